@@ -1,0 +1,44 @@
+# Shared target settings: warnings, string rules, precompiled Qt headers.
+
+function(korvo_target_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_FOREACH
+                                                 QT_NO_KEYWORDS)
+endfunction()
+
+# korvo_library(<name> SOURCES ... [LIBS ...] [PCH ...])
+# A static library for one folder; its folder is on the include path of its users, so headers
+# are included by path from the source root ("platform/data/decimal.h").
+function(korvo_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PCH" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    korvo_target_defaults(${name})
+    if(ARG_PCH)
+        target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    endif()
+endfunction()
+
+# korvo_test(<name> SOURCES ... LIBS ... [GUI] [NETWORK] [QTTEST])
+# One test executable. GoogleTest executables link korvo_testsupport, which brings main();
+# QTTEST executables are QtTest programs with their own main (QTEST_MAIN). GUI tests run on the
+# offscreen platform; NETWORK tests use the running local server network.
+function(korvo_test name)
+    cmake_parse_arguments(ARG "GUI;NETWORK;QTTEST" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    korvo_target_defaults(${name})
+    if(ARG_QTTEST)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvo_testsupport_core Qt6::Test)
+    elseif(ARG_GUI)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvo_testsupport_gui)
+    else()
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvo_testsupport)
+    endif()
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "KORVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    if(ARG_NETWORK)
+        set_property(TEST ${name} APPEND PROPERTY LABELS network)
+    endif()
+endfunction()

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct pg_conn;
+
+namespace korvo::test {
+
+// Where the local server network runs and how to reach it (from the run folder's korvo.ini).
+struct NetSettings
+{
+    QString dir;            // run folder of server/netctl
+    QString settingsFile;   // korvo.ini in the run folder: the client's settings for this network
+    QString base;           // address of the base/central server
+    QString member1;        // address of member server 1
+    QString member2;        // address of member server 2
+    QString baseDomain = QStringLiteral("korvo-base");   // serverinfo.appdomain of each server
+    QString member1Domain = QStringLiteral("korvo-m1");
+    QString member2Domain = QStringLiteral("korvo-m2");
+    int port = 5432;
+    QString dbname;
+    QString user;
+    QString password;
+};
+
+// The running network's settings. Fails the calling test (and returns settings with empty
+// addresses) when no network is running; start one with server/netctl start.
+const NetSettings &net();
+
+// A libpq connection string for one server of the network.
+QString connectionString(const QString &address);
+
+// A text that no other test of this run uses: prefix + a counter + the process id, cut to maxLen.
+// Tests key their rows with it (member ids, user ids) so that they can run in parallel.
+QString uniqueId(const QString &prefix, int maxLen = 10);
+
+// A plain libpq session for fixtures: set up and read back rows without the code under test.
+class PgSession
+{
+public:
+    explicit PgSession(const QString &address);
+    ~PgSession();
+    PgSession(const PgSession &) = delete;
+    PgSession &operator=(const PgSession &) = delete;
+
+    bool ok() const;
+    QString error() const { return m_error; }
+
+    // Runs one statement with text parameters ($1, $2, ...; std::nullopt is NULL).
+    // Returns the rows as text (NULL as a null QString); on error returns {} and keeps error().
+    QList<QStringList> query(const QString &sql, const QList<std::optional<QString>> &params = {});
+    bool exec(const QString &sql, const QList<std::optional<QString>> &params = {});
+    // First column of the first row, or a null QString.
+    QString value(const QString &sql, const QList<std::optional<QString>> &params = {});
+
+private:
+    pg_conn *m_conn = nullptr;
+    QString m_error;
+};
+
+} // namespace korvo::test
