@@ -4,38 +4,40 @@
 
 namespace korvo::report {
 
-Element Element::label(const QString &name, const QString &text, const QRectF &rect)
+namespace {
+
+Element make(ElementKind kind, const QString &name, const QRectF &rect)
 {
     Element e;
-    e.kind = ElementKind::Label;
+    e.kind = kind;
     e.name = name;
-    e.text = text;
     e.rect = rect;
+    return e;
+}
+
+} // namespace
+
+Element Element::label(const QString &name, const QString &text, const QRectF &rect)
+{
+    Element e = make(ElementKind::Label, name, rect);
+    e.text = text;
     return e;
 }
 
 Element Element::data(const QString &name, const QString &field, const QRectF &rect,
                       const QString &numberMask)
 {
-    Element e;
+    Element e = expr(name, {}, rect, numberMask);
     e.kind = ElementKind::Data;
-    e.name = name;
     e.field = field;
-    e.rect = rect;
-    e.numberMask = numberMask;
-    if (!numberMask.isEmpty())
-        e.alignment = Qt::AlignRight | Qt::AlignTop;
     return e;
 }
 
 Element Element::expr(const QString &name, std::function<QVariant(const PrintContext &)> value,
                       const QRectF &rect, const QString &numberMask)
 {
-    Element e;
-    e.kind = ElementKind::Expression;
-    e.name = name;
+    Element e = make(ElementKind::Expression, name, rect);
     e.expression = std::move(value);
-    e.rect = rect;
     e.numberMask = numberMask;
     if (!numberMask.isEmpty())
         e.alignment = Qt::AlignRight | Qt::AlignTop;
@@ -44,21 +46,15 @@ Element Element::expr(const QString &name, std::function<QVariant(const PrintCon
 
 Element Element::systemValue(const QString &name, SystemValue value, const QRectF &rect)
 {
-    Element e;
-    e.kind = ElementKind::System;
-    e.name = name;
+    Element e = make(ElementKind::System, name, rect);
     e.system = value;
-    e.rect = rect;
     e.alignment = Qt::AlignRight | Qt::AlignTop;
     return e;
 }
 
 Element Element::rectangle(const QString &name, const QRectF &rect, const QColor &fill)
 {
-    Element e;
-    e.kind = ElementKind::Rectangle;
-    e.name = name;
-    e.rect = rect;
+    Element e = make(ElementKind::Rectangle, name, rect);
     e.brushColor = fill;
     return e;
 }
@@ -72,20 +68,13 @@ Element Element::ellipse(const QString &name, const QRectF &rect, const QColor &
 
 Element Element::line(const QString &name, const QPointF &from, const QPointF &to)
 {
-    Element e;
-    e.kind = ElementKind::Line;
-    e.name = name;
-    e.rect = QRectF(from, to);
-    return e;
+    return make(ElementKind::Line, name, QRectF(from, to));
 }
 
 Element Element::image(const QString &name, const QImage &picture, const QRectF &rect)
 {
-    Element e;
-    e.kind = ElementKind::Picture;
-    e.name = name;
+    Element e = make(ElementKind::Picture, name, rect);
     e.picture = picture;
-    e.rect = rect;
     return e;
 }
 

@@ -8,6 +8,25 @@ using namespace Qt::StringLiterals;
 
 namespace korvo::report {
 
+namespace {
+
+PageItem shapeItem(const Element &e, const QRectF &rect)
+{
+    PageItem item;
+    item.kind = e.kind == ElementKind::Rectangle ? ItemKind::Rectangle
+                : e.kind == ElementKind::Ellipse ? ItemKind::Ellipse
+                                                 : ItemKind::Line;
+    item.name = e.name;
+    item.rect = rect;
+    item.penColor = e.penColor;
+    item.penWidth = e.penWidth;
+    item.penStyle = e.penStyle;
+    item.brushColor = e.brushColor;
+    return item;
+}
+
+} // namespace
+
 ReportLayout::ReportLayout(const Report &report)
     : m_report(report)
 {
@@ -145,12 +164,7 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
 {
     const Band &band = occurrence.band();
     ReportPage &pg = page();
-    PageBand record;
-    record.name = band.name;
-    record.kind = band.kind;
-    record.top = m_y;
-    record.height = occurrence.height();
-    record.firstItem = int(pg.items.size());
+    PageBand record = beginBand(band.name, band.kind, occurrence.height());
     const QPointF origin(m_body.left(), m_y);
 
     if (band.background.isValid()) {
@@ -188,21 +202,11 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
             item.kind = ItemKind::Picture;
             item.picture = e.picture;
         } else {
-            item.kind = e.kind == ElementKind::Rectangle ? ItemKind::Rectangle
-                        : e.kind == ElementKind::Ellipse ? ItemKind::Ellipse
-                                                         : ItemKind::Line;
-            item.penColor = e.penColor;
-            item.penWidth = e.penWidth;
-            item.penStyle = e.penStyle;
-            item.brushColor = e.brushColor;
+            item = shapeItem(e, item.rect);
         }
         pg.items.append(item);
     }
-    record.itemCount = int(pg.items.size()) - record.firstItem;
-    pg.bands.append(record);
-    m_y += occurrence.height();
-    if (body)
-        m_bodyContent = true;
+    endBand(record, body);
     if (band.child)
         printBand(*band.child, body);
 }
@@ -249,28 +253,15 @@ void ReportLayout::placeBlankRows(int count, const BlankRows &blankRows)
     const qreal rowHeight = detail.height;
     const QString name = detail.name + u"Child"_s;
     ReportPage &pg = page();
-    PageBand record;
-    record.name = name;
-    record.kind = BandKind::Child;
-    record.top = m_y;
-    record.height = rowHeight * count;
-    record.firstItem = int(pg.items.size());
+    PageBand record = beginBand(name, BandKind::Child, rowHeight * count);
     for (int r = 0; r < count; ++r) {
         const QPointF origin(m_body.left(), m_y + r * rowHeight);
         for (int c = 0; c < detail.elements.size(); ++c) {
             const Element &e = detail.elements[c];
             if (!e.visible || e.isText() || e.kind == ElementKind::Picture)
                 continue;
-            PageItem item;
-            item.kind = e.kind == ElementKind::Rectangle ? ItemKind::Rectangle
-                        : e.kind == ElementKind::Ellipse ? ItemKind::Ellipse
-                                                         : ItemKind::Line;
+            PageItem item = shapeItem(e, e.rect.translated(origin));
             item.name = name + u"Shape"_s + u"%1%2"_s.arg(r + 1, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0'));
-            item.rect = e.rect.translated(origin);
-            item.penColor = e.penColor;
-            item.penWidth = e.penWidth;
-            item.penStyle = e.penStyle;
-            item.brushColor = e.brushColor;
             pg.items.append(item);
         }
         if (r == 0 && blankRows.marker) {
@@ -289,10 +280,27 @@ void ReportLayout::placeBlankRows(int count, const BlankRows &blankRows)
             pg.items.append(item);
         }
     }
-    record.itemCount = int(pg.items.size()) - record.firstItem;
-    pg.bands.append(record);
+    endBand(record, true);
+}
+
+PageBand ReportLayout::beginBand(const QString &name, BandKind kind, qreal height)
+{
+    PageBand record;
+    record.name = name;
+    record.kind = kind;
+    record.top = m_y;
+    record.height = height;
+    record.firstItem = int(page().items.size());
+    return record;
+}
+
+void ReportLayout::endBand(PageBand &record, bool body)
+{
+    record.itemCount = int(page().items.size()) - record.firstItem;
+    page().bands.append(record);
     m_y += record.height;
-    m_bodyContent = true;
+    if (body)
+        m_bodyContent = true;
 }
 
 void ReportLayout::printGroupHeader(int level)

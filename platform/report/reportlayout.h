@@ -36,6 +36,9 @@ private:
     void printBand(const Band &band, bool body = true);
     void printBandAfterBlankRows(const Band &band, const BlankRows &blankRows);
     void placeBlankRows(int count, const BlankRows &blankRows);
+    // A band record starting at the current position; endBand files it and moves below it.
+    PageBand beginBand(const QString &name, BandKind kind, qreal height);
+    void endBand(PageBand &record, bool body);
     void printGroupHeader(int level);
     void addSums(bool subDetail);
     void resetSums(int fromLevel);
