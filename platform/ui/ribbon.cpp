@@ -21,6 +21,23 @@ void setTag(QObject *object, int tag)
         object->setProperty("Tag", tag);
 }
 
+namespace {
+
+// An action named `name` with a tool button of the same name that triggers it.
+std::pair<QAction *, QToolButton *> actionButton(QWidget *owner, const QString &name,
+                                                 const QString &caption, const QIcon &icon)
+{
+    auto *action = new QAction(icon, caption, owner);
+    action->setObjectName(name);
+    auto *button = new QToolButton(owner);
+    button->setObjectName(name);
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    return {action, button};
+}
+
+} // namespace
+
 RibbonPage::RibbonPage(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
 {
     m_layout->setContentsMargins(2, 2, 2, 2);
@@ -55,15 +72,10 @@ QString RibbonGroup::caption() const
 
 QAction *RibbonGroup::addButton(const QString &name, const QString &caption, const QIcon &icon)
 {
-    auto *action = new QAction(icon, caption, this);
-    action->setObjectName(name);
-    auto *button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setDefaultAction(action);
+    auto [action, button] = actionButton(this, name, caption, icon);
     button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly
                                              : Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(32, 32));
-    button->setAutoRaise(true);
     button->setMinimumSize(64, 56);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_buttons->addWidget(button);
@@ -104,12 +116,7 @@ bool Ribbon::selectPage(const QString &caption)
 
 QAction *Ribbon::addCornerButton(const QString &name, const QString &caption, const QIcon &icon)
 {
-    auto *action = new QAction(icon, caption, this);
-    action->setObjectName(name);
-    auto *button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setDefaultAction(action);
-    button->setAutoRaise(true);
+    auto [action, button] = actionButton(this, name, caption, icon);
     setCornerWidget(button, Qt::TopRightCorner);
     return action;
 }
