@@ -1,6 +1,7 @@
 #include "app/printchoice.h"
 
 #include "app/appcontext.h"
+#include "platform/ui/enterastab.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -54,6 +55,7 @@ TfrmHlpPrt::TfrmHlpPrt(AppContext &ctx, QWidget *parent)
     setObjectName(u"frmHlpPrt"_s);
     setWindowTitle(u"출력선택"_s);
     buildUi();
+    installEnterAsTab(this);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmHlpPrt::AdvGlowButton1Click);
     connect(AdvGlowButton3, &QPushButton::clicked, this, &QDialog::reject);
 }
