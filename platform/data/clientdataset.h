@@ -209,6 +209,7 @@ private:
     void notifyReset();
     void notifyRow(int viewIndex);
     void setState(State state);
+    bool beginInsert(bool atEnd);
     void invalidate();
 
     // applying

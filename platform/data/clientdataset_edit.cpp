@@ -167,58 +167,24 @@ bool ClientDataSet::edit()
     return true;
 }
 
-static bool startInsert(ClientDataSet &ds)
-{
-    if (ds.state() == ClientDataSet::State::Edit || ds.state() == ClientDataSet::State::Insert)
-        return ds.post().ok();
-    return true;
-}
-
 bool ClientDataSet::insert()
 {
-    if (!isActive() || m_readOnly) {
-        m_lastError = DbError::client(isActive() ? u"the dataset is read-only"_s
-                                                 : u"the dataset is closed"_s);
-        return false;
-    }
-    if (!startInsert(*this))
-        return false;
-    if (beforeInsert && !beforeInsert(*this)) {
-        m_lastError = DbError::abort();
-        return false;
-    }
-    Row row;
-    row.id = m_nextId++;
-    row.status = UpdateStatus::Inserted;
-    // Before the current record, in storage and in the view.
-    const int at = m_cur >= 0 ? m_view[m_cur] : int(m_rows.size());
-    m_rows.insert(m_rows.begin() + at, std::move(row));
-    for (int &v : m_view) {
-        if (v >= at)
-            ++v;
-    }
-    const int viewAt = m_cur >= 0 ? m_cur : int(m_view.size());
-    m_view.insert(m_view.begin() + viewAt, at);
-    m_cur = viewAt;
-    m_bof = m_eof = false;
-    m_buffer.assign(m_dataFields, QVariant());
-    setState(State::Insert);
-    invalidate();
-    notifyReset();
-    Q_EMIT newRecord();
-    Q_EMIT afterInsert();
-    afterMove();
-    return true;
+    return beginInsert(false);
 }
 
 bool ClientDataSet::append()
 {
+    return beginInsert(true);
+}
+
+bool ClientDataSet::beginInsert(bool atEnd)
+{
     if (!isActive() || m_readOnly) {
         m_lastError = DbError::client(isActive() ? u"the dataset is read-only"_s
                                                  : u"the dataset is closed"_s);
         return false;
     }
-    if (!startInsert(*this))
+    if ((m_state == State::Edit || m_state == State::Insert) && !post().ok())
         return false;
     if (beforeInsert && !beforeInsert(*this)) {
         m_lastError = DbError::abort();
@@ -227,11 +193,22 @@ bool ClientDataSet::append()
     Row row;
     row.id = m_nextId++;
     row.status = UpdateStatus::Inserted;
-    m_rows.push_back(std::move(row));
-    m_view.push_back(int(m_rows.size()) - 1);
-    m_cur = int(m_view.size()) - 1;
+    if (atEnd || m_cur < 0) {
+        m_rows.push_back(std::move(row));
+        m_view.push_back(int(m_rows.size()) - 1);
+        m_cur = int(m_view.size()) - 1;
+    } else {
+        // Before the current record, in storage and in the view.
+        const int at = m_view[m_cur];
+        m_rows.insert(m_rows.begin() + at, std::move(row));
+        for (int &v : m_view) {
+            if (v >= at)
+                ++v;
+        }
+        m_view.insert(m_view.begin() + m_cur, at);
+    }
     m_bof = false;
-    m_eof = true;
+    m_eof = atEnd;
     m_buffer.assign(m_dataFields, QVariant());
     setState(State::Insert);
     invalidate();
