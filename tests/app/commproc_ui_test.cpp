@@ -54,7 +54,7 @@ int firstInkColumn(const QImage &image)
 {
     for (int x = 0; x < image.width(); ++x) {
         for (int y = 0; y < image.height(); ++y) {
-            if (qGray(image.pixel(x, y)) < 100)
+            if (qGray(image.pixel(x, y)) < 40)
                 return x;
         }
     }
