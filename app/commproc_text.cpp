@@ -31,24 +31,26 @@ QString fRightAlign(const QString &text, int width)
     return text.size() >= width ? text : QString(width - text.size(), u' ') + text;
 }
 
-QString fLPad(const QString &text, int length, const QString &pad)
+namespace {
+
+QString padded(const QString &text, int length, const QString &pad, bool left)
 {
     QString result = text.trimmed();
-    if (pad.isEmpty())
-        return result;
-    while (result.size() < length)
-        result.prepend(pad);
+    while (!pad.isEmpty() && result.size() < length)
+        left ? result.prepend(pad) : result.append(pad);
     return result;
+}
+
+} // namespace
+
+QString fLPad(const QString &text, int length, const QString &pad)
+{
+    return padded(text, length, pad, true);
 }
 
 QString fRPad(const QString &text, int length, const QString &pad)
 {
-    QString result = text.trimmed();
-    if (pad.isEmpty())
-        return result;
-    while (result.size() < length)
-        result.append(pad);
-    return result;
+    return padded(text, length, pad, false);
 }
 
 QString fDelChar(const QString &text, QChar ch)

@@ -13,14 +13,15 @@ Q_LOGGING_CATEGORY(lcDmBase1, "korvo.dmbase1")
 
 namespace {
 
-// Text parameters in the order the server functions take them.
-void rebuildParams(ClientDataSet &ds, const QString &output, FieldType outputType,
-                   const QStringList &inputs)
+// An integer output parameter followed by text inputs, in the order the server functions take
+// them, rebuilt before every call.
+void rebuildParams(ClientDataSet &ds, const QString &output,
+                   std::initializer_list<std::pair<QString, QString>> inputs)
 {
     ds.params().clear();
-    ds.params().add(output, outputType, ParamDirection::Output);
-    for (const QString &name : inputs)
-        ds.params().add(name, FieldType::Text, ParamDirection::Input);
+    ds.params().add(output, FieldType::Integer, ParamDirection::Output);
+    for (const auto &[name, value] : inputs)
+        ds.params().add(name, FieldType::Text, ParamDirection::Input).value = value;
 }
 
 } // namespace
@@ -79,14 +80,10 @@ Result<QVariant> TdmBase1::executeForOutput(ClientDataSet &ds, const QString &ou
 Result<QString> TdmBase1::fMastSeq(const QString &table, const QString &memberId,
                                    const QString &scode, const QString &date8)
 {
-    ClientDataSet &ds = cdstPMastSeqMake;
-    rebuildParams(ds, u"outseq"_s, FieldType::Integer,
-                  {u"chktable"_s, u"mid"_s, u"scode"_s, u"mdate"_s});
-    ds.params().setValue(u"chktable"_s, table.trimmed().toLower());
-    ds.params().setValue(u"mid"_s, memberId.trimmed());
-    ds.params().setValue(u"scode"_s, scode.trimmed());
-    ds.params().setValue(u"mdate"_s, date8.trimmed());
-    const Result<QVariant> out = executeForOutput(ds, u"outseq"_s);
+    rebuildParams(cdstPMastSeqMake, u"outseq"_s,
+                  {{u"chktable"_s, table.trimmed().toLower()}, {u"mid"_s, memberId.trimmed()},
+                   {u"scode"_s, scode.trimmed()}, {u"mdate"_s, date8.trimmed()}});
+    const Result<QVariant> out = executeForOutput(cdstPMastSeqMake, u"outseq"_s);
     if (!out.ok())
         return out.error();
     return fLPad(QString::number(out.value().toLongLong()), 4, u"0"_s);
@@ -95,15 +92,11 @@ Result<QString> TdmBase1::fMastSeq(const QString &table, const QString &memberId
 Result<int> TdmBase1::fDetailSeq(const QString &table, const QString &memberId,
                                  const QString &scode, const QString &date8, const QString &no)
 {
-    ClientDataSet &ds = cdstPDetailSeqMake;
-    rebuildParams(ds, u"outseq"_s, FieldType::Integer,
-                  {u"chktable"_s, u"mid"_s, u"scode"_s, u"mdate"_s, u"no"_s});
-    ds.params().setValue(u"chktable"_s, table.toLower());
-    ds.params().setValue(u"mid"_s, memberId.trimmed());
-    ds.params().setValue(u"scode"_s, scode.trimmed());
-    ds.params().setValue(u"mdate"_s, date8.trimmed());
-    ds.params().setValue(u"no"_s, no.trimmed());
-    const Result<QVariant> out = executeForOutput(ds, u"outseq"_s);
+    rebuildParams(cdstPDetailSeqMake, u"outseq"_s,
+                  {{u"chktable"_s, table.toLower()}, {u"mid"_s, memberId.trimmed()},
+                   {u"scode"_s, scode.trimmed()}, {u"mdate"_s, date8.trimmed()},
+                   {u"no"_s, no.trimmed()}});
+    const Result<QVariant> out = executeForOutput(cdstPDetailSeqMake, u"outseq"_s);
     if (!out.ok())
         return out.error();
     return out.value().toInt();
@@ -113,16 +106,11 @@ Result<bool> TdmBase1::fMastExists(const QString &table, const QString &memberId
                                    const QString &scode, const QString &sucode,
                                    const QString &date8, const QString &no)
 {
-    ClientDataSet &ds = cdstMastExistsChk;
-    rebuildParams(ds, u"outreccount"_s, FieldType::Integer,
-                  {u"chktable"_s, u"mid"_s, u"scode"_s, u"sucode"_s, u"mdate"_s, u"no"_s});
-    ds.params().setValue(u"chktable"_s, table.toLower());
-    ds.params().setValue(u"mid"_s, memberId.trimmed());
-    ds.params().setValue(u"scode"_s, scode.trimmed());
-    ds.params().setValue(u"sucode"_s, sucode.trimmed());
-    ds.params().setValue(u"mdate"_s, date8.trimmed());
-    ds.params().setValue(u"no"_s, no.trimmed());
-    const Result<QVariant> out = executeForOutput(ds, u"outreccount"_s);
+    rebuildParams(cdstMastExistsChk, u"outreccount"_s,
+                  {{u"chktable"_s, table.toLower()}, {u"mid"_s, memberId.trimmed()},
+                   {u"scode"_s, scode.trimmed()}, {u"sucode"_s, sucode.trimmed()},
+                   {u"mdate"_s, date8.trimmed()}, {u"no"_s, no.trimmed()}});
+    const Result<QVariant> out = executeForOutput(cdstMastExistsChk, u"outreccount"_s);
     if (!out.ok())
         return out.error();
     return out.value().toInt() > 0;
