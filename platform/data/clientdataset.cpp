@@ -448,22 +448,22 @@ void ClientDataSet::enableControls()
 
 QString Field::name() const
 {
-    return isValid() ? m_ds->m_fields[m_index].name : QString();
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].name : QString();
 }
 
 FieldType Field::type() const
 {
-    return isValid() ? m_ds->m_fields[m_index].type : FieldType::Text;
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].type : FieldType::Text;
 }
 
 FieldKind Field::kind() const
 {
-    return isValid() ? m_ds->m_fields[m_index].kind : FieldKind::Data;
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].kind : FieldKind::Data;
 }
 
 int Field::size() const
 {
-    return isValid() ? m_ds->m_fields[m_index].size : 0;
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].size : 0;
 }
 
 QVariant Field::value() const
