@@ -24,7 +24,7 @@ struct SignInHooks
     std::function<QString()> serverDate;                  // "yyyymmdd"; empty on error
     std::function<QString()> serverTime;                  // "hhnnss"; empty on error
     std::function<void(const QList<MenuLimitRow> &rows)> applyMenuRights; // after gbAdminLogin
-    std::function<void()> showNotices;                    // the start-up notices, in order
+    std::function<void(Connection &base)> showNotices;   // the start-up notices, in order
     std::function<void()> startNoticeTimer;
     std::function<void()> openSettings;                   // the settings window
 };

@@ -168,7 +168,7 @@ SignInOutcome SignInFlow::userSignIn(const SignInEntry &entry, IniFile &keys)
         m_hooks.applyMenuRights(loadMenuRights());
     pSiteChk();
     if (m_hooks.showNotices)
-        m_hooks.showNotices();
+        m_hooks.showNotices(m_base);
     pWriteLog();
     finish();
     return SignInOutcome{SignInOutcome::SignedIn};
@@ -223,7 +223,7 @@ SignInOutcome SignInFlow::masterSignIn(const SignInEntry &entry, const QString &
     if (m_hooks.applyMenuRights)
         m_hooks.applyMenuRights({});
     if (m_hooks.showNotices)
-        m_hooks.showNotices();
+        m_hooks.showNotices(m_base);
     finish();
     if (s.gsOptionDone == u"0"_s) {
         fMsgBox(u"프로그램 사용전 환경설정을 해야합니다."_s, u"안내"_s, MB_OK);
