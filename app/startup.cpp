@@ -4,11 +4,9 @@
 #include "app/dmbase1.h"
 #include "app/frmmain.h"
 #include "app/memlogin.h"
-#include "app/signinkeys.h"
 #include "app/updatecheck.h"
 #include "platform/os/inifile.h"
 #include "platform/os/instanceguard.h"
-#include "platform/os/registrystore.h"
 #include "platform/os/settings.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/ribbon.h"
@@ -32,31 +30,6 @@ void loadFixedHosts(SignInState &s)
 }
 
 } // namespace
-
-QString serverIpFrom(const QStringList &arguments)
-{
-    if (arguments.size() == 2)
-        return arguments.at(1);
-    RegistryStore registry;
-    if (registry.openKey(u"\\Software\\korvo"_s))
-        return registry.readString(u"IP"_s);
-    return {};
-}
-
-void pAppTerminate(AppContext &ctx)
-{
-    ctx.destroyDmBase1();
-    QCoreApplication::quit();
-}
-
-void FormClose(AppContext &ctx)
-{
-    protectLoginKeyFile();
-    clearSignInKey(ctx, ctx.SQLConnection, true);
-    if (ctx.SQLConnection.connected())
-        ctx.SQLConnection.close();
-    pAppTerminate(ctx);
-}
 
 int pLogo(AppContext &ctx, TfrmMain &frmMain)
 {

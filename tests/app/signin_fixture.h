@@ -128,4 +128,11 @@ inline ServerSettings networkSettings()
     return ServerSettings::load(net().settingsFile);
 }
 
+// First value of a statement on one server, with the member id as $1.
+inline QString row(const QString &address, const QString &sql, const QString &mid)
+{
+    PgSession s(address);
+    return s.value(sql, {mid});
+}
+
 } // namespace korvo::test

@@ -34,13 +34,6 @@ struct Scenario
     bool withSettings = true;
 };
 
-QString row(const QString &address, const QString &sql, const QString &mid,
-            const QString &second = {})
-{
-    PgSession s(address);
-    return second.isNull() ? s.value(sql, {mid}) : s.value(sql, {mid, second});
-}
-
 } // namespace
 
 TEST(SignIn, Scenarios)
