@@ -215,27 +215,22 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
     s.gsCompanyName = fieldText(member.value(), 0, u"ename"_s);
     s.gsPrgCode = u"11"_s;
 
-    const QString program = m_settings.programFile;
-    if (fieldText(member.value(), 0, u"mchk"_s) != u"0"_s) {
-        s.gsSiteWord = u"현장"_s;
-        if (program == u"KORVO.EXE"_s) {
-            showMessage(u"건설사로 등록된 회원은 판매관리 프로그램을 사용하실 수 없습니다."_s
-                        + u"\r\r"_s
-                        + u"건설사용 자재관리 프로그램은 (주)제림 홈페이지에서 내려받아 "
-                          u"사용하십시오."_s
-                        + u"\r\r"_s + u"프로그램을 종료합니다."_s);
-            return SignInOutcome{SignInOutcome::Cancel};
-        }
-    } else {
-        s.gsSiteWord = u"지점"_s;
-        if (program == u"HALV.EXE"_s) {
-            showMessage(u"자재 판매상으로 등록된 회원은 자재관리 프로그램을 사용하실 수 없습니다."_s
-                        + u"\r\r"_s
-                        + u"자재 판매상용 판매관리 프로그램은 (주)제림 홈페이지에서 내려받아 "
-                          u"사용하십시오."_s
-                        + u"\r\r"_s + u"프로그램을 종료합니다."_s);
-            return SignInOutcome{SignInOutcome::Cancel};
-        }
+    // The member kind must fit the program: construction companies use the builders' program,
+    // material sellers this one.
+    const bool builder = fieldText(member.value(), 0, u"mchk"_s) != u"0"_s;
+    s.gsSiteWord = builder ? u"현장"_s : u"지점"_s;
+    QString refusal;
+    if (builder && m_settings.programFile == u"KORVO.EXE"_s) {
+        refusal = u"건설사로 등록된 회원은 판매관리 프로그램을 사용하실 수 없습니다."_s + u"\r\r"_s
+            + u"건설사용 자재관리 프로그램은 (주)제림 홈페이지에서 내려받아 사용하십시오."_s;
+    } else if (!builder && m_settings.programFile == u"HALV.EXE"_s) {
+        refusal = u"자재 판매상으로 등록된 회원은 자재관리 프로그램을 사용하실 수 없습니다."_s
+            + u"\r\r"_s
+            + u"자재 판매상용 판매관리 프로그램은 (주)제림 홈페이지에서 내려받아 사용하십시오."_s;
+    }
+    if (!refusal.isEmpty()) {
+        showMessage(refusal + u"\r\r"_s + u"프로그램을 종료합니다."_s);
+        return SignInOutcome{SignInOutcome::Cancel};
     }
 
     s.gbAdminLogin = false;
