@@ -94,24 +94,28 @@ bool SignInFlow::connectMember()
     SignInState &s = m_ctx.signIn;
     if (m_member.connected())
         return true;
-    // Member servers are named by host; their addresses come from the central serverinfo,
-    // which the base connection reads. The answers are kept, so that the main window can
-    // reconnect later without the base connection.
+    // Member servers are named by host; their addresses come from the central serverinfo of the
+    // base server. The resolver keeps what it found and reaches the base server on its own, so
+    // the main window can reconnect later, when this dialog is gone.
     auto known = std::make_shared<QHash<QString, QString>>();
-    Connection &base = m_base;
-    m_member.setResolver([known, &base](const QString &host) -> Result<QString> {
+    const ServerSettings serverSettings = m_base.settings();
+    const QStringList baseHosts{m_settings.baseHost, m_settings.baseBackupHost};
+    m_member.setResolver([known, serverSettings, baseHosts](const QString &host) -> Result<QString> {
         if (known->contains(host))
             return known->value(host);
-        if (!base.connected())
-            return DbError::client(u"no address known for host "_s + host);
-        auto rows = base.query(u"select dbaddress from serverinfo where appdomain = $1"_s,
-                               {host});
-        if (!rows.ok())
-            return rows.error();
-        if (rows->rowCount() == 0 || rows->text(0, 0).trimmed().isEmpty())
-            return DbError::client(u"no address known for host "_s + host);
-        known->insert(host, rows->text(0, 0).trimmed());
-        return known->value(host);
+        Connection central(serverSettings);
+        for (const QString &baseHost : baseHosts) {
+            if (baseHost.isEmpty() || !central.openHost(baseHost).ok())
+                continue;
+            auto rows = central.query(u"select dbaddress from serverinfo where appdomain = $1"_s,
+                                      {host});
+            if (rows.ok() && rows->rowCount() > 0 && !rows->text(0, 0).trimmed().isEmpty()) {
+                known->insert(host, rows->text(0, 0).trimmed());
+                return known->value(host);
+            }
+            break;
+        }
+        return DbError::client(u"no address known for host "_s + host);
     });
     if (m_member.openHost(s.gsMemberServer).ok())
         return true;
