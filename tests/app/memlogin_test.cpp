@@ -52,7 +52,7 @@ TEST(MemLogin, RememberedValuesAndFocus)
     registry.set(u"PWD"_s, u"plain"_s);
     registry.set(u"UID"_s, u"KIM9"_s);
     Session s(networkSettings());
-    TfrmMemLogin dlg(s.ctx, s.ctx.SQLConnection);
+    TfrmMemLogin dlg(s.ctx, s.member);
     EXPECT_EQ(dlg.windowTitle(), u"로그인"_s);
     EXPECT_EQ(dlg.edtMid->text(), u"DEMO9"_s);
     EXPECT_EQ(dlg.edtPuid->text(), u"KIM9"_s);
@@ -90,7 +90,7 @@ TEST(MemLogin, ConnectSignsInAndCloses)
     Session s(networkSettings());
     // The dialog reaches the base server with the client's settings file.
     qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
-    TfrmMemLogin dlg(s.ctx, s.ctx.SQLConnection, s.hooks);
+    TfrmMemLogin dlg(s.ctx, s.member, s.hooks);
     qunsetenv("KORVO_SETTINGS");
     dlg.setSettings(Session::defaults());
     dlg.show();

@@ -72,7 +72,7 @@ inline TestMember makeMember(bool secondServer, bool withSettings = true)
 struct Session
 {
     explicit Session(const ServerSettings &settings, SignInSettings signInSettings = defaults())
-        : ctx(settings), base(settings)
+        : member(settings), base(settings)
     {
         WorkFolder::setRoot(work.path());
         hooks.createDataModule = [] { return true; };
@@ -90,7 +90,7 @@ struct Session
 
     void rebuild(const SignInSettings &settings)
     {
-        flow = std::make_unique<SignInFlow>(ctx, base, ctx.SQLConnection, settings, hooks);
+        flow = std::make_unique<SignInFlow>(ctx, base, member, settings, hooks);
     }
 
     static SignInSettings defaults()
@@ -105,7 +105,7 @@ struct Session
 
     QString clock(const QString &format)
     {
-        auto r = ctx.SQLConnection.query(u"select to_char(now(), $1)"_s, {format});
+        auto r = member.query(u"select to_char(now(), $1)"_s, {format});
         return r.ok() ? r->text(0, 0) : QString();
     }
 
@@ -113,7 +113,8 @@ struct Session
 
     QTemporaryDir work;
     AppContext ctx;
-    Connection base;
+    Connection member;   // the main window's connection to the member's server
+    Connection base;     // the dialog's own
     SignInHooks hooks;
     std::unique_ptr<SignInFlow> flow;
     QList<MenuLimitRow> rights;
