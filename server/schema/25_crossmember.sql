@@ -3,6 +3,18 @@
 -- placed into a remote statement is quoted here with format('%L').
 -- Loaded into every server; all statements are idempotent.
 
+-- Receivers of a user's notice to customers: the customers chosen in the picker, with the member
+-- id of the company behind each, kept per member and user until the picker runs again.
+create table if not exists tm_cust (
+    tm_mid  varchar(10) not null,
+    tm_uid  varchar(10) not null,
+    ccode   varchar(4) not null,
+    cname   varchar(40),
+    cno     varchar(15),
+    tmid    varchar(10),
+    primary key (tm_mid, tm_uid, ccode)
+);
+
 -- Application-server host (member.mserver) of a member, read from the central database at
 -- p_base; '' when the member is unknown or has no host on record.
 create or replace function korvo_member_server(p_base text, p_mid text) returns text
