@@ -1,0 +1,153 @@
+#include "app/startnotice_windows.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+// A label that reports clicks.
+class ClickLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    std::function<void()> clicked;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (clicked)
+            clicked();
+    }
+};
+
+} // namespace
+
+NoticeMemoWindow::NoticeMemoWindow(
+    const QString &formName, const QString &caption, QPoint position, QWidget *parent)
+    : QWidget(parent)
+    , m_position(position)
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(u"Memo1"_s);
+    Memo1->setReadOnly(true);
+    btnClose = new QPushButton(this);
+    btnClose->setObjectName(u"btnClose"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Memo1, 1);
+    layout->addWidget(btnClose, 0, Qt::AlignRight);
+    connect(btnClose, &QPushButton::clicked, this, &NoticeMemoWindow::closeWindow);
+    resize(560, 420);
+}
+
+void NoticeMemoWindow::setLines(const QStringList &lines)
+{
+    Memo1->setPlainText(lines.join(u'\n'));
+}
+
+QStringList NoticeMemoWindow::lines() const
+{
+    return Memo1->toPlainText().split(u'\n');
+}
+
+void NoticeMemoWindow::closeWindow()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void NoticeMemoWindow::keepInPlace()
+{
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame)
+        frame = this;
+    if (frame->pos() != m_position)
+        frame->move(m_position);
+}
+
+void NoticeMemoWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->installEventFilter(this);
+    keepInPlace();
+}
+
+bool NoticeMemoWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Move && watched == parentWidget())
+        keepInPlace();
+    return QWidget::eventFilter(watched, event);
+}
+
+void NoticeMemoWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_escapeCloses && event->key() == Qt::Key_Escape) {
+        closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+TfrmViwChk::TfrmViwChk(QWidget *parent)
+    : NoticeMemoWindow(u"frmViwChk"_s, u"공지사항"_s, QPoint(10, 10), parent)
+{
+    QFont font(u"NanumGothicCoding"_s);
+    font.setStyleHint(QFont::Monospace);
+    font.setBold(true);
+    Memo1->setFont(font);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    btnClose->setText(u"확 인(ESC)"_s);
+    btnClose->setShortcut(QKeySequence(Qt::Key_Escape));
+}
+
+TfrmZRMNotice::TfrmZRMNotice(QWidget *parent)
+    : NoticeMemoWindow(u"frmZRMNotice"_s, u"미납금 공지사항"_s, QPoint(30, 30), parent)
+{
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    btnClose->setText(u"확 인(ESC)"_s);
+    m_escapeCloses = true;
+}
+
+TfrmViwChkCust::TfrmViwChkCust(std::function<void()> showNotices, QWidget *parent)
+    : NoticeMemoWindow(
+        u"frmViwChkCust"_s, u"거래처에서 보낸 공지사항입니다."_s, QPoint(200, 10), parent)
+    , m_showNotices(std::move(showNotices))
+{
+    auto *label = new ClickLabel(u"확인처리는 공지사항관리에서 작업하세요."_s, this);
+    label->setObjectName(u"Label1"_s);
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setStyleSheet(u"color: red"_s);
+    label->setCursor(Qt::PointingHandCursor);
+    label->clicked = [this] { Label1Click(); };
+    Label1 = label;
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, Label1);
+    btnClose->setText(u"닫기"_s);
+}
+
+void TfrmViwChkCust::Label1Click()
+{
+    if (m_showNotices)
+        m_showNotices();
+}
+
+} // namespace korvo

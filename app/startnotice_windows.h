@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace korvo {
+
+// A start-up notice window: a read-only memo and a closing button, kept at a fixed place of
+// the frame (it returns there when moved). The window frees itself when closed.
+class NoticeMemoWindow : public QWidget
+{
+public:
+    void setLines(const QStringList &lines);
+    QStringList lines() const;
+    QPoint fixedPosition() const { return m_position; }
+    // Closes the window (its frame's child window when it has one).
+    void closeWindow();
+
+protected:
+    NoticeMemoWindow(
+        const QString &formName, const QString &caption, QPoint position, QWidget *parent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *btnClose = nullptr;
+    bool m_escapeCloses = false;
+
+private:
+    void keepInPlace();
+    QPoint m_position;
+};
+
+// The maker's notices for this program.
+class TfrmViwChk final : public NoticeMemoWindow
+{
+public:
+    explicit TfrmViwChk(QWidget *parent = nullptr);
+};
+
+// The maker's notice of the member's unpaid fees.
+class TfrmZRMNotice final : public NoticeMemoWindow
+{
+public:
+    explicit TfrmZRMNotice(QWidget *parent = nullptr);
+};
+
+// Notices that partners sent to the member. Its red label opens the notices window.
+class TfrmViwChkCust final : public NoticeMemoWindow
+{
+public:
+    explicit TfrmViwChkCust(std::function<void()> showNotices, QWidget *parent = nullptr);
+    void Label1Click();
+
+private:
+    QLabel *Label1 = nullptr;
+    std::function<void()> m_showNotices;
+};
+
+} // namespace korvo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace korvo {
+
+// Formats numeric text ("-1234.5", as Decimal::toText gives it) with a display mask as the
+// windows write them: "###,###,###,##0" (thousands separators, at least one digit),
+// "###,###,###,###" and "#,###" (zero shows empty), "#,##0.##" (up to two decimals),
+// "0.00" (exactly two). "0" places are required digits, "#" optional ones, "," asks for
+// thousands separators, text before and after the placeholders is kept. A mask may have
+// sections "positive;negative;zero". Rounding is half away from zero. Text that is no number
+// is returned unchanged; an empty text stays empty.
+QString formatNumber(const QString &numericText, const QString &mask);
+
+} // namespace korvo

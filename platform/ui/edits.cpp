@@ -1,0 +1,116 @@
+#include "platform/ui/edits.h"
+
+#include "platform/ui/displayformat.h"
+
+#include <QRegularExpressionValidator>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+MaskDateEdit::MaskDateEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // Digits optional, so the box can be cleared; the points are fixed.
+    setInputMask(u"0000.00.00; "_s);
+}
+
+QString MaskDateEdit::ymd() const
+{
+    QString digits;
+    for (QChar c : text()) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    return digits;
+}
+
+void MaskDateEdit::setYmd(const QString &ymd)
+{
+    const QString t = ymd.trimmed();
+    static const QRegularExpression eightDigits(u"^\\d{8}$"_s);
+    if (!eightDigits.match(t).hasMatch()) {
+        clear();
+        return;
+    }
+    setText(t.left(4) + u'.' + t.mid(4, 2) + u'.' + t.mid(6, 2));
+}
+
+DatePicker::DatePicker(QWidget *parent) : QDateEdit(QDate::currentDate(), parent)
+{
+    setDisplayFormat(u"yyyy.MM.dd"_s);
+    setCalendarPopup(true);
+}
+
+QString DatePicker::ymd() const
+{
+    return date().toString(u"yyyyMMdd"_s);
+}
+
+bool DatePicker::setYmd(const QString &ymd)
+{
+    const QDate d = QDate::fromString(ymd.trimmed(), u"yyyyMMdd"_s);
+    if (!d.isValid())
+        return false;
+    setDate(d);
+    return true;
+}
+
+SpinEdit::SpinEdit(int minimum, int maximum, QWidget *parent) : QSpinBox(parent)
+{
+    setRange(minimum, maximum);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setKeyboardTracking(true);
+}
+
+AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent), m_mask(u"###,###,###,##0"_s)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(u"^-?[0-9,]*(\\.[0-9]*)?$"_s), this));
+    QObject::connect(this, &QLineEdit::textEdited, this, [this] { takeTyped(); });
+}
+
+void AmountEdit::setAmountText(const QString &numericText)
+{
+    m_amount = numericText.trimmed();
+    m_amount.remove(u',');
+    if (hasFocus())
+        setText(m_amount);
+    else
+        showFormatted();
+}
+
+void AmountEdit::setDisplayFormat(const QString &mask)
+{
+    m_mask = mask;
+    if (!hasFocus())
+        showFormatted();
+}
+
+void AmountEdit::takeTyped()
+{
+    QString typed = text().trimmed();
+    typed.remove(u',');
+    if (typed == u"-"_s || typed == u"."_s || typed == u"-."_s)
+        typed.clear();
+    m_amount = typed;
+}
+
+void AmountEdit::showFormatted()
+{
+    setText(formatNumber(m_amount, m_mask));
+}
+
+void AmountEdit::focusInEvent(QFocusEvent *event)
+{
+    setText(m_amount);
+    QLineEdit::focusInEvent(event);
+}
+
+void AmountEdit::focusOutEvent(QFocusEvent *event)
+{
+    showFormatted();
+    QLineEdit::focusOutEvent(event);
+}
+
+} // namespace korvo

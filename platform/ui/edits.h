@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace korvo {
+
+// The masked date box of the windows: shows "yyyy.mm.dd" (blanks where nothing is typed) and
+// holds the date as "yyyymmdd" text, the way dates are stored. ymd() gives only the typed
+// digits, so an empty box gives "" and a half-typed one its digits so far.
+class MaskDateEdit : public QLineEdit
+{
+public:
+    explicit MaskDateEdit(QWidget *parent = nullptr);
+    QString ymd() const;
+    // Shows an eight-digit date; anything else clears the box.
+    void setYmd(const QString &ymd);
+};
+
+// A date picker with a calendar pop-up showing "yyyy.MM.dd"; ymd() gives "yyyymmdd".
+class DatePicker : public QDateEdit
+{
+public:
+    explicit DatePicker(QWidget *parent = nullptr);
+    QString ymd() const;
+    // An invalid text leaves the date unchanged and answers false.
+    bool setYmd(const QString &ymd);
+};
+
+// A spin box for whole numbers (years, months, days), right-aligned; valueChanged comes with
+// every typed digit, as the windows' change handlers expect.
+class SpinEdit : public QSpinBox
+{
+public:
+    explicit SpinEdit(int minimum = 0, int maximum = 9999, QWidget *parent = nullptr);
+};
+
+// A box for money and quantities: shows the amount with a display format (default
+// "###,###,###,##0") while it does not have the focus and the plain number while it is typed.
+// amountText() is numeric text ("-1234.5"; "" when empty), without separators.
+class AmountEdit : public QLineEdit
+{
+public:
+    explicit AmountEdit(QWidget *parent = nullptr);
+
+    QString amountText() const { return m_amount; }
+    void setAmountText(const QString &numericText);
+    void setDisplayFormat(const QString &mask);
+    QString displayFormat() const { return m_mask; }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void takeTyped();
+    void showFormatted();
+
+    QString m_amount;
+    QString m_mask;
+};
+
+} // namespace korvo

@@ -1,0 +1,108 @@
+#include "platform/ui/enterastab.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace korvo {
+
+namespace {
+
+class EnterFilter : public QObject
+{
+public:
+    static EnterFilter &instance()
+    {
+        static auto *filter = new EnterFilter(qApp);
+        return *filter;
+    }
+
+    void add(QWidget *window)
+    {
+        m_windows.removeAll(nullptr);
+        if (!m_windows.contains(window))
+            m_windows.append(window);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget != QApplication::focusWidget())
+            return false;
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)
+                || qobject_cast<QAbstractItemView *>(w))
+                return false;
+        }
+        QWidget *window = owningWindow(widget);
+        if (!window)
+            return false;
+        if (QWidget *next = nextFocusWidget(window, widget))
+            next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+
+    QWidget *owningWindow(QWidget *widget) const
+    {
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            for (const QPointer<QWidget> &window : m_windows) {
+                if (window == w)
+                    return w;
+            }
+        }
+        return nullptr;
+    }
+
+    QList<QPointer<QWidget>> m_windows;
+};
+
+// A widget whose focus stands for a composite parent (the line edit inside a combo box).
+QWidget *focusOwner(QWidget *w)
+{
+    while (w->parentWidget() && w->parentWidget()->focusProxy() == w)
+        w = w->parentWidget();
+    return w;
+}
+
+} // namespace
+
+QWidget *nextFocusWidget(QWidget *window, QWidget *from)
+{
+    QWidget *owner = focusOwner(from);
+    QWidget *candidate = owner->nextInFocusChain();
+    for (int guard = 0; candidate && candidate != owner && guard < 10000; ++guard) {
+        const bool inside = window->isAncestorOf(candidate);
+        const bool part = owner->isAncestorOf(candidate) || focusOwner(candidate) == owner;
+        if (inside && !part && candidate->isVisible() && candidate->isEnabled()
+            && (candidate->focusPolicy() & Qt::TabFocus) && !candidate->focusProxy())
+            return candidate;
+        candidate = candidate->nextInFocusChain();
+    }
+    return nullptr;
+}
+
+void installEnterAsTab(QWidget *window)
+{
+    EnterFilter &filter = EnterFilter::instance();
+    static bool installed = false;
+    if (!installed) {
+        qApp->installEventFilter(&filter);
+        installed = true;
+    }
+    filter.add(window);
+}
+
+} // namespace korvo

@@ -1,0 +1,62 @@
+#include "platform/ui/loadmsg.h"
+
+#include "platform/ui/busyindicator.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+TfrmLoadMsg::TfrmLoadMsg(QWidget *over)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_over(over)
+{
+    setObjectName(u"frmLoadMsg"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::yellow);
+    setPalette(pal);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    aniLoad = new korvo::BusyIndicator(this);
+    aniLoad->setObjectName(u"aniLoad"_s);
+    pnlLoadMsg = new QLabel(u"Application Loading ..."_s, this);
+    pnlLoadMsg->setObjectName(u"pnlLoadMsg"_s);
+    QFont f = pnlLoadMsg->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    pnlLoadMsg->setFont(f);
+    layout->addWidget(aniLoad);
+    layout->addWidget(pnlLoadMsg, 1);
+    setMinimumWidth(360);
+}
+
+void TfrmLoadMsg::setText(const QString &text)
+{
+    pnlLoadMsg->setText(text);
+}
+
+QString TfrmLoadMsg::text() const
+{
+    return pnlLoadMsg->text();
+}
+
+void TfrmLoadMsg::showNow()
+{
+    adjustSize();
+    QRect area;
+    if (m_over)
+        area = QRect(m_over->mapToGlobal(QPoint(0, 0)), m_over->size());
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - rect().center());
+    show();
+    raise();
+    repaint();
+}

@@ -1,0 +1,47 @@
+#include "platform/os/instanceguard.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::InstanceGuard;
+
+namespace {
+
+int probe(const QString &folder)
+{
+    QProcess p;
+    p.start(QString::fromUtf8(INSTANCE_PROBE), {folder, u"try"_s});
+    p.waitForFinished(10000);
+    return p.exitCode();
+}
+
+} // namespace
+
+TEST(InstanceGuard, SecondProcessIsRefusedWhileTheFirstRuns)
+{
+    QTemporaryDir dir;
+    InstanceGuard guard(InstanceGuard::defaultName(), dir.path());
+    ASSERT_TRUE(guard.acquire()) << guard.error().toStdString();
+    EXPECT_TRUE(guard.lockFilePath().endsWith(u"/korvo.exe "_s));
+    EXPECT_EQ(probe(dir.path()), 3);
+    guard.release();
+    EXPECT_EQ(probe(dir.path()), 0);
+}
+
+TEST(InstanceGuard, CrashedCopyNeverBlocksTheNextStart)
+{
+    QTemporaryDir dir;
+    QProcess holder;
+    holder.start(QString::fromUtf8(INSTANCE_PROBE), {dir.path(), u"hold"_s});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    EXPECT_EQ(holder.readAll().trimmed(), QByteArray("held"));
+
+    InstanceGuard guard(InstanceGuard::defaultName(), dir.path());
+    EXPECT_FALSE(guard.acquire());
+    holder.kill();   // SIGKILL: no clean-up runs
+    holder.waitForFinished(10000);
+    EXPECT_TRUE(guard.acquire()) << guard.error().toStdString();
+}

@@ -1,0 +1,116 @@
+#include "platform/ui/displayformat.h"
+#include "platform/ui/edits.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace korvo;
+
+TEST(DisplayFormat, MasksOfTheWindows)
+{
+    struct Case { QString number, mask, shown; };
+    const Case cases[] = {
+        {u"1234567"_s, u"###,###,###,##0"_s, u"1,234,567"_s},
+        {u"0"_s, u"###,###,###,##0"_s, u"0"_s},
+        {u"0"_s, u"###,###,###,###"_s, QString()},
+        {u"0.00"_s, u"#,###"_s, QString()},
+        {u"-1234.5"_s, u"###,###,###,##0"_s, u"-1,235"_s},   // half away from zero
+        {u"-0.4"_s, u"###,###,###,##0"_s, u"0"_s},           // no "-0"
+        {u"999.5"_s, u"#,##0"_s, u"1,000"_s},
+        {u"1234.5"_s, u"#,##0.##"_s, u"1,234.5"_s},
+        {u"1234.005"_s, u"#,##0.##"_s, u"1,234.01"_s},
+        {u"3"_s, u"#,##0.##"_s, u"3"_s},
+        {u"2.5"_s, u"0.00"_s, u"2.50"_s},
+        {u".5"_s, u"0.00"_s, u"0.50"_s},
+        {u"123456789012345678"_s, u"###,###,###,##0"_s, u"123,456,789,012,345,678"_s},
+        {u"5"_s, u"#,##0원"_s, u"5원"_s},
+        {u"-5"_s, u"#,##0;(#,##0);zero"_s, u"(5)"_s},
+        {u"0"_s, u"#,##0;(#,##0);zero"_s, u"zero"_s},
+        {QString(), u"###,##0"_s, QString()},
+        {u"abc"_s, u"###,##0"_s, u"abc"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatNumber(c.number, c.mask), c.shown)
+            << c.number.toStdString() << " " << c.mask.toStdString();
+}
+
+TEST(MaskDateEdit, ShowsPointsAndHoldsEightDigits)
+{
+    MaskDateEdit edit;
+    struct Case { QString set, shown, held; };
+    const Case cases[] = {
+        {u"20261213"_s, u"2026.12.13"_s, u"20261213"_s},
+        {u"19991231"_s, u"1999.12.31"_s, u"19991231"_s},
+        {u"2026121"_s, u".."_s, QString()},     // not eight digits: cleared
+        {QString(), u".."_s, QString()},
+    };
+    for (const Case &c : cases) {
+        edit.setYmd(c.set);
+        EXPECT_EQ(edit.text(), c.shown) << c.set.toStdString();
+        EXPECT_EQ(edit.ymd(), c.held) << c.set.toStdString();
+    }
+    EXPECT_EQ(edit.displayText(), u"    .  .  "_s);
+
+    // Typing digits fills the mask around the points.
+    edit.show();
+    edit.setFocus();
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, u"20240229"_s);
+    EXPECT_EQ(edit.text(), u"2024.02.29"_s);
+    EXPECT_EQ(edit.ymd(), u"20240229"_s);
+}
+
+TEST(DatePicker, RoundTripsYmd)
+{
+    DatePicker picker;
+    EXPECT_EQ(picker.displayFormat(), u"yyyy.MM.dd"_s);
+    EXPECT_TRUE(picker.setYmd(u"20240229"_s));
+    EXPECT_EQ(picker.ymd(), u"20240229"_s);
+    EXPECT_EQ(picker.text(), u"2024.02.29"_s);
+    EXPECT_FALSE(picker.setYmd(u"20230229"_s));   // no such day: unchanged
+    EXPECT_EQ(picker.ymd(), u"20240229"_s);
+}
+
+TEST(AmountEdit, FormattedOutsidePlainWhileTyping)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *amount = new AmountEdit(&window);
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(amount);
+    layout->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    other->setFocus();
+    amount->setAmountText(u"1234567.00"_s);
+    EXPECT_EQ(amount->text(), u"1,234,567"_s);
+    amount->setFocus();
+    EXPECT_EQ(amount->text(), u"1234567.00"_s);
+    amount->selectAll();
+    QTest::keyClicks(amount, u"-9876.5"_s);
+    EXPECT_EQ(amount->amountText(), u"-9876.5"_s);
+    other->setFocus();
+    EXPECT_EQ(amount->text(), u"-9,877"_s);
+    EXPECT_EQ(amount->amountText(), u"-9876.5"_s);
+
+    amount->setDisplayFormat(u"###,###,###,###"_s);
+    amount->setAmountText(u"0"_s);
+    EXPECT_EQ(amount->text(), QString());
+}
+
+TEST(SpinEdit, RangeAndChanges)
+{
+    SpinEdit month(1, 12);
+    int changes = 0;
+    QObject::connect(&month, &QSpinBox::valueChanged, &month, [&] { ++changes; });
+    month.setValue(13);
+    EXPECT_EQ(month.value(), 12);
+    month.setValue(3);
+    EXPECT_EQ(changes, 2);
+}
