@@ -119,3 +119,25 @@ on conflict (ricode) do update set
     riname3 = excluded.riname3, ricode4 = excluded.ricode4, riname4 = excluded.riname4,
     risource = excluded.risource, rifdate = excluded.rifdate, ritdate = excluded.ritdate,
     ricselect = excluded.ricselect;
+
+-- A member's option rows with their catalogue rows and the company name and logo. A catalogue
+-- row without an option row of the member is not listed.
+create or replace view vw_rpt_optinfos as
+    select o.member_mid, o.rptinfo_ricode, o.rotitle, o.rolmargin, o.rotmargin, o.robmargin,
+           o.roisono, o.ropsize, o.rosicode1, o.rosicode2, o.rosample, o.roposiso, o.ropospsize,
+           o.roposename, o.rochk, o.roschk, o.roremark,
+           i.riname, i.ricode1, i.ricode2, i.ricode3, i.ricode4, i.ricode5,
+           i.riname1, i.riname2, i.riname3, i.riname4, i.riname5,
+           i.risource, i.rifdate, i.ritdate, i.risfdate, i.ristdate, i.ricselect,
+           e.ename, e.elogo
+      from rptoptions o
+      join rptinfos i on i.ricode = o.rptinfo_ricode
+      join enter e on e.member_mid = o.member_mid and e.ecode = '00';
+
+-- The approvers of the approval lines in use, one row per approver in the line's order.
+create or replace view vw_signc as
+    select s.member_mid, s.sicode, s.siname, s.sicuse, d.sdname
+      from sign s
+      join signdetail d on d.sign_member_mid = s.member_mid and d.sign_sicode = s.sicode
+     where s.sicuse = '0'
+     order by s.member_mid, s.sicode, d.sdseq;

@@ -89,4 +89,35 @@ TEST(ReportCatalogue, OptionRowsAreKeyedByMemberAndReport)
               u"1"_s);
 }
 
+TEST(ReportCatalogue, ViewsJoinOptionsCompanyAndApprovers)
+{
+    PgSession db(net().member1);
+    ASSERT_TRUE(db.ok()) << qPrintable(db.error());
+    const QString member = korvo::test::uniqueId(u"rv"_s);
+    ASSERT_TRUE(db.exec(u"insert into enter (member_mid, ecode, ename) values ($1, '00', '대한자재')"_s,
+                        {member}))
+        << qPrintable(db.error());
+    ASSERT_TRUE(db.exec(uR"(insert into rptoptions (member_mid, rptinfo_ricode, rotitle, rosicode1,
+                             roposiso, roposename, ropospsize, rochk)
+                           values ($1, '204010', '납품현황', 'A01', '0', '1', '2', '0'))"_s,
+                        {member}));
+    ASSERT_TRUE(db.exec(u"insert into sign (member_mid, sicode, siname, sicuse) values "
+                        "($1, 'A01', '일반결재', '0'), ($1, 'A02', '쉬는결재', '1')"_s,
+                        {member}));
+    ASSERT_TRUE(db.exec(u"insert into signdetail (sign_member_mid, sign_sicode, sdseq, sdname) values "
+                        "($1, 'A01', 2, '과장'), ($1, 'A01', 1, '담당'), ($1, 'A01', 3, '대표이사'), "
+                        "($1, 'A02', 1, '부장')"_s,
+                        {member}));
+
+    // One row per option row, with the catalogue row and the company.
+    EXPECT_EQ(db.query(uR"(select rptinfo_ricode, rotitle, risource, ricode1 || ricode2, riname2, ename
+                            from vw_rpt_optinfos where member_mid = $1)"_s, {member}),
+              (QList<QStringList>{{u"204010"_s, u"납품현황"_s, u"Q204010"_s, u"204"_s,
+                                   u"거래처별 납품"_s, u"대한자재"_s}}));
+    // Approvers of the lines in use, in their order.
+    EXPECT_EQ(db.query(u"select sicode, sdname from vw_signc where member_mid = $1"_s, {member}),
+              (QList<QStringList>{{u"A01"_s, u"담당"_s}, {u"A01"_s, u"과장"_s},
+                                  {u"A01"_s, u"대표이사"_s}}));
+}
+
 } // namespace

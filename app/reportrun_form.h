@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace korvo {
+
+class AppContext;
+
+namespace report {
+class Report;
+}
+
+// A print form: a report (or several) with its rows, created by class name ("Tfrm" + report
+// code) for one run and destroyed afterwards. It builds its report and reads its rows when it is
+// created; it is never shown itself.
+class PrintForm
+{
+public:
+    virtual ~PrintForm() = default;
+
+    // The report component of that name ("qrpt" + code); nullptr when the form has none.
+    virtual report::Report *findReport(const QString &name) = 0;
+
+    // What the form's query gave: opened with some rows, opened empty, or failed with the
+    // server's message.
+    struct Data
+    {
+        bool opened = false;
+        int rows = 0;
+        QString error;
+    };
+    virtual Data printData() const = 0;
+};
+
+// Print forms that the report runner can create from a report code. Each form class is
+// registered once at start-up under its class name ("TfrmQ201000") with its caption; names
+// compare without regard to case and a later add() under the same name replaces the entry.
+class PrintFormRegistry
+{
+public:
+    // `owner` is the window that runs the report (the report centre or an entry window); forms
+    // read their parameters from it and from the application context while they are created.
+    using Factory = std::function<std::unique_ptr<PrintForm>(AppContext &ctx, QObject *owner)>;
+
+    static PrintFormRegistry &instance();
+
+    void add(const QString &className, const QString &caption, Factory factory);
+    bool contains(const QString &className) const;
+    QString caption(const QString &className) const;
+    // A new form of that class; nullptr when the class is not registered.
+    std::unique_ptr<PrintForm> create(const QString &className, AppContext &ctx,
+                                      QObject *owner) const;
+
+private:
+    struct Entry
+    {
+        QString className;
+        QString caption;
+        Factory factory;
+    };
+    QList<Entry> m_entries;
+    const Entry *find(const QString &className) const;
+};
+
+} // namespace korvo

@@ -1,0 +1,25 @@
+#include "platform/report/printcontext.h"
+
+namespace korvo::report {
+
+QVariant PrintContext::field(const QString &name) const
+{
+    if (m_subRows && m_subRow >= 0) {
+        const int column = m_subRows->columnIndex(name);
+        if (column >= 0)
+            return m_subRows->value(m_subRow, column);
+    }
+    if (m_rows && m_row >= 0)
+        return m_rows->value(m_row, name);
+    return {};
+}
+
+QString PrintContext::sum(const QString &name) const
+{
+    if (!m_sums)
+        return {};
+    auto it = m_sums->constFind(name);
+    return it == m_sums->constEnd() ? QString() : it->text();
+}
+
+} // namespace korvo::report

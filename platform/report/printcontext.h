@@ -1,0 +1,51 @@
+#pragma once
+
+// What expressions, print conditions and band callbacks see while a report is laid out: the
+// current row (of the sub-detail source first, then of the main rows), the sums, the page number
+// and the print date. The page header sees the first row of its page, footers the last row
+// printed before them.
+#include "platform/report/exactsum.h"
+#include "platform/report/rowsource.h"
+
+#include <QDate>
+#include <QHash>
+
+namespace korvo::report {
+
+class PrintContext
+{
+public:
+    QVariant field(const QString &name) const;
+    QString text(const QString &name) const { return field(name).toString(); }
+    // Current value of a named sum as decimal text ("0" before any row, empty for an unknown name).
+    QString sum(const QString &name) const;
+    int pageNumber() const { return m_page; }
+    QDate printDate() const { return m_printDate; }
+    // Index of the current main row, -1 before the first.
+    int row() const { return m_row; }
+    int subRow() const { return m_subRow; }
+    const RowSource *rows() const { return m_rows; }
+
+    // Set by the layout.
+    void setRows(const RowSource *rows) { m_rows = rows; }
+    void setRow(int row) { m_row = row; }
+    void setSubRows(const RowSource *rows, int row)
+    {
+        m_subRows = rows;
+        m_subRow = row;
+    }
+    void setPage(int page) { m_page = page; }
+    void setPrintDate(const QDate &date) { m_printDate = date; }
+    void setSums(const QHash<QString, ExactSum> *sums) { m_sums = sums; }
+
+private:
+    const RowSource *m_rows = nullptr;
+    int m_row = -1;
+    const RowSource *m_subRows = nullptr;
+    int m_subRow = -1;
+    int m_page = 0;
+    QDate m_printDate;
+    const QHash<QString, ExactSum> *m_sums = nullptr;
+};
+
+} // namespace korvo::report

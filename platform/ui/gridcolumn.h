@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStyledItemDelegate>
+
+class QTableView;
+
+namespace korvo {
+
+// One column of a grid as the windows build it in code.
+struct GridColumn
+{
+    GridColumn() = default;
+    GridColumn(QString fieldName, QString columnCaption, int columnWidth = 80,
+               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, QString format = {})
+        : field(std::move(fieldName)), caption(std::move(columnCaption)), width(columnWidth),
+          alignment(align), displayFormat(std::move(format))
+    {
+    }
+
+    QString field;      // dataset field (data grid); a name for the column (string grid)
+    QString caption;
+    int width = 80;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QString displayFormat;   // number mask ("###,###,###,##0"); empty shows the text as it is
+    bool readOnly = false;
+    bool hidden = false;
+    QColor color;            // background of the column's cells; invalid = the grid's
+};
+
+// Role under which grid models give a cell's raw value (a number stays a number) for export.
+inline constexpr int RawValueRole = Qt::UserRole + 1;
+// Role under which a grid's horizontal header gives a column's number mask.
+inline constexpr int DisplayFormatRole = Qt::UserRole + 2;
+
+// Draws and edits cells by their column: alignment, colour, read-only columns get no editor,
+// and (for grids whose model gives plain text) the column's number mask. Columns are read
+// through the callback, so the grid can change them at any time.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    GridDelegate(std::function<const GridColumn *(int column)> columnAt, bool formatNumbers,
+                 QObject *parent);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    std::function<const GridColumn *(int)> m_columnAt;
+    bool m_formatNumbers;
+};
+
+// Enter inside a grid: the next visible cell to the right, then the first of the next row;
+// read-only columns are passed over when `skipReadOnly`. Answers false at the grid's last cell
+// (the caller moves the focus on).
+bool moveToNextCell(QTableView *view, const std::function<const GridColumn *(int)> &columnAt,
+                    bool skipReadOnly);
+
+// Sets widths and hidden columns of a view from its columns.
+void applyColumnLayout(QTableView *view, const QList<GridColumn> &columns);
+
+} // namespace korvo

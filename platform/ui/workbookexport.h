@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTableView;
+
+namespace korvo {
+
+struct WorkbookOptions
+{
+    bool header = true;        // first written row: the column captions
+    int firstRow = 0;          // sheet row (from 0) where writing starts
+    QStringList textColumns;   // captions of columns written as text even when they hold numbers
+    // The overwrite question ("%s" = the path); empty: the usual one.
+    QString overwriteQuestion;
+    // The closing message; empty: the path followed by "\r\r저장하였습니다.".
+    QString doneMessage;
+};
+
+// Writes the visible columns and rows of a grid into a new workbook (.xlsx) at filePath,
+// replacing a file that is there. Numbers are written as numbers (with the column's mask as
+// their number format): a model's raw value when it gives one (RawValueRole), otherwise a cell
+// text that reads as a number without a leading zero ("1,234", "-5.5"; not "0001"). Answers
+// "" on success, else why it failed.
+QString writeWorkbook(const QTableView *view, const QString &filePath,
+                      const WorkbookOptions &options = {});
+
+// The windows' spreadsheet export of a grid to "c:\korvo\excel\" + name (mapped into the work
+// folder; a ".xls" or ".xlsx" ending of name is replaced by ".xlsx", and "/" or "\" in name
+// become "_"). Creates the folder (failure: the error box "Cannot create c:\korvo\excel", nothing
+// written), asks before overwriting, writes and shows the closing message. Answers the local
+// path written, or "" when nothing was written.
+QString exportGridToExcel(const QTableView *view, const QString &name,
+                          const WorkbookOptions &options = {});
+
+} // namespace korvo

@@ -1,0 +1,101 @@
+#include "app/appcontext.h"
+#include "app/printchoice.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+namespace {
+
+// Runs fHlpPrt and, once the dialog is up, lets `act` work on it.
+bool runDialog(AppContext &ctx, const QString &title1, const QString &copyChoice,
+               const std::function<void(QWidget *)> &act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget *dialog = findOpenDialog(u"frmHlpPrt"_s);
+        ASSERT_NE(dialog, nullptr);
+        act(dialog);
+    });
+    return fHlpPrt(ctx, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s, title1, u"1"_s,
+                   copyChoice);
+}
+
+void click(QWidget *dialog, const char *name)
+{
+    auto *w = dialog->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    ASSERT_NE(w, nullptr) << name;
+    w->click();
+}
+
+TEST(PrintChoice, AnswersGoIntoTheHandOverValues)
+{
+    const QString site = u"비고에 현장명을 출력하시겠습니까?"_s;
+    struct Case {
+        const char *what;
+        QString title1;
+        QString copyChoice;
+        const char *printChoice;   // radio to pick, or nullptr
+        const char *copyPick;
+        bool secondShown, panelShown;
+        QString option, copyKind;
+    } cases[] = {
+        {"A4 statement, defaults", site, u"1"_s, nullptr, nullptr, true, true, u"0"_s, u"0"_s},
+        {"A4 statement, no site, supplier's copy", site, u"1"_s, "rbNoPrint", "rbSupplier", true,
+         true, u"2"_s, u"1"_s},
+        {"half-page statement has no copy choice", site, u"0"_s, nullptr, nullptr, true, false,
+         u"0"_s, u"1"_s},
+        {"estimate has no second question", QString(), u"0"_s, nullptr, nullptr, false, false,
+         u"2"_s, u"1"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AppContext ctx;
+        bool secondShown = false, panelShown = false;
+        QString question;
+        const bool ok = runDialog(ctx, c.title1, c.copyChoice, [&](QWidget *d) {
+            secondShown = d->findChild<QRadioButton *>(u"rbPrint"_s)->isVisible()
+                          && d->findChild<QRadioButton *>(u"rbNoPrint"_s)->isVisible();
+            panelShown = d->findChild<QGroupBox *>(u"pnlGubn"_s)->isVisible();
+            question = d->findChild<QLabel *>(u"lblTitle"_s)->text();
+            if (c.printChoice)
+                click(d, c.printChoice);
+            if (c.copyPick)
+                click(d, c.copyPick);
+            click(d, "AdvGlowButton1");
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(secondShown, c.secondShown);
+        EXPECT_EQ(panelShown, c.panelShown);
+        EXPECT_EQ(question, u"거래명세서를 출력하시겠습니까?"_s);
+        EXPECT_EQ(ctx.handOver.gsPrtOption, c.option);
+        EXPECT_EQ(ctx.handOver.gsPrtCopyKind, c.copyKind);
+    }
+}
+
+TEST(PrintChoice, CancelKeepsTheValuesAndASecondCallIsRefused)
+{
+    AppContext ctx;
+    ctx.handOver.gsPrtOption = u"3"_s;
+    ctx.handOver.gsPrtCopyKind = u"9"_s;
+    bool nested = true;
+    const bool ok = runDialog(ctx, u"질문"_s, u"1"_s, [&](QWidget *d) {
+        nested = fHlpPrt(ctx, u"출력선택"_s, u"다시"_s, QString(), u"0"_s, u"0"_s);
+        click(d, "rbNoPrint");
+        click(d, "AdvGlowButton3");
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(ctx.handOver.gsPrtOption, u"3"_s);
+    EXPECT_EQ(ctx.handOver.gsPrtCopyKind, u"9"_s);
+    EXPECT_EQ(findOpenDialog(u"frmHlpPrt"_s), nullptr);
+}
+
+} // namespace
+} // namespace korvo

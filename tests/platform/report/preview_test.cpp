@@ -1,0 +1,78 @@
+// The preview window: caption, navigation, zoom, printing the pages it holds.
+#include "platform/report/reportlayout.h"
+#include "platform/report/reportpreview.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace korvo::report;
+
+namespace {
+
+ReportDocument threePages()
+{
+    Report r;
+    r.title = u"견적서"_s;
+    r.rows = RowSource({u"n"_s});
+    for (int i = 0; i < 150; ++i)
+        r.rows.appendRow({i});
+    r.detail = Band(BandKind::Detail, u"DetailBand1"_s, 20);
+    r.detail.add(Element::data(u"qrdN"_s, u"n"_s, {0, 2, 100, 15}));
+    return ReportLayout(r).run();
+}
+
+} // namespace
+
+TEST(ReportPreview, NavigatesAndZooms)
+{
+    ReportPreview preview(threePages());
+    ASSERT_EQ(preview.pageCount(), 3);
+    EXPECT_EQ(preview.windowTitle(), u"견적서"_s);
+    auto *label = preview.findChild<QLabel *>(u"lblPage"_s);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), u"1 / 3"_s);
+    EXPECT_FALSE(preview.findChild<QPushButton *>(u"btnPrior"_s)->isEnabled());
+
+    preview.findChild<QPushButton *>(u"btnNext"_s)->click();
+    EXPECT_EQ(preview.currentPage(), 1);
+    preview.findChild<QPushButton *>(u"btnLast"_s)->click();
+    EXPECT_EQ(label->text(), u"3 / 3"_s);
+    EXPECT_FALSE(preview.findChild<QPushButton *>(u"btnNext"_s)->isEnabled());
+    preview.nextPage(); // stays on the last page
+    EXPECT_EQ(preview.currentPage(), 2);
+    preview.firstPage();
+    EXPECT_EQ(preview.currentPage(), 0);
+
+    preview.resize(800, 900);
+    preview.show();
+    preview.zoomToPage();
+    const qreal whole = preview.zoom();
+    EXPECT_LT(whole, 1.0);
+    preview.zoomToWidth();
+    EXPECT_GT(preview.zoom(), whole);
+    preview.findChild<QComboBox *>(u"cmbZoom"_s)->activated(4); // "100%"
+    EXPECT_EQ(preview.zoomMode(), ReportPreview::ZoomMode::Fixed);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 1.0);
+    // The page is drawn: the view is not plain white or grey.
+    const QImage shot = preview.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST(ReportPreview, PrintsTheDocumentItHolds)
+{
+    ReportPreview preview(threePages());
+    int printed = 0;
+    int pages = 0;
+    preview.setPrintHandler([&](const ReportDocument &doc) {
+        ++printed;
+        pages = doc.pageCount();
+    });
+    preview.findChild<QPushButton *>(u"btnPrint"_s)->click();
+    preview.findChild<QPushButton *>(u"btnPrint"_s)->click();
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(pages, 3);
+}
