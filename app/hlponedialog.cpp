@@ -2,79 +2,19 @@
 
 #include "app/lookuptargets.h"
 #include "platform/data/dataaccess.h"
+#include "platform/ui/datagrid.h"
 
-#include <QAbstractTableModel>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
-
-// The shown fields of the list as table columns (read-only).
-class HlpOneDialog::Model final : public QAbstractTableModel
-{
-public:
-    Model(ClientDataSet &data, QObject *parent) : QAbstractTableModel(parent), m_data(data) {}
-
-    void setColumns(const QStringList &fields, const QStringList &headers)
-    {
-        beginResetModel();
-        m_headers = headers;
-        m_columns.clear();
-        for (const QString &f : fields)
-            m_columns << m_data.findField(f).index();
-        endResetModel();
-    }
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() || !m_data.isActive() ? 0 : m_data.recordCount();
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_columns.size());
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        const int field = m_columns.value(index.column(), -1);
-        return field < 0 ? QString() : m_data.textAt(index.row(), field);
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal)
-            return {};
-        if (role == Qt::DisplayRole)
-            return m_headers.value(section);
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        if (role == Qt::FontRole) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        return {};
-    }
-
-private:
-    ClientDataSet &m_data;
-    QStringList m_headers;
-    QList<int> m_columns;
-};
 
 QStringList hlpOneFields(const QString &fieldList)
 {
@@ -109,14 +49,12 @@ void HlpOneDialog::buildUi()
     searchRow->addWidget(edtSearch, 1);
     layout->addLayout(searchRow);
 
-    dgrdOne = new QTableView(this);
+    dgrdOne = new DataGrid(this);
     dgrdOne->setObjectName(u"dgrdOne"_s);
-    m_model = new Model(cdstOne, this);
-    dgrdOne->setModel(m_model);
+    dgrdOne->setDataSet(&cdstOne);
+    dgrdOne->setReadOnly(true);
     dgrdOne->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dgrdOne->setSelectionMode(QAbstractItemView::SingleSelection);
     dgrdOne->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dgrdOne->verticalHeader()->hide();
     dgrdOne->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(dgrdOne, 1);
 
@@ -145,29 +83,8 @@ void HlpOneDialog::connectEvents()
     connect(dgrdOne, &QTableView::doubleClicked, this, &HlpOneDialog::sbtnSelectClick);
     connect(dgrdOne->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &HlpOneDialog::sortByColumn);
-    connect(&cdstOne, &ClientDataSet::rowsReset, m_model, &Model::reset);
-    connect(&cdstOne, &ClientDataSet::rowsReset, this, &HlpOneDialog::followDataSet);
-    connect(&cdstOne, &ClientDataSet::afterScroll, this, &HlpOneDialog::followDataSet);
-    connect(dgrdOne->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && cdstOne.recNo() != current.row() + 1)
-                    cdstOne.setRecNo(current.row() + 1);
-            });
     // A dialog that closes in any way lets go of its list.
     connect(this, &QDialog::finished, &cdstOne, &ClientDataSet::close);
-}
-
-// The grid's current row follows the dataset's record.
-void HlpOneDialog::followDataSet()
-{
-    const int row = cdstOne.recNo() - 1;
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    const QModelIndex current = dgrdOne->currentIndex();
-    if (current.isValid() && current.row() == row)
-        return;
-    const int column = current.isValid() ? current.column() : 0;
-    dgrdOne->setCurrentIndex(m_model->index(row, column));
 }
 
 Result<void> HlpOneDialog::prepare(ProviderConnection &server, const QString &provider,
@@ -212,7 +129,6 @@ Result<void> HlpOneDialog::prepare(ProviderConnection &server, const QString &pr
     } else {
         edtSearch->setText(args.searchText);
     }
-    followDataSet();
     return {};
 }
 
@@ -220,15 +136,16 @@ void HlpOneDialog::setColumns(const QStringList &fields, const QStringList &head
                               const QStringList &widths)
 {
     m_fields = fields;
-    m_model->setColumns(fields, headers);
-    QHeaderView *header = dgrdOne->horizontalHeader();
-    for (int i = 0; i < fields.size(); ++i) {
-        header->moveSection(header->visualIndex(i), i);
+    QList<GridColumn> columns;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
         bool ok = false;
         const int width = widths.value(i).trimmed().toInt(&ok);
-        if (ok)
-            dgrdOne->setColumnWidth(i, width);
+        columns << GridColumn(fields[i], headers.value(i), ok ? width : 80);
     }
+    dgrdOne->setColumns(columns);
+    QHeaderView *header = dgrdOne->horizontalHeader();
+    for (int i = 0; i < int(fields.size()); ++i)
+        header->moveSection(header->visualIndex(i), i);
 }
 
 void HlpOneDialog::sortByColumn(int logicalColumn)
@@ -237,8 +154,7 @@ void HlpOneDialog::sortByColumn(int logicalColumn)
         return;
     QHeaderView *header = dgrdOne->horizontalHeader();
     header->moveSection(header->visualIndex(logicalColumn), 0);
-    cdstOne.setIndexFieldNames(m_fields[logicalColumn]);
-    followDataSet();
+    dgrdOne->setSortIndex(m_fields[logicalColumn]);
 }
 
 void HlpOneDialog::edtSearchChange()

@@ -9,10 +9,10 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace korvo {
 
+class DataGrid;
 class ProviderConnection;
 
 // What a caller hands to a one-pick lookup: the list's SQL text, the shown fields (";" apart, a
@@ -50,7 +50,7 @@ public:
     QPointer<QWidget> goInputForm;
 
     QLineEdit *edtSearch = nullptr;
-    QTableView *dgrdOne = nullptr;
+    DataGrid *dgrdOne = nullptr;
     ClientDataSet cdstOne;
     QPushButton *sbtnSelect = nullptr;
     QPushButton *sbtnExit = nullptr;
@@ -78,10 +78,6 @@ private:
     void connectEvents();
     void setColumns(const QStringList &fields, const QStringList &headers,
                     const QStringList &widths);
-    void followDataSet();
-
-    class Model;
-    Model *m_model = nullptr;
     QStringList m_fields;
     std::optional<DbError> m_writeError;
 };

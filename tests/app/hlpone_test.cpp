@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include "platform/ui/datagrid.h"
 #include <QTest>
 #include <QTimer>
 
