@@ -1,0 +1,223 @@
+#include "app/reportrun.h"
+
+#include "app/appcontext.h"
+#include "platform/os/cp949.h"
+#include "platform/report/report.h"
+#include "platform/report/reportlayout.h"
+#include "platform/report/reportpreview.h"
+#include "platform/report/reportprinter.h"
+#include "platform/report/textmeasure.h"
+#include "platform/ui/msgbox.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kNoDataCaption = u"출력을 취소합니다."_s;
+
+report::FontSpec reportFont(int size, bool bold)
+{
+    report::FontSpec font;
+    font.family = u"굴림체"_s;
+    font.size = size;
+    font.bold = bold;
+    return font;
+}
+
+HeadMetrics engineMetrics()
+{
+    HeadMetrics metrics;
+    metrics.textSize = [](const QString &text, int size, bool bold) {
+        const report::FontSpec font = reportFont(size, bold);
+        const int lines = int(report::TextMeasure::normalizedBreaks(text).count(u'\n')) + 1;
+        return QSize(int(std::ceil(report::TextMeasure::width(text, font))),
+                     int(std::ceil(lines * report::TextMeasure::lineHeight(font))));
+    };
+    metrics.byteLength = [](const QString &text) { return cp949::byteLength(text); };
+    return metrics;
+}
+
+bool isApprovalItem(const QString &name)
+{
+    return name.startsWith(u"shpSign"_s) || name.startsWith(u"qlblSign"_s);
+}
+
+report::Element toElement(const HeadItem &item, bool firstPageOnly)
+{
+    const QRectF rect(item.box.left, item.box.top, item.box.width, item.box.height);
+    report::Element e;
+    switch (item.kind) {
+    case HeadItemKind::Shape:
+        e = report::Element::rectangle(item.name, rect, QColor::fromRgb(item.brush));
+        break;
+    case HeadItemKind::Label:
+        e = report::Element::label(item.name, item.text, rect)
+                .withFont(reportFont(item.fontSize, item.bold))
+                .aligned(Qt::AlignHCenter | Qt::AlignTop)
+                .wrapped(item.wordWrap);
+        break;
+    case HeadItemKind::PageNumber:
+        e = report::Element::systemValue(item.name, report::SystemValue::PageNumber, rect)
+                .withFont(reportFont(item.fontSize, item.bold))
+                .aligned(Qt::AlignRight | Qt::AlignTop);
+        break;
+    case HeadItemKind::Picture:
+        e = report::Element::image(item.name, report::Element::pictureFromFile(item.text), rect);
+        break;
+    }
+    e.visible = item.printed;
+    e.firstPageOnly = firstPageOnly && isApprovalItem(item.name);
+    return e;
+}
+
+// The common head: approvals, title, date and page number; the form's own items move down when
+// the band grows.
+void buildHead(report::Report &rpt, report::Band &band, const QString &title, bool fromCentre,
+               const ReportCentreSettings &centre, const QString &serverDate)
+{
+    HeadSpec spec;
+    spec.bandWidth = int(rpt.page.body().width());
+    spec.bandHeight = int(band.height);
+    spec.fromCentre = fromCentre;
+    spec.title = title;
+    if (fromCentre) {
+        spec.line1 = centre.line1;
+        spec.line2 = centre.line2;
+        spec.printDate = centre.printDate;
+        spec.showPrintDate = centre.showPrintDate;
+        spec.showPageNumber = centre.showPageNumber;
+    } else {
+        spec.printDate = serverDate;
+    }
+    const HeadPlan plan = planReportHead(spec, engineMetrics());
+    if (plan.growth > 0) {
+        band.grow(plan.growth,
+                  [](const report::Element &e) { return !isCommonHeadItem(e.name); });
+    }
+    const bool firstPageOnly = fromCentre && centre.signFirstPageOnly;
+    for (const HeadItem &item : plan.items)
+        band.add(toElement(item, firstPageOnly));
+}
+
+void buildFoot(report::Report &rpt, report::Band &band, bool fromCentre,
+               const ReportCentreSettings &centre, const QString &companyName)
+{
+    FootSpec spec;
+    spec.bandWidth = int(rpt.page.body().width());
+    spec.bandHeight = int(band.height);
+    spec.fromCentre = fromCentre;
+    if (!fromCentre) {
+        spec.companyName = companyName;
+    } else {
+        spec.companyName = centre.ename;
+        spec.isoText = centre.roisono;
+        spec.paperText = centre.ropsize;
+        spec.posIso = centre.roposiso;
+        spec.posName = centre.roposename;
+        spec.posPaper = centre.ropospsize;
+        spec.slots = centre.slots;
+        if (centre.logoOn && !centre.logoPath.isEmpty() && QFileInfo(centre.logoPath).isFile()) {
+            spec.logoFile = centre.logoPath;
+            spec.logoSize = report::Element::pictureFromFile(centre.logoPath).size();
+        }
+    }
+    for (const HeadItem &item : planReportFoot(spec, engineMetrics()))
+        band.add(toElement(item, false));
+}
+
+} // namespace
+
+ReportRunOutcome pReportRun(AppContext &ctx, const QString &title, const QString &code,
+                            const QString &reportName, const QString &headBand,
+                            const QString &footBand, QObject *owner, int mode)
+{
+    ReportRunOutcome outcome;
+    const QString className = u"Tfrm"_s + code;
+    std::unique_ptr<PrintForm> form = PrintFormRegistry::instance().create(className, ctx, owner);
+    report::Report *rpt = form ? form->findReport(reportName) : nullptr;
+    if (!rpt) {
+        outcome.status = ReportRunOutcome::NotRegistered;
+        outcome.error = form ? u"출력양식 "_s + className + u"에 "_s + reportName + u" 이(가) 없습니다."_s
+                             : u"출력양식 "_s + className + u" 을(를) 찾을 수 없습니다."_s;
+        showError(outcome.error);
+        return outcome;
+    }
+
+    // A failed query is told as such, not as an empty range.
+    const PrintForm::Data data = form->printData();
+    if (!data.error.isEmpty()) {
+        outcome.status = ReportRunOutcome::QueryFailed;
+        outcome.error = data.error;
+        fMsgBox(u"출력할 자료를 읽지 못했습니다.\r\r"_s + data.error, kNoDataCaption, MB_OK);
+        return outcome;
+    }
+    if (!data.opened || data.rows < 1) {
+        outcome.status = ReportRunOutcome::NoData;
+        fMsgBox(u"지정된 범위안에 출력할 내용이 없습니다."_s, kNoDataCaption, MB_OK);
+        return outcome;
+    }
+
+    const bool fromCentre = ctx.handOver.gsPrtCaller == u"0";
+    ReportCentreSettings centre;
+    if (fromCentre) {
+        if (const auto *source = dynamic_cast<const ReportCentre *>(owner))
+            centre = source->reportCentreSettings();
+    }
+
+    rpt->title = title;
+    if (report::Band *head = rpt->band(headBand)) {
+        buildHead(*rpt, *head, title, fromCentre, centre, ctx.signIn.gsServerDate);
+        if (report::Band *foot = rpt->band(footBand))
+            buildFoot(*rpt, *foot, fromCentre, centre, ctx.signIn.gsCompanyName);
+        if (fromCentre) {
+            QMarginsF &m = rpt->page.marginsMm;
+            m.setTop(marginOrDefault(centre.rotmargin));
+            m.setLeft(marginOrDefault(centre.rolmargin));
+            m.setBottom(marginOrDefault(centre.robmargin));
+        }
+    }
+    report::PrintRange range;
+    if (fromCentre) {
+        const PageRange pages = pageRangeFor(centre.printAll, centre.printSelected,
+                                             centre.fromPage, centre.toPage);
+        range.fromPage = pages.first;
+        range.toPage = pages.last;
+        range.copies = std::max(1, int(std::lround(centre.copies)));
+    }
+    outcome.firstPage = range.fromPage;
+    outcome.lastPage = range.toPage;
+    outcome.copies = range.copies;
+
+    outcome.document = report::ReportLayout(*rpt).run();
+    form.reset();   // the form closes before the preview or print reports back
+
+    if (mode == 1) {
+        QString error;
+        if (!report::ReportPrinter::printToDefaultPrinter(*outcome.document, range, &error)) {
+            outcome.status = ReportRunOutcome::Failed;
+            outcome.error = error;
+            showError(error);
+            return outcome;
+        }
+        outcome.status = ReportRunOutcome::Printed;
+        return outcome;
+    }
+    if (mode == 0) {
+        report::ReportPreview preview(*outcome.document, qobject_cast<QWidget *>(owner));
+        preview.setPrintRange(range);
+        preview.exec();
+        outcome.status = ReportRunOutcome::Previewed;
+        return outcome;
+    }
+    outcome.status = ReportRunOutcome::Built;
+    return outcome;
+}
+
+} // namespace korvo

@@ -1,0 +1,380 @@
+// ClientDataSet: navigation, editing and the change log.
+#include "platform/data/clientdataset.h"
+
+#include "platform/data/clientdataset_p.h"
+#include "platform/data/datalog.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+int ClientDataSet::recordCount() const
+{
+    return int(m_view.size());
+}
+
+int ClientDataSet::recNo() const
+{
+    return m_cur + 1;
+}
+
+void ClientDataSet::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged();
+}
+
+void ClientDataSet::afterMove()
+{
+    Q_EMIT afterScroll();
+    if (!m_disabled)
+        Q_EMIT dataChanged();
+}
+
+bool ClientDataSet::scrollTo(int v)
+{
+    if (!isActive() || v < 0 || v >= int(m_view.size()))
+        return false;
+    if (v == m_cur)
+        return true;
+    if (m_state == State::Edit || m_state == State::Insert) {
+        // Leaving a record being edited posts it; a refused post keeps the record.
+        const long long id = currentRow() ? currentRow()->id : -1;
+        if (!post().ok())
+            return false;
+        // The post may have moved records (order, filter): find the target again by place.
+        Q_UNUSED(id);
+        if (v >= int(m_view.size()))
+            v = int(m_view.size()) - 1;
+        if (v < 0)
+            return false;
+    }
+    if (beforeScroll && !beforeScroll(*this))
+        return false;
+    m_cur = v;
+    afterMove();
+    return true;
+}
+
+bool ClientDataSet::setRecNo(int recNo)
+{
+    return scrollTo(recNo - 1);
+}
+
+void ClientDataSet::first()
+{
+    if (m_view.empty()) {
+        m_bof = m_eof = true;
+        return;
+    }
+    scrollTo(0);
+    m_bof = true;
+    m_eof = false;
+}
+
+void ClientDataSet::last()
+{
+    if (m_view.empty()) {
+        m_bof = m_eof = true;
+        return;
+    }
+    scrollTo(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = false;
+}
+
+void ClientDataSet::next()
+{
+    if (m_cur + 1 < int(m_view.size()) && scrollTo(m_cur + 1)) {
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void ClientDataSet::prior()
+{
+    if (m_cur > 0 && scrollTo(m_cur - 1)) {
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+int ClientDataSet::moveBy(int distance)
+{
+    const int start = m_cur;
+    for (int i = 0; i < distance && !m_eof; ++i)
+        next();
+    for (int i = 0; i > distance && !m_bof; --i)
+        prior();
+    return m_cur - start;
+}
+
+ClientDataSet::Bookmark ClientDataSet::bookmark() const
+{
+    const Row *row = currentRow();
+    return row ? row->id : -1;
+}
+
+bool ClientDataSet::bookmarkValid(Bookmark bookmark) const
+{
+    for (int v : m_view) {
+        if (m_rows[v].id == bookmark)
+            return true;
+    }
+    return false;
+}
+
+bool ClientDataSet::gotoBookmark(Bookmark bookmark)
+{
+    for (size_t v = 0; v < m_view.size(); ++v) {
+        if (m_rows[m_view[v]].id == bookmark) {
+            const bool moved = scrollTo(int(v));
+            if (moved)
+                m_bof = m_eof = false;
+            return moved;
+        }
+    }
+    return false;
+}
+
+bool ClientDataSet::edit()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return true;
+    if (!isActive()) {
+        m_lastError = DbError::client(u"the dataset is closed"_s);
+        return false;
+    }
+    if (m_readOnly) {
+        m_lastError = DbError::client(u"the dataset is read-only"_s);
+        return false;
+    }
+    if (m_view.empty())
+        return insert();
+    if (beforeEdit && !beforeEdit(*this)) {
+        m_lastError = DbError::abort();
+        return false;
+    }
+    m_buffer = rowValues(*currentRow());
+    setState(State::Edit);
+    Q_EMIT afterEdit();
+    return true;
+}
+
+bool ClientDataSet::insert()
+{
+    return beginInsert(false);
+}
+
+bool ClientDataSet::append()
+{
+    return beginInsert(true);
+}
+
+bool ClientDataSet::beginInsert(bool atEnd)
+{
+    if (!isActive() || m_readOnly) {
+        m_lastError = DbError::client(isActive() ? u"the dataset is read-only"_s
+                                                 : u"the dataset is closed"_s);
+        return false;
+    }
+    if ((m_state == State::Edit || m_state == State::Insert) && !post().ok())
+        return false;
+    if (beforeInsert && !beforeInsert(*this)) {
+        m_lastError = DbError::abort();
+        return false;
+    }
+    Row row;
+    row.id = m_nextId++;
+    row.status = UpdateStatus::Inserted;
+    if (atEnd || m_cur < 0) {
+        m_rows.push_back(std::move(row));
+        m_view.push_back(int(m_rows.size()) - 1);
+        m_cur = int(m_view.size()) - 1;
+    } else {
+        // Before the current record, in storage and in the view.
+        const int at = m_view[m_cur];
+        m_rows.insert(m_rows.begin() + at, std::move(row));
+        for (int &v : m_view) {
+            if (v >= at)
+                ++v;
+        }
+        m_view.insert(m_view.begin() + m_cur, at);
+    }
+    m_bof = false;
+    m_eof = atEnd;
+    m_buffer.assign(m_dataFields, QVariant());
+    setState(State::Insert);
+    invalidate();
+    notifyReset();
+    Q_EMIT newRecord();
+    Q_EMIT afterInsert();
+    afterMove();
+    return true;
+}
+
+Result<void> ClientDataSet::post()
+{
+    if (m_state == State::Browse)
+        return {};
+    if (m_state == State::Inactive)
+        return fail(DbError::client(u"the dataset is closed"_s), "post");
+    if (beforePost && !beforePost(*this))
+        return fail(DbError::abort(), "post");
+    Row *row = currentRow();
+    if (!row)
+        return fail(DbError::client(u"no current record"_s), "post");
+    if (m_state == State::Insert) {
+        row->values = std::make_shared<const Values>(std::move(m_buffer));
+        row->changeSeq = ++m_changeSeq;
+    } else {
+        const Values current = rowValues(*row);
+        bool changed = false;
+        for (int f = 0; f < m_dataFields && !changed; ++f)
+            changed = isNullValue(current[f]) != isNullValue(m_buffer[f])
+                      || compareValues(current[f], m_buffer[f]) != 0
+                      || current[f].metaType() != m_buffer[f].metaType();
+        if (changed) {
+            if (row->status == UpdateStatus::Unmodified) {
+                row->status = UpdateStatus::Modified;
+                row->changeSeq = ++m_changeSeq;
+            }
+            row->values = std::make_shared<const Values>(std::move(m_buffer));
+        }
+    }
+    m_buffer.clear();
+    const long long id = row->id;
+    setState(State::Browse);
+    invalidate();
+    rebuildView(id);
+    Q_EMIT afterPost();
+    notifyReset();
+    if (!m_disabled)
+        Q_EMIT dataChanged();
+    return {};
+}
+
+void ClientDataSet::cancel()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    if (beforeCancel && !beforeCancel(*this))
+        return;
+    m_buffer.clear();
+    if (m_state == State::Insert && m_cur >= 0) {
+        const int at = m_view[m_cur];
+        m_rows.erase(m_rows.begin() + at);
+        m_view.erase(m_view.begin() + m_cur);
+        for (int &v : m_view) {
+            if (v > at)
+                --v;
+        }
+        if (m_cur >= int(m_view.size()))
+            m_cur = int(m_view.size()) - 1;
+        m_bof = m_eof = m_view.empty();
+    }
+    setState(State::Browse);
+    invalidate();
+    Q_EMIT afterCancel();
+    notifyReset();
+    afterMove();
+}
+
+Result<void> ClientDataSet::deleteRecord()
+{
+    if (!isActive() || m_view.empty())
+        return fail(DbError::client(u"no record to delete"_s), "delete");
+    if (m_readOnly)
+        return fail(DbError::client(u"the dataset is read-only"_s), "delete");
+    if (m_state == State::Insert) {
+        cancel();
+        return {};
+    }
+    if (beforeDelete && !beforeDelete(*this))
+        return fail(DbError::abort(), "delete");
+    if (m_state == State::Edit) {
+        m_buffer.clear();
+        setState(State::Browse);
+    }
+    const int at = m_view[m_cur];
+    Row &row = m_rows[at];
+    if (row.status != UpdateStatus::Inserted) {
+        Row gone = row;
+        gone.status = UpdateStatus::Deleted;
+        gone.changeSeq = ++m_changeSeq;
+        m_deleted.push_back(std::move(gone));
+    }
+    m_rows.erase(m_rows.begin() + at);
+    m_view.erase(m_view.begin() + m_cur);
+    for (int &v : m_view) {
+        if (v > at)
+            --v;
+    }
+    if (m_cur >= int(m_view.size()))
+        m_cur = int(m_view.size()) - 1;
+    m_bof = m_cur <= 0;
+    m_eof = m_view.empty();
+    invalidate();
+    Q_EMIT afterDelete();
+    notifyReset();
+    afterMove();
+    return {};
+}
+
+int ClientDataSet::changeCount() const
+{
+    int n = int(m_deleted.size());
+    for (const Row &row : m_rows) {
+        if (row.status != UpdateStatus::Unmodified)
+            ++n;
+    }
+    // A record being inserted is not a change until it is posted.
+    if (m_state == State::Insert && currentRow() && !currentRow()->values)
+        --n;
+    return n;
+}
+
+ClientDataSet::UpdateStatus ClientDataSet::updateStatus() const
+{
+    const Row *row = currentRow();
+    return row ? row->status : UpdateStatus::Unmodified;
+}
+
+void ClientDataSet::cancelUpdates()
+{
+    if (!isActive())
+        return;
+    if (m_state != State::Browse)
+        cancel();
+    std::vector<Row> kept;
+    kept.reserve(m_rows.size() + m_deleted.size());
+    for (Row &row : m_rows) {
+        if (row.status == UpdateStatus::Inserted)
+            continue;
+        if (row.status == UpdateStatus::Modified) {
+            row.values = row.original;
+            row.status = UpdateStatus::Unmodified;
+        }
+        kept.push_back(std::move(row));
+    }
+    for (Row &row : m_deleted) {
+        row.values = row.original;
+        row.status = UpdateStatus::Unmodified;
+        kept.push_back(std::move(row));
+    }
+    m_deleted.clear();
+    m_rows = std::move(kept);
+    const long long id = bookmark();
+    invalidate();
+    rebuildView(id);
+    notifyReset();
+    afterMove();
+}
+
+} // namespace korvo

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/data/queryresult.h"
+#include "platform/data/result.h"
+#include "platform/data/serversettings.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+
+namespace korvo {
+
+class WorkUnit;
+
+// One statement with its values for $1, $2, ... (NULL as an invalid QVariant).
+struct Statement
+{
+    QString sql;
+    QVariantList params;
+};
+
+// What the catalog says about a table that changes are written to.
+struct TableInfo
+{
+    unsigned int oid = 0;
+    QString name;                         // quoted, schema-qualified where needed
+    QStringList columns;                  // by attribute number order
+    QHash<int, QString> columnByNumber;   // attribute number -> column name
+    QStringList primaryKey;
+};
+
+// A connection to one database server over libpq (move-only; closes itself when destroyed).
+//
+// The server is named by a host name, taken from the connection's parameter lines (the last
+// "HostName=" line, as pConnect writes it). The host name resolves to an address through the
+// settings' [addresses], then through the resolver hook (member servers, from the central
+// serverinfo table); a host that is already an address is used as it is. Credentials come
+// from the settings. Every call is synchronous; errors come back as results and the last one
+// stays in lastError(). Statements take their values as parameters ($n), never as SQL text.
+class Connection
+{
+public:
+    using Resolver = std::function<Result<QString>(const QString &host)>;
+
+    explicit Connection(ServerSettings settings = ServerSettings::load());
+    ~Connection();
+    Connection(Connection &&other) noexcept;
+    Connection &operator=(Connection &&other) noexcept;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    const ServerSettings &settings() const { return m_settings; }
+    void setSettings(ServerSettings settings) { m_settings = std::move(settings); }
+    void setResolver(Resolver resolver) { m_resolver = std::move(resolver); }
+
+    // Parameter lines "Name=Value" (such as "HostName= korvo-base").
+    QStringList &params() { return m_params; }
+    const QStringList &params() const { return m_params; }
+    QString hostName() const;
+
+    Result<void> open();                                // connects to hostName()
+    Result<void> openHost(const QString &host);         // sets the HostName line, then open()
+    Result<void> openAddress(const QString &address);   // bypasses host resolution
+    Result<void> reconnect();
+    void close();
+    bool connected() const;
+    QString address() const { return m_address; }
+    Result<QString> resolve(const QString &host) const;
+
+    // The last error of any call (cleared by nothing; read it right after a failure).
+    const DbError &lastError() const { return m_lastError; }
+
+    Result<QueryResult> query(const QString &sql, const QVariantList &params = {});
+    Result<long long> exec(const QString &sql, const QVariantList &params = {});
+    // Sends all statements at once in pipeline mode and reads their results: one round trip.
+    // Statements after a failing one are not run; the error of the failing one is returned.
+    Result<std::vector<QueryResult>> pipeline(const std::vector<Statement> &statements);
+
+    // Table facts from the catalog, cached per connection. The name is looked up with
+    // to_regclass, so it never becomes SQL text.
+    Result<TableInfo> tableInfo(const QString &table);
+
+    bool inTransaction() const;
+    WorkUnit *workUnit() const { return m_unit; }
+    // Rolls back the open work unit because of an error found on the client.
+    void failWorkUnit(const DbError &error);
+    // Round trips to the server so far (each statement or pipeline counts one).
+    long long roundTrips() const { return m_roundTrips; }
+    pg_conn *handle() const { return m_conn; }
+
+private:
+    friend class WorkUnit;
+    DbError fail(DbError error);
+    DbError errorOf(pg_result *result) const;
+    Result<QueryResult> run(const QString &sql, const QVariantList &params);
+    void noteStatementError(const DbError &error);
+
+    ServerSettings m_settings;
+    Resolver m_resolver;
+    QStringList m_params;
+    QString m_address;
+    pg_conn *m_conn = nullptr;
+    DbError m_lastError;
+    QHash<QString, TableInfo> m_tables;
+    WorkUnit *m_unit = nullptr;
+    long long m_roundTrips = 0;
+};
+
+} // namespace korvo

@@ -1,0 +1,90 @@
+#include "platform/data/dataaccess.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/data/connection.h"
+#include "platform/data/datalog.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+void rebuildParams(ClientDataSet &ds, const QStringList &names, const QList<FieldType> &types,
+                   const QVariantList &values, const QList<bool> &given)
+{
+    ds.params().clear();
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        Param &p = ds.params().add(names.value(i), types[i]);
+        if (given.value(i, false))
+            p.value = valueText(values.value(i));
+    }
+}
+
+} // namespace
+
+Result<void> pConnect(Connection &connection, const QString &hostParam)
+{
+    QStringList &params = connection.params();
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const qsizetype eq = params[i].indexOf(u'=');
+        const QString name = (eq < 0 ? params[i] : params[i].left(eq)).trimmed();
+        if (name.toUpper() == u"HOSTNAME"_s) {
+            params.removeAt(i);
+            break;
+        }
+    }
+    params.append(hostParam);
+    return connection.open();
+}
+
+bool fCdsOpen(ProviderConnection *connection, ClientDataSet &dataSet, const QString &provider,
+              const QString &sql, const QStringList &names, const QList<FieldType> &types,
+              const QVariantList &values, const QList<bool> &given, int)
+{
+    dataSet.close();
+    if (connection)
+        dataSet.setRemoteServer(connection);
+    dataSet.setProviderName(provider);
+    if (!sql.isEmpty())
+        dataSet.setCommandText(sql);
+    rebuildParams(dataSet, names, types, values, given);
+    // open() keeps the error in lastError() and logs it.
+    return dataSet.open().ok();
+}
+
+Result<void> pCdsOpenSql(ClientDataSet &dataSet, ProviderConnection *connection,
+                         const QString &provider, const QString &, const QString &,
+                         const QString &sql, const QStringList &names,
+                         const QList<FieldType> &types, const QVariantList &values,
+                         const QList<bool> &given, int)
+{
+    dataSet.close();
+    dataSet.setProviderName(QString());
+    dataSet.setRemoteServer(nullptr);
+    dataSet.setCommandText(QString());
+    dataSet.params().clear();
+    dataSet.setRemoteServer(connection);
+    dataSet.setProviderName(provider);
+    if (sql.isEmpty())
+        return {};
+    dataSet.setCommandText(sql);
+    rebuildParams(dataSet, names, types, values, given);
+    return dataSet.open();
+}
+
+Result<void> pCdsSetParams(ClientDataSet &dataSet, const QStringList &names,
+                           const QStringList &values)
+{
+    const bool wasOpen = dataSet.isActive();
+    dataSet.close();
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        if (dataSet.params().find(names[i]))
+            dataSet.params().setValue(names[i], values.value(i));
+    }
+    if (wasOpen)
+        return dataSet.open();
+    return {};
+}
+
+} // namespace korvo

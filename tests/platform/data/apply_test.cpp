@@ -1,0 +1,201 @@
+#include "datafixture.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/data/workunit.h"
+
+using namespace Qt::StringLiterals;
+using korvo::ClientDataSet;
+
+class ApplyTest : public DataTest
+{
+protected:
+    // A join of dstest with dsjoin: changes go to dstest, the first table.
+    void open(ClientDataSet &ds, korvo::ProviderConnection &server)
+    {
+        ds.setRemoteServer(&server);
+        ds.setProviderName(u"dstpFind3"_s);
+        ds.setCommandText(u"select t.*, j.title from dstest t, dsjoin j where j.id = t.id and t.id = :p_id order by t.seq"_s);
+        ds.params().clear();
+        ds.params().add(u"p_id"_s).value = id();
+        const auto opened = ds.open();
+        ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().message);
+    }
+    QString table()
+    {
+        QStringList lines;
+        for (const QStringList &r : rows(u"select seq, coalesce(name, '<null>'), coalesce(amount::text, '<null>'), coalesce(memo, '<null>')"
+                                         " from dstest where id = $1 order by seq"_s, {id()}))
+            lines.append(r.join(u'|'));
+        return lines.join(u';');
+    }
+};
+
+TEST_F(ApplyTest, InsertsUpdatesAndDeletesGoToTheFirstTableOfTheJoin)
+{
+    addRows(3);
+    ClientDataSet ds;
+    open(ds, sckiTotal);
+    ASSERT_EQ(ds.recordCount(), 3);
+
+    ASSERT_TRUE(ds.edit());
+    ds.fieldByName(u"name"_s).setValue(u"첫째"_s);
+    ds.fieldByName(u"title"_s).setValue(u"not written"_s);   // a column of the other table
+    ASSERT_TRUE(ds.post().ok());
+    ds.next();
+    ASSERT_TRUE(ds.deleteRecord().ok());
+    ASSERT_TRUE(ds.append());
+    ds.fieldByName(u"id"_s).setValue(id());
+    ds.fieldByName(u"seq"_s).setValue(9);
+    ds.fieldByName(u"amount"_s).setValue(u"1000000000000.99"_s);
+    ds.fieldByName(u"title"_s).setValue(u"ignored"_s);
+    ASSERT_TRUE(ds.post().ok());
+    EXPECT_EQ(ds.changeCount(), 3);
+
+    const auto applied = ds.applyUpdates(-1);
+    ASSERT_TRUE(applied.ok()) << qPrintable(applied.error().message);
+    EXPECT_EQ(applied.value(), 3);
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(table(), u"1|첫째|1.25|<null>;3|품목3|3.75|<null>;9|<null>|1000000000000.99|<null>"_s);
+    EXPECT_EQ(db->value(u"select title from dsjoin where id = $1"_s, {id()}), u"제목"_s);
+}
+
+TEST_F(ApplyTest, EmptyTextIsWrittenAsNull)
+{
+    addRows(1);
+    ClientDataSet ds;
+    open(ds, sckiTotal);
+    ASSERT_TRUE(ds.edit());
+    ds.fieldByName(u"name"_s).setValue(QString());
+    ds.fieldByName(u"memo"_s).setValue(u""_s);   // NULL before, "" now: written as NULL
+    ds.fieldByName(u"amount"_s).clear();
+    ASSERT_TRUE(ds.post().ok());
+    ASSERT_TRUE(ds.applyUpdates(-1).ok());
+    EXPECT_EQ(table(), u"1|<null>|<null>|<null>"_s);
+}
+
+TEST_F(ApplyTest, AChangedKeyUpdatesTheRowItCameFrom)
+{
+    addRows(2);
+    ClientDataSet ds;
+    open(ds, sckiTotal);
+    ds.last();
+    ASSERT_TRUE(ds.edit());
+    ds.fieldByName(u"seq"_s).setValue(7);
+    ASSERT_TRUE(ds.post().ok());
+    ASSERT_TRUE(ds.applyUpdates(-1).ok()) << qPrintable(ds.lastError().message);
+    EXPECT_EQ(table(), u"1|품목1|1.25|<null>;7|품목2|2.50|<null>"_s);
+    // The new key is now the original one: a second change finds the row.
+    ASSERT_TRUE(ds.edit());
+    ds.fieldByName(u"name"_s).setValue(u"일곱"_s);
+    ASSERT_TRUE(ds.post().ok());
+    ASSERT_TRUE(ds.applyUpdates(-1).ok());
+    EXPECT_EQ(table(), u"1|품목1|1.25|<null>;7|일곱|2.50|<null>"_s);
+}
+
+TEST_F(ApplyTest, TwoConnectionsEditingTheSameRow)
+{
+    addRows(1);
+    korvo::Connection other(settings());
+    ASSERT_TRUE(other.openAddress(korvo::test::net().member1).ok());
+    korvo::ProviderConnection otherServer(u"sckiTotal"_s, other);
+    ClientDataSet first, second;
+    open(first, sckiTotal);
+    open(second, otherServer);
+
+    ASSERT_TRUE(first.edit());
+    first.fieldByName(u"name"_s).setValue(u"먼저"_s);
+    ASSERT_TRUE(first.post().ok());
+    ASSERT_TRUE(first.applyUpdates(-1).ok());
+
+    // The same column, from a copy read before that change: refused, kept pending, nothing
+    // overwritten.
+    ASSERT_TRUE(second.edit());
+    second.fieldByName(u"name"_s).setValue(u"나중"_s);
+    ASSERT_TRUE(second.post().ok());
+    const auto refused = second.applyUpdates(-1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().sqlState, u"40001"_s);
+    EXPECT_EQ(second.lastError().sqlState, u"40001"_s);
+    EXPECT_EQ(second.changeCount(), 1);
+    EXPECT_EQ(second.fieldByName(u"name"_s).asString(), u"나중"_s);
+    EXPECT_EQ(table(), u"1|먼저|1.25|<null>"_s);
+
+    // A different column of the same row: both changes stand, and the row reads back as the
+    // server now holds it.
+    second.cancelUpdates();
+    EXPECT_EQ(second.fieldByName(u"name"_s).asString(), u"품목1"_s);
+    ASSERT_TRUE(second.edit());
+    second.fieldByName(u"memo"_s).setValue(u"메모"_s);
+    ASSERT_TRUE(second.post().ok());
+    ASSERT_TRUE(second.applyUpdates(-1).ok()) << qPrintable(second.lastError().message);
+    EXPECT_EQ(second.fieldByName(u"name"_s).asString(), u"먼저"_s);
+    EXPECT_EQ(table(), u"1|먼저|1.25|메모"_s);
+}
+
+TEST_F(ApplyTest, AnApplyErrorIsReturnedAndTheChangesStayPending)
+{
+    addRows(1);
+    ClientDataSet ds;
+    open(ds, sckiTotal);
+    ASSERT_TRUE(ds.edit());
+    ds.fieldByName(u"name"_s).setValue(u"바뀜"_s);
+    ASSERT_TRUE(ds.post().ok());
+    ASSERT_TRUE(ds.append());
+    ds.fieldByName(u"id"_s).setValue(id());
+    ds.fieldByName(u"seq"_s).setValue(1);   // the key of an existing row
+    ASSERT_TRUE(ds.post().ok());
+
+    const auto failed = ds.applyUpdates(-1);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().sqlState, u"23505"_s);
+    EXPECT_EQ(ds.changeCount(), 2);
+    EXPECT_EQ(table(), u"1|품목1|1.25|<null>"_s);   // the update was not kept either
+
+    // Mended, the same pending changes go through.
+    ds.last();
+    ASSERT_TRUE(ds.edit());
+    ds.fieldByName(u"seq"_s).setValue(2);
+    ASSERT_TRUE(ds.post().ok());
+    ASSERT_TRUE(ds.applyUpdates(-1).ok()) << qPrintable(ds.lastError().message);
+    EXPECT_EQ(table(), u"1|바뀜|1.25|<null>;2|<null>|<null>|<null>"_s);
+}
+
+TEST_F(ApplyTest, OnePostedChangeTakesOneRoundTrip)
+{
+    addRows(3);
+    ClientDataSet ds;
+    open(ds, sckiTotal);
+    ASSERT_TRUE(ds.applyUpdates(-1).ok());   // reads the table's key from the catalog once
+    ASSERT_TRUE(ds.edit());
+    ds.fieldByName(u"qty"_s).setValue(99);
+    ASSERT_TRUE(ds.post().ok());
+    ASSERT_TRUE(ds.edit());                  // no: the first apply had no changes to make
+    ds.cancel();
+    const auto warm = ds.applyUpdates(-1);
+    ASSERT_TRUE(warm.ok());
+    for (int i = 0; i < 2; ++i) {
+        ds.next();
+        ASSERT_TRUE(ds.edit());
+        ds.fieldByName(u"qty"_s).setValue(100 + i);
+        ASSERT_TRUE(ds.post().ok());
+        const long long before = conn.roundTrips();
+        ASSERT_TRUE(ds.applyUpdates(-1).ok());
+        EXPECT_EQ(conn.roundTrips() - before, 1);
+    }
+}
+
+TEST_F(ApplyTest, ApplyInsideAWorkUnitRollsBackWithIt)
+{
+    addRows(1);
+    ClientDataSet ds;
+    open(ds, sckiTotal);
+    {
+        korvo::WorkUnit unit(sckiTotal);
+        ASSERT_TRUE(ds.edit());
+        ds.fieldByName(u"name"_s).setValue(u"취소됨"_s);
+        ASSERT_TRUE(ds.post().ok());
+        ASSERT_TRUE(ds.applyUpdates(-1).ok());
+        unit.rollback();
+    }
+    EXPECT_EQ(table(), u"1|품목1|1.25|<null>"_s);
+}

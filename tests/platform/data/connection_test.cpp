@@ -1,0 +1,143 @@
+#include "datafixture.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/data/workunit.h"
+
+using namespace Qt::StringLiterals;
+using korvo::Connection;
+
+TEST_F(DataTest, SettingsComeFromTheClientFile)
+{
+    const korvo::ServerSettings s = settings();
+    EXPECT_EQ(s.dbname, u"ubo"_s);
+    EXPECT_EQ(s.user, u"ubo"_s);
+    EXPECT_FALSE(s.password.isEmpty());
+    EXPECT_EQ(s.baseHost, u"korvo-base"_s);
+    EXPECT_EQ(s.backupHost, u"korvo-base-backup"_s);
+    EXPECT_EQ(s.addressOf(u"KORVO-BASE"_s), korvo::test::net().base);
+    qputenv("KORVO_SETTINGS", korvo::test::net().settingsFile.toUtf8());
+    EXPECT_EQ(korvo::ServerSettings::defaultFile(), korvo::test::net().settingsFile);
+    EXPECT_EQ(korvo::ServerSettings::load().port, s.port);
+}
+
+TEST_F(DataTest, HostNamesResolveThroughSettingsThenTheResolver)
+{
+    Connection base(settings());
+    ASSERT_TRUE(base.openHost(u"korvo-base"_s).ok()) << qPrintable(base.lastError().message);
+    EXPECT_TRUE(base.connected());
+    EXPECT_EQ(base.address(), korvo::test::net().base);
+
+    // A member server's host name is unknown to the settings: the resolver answers it.
+    Connection member(settings());
+    const korvo::Result<void> unknown = member.openHost(u"korvo-m2"_s);
+    EXPECT_FALSE(unknown.ok());
+    EXPECT_FALSE(member.connected());
+    EXPECT_TRUE(member.lastError().message.contains(u"korvo-m2"_s));
+    member.setResolver([](const QString &host) -> korvo::Result<QString> {
+        if (host == u"korvo-m2"_s)
+            return korvo::test::net().member2;
+        return korvo::DbError::client(u"no such server"_s);
+    });
+    ASSERT_TRUE(member.openHost(u"korvo-m2"_s).ok());
+    EXPECT_EQ(member.address(), korvo::test::net().member2);
+
+    member.close();
+    EXPECT_FALSE(member.connected());
+    ASSERT_TRUE(member.reconnect().ok());
+    EXPECT_TRUE(member.connected());
+}
+
+TEST_F(DataTest, ServerErrorsKeepTheirStateAndText)
+{
+    const auto bad = conn.exec(u"selec 1"_s);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().sqlState, u"42601"_s);
+    EXPECT_EQ(conn.lastError().sqlState, u"42601"_s);
+    EXPECT_TRUE(conn.lastError().message.contains(u"selec"_s));
+
+    Connection down(settings());
+    const auto refused = down.openAddress(u"127.0.0.1"_s);   // nothing listens there for ubo
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(down.lastError().message.isEmpty());
+    EXPECT_FALSE(down.query(u"select 1"_s).ok());
+}
+
+TEST_F(DataTest, PipelineRunsManyStatementsInOneRoundTrip)
+{
+    const long long before = conn.roundTrips();
+    const auto r = conn.pipeline({{u"select $1::int + 1"_s, {41}},
+                                  {u"select upper($1)"_s, {u"가a"_s}},
+                                  {u"select $1::text is null"_s, {QVariant()}}});
+    ASSERT_TRUE(r.ok()) << qPrintable(r.error().message);
+    EXPECT_EQ(conn.roundTrips() - before, 1);
+    EXPECT_EQ(r.value()[0].text(0, 0), u"42"_s);
+    EXPECT_EQ(r.value()[1].text(0, 0), u"가A"_s);
+    EXPECT_EQ(r.value()[2].text(0, 0), u"t"_s);
+
+    const auto failed = conn.pipeline({{u"select 1"_s, {}}, {u"select 1/0"_s, {}}, {u"select 3"_s, {}}});
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().sqlState, u"22012"_s);
+    EXPECT_TRUE(conn.query(u"select 1"_s).ok());   // the connection is usable afterwards
+}
+
+TEST_F(DataTest, WorkUnitFailingHalfWayLeavesNothingBehind)
+{
+    {
+        korvo::WorkUnit unit(conn);
+        ASSERT_TRUE(unit.ok());
+        EXPECT_TRUE(conn.exec(u"insert into dstest (id, seq) values ($1, 1)"_s, {id()}).ok());
+        EXPECT_FALSE(conn.exec(u"insert into dstest (id, seq) values ($1, 1)"_s, {id()}).ok());
+        // Later statements of the failed unit never reach the server.
+        const auto after = conn.exec(u"insert into dstest (id, seq) values ($1, 2)"_s, {id()});
+        EXPECT_FALSE(after.ok());
+        EXPECT_EQ(after.error().sqlState, u"23505"_s);
+        const auto committed = unit.commit();
+        EXPECT_FALSE(committed.ok());
+    }
+    EXPECT_EQ(db->value(u"select count(*) from dstest where id = $1"_s, {id()}), u"0"_s);
+    EXPECT_FALSE(conn.inTransaction());
+
+    // Dropped without commit: rolled back.
+    {
+        korvo::WorkUnit unit(conn);
+        EXPECT_TRUE(conn.exec(u"insert into dstest (id, seq) values ($1, 3)"_s, {id()}).ok());
+    }
+    EXPECT_EQ(db->value(u"select count(*) from dstest where id = $1"_s, {id()}), u"0"_s);
+}
+
+TEST_F(DataTest, StatementSeriesEndingInCommitLandsWhole)
+{
+    korvo::ClientDataSet cdsSql;
+    cdsSql.setRemoteServer(&sckiTotal);
+    cdsSql.setProviderName(u"dstpFind1"_s);
+    auto run = [&](const QString &sql) {
+        cdsSql.close();
+        cdsSql.setCommandText(sql);
+        cdsSql.params().clear();
+        cdsSql.params().add(u"id"_s).value = id();
+        return cdsSql.execute();
+    };
+    {
+        korvo::WorkUnit unit(sckiTotal);
+        ASSERT_TRUE(run(u"insert into dstest (id, seq, name) values (:id, 1, 'a')"_s).ok());
+        ASSERT_TRUE(run(u"insert into dstest (id, seq, name) values (:id, 2, 'b')"_s).ok());
+        // Not visible to others before the commit statement.
+        EXPECT_EQ(db->value(u"select count(*) from dstest where id = $1"_s, {id()}), u"0"_s);
+        cdsSql.setCommandText(u"commit"_s);
+        ASSERT_TRUE(cdsSql.execute().ok());
+    }
+    EXPECT_EQ(db->value(u"select count(*) from dstest where id = $1"_s, {id()}), u"2"_s);
+
+    {
+        korvo::WorkUnit unit(sckiTotal);
+        EXPECT_TRUE(run(u"update dstest set name = 'changed' where id = :id"_s).ok());
+        EXPECT_FALSE(run(u"insert into dstest (id, seq) values (:id, 1)"_s).ok());
+        cdsSql.setCommandText(u"commit"_s);
+        EXPECT_FALSE(cdsSql.execute().ok());
+    }
+    EXPECT_EQ(db->value(u"select string_agg(name, ',' order by seq) from dstest where id = $1"_s, {id()}),
+              u"a,b"_s);
+    // Without a unit, "commit" is accepted and does nothing.
+    cdsSql.setCommandText(u"commit"_s);
+    EXPECT_TRUE(cdsSql.execute().ok());
+}
