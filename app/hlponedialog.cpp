@@ -148,13 +148,18 @@ void HlpOneDialog::setColumns(const QStringList &fields, const QStringList &head
         header->moveSection(header->visualIndex(i), i);
 }
 
+void sortGridByColumn(DataGrid &grid, int logicalColumn)
+{
+    if (logicalColumn < 0 || logicalColumn >= grid.columns().size())
+        return;
+    QHeaderView *header = grid.horizontalHeader();
+    header->moveSection(header->visualIndex(logicalColumn), 0);
+    grid.setSortIndex(grid.columns().at(logicalColumn).field);
+}
+
 void HlpOneDialog::sortByColumn(int logicalColumn)
 {
-    if (logicalColumn < 0 || logicalColumn >= m_fields.size())
-        return;
-    QHeaderView *header = dgrdOne->horizontalHeader();
-    header->moveSection(header->visualIndex(logicalColumn), 0);
-    dgrdOne->setSortIndex(m_fields[logicalColumn]);
+    sortGridByColumn(*dgrdOne, logicalColumn);
 }
 
 void HlpOneDialog::edtSearchChange()

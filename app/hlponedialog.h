@@ -82,6 +82,9 @@ private:
     std::optional<DbError> m_writeError;
 };
 
+// Sorts a grid's dataset by the field of one column and makes that column the first.
+void sortGridByColumn(DataGrid &grid, int logicalColumn);
+
 // The fields of a lookup's field list, in order ("a;b/c;d" gives a, b, c, d).
 QStringList hlpOneFields(const QString &fieldList);
 
