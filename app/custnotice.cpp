@@ -3,9 +3,9 @@
 #include "app/custnotice_hlpcust.h"
 #include "app/custnotice_rules.h"
 #include "app/custnotice_send.h"
+#include "app/hlponedialog.h"
 #include "app/korvoproc.h"
 #include "platform/data/connection.h"
-#include "platform/data/dataaccess.h"
 #include "platform/data/providerconnection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
@@ -46,20 +46,6 @@ const auto kReceivedSql =
 
 const auto kRecipientsSql = u"select tm_mid, tm_uid, ccode, cname, cno, tmid from tm_cust "
                             "where tm_mid = :mid and tm_uid = :uid"_s;
-
-Result<void> openWith(ClientDataSet &ds, ProviderConnection &scki, const QString &provider,
-                      const QString &sql, const QVariantList &values)
-{
-    QStringList names;
-    QList<FieldType> types;
-    QList<bool> given;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        names << u"p%1"_s.arg(i + 1);
-        types << FieldType::Text;
-        given << true;
-    }
-    return pCdsOpenSql(ds, &scki, provider, {}, {}, sql, names, types, values, given);
-}
 
 DataGrid *listGrid(QWidget *parent, const QString &name, ClientDataSet &ds,
                    const QList<GridColumn> &columns)
@@ -221,19 +207,19 @@ Result<void> Tfrmhalvnotice::FormCreate()
 
 Result<void> Tfrmhalvnotice::loadSent()
 {
-    return openWith(cdsUserNotice, m_scki, u"dstpUNFind3"_s, kSentSql,
+    return openWithValues(cdsUserNotice, m_scki, u"dstpUNFind3"_s, kSentSql,
                     {m_state.gsMemberId, m_state.gsUserId});
 }
 
 Result<void> Tfrmhalvnotice::loadReceived()
 {
-    return openWith(cdsN2, m_scki, u"dstpHOne"_s, kReceivedSql,
+    return openWithValues(cdsN2, m_scki, u"dstpHOne"_s, kReceivedSql,
                     {m_state.gsMemberId, m_state.gsMemberId, m_state.gsUserId});
 }
 
 Result<void> Tfrmhalvnotice::loadRecipients()
 {
-    auto opened = openWith(cdsTmCust, m_scki, u"dstpUNFind2"_s, kRecipientsSql,
+    auto opened = openWithValues(cdsTmCust, m_scki, u"dstpUNFind2"_s, kRecipientsSql,
                            {m_state.gsMemberId, m_state.gsUserId});
     lblCustCount->setText(u"("_s + QString::number(opened ? cdsTmCust.recordCount() : 0)
                           + u"건)"_s);

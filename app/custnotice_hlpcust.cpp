@@ -3,7 +3,6 @@
 #include "app/hlponedialog.h"
 #include "app/korvoproc.h"
 #include "platform/data/connection.h"
-#include "platform/data/dataaccess.h"
 #include "platform/data/providerconnection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
@@ -36,20 +35,6 @@ const auto kCustomersSql =
 
 const auto kChosenSql = u"select tm_mid, tm_uid, ccode, cname, cno, tmid from tm_cust "
                         "where tm_mid = :mid and tm_uid = :uid"_s;
-
-Result<void> openWith(ClientDataSet &ds, ProviderConnection &scki, const QString &provider,
-                      const QString &sql, const QVariantList &values)
-{
-    QStringList names;
-    QList<FieldType> types;
-    QList<bool> given;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        names << u"p%1"_s.arg(i + 1);
-        types << FieldType::Text;
-        given << true;
-    }
-    return pCdsOpenSql(ds, &scki, provider, {}, {}, sql, names, types, values, given);
-}
 
 // Record numbers (from 1) of the marked rows of a grid, or of its current record.
 QList<int> markedRows(DataGrid *grid, bool all)
@@ -200,7 +185,7 @@ void TfrmHlpCust::report(const Result<void> &done)
 Result<void> TfrmHlpCust::openChosen()
 {
     const QString index = cdsCustTo.indexFieldNames();
-    auto opened = openWith(cdsCustTo, m_scki, u"dstpFind9"_s, kChosenSql,
+    auto opened = openWithValues(cdsCustTo, m_scki, u"dstpFind9"_s, kChosenSql,
                            {m_state.gsMemberId, m_state.gsUserId});
     if (opened)
         cdsCustTo.setIndexFieldNames(index);
@@ -209,7 +194,7 @@ Result<void> TfrmHlpCust::openChosen()
 
 Result<void> TfrmHlpCust::FormCreate()
 {
-    auto from = openWith(cdsCustFrom, m_scki, u"dstpFind2"_s, kCustomersSql,
+    auto from = openWithValues(cdsCustFrom, m_scki, u"dstpFind2"_s, kCustomersSql,
                          {m_state.gsBaseDbAddress, m_state.gsMemberId});
     if (!from)
         return from;

@@ -16,6 +16,20 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
+Result<void> openWithValues(ClientDataSet &dataSet, ProviderConnection &server,
+                            const QString &provider, const QString &sql, const QVariantList &values)
+{
+    QStringList names;
+    QList<FieldType> types;
+    QList<bool> given;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        names << u"p%1"_s.arg(i + 1);
+        types << FieldType::Text;
+        given << true;
+    }
+    return pCdsOpenSql(dataSet, &server, provider, {}, {}, sql, names, types, values, given);
+}
+
 QStringList hlpOneFields(const QString &fieldList)
 {
     QString list = fieldList;
@@ -91,16 +105,7 @@ Result<void> HlpOneDialog::prepare(ProviderConnection &server, const QString &pr
                                    const HlpOneArgs &args)
 {
     cdstOne.close();
-    QStringList names;
-    QList<FieldType> types;
-    QList<bool> given;
-    for (qsizetype i = 0; i < args.params.size(); ++i) {
-        names << u"p%1"_s.arg(i + 1);
-        types << FieldType::Text;
-        given << true;
-    }
-    auto opened = pCdsOpenSql(cdstOne, &server, provider, QString(), QString(), args.sql, names,
-                              types, args.params, given);
+    auto opened = openWithValues(cdstOne, server, provider, args.sql, args.params);
     if (!opened)
         return opened;
 

@@ -82,6 +82,12 @@ private:
     std::optional<DbError> m_writeError;
 };
 
+// Binds a dataset to a provider and opens it on `sql`, whose ":name" placeholders take
+// `values` in order (as text). Errors are returned.
+Result<void> openWithValues(ClientDataSet &dataSet, ProviderConnection &server,
+                            const QString &provider, const QString &sql,
+                            const QVariantList &values);
+
 // Sorts a grid's dataset by the field of one column and makes that column the first.
 void sortGridByColumn(DataGrid &grid, int logicalColumn);
 
