@@ -125,3 +125,12 @@ TEST_F(CrossMember, ReadingANoticeMarksTheSendersCopy)
     EXPECT_EQ(rows(m2, a, b).value(0).value(2), u"1"_s);
     EXPECT_EQ(rows(m1, a, b).value(0).value(2), u"1"_s);
 }
+
+TEST_F(CrossMember, FailedCopyIsReportedAndTheOwnRowStays)
+{
+    const QString e = uniqueId(u"ce"_s);
+    ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, 'korvo-gone')"_s, {e}));
+    auto no = korvo::pUserNotice(conn, state, e, u"못 가는 공지"_s);
+    EXPECT_FALSE(no.ok());
+    EXPECT_EQ(rows(m1, a, e).size(), 1);
+}
