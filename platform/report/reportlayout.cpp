@@ -1,5 +1,6 @@
 #include "platform/report/reportlayout.h"
 
+#include "platform/report/numbervalue.h"
 #include "platform/report/textmeasure.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ ReportLayout::ReportLayout(const Report &report)
     m_context.setPrintDate(report.printDate);
     m_context.setSums(&m_sums);
     for (const SumDef &s : report.sums)
-        m_sums.insert(s.name, ExactSum());
+        m_sums.insert(s.name, Decimal(0));
 }
 
 ReportDocument ReportLayout::run()
@@ -174,7 +175,7 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
         fill.rect = QRectF(origin, QSizeF(m_body.width(), occurrence.height()));
         fill.penStyle = Qt::NoPen;
         fill.brushColor = band.background;
-        pg.items.append(fill);
+        pg.items.append(std::move(fill));
     }
     for (const ResolvedElement &r : occurrence.elements()) {
         const Element &e = *r.element;
@@ -204,7 +205,7 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
         } else {
             item = shapeItem(e, item.rect);
         }
-        pg.items.append(item);
+        pg.items.append(std::move(item));
     }
     endBand(record, body);
     if (band.child)
@@ -262,7 +263,7 @@ void ReportLayout::placeBlankRows(int count, const BlankRows &blankRows)
                 continue;
             PageItem item = shapeItem(e, e.rect.translated(origin));
             item.name = name + u"Shape"_s + u"%1%2"_s.arg(r + 1, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0'));
-            pg.items.append(item);
+            pg.items.append(std::move(item));
         }
         if (r == 0 && blankRows.marker) {
             const Element &m = *blankRows.marker;
@@ -277,7 +278,7 @@ void ReportLayout::placeBlankRows(int count, const BlankRows &blankRows)
             item.font = m.font;
             item.color = m.color;
             item.alignment = m.alignment;
-            pg.items.append(item);
+            pg.items.append(std::move(item));
         }
     }
     endBand(record, true);
@@ -318,7 +319,10 @@ void ReportLayout::addSums(bool subDetail)
     for (const SumDef &s : m_report.sums) {
         if (s.overSubDetail != subDetail)
             continue;
-        m_sums[s.name].add(s.value ? s.value(m_context) : m_context.field(s.field));
+        // Values that are no number (null, empty text) add nothing.
+        const Decimal n = numberOf(s.value ? s.value(m_context) : m_context.field(s.field));
+        if (!n.isNull())
+            m_sums[s.name] += n;
     }
 }
 
@@ -326,7 +330,7 @@ void ReportLayout::resetSums(int fromLevel)
 {
     for (const SumDef &s : m_report.sums)
         if (s.resetGroup >= fromLevel)
-            m_sums[s.name].reset();
+            m_sums[s.name] = Decimal(0);
 }
 
 } // namespace korvo::report
