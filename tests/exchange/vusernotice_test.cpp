@@ -1,6 +1,7 @@
 #include "app/appcontext.h"
 #include "app/frmmain.h"
 #include "exchange/vusernotice.h"
+#include "platform/data/serversettings.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/msgbox.h"
@@ -29,7 +30,7 @@ struct NoticeFixture
     korvo::test::PgSession db { net.member1 };
     QString mid = korvo::test::uniqueId(u"VN"_s);
     QString partner = korvo::test::uniqueId(u"VP"_s);
-    korvo::AppContext ctx;
+    korvo::AppContext ctx{korvo::ServerSettings::load(net.settingsFile)};
     std::unique_ptr<korvo::TfrmMain> main;
 
     NoticeFixture()
