@@ -2,7 +2,6 @@
 
 #include "platform/report/exactsum.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +62,14 @@ QString incremented(QString digits)
         }
     }
     return u'1' + digits;
+}
+
+bool hasNonZeroDigit(const QString &digits)
+{
+    for (const QChar c : digits)
+        if (c >= u'1' && c <= u'9')
+            return true;
+    return false;
 }
 
 struct Picture
@@ -140,7 +147,7 @@ QString applyPicture(const Picture &p, QString integer, QString fraction, bool *
     while (lead < integer.size() && integer[lead] == u'0')
         ++lead;
     integer = integer.mid(lead);
-    *roundedToZero = integer.isEmpty() && !fraction.contains(QRegularExpression(u"[1-9]"_s));
+    *roundedToZero = integer.isEmpty() && !hasNonZeroDigit(fraction);
     while (integer.size() < p.minInteger)
         integer.prepend(u'0');
     if (p.grouping) {
@@ -167,7 +174,7 @@ QString formatNumber(const QVariant &value, const QString &mask)
     const int dot = absolute.indexOf(u'.');
     const QString integer = dot >= 0 ? absolute.left(dot) : absolute;
     const QString fraction = dot >= 0 ? absolute.mid(dot + 1) : QString();
-    const bool zero = !absolute.contains(QRegularExpression(u"[1-9]"_s));
+    const bool zero = !hasNonZeroDigit(absolute);
 
     const QStringList sections = splitSections(mask);
     bool roundedToZero = false;

@@ -2,12 +2,34 @@
 
 #include "platform/report/textmeasure.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
 namespace korvo::report {
 
 namespace {
+
+// Draws one line from its baseline start. Blanks are not drawn but skipped: the Nanum gothic
+// faces draw a blank with the glyph they also use for U+0001, so a drawn blank would read back
+// from a PDF as that control character instead of a space.
+void drawLine(QPainter &p, const QFontMetricsF &fm, qreal x, qreal baseline, const QString &line)
+{
+    if (!line.contains(u' ')) {
+        p.drawText(QPointF(x, baseline), line);
+        return;
+    }
+    int start = 0;
+    while (start < line.size()) {
+        int end = start;
+        while (end < line.size() && line[end] != u' ')
+            ++end;
+        if (end > start)
+            p.drawText(QPointF(x + fm.horizontalAdvance(line.left(start)), baseline),
+                       line.mid(start, end - start));
+        start = end + 1;
+    }
+}
 
 void paintText(QPainter &p, const PageItem &item, qreal deviceDpi)
 {
@@ -21,20 +43,33 @@ void paintText(QPainter &p, const PageItem &item, qreal deviceDpi)
     font.setPointSizeF(item.font.size * unitsPerInch / deviceDpi);
     p.setFont(font);
     p.setPen(item.color);
+    const QFontMetricsF fm(font, p.device());
     const qreal lineHeight = TextMeasure::lineHeight(item.font);
     const qreal textHeight = lineHeight * item.lines.size();
-    qreal y = item.rect.top();
+    qreal top = item.rect.top();
     if (item.alignment & Qt::AlignBottom)
-        y = item.rect.bottom() - textHeight;
+        top = item.rect.bottom() - textHeight;
     else if (item.alignment & Qt::AlignVCenter)
-        y = item.rect.top() + (item.rect.height() - textHeight) / 2;
-    const int horizontal = int(item.alignment & Qt::AlignHorizontal_Mask);
+        top = item.rect.top() + (item.rect.height() - textHeight) / 2;
+    const qreal baselineOffset = (lineHeight - fm.height()) / 2 + fm.ascent();
     for (const QString &line : item.lines) {
-        // A line box a little higher than the line, so that glyphs are never clipped at its
-        // edges; text wider than the box is clipped at its sides.
-        const QRectF box(item.rect.left(), y - lineHeight / 2, item.rect.width(), lineHeight * 2);
-        p.drawText(box, horizontal | Qt::AlignVCenter, line);
-        y += lineHeight;
+        const qreal width = fm.horizontalAdvance(line);
+        qreal x = item.rect.left();
+        if (item.alignment & Qt::AlignRight)
+            x = item.rect.right() - width;
+        else if (item.alignment & Qt::AlignHCenter)
+            x = item.rect.left() + (item.rect.width() - width) / 2;
+        // Text wider than its box is cut at the box's sides.
+        const bool clip = width > item.rect.width() + 0.5;
+        if (clip) {
+            p.save();
+            p.setClipRect(QRectF(item.rect.left(), top - lineHeight, item.rect.width(),
+                                 lineHeight * 3), Qt::IntersectClip);
+        }
+        drawLine(p, fm, x, top + baselineOffset, line);
+        if (clip)
+            p.restore();
+        top += lineHeight;
     }
 }
 

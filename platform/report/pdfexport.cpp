@@ -15,7 +15,7 @@ bool PdfExport::write(const ReportDocument &document, const QString &fileName, Q
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = u"PDF 파일을 만들 수 없습니다: %1 (%2)"_s.arg(fileName, file.errorString());
         return false;
     }
     const bool ok = write(document, &file, error);
@@ -29,7 +29,7 @@ bool PdfExport::write(const ReportDocument &document, QIODevice *device, QString
 {
     if (document.isEmpty()) {
         if (error)
-            *error = u"The report has no pages."_s;
+            *error = u"출력할 페이지가 없습니다."_s;
         return false;
     }
     QPdfWriter writer(device);
@@ -39,7 +39,7 @@ bool PdfExport::write(const ReportDocument &document, QIODevice *device, QString
     QPainter painter;
     if (!painter.begin(&writer)) {
         if (error)
-            *error = u"The PDF file cannot be written."_s;
+            *error = u"PDF 파일을 만들 수 없습니다."_s;
         return false;
     }
     PagePainter::scaleToDevice(painter);

@@ -37,6 +37,13 @@ struct PageItem
     QImage picture;
 };
 
+} // namespace korvo::report
+
+// Pages hold thousands of items; they move in memory as plain bytes.
+Q_DECLARE_TYPEINFO(korvo::report::PageItem, Q_RELOCATABLE_TYPE);
+
+namespace korvo::report {
+
 struct PageBand
 {
     QString name;

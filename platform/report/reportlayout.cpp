@@ -174,7 +174,7 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
         fill.rect = QRectF(origin, QSizeF(m_body.width(), occurrence.height()));
         fill.penStyle = Qt::NoPen;
         fill.brushColor = band.background;
-        pg.items.append(fill);
+        pg.items.append(std::move(fill));
     }
     for (const ResolvedElement &r : occurrence.elements()) {
         const Element &e = *r.element;
@@ -204,7 +204,7 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
         } else {
             item = shapeItem(e, item.rect);
         }
-        pg.items.append(item);
+        pg.items.append(std::move(item));
     }
     endBand(record, body);
     if (band.child)
@@ -262,7 +262,7 @@ void ReportLayout::placeBlankRows(int count, const BlankRows &blankRows)
                 continue;
             PageItem item = shapeItem(e, e.rect.translated(origin));
             item.name = name + u"Shape"_s + u"%1%2"_s.arg(r + 1, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0'));
-            pg.items.append(item);
+            pg.items.append(std::move(item));
         }
         if (r == 0 && blankRows.marker) {
             const Element &m = *blankRows.marker;
@@ -277,7 +277,7 @@ void ReportLayout::placeBlankRows(int count, const BlankRows &blankRows)
             item.font = m.font;
             item.color = m.color;
             item.alignment = m.alignment;
-            pg.items.append(item);
+            pg.items.append(std::move(item));
         }
     }
     endBand(record, true);

@@ -29,7 +29,7 @@ bool ReportPrinter::print(const ReportDocument &document, QPrinter &printer,
     const QList<int> pages = selectedPages(document.pageCount(), range);
     if (pages.isEmpty()) {
         if (error)
-            *error = u"The chosen page range holds no page of the report."_s;
+            *error = u"선택한 범위에 출력할 페이지가 없습니다."_s;
         return false;
     }
     const int copies = std::max(1, range.copies);
@@ -42,7 +42,7 @@ bool ReportPrinter::print(const ReportDocument &document, QPrinter &printer,
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
-            *error = u"The printer cannot be opened."_s;
+            *error = u"프린터를 열 수 없습니다."_s;
         return false;
     }
     PagePainter::scaleToDevice(painter);
@@ -52,7 +52,7 @@ bool ReportPrinter::print(const ReportDocument &document, QPrinter &printer,
             if (!first && !printer.newPage()) {
                 painter.end();
                 if (error)
-                    *error = u"The printer stopped."_s;
+                    *error = u"프린터가 출력을 멈추었습니다."_s;
                 return false;
             }
             first = false;
@@ -68,7 +68,7 @@ bool ReportPrinter::printToDefaultPrinter(const ReportDocument &document, const 
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         if (error)
-            *error = u"No printer is set up."_s;
+            *error = u"설정된 프린터가 없습니다."_s;
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);

@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -25,14 +26,15 @@ QPaintDevice *unitDevice()
     return &image;
 }
 
+// Reports use a handful of fonts; a short list compared field by field is the fastest lookup.
 const QFontMetricsF &metrics(const FontSpec &spec)
 {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key = spec.key();
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, std::make_shared<QFontMetricsF>(spec.font(), unitDevice()));
-    return **it;
+    static std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> cache;
+    for (const auto &[known, fm] : cache)
+        if (known == spec)
+            return *fm;
+    cache.emplace_back(spec, std::make_unique<QFontMetricsF>(spec.font(), unitDevice()));
+    return *cache.back().second;
 }
 
 void wrapParagraph(const QString &paragraph, const FontSpec &spec, qreal width, QStringList &out)

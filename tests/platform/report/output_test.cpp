@@ -29,11 +29,10 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// pdftotext reads blanks of the fixed-pitch Nanum face back as U+0001 (the face draws both with
-// one glyph); compare texts without any blanks.
+// pdftotext finds blanks between words from the gaps; compare texts without any blanks.
 QString squeezed(QString text)
 {
-    text.remove(QRegularExpression(u"[\\s\\x{1}]+"_s));
+    text.remove(QRegularExpression(u"\\s+"_s));
     return text;
 }
 
@@ -96,6 +95,10 @@ TEST(PdfExport, TwoPageSampleReadsBack)
     QString error;
     ASSERT_TRUE(PdfExport::write(doc, file, &error)) << error.toStdString();
     EXPECT_EQ(pdfPages(file), 2);
+    // No control characters come back where blanks were.
+    const QString all = run(u"pdftotext"_s, {file, u"-"_s});
+    EXPECT_FALSE(all.contains(QChar(1)));
+    EXPECT_TRUE(all.contains(u"페 이 지 :"_s)) << all.toStdString();
     const QString page1 = squeezed(run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, file, u"-"_s}));
     const QString page2 = squeezed(run(u"pdftotext"_s, {u"-f"_s, u"2"_s, u"-l"_s, u"2"_s, file, u"-"_s}));
     EXPECT_TRUE(page1.contains(u"거래처별매출현황"_s)) << page1.toStdString();
