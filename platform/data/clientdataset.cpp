@@ -367,11 +367,13 @@ QVariant ClientDataSet::valueAt(int viewIndex, int f) const
 
 QString ClientDataSet::textAt(int viewIndex, int f) const
 {
-    if (viewIndex != m_cur && f < m_dataFields) {
+    const bool buffered = viewIndex == m_cur && m_state != State::Browse;
+    if (f >= 0 && f < m_dataFields && !m_calcRow && !buffered) {
         // Fast path: unchanged fetched text needs no conversion.
         const Row *row = rowAtView(viewIndex);
-        if (row && !row->values && row->src >= 0 && m_fields[f].type != FieldType::Date
-            && m_fields[f].type != FieldType::Bytes)
+        const FieldType type = m_fields[f].type;
+        if (row && !row->values && row->src >= 0 && type != FieldType::Date
+            && type != FieldType::Bytes && type != FieldType::Boolean)
             return m_result.text(row->src, f);
     }
     return valueText(valueAt(viewIndex, f));
@@ -476,7 +478,9 @@ bool Field::isNull() const
 
 QString Field::asString() const
 {
-    return valueText(value());
+    if (!isValid() || m_index >= m_ds->fieldCount())
+        return QString();
+    return m_ds->m_calcRow ? valueText(value()) : m_ds->textAt(m_ds->m_cur, m_index);
 }
 
 Decimal Field::asDecimal() const

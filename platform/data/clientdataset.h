@@ -246,6 +246,7 @@ private:
     QVariantList m_rangeStart, m_rangeEnd;
     QString m_filterText;
     std::shared_ptr<Expression> m_filterExpr;
+    std::vector<int> m_filterFields;   // field index of each name the filter reads
     bool m_filtered = false;
 
     std::vector<AggregateDef> m_aggregates;

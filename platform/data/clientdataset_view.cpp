@@ -130,9 +130,9 @@ bool ClientDataSet::passesFilter(const Row &row, int viewIndex) const
         m_calcRow = &row;
         bool pass = true;
         if (m_filterExpr) {
-            const std::vector<int> fields = resolveNames(m_filterExpr->fieldNames(), fieldNames());
             pass = m_filterExpr->test([&](int n) {
-                return fields[n] < 0 ? QVariant() : currentValue(fields[n]);
+                const int f = m_filterFields[n];
+                return f < 0 ? QVariant() : currentValue(f);
             });
         }
         if (pass && onFilterRecord)
@@ -184,6 +184,8 @@ void ClientDataSet::rebuildView(long long keepRowId)
             qCWarning(lcData, "%s: index field %s is not in the dataset", qPrintable(objectName()),
                       qPrintable(name));
     }
+    if (m_filterExpr)
+        m_filterFields = resolveNames(m_filterExpr->fieldNames(), fieldNames());
     const Row *editing = (m_state == State::Insert) ? currentRow() : nullptr;
     std::vector<int> view;
     view.reserve(m_rows.size());

@@ -107,6 +107,31 @@ Result<QString> Connection::resolve(const QString &host) const
     return DbError::client(u"server host %1 is unknown"_s.arg(name));
 }
 
+Connection::Resolver Connection::centralResolver(const ServerSettings &settings)
+{
+    auto known = std::make_shared<QHash<QString, QString>>();
+    return [settings, known](const QString &host) -> Result<QString> {
+        const QString key = host.trimmed().toLower();
+        if (const auto it = known->constFind(key); it != known->cend())
+            return *it;
+        Connection central(settings);
+        Result<void> opened = central.openHost(settings.baseHost);
+        if (!opened.ok() && !settings.backupHost.isEmpty())
+            opened = central.openHost(settings.backupHost);
+        if (!opened.ok())
+            return opened.error();
+        Result<QueryResult> r = central.query(
+            u"select dbaddress from serverinfo where appdomain = $1"_s, {host.trimmed()});
+        if (!r.ok())
+            return r.error();
+        if (r->rowCount() == 0 || r->text(0, 0).trimmed().isEmpty())
+            return DbError::client(u"server host %1 is not in serverinfo"_s.arg(host));
+        const QString address = r->text(0, 0).trimmed();
+        known->insert(key, address);
+        return address;
+    };
+}
+
 Result<void> Connection::open()
 {
     const Result<QString> address = resolve(hostName());

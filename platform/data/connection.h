@@ -58,6 +58,10 @@ public:
     const ServerSettings &settings() const { return m_settings; }
     void setSettings(ServerSettings settings) { m_settings = std::move(settings); }
     void setResolver(Resolver resolver) { m_resolver = std::move(resolver); }
+    // A resolver that looks host names up in the central serverinfo table (appdomain ->
+    // dbaddress) on the base server, or on its backup when the base cannot be reached.
+    // Answers are remembered for the resolver's lifetime.
+    static Resolver centralResolver(const ServerSettings &settings);
 
     // Parameter lines "Name=Value" (such as "HostName= korvo-base").
     QStringList &params() { return m_params; }

@@ -1,5 +1,7 @@
 #include "platform/report/bandoccurrence.h"
 
+#include "platform/data/values.h"
+
 #include "platform/report/formatmask.h"
 #include "platform/report/printcontext.h"
 
@@ -16,8 +18,8 @@ QString valueText(const QVariant &value, const Element &e)
     if (!e.numberMask.isEmpty())
         return formatNumber(value, e.numberMask);
     if (!e.editMask.isEmpty())
-        return formatEditMask(value.toString(), e.editMask);
-    return value.toString();
+        return formatEditMask(korvo::valueText(value), e.editMask);
+    return korvo::valueText(value);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/report/formatmask.h"
 
-#include "platform/report/exactsum.h"
+#include "platform/report/numbervalue.h"
 
 #include <QStringList>
 
@@ -164,9 +164,10 @@ QString applyPicture(const Picture &p, QString integer, QString fraction, bool *
 
 QString formatNumber(const QVariant &value, const QString &mask)
 {
-    const QString decimal = ExactSum::decimalText(value);
-    if (decimal.isEmpty())
+    const Decimal number = numberOf(value);
+    if (number.isNull())
         return value.toString();
+    const QString decimal = number.toText();
     if (mask.isEmpty())
         return decimal;
     const bool negative = decimal.startsWith(u'-');

@@ -6,7 +6,7 @@
 // sections "positive;negative;zero"): '0' is a digit that always shows, '#' one that shows only
 // when significant, ',' in the integer part asks for thousands grouping, '.' places the decimal
 // point; other characters before the first or after the last placeholder are copied. Rounding is
-// half away from zero and exact (the value is read as decimal text). "#,###" shows zero as empty
+// half away from zero and exact (the value is read as a Decimal). "#,###" shows zero as empty
 // text, "#,##0" as "0".
 //
 // Edit masks ("!9999.99.99;0; "): each placeholder (0 9 # L l A a C c) takes the next character of

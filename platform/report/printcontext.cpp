@@ -1,5 +1,7 @@
 #include "platform/report/printcontext.h"
 
+#include "platform/data/values.h"
+
 namespace korvo::report {
 
 QVariant PrintContext::field(const QString &name) const
@@ -14,12 +16,16 @@ QVariant PrintContext::field(const QString &name) const
     return {};
 }
 
-QString PrintContext::sum(const QString &name) const
+QString PrintContext::text(const QString &name) const
+{
+    return valueText(field(name));
+}
+
+Decimal PrintContext::sumValue(const QString &name) const
 {
     if (!m_sums)
         return {};
-    auto it = m_sums->constFind(name);
-    return it == m_sums->constEnd() ? QString() : it->text();
+    return m_sums->value(name);
 }
 
 } // namespace korvo::report

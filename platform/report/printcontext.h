@@ -4,7 +4,7 @@
 // current row (of the sub-detail source first, then of the main rows), the sums, the page number
 // and the print date. The page header sees the first row of its page, footers the last row
 // printed before them.
-#include "platform/report/exactsum.h"
+#include "platform/data/decimal.h"
 #include "platform/report/rowsource.h"
 
 #include <QDate>
@@ -16,9 +16,11 @@ class PrintContext
 {
 public:
     QVariant field(const QString &name) const;
-    QString text(const QString &name) const { return field(name).toString(); }
-    // Current value of a named sum as decimal text ("0" before any row, empty for an unknown name).
-    QString sum(const QString &name) const;
+    // The field as display text (a Decimal as numeric text, null as "").
+    QString text(const QString &name) const;
+    // Current value of a named sum ("0" before any row; null, or empty text, for an unknown name).
+    Decimal sumValue(const QString &name) const;
+    QString sum(const QString &name) const { return sumValue(name).toText(); }
     int pageNumber() const { return m_page; }
     QDate printDate() const { return m_printDate; }
     // Index of the current main row, -1 before the first.
@@ -36,7 +38,7 @@ public:
     }
     void setPage(int page) { m_page = page; }
     void setPrintDate(const QDate &date) { m_printDate = date; }
-    void setSums(const QHash<QString, ExactSum> *sums) { m_sums = sums; }
+    void setSums(const QHash<QString, Decimal> *sums) { m_sums = sums; }
 
 private:
     const RowSource *m_rows = nullptr;
@@ -45,7 +47,7 @@ private:
     int m_subRow = -1;
     int m_page = 0;
     QDate m_printDate;
-    const QHash<QString, ExactSum> *m_sums = nullptr;
+    const QHash<QString, Decimal> *m_sums = nullptr;
 };
 
 } // namespace korvo::report

@@ -1,5 +1,6 @@
 #include "platform/report/reportlayout.h"
 
+#include "platform/report/numbervalue.h"
 #include "platform/report/textmeasure.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ ReportLayout::ReportLayout(const Report &report)
     m_context.setPrintDate(report.printDate);
     m_context.setSums(&m_sums);
     for (const SumDef &s : report.sums)
-        m_sums.insert(s.name, ExactSum());
+        m_sums.insert(s.name, Decimal(0));
 }
 
 ReportDocument ReportLayout::run()
@@ -318,7 +319,10 @@ void ReportLayout::addSums(bool subDetail)
     for (const SumDef &s : m_report.sums) {
         if (s.overSubDetail != subDetail)
             continue;
-        m_sums[s.name].add(s.value ? s.value(m_context) : m_context.field(s.field));
+        // Values that are no number (null, empty text) add nothing.
+        const Decimal n = numberOf(s.value ? s.value(m_context) : m_context.field(s.field));
+        if (!n.isNull())
+            m_sums[s.name] += n;
     }
 }
 
@@ -326,7 +330,7 @@ void ReportLayout::resetSums(int fromLevel)
 {
     for (const SumDef &s : m_report.sums)
         if (s.resetGroup >= fromLevel)
-            m_sums[s.name].reset();
+            m_sums[s.name] = Decimal(0);
 }
 
 } // namespace korvo::report

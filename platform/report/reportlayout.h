@@ -46,7 +46,7 @@ private:
     const Report &m_report;
     ReportDocument m_doc;
     PrintContext m_context;
-    QHash<QString, ExactSum> m_sums;
+    QHash<QString, Decimal> m_sums;
     QRectF m_body;
     qreal m_y = 0;
     qreal m_bottom = 0;

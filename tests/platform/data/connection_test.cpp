@@ -47,6 +47,18 @@ TEST_F(DataTest, HostNamesResolveThroughSettingsThenTheResolver)
     EXPECT_TRUE(member.connected());
 }
 
+TEST_F(DataTest, MemberServersResolveThroughTheCentralServerinfo)
+{
+    Connection member(settings());
+    member.setResolver(Connection::centralResolver(settings()));
+    ASSERT_TRUE(member.openHost(korvo::test::net().member1Domain).ok())
+        << qPrintable(member.lastError().message);
+    EXPECT_EQ(member.address(), korvo::test::net().member1);
+    const auto unknown = member.resolve(u"korvo-nowhere"_s);
+    EXPECT_FALSE(unknown.ok());
+    EXPECT_TRUE(unknown.error().message.contains(u"korvo-nowhere"_s));
+}
+
 TEST_F(DataTest, ServerErrorsKeepTheirStateAndText)
 {
     const auto bad = conn.exec(u"selec 1"_s);

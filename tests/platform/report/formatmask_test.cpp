@@ -1,6 +1,6 @@
-// Masks of data texts and exact sums.
-#include "platform/report/exactsum.h"
+// Masks of data texts and the numbers of row values.
 #include "platform/report/formatmask.h"
+#include "platform/report/numbervalue.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,8 @@ TEST(FormatMask, NumericPictures)
         {qlonglong(123456789012LL), u"#,##0"_s, u"123,456,789,012"_s},
         {2.25, u"#,##0.0"_s, u"2.3"_s},
         {u"abc"_s, u"#,##0"_s, u"abc"_s},
+        {QVariant::fromValue(korvo::Decimal::fromText(u"1200.50")), u"#,##0.##"_s, u"1,200.5"_s},
+        {QVariant::fromValue(korvo::Decimal::fromText(u"-0.004")), u"#,##0.00"_s, u"0.00"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(formatNumber(c.value, c.mask), c.expected)
@@ -53,22 +55,15 @@ TEST(FormatMask, EditMasks)
     EXPECT_EQ(formatEditMask(u"0212345678"_s, u"000\\-0000\\-000;0;_"_s), u"021-2345-678"_s);
 }
 
-TEST(ExactSum, AddsDecimalsWithoutRounding)
+TEST(NumberValue, ReadsRowValuesAsExactDecimals)
 {
-    ExactSum s;
-    for (int i = 0; i < 1000; ++i)
-        s.add(u"0.1"_s);
-    EXPECT_EQ(s.text(), u"100"_s);
-    s.add(u"-100.05"_s);
-    EXPECT_EQ(s.text(), u"-0.05"_s);
-    s.add(qlonglong(5));
-    s.add(QVariant()); // null counts as nothing
-    s.add(u"x"_s);     // not a number: nothing
-    EXPECT_EQ(s.text(), u"4.95"_s);
-    s.add(u"99999999999999.9999999"_s);
-    EXPECT_EQ(s.text(), u"100000000000004.9499999"_s);
-    s.reset();
-    EXPECT_EQ(s.text(), u"0"_s);
-    EXPECT_EQ(ExactSum::decimalText(1.5), u"1.5"_s);
-    EXPECT_EQ(ExactSum::decimalText(u"1,234.50"_s), u"1234.5"_s);
+    EXPECT_EQ(numberOf(QVariant::fromValue(korvo::Decimal::fromText(u"12.30"))).toText(), u"12.30"_s);
+    EXPECT_EQ(numberOf(u"1,234.50"_s).toText(), u"1234.50"_s);
+    EXPECT_EQ(numberOf(u" -7 "_s).toText(), u"-7"_s);
+    EXPECT_EQ(numberOf(qlonglong(9007199254740993LL)).toText(), u"9007199254740993"_s);
+    EXPECT_EQ(numberOf(1.5).toText(), u"1.5"_s);
+    EXPECT_EQ(numberOf(0.1).toText(), u"0.1"_s);
+    EXPECT_TRUE(numberOf(QVariant()).isNull());
+    EXPECT_TRUE(numberOf(u""_s).isNull());
+    EXPECT_TRUE(numberOf(u"abc"_s).isNull());
 }

@@ -300,7 +300,7 @@ TEST(ReportLayout, SubDetailRowsPerMasterRow)
               (QStringList{u"1-1"_s, u"2-1"_s, u"2-2"_s, u"3-1"_s, u"3-2"_s, u"3-3"_s}));
     // A field the sub row lacks comes from the master row.
     EXPECT_EQ(textsNamed(page, u"qrdMasterItem"_s).last(), u"I0"_s);
-    EXPECT_EQ(textsNamed(page, u"lineTotal"_s), QStringList{u"1.5"_s});
+    EXPECT_EQ(textsNamed(page, u"lineTotal"_s), QStringList{u"1.50"_s});
     QStringList order;
     for (const PageBand &b : page.bands)
         if (b.kind == BandKind::Detail || b.kind == BandKind::SubDetail)
@@ -326,6 +326,25 @@ TEST(ReportLayout, PrintConditionsAndRunningValues)
     EXPECT_EQ(textsNamed(page, u"running"_s),
               (QStringList{u"1"_s, u"3"_s, u"6"_s, u"10"_s, u"15"_s, u"21"_s,
                            u"7"_s, u"15"_s, u"24"_s, u"34"_s, u"45"_s, u"57"_s}));
+}
+
+TEST(ReportLayout, SumsAreExactAndSkipValuesThatAreNoNumber)
+{
+    Report r = listReport(0);
+    r.rows = RowSource({u"amt"_s});
+    for (int i = 0; i < 1000; ++i)
+        r.rows.appendRow({QVariant::fromValue(korvo::Decimal::fromText(u"0.10"))});
+    r.rows.appendRow({QVariant()});
+    r.rows.appendRow({u""_s});
+    r.rows.appendRow({u"99999999999999999.99"_s});
+    r.addSum(u"total"_s, u"amt"_s);
+    r.summary = Band(BandKind::Summary, u"SummaryBand1"_s, 18);
+    r.summary.add(Element::expr(u"total"_s, [](const PrintContext &c) { return c.sum(u"total"_s); },
+                                {200, 2, 200, 15}));
+    r.detail.elements.clear();
+    r.detail.height = 1;
+    const ReportDocument doc = ReportLayout(r).run();
+    EXPECT_EQ(textsNamed(doc.pages.last(), u"total"_s), QStringList{u"100000000000000099.99"_s});
 }
 
 TEST(ReportLayout, EmptyReports)

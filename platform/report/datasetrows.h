@@ -1,0 +1,15 @@
+#pragma once
+
+// Report rows from a client data set: its fields by name and its visible records in their current
+// order (index, range and filter apply), values as the data set holds them (Decimal for numbers).
+#include "platform/report/rowsource.h"
+
+namespace korvo {
+class ClientDataSet;
+}
+
+namespace korvo::report {
+
+RowSource rowsOf(const ClientDataSet &dataSet);
+
+} // namespace korvo::report
