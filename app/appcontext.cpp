@@ -1,8 +1,33 @@
 #include "app/appcontext.h"
 
+#include "app/dmbase1.h"
+
+using namespace Qt::StringLiterals;
+
 namespace korvo {
 
-AppContext::AppContext() = default;
+AppContext::AppContext(const ServerSettings &settings)
+    : SQLConnection(settings)
+    , sckiTotal(u"sckiTotal"_s, SQLConnection)
+    , SQLConnection2(settings)
+    , sckiBase(u"sckiBase"_s, SQLConnection2)
+    , SQLConnectionC(settings)
+    , sckiTotalC(u"sckiTotalC"_s, SQLConnectionC)
+{
+}
+
 AppContext::~AppContext() = default;
+
+TdmBase1 &AppContext::createDmBase1()
+{
+    if (!m_dmBase1)
+        m_dmBase1 = std::make_unique<TdmBase1>(*this);
+    return *m_dmBase1;
+}
+
+void AppContext::destroyDmBase1()
+{
+    m_dmBase1.reset();
+}
 
 } // namespace korvo

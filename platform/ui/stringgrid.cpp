@@ -80,7 +80,9 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        enterPressed();
+        // From an open editor the key arrives here too; closing the editor moves on then.
+        if (state() != QAbstractItemView::EditingState)
+            enterPressed();
         return;
     }
     QTableWidget::keyPressEvent(event);

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/data/decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The small routines that every window calls: blank and number tests, amounts and their formats,
+// pads, month arithmetic, splitting, byte-exact cuts of Korean text, the telephone-number check.
+// None keeps state. Amounts are exact decimals.
+
+namespace korvo {
+
+// Empty, or only blanks (code 32; a tab is not a blank).
+bool fIsBlank(const QString &text);
+// Not blank and every character a digit 0-9.
+bool fIsNumber(const QString &text);
+
+// The amount in a text: 0 for a blank text; otherwise blanks, "#", ",", the letters A-Z and
+// a-z and "[", "]", "{", "}" are dropped and the rest (at most 22 characters) is read as a
+// decimal number. Anything else (a won sign, two points) is no number: null, *ok false.
+Decimal fStrToAmount(const QString &text, bool *ok = nullptr);
+// The amount without its fraction (toward zero).
+Decimal fTruncAmount(const Decimal &amount);
+// "#,##0.##"; empty for 0.
+QString fFormatAmount(const Decimal &amount);
+// "0" for an empty text; otherwise the amount of the trimmed text as "#,##0", prefixed with
+// blanks up to width characters. Text that is no number gives "" and *ok false.
+QString fFormatNumW(const QString &text, int width, bool *ok = nullptr);
+// "#,###" (0 gives an empty text), prefixed with blanks up to width characters.
+QString fFormatAmountW(const Decimal &amount, int width);
+// The amount of the text as "###,###,###,##0.##". Text that is no number gives "", *ok false.
+QString fFormatAmountL(const QString &text, bool *ok = nullptr);
+// The shortest text of the amount ("12.5"); "0" for a null amount.
+QString fFloatToStrDef(const Decimal &amount);
+
+// The text, prefixed with blanks up to width characters (not trimmed).
+QString fRightAlign(const QString &text, int width);
+// The trimmed text, prefixed (fLPad) or followed (fRPad) by pad until it is length characters
+// long; a longer text stays as it is.
+QString fLPad(const QString &text, int length, const QString &pad);
+QString fRPad(const QString &text, int length, const QString &pad);
+// "0" for an empty text; otherwise the text without every ch, trimmed.
+QString fDelChar(const QString &text, QChar ch);
+// The text without every character that occurs in chars.
+QString fRemoveChars(const QString &text, const QString &chars);
+// The last n characters.
+QString fRightStr(const QString &text, int n);
+// count bytes of the text in the Korean code page from byte index (1-based), never splitting a
+// double-byte character: a start on a second byte moves one byte back, a character cut at the
+// end becomes a blank; the result is trimmed.
+QString fCopyB(const QString &text, int index, int count);
+// Splits at delimiter: "a;;b" gives a, "", b; "a;b;" gives a, b, ""; no delimiter gives the
+// whole text as the one item.
+QStringList fSplit(const QString &text, const QString &delimiter);
+
+// Month arithmetic on "yyyymm" (empty for a text that is not six digits).
+QString fPrevMonth(const QString &yyyymm);
+QString fNextMonth(const QString &yyyymm);
+bool fIsLeapYear(int year);
+// Days of the month (1-12; 0 for any other month).
+int fDaysInMonth(int year, int month);
+// day, or the real length of the month when day passes the month's nominal length (30 for
+// April, June, September, November, 28 for February, 31 for the others).
+int fDayClamp(int year, int month, int day);
+// Today's date of this computer, "yyyymmdd".
+QString fTodayYMD();
+// Whether the text is a date: "yyyy.m.d" with "." "/" or "-" between the parts, or "yyyymmdd".
+bool fIsDate(const QString &text);
+// The date of "yyyymmdd"; the server date serverDate ("yyyymmdd") when the text is blank or
+// not a valid date.
+QDate fDate8ToDate(const QString &text, const QString &serverDate);
+
+// 1 when the text holds any character other than the letters A-Z, a-z and the digits 0-9
+// (so Korean characters count), else 0.
+int fHasSpecialChar(const QString &text);
+// Telephone number: 0 valid; 1 all one digit; 2 not only digits; 3 fewer than 7 or more than
+// 11 digits; 4 blank. Blanks, "-", ")" and "." are ignored.
+int fCheckPhoneNo(const QString &text);
+
+} // namespace korvo

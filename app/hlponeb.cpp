@@ -1,0 +1,36 @@
+#include "app/hlponeb.h"
+
+#include "app/korvoproc.h"
+#include "app/lookuptargets.h"
+#include "platform/data/dataaccess.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+TfrmHlpOneB::TfrmHlpOneB(QWidget *parent) : HlpOneDialog(u"frmHlpOneB"_s, parent)
+{
+    connect(this, &QDialog::finished, this, [this] { SQLConnection.close(); });
+}
+
+Result<void> pHlpOneB(const SignInState &state, const HlpOneArgs &args)
+{
+    if (findFormOrModule(u"frmHlpOneB"_s))
+        return {};
+    TfrmHlpOneB dialog;
+    if (!dialog.SQLConnection.connected()) {
+        auto connected = pConnect(dialog.SQLConnection, u"HostName= "_s + state.gsBaseHost);
+        if (!connected)
+            return connected;
+    }
+    HlpOneArgs baseArgs = args;
+    baseArgs.inputFormName.clear();   // no add button on the central database
+    auto prepared = dialog.prepare(dialog.sckiTotalBase, u"dstpFind1"_s, baseArgs);
+    if (!prepared) {
+        dialog.SQLConnection.close();
+        return prepared;
+    }
+    return dialog.run();
+}
+
+} // namespace korvo

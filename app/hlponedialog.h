@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/data/clientdataset.h"
+#include "platform/data/result.h"
+#include "platform/ui/formregistry.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QLineEdit;
+class QPushButton;
+
+namespace korvo {
+
+class DataGrid;
+class ProviderConnection;
+
+// What a caller hands to a one-pick lookup: the list's SQL text, the shown fields (";" apart, a
+// first "/" counting as one more separator) with their headers and pixel widths, the fields of
+// the chosen row to hand over with the fields of the dataset targets that receive them, the
+// "form.component" targets, a text to search for at once, and the master-data window that the
+// add button opens (name empty: no add button).
+struct HlpOneArgs
+{
+    QString sql;
+    QVariantList params;   // values of the SQL text's ":name" placeholders, in order
+    QString fields;
+    QString headers;
+    QString widths;
+    QString resultFields;
+    QString receiveFields;
+    QString targets;
+    QString searchText;
+    QString inputFormName;
+    QString inputFormCaption;
+    FormRegistry::Factory inputFormClass;
+};
+
+// The common one-pick lookup dialog (caption "조회"): a search box over a sorted list; the user
+// picks a row and the dialog writes its values into the caller's targets (writeLookupTargets).
+// TfrmHlpOne and TfrmHlpOneB add where the list comes from.
+class HlpOneDialog : public QDialog
+{
+public:
+    // Fields the lookup routines fill.
+    QString gsColCodeFields, gsColNameFields;
+    QString gsResultFields, gsReceiveFields, gsReceiveObjects;
+    QString gsInPutFormName, gsInputFormCaption;
+    FormRegistry::Factory gtInputFormClass;
+    QPointer<QWidget> goInputForm;
+
+    QLineEdit *edtSearch = nullptr;
+    DataGrid *dgrdOne = nullptr;
+    ClientDataSet cdstOne;
+    QPushButton *sbtnSelect = nullptr;
+    QPushButton *sbtnExit = nullptr;
+    QPushButton *sbtnInput = nullptr;
+
+    // Opens the list on the provider, takes the arguments, builds the columns, sorts by the
+    // first one and searches for the search text. An SQL error is returned (dialog not shown).
+    Result<void> prepare(ProviderConnection &server, const QString &provider,
+                         const HlpOneArgs &args);
+    // Shows the dialog modally; returns the error of writing the targets, if any.
+    Result<void> run();
+
+    void edtSearchChange();
+    void sbtnSelectClick();
+    void sbtnExitClick();
+    // Sorts by the field of a shown column and makes it the first column.
+    void sortByColumn(int logicalColumn);
+
+protected:
+    HlpOneDialog(const QString &formName, QWidget *parent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    void connectEvents();
+    void setColumns(const QStringList &fields, const QStringList &headers,
+                    const QStringList &widths);
+    QStringList m_fields;
+    std::optional<DbError> m_writeError;
+};
+
+// Binds a dataset to a provider and opens it on `sql`, whose ":name" placeholders take
+// `values` in order (as text). Errors are returned.
+Result<void> openWithValues(ClientDataSet &dataSet, ProviderConnection &server,
+                            const QString &provider, const QString &sql,
+                            const QVariantList &values);
+
+// Sorts a grid's dataset by the field of one column and makes that column the first.
+void sortGridByColumn(DataGrid &grid, int logicalColumn);
+
+// The fields of a lookup's field list, in order ("a;b/c;d" gives a, b, c, d).
+QStringList hlpOneFields(const QString &fieldList);
+
+} // namespace korvo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace korvo {
+
+struct SignInState;
+
+// The text-message window "문자보내기": the user writes a short text to one receiver whose name
+// and number the opener has put into AdvEdit7 and AdvEdit1..AdvEdit3; the sender is the signed-in
+// user's mobile number. Each "보내기" queues one message and clears the text; the window stays
+// open. It deletes itself when closed; openers show it modally.
+class TfrmInpSms final : public QDialog
+{
+public:
+    explicit TfrmInpSms(const SignInState &state, QWidget *parent = nullptr);
+
+    QLineEdit *AdvEdit7 = nullptr;   // receiver name
+    QLineEdit *AdvEdit1 = nullptr;   // receiver number, three parts
+    QLineEdit *AdvEdit2 = nullptr;
+    QLineEdit *AdvEdit3 = nullptr;
+    QPlainTextEdit *RichEdit1 = nullptr;   // the text
+    QLabel *Label2 = nullptr;              // byte counter
+    QPushButton *AdvGlowButton2 = nullptr; // "새로쓰기"
+    QLineEdit *AdvEdit4 = nullptr;   // sender number, three parts
+    QLineEdit *AdvEdit5 = nullptr;
+    QLineEdit *AdvEdit6 = nullptr;
+    QPushButton *AdvGlowButton1 = nullptr; // "보내기"
+    QPushButton *bbtnSave = nullptr;       // "종료"
+    QStatusBar *StatusBar1 = nullptr;
+
+    void AdvGlowButton1Click();
+
+private:
+    void buildUi();
+    void connectEvents();
+    void FormCreate();
+    void RichEdit1Change();
+
+    const SignInState &m_state;
+};
+
+} // namespace korvo

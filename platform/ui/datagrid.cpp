@@ -1,0 +1,199 @@
+#include "platform/ui/datagrid.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/ui/enterastab.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace korvo {
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new GridDelegate([this](int col) { return m_model->columnAt(col); }, false,
+                                     this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    // Fixed row heights keep scrolling through 100,000 rows cheap.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    m_model->selectRow = [this](int row) { return moveDataSetTo(row); };
+}
+
+void DataGrid::setDataSet(ClientDataSet *dataSet)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_model->setDataSet(dataSet);
+    if (dataSet)
+        bindSignals();
+    followDataSet();
+}
+
+void DataGrid::bindSignals()
+{
+    ClientDataSet *ds = m_model->dataSet();
+    auto reset = [this] {
+        m_model->reset();
+        followDataSet();
+    };
+    m_connections << connect(ds, &ClientDataSet::rowsReset, this, reset)
+                  << connect(ds, &ClientDataSet::afterOpen, this, reset)
+                  << connect(ds, &ClientDataSet::afterClose, this, reset)
+                  << connect(ds, &ClientDataSet::rowChanged, this,
+                             [this](int row) { m_model->rowChanged(row); })
+                  << connect(ds, &ClientDataSet::afterScroll, this, [this] { followDataSet(); })
+                  << connect(ds, &ClientDataSet::destroyed, this, [this] { setDataSet(nullptr); });
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+    applyColumnLayout(this, columns);
+    followDataSet();
+}
+
+void DataGrid::addColumn(const GridColumn &column)
+{
+    QList<GridColumn> all = m_model->columns();
+    all.append(column);
+    setColumns(all);
+}
+
+int DataGrid::columnIndex(const QString &field) const
+{
+    const QList<GridColumn> &all = m_model->columns();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DataGrid::setReadOnly(bool readOnly)
+{
+    if (readOnly && state() == QAbstractItemView::EditingState) {
+        QWidget *editor = QApplication::focusWidget();
+        if (editor && viewport()->isAncestorOf(editor))
+            QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+    m_model->setReadOnly(readOnly);
+    viewport()->update();
+}
+
+void DataGrid::setRowColor(std::function<RowColor(int)> callback)
+{
+    m_model->setRowColor(std::move(callback));
+    viewport()->update();
+}
+
+void DataGrid::setSortIndex(const QString &indexFieldNames)
+{
+    if (ClientDataSet *ds = dataSet())
+        ds->setIndexFieldNames(indexFieldNames);
+}
+
+// The view follows the dataset's cursor.
+void DataGrid::followDataSet()
+{
+    if (m_syncing)
+        return;
+    ClientDataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || ds->recordCount() == 0)
+        return;
+    const int row = ds->recNo() - 1;
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    int col = currentIndex().isValid() ? currentIndex().column() : m_column;
+    col = std::clamp(col, 0, std::max(0, m_model->columnCount() - 1));
+    while (col < m_model->columnCount() - 1 && isColumnHidden(col))
+        ++col;
+    if (currentIndex().row() == row && currentIndex().column() == col)
+        return;
+    m_syncing = true;
+    setCurrentIndex(m_model->index(row, col));
+    m_syncing = false;
+}
+
+// The dataset follows the view: moving the cursor posts a record being edited; when that is
+// refused the cursor (and so the view) stays.
+bool DataGrid::moveDataSetTo(int row)
+{
+    ClientDataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return false;
+    if (ds->recNo() - 1 == row)
+        return true;
+    m_syncing = true;
+    const bool moved = ds->setRecNo(row + 1);
+    m_syncing = false;
+    return moved;
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_column = current.column();
+    if (m_syncing || !current.isValid() || current.row() == previous.row())
+        return;
+    moveDataSetTo(current.row());
+    followDataSet();
+}
+
+void DataGrid::enterPressed()
+{
+    if (!moveToNextCell(this, [this](int col) { return m_model->columnAt(col); }, !isReadOnly())) {
+        if (QWidget *next = nextFocusWidget(window(), this))
+            next->setFocus(Qt::TabFocusReason);
+    }
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    ClientDataSet *ds = dataSet();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        // From an open editor the key arrives here too; closing the editor moves on then.
+        if (state() != QAbstractItemView::EditingState)
+            enterPressed();
+        return;
+    }
+    if (ds && ds->isActive()) {
+        const bool writable = !isReadOnly() && !ds->isReadOnly();
+        if (event->key() == Qt::Key_Escape && ds->state() != ClientDataSet::State::Browse) {
+            ds->cancel();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && mods == Qt::ControlModifier && writable) {
+            if (ds->recordCount() > 0)
+                (void)ds->deleteRecord();
+            return;
+        }
+        if (event->key() == Qt::Key_Down && mods == Qt::NoModifier && writable && m_append
+            && (ds->recordCount() == 0 || currentIndex().row() == m_model->rowCount() - 1)
+            && ds->state() != ClientDataSet::State::Insert) {
+            ds->append();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint == QAbstractItemDelegate::SubmitModelCache
+                                        ? QAbstractItemDelegate::NoHint
+                                        : hint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        enterPressed();
+}
+
+} // namespace korvo

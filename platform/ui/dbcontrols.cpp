@@ -1,0 +1,137 @@
+#include "platform/ui/dbcontrols.h"
+
+#include "platform/data/clientdataset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+FieldLink::FieldLink(QObject *parent, std::function<void(const QString &)> show)
+    : QObject(parent), m_show(std::move(show))
+{
+}
+
+void FieldLink::setDataField(ClientDataSet *dataSet, const QString &fieldName)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_ds = dataSet;
+    m_field = fieldName;
+    if (dataSet) {
+        auto again = [this] { refresh(); };
+        m_connections << connect(dataSet, &ClientDataSet::dataChanged, this, again)
+                      << connect(dataSet, &ClientDataSet::afterOpen, this, again)
+                      << connect(dataSet, &ClientDataSet::afterClose, this, again)
+                      << connect(dataSet, &ClientDataSet::afterCancel, this, again)
+                      << connect(dataSet, &ClientDataSet::afterScroll, this, again)
+                      << connect(dataSet, &ClientDataSet::fieldChanged, this,
+                                 [this](const QString &name) {
+                                     if (name.compare(m_field, Qt::CaseInsensitive) == 0)
+                                         refresh();
+                                 });
+    }
+    refresh();
+}
+
+QString FieldLink::fieldText() const
+{
+    if (!m_ds || !m_ds->isActive())
+        return {};
+    if (m_ds->recordCount() == 0 && m_ds->state() == ClientDataSet::State::Browse)
+        return {};
+    const Field field = m_ds->findField(m_field);
+    return field.isValid() ? field.asString() : QString();
+}
+
+void FieldLink::refresh()
+{
+    if (!m_writing)
+        m_show(fieldText());
+}
+
+bool FieldLink::write(const QString &text)
+{
+    if (!m_ds || !m_ds->isActive() || m_ds->isReadOnly())
+        return false;
+    Field field = m_ds->findField(m_field);
+    if (!field.isValid())
+        return false;
+    m_writing = true;
+    bool ok = true;
+    if (m_ds->state() == ClientDataSet::State::Browse)
+        ok = m_ds->recordCount() > 0 && m_ds->edit();
+    if (ok)
+        ok = field.setValue(text);
+    m_writing = false;
+    if (!ok)
+        refresh();
+    return ok;
+}
+
+DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent)
+{
+    m_link = new FieldLink(this, [this](const QString &value) { showValue(value); });
+    connect(this, &QLineEdit::textEdited, this, [this] { m_link->write(valueOfText()); });
+}
+
+void DBEdit::setDataField(ClientDataSet *dataSet, const QString &fieldName)
+{
+    m_link->setDataField(dataSet, fieldName);
+}
+
+void DBEdit::setDateMask(bool on)
+{
+    m_dateMask = on;
+    setInputMask(on ? u"0000.00.00; "_s : QString());
+    m_link->refresh();
+}
+
+void DBEdit::showValue(const QString &value)
+{
+    if (m_dateMask && value.size() == 8)
+        setText(value.left(4) + u'.' + value.mid(4, 2) + u'.' + value.mid(6, 2));
+    else if (m_dateMask)
+        clear();
+    else
+        setText(value);
+}
+
+QString DBEdit::valueOfText() const
+{
+    if (!m_dateMask)
+        return text();
+    QString digits;
+    for (QChar c : text()) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    return digits;
+}
+
+DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    m_link = new FieldLink(this, [this](const QString &value) {
+        QString shown = value;
+        shown.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+        if (shown == toPlainText())
+            return;
+        m_showing = true;
+        setPlainText(shown);
+        m_showing = false;
+    });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showing)
+            return;
+        QString stored = toPlainText();
+        stored.replace(u'\n', u"\r\n"_s);
+        m_link->write(stored);
+    });
+}
+
+void DBMemo::setDataField(ClientDataSet *dataSet, const QString &fieldName)
+{
+    m_link->setDataField(dataSet, fieldName);
+}
+
+} // namespace korvo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace korvo {
+
+class ClientDataSet;
+
+// Binds one control to one field of a dataset's current record: the control shows the field
+// whenever the record, its values or the dataset's state change, and what the user types is
+// written into the field at once (putting the dataset into edit state; when the dataset refuses,
+// the control shows the field again). The dataset is not owned.
+class FieldLink : public QObject
+{
+public:
+    FieldLink(QObject *parent, std::function<void(const QString &)> show);
+
+    void setDataField(ClientDataSet *dataSet, const QString &fieldName);
+    ClientDataSet *dataSet() const { return m_ds; }
+    QString fieldName() const { return m_field; }
+    // The user changed the text; answers false when the field could not take it.
+    bool write(const QString &text);
+    // Shows the field's current value (empty when the dataset is closed or the field unknown).
+    void refresh();
+    QString fieldText() const;
+
+private:
+    QPointer<ClientDataSet> m_ds;
+    QString m_field;
+    std::function<void(const QString &)> m_show;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_writing = false;
+};
+
+// A one-line edit box bound to a field. With the date mask it shows "yyyy.mm.dd" and writes
+// "yyyymmdd" (only the typed digits) into the field.
+class DBEdit : public QLineEdit
+{
+public:
+    explicit DBEdit(QWidget *parent = nullptr);
+    void setDataField(ClientDataSet *dataSet, const QString &fieldName);
+    void setDateMask(bool on);
+    FieldLink *link() const { return m_link; }
+
+private:
+    void showValue(const QString &value);
+    QString valueOfText() const;
+
+    FieldLink *m_link = nullptr;
+    bool m_dateMask = false;
+};
+
+// A multi-line memo bound to a text field. Line breaks are stored as CR LF, as the memos have
+// always stored them, and shown as line breaks whatever form they have in the field.
+class DBMemo : public QPlainTextEdit
+{
+public:
+    explicit DBMemo(QWidget *parent = nullptr);
+    void setDataField(ClientDataSet *dataSet, const QString &fieldName);
+    FieldLink *link() const { return m_link; }
+
+private:
+    FieldLink *m_link = nullptr;
+    bool m_showing = false;
+};
+
+} // namespace korvo

@@ -1,0 +1,97 @@
+#include "app/commproc.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+namespace {
+
+Decimal dec(const char *text)
+{
+    return Decimal::fromText(QString::fromLatin1(text));
+}
+
+TEST(CommprocAmount, StrToAmount)
+{
+    struct Case { QString text; bool ok; const char *value; };
+    const Case cases[] = {
+        {u""_s, true, "0"},
+        {u"   "_s, true, "0"},
+        {u"1,234,567"_s, true, "1234567"},
+        {u"[1,234]"_s, true, "1234"},
+        {u"{ 12.5 }"_s, true, "12.5"},
+        {u"#1,000"_s, true, "1000"},
+        {u"-3,000"_s, true, "-3000"},
+        {u"KRW 500"_s, true, "500"},
+        {u"5."_s, true, "5"},
+        {u".25"_s, true, "0.25"},
+        {u"1000원"_s, false, nullptr},   // the Korean word for won is not dropped
+        {u"₩1000"_s, false, nullptr},
+        {u"1.2.3"_s, false, nullptr},
+        {u"abc"_s, false, nullptr},
+        {u"1-2"_s, false, nullptr},
+        {u"\t5"_s, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        bool ok = !c.ok;
+        const Decimal value = fStrToAmount(c.text, &ok);
+        EXPECT_EQ(ok, c.ok) << c.text.toStdString();
+        if (c.ok)
+            EXPECT_EQ(value, dec(c.value)) << c.text.toStdString();
+        else
+            EXPECT_TRUE(value.isNull()) << c.text.toStdString();
+    }
+}
+
+TEST(CommprocAmount, Formats)
+{
+    struct Case { const char *amount; QString amountText; QString widthText; QString shortest; };
+    const Case cases[] = {
+        {"0", u""_s, u"      "_s, u"0"_s},
+        {"1234567.891", u"1,234,567.89"_s, u"1,234,568"_s, u"1234567.891"_s},
+        {"-1234.5", u"-1,234.5"_s, u"-1,235"_s, u"-1234.5"_s},
+        {"999.995", u"1,000"_s, u" 1,000"_s, u"999.995"_s},
+        {"12.50", u"12.5"_s, u"    13"_s, u"12.5"_s},
+        {"0.001", u"0"_s, u"      "_s, u"0.001"_s},
+        {"100", u"100"_s, u"   100"_s, u"100"_s},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fFormatAmount(dec(c.amount)), c.amountText) << c.amount;
+        EXPECT_EQ(fFormatAmountW(dec(c.amount), 6), c.widthText) << c.amount;
+        EXPECT_EQ(fFloatToStrDef(dec(c.amount)), c.shortest) << c.amount;
+    }
+    EXPECT_EQ(fFloatToStrDef(Decimal()), u"0"_s);
+    EXPECT_EQ(fFormatAmount(Decimal()), u""_s);
+}
+
+TEST(CommprocAmount, FormatsOfText)
+{
+    EXPECT_EQ(fFormatNumW(u""_s, 12), u"0"_s);
+    EXPECT_EQ(fFormatNumW(u" 1234567 "_s, 12), u"   1,234,567"_s);
+    EXPECT_EQ(fFormatNumW(u"0"_s, 4), u"   0"_s);
+    EXPECT_EQ(fFormatNumW(u"12345678901234567"_s, 16), u"12,345,678,901,234,567"_s);
+    bool ok = true;
+    EXPECT_EQ(fFormatNumW(u"12원"_s, 12, &ok), u""_s);
+    EXPECT_FALSE(ok);
+
+    EXPECT_EQ(fFormatAmountL(u"1234567.125"_s), u"1,234,567.13"_s);
+    EXPECT_EQ(fFormatAmountL(u"0"_s), u"0"_s);
+    EXPECT_EQ(fFormatAmountL(u""_s), u"0"_s);
+    EXPECT_EQ(fFormatAmountL(u"x.y.z"_s, &ok), u""_s);
+    EXPECT_FALSE(ok);
+}
+
+TEST(CommprocAmount, Truncate)
+{
+    struct Case { const char *amount; const char *whole; };
+    const Case cases[] = {
+        {"12.99", "12"}, {"-12.99", "-12"}, {"0.0005", "0"}, {"-0.5", "0"}, {"100", "100"},
+        {"999999999999.9", "999999999999"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fTruncAmount(dec(c.amount)), dec(c.whole)) << c.amount;
+}
+
+} // namespace
+} // namespace korvo

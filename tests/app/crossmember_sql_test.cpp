@@ -1,0 +1,211 @@
+// Server functions for lookups across member databases and notices between members, called
+// straight over libpq against the local network.
+#include "tests/support/testnet.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using korvo::test::net;
+using korvo::test::PgSession;
+using korvo::test::uniqueId;
+
+namespace {
+
+// Three members: a on member server 1, b on member server 2, c on member server 1, and d
+// without a server on record. a has customers that stand for b, for a non-member and for d.
+struct CrossMemberRows
+{
+    QString a = uniqueId(u"xa"_s), b = uniqueId(u"xb"_s), c = uniqueId(u"xc"_s),
+            d = uniqueId(u"xd"_s);
+    QString enoB = uniqueId(u"8"_s, 12), enoNone = uniqueId(u"9"_s, 12), enoD = uniqueId(u"7"_s, 12);
+    PgSession base{net().base}, m1{net().member1}, m2{net().member2};
+
+    CrossMemberRows()
+    {
+        EXPECT_TRUE(base.ok() && m1.ok() && m2.ok());
+        for (const auto &[mid, server] : {std::pair{a, net().member1Domain},
+                                          std::pair{b, net().member2Domain},
+                                          std::pair{c, net().member1Domain},
+                                          std::pair{d, QString()}}) {
+            EXPECT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, nullif($2, ''))"_s,
+                                  {mid, server}))
+                << qPrintable(base.error());
+        }
+        EXPECT_TRUE(base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, '비상사')"_s,
+                              {b, enoB}));
+        EXPECT_TRUE(base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, '디건설')"_s,
+                              {d, enoD}));
+        const QString cust = u"insert into customer(member_mid, ccode, cname, cno) values ($1, $2, $3, $4)"_s;
+        EXPECT_TRUE(m1.exec(cust, {a, u"C1"_s, u"비상사"_s, enoB})) << qPrintable(m1.error());
+        EXPECT_TRUE(m1.exec(cust, {a, u"C2"_s, u"일반거래처"_s, enoNone}));
+        EXPECT_TRUE(m1.exec(cust, {a, u"C3"_s, u"번호없음"_s, u""_s}));
+        // Each member database keeps the company records of its partners.
+        EXPECT_TRUE(m2.exec(u"insert into enter(member_mid, eno, ename) values ($1, '1', '에이상사')"_s, {a}));
+    }
+};
+
+} // namespace
+
+TEST(CrossMemberSql, LookupsThroughTheCentralDatabase)
+{
+    CrossMemberRows r;
+    struct Case { const char *what; QString sql; QList<std::optional<QString>> args; QString expected; };
+    const QString custMember = u"select korvo_cust_member($1, $2, $3)"_s;
+    const QString memberServer = u"select korvo_member_server($1, $2)"_s;
+    const QString serverAddress = u"select korvo_server_address($1, $2)"_s;
+    const std::vector<Case> cases = {
+        {"customer that is a member", custMember, {net().base, r.a, u"C1"_s}, r.b},
+        {"customer whose number matches no member", custMember, {net().base, r.a, u"C2"_s}, u""_s},
+        {"customer without a number", custMember, {net().base, r.a, u"C3"_s}, u""_s},
+        {"customer code that does not exist", custMember, {net().base, r.a, u"NONE"_s}, u""_s},
+        {"another member's customer code", custMember, {net().base, r.c, u"C1"_s}, u""_s},
+        {"blank customer code", custMember, {net().base, r.a, u"  "_s}, u""_s},
+        {"member on server 2", memberServer, {net().base, r.b}, net().member2Domain},
+        {"member without a server", memberServer, {net().base, r.d}, u""_s},
+        {"unknown member", memberServer, {net().base, uniqueId(u"xz"_s)}, u""_s},
+        {"blank member id", memberServer, {net().base, u""_s}, u""_s},
+        {"member id with an apostrophe", memberServer, {net().base, u"a'b"_s}, u""_s},
+        {"server 2's address", serverAddress, {net().base, net().member2Domain}, net().member2},
+        {"unknown server", serverAddress, {net().base, u"korvo-none"_s}, u""_s},
+        {"blank server", serverAddress, {net().base, u""_s}, u""_s},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(r.m1.value(c.sql, c.args), c.expected) << c.what << ": " << qPrintable(r.m1.error());
+    }
+}
+
+TEST(CrossMemberSql, NoticeNumbersCountPerSenderUserAndDay)
+{
+    PgSession m1(net().member1);
+    const QString mid = uniqueId(u"na"_s), other = uniqueId(u"nb"_s);
+    const QString add = u"select korvo_notice_add($1, $2, $3, $4, array['*'], '알림', '3', 'C', null)"_s;
+    EXPECT_EQ(m1.value(add, {mid, u"u1"_s, u"20261201"_s, other}), u"1"_s) << qPrintable(m1.error());
+    EXPECT_EQ(m1.value(add, {mid, u"u1"_s, u"20261201"_s, uniqueId(u"nc"_s)}), u"2"_s)
+        << "numbers run over all receivers";
+    EXPECT_EQ(m1.value(add, {mid, u"u2"_s, u"20261201"_s, other}), u"1"_s) << "another user";
+    EXPECT_EQ(m1.value(add, {mid, u"u1"_s, u"20261202"_s, other}), u"1"_s) << "another day";
+
+    // Numbers compare as numbers: after 9 comes 10, after 10 comes 11.
+    for (int n = 3; n <= 9; ++n)
+        m1.value(add, {mid, u"u1"_s, u"20261201"_s, other});
+    EXPECT_EQ(m1.value(add, {mid, u"u1"_s, u"20261201"_s, other}), u"10"_s);
+    EXPECT_EQ(m1.value(add, {mid, u"u1"_s, u"20261201"_s, other}), u"11"_s);
+
+    // Several users of one company share one number.
+    const QString many = u"select korvo_notice_add($1, 'u3', '20261201', $2, array['p1','p2','p3'], '공지', 'M', null, '20261231')"_s;
+    const QString no = m1.value(many, {mid, other});
+    EXPECT_EQ(no, u"1"_s);
+    EXPECT_EQ(m1.value(u"select count(*) from usernotice where mid = $1 and sid = 'u3' and no = $2 "
+                       "and fgroup = 'M' and edate = '20261231' and pgubn is null"_s, {mid, no}),
+              u"3"_s);
+}
+
+TEST(CrossMemberSql, ClientsDrawingAtOnceNeverShareANumber)
+{
+    const QString mid = uniqueId(u"nd"_s);
+    constexpr int clients = 4, draws = 10;
+    std::vector<QStringList> drawn(clients);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([&, i] {
+            PgSession db(net().member1);
+            for (int k = 0; k < draws; ++k)
+                drawn[i] << db.value(u"select korvo_notice_add($1, 'u', '20261203', $2, array['*'], 'x', '3', 'C', null)"_s,
+                                     {mid, u"T"_s + QString::number(i)});
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    QSet<QString> all;
+    for (const auto &list : drawn)
+        for (const QString &no : list)
+            all.insert(no);
+    EXPECT_EQ(all.size(), clients * draws);
+    for (int n = 1; n <= clients * draws; ++n)
+        EXPECT_TRUE(all.contains(QString::number(n))) << n;
+}
+
+TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
+{
+    CrossMemberRows r;
+    const QString text = u"O'Neil 님, '납품서' 도착했습니다.\r\n확인 바랍니다"_s;
+    const QString no = r.m1.value(u"select korvo_notice_add($1, 'u1', '20261204', $2, array['*'], $3, '3', 'C', null)"_s,
+                                  {r.a, r.b, text});
+    ASSERT_EQ(no, u"1"_s) << qPrintable(r.m1.error());
+    const QString copy = u"select korvo_notice_copy($1, $2, 'u1', '20261204', $3, $4)"_s;
+    EXPECT_EQ(r.m1.value(copy, {net().member2, r.a, no, r.b}), u"1"_s) << qPrintable(r.m1.error());
+    EXPECT_EQ(r.m1.value(copy, {net().member2, r.a, no, r.b}), u"0"_s) << "a second copy adds nothing";
+
+    const QString row = u"select mid, sid, sdate, no, fid, tmid, userdesc, viewchk, fgroup, pgubn, "
+                        "coalesce(edate, '-') from usernotice where mid = $1 and tmid = $2"_s;
+    const auto local = r.m1.query(row, {r.a, r.b});
+    const auto remote = r.m2.query(row, {r.a, r.b});
+    ASSERT_EQ(local.size(), 1);
+    ASSERT_EQ(remote.size(), 1);
+    EXPECT_EQ(remote, local);
+    EXPECT_EQ(remote[0], (QStringList{r.a, u"u1"_s, u"20261204"_s, u"1"_s, u"*"_s, r.b, text,
+                                      u"0"_s, u"3"_s, u"C"_s, u"-"_s}));
+
+    // The receiver's poll: unread notices to this member from another member, for this user or
+    // for all users, shown by this client, not expired, with the sender's company name.
+    const QString poll = uR"(
+        select a.userdesc, e.ename
+          from (select * from usernotice
+                 where ((mid = $1 and mid = tmid) or (tmid = $1 and mid <> tmid))
+                   and (coalesce(pgubn, '') = '' or pgubn = 'C')
+                   and (edate is null or edate >= $3) and viewchk = '0' and fid = $2
+                union
+                select * from usernotice
+                 where ((mid = $1 and mid = tmid) or (tmid = $1 and mid <> tmid))
+                   and (coalesce(pgubn, '') = '' or pgubn = 'C')
+                   and (edate is null or edate >= $3) and viewchk = '0' and fid = '*') a
+          join enter e on a.mid = e.member_mid)"_s;
+    const auto polled = r.m2.query(poll, {r.b, u"anyuser"_s, u"20261204"_s});
+    ASSERT_EQ(polled.size(), 1) << qPrintable(r.m2.error());
+    EXPECT_EQ(polled[0], (QStringList{text, u"에이상사"_s}));
+
+    // Reading it on server 2 marks it read there and in the sender's database on server 1.
+    const QString mark = u"select korvo_notice_mark_read($1, $2, $3, 'u1', '20261204', '*', $4, $5)"_s;
+    EXPECT_EQ(r.m2.value(mark, {net().base, net().member2Domain, r.a, r.b, no}), u"t"_s)
+        << qPrintable(r.m2.error());
+    const QString viewchk = u"select viewchk from usernotice where mid = $1 and tmid = $2"_s;
+    EXPECT_EQ(r.m2.value(viewchk, {r.a, r.b}), u"1"_s);
+    EXPECT_EQ(r.m1.value(viewchk, {r.a, r.b}), u"1"_s);
+    EXPECT_TRUE(r.m2.query(poll, {r.b, u"anyuser"_s, u"20261204"_s}).isEmpty());
+}
+
+TEST(CrossMemberSql, MarkingReadWhenTheSenderCannotBeReachedKeepsTheLocalMark)
+{
+    PgSession m2(net().member2), base(net().base);
+    const QString sender = uniqueId(u"ms"_s), reader = uniqueId(u"mr"_s);
+    // The sender's server is on record but has no database address.
+    ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, 'korvo-gone')"_s, {sender}));
+    ASSERT_TRUE(m2.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk) "
+                        "values ($1, 'u', '20261205', '1', '*', $2, 'x', '0')"_s, {sender, reader}));
+    EXPECT_EQ(m2.value(u"select korvo_notice_mark_read($1, $2, $3, 'u', '20261205', '*', $4, '1')"_s,
+                       {net().base, net().member2Domain, sender, reader}),
+              u"f"_s) << qPrintable(m2.error());
+    EXPECT_EQ(m2.value(u"select viewchk from usernotice where mid = $1 and tmid = $2"_s, {sender, reader}),
+              u"1"_s);
+}
+
+TEST(CrossMemberSql, PartnerUsersGiveOnlyTheIdsOfReceivingUsers)
+{
+    PgSession m2(net().member2), m1(net().member1);
+    const QString mid = uniqueId(u"pu"_s);
+    const QString user = u"insert into puser(member_mid, puid, pupw, puscode, pcuse) values ($1, $2, 'secret', $3, $4)"_s;
+    ASSERT_TRUE(m2.exec(user, {mid, u"kim"_s, std::nullopt, u"0"_s})) << qPrintable(m2.error());
+    ASSERT_TRUE(m2.exec(user, {mid, u"lee"_s, u""_s, u"0"_s}));
+    ASSERT_TRUE(m2.exec(user, {mid, u"site1"_s, u"S01"_s, u"0"_s}));
+    ASSERT_TRUE(m2.exec(user, {mid, u"barred"_s, std::nullopt, u"1"_s}));
+    const auto rows = m1.query(u"select * from korvo_partner_users($1, $2)"_s, {net().member2, mid});
+    EXPECT_EQ(rows, (QList<QStringList>{{u"kim"_s}, {u"lee"_s}})) << qPrintable(m1.error());
+    EXPECT_TRUE(m1.query(u"select * from korvo_partner_users($1, $2)"_s, {net().member2, u"x' or ''='"_s})
+                    .isEmpty());
+}

@@ -1,0 +1,235 @@
+// The one-pick lookups against the local network: the list, the search, the pick into the
+// caller's edit boxes, labels and datasets, and the add button.
+#include "app/hlpone.h"
+#include "app/hlponeb.h"
+#include "app/korvoproc.h"
+#include "app/lookuptargets.h"
+#include "platform/data/connection.h"
+#include "platform/data/dataaccess.h"
+#include "platform/data/providerconnection.h"
+#include "platform/ui/msgbox.h"
+#include "tests/support/testnet.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include "platform/ui/datagrid.h"
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using korvo::test::net;
+using korvo::test::PgSession;
+using korvo::test::uniqueId;
+
+namespace {
+
+// Runs `act` on the lookup dialog of that name once it shows (from inside its modal loop).
+void whenOpen(const QString &formName, std::function<void(korvo::HlpOneDialog &)> act)
+{
+    QTimer::singleShot(0, qApp, [formName, act] {
+        auto *dialog = dynamic_cast<korvo::HlpOneDialog *>(korvo::findFormOrModule(formName));
+        if (!dialog || !dialog->isVisible()) {
+            whenOpen(formName, act);
+            return;
+        }
+        act(*dialog);
+    });
+}
+
+QString cell(korvo::HlpOneDialog &d, int visualColumn)
+{
+    QTableView *grid = d.dgrdOne;
+    const int logical = grid->horizontalHeader()->logicalIndex(visualColumn);
+    return grid->model()->index(grid->currentIndex().row(), logical).data().toString();
+}
+
+// A member with customers "가나상사" (A1), "다라건설" (A2) and "마바자재" (A3) on member server 1,
+// and a caller window frmInpEst with an edit box, a label and an open dataset.
+class HlpOne : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const auto &[code, name] : {std::pair{u"A1"_s, u"가나상사"_s},
+                                         std::pair{u"A2"_s, u"다라건설"_s},
+                                         std::pair{u"A3"_s, u"마바자재"_s}})
+            ASSERT_TRUE(m1.exec(u"insert into customer(member_mid, ccode, cname) values ($1, $2, $3)"_s,
+                                {mid, code, name}));
+        ASSERT_TRUE(conn.openAddress(net().member1).ok());
+        caller.setObjectName(u"frmInpEst"_s);
+        edtSetName = new QLineEdit(&caller);
+        edtSetName->setObjectName(u"edtSetName"_s);
+        lblName = new QLabel(&caller);
+        lblName->setObjectName(u"lblName"_s);
+        cdstMast = new korvo::ClientDataSet(&caller);
+        cdstMast->setObjectName(u"cdstMast"_s);
+        ASSERT_TRUE(korvo::pCdsOpenSql(*cdstMast, &scki, u"dstpFind1"_s, {}, {},
+                                       u"select member_mid, ccode, cname from customer where member_mid = :m and ccode = 'A1'"_s,
+                                       {u"m"_s}, {korvo::FieldType::Text}, {mid}, {true})
+                        .ok());
+        args.sql = u"select cname, ccode from customer where member_mid = :mid"_s;
+        args.params = {mid};
+        args.fields = u"cname;ccode"_s;
+        args.headers = u"거래처명;코드"_s;
+        args.widths = u"200;60"_s;
+        args.resultFields = u"cname;ccode"_s;
+        args.receiveFields = u";cname"_s;
+        args.targets = u"frmInpEst.edtSetName;frmInpEst.cdstMast"_s;
+    }
+
+    QString mid = uniqueId(u"hl"_s);
+    PgSession m1{net().member1};
+    korvo::Connection conn{korvo::ServerSettings::load(net().settingsFile)};
+    korvo::ProviderConnection scki{u"sckiTotal"_s, conn};
+    QWidget caller;
+    QLineEdit *edtSetName = nullptr;
+    QLabel *lblName = nullptr;
+    korvo::ClientDataSet *cdstMast = nullptr;
+    korvo::HlpOneArgs args;
+};
+
+} // namespace
+
+TEST_F(HlpOne, PickWritesEditBoxAndDatasetField)
+{
+    args.searchText = u"다"_s;
+    whenOpen(u"frmHlpOne"_s, [this](korvo::HlpOneDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u"조회"_s);
+        EXPECT_FALSE(d.sbtnInput->isVisible());
+        EXPECT_EQ(d.edtSearch->text(), u"다"_s);
+        EXPECT_EQ(cell(d, 0), u"다라건설"_s);
+        EXPECT_EQ(d.gsColCodeFields, u"cname"_s);
+        EXPECT_EQ(d.gsColNameFields, u"ccode"_s);
+        // A second call while the dialog is open does nothing.
+        korvo::HlpOneArgs again;
+        again.sql = u"select error"_s;
+        EXPECT_TRUE(korvo::pHlpOne(scki, again).ok());
+        d.sbtnSelect->click();
+    });
+    auto done = korvo::pHlpOne(scki, args);
+    ASSERT_TRUE(done.ok()) << qPrintable(done.error().text());
+    EXPECT_EQ(edtSetName->text(), u"다라건설"_s);
+    EXPECT_EQ(cdstMast->state(), korvo::ClientDataSet::State::Edit) << "left for the caller to post";
+    EXPECT_EQ(cdstMast->findField(u"cname"_s).asString(), u"A2"_s);
+}
+
+TEST_F(HlpOne, SearchFollowsTheSortColumnAndKeys)
+{
+    whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) {
+        EXPECT_EQ(cell(d, 0), u"가나상사"_s) << "an empty search starts at the first row";
+        d.edtSearch->setText(u"라"_s);
+        EXPECT_EQ(cell(d, 0), u"마바자재"_s) << "nearest row at or after the text";
+        QTest::keyClick(d.edtSearch, Qt::Key_Up);
+        EXPECT_EQ(cell(d, 0), u"다라건설"_s);
+        // The second column becomes the first and the sort field.
+        d.dgrdOne->horizontalHeader()->sectionClicked(1);
+        EXPECT_EQ(d.dgrdOne->horizontalHeader()->logicalIndex(0), 1);
+        d.edtSearch->setText(u"A3"_s);
+        EXPECT_EQ(cell(d, 0), u"A3"_s);
+        QTest::keyClick(d.edtSearch, Qt::Key_Return);
+    });
+    args.targets = u";frmInpEst.lblName"_s;   // an empty first target keeps its place
+    args.resultFields = u"cname;ccode"_s;
+    ASSERT_TRUE(korvo::pHlpOne(scki, args).ok());
+    EXPECT_EQ(lblName->text(), u"A3"_s);
+    EXPECT_TRUE(edtSetName->text().isEmpty());
+}
+
+TEST_F(HlpOne, CancelEmptyListAndErrors)
+{
+    korvo::MsgBoxScript boxes;
+    whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnExit->click(); });
+    ASSERT_TRUE(korvo::pHlpOne(scki, args).ok());
+    EXPECT_TRUE(edtSetName->text().isEmpty()) << "cancel writes nothing";
+    EXPECT_EQ(cdstMast->state(), korvo::ClientDataSet::State::Browse);
+
+    // An empty list opens empty; picking writes empty texts.
+    edtSetName->setText(u"old"_s);
+    args.params = {uniqueId(u"no"_s)};
+    whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) {
+        EXPECT_EQ(d.dgrdOne->model()->rowCount(), 0);
+        d.sbtnSelect->click();
+    });
+    ASSERT_TRUE(korvo::pHlpOne(scki, args).ok());
+    EXPECT_EQ(edtSetName->text(), u""_s);
+
+    // A result field the list lacks: the targets before it are written, then the error.
+    args.params = {mid};
+    args.resultFields = u"cname;nosuch"_s;
+    whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnSelect->click(); });
+    EXPECT_FALSE(korvo::pHlpOne(scki, args).ok());
+    EXPECT_EQ(edtSetName->text(), u"가나상사"_s);
+
+    // An SQL error reaches the caller before anything shows.
+    args.sql = u"select nosuch from customer"_s;
+    EXPECT_FALSE(korvo::pHlpOne(scki, args).ok());
+    EXPECT_EQ(korvo::findFormOrModule(u"frmHlpOne"_s), nullptr);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(HlpOne, AddButtonOpensTheEntryWindowAndRefreshes)
+{
+    korvo::MsgBoxScript boxes;
+    boxes.answer(korvo::IDYES);
+    const QString member = mid;
+    args.inputFormName = u"frmCust"_s;
+    args.inputFormCaption = u"거래처 등록"_s;
+    args.inputFormClass = [member](QWidget *parent) -> QWidget * {
+        auto *w = new QDialog(parent);
+        QTimer::singleShot(0, w, [w, member] {
+            PgSession db(net().member1);
+            db.exec(u"insert into customer(member_mid, ccode, cname) values ($1, 'A4', '사아상회')"_s,
+                    {member});
+            w->accept();
+        });
+        return w;
+    };
+    whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) {
+        EXPECT_TRUE(d.sbtnInput->isVisible());
+        EXPECT_EQ(d.dgrdOne->model()->rowCount(), 3);
+        d.sbtnInput->click();
+        EXPECT_EQ(d.dgrdOne->model()->rowCount(), 4);
+        d.edtSearch->setText(u"사"_s);
+        d.sbtnSelect->click();
+    });
+    ASSERT_TRUE(korvo::pHlpOne(scki, args).ok());
+    EXPECT_EQ(boxes.texts(), QStringList{u"새로운 코드를 추가 하시겠습니까?"_s});
+    EXPECT_EQ(boxes.shown().value(0).caption, u"입력 화면을 실행합니다."_s);
+    EXPECT_EQ(edtSetName->text(), u"사아상회"_s);
+}
+
+TEST_F(HlpOne, BaseServerLookup)
+{
+    qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
+    korvo::SignInState state;
+    state.gsBaseHost = u"korvo-base"_s;
+    korvo::HlpOneArgs central;
+    central.sql = u"select appdomain, dbaddress from serverinfo where appdomain = :d"_s;
+    central.params = {net().member2Domain};
+    central.fields = u"appdomain/dbaddress"_s;
+    central.headers = u"서버;주소"_s;
+    central.widths = u"100;100"_s;
+    central.resultFields = u"dbaddress"_s;
+    central.targets = u"frmInpEst.lblName"_s;
+    central.inputFormName = u"frmCust"_s;
+    whenOpen(u"frmHlpOneB"_s, [](korvo::HlpOneDialog &d) {
+        EXPECT_FALSE(d.sbtnInput->isVisible());
+        auto &b = static_cast<korvo::TfrmHlpOneB &>(d);
+        EXPECT_TRUE(b.SQLConnection.connected());
+        d.sbtnSelect->click();
+    });
+    auto done = korvo::pHlpOneB(state, central);
+    ASSERT_TRUE(done.ok()) << qPrintable(done.error().text());
+    EXPECT_EQ(lblName->text(), net().member2);
+
+    state.gsBaseHost = u"korvo-down"_s;
+    EXPECT_FALSE(korvo::pHlpOneB(state, central).ok());
+}

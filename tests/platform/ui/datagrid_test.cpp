@@ -1,0 +1,319 @@
+#include "platform/data/clientdataset.h"
+#include "platform/data/connection.h"
+#include "platform/data/providerconnection.h"
+#include "platform/os/workfolder.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/workbookexport.h"
+#include "tests/support/testnet.h"
+#include "workbook_reader.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace korvo;
+
+namespace {
+
+// Lines of a statement as the entry windows show them, in a table of this test's own.
+class GridTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        test::PgSession s(test::net().member1);
+        ASSERT_TRUE(s.ok()) << qPrintable(s.error());
+        s.exec(u"create table if not exists uigrid (id varchar(20), seq int, name varchar(40),"
+               " qty numeric(15,2), amount numeric(15,2), chk varchar(1), memo text,"
+               " day varchar(8), primary key (id, seq))"_s);
+    }
+
+    void SetUp() override
+    {
+        m_id = test::uniqueId(u"ui"_s, 20);
+        conn = Connection(ServerSettings::load(test::net().settingsFile));
+        ASSERT_TRUE(conn.openAddress(test::net().member1).ok()) << qPrintable(conn.lastError().message);
+        db = std::make_unique<test::PgSession>(test::net().member1);
+        ASSERT_TRUE(db->exec(u"insert into uigrid select $1, g, '자재' || g, g * 10, g * 1000,"
+                             " case when g = 2 then '1' else '0' end, null, '20240131'"
+                             " from generate_series(1, 4) g"_s, {m_id}));
+        ds.setObjectName(u"cdstDetail"_s);
+        ds.setRemoteServer(&sckiTotal);
+        ds.setProviderName(u"dstpFind1"_s);
+        ds.setCommandText(u"select * from uigrid where id = :p_id order by seq"_s);
+        ds.params().add(u"p_id"_s).value = m_id;
+        // Saving is immediate: every post is applied at once.
+        QObject::connect(&ds, &ClientDataSet::afterPost, &ds, [this] {
+            const auto applied = ds.applyUpdates(-1);
+            EXPECT_TRUE(applied.ok()) << qPrintable(applied.error().message);
+        });
+        const auto opened = ds.open();
+        ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().message);
+
+        auto *layout = new QVBoxLayout(&window);
+        grid = new DataGrid(&window);
+        grid->setObjectName(u"dgrdExcute"_s);
+        after = new QLineEdit(&window);
+        layout->addWidget(grid);
+        layout->addWidget(after);
+        GridColumn seq(u"seq"_s, u"순서"_s, 40, Qt::AlignCenter);
+        seq.readOnly = true;
+        GridColumn name(u"name"_s, u"품  명"_s, 160);
+        GridColumn qty(u"qty"_s, u"납품수량"_s, 80, Qt::AlignRight | Qt::AlignVCenter,
+                       u"###,###,###,###"_s);
+        GridColumn amount(u"amount"_s, u"납품금액"_s, 100, Qt::AlignRight | Qt::AlignVCenter,
+                          u"###,###,###,##0"_s);
+        amount.readOnly = true;
+        GridColumn chk(u"chk"_s, u"chk"_s);
+        chk.hidden = true;
+        grid->setColumns({seq, name, qty, amount, chk});
+        grid->setDataSet(&ds);
+        window.resize(500, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QString cellText(int row, int col) const
+    {
+        return grid->model()->index(row, col).data().toString();
+    }
+    QString serverValue(const QString &column, int seq)
+    {
+        return db->value(u"select "_s + column + u"::text from uigrid where id = $1 and seq = $2"_s,
+                         {m_id, QString::number(seq)});
+    }
+
+    QString m_id;
+    Connection conn;
+    ProviderConnection sckiTotal{u"sckiTotal"_s, conn};
+    std::unique_ptr<test::PgSession> db;
+    ClientDataSet ds;
+    QWidget window;
+    DataGrid *grid = nullptr;
+    QLineEdit *after = nullptr;
+};
+
+} // namespace
+
+TEST_F(GridTest, ShowsColumnsWithMasksAndHiddenAndReadOnlyColumns)
+{
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), u"품  명"_s);
+    EXPECT_EQ(cellText(0, 1), u"자재1"_s);
+    EXPECT_EQ(cellText(3, 3), u"4,000"_s);
+    EXPECT_TRUE(grid->isColumnHidden(4));
+    EXPECT_EQ(grid->columnWidth(1), 160);
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 3)) & Qt::ItemIsEditable);
+
+    // A zero quantity shows blank under "###,###,###,###".
+    ASSERT_TRUE(db->exec(u"update uigrid set qty = 0 where id = $1 and seq = 1"_s, {m_id}));
+    ASSERT_TRUE(ds.open().ok());
+    EXPECT_EQ(cellText(0, 2), QString());
+
+    grid->setReadOnly(true);
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridTest, EditingACellPostsThroughTheDataSetToTheServer)
+{
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 2));
+    EXPECT_EQ(ds.recNo(), 2);
+    QTest::keyClick(grid, Qt::Key_7);
+    QTest::keyClicks(QApplication::focusWidget(), u"5"_s);
+    grid->setCurrentIndex(grid->model()->index(1, 1));   // another cell of the same row
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Edit);
+    EXPECT_EQ(ds.fieldByName(u"qty"_s).asString(), u"75"_s);
+    EXPECT_EQ(cellText(1, 2), u"75"_s);
+    EXPECT_EQ(serverValue(u"qty"_s, 2), u"20.00"_s);   // not posted yet
+
+    // Leaving the row posts the record; the window's after-post applies it.
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(serverValue(u"qty"_s, 2), u"75.00"_s);
+
+    // Enter in the row's last editable cell stores the cell and moves to the next row,
+    // which posts.
+    grid->setCurrentIndex(grid->model()->index(2, 2));
+    QTest::keyClick(grid, Qt::Key_9);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(serverValue(u"qty"_s, 3), u"9.00"_s);
+
+    // Bad input is refused with a message and leaves the field alone.
+    MsgBoxScript script;
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(3, 2), u"abc"_s));
+    EXPECT_EQ(script.shown().size(), 1);
+    ds.cancel();
+    EXPECT_EQ(serverValue(u"qty"_s, 4), u"40.00"_s);
+}
+
+TEST_F(GridTest, GridRowAndDataSetCursorFollowEachOther)
+{
+    ds.setRecNo(3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    ds.last();
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(ds.fieldByName(u"name"_s).asString(), u"자재1"_s);
+
+    // Enter walks the editable cells: name, qty, then the next row.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(ds.recNo(), 2);
+}
+
+TEST_F(GridTest, SortsByIndexNamesKeepingTheCurrentRecord)
+{
+    ds.setRecNo(2);
+    grid->setSortIndex(u"seq desc"_s);
+    EXPECT_EQ(cellText(0, 1), u"자재4"_s);
+    EXPECT_EQ(cellText(3, 1), u"자재1"_s);
+    EXPECT_EQ(ds.fieldByName(u"seq"_s).asInteger(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), ds.recNo() - 1);
+    grid->setSortIndex(QString());
+    EXPECT_EQ(cellText(0, 1), u"자재1"_s);
+}
+
+TEST_F(GridTest, RowColourFollowsTheCallback)
+{
+    const int chk = ds.findField(u"chk"_s).index();
+    grid->setRowColor([this, chk](int row) {
+        if (ds.textAt(row, chk) == u"1"_s)
+            return RowColor{Qt::yellow, Qt::black};
+        return RowColor{};
+    });
+    auto background = [this](int row) {
+        return grid->model()->index(row, 1).data(Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(background(1), QColor(Qt::yellow));
+    EXPECT_EQ(grid->model()->index(1, 1).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::black));
+    EXPECT_FALSE(background(0).isValid());
+    grid->setSortIndex(u"seq desc"_s);   // colours go with the record, not the place
+    EXPECT_EQ(background(2), QColor(Qt::yellow));
+}
+
+TEST_F(GridTest, AppendsOnArrowDownOnlyWhenSwitchedOn)
+{
+    grid->setFocus();
+    ds.last();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+
+    grid->setAppendOnArrowDown(true);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Insert);
+    EXPECT_EQ(grid->model()->rowCount(), 5);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+
+    grid->setReadOnly(true);
+    ds.last();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+}
+
+TEST_F(GridTest, ExportWritesNumbersAsNumbersAndTextFieldsAsText)
+{
+    QTemporaryDir dir;
+    WorkFolder::setRoot(dir.path());
+    GridColumn day(u"day"_s, u"일자"_s);
+    grid->addColumn(day);
+    MsgBoxScript script;
+    const QString path = exportGridToExcel(grid, u"납품내역"_s);
+    WorkFolder::setRoot({});
+    ASSERT_EQ(path, dir.path() + u"/excel/납품내역.xlsx"_s);
+    const auto cells = test::readSheet(path);
+    EXPECT_EQ(cells.value(u"A1"_s), u"순서"_s);
+    EXPECT_EQ(cells.value(u"A2"_s), u"n:1"_s);
+    EXPECT_EQ(cells.value(u"B2"_s), u"자재1"_s);
+    EXPECT_EQ(cells.value(u"C3"_s), u"n:20"_s);
+    EXPECT_EQ(cells.value(u"D5"_s), u"n:4000"_s);
+    EXPECT_EQ(cells.value(u"E2"_s), u"20240131"_s);   // a text column stays text
+    EXPECT_EQ(cells.size(), 5 * 5);
+}
+
+TEST_F(GridTest, DataAwareEditAndMemoFollowTheRecordAndWriteTheField)
+{
+    auto *edtName = new DBEdit(&window);
+    auto *edtDay = new DBEdit(&window);
+    auto *dmemRefer = new DBMemo(&window);
+    window.layout()->addWidget(edtName);
+    window.layout()->addWidget(edtDay);
+    window.layout()->addWidget(dmemRefer);
+    edtName->setDataField(&ds, u"name"_s);
+    edtDay->setDataField(&ds, u"day"_s);
+    edtDay->setDateMask(true);
+    dmemRefer->setDataField(&ds, u"memo"_s);
+
+    ds.setRecNo(2);
+    EXPECT_EQ(edtName->text(), u"자재2"_s);
+    EXPECT_EQ(edtDay->text(), u"2024.01.31"_s);
+    EXPECT_EQ(dmemRefer->toPlainText(), QString());
+
+    edtName->setFocus();
+    edtName->selectAll();
+    QTest::keyClicks(edtName, u"Pipe 50A"_s);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Edit);
+    EXPECT_EQ(ds.fieldByName(u"name"_s).asString(), u"Pipe 50A"_s);
+    dmemRefer->setPlainText(u"첫줄\n둘째줄"_s);
+    EXPECT_EQ(ds.fieldByName(u"memo"_s).asString(), u"첫줄\r\n둘째줄"_s);
+    ASSERT_TRUE(ds.post().ok());
+    EXPECT_EQ(serverValue(u"name"_s, 2), u"Pipe 50A"_s);
+    EXPECT_EQ(serverValue(u"memo"_s, 2), u"첫줄\r\n둘째줄"_s);
+
+    edtDay->setFocus();
+    edtDay->setCursorPosition(0);
+    QTest::keyClicks(edtDay, u"20241225"_s);
+    EXPECT_EQ(ds.fieldByName(u"day"_s).asString(), u"20241225"_s);
+    ds.cancel();
+    EXPECT_EQ(edtDay->text(), u"2024.01.31"_s);
+
+    ds.setRecNo(1);
+    EXPECT_EQ(edtName->text(), u"자재1"_s);
+    ds.close();
+    EXPECT_EQ(edtName->text(), QString());
+}
+
+TEST_F(GridTest, HundredThousandRowsBrowse)
+{
+    ClientDataSet big;
+    big.setRemoteServer(&sckiTotal);
+    big.setProviderName(u"dstpFind1"_s);
+    big.setCommandText(u"select g as seq, '자재' || g as name, g::numeric(15,2) as qty,"
+                       " (g * 100)::numeric(15,2) as amount, '0' as chk"
+                       " from generate_series(1, 100000) g"_s);
+    ASSERT_TRUE(big.open().ok());
+    grid->setDataSet(&big);
+    EXPECT_EQ(grid->model()->rowCount(), 100000);
+    big.last();
+    EXPECT_EQ(grid->currentIndex().row(), 99999);
+    grid->scrollTo(grid->currentIndex());
+    grid->viewport()->repaint();
+    EXPECT_EQ(cellText(99999, 3), u"10,000,000"_s);
+    grid->setCurrentIndex(grid->model()->index(50000, 1));
+    EXPECT_EQ(big.fieldByName(u"seq"_s).asInteger(), 50001);
+    grid->setDataSet(nullptr);
+}
