@@ -1,11 +1,13 @@
 #include "app/commproc_ui.h"
 
 #include "platform/data/clientdataset.h"
+#include "platform/ui/datagrid.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +133,58 @@ int fLastInt(ClientDataSet &dataSet, const QString &fieldName)
         return 0;
     dataSet.last();
     return dataSet.fieldByName(fieldName).asInteger();
+}
+
+namespace {
+
+// The header of a grid takes the title's alignment, font style and colours; every column of a
+// window shares one title style, so the whole header carries it.
+void styleHeader(DataGrid *grid, Qt::Alignment titleAlignment, QFont::Weight titleWeight,
+                 const QColor &titleColor, const QColor &titleFontColor)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    header->setDefaultAlignment(titleAlignment);
+    QFont font = header->font();
+    font.setWeight(titleWeight);
+    header->setFont(font);
+    QPalette palette = header->palette();
+    if (titleColor.isValid())
+        palette.setColor(QPalette::Button, titleColor);
+    if (titleFontColor.isValid())
+        palette.setColor(QPalette::ButtonText, titleFontColor);
+    header->setPalette(palette);
+}
+
+} // namespace
+
+void pAddDBGridColumn(DataGrid *grid, const QString &fieldName, int width, const QColor &color,
+                      const QString &title, Qt::Alignment titleAlignment,
+                      QFont::Weight titleWeight, const QColor &titleColor,
+                      const QColor &titleFontColor, bool clearFirst)
+{
+    if (!grid)
+        return;
+    if (clearFirst)
+        grid->setColumns({});
+    GridColumn column(fieldName, title, width);
+    column.color = color;
+    grid->addColumn(column);
+    styleHeader(grid, titleAlignment, titleWeight, titleColor, titleFontColor);
+}
+
+void pAddAdvGridColumn(DataGrid *grid, const QString &fieldName, int width, const QColor &color,
+                       const QString &header, Qt::Alignment headerAlignment,
+                       QFont::Weight headerWeight, const QColor &headerFontColor,
+                       bool clearFirst, Qt::Alignment alignment)
+{
+    if (!grid)
+        return;
+    if (clearFirst)
+        grid->setColumns({});
+    GridColumn column(fieldName, header, width, alignment);
+    column.color = color;
+    grid->addColumn(column);
+    styleHeader(grid, headerAlignment, headerWeight, QColor(), headerFontColor);
 }
 
 } // namespace korvo

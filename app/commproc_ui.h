@@ -2,6 +2,8 @@
 
 #include "platform/ui/msgbox.h"
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 
 class QLabel;
@@ -17,6 +19,20 @@ class QWidget;
 namespace korvo {
 
 class ClientDataSet;
+class DataGrid;
+
+// Appends a column bound to fieldName (after removing every column when clearFirst) with its
+// width, cell colour and title; the grid's header takes the title alignment, weight and
+// colours (an invalid colour keeps the header's own).
+void pAddDBGridColumn(DataGrid *grid, const QString &fieldName, int width, const QColor &color,
+                      const QString &title, Qt::Alignment titleAlignment,
+                      QFont::Weight titleWeight, const QColor &titleColor,
+                      const QColor &titleFontColor, bool clearFirst);
+// The same with the cells' alignment; the header colour is not applied.
+void pAddAdvGridColumn(DataGrid *grid, const QString &fieldName, int width, const QColor &color,
+                       const QString &header, Qt::Alignment headerAlignment,
+                       QFont::Weight headerWeight, const QColor &headerFontColor,
+                       bool clearFirst, Qt::Alignment alignment);
 
 // The first object below owner whose name equals name, letter case ignored; nullptr when none.
 QObject *fFindComp(QObject *owner, const QString &name);

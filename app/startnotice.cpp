@@ -70,7 +70,7 @@ void StartNotices::pNotice()
 {
     const auto rows = rowsOf(m_base,
         u"select * from notice where ntedate >= $1 and program_prgcode = $2"
-        " order by ntdate, ntno desc"_s,
+        " order by ntdate, lpad(ntno, 5, '0') desc"_s,
         { m_login.serverDate, m_login.prgCode });
     if (!rows)
         return;

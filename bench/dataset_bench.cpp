@@ -36,7 +36,8 @@ bool prepareTable(korvo::Connection &conn)
             std::fprintf(stderr, "%s\n", qPrintable(r.error().text()));
         return r.ok();
     };
-    if (!run(u"create table if not exists benchrows (id int primary key, code varchar(12),"
+    if (!run(u"set client_min_messages = warning"_s)
+        || !run(u"create table if not exists benchrows (id int primary key, code varchar(12),"
              " name varchar(40), size varchar(40), unit varchar(10), qty numeric(15,3),"
              " upr numeric(15,2), amount numeric(15,2), day varchar(8), memo text, flag char(1),"
              " seq int)"_s))

@@ -8,12 +8,12 @@ namespace {
 
 QString listHalf(const QString &userCondition, bool onlyUnread)
 {
-    return uR"(select * from usernotice
- where ((mid = $1 and mid = tmid) or (tmid = $1 and mid <> tmid))
-   and (coalesce(edate, '') = '' or edate >= $3)
-   and coalesce(pgubn, '') in ('', 'C')
+    return uR"(select u.* from usernotice u, k
+ where ((u.mid = k.own and u.mid = u.tmid) or (u.tmid = k.own and u.mid <> u.tmid))
+   and (coalesce(u.edate, '') = '' or u.edate >= k.today)
+   and coalesce(u.pgubn, '') in ('', 'C')
    and )"_s
-        + userCondition + (onlyUnread ? u"\n   and viewchk = '0'"_s : QString());
+        + userCondition + (onlyUnread ? u"\n   and u.viewchk = '0'"_s : QString());
 }
 
 } // namespace
@@ -21,16 +21,17 @@ QString listHalf(const QString &userCondition, bool onlyUnread)
 QString userNoticeListSql(bool onlyUnread)
 {
     // The sending user's name is read here; it is shown for notices of the own company.
-    return u"select a.*, e.ename, coalesce(l.worktime::varchar, '0') worktime,"
-           " p.puname sidname"
-           " from ("_s
-        + listHalf(u"fid = $2"_s, onlyUnread) + u"\n union all\n"_s
-        + listHalf(u"fid = '*'"_s, onlyUnread) + uR"() a
+    return uR"(with k as (select :p_mid::varchar as own, :p_uid::varchar as uid,
+                  :p_date::varchar as today)
+select a.*, e.ename, coalesce(l.worktime::varchar, '0') as worktime, p.puname as sidname
+  from ()"_s
+        + listHalf(u"u.fid = k.uid"_s, onlyUnread) + u"\n union all\n"_s
+        + listHalf(u"u.fid = '*'"_s, onlyUnread) + uR"() a
  left join usernoticelog l
         on l.mid = a.mid and l.fid = a.fid and l.no = a.no and l.sdate = a.sdate
        and l.sid = a.sid and l.tmid = a.tmid and l.gubun = 'I'
  join enter e on a.mid = e.member_mid
- left join puser p on p.member_mid = $1 and p.puid = a.sid
+ left join puser p on p.member_mid = a.mid and p.puid = a.sid
  order by a.sdate desc, coalesce(l.worktime::varchar, '0') desc)"_s;
 }
 

@@ -347,6 +347,9 @@ QVariant ClientDataSet::currentValue(int f) const
         // Reading the record being calculated or filtered.
         if (f >= m_dataFields && m_calcView >= 0)
             return m_calcRow->calc ? (*m_calcRow->calc)[f - m_dataFields] : QVariant();
+        if (f < m_dataFields && m_calcRow == currentRow() && !m_buffer.empty()
+            && (m_state == State::Edit || m_state == State::Insert))
+            return m_buffer[f];   // calculating the record being edited: its new values
         return rowValue(*m_calcRow, f);
     }
     if ((m_state == State::Edit || m_state == State::Insert) && !m_buffer.empty()) {
@@ -406,6 +409,8 @@ bool ClientDataSet::setFieldValue(int f, const QVariant &value)
         return false;
     }
     m_buffer[f] = v;
+    if (const Row *row = currentRow())
+        row->calcGeneration = 0;   // its calculated fields follow the edit
     Q_EMIT fieldChanged(def.name);
     if (!m_disabled) {
         Q_EMIT dataChanged();
@@ -448,22 +453,22 @@ void ClientDataSet::enableControls()
 
 QString Field::name() const
 {
-    return isValid() ? m_ds->m_fields[m_index].name : QString();
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].name : QString();
 }
 
 FieldType Field::type() const
 {
-    return isValid() ? m_ds->m_fields[m_index].type : FieldType::Text;
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].type : FieldType::Text;
 }
 
 FieldKind Field::kind() const
 {
-    return isValid() ? m_ds->m_fields[m_index].kind : FieldKind::Data;
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].kind : FieldKind::Data;
 }
 
 int Field::size() const
 {
-    return isValid() ? m_ds->m_fields[m_index].size : 0;
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].size : 0;
 }
 
 QVariant Field::value() const

@@ -244,7 +244,20 @@ Result<int> ClientDataSet::applyChanges(const std::vector<Change> &changes)
     m_deleted.clear();
     m_lastError = DbError();
     invalidate();
-    notifyReset();
+    // The records stay where they are; only values the server filled in may differ.
+    std::vector<int> touched;
+    for (const Planned &p : plan) {
+        if (p.rowIndex >= 0)
+            touched.push_back(p.rowIndex);
+    }
+    if (touched.size() > 32) {
+        notifyReset();
+    } else {
+        for (size_t v = 0; v < m_view.size(); ++v) {
+            if (std::find(touched.begin(), touched.end(), m_view[v]) != touched.end())
+                notifyRow(int(v));
+        }
+    }
     if (!m_disabled)
         Q_EMIT dataChanged();
     return count;

@@ -250,11 +250,18 @@ Result<void> ClientDataSet::post()
     }
     m_buffer.clear();
     const long long id = row->id;
+    const int before = m_cur;
+    const std::vector<int> viewBefore = m_index.empty() && !m_filtered ? std::vector<int>() : m_view;
     setState(State::Browse);
     invalidate();
     rebuildView(id);
     Q_EMIT afterPost();
-    notifyReset();
+    // Views reread everything only when the posted record moved or the set of records changed.
+    const bool sameOrder = (m_index.empty() && !m_filtered) || viewBefore == m_view;
+    if (sameOrder && m_cur == before)
+        notifyRow(m_cur);
+    else
+        notifyReset();
     if (!m_disabled)
         Q_EMIT dataChanged();
     return {};

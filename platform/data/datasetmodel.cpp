@@ -57,6 +57,9 @@ void DataSetModel::reset()
     beginResetModel();
     resolveColumns();
     endResetModel();
+    // Views lose their current index on a reset: tell them where the dataset stands.
+    if (currentRow() >= 0)
+        Q_EMIT currentRowChanged(currentRow());
 }
 
 int DataSetModel::fieldIndexOfColumn(int column) const

@@ -21,9 +21,10 @@ class ClientDataSet;
 //   apply the change). When the dataset was already editing or inserting, the record stays in
 //   that state for the caller to post. A refused edit or post answers false. Calculated
 //   fields and read-only datasets are not editable.
-// - Current row: currentRowChanged(row) follows the dataset's scrolling (after-scroll);
-//   setCurrentRow(row) moves the dataset. Any change in the set or order of records resets
-//   the model; a change of one record's values emits dataChanged for its row.
+// - Current row: currentRowChanged(row) follows the dataset's scrolling (after-scroll) and is
+//   sent again after every reset; setCurrentRow(row) moves the dataset. A change in the set or
+//   order of records resets the model; a change of one record's values (an edit, a post that
+//   keeps the record in place, an apply) emits dataChanged for its row only.
 class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QSettings>
+
+#include <arpa/inet.h>
 
 using namespace Qt::StringLiterals;
 
@@ -56,8 +57,10 @@ QString ServerSettings::addressOf(const QString &host) const
 QString ServerSettings::connectionString(const QString &address, int connectTimeoutSeconds) const
 {
     // hostaddr for a numeric address, host for a name or a socket folder.
-    const bool numeric = !address.isEmpty() && !address.startsWith(u'/')
-                         && address.indexOf(QRegularExpression(u"[^0-9a-fA-F.:]"_s)) < 0;
+    unsigned char buf[16];
+    const QByteArray latin = address.trimmed().toLatin1();
+    const bool numeric = inet_pton(AF_INET, latin.constData(), buf) == 1
+                         || inet_pton(AF_INET6, latin.constData(), buf) == 1;
     return u"%1=%2 port=%3 dbname=%4 user=%5 password=%6 connect_timeout=%7"_s.arg(
         numeric ? u"hostaddr"_s : u"host"_s, connValue(address), QString::number(port),
         connValue(dbname), connValue(user), connValue(password),

@@ -1,6 +1,7 @@
 #include "platform/ui/datagrid.h"
 
 #include "platform/data/clientdataset.h"
+#include "platform/data/datasetmodel.h"
 #include "platform/ui/enterastab.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridMo
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
-    m_model->selectRow = [this](int row) { return moveDataSetTo(row); };
 }
 
 void DataGrid::setDataSet(ClientDataSet *dataSet)
@@ -32,25 +32,16 @@ void DataGrid::setDataSet(ClientDataSet *dataSet)
         disconnect(c);
     m_connections.clear();
     m_model->setDataSet(dataSet);
-    if (dataSet)
-        bindSignals();
+    applyColumnLayout(this, m_model->columns());
+    if (DataSetModel *source = m_model->dataSetModel()) {
+        m_connections << connect(source, &DataSetModel::currentRowChanged, this,
+                                 [this] { followDataSet(); })
+                      << connect(source, &QAbstractItemModel::modelReset, this,
+                                 [this] { followDataSet(); })
+                      << connect(dataSet, &QObject::destroyed, this,
+                                 [this] { setDataSet(nullptr); });
+    }
     followDataSet();
-}
-
-void DataGrid::bindSignals()
-{
-    ClientDataSet *ds = m_model->dataSet();
-    auto reset = [this] {
-        m_model->reset();
-        followDataSet();
-    };
-    m_connections << connect(ds, &ClientDataSet::rowsReset, this, reset)
-                  << connect(ds, &ClientDataSet::afterOpen, this, reset)
-                  << connect(ds, &ClientDataSet::afterClose, this, reset)
-                  << connect(ds, &ClientDataSet::rowChanged, this,
-                             [this](int row) { m_model->rowChanged(row); })
-                  << connect(ds, &ClientDataSet::afterScroll, this, [this] { followDataSet(); })
-                  << connect(ds, &ClientDataSet::destroyed, this, [this] { setDataSet(nullptr); });
 }
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
@@ -126,15 +117,13 @@ void DataGrid::followDataSet()
 // refused the cursor (and so the view) stays.
 bool DataGrid::moveDataSetTo(int row)
 {
-    ClientDataSet *ds = dataSet();
-    if (!ds || !ds->isActive())
+    DataSetModel *source = m_model->dataSetModel();
+    if (!source || !dataSet()->isActive())
         return false;
-    if (ds->recNo() - 1 == row)
-        return true;
     m_syncing = true;
-    const bool moved = ds->setRecNo(row + 1);
+    source->setCurrentRow(row);
     m_syncing = false;
-    return moved;
+    return source->currentRow() == row;
 }
 
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

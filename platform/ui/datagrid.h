@@ -48,7 +48,6 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
-    void bindSignals();
     void followDataSet();
     bool moveDataSetTo(int row);
     void enterPressed();

@@ -2,15 +2,15 @@
 
 #include "platform/ui/gridcolumn.h"
 
-#include <QAbstractTableModel>
+#include <QIdentityProxyModel>
 #include <QPointer>
 
 #include <functional>
-#include <vector>
 
 namespace korvo {
 
 class ClientDataSet;
+class DataSetModel;
 
 // Colours of one grid row; invalid colours keep the grid's own.
 struct RowColor
@@ -19,19 +19,21 @@ struct RowColor
     QColor foreground;
 };
 
-// The table a data grid shows: one row per visible record of a client dataset (in its current
-// order, range and filter), one column per grid column bound to a field by name. Display text
-// carries the column's number mask; EditRole is the plain value; RawValueRole a number for
-// numeric fields. setData() writes the field of that record, putting the dataset into edit
-// state (the dataset posts when its cursor leaves the record). Reads the dataset directly,
-// so 100,000 records cost nothing until they are painted. The dataset is not owned.
-class DataGridModel : public QAbstractTableModel
+// What a data grid shows of a client dataset: the dataset's table model (one row per visible
+// record in the current order, one column per grid column's field) dressed with the grid
+// columns. Display text carries the column's number mask; EditRole is the plain text, so
+// editors get text; RawValueRole a number for numeric fields, for export. Read-only columns
+// and the read-only switch take editing away. A cell written through setData is stored through
+// the dataset (posted at once when the record was browsing). Bad input is refused with a
+// message. The dataset is not owned.
+class DataGridModel : public QIdentityProxyModel
 {
 public:
     explicit DataGridModel(QObject *parent = nullptr);
 
     void setDataSet(ClientDataSet *dataSet);
     ClientDataSet *dataSet() const { return m_ds; }
+    DataSetModel *dataSetModel() const { return m_source; }
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
     const GridColumn *columnAt(int col) const;
@@ -39,27 +41,19 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
     void setRowColor(std::function<RowColor(int row)> callback) { m_rowColor = std::move(callback); }
-    // Called before a record is changed through setData; the grid moves the cursor there.
-    std::function<bool(int row)> selectRow;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Rereads everything (the dataset's records changed as a whole).
-    void reset();
-    void rowChanged(int row);
-
 private:
-    void resolveFields();
+    void applyColumns();
 
     QPointer<ClientDataSet> m_ds;
+    DataSetModel *m_source = nullptr;
     QList<GridColumn> m_columns;
-    std::vector<int> m_fieldIndexes;
     bool m_readOnly = false;
     std::function<RowColor(int)> m_rowColor;
 };

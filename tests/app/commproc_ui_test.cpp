@@ -1,8 +1,11 @@
 #include "app/commproc_ui.h"
+#include "platform/data/clientdataset.h"
+#include "platform/ui/datagrid.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -117,6 +120,34 @@ TEST(CommprocUi, LoadLogoUpTo29999Bytes)
     QWidget window;
     pNoticePos(&window, 30, 40);
     EXPECT_EQ(window.pos(), QPoint(30, 40));
+}
+
+} // namespace
+} // namespace korvo
+
+namespace korvo {
+namespace {
+
+TEST(CommprocUi, GridColumns)
+{
+    DataGrid grid;
+    pAddDBGridColumn(&grid, u"scode"_s, 90, QColor(Qt::yellow), u"창고코드"_s, Qt::AlignCenter,
+                     QFont::Bold, QColor(Qt::lightGray), QColor(Qt::black), true);
+    pAddDBGridColumn(&grid, u"sname"_s, 120, QColor(), u"창고명칭"_s, Qt::AlignCenter,
+                     QFont::Bold, QColor(Qt::lightGray), QColor(Qt::black), false);
+    ASSERT_EQ(grid.columns().size(), 2);
+    EXPECT_EQ(grid.columns().at(0).field, u"scode"_s);
+    EXPECT_EQ(grid.columns().at(0).width, 90);
+    EXPECT_EQ(grid.columns().at(0).color, QColor(Qt::yellow));
+    EXPECT_EQ(grid.columns().at(1).caption, u"창고명칭"_s);
+    EXPECT_EQ(grid.horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
+    EXPECT_EQ(grid.horizontalHeader()->font().weight(), QFont::Bold);
+
+    pAddAdvGridColumn(&grid, u"ccode"_s, 60, QColor(), u"코드"_s, Qt::AlignLeft, QFont::Normal,
+                      QColor(Qt::blue), true, Qt::AlignRight);
+    ASSERT_EQ(grid.columns().size(), 1);
+    EXPECT_EQ(grid.columns().at(0).alignment, Qt::AlignRight);
+    EXPECT_EQ(grid.horizontalHeader()->palette().color(QPalette::ButtonText), QColor(Qt::blue));
 }
 
 } // namespace

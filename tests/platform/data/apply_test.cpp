@@ -165,14 +165,11 @@ TEST_F(ApplyTest, OnePostedChangeTakesOneRoundTrip)
     addRows(3);
     ClientDataSet ds;
     open(ds, sckiTotal);
-    ASSERT_TRUE(ds.applyUpdates(-1).ok());   // reads the table's key from the catalog once
+    // One change first, so that the table's key is read from the catalog before counting.
     ASSERT_TRUE(ds.edit());
     ds.fieldByName(u"qty"_s).setValue(99);
     ASSERT_TRUE(ds.post().ok());
-    ASSERT_TRUE(ds.edit());                  // no: the first apply had no changes to make
-    ds.cancel();
-    const auto warm = ds.applyUpdates(-1);
-    ASSERT_TRUE(warm.ok());
+    ASSERT_TRUE(ds.applyUpdates(-1).ok());
     for (int i = 0; i < 2; ++i) {
         ds.next();
         ASSERT_TRUE(ds.edit());
@@ -182,6 +179,35 @@ TEST_F(ApplyTest, OnePostedChangeTakesOneRoundTrip)
         ASSERT_TRUE(ds.applyUpdates(-1).ok());
         EXPECT_EQ(conn.roundTrips() - before, 1);
     }
+}
+
+TEST_F(ApplyTest, ManyChangesGoInOnePipelineAndOneCommit)
+{
+    addRows(5);
+    ClientDataSet ds;
+    open(ds, sckiTotal);
+    // One change first, so that the table's key is read from the catalog before counting.
+    ASSERT_TRUE(ds.edit());
+    ds.fieldByName(u"memo"_s).setValue(u"먼저"_s);
+    ASSERT_TRUE(ds.post().ok());
+    ASSERT_TRUE(ds.applyUpdates(-1).ok());
+    int resets = 0;
+    QObject::connect(&ds, &ClientDataSet::rowsReset, &ds, [&] { ++resets; });
+    ds.disableControls();
+    for (ds.first(); !ds.eof(); ds.next()) {
+        ASSERT_TRUE(ds.edit());
+        ds.fieldByName(u"qty"_s).setValue(ds.fieldByName(u"qty"_s).asInteger() * 10);
+        ASSERT_TRUE(ds.post().ok());
+    }
+    EXPECT_EQ(resets, 0);   // views hear nothing while controls are disabled
+    const long long before = conn.roundTrips();
+    const auto applied = ds.applyUpdates(-1);
+    ASSERT_TRUE(applied.ok()) << qPrintable(applied.error().message);
+    EXPECT_EQ(applied.value(), 5);
+    EXPECT_EQ(conn.roundTrips() - before, 2);
+    ds.enableControls();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(db->value(u"select sum(qty) from dstest where id = $1"_s, {id()}), u"150"_s);
 }
 
 TEST_F(ApplyTest, ApplyInsideAWorkUnitRollsBackWithIt)

@@ -225,6 +225,8 @@ TEST_F(DataSetTest, FiltersCalculatedFieldsAndAggregates)
     EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), dec("10"));
     ASSERT_TRUE(ds.edit());
     ds.fieldByName(u"amount"_s).setValue(u"10.00"_s);
+    EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), dec("20"));   // follows the edit
+    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), dec("12.50"));   // until posted
     ASSERT_TRUE(ds.post().ok());
     EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), dec("17.50"));
     EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), dec("20"));

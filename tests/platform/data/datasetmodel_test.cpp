@@ -52,8 +52,14 @@ TEST_F(ModelTest, EditingPostsThroughTheDataSet)
     DataSetModel model(&ds);
     int posts = 0;
     QObject::connect(&ds, &ClientDataSet::afterPost, &ds, [&] { ++posts; });
+    int resets = 0, rowChanges = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                     [&](const QModelIndex &from) { rowChanges += from.row() == 2; });
     ASSERT_TRUE(model.setData(model.index(2, 1), u"바뀜"_s));
     EXPECT_EQ(posts, 1);
+    EXPECT_EQ(resets, 0);   // the record stayed in place: only its row changed
+    EXPECT_GT(rowChanges, 0);
     EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
     EXPECT_EQ(ds.recNo(), 3);
     EXPECT_EQ(ds.changeCount(), 1);

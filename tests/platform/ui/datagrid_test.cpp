@@ -132,27 +132,29 @@ TEST_F(GridTest, EditingACellPostsThroughTheDataSetToTheServer)
     QTest::keyClick(grid, Qt::Key_7);
     QTest::keyClicks(QApplication::focusWidget(), u"5"_s);
     grid->setCurrentIndex(grid->model()->index(1, 1));   // another cell of the same row
-    EXPECT_EQ(ds.state(), ClientDataSet::State::Edit);
-    EXPECT_EQ(ds.fieldByName(u"qty"_s).asString(), u"75"_s);
-    EXPECT_EQ(cellText(1, 2), u"75"_s);
-    EXPECT_EQ(serverValue(u"qty"_s, 2), u"20.00"_s);   // not posted yet
-
-    // Leaving the row posts the record; the window's after-post applies it.
-    QTest::keyClick(grid, Qt::Key_Down);
+    // The cell is stored through the dataset at once; the window's after-post applies it.
     EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
-    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(ds.fieldByName(u"qty"_s).asDecimal(), Decimal(75));
+    EXPECT_EQ(cellText(1, 2), u"75"_s);
     EXPECT_EQ(serverValue(u"qty"_s, 2), u"75.00"_s);
+    EXPECT_EQ(ds.recNo(), 2);
 
-    // Enter in the row's last editable cell stores the cell and moves to the next row,
-    // which posts.
+    // Enter in the row's last editable cell stores the cell and moves to the next row.
     grid->setCurrentIndex(grid->model()->index(2, 2));
     QTest::keyClick(grid, Qt::Key_9);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::qWait(20);
     EXPECT_EQ(grid->currentIndex().row(), 3);
     EXPECT_EQ(grid->currentIndex().column(), 1);
-    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(ds.recNo(), 4);
     EXPECT_EQ(serverValue(u"qty"_s, 3), u"9.00"_s);
+
+    // A record the window put into edit state is posted when the cursor leaves it.
+    ASSERT_TRUE(ds.edit());
+    ASSERT_TRUE(ds.fieldByName(u"name"_s).setValue(u"바뀐자재"_s));
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(serverValue(u"name"_s, 4), u"바뀐자재"_s);
 
     // Bad input is refused with a message and leaves the field alone.
     MsgBoxScript script;

@@ -1,6 +1,8 @@
+#include "platform/ui/desktop.h"
 #include "platform/ui/ribbon.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolButton>
@@ -76,4 +78,19 @@ TEST(ProgressBar, PositionStaysInRange)
     EXPECT_EQ(bar.position(), 20);
     bar.setPosition(0);
     EXPECT_EQ(bar.position(), 0);
+}
+
+TEST(Desktop, InputMethodHintFollowsTheField)
+{
+    QLineEdit code;
+    code.setInputMethodHints(Qt::ImhNoAutoUppercase);
+    EXPECT_TRUE(prefersHangulInput(&code));
+    setHangulInput(&code, false);
+    EXPECT_FALSE(prefersHangulInput(&code));
+    EXPECT_TRUE(code.inputMethodHints() & Qt::ImhNoAutoUppercase);   // other hints kept
+    setHangulInput(&code, true);
+    EXPECT_TRUE(prefersHangulInput(&code));
+    EXPECT_EQ(code.inputMethodHints(), Qt::ImhNoAutoUppercase);
+    alertWindow(&code);   // harmless on any platform
+    alertWindow(nullptr);
 }

@@ -1,0 +1,121 @@
+// The main window's notice poll, the notice buttons and the sign-in watchdog.
+#include "app/appcontext.h"
+#include "app/frmmain.h"
+#include "app/startnotice.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/ribbon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMainNotice, "korvo.notice")
+
+const QString kNoticeForm = u"frmVusernotice"_s;
+const QString kStopCaption = u"공지사항중지"_s;
+const QString kStartCaption = u"공지사항시작"_s;
+
+} // namespace
+
+NoticeLogin TfrmMain::noticeLogin() const
+{
+    const SignInState &s = m_ctx.signIn;
+    return { s.gsMemberId, s.gsPrgCode, s.gsUserId, s.gsMasterUserId, s.gsServerDate,
+        s.gsSessionKey, s.gsMemberServer, s.gsBaseHost };
+}
+
+void TfrmMain::showNoticeWindow()
+{
+    QApplication::alert(this, 0);
+    QMdiSubWindow *open = findForm(m_mdi, kNoticeForm);
+    if (!open) {
+        if (!FormRegistry::instance().contains(kNoticeForm)) {
+            qCWarning(lcMainNotice) << "no notices window in this program";
+            return;
+        }
+        openForm(m_mdi, kNoticeForm, u"공지사항"_s);
+        return;
+    }
+    if (auto *list = dynamic_cast<NoticeListWindow *>(open->widget()))
+        list->pReloadNotices();
+    if (open->isMinimized()) {
+        open->showNormal();
+    } else {
+        m_mdi->setActiveSubWindow(open);
+        open->raise();
+        activateWindow();
+    }
+}
+
+void TfrmMain::showStartNotices(Connection &base)
+{
+    StartNotices notices(
+        base, m_sqlConnection, noticeLogin(), m_mdi, [this] { showNoticeWindow(); });
+    notices.showAll();
+}
+
+void TfrmMain::startNoticeTimer()
+{
+    Timer1->start();
+}
+
+void TfrmMain::Timer1Timer()
+{
+    Timer1->stop();
+    if (m_sqlConnection.connected()) {
+        const Result<int> count = countUnreadNotices(m_sqlConnection, noticeLogin());
+        if (count && count.value() > 0)
+            showNoticeWindow();
+        Timer1->setInterval(1000000);
+    }
+    Timer1->start();
+}
+
+void TfrmMain::AdvGlowButton1Click()
+{
+    Timer1->stop();
+    if (!m_sqlConnection.connected())
+        return;
+    showNoticeWindow();
+}
+
+void TfrmMain::agbNoticSeeClick()
+{
+    Timer1->start();
+    Timer1Timer();
+}
+
+void TfrmMain::mitmNoticStopClick()
+{
+    QAction *button = ribbonButton(u"agbNoticStop"_s);
+    if (!button)
+        return;
+    if (button->text() == kStopCaption) {
+        Timer1->stop();
+        button->setText(kStartCaption);
+    } else {
+        Timer1->start();
+        button->setText(kStopCaption);
+    }
+}
+
+void TfrmMain::Timer2Timer()
+{
+    if (watchdogTick(m_sqlConnection, noticeLogin()) != WatchdogVerdict::TakenOver)
+        return;
+    Timer2->stop();
+    showMessage(u" 다른 사용자가 동일 ID 로 로그인 하였습니다. \r\r 프로그램을 종료합니다."_s);
+    close();
+}
+
+} // namespace korvo

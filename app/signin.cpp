@@ -1,0 +1,261 @@
+#include "app/signin.h"
+
+#include "app/appcontext.h"
+#include "app/signinkeys.h"
+#include "platform/data/connection.h"
+#include "platform/data/workunit.h"
+#include "platform/os/hostinfo.h"
+#include "platform/os/inifile.h"
+#include "platform/os/workfolder.h"
+#include "platform/ui/msgbox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+QString unreachableText(const QString &host)
+{
+    return u" 서버가 연결되지 않습니다.("_s + host + u") "_s + u"\r\r"_s
+        + u" 잠시후 다시 시도해 주십시오."_s;
+}
+
+} // namespace
+
+QString programFileName(const QString &executablePath)
+{
+    QString name = QFileInfo(executablePath).fileName();
+    const int dot = name.indexOf(u'.');
+    if (dot > 0)
+        name.truncate(dot);
+    return name.toUpper() + u".EXE"_s;
+}
+
+QString newSessionKey()
+{
+    return QString::number(QRandomGenerator::system()->bounded(quint32(1410065408)));
+}
+
+QString fGetLocalIP()
+{
+    return localIpAddress();
+}
+
+SignInFlow::SignInFlow(AppContext &ctx, Connection &base, Connection &member,
+                       SignInSettings settings, SignInHooks hooks)
+    : m_ctx(ctx), m_base(base), m_member(member), m_settings(std::move(settings)),
+      m_hooks(std::move(hooks))
+{
+}
+
+void SignInFlow::serverMessage(const QString &host)
+{
+    showMessage(unreachableText(host));
+}
+
+QString SignInFlow::fieldText(const QueryResult &rows, int row, const QString &column)
+{
+    const int c = rows.columnIndex(column);
+    return c < 0 ? QString() : rows.text(row, c);
+}
+
+bool SignInFlow::runUnit(const std::vector<Statement> &statements)
+{
+    WorkUnit unit(m_member);
+    for (const Statement &st : statements) {
+        if (!m_member.exec(st.sql, st.params).ok())
+            return false;
+    }
+    return unit.commit().ok();
+}
+
+bool SignInFlow::connectBase()
+{
+    m_ctx.signIn.gsBaseHost = m_settings.baseHost;
+    if (m_base.connected())
+        return true;
+    if (m_base.openHost(m_settings.baseHost).ok())
+        return true;
+    m_base.params().clear();
+    if (!m_settings.baseBackupHost.isEmpty() && m_base.openHost(m_settings.baseBackupHost).ok()) {
+        m_ctx.signIn.gsBaseHost = m_settings.baseBackupHost;
+        return true;
+    }
+    return false;
+}
+
+bool SignInFlow::connectMember()
+{
+    SignInState &s = m_ctx.signIn;
+    if (m_member.connected())
+        return true;
+    // Member servers are named by host; their addresses come from the central serverinfo of the
+    // base server. The resolver keeps what it found and reaches the base server on its own, so
+    // the main window can reconnect later, when this dialog is gone.
+    auto known = std::make_shared<QHash<QString, QString>>();
+    const ServerSettings serverSettings = m_base.settings();
+    const QStringList baseHosts{m_settings.baseHost, m_settings.baseBackupHost};
+    m_member.setResolver([known, serverSettings, baseHosts](const QString &host) -> Result<QString> {
+        if (known->contains(host))
+            return known->value(host);
+        Connection central(serverSettings);
+        for (const QString &baseHost : baseHosts) {
+            if (baseHost.isEmpty() || !central.openHost(baseHost).ok())
+                continue;
+            auto rows = central.query(u"select dbaddress from serverinfo where appdomain = $1"_s,
+                                      {host});
+            if (rows.ok() && rows->rowCount() > 0 && !rows->text(0, 0).trimmed().isEmpty()) {
+                known->insert(host, rows->text(0, 0).trimmed());
+                return known->value(host);
+            }
+            break;
+        }
+        return DbError::client(u"no address known for host "_s + host);
+    });
+    if (m_member.openHost(s.gsMemberServer).ok())
+        return true;
+    if (!m_settings.groupPrefix.isEmpty() && !m_settings.groupBackupHost.isEmpty()
+        && s.gsMemberServer.left(9) == m_settings.groupPrefix.left(9)) {
+        s.gsMemberServer = m_settings.groupBackupHost;
+        m_member.params().clear();
+        return m_member.openHost(s.gsMemberServer).ok();
+    }
+    return false;
+}
+
+SignInOutcome SignInFlow::failure(bool memberStep, const QString &text, const QString &caption,
+                                  SignInOutcome outcome)
+{
+    if (m_failures >= 3) {
+        if (memberStep) {
+            showMessage(u"(주)제림에 문의 바랍니다."_s);
+        } else {
+            QString lost = u"아이디 또는 비밀번호를 잃어버리셨으면 문의주세요."_s;
+            if (!m_settings.makerPhone.isEmpty())
+                lost += u"\r"_s + m_settings.makerPhone;
+            fMsgBox(lost, u"안내"_s, MB_OK);
+        }
+        return SignInOutcome{SignInOutcome::Cancel};
+    }
+    if (caption.isEmpty())
+        showMessage(text);
+    else
+        fMsgBox(text, caption, MB_OK);
+    ++m_failures;
+    return outcome;
+}
+
+SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
+{
+    SignInState &s = m_ctx.signIn;
+
+    if (!connectBase()) {
+        serverMessage(m_settings.baseHost);
+        return {};
+    }
+    auto info = m_base.query(u"select dbaddress from serverinfo where appdomain = $1"_s,
+                             {m_settings.baseHost});
+    s.gsBaseDbAddress = info.ok() && info->rowCount() > 0 ? info->text(0, 0) : QString();
+
+    auto central = m_base.query(
+        u"select mserver from member where mid = $1 and mchk = '0'"_s, {entry.mid});
+    s.gsMemberServer = central.ok() && central->rowCount() > 0 ? central->text(0, 0) : QString();
+    if (s.gsMemberServer.trimmed().isEmpty()) {
+        showMessage(u" 회원 ID 를 찾을 수 없습니다. 회원 ID 를 확인하십시오."_s);
+        return {};
+    }
+
+    if (!connectMember()) {
+        serverMessage(s.gsMemberServer);
+        return {};
+    }
+
+    bool inner = !m_hooks.createDataModule || m_hooks.createDataModule();
+    if (inner) {
+        s.gsWorkDir = u"C:\\KORVO"_s;
+        s.gsServerDate = m_hooks.serverDate ? m_hooks.serverDate() : QString();
+        inner = !s.gsServerDate.isEmpty() && WorkFolder::ensureFolder(s.gsWorkDir)
+            && WorkFolder::ensureFolder(s.gsWorkDir + u"\\REPORT"_s);
+    }
+    if (!inner) {
+        showMessage(u" 서버가 연결되지 않습니다.("_s + s.gsMemberServer + u":내부) "_s
+                    + u"\r\r"_s + u" 잠시후 다시 시도해 주십시오."_s);
+        return {};
+    }
+
+    // The member row without its passwords; the check runs on the server.
+    auto member = m_member.query(
+        u"select m.mmsid, m.mchk, m.mauthkey, korvo_member_password_ok(m.mid, $2) as pwok, "
+        u"(select e.ename from enter e where e.member_mid = btrim(m.mid) "
+        u"order by e.ecode limit 1) as ename "
+        u"from member m where m.mid = $1"_s,
+        {entry.mid, entry.mpw});
+    if (!member.ok()) {
+        serverMessage(s.gsMemberServer);
+        return {};
+    }
+    if (member->rowCount() == 0) {
+        SignInOutcome o;
+        o.clearMid = o.clearMpw = true;
+        o.focus = LoginBox::Mid;
+        return failure(true, u"등록된 아이디가 없습니다."_s, {}, o);
+    }
+    const QString mmsid = fieldText(member.value(), 0, u"mmsid"_s);
+    s.gsMasterUserId = mmsid;
+    s.gsMasterUserPw.clear(); // never read; windows check a typed text on the server
+    if (fieldText(member.value(), 0, u"pwok"_s) != u"t"_s) {
+        SignInOutcome o;
+        o.clearMpw = true;
+        o.focus = LoginBox::Mpw;
+        return failure(true, u"패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s, {}, o);
+    }
+
+    s.gsMemberId = entry.mid.trimmed();
+    s.gsCompanyName = fieldText(member.value(), 0, u"ename"_s);
+    s.gsPrgCode = u"11"_s;
+
+    // The member kind must fit the program: construction companies use the builders' program,
+    // material sellers this one.
+    const bool builder = fieldText(member.value(), 0, u"mchk"_s) != u"0"_s;
+    s.gsSiteWord = builder ? u"현장"_s : u"지점"_s;
+    QString refusal;
+    if (builder && m_settings.programFile == u"KORVO.EXE"_s) {
+        refusal = u"건설사로 등록된 회원은 판매관리 프로그램을 사용하실 수 없습니다."_s + u"\r\r"_s
+            + u"건설사용 자재관리 프로그램은 (주)제림 홈페이지에서 내려받아 사용하십시오."_s;
+    } else if (!builder && m_settings.programFile == u"HALV.EXE"_s) {
+        refusal = u"자재 판매상으로 등록된 회원은 자재관리 프로그램을 사용하실 수 없습니다."_s
+            + u"\r\r"_s
+            + u"자재 판매상용 판매관리 프로그램은 (주)제림 홈페이지에서 내려받아 사용하십시오."_s;
+    }
+    if (!refusal.isEmpty()) {
+        showMessage(refusal + u"\r\r"_s + u"프로그램을 종료합니다."_s);
+        return SignInOutcome{SignInOutcome::Cancel};
+    }
+
+    s.gbAdminLogin = false;
+    if (!loadSettingsRow()) {
+        serverMessage(s.gsMemberServer);
+        return {};
+    }
+
+    WorkFolder::ensureFolder(u"C:\\korvo\\Temp\\"_s);
+    IniFile keys(loginKeyFilePath());
+    s.gsUserPhone.clear();
+
+    auto user = m_member.query(u"select 1 from puser where member_mid = $1 and puid = $2"_s,
+                               {s.gsMemberId, entry.puid});
+    if (!user.ok()) {
+        serverMessage(s.gsMemberServer);
+        return {};
+    }
+    if (user->rowCount() > 0)
+        return userSignIn(entry, keys);
+    return masterSignIn(entry, mmsid, fieldText(member.value(), 0, u"mauthkey"_s), keys);
+}
+
+} // namespace korvo

@@ -1,0 +1,1 @@
+../member1/00_helpers.sql

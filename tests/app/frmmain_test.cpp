@@ -1,0 +1,246 @@
+#include "app/appcontext.h"
+#include "app/frmmain.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/msgbox.h"
+#include "tests/support/testnet.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::TfrmMain;
+
+namespace {
+
+// A stand-in for a menu window of another subsystem: a plain child window.
+QWidget *plainWindow(QWidget *parent)
+{
+    auto *w = new QLabel(u"window"_s, parent);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+}
+
+int openCount(QMdiArea *area, const QString &name)
+{
+    int n = 0;
+    for (QMdiSubWindow *sub : area->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == name)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(FrmMain, EntriesOfMissingWindowsStayDisabledUntilRegistered)
+{
+    korvo::AppContext ctx;
+    TfrmMain main(ctx);
+    // The statement window is not part of this test program.
+    ASSERT_FALSE(korvo::FormRegistry::instance().contains(u"frmInpSup"_s));
+    EXPECT_FALSE(main.menuEntry(u"mitmSup"_s)->isEnabled());
+    EXPECT_FALSE(main.ribbonButton(u"agbSup"_s)->isEnabled());
+    // Entries whose work the main window does itself are there from the start.
+    EXPECT_TRUE(main.menuEntry(u"mitmClose"_s)->isEnabled());
+    EXPECT_TRUE(main.ribbonButton(u"agbNoticStop"_s)->isEnabled());
+    EXPECT_EQ(main.ribbonButton(u"agbNoticStop"_s)->text(), u"공지사항중지"_s);
+
+    korvo::FormRegistry::instance().add(u"frmInpHcode"_s, plainWindow);
+    main.refreshMenu();
+    EXPECT_TRUE(main.menuEntry(u"mitmHcode"_s)->isEnabled());
+    EXPECT_TRUE(main.ribbonButton(u"agbHcode"_s)->isEnabled());
+}
+
+TEST(FrmMain, OpeningAWindowTwiceBringsTheFirstToTheFront)
+{
+    korvo::AppContext ctx;
+    korvo::FormRegistry::instance().add(u"frmInpScode"_s, plainWindow);
+    korvo::FormRegistry::instance().add(u"frmInpBank"_s, plainWindow);
+    TfrmMain main(ctx);
+    main.show();
+
+    main.menuClick(u"mitmScode"_s);
+    ASSERT_EQ(openCount(main.mdiArea(), u"frmInpScode"_s), 1);
+    QMdiSubWindow *first = main.mdiArea()->subWindowList().constFirst();
+    main.menuClick(u"agbBcode"_s);
+    EXPECT_NE(main.mdiArea()->activeSubWindow(), first);
+
+    first->showMinimized();
+    main.menuClick(u"agbScode"_s); // the ribbon twin opens the same window
+    EXPECT_EQ(openCount(main.mdiArea(), u"frmInpScode"_s), 1);
+    EXPECT_EQ(main.mdiArea()->activeSubWindow(), first);
+    EXPECT_FALSE(first->isMinimized());
+}
+
+TEST(FrmMain, RightsDecideEntriesTagsAndClicks)
+{
+    korvo::AppContext ctx;
+    ctx.signIn.gsMemberId = u"M1"_s;
+    ctx.signIn.gsPrgCode = u"11"_s;
+    ctx.signIn.gsUserId = u"u1"_s;
+    ctx.signIn.gsOptionDone = u"1"_s;
+    korvo::FormRegistry::instance().add(u"frmInpCust"_s, plainWindow);
+    korvo::FormRegistry::instance().add(u"frmInpGroup"_s, plainWindow);
+    TfrmMain main(ctx);
+    main.show();
+
+    main.pMenuLimit({ { u"M1"_s, u"11"_s, u"u1"_s, u"Customer"_s, u"2"_s },
+        { u"M1"_s, u"11"_s, u"u1"_s, u"MemGrp"_s, u"1"_s } });
+    EXPECT_FALSE(main.menuEntry(u"mitmCustomer"_s)->isEnabled());
+    EXPECT_FALSE(main.ribbonButton(u"agbCustomer"_s)->isEnabled());
+    EXPECT_EQ(main.menuTag(u"mitmCustomer"_s), 2);
+    EXPECT_EQ(main.menuTag(u"mitmMemGrp"_s), 1);
+    EXPECT_TRUE(main.ribbonButton(u"agnMemGrp"_s)->isEnabled());
+    // A barred entry's click does nothing, even when called directly.
+    main.menuClick(u"mitmCustomer"_s);
+    EXPECT_EQ(openCount(main.mdiArea(), u"frmInpCust"_s), 0);
+
+    // The master reaches the material-class grouping, not the customers.
+    ctx.signIn.gbAdminLogin = true;
+    main.pMenuLimit({});
+    EXPECT_FALSE(main.menuEntry(u"mitmOUT"_s)->isEnabled());
+    main.menuClick(u"agbCustomer"_s);
+    EXPECT_EQ(openCount(main.mdiArea(), u"frmInpCust"_s), 0);
+    main.menuClick(u"agnMemGrp"_s);
+    EXPECT_EQ(openCount(main.mdiArea(), u"frmInpGroup"_s), 1);
+}
+
+TEST(FrmMain, MissingSettingsAskFirstAndThenOpenBoth)
+{
+    korvo::AppContext ctx;
+    ctx.signIn.gsOptionDone = u"0"_s;
+    ctx.signIn.gsOptionState = u"NO"_s;
+    korvo::FormRegistry::instance().add(u"frmInpMoption"_s, plainWindow);
+    korvo::FormRegistry::instance().add(u"frmInpMeitem"_s, plainWindow);
+    korvo::FormRegistry::instance().add(u"frmInpItem"_s, plainWindow);
+    TfrmMain main(ctx);
+    main.show();
+
+    korvo::MsgBoxScript script;
+    main.menuClick(u"mitmUpr"_s);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().at(0).text, u"프로그램 사용전 환경설정을 해야합니다."_s);
+    EXPECT_EQ(script.shown().at(0).caption, u"안내"_s);
+    EXPECT_EQ(openCount(main.mdiArea(), u"frmInpMoption"_s), 1);
+    EXPECT_EQ(openCount(main.mdiArea(), u"frmInpMeitem"_s), 1);
+
+    // Entries without the rule open at once; the settings window opens anew at every click.
+    main.menuClick(u"mitmItem"_s);
+    EXPECT_EQ(script.shown().size(), 1);
+    main.menuClick(u"agbConfig"_s);
+    EXPECT_EQ(openCount(main.mdiArea(), u"frmInpMoption"_s), 2);
+}
+
+TEST(FrmMain, SharedListClosesAndReopensWithTheNewKind)
+{
+    korvo::AppContext ctx;
+    int created = 0;
+    korvo::FormRegistry::instance().add(u"frmViwSlip"_s, [&created](QWidget *parent) {
+        ++created;
+        return plainWindow(parent);
+    });
+    TfrmMain main(ctx);
+    main.show();
+    main.menuClick(u"mitmSupView"_s);
+    EXPECT_EQ(ctx.handOver.giSlipKind, 12);
+    main.menuClick(u"mitmEstView"_s);
+    EXPECT_EQ(ctx.handOver.giSlipKind, 8);
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(openCount(main.mdiArea(), u"frmViwSlip"_s), 1);
+}
+
+TEST(FrmMain, NoticeStopButtonTogglesTheTimer)
+{
+    korvo::AppContext ctx;
+    TfrmMain main(ctx);
+    main.startNoticeTimer();
+    ASSERT_TRUE(main.Timer1->isActive());
+    EXPECT_EQ(main.Timer1->interval(), 10000);
+    EXPECT_TRUE(main.Timer2->isActive());
+    EXPECT_EQ(main.Timer2->interval(), 200000);
+    main.menuClick(u"mitmNoticStop"_s);
+    EXPECT_FALSE(main.Timer1->isActive());
+    EXPECT_EQ(main.ribbonButton(u"agbNoticStop"_s)->text(), u"공지사항시작"_s);
+    EXPECT_EQ(main.menuEntry(u"mitmNoticStop"_s)->text(), u"공지사항 중지"_s);
+    main.menuClick(u"agbNoticStop"_s);
+    EXPECT_TRUE(main.Timer1->isActive());
+    EXPECT_EQ(main.ribbonButton(u"agbNoticStop"_s)->text(), u"공지사항중지"_s);
+    // "공지사항보기" while disconnected: nothing opens and the timer is off afterwards.
+    main.menuClick(u"AdvGlowButton1"_s);
+    EXPECT_FALSE(main.Timer1->isActive());
+}
+
+TEST(FrmMain, Screenshot)
+{
+    korvo::AppContext ctx;
+    ctx.signIn.gsMemberId = u"M1"_s;
+    TfrmMain main(ctx);
+    main.resize(1280, 800);
+    main.show();
+    const QString dir = QDir::temp().filePath(u"korvo-shots"_s);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(main.grab().save(dir + u"/frmmain.png"_s));
+}
+
+// Another computer signs in with the same user id: the watchdog shows its message and closes
+// the main window; a master sign-in is never ended.
+TEST(FrmMainNetwork, WatchdogClosesWhenAnotherComputerTakesTheKey)
+{
+    const auto &net = korvo::test::net();
+    qputenv("KORVO_SETTINGS", net.settingsFile.toUtf8());
+    korvo::test::PgSession db(net.member1);
+    ASSERT_TRUE(db.ok()) << db.error().toStdString();
+    const QString mid = korvo::test::uniqueId(u"WD"_s);
+    ASSERT_TRUE(db.exec(u"insert into member(mid, mmsid) values ($1, 'master')"_s, { mid }));
+    ASSERT_TRUE(
+        db.exec(u"insert into pusermulti(member_mid, puid, puauthkey) values ($1, 'u1', '111')"_s,
+            { mid }));
+
+    korvo::AppContext ctx;
+    ctx.signIn.gsMemberId = mid;
+    ctx.signIn.gsUserId = u"u1"_s;
+    ctx.signIn.gsMasterUserId = u"master"_s;
+    ctx.signIn.gsSessionKey = u"111"_s;
+    ctx.signIn.gsMemberServer = net.member1Domain;
+    TfrmMain main(ctx);
+    bool stopped = false;
+    main.setCloseHandler([&stopped] { stopped = true; });
+    const QString address = net.member1;
+    main.SQLConnection().setResolver(
+        [address](const QString &) -> korvo::Result<QString> { return address; });
+    ASSERT_TRUE(main.SQLConnection().openHost(net.member1Domain).ok());
+    main.show();
+    korvo::MsgBoxScript script;
+
+    main.Timer2Timer(); // still this computer's key
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    ASSERT_TRUE(
+        db.exec(u"update pusermulti set puauthkey = '222' where member_mid = $1"_s, { mid }));
+    // A broken connection is mended by the tick itself.
+    main.SQLConnection().close();
+    main.Timer2Timer();
+    EXPECT_TRUE(main.SQLConnection().connected());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(stopped);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().at(0).text,
+        u" 다른 사용자가 동일 ID 로 로그인 하였습니다. \r\r 프로그램을 종료합니다."_s);
+
+    // The master is never ended by the watchdog.
+    TfrmMain master(ctx);
+    ctx.signIn.gsUserId = u"master"_s;
+    ASSERT_TRUE(master.SQLConnection().openAddress(net.member1).ok());
+    master.show();
+    master.Timer2Timer();
+    EXPECT_TRUE(master.isVisible());
+    db.exec(u"delete from pusermulti where member_mid = $1"_s, { mid });
+    db.exec(u"delete from member where mid = $1"_s, { mid });
+}

@@ -1,0 +1,119 @@
+// The sign-in dialog: remembered values, focus, the connect button and a whole sign-in.
+#include "tests/app/signin_fixture.h"
+
+#include "app/memlogin.h"
+#include "platform/os/registrystore.h"
+#include "platform/ui/msgbox.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace korvo;
+using namespace korvo::test;
+
+namespace {
+
+// A registry file of the test's own with the program's key.
+struct Registry
+{
+    Registry()
+    {
+        qputenv("KORVO_REGISTRY", (dir.path() + u"/registry.ini"_s).toUtf8());
+        RegistryStore r;
+        r.createKey(u"\\Software\\korvo"_s);
+    }
+    ~Registry() { qunsetenv("KORVO_REGISTRY"); }
+    QString value(const QString &name) const
+    {
+        RegistryStore r;
+        r.openKey(u"\\Software\\korvo"_s);
+        return r.readString(name);
+    }
+    void set(const QString &name, const QString &value)
+    {
+        RegistryStore r;
+        r.openKey(u"\\Software\\korvo"_s);
+        r.writeString(name, value);
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(MemLogin, RememberedValuesAndFocus)
+{
+    Registry registry;
+    registry.set(u"ID"_s, u"DEMO9"_s);
+    registry.set(u"PWD"_s, u"plain"_s);
+    registry.set(u"UID"_s, u"KIM9"_s);
+    Session s(networkSettings());
+    TfrmMemLogin dlg(s.ctx, s.member);
+    EXPECT_EQ(dlg.windowTitle(), u"로그인"_s);
+    EXPECT_EQ(dlg.edtMid->text(), u"DEMO9"_s);
+    EXPECT_EQ(dlg.edtPuid->text(), u"KIM9"_s);
+    // A password in the registry file is never used.
+    EXPECT_NE(dlg.edtMpw->text(), u"plain"_s);
+    EXPECT_TRUE(dlg.ckRemember->isChecked());
+    EXPECT_TRUE(dlg.ckURemember->isChecked());
+    EXPECT_FALSE(dlg.btnMem->isEnabled());
+    EXPECT_EQ(dlg.edtMid->maxLength(), 10);
+    EXPECT_EQ(dlg.edtPupw->echoMode(), QLineEdit::Password);
+    dlg.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.focusWidget(), dlg.edtPupw);
+
+    // Remember: the id and user id are written, the password never.
+    dlg.edtMid->setText(u"DEMO8"_s);
+    dlg.edtMpw->setText(u"secret"_s);
+    dlg.ckRememberAnchorClick();
+    dlg.ckURememberClick();
+    EXPECT_EQ(registry.value(u"ID"_s), u"DEMO8"_s);
+    EXPECT_EQ(registry.value(u"PWD"_s), QString());
+    EXPECT_EQ(registry.value(u"UID"_s), u"KIM9"_s);
+    dlg.ckRemember->setChecked(false);
+    dlg.ckURemember->setChecked(false);
+    dlg.ckRememberAnchorClick();
+    dlg.ckURememberClick();
+    EXPECT_EQ(registry.value(u"ID"_s), QString());
+    EXPECT_EQ(registry.value(u"UID"_s), QString());
+}
+
+TEST(MemLogin, ConnectSignsInAndCloses)
+{
+    Registry registry;
+    const TestMember m = makeMember(false);
+    Session s(networkSettings());
+    // The dialog reaches the base server with the client's settings file.
+    qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
+    TfrmMemLogin dlg(s.ctx, s.member, s.hooks);
+    qunsetenv("KORVO_SETTINGS");
+    dlg.setSettings(Session::defaults());
+    dlg.show();
+    dlg.edtMid->setText(m.mid);
+    dlg.edtMpw->setText(u"wrong"_s);
+    dlg.edtPuid->setText(u"U1"_s);
+    dlg.edtPupw->setText(u"upw1"_s);
+    {
+        MsgBoxScript script;
+        dlg.btnConnect->click();
+        EXPECT_EQ(script.texts(),
+                  QStringList{u"패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s});
+        EXPECT_TRUE(dlg.edtMpw->text().isEmpty());
+        EXPECT_EQ(dlg.focusWidget(), dlg.edtMpw);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(dlg.btnConnect->isEnabled());
+    }
+    dlg.edtMpw->setText(u"Secret1"_s);
+    MsgBoxScript script;
+    dlg.btnConnect->click();
+    EXPECT_TRUE(script.texts().isEmpty());
+    EXPECT_EQ(dlg.result(), TfrmMemLogin::OK);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(s.ctx.signIn.gsUserId, u"U1"_s);
+    EXPECT_EQ(registry.value(u"ID"_s), m.mid);
+}

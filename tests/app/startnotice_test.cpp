@@ -1,0 +1,166 @@
+#include "app/startnotice.h"
+#include "app/startnotice_viwgong.h"
+#include "app/startnotice_windows.h"
+#include "platform/data/connection.h"
+#include "platform/data/serversettings.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/msgbox.h"
+#include "tests/support/testnet.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Fixture
+{
+    const korvo::test::NetSettings &net = korvo::test::net();
+    korvo::test::PgSession base { net.base };
+    korvo::test::PgSession member { net.member1 };
+    korvo::Connection baseConn { korvo::ServerSettings::load(net.settingsFile) };
+    korvo::Connection memberConn { korvo::ServerSettings::load(net.settingsFile) };
+    korvo::NoticeLogin login;
+    QMdiArea area;
+
+    Fixture()
+    {
+        qputenv("KORVO_SETTINGS", net.settingsFile.toUtf8());
+        login.memberId = korvo::test::uniqueId(u"SN"_s);
+        login.userId = u"u1"_s;
+        login.prgCode = u"T7"_s;
+        login.serverDate = u"20261213"_s;
+        login.baseHost = net.base;
+        EXPECT_TRUE(baseConn.openAddress(net.base).ok());
+        EXPECT_TRUE(memberConn.openAddress(net.member1).ok());
+        area.show();
+    }
+
+    QStringList linesOf(const QString &formName)
+    {
+        QMdiSubWindow *sub = korvo::findForm(&area, formName);
+        if (!sub)
+            return {};
+        return static_cast<korvo::NoticeMemoWindow *>(sub->widget())->lines();
+    }
+};
+
+QByteArray pngPicture()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+} // namespace
+
+TEST(StartNotices, MakerAndFeeAndPartnerNoticesShowWhatIsOpen)
+{
+    Fixture f;
+    const QString mid = f.login.memberId;
+    ASSERT_TRUE(f.base.exec(u"delete from notice where program_prgcode = 'T7'"_s));
+    // Same date: the higher number first ("10" after "9" in number order); expired: not shown.
+    ASSERT_TRUE(f.base.exec(
+        u"insert into notice(ntdate, ntno, ntedate, program_prgcode, ntdesc) values"
+        " ('20261201', '9', '20261231', 'T7', '아홉'), ('20261201', '10', '20261231', 'T7', '열'),"
+        " ('20261130', '1', '20261212', 'T7', '지난 공지')"_s));
+    ASSERT_TRUE(f.base.exec(u"insert into zrmnotice(member_mid, innal, incontents) values"
+                            " ($1, '202612', '12월 이용료')"_s,
+        { mid }));
+    const QString sender = korvo::test::uniqueId(u"SP"_s);
+    ASSERT_TRUE(f.member.exec(
+        u"insert into enter(member_mid, ename) values ($1, '한빛건설')"_s, { sender }));
+    ASSERT_TRUE(f.member.exec(
+        u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk, pgubn)"
+        " values ($1, 's', '20261210', '1', '1', $2, '자재 도착', '0', null),"
+        " ($1, 's', '20261211', '2', '1', $2, '읽은 공지', '1', null),"
+        " ($1, 's', '20261211', '3', '*', $2, '모두에게', '0', 'C')"_s,
+        { sender, mid }));
+
+    korvo::StartNotices notices(f.baseConn, f.memberConn, f.login, &f.area);
+    notices.pNotice();
+    notices.pNotice2();
+    notices.pNoticeCust();
+
+    const QStringList maker = f.linesOf(u"frmViwChk"_s);
+    ASSERT_GE(maker.size(), 9);
+    EXPECT_EQ(maker.at(3), u"열"_s);
+    EXPECT_EQ(maker.at(8), u"아홉"_s);
+    EXPECT_FALSE(maker.join(u'\n').contains(u"지난 공지"_s));
+    EXPECT_TRUE(f.linesOf(u"frmZRMNotice"_s).contains(u"  12월 이용료"_s));
+    const QStringList partner = f.linesOf(u"frmViwChkCust"_s);
+    EXPECT_TRUE(partner.contains(u" ★ 2026년 12월 10일 ★ [한빛건설]"_s));
+    EXPECT_FALSE(partner.join(u'\n').contains(u"읽은 공지"_s));
+    EXPECT_FALSE(partner.join(u'\n').contains(u"모두에게"_s));
+
+    // A settled fee notice and a member without notices: no window.
+    ASSERT_TRUE(f.base.exec(
+        u"update zrmnotice set inchknal = '20261212' where member_mid = $1"_s, { mid }));
+    ASSERT_TRUE(f.base.exec(u"delete from notice where program_prgcode = 'T7'"_s));
+    QMdiArea other;
+    korvo::StartNotices again(f.baseConn, f.memberConn, f.login, &other);
+    again.pNotice();
+    again.pNotice2();
+    EXPECT_TRUE(other.subWindowList().isEmpty());
+    f.base.exec(u"delete from zrmnotice where member_mid = $1"_s, { mid });
+}
+
+TEST(StartNotices, GeneralNoticeCanBeHiddenForTheDay)
+{
+    Fixture f;
+    const QString seqno = u"~"_s + korvo::test::uniqueId(u""_s, 4);
+    ASSERT_TRUE(f.base.exec(u"insert into viwgong(seqno, sdate, edate, userdesc, pgubn)"
+                            " values ($1, '20261201', '29991231', $2::bytea, '00')"_s,
+        { seqno, u"\\x"_s + QString::fromLatin1(pngPicture().toHex()) }));
+
+    korvo::StartNotices notices(f.baseConn, f.memberConn, f.login, &f.area);
+    notices.pGongNotice();
+    QMdiSubWindow *sub = korvo::findForm(&f.area, u"frmViwGong"_s);
+    ASSERT_NE(sub, nullptr);
+    auto *gong = static_cast<korvo::TfrmViwGong *>(sub->widget());
+    EXPECT_TRUE(gong->hasPicture());
+    gong->findChild<QCheckBox *>(u"cbChk"_s)->click(); // records the day's choice and closes
+    EXPECT_EQ(f.base.value(u"select vgsee from viwgongsee where member_mid = $1 and vguid = 'u1'"
+                           " and vgdate = '20261213'"_s,
+                  { f.login.memberId }),
+        u"1"_s);
+
+    QMdiArea sameDay;
+    korvo::StartNotices again(f.baseConn, f.memberConn, f.login, &sameDay);
+    again.pGongNotice();
+    EXPECT_EQ(korvo::findForm(&sameDay, u"frmViwGong"_s), nullptr);
+
+    // The next day it shows again; unticking records an empty choice.
+    f.login.serverDate = u"20261214"_s;
+    QMdiArea nextDay;
+    korvo::StartNotices next(f.baseConn, f.memberConn, f.login, &nextDay);
+    next.pGongNotice();
+    ASSERT_NE(korvo::findForm(&nextDay, u"frmViwGong"_s), nullptr);
+    EXPECT_TRUE(korvo::StartNotices::recordGongChoice(f.login, false));
+    EXPECT_EQ(f.base.value(u"select coalesce(vgsee, '') from viwgongsee where member_mid = $1"
+                           " and vgdate = '20261214'"_s,
+                  { f.login.memberId }),
+        u""_s);
+
+    f.base.exec(u"delete from viwgong where seqno = $1"_s, { seqno });
+    f.base.exec(u"delete from viwgongsee where member_mid = $1"_s, { f.login.memberId });
+}
+
+TEST(StartNotices, PictureThatIsNeitherJpegNorPngShowsTheErrorBox)
+{
+    korvo::MsgBoxScript script;
+    korvo::TfrmViwGong gong(QByteArray("not a picture"), {});
+    gong.show();
+    EXPECT_FALSE(gong.hasPicture());
+    EXPECT_EQ(script.shown().size(), 1);
+}
