@@ -28,9 +28,7 @@ const QString kTitle = u"(주)제림 dud arudoz KorvoPro"_s;
 } // namespace
 
 TfrmMain::TfrmMain(AppContext &ctx, QWidget *parent)
-    : QMainWindow(parent)
-    , m_ctx(ctx)
-    , m_sckiTotal(u"sckiTotal"_s, m_sqlConnection)
+    : QMainWindow(parent), m_ctx(ctx)
 {
     setObjectName(u"frmMain"_s);
     setWindowTitle(kTitle);
@@ -52,6 +50,16 @@ TfrmMain::~TfrmMain()
 {
     if (g_frmMain == this)
         g_frmMain = nullptr;
+}
+
+Connection &TfrmMain::SQLConnection()
+{
+    return m_ctx.SQLConnection;
+}
+
+ProviderConnection &TfrmMain::sckiTotal()
+{
+    return m_ctx.sckiTotal;
 }
 
 TfrmMain *TfrmMain::instance()

@@ -3,8 +3,6 @@
 #include "app/frmmain_menu.h"
 #include "app/menulimit.h"
 #include "app/noticepoll.h"
-#include "platform/data/connection.h"
-#include "platform/data/providerconnection.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,6 +19,8 @@ class QToolBar;
 namespace korvo {
 
 class AppContext;
+class Connection;
+class ProviderConnection;
 class ProgressBar;
 class Ribbon;
 class StatusPanels;
@@ -52,9 +52,9 @@ public:
 
     AppContext &context() { return m_ctx; }
     QMdiArea *mdiArea() const { return m_mdi; }
-    // The connection to the member's own server and its provider connection.
-    Connection &SQLConnection() { return m_sqlConnection; }
-    ProviderConnection &sckiTotal() { return m_sckiTotal; }
+    // The connection to the member's own server and its provider connection (the context's).
+    Connection &SQLConnection();
+    ProviderConnection &sckiTotal();
 
     ProgressBar *prsbWork = nullptr;
     // Panels: member id, user id, user name, and a spare one.
@@ -118,8 +118,6 @@ private:
     QString makerSetting(const QString &key, const QString &fallback = {}) const;
 
     AppContext &m_ctx;
-    Connection m_sqlConnection;
-    ProviderConnection m_sckiTotal;
     QMdiArea *m_mdi = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QHash<QString, QAction *> m_entries; // by lower-case name

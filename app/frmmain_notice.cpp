@@ -60,7 +60,7 @@ void TfrmMain::showNoticeWindow()
 void TfrmMain::showStartNotices(Connection &base)
 {
     StartNotices notices(
-        base, m_sqlConnection, noticeLogin(), m_mdi, [this] { showNoticeWindow(); });
+        base, SQLConnection(), noticeLogin(), m_mdi, [this] { showNoticeWindow(); });
     notices.showAll();
 }
 
@@ -72,8 +72,8 @@ void TfrmMain::startNoticeTimer()
 void TfrmMain::Timer1Timer()
 {
     Timer1->stop();
-    if (m_sqlConnection.connected()) {
-        const Result<int> count = countUnreadNotices(m_sqlConnection, noticeLogin());
+    if (SQLConnection().connected()) {
+        const Result<int> count = countUnreadNotices(SQLConnection(), noticeLogin());
         if (count && count.value() > 0)
             showNoticeWindow();
         Timer1->setInterval(1000000);
@@ -84,7 +84,7 @@ void TfrmMain::Timer1Timer()
 void TfrmMain::AdvGlowButton1Click()
 {
     Timer1->stop();
-    if (!m_sqlConnection.connected())
+    if (!SQLConnection().connected())
         return;
     showNoticeWindow();
 }
@@ -111,7 +111,7 @@ void TfrmMain::mitmNoticStopClick()
 
 void TfrmMain::Timer2Timer()
 {
-    if (watchdogTick(m_sqlConnection, noticeLogin()) != WatchdogVerdict::TakenOver)
+    if (watchdogTick(SQLConnection(), noticeLogin()) != WatchdogVerdict::TakenOver)
         return;
     Timer2->stop();
     showMessage(u" 다른 사용자가 동일 ID 로 로그인 하였습니다. \r\r 프로그램을 종료합니다."_s);

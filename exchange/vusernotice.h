@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/frmmain.h"
+#include "exchange/vusernotice_rules.h"
+#include "platform/data/clientdataset.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+
+namespace korvo {
+
+class AppContext;
+class DataGrid;
+
+// A window that can show the document a notice links to (the received order requests and
+// requests for quotation): it positions its list on the document.
+class NoticeLinkTarget
+{
+public:
+    virtual ~NoticeLinkTarget() = default;
+    // date "yyyymmdd", number, the sending member and its site code.
+    virtual void pShowNoticeDocument(const NoticeLink &link, const QString &senderId) = 0;
+};
+
+// The notices between members: the notices addressed to the signed-in member and user, all of
+// them or only the unread ones. A double click on the text opens the document the notice links
+// to. In the
+// all-notices mode a notice can be deleted (Ctrl+Delete). The main window opens it when its
+// poll finds unread notices, and reloads it through pReloadNotices.
+class TfrmVusernotice final : public QWidget, public NoticeListWindow
+{
+public:
+    TfrmVusernotice(AppContext &ctx, TfrmMain &main, QWidget *parent = nullptr);
+    ~TfrmVusernotice() override;
+
+    void pReloadNotices() override;
+    void rdgviewClick();
+    void Memo1DblClick();
+    void bbtnSaveClick();
+
+    ClientDataSet cdsUserNotice;
+    QRadioButton *rbAll = nullptr;
+    QRadioButton *rbNew = nullptr;
+    DataGrid *DBGrid1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *EllipsLabel1 = nullptr;
+    QPushButton *bbtnSave = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildUi();
+    void connectEvents();
+    void cdsUserNoticeCalcFields(ClientDataSet &ds);
+    bool cdsUserNoticeBeforeDelete(ClientDataSet &ds);
+    void cdsUserNoticeAfterScroll();
+    QString currentText(const QString &field);
+
+    AppContext &m_ctx;
+    TfrmMain &m_main;
+    QStatusBar *m_status = nullptr;
+    bool m_placed = false;
+};
+
+// Registers the window with the window registry, under "frmVusernotice". It opens inside the
+// main window and reads the main window's sign-in state.
+void registerVusernotice();
+
+} // namespace korvo
