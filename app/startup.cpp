@@ -1,27 +1,116 @@
 #include "app/startup.h"
 
+#include "app/appcontext.h"
+#include "app/dmbase1.h"
+#include "app/frmmain.h"
+#include "app/memlogin.h"
+#include "app/updatecheck.h"
+#include "platform/os/inifile.h"
+#include "platform/os/instanceguard.h"
+#include "platform/os/settings.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/ribbon.h"
+
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
+namespace {
+
+// The fixed hosts are deployment settings of the settings file.
+void loadFixedHosts(SignInState &s)
+{
+    const IniFile settings(settingsFilePath());
+    s.gsBaseBackupHost = settings.readString(u"hosts"_s, u"backup"_s);
+    s.gsGroupBackupHost = settings.readString(u"hosts"_s, u"groupbackup"_s);
+    s.gsNewMemberHost = settings.readString(u"hosts"_s, u"newmember"_s);
+}
+
+} // namespace
+
+int pLogo(AppContext &ctx, TfrmMain &frmMain)
+{
+    frmMain.showMaximized();
+    QCoreApplication::processEvents();
+
+    SignInHooks hooks;
+    hooks.createDataModule = [&ctx, &frmMain] {
+        // The data module works on the context's member connection: open it to the server the
+        // sign-in reached, when the main window keeps a connection of its own.
+        Connection &member = frmMain.SQLConnection();
+        if (&member != &ctx.SQLConnection && !ctx.SQLConnection.connected()) {
+            ctx.SQLConnection.params() = member.params();
+            if (!ctx.SQLConnection.openAddress(member.address()).ok())
+                return false;
+        }
+        if (!ctx.dmBase1())
+            ctx.createDmBase1();
+        return ctx.dmBase1() != nullptr;
+    };
+    hooks.serverDate = [&ctx] { return ctx.dmBase1()->fServerDate(); };
+    hooks.serverTime = [&ctx] { return ctx.dmBase1()->fServerTime(); };
+    hooks.applyMenuRights = [&frmMain](const QList<MenuLimitRow> &rows) {
+        frmMain.pMenuLimit(rows);
+    };
+    hooks.showNotices = [&frmMain](Connection &base) { frmMain.showStartNotices(base); };
+    hooks.startNoticeTimer = [&frmMain] { frmMain.startNoticeTimer(); };
+    hooks.openSettings = [&frmMain] { frmMain.openSettingsWindow(); };
+
+    int answer = TfrmMemLogin::Cancel;
+    {
+        TfrmMemLogin frmMemLogin(ctx, frmMain.SQLConnection(), hooks, &frmMain);
+        answer = frmMemLogin.exec();
+    }
+    // The sign-up button stays off until the sign-up window exists, so Yes ends like Cancel.
+    if (answer != TfrmMemLogin::OK) {
+        pAppTerminate(ctx);
+        return 0;
+    }
+
+    UpdateCheckWindow window;
+    window.setCaption = [&frmMain](const QString &caption) { frmMain.setWindowTitle(caption); };
+    window.setPanel = [&frmMain](int panel, const QString &text) {
+        frmMain.stsbWork->setPanelText(panel, text);
+    };
+    window.closeMainWindow = [&frmMain] { frmMain.close(); };
+    switch (fUpdateCheck(ctx, frmMain.SQLConnection(), window)) {
+    case 0:
+        return QCoreApplication::exec();
+    case 1:
+        pAppTerminate(ctx);
+        // Only the file the version check put into the exe folder is started.
+        if (!QProcess::startDetached(ctx.signIn.gsUpdaterPath, {}))
+            qWarning("the updater %s did not start", qUtf8Printable(ctx.signIn.gsUpdaterPath));
+        return 0;
+    default:
+        pAppTerminate(ctx);
+        return 0;
+    }
+}
+
 int runApplication(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(u"korvo"_s);
-    app.setApplicationDisplayName(u"(주)제림 dud arudoz KorvoPro"_s);
 
-    QMainWindow frame;
-    frame.setObjectName(u"frmMain"_s);
-    frame.setWindowTitle(u"(주)제림 dud arudoz KorvoPro"_s);
-    auto *area = new QMdiArea(&frame);
-    area->setObjectName(u"mdiArea"_s);
-    frame.setCentralWidget(area);
-    frame.showMaximized();
-    return app.exec();
+    // Before any window: one copy per user. The guard lives as long as the process.
+    InstanceGuard guard;
+    if (!guard.acquire()) {
+        fMsgBox(u"duz idaz Ida 가 이미 실행중입니다!!"_s, u"확인후 작업바랍니다!!"_s, MB_OK);
+        return 1;
+    }
+
+    app.setApplicationDisplayName(u"(주)제림 dud arudoz KorvoPro"_s);
+    AppContext ctx;
+    loadFixedHosts(ctx.signIn);
+    ctx.signIn.gsServerIP = serverIpFrom(app.arguments());
+
+    TfrmMain frmMain(ctx);
+    frmMain.setCloseHandler([&ctx, &frmMain] { FormClose(ctx, frmMain.SQLConnection()); });
+    return pLogo(ctx, frmMain);
 }
 
 } // namespace korvo

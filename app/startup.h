@@ -1,8 +1,30 @@
 #pragma once
 
+#include <QStringList>
+
 namespace korvo {
 
-// Runs the client: application object, main frame and message loop. Returns the exit code.
+class AppContext;
+class Connection;
+class TfrmMain;
+
+// Runs the client: the single-instance guard before any window, the main window, the sign-in,
+// the version check and the message loop. Returns the exit code.
 int runApplication(int argc, char *argv[]);
+
+// The address suffix of the command line (exactly one parameter), else the settings key's IP
+// value, else empty.
+QString serverIpFrom(const QStringList &arguments);
+
+// The life of the program once the main window exists: shows it, runs the sign-in and the
+// version check, then the message loop. Returns when the program is to end.
+int pLogo(AppContext &ctx, TfrmMain &frmMain);
+
+// The main window's stop handler: gives up this sign-in's key (database, then key file), closes
+// the member connection and ends the application. Every error is swallowed.
+void FormClose(AppContext &ctx, Connection &member);
+
+// Destroys the data modules, the last created first, and leaves the message loop.
+void pAppTerminate(AppContext &ctx);
 
 } // namespace korvo
