@@ -1,6 +1,7 @@
 #include "exchange/vusernotice.h"
 
 #include "app/appcontext.h"
+#include "app/crossmember.h"
 #include "platform/data/dataaccess.h"
 #include "platform/report/formatmask.h"
 #include "platform/ui/datagrid.h"
@@ -120,6 +121,7 @@ void TfrmVusernotice::connectEvents()
 {
     connect(rbAll, &QRadioButton::clicked, this, &TfrmVusernotice::rdgviewClick);
     connect(rbNew, &QRadioButton::clicked, this, &TfrmVusernotice::rdgviewClick);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TfrmVusernotice::DBGrid1DblClick);
     connect(bbtnSave, &QPushButton::clicked, this, &TfrmVusernotice::bbtnSaveClick);
     connect(&cdsUserNotice, &ClientDataSet::afterScroll, this,
         &TfrmVusernotice::cdsUserNoticeAfterScroll);
@@ -177,6 +179,32 @@ void TfrmVusernotice::cdsUserNoticeAfterScroll()
     const NoticeLink link = noticeLink(currentText(u"remark"_s));
     Memo1->setToolTip(noticeLinkHint(link));
     EllipsLabel1->setVisible(link.valid());
+}
+
+void TfrmVusernotice::DBGrid1DblClick()
+{
+    if (!cdsUserNotice.isActive() || cdsUserNotice.isEmpty())
+        return;
+    if (currentText(u"viewchk"_s) == u"1"_s)
+        return;
+    // Marks the notice read here and, when the sender lives on another server, there too.
+    // Notices of the own company and of senders on this server are marked like any other.
+    const NoticeKey key { currentText(u"mid"_s), currentText(u"sid"_s), currentText(u"sdate"_s),
+        currentText(u"fid"_s), currentText(u"tmid"_s), currentText(u"no"_s) };
+    const Result<bool> marked = pUserNoticeMarkRead(m_main.SQLConnection(), m_ctx.signIn, key);
+    if (!marked) {
+        showError(marked.error().message);
+        return;
+    }
+    if (!marked.value())
+        showError(u"보낸 회사의 서버에 연결할 수 없어 그쪽 자료에는 확인처리를 하지 못했습니다."_s);
+    // The list shows the notice read; the change is not sent again from here.
+    if (cdsUserNotice.edit()) {
+        cdsUserNotice.fieldByName(u"viewchk"_s).setValue(u"1"_s);
+        if (!cdsUserNotice.post())
+            cdsUserNotice.cancel();
+    }
+    DBGrid1->viewport()->update();
 }
 
 bool TfrmVusernotice::cdsUserNoticeBeforeDelete(ClientDataSet &ds)

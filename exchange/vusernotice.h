@@ -28,8 +28,8 @@ public:
 };
 
 // The notices between members: the notices addressed to the signed-in member and user, all of
-// them or only the unread ones. A double click on the text opens the document the notice links
-// to. In the
+// them or only the unread ones. A double click on a notice marks it read (also in the sender's
+// database); a double click on the text opens the document the notice links to. In the
 // all-notices mode a notice can be deleted (Ctrl+Delete). The main window opens it when its
 // poll finds unread notices, and reloads it through pReloadNotices.
 class TfrmVusernotice final : public QWidget, public NoticeListWindow
@@ -40,6 +40,7 @@ public:
 
     void pReloadNotices() override;
     void rdgviewClick();
+    void DBGrid1DblClick();
     void Memo1DblClick();
     void bbtnSaveClick();
 

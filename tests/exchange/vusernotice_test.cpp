@@ -30,7 +30,7 @@ struct NoticeFixture
     korvo::test::PgSession db { net.member1 };
     QString mid = korvo::test::uniqueId(u"VN"_s);
     QString partner = korvo::test::uniqueId(u"VP"_s);
-    korvo::AppContext ctx{korvo::ServerSettings::load(net.settingsFile)};
+    korvo::AppContext ctx { korvo::ServerSettings::load(net.settingsFile) };
     std::unique_ptr<korvo::TfrmMain> main;
 
     NoticeFixture()
@@ -169,4 +169,31 @@ TEST(Vusernotice, LinkedNoticeShowsItsHintAndDeletingAsksFirst)
     EXPECT_EQ(f.db.value(u"select count(*) from usernotice where tmid = $1"_s, { f.mid }), u"0"_s);
     QCoreApplication::processEvents(); // the list is read again
     EXPECT_EQ(f.window()->cdsUserNotice.recordCount(), 0);
+}
+
+// Marking a notice read stops the poll from opening the window again; the own company's notes
+// are marked like a partner's.
+TEST(Vusernotice, MarkingReadStopsThePoll)
+{
+    NoticeFixture f;
+    ASSERT_TRUE(f.notice(f.partner, u"20261210"_s, u"1"_s, u"u1"_s, u"파트너 공지"_s));
+    ASSERT_TRUE(f.notice(f.mid, u"20261211"_s, u"1"_s, u"*"_s, u"사내 공지"_s));
+    f.main->Timer1Timer();
+    korvo::TfrmVusernotice *w = f.window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cdsUserNotice.recordCount(), 2);
+    for (int rec = 1; rec <= 2; ++rec) {
+        w->cdsUserNotice.setRecNo(rec);
+        w->DBGrid1DblClick();
+    }
+    EXPECT_EQ(f.column(u"viewname"_s), (QStringList { u"확인O"_s, u"확인O"_s }));
+    EXPECT_EQ(f.db.value(u"select count(*) from usernotice where tmid = $1 and viewchk = '1'"_s,
+                  { f.mid }),
+        u"2"_s);
+
+    static_cast<QWidget *>(w->parent())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(f.window(), nullptr);
+    f.main->Timer1Timer();
+    EXPECT_EQ(f.window(), nullptr);
 }
