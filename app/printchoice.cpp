@@ -17,18 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-template<typename W, typename... Args>
-W *make(QWidget *parent, const QString &name, Args &&...args)
-{
-    auto *w = new W(std::forward<Args>(args)..., parent);
-    w->setObjectName(name);
-    return w;
-}
-
-} // namespace
-
 QWidget *findOpenDialog(const QString &name)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -63,27 +51,27 @@ TfrmHlpPrt::TfrmHlpPrt(AppContext &ctx, QWidget *parent)
 void TfrmHlpPrt::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    lblTitle = make<QLabel>(this, u"lblTitle"_s);
-    lblTitle1 = make<QLabel>(this, u"lblTitle1"_s);
-    rbPrint = make<QRadioButton>(this, u"rbPrint"_s, u"출력"_s);
-    rbNoPrint = make<QRadioButton>(this, u"rbNoPrint"_s, u"미출력"_s);
+    lblTitle = makeNamed<QLabel>(this, u"lblTitle"_s);
+    lblTitle1 = makeNamed<QLabel>(this, u"lblTitle1"_s);
+    rbPrint = makeNamed<QRadioButton>(this, u"rbPrint"_s, u"출력"_s);
+    rbNoPrint = makeNamed<QRadioButton>(this, u"rbNoPrint"_s, u"미출력"_s);
     rbPrint->setChecked(true);
     auto *printGroup = new QButtonGroup(this);
     printGroup->addButton(rbPrint);
     printGroup->addButton(rbNoPrint);
 
-    pnlGubn = make<QGroupBox>(this, u"pnlGubn"_s, u"양식구분"_s);
-    rbBuyer = make<QRadioButton>(pnlGubn, u"rbBuyer"_s, u"공급받는자용"_s);
-    rbSupplier = make<QRadioButton>(pnlGubn, u"rbSupplier"_s, u"공급자용"_s);
+    pnlGubn = makeNamed<QGroupBox>(this, u"pnlGubn"_s, u"양식구분"_s);
+    rbBuyer = makeNamed<QRadioButton>(pnlGubn, u"rbBuyer"_s, u"공급받는자용"_s);
+    rbSupplier = makeNamed<QRadioButton>(pnlGubn, u"rbSupplier"_s, u"공급자용"_s);
     rbBuyer->setChecked(true);
     auto *copyRow = new QHBoxLayout(pnlGubn);
     copyRow->addWidget(rbBuyer);
     copyRow->addWidget(rbSupplier);
 
-    AdvGlowButton1 = make<QPushButton>(this, u"AdvGlowButton1"_s, u"출  력"_s);
-    AdvGlowButton3 = make<QPushButton>(this, u"AdvGlowButton3"_s, u"취  소"_s);
+    AdvGlowButton1 = makeNamed<QPushButton>(this, u"AdvGlowButton1"_s, u"출  력"_s);
+    AdvGlowButton3 = makeNamed<QPushButton>(this, u"AdvGlowButton3"_s, u"취  소"_s);
     AdvGlowButton1->setDefault(true);
-    stbStatus = make<QStatusBar>(this, u"StatusBar1"_s);
+    stbStatus = makeNamed<QStatusBar>(this, u"StatusBar1"_s);
     stbStatus->setSizeGripEnabled(false);
 
     auto *choiceRow = new QHBoxLayout;

@@ -1,0 +1,190 @@
+// The print-selection pickers against the local network: the two-list picker of warehouses,
+// customers and classes, and the material picker.
+#include "app/appcontext.h"
+#include "app/hlpmulti.h"
+#include "app/hlpmulti_meitem.h"
+#include "app/printchoice.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/msgbox.h"
+#include "platform/data/serversettings.h"
+#include "tests/support/testnet.h"
+
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::net;
+using korvo::test::PgSession;
+using korvo::test::uniqueId;
+
+namespace korvo {
+namespace {
+
+QStringList column(ClientDataSet &ds, const QString &field)
+{
+    QStringList out;
+    const int index = ds.fieldNames().indexOf(field);
+    for (int row = 0; row < ds.recordCount(); ++row)
+        out << ds.textAt(row, index);
+    return out;
+}
+
+// A member with three warehouses and two users on member server 1.
+class HlpMulti : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m1.ok()) << qPrintable(m1.error());
+        for (const auto &[code, name] : {std::pair{u"S02"_s, u"나동창고"_s},
+                                         std::pair{u"S01"_s, u"가동창고"_s},
+                                         std::pair{u"S03"_s, u"다동창고"_s}})
+            ASSERT_TRUE(m1.exec(u"insert into site (member_mid, scode, sname) values ($1, $2, $3)"_s,
+                                {mid, code, name}))
+                << qPrintable(m1.error());
+        ASSERT_TRUE(ctx.SQLConnection.openAddress(net().member1).ok());
+        ctx.signIn.gsMemberId = mid;
+        ctx.signIn.gsUserId = u"U1"_s;
+        ctx.signIn.gsPrgCode = u"11"_s;
+    }
+
+    QString chosen(const QString &user)
+    {
+        return m1.value(uR"(select string_agg(scode || tm_chk, ',' order by scode) from tm_site
+                             where tm_mid = $1 and tm_uid = $2)"_s,
+                        {mid, user});
+    }
+
+    PgSession m1{net().member1};
+    QString mid = uniqueId(u"hm"_s);
+    AppContext ctx{ServerSettings::load(net().settingsFile)};
+};
+
+TEST_F(HlpMulti, TidyUpMovesAndUsers)
+{
+    TfrmHlpMulti picker(ctx, *hlpMultiKind(1));
+    ASSERT_TRUE(picker.openLists().ok());
+    EXPECT_EQ(picker.cdstFrom.recordCount() + picker.cdstTo.recordCount(), 0);
+
+    // "정리" adds every warehouse as chosen; a second time adds nothing.
+    ASSERT_TRUE(picker.tidyUp().ok());
+    ASSERT_TRUE(picker.tidyUp().ok());
+    EXPECT_EQ(chosen(u"U1"_s), u"S010,S020,S030"_s);
+    EXPECT_EQ(column(picker.cdstTo, u"sname"_s),
+              (QStringList{u"가동창고"_s, u"나동창고"_s, u"다동창고"_s}));
+
+    // "<" on the first and third chosen rows (by name).
+    ASSERT_TRUE(picker.moveRows(picker.cdstTo, {1, 3}, u"1"_s).ok());
+    EXPECT_EQ(chosen(u"U1"_s), u"S011,S020,S031"_s);
+    EXPECT_EQ(column(picker.cdstFrom, u"scode"_s), (QStringList{u"S01"_s, u"S03"_s}));
+    EXPECT_EQ(column(picker.cdstTo, u"scode"_s), (QStringList{u"S02"_s}));
+
+    // Another user's choice stays apart.
+    AppContext other{ServerSettings::load(net().settingsFile)};
+    ASSERT_TRUE(other.SQLConnection.openAddress(net().member1).ok());
+    other.signIn = ctx.signIn;
+    other.signIn.gsUserId = u"U2"_s;
+    TfrmHlpMulti second(other, *hlpMultiKind(1));
+    ASSERT_TRUE(second.openLists().ok());
+    ASSERT_TRUE(second.tidyUp().ok());
+    EXPECT_EQ(chosen(u"U2"_s), u"S010,S020,S030"_s);
+    EXPECT_EQ(chosen(u"U1"_s), u"S011,S020,S031"_s);
+
+    // ">>" then "<<" leaves every row not chosen.
+    ASSERT_TRUE(picker.moveAll(picker.cdstFrom, u"0"_s).ok());
+    EXPECT_EQ(chosen(u"U1"_s), u"S010,S020,S030"_s);
+    ASSERT_TRUE(picker.moveAll(picker.cdstTo, u"1"_s).ok());
+    EXPECT_EQ(chosen(u"U1"_s), u"S011,S021,S031"_s);
+    EXPECT_EQ(picker.cdstFrom.recordCount(), 3);
+    EXPECT_EQ(picker.cdstTo.recordCount(), 0);
+}
+
+TEST_F(HlpMulti, CustomersAndClassesUseTheirOwnTables)
+{
+    ASSERT_TRUE(m1.exec(u"insert into customer (member_mid, ccode, cname) values ($1, 'C1', '가나상사')"_s,
+                        {mid}));
+    ASSERT_TRUE(m1.exec(u"insert into item (member_mid, icode, iname) values ($1, 'I01', '철근')"_s,
+                        {mid}));
+    for (int kind : {2, 3}) {
+        TfrmHlpMulti picker(ctx, *hlpMultiKind(kind));
+        ASSERT_TRUE(picker.openLists().ok());
+        ASSERT_TRUE(picker.tidyUp().ok());
+        ASSERT_EQ(picker.cdstTo.recordCount(), 1) << kind;
+        ASSERT_TRUE(picker.moveAll(picker.cdstTo, u"1"_s).ok());
+    }
+    EXPECT_EQ(m1.value(u"select ccode || tm_chk from tm_customer where tm_mid = $1"_s, {mid}),
+              u"C11"_s);
+    EXPECT_EQ(m1.value(u"select icode || tm_chk from tm_item where tm_mid = $1"_s, {mid}),
+              u"I011"_s);
+    EXPECT_EQ(hlpMultiKind(4), nullptr);
+}
+
+TEST_F(HlpMulti, WindowMovesMarkedRowsAndRefusesASecondPicker)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto *picker = dynamic_cast<TfrmHlpMulti *>(findOpenDialog(u"frmHlpMulti"_s));
+        ASSERT_NE(picker, nullptr);
+        picker->sbtnInsert->click();
+        ASSERT_EQ(picker->cdstTo.recordCount(), 3);
+        // Mark the first two chosen rows and press "<".
+        QItemSelectionModel *marks = picker->dgrdTo->selectionModel();
+        for (int row : {0, 1})
+            marks->select(picker->dgrdTo->model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        picker->bbtnUnSelectOne->click();
+        EXPECT_EQ(picker->cdstFrom.recordCount(), 2);
+        EXPECT_EQ(picker->cdstTo.recordCount(), 1);
+        pHlpMulti(ctx, 1);   // a second picker does nothing while this one is open
+        ran = true;
+        picker->sbtnSelect->click();
+    });
+    MsgBoxScript script;
+    pHlpMulti(ctx, 1);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(chosen(u"U1"_s), u"S011,S021,S030"_s);
+}
+
+TEST_F(HlpMulti, MaterialPickerAppliesOnlyOnSelect)
+{
+    for (const auto &[code, name] : {std::pair{u"000000000001"_s, u"철근"_s},
+                                     std::pair{u"000000000002"_s, u"각형맨홀"_s}})
+        ASSERT_TRUE(m1.exec(uR"(insert into meitem (member_mid, stitem_stcode, stname, stsize, stunit)
+                               values ($1, $2, $3, '10mm', 'EA'))"_s,
+                            {mid, code, name}))
+            << qPrintable(m1.error());
+    const auto count = [&] {
+        return m1.value(u"select count(*) from tm_meitem where tm_mid = $1 and tm_uid = 'U1'"_s,
+                        {mid});
+    };
+    {
+        TfrmHlpMeitem picker(ctx);
+        ASSERT_TRUE(picker.FormCreate().ok());
+        ASSERT_EQ(picker.cdsMeitemfrom.recordCount(), 2);
+        picker.addRows({1, 2});
+        picker.addRows({1});   // already there: kept once
+        EXPECT_EQ(picker.cdsMeitemto.recordCount(), 2);
+        picker.removeRows({2});
+        EXPECT_EQ(picker.cdsMeitemto.recordCount(), 1);
+        picker.reject();       // "취소": nothing reaches the server
+    }
+    EXPECT_EQ(count(), u"0"_s);
+
+    TfrmHlpMeitem picker(ctx);
+    ASSERT_TRUE(picker.FormCreate().ok());
+    picker.addRows({1, 2});
+    picker.addRows({2});
+    picker.sbSelectClick();
+    EXPECT_EQ(count(), u"2"_s);
+    EXPECT_EQ(m1.value(uR"(select string_agg(stname || stsize || stunit, ',' order by stname)
+                            from tm_meitem where tm_mid = $1)"_s,
+                       {mid}),
+              u"각형맨홀10mmEA,철근10mmEA"_s);
+}
+
+} // namespace
+} // namespace korvo

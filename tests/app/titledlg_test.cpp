@@ -1,0 +1,186 @@
+// The title dialog against the local network: free titles, customer codes that must exist, the
+// box limits and the cancel that drops the caller's new row.
+#include "app/appcontext.h"
+#include "app/printchoice.h"
+#include "app/titledlg.h"
+#include "platform/data/dataaccess.h"
+#include "platform/ui/msgbox.h"
+#include "platform/data/serversettings.h"
+#include "tests/support/testnet.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::net;
+using korvo::test::PgSession;
+using korvo::test::uniqueId;
+
+namespace korvo {
+namespace {
+
+// Runs `act` once the window of that name shows (from inside its modal loop).
+void whenOpen(const QString &name, std::function<void(QWidget *)> act)
+{
+    QTimer::singleShot(0, qApp, [name, act] {
+        QWidget *w = findOpenDialog(name);
+        if (!w) {
+            whenOpen(name, act);
+            return;
+        }
+        act(w);
+    });
+}
+
+// A member with customers A1 and B22 and warehouse W0000001, and a statement window
+// frmInpSup whose header dataset cdstMast is open (empty).
+class TitleDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m1.ok()) << qPrintable(m1.error());
+        ASSERT_TRUE(m1.exec(u"insert into customer (member_mid, ccode, cname) values "
+                            "($1, 'A1', '가나상사'), ($1, 'B22', '다라건설')"_s,
+                            {mid}));
+        ASSERT_TRUE(m1.exec(u"insert into site (member_mid, scode, sname) values ($1, 'W0000001', '본점')"_s,
+                            {mid}));
+        ASSERT_TRUE(ctx.SQLConnection.openAddress(net().member1).ok());
+        ctx.signIn.gsMemberId = mid;
+        ctx.signIn.gsUserId = u"U1"_s;
+        caller.setObjectName(u"frmInpSup"_s);
+        cdstMast = new ClientDataSet(&caller);
+        cdstMast->setObjectName(u"cdstMast"_s);
+        ASSERT_TRUE(fCdsOpen(&ctx.sckiTotal, *cdstMast, u"dstpFind1"_s,
+                             u"select * from supmast where site_member_mid = :m"_s, {u"m"_s},
+                             {FieldType::Text}, {mid}, {true}));
+        edtCode = new QLineEdit(&caller);
+        edtCode->setObjectName(u"edtCode"_s);
+        caller.show();
+    }
+
+    bool askCustomer(const std::function<void(TfrmHlpTitle *)> &act)
+    {
+        whenOpen(u"frmHlpTitle"_s, [act](QWidget *w) { act(dynamic_cast<TfrmHlpTitle *>(w)); });
+        return fHlpTitle(ctx, u"납품전표 거래처 넣기"_s, u"납품전표 거래처를 넣어주십시오."_s,
+                         u"거래처"_s, u"cdstMast"_s, u"SmCcode"_s, u"Cust"_s, u"S01"_s, &caller);
+    }
+
+    PgSession m1{net().member1};
+    QString mid = uniqueId(u"td"_s);
+    AppContext ctx{ServerSettings::load(net().settingsFile)};
+    QWidget caller;
+    ClientDataSet *cdstMast = nullptr;
+    QLineEdit *edtCode = nullptr;
+};
+
+TEST_F(TitleDialog, ExistingCustomerCodeIsWrittenIntoANewHeader)
+{
+    MsgBoxScript script;
+    int maxLength = 0;
+    bool pickerShown = false;
+    const bool ok = askCustomer([&](TfrmHlpTitle *d) {
+        EXPECT_TRUE(d->sbtnCust->isVisible());
+        d->edtTitle->setFocus();
+        QApplication::processEvents();
+        maxLength = d->edtTitle->maxLength();
+        d->edtTitle->setText(u"A-1"_s);
+        d->AdvGlowButton1->click();            // refused: letters and digits only
+        EXPECT_TRUE(d->isVisible());
+        d->edtTitle->setText(u"Z9"_s);
+        whenOpen(u"frmHlpOne"_s, [&](QWidget *picker) {
+            pickerShown = picker->findChild<QLineEdit *>(u"edtSearch"_s)->text() == u"Z9"_s;
+            picker->close();
+        });
+        d->AdvGlowButton1->click();            // unknown code: the picker opens, the dialog stays
+        EXPECT_TRUE(d->isVisible());
+        d->edtTitle->setText(u"A1"_s);
+        d->AdvGlowButton1->click();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(maxLength, 4);
+    EXPECT_TRUE(pickerShown);
+    ASSERT_GE(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].text, u"거래처코드는 영문과 숫자 조합으로 구성합니다."_s);
+    EXPECT_EQ(script.shown()[0].caption, u"입력오류"_s);
+    EXPECT_EQ(cdstMast->state(), ClientDataSet::State::Insert);
+    EXPECT_EQ(cdstMast->fieldByName(u"smccode"_s).asString(), u"A1"_s);
+    EXPECT_EQ(gsHlpTitleText, u"A1"_s);
+}
+
+TEST_F(TitleDialog, CancelDropsTheAppendedRow)
+{
+    ASSERT_TRUE(cdstMast->append());
+    MsgBoxScript script;
+    const bool ok = askCustomer([](TfrmHlpTitle *d) {
+        d->edtTitle->setText(u"B2"_s);
+        d->AdvGlowButton2->click();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(script.texts(), (QStringList{u"사용자가 작업을 취소하였습니다."_s}));
+    EXPECT_EQ(cdstMast->state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(cdstMast->recordCount(), 0);
+    EXPECT_EQ(gsHlpTitleText, u"B2"_s);
+}
+
+TEST_F(TitleDialog, FreeTitlesSiteCodesAndEditBoxes)
+{
+    struct Case {
+        const char *what;
+        QString kind, target, field, typed;
+        bool ok;
+        int maxLength;
+        QStringList messages;
+    } cases[] = {
+        {"free title into an edit box", u""_s, u"edtCode"_s, u""_s, u"3월 견적 - 본관"_s, true, 32767, {}},
+        {"empty title is asked for", u""_s, u"edtCode"_s, u""_s, u""_s, false, 32767,
+         {u"제목을 입력해 주십시오."_s, u"사용자가 작업을 취소하였습니다."_s}},
+        {"existing site code", u"site"_s, u"edtCode"_s, u""_s, u"W0000001"_s, true, 10, {}},
+        {"missing target still closes with OK", u""_s, u"cdstNone"_s, u"x"_s, u"제목"_s, true, 32767, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edtCode->clear();
+        MsgBoxScript script;
+        int maxLength = 0;
+        bool buttonShown = true;
+        whenOpen(u"frmHlpTitle"_s, [&](QWidget *w) {
+            auto *d = dynamic_cast<TfrmHlpTitle *>(w);
+            buttonShown = d->sbtnCust->isVisible();
+            d->edtTitle->setFocus();
+            QApplication::processEvents();
+            maxLength = d->edtTitle->maxLength();
+            d->edtTitle->setText(c.typed);
+            d->AdvGlowButton1->click();
+            if (d->isVisible())
+                d->AdvGlowButton2->click();
+        });
+        const bool ok = fHlpTitle(ctx, u"견적전표 제목 넣기"_s, u"견적전표 제목을 넣어 주십시오."_s,
+                                  u"제목"_s, c.target, c.field, c.kind, QString(), &caller);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(maxLength, c.maxLength);
+        EXPECT_EQ(buttonShown, !c.kind.isEmpty());
+        EXPECT_EQ(script.texts(), c.messages);
+        if (c.ok && c.target == u"edtCode") {
+            EXPECT_EQ(edtCode->text(), c.typed);
+        }
+    }
+}
+
+TEST(TitleDialogRules, CodesAndLimits)
+{
+    for (const char *good : {"A1", "abc9", "0000", "Z"})
+        EXPECT_TRUE(isLetterDigitCode(QString::fromLatin1(good))) << good;
+    for (const QString &bad : {u"A-1"_s, u"가1"_s, u"Ａ1"_s, u"A 1"_s, u"１"_s})
+        EXPECT_FALSE(isLetterDigitCode(bad)) << qPrintable(bad);
+    EXPECT_EQ(titleBoxMaxLength(u"CUST"_s), 4);
+    EXPECT_EQ(titleBoxMaxLength(u"SITE"_s), 10);
+    EXPECT_EQ(titleBoxMaxLength(u""_s), 0);
+}
+
+} // namespace
+} // namespace korvo
