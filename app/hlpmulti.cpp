@@ -28,6 +28,15 @@ QList<GridColumn> hlpGridColumns(const QString &fields, const QString &headers,
     return columns;
 }
 
+void setupPickerGrid(DataGrid *grid, const QList<GridColumn> &columns, ClientDataSet *list)
+{
+    grid->setReadOnly(true);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setColumns(columns);
+    grid->setDataSet(list);
+}
+
 // Marked rows of a grid as record numbers; the current row when none is marked.
 QList<int> markedRecNos(DataGrid *grid)
 {
@@ -70,14 +79,9 @@ void TfrmHlpMulti::buildUi()
     auto *grid = new QGridLayout(this);
     dgrdFrom = makeNamed<DataGrid>(this, u"dgrdFrom"_s);
     dgrdTo = makeNamed<DataGrid>(this, u"dgrdTo"_s);
-    for (DataGrid *g : {dgrdFrom, dgrdTo}) {
-        g->setReadOnly(true);
-        g->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setColumns(hlpGridColumns(m_kind.fields, m_kind.headers, m_kind.widths));
-    }
-    dgrdFrom->setDataSet(&cdstFrom);
-    dgrdTo->setDataSet(&cdstTo);
+    const QList<GridColumn> columns = hlpGridColumns(m_kind.fields, m_kind.headers, m_kind.widths);
+    setupPickerGrid(dgrdFrom, columns, &cdstFrom);
+    setupPickerGrid(dgrdTo, columns, &cdstTo);
     edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
     bbtnSelectOne = makeNamed<QPushButton>(this, u"bbtnSelectOne"_s, u">"_s);
     bbtnSelectAll = makeNamed<QPushButton>(this, u"bbtnSelectAll"_s, u">>"_s);

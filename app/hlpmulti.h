@@ -92,6 +92,9 @@ private:
 QList<GridColumn> hlpGridColumns(const QString &fields, const QString &headers,
                                  const QString &widths);
 
+// A picker's list grid: read-only, rows marked with Ctrl and Shift, its columns, its list.
+void setupPickerGrid(DataGrid *grid, const QList<GridColumn> &columns, ClientDataSet *list);
+
 // The marked rows of a grid as record numbers (the current row when none is marked); the marks
 // are cleared.
 QList<int> markedRecNos(DataGrid *grid);

@@ -44,14 +44,8 @@ void TfrmHlpMeitem::buildUi()
         hlpGridColumns(u"stname;stsize;stunit"_s, u"품명;규격;단위"_s, u"170;120;50"_s);
     dgrdFrom = makeNamed<DataGrid>(this, u"dgrdFrom"_s);
     dgrdTo = makeNamed<DataGrid>(this, u"dgrdTo"_s);
-    for (DataGrid *g : {dgrdFrom, dgrdTo}) {
-        g->setReadOnly(true);
-        g->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setColumns(columns);
-    }
-    dgrdFrom->setDataSet(&cdsMeitemfrom);
-    dgrdTo->setDataSet(&cdsMeitemto);
+    setupPickerGrid(dgrdFrom, columns, &cdsMeitemfrom);
+    setupPickerGrid(dgrdTo, columns, &cdsMeitemto);
     edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
     edtSearch2 = makeNamed<QLineEdit>(this, u"edtSearch2"_s);
     btnROne = makeNamed<QPushButton>(this, u"btnROne"_s, u">"_s);
