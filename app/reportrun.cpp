@@ -82,21 +82,21 @@ report::Element toElement(const HeadItem &item, bool firstPageOnly)
 void buildHead(report::Report &rpt, report::Band &band, const QString &title, bool fromCentre,
                const ReportCentreSettings &centre, const QString &serverDate)
 {
-    HeadSpec spec;
-    spec.bandWidth = int(rpt.page.body().width());
-    spec.bandHeight = int(band.height);
-    spec.fromCentre = fromCentre;
-    spec.title = title;
+    HeadSpec req;
+    req.bandWidth = int(rpt.page.body().width());
+    req.bandHeight = int(band.height);
+    req.fromCentre = fromCentre;
+    req.title = title;
     if (fromCentre) {
-        spec.line1 = centre.line1;
-        spec.line2 = centre.line2;
-        spec.printDate = centre.printDate;
-        spec.showPrintDate = centre.showPrintDate;
-        spec.showPageNumber = centre.showPageNumber;
+        req.line1 = centre.line1;
+        req.line2 = centre.line2;
+        req.printDate = centre.printDate;
+        req.showPrintDate = centre.showPrintDate;
+        req.showPageNumber = centre.showPageNumber;
     } else {
-        spec.printDate = serverDate;
+        req.printDate = serverDate;
     }
-    const HeadPlan plan = planReportHead(spec, engineMetrics());
+    const HeadPlan plan = planReportHead(req, engineMetrics());
     if (plan.growth > 0) {
         band.grow(plan.growth,
                   [](const report::Element &e) { return !isCommonHeadItem(e.name); });
@@ -109,26 +109,26 @@ void buildHead(report::Report &rpt, report::Band &band, const QString &title, bo
 void buildFoot(report::Report &rpt, report::Band &band, bool fromCentre,
                const ReportCentreSettings &centre, const QString &companyName)
 {
-    FootSpec spec;
-    spec.bandWidth = int(rpt.page.body().width());
-    spec.bandHeight = int(band.height);
-    spec.fromCentre = fromCentre;
+    FootSpec req;
+    req.bandWidth = int(rpt.page.body().width());
+    req.bandHeight = int(band.height);
+    req.fromCentre = fromCentre;
     if (!fromCentre) {
-        spec.companyName = companyName;
+        req.companyName = companyName;
     } else {
-        spec.companyName = centre.ename;
-        spec.isoText = centre.roisono;
-        spec.paperText = centre.ropsize;
-        spec.posIso = centre.roposiso;
-        spec.posName = centre.roposename;
-        spec.posPaper = centre.ropospsize;
-        spec.slots = centre.slots;
+        req.companyName = centre.ename;
+        req.isoText = centre.roisono;
+        req.paperText = centre.ropsize;
+        req.posIso = centre.roposiso;
+        req.posName = centre.roposename;
+        req.posPaper = centre.ropospsize;
+        req.slots = centre.slots;
         if (centre.logoOn && !centre.logoPath.isEmpty() && QFileInfo(centre.logoPath).isFile()) {
-            spec.logoFile = centre.logoPath;
-            spec.logoSize = report::Element::pictureFromFile(centre.logoPath).size();
+            req.logoFile = centre.logoPath;
+            req.logoSize = report::Element::pictureFromFile(centre.logoPath).size();
         }
     }
-    for (const HeadItem &item : planReportFoot(spec, engineMetrics()))
+    for (const HeadItem &item : planReportFoot(req, engineMetrics()))
         band.add(toElement(item, false));
 }
 

@@ -95,47 +95,47 @@ QString printDateText(const QString &yyyymmdd)
     return yyyymmdd.mid(0, 4) + u'.' + yyyymmdd.mid(4, 2) + u'.' + yyyymmdd.mid(6, 2);
 }
 
-HeadPlan planReportHead(const HeadSpec &spec, const HeadMetrics &metrics)
+HeadPlan planReportHead(const HeadSpec &req, const HeadMetrics &metrics)
 {
     HeadPlan plan;
-    plan.bandHeight = spec.bandHeight;
-    const int width = spec.bandWidth;
+    plan.bandHeight = req.bandHeight;
+    const int width = req.bandWidth;
 
     // Approval lines: both blocks start at the same x, right-aligned for the longer line.
     int t = 0;
     int x = 0;
     int blockBottom = 0;
-    if (spec.fromCentre) {
-        t = std::max(approverCount(spec.line1), approverCount(spec.line2));
+    if (req.fromCentre) {
+        t = std::max(approverCount(req.line1), approverCount(req.line2));
         x = width - 44 * t - 21;
-        const bool firstDrawn = approverCount(spec.line1) > 0;
+        const bool firstDrawn = approverCount(req.line1) > 0;
         if (firstDrawn) {
-            addApprovalBlock(plan.items, spec.line1, false, x, 0, metrics);
+            addApprovalBlock(plan.items, req.line1, false, x, 0, metrics);
             blockBottom = 64;
         }
-        if (approverCount(spec.line2) > 0) {
+        if (approverCount(req.line2) > 0) {
             const int y = firstDrawn ? 64 + 9 : 0;
-            addApprovalBlock(plan.items, spec.line2, true, x, y, metrics);
+            addApprovalBlock(plan.items, req.line2, true, x, y, metrics);
             blockBottom = y + 64;
         }
     }
 
     // Title box centred in the band, moved left of the approval block when it would touch it.
-    const QSize titleSize = metrics.textSize(spec.title, 14, true);
+    const QSize titleSize = metrics.textSize(req.title, 14, true);
     LayoutBox box{0, 0, titleSize.width() + 80, titleSize.height() + 15};
     box.left = (width - box.width) / 2 - 1;
-    if (spec.fromCentre && t >= 1 && box.right() + 9 > x)
+    if (req.fromCentre && t >= 1 && box.right() + 9 > x)
         box.left = x - 9 - box.width;
     plan.items.append(shape(u"shpTitle2"_s, {box.left + 5, box.top + 5, box.width, box.height},
                             kBlack));
     plan.items.append(shape(u"shpTitle1"_s, box, kSilver));
-    plan.items.append(label(u"qlblTitle"_s, spec.title, 14, true,
+    plan.items.append(label(u"qlblTitle"_s, req.title, 14, true,
                             {(box.width - titleSize.width()) / 2 - 1 + box.left,
                              (box.height - titleSize.height()) / 2 + box.top, titleSize.width(),
                              titleSize.height()}));
 
     // Keep at least 26 pixels under the approval block.
-    if (spec.fromCentre && blockBottom > 0 && blockBottom - (plan.bandHeight - 26) > 0) {
+    if (req.fromCentre && blockBottom > 0 && blockBottom - (plan.bandHeight - 26) > 0) {
         plan.growth = blockBottom - (plan.bandHeight - 26);
         plan.bandHeight += plan.growth;
     }
@@ -143,10 +143,10 @@ HeadPlan planReportHead(const HeadSpec &spec, const HeadMetrics &metrics)
     // Print date and page number in the band's lower right corner.
     const LayoutBox date{width - 135, plan.bandHeight - 13, 70, 12};
     const LayoutBox page{date.left, date.top - 13, 70, 12};
-    const bool showDate = !spec.fromCentre || spec.showPrintDate;
-    const bool showPage = !spec.fromCentre || spec.showPageNumber;
+    const bool showDate = !req.fromCentre || req.showPrintDate;
+    const bool showPage = !req.fromCentre || req.showPageNumber;
     HeadItem dateLabel = label(u"qlblDate"_s, u"출력일자 : "_s, 9, false, date);
-    HeadItem dateValue = label(u"qlblDate2"_s, printDateText(spec.printDate), 9, false,
+    HeadItem dateValue = label(u"qlblDate2"_s, printDateText(req.printDate), 9, false,
                                {date.right(), date.top, 65, 17});
     HeadItem pageLabel = label(u"qlblPageNo"_s, u"페 이 지 : "_s, 9, false, page);
     HeadItem pageValue;
@@ -160,43 +160,43 @@ HeadPlan planReportHead(const HeadSpec &spec, const HeadMetrics &metrics)
     return plan;
 }
 
-QList<HeadItem> planReportFoot(const FootSpec &spec, const HeadMetrics &metrics)
+QList<HeadItem> planReportFoot(const FootSpec &req, const HeadMetrics &metrics)
 {
-    const int width = spec.bandWidth;
+    const int width = req.bandWidth;
     QList<HeadItem> items;
-    if (!spec.fromCentre) {
-        HeadItem company = autoLabel(u"qlblCompany"_s, spec.companyName, 9, false, 0, 0, metrics);
+    if (!req.fromCentre) {
+        HeadItem company = autoLabel(u"qlblCompany"_s, req.companyName, 9, false, 0, 0, metrics);
         company.box.left = width - company.box.width - 1;
         items.append(company);
         return items;
     }
 
-    const int top = spec.bandHeight - 22;
-    HeadItem iso = autoLabel(u"qlblIso"_s, spec.isoText, 9, false, 0, top, metrics);
-    HeadItem paper = autoLabel(u"qlblPaper"_s, spec.paperText, 9, false, 0, top, metrics);
-    HeadItem company = autoLabel(u"qlblCompany"_s, spec.companyName, 9, false, 0, top, metrics);
-    iso.box.left = footLeft(spec.posIso, width, iso.box.width);
-    paper.box.left = footLeft(spec.posPaper, width, paper.box.width);
+    const int top = req.bandHeight - 22;
+    HeadItem iso = autoLabel(u"qlblIso"_s, req.isoText, 9, false, 0, top, metrics);
+    HeadItem paper = autoLabel(u"qlblPaper"_s, req.paperText, 9, false, 0, top, metrics);
+    HeadItem company = autoLabel(u"qlblCompany"_s, req.companyName, 9, false, 0, top, metrics);
+    iso.box.left = footLeft(req.posIso, width, iso.box.width);
+    paper.box.left = footLeft(req.posPaper, width, paper.box.width);
 
-    const bool withLogo = !spec.logoFile.isEmpty();
+    const bool withLogo = !req.logoFile.isEmpty();
     HeadItem logo;
     if (withLogo) {
         logo.name = u"qimgCompany"_s;
         logo.kind = HeadItemKind::Picture;
-        logo.text = spec.logoFile;
-        logo.box = {0, top, spec.logoSize.width(), spec.logoSize.height()};
+        logo.text = req.logoFile;
+        logo.box = {0, top, req.logoSize.width(), req.logoSize.height()};
         const int nameWidth = company.box.width;
-        if (spec.posName == u"1")
+        if (req.posName == u"1")
             logo.box.left = (width - nameWidth) / 2 - 1;
-        else if (spec.posName == u"2")
+        else if (req.posName == u"2")
             logo.box.left = width - nameWidth - logo.box.width - 4;
         company.box.left = logo.box.right() + 3;
     } else {
-        company.box.left = footLeft(spec.posName, width, company.box.width);
+        company.box.left = footLeft(req.posName, width, company.box.width);
     }
 
     // Each ticked or unticked slot shows or hides the item it names; a later slot wins.
-    for (const FooterSlot &slot : spec.slots) {
+    for (const FooterSlot &slot : req.slots) {
         if (slot.item == 0)
             iso.printed = slot.ticked;
         else if (slot.item == 1)

@@ -84,7 +84,7 @@ struct HeadPlan
     int growth = 0;             // how far the band grew; the form's own head items move down by it
 };
 
-HeadPlan planReportHead(const HeadSpec &spec, const HeadMetrics &metrics);
+HeadPlan planReportHead(const HeadSpec &req, const HeadMetrics &metrics);
 
 // Footer items of the report centre: 0 ISO text, 1 company name with the logo, 2 paper text.
 struct FooterSlot
@@ -109,7 +109,7 @@ struct FootSpec
     std::array<FooterSlot, 3> slots{{{true, 0}, {true, 1}, {true, 2}}};   // left, centre, right
 };
 
-QList<HeadItem> planReportFoot(const FootSpec &spec, const HeadMetrics &metrics);
+QList<HeadItem> planReportFoot(const FootSpec &req, const HeadMetrics &metrics);
 
 // "yyyymmdd" written as year "." month "." day.
 QString printDateText(const QString &yyyymmdd);

@@ -27,24 +27,24 @@ QPaintDevice *unitDevice()
 }
 
 // Reports use a handful of fonts; a short list compared field by field is the fastest lookup.
-const QFontMetricsF &metrics(const FontSpec &spec)
+const QFontMetricsF &metrics(const FontSpec &font)
 {
     static std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> cache;
     for (const auto &[known, fm] : cache)
-        if (known == spec)
+        if (known == font)
             return *fm;
-    cache.emplace_back(spec, std::make_unique<QFontMetricsF>(spec.font(), unitDevice()));
+    cache.emplace_back(font, std::make_unique<QFontMetricsF>(font.font(), unitDevice()));
     return *cache.back().second;
 }
 
-void wrapParagraph(const QString &paragraph, const FontSpec &spec, qreal width, QStringList &out)
+void wrapParagraph(const QString &paragraph, const FontSpec &font, qreal width, QStringList &out)
 {
-    const QFontMetricsF &fm = metrics(spec);
+    const QFontMetricsF &fm = metrics(font);
     if (paragraph.isEmpty() || fm.horizontalAdvance(paragraph) <= width + 0.01) {
         out << paragraph;
         return;
     }
-    QTextLayout layout(paragraph, spec.font(), unitDevice());
+    QTextLayout layout(paragraph, font.font(), unitDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

@@ -61,21 +61,21 @@ ApprovalLine line(bool ticked, int count)
 
 HeadSpec centreSpec(int width, int height)
 {
-    HeadSpec spec;
-    spec.bandWidth = width;
-    spec.bandHeight = height;
-    spec.fromCentre = true;
-    spec.title = u"거래처별 납품집계"_s;
-    spec.printDate = u"20241213"_s;
-    return spec;
+    HeadSpec req;
+    req.bandWidth = width;
+    req.bandHeight = height;
+    req.fromCentre = true;
+    req.title = u"거래처별 납품집계"_s;
+    req.printDate = u"20241213"_s;
+    return req;
 }
 
 TEST(ReportHead, ApprovalBlocksShareTheirLeftEdgeAndGrowTheBand)
 {
-    HeadSpec spec = centreSpec(1000, 100);
-    spec.line1 = line(true, 3);
-    spec.line2 = line(true, 5);
-    const HeadPlan plan = planReportHead(spec, fakeMetrics());
+    HeadSpec req = centreSpec(1000, 100);
+    req.line1 = line(true, 3);
+    req.line2 = line(true, 5);
+    const HeadPlan plan = planReportHead(req, fakeMetrics());
 
     const int x = 1000 - 44 * 5 - 21;
     const HeadItem *narrow1 = find(plan.items, u"shpSign01"_s);
@@ -118,10 +118,10 @@ TEST(ReportHead, WhichLinesAreDrawn)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        HeadSpec spec = centreSpec(1000, 95);
-        spec.line1 = c.one;
-        spec.line2 = c.two;
-        const HeadPlan plan = planReportHead(spec, fakeMetrics());
+        HeadSpec req = centreSpec(1000, 95);
+        req.line1 = c.one;
+        req.line2 = c.two;
+        const HeadPlan plan = planReportHead(req, fakeMetrics());
         const HeadItem *n1 = find(plan.items, u"shpSign01"_s);
         const HeadItem *n2 = find(plan.items, u"shpSign21"_s);
         EXPECT_EQ(n1 ? n1->box.top : -1, c.narrow1Top);
@@ -129,9 +129,9 @@ TEST(ReportHead, WhichLinesAreDrawn)
         EXPECT_EQ(plan.growth, c.growth);
         EXPECT_LE(names(plan.items, u"shpSign00"_s).size(), kMaxApprovers);
     }
-    HeadSpec spec = centreSpec(1000, 95);
-    spec.line1 = line(true, 10);
-    const HeadPlan plan = planReportHead(spec, fakeMetrics());
+    HeadSpec req = centreSpec(1000, 95);
+    req.line1 = line(true, 10);
+    const HeadPlan plan = planReportHead(req, fakeMetrics());
     EXPECT_EQ(find(plan.items, u"shpSign007"_s)->box.right(), 999);
     EXPECT_EQ(find(plan.items, u"shpSign008"_s), nullptr);
 }
@@ -145,10 +145,10 @@ TEST(ReportHead, ApproverTitleFontByByteLength)
         {u"담당"_s, 9}, {u"대표이사"_s, 7}, {u"ABCDEFG"_s, 9}, {u"ABCDEFGH"_s, 7}, {u"부사장"_s, 9},
     };
     for (const Case &c : cases) {
-        HeadSpec spec = centreSpec(900, 95);
-        spec.line1.ticked = true;
-        spec.line1.titles = {c.title};
-        const HeadPlan plan = planReportHead(spec, fakeMetrics());
+        HeadSpec req = centreSpec(900, 95);
+        req.line1.ticked = true;
+        req.line1.titles = {c.title};
+        const HeadPlan plan = planReportHead(req, fakeMetrics());
         EXPECT_EQ(find(plan.items, u"qlblSign010"_s)->fontSize, c.size) << c.title.toStdString();
     }
 }
@@ -173,11 +173,11 @@ TEST(ReportHead, TitleBoxCentredOrMovedLeftOfTheApprovals)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        HeadSpec spec = centreSpec(1000, 95);
-        spec.fromCentre = c.centre;
-        spec.line1 = line(true, c.approvers);
-        spec.title = c.title;
-        const HeadPlan plan = planReportHead(spec, fakeMetrics());
+        HeadSpec req = centreSpec(1000, 95);
+        req.fromCentre = c.centre;
+        req.line1 = line(true, c.approvers);
+        req.title = c.title;
+        const HeadPlan plan = planReportHead(req, fakeMetrics());
         const HeadItem *box = find(plan.items, u"shpTitle1"_s);
         const HeadItem *shadow = find(plan.items, u"shpTitle2"_s);
         const HeadItem *title = find(plan.items, u"qlblTitle"_s);
@@ -211,11 +211,11 @@ TEST(ReportHead, DateAndPageNumber)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        HeadSpec spec = centreSpec(1000, 95);
-        spec.fromCentre = c.centre;
-        spec.showPrintDate = c.dateSwitch;
-        spec.showPageNumber = c.pageSwitch;
-        const HeadPlan plan = planReportHead(spec, fakeMetrics());
+        HeadSpec req = centreSpec(1000, 95);
+        req.fromCentre = c.centre;
+        req.showPrintDate = c.dateSwitch;
+        req.showPageNumber = c.pageSwitch;
+        const HeadPlan plan = planReportHead(req, fakeMetrics());
         const HeadItem *date = find(plan.items, u"qlblDate"_s);
         const HeadItem *date2 = find(plan.items, u"qlblDate2"_s);
         const HeadItem *page = find(plan.items, u"qlblPageNo"_s);
@@ -236,26 +236,26 @@ TEST(ReportHead, DateAndPageNumber)
 
 FootSpec centreFoot()
 {
-    FootSpec spec;
-    spec.bandWidth = 1000;
-    spec.bandHeight = 40;
-    spec.fromCentre = true;
-    spec.companyName = u"대한자재"_s;     // 40 wide
-    spec.isoText = u"ISO-9001"_s;          // 80 wide
-    spec.paperText = u"A4"_s;              // 20 wide
-    spec.posIso = u"0"_s;
-    spec.posName = u"1"_s;
-    spec.posPaper = u"2"_s;
-    return spec;
+    FootSpec req;
+    req.bandWidth = 1000;
+    req.bandHeight = 40;
+    req.fromCentre = true;
+    req.companyName = u"대한자재"_s;     // 40 wide
+    req.isoText = u"ISO-9001"_s;          // 80 wide
+    req.paperText = u"A4"_s;              // 20 wide
+    req.posIso = u"0"_s;
+    req.posName = u"1"_s;
+    req.posPaper = u"2"_s;
+    return req;
 }
 
 TEST(ReportFoot, WindowPrintShowsTheCompanyRightAligned)
 {
-    FootSpec spec;
-    spec.bandWidth = 700;
-    spec.bandHeight = 30;
-    spec.companyName = u"대한자재"_s;
-    const QList<HeadItem> items = planReportFoot(spec, fakeMetrics());
+    FootSpec req;
+    req.bandWidth = 700;
+    req.bandHeight = 30;
+    req.companyName = u"대한자재"_s;
+    const QList<HeadItem> items = planReportFoot(req, fakeMetrics());
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].name, u"qlblCompany"_s);
     EXPECT_EQ(items[0].box, (LayoutBox{700 - 40 - 1, 0, 40, 12}));
@@ -279,15 +279,15 @@ TEST(ReportFoot, Positions)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        FootSpec spec = centreFoot();
-        spec.posIso = c.posIso;
-        spec.posName = c.posName;
-        spec.posPaper = c.posPaper;
+        FootSpec req = centreFoot();
+        req.posIso = c.posIso;
+        req.posName = c.posName;
+        req.posPaper = c.posPaper;
         if (c.logo) {
-            spec.logoFile = u"/tmp/logo.png"_s;
-            spec.logoSize = QSize(30, 20);
+            req.logoFile = u"/tmp/logo.png"_s;
+            req.logoSize = QSize(30, 20);
         }
-        const QList<HeadItem> items = planReportFoot(spec, fakeMetrics());
+        const QList<HeadItem> items = planReportFoot(req, fakeMetrics());
         EXPECT_EQ(find(items, u"qlblIso"_s)->box.left, c.isoLeft);
         EXPECT_EQ(find(items, u"qlblCompany"_s)->box.left, c.nameLeft);
         EXPECT_EQ(find(items, u"qlblPaper"_s)->box.left, c.paperLeft);
@@ -316,11 +316,11 @@ TEST(ReportFoot, SlotsShowAndHideTheirItems)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        FootSpec spec = centreFoot();
-        spec.logoFile = u"/tmp/logo.png"_s;
-        spec.logoSize = QSize(30, 20);
-        spec.slots = c.slots;
-        const QList<HeadItem> items = planReportFoot(spec, fakeMetrics());
+        FootSpec req = centreFoot();
+        req.logoFile = u"/tmp/logo.png"_s;
+        req.logoSize = QSize(30, 20);
+        req.slots = c.slots;
+        const QList<HeadItem> items = planReportFoot(req, fakeMetrics());
         EXPECT_EQ(find(items, u"qlblIso"_s)->printed, c.iso);
         EXPECT_EQ(find(items, u"qlblCompany"_s)->printed, c.company);
         EXPECT_EQ(find(items, u"qimgCompany"_s)->printed, c.company);
