@@ -3,6 +3,7 @@
 #include "app/custnotice_hlpcust.h"
 #include "app/custnotice_rules.h"
 #include "app/custnotice_send.h"
+#include "app/commproc_ui.h"
 #include "app/hlponedialog.h"
 #include "app/korvoproc.h"
 #include "platform/data/connection.h"
@@ -194,6 +195,7 @@ void Tfrmhalvnotice::report(const Result<void> &done)
 
 Result<void> Tfrmhalvnotice::FormCreate()
 {
+    pImeClear(this);
     const QString today = m_state.gsServerDate.isEmpty()
         ? QDate::currentDate().toString(u"yyyyMMdd"_s)
         : m_state.gsServerDate;

@@ -1,5 +1,6 @@
 #include "app/custnotice_hlpcust.h"
 
+#include "app/commproc_ui.h"
 #include "app/hlponedialog.h"
 #include "app/korvoproc.h"
 #include "platform/data/connection.h"
@@ -194,6 +195,7 @@ Result<void> TfrmHlpCust::openChosen()
 
 Result<void> TfrmHlpCust::FormCreate()
 {
+    pImeClear(this);
     auto from = openWithValues(cdsCustFrom, m_scki, u"dstpFind2"_s, kCustomersSql,
                          {m_state.gsBaseDbAddress, m_state.gsMemberId});
     if (!from)

@@ -3,6 +3,7 @@
 #include "app/lookuptargets.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/desktop.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,6 +61,7 @@ void HlpOneDialog::buildUi()
     searchRow->addWidget(new QLabel(u"찾아보기"_s, this));
     edtSearch = new QLineEdit(this);
     edtSearch->setObjectName(u"edtSearch"_s);
+    setHangulInput(edtSearch, true);
     searchRow->addWidget(edtSearch, 1);
     layout->addLayout(searchRow);
 
