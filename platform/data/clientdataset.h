@@ -206,6 +206,7 @@ private:
                     bool caseInsensitive) const;
     bool scrollTo(int viewIndex);
     void afterMove();
+    void eraseCurrentRow();
     void notifyReset();
     void notifyRow(int viewIndex);
     void setState(State state);

@@ -275,15 +275,7 @@ void ClientDataSet::cancel()
         return;
     m_buffer.clear();
     if (m_state == State::Insert && m_cur >= 0) {
-        const int at = m_view[m_cur];
-        m_rows.erase(m_rows.begin() + at);
-        m_view.erase(m_view.begin() + m_cur);
-        for (int &v : m_view) {
-            if (v > at)
-                --v;
-        }
-        if (m_cur >= int(m_view.size()))
-            m_cur = int(m_view.size()) - 1;
+        eraseCurrentRow();
         m_bof = m_eof = m_view.empty();
     }
     setState(State::Browse);
@@ -291,6 +283,21 @@ void ClientDataSet::cancel()
     Q_EMIT afterCancel();
     notifyReset();
     afterMove();
+}
+
+// Drops the record under the cursor from the rows and the view; the cursor stays on the record
+// that took its place, or on the new last one.
+void ClientDataSet::eraseCurrentRow()
+{
+    const int at = m_view[m_cur];
+    m_rows.erase(m_rows.begin() + at);
+    m_view.erase(m_view.begin() + m_cur);
+    for (int &v : m_view) {
+        if (v > at)
+            --v;
+    }
+    if (m_cur >= int(m_view.size()))
+        m_cur = int(m_view.size()) - 1;
 }
 
 Result<void> ClientDataSet::deleteRecord()
@@ -309,22 +316,14 @@ Result<void> ClientDataSet::deleteRecord()
         m_buffer.clear();
         setState(State::Browse);
     }
-    const int at = m_view[m_cur];
-    Row &row = m_rows[at];
+    Row &row = m_rows[m_view[m_cur]];
     if (row.status != UpdateStatus::Inserted) {
         Row gone = row;
         gone.status = UpdateStatus::Deleted;
         gone.changeSeq = ++m_changeSeq;
         m_deleted.push_back(std::move(gone));
     }
-    m_rows.erase(m_rows.begin() + at);
-    m_view.erase(m_view.begin() + m_cur);
-    for (int &v : m_view) {
-        if (v > at)
-            --v;
-    }
-    if (m_cur >= int(m_view.size()))
-        m_cur = int(m_view.size()) - 1;
+    eraseCurrentRow();
     m_bof = m_cur <= 0;
     m_eof = m_view.empty();
     invalidate();
