@@ -24,8 +24,11 @@ bool pAlimSend(const SignInState &state, const QString &kind, const QString &req
                const QString &msg, const QString &buttonName, const QString &buttonUrl,
                const QString &templateCode, const QString &reText)
 {
-    const ServerSettings settings = ServerSettings::load();
-    const GatewaySettings gateway = GatewaySettings::load(settings.file);
+    // The member's own login after the sign-in; the settings file's (which can only sign in)
+    // before.
+    const ServerSettings settings = state.login.user.isEmpty() ? ServerSettings::load()
+                                                               : state.login;
+    const GatewaySettings gateway = GatewaySettings::load(ServerSettings::defaultFile());
 
     // The base host first, then its backup; each message opens its own connection.
     Connection base(settings);

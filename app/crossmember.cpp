@@ -32,8 +32,8 @@ Result<QString> fCustMember(Connection &member, const SignInState &state,
 {
     if (isBlank(customerCode))
         return QString();
-    return firstValue(member, u"select korvo_cust_member($1, $2, $3)"_s,
-                      {state.gsBaseDbAddress, state.gsMemberId, customerCode});
+    Q_UNUSED(state);
+    return firstValue(member, u"select korvo_cust_member($1)"_s, {customerCode});
 }
 
 Result<QString> fMemberServer(Connection &member, const SignInState &state,
@@ -41,16 +41,16 @@ Result<QString> fMemberServer(Connection &member, const SignInState &state,
 {
     if (isBlank(memberId))
         return QString();
-    return firstValue(member, u"select korvo_member_server($1, $2)"_s,
-                      {state.gsBaseDbAddress, memberId});
+    Q_UNUSED(state);
+    return firstValue(member, u"select korvo_member_server($1)"_s, {memberId});
 }
 
 Result<QString> fServerAddress(Connection &member, const SignInState &state, const QString &host)
 {
     if (isBlank(host))
         return QString();
-    return firstValue(member, u"select korvo_server_address($1, $2)"_s,
-                      {state.gsBaseDbAddress, host});
+    Q_UNUSED(state);
+    return firstValue(member, u"select korvo_server_address($1)"_s, {host});
 }
 
 Result<QString> pUserNotice(Connection &member, const SignInState &state,
@@ -61,9 +61,8 @@ Result<QString> pUserNotice(Connection &member, const SignInState &state,
     // Drawing the number and writing the own row happen in one server call under a lock, so
     // two sends of the same user at the same moment never share a number.
     auto no = firstValue(member,
-                         u"select korvo_notice_add($1, $2, $3, $4, array['*'], $5, '3', 'C', null)"_s,
-                         {state.gsMemberId, state.gsUserId, state.gsServerDate, targetMemberId,
-                          text});
+                         u"select korvo_notice_add($1, $2, $3, array['*'], $4, '3', 'C', null)"_s,
+                         {state.gsUserId, state.gsServerDate, targetMemberId, text});
     if (!no || targetMemberId == state.gsMemberId)
         return no;
     auto server = fMemberServer(member, state, targetMemberId);
@@ -74,9 +73,9 @@ Result<QString> pUserNotice(Connection &member, const SignInState &state,
     auto address = fServerAddress(member, state, server.value());
     if (!address)
         return address.error();
-    auto copied = member.query(u"select korvo_notice_copy($1, $2, $3, $4, $5, $6)"_s,
-                               {address.value(), state.gsMemberId, state.gsUserId,
-                                state.gsServerDate, no.value(), targetMemberId});
+    auto copied = member.query(u"select korvo_notice_copy($1, $2, $3, $4, $5)"_s,
+                               {address.value(), state.gsUserId, state.gsServerDate, no.value(),
+                                targetMemberId});
     if (!copied)
         return copied.error();
     return no;
@@ -85,9 +84,9 @@ Result<QString> pUserNotice(Connection &member, const SignInState &state,
 Result<bool> pUserNoticeMarkRead(Connection &member, const SignInState &state,
                                  const NoticeKey &key)
 {
-    auto rows = member.query(u"select korvo_notice_mark_read($1, $2, $3, $4, $5, $6, $7, $8)"_s,
-                             {state.gsBaseDbAddress, state.gsMemberServer, key.mid, key.sid,
-                              key.sdate, key.fid, key.tmid, key.no});
+    auto rows = member.query(u"select korvo_notice_mark_read($1, $2, $3, $4, $5, $6, $7)"_s,
+                             {state.gsMemberServer, key.mid, key.sid, key.sdate, key.fid,
+                              key.tmid, key.no});
     if (!rows)
         return rows.error();
     return rows->rowCount() > 0 && rows->text(0, 0) == u"t"_s;

@@ -28,9 +28,7 @@ namespace {
 // the network with a server on record (company records of the own database).
 const auto kCustomersSql =
     u"select c.ccode, c.cname, c.cno, e.member_mid "
-    "  from customer c, enter e, "
-    "       dblink(korvo_link(:base), 'select mid from member where mchk = ''1'' "
-    "and coalesce(mserver, '''') <> '''' and coalesce(modate, '''') = ''''') as m(mid varchar(10)) "
+    "  from customer c, enter e, korvo_builder_members() m "
     " where c.member_mid = :mid and c.cno = e.eno and m.mid = e.member_mid "
     " order by cname, ccode"_s;
 
@@ -197,7 +195,7 @@ Result<void> TfrmHlpCust::FormCreate()
 {
     pImeClear(this);
     auto from = openWithValues(cdsCustFrom, m_scki, u"dstpFind2"_s, kCustomersSql,
-                         {m_state.gsBaseDbAddress, m_state.gsMemberId});
+                         {m_state.gsMemberId});
     if (!from)
         return from;
     cdsCustFrom.setIndexFieldNames(u"cname;ccode"_s);

@@ -18,11 +18,7 @@ namespace {
 Result<QStringList> receivingUsers(Connection &member, const QString &tmid,
                                    const QString &address)
 {
-    auto rows = address.isEmpty()
-        ? member.query(u"select puid from puser where member_mid = $1 "
-                       "and coalesce(puscode, '') = '' and pcuse <> '1' order by puid"_s,
-                       {tmid})
-        : member.query(u"select puid from korvo_partner_users($1, $2)"_s, {address, tmid});
+    auto rows = member.query(u"select puid from korvo_partner_users($1, $2)"_s, {address, tmid});
     if (!rows)
         return rows.error();
     QStringList users;
@@ -66,16 +62,15 @@ Result<QString> sendOne(Connection &member, const SignInState &state,
     const QString userList = QString::fromUtf8(
         QJsonDocument(QJsonArray::fromStringList(users.value())).toJson(QJsonDocument::Compact));
     auto added = member.query(
-        u"select korvo_notice_add($1, $2, $3, $4, "
-        "(select array_agg(f) from json_array_elements_text($5::json) as f), $6, 'M', null, $7)"_s,
-        {state.gsMemberId, state.gsUserId, noticeDate, tmid.value(), userList, text, lastDate});
+        u"select korvo_notice_add($1, $2, $3, "
+        "(select array_agg(f) from json_array_elements_text($4::json) as f), $5, 'M', null, $6)"_s,
+        {state.gsUserId, noticeDate, tmid.value(), userList, text, lastDate});
     if (!added)
         return added.error();
     const QString no = added->text(0, 0);
     if (!address.isEmpty()) {
-        auto copied = member.query(u"select korvo_notice_copy($1, $2, $3, $4, $5, $6)"_s,
-                                   {address, state.gsMemberId, state.gsUserId, noticeDate, no,
-                                    tmid.value()});
+        auto copied = member.query(u"select korvo_notice_copy($1, $2, $3, $4, $5)"_s,
+                                   {address, state.gsUserId, noticeDate, no, tmid.value()});
         if (!copied)
             return copied.error();
     }

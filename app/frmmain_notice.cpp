@@ -31,7 +31,7 @@ NoticeLogin TfrmMain::noticeLogin() const
 {
     const SignInState &s = m_ctx.signIn;
     return { s.gsMemberId, s.gsPrgCode, s.gsUserId, s.gsMasterUserId, s.gsServerDate,
-        s.gsSessionKey, s.gsMemberServer, s.gsBaseHost };
+        s.gsSessionKey, s.gsMemberServer, s.gsBaseHost, s.login };
 }
 
 void TfrmMain::showNoticeWindow()

@@ -18,6 +18,9 @@ Result<void> pHlpOneB(const SignInState &state, const HlpOneArgs &args)
     if (findFormOrModule(u"frmHlpOneB"_s))
         return {};
     TfrmHlpOneB dialog;
+    // The central database is read as the signed-in member.
+    if (!state.login.user.isEmpty())
+        dialog.SQLConnection.setSettings(state.login);
     if (!dialog.SQLConnection.connected()) {
         auto connected = pConnect(dialog.SQLConnection, u"HostName= "_s + state.gsBaseHost);
         if (!connected)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/serversettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +40,7 @@ struct SignInState
     QString gsBaseHost;         // host of the base server (its backup after a fall-back)
     QString gsBaseDbAddress;    // database address of the central database
     QString gsMemberServer;     // host of the member's own server
+    ServerSettings login;       // the member's role and password, for every further connection
     QString gsServerIP;         // address suffix from the command line or the IP setting
     QString gsUpdaterPath;      // updater to open after the windows are gone
 

@@ -66,7 +66,7 @@ WatchdogVerdict watchdogTick(Connection &conn, const NoticeLogin &login)
             return WatchdogVerdict::Keep;
         }
     }
-    auto member = conn.query(u"select * from member where mid = $1"_s, { login.memberId });
+    auto member = conn.query(u"select mid from member where mid = $1"_s, { login.memberId });
     if (!member) {
         qCWarning(lcPoll) << "watchdog: member row:" << member.error().text();
         if (!conn.connected() && !login.memberServer.isEmpty()) {

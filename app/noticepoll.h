@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/result.h"
+#include "platform/data/serversettings.h"
 
 #include <QString>
 #include <QVariantList>
@@ -20,6 +21,7 @@ struct NoticeLogin
     QString sessionKey; // this computer's sign-in key
     QString memberServer; // host of the member's own server
     QString baseHost; // host of the base server
+    ServerSettings serverLogin; // the member's role, for connections of their own
 };
 
 // The unread-notice query: the member's notes to itself and other members' notices to it,

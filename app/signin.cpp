@@ -49,8 +49,18 @@ QString fGetLocalIP()
 SignInFlow::SignInFlow(AppContext &ctx, Connection &base, Connection &member,
                        SignInSettings settings, SignInHooks hooks)
     : m_ctx(ctx), m_base(base), m_member(member), m_settings(std::move(settings)),
-      m_hooks(std::move(hooks))
+      m_hooks(std::move(hooks)), m_gate(base.settings())
 {
+}
+
+void SignInFlow::backToGate()
+{
+    for (Connection *conn : {&m_base, &m_member}) {
+        if (conn->settings().user != m_gate.user) {
+            conn->close();
+            conn->setSettings(m_gate);
+        }
+    }
 }
 
 void SignInFlow::serverMessage(const QString &host)
@@ -107,8 +117,7 @@ bool SignInFlow::connectMember()
         for (const QString &baseHost : baseHosts) {
             if (baseHost.isEmpty() || !central.openHost(baseHost).ok())
                 continue;
-            auto rows = central.query(u"select dbaddress from serverinfo where appdomain = $1"_s,
-                                      {host});
+            auto rows = central.query(u"select korvo_gate_server_address($1)"_s, {host});
             if (rows.ok() && rows->rowCount() > 0 && !rows->text(0, 0).trimmed().isEmpty()) {
                 known->insert(host, rows->text(0, 0).trimmed());
                 return known->value(host);
@@ -150,20 +159,47 @@ SignInOutcome SignInFlow::failure(bool memberStep, const QString &text, const QS
     return outcome;
 }
 
+bool SignInFlow::signInAsMember(const QString &login, const QString &password)
+{
+    SignInState &s = m_ctx.signIn;
+    if (login.isEmpty()) {
+        serverMessage(s.gsMemberServer);
+        return false;
+    }
+    s.login = m_member.settings().withLogin(login, password);
+    const QString memberAddress = m_member.address();
+    m_member.setSettings(s.login);
+    if (!m_member.openAddress(memberAddress).ok()) {
+        serverMessage(s.gsMemberServer);
+        return false;
+    }
+    // Every further connection of this client (messages, partners) goes as the member too.
+    m_ctx.SQLConnection2.setSettings(s.login);
+    m_ctx.SQLConnectionC.setSettings(s.login);
+    const QString baseAddress = m_base.address();
+    m_base.setSettings(s.login);
+    if (!m_base.openAddress(baseAddress).ok()) {
+        serverMessage(s.gsBaseHost);
+        return false;
+    }
+    return true;
+}
+
 SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
 {
     SignInState &s = m_ctx.signIn;
 
+    // An attempt that got past the member password left the connections as the member; every
+    // attempt starts over at the gate.
+    backToGate();
     if (!connectBase()) {
         serverMessage(m_settings.baseHost);
         return {};
     }
-    auto info = m_base.query(u"select dbaddress from serverinfo where appdomain = $1"_s,
-                             {m_settings.baseHost});
+    auto info = m_base.query(u"select korvo_gate_server_address($1)"_s, {m_settings.baseHost});
     s.gsBaseDbAddress = info.ok() && info->rowCount() > 0 ? info->text(0, 0) : QString();
 
-    auto central = m_base.query(
-        u"select mserver from member where mid = $1 and mchk = '0'"_s, {entry.mid});
+    auto central = m_base.query(u"select korvo_gate_member_server($1)"_s, {entry.mid});
     s.gsMemberServer = central.ok() && central->rowCount() > 0 ? central->text(0, 0) : QString();
     if (s.gsMemberServer.trimmed().isEmpty()) {
         showMessage(u" 회원 ID 를 찾을 수 없습니다. 회원 ID 를 확인하십시오."_s);
@@ -188,32 +224,43 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
         return {};
     }
 
-    // The member row without its passwords; the check runs on the server.
-    auto member = m_member.query(
-        u"select m.mmsid, m.mchk, m.mauthkey, korvo_member_password_ok(m.mid, $2) as pwok, "
-        u"(select e.ename from enter e where e.member_mid = btrim(m.mid) "
-        u"order by e.ecode limit 1) as ename "
-        u"from member m where m.mid = $1"_s,
-        {entry.mid, entry.mpw});
-    if (!member.ok()) {
+    // The member password is checked by the gate on the server; only then does the client
+    // sign in as the member's own role, whose password is the member password.
+    auto check = m_member.query(u"select known, pwok, login from korvo_gate_member_check($1, $2)"_s,
+                                {entry.mid, entry.mpw});
+    if (!check.ok() || check->rowCount() == 0) {
         serverMessage(s.gsMemberServer);
         return {};
     }
-    if (member->rowCount() == 0) {
+    if (fieldText(check.value(), 0, u"known"_s) != u"t"_s) {
         SignInOutcome o;
         o.clearMid = o.clearMpw = true;
         o.focus = LoginBox::Mid;
         return failure(true, u"등록된 아이디가 없습니다."_s, {}, o);
     }
-    const QString mmsid = fieldText(member.value(), 0, u"mmsid"_s);
-    s.gsMasterUserId = mmsid;
-    s.gsMasterUserPw.clear(); // never read; windows check a typed text on the server
-    if (fieldText(member.value(), 0, u"pwok"_s) != u"t"_s) {
+    if (fieldText(check.value(), 0, u"pwok"_s) != u"t"_s) {
         SignInOutcome o;
         o.clearMpw = true;
         o.focus = LoginBox::Mpw;
         return failure(true, u"패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s, {}, o);
     }
+    if (!signInAsMember(fieldText(check.value(), 0, u"login"_s), entry.mpw))
+        return {};
+
+    // The member row without its passwords and keys.
+    auto member = m_member.query(
+        u"select m.mmsid, m.mchk, "
+        u"(select e.ename from enter e where e.member_mid = btrim(m.mid) "
+        u"order by e.ecode limit 1) as ename "
+        u"from member m where m.mid = $1"_s,
+        {entry.mid});
+    if (!member.ok() || member->rowCount() == 0) {
+        serverMessage(s.gsMemberServer);
+        return {};
+    }
+    const QString mmsid = fieldText(member.value(), 0, u"mmsid"_s);
+    s.gsMasterUserId = mmsid;
+    s.gsMasterUserPw.clear(); // never read; windows check a typed text on the server
 
     s.gsMemberId = entry.mid.trimmed();
     s.gsCompanyName = fieldText(member.value(), 0, u"ename"_s);
@@ -255,7 +302,7 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
     }
     if (user->rowCount() > 0)
         return userSignIn(entry, keys);
-    return masterSignIn(entry, mmsid, fieldText(member.value(), 0, u"mauthkey"_s), keys);
+    return masterSignIn(entry, mmsid, keys);
 }
 
 } // namespace korvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/menulimit.h"
+#include "platform/data/serversettings.h"
 
 #include <QList>
 #include <QString>
@@ -104,11 +105,14 @@ public:
 private:
     bool connectBase();
     bool connectMember();
+    // Reopens the member and base connections as the member's role; false (with the server
+    // message shown) when either cannot be opened.
+    bool signInAsMember(const QString &login, const QString &password);
+    void backToGate();
     SignInOutcome failure(bool memberStep, const QString &text, const QString &caption,
                           SignInOutcome outcome);
     SignInOutcome userSignIn(const SignInEntry &entry, IniFile &keys);
-    SignInOutcome masterSignIn(const SignInEntry &entry, const QString &mmsid,
-                               const QString &mauthkey, IniFile &keys);
+    SignInOutcome masterSignIn(const SignInEntry &entry, const QString &mmsid, IniFile &keys);
     void appendKeysHeldHere(const IniFile &keys, std::vector<Statement> &work) const;
     bool loadSettingsRow();
     QList<MenuLimitRow> loadMenuRights();
@@ -124,6 +128,7 @@ private:
     SignInSettings m_settings;
     SignInHooks m_hooks;
     int m_failures = 0;
+    ServerSettings m_gate;   // the settings file's login, which can only sign in
 };
 
 } // namespace korvo

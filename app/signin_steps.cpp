@@ -108,8 +108,7 @@ SignInOutcome SignInFlow::userSignIn(const SignInEntry &entry, IniFile &keys)
 {
     SignInState &s = m_ctx.signIn;
     auto row = m_member.query(
-        u"select puid, puname, pthp, pcuse, puauthkey, "
-        u"korvo_user_password_ok(member_mid, puid, $3) as pwok "
+        u"select puid, puname, pthp, pcuse, puauthkey, korvo_user_password_ok(puid, $3) as pwok "
         u"from puser where member_mid = $1 and puid = $2 order by program_prgcode limit 1"_s,
         {s.gsMemberId, entry.puid, entry.pupw});
     if (!row.ok() || row->rowCount() == 0) {
@@ -142,8 +141,8 @@ SignInOutcome SignInFlow::userSignIn(const SignInEntry &entry, IniFile &keys)
     const QString userId = entry.puid.trimmed();
     const QString key = newSessionKey();
     std::vector<Statement> work{
-        {u"update member set mauthkey = null where mid = $1 and coalesce(mauthkey, '') = $2"_s,
-         {s.gsMemberId, keys.readString(kAdminSection, s.gsMasterUserId)}}};
+        {u"select korvo_master_key_release($1)"_s,
+         {keys.readString(kAdminSection, s.gsMasterUserId)}}};
     appendKeysHeldHere(keys, work);
     work.push_back({u"update puser set puauthkey = $3 where member_mid = $1 and puid = $2"_s,
                     {s.gsMemberId, entry.puid, key}});
@@ -175,15 +174,14 @@ SignInOutcome SignInFlow::userSignIn(const SignInEntry &entry, IniFile &keys)
 }
 
 SignInOutcome SignInFlow::masterSignIn(const SignInEntry &entry, const QString &mmsid,
-                                       const QString &mauthkey, IniFile &keys)
+                                       IniFile &keys)
 {
     SignInState &s = m_ctx.signIn;
     const QString masterId = entry.puid.trimmed();
     bool passwordOk = false;
     // A member without a master id has no master sign-in at all.
     if (!mmsid.isEmpty() && mmsid == masterId) {
-        auto ok = m_member.query(u"select korvo_master_password_ok($1, $2)"_s,
-                                 {s.gsMemberId, entry.pupw});
+        auto ok = m_member.query(u"select korvo_master_password_ok($1)"_s, {entry.pupw});
         passwordOk = ok.ok() && ok->rowCount() > 0 && ok->text(0, 0) == u"t"_s;
     }
     if (!passwordOk) {
@@ -195,7 +193,13 @@ SignInOutcome SignInFlow::masterSignIn(const SignInEntry &entry, const QString &
 
     // A key left behind by a computer that crashed would otherwise keep the master out for
     // ever: the master is asked, as users are, and takes the key over on Yes.
-    if (!mauthkey.isEmpty() && mauthkey != keys.readString(kAdminSection, mmsid)) {
+    auto held = m_member.query(u"select korvo_master_key_state($1)"_s,
+                               {keys.readString(kAdminSection, mmsid)});
+    if (!held.ok() || held->rowCount() == 0) {
+        serverMessage(s.gsMemberServer);
+        return {};
+    }
+    if (held->text(0, 0) == u"other"_s) {
         if (!askTakeOver(u"관리자는 이미 사용중입니다."_s)) {
             SignInOutcome o;
             o.focus = LoginBox::Puid;
@@ -291,8 +295,7 @@ SignInOutcome SignInFlow::signUpCheck()
     };
     if (!connectBase())
         return refuse();
-    auto info = m_base.query(u"select dbaddress from serverinfo where appdomain = $1"_s,
-                             {m_settings.baseHost});
+    auto info = m_base.query(u"select korvo_gate_server_address($1)"_s, {m_settings.baseHost});
     s.gsBaseDbAddress = info.ok() && info->rowCount() > 0 ? info->text(0, 0) : QString();
     m_base.close();
     if (s.gsBaseDbAddress.trimmed().isEmpty())

@@ -147,7 +147,7 @@ void StartNotices::pNoticeCust()
 bool StartNotices::recordGongChoice(const NoticeLogin &login, bool hidden)
 {
     // The sign-in's own base connection is gone by now: the choice opens one of its own.
-    Connection base;
+    Connection base(login.serverLogin.user.isEmpty() ? ServerSettings::load() : login.serverLogin);
     if (auto opened = base.openHost(login.baseHost); !opened) {
         qCWarning(lcStartNotice) << "general notice choice not kept:" << opened.error().text();
         return false;

@@ -104,7 +104,13 @@ int runApplication(int argc, char *argv[])
     }
 
     app.setApplicationDisplayName(u"(주)제림 dud arudoz KorvoPro"_s);
-    AppContext ctx;
+    // Without its settings file the client cannot reach any server: name the file and end.
+    const ServerSettings settings = ServerSettings::load();
+    if (const QString problem = settings.problem(); !problem.isEmpty()) {
+        fMsgBox(problem, u"경고"_s, MB_OK);
+        return 1;
+    }
+    AppContext ctx(settings);
     loadFixedHosts(ctx.signIn);
     ctx.signIn.gsServerIP = serverIpFrom(app.arguments());
 

@@ -121,7 +121,7 @@ Connection::Resolver Connection::centralResolver(const ServerSettings &settings)
         if (!opened.ok())
             return opened.error();
         Result<QueryResult> r = central.query(
-            u"select dbaddress from serverinfo where appdomain = $1"_s, {host.trimmed()});
+            u"select korvo_gate_server_address($1)"_s, {host.trimmed()});
         if (!r.ok())
             return r.error();
         if (r->rowCount() == 0 || r->text(0, 0).trimmed().isEmpty())

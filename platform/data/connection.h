@@ -59,7 +59,7 @@ public:
     void setSettings(ServerSettings settings) { m_settings = std::move(settings); }
     void setResolver(Resolver resolver) { m_resolver = std::move(resolver); }
     // A resolver that looks host names up in the central serverinfo table (appdomain ->
-    // dbaddress) on the base server, or on its backup when the base cannot be reached.
+    // dbaddress, through the gate's korvo_gate_server_address) on the base server, or on its backup when the base cannot be reached.
     // Answers are remembered for the resolver's lifetime.
     static Resolver centralResolver(const ServerSettings &settings);
 

@@ -1,10 +1,10 @@
 #include "platform/data/serversettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSettings>
 
-#include <arpa/inet.h>
 
 using namespace Qt::StringLiterals;
 
@@ -34,11 +34,17 @@ ServerSettings ServerSettings::load(const QString &file)
 {
     ServerSettings s;
     s.file = file;
+    const QFileInfo info(file);
+    s.readable = info.isFile() && info.isReadable();
     QSettings ini(file, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        s.readable = false;
     s.port = ini.value(u"database/port"_s, s.port).toInt();
     s.dbname = ini.value(u"database/dbname"_s, s.dbname).toString();
     s.user = ini.value(u"database/user"_s, s.user).toString();
     s.password = ini.value(u"database/password"_s).toString();
+    s.sslMode = ini.value(u"database/sslmode"_s, s.sslMode).toString();
+    s.sslRootCert = ini.value(u"database/sslrootcert"_s).toString();
     s.baseHost = ini.value(u"hosts/base"_s).toString();
     s.backupHost = ini.value(u"hosts/backup"_s).toString();
     ini.beginGroup(u"addresses"_s);
@@ -49,6 +55,27 @@ ServerSettings ServerSettings::load(const QString &file)
     return s;
 }
 
+QString ServerSettings::problem() const
+{
+    const QString where = QDir::toNativeSeparators(file);
+    if (!QFileInfo::exists(file))
+        return u"설정 파일이 없습니다.(%1)"_s.arg(where);
+    if (!readable)
+        return u"설정 파일을 읽을 수 없습니다.(%1)"_s.arg(where);
+    if (baseHost.trimmed().isEmpty())
+        return u"설정 파일에 기준 서버가 없습니다.([hosts] base, %1)"_s.arg(where);
+    return {};
+}
+
+ServerSettings ServerSettings::withLogin(const QString &loginUser,
+                                         const QString &loginPassword) const
+{
+    ServerSettings s = *this;
+    s.user = loginUser;
+    s.password = loginPassword;
+    return s;
+}
+
 QString ServerSettings::addressOf(const QString &host) const
 {
     return addresses.value(host.trimmed().toLower());
@@ -56,15 +83,15 @@ QString ServerSettings::addressOf(const QString &host) const
 
 QString ServerSettings::connectionString(const QString &address, int connectTimeoutSeconds) const
 {
-    // hostaddr for a numeric address, host for a name or a socket folder.
-    unsigned char buf[16];
-    const QByteArray latin = address.trimmed().toLatin1();
-    const bool numeric = inet_pton(AF_INET, latin.constData(), buf) == 1
-                         || inet_pton(AF_INET6, latin.constData(), buf) == 1;
-    return u"%1=%2 port=%3 dbname=%4 user=%5 password=%6 connect_timeout=%7"_s.arg(
-        numeric ? u"hostaddr"_s : u"host"_s, connValue(address), QString::number(port),
-        connValue(dbname), connValue(user), connValue(password),
-        QString::number(connectTimeoutSeconds));
+    // The address goes in as host (a numeric one is not looked up), so that verify-full checks
+    // the server's certificate against it.
+    QString text = u"host=%1 port=%2 dbname=%3 user=%4 password=%5 connect_timeout=%6"_s.arg(
+        connValue(address.trimmed()), QString::number(port), connValue(dbname), connValue(user),
+        connValue(password), QString::number(connectTimeoutSeconds));
+    text += u" sslmode="_s + connValue(sslMode.isEmpty() ? u"verify-full"_s : sslMode);
+    if (!sslRootCert.isEmpty())
+        text += u" sslrootcert="_s + connValue(sslRootCert);
+    return text;
 }
 
 } // namespace korvo

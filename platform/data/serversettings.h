@@ -6,25 +6,37 @@
 namespace korvo {
 
 // The client's settings for reaching the servers, read from an INI file:
-//   [database]  port, dbname, user, password
+//   [database]  port, dbname, user, password      the gate login (it can only sign in)
+//               sslmode, sslrootcert              TLS: verify-full against that authority
 //   [hosts]     base, backup        host names of the base server and its backup
 //   [addresses] <host name>=<address>
 // The file is the one named by the environment variable KORVO_SETTINGS, else
-// ~/.config/korvo/korvo.ini. A missing file gives the defaults (port 5432, database and user
-// "ubo", no password, no hosts). The password is never logged.
+// ~/.config/korvo/korvo.ini. A missing file gives the defaults (port 5432, database "ubo",
+// user "korvo_gate", no password, no hosts) and says so in problem(). After the sign-in the
+// member's connections use withLogin() of the same settings. The password is never logged.
 struct ServerSettings
 {
     QString file;            // where the settings came from
     int port = 5432;
     QString dbname = QStringLiteral("ubo");
-    QString user = QStringLiteral("ubo");
+    QString user = QStringLiteral("korvo_gate");
     QString password;
+    QString sslMode = QStringLiteral("verify-full");
+    QString sslRootCert;     // the certificate authority's file
     QString baseHost;        // [hosts] base
     QString backupHost;      // [hosts] backup
     QHash<QString, QString> addresses;   // host name (lower case) -> address
 
+    bool readable = false;   // the file was there and could be read
+
     static QString defaultFile();
     static ServerSettings load(const QString &file = defaultFile());
+
+    // What keeps these settings from reaching any server (no file, an unreadable one, no base
+    // host), naming the file; empty when nothing does.
+    QString problem() const;
+    // The same servers under another login (a member's role and its password).
+    ServerSettings withLogin(const QString &loginUser, const QString &loginPassword) const;
 
     // The address of a host name from [addresses] (case-insensitive), else empty.
     QString addressOf(const QString &host) const;

@@ -10,17 +10,46 @@ create table if not exists serverinfo (
     dbaddress varchar(60)
 );
 
--- Server-side secrets: the password that servers use to reach each other and the network that
--- peers must lie in. Only the functions below read it; the client role has no right on it.
+-- The roles every server knows (cluster-wide; the loading superuser makes them when missing):
+--   korvo_member  group of the member roles ("km_" + member id), one login per member company
+--   korvo_gate    the client's login before a member is known: calls korvo_gate_* only
+--   korvo_peer    the login servers reach each other with: calls korvo_peer_* only
+do $$ begin
+    if not exists (select 1 from pg_roles where rolname = 'korvo_member') then
+        create role korvo_member nologin;
+    end if;
+    if not exists (select 1 from pg_roles where rolname = 'korvo_gate') then
+        create role korvo_gate login;
+    end if;
+    if not exists (select 1 from pg_roles where rolname = 'korvo_peer') then
+        create role korvo_peer login;
+    end if;
+end $$;
+
+-- The member company of the session: the member role's name without its "km_" prefix; NULL
+-- for every other login. Inlined into the row policies, so it costs nothing per row.
+create or replace function korvo_mid() returns text
+language sql stable as $$
+    select case when session_user::text like 'km\_%' then substr(session_user::text, 4) end
+$$;
+
+-- The role of a member company.
+create or replace function korvo_member_role_name(p_mid text) returns text
+language sql immutable as $$
+    select 'km_' || p_mid
+$$;
+
+-- Server-side secrets: the password of the peer login, the network that peers must lie in and
+-- the address of the central database. Only the functions below read it.
 create table if not exists korvo_secret (
     name  text primary key,
     value text not null
 );
 revoke all on korvo_secret from public;
 
--- Opens (or reuses) a named dblink connection to the database at p_address and returns its name,
--- so that client SQL can say dblink(korvo_link(addr), '...') without carrying a password.
--- The address must be an IP address inside the configured peer network.
+-- Opens (or reuses) a named dblink connection to the database at p_address, as the peer login,
+-- and returns its name. The address must be one host address (no network, no other words)
+-- inside the configured peer network. Only server functions call it.
 create or replace function korvo_link(p_address text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
@@ -28,12 +57,19 @@ declare
     v_name text;
     v_secret text;
     v_net text;
+    v_ca text;
 begin
+    if p_address is null then
+        raise exception 'korvo_link: no database address given';
+    end if;
     begin
         v_addr := trim(p_address)::inet;
     exception when others then
         raise exception 'korvo_link: "%" is not a database address', p_address;
     end;
+    if masklen(v_addr) <> (case family(v_addr) when 4 then 32 else 128 end) then
+        raise exception 'korvo_link: "%" is not a single host address', p_address;
+    end if;
     select value into v_net from korvo_secret where name = 'peer_net';
     if v_net is null or not (v_addr <<= v_net::inet) then
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
@@ -47,11 +83,22 @@ begin
             perform dblink_disconnect(v_name);
         end;
     end if;
-    select value into v_secret from korvo_secret where name = 'dblink_password';
+    select value into v_secret from korvo_secret where name = 'peer_password';
+    select value into v_ca from korvo_secret where name = 'peer_ca';
+    -- Sessions between servers are encrypted, and checked against the network's authority
+    -- when one is configured.
     perform dblink_connect(v_name,
-        format('hostaddr=%s port=5432 dbname=ubo user=ubo password=%s connect_timeout=5',
-               host(v_addr), v_secret));
+        format('host=%s port=5432 dbname=ubo user=korvo_peer password=%s connect_timeout=15 %s',
+               host(v_addr), v_secret,
+               case when coalesce(v_ca, '') = '' then 'sslmode=require'
+                    else format('sslmode=verify-full sslrootcert=%s', v_ca) end));
     return v_name;
 end $$;
 revoke all on function korvo_link(text) from public;
-grant execute on function korvo_link(text) to ubo;
+
+-- The central database's address (the base server's own), as netctl or the operator set it.
+create or replace function korvo_central_address() returns text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select value from korvo_secret where name = 'central_address'), '')
+$$;
+revoke all on function korvo_central_address() from public;

@@ -25,20 +25,20 @@ $$;
 
 -- Hash of a password; NULL stays NULL, a hash stays as it is.
 create or replace function korvo_hash_password(p text) returns text
-language sql volatile set search_path = public, pg_temp as $$
+language sql volatile security definer set search_path = public, pg_temp as $$
     select case
         when p is null then null
         when korvo_is_password_hash(p) then p
-        else crypt(p, gen_salt('bf', 6))
+        else crypt(p, gen_salt('bf', 10))
     end
 $$;
 
 create or replace function korvo_hash_master_password(p text) returns text
-language sql volatile set search_path = public, pg_temp as $$
+language sql volatile security definer set search_path = public, pg_temp as $$
     select case
         when p is null then null
         when korvo_is_password_hash(p) then p
-        else crypt(korvo_master_text(p), gen_salt('bf', 6))
+        else crypt(korvo_master_text(p), gen_salt('bf', 10))
     end
 $$;
 
@@ -53,30 +53,202 @@ language sql stable set search_path = public, pg_temp as $$
     end
 $$;
 
--- Member password check on the member's own server (exact text).
-create or replace function korvo_member_password_ok(p_mid text, p_pw text) returns boolean
-language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce((select korvo_password_fits(p_pw, m.mpw) from member m where m.mid = p_mid),
-                    false)
-$$;
+-- Wrong passwords per member ("" user: the member password; "*": the master password; else a
+-- user id). From the 6th failure in a row every check waits one second; the 10th locks the
+-- id for 15 minutes, during which every check fails. A right password clears the count.
+create table if not exists korvo_signin_try (
+    mid           text not null,
+    puid          text not null,
+    failures      integer not null default 0,
+    locked_until  timestamptz,
+    primary key (mid, puid)
+);
+revoke all on korvo_signin_try from public;
 
--- User password check (exact text).
-create or replace function korvo_user_password_ok(p_mid text, p_puid text, p_pw text)
+create or replace function korvo_signin_counted(p_mid text, p_puid text, p_ok boolean)
 returns boolean
+language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    v_try korvo_signin_try;
+begin
+    select * into v_try from korvo_signin_try where mid = p_mid and puid = p_puid for update;
+    if found and v_try.locked_until is not null and v_try.locked_until > clock_timestamp() then
+        return false;
+    end if;
+    if p_ok then
+        delete from korvo_signin_try where mid = p_mid and puid = p_puid;
+        return true;
+    end if;
+    insert into korvo_signin_try as t (mid, puid, failures)
+    values (p_mid, p_puid, 1)
+    on conflict (mid, puid) do update
+        set failures = case when t.locked_until is not null then 1 else t.failures + 1 end,
+            locked_until = null
+    returning * into v_try;
+    if v_try.failures >= 10 then
+        update korvo_signin_try set locked_until = clock_timestamp() + interval '15 minutes'
+         where mid = p_mid and puid = p_puid;
+    end if;
+    if v_try.failures >= 6 then
+        perform pg_sleep(1);
+    end if;
+    return false;
+end $$;
+revoke all on function korvo_signin_counted(text, text, boolean) from public;
+
+-- Makes (or brings up to date) the role of a member company on this server: a login in
+-- korvo_member whose password is the member password (stored by the server as SCRAM). Called by
+-- the demo load, the sign-up and operators; never by a member or the gate.
+create or replace function korvo_admin_member_role(p_mid text, p_password text) returns text
+language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    v_role text := korvo_member_role_name(p_mid);
+begin
+    if coalesce(p_mid, '') = '' or p_mid !~ '^[A-Za-z0-9_.-]{1,10}$' then
+        raise exception 'korvo_admin_member_role: "%" is not a member id', p_mid;
+    end if;
+    if coalesce(p_password, '') = '' then
+        raise exception 'korvo_admin_member_role: the member % has no password', p_mid;
+    end if;
+    if not exists (select 1 from pg_roles where rolname = v_role) then
+        execute format('create role %I login nosuperuser nocreatedb nocreaterole noinherit', v_role);
+    end if;
+    execute format('alter role %I login password %L', v_role, p_password);
+    execute format('grant korvo_member to %I', v_role);
+    execute format('alter role %I inherit', v_role);
+    return v_role;
+end $$;
+revoke all on function korvo_admin_member_role(text, text) from public;
+
+drop function if exists korvo_gate_member_check(text, text);
+
+-- Sign-in steps before a member is known, for the gate login (they read no table for it).
+-- The central database's address of an application-server host (base server).
+create or replace function korvo_gate_server_address(p_host text) returns text
 language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce((select korvo_password_fits(p_pw, u.pupw) from puser u
-                      where u.member_mid = p_mid and u.puid = p_puid), false)
+    select coalesce((select dbaddress from serverinfo where appdomain = p_host), '')
 $$;
 
--- Master password check: without regard to case, after trimming.
-create or replace function korvo_master_password_ok(p_mid text, p_pw text) returns boolean
+-- The server host of a material seller (mchk "0") in the central database; '' when none.
+create or replace function korvo_gate_member_server(p_mid text) returns text
 language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce((select case
-                                when coalesce(m.mmspw, '') = '' then korvo_master_text(p_pw) = ''
-                                else korvo_password_fits(korvo_master_text(p_pw), m.mmspw)
-                            end
-                       from member m where m.mid = p_mid), false)
+    select coalesce((select mserver from member where mid = p_mid and mchk = '0'), '')
 $$;
+
+-- The member password check on the member's own server: whether the member exists here and
+-- whether the password fits (exact text), and the member's role to sign in as.
+create or replace function korvo_gate_member_check(p_mid text, p_pw text,
+                                                   out known boolean, out pwok boolean,
+                                                   out login text)
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_stored text;
+begin
+    select m.mpw into v_stored from member m where m.mid = p_mid;
+    known := found;
+    if not known then
+        pwok := false;
+        return;
+    end if;
+    pwok := korvo_signin_counted(p_mid, '', korvo_password_fits(p_pw, v_stored));
+    login := case when pwok then korvo_member_role_name(p_mid) end;
+end $$;
+
+-- Checks of the signed-in member's user and master passwords (member from the session).
+create or replace function korvo_user_password_ok(p_puid text, p_pw text) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_mid();
+    v_ok boolean;
+begin
+    select korvo_password_fits(p_pw, u.pupw) into v_ok from puser u
+     where u.member_mid = v_mid and u.puid = p_puid
+     order by u.program_prgcode limit 1;
+    if v_ok is null then
+        return false;
+    end if;
+    return korvo_signin_counted(v_mid, p_puid, v_ok);
+end $$;
+
+-- Master password: without regard to case, after trimming.
+create or replace function korvo_master_password_ok(p_pw text) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_mid();
+    v_ok boolean;
+begin
+    select case when coalesce(m.mmspw, '') = '' then korvo_master_text(p_pw) = ''
+                else korvo_password_fits(korvo_master_text(p_pw), m.mmspw) end
+      into v_ok
+      from member m where m.mid = v_mid;
+    if v_ok is null then
+        return false;
+    end if;
+    return korvo_signin_counted(v_mid, '*', v_ok);
+end $$;
+
+-- The master's sign-in key (member.mauthkey, which no member role reads): 'free' when none is
+-- held, 'same' when it equals p_key, else 'other'.
+create or replace function korvo_master_key_state(p_key text) returns text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select case when coalesce(m.mauthkey, '') = '' then 'free'
+                when m.mauthkey = coalesce(p_key, '') then 'same'
+                else 'other' end
+      from member m where m.mid = korvo_mid()
+$$;
+
+-- Gives the master's key up when it is still p_key (a key written since by another computer
+-- stays). Returns whether it was given up.
+create or replace function korvo_master_key_release(p_key text) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+begin
+    update member set mauthkey = null
+     where mid = korvo_mid() and coalesce(mauthkey, '') = coalesce(p_key, '');
+    return found;
+end $$;
+
+-- Changes the member password: the stored hash and the member's role together, here and on the
+-- central server (which takes the role's SCRAM verifier, never the password). The old password
+-- must fit.
+create or replace function korvo_member_password_change(p_old text, p_new text) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_mid();
+    v_stored text;
+    v_verifier text;
+    v_central text := korvo_central_address();
+begin
+    if v_mid is null or coalesce(p_new, '') = '' then
+        return false;
+    end if;
+    select mpw into v_stored from member where mid = v_mid for update;
+    if not found or not korvo_signin_counted(v_mid, '', korvo_password_fits(p_old, v_stored)) then
+        return false;
+    end if;
+    update member set mpw = p_new where mid = v_mid;
+    execute format('alter role %I password %L', korvo_member_role_name(v_mid), p_new);
+    select rolpassword into v_verifier from pg_authid where rolname = korvo_member_role_name(v_mid);
+    if v_central <> '' and v_central is distinct from host(inet_server_addr()) then
+        perform * from dblink(korvo_link(v_central),
+                              format('select korvo_peer_member_verifier(%L, %L)', v_mid, v_verifier))
+                 as t(done boolean);
+    end if;
+    return true;
+end $$;
+
+-- The receiving end of a password change on the central server: sets the role's verifier.
+create or replace function korvo_peer_member_verifier(p_mid text, p_verifier text) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+begin
+    if p_verifier !~ '^SCRAM-SHA-256\$' then
+        raise exception 'korvo_peer_member_verifier: not a SCRAM verifier';
+    end if;
+    if not exists (select 1 from pg_roles where rolname = korvo_member_role_name(p_mid)) then
+        return false;
+    end if;
+    execute format('alter role %I password %L', korvo_member_role_name(p_mid), p_verifier);
+    return true;
+end $$;
 
 create or replace function korvo_member_hash_trigger() returns trigger
 language plpgsql set search_path = public, pg_temp as $$
@@ -134,9 +306,7 @@ begin
     end if;
 end $$;
 
-revoke all on function korvo_member_password_ok(text, text) from public;
-revoke all on function korvo_user_password_ok(text, text, text) from public;
-revoke all on function korvo_master_password_ok(text, text) from public;
-grant execute on function korvo_member_password_ok(text, text) to ubo;
-grant execute on function korvo_user_password_ok(text, text, text) to ubo;
-grant execute on function korvo_master_password_ok(text, text) to ubo;
+-- Older checks that took the member as an argument.
+drop function if exists korvo_member_password_ok(text, text);
+drop function if exists korvo_user_password_ok(text, text, text);
+drop function if exists korvo_master_password_ok(text, text);

@@ -15,141 +15,226 @@ create table if not exists tm_cust (
     primary key (tm_mid, tm_uid, ccode)
 );
 
--- Application-server host (member.mserver) of a member, read from the central database at
--- p_base; '' when the member is unknown or has no host on record.
-create or replace function korvo_member_server(p_base text, p_mid text) returns text
-language plpgsql as $$
+-- The lookups and copies below act for the member of the session (korvo_mid()), never for a
+-- member named by an argument. They reach the central database and other servers through
+-- korvo_link as the peer login, which may only call the korvo_peer_* functions at the far end.
+
+-- Receiving ends on the central server.
+create or replace function korvo_peer_member_server(p_mid text) returns text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select mserver from member where mid = p_mid), '')
+$$;
+
+create or replace function korvo_peer_server_address(p_host text) returns text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select dbaddress from serverinfo where appdomain = p_host), '')
+$$;
+
+-- Member id of the company whose central company record carries business number p_eno.
+create or replace function korvo_peer_member_by_eno(p_eno text) returns text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select member_mid from enter where eno = p_eno limit 1), '')
+$$;
+
+-- Active construction companies with a server on record.
+create or replace function korvo_peer_builder_members() returns setof text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select mid::text from member
+     where mchk = '1' and coalesce(mserver, '') <> '' and coalesce(modate, '') = ''
+$$;
+
+-- One value of a central lookup (p_call: a korvo_peer_* call with its quoted arguments).
+create or replace function korvo_central_text(p_call text) returns text
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_server text;
+    v_value text;
+    v_central text := korvo_central_address();
+begin
+    if v_central = '' then
+        raise exception 'the central database address is not configured';
+    end if;
+    select t.v into v_value from dblink(korvo_link(v_central), 'select ' || p_call) as t(v text);
+    return coalesce(v_value, '');
+end $$;
+revoke all on function korvo_central_text(text) from public;
+
+-- Application-server host (member.mserver) of a member in the central database; '' when the
+-- member is unknown or has no host on record.
+create or replace function korvo_member_server(p_mid text) returns text
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
 begin
     if coalesce(trim(p_mid), '') = '' then
         return '';
     end if;
-    select m.mserver into v_server
-      from dblink(korvo_link(p_base), format('select mserver from member where mid = %L', p_mid))
-           as m(mserver varchar(60))
-     limit 1;
-    return coalesce(v_server, '');
+    return korvo_central_text(format('korvo_peer_member_server(%L)', p_mid));
 end $$;
 
 -- Database address (serverinfo.dbaddress) of an application-server host; '' when unknown.
-create or replace function korvo_server_address(p_base text, p_host text) returns text
-language plpgsql as $$
-declare
-    v_address text;
+create or replace function korvo_server_address(p_host text) returns text
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
 begin
     if coalesce(trim(p_host), '') = '' then
         return '';
     end if;
-    select s.dbaddress into v_address
-      from dblink(korvo_link(p_base),
-                  format('select dbaddress from serverinfo where appdomain = %L', p_host))
-           as s(dbaddress varchar(60))
-     limit 1;
-    return coalesce(v_address, '');
+    return korvo_central_text(format('korvo_peer_server_address(%L)', p_host));
 end $$;
 
--- Member id of the company behind customer p_ccode of member p_mid: the member whose company
--- record (central enter) carries the customer's business registration number; '' when none.
-create or replace function korvo_cust_member(p_base text, p_mid text, p_ccode text) returns text
-language plpgsql as $$
+-- Member id of the company behind the session member's customer p_ccode: the member whose
+-- central company record carries the customer's business registration number; '' when none.
+create or replace function korvo_cust_member(p_ccode text) returns text
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_cno text;
-    v_member text;
 begin
     if coalesce(trim(p_ccode), '') = '' then
         return '';
     end if;
-    select c.cno into v_cno from customer c where c.member_mid = p_mid and c.ccode = p_ccode;
+    select c.cno into v_cno from customer c where c.member_mid = korvo_mid() and c.ccode = p_ccode;
     if coalesce(v_cno, '') = '' then
         return '';
     end if;
-    select e.member_mid into v_member
-      from dblink(korvo_link(p_base), format('select member_mid from enter where eno = %L', v_cno))
-           as e(member_mid varchar(10))
-     limit 1;
-    return coalesce(v_member, '');
+    return korvo_central_text(format('korvo_peer_member_by_eno(%L)', v_cno));
 end $$;
 
--- Adds one notice of sender p_mid/p_sid on day p_sdate to member p_tmid: one row per receiving
--- user id in p_fids ('*' for all users), all under one new number. The number is one more than
--- the highest of that sender, user and day; drawing and inserting run under a lock on that key,
--- so two clients posting at the same moment never draw the same number. Returns the number.
-create or replace function korvo_notice_add(p_mid text, p_sid text, p_sdate text, p_tmid text,
+-- Construction companies of the network (for the customer-notice picker).
+create or replace function korvo_builder_members() returns table(mid varchar(10))
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_central text := korvo_central_address();
+begin
+    if korvo_mid() is null or v_central = '' then
+        return;
+    end if;
+    return query
+    select t.mid from dblink(korvo_link(v_central), 'select * from korvo_peer_builder_members()')
+           as t(mid varchar(10));
+end $$;
+
+-- Adds one notice of the session member's user p_sid on day p_sdate to member p_tmid: one row
+-- per receiving user id in p_fids ('*' for all users), all under one new number. The number is
+-- one more than the highest of that sender, user and day; drawing and inserting run under a
+-- lock on that key, so two clients posting at the same moment never draw the same number.
+-- Runs with the caller's rights: the rows are the caller's own.
+create or replace function korvo_notice_add(p_sid text, p_sdate text, p_tmid text,
                                             p_fids text[], p_desc text, p_fgroup text,
                                             p_pgubn text, p_edate text) returns text
 language plpgsql as $$
 declare
+    v_mid text := korvo_mid();
     v_no text;
 begin
+    if v_mid is null then
+        raise exception 'korvo_notice_add: no member signed in';
+    end if;
     perform pg_advisory_xact_lock(hashtext('usernotice'),
-                                  hashtext(p_mid || '/' || p_sid || '/' || p_sdate));
+                                  hashtext(v_mid || '/' || p_sid || '/' || p_sdate));
     select (coalesce(max(u.no::numeric), 0) + 1)::text into v_no
       from usernotice u
-     where u.mid = p_mid and u.sid = p_sid and u.sdate = p_sdate and u.no ~ '^[0-9]+$';
+     where u.mid = v_mid and u.sid = p_sid and u.sdate = p_sdate and u.no ~ '^[0-9]+$';
     insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk, fgroup, pgubn, edate)
-    select p_mid, p_sid, p_sdate, v_no, f, p_tmid, p_desc, '0', p_fgroup,
+    select v_mid, p_sid, p_sdate, v_no, f, p_tmid, p_desc, '0', p_fgroup,
            nullif(p_pgubn, ''), nullif(p_edate, '')
       from unnest(p_fids) as f;
     return v_no;
 end $$;
 
--- Copies this database's rows of one notice (sender, user, day, number, receiving member) into
--- the database at p_address, skipping rows that are there already. One remote statement, so
--- the copy lands whole or not at all. Returns the number of rows inserted there.
-create or replace function korvo_notice_copy(p_address text, p_mid text, p_sid text,
-                                             p_sdate text, p_no text, p_tmid text)
-returns integer
-language plpgsql as $$
+-- Receiving end of a notice copy: inserts the rows (a JSON array of usernotice rows) that are
+-- not there yet, all in one statement. Returns the number of rows inserted.
+create or replace function korvo_peer_notice_receive(p_rows json) returns integer
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_values text;
-    v_status text;
+    v_count integer;
 begin
-    select string_agg(format('(%L, %L, %L, %L, %L, %L, %L, %L, %L, %L, %L)',
-                             u.mid, u.sid, u.tmid, u.fid, u.sdate, u.edate, u.no, u.userdesc,
-                             u.viewchk, u.fgroup, u.pgubn), ', ')
-      into v_values
-      from usernotice u
-     where u.mid = p_mid and u.sid = p_sid and u.sdate = p_sdate and u.no = p_no
-       and u.tmid = p_tmid;
-    if v_values is null then
-        return 0;
-    end if;
-    v_status := dblink_exec(korvo_link(p_address),
-        'insert into usernotice(mid, sid, tmid, fid, sdate, edate, no, userdesc, viewchk, fgroup, pgubn) '
-        || 'select v.* from (values ' || v_values || ') '
-        || 'as v(mid, sid, tmid, fid, sdate, edate, no, userdesc, viewchk, fgroup, pgubn) '
-        || 'where not exists (select 1 from usernotice u where u.mid = v.mid and u.sid = v.sid '
-        || 'and u.sdate = v.sdate and u.no = v.no and u.fid = v.fid and u.tmid = v.tmid)');
-    return split_part(v_status, ' ', 3)::integer;
+    insert into usernotice(mid, sid, tmid, fid, sdate, edate, no, userdesc, viewchk, fgroup, pgubn)
+    select v.mid, v.sid, v.tmid, v.fid, v.sdate, v.edate, v.no, v.userdesc, v.viewchk, v.fgroup,
+           v.pgubn
+      from json_populate_recordset(null::usernotice, p_rows) v
+     where not exists (select 1 from usernotice u where u.mid = v.mid and u.sid = v.sid
+                          and u.sdate = v.sdate and u.no = v.no and u.fid = v.fid
+                          and u.tmid = v.tmid);
+    get diagnostics v_count = row_count;
+    return v_count;
 end $$;
 
--- Ids of the users of member p_tmid in the database at p_address who receive notices (no
--- sub-code, not barred from signing in). Only the id leaves that database.
+-- Copies the session member's rows of one notice (user, day, number, receiving member) into
+-- the database at p_address. One remote call, so the copy lands whole or not at all. Returns
+-- the number of rows inserted there.
+create or replace function korvo_notice_copy(p_address text, p_sid text, p_sdate text,
+                                             p_no text, p_tmid text) returns integer
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_rows json;
+    v_count integer;
+begin
+    select json_agg(u) into v_rows
+      from usernotice u
+     where u.mid = korvo_mid() and u.sid = p_sid and u.sdate = p_sdate and u.no = p_no
+       and u.tmid = p_tmid;
+    if v_rows is null then
+        return 0;
+    end if;
+    select t.n into v_count
+      from dblink(korvo_link(p_address),
+                  format('select korvo_peer_notice_receive(%L::json)', v_rows::text)) as t(n integer);
+    return v_count;
+end $$;
+
+-- Receiving end: ids of the users of member p_tmid here who receive notices (no sub-code, not
+-- barred from signing in). Only the ids leave this database.
+create or replace function korvo_peer_partner_users(p_tmid text) returns setof varchar(10)
+language sql stable security definer set search_path = public, pg_temp as $$
+    select puid from puser
+     where member_mid = p_tmid and coalesce(puscode, '') = '' and pcuse <> '1'
+     order by puid
+$$;
+
+-- Users of member p_tmid who receive notices, in the database at p_address ('' for this one).
 create or replace function korvo_partner_users(p_address text, p_tmid text)
 returns table(puid varchar(10))
-language plpgsql as $$
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
 begin
+    if korvo_mid() is null then
+        return;
+    end if;
+    if coalesce(p_address, '') = '' then
+        return query select * from korvo_peer_partner_users(p_tmid);
+        return;
+    end if;
     return query
     select p.puid
       from dblink(korvo_link(p_address),
-                  format('select puid from puser where member_mid = %L '
-                         || 'and coalesce(puscode, '''') = '''' and pcuse <> ''1'' order by puid',
-                         p_tmid))
+                  format('select * from korvo_peer_partner_users(%L)', p_tmid))
            as p(puid varchar(10));
 end $$;
 
+-- Receiving end of a read mark: the sender's copy of a notice.
+create or replace function korvo_peer_notice_mark_read(p_mid text, p_sid text, p_sdate text,
+                                                       p_fid text, p_tmid text, p_no text)
+returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+begin
+    update usernotice set viewchk = '1'
+     where mid = p_mid and sid = p_sid and sdate = p_sdate and fid = p_fid and tmid = p_tmid
+       and no = p_no;
+    return found;
+end $$;
+
 -- Marks one notice read: in this database, and in the sender's database when the sender lives
--- on another application server than p_own_server. Returns false when the sender's copy could
--- not be reached or marked (the local mark stays); true otherwise.
-create or replace function korvo_notice_mark_read(p_base text, p_own_server text, p_mid text,
-                                                  p_sid text, p_sdate text, p_fid text,
-                                                  p_tmid text, p_no text) returns boolean
-language plpgsql as $$
+-- on another application server than p_own_server. Only a notice that the session member sent
+-- or received is marked. Returns false when the sender's copy could not be reached or marked
+-- (the local mark stays); true otherwise.
+create or replace function korvo_notice_mark_read(p_own_server text, p_mid text, p_sid text,
+                                                  p_sdate text, p_fid text, p_tmid text,
+                                                  p_no text) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
+    v_me text := korvo_mid();
     v_server text;
     v_address text;
 begin
+    if v_me is null or (p_mid is distinct from v_me and p_tmid is distinct from v_me) then
+        raise exception 'korvo_notice_mark_read: the notice is not the member''s';
+    end if;
     update usernotice set viewchk = '1'
      where mid = p_mid and sid = p_sid and sdate = p_sdate and fid = p_fid and tmid = p_tmid
        and no = p_no;
@@ -157,18 +242,46 @@ begin
         return true;
     end if;
     begin
-        v_server := korvo_member_server(p_base, p_mid);
+        v_server := korvo_member_server(p_mid);
         if v_server = '' or v_server = p_own_server then
             return true;
         end if;
-        v_address := korvo_server_address(p_base, v_server);
-        perform dblink_exec(korvo_link(v_address),
-            format('update usernotice set viewchk = ''1'' where mid = %L and sid = %L '
-                   || 'and sdate = %L and fid = %L and tmid = %L and no = %L',
-                   p_mid, p_sid, p_sdate, p_fid, p_tmid, p_no));
+        v_address := korvo_server_address(v_server);
+        perform * from dblink(korvo_link(v_address),
+            format('select korvo_peer_notice_mark_read(%L, %L, %L, %L, %L, %L)',
+                   p_mid, p_sid, p_sdate, p_fid, p_tmid, p_no)) as t(done boolean);
         return true;
     exception when others then
         raise warning 'korvo_notice_mark_read: %', sqlerrm;
         return false;
     end;
 end $$;
+
+-- Older forms that took the member or the central address from the caller.
+drop function if exists korvo_member_server(text, text);
+drop function if exists korvo_server_address(text, text);
+drop function if exists korvo_cust_member(text, text, text);
+drop function if exists korvo_notice_add(text, text, text, text, text[], text, text, text, text);
+drop function if exists korvo_notice_copy(text, text, text, text, text, text);
+drop function if exists korvo_notice_mark_read(text, text, text, text, text, text, text, text);
+
+-- Notices: the sender's rows and the rows addressed to the member (it reads them, marks them
+-- read and deletes them from its list); only the sender adds them.
+alter table usernotice enable row level security;
+drop policy if exists korvo_read on usernotice;
+drop policy if exists korvo_add on usernotice;
+drop policy if exists korvo_mark on usernotice;
+drop policy if exists korvo_drop on usernotice;
+create policy korvo_read on usernotice for select to korvo_member
+    using (mid = korvo_mid() or tmid = korvo_mid());
+create policy korvo_add on usernotice for insert to korvo_member with check (mid = korvo_mid());
+create policy korvo_mark on usernotice for update to korvo_member
+    using (mid = korvo_mid() or tmid = korvo_mid())
+    with check (mid = korvo_mid() or tmid = korvo_mid());
+create policy korvo_drop on usernotice for delete to korvo_member
+    using (mid = korvo_mid() or tmid = korvo_mid());
+
+alter table usernoticelog enable row level security;
+drop policy if exists korvo_read on usernoticelog;
+create policy korvo_read on usernoticelog for select to korvo_member
+    using (mid = korvo_mid() or tmid = korvo_mid());

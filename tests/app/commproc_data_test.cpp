@@ -19,7 +19,7 @@ class CommprocData : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ctx.SQLConnection.openAddress(test::net().member1).ok());
+        ASSERT_TRUE(test::openAsMember(ctx.SQLConnection, test::uniqueId(u"cp"_s), test::net().member1));
         ds.setRemoteServer(&ctx.sckiTotal);
         ds.setProviderName(u"dstpFind1"_s);
     }

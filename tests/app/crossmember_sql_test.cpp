@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using korvo::test::memberLogin;
 using korvo::test::net;
 using korvo::test::PgSession;
 using korvo::test::uniqueId;
@@ -55,51 +56,54 @@ struct CrossMemberRows
 TEST(CrossMemberSql, LookupsThroughTheCentralDatabase)
 {
     CrossMemberRows r;
-    struct Case { const char *what; QString sql; QList<std::optional<QString>> args; QString expected; };
-    const QString custMember = u"select korvo_cust_member($1, $2, $3)"_s;
-    const QString memberServer = u"select korvo_member_server($1, $2)"_s;
-    const QString serverAddress = u"select korvo_server_address($1, $2)"_s;
+    // Signed in as a (and as c, whose customers are others): the member comes from the session.
+    PgSession sa(net().member1, memberLogin(r.a, net().member1));
+    PgSession sc(net().member1, memberLogin(r.c, net().member1));
+    struct Case { const char *what; PgSession *db; QString sql; QList<std::optional<QString>> args; QString expected; };
+    const QString custMember = u"select korvo_cust_member($1)"_s;
+    const QString memberServer = u"select korvo_member_server($1)"_s;
+    const QString serverAddress = u"select korvo_server_address($1)"_s;
     const std::vector<Case> cases = {
-        {"customer that is a member", custMember, {net().base, r.a, u"C1"_s}, r.b},
-        {"customer whose number matches no member", custMember, {net().base, r.a, u"C2"_s}, u""_s},
-        {"customer without a number", custMember, {net().base, r.a, u"C3"_s}, u""_s},
-        {"customer code that does not exist", custMember, {net().base, r.a, u"NONE"_s}, u""_s},
-        {"another member's customer code", custMember, {net().base, r.c, u"C1"_s}, u""_s},
-        {"blank customer code", custMember, {net().base, r.a, u"  "_s}, u""_s},
-        {"member on server 2", memberServer, {net().base, r.b}, net().member2Domain},
-        {"member without a server", memberServer, {net().base, r.d}, u""_s},
-        {"unknown member", memberServer, {net().base, uniqueId(u"xz"_s)}, u""_s},
-        {"blank member id", memberServer, {net().base, u""_s}, u""_s},
-        {"member id with an apostrophe", memberServer, {net().base, u"a'b"_s}, u""_s},
-        {"server 2's address", serverAddress, {net().base, net().member2Domain}, net().member2},
-        {"unknown server", serverAddress, {net().base, u"korvo-none"_s}, u""_s},
-        {"blank server", serverAddress, {net().base, u""_s}, u""_s},
+        {"customer that is a member", &sa, custMember, {u"C1"_s}, r.b},
+        {"customer whose number matches no member", &sa, custMember, {u"C2"_s}, u""_s},
+        {"customer without a number", &sa, custMember, {u"C3"_s}, u""_s},
+        {"customer code that does not exist", &sa, custMember, {u"NONE"_s}, u""_s},
+        {"another member's customer code", &sc, custMember, {u"C1"_s}, u""_s},
+        {"blank customer code", &sa, custMember, {u"  "_s}, u""_s},
+        {"member on server 2", &sa, memberServer, {r.b}, net().member2Domain},
+        {"member without a server", &sa, memberServer, {r.d}, u""_s},
+        {"unknown member", &sa, memberServer, {uniqueId(u"xz"_s)}, u""_s},
+        {"blank member id", &sa, memberServer, {u""_s}, u""_s},
+        {"member id with an apostrophe", &sa, memberServer, {u"a'b"_s}, u""_s},
+        {"server 2's address", &sa, serverAddress, {net().member2Domain}, net().member2},
+        {"unknown server", &sa, serverAddress, {u"korvo-none"_s}, u""_s},
+        {"blank server", &sa, serverAddress, {u""_s}, u""_s},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(r.m1.value(c.sql, c.args), c.expected) << c.what << ": " << qPrintable(r.m1.error());
+        EXPECT_EQ(c.db->value(c.sql, c.args), c.expected) << c.what << ": " << qPrintable(c.db->error());
     }
 }
 
 TEST(CrossMemberSql, NoticeNumbersCountPerSenderUserAndDay)
 {
-    PgSession m1(net().member1);
     const QString mid = uniqueId(u"na"_s), other = uniqueId(u"nb"_s);
-    const QString add = u"select korvo_notice_add($1, $2, $3, $4, array['*'], '알림', '3', 'C', null)"_s;
-    EXPECT_EQ(m1.value(add, {mid, u"u1"_s, u"20261201"_s, other}), u"1"_s) << qPrintable(m1.error());
-    EXPECT_EQ(m1.value(add, {mid, u"u1"_s, u"20261201"_s, uniqueId(u"nc"_s)}), u"2"_s)
+    PgSession m1(net().member1, memberLogin(mid, net().member1));
+    const QString add = u"select korvo_notice_add($1, $2, $3, array['*'], '알림', '3', 'C', null)"_s;
+    EXPECT_EQ(m1.value(add, {u"u1"_s, u"20261201"_s, other}), u"1"_s) << qPrintable(m1.error());
+    EXPECT_EQ(m1.value(add, {u"u1"_s, u"20261201"_s, uniqueId(u"nc"_s)}), u"2"_s)
         << "numbers run over all receivers";
-    EXPECT_EQ(m1.value(add, {mid, u"u2"_s, u"20261201"_s, other}), u"1"_s) << "another user";
-    EXPECT_EQ(m1.value(add, {mid, u"u1"_s, u"20261202"_s, other}), u"1"_s) << "another day";
+    EXPECT_EQ(m1.value(add, {u"u2"_s, u"20261201"_s, other}), u"1"_s) << "another user";
+    EXPECT_EQ(m1.value(add, {u"u1"_s, u"20261202"_s, other}), u"1"_s) << "another day";
 
     // Numbers compare as numbers: after 9 comes 10, after 10 comes 11.
     for (int n = 3; n <= 9; ++n)
-        m1.value(add, {mid, u"u1"_s, u"20261201"_s, other});
-    EXPECT_EQ(m1.value(add, {mid, u"u1"_s, u"20261201"_s, other}), u"10"_s);
-    EXPECT_EQ(m1.value(add, {mid, u"u1"_s, u"20261201"_s, other}), u"11"_s);
+        m1.value(add, {u"u1"_s, u"20261201"_s, other});
+    EXPECT_EQ(m1.value(add, {u"u1"_s, u"20261201"_s, other}), u"10"_s);
+    EXPECT_EQ(m1.value(add, {u"u1"_s, u"20261201"_s, other}), u"11"_s);
 
     // Several users of one company share one number.
-    const QString many = u"select korvo_notice_add($1, 'u3', '20261201', $2, array['p1','p2','p3'], '공지', 'M', null, '20261231')"_s;
-    const QString no = m1.value(many, {mid, other});
+    const QString many = u"select korvo_notice_add('u3', '20261201', $1, array['p1','p2','p3'], '공지', 'M', null, '20261231')"_s;
+    const QString no = m1.value(many, {other});
     EXPECT_EQ(no, u"1"_s);
     EXPECT_EQ(m1.value(u"select count(*) from usernotice where mid = $1 and sid = 'u3' and no = $2 "
                        "and fgroup = 'M' and edate = '20261231' and pgubn is null"_s, {mid, no}),
@@ -109,15 +113,16 @@ TEST(CrossMemberSql, NoticeNumbersCountPerSenderUserAndDay)
 TEST(CrossMemberSql, ClientsDrawingAtOnceNeverShareANumber)
 {
     const QString mid = uniqueId(u"nd"_s);
+    const korvo::ServerSettings login = memberLogin(mid, net().member1);
     constexpr int clients = 4, draws = 10;
     std::vector<QStringList> drawn(clients);
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i) {
         threads.emplace_back([&, i] {
-            PgSession db(net().member1);
+            PgSession db(net().member1, login);
             for (int k = 0; k < draws; ++k)
-                drawn[i] << db.value(u"select korvo_notice_add($1, 'u', '20261203', $2, array['*'], 'x', '3', 'C', null)"_s,
-                                     {mid, u"T"_s + QString::number(i)});
+                drawn[i] << db.value(u"select korvo_notice_add('u', '20261203', $1, array['*'], 'x', '3', 'C', null)"_s,
+                                     {u"T"_s + QString::number(i)});
         });
     }
     for (auto &t : threads)
@@ -134,13 +139,15 @@ TEST(CrossMemberSql, ClientsDrawingAtOnceNeverShareANumber)
 TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
 {
     CrossMemberRows r;
+    PgSession sa(net().member1, memberLogin(r.a, net().member1));
+    PgSession sb(net().member2, memberLogin(r.b, net().member2));
     const QString text = u"O'Neil 님, '납품서' 도착했습니다.\r\n확인 바랍니다"_s;
-    const QString no = r.m1.value(u"select korvo_notice_add($1, 'u1', '20261204', $2, array['*'], $3, '3', 'C', null)"_s,
-                                  {r.a, r.b, text});
-    ASSERT_EQ(no, u"1"_s) << qPrintable(r.m1.error());
-    const QString copy = u"select korvo_notice_copy($1, $2, 'u1', '20261204', $3, $4)"_s;
-    EXPECT_EQ(r.m1.value(copy, {net().member2, r.a, no, r.b}), u"1"_s) << qPrintable(r.m1.error());
-    EXPECT_EQ(r.m1.value(copy, {net().member2, r.a, no, r.b}), u"0"_s) << "a second copy adds nothing";
+    const QString no = sa.value(u"select korvo_notice_add('u1', '20261204', $1, array['*'], $2, '3', 'C', null)"_s,
+                                {r.b, text});
+    ASSERT_EQ(no, u"1"_s) << qPrintable(sa.error());
+    const QString copy = u"select korvo_notice_copy($1, 'u1', '20261204', $2, $3)"_s;
+    EXPECT_EQ(sa.value(copy, {net().member2, no, r.b}), u"1"_s) << qPrintable(sa.error());
+    EXPECT_EQ(sa.value(copy, {net().member2, no, r.b}), u"0"_s) << "a second copy adds nothing";
 
     const QString row = u"select mid, sid, sdate, no, fid, tmid, userdesc, viewchk, fgroup, pgubn, "
                         "coalesce(edate, '-') from usernotice where mid = $1 and tmid = $2"_s;
@@ -166,18 +173,18 @@ TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
                    and (coalesce(pgubn, '') = '' or pgubn = 'C')
                    and (edate is null or edate >= $3) and viewchk = '0' and fid = '*') a
           join enter e on a.mid = e.member_mid)"_s;
-    const auto polled = r.m2.query(poll, {r.b, u"anyuser"_s, u"20261204"_s});
-    ASSERT_EQ(polled.size(), 1) << qPrintable(r.m2.error());
+    const auto polled = sb.query(poll, {r.b, u"anyuser"_s, u"20261204"_s});
+    ASSERT_EQ(polled.size(), 1) << qPrintable(sb.error());
     EXPECT_EQ(polled[0], (QStringList{text, u"에이상사"_s}));
 
     // Reading it on server 2 marks it read there and in the sender's database on server 1.
-    const QString mark = u"select korvo_notice_mark_read($1, $2, $3, 'u1', '20261204', '*', $4, $5)"_s;
-    EXPECT_EQ(r.m2.value(mark, {net().base, net().member2Domain, r.a, r.b, no}), u"t"_s)
-        << qPrintable(r.m2.error());
+    const QString mark = u"select korvo_notice_mark_read($1, $2, 'u1', '20261204', '*', $3, $4)"_s;
+    EXPECT_EQ(sb.value(mark, {net().member2Domain, r.a, r.b, no}), u"t"_s)
+        << qPrintable(sb.error());
     const QString viewchk = u"select viewchk from usernotice where mid = $1 and tmid = $2"_s;
     EXPECT_EQ(r.m2.value(viewchk, {r.a, r.b}), u"1"_s);
     EXPECT_EQ(r.m1.value(viewchk, {r.a, r.b}), u"1"_s);
-    EXPECT_TRUE(r.m2.query(poll, {r.b, u"anyuser"_s, u"20261204"_s}).isEmpty());
+    EXPECT_TRUE(sb.query(poll, {r.b, u"anyuser"_s, u"20261204"_s}).isEmpty());
 }
 
 TEST(CrossMemberSql, MarkingReadWhenTheSenderCannotBeReachedKeepsTheLocalMark)
@@ -188,16 +195,18 @@ TEST(CrossMemberSql, MarkingReadWhenTheSenderCannotBeReachedKeepsTheLocalMark)
     ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, 'korvo-gone')"_s, {sender}));
     ASSERT_TRUE(m2.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk) "
                         "values ($1, 'u', '20261205', '1', '*', $2, 'x', '0')"_s, {sender, reader}));
-    EXPECT_EQ(m2.value(u"select korvo_notice_mark_read($1, $2, $3, 'u', '20261205', '*', $4, '1')"_s,
-                       {net().base, net().member2Domain, sender, reader}),
-              u"f"_s) << qPrintable(m2.error());
+    PgSession sr(net().member2, memberLogin(reader, net().member2));
+    EXPECT_EQ(sr.value(u"select korvo_notice_mark_read($1, $2, 'u', '20261205', '*', $3, '1')"_s,
+                       {net().member2Domain, sender, reader}),
+              u"f"_s) << qPrintable(sr.error());
     EXPECT_EQ(m2.value(u"select viewchk from usernotice where mid = $1 and tmid = $2"_s, {sender, reader}),
               u"1"_s);
 }
 
 TEST(CrossMemberSql, PartnerUsersGiveOnlyTheIdsOfReceivingUsers)
 {
-    PgSession m2(net().member2), m1(net().member1);
+    PgSession m2(net().member2);
+    PgSession m1(net().member1, memberLogin(uniqueId(u"pv"_s), net().member1));
     const QString mid = uniqueId(u"pu"_s);
     const QString user = u"insert into puser(member_mid, puid, pupw, puscode, pcuse) values ($1, $2, 'secret', $3, $4)"_s;
     ASSERT_TRUE(m2.exec(user, {mid, u"kim"_s, std::nullopt, u"0"_s})) << qPrintable(m2.error());

@@ -79,8 +79,8 @@ TEST(CustNoticeSend, ReachesEachCompanyAndNamesThoseItMissed)
     state.gsUserId = u"boss"_s;
     state.gsBaseDbAddress = net().base;
     state.gsMemberServer = net().member1Domain;
-    korvo::Connection conn(korvo::ServerSettings::load(net().settingsFile));
-    ASSERT_TRUE(conn.openAddress(net().member1).ok());
+    korvo::Connection conn;
+    ASSERT_TRUE(korvo::test::openAsMember(conn, a, net().member1));
 
     const QString text = korvo::custNoticeStoredText(u"연말 휴무 안내\n'12/31' 휴무입니다"_s);
     const auto run = korvo::sendCustNotice(conn, state,

@@ -77,13 +77,13 @@ protected:
         state.gsServerDate = u"20261215"_s;
         state.gsBaseDbAddress = net().base;
         state.gsMemberServer = net().member1Domain;
-        ASSERT_TRUE(conn.openAddress(net().member1).ok());
+        ASSERT_TRUE(korvo::test::openAsMember(conn, a, net().member1));
     }
 
     QString a = uniqueId(u"wa"_s), b = uniqueId(u"wb"_s), c = uniqueId(u"wc"_s),
             d = uniqueId(u"wd"_s), e = uniqueId(u"we"_s);
     PgSession base{net().base}, m1{net().member1}, m2{net().member2};
-    korvo::Connection conn{korvo::ServerSettings::load(net().settingsFile)};
+    korvo::Connection conn{korvo::test::gateSettings()};
     korvo::ProviderConnection scki{u"sckiTotal"_s, conn};
     korvo::SignInState state;
 };

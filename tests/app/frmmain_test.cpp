@@ -203,6 +203,7 @@ TEST(FrmMainNetwork, WatchdogClosesWhenAnotherComputerTakesTheKey)
             { mid }));
 
     korvo::AppContext ctx;
+    ctx.SQLConnection.setSettings(korvo::test::memberLogin(mid, net.member1));
     ctx.signIn.gsMemberId = mid;
     ctx.signIn.gsUserId = u"u1"_s;
     ctx.signIn.gsMasterUserId = u"master"_s;

@@ -45,7 +45,7 @@ protected:
             ASSERT_TRUE(m1.exec(u"insert into site (member_mid, scode, sname) values ($1, $2, $3)"_s,
                                 {mid, code, name}))
                 << qPrintable(m1.error());
-        ASSERT_TRUE(ctx.SQLConnection.openAddress(net().member1).ok());
+        ASSERT_TRUE(korvo::test::openAsMember(ctx.SQLConnection, mid, net().member1));
         ctx.signIn.gsMemberId = mid;
         ctx.signIn.gsUserId = u"U1"_s;
         ctx.signIn.gsPrgCode = u"11"_s;
@@ -84,7 +84,7 @@ TEST_F(HlpMulti, TidyUpMovesAndUsers)
 
     // Another user's choice stays apart.
     AppContext other{ServerSettings::load(net().settingsFile)};
-    ASSERT_TRUE(other.SQLConnection.openAddress(net().member1).ok());
+    ASSERT_TRUE(korvo::test::openAsMember(other.SQLConnection, mid, net().member1));
     other.signIn = ctx.signIn;
     other.signIn.gsUserId = u"U2"_s;
     TfrmHlpMulti second(other, *hlpMultiKind(1));

@@ -63,7 +63,7 @@ protected:
                                          std::pair{u"A3"_s, u"마바자재"_s}})
             ASSERT_TRUE(m1.exec(u"insert into customer(member_mid, ccode, cname) values ($1, $2, $3)"_s,
                                 {mid, code, name}));
-        ASSERT_TRUE(conn.openAddress(net().member1).ok());
+        ASSERT_TRUE(korvo::test::openAsMember(conn, mid, net().member1));
         caller.setObjectName(u"frmInpEst"_s);
         edtSetName = new QLineEdit(&caller);
         edtSetName->setObjectName(u"edtSetName"_s);
@@ -211,13 +211,18 @@ TEST_F(HlpOne, BaseServerLookup)
     qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
     korvo::SignInState state;
     state.gsBaseHost = u"korvo-base"_s;
+    state.login = korvo::test::memberLogin(mid, net().member1);
+    const QString eno = uniqueId(u"5"_s, 12);
+    PgSession base(net().base);
+    ASSERT_TRUE(base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, '중앙상사')"_s,
+                          {mid, eno}));
     korvo::HlpOneArgs central;
-    central.sql = u"select appdomain, dbaddress from serverinfo where appdomain = :d"_s;
-    central.params = {net().member2Domain};
-    central.fields = u"appdomain/dbaddress"_s;
-    central.headers = u"서버;주소"_s;
+    central.sql = u"select member_mid, eno from enter where member_mid = :d"_s;
+    central.params = {mid};
+    central.fields = u"member_mid/eno"_s;
+    central.headers = u"회원;사업자번호"_s;
     central.widths = u"100;100"_s;
-    central.resultFields = u"dbaddress"_s;
+    central.resultFields = u"eno"_s;
     central.targets = u"frmInpEst.lblName"_s;
     central.inputFormName = u"frmCust"_s;
     whenOpen(u"frmHlpOneB"_s, [](korvo::HlpOneDialog &d) {
@@ -228,7 +233,7 @@ TEST_F(HlpOne, BaseServerLookup)
     });
     auto done = korvo::pHlpOneB(state, central);
     ASSERT_TRUE(done.ok()) << qPrintable(done.error().text());
-    EXPECT_EQ(lblName->text(), net().member2);
+    EXPECT_EQ(lblName->text(), eno);
 
     state.gsBaseHost = u"korvo-down"_s;
     EXPECT_FALSE(korvo::pHlpOneB(state, central).ok());

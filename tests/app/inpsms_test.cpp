@@ -45,6 +45,7 @@ protected:
         state.gsUserPhone = u"010-1234-5678"_s;
         state.gsBaseHost = u"korvo-base"_s;
         state.gsBaseBackupHost = u"korvo-base-backup"_s;
+        state.login = korvo::test::memberLogin(uniqueId(u"sm"_s), net().member1);
     }
 
     korvo::TfrmInpSms *openWindow()

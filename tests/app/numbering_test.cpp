@@ -158,10 +158,9 @@ class DmBase1Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ctx.SQLConnection.openAddress(net().member1).ok())
-            << ctx.SQLConnection.lastError().text().toStdString();
-        ctx.createDmBase1();
         mid = uniqueId(u"D"_s);
+        ASSERT_TRUE(test::openAsMember(ctx.SQLConnection, mid, net().member1));
+        ctx.createDmBase1();
     }
 
     AppContext ctx{ServerSettings::load(net().settingsFile)};

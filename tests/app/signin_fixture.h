@@ -33,6 +33,7 @@ struct TestMember
     QString address;  // its server's address
     QString domain;   // its server's host name
     QString master = u"BOSS"_s;
+    ServerSettings login;   // client settings as the member's role (password "Secret1")
 };
 
 inline TestMember makeMember(bool secondServer, bool withSettings = true)
@@ -52,6 +53,7 @@ inline TestMember makeMember(bool secondServer, bool withSettings = true)
         << own.error().toStdString();
     own.exec(u"insert into enter(member_mid, ecode, ename) values ($1, '00', '시험상사')"_s,
              {m.mid});
+    m.login = memberLogin(m.mid, m.address);
     own.exec(u"insert into puser(member_mid, program_prgcode, puid, pupw, puname, pcuse, "
              u"pustate, pthp) values ($1, '11', 'U1', 'upw1', '김사용', '0', '1', '010-1-2'), "
              u"($1, '11', 'U2', 'upw2', '이중지', '1', '1', '')"_s,

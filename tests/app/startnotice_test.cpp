@@ -37,6 +37,10 @@ struct Fixture
         login.prgCode = u"T7"_s;
         login.serverDate = u"20261213"_s;
         login.baseHost = net.base;
+        const korvo::ServerSettings role = korvo::test::memberLogin(login.memberId, net.member1);
+        baseConn.setSettings(role);
+        login.serverLogin = role;
+        memberConn.setSettings(role);
         EXPECT_TRUE(baseConn.openAddress(net.base).ok());
         EXPECT_TRUE(memberConn.openAddress(net.member1).ok());
         area.show();

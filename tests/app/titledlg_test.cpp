@@ -49,7 +49,7 @@ protected:
                             {mid}));
         ASSERT_TRUE(m1.exec(u"insert into site (member_mid, scode, sname) values ($1, 'W0000001', '본점')"_s,
                             {mid}));
-        ASSERT_TRUE(ctx.SQLConnection.openAddress(net().member1).ok());
+        ASSERT_TRUE(korvo::test::openAsMember(ctx.SQLConnection, mid, net().member1));
         ctx.signIn.gsMemberId = mid;
         ctx.signIn.gsUserId = u"U1"_s;
         caller.setObjectName(u"frmInpSup"_s);

@@ -48,7 +48,7 @@ struct NoticeFixture
         korvo::registerVusernotice();
         main = std::make_unique<korvo::TfrmMain>(ctx);
         main->resize(1100, 700);
-        EXPECT_TRUE(main->SQLConnection().openAddress(net.member1).ok());
+        EXPECT_TRUE(korvo::test::openAsMember(main->SQLConnection(), mid, net.member1));
         main->show();
     }
     ~NoticeFixture()

@@ -23,32 +23,31 @@ TEST(Network, MemberServerReadsAnotherThroughServerinfo)
 {
     PgSession m2(net().member2);
     ASSERT_TRUE(m2.ok()) << qPrintable(m2.error());
-    const QString marker = korvo::test::uniqueId(u"n"_s);
-    ASSERT_TRUE(m2.exec(u"create table if not exists nettest (k text primary key, v text)"_s));
-    ASSERT_TRUE(m2.exec(u"insert into nettest values ($1, '둘째 서버')"_s, {marker}));
+    const QString partner = korvo::test::uniqueId(u"n"_s);
+    ASSERT_TRUE(m2.exec(u"insert into puser(member_mid, puid, pcuse) values ($1, 'kim', '0')"_s,
+                        {partner}));
 
-    // From member server 1: the address of member server 2 comes from the central serverinfo,
-    // then the row comes from member server 2 itself.
-    PgSession m1(net().member1);
+    // A member on server 1: the address of server 2 comes from the central serverinfo, then
+    // the user ids come from server 2 itself, both through the servers' peer login.
+    PgSession m1(net().member1, korvo::test::memberLogin(korvo::test::uniqueId(u"n"_s), net().member1));
     ASSERT_TRUE(m1.ok()) << qPrintable(m1.error());
-    const QString sql = uR"(
-        select r.v
-          from dblink(korvo_link((select s.dbaddress
-                                    from dblink(korvo_link($1),
-                                                format('select dbaddress from serverinfo where appdomain = %L', $2::text))
-                                         as s(dbaddress varchar(60)))),
-                      format('select v from nettest where k = %L', $3::text)) as r(v text))"_s;
-    const auto rows = m1.query(sql, {net().base, net().member2Domain, marker});
+    const auto rows = m1.query(
+        u"select puid from korvo_partner_users(korvo_server_address($1), $2)"_s,
+        {net().member2Domain, partner});
     ASSERT_TRUE(m1.error().isEmpty()) << qPrintable(m1.error());
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0][0], u"둘째 서버"_s);
+    EXPECT_EQ(rows, QList<QStringList>{{u"kim"_s}});
 }
 
-TEST(Network, ClientCannotReadTheServerSecretOrLinkOutside)
+TEST(Network, LinksGoOnlyToOneServerAddressOfTheNetwork)
 {
-    PgSession m1(net().member1);
-    ASSERT_TRUE(m1.ok());
-    EXPECT_FALSE(m1.exec(u"select value from korvo_secret"_s));
-    EXPECT_FALSE(m1.exec(u"select korvo_link('10.1.2.3')"_s));
-    EXPECT_FALSE(m1.exec(u"select korvo_link('127.0.0.1 password=x')"_s));
+    PgSession m1(net().member1, korvo::test::memberLogin(korvo::test::uniqueId(u"n"_s), net().member1));
+    ASSERT_TRUE(m1.ok()) << qPrintable(m1.error());
+    for (const QString &address : {u"10.1.2.3"_s, u"127.0.0.1 password=x"_s, u"127.0.0.0/8"_s,
+                                   u"korvo-m2"_s}) {
+        EXPECT_FALSE(m1.exec(u"select * from korvo_partner_users($1, 'x')"_s, {address}))
+            << address.toStdString();
+    }
+    PgSession fixture(net().member1);
+    EXPECT_FALSE(fixture.exec(u"select value from korvo_secret"_s));
+    EXPECT_FALSE(fixture.exec(u"select korvo_link($1)"_s, {net().member2}));
 }

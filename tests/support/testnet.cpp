@@ -1,5 +1,7 @@
 #include "tests/support/testnet.h"
 
+#include "platform/data/connection.h"
+
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <cstdio>
@@ -46,8 +49,10 @@ NetSettings load()
     s.member2 = ini.value(u"net/member2"_s).toString();
     s.port = ini.value(u"database/port"_s, 5432).toInt();
     s.dbname = ini.value(u"database/dbname"_s).toString();
-    s.user = ini.value(u"database/user"_s).toString();
-    s.password = ini.value(u"database/password"_s).toString();
+    s.sslRootCert = ini.value(u"database/sslrootcert"_s).toString();
+    QSettings fixture(s.dir + u"/fixture.ini"_s, QSettings::IniFormat);
+    s.user = fixture.value(u"fixture/user"_s).toString();
+    s.password = fixture.value(u"fixture/password"_s).toString();
     return s;
 }
 
@@ -69,8 +74,51 @@ const NetSettings &net()
 QString connectionString(const QString &address)
 {
     const NetSettings &s = net();
-    return u"hostaddr=%1 port=%2 dbname=%3 user=%4 password=%5 connect_timeout=5"_s.arg(
-        address, QString::number(s.port), quoted(s.dbname), quoted(s.user), quoted(s.password));
+    return u"host=%1 port=%2 dbname=%3 user=%4 password=%5 connect_timeout=5 "
+           u"sslmode=verify-full sslrootcert=%6"_s.arg(
+        address, QString::number(s.port), quoted(s.dbname), quoted(s.user), quoted(s.password),
+        quoted(s.sslRootCert));
+}
+
+ServerSettings gateSettings()
+{
+    return ServerSettings::load(net().settingsFile);
+}
+
+ServerSettings fixtureSettings()
+{
+    return gateSettings().withLogin(net().user, net().password);
+}
+
+namespace {
+
+QString roleOf(const QString &mid)
+{
+    return u"km_"_s + mid;
+}
+
+} // namespace
+
+ServerSettings memberLogin(const QString &mid, const QString &address, const QString &password)
+{
+    QString role;
+    for (const QString &server : {address, net().base}) {
+        QString error;
+        // A loaded machine may refuse a session now and then: try again before failing.
+        for (int attempt = 0; attempt < 3 && role.isEmpty(); ++attempt) {
+            PgSession s(server);
+            role = s.value(u"select korvo_admin_member_role($1, $2)"_s, {mid, password});
+            error = s.error();
+        }
+        if (role.isEmpty()) {
+            ADD_FAILURE() << "no role for member " << mid.toStdString() << " on "
+                          << server.toStdString() << ": " << error.toStdString();
+        }
+        if (server == net().base)
+            break;
+        role.clear();
+    }
+    return gateSettings().withLogin(roleOf(mid), password);
 }
 
 QString uniqueId(const QString &prefix, int maxLen)
@@ -84,6 +132,25 @@ QString uniqueId(const QString &prefix, int maxLen)
 PgSession::PgSession(const QString &address)
 {
     m_conn = PQconnectdb(connectionString(address).toUtf8().constData());
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        m_error = QString::fromUtf8(PQerrorMessage(m_conn));
+    else
+        PQsetClientEncoding(m_conn, "UTF8");
+}
+
+bool openAsMember(Connection &conn, const QString &mid, const QString &address)
+{
+    conn.setSettings(memberLogin(mid, address));
+    const bool opened = conn.openAddress(address).ok();
+    if (!opened)
+        ADD_FAILURE() << "member " << mid.toStdString() << " cannot connect: "
+                      << conn.lastError().message.toStdString();
+    return opened;
+}
+
+PgSession::PgSession(const QString &address, const ServerSettings &login)
+{
+    m_conn = PQconnectdb(login.connectionString(address).toUtf8().constData());
     if (PQstatus(m_conn) != CONNECTION_OK)
         m_error = QString::fromUtf8(PQerrorMessage(m_conn));
     else
@@ -108,6 +175,10 @@ QList<QStringList> PgSession::query(const QString &sql, const QList<std::optiona
     for (const auto &p : params) {
         values.push_back(p ? p->toUtf8() : QByteArray());
         pointers.push_back(p ? values.back().constData() : nullptr);
+    }
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        m_error = QString::fromUtf8(PQerrorMessage(m_conn));
+        return {};
     }
     PGresult *res = PQexecParams(m_conn, sql.toUtf8().constData(), int(pointers.size()), nullptr,
                                  pointers.data(), nullptr, nullptr, 0);

@@ -4,9 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/data/serversettings.h"
+
 #include <optional>
 
 struct pg_conn;
+
+namespace korvo {
+class Connection;
+}
 
 namespace korvo::test {
 
@@ -23,26 +29,49 @@ struct NetSettings
     QString member2Domain = QStringLiteral("korvo-m2");
     int port = 5432;
     QString dbname;
-    QString user;
+    QString user;           // the maintenance login of fixture.ini (every right, no row limits)
     QString password;
+    QString sslRootCert;    // the network's certificate authority
 };
 
 // The running network's settings. Fails the calling test (and returns settings with empty
 // addresses) when no network is running; start one with server/netctl start.
 const NetSettings &net();
 
-// A libpq connection string for one server of the network.
+// A libpq connection string for one server of the network, as the maintenance login, over TLS.
 QString connectionString(const QString &address);
+
+// Client settings of the network as korvo.ini has them: the gate login, which can only sign in.
+ServerSettings gateSettings();
+// Client settings under the maintenance login: for tests of the generic data layer on tables of
+// their own (the client itself never has this login).
+ServerSettings fixtureSettings();
+
+// The password that memberLogin gives the roles of test members unless told otherwise.
+inline constexpr const char kMemberPassword[] = "Secret1";
+
+// Makes the role of member `mid` (as a sign-up would) on the server at `address` and on the base
+// server, with that password, and answers client settings that sign in as that role: what the
+// client's connections hold after the sign-in. The member's rows need not exist. Fails the
+// calling test when the role cannot be made.
+ServerSettings memberLogin(const QString &mid, const QString &address,
+                           const QString &password = QString::fromLatin1(kMemberPassword));
 
 // A text that no other test of this run uses: prefix + a counter + the process id, cut to maxLen.
 // Tests key their rows with it (member ids, user ids) so that they can run in parallel.
 QString uniqueId(const QString &prefix, int maxLen = 10);
+
+// Opens `conn` to the server at `address` as member `mid`'s role (made by memberLogin): what
+// the client's connection is after that member signed in.
+bool openAsMember(Connection &conn, const QString &mid, const QString &address);
 
 // A plain libpq session for fixtures: set up and read back rows without the code under test.
 class PgSession
 {
 public:
     explicit PgSession(const QString &address);
+    // A session under a login of the client's settings (a member's role from memberLogin).
+    PgSession(const QString &address, const ServerSettings &login);
     ~PgSession();
     PgSession(const PgSession &) = delete;
     PgSession &operator=(const PgSession &) = delete;

@@ -40,10 +40,10 @@ protected:
 TEST_F(DataSetTest, OpensWithParametersCastsAndNestedQuotes)
 {
     ds.setCommandText(uR"(select :a::int + 1 as n, 'x:y' as lit, :b as b,
-        (select v from dblink(korvo_link(:addr), format('select %L::text || '':z''', :c::text)) as r(v text)) as remote)"_s);
+        (select v from dblink(:conn, format('select %L::text || '':z''', :c::text)) as r(v text)) as remote)"_s);
     ds.params().add(u"first"_s).value = u"41"_s;   // positional: names need not match
     ds.params().add(u"second"_s).value = u"둘"_s;
-    ds.params().add(u"third"_s).value = korvo::test::net().member2;
+    ds.params().add(u"third"_s).value = korvo::test::connectionString(korvo::test::net().member2);
     ds.params().add(u"fourth"_s).value = u"it's"_s;
     const auto opened = ds.open();
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().message);

@@ -3,15 +3,22 @@
 #include "platform/data/clientdataset.h"
 #include "platform/data/workunit.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace Qt::StringLiterals;
 using korvo::Connection;
 
 TEST_F(DataTest, SettingsComeFromTheClientFile)
 {
-    const korvo::ServerSettings s = settings();
+    // The client's file holds the gate login and the network's certificate authority only.
+    const korvo::ServerSettings s = korvo::test::gateSettings();
     EXPECT_EQ(s.dbname, u"ubo"_s);
-    EXPECT_EQ(s.user, u"ubo"_s);
+    EXPECT_EQ(s.user, u"korvo_gate"_s);
     EXPECT_FALSE(s.password.isEmpty());
+    EXPECT_EQ(s.sslMode, u"verify-full"_s);
+    EXPECT_FALSE(s.sslRootCert.isEmpty());
+    EXPECT_TRUE(s.problem().isEmpty()) << qPrintable(s.problem());
     EXPECT_EQ(s.baseHost, u"korvo-base"_s);
     EXPECT_EQ(s.backupHost, u"korvo-base-backup"_s);
     EXPECT_EQ(s.addressOf(u"KORVO-BASE"_s), korvo::test::net().base);
@@ -152,4 +159,34 @@ TEST_F(DataTest, StatementSeriesEndingInCommitLandsWhole)
     // Without a unit, "commit" is accepted and does nothing.
     cdsSql.setCommandText(u"commit"_s);
     EXPECT_TRUE(cdsSql.execute().ok());
+}
+
+TEST_F(DataTest, SettingsThatReachNoServerAreNamedWithTheirFile)
+{
+    const QString missing = korvo::test::net().dir + u"/no-such-korvo.ini"_s;
+    EXPECT_TRUE(korvo::ServerSettings::load(missing).problem().contains(missing));
+
+    QTemporaryDir dir;
+    const QString noBase = dir.filePath(u"korvo.ini"_s);
+    QFile file(noBase);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[database]\nuser=korvo_gate\n");
+    file.close();
+    const QString problem = korvo::ServerSettings::load(noBase).problem();
+    EXPECT_TRUE(problem.contains(noBase)) << qPrintable(problem);
+    EXPECT_TRUE(problem.contains(u"[hosts] base"_s)) << qPrintable(problem);
+}
+
+TEST_F(DataTest, ServersRefuseSessionsWithoutTls)
+{
+    korvo::ServerSettings plain = settings();
+    plain.sslMode = u"disable"_s;
+    for (const QString &address : {korvo::test::net().base, korvo::test::net().member1,
+                                   korvo::test::net().member2}) {
+        Connection c(plain);
+        EXPECT_FALSE(c.openAddress(address).ok()) << qPrintable(address);
+        // The same login over TLS, checked against the network's authority, is taken.
+        Connection tls(settings());
+        EXPECT_TRUE(tls.openAddress(address).ok()) << qPrintable(tls.lastError().message);
+    }
 }

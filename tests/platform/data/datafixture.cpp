@@ -24,7 +24,7 @@ void DataTest::SetUp()
 
 korvo::ServerSettings DataTest::settings() const
 {
-    return korvo::ServerSettings::load(korvo::test::net().settingsFile);
+    return korvo::test::fixtureSettings();
 }
 
 void DataTest::addRows(int count)

@@ -14,7 +14,7 @@ using namespace korvo::report;
 
 TEST(DataSetRows, CopiesTheVisibleRecordsInTheirOrder)
 {
-    korvo::Connection conn(korvo::ServerSettings::load(korvo::test::net().settingsFile));
+    korvo::Connection conn(korvo::test::fixtureSettings());
     ASSERT_TRUE(conn.openAddress(korvo::test::net().member1).ok()) << qPrintable(conn.lastError().message);
     korvo::ProviderConnection sckiTotal(u"sckiTotal"_s, conn);
     korvo::ClientDataSet ds;

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         m_id = test::uniqueId(u"ui"_s, 20);
-        conn = Connection(ServerSettings::load(test::net().settingsFile));
+        conn = Connection(test::fixtureSettings());
         ASSERT_TRUE(conn.openAddress(test::net().member1).ok()) << qPrintable(conn.lastError().message);
         db = std::make_unique<test::PgSession>(test::net().member1);
         ASSERT_TRUE(db->exec(u"insert into uigrid select $1, g, '자재' || g, g * 10, g * 1000,"

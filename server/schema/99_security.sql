@@ -1,0 +1,164 @@
+-- Rights of the logins and row-level security. Loaded after every other schema file (keep it
+-- the last one), so its rules reach every table and function the files before it made.
+-- Idempotent.
+--
+--   ubo           maintenance login of operators and tests: every right, bypasses row security,
+--                 owns nothing (the loading superuser owns the schema)
+--   korvo_gate    the client before a member is known: korvo_gate_* and the server clock only
+--   korvo_member  group of the member roles: its own rows of every table with a member column,
+--                 reading of tables without one, and the korvo_* functions meant for clients
+--   korvo_peer    the servers among themselves: korvo_peer_* only
+--
+-- Row rule: a table whose first column named "mid" or ending in "mid" (member_mid,
+-- site_member_mid, puser_member_mid, rmid, sudtmid, tm_mid, logmid, ...) names the member gets
+-- the policy "that column is the session's member" for every statement, unless the table
+-- declares policies of its own (next to its definition, or in the section below).
+
+-- Nothing for PUBLIC: every right below is given by name.
+revoke all on all tables in schema public from public;
+revoke all on all sequences in schema public from public;
+revoke execute on all functions in schema public from public;
+revoke create on schema public from public;
+grant usage on schema public to korvo_member, korvo_gate, korvo_peer, ubo;
+
+-- The maintenance login.
+grant all on all tables in schema public to ubo;
+grant all on all sequences in schema public to ubo;
+grant execute on all functions in schema public to ubo;
+grant create on schema public to ubo;
+revoke all on korvo_secret from ubo;
+revoke execute on function korvo_link(text) from ubo;
+
+-- Tables with member data may be read and written by members (row security narrows them to
+-- their rows); tables without a member column are read only.
+do $$
+declare
+    t record;
+begin
+    for t in
+        select c.oid, c.relname, c.relkind,
+               exists (select 1 from pg_attribute a
+                        where a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped
+                          and (a.attname = 'mid' or a.attname like '%mid')) as has_member
+          from pg_class c
+         where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'p', 'v')
+    loop
+        execute format('revoke all on %I from korvo_member, korvo_gate, korvo_peer', t.relname);
+        -- A view reads its tables with the reader's rights, so row security holds through it.
+        if t.relkind = 'v' then
+            execute format('alter view %I set (security_invoker = true)', t.relname);
+        end if;
+        if t.has_member then
+            execute format('grant select, insert, update, delete on %I to korvo_member', t.relname);
+        else
+            execute format('grant select on %I to korvo_member', t.relname);
+        end if;
+    end loop;
+end $$;
+grant usage, select on all sequences in schema public to korvo_member;
+
+-- Server tables no member reads or writes.
+revoke all on korvo_secret, korvo_signin_try, serverinfo, korvo_numbering from korvo_member;
+grant select, insert, update on korvo_numbering to korvo_member;
+-- The message queue takes rows; no member reads another's messages.
+revoke all on suredata from korvo_member;
+grant insert on suredata to korvo_member;
+
+-- Password, key and account columns are readable by no member; the server map column
+-- member.mserver is written by no member.
+revoke all on member from korvo_member;
+do $$
+declare
+    v_read text;
+    v_write text;
+begin
+    select string_agg(quote_ident(attname), ', ' order by attnum) filter (
+               where attname not in ('mpw', 'mmspw', 'mauthkey')),
+           string_agg(quote_ident(attname), ', ' order by attnum) filter (
+               where attname not in ('mid', 'mpw', 'mmspw', 'mserver'))
+      into v_read, v_write
+      from pg_attribute where attrelid = 'member'::regclass and attnum > 0 and not attisdropped;
+    execute format('grant select (%s) on member to korvo_member', v_read);
+    execute format('grant update (%s) on member to korvo_member', v_write);
+
+    revoke select on enter from korvo_member;
+    select string_agg(quote_ident(attname), ', ' order by attnum)
+      into v_read
+      from pg_attribute where attrelid = 'enter'::regclass and attnum > 0 and not attisdropped
+       and attname not in ('ehostid', 'ehostpw');
+    execute format('grant select (%s) on enter to korvo_member', v_read);
+
+    revoke select on puser from korvo_member;
+    select string_agg(quote_ident(attname), ', ' order by attnum)
+      into v_read
+      from pg_attribute where attrelid = 'puser'::regclass and attnum > 0 and not attisdropped
+       and attname <> 'pupw';
+    execute format('grant select (%s) on puser to korvo_member', v_read);
+end $$;
+
+-- Company records are found by other members (by business number, for names in lists); each
+-- member writes only its own.
+alter table enter enable row level security;
+drop policy if exists korvo_read on enter;
+drop policy if exists korvo_own on enter;
+create policy korvo_read on enter for select to korvo_member using (true);
+create policy korvo_own on enter for all to korvo_member
+    using (member_mid = korvo_mid()) with check (member_mid = korvo_mid());
+
+-- The row rule.
+do $$
+declare
+    t record;
+begin
+    for t in
+        select c.relname,
+               (select a.attname from pg_attribute a
+                 where a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped
+                   and (a.attname = 'mid' or a.attname like '%mid')
+                 order by a.attnum limit 1) as member_col
+          from pg_class c
+         where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'p')
+    loop
+        continue when t.member_col is null;
+        execute format('alter table %I enable row level security', t.relname);
+        if exists (select 1 from pg_policy p join pg_class c on c.oid = p.polrelid
+                    where c.relnamespace = 'public'::regnamespace and c.relname = t.relname
+                      and p.polname <> 'korvo_own_rows') then
+            execute format('drop policy if exists korvo_own_rows on %I', t.relname);
+            continue;
+        end if;
+        execute format('drop policy if exists korvo_own_rows on %I', t.relname);
+        execute format('create policy korvo_own_rows on %I for all to korvo_member '
+                       'using (%I = korvo_mid()) with check (%I = korvo_mid())',
+                       t.relname, t.member_col, t.member_col);
+    end loop;
+end $$;
+
+-- Functions: the client's korvo_* functions for members; the sign-in steps for the gate; the
+-- receiving ends for the peers. Links, secrets, role making and trigger functions for nobody.
+do $$
+declare
+    f record;
+begin
+    for f in
+        select p.oid::regprocedure as sig, p.proname, p.prorettype = 'trigger'::regtype as trig
+          from pg_proc p
+         where p.pronamespace = 'public'::regnamespace and p.proname like 'korvo\_%'
+    loop
+        if f.proname like 'korvo\_peer\_%' then
+            execute format('grant execute on function %s to korvo_peer', f.sig);
+        elsif f.proname like 'korvo\_gate\_%' then
+            execute format('grant execute on function %s to korvo_gate', f.sig);
+        elsif not f.trig and f.proname not like 'korvo\_admin\_%'
+              and f.proname not in ('korvo_link', 'korvo_central_text', 'korvo_central_address',
+                                    'korvo_signin_counted') then
+            execute format('grant execute on function %s to korvo_member', f.sig);
+        end if;
+    end loop;
+end $$;
+grant execute on function korvo_server_date() to korvo_gate;
+grant execute on function korvo_gate_server_address(text) to korvo_member;
+
+-- Functions made later (by operators or tests) are not executable by everyone either.
+alter default privileges for role postgres revoke execute on functions from public;
+alter default privileges for role ubo revoke execute on functions from public;

@@ -1,0 +1,197 @@
+// What the logins of the client may and may not do on the servers: each member sees and changes
+// only its own rows, the gate can only sign in, and neither reaches secrets, links or the schema.
+#include "tests/support/testnet.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::memberLogin;
+using korvo::test::net;
+using korvo::test::PgSession;
+using korvo::test::uniqueId;
+
+namespace {
+
+// The tables of a server that hold member data, each with the column naming the member.
+QList<QStringList> memberTables(PgSession &db)
+{
+    return db.query(uR"(
+        select c.relname,
+               (select a.attname from pg_attribute a
+                 where a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped
+                   and (a.attname = 'mid' or a.attname like '%mid')
+                 order by a.attnum limit 1)
+          from pg_class c
+         where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'p')
+           and exists (select 1 from pg_attribute a
+                        where a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped
+                          and (a.attname = 'mid' or a.attname like '%mid'))
+         order by 1)"_s);
+}
+
+// An insert of one row of `table` for member `mid`: the member column gets the id, every other
+// column without a default that may not be NULL a value of its type.
+QString insertFor(PgSession &db, const QString &table, const QString &memberCol,
+                  const QString &mid, const QString &tag)
+{
+    const auto cols = db.query(uR"(
+        select a.attname, format_type(a.atttypid, a.atttypmod), t.typcategory,
+               coalesce(nullif(a.atttypmod, -1) - 4, 10)
+          from pg_attribute a join pg_type t on t.oid = a.atttypid
+         where a.attrelid = $1::regclass and a.attnum > 0 and not a.attisdropped
+           and (a.attnotnull and not a.atthasdef or a.attname = $2)
+         order by a.attnum)"_s, {table, memberCol});
+    QStringList names, values;
+    for (const QStringList &c : cols) {
+        QString v;
+        if (c[0] == memberCol)
+            v = u"'%1'"_s.arg(mid);
+        else if (c[2] == u"N"_s)
+            v = u"1"_s;
+        else if (c[2] == u"S"_s)
+            v = u"'%1'"_s.arg(tag.left(qMax(1, c[3].toInt())));
+        else if (c[2] == u"D"_s)
+            v = u"now()"_s;
+        else if (c[2] == u"B"_s)
+            v = u"false"_s;
+        else
+            v = u"''"_s;
+        names << u"\"%1\""_s.arg(c[0]);
+        values << u"%1::%2"_s.arg(v, c[1]);
+    }
+    return u"insert into \"%1\" (%2) values (%3)"_s.arg(table, names.join(u", "_s),
+                                                       values.join(u", "_s));
+}
+
+} // namespace
+
+// Every table with a member column carries row-level security with a policy, on every server.
+TEST(Security, EveryTableWithMemberDataHasAPolicy)
+{
+    for (const QString &address : {net().base, net().member1, net().member2}) {
+        PgSession db(address);
+        ASSERT_TRUE(db.ok()) << qPrintable(db.error());
+        const auto tables = memberTables(db);
+        ASSERT_GT(tables.size(), 20);
+        for (const QStringList &t : tables) {
+            EXPECT_EQ(db.value(u"select relrowsecurity from pg_class where oid = $1::regclass"_s,
+                               {t[0]}),
+                      u"t"_s)
+                << t[0].toStdString() << " on " << address.toStdString();
+            EXPECT_NE(db.value(u"select count(*) from pg_policy where polrelid = $1::regclass"_s,
+                               {t[0]}),
+                      u"0"_s)
+                << t[0].toStdString() << " has no policy";
+        }
+    }
+}
+
+// Signed in as one member, no statement reads or changes a row of another member: for every
+// table with member data, a row of the other member is invisible, cannot be updated or
+// deleted, and no row can be added in its name.
+TEST(Security, AMemberNeitherSeesNorChangesAnotherMembersRows)
+{
+    for (const QString &address : {net().member1, net().base}) {
+        SCOPED_TRACE(address.toStdString());
+        PgSession fixture(address);
+        const QString me = uniqueId(u"RA"_s), other = uniqueId(u"RB"_s);
+        PgSession mine(address, memberLogin(me, address));
+        ASSERT_TRUE(mine.ok()) << qPrintable(mine.error());
+
+        int tried = 0;
+        for (const QStringList &t : memberTables(fixture)) {
+            const QString &table = t[0], &col = t[1];
+            SCOPED_TRACE(table.toStdString());
+            // The other member's row, written by the maintenance login.
+            if (!fixture.exec(insertFor(fixture, table, col, other, uniqueId(u"x"_s, 40))))
+                continue;   // a table whose rows need more than this (checked by its own tests)
+            ++tried;
+            const QString count = u"select count(*) from \"%1\" where \"%2\" = $1"_s.arg(table, col);
+            const QString before = fixture.value(count, {other});
+            // Company records are found by other members; nothing else of theirs is seen.
+            // (A table the member may not read at all sees nothing either.)
+            if (table != u"enter"_s) {
+                const QString seen = mine.value(count, {other});
+                EXPECT_TRUE(seen.isNull() || seen == u"0"_s) << "saw " << seen.toStdString();
+            }
+            const QString rows = mine.value(
+                u"with c as (update \"%1\" set \"%2\" = \"%2\" where \"%2\" = $1 returning 1) "
+                "select count(*) from c"_s.arg(table, col), {other});
+            EXPECT_TRUE(rows.isNull() || rows == u"0"_s) << "updated " << rows.toStdString();
+            const QString gone = mine.value(
+                u"with c as (delete from \"%1\" where \"%2\" = $1 returning 1) "
+                "select count(*) from c"_s.arg(table, col), {other});
+            EXPECT_TRUE(gone.isNull() || gone == u"0"_s) << "deleted " << gone.toStdString();
+            EXPECT_FALSE(mine.exec(insertFor(fixture, table, col, other, uniqueId(u"y"_s, 40))))
+                << "inserted in another member's name";
+            EXPECT_EQ(fixture.value(count, {other}), before);
+        }
+        EXPECT_GT(tried, 10);
+    }
+}
+
+// Neither the gate nor a member reads passwords, keys or secrets, links to other servers, makes
+// roles, objects or triggers, or writes the server map.
+TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
+{
+    const QString mid = uniqueId(u"RS"_s);
+    PgSession fixture(net().member1);
+    ASSERT_TRUE(fixture.exec(u"insert into member(mid, mpw, mserver) values ($1, 'pw', 'korvo-m1')"_s,
+                             {mid}));
+    PgSession gate(net().member1, korvo::test::gateSettings());
+    PgSession member(net().member1, memberLogin(mid, net().member1));
+    ASSERT_TRUE(gate.ok()) << qPrintable(gate.error());
+    ASSERT_TRUE(member.ok()) << qPrintable(member.error());
+
+    const QStringList refused = {
+        u"select mpw from member"_s,
+        u"select mmspw from member"_s,
+        u"select mauthkey from member"_s,
+        u"select * from member"_s,
+        u"select pupw from puser"_s,
+        u"select ehostid, ehostpw from enter"_s,
+        u"select * from korvo_secret"_s,
+        u"select * from korvo_signin_try"_s,
+        u"select korvo_link('%1')"_s.arg(net().member2),
+        u"select dblink_connect('x', 'host=%1 dbname=ubo')"_s.arg(net().member2),
+        u"select * from dblink('host=%1 dbname=ubo', 'select 1') as t(a int)"_s.arg(net().member2),
+        u"select korvo_admin_member_role('ZZ', 'pw')"_s,
+        u"select korvo_peer_member_verifier('ZZ', 'SCRAM-SHA-256$x')"_s,
+        u"create role korvo_intruder login"_s,
+        u"create table intruder (a int)"_s,
+        u"create temp table intruder (a int)"_s,
+        u"create function intruder() returns int language sql as 'select 1'"_s,
+        u"create trigger intruder before insert on customer for each row execute function korvo_member_hash_trigger()"_s,
+        u"update serverinfo set dbaddress = '127.0.0.9'"_s,
+        u"insert into serverinfo values ('korvo-x', '127.0.0.9')"_s,
+        u"update member set mserver = 'korvo-x' where mid = '%1'"_s.arg(mid),
+        u"select dbaddress from serverinfo"_s,
+    };
+    for (const QString &sql : refused) {
+        EXPECT_FALSE(gate.exec(sql)) << "gate: " << sql.toStdString();
+        EXPECT_FALSE(member.exec(sql)) << "member: " << sql.toStdString();
+    }
+    // The gate reads no table at all.
+    for (const QString &sql : {u"select count(*) from customer"_s, u"select count(*) from enter"_s,
+                               u"select count(*) from usernotice"_s})
+        EXPECT_FALSE(gate.exec(sql)) << sql.toStdString();
+    // What stays: the member reads its own row's open columns.
+    EXPECT_EQ(member.value(u"select mserver from member where mid = $1"_s, {mid}), u"korvo-m1"_s);
+    EXPECT_EQ(fixture.value(u"select mserver from member where mid = $1"_s, {mid}), u"korvo-m1"_s);
+}
+
+// The servers reach each other as the peer login, which calls the receiving functions only.
+TEST(Security, PeersCallOnlyTheReceivingEnds)
+{
+    PgSession m1(net().member1);
+    const QString peer = m1.value(u"select count(*) from pg_proc p where p.proname like 'korvo\\_peer\\_%' "
+                                  "and has_function_privilege('korvo_peer', p.oid, 'execute')"_s);
+    EXPECT_GT(peer.toInt(), 3);
+    EXPECT_EQ(m1.value(u"select count(*) from pg_proc p where p.pronamespace = 'public'::regnamespace "
+                       "and p.proname not like 'korvo\\_peer\\_%' "
+                       "and has_function_privilege('korvo_peer', p.oid, 'execute')"_s),
+              u"0"_s);
+    EXPECT_EQ(m1.value(u"select count(*) from pg_class c where c.relnamespace = 'public'::regnamespace "
+                       "and c.relkind in ('r', 'v') and has_table_privilege('korvo_peer', c.oid, 'select')"_s),
+              u"0"_s);
+}
