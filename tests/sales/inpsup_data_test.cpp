@@ -185,5 +185,29 @@ TEST_F(SupData, DeliveryAgainstOrder)
     EXPECT_EQ(at("janqty"), Decimal(3));
 }
 
+TEST_F(SupData, CustomerSitesComeFromTheCentralDatabase)
+{
+    PgSession base{net().base};
+    const QString builder = uniqueId(u"sb"_s);
+    const QString cno = u"9"_s + builder.right(8);
+    ASSERT_TRUE(base.exec(u"insert into enter (member_mid, eno, ename) values ($1, $2, '튼튼건설')"_s,
+                          {builder, cno}));
+    ASSERT_TRUE(base.exec(u"insert into site (member_mid, scode, sname, scuse) values "
+                          "($1, 'B01', '송도현장', '0'), ($1, 'B02', '폐쇄현장', '1')"_s,
+                          {builder}));
+    ASSERT_TRUE(m1.exec(u"insert into customer (member_mid, ccode, cname, cno) values "
+                        "($1, 'C1', '튼튼건설', $2), ($1, 'C2', '일반고객', '000-00-00000')"_s,
+                        {mid, cno}));
+    auto rows = conn.query(u"select ccode || scode || coalesce(scuse, '') from "
+                           "korvo_customer_sites($1, $2) order by 1"_s,
+                           {net().base, mid});
+    ASSERT_TRUE(rows.ok()) << qPrintable(rows.error().message);
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->text(0, 0), u"C1B010"_s);
+    EXPECT_EQ(rows->text(1, 0), u"C1B021"_s);
+    base.exec(u"delete from site where member_mid = $1"_s, {builder});
+    base.exec(u"delete from enter where member_mid = $1"_s, {builder});
+}
+
 } // namespace
 } // namespace korvo
