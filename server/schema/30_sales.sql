@@ -13,6 +13,14 @@ create table if not exists stdelicon (
     stdename  varchar(40)
 );
 
+-- The terms every server offers from the start; an operator may add more.
+insert into stsetcon (stsecode, stsename) values
+    ('001', '현금'), ('002', '어음'), ('003', '현금/어음'), ('004', '카드'), ('005', '월말결제')
+on conflict do nothing;
+insert into stdelicon (stdecode, stdename) values
+    ('001', '현장도착도'), ('002', '상차도'), ('003', '공장도'), ('004', '창고도')
+on conflict do nothing;
+
 -- Customer unit prices: seven kinds per member, customer, warehouse and material.
 create table if not exists custupr (
     customer_member_mid  varchar(10) not null,
