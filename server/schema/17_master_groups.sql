@@ -54,17 +54,24 @@ create table if not exists membergroup (
 );
 comment on column membergroup.gcode0 is '"00" for every class a member declares itself';
 
+-- The member of the session, for the functions below; refused for any other login.
+create or replace function korvo_membergroup_member() returns text
+language plpgsql stable set search_path = public, pg_temp as $$
+begin
+    if korvo_mid() is null then
+        raise exception '회원으로 접속한 세션이 아닙니다.' using errcode = '42501';
+    end if;
+    return korvo_mid();
+end $$;
+
 -- Declares a level-3 class for the session's member. True when it was added, false when the
 -- member had declared it already. A class the classification does not hold is refused.
 create or replace function korvo_membergroup_add(p_gcode1 text, p_gcode2 text, p_gcode3 text)
 returns boolean
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
-    v_mid text := korvo_mid();
+    v_mid text := korvo_membergroup_member();
 begin
-    if v_mid is null then
-        raise exception '회원으로 접속한 세션이 아닙니다.' using errcode = '42501';
-    end if;
     if not exists (select 1 from group3
                     where group2_group1_gcode1 = p_gcode1 and group2_gcode2 = p_gcode2
                       and gcode3 = p_gcode3) then
@@ -84,11 +91,8 @@ create or replace function korvo_membergroup_delete(p_gcode0 text, p_gcode1 text
 returns boolean
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
-    v_mid text := korvo_mid();
+    v_mid text := korvo_membergroup_member();
 begin
-    if v_mid is null then
-        raise exception '회원으로 접속한 세션이 아닙니다.' using errcode = '42501';
-    end if;
     delete from membergroup
      where member_mid = v_mid and gcode0 = p_gcode0 and gcode1 = p_gcode1
        and gcode2 = p_gcode2 and gcode3 = p_gcode3;
