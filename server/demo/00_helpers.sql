@@ -1,0 +1,150 @@
+-- Demo network: helpers that the demo files of every server call (netctl loads the files of
+-- server/demo on every server before those of the server's own folder).
+-- Demo data only; the functions live in their own schema and write fixed, made-up companies.
+
+create schema if not exists korvo_demo;
+
+-- The member and company rows of one member company. Passwords are given in the clear here and
+-- stored as hashes by the table's trigger; a partner's copy carries no passwords at all.
+create or replace function korvo_demo.company(
+    p_mid text, p_mpw text, p_mmsid text, p_mmspw text, p_mchk text, p_mserver text,
+    p_ename text, p_eno text, p_owner text, p_addr text, p_ddd text, p_tel text, p_hp text)
+returns void language plpgsql as $$
+begin
+    insert into member(mid, mpw, mmsid, mmspw, mchk, mgubn, mmail, mopen, medate, mserver, mwebpage)
+    values (p_mid, p_mpw, p_mmsid, p_mmspw, p_mchk, '0', '', '0', '20240102', p_mserver, '0')
+    on conflict (mid) do update set mpw = excluded.mpw, mmsid = excluded.mmsid,
+        mmspw = excluded.mmspw, mchk = excluded.mchk, mserver = excluded.mserver;
+    insert into enter(member_mid, ecode, egubn, eno, ename, esname, eowner, eman, ezipcode, eaddr1,
+                      eaddr2, ddd_ddno, etel, estatus, eitem, eemail, edate, erank, efund, esale,
+                      esmshp, etman, etemail, ethp)
+    values (p_mid, '00', '0', p_eno, p_ename, left(p_ename, 10), p_owner, p_owner, '06236', p_addr,
+            '1층', p_ddd, p_tel, '도소매', '건축자재', lower(p_mid) || '@demo.example', '20100301',
+            0, 0, 0, p_hp, p_owner, lower(p_mid) || '@demo.example', p_hp)
+    on conflict (member_mid, ecode) do update set eno = excluded.eno, ename = excluded.ename;
+end $$;
+
+-- A partner's member and company rows as they stand in another member's database.
+create or replace function korvo_demo.partner(
+    p_mid text, p_mchk text, p_mserver text, p_ename text, p_eno text, p_owner text, p_addr text,
+    p_ddd text, p_tel text, p_hp text)
+returns void language plpgsql as $$
+begin
+    -- A member whose own rows are on this server already keeps them as they are.
+    if exists (select 1 from member where mid = p_mid) then
+        return;
+    end if;
+    perform korvo_demo.company(p_mid, null, null, null, p_mchk, p_mserver, p_ename, p_eno, p_owner,
+                               p_addr, p_ddd, p_tel, p_hp);
+end $$;
+
+-- The program's menu entries (codes of the main menu), needed for the users' rights.
+create or replace function korvo_demo.menu_codes() returns setof text language sql as $$
+    select unnest(array[
+        'Customer', 'Upr', 'UprJ', 'Custupr', 'Custupr1', 'Item', 'Scode', 'Hcode', 'Bcode',
+        'Sanction', 'PUser', 'ViwOrd', 'Sup', 'SupView', 'ViwFav', 'Estimate', 'EstView', 'Hin',
+        'Los', 'ViewOut', 'ViewOutS', 'Fav', 'Order', 'War', 'Giv', 'ViewIn', 'ViewInS',
+        'FavSlip', 'SendSup', 'SendTax', 'TaxM', 'TaxViewO', 'TaxT', 'TaxO', 'TaxMI', 'TaxViewI',
+        'TaxTI', 'TaxI', 'ViwNote', 'ViwTAXIO', 'ItemIO', 'ItemIO2', 'ItemYIO', 'Print', 'Config',
+        'ReMem', 'MemGrp', 'ViwTot', 'ViewYIO', 'BusiCard', 'CashItem', 'Cash', 'AS', 'ViwAs',
+        'ViwSche'])
+$$;
+
+-- Everything a member keeps in its own database: two users with rights (the first may do
+-- everything, the second may only look at sales and is kept out of tax invoices), settings, the
+-- head-office warehouse and a second one, twenty handled materials and the given customers.
+create or replace function korvo_demo.member_data(
+    p_mid text, p_user1 text, p_user1pw text, p_user1name text, p_user2 text, p_user2pw text,
+    p_user2name text, p_site2 text, p_price_step numeric)
+returns void language plpgsql as $body$
+declare
+    v_code text;
+    i int;
+    m record;
+begin
+    insert into prgmenu(program_prgcode, pmcode, pmname)
+    select '11', c, c from korvo_demo.menu_codes() c
+    on conflict do nothing;
+
+    insert into puser(member_mid, program_prgcode, puid, pupw, puname, pcuse, pustate, puauthkey,
+                      pbuse, pause, ppuse, pnuse, peuse, puscode, ptemail, pthp)
+    values (p_mid, '11', p_user1, p_user1pw, p_user1name, '0', '1', null, '1', '1', '1', '1', '1',
+            '$$$$', lower(p_user1) || '@demo.example', '010-1234-5678'),
+           (p_mid, '11', p_user2, p_user2pw, p_user2name, '0', '1', null, '1', '1', '1', '1', '1',
+            '$$$$', lower(p_user2) || '@demo.example', '010-8765-4321')
+    on conflict do nothing;
+
+    for v_code in select * from korvo_demo.menu_codes() loop
+        insert into menulimit(puser_member_mid, puser_program_prgcode, puser_puid, mncode, mnlimit)
+        values (p_mid, '11', p_user1, v_code, '0'),
+               (p_mid, '11', p_user2, v_code,
+                case when v_code like 'Tax%' then '2'
+                     when v_code in ('Sup', 'Estimate', 'Customer', 'Upr') then '1'
+                     else '0' end)
+        on conflict do nothing;
+    end loop;
+
+    insert into moption(member_mid, moeday, mofree, mupr, mbchk, mbupr, meuprname1, meuprname2,
+                        meuprname3, meuprname4)
+    values (p_mid, 25, '', '0', '', '', '표준단가', '공시단가', '현장단가', '도매단가')
+    on conflict do nothing;
+
+    insert into site(member_mid, scode, sname, sbasis, ssect, shire, stdpay, stotal, sbuse, scuse,
+                     sause, spuse, snuse, shuse, smuse, seuse, srdate, saddr1)
+    values (p_mid, '$$$$', '본사창고', '0', '0', '1', '1', '1', '0', '0', '0', '0', '0', '0', '0',
+            '0', '20240102', '서울특별시 강남구 테헤란로 1'),
+           (p_mid, 'S001', p_site2, '0', '0', '1', '1', '1', '0', '0', '0', '0', '0', '0', '0',
+            '0', '20240102', '경기도 성남시 분당구 판교로 2')
+    on conflict do nothing;
+
+    i := 0;
+    for m in select * from (values
+        ('레미콘', '25-24-150', 'M3', 68000), ('시멘트', '40KG', '포', 5200),
+        ('철근', 'SD400 D10', 'TON', 910000), ('철근', 'SD400 D13', 'TON', 905000),
+        ('모래', '세척사', 'M3', 32000), ('자갈', '25MM', 'M3', 30000),
+        ('적벽돌', '190X90X57', '장', 320), ('시멘트벽돌', '190X90X57', '장', 95),
+        ('합판', '12T 1220X2440', '장', 21000), ('각재', '30X30X3600', '본', 1800),
+        ('석고보드', '9.5T 900X1800', '장', 3900), ('단열재', '비드법 50T', '장', 6500),
+        ('PVC관', 'VG1 100MM', '본', 9800), ('동관', '15A', 'M', 7400),
+        ('타일', '300X300 자기질', 'BOX', 15500), ('방수시트', '1.5T', 'ROLL', 88000),
+        ('페인트', '수성 18L', '통', 54000), ('실리콘', '270ML', '개', 2600),
+        ('와이어메쉬', '#8 150X150', '장', 7700), ('결속선', '#21', 'KG', 2400))
+        as t(stname, stsize, stunit, price)
+    loop
+        i := i + 1;
+        insert into meitem(member_mid, stitem_stcode, mestore, merstore, mesupr, mepupr, meicode,
+                           stname, stsize, stunit, meupr1, meupr2, meupr3, meupr4, meupr5, meupr6,
+                           firstmid, megcode1, megcode2, megcode3, megcode4)
+        values (p_mid, lpad(i::text, 12, '0'), 100, 10, round(m.price * p_price_step),
+                round(m.price * p_price_step * 1.1), '001', m.stname, m.stsize, m.stunit,
+                round(m.price * p_price_step * 0.95), round(m.price * p_price_step * 0.9), 0, 0,
+                0, 0, p_mid, '01', '001', '001', '001')
+        on conflict do nothing;
+    end loop;
+end $body$;
+
+-- One customer of a member; p_cchk "0" buyer and supplier.
+create or replace function korvo_demo.customer(
+    p_mid text, p_ccode text, p_cname text, p_cno text, p_owner text, p_hp text)
+returns void language plpgsql as $$
+begin
+    insert into customer(member_mid, ccode, cgubn, cno, cname, cdate, cowner, cman, caddr1,
+                         ddd_ddno, ctel, csmshp, cstatus, citem, cemail, cchk, uprchk)
+    values (p_mid, p_ccode, '0', p_cno, p_cname, '20240102', p_owner, p_owner,
+            '서울특별시 중구 세종대로 110', '02', '123-4567', p_hp, '건설', '건축자재',
+            'c' || p_ccode || '@demo.example', '0', '0')
+    on conflict do nothing;
+end $$;
+
+-- The seven customers that are not members of the network, the same for every demo member.
+create or replace function korvo_demo.outside_customers(p_mid text) returns void
+language plpgsql as $$
+begin
+    perform korvo_demo.customer(p_mid, '0004', '한빛종합건설', '214-81-10001', '정한빛', '010-3001-0001');
+    perform korvo_demo.customer(p_mid, '0005', '동해토건', '214-81-10002', '오동해', '010-3001-0002');
+    perform korvo_demo.customer(p_mid, '0006', '푸른인테리어', '214-81-10003', '한푸름', '010-3001-0003');
+    perform korvo_demo.customer(p_mid, '0007', '세종설비', '214-81-10004', '세종대', '010-3001-0004');
+    perform korvo_demo.customer(p_mid, '0008', '남산주택', '214-81-10005', '남산우', '010-3001-0005');
+    perform korvo_demo.customer(p_mid, '0009', '대한철물', '214-81-10006', '대한수', '010-3001-0006');
+    perform korvo_demo.customer(p_mid, '0010', '미래건축사무소', '214-81-10007', '미래인', '010-3001-0007');
+end $$;
