@@ -253,7 +253,7 @@ end $gen$;
 -- Recomputes the kept columns of one member's totals from its slips: the kept kinds' qty and
 -- kumk of every row of the member are set from the slip lines (rows without lines get null);
 -- other kinds and the nqty/nkumk columns are left as they are. Repair and test oracle.
-create or replace function korvo_stock_recompute(p_mid text) returns void
+create or replace function korvo_admin_stock_recompute(p_mid text) returns void
 language plpgsql set search_path = public, pg_temp as $$
 declare
     kk text;
@@ -291,12 +291,12 @@ begin
         end if;
     end loop;
 end $$;
-revoke all on function korvo_stock_recompute(text) from public;
-grant execute on function korvo_stock_recompute(text) to ubo;
+revoke all on function korvo_admin_stock_recompute(text) from public;
+grant execute on function korvo_admin_stock_recompute(text) to ubo;
 
 -- The differences between one member's stored totals and its slips: one row per table, key,
 -- kind and figure whose stored value (null and missing as 0) is not the slips' sum.
-create or replace function korvo_stock_compare(p_mid text)
+create or replace function korvo_admin_stock_compare(p_mid text)
 returns table (tab text, dt text, scode text, sucode text, ccode text, stcode text, icode text,
                kind int, figure text, stored numeric, computed numeric)
 language sql stable set search_path = public, pg_temp as $$
@@ -344,5 +344,5 @@ language sql stable set search_path = public, pg_temp as $$
     select tab, dt, scode, sucode, ccode, stcode, icode, kind, 'kumk', sk, ck from joined where sk <> ck
     order by 1, 2, 3, 4, 5, 6, 7, 8, 9
 $$;
-revoke all on function korvo_stock_compare(text) from public;
-grant execute on function korvo_stock_compare(text) to ubo;
+revoke all on function korvo_admin_stock_compare(text) from public;
+grant execute on function korvo_admin_stock_compare(text) to ubo;

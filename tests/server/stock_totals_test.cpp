@@ -79,7 +79,7 @@ private:
 std::string differences(PgSession &db, const QString &mid)
 {
     const auto rows = db.query(u"select tab, dt, scode, sucode, ccode, stcode, icode, kind, figure,"
-                               " stored, computed from korvo_stock_compare($1) limit 5"_s,
+                               " stored, computed from korvo_admin_stock_compare($1) limit 5"_s,
                                {mid});
     if (!db.error().isEmpty())
         return db.error().toStdString();
@@ -222,7 +222,7 @@ TEST(StockTotals, RandomChangesMatchTheRecompute)
     ASSERT_TRUE(db.exec(u"update sudtotal set sudt12qty = coalesce(sudt12qty, 0) + 7 where sudtmid = $1"_s, {mid}));
     ASSERT_TRUE(db.exec(u"delete from cudtotal where cudtmid = $1"_s, {mid}));
     EXPECT_NE(differences(db, mid), std::string());
-    ASSERT_TRUE(db.exec(u"select korvo_stock_recompute($1)"_s, {mid})) << qPrintable(db.error());
+    ASSERT_TRUE(db.exec(u"select korvo_admin_stock_recompute($1)"_s, {mid})) << qPrintable(db.error());
     EXPECT_EQ(differences(db, mid), std::string());
 }
 
