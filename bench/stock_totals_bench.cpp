@@ -3,12 +3,11 @@
 // Prints the cost of one line insert with the triggers against the same insert into a twin
 // table without them, and the all-warehouses stock query (current stock of every material at a
 // date, from sudtotal and meitemjaego) against the same figures summed from the slip lines.
+#include "bench/benchnet.h"
 #include "platform/data/connection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcessEnvironment>
-#include <QSettings>
 
 #include <libpq-fe.h>
 
@@ -244,18 +243,10 @@ double timeQuery(PGconn *c, const char *sql, std::string *rows)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString dir = QProcessEnvironment::systemEnvironment().value(u"KORVO_NET_DIR"_s);
-    if (dir.isEmpty()) {
-        std::fprintf(stderr, "KORVO_NET_DIR is not set: run through ./run bench\n");
+    std::optional<korvo::Connection> member1 = korvo::bench::openMember1();
+    if (!member1)
         return 1;
-    }
-    const QString ini = dir + u"/korvo.ini"_s;
-    const QString address = QSettings(ini, QSettings::IniFormat).value(u"net/member1"_s).toString();
-    korvo::Connection conn(korvo::ServerSettings::load(ini));
-    if (!conn.openAddress(address).ok()) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(conn.lastError().text()));
-        return 1;
-    }
+    korvo::Connection &conn = *member1;
     PGconn *c = conn.handle();
     std::printf("stock totals: %d slip lines, 5 warehouses, 2,000 materials, 300 customers, 2 years\n", kLines);
     if (!load(c))
