@@ -167,62 +167,61 @@ double serverLoop(PGconn *c, const char *table, int offset)
 }
 
 // Current stock of every material on the last day, the period being that day's month:
-// previous-day stock, the period's movements by kind, current and target stock.
-const char *kFromTotals = R"(
+// previous-day stock, the period's movements by kind, current and target stock. The movements
+// per material (stcode, before, q11 ... q17) come from the given inner query.
+std::string stockQuery(const char *movements)
+{
+    return R"(
 select m.stitem_stcode, m.stname, m.stsize, m.stunit,
        coalesce(j.j1, 0) + coalesce(t.before, 0) as q0, t.q11, t.q13, t.q15, t.q12, t.q14, t.q17,
        coalesce(j.j1, 0) + coalesce(t.before, 0) + t.q13 + t.q15 - t.q12 - t.q14 - t.q17 as q20,
        coalesce(j.j2, 0) as q1
   from meitem m
-  join (select sudtstcode,
-               sum(case when sudtdate < $2 then coalesce(sudt13qty, 0) + coalesce(sudt15qty, 0)
-                        - coalesce(sudt12qty, 0) - coalesce(sudt14qty, 0) - coalesce(sudt17qty, 0)
-                        - coalesce(sudt18qty, 0) end) as before,
-               coalesce(sum(sudt11qty) filter (where sudtdate >= $2), 0) as q11,
-               coalesce(sum(sudt13qty) filter (where sudtdate >= $2), 0) as q13,
-               coalesce(sum(sudt15qty) filter (where sudtdate >= $2), 0) as q15,
-               coalesce(sum(sudt12qty) filter (where sudtdate >= $2), 0) as q12,
-               coalesce(sum(sudt14qty) filter (where sudtdate >= $2), 0) as q14,
-               coalesce(sum(coalesce(sudt17qty, 0) + coalesce(sudt18qty, 0)) filter (where sudtdate >= $2), 0) as q17
-          from sudtotal where sudtmid = $1 and sudtdate <= $3
-         group by sudtstcode) t on t.sudtstcode = m.stitem_stcode
+  join ()"s + movements + R"() t on t.stcode = m.stitem_stcode
   left join (select stcode, sum(jaego1) as j1, sum(jaego2) as j2 from meitemjaego
               where member_mid = $1 group by stcode) j on j.stcode = m.stitem_stcode
  where m.member_mid = $1 and m.stname >= ' '
  order by m.stname, m.stsize, m.stunit, m.stitem_stcode)";
+}
 
-// The same figures summed from the slip lines of the seven kinds.
+// The movements from the daily totals.
+const char *kFromTotals = R"(
+select sudtstcode as stcode,
+       sum(case when sudtdate < $2 then coalesce(sudt13qty, 0) + coalesce(sudt15qty, 0)
+                - coalesce(sudt12qty, 0) - coalesce(sudt14qty, 0) - coalesce(sudt17qty, 0)
+                - coalesce(sudt18qty, 0) end) as before,
+       coalesce(sum(sudt11qty) filter (where sudtdate >= $2), 0) as q11,
+       coalesce(sum(sudt13qty) filter (where sudtdate >= $2), 0) as q13,
+       coalesce(sum(sudt15qty) filter (where sudtdate >= $2), 0) as q15,
+       coalesce(sum(sudt12qty) filter (where sudtdate >= $2), 0) as q12,
+       coalesce(sum(sudt14qty) filter (where sudtdate >= $2), 0) as q14,
+       coalesce(sum(coalesce(sudt17qty, 0) + coalesce(sudt18qty, 0)) filter (where sudtdate >= $2), 0) as q17
+  from sudtotal where sudtmid = $1 and sudtdate <= $3
+ group by sudtstcode)";
+
+// The same movements summed from the slip lines of the seven kinds.
 const char *kFromLines = R"(
-select m.stitem_stcode, m.stname, m.stsize, m.stunit,
-       coalesce(j.j1, 0) + coalesce(t.before, 0) as q0, t.q11, t.q13, t.q15, t.q12, t.q14, t.q17,
-       coalesce(j.j1, 0) + coalesce(t.before, 0) + t.q13 + t.q15 - t.q12 - t.q14 - t.q17 as q20,
-       coalesce(j.j2, 0) as q1
-  from meitem m
-  join (select stcode,
-               sum(case when dt < $2 then case when kind in (13, 15) then qty when kind = 11 then 0
-                                               else -qty end end) as before,
-               coalesce(sum(qty) filter (where dt >= $2 and kind = 11), 0) as q11,
-               coalesce(sum(qty) filter (where dt >= $2 and kind = 13), 0) as q13,
-               coalesce(sum(qty) filter (where dt >= $2 and kind = 15), 0) as q15,
-               coalesce(sum(qty) filter (where dt >= $2 and kind = 12), 0) as q12,
-               coalesce(sum(qty) filter (where dt >= $2 and kind = 14), 0) as q14,
-               coalesce(sum(qty) filter (where dt >= $2 and kind in (17, 18)), 0) as q17
-          from korvo_stock_lines where mid = $1 and dt <= $3
-         group by stcode) t on t.stcode = m.stitem_stcode
-  left join (select stcode, sum(jaego1) as j1, sum(jaego2) as j2 from meitemjaego
-              where member_mid = $1 group by stcode) j on j.stcode = m.stitem_stcode
- where m.member_mid = $1 and m.stname >= ' '
- order by m.stname, m.stsize, m.stunit, m.stitem_stcode)";
+select stcode,
+       sum(case when dt < $2 then case when kind in (13, 15) then qty when kind = 11 then 0
+                                       else -qty end end) as before,
+       coalesce(sum(qty) filter (where dt >= $2 and kind = 11), 0) as q11,
+       coalesce(sum(qty) filter (where dt >= $2 and kind = 13), 0) as q13,
+       coalesce(sum(qty) filter (where dt >= $2 and kind = 15), 0) as q15,
+       coalesce(sum(qty) filter (where dt >= $2 and kind = 12), 0) as q12,
+       coalesce(sum(qty) filter (where dt >= $2 and kind = 14), 0) as q14,
+       coalesce(sum(qty) filter (where dt >= $2 and kind in (17, 18)), 0) as q17
+  from korvo_stock_lines where mid = $1 and dt <= $3
+ group by stcode)";
 
 // Best of three runs; the rows as text for comparing the two ways.
-double timeQuery(PGconn *c, const char *sql, std::string *rows)
+double timeQuery(PGconn *c, const std::string &sql, std::string *rows)
 {
     const char *params[] = {kMid, "20261201", "20261231"};
     double best = 1e18;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
-        PGresult *r = PQexecParams(c, sql, 3, nullptr, params, nullptr, nullptr, 0);
+        PGresult *r = PQexecParams(c, sql.c_str(), 3, nullptr, params, nullptr, nullptr, 0);
         best = std::min(best, msSince(t));
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             std::fprintf(stderr, "%s\n", PQerrorMessage(c));
@@ -282,8 +281,8 @@ int main(int argc, char **argv)
     std::printf("  ratio            %8.2f\n", serverWith / serverWithout);
 
     std::string fromTotals, fromLines;
-    const double totalsMs = timeQuery(c, kFromTotals, &fromTotals);
-    const double linesMs = timeQuery(c, kFromLines, &fromLines);
+    const double totalsMs = timeQuery(c, stockQuery(kFromTotals), &fromTotals);
+    const double linesMs = timeQuery(c, stockQuery(kFromLines), &fromLines);
     if (totalsMs < 0 || linesMs < 0)
         return 1;
     if (fromTotals != fromLines)
