@@ -20,8 +20,8 @@ language sql immutable as $$
         ('item',  6, 'wardetail',   'warmast_site_member_mid', 'wdicode', '입고전표'),
         ('item',  7, 'givdetail',   'givmast_site_member_mid', 'gdicode', '반품출고전표'),
         ('item',  8, 'hindetail',   'hinmast_site_member_mid', 'hdicode', '반품입고전표'),
-        ('item',  9, 'jundetail',   'junmast_site_member_mid', 'jdicode', '파손/폐기전표'),
-        ('item', 10, 'losdetail',   'losmast_site_member_mid', 'ldicode', '파손/폐기전표'),
+        ('item',  9, 'jundetail',   'junmast_site_member_mid', 'jdicode', '폐기전표'),
+        ('item', 10, 'losdetail',   'losmast_site_member_mid', 'ldicode', '파손전표'),
         ('item', 11, 'taxdetail',   'taxmast_member_mid',      'tdicode', '세금계산서')
       ) as v(kind, ord, tab, member_col, code_col, place)
      where v.kind = p_kind
