@@ -46,7 +46,8 @@ bool TfrmInpSign::openLines()
 
 bool TfrmInpSign::lineStored()
 {
-    return cdstSign.state() == ClientDataSet::State::Browse && !cdstSign.isEmpty()
+    return cdstSign.isActive() && !cdstSign.isEmpty()
+        && cdstSign.state() != ClientDataSet::State::Insert
         && cdstSign.updateStatus() != ClientDataSet::UpdateStatus::Inserted;
 }
 
