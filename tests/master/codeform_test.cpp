@@ -20,14 +20,17 @@ struct CodeWindow
 {
     const CodeTableDesc &desc;
     QString nameField;
-    QString useSql;   // makes code 'U1' used ($1 member); empty: nothing of this server uses it
+    QString useSql;   // makes code 'U1' used ($1 member)
     QString place;
 };
 
 QList<CodeWindow> codeWindows()
 {
     return {
-        { hcodeTable(), u"wcode"_s, {}, {} },
+        { hcodeTable(), u"wcode"_s,
+            u"insert into meitemjaego (member_mid, scode, stcode, hno, jaego1)"
+            u" values ($1, '$$$$', '000000000001', 'U1', 10)"_s,
+            u"취급자재 기초재고"_s },
         { itemTable(), u"iname"_s,
             u"update meitem set meicode = 'U1' where member_mid = $1 and stitem_stcode = '000000000002'"_s,
             u"취급자재"_s },
@@ -123,9 +126,7 @@ TEST(CodeForm, DeleteAsksAndRefusesCodesInUse)
             c.desc.table, c.desc.codeField, c.nameField);
         for (const QString &code : { u"000"_s, u"U1"_s, u"F1"_s })
             ASSERT_TRUE(f.company.db.exec(insert, { f.company.mid, code, u"이름"_s }));
-        if (!c.useSql.isEmpty()) {
-            ASSERT_TRUE(f.company.db.exec(c.useSql, { f.company.mid }));
-        }
+        ASSERT_TRUE(f.company.db.exec(c.useSql, { f.company.mid }));
         auto *w = f.open<CodeForm>(c.desc.formName, c.desc.caption);
         ASSERT_NE(w, nullptr);
         ClientDataSet &ds = w->rows();
@@ -146,14 +147,11 @@ TEST(CodeForm, DeleteAsksAndRefusesCodesInUse)
         // A code in use is kept, and the message says where.
         ASSERT_TRUE(ds.locate(c.desc.codeField, { u"U1"_s }));
         script.answer(IDYES);
-        const bool deleted = ds.deleteRecord().ok();
-        if (!c.useSql.isEmpty()) {
-            EXPECT_FALSE(deleted);
-            EXPECT_EQ(boxes(script),
-                (QStringList { u"삭제|"_s + c.desc.deleteQuestion,
-                    u"삭제오류|"_s + codeInUseMessage(c.desc, u"U1"_s, c.place) }));
-            EXPECT_EQ(f.column(codes), (QStringList { u"000"_s, u"F1"_s, u"U1"_s }));
-        }
+        EXPECT_FALSE(ds.deleteRecord().ok());
+        EXPECT_EQ(boxes(script),
+            (QStringList { u"삭제|"_s + c.desc.deleteQuestion,
+                u"삭제오류|"_s + codeInUseMessage(c.desc, u"U1"_s, c.place) }));
+        EXPECT_EQ(f.column(codes), (QStringList { u"000"_s, u"F1"_s, u"U1"_s }));
         script.clear();
 
         // A free code: No keeps it, Yes deletes it on the server at once.
