@@ -35,7 +35,7 @@ void choose(korvo::WebHiddenPage *page)
         auto ready = std::make_shared<int>(-1);   // outlives a late answer
         page->popupView()->page()->runJavaScript(u"typeof choose === 'function'"_s,
                                                  [ready](const QVariant &v) { *ready = v.toBool(); });
-        QTest::qWaitFor([ready] { return *ready >= 0; }, 2000);
+        (void)QTest::qWaitFor([ready] { return *ready >= 0; }, 2000);
         return *ready == 1;
     }, 30000));
     page->popupView()->page()->runJavaScript(u"choose()"_s);
