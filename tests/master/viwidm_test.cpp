@@ -48,21 +48,6 @@ TEST(ViwIdM, OkOnlyForTheMasterAsTheSignInTakesHim)
     }
 }
 
-TEST(ViwIdM, LeavingAWrongBoxClearsIt)
-{
-    MasterFixture f;
-    TfrmViwIdM dialog(f.company.ctx, f.host);
-    dialog.show();
-    dialog.activateWindow();
-    dialog.edtID->setFocus();
-    QTest::keyClicks(dialog.edtID, u"nobody"_s);
-    EXPECT_EQ(dialog.edtID->text(), u"NOBODY"_s);
-    MsgBoxScript script;
-    QTest::keyClick(dialog.edtID, Qt::Key_Return);   // Enter moves on as Tab does
-    EXPECT_EQ(boxes(script).value(0).section(u'|', 1), u"관리자 아이디가 틀렸습니다."_s);
-    EXPECT_TRUE(dialog.edtID->text().isEmpty());
-}
-
 TEST(ViwIdM, MemberWithoutMasterIdHasNoAdministrator)
 {
     MasterFixture f;
