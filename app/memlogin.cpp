@@ -9,6 +9,7 @@
 #include "platform/ui/enterastab.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
