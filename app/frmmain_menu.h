@@ -10,7 +10,7 @@ namespace korvo {
 // What a click on a main-menu entry or ribbon button does.
 enum class MenuAction {
     OpenForm, // opens the window once behind the loading window
-    OpenDirect, // hands the click to the window's own opener (settings, users, member details)
+    OpenDirect, // hands the click to the window's own opener (users, member details)
     Close, // closes the main window
     NoticeStop, // notice timer off / on
     NoticeSee, // notice timer on and one check at once

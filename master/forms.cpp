@@ -1,0 +1,34 @@
+// The master-data windows that menu entries and other windows open by form name.
+#include "master/forms.h"
+
+#include "app/formregistry.h"
+#include "master/inpbank.h"
+#include "master/inphcode.h"
+#include "master/inpitem.h"
+#include "master/inpmoption.h"
+#include "master/inpsign.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+void registerMasterForms(FormRegistry &forms)
+{
+    forms.add(u"frmInpHcode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpHcode(ctx, host, parent);
+    });
+    forms.add(u"frmInpItem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpItem(ctx, host, parent);
+    });
+    forms.add(u"frmInpBank"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpBank(ctx, host, parent);
+    });
+    forms.add(u"frmInpMoption"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpMoption(ctx, host, parent);
+    });
+    forms.add(u"frmInpSign"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpSign(ctx, host, parent);
+    });
+}
+
+} // namespace korvo
