@@ -53,7 +53,7 @@ QString ribbonIconName(const MenuItemDef &item)
     case MenuAction::Close:
         return u"system-log-out"_s;
     case MenuAction::NoticeStop:
-        return u"media-playback-stop"_s;
+        return u"process-stop"_s;
     case MenuAction::NoticeSee:
         return u"view-refresh"_s;
     case MenuAction::NoticeView:

@@ -113,7 +113,7 @@ void TfrmMain::mitmNoticStopClick()
     } else {
         Timer1->start();
         button->setText(kStopCaption);
-        button->setIcon(themeIcon(u"media-playback-stop"_s));
+        button->setIcon(themeIcon(u"process-stop"_s));
     }
 }
 

@@ -13,9 +13,9 @@ values
      '동방철강자재 에서 자재납품서가 도착했습니다! 확인요망', '0', '1', null, null, null),
     ('DEMO3', 'KIM3', to_char(current_date - 3, 'YYYYMMDD'), '1', '*', 'DEMO1',
      '한마음건재 에서 견적서가 도착했습니다! 확인요망', '1', '1', null, null, null),
-    ('DEMO1', 'MASTER1', to_char(current_date, 'YYYYMMDD'), '1', '*', 'DEMO1',
+    ('DEMO1', 'LEE1', to_char(current_date, 'YYYYMMDD'), '1', '*', 'DEMO1',
      '이번 주 금요일은 재고 실사일입니다.' || E'\r\r' || '오후 3시까지 출고를 마쳐 주십시오.',
      '0', '1', null, to_char(current_date + 7, 'YYYYMMDD'), null),
-    ('DEMO1', 'MASTER1', to_char(current_date - 10, 'YYYYMMDD'), '1', '*', 'DEMO1',
+    ('DEMO1', 'LEE1', to_char(current_date - 10, 'YYYYMMDD'), '1', '*', 'DEMO1',
      '지난달 마감이 끝났습니다.', '1', '1', null, null, null)
 on conflict do nothing;
