@@ -1,10 +1,13 @@
 // korvo: the member client of the construction-materials trading network.
+#include "app/formregistry.h"
 #include "app/startup.h"
-#include "exchange/vusernotice.h"
+#include "exchange/forms.h"
 
 int main(int argc, char *argv[])
 {
-    // Windows of the subsystems above app/ make themselves known by form name.
-    korvo::registerVusernotice();
-    return korvo::runApplication(argc, argv);
+    // Each subsystem folder registers its windows by form name (its forms.cpp); the common
+    // services' own windows are registered by start-up itself.
+    return korvo::runApplication(argc, argv, [](korvo::FormRegistry &forms) {
+        korvo::registerExchangeForms(forms);
+    });
 }

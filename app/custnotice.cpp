@@ -12,6 +12,8 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/named.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -51,13 +53,8 @@ const auto kRecipientsSql = u"select tm_mid, tm_uid, ccode, cname, cno, tmid fro
 DataGrid *listGrid(QWidget *parent, const QString &name, ClientDataSet &ds,
                    const QList<GridColumn> &columns)
 {
-    auto *grid = new DataGrid(parent);
-    grid->setObjectName(name);
-    grid->setDataSet(&ds);
-    grid->setColumns(columns);
-    grid->setReadOnly(true);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto *grid = makeNamed<DataGrid>(parent, name);
+    setupListGrid(grid, columns, &ds, ListSelection::Extended);
     return grid;
 }
 
@@ -182,7 +179,7 @@ void Tfrmhalvnotice::connectEvents()
     connect(btnCustSelect, &QPushButton::clicked, this, &Tfrmhalvnotice::btnCustSelectClick);
     connect(btnSend, &QPushButton::clicked, this, &Tfrmhalvnotice::btnSendClick);
     connect(btnDelete, &QPushButton::clicked, this, &Tfrmhalvnotice::btnDeleteClick);
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     connect(pgcNotice, &QTabWidget::currentChanged, this, &Tfrmhalvnotice::pgcNoticeChange);
     connect(MemCust, &QPlainTextEdit::textChanged, this, &Tfrmhalvnotice::MemCustChange);
 }

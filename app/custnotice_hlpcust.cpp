@@ -7,6 +7,8 @@
 #include "platform/data/providerconnection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/named.h"
+#include "platform/ui/searchbox.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -75,14 +77,8 @@ void TfrmHlpCust::buildUi()
     setWindowTitle(u"거래처 선택"_s);
     auto *layout = new QGridLayout(this);
     auto makeGrid = [this](const QString &name, ClientDataSet &ds, const QList<GridColumn> &cols) {
-        auto *grid = new DataGrid(this);
-        grid->setObjectName(name);
-        grid->setDataSet(&ds);
-        grid->setColumns(cols);
-        grid->setReadOnly(true);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        auto *grid = makeNamed<DataGrid>(this, name);
+        setupListGrid(grid, cols, &ds, ListSelection::Extended);
         return grid;
     };
     dbLabor = makeGrid(u"dbLabor"_s, cdsCustFrom,
@@ -153,28 +149,7 @@ void TfrmHlpCust::connectEvents()
         if (cdsCustFrom.isActive())
             cdsCustFrom.findNearest({text});
     });
-    edtSearch->installEventFilter(this);
-}
-
-bool TfrmHlpCust::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == edtSearch && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            report(addCustomers(false));
-            return true;
-        case Qt::Key_Up:
-            cdsCustFrom.prior();
-            return true;
-        case Qt::Key_Down:
-            cdsCustFrom.next();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    attachSearchKeys(edtSearch, cdsCustFrom, [this] { report(addCustomers(false)); });
 }
 
 void TfrmHlpCust::report(const Result<void> &done)

@@ -39,7 +39,6 @@ public:
     Result<void> removeCustomers(bool all);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();

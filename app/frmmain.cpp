@@ -3,7 +3,6 @@
 #include "app/appcontext.h"
 #include "platform/os/inifile.h"
 #include "platform/os/settings.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/ribbon.h"
 
@@ -21,8 +20,6 @@ namespace korvo {
 
 namespace {
 
-TfrmMain *g_frmMain = nullptr;
-
 const QString kTitle = u"(주)제림 dud arudoz KorvoPro"_s;
 
 } // namespace
@@ -32,8 +29,10 @@ TfrmMain::TfrmMain(AppContext &ctx, QWidget *parent)
 {
     setObjectName(u"frmMain"_s);
     setWindowTitle(kTitle);
+    m_cdsSql.setObjectName(u"cdsSql"_s);
+    m_cdsSql.setRemoteServer(&ctx.sckiTotal);
+    m_cdsSql.setProviderName(u"dstpFind5"_s);
     buildUi();
-    g_frmMain = this;
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
@@ -46,11 +45,7 @@ TfrmMain::TfrmMain(AppContext &ctx, QWidget *parent)
     Timer2->start();
 }
 
-TfrmMain::~TfrmMain()
-{
-    if (g_frmMain == this)
-        g_frmMain = nullptr;
-}
+TfrmMain::~TfrmMain() = default;
 
 Connection &TfrmMain::SQLConnection()
 {
@@ -62,9 +57,9 @@ ProviderConnection &TfrmMain::sckiTotal()
     return m_ctx.sckiTotal;
 }
 
-TfrmMain *TfrmMain::instance()
+ProviderConnection &TfrmMain::sckiBase()
 {
-    return g_frmMain;
+    return m_ctx.sckiBase;
 }
 
 void TfrmMain::buildUi()
@@ -85,18 +80,18 @@ void TfrmMain::buildUi()
     buildRibbon();
     buildManualBar();
 
-    stsbWork = new StatusPanels(this);
-    stsbWork->setObjectName(u"stsbWork"_s);
+    m_stsbWork = new StatusPanels(this);
+    m_stsbWork->setObjectName(u"stsbWork"_s);
     for (int width : { 150, 150, 300, 50 })
-        stsbWork->addPanel(width);
-    setStatusBar(stsbWork);
+        m_stsbWork->addPanel(width);
+    setStatusBar(m_stsbWork);
     // The progress bar runs along the bottom edge, under the manual's buttons.
-    prsbWork = new ProgressBar(this);
-    prsbWork->setObjectName(u"prsbWork"_s);
-    prsbWork->setRange(0, 20);
-    prsbWork->setValue(0);
-    prsbWork->setTextVisible(false);
-    stsbWork->addPermanentWidget(prsbWork, 1);
+    m_prsbWork = new ProgressBar(this);
+    m_prsbWork->setObjectName(u"prsbWork"_s);
+    m_prsbWork->setRange(0, 20);
+    m_prsbWork->setValue(0);
+    m_prsbWork->setTextVisible(false);
+    m_stsbWork->addPermanentWidget(m_prsbWork, 1);
 
     applyEnabled();
 }
@@ -227,7 +222,7 @@ bool TfrmMain::windowAvailable(const MenuItemDef &item) const
     switch (item.action) {
     case MenuAction::OpenForm:
     case MenuAction::OpenDirect: {
-        const FormRegistry &registry = FormRegistry::instance();
+        const FormRegistry &registry = m_forms;
         return registry.contains(item.formName)
             || (!item.oldFormName.isEmpty() && registry.contains(item.oldFormName));
     }

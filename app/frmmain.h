@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/formhost.h"
+#include "app/formregistry.h"
 #include "app/frmmain_menu.h"
 #include "app/menulimit.h"
 #include "app/noticepoll.h"
+#include "platform/data/clientdataset.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -37,28 +40,34 @@ public:
 // The main window: the frame in which every menu window opens as a child window, with the main
 // menu and its ribbon, the per-user menu rights, the status bar and progress bar that all
 // windows share, the connection to the member's own server, the notice poll and the sign-in
-// watchdog. One instance lives while the program runs (frmMain).
+// watchdog. One instance lives while the program runs; windows reach it only as their FormHost.
 //
 // Menu entries whose window is not part of the program yet stay disabled; everything else
 // follows the user's rights (pMenuLimit).
-class TfrmMain final : public QMainWindow
+class TfrmMain final : public QMainWindow, public FormHost
 {
 public:
     explicit TfrmMain(AppContext &ctx, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // The one main window while it exists, else nullptr.
-    static TfrmMain *instance();
-
     AppContext &context() { return m_ctx; }
-    QMdiArea *mdiArea() const { return m_mdi; }
-    // The connection to the member's own server and its provider connection (the context's).
-    Connection &SQLConnection();
-    ProviderConnection &sckiTotal();
 
-    ProgressBar *prsbWork = nullptr;
+    // --- FormHost
+    // The connections are the context's.
+    Connection &SQLConnection() override;
+    ProviderConnection &sckiTotal() override;
+    ProviderConnection &sckiBase() override;
+    ClientDataSet &cdsSql() override { return m_cdsSql; }
+    int menuTag(const QString &entryName) const override;
+    ProgressBar *prsbWork() override { return m_prsbWork; }
     // Panels: member id, user id, user name, and a spare one.
-    StatusPanels *stsbWork = nullptr;
+    StatusPanels *stsbWork() override { return m_stsbWork; }
+    QMdiArea *mdiArea() const override { return m_mdi; }
+    FormRegistry &forms() override { return m_forms; }
+    QWidget *openForm(const QString &formName, const QString &caption) override;
+    QWidget *findForm(const QString &formName) const override;
+    QWidget *createForm(const QString &formName, QWidget *parent = nullptr) override;
+
     Ribbon *AdvToolBarPager1 = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *Timer2 = nullptr;
@@ -66,8 +75,6 @@ public:
     // --- menu rights
     // Applies the signed-in user's rights rows (or the master's fixed rights) to the menu.
     void pMenuLimit(const QList<MenuLimitRow> &rows);
-    // Tag of a menu entry (0 read and write, 1 view only, 2 no access); windows read their own.
-    int menuTag(const QString &entryName) const;
     // Whether the user's rights allow the entry (a barred entry's click does nothing).
     bool menuAllowed(const QString &entryName) const;
     QAction *menuEntry(const QString &entryName) const;
@@ -118,6 +125,10 @@ private:
     QString makerSetting(const QString &key, const QString &fallback = {}) const;
 
     AppContext &m_ctx;
+    FormRegistry m_forms;
+    ClientDataSet m_cdsSql;
+    ProgressBar *m_prsbWork = nullptr;
+    StatusPanels *m_stsbWork = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QHash<QString, QAction *> m_entries; // by lower-case name

@@ -4,7 +4,7 @@
 #include "platform/os/inifile.h"
 #include "platform/os/settings.h"
 #include "platform/os/shellopen.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDialog>
@@ -58,11 +58,11 @@ void TfrmMain::runItem(const MenuItemDef &item)
     }
 
     // The two order-request views cannot be open together.
-    if (item.formName == u"frmViwOrd1"_s && findForm(m_mdi, u"frmViwOrd2"_s)) {
+    if (item.formName == u"frmViwOrd1"_s && findForm(u"frmViwOrd2"_s)) {
         showMessage(u"발주요청조회(거래처별)를 종료한후 사용하세요"_s);
         return;
     }
-    if (item.formName == u"frmViwOrd2"_s && findForm(m_mdi, u"frmViwOrd1"_s)) {
+    if (item.formName == u"frmViwOrd2"_s && findForm(u"frmViwOrd1"_s)) {
         showMessage(u"발주요청조회를 종료한후 사용하세요"_s);
         return;
     }
@@ -90,13 +90,13 @@ void TfrmMain::openMenuForm(const MenuItemDef &item)
                                             .split(u',', Qt::SkipEmptyParts);
             useOld = older && members.contains(m_ctx.signIn.gsMemberId);
         }
-        if (useOld && FormRegistry::instance().contains(item.oldFormName))
+        if (useOld && m_forms.contains(item.oldFormName))
             formName = item.oldFormName;
-        if (!FormRegistry::instance().contains(formName))
+        if (!m_forms.contains(formName))
             return;
     }
     if (item.closeReopen) {
-        if (QMdiSubWindow *open = findForm(m_mdi, formName)) {
+        if (QMdiSubWindow *open = korvo::findForm(m_mdi, formName)) {
             // The window saves its pending work while it closes; it may refuse.
             if (!open->close())
                 return;
@@ -105,12 +105,12 @@ void TfrmMain::openMenuForm(const MenuItemDef &item)
     }
     if (item.slipKind != 0)
         m_ctx.handOver.giSlipKind = item.slipKind;
-    openForm(m_mdi, formName, item.loadCaption);
+    openForm(formName, item.loadCaption);
 }
 
 void TfrmMain::openDirect(const QString &formName)
 {
-    QWidget *window = FormRegistry::instance().create(formName);
+    QWidget *window = createForm(formName);
     if (!window)
         return;
     if (auto *dialog = qobject_cast<QDialog *>(window)) {
@@ -123,6 +123,24 @@ void TfrmMain::openDirect(const QString &formName)
     sub->setObjectName(formName);
     window->show();
     m_mdi->setActiveSubWindow(sub);
+}
+
+QWidget *TfrmMain::openForm(const QString &formName, const QString &caption)
+{
+    if (!m_forms.contains(formName) && !korvo::findForm(m_mdi, formName))
+        return nullptr;
+    return openMdiForm(m_mdi, formName, caption, [this, formName] { return createForm(formName); });
+}
+
+QWidget *TfrmMain::findForm(const QString &formName) const
+{
+    QMdiSubWindow *open = korvo::findForm(m_mdi, formName);
+    return open ? open->widget() : nullptr;
+}
+
+QWidget *TfrmMain::createForm(const QString &formName, QWidget *parent)
+{
+    return m_forms.create(formName, m_ctx, *this, parent);
 }
 
 void TfrmMain::openSettingsWindow()

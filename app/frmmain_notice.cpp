@@ -2,8 +2,8 @@
 #include "app/appcontext.h"
 #include "app/frmmain.h"
 #include "app/startnotice.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/ribbon.h"
 
@@ -38,13 +38,13 @@ NoticeLogin TfrmMain::noticeLogin() const
 void TfrmMain::showNoticeWindow()
 {
     QApplication::alert(this, 0);
-    QMdiSubWindow *open = findForm(m_mdi, kNoticeForm);
+    QMdiSubWindow *open = korvo::findForm(m_mdi, kNoticeForm);
     if (!open) {
-        if (!FormRegistry::instance().contains(kNoticeForm)) {
+        if (!m_forms.contains(kNoticeForm)) {
             qCWarning(lcMainNotice) << "no notices window in this program";
             return;
         }
-        openForm(m_mdi, kNoticeForm, u"공지사항"_s);
+        openForm(kNoticeForm, u"공지사항"_s);
         return;
     }
     if (auto *list = dynamic_cast<NoticeListWindow *>(open->widget()))

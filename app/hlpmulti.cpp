@@ -4,6 +4,7 @@
 #include "app/printchoice.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/searchbox.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -26,15 +27,6 @@ QList<GridColumn> hlpGridColumns(const QString &fields, const QString &headers,
     for (qsizetype i = 0; i < f.size(); ++i)
         columns.append(GridColumn(f[i], h.value(i), w.value(i).toInt()));
     return columns;
-}
-
-void setupPickerGrid(DataGrid *grid, const QList<GridColumn> &columns, ClientDataSet *list)
-{
-    grid->setReadOnly(true);
-    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setColumns(columns);
-    grid->setDataSet(list);
 }
 
 // Marked rows of a grid as record numbers; the current row when none is marked.
@@ -80,8 +72,8 @@ void TfrmHlpMulti::buildUi()
     dgrdFrom = makeNamed<DataGrid>(this, u"dgrdFrom"_s);
     dgrdTo = makeNamed<DataGrid>(this, u"dgrdTo"_s);
     const QList<GridColumn> columns = hlpGridColumns(m_kind.fields, m_kind.headers, m_kind.widths);
-    setupPickerGrid(dgrdFrom, columns, &cdstFrom);
-    setupPickerGrid(dgrdTo, columns, &cdstTo);
+    setupListGrid(dgrdFrom, columns, &cdstFrom, ListSelection::Extended);
+    setupListGrid(dgrdTo, columns, &cdstTo, ListSelection::Extended);
     edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
     bbtnSelectOne = makeNamed<QPushButton>(this, u"bbtnSelectOne"_s, u">"_s);
     bbtnSelectAll = makeNamed<QPushButton>(this, u"bbtnSelectAll"_s, u">>"_s);
@@ -136,23 +128,7 @@ void TfrmHlpMulti::connectEvents()
             [this](int column) { sortByTitle(dgrdFrom, column); });
     connect(dgrdTo->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { sortByTitle(dgrdTo, column); });
-    edtSearch->installEventFilter(this);
-}
-
-bool TfrmHlpMulti::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == edtSearch && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            bbtnSelectOneClick();
-            return true;
-        }
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            key == Qt::Key_Up ? cdstFrom.prior() : cdstFrom.next();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    attachSearchKeys(edtSearch, cdstFrom, [this] { bbtnSelectOneClick(); });
 }
 
 void TfrmHlpMulti::report(const Result<void> &result)

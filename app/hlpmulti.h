@@ -75,7 +75,6 @@ public:
     void edtSearchChange();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -92,8 +91,6 @@ private:
 QList<GridColumn> hlpGridColumns(const QString &fields, const QString &headers,
                                  const QString &widths);
 
-// A picker's list grid: read-only, rows marked with Ctrl and Shift, its columns, its list.
-void setupPickerGrid(DataGrid *grid, const QList<GridColumn> &columns, ClientDataSet *list);
 
 // The marked rows of a grid as record numbers (the current row when none is marked); the marks
 // are cleared.

@@ -6,6 +6,7 @@
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/searchbox.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -44,8 +45,8 @@ void TfrmHlpMeitem::buildUi()
         hlpGridColumns(u"stname;stsize;stunit"_s, u"품명;규격;단위"_s, u"170;120;50"_s);
     dgrdFrom = makeNamed<DataGrid>(this, u"dgrdFrom"_s);
     dgrdTo = makeNamed<DataGrid>(this, u"dgrdTo"_s);
-    setupPickerGrid(dgrdFrom, columns, &cdsMeitemfrom);
-    setupPickerGrid(dgrdTo, columns, &cdsMeitemto);
+    setupListGrid(dgrdFrom, columns, &cdsMeitemfrom, ListSelection::Extended);
+    setupListGrid(dgrdTo, columns, &cdsMeitemto, ListSelection::Extended);
     edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
     edtSearch2 = makeNamed<QLineEdit>(this, u"edtSearch2"_s);
     btnROne = makeNamed<QPushButton>(this, u"btnROne"_s, u">"_s);
@@ -97,8 +98,8 @@ void TfrmHlpMeitem::connectEvents()
     connect(edtSearch2, &QLineEdit::textChanged, this,
             [this](const QString &text) { cdsMeitemto.findNearest({text}); });
     connect(&cdsMeitemfrom, &ClientDataSet::afterScroll, this, &TfrmHlpMeitem::showPosition);
-    edtSearch->installEventFilter(this);
-    edtSearch2->installEventFilter(this);
+    attachSearchKeys(edtSearch, cdsMeitemfrom, [this] { btnROneClick(); });
+    attachSearchKeys(edtSearch2, cdsMeitemto, [this] { btnLOneClick(); });
 }
 
 Result<void> TfrmHlpMeitem::FormCreate()
@@ -188,23 +189,6 @@ void TfrmHlpMeitem::sbSelectClick()
     cdsMeitemfrom.close();
     cdsMeitemto.close();
     accept();
-}
-
-bool TfrmHlpMeitem::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == edtSearch || watched == edtSearch2) && event->type() == QEvent::KeyPress) {
-        ClientDataSet &list = watched == edtSearch ? cdsMeitemfrom : cdsMeitemto;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            key == Qt::Key_Up ? list.prior() : list.next();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            watched == edtSearch ? btnROneClick() : btnLOneClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void pHlpMeitem(AppContext &ctx, QWidget *parent)

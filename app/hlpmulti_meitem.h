@@ -46,7 +46,6 @@ public:
     void sbSelectClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();

@@ -28,8 +28,7 @@ void TfrmHlpOne::sbtnInputClick()
         else
             open->close();
     }
-    QWidget *form = gtInputFormClass ? gtInputFormClass(nullptr)
-                                     : FormRegistry::instance().create(gsInPutFormName);
+    QWidget *form = gtInputFormClass ? gtInputFormClass(nullptr) : nullptr;
     if (!form)
         return;
     // Shown as a window of its own, modally, whatever it is inside the frame.

@@ -4,6 +4,8 @@
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/named.h"
+#include "platform/ui/searchbox.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,12 +67,8 @@ void HlpOneDialog::buildUi()
     searchRow->addWidget(edtSearch, 1);
     layout->addLayout(searchRow);
 
-    dgrdOne = new DataGrid(this);
-    dgrdOne->setObjectName(u"dgrdOne"_s);
-    dgrdOne->setDataSet(&cdstOne);
-    dgrdOne->setReadOnly(true);
-    dgrdOne->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dgrdOne->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dgrdOne = makeNamed<DataGrid>(this, u"dgrdOne"_s);
+    setupListGrid(dgrdOne, {}, &cdstOne);
     dgrdOne->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(dgrdOne, 1);
 
@@ -93,6 +91,7 @@ void HlpOneDialog::buildUi()
 void HlpOneDialog::connectEvents()
 {
     connect(edtSearch, &QLineEdit::textChanged, this, &HlpOneDialog::edtSearchChange);
+    attachSearchKeys(edtSearch, cdstOne, [this] { sbtnSelectClick(); });
     edtSearch->installEventFilter(this);
     connect(sbtnSelect, &QPushButton::clicked, this, &HlpOneDialog::sbtnSelectClick);
     connect(sbtnExit, &QPushButton::clicked, this, &HlpOneDialog::sbtnExitClick);
@@ -181,16 +180,6 @@ bool HlpOneDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == edtSearch && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            sbtnSelectClick();
-            return true;
-        case Qt::Key_Up:
-            cdstOne.prior();
-            return true;
-        case Qt::Key_Down:
-            cdstOne.next();
-            return true;
         case Qt::Key_Cancel:
             sbtnExitClick();
             return true;

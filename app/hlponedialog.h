@@ -2,10 +2,11 @@
 
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
-#include "platform/ui/formregistry.h"
 
 #include <QDialog>
 #include <QPointer>
+
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -20,6 +21,9 @@ class ProviderConnection;
 // the chosen row to hand over with the fields of the dataset targets that receive them, the
 // "form.component" targets, a text to search for at once, and the master-data window that the
 // add button opens (name empty: no add button).
+// Makes the master-data window of a lookup's add button, with the given parent.
+using InputFormFactory = std::function<QWidget *(QWidget *parent)>;
+
 struct HlpOneArgs
 {
     QString sql;
@@ -33,7 +37,7 @@ struct HlpOneArgs
     QString searchText;
     QString inputFormName;
     QString inputFormCaption;
-    FormRegistry::Factory inputFormClass;
+    InputFormFactory inputFormClass;
 };
 
 // The common one-pick lookup dialog (caption "조회"): a search box over a sorted list; the user
@@ -46,7 +50,7 @@ public:
     QString gsColCodeFields, gsColNameFields;
     QString gsResultFields, gsReceiveFields, gsReceiveObjects;
     QString gsInPutFormName, gsInputFormCaption;
-    FormRegistry::Factory gtInputFormClass;
+    InputFormFactory gtInputFormClass;
     QPointer<QWidget> goInputForm;
 
     QLineEdit *edtSearch = nullptr;

@@ -58,7 +58,8 @@ struct HandOver
 
     // the source document
     QString gsTnsScode, gsTnsDate, gsTnsNo, gsTnsCcode, gsTnsCname, gsTnsSiteCode, gsTnsMan,
-        gsTnsSetcon, gsTnsDelicon, gsTnsCman, gsTnsPlace, gsTnsRefer, gsTnsFmid, gsTnsDueDate;
+        gsTnsSetcon, gsTnsDelicon, gsTnsCman, gsTnsPlace, gsTnsRefer, gsTnsFmid, gsTnsDueDate,
+        gsTnsTitle;
 
     // the current line: material, document and price side ("1" purchase, "2" sales)
     QString gsRelStcode, gsRelStname, gsRelStsize, gsRelStunit, gsRelScode, gsRelDate, gsRelNo,

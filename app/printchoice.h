@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/named.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -46,15 +48,6 @@ private:
 // answers false at once. The document flag is accepted for the callers' sake and not used.
 bool fHlpPrt(AppContext &ctx, const QString &caption, const QString &title, const QString &title1,
              const QString &docFlag, const QString &copyChoice, QWidget *parent = nullptr);
-
-// A new widget with its parent and object name, the way the dialogs' components are made.
-template<typename W, typename... Args>
-W *makeNamed(QWidget *parent, const QString &name, Args &&...args)
-{
-    auto *w = new W(std::forward<Args>(args)..., parent);
-    w->setObjectName(name);
-    return w;
-}
 
 // Closes an open one-pick lookup dialog ("frmHlpOne"), as the common dialogs do before they open.
 void closeOpenLookup();

@@ -4,7 +4,7 @@
 #include "app/startnotice_viwgong.h"
 #include "app/startnotice_windows.h"
 #include "platform/data/connection.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/mdichild.h"
 
 #include <QLoggingCategory>
 #include <QMdiArea>
@@ -117,9 +117,8 @@ void StartNotices::pGongNotice()
         return;
     const QByteArray picture = gong->value(0, 0).toByteArray();
     const NoticeLogin login = m_login;
-    openForm(m_area, u"frmViwGong"_s, u"공지사항"_s, [picture, login](QWidget *parent) {
-        return new TfrmViwGong(
-            picture, [login](bool hidden) { recordGongChoice(login, hidden); }, parent);
+    openMdiForm(m_area, u"frmViwGong"_s, u"공지사항"_s, [picture, login] {
+        return new TfrmViwGong(picture, [login](bool hidden) { recordGongChoice(login, hidden); });
     });
 }
 

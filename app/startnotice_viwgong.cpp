@@ -1,11 +1,11 @@
 #include "app/startnotice_viwgong.h"
 
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,6 +44,10 @@ TfrmViwGong::TfrmViwGong(
     connect(cbChk, &QCheckBox::clicked, this, &TfrmViwGong::cbChkClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmViwGong::closeWindow);
     resize(608, 900);
+    setupMdiChild(this, {false, [this](QWidget *frame) {
+                             placeAt(20, 20, 608, 900)(frame);
+                             loadPicture();
+                         }});
 }
 
 bool TfrmViwGong::hasPicture() const
@@ -73,19 +77,6 @@ void TfrmViwGong::showPicture()
         m_picture.scaled(imgGong->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-void TfrmViwGong::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!frame)
-        frame = this;
-    frame->setGeometry(20, 20, 608, 900);
-    loadPicture();
-}
-
 void TfrmViwGong::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -107,10 +98,7 @@ void TfrmViwGong::cbChkClick()
 
 void TfrmViwGong::closeWindow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeMdiChild(this);
 }
 
 } // namespace korvo

@@ -25,7 +25,6 @@ public:
     bool hasPicture() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -40,7 +39,6 @@ private:
     QByteArray m_data;
     QPixmap m_picture;
     std::function<void(bool)> m_recordChoice;
-    bool m_placed = false;
 };
 
 } // namespace korvo

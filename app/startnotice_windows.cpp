@@ -1,5 +1,7 @@
 #include "app/startnotice_windows.h"
 
+#include "platform/ui/mdichild.h"
+
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -68,17 +70,12 @@ QStringList NoticeMemoWindow::lines() const
 
 void NoticeMemoWindow::closeWindow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeMdiChild(this);
 }
 
 void NoticeMemoWindow::keepInPlace()
 {
-    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!frame)
-        frame = this;
+    QWidget *frame = mdiFrame(this);
     if (frame->pos() != m_position)
         frame->move(m_position);
 }
@@ -138,15 +135,6 @@ bool NoticeMemoWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void NoticeMemoWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (m_escapeCloses && event->key() == Qt::Key_Escape) {
-        closeWindow();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 TfrmViwChk::TfrmViwChk(QWidget *parent)
     : NoticeMemoWindow(u"frmViwChk"_s, u"공지사항"_s, QPoint(10, 10), parent)
 {
@@ -166,7 +154,7 @@ TfrmZRMNotice::TfrmZRMNotice(QWidget *parent)
 {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     btnClose->setText(u"확 인(ESC)"_s);
-    m_escapeCloses = true;
+    setupMdiChild(this);
 }
 
 TfrmViwChkCust::TfrmViwChkCust(std::function<void()> showNotices, QWidget *parent)

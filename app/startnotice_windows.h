@@ -30,11 +30,9 @@ protected:
         const QString &formName, const QString &caption, QPoint position, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *btnClose = nullptr;
-    bool m_escapeCloses = false;
 
 private:
     void keepInPlace();

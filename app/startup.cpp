@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/dmbase1.h"
+#include "app/forms.h"
 #include "app/frmmain.h"
 #include "app/memlogin.h"
 #include "app/updatecheck.h"
@@ -37,7 +38,7 @@ UpdateCheckWindow updateCheckWindowOf(TfrmMain &frmMain)
     UpdateCheckWindow window;
     window.setCaption = [&frmMain](const QString &caption) { frmMain.setWindowTitle(caption); };
     window.setPanel = [&frmMain](int panel, const QString &text) {
-        frmMain.stsbWork->setPanelText(panel, text);
+        frmMain.stsbWork()->setPanelText(panel, text);
     };
     window.closeMainWindow = [&frmMain] { frmMain.close(); };
     return window;
@@ -106,7 +107,7 @@ int pLogo(AppContext &ctx, TfrmMain &frmMain)
     }
 }
 
-int runApplication(int argc, char *argv[])
+int runApplication(int argc, char *argv[], const FormRegistration &registerForms)
 {
     QApplication app(argc, argv);
     setUpApplication();
@@ -123,6 +124,10 @@ int runApplication(int argc, char *argv[])
     ctx.signIn.gsServerIP = serverIpFrom(app.arguments());
 
     TfrmMain frmMain(ctx);
+    registerAppForms(frmMain.forms());
+    if (registerForms)
+        registerForms(frmMain.forms());
+    frmMain.refreshMenu();
     frmMain.setCloseHandler([&ctx, &frmMain] { FormClose(ctx, frmMain.SQLConnection()); });
     return pLogo(ctx, frmMain);
 }

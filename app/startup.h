@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/formregistry.h"
+
 #include <QStringList>
 
 namespace korvo {
@@ -9,9 +11,10 @@ class Connection;
 class TfrmMain;
 struct UpdateCheckWindow;
 
-// Runs the client: the single-instance guard before any window, the main window, the sign-in,
-// the version check and the message loop. Returns the exit code.
-int runApplication(int argc, char *argv[]);
+// Runs the client: the single-instance guard before any window, the main window with its
+// windows registered (the common services' own, then `registerForms` for the subsystem folders),
+// the sign-in, the version check and the message loop. Returns the exit code.
+int runApplication(int argc, char *argv[], const FormRegistration &registerForms = {});
 
 // The program's name, the title that captions the standard boxes, and its icon.
 void setUpApplication();

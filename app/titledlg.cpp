@@ -6,7 +6,7 @@
 #include "app/printchoice.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/enterastab.h"
-#include "platform/ui/formregistry.h"
+#include "app/formhost.h"
 #include "platform/ui/msgbox.h"
 
 #include <QEvent>
@@ -192,9 +192,11 @@ void TfrmHlpTitle::sbtnCustClick()
         args.resultFields = u"cname;ccode"_s;
         args.inputFormName = u"frmInpCust"_s;
         args.inputFormCaption = u"거래처정보"_s;
-        args.inputFormClass = [](QWidget *parent) {
-            return FormRegistry::instance().create(u"frmInpCust"_s, parent);
-        };
+        if (FormHost *host = voHost) {
+            args.inputFormClass = [host](QWidget *parent) {
+                return host->createForm(u"frmInpCust"_s, parent);
+            };
+        }
     } else if (vsHelpKind == u"SITE") {
         args.sql = u"select \tsname, scode\rfrom \tsite \rwhere\tmember_mid = :mid "_s;
         args.fields = u"sname;scode"_s;
@@ -223,7 +225,8 @@ void TfrmHlpTitle::done(int result)
 
 bool fHlpTitle(AppContext &ctx, const QString &caption, const QString &question,
                const QString &boxCaption, const QString &resultObject, const QString &resultField,
-               const QString &helpKind, const QString &scode, QWidget *callerForm)
+               const QString &helpKind, const QString &scode, QWidget *callerForm,
+               FormHost *host)
 {
     closeOpenLookup();
     if (findOpenDialog(u"frmHlpTitle"_s))
@@ -237,6 +240,7 @@ bool fHlpTitle(AppContext &ctx, const QString &caption, const QString &question,
     dialog.vsHelpKind = helpKind.toUpper();
     dialog.vsScode = scode;
     dialog.voForm = callerForm;
+    dialog.voHost = host;
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -12,6 +12,7 @@ class QPushButton;
 namespace korvo {
 
 class AppContext;
+class FormHost;
 
 // The text of the title dialog's box at its last close; the inbox windows read the new code
 // from it after an OK.
@@ -30,6 +31,7 @@ public:
     QString vsHelpKind;         // "CUST", "SITE" or empty for a free title
     QString vsScode;            // warehouse code, kept for the caller
     QPointer<QWidget> voForm;   // the caller's window
+    FormHost *voHost = nullptr; // opens the customer window of the lookup's add button
 
     QLabel *lblTitle = nullptr;
     QLabel *lblCaption = nullptr;
@@ -65,7 +67,8 @@ private:
 // false at once.
 bool fHlpTitle(AppContext &ctx, const QString &caption, const QString &question,
                const QString &boxCaption, const QString &resultObject, const QString &resultField,
-               const QString &helpKind, const QString &scode, QWidget *callerForm);
+               const QString &helpKind, const QString &scode, QWidget *callerForm,
+               FormHost *host = nullptr);
 
 // Most characters the box takes for a kind of code: 4 for customer codes, 10 for warehouse or
 // site codes, no limit (0) for a free title.

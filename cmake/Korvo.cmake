@@ -1,7 +1,14 @@
 # Shared target settings: warnings, string rules, precompiled Qt headers.
 
+# Warnings are errors: the tree builds without any, and every build (the CI build included)
+# keeps it so. -DKORVO_WERROR=OFF only for trying out a new compiler.
+option(KORVO_WERROR "Treat compiler warnings as errors" ON)
+
 function(korvo_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(KORVO_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
     target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_FOREACH
                                                  QT_NO_KEYWORDS)
 endfunction()

@@ -5,7 +5,9 @@
 #include "platform/data/dataaccess.h"
 #include "platform/report/formatmask.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/formregistry.h"
+#include "app/formhost.h"
+#include "app/formregistry.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 
 #include <QGroupBox>
@@ -35,10 +37,10 @@ const QString kDateMask = u"!9999.99.99;0; "_s;
 
 } // namespace
 
-TfrmVusernotice::TfrmVusernotice(AppContext &ctx, TfrmMain &main, QWidget *parent)
+TfrmVusernotice::TfrmVusernotice(AppContext &ctx, FormHost &host, QWidget *parent)
     : QWidget(parent)
     , m_ctx(ctx)
-    , m_main(main)
+    , m_host(host)
 {
     setObjectName(u"frmVusernotice"_s);
     setWindowTitle(u"공지사항"_s);
@@ -49,6 +51,8 @@ TfrmVusernotice::TfrmVusernotice(AppContext &ctx, TfrmMain &main, QWidget *paren
         cdsUserNotice.addCalculatedField(name);
     buildUi();
     connectEvents();
+    // Escape closes; the frame fits the window and is centred in the frame area.
+    setupMdiChild(this, {true, fitAndCentre});
     rdgviewClick();
 }
 
@@ -142,7 +146,7 @@ void TfrmVusernotice::rdgviewClick()
     const SignInState &s = m_ctx.signIn;
     const bool onlyUnread = rbNew->isChecked();
     const QList<FieldType> types(3, FieldType::Text);
-    if (!fCdsOpen(&m_main.sckiTotal(), cdsUserNotice, u"dspUserNoticeL"_s,
+    if (!fCdsOpen(&m_host.sckiTotal(), cdsUserNotice, u"dspUserNoticeL"_s,
             userNoticeListSql(onlyUnread), { u"p_mid"_s, u"p_uid"_s, u"p_date"_s }, types,
             { s.gsMemberId, s.gsUserId, s.gsServerDate }, { true, true, true })) {
         qCWarning(lcVusernotice) << "notice list:" << cdsUserNotice.lastError().text();
@@ -191,7 +195,7 @@ void TfrmVusernotice::DBGrid1DblClick()
     // Notices of the own company and of senders on this server are marked like any other.
     const NoticeKey key { currentText(u"mid"_s), currentText(u"sid"_s), currentText(u"sdate"_s),
         currentText(u"fid"_s), currentText(u"tmid"_s), currentText(u"no"_s) };
-    const Result<bool> marked = pUserNoticeMarkRead(m_main.SQLConnection(), m_ctx.signIn, key);
+    const Result<bool> marked = pUserNoticeMarkRead(m_host.SQLConnection(), m_ctx.signIn, key);
     if (!marked) {
         showError(marked.error().message);
         return;
@@ -213,7 +217,7 @@ bool TfrmVusernotice::cdsUserNoticeBeforeDelete(ClientDataSet &ds)
         return false;
     if (fMsgBox(u"삭제하시겠습니까?"_s, u"삭제"_s, MB_YESNO) != IDYES)
         return false;
-    auto deleted = m_main.SQLConnection().exec(
+    auto deleted = m_host.SQLConnection().exec(
         u"delete from usernotice where mid = $1 and sid = $2 and sdate = $3 and no = $4"
         " and fid = $5 and tmid = $6"_s,
         { ds.fieldByName(u"mid"_s).asString(), ds.fieldByName(u"sid"_s).asString(),
@@ -236,22 +240,19 @@ void TfrmVusernotice::Memo1DblClick()
     const QString senderId = currentText(u"sendid"_s);
     const QString formName = link.kind == u'O' ? u"frmViwOrd1"_s : u"frmViwFav1"_s;
     const QString caption = link.kind == u'O' ? u"발주요청조회"_s : u"견적의뢰조회"_s;
-    if (!FormRegistry::instance().contains(formName)) {
+    if (!m_host.forms().contains(formName)) {
         // The window of the linked document is not part of this program yet: say so.
         showMessage(u"\""_s + caption + u"\" 화면은 아직 이 프로그램에 없습니다."_s);
         return;
     }
-    QWidget *window = openForm(m_main.mdiArea(), formName, caption);
+    QWidget *window = m_host.openForm(formName, caption);
     if (auto *target = dynamic_cast<NoticeLinkTarget *>(window))
         target->pShowNoticeDocument(link, senderId);
 }
 
 void TfrmVusernotice::bbtnSaveClick()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeMdiChild(this);
 }
 
 bool TfrmVusernotice::eventFilter(QObject *watched, QEvent *event)
@@ -269,39 +270,5 @@ bool TfrmVusernotice::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmVusernotice::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        bbtnSaveClick();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TfrmVusernotice::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // Centred on the main window's frame area.
-    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (frame && m_main.mdiArea()) {
-        // The frame fits the window's fixed size.
-        frame->resize(frame->size() - frame->contentsRect().size() + size());
-        const QRect area = m_main.mdiArea()->viewport()->rect();
-        frame->move(area.center() - frame->rect().center());
-    }
-}
-
-void registerVusernotice()
-{
-    FormRegistry::instance().add(u"frmVusernotice"_s, [](QWidget *parent) -> QWidget * {
-        TfrmMain *main = TfrmMain::instance();
-        if (!main)
-            return nullptr;
-        return new TfrmVusernotice(main->context(), *main, parent);
-    });
-}
 
 } // namespace korvo

@@ -15,6 +15,7 @@ class QStatusBar;
 namespace korvo {
 
 class AppContext;
+class FormHost;
 class DataGrid;
 
 // A window that can show the document a notice links to (the received order requests and
@@ -35,7 +36,7 @@ public:
 class TfrmVusernotice final : public QWidget, public NoticeListWindow
 {
 public:
-    TfrmVusernotice(AppContext &ctx, TfrmMain &main, QWidget *parent = nullptr);
+    TfrmVusernotice(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmVusernotice() override;
 
     void pReloadNotices() override;
@@ -54,8 +55,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void buildUi();
@@ -66,13 +65,8 @@ private:
     QString currentText(const QString &field);
 
     AppContext &m_ctx;
-    TfrmMain &m_main;
+    FormHost &m_host;
     QStatusBar *m_status = nullptr;
-    bool m_placed = false;
 };
-
-// Registers the window with the window registry, under "frmVusernotice". It opens inside the
-// main window and reads the main window's sign-in state.
-void registerVusernotice();
 
 } // namespace korvo

@@ -10,14 +10,31 @@ namespace korvo {
 
 namespace {
 
-void rebuildParams(ClientDataSet &ds, const QStringList &names, const QList<FieldType> &types,
+SqlValues valuesOf(const QStringList &names, const QList<FieldType> &types,
                    const QVariantList &values, const QList<bool> &given)
 {
+    SqlValues out;
+    for (qsizetype i = 0; i < types.size(); ++i)
+        out.append({names.value(i), given.value(i, false) ? values.value(i) : QVariant(), types[i]});
+    return out;
+}
+
+// Binds a closed dataset to the server (when given), the provider, the SQL text (an empty text
+// keeps the dataset's own) and the values.
+void bind(ClientDataSet &ds, ProviderConnection *server, const QString &provider,
+          const QString &sql, const SqlValues &values)
+{
+    ds.close();
+    if (server)
+        ds.setRemoteServer(server);
+    ds.setProviderName(provider);
+    if (!sql.isEmpty())
+        ds.setCommandText(sql);
     ds.params().clear();
-    for (qsizetype i = 0; i < types.size(); ++i) {
-        Param &p = ds.params().add(names.value(i), types[i]);
-        if (given.value(i, false))
-            p.value = valueText(values.value(i));
+    for (const SqlValue &v : values) {
+        Param &p = ds.params().add(v.name, v.type);
+        if (!v.value.isNull())
+            p.value = valueText(v.value);
     }
 }
 
@@ -42,13 +59,7 @@ bool fCdsOpen(ProviderConnection *connection, ClientDataSet &dataSet, const QStr
               const QString &sql, const QStringList &names, const QList<FieldType> &types,
               const QVariantList &values, const QList<bool> &given, int)
 {
-    dataSet.close();
-    if (connection)
-        dataSet.setRemoteServer(connection);
-    dataSet.setProviderName(provider);
-    if (!sql.isEmpty())
-        dataSet.setCommandText(sql);
-    rebuildParams(dataSet, names, types, values, given);
+    bind(dataSet, connection, provider, sql, valuesOf(names, types, values, given));
     // open() keeps the error in lastError() and logs it.
     return dataSet.open().ok();
 }
@@ -68,9 +79,22 @@ Result<void> pCdsOpenSql(ClientDataSet &dataSet, ProviderConnection *connection,
     dataSet.setProviderName(provider);
     if (sql.isEmpty())
         return {};
-    dataSet.setCommandText(sql);
-    rebuildParams(dataSet, names, types, values, given);
+    bind(dataSet, connection, provider, sql, valuesOf(names, types, values, given));
     return dataSet.open();
+}
+
+Result<void> openDataSet(ClientDataSet &dataSet, ProviderConnection &server,
+                         const QString &provider, const QString &sql, const SqlValues &values)
+{
+    bind(dataSet, &server, provider, sql, values);
+    return dataSet.open();
+}
+
+Result<void> execDataSet(ClientDataSet &dataSet, ProviderConnection &server,
+                         const QString &provider, const QString &sql, const SqlValues &values)
+{
+    bind(dataSet, &server, provider, sql, values);
+    return dataSet.execute();
 }
 
 Result<void> pCdsSetParams(ClientDataSet &dataSet, const QStringList &names,

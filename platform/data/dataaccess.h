@@ -16,12 +16,33 @@ class ClientDataSet;
 class Connection;
 class ProviderConnection;
 
+// One named value of a command's ":name" placeholder, with its type; a null value is NULL.
+struct SqlValue
+{
+    QString name;
+    QVariant value;
+    FieldType type = FieldType::Text;
+};
+using SqlValues = QList<SqlValue>;
+
+// The one way to open a dataset on a provider: closes it, binds it to the server and the
+// provider, takes the SQL text and the named values and opens it. The error is returned (and
+// kept in the dataset's lastError()).
+//     openDataSet(cdsSql, host.sckiTotal(), u"dstpFind5"_s,
+//                 u"select * from site where member_mid = :mid"_s, {{u"mid"_s, mid}});
+Result<void> openDataSet(ClientDataSet &dataSet, ProviderConnection &server,
+                         const QString &provider, const QString &sql, const SqlValues &values = {});
+// The same, run as a statement (no rows kept).
+Result<void> execDataSet(ClientDataSet &dataSet, ProviderConnection &server,
+                         const QString &provider, const QString &sql, const SqlValues &values = {});
+
 // Connects to the host in hostParam ("HostName= " + host): the connection's first "HostName"
 // parameter line is removed, hostParam is appended, and the connection opens. A connection
 // that is already open is closed first. Errors are returned.
 Result<void> pConnect(Connection &connection, const QString &hostParam);
 
-// Opens a dataset on a provider: closes it, binds it to the connection (when one is given)
+// The older calls, kept for the windows that use them; both go through the same binding as
+// openDataSet. fCdsOpen opens a dataset on a provider: closes it, binds it to the connection (when one is given)
 // and the provider, takes the SQL text (an empty text keeps the dataset's own command text),
 // rebuilds its parameters from the arrays (one per entry of types; a value is set where
 // given[i] is true, as text) and opens it. Answers false on any error; the server's message

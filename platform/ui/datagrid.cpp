@@ -186,3 +186,20 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
 }
 
 } // namespace korvo
+
+namespace korvo {
+
+void setupListGrid(DataGrid *grid, const QList<GridColumn> &columns, ClientDataSet *rows,
+                   ListSelection selection)
+{
+    grid->setReadOnly(true);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(selection == ListSelection::Extended
+                               ? QAbstractItemView::ExtendedSelection
+                               : QAbstractItemView::SingleSelection);
+    grid->setColumns(columns);
+    grid->setDataSet(rows);
+}
+
+} // namespace korvo

@@ -60,3 +60,15 @@ private:
 };
 
 } // namespace korvo
+
+namespace korvo {
+
+// How many rows a read-only list lets the user mark.
+enum class ListSelection { Single, Extended };
+
+// The one set-up of a read-only list grid: no editing, whole rows selected, the columns given,
+// bound to the dataset (not owned).
+void setupListGrid(DataGrid *grid, const QList<GridColumn> &columns, ClientDataSet *rows,
+                   ListSelection selection = ListSelection::Single);
+
+} // namespace korvo

@@ -45,9 +45,9 @@ TEST(FrmMainFrame, IdleProgressBarIsNotDrawn)
     korvo::AppContext ctx;
     korvo::TfrmMain main(ctx);
     main.show();
-    EXPECT_FALSE(main.prsbWork->isVisible());
-    main.prsbWork->setPosition(5);
-    EXPECT_TRUE(main.prsbWork->isVisible());
-    main.prsbWork->setValue(0);
-    EXPECT_FALSE(main.prsbWork->isVisible());
+    EXPECT_FALSE(main.prsbWork()->isVisible());
+    main.prsbWork()->setPosition(5);
+    EXPECT_TRUE(main.prsbWork()->isVisible());
+    main.prsbWork()->setValue(0);
+    EXPECT_FALSE(main.prsbWork()->isVisible());
 }

@@ -1,6 +1,7 @@
 #include "app/appcontext.h"
 #include "app/frmmain.h"
-#include "platform/ui/formregistry.h"
+#include "app/forms.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "tests/support/testnet.h"
 
@@ -20,7 +21,7 @@ using korvo::TfrmMain;
 namespace {
 
 // A stand-in for a menu window of another subsystem: a plain child window.
-QWidget *plainWindow(QWidget *parent)
+QWidget *plainWindow(korvo::AppContext &, korvo::FormHost &, QWidget *parent)
 {
     auto *w = new QLabel(u"window"_s, parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -43,7 +44,7 @@ TEST(FrmMain, EntriesOfMissingWindowsStayDisabledUntilRegistered)
     korvo::AppContext ctx;
     TfrmMain main(ctx);
     // The statement window is not part of this test program.
-    ASSERT_FALSE(korvo::FormRegistry::instance().contains(u"frmInpSup"_s));
+    ASSERT_FALSE(main.forms().contains(u"frmInpSup"_s));
     EXPECT_FALSE(main.menuEntry(u"mitmSup"_s)->isEnabled());
     EXPECT_FALSE(main.ribbonButton(u"agbSup"_s)->isEnabled());
     // Entries whose work the main window does itself are there from the start.
@@ -51,7 +52,7 @@ TEST(FrmMain, EntriesOfMissingWindowsStayDisabledUntilRegistered)
     EXPECT_TRUE(main.ribbonButton(u"agbNoticStop"_s)->isEnabled());
     EXPECT_EQ(main.ribbonButton(u"agbNoticStop"_s)->text(), u"공지사항중지"_s);
 
-    korvo::FormRegistry::instance().add(u"frmInpHcode"_s, plainWindow);
+    main.forms().add(u"frmInpHcode"_s, plainWindow);
     main.refreshMenu();
     EXPECT_TRUE(main.menuEntry(u"mitmHcode"_s)->isEnabled());
     EXPECT_TRUE(main.ribbonButton(u"agbHcode"_s)->isEnabled());
@@ -60,9 +61,10 @@ TEST(FrmMain, EntriesOfMissingWindowsStayDisabledUntilRegistered)
 TEST(FrmMain, OpeningAWindowTwiceBringsTheFirstToTheFront)
 {
     korvo::AppContext ctx;
-    korvo::FormRegistry::instance().add(u"frmInpScode"_s, plainWindow);
-    korvo::FormRegistry::instance().add(u"frmInpBank"_s, plainWindow);
     TfrmMain main(ctx);
+    main.forms().add(u"frmInpScode"_s, plainWindow);
+    main.forms().add(u"frmInpBank"_s, plainWindow);
+    main.refreshMenu();
     main.show();
 
     main.menuClick(u"mitmScode"_s);
@@ -85,9 +87,10 @@ TEST(FrmMain, RightsDecideEntriesTagsAndClicks)
     ctx.signIn.gsPrgCode = u"11"_s;
     ctx.signIn.gsUserId = u"u1"_s;
     ctx.signIn.gsOptionDone = u"1"_s;
-    korvo::FormRegistry::instance().add(u"frmInpCust"_s, plainWindow);
-    korvo::FormRegistry::instance().add(u"frmInpGroup"_s, plainWindow);
     TfrmMain main(ctx);
+    main.forms().add(u"frmInpCust"_s, plainWindow);
+    main.forms().add(u"frmInpGroup"_s, plainWindow);
+    main.refreshMenu();
     main.show();
 
     main.pMenuLimit({ { u"M1"_s, u"11"_s, u"u1"_s, u"Customer"_s, u"2"_s },
@@ -116,10 +119,11 @@ TEST(FrmMain, MissingSettingsAskFirstAndThenOpenBoth)
     korvo::AppContext ctx;
     ctx.signIn.gsOptionDone = u"0"_s;
     ctx.signIn.gsOptionState = u"NO"_s;
-    korvo::FormRegistry::instance().add(u"frmInpMoption"_s, plainWindow);
-    korvo::FormRegistry::instance().add(u"frmInpMeitem"_s, plainWindow);
-    korvo::FormRegistry::instance().add(u"frmInpItem"_s, plainWindow);
     TfrmMain main(ctx);
+    main.forms().add(u"frmInpMoption"_s, plainWindow);
+    main.forms().add(u"frmInpMeitem"_s, plainWindow);
+    main.forms().add(u"frmInpItem"_s, plainWindow);
+    main.refreshMenu();
     main.show();
 
     korvo::MsgBoxScript script;
@@ -141,11 +145,13 @@ TEST(FrmMain, SharedListClosesAndReopensWithTheNewKind)
 {
     korvo::AppContext ctx;
     int created = 0;
-    korvo::FormRegistry::instance().add(u"frmViwSlip"_s, [&created](QWidget *parent) {
-        ++created;
-        return plainWindow(parent);
-    });
     TfrmMain main(ctx);
+    main.forms().add(u"frmViwSlip"_s,
+                     [&created](korvo::AppContext &c, korvo::FormHost &h, QWidget *parent) {
+                         ++created;
+                         return plainWindow(c, h, parent);
+                     });
+    main.refreshMenu();
     main.show();
     main.menuClick(u"mitmSupView"_s);
     EXPECT_EQ(ctx.handOver.giSlipKind, 12);
@@ -153,6 +159,25 @@ TEST(FrmMain, SharedListClosesAndReopensWithTheNewKind)
     EXPECT_EQ(ctx.handOver.giSlipKind, 8);
     EXPECT_EQ(created, 2);
     EXPECT_EQ(openCount(main.mdiArea(), u"frmViwSlip"_s), 1);
+}
+
+// Start-up registers the common services' windows: the customer-notices entry opens its window.
+TEST(FrmMain, AppWindowsRegisterByFormName)
+{
+    korvo::AppContext ctx;
+    TfrmMain main(ctx);
+    EXPECT_FALSE(main.forms().contains(u"frmHalvNotice"_s));
+    korvo::registerAppForms(main.forms());
+    EXPECT_TRUE(main.forms().contains(u"frmhalvnotice"_s));
+    main.refreshMenu();
+    main.show();
+    // Not signed in: the window opens all the same and says that its list could not be read.
+    korvo::MsgBoxScript script;
+    QWidget *window = main.openForm(u"frmHalvNotice"_s, u"공지사항 관리"_s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), u"frmHalvNotice"_s);
+    EXPECT_EQ(main.findForm(u"FRMHALVNOTICE"_s), window);
+    EXPECT_EQ(main.openForm(u"frmNotThere"_s, u"x"_s), nullptr);
 }
 
 TEST(FrmMain, NoticeStopButtonTogglesTheTimer)

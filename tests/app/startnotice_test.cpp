@@ -3,7 +3,7 @@
 #include "app/startnotice_windows.h"
 #include "platform/data/connection.h"
 #include "platform/data/serversettings.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "tests/support/testnet.h"
 

@@ -3,7 +3,8 @@
 #include "exchange/vusernotice.h"
 #include "platform/data/serversettings.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/formregistry.h"
+#include "exchange/forms.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "tests/support/testnet.h"
 
@@ -45,8 +46,8 @@ struct NoticeFixture
         ctx.signIn.gsUserId = u"u1"_s;
         ctx.signIn.gsPrgCode = u"11"_s;
         ctx.signIn.gsServerDate = u"20261213"_s;
-        korvo::registerVusernotice();
         main = std::make_unique<korvo::TfrmMain>(ctx);
+        korvo::registerExchangeForms(main->forms());
         main->resize(1100, 700);
         EXPECT_TRUE(main->SQLConnection().openAddress(net.member1).ok());
         main->show();
@@ -155,7 +156,7 @@ TEST(Vusernotice, LinkedNoticeShowsItsHintAndDeletingAsksFirst)
     EXPECT_FALSE(f.window()->EllipsLabel1->isHidden());
     {
         // The order-request window is not in this program: a double click says so.
-        ASSERT_FALSE(korvo::FormRegistry::instance().contains(u"frmViwOrd1"_s));
+        ASSERT_FALSE(f.main->forms().contains(u"frmViwOrd1"_s));
         korvo::MsgBoxScript script;
         f.window()->Memo1DblClick();
         EXPECT_EQ(script.texts(),

@@ -14,6 +14,8 @@ int main(int argc, char **argv)
 {
 #ifdef KORVO_TEST_GUI
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The web engine, where a test loads a page, shares the application's GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
     testing::InitGoogleTest(&argc, argv);
     App app(argc, argv);

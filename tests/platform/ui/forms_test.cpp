@@ -1,5 +1,5 @@
 #include "platform/ui/enterastab.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/loadmsg.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -45,13 +46,18 @@ TEST(OpenForm, OpensOnceByNameAndBringsTheOpenOneToTheFront)
 
     int created = 0;
     QString loadingText;
-    FormRegistry::instance().add(u"frmInpSup"_s, [&](QWidget *parent) {
+    const auto makeSup = [&] {
         ++created;
         if (TfrmLoadMsg *load = visibleLoadWindow())
             loadingText = load->text();
-        return new QWidget(parent);
-    });
-    FormRegistry::instance().add(u"frmOther"_s, [](QWidget *parent) { return new QWidget(parent); });
+        return new QWidget;
+    };
+    const auto openForm = [&](QMdiArea *a, const QString &name, const QString &caption) {
+        return openMdiForm(a, name, caption,
+                           name.compare(u"frmInpSup"_s, Qt::CaseInsensitive) == 0
+                               ? std::function<QWidget *()>(makeSup)
+                               : [] { return new QWidget; });
+    };
 
     QWidget *first = openForm(area, u"frmInpSup"_s, u"거래명세서"_s);
     ASSERT_NE(first, nullptr);
@@ -85,9 +91,55 @@ TEST(OpenForm, FailedCreationClosesTheLoadingWindow)
 {
     QMdiArea area;
     area.show();
-    EXPECT_EQ(openForm(&area, u"frmUnknown"_s, u"없음"_s), nullptr);
+    EXPECT_EQ(openMdiForm(&area, u"frmUnknown"_s, u"없음"_s, [] { return nullptr; }), nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(visibleLoadWindow(), nullptr);
+}
+
+TEST(MdiChild, EscapeClosesWithTheFrameAndThePlacementRunsOnce)
+{
+    QMainWindow frame;
+    auto *area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.resize(800, 600);
+    frame.show();
+
+    int placed = 0;
+    auto *window = new QWidget;
+    window->setFixedSize(200, 100);
+    auto *box = new QLineEdit(window);
+    setupMdiChild(window, {true, [&placed](QWidget *f) {
+                               ++placed;
+                               fitAndCentre(f);
+                           }});
+    QPointer<QMdiSubWindow> sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    EXPECT_EQ(placed, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(200, 100));
+    const QRect viewport = area->viewport()->rect();
+    EXPECT_LE(std::abs(sub->geometry().center().x() - viewport.center().x()), 1);
+    sub->hide();
+    sub->show();
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(mdiFrame(window), sub.data());
+
+    // Escape that the box does not take closes the sub-window, not only the inner widget.
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_EQ(findForm(area, u"anything"_s), nullptr);
+
+    // Without the Escape choice the key does nothing.
+    auto *quiet = new QWidget;
+    setupMdiChild(quiet, {false, {}});
+    QPointer<QMdiSubWindow> quietSub = area->addSubWindow(quiet);
+    quiet->show();
+    QTest::keyClick(quiet, Qt::Key_Escape);
+    EXPECT_TRUE(quietSub->isVisible());
+    EXPECT_TRUE(closeMdiChild(quiet));
+    EXPECT_FALSE(quietSub->isVisible());
 }
 
 TEST(EnterAsTab, EnterMovesToTheNextFieldExceptInMemos)

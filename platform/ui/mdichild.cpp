@@ -1,0 +1,170 @@
+#include "platform/ui/mdichild.h"
+
+#include "platform/ui/loadmsg.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+int formIndex(QMdiArea *area, const QString &formName)
+{
+    if (!area)
+        return -1;
+    const QList<QMdiSubWindow *> windows = area->subWindowList(QMdiArea::CreationOrder);
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget *w = windows.at(i)->widget();
+        if (w && w->objectName().compare(formName, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+QMdiSubWindow *findForm(QMdiArea *area, const QString &formName)
+{
+    const int index = formIndex(area, formName);
+    return index < 0 ? nullptr : area->subWindowList(QMdiArea::CreationOrder).at(index);
+}
+
+namespace {
+
+// Closes the loading window when the opening ends, however it ends.
+class LoadingWindow
+{
+public:
+    LoadingWindow(QWidget *over, const QString &text) : m_window(new TfrmLoadMsg(over))
+    {
+        m_window->setText(text);
+        m_window->showNow();
+    }
+    ~LoadingWindow()
+    {
+        if (m_window)
+            m_window->close();
+    }
+    LoadingWindow(const LoadingWindow &) = delete;
+    LoadingWindow &operator=(const LoadingWindow &) = delete;
+
+private:
+    QPointer<TfrmLoadMsg> m_window;
+};
+
+// The behaviour of setupMdiChild, living as a child object of the window.
+class MdiChildFilter final : public QObject
+{
+public:
+    MdiChildFilter(QWidget *window, MdiChildSetup setup)
+        : QObject(window), m_window(window), m_setup(std::move(setup))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::KeyPress && m_setup.escapeCloses
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            closeMdiChild(m_window);
+            return true;
+        }
+        if (event->type() == QEvent::Show && !m_placed) {
+            m_placed = true;
+            if (m_setup.firstPlacement)
+                m_setup.firstPlacement(mdiFrame(m_window));
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    MdiChildSetup m_setup;
+    bool m_placed = false;
+};
+
+} // namespace
+
+QWidget *openMdiForm(QMdiArea *area, const QString &formName, const QString &caption,
+                     const std::function<QWidget *()> &create)
+{
+    if (QMdiSubWindow *open = findForm(area, formName)) {
+        if (open->isMinimized())
+            open->showNormal();
+        area->setActiveSubWindow(open);
+        open->raise();
+        return open->widget();
+    }
+
+    LoadingWindow loading(area ? area->window() : nullptr, caption + u".. 실행중..."_s);
+    QWidget *window = create ? create() : nullptr;
+    if (!window)
+        return nullptr;
+    if (window->objectName().isEmpty())
+        window->setObjectName(formName);
+
+    if (auto *dialog = qobject_cast<QDialog *>(window)) {
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->exec();
+        return nullptr;
+    }
+    if (!area) {
+        window->show();
+        return window;
+    }
+    QMdiSubWindow *sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(formName);
+    window->show();
+    area->setActiveSubWindow(sub);
+    return window;
+}
+
+QWidget *mdiFrame(QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        return sub;
+    return window;
+}
+
+bool closeMdiChild(QWidget *window)
+{
+    QWidget *frame = mdiFrame(window);
+    return frame ? frame->close() : false;
+}
+
+void setupMdiChild(QWidget *window, MdiChildSetup setup)
+{
+    if (window)
+        new MdiChildFilter(window, std::move(setup));
+}
+
+void fitAndCentre(QWidget *frame)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(frame);
+    if (!sub || !sub->widget() || !sub->mdiArea())
+        return;
+    QWidget *window = sub->widget();
+    const QSize wanted = window->minimumSize() == window->maximumSize() ? window->minimumSize()
+                                                                      : window->size();
+    sub->resize(sub->size() - sub->contentsRect().size() + wanted);
+    const QRect area = sub->mdiArea()->viewport()->rect();
+    sub->move(area.center() - sub->rect().center());
+}
+
+std::function<void(QWidget *frame)> placeAt(int left, int top, int width, int height)
+{
+    return [=](QWidget *frame) {
+        if (frame)
+            frame->setGeometry(left, top, width, height);
+    };
+}
+
+} // namespace korvo

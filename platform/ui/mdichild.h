@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace korvo {
+
+// Child windows of the main window's MDI area.
+//
+// A child window is a plain widget inside a QMdiSubWindow frame. These helpers give every child
+// the same behaviour: finding an open one by form name, opening one once, closing it with its
+// frame, Escape to close and a placement when it first shows.
+
+// The last open child of the area whose window's object name equals `formName` without regard
+// to case; nullptr when none. formIndex() gives its index in creation order, -1 when none.
+QMdiSubWindow *findForm(QMdiArea *area, const QString &formName);
+int formIndex(QMdiArea *area, const QString &formName);
+
+// Opens a menu window once: when one of that name is open it is restored when minimised and
+// brought to the front; otherwise the loading window shows caption + ".. 실행중...", `create`
+// makes the window and it is shown as a child of the area (as a window of its own without an
+// area); a window that is a dialog runs modally instead. The loading window is closed in every
+// case, also when the creation fails. Returns the child window; nullptr when it could not be
+// created, and for a dialog, which has run and freed itself when this returns.
+QWidget *openMdiForm(QMdiArea *area, const QString &formName, const QString &caption,
+                     const std::function<QWidget *()> &create);
+
+// The frame of a child window: its sub-window inside the area, or the window itself.
+QWidget *mdiFrame(QWidget *window);
+
+// Closes a child window through its frame (so the sub-window goes too), or the window itself.
+bool closeMdiChild(QWidget *window);
+
+// What a child window does besides showing.
+struct MdiChildSetup
+{
+    bool escapeCloses = true;   // Escape that no control takes closes the window
+    // Run once, when the window first shows, with its frame (see mdiFrame).
+    std::function<void(QWidget *frame)> firstPlacement;
+};
+
+// Installs the behaviour on a child window (an event filter owned by the window).
+void setupMdiChild(QWidget *window, MdiChildSetup setup = {});
+
+// Placements for MdiChildSetup::firstPlacement.
+// The frame fits the window's fixed size (its present size when it has none) and is centred
+// in the MDI area.
+void fitAndCentre(QWidget *frame);
+// The frame takes this geometry (in the MDI area's coordinates).
+std::function<void(QWidget *frame)> placeAt(int left, int top, int width, int height);
+
+} // namespace korvo

@@ -1,0 +1,95 @@
+#include "tests/support/company.h"
+
+#include "platform/data/serversettings.h"
+
+#include <QDebug>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo::test {
+
+Company::Company() : Company(Options{}) {}
+
+Company::Company(const Options &options)
+    : mid(uniqueId(u"CO"_s))
+    , address(options.secondServer ? net().member2 : net().member1)
+    , ctx(ServerSettings::load(net().settingsFile))
+    , db(address)
+{
+    build(options);
+}
+
+void Company::build(const Options &o)
+{
+    const QString domain = o.secondServer ? net().member2Domain : net().member1Domain;
+    PgSession base(net().base);
+    const QStringList statements = {
+        u"insert into member(mid, mpw, mmsid, mmspw, mchk, mserver) values ($1, 'Secret1', 'BOSS', "
+        "'boss', '0', $2)"_s,
+        u"insert into enter(member_mid, ecode, eno, ename, eowner) values ($1, '00', "
+        "'123-45-67890', '시험건자재', '홍대표')"_s,
+        u"insert into puser(member_mid, program_prgcode, puid, pupw, puname, pcuse, pustate) "
+        "values ($1, '11', 'U1', 'u1', '김담당', '0', '0'), ($1, '11', 'U2', 'u2', '이조회', '0', '0')"_s,
+        u"insert into site(member_mid, scode, sname) values ($1, '$$$$', '본사창고'), "
+        "($1, 'W2', '제2창고')"_s,
+        u"insert into customer(member_mid, ccode, cno, cname, cman, uprchk) values "
+        "($1, 'C001', '111-11-11111', '대한건설', '박현장', '2'), "
+        "($1, 'C002', '222-22-22222', '한빛상사', '', '0')"_s,
+        u"insert into meitem(member_mid, stitem_stcode, meicode, stname, stsize, stunit, mesupr) "
+        "values ($1, '000000000001', '000', '시멘트', '40kg', '포', 5000), "
+        "($1, '000000000002', '000', '모래', '1㎥', '㎥', 30000), "
+        "($1, '000000000003', '000', '철근', 'D10', '톤', 900000)"_s,
+    };
+    bool ok = base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', $2)"_s,
+                        {mid, domain});
+    if (!ok)
+        qWarning() << "company fixture, base:" << base.error();
+    for (const QString &sql : statements) {
+        const bool done = sql.contains(u"$2"_s) ? db.exec(sql, {mid, domain}) : db.exec(sql, {mid});
+        if (!done)
+            qWarning() << "company fixture:" << db.error();
+        ok = ok && done;
+    }
+    const bool settings = db.exec(
+        u"insert into moption(member_mid, moeday, mofree, mupr) values ($1, $2::integer, '', '0')"_s,
+        {mid, o.closeDay});
+    ok = ok && settings;
+
+    SignInState &s = ctx.signIn;
+    s.gsMemberId = mid;
+    s.gsPrgCode = u"11"_s;
+    s.gsUserId = u"U1"_s;
+    s.gsUserName = u"김담당"_s;
+    s.gsCompanyName = u"시험건자재"_s;
+    s.gsServerDate = o.serverDate;
+    s.gsDefaultScode = u"$$$$"_s;
+    s.gsDefaultSname = u"본사창고"_s;
+    s.giSiteCount = 2;
+    s.gsOptionDone = u"1"_s;
+    s.gsOptionState = u"0"_s;
+    s.gsCloseDay = o.closeDay;
+    s.gsSiteWord = u"지점"_s;
+    s.gsMemberServer = domain;
+    ctx.handOver.gbGridEvents = true;
+    const bool connected = ctx.SQLConnection.openAddress(address).ok();
+    if (!connected)
+        qWarning() << "company fixture: no connection to" << address;
+    m_ok = ok && connected;
+}
+
+Company::~Company()
+{
+    ctx.SQLConnection.close();
+    // Every table with a member column loses the member's rows, whatever the test wrote.
+    const QList<QStringList> columns = db.query(
+        u"select table_name, column_name from information_schema.columns c"
+        " join information_schema.tables t using (table_schema, table_name)"
+        " where c.table_schema = 'public' and t.table_type = 'BASE TABLE'"
+        "   and (column_name like '%member_mid' or column_name in ('mid', 'rmid', 'tmid',"
+        "        'tm_mid', 'sudtmid', 'cudtmid', 'trmid'))"_s);
+    for (const QStringList &c : columns)
+        db.exec(u"delete from %1 where %2 = $1"_s.arg(c.at(0), c.at(1)), {mid});
+    PgSession(net().base).exec(u"delete from member where mid = $1"_s, {mid});
+}
+
+} // namespace korvo::test

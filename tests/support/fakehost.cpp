@@ -1,0 +1,93 @@
+#include "tests/support/fakehost.h"
+
+#include "app/appcontext.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/ribbon.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo::test {
+
+FakeHost::FakeHost(AppContext &ctx) : m_ctx(ctx), m_frame(std::make_unique<QMainWindow>())
+{
+    m_frame->setObjectName(u"frmMain"_s);
+    m_frame->resize(1100, 700);
+    m_mdi = new QMdiArea(m_frame.get());
+    m_mdi->setObjectName(u"mdiArea"_s);
+    m_frame->setCentralWidget(m_mdi);
+    m_status = new StatusPanels(m_frame.get());
+    m_status->setObjectName(u"stsbWork"_s);
+    for (int width : {150, 150, 300, 50})
+        m_status->addPanel(width);
+    m_frame->setStatusBar(m_status);
+    m_progress = new ProgressBar(m_frame.get());
+    m_progress->setObjectName(u"prsbWork"_s);
+    m_status->addPermanentWidget(m_progress, 1);
+    QObject::connect(m_progress, &QProgressBar::valueChanged, m_progress,
+                     [this](int value) { m_progressPeak = std::max(m_progressPeak, value); });
+    m_cdsSql.setObjectName(u"cdsSql"_s);
+    m_cdsSql.setRemoteServer(&ctx.sckiTotal);
+    m_cdsSql.setProviderName(u"dstpFind5"_s);
+}
+
+FakeHost::~FakeHost()
+{
+    // Child windows go before the datasets they may still point at.
+    m_mdi->closeAllSubWindows();
+    m_frame.reset();
+}
+
+Connection &FakeHost::SQLConnection()
+{
+    return m_ctx.SQLConnection;
+}
+
+ProviderConnection &FakeHost::sckiTotal()
+{
+    return m_ctx.sckiTotal;
+}
+
+ProviderConnection &FakeHost::sckiBase()
+{
+    return m_ctx.sckiBase;
+}
+
+int FakeHost::menuTag(const QString &entryName) const
+{
+    return m_tags.value(entryName.toLower(), 0);
+}
+
+void FakeHost::setMenuTag(const QString &entryName, int tag)
+{
+    m_tags.insert(entryName.toLower(), tag);
+}
+
+QWidget *FakeHost::openForm(const QString &formName, const QString &caption)
+{
+    opened.append(formName);
+    if (!m_forms.contains(formName) && !korvo::findForm(m_mdi, formName))
+        return nullptr;
+    return openMdiForm(m_mdi, formName, caption, [this, formName] { return createForm(formName); });
+}
+
+QWidget *FakeHost::findForm(const QString &formName) const
+{
+    QMdiSubWindow *sub = korvo::findForm(m_mdi, formName);
+    return sub ? sub->widget() : nullptr;
+}
+
+QWidget *FakeHost::createForm(const QString &formName, QWidget *parent)
+{
+    return m_forms.create(formName, m_ctx, *this, parent);
+}
+
+void FakeHost::show()
+{
+    m_frame->show();
+}
+
+} // namespace korvo::test
