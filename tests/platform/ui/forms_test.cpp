@@ -246,8 +246,9 @@ TEST(EnterAsTab, EnterByKindOfControl)
         EXPECT_EQ(QApplication::focusWidget(), c.focusAfter);
         EXPECT_TRUE(c.check());
         // Moving on by Enter is a keyboard move: the focus ring shows where the focus went.
-        if (c.focusAfter != c.from)
+        if (c.focusAfter != c.from) {
             EXPECT_TRUE(window.testAttribute(Qt::WA_KeyboardFocusChange));
+        }
     }
     EXPECT_TRUE(window.isVisible()); // Enter never closed the dialog
 }
