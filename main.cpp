@@ -2,12 +2,14 @@
 #include "app/formregistry.h"
 #include "app/startup.h"
 #include "exchange/forms.h"
+#include "sales/forms.h"
 
 int main(int argc, char *argv[])
 {
     // Each subsystem folder registers its windows by form name (its forms.cpp); the common
     // services' own windows are registered by start-up itself.
     return korvo::runApplication(argc, argv, [](korvo::FormRegistry &forms) {
+        korvo::registerSalesForms(forms);
         korvo::registerExchangeForms(forms);
     });
 }
