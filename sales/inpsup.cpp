@@ -21,6 +21,8 @@
 #include "sales/inpsup_data.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,7 +174,12 @@ void TfrmInpSup::FormCreate()
     edtDelicon->setDataField(&cdstMast, u"stdelicon_stdecode"_s);
     dmemRefer->setDataField(&cdstMast, u"smrefer1"_s);
     rbMastSort2->setChecked(true);
+    if (QMdiArea *area = host().mdiArea(); area && !m_watchingArea) {
+        m_watchingArea = true;
+        connect(area, &QMdiArea::subWindowActivated, this, &TfrmInpSup::subWindowActivated);
+    }
     EntryForm::FormCreate();
+    m_active = true;
 }
 
 void TfrmInpSup::openLookups()
@@ -568,22 +575,23 @@ QString TfrmInpSup::expectedNumber(const QString &scode) const
     return QString::number(highest + 1).rightJustified(4, u'0');
 }
 
-// A window brought to the front reads the customers and their sites again and reloads the
-// current statement's lines, which another window may have changed.
-bool TfrmInpSup::event(QEvent *e)
+// Brought to the front again after another child window, the window reads the customers and
+// their sites again and reloads the current statement's lines, which the other window may have
+// changed. Its own message boxes and dialogs do not count.
+void TfrmInpSup::subWindowActivated(QMdiSubWindow *sub)
 {
-    if (e->type() == QEvent::WindowActivate && cdstMast.isActive() && !hasUnsaved()
+    const bool mine = sub && sub->widget() == this;
+    if (mine && !m_active && cdstMast.isActive() && !hasUnsaved()
         && cdstDetail.state() == ClientDataSet::State::Browse) {
         openLookups();
         if (cdstDetail.isActive()) {
-            const int row = cdstDetail.recNo();
             if (auto r = cdstDetail.open(); !r)
                 showError(r.error().message);
             cdstDetail.last();
-            Q_UNUSED(row)
         }
     }
-    return EntryForm::event(e);
+    if (sub)
+        m_active = mine;
 }
 
 void TfrmInpSup::editToMast(const QString &field, const QString &editName)

@@ -5,6 +5,7 @@
 #include "sales/inpsup_rules.h"
 
 class QCheckBox;
+class QMdiSubWindow;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -110,7 +111,6 @@ protected:
     bool hasHistory() override;
     void afterHeaderReaction() override;
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void buildUi();
@@ -145,6 +145,7 @@ private:
     QString expectedNumber(const QString &scode) const;
     void editToMast(const QString &field, const QString &editName);
     void postTerms();
+    void subWindowActivated(QMdiSubWindow *sub);
 
     void openPicker();
     bool sendChecks();
@@ -155,6 +156,8 @@ private:
 
     bool m_deletingSlip = false;   // "전표삭제" is deleting every line
     bool m_orderView = false;
+    bool m_active = false;          // the frame's active child window is this one
+    bool m_watchingArea = false;
 };
 
 } // namespace korvo
