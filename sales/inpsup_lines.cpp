@@ -14,6 +14,7 @@
 #include "platform/ui/ribbon.h"
 #include "sales/inpsup_data.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
