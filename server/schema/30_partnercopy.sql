@@ -3,7 +3,7 @@
 -- tax invoice), driven by a description per kind.
 --
 -- The sender's server gathers the sender's rows (only its own document and the rows it refers
--- to) into one JSON document and hands it, in one dblink call, to korvo_copy_receive on the
+-- to) into one JSON document and hands it, in one dblink call, to korvo_peer_copy_receive on the
 -- partner's server, which checks the address and writes everything in one transaction: the copy
 -- lands whole or not at all, and a repeated copy gives the same rows as one copy.
 -- Column lists come from the catalog of each side, so columns added to a table later are
@@ -337,7 +337,7 @@ end $$;
 -- serves (its member row names the server the sender reached), and unless every row lies
 -- inside the document: under the sender's member id and the document's own key values.
 -- Copies of one sender are written one at a time. Answers the number of rows written.
-create or replace function korvo_copy_receive(p_doc jsonb) returns integer
+create or replace function korvo_peer_copy_receive(p_doc jsonb) returns integer
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     k korvo_copy_kind;
@@ -401,8 +401,8 @@ begin
     end loop;
     return v_written;
 end $$;
-revoke all on function korvo_copy_receive(jsonb) from public;
-grant execute on function korvo_copy_receive(jsonb) to ubo;
+revoke all on function korvo_peer_copy_receive(jsonb) from public;
+grant execute on function korvo_peer_copy_receive(jsonb) to ubo;
 
 -- Sender side: sends document p_key of kind p_kind of member p_sender to member p_partner.
 -- The partner's server comes from the central database at p_base. A partner on p_own_server
@@ -476,7 +476,7 @@ begin
     end;
     begin
         perform n
-           from dblink(v_link, format('select korvo_copy_receive(%L::jsonb)', v_doc::text))
+           from dblink(v_link, format('select korvo_peer_copy_receive(%L::jsonb)', v_doc::text))
                 as r(n integer);
     exception when others then
         reason := 'the partner''s server did not take the copy: ' || sqlerrm;

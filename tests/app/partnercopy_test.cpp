@@ -258,13 +258,13 @@ TEST_F(PartnerCopy, TheReceiverWritesOnlyWhatTheDocumentAddresses)
         {"a warehouse the document does not name", u"jsonb_set(d, '{rows,site,0,scode}', '\"$$$$\"')"_s, "outside the document"},
     };
     for (const Case &k : cases) {
-        const QString sql = u"select korvo_copy_receive(%1) from (select $3::jsonb as d, $1::text, $2::text) x"_s.arg(k.change);
+        const QString sql = u"select korvo_peer_copy_receive(%1) from (select $3::jsonb as d, $1::text, $2::text) x"_s.arg(k.change);
         EXPECT_FALSE(m2.exec(sql, {b, u"zz"_s, doc})) << k.what;
         EXPECT_TRUE(m2.error().contains(QString::fromUtf8(k.error))) << k.what << ": " << qPrintable(m2.error());
         EXPECT_EQ(m2.value(u"select count(*) from member where mid = $1"_s, {a}), u"0"_s) << k.what;
         EXPECT_EQ(m2.value(u"select stname from meitem where member_mid = $1"_s, {b}), u"내 자재"_s) << k.what;
     }
     // Unchanged, the same document is taken.
-    EXPECT_TRUE(m2.exec(u"select korvo_copy_receive($1::jsonb)"_s, {doc})) << qPrintable(m2.error());
+    EXPECT_TRUE(m2.exec(u"select korvo_peer_copy_receive($1::jsonb)"_s, {doc})) << qPrintable(m2.error());
     EXPECT_EQ(m2.value(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s, {a}), u"3"_s);
 }
