@@ -26,6 +26,8 @@ QString kindName(PartnerDocKind kind)
         return u"estimate"_s;
     case PartnerDocKind::PurchaseOrder:
         return u"order"_s;
+    case PartnerDocKind::Quotation:
+        return u"quotation"_s;
     case PartnerDocKind::TaxInvoice:
         return u"taxinvoice"_s;
     }

@@ -13,7 +13,7 @@ class Connection;
 struct SignInState;
 
 // Kinds of documents that are sent to a partner company.
-enum class PartnerDocKind { Statement, Estimate, PurchaseOrder, TaxInvoice };
+enum class PartnerDocKind { Statement, Estimate, PurchaseOrder, Quotation, TaxInvoice };
 
 // The answer of a copy. done is the send dialogs' result: true when the document is at the
 // partner afterwards (copied) or when the partner shares the sender's database (nothing to
@@ -30,9 +30,10 @@ struct PartnerCopyResult
 // Sends document `key` of the signed-in member to member `partnerId` in one call on the
 // member's own server, which copies it and every row it refers to into the partner's database
 // in one transaction there (all or nothing; a repeated copy gives the same rows as one).
-// `key` is the header's key without the member: warehouse, date and number of a statement or
-// purchase order; date and number of an estimate; warehouse, date, number and trade side of a
-// tax invoice.
+// `key` is the header's key without the member: warehouse, date and number of a statement,
+// purchase order or request for quotation; date and number of an estimate; warehouse, date,
+// number and trade side of a tax invoice. A request for quotation carries only the recipient
+// row of `partnerId` along.
 //
 // `stateChange`, when given, writes the sender's own change that goes with the send (the new
 // state and receiver of the header) on `member`; it runs in one work unit with the copy, so

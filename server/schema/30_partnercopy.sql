@@ -73,13 +73,15 @@ insert into korvo_copy_kind(kind, head_table, addressee, state_col, noprice_stat
     ('statement',  'supmast', 'head.smmid',       'smchk', '5'),
     ('estimate',   'estmast', 'head.emfmid',      'emchk', '5'),
     ('order',      'ordmast', 'head.ommid',       'omchk', '5'),
+    ('quotation',  'favmast', 'rows.assest.aetmid', null,  null),
     ('taxinvoice', 'taxmast', 'head.tmcmid',      null,    null)
 on conflict (kind) do update
     set head_table = excluded.head_table, addressee = excluded.addressee,
         state_col = excluded.state_col, noprice_state = excluded.noprice_state;
 
 -- The description itself is rewritten whole on every load.
-delete from korvo_copy_step where kind in ('statement', 'estimate', 'order', 'taxinvoice');
+delete from korvo_copy_step
+ where kind in ('statement', 'estimate', 'order', 'quotation', 'taxinvoice');
 insert into korvo_copy_step(kind, seq, tbl, action, match_cols, match_from, key_cols, only_cols,
                             price_cols) values
     -- transaction statement
@@ -130,6 +132,26 @@ insert into korvo_copy_step(kind, seq, tbl, action, match_cols, match_from, key_
      null, null),
     ('order', 8, 'meitem', 'upsert', '{member_mid,stitem_stcode}',
      '{sender,rows.orddetail.stitem_stcode}', null, null, null),
+    -- request for quotation: the header, its lines and the partner's own recipient row; the
+    -- customer row is the one that recipient row names
+    ('quotation', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
+    ('quotation', 2, 'enter', 'upsert', '{member_mid,ecode}', '{sender,const.00}',
+     '{member_mid}', null, null),
+    ('quotation', 3, 'site', 'upsert', '{member_mid,scode}', '{sender,head.fmscode}', null, null,
+     null),
+    ('quotation', 4, 'favmast', 'head', '{member_mid,fmscode,fmdate,fmno}',
+     '{sender,key.1,key.2,key.3}', null, null, null),
+    ('quotation', 5, 'favdetail', 'part',
+     '{favmast_member_mid,favmast_fmscode,favmast_fmdate,favmast_fmno}',
+     '{sender,head.fmscode,head.fmdate,head.fmno}', null, null, null),
+    ('quotation', 6, 'assest', 'part', '{aefmid,aescode,aedate,aeno,aetmid}',
+     '{sender,head.fmscode,head.fmdate,head.fmno,partner}', null, null, null),
+    ('quotation', 7, 'customer', 'upsert', '{member_mid,ccode}', '{sender,rows.assest.aeccode}',
+     null, '{member_mid,ccode,cgubn,cno,cname,cdate}', null),
+    ('quotation', 8, 'item', 'keep', '{member_mid,icode}', '{sender,rows.favdetail.fdicode}',
+     null, null, null),
+    ('quotation', 9, 'meitem', 'upsert', '{member_mid,stitem_stcode}',
+     '{sender,rows.favdetail.stitem_stcode}', null, null, null),
     -- tax invoice: the head-office warehouse, no cost items or materials
     ('taxinvoice', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
     ('taxinvoice', 2, 'enter', 'upsert', '{member_mid,ecode}', '{sender,const.00}',

@@ -268,3 +268,69 @@ TEST_F(PartnerCopy, TheReceiverWritesOnlyWhatTheDocumentAddresses)
     EXPECT_TRUE(m2.exec(u"select korvo_peer_copy_receive($1::jsonb)"_s, {doc})) << qPrintable(m2.error());
     EXPECT_EQ(m2.value(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s, {a}), u"3"_s);
 }
+
+// Orders, requests for quotation and tax invoices go through the same engine.
+TEST_F(PartnerCopy, OrdersRequestsAndTaxInvoicesArrive)
+{
+    struct Kind
+    {
+        PartnerDocKind kind;
+        QStringList key;
+        QStringList setup;                // SQL with $1 = a, $2 = b
+        QString header, headerWhere, lines, linesWhere;
+        QString materials;                // stitem_stcode list that arrives
+        QString sites;                    // scode list that arrives
+    };
+    const Kind kinds[] = {
+        {PartnerDocKind::PurchaseOrder, {u"S2"_s, u"20261212"_s, u"0003"_s},
+         {u"insert into ordmast(site_member_mid, site_scode, omdate, omno, omccode, ommid, omchk, omkumk, senddate)"
+          " values ($1, 'S2', '20261212', '0003', 'C1', $2, '1', 100, '20261212')"_s,
+          u"insert into orddetail(ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate, ordmast_omno, odsno,"
+          " stitem_stcode, odicode, odqty, odupr, odkumk, odndate)"
+          " select $1, 'S2', '20261212', '0003', g, 'M' || g, 'I1', g, 50, 50 * g, '20261231'"
+          " from generate_series(1, 2) g where $2::text is not null"_s},
+         u"ordmast"_s, u"site_member_mid = $1"_s, u"orddetail"_s, u"ordmast_site_member_mid = $1"_s,
+         u"M1,M2"_s, u"S2"_s},
+        {PartnerDocKind::Quotation, {u"S2"_s, u"20261213"_s, u"0004"_s},
+         {u"insert into favmast(member_mid, fmscode, fmdate, fmno, fmchk, fmtitle)"
+          " values ($1, 'S2', '20261213', '0004', '1', '철근 견적 의뢰') returning $2::text"_s,
+          u"insert into favdetail(favmast_member_mid, favmast_fmscode, favmast_fmdate, favmast_fmno, fdsno,"
+          " stitem_stcode, fdicode, fdqty) select $1, 'S2', '20261213', '0004', g, 'M3', 'I2', g"
+          " from generate_series(1, 3) g where $2::text is not null"_s,
+          u"insert into assest(aefmid, aescode, aedate, aeno, aeccode, aetmid, aechk)"
+          " values ($1, 'S2', '20261213', '0004', 'C1', $2, '1'), ($1, 'S2', '20261213', '0004', 'C9', 'OTHER', '1')"_s},
+         u"favmast"_s, u"member_mid = $1"_s, u"favdetail"_s, u"favmast_member_mid = $1"_s,
+         u"M3"_s, u"S2"_s},
+        {PartnerDocKind::TaxInvoice, {u"$$$$"_s, u"20261214"_s, u"0005"_s, u"1"_s},
+         {u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk, tmkumk)"
+          " values ($1, '$$$$', '20261214', '0005', '1', 'C1', $2, '1', 700)"_s,
+          u"insert into taxdetail(taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, taxmast_tmno,"
+          " taxmast_tmkind, tdsno, stitem_stcode, tdqty, tdupr, tdkumk)"
+          " select $1, '$$$$', '20261214', '0005', '1', g, 'M1', 1, 350, 350"
+          " from generate_series(1, 2) g where $2::text is not null"_s},
+         u"taxmast"_s, u"member_mid = $1"_s, u"taxdetail"_s, u"taxmast_member_mid = $1"_s,
+         QString(), u"$$$$"_s},
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(qPrintable(k.header));
+        for (const QString &sql : k.setup)
+            ASSERT_TRUE(m1.exec(sql, {a, b})) << qPrintable(m1.error());
+        const auto r = korvo::copyToPartner(conn, state, k.kind, k.key, b);
+        ASSERT_TRUE(r.done) << qPrintable(r.reason);
+        EXPECT_TRUE(r.copied);
+        EXPECT_EQ(rowsOf(m2, k.header, k.headerWhere, a), rowsOf(m1, k.header, k.headerWhere, a));
+        EXPECT_EQ(rowsOf(m2, k.lines, k.linesWhere, a), rowsOf(m1, k.lines, k.linesWhere, a));
+        EXPECT_NE(rowsOf(m2, k.lines, k.linesWhere, a), u"[]"_s);
+        EXPECT_EQ(m2.value(u"select string_agg(stitem_stcode, ',' order by stitem_stcode) from meitem where member_mid = $1"_s, {a}),
+                  k.materials);
+        EXPECT_EQ(m2.value(u"select string_agg(scode, ',' order by scode) from site where member_mid = $1"_s, {a}),
+                  k.sites);
+        EXPECT_EQ(m2.value(u"select string_agg(ccode, ',') from customer where member_mid = $1"_s, {a}), u"C1"_s);
+        // Each kind starts again from an empty partner.
+        for (const QString &t : {u"meitem"_s, u"site"_s, u"item"_s, u"customer"_s})
+            ASSERT_TRUE(m2.exec(u"delete from %1 where member_mid = $1"_s.arg(t), {a}));
+    }
+    // The request carries only the partner's own recipient row.
+    EXPECT_EQ(m2.query(u"select aeccode, aetmid from assest where aefmid = $1"_s, {a}),
+              (QList<QStringList>{{u"C1"_s, b}}));
+}
