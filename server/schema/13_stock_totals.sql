@@ -46,3 +46,27 @@ begin
         end loop;
     end loop;
 end $$;
+
+comment on column sudtotal.sudtsucode is 'Sub-contract code of the slip header, "##########" when none.';
+comment on column cudtotal.cudtsucode is 'Sub-contract code of the slip header, "##########" when none.';
+comment on column sudtotal.sudticode is 'Cost item of the slip line (empty when the line has none).';
+comment on column cudtotal.cudticode is 'Cost item of the slip line (empty when the line has none).';
+comment on column cudtotal.cudtccode is 'Customer code of the slip header (empty when the header has none).';
+
+-- Opening and target stock per member, material, warehouse and location; the stock views add
+-- the opening stock to the movements of the totals.
+create table if not exists meitemjaego (
+    member_mid  varchar(10) not null,
+    scode       varchar(10) not null,
+    stcode      varchar(12) not null,
+    hno         varchar(10) not null,
+    primary key (member_mid, stcode, scode, hno)
+);
+alter table meitemjaego
+    add column if not exists jaego1  numeric,
+    add column if not exists jaego2  numeric,
+    add column if not exists jaego3  numeric,
+    add column if not exists jaego4  numeric,
+    add column if not exists jaego5  numeric;
+comment on column meitemjaego.jaego1 is 'Opening stock (기초재고).';
+comment on column meitemjaego.jaego2 is 'Target stock (적정재고).';

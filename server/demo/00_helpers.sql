@@ -1,4 +1,5 @@
--- Demo network: helpers that the demo files of every server call (loaded first on each server).
+-- Demo network: helpers that the demo files of every server call (netctl loads the files of
+-- server/demo on every server before those of the server's own folder).
 -- Demo data only; the functions live in their own schema and write fixed, made-up companies.
 
 create schema if not exists korvo_demo;

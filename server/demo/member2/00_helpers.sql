@@ -1,1 +1,0 @@
-../member1/00_helpers.sql

@@ -1,0 +1,348 @@
+-- The stock totals (sudtotal, cudtotal) kept in step with the slips by triggers, in the
+-- transaction of the slip change, plus a recompute (repair) and a compare of one member.
+--
+-- What a totals row holds: for every key, <prefix><kk>qty and <prefix><kk>kumk are the sums of
+-- quantity and amount over the lines of kind kk whose header exists and whose header member,
+-- date, warehouse, sub-contract code (and customer) and line material and cost item make the key.
+-- Lines without a header count nowhere. Kinds kept: 11 orders, 12 deliveries, 13 receipts,
+-- 14 returns out, 15 returns in (both tables), 17 disposal, 18 damage (sudtotal only: they have
+-- no customer). Nothing writes the nqty/nkumk columns or the other kinds: they stay null unless a
+-- client merge carries values along. Key values that are null on the slip are stored as empty
+-- text, a null sub-contract code as "##########". A row whose figures return to zero stays.
+--
+-- The trigger functions are security definer with a fixed search_path: a member's client role
+-- may read and delete its totals rows but not insert them, and the triggers write the totals
+-- rows of the member whose slip changed, whatever role made the change. They read only the
+-- changed lines' own headers and lines.
+--
+-- Concurrency: totals rows are written by "insert ... on conflict do update" adding the change,
+-- so two sessions posting lines with the same key both count; rows are written in key order so
+-- that two sessions do not deadlock on them. A line change takes a share lock on its header, so
+-- a header change that moves lines to another key waits for the lines being posted, and the
+-- other way round.
+
+-- Every line of the kept kinds with its totals key, as the triggers count them: the oracle of
+-- the recompute and the compare. Runs with the rights of the caller (row-level security applies).
+create or replace view korvo_stock_lines with (security_invoker = true) as
+    select 11 as kind, h.site_member_mid as mid, h.omdate::varchar(8) as dt, h.site_scode as scode,
+           coalesce(h.omsucode, '##########') as sucode, coalesce(h.omccode, '') as ccode,
+           coalesce(d.stitem_stcode, '') as stcode, coalesce(d.odicode, '') as icode,
+           coalesce(d.odqty, 0) as qty, coalesce(d.odkumk, 0) as kumk
+      from ordmast h join orddetail d
+        on d.ordmast_site_member_mid = h.site_member_mid and d.ordmast_site_scode = h.site_scode
+       and d.ordmast_omdate = h.omdate and d.ordmast_omno = h.omno
+    union all
+    select 12, h.site_member_mid, h.smdate, h.site_scode, coalesce(h.smsucode, '##########'),
+           coalesce(h.smccode, ''), coalesce(d.stitem_stcode, ''), coalesce(d.sdicode, ''),
+           coalesce(d.sdqty, 0), coalesce(d.sdkumk, 0)
+      from supmast h join supdetail d
+        on d.supmast_site_member_mid = h.site_member_mid and d.supmast_site_scode = h.site_scode
+       and d.supmast_smdate = h.smdate and d.supmast_smno = h.smno
+    union all
+    select 13, h.site_member_mid, h.wmdate, h.site_scode, coalesce(h.wmsucode, '##########'),
+           coalesce(h.wmccode, ''), coalesce(d.stitem_stcode, ''), coalesce(d.wdicode, ''),
+           coalesce(d.wdqty, 0), coalesce(d.wdkumk, 0)
+      from warmast h join wardetail d
+        on d.warmast_site_member_mid = h.site_member_mid and d.warmast_site_scode = h.site_scode
+       and d.warmast_wmdate = h.wmdate and d.warmast_wmno = h.wmno
+    union all
+    select 14, h.site_member_mid, h.gmdate, h.site_scode, coalesce(h.gmsucode, '##########'),
+           coalesce(h.gmccode, ''), coalesce(d.stitem_stcode, ''), coalesce(d.gdicode, ''),
+           coalesce(d.gdqty, 0), coalesce(d.gdkumk, 0)
+      from givmast h join givdetail d
+        on d.givmast_site_member_mid = h.site_member_mid and d.givmast_site_scode = h.site_scode
+       and d.givmast_gmdate = h.gmdate and d.givmast_gmno = h.gmno
+    union all
+    select 15, h.site_member_mid, h.hmdate, h.site_scode, coalesce(h.hmsucode, '##########'),
+           coalesce(h.hmccode, ''), coalesce(d.stitem_stcode, ''), coalesce(d.hdicode, ''),
+           coalesce(d.hdqty, 0), coalesce(d.hdkumk, 0)
+      from hinmast h join hindetail d
+        on d.hinmast_site_member_mid = h.site_member_mid and d.hinmast_site_scode = h.site_scode
+       and d.hinmast_hmdate = h.hmdate and d.hinmast_hmno = h.hmno
+    union all
+    select 17, h.site_member_mid, h.jmdate, h.site_scode, coalesce(h.jmsucode, '##########'), null,
+           coalesce(d.stitem_stcode, ''), coalesce(d.jdicode, ''), coalesce(d.jdqty, 0),
+           coalesce(d.jdkumk, 0)
+      from junmast h join jundetail d
+        on d.junmast_site_member_mid = h.site_member_mid and d.junmast_site_scode = h.site_scode
+       and d.junmast_jmdate = h.jmdate and d.junmast_jmno = h.jmno
+    union all
+    select 18, h.site_member_mid, h.lmdate, h.site_scode, coalesce(h.lmsucode, '##########'), null,
+           coalesce(d.stitem_stcode, ''), coalesce(d.ldicode, ''), coalesce(d.ldqty, 0),
+           coalesce(d.ldkumk, 0)
+      from losmast h join losdetail d
+        on d.losmast_site_member_mid = h.site_member_mid and d.losmast_site_scode = h.site_scode
+       and d.losmast_lmdate = h.lmdate and d.losmast_lmno = h.lmno;
+revoke all on korvo_stock_lines from public;
+
+-- The trigger functions of the seven kinds, written from one pattern. Per kind: a statement
+-- trigger on the line table (all lines of one statement in one pass: a bulk insert costs a
+-- few upserts per distinct key, not per line) and a row trigger on the header table for
+-- inserts, deletes and the changes of the columns that make the key.
+do $gen$
+declare
+    k record;
+    lines_sql text;    -- changed lines joined to their headers: columns of the key, qty, kumk
+    cust_sql text;
+    fn text;
+    hdr text;          -- the header row of a header trigger (old or new) in place of the table
+begin
+    for k in select * from (values
+        (11, 'ord', 'o', true), (12, 'sup', 's', true), (13, 'war', 'w', true),
+        (14, 'giv', 'g', true), (15, 'hin', 'h', true), (17, 'jun', 'j', false),
+        (18, 'los', 'l', false))
+        as t(kk, long, l, has_cust)
+    loop
+        -- %1$s header table, %2$s line table, %3$s letter, %4$s the two-digit kind.
+        -- The placeholder ROWS stands for the changed lines with a sign column sg.
+        lines_sql := format($q$
+            select h.site_member_mid as mid, h.%3$smdate::varchar(8) as dt, h.site_scode as scode,
+                   coalesce(h.%3$smsucode, '##########') as sucode, %5$s as ccode,
+                   coalesce(r.stitem_stcode, '') as stcode, coalesce(r.%3$sdicode, '') as icode,
+                   sum(r.sg * coalesce(r.%3$sdqty, 0)) as qty,
+                   sum(r.sg * coalesce(r.%3$sdkumk, 0)) as kumk
+              from ROWS r
+              join %1$s h on h.site_member_mid = r.%1$s_site_member_mid
+                         and h.site_scode = r.%1$s_site_scode
+                         and h.%3$smdate = r.%1$s_%3$smdate and h.%3$smno = r.%1$s_%3$smno
+             group by 1, 2, 3, 4, 5, 6, 7$q$,
+            k.long || 'mast', k.long || 'detail', k.l, lpad(k.kk::text, 2, '0'),
+            case when k.has_cust then format('coalesce(h.%smccode, %L)', k.l, '') else 'null' end);
+
+        -- Adds a set of signed changes (rows of lines_sql) into both totals tables.
+        cust_sql := case when k.has_cust then format($q$
+            insert into cudtotal (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode,
+                                  cudticode, cudt%1$sqty, cudt%1$skumk)
+            select mid, dt, scode, sucode, ccode, stcode, icode, qty, kumk
+              from (LINES) c
+             where qty <> 0 or kumk <> 0
+             order by 1, 2, 3, 4, 5, 6, 7
+            on conflict (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode, cudticode)
+            do update set cudt%1$sqty = coalesce(cudtotal.cudt%1$sqty, 0) + excluded.cudt%1$sqty,
+                          cudt%1$skumk = coalesce(cudtotal.cudt%1$skumk, 0) + excluded.cudt%1$skumk;$q$,
+            lpad(k.kk::text, 2, '0')) else '' end;
+        cust_sql := format($q$
+            insert into sudtotal (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode,
+                                  sudt%1$sqty, sudt%1$skumk)
+            select mid, dt, scode, sucode, stcode, icode, sum(qty), sum(kumk)
+              from (LINES) c
+             group by 1, 2, 3, 4, 5, 6
+            having sum(qty) <> 0 or sum(kumk) <> 0
+             order by 1, 2, 3, 4, 5, 6
+            on conflict (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode)
+            do update set sudt%1$sqty = coalesce(sudtotal.sudt%1$sqty, 0) + excluded.sudt%1$sqty,
+                          sudt%1$skumk = coalesce(sudtotal.sudt%1$skumk, 0) + excluded.sudt%1$skumk;
+            %2$s$q$, lpad(k.kk::text, 2, '0'), cust_sql);
+        cust_sql := replace(cust_sql, 'LINES', lines_sql);
+
+        -- Line trigger: new lines count +1, old lines -1; the headers are share-locked first.
+        fn := format('korvo_stock_%sdetail', k.long);
+        execute format($f$
+            create or replace function %1$I() returns trigger
+            language plpgsql security definer set search_path = public, pg_temp as $body$
+            begin
+                if TG_OP = 'INSERT' then
+                    perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
+                     where (h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno) in
+                           (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
+                              from new_rows)
+                     order by 1, 2, 3, 4 for share of h;
+                    %5$s
+                elsif TG_OP = 'DELETE' then
+                    perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
+                     where (h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno) in
+                           (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
+                              from old_rows)
+                     order by 1, 2, 3, 4 for share of h;
+                    %6$s
+                else
+                    -- Nothing that counts changed (a remark, a flag): nothing to do.
+                    if not exists (
+                        select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno,
+                               stitem_stcode, %4$sdicode, %4$sdqty, %4$sdkumk from new_rows
+                        except all
+                        select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno,
+                               stitem_stcode, %4$sdicode, %4$sdqty, %4$sdkumk from old_rows) then
+                        return null;
+                    end if;
+                    perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
+                     where (h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno) in
+                           (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
+                              from new_rows
+                            union
+                            select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
+                              from old_rows)
+                     order by 1, 2, 3, 4 for share of h;
+                    %7$s
+                end if;
+                return null;
+            end $body$;
+            revoke all on function %1$I() from public;
+            drop trigger if exists %3$s_stock_ins on %3$s;
+            drop trigger if exists %3$s_stock_upd on %3$s;
+            drop trigger if exists %3$s_stock_del on %3$s;
+            create trigger %3$s_stock_ins after insert on %3$s
+                referencing new table as new_rows for each statement execute function %1$I();
+            create trigger %3$s_stock_upd after update on %3$s
+                referencing old table as old_rows new table as new_rows
+                for each statement execute function %1$I();
+            create trigger %3$s_stock_del after delete on %3$s
+                referencing old table as old_rows for each statement execute function %1$I();
+            $f$,
+            fn, k.long || 'mast', k.long || 'detail', k.l,
+            replace(cust_sql, 'ROWS', '(select n.*, 1 as sg from new_rows n)'),
+            replace(cust_sql, 'ROWS', '(select o.*, -1 as sg from old_rows o)'),
+            replace(cust_sql, 'ROWS', '(select n.*, 1 as sg from new_rows n union all '
+                                      'select o.*, -1 as sg from old_rows o)'));
+
+        -- Header trigger: a new header counts the lines already under its key, a deleted one
+        -- takes its lines back out, a header whose key columns change moves its lines' figures.
+        -- The lines are read under the header's key as it was (old) and as it is (new).
+        fn := format('korvo_stock_%smast', k.long);
+        hdr := format('(select ROW.site_member_mid as site_member_mid, ROW.site_scode as site_scode,'
+                      ' ROW.%1$smdate as %1$smdate, ROW.%1$smno as %1$smno,'
+                      ' ROW.%1$smsucode as %1$smsucode%2$s)',
+                      k.l, case when k.has_cust then format(', ROW.%1$smccode as %1$smccode', k.l) else '' end);
+        execute format($f$
+            create or replace function %1$I() returns trigger
+            language plpgsql security definer set search_path = public, pg_temp as $body$
+            begin
+                if TG_OP in ('UPDATE', 'DELETE') then
+                    %5$s
+                end if;
+                if TG_OP in ('UPDATE', 'INSERT') then
+                    %6$s
+                end if;
+                return null;
+            end $body$;
+            revoke all on function %1$I() from public;
+            drop trigger if exists %2$s_stock_ins on %2$s;
+            drop trigger if exists %2$s_stock_upd on %2$s;
+            drop trigger if exists %2$s_stock_del on %2$s;
+            create trigger %2$s_stock_ins after insert on %2$s
+                for each row execute function %1$I();
+            create trigger %2$s_stock_del after delete on %2$s
+                for each row execute function %1$I();
+            create trigger %2$s_stock_upd
+                after update of site_member_mid, site_scode, %4$smdate, %4$smno, %4$smsucode%7$s on %2$s
+                for each row
+                when ((old.site_member_mid, old.site_scode, old.%4$smdate, old.%4$smno, old.%4$smsucode%8$s)
+                      is distinct from
+                      (new.site_member_mid, new.site_scode, new.%4$smdate, new.%4$smno, new.%4$smsucode%9$s))
+                execute function %1$I();
+            $f$,
+            fn, k.long || 'mast', k.long || 'detail', k.l,
+            -- the header as it was, with its lines, counted -1
+            replace(replace(cust_sql, 'ROWS',
+                format('(select d.*, -1 as sg from %1$s d where d.%3$s_site_member_mid = old.site_member_mid'
+                       ' and d.%3$s_site_scode = old.site_scode and d.%3$s_%2$smdate = old.%2$smdate'
+                       ' and d.%3$s_%2$smno = old.%2$smno)', k.long || 'detail', k.l, k.long || 'mast')),
+                format('join %s h on', k.long || 'mast'), 'join ' || replace(hdr, 'ROW', 'old') || ' h on'),
+            -- the header as it is now, with its lines, counted +1
+            replace(replace(cust_sql, 'ROWS',
+                format('(select d.*, 1 as sg from %1$s d where d.%3$s_site_member_mid = new.site_member_mid'
+                       ' and d.%3$s_site_scode = new.site_scode and d.%3$s_%2$smdate = new.%2$smdate'
+                       ' and d.%3$s_%2$smno = new.%2$smno)', k.long || 'detail', k.l, k.long || 'mast')),
+                format('join %s h on', k.long || 'mast'), 'join ' || replace(hdr, 'ROW', 'new') || ' h on'),
+            case when k.has_cust then format(', %smccode', k.l) else '' end,
+            case when k.has_cust then format(', old.%smccode', k.l) else '' end,
+            case when k.has_cust then format(', new.%smccode', k.l) else '' end);
+    end loop;
+end $gen$;
+
+-- Recomputes the kept columns of one member's totals from its slips: the kept kinds' qty and
+-- kumk of every row of the member are set from the slip lines (rows without lines get null);
+-- other kinds and the nqty/nkumk columns are left as they are. Repair and test oracle.
+create or replace function korvo_admin_stock_recompute(p_mid text) returns void
+language plpgsql set search_path = public, pg_temp as $$
+declare
+    kk text;
+    su_reset text;
+    cu_reset text;
+begin
+    select string_agg(format('sudt%1$sqty = null, sudt%1$skumk = null', k), ', ')
+      into su_reset from unnest(array['11', '12', '13', '14', '15', '17', '18']) k;
+    select string_agg(format('cudt%1$sqty = null, cudt%1$skumk = null', k), ', ')
+      into cu_reset from unnest(array['11', '12', '13', '14', '15']) k;
+    execute format('update sudtotal set %s where sudtmid = $1', su_reset) using p_mid;
+    execute format('update cudtotal set %s where cudtmid = $1', cu_reset) using p_mid;
+    foreach kk in array array['11', '12', '13', '14', '15', '17', '18'] loop
+        execute format($q$
+            insert into sudtotal (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode,
+                                  sudt%1$sqty, sudt%1$skumk)
+            select mid, dt, scode, sucode, stcode, icode, sum(qty), sum(kumk)
+              from korvo_stock_lines where mid = $1 and kind = $2
+             group by 1, 2, 3, 4, 5, 6
+            having sum(qty) <> 0 or sum(kumk) <> 0
+            on conflict (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode)
+            do update set sudt%1$sqty = excluded.sudt%1$sqty, sudt%1$skumk = excluded.sudt%1$skumk$q$,
+            kk) using p_mid, kk::int;
+        if kk::int <= 15 then
+            execute format($q$
+                insert into cudtotal (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode,
+                                      cudtstcode, cudticode, cudt%1$sqty, cudt%1$skumk)
+                select mid, dt, scode, sucode, ccode, stcode, icode, sum(qty), sum(kumk)
+                  from korvo_stock_lines where mid = $1 and kind = $2
+                 group by 1, 2, 3, 4, 5, 6, 7
+                having sum(qty) <> 0 or sum(kumk) <> 0
+                on conflict (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode, cudticode)
+                do update set cudt%1$sqty = excluded.cudt%1$sqty, cudt%1$skumk = excluded.cudt%1$skumk$q$,
+                kk) using p_mid, kk::int;
+        end if;
+    end loop;
+end $$;
+revoke all on function korvo_admin_stock_recompute(text) from public;
+grant execute on function korvo_admin_stock_recompute(text) to ubo;
+
+-- The differences between one member's stored totals and its slips: one row per table, key,
+-- kind and figure whose stored value (null and missing as 0) is not the slips' sum.
+create or replace function korvo_admin_stock_compare(p_mid text)
+returns table (tab text, dt text, scode text, sucode text, ccode text, stcode text, icode text,
+               kind int, figure text, stored numeric, computed numeric)
+language sql stable set search_path = public, pg_temp as $$
+    with computed as (
+        select 'sudtotal'::text as tab, l.dt::text, l.scode::text, l.sucode::text, ''::text as ccode,
+               l.stcode::text, l.icode::text, l.kind, sum(l.qty) as qty, sum(l.kumk) as kumk
+          from korvo_stock_lines l where l.mid = p_mid
+         group by 2, 3, 4, 6, 7, 8
+        union all
+        select 'cudtotal', l.dt, l.scode, l.sucode, l.ccode, l.stcode, l.icode, l.kind,
+               sum(l.qty), sum(l.kumk)
+          from korvo_stock_lines l where l.mid = p_mid and l.kind <= 15
+         group by 2, 3, 4, 5, 6, 7, 8
+    ), stored as (
+        select 'sudtotal'::text as tab, s.sudtdate::text as dt, s.sudtscode::text as scode,
+               s.sudtsucode::text as sucode, ''::text as ccode, s.sudtstcode::text as stcode,
+               s.sudticode::text as icode, v.kind, v.qty, v.kumk
+          from sudtotal s
+          cross join lateral (values (11, s.sudt11qty, s.sudt11kumk), (12, s.sudt12qty, s.sudt12kumk),
+                                     (13, s.sudt13qty, s.sudt13kumk), (14, s.sudt14qty, s.sudt14kumk),
+                                     (15, s.sudt15qty, s.sudt15kumk), (17, s.sudt17qty, s.sudt17kumk),
+                                     (18, s.sudt18qty, s.sudt18kumk)) as v(kind, qty, kumk)
+         where s.sudtmid = p_mid
+        union all
+        select 'cudtotal', c.cudtdate, c.cudtscode, c.cudtsucode, c.cudtccode, c.cudtstcode,
+               c.cudticode, v.kind, v.qty, v.kumk
+          from cudtotal c
+          cross join lateral (values (11, c.cudt11qty, c.cudt11kumk), (12, c.cudt12qty, c.cudt12kumk),
+                                     (13, c.cudt13qty, c.cudt13kumk), (14, c.cudt14qty, c.cudt14kumk),
+                                     (15, c.cudt15qty, c.cudt15kumk)) as v(kind, qty, kumk)
+         where c.cudtmid = p_mid
+    ), joined as (
+        select coalesce(s.tab, c.tab) as tab, coalesce(s.dt, c.dt) as dt,
+               coalesce(s.scode, c.scode) as scode, coalesce(s.sucode, c.sucode) as sucode,
+               coalesce(s.ccode, c.ccode) as ccode, coalesce(s.stcode, c.stcode) as stcode,
+               coalesce(s.icode, c.icode) as icode, coalesce(s.kind, c.kind) as kind,
+               coalesce(s.qty, 0) as sq, coalesce(c.qty, 0) as cq,
+               coalesce(s.kumk, 0) as sk, coalesce(c.kumk, 0) as ck
+          from stored s full join computed c
+            on c.tab = s.tab and c.dt = s.dt and c.scode = s.scode and c.sucode = s.sucode
+           and c.ccode = s.ccode and c.stcode = s.stcode and c.icode = s.icode and c.kind = s.kind
+    )
+    select tab, dt, scode, sucode, ccode, stcode, icode, kind, 'qty', sq, cq from joined where sq <> cq
+    union all
+    select tab, dt, scode, sucode, ccode, stcode, icode, kind, 'kumk', sk, ck from joined where sk <> ck
+    order by 1, 2, 3, 4, 5, 6, 7, 8, 9
+$$;
+revoke all on function korvo_admin_stock_compare(text) from public;
+grant execute on function korvo_admin_stock_compare(text) to ubo;

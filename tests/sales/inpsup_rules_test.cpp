@@ -1,0 +1,175 @@
+// The statement window's pure rules: locks by right, closing date, state and history; checks,
+// questions and conversions.
+#include "sales/inpsup_rules.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+namespace {
+
+struct LockCase
+{
+    const char *name;
+    SupLockInput in;
+    // expected: send, deleteSlip, headerPanel, headerBoxes, grid editable, append, modify
+    // visible, resend visible, resend enabled
+    bool send, del, panel, boxes, grid, append, modify, resendShown, resend;
+    const char *label;
+};
+
+SupLockInput input(QString state, bool viewOnly = false, bool open = true, bool history = false,
+                   QString refer = {})
+{
+    SupLockInput in;
+    in.viewOnly = viewOnly;
+    in.dayHasSlips = !state.isEmpty();
+    in.date8 = state.isEmpty() ? QString() : u"20240305"_s;
+    in.dateOpen = open;
+    in.state = std::move(state);
+    in.hasHistory = history;
+    in.refer = std::move(refer);
+    return in;
+}
+
+TEST(SupLocks, Table)
+{
+    const LockCase cases[] = {
+        {"written", input(u"3"_s), true, true, true, true, true, true, false, false, false, ""},
+        {"mailed", input(u"4"_s), true, true, true, true, false, false, false, false, false,
+         "☞ 납품 미확인"},
+        {"sent, no history", input(u"1"_s), false, false, true, false, false, false, true, true,
+         false, "☞ 납품미확인"},
+        {"sent without prices", input(u"5"_s), false, false, true, false, false, false, true,
+         true, false, "☞ 납품미확인"},
+        {"sent, under modification", input(u"1"_s, false, true, true), false, false, true, false,
+         true, false, false, true, true, "☞ 납품미확인"},
+        {"sent again", input(u"1"_s, false, true, true, u"x 재전송"_s), false, false, true, false,
+         true, false, false, true, true, "☞ 납품미확인(재전송)"},
+        {"confirmed", input(u"0"_s), false, false, true, false, false, false, false, true, false,
+         "☞ 납품 확인"},
+        {"confirmed with history", input(u"6"_s, false, true, true), false, false, true, false,
+         false, false, false, true, false, "☞ 납품 확인"},
+        {"empty day", input(QString()), false, false, true, false, true, false, true, true, false,
+         ""},
+        // The view-only right and the closed date lock the grid in every state.
+        {"view only, written", input(u"3"_s, true), false, false, false, false, false, false, true,
+         true, false, ""},
+        {"view only, under modification", input(u"1"_s, true, true, true), false, false, false,
+         false, false, false, false, true, true, "☞ 납품미확인"},
+        {"closed, written", input(u"3"_s, false, false), false, false, false, true, false, false,
+         true, true, false, ""},
+        {"closed, under modification", input(u"5"_s, false, false, true), false, false, false,
+         true, false, false, false, true, true, "☞ 납품미확인"},
+    };
+    for (const LockCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SupLocks l = supLocks(c.in);
+        EXPECT_EQ(l.send, c.send);
+        EXPECT_EQ(l.deleteSlip, c.del);
+        EXPECT_EQ(l.addItem, c.send);
+        EXPECT_EQ(l.applyPrices, c.send);
+        EXPECT_EQ(l.headerPanel, c.panel);
+        EXPECT_EQ(l.headerBoxes, c.boxes);
+        EXPECT_EQ(l.gridEditable, c.grid);
+        EXPECT_EQ(l.appendOnArrowDown, c.append);
+        EXPECT_EQ(l.modifyVisible, c.modify);
+        EXPECT_EQ(l.resendVisible, c.resendShown);
+        EXPECT_EQ(l.resendEnabled, c.resend);
+        EXPECT_EQ(l.countHistory, !c.send);
+        EXPECT_EQ(l.laSupchk, QString::fromUtf8(c.label));
+        EXPECT_EQ(l.insertButton, !c.in.viewOnly);
+        EXPECT_EQ(l.taxTransfer, !c.in.viewOnly);
+        EXPECT_EQ(l.orderViewVisible, c.in.dayHasSlips);
+    }
+}
+
+TEST(SupLocks, NoticeTexts)
+{
+    EXPECT_EQ(supLocks(input(u"1"_s)).lblSup, u"※ 납품발송된 전표입니다."_s);
+    EXPECT_EQ(supLocks(input(u"0"_s, false, true, false, u"재전송"_s)).lblSup,
+              u"※ 납품발송된 전표입니다.\r   확인된 전표는 재전송 \r   할 수 없습니다."_s);
+    EXPECT_EQ(supLocks(input(u"0"_s, false, true, false, u"재전송"_s)).laSupchk,
+              u"☞ 납품 확인(재전송)"_s);
+    EXPECT_EQ(supLocks(input(u"4"_s)).lblSup, u"※ E-mail로 납품발송된 전표입니다."_s);
+    EXPECT_TRUE(supLocks(input(u"3"_s)).lblSup.isEmpty());
+}
+
+TEST(SupRules, NewStatementChecks)
+{
+    EXPECT_TRUE(newStatementRefusal(u" "_s, u"C1"_s)->startsWith(u"새로운 전표추가에는 창고코드"_s));
+    // A customer of blanks only is no customer.
+    EXPECT_TRUE(newStatementRefusal(u"$$$$"_s, u"   "_s)->startsWith(u"새로운 전표추가에는 거래처코드"_s));
+    EXPECT_FALSE(newStatementRefusal(u"$$$$"_s, u"C1"_s));
+    EXPECT_EQ(newStatementQuestion(u"본사창고"_s, u"가나상사"_s, 2024, 3, 5, u"0007"_s),
+              u" 창고 : 본사창고\r\r거래처 : 가나상사\r\r2024.3.5 일자에 0007번 전표를 추가합니다"_s);
+}
+
+TEST(SupRules, DeleteQuestions)
+{
+    struct Case
+    {
+        QString state, basecode;
+        bool builder;
+        DeleteStep::Kind kind;
+        QString caption;
+        bool cancelMessage;
+    };
+    const Case lineCases[] = {
+        {u"3"_s, {}, false, DeleteStep::Ask, u"삭제"_s, true},
+        {u"4"_s, {}, false, DeleteStep::Ask, u"삭제"_s, false},
+        {u"3"_s, u"202403050001"_s, true, DeleteStep::Refuse, {}, false},
+        {u"3"_s, u"202403050001"_s, false, DeleteStep::Ask, u"삭제"_s, false},
+    };
+    for (const Case &c : lineCases) {
+        const DeleteStep s = lineDeleteStep(c.state, c.basecode, c.builder);
+        EXPECT_EQ(s.kind, c.kind) << qPrintable(c.state + c.basecode);
+        EXPECT_EQ(s.caption, c.caption);
+        EXPECT_EQ(!s.cancelMessage.isEmpty(), c.cancelMessage);
+    }
+    EXPECT_EQ(slipDeleteStep(u"3"_s, {}).caption, u"전표삭제"_s);
+    EXPECT_EQ(slipDeleteStep(u"4"_s, {}).text, u"거래처에 메일로 발송된 전표입니다. 삭제하시겠습니까?"_s);
+    EXPECT_TRUE(slipDeleteStep(u"3"_s, u"202403050001"_s).text.contains(u"발주요청조회"_s));
+}
+
+TEST(SupRules, BuilderOrderRequestAndMobile)
+{
+    EXPECT_TRUE(isOrderOnlyBuilder(u"999-99-99999 "_s, u"999-99-99999"_s));
+    EXPECT_FALSE(isOrderOnlyBuilder(u"123-45-67890"_s, u"999-99-99999"_s));
+    EXPECT_FALSE(isOrderOnlyBuilder(QString(), QString()));
+
+    EXPECT_EQ(orderRequestText(QString()), u"발주요청서가 없습니다."_s);
+    EXPECT_EQ(orderRequestText(u"202403050012"_s), u"2024년 03월 05일 0012번"_s);
+
+    using Parts = std::array<QString, 3>;
+    EXPECT_EQ(splitMobile(u"011-234-5678"_s), (Parts{u"011"_s, u"234"_s, u"5678"_s}));
+    EXPECT_EQ(splitMobile(u"010-1234-5678"_s), (Parts{u"010"_s, u"1234"_s, u"5678"_s}));
+    EXPECT_EQ(splitMobile(u"01012345678"_s), (Parts{u"010"_s, u"1234"_s, u"5678"_s}));
+}
+
+TEST(SupRules, AmountsAndReceivables)
+{
+    // No rounding before the header: 3 x 1,005 = 3,015, its tax 301.5.
+    EXPECT_EQ(lineAmount(Decimal(3), Decimal(1005)), Decimal(3015));
+    EXPECT_EQ(lineAmount(Decimal::fromText(u"2.5"), Decimal::fromText(u"0.3")).toText(), u"0.75"_s);
+    EXPECT_EQ(lineAmount(Decimal(), Decimal(5)), Decimal(0));
+
+    const Receivables r = receivables(Decimal(1000000), Decimal(250000), Decimal(600000), Decimal());
+    EXPECT_EQ(r.kumk1, Decimal(400000));
+    EXPECT_EQ(r.kumk4, Decimal(650000));
+    EXPECT_EQ(receivableText(r.kumk4), u"        650,000"_s);
+    EXPECT_EQ(receivableText(r.kumk3), QString(15, u' '));
+}
+
+TEST(SupRules, PrintRefusals)
+{
+    EXPECT_EQ(*printRefusal(false, 3, false), u"출력할 전표가 선택되지 않았습니다"_s);
+    EXPECT_EQ(*printRefusal(true, 0, false), u"출력할 데이터가 없습니다."_s);
+    EXPECT_TRUE(printRefusal(true, 11, true)->startsWith(u"거래명세서 1/2"_s));
+    EXPECT_FALSE(printRefusal(true, 10, true));
+    EXPECT_FALSE(printRefusal(true, 11, false));
+}
+
+} // namespace
+} // namespace korvo

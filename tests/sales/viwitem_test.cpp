@@ -1,0 +1,149 @@
+// The material picker against the local network: collecting quantities in both modes, the
+// price choice, searching and the empty transfer.
+#include "app/appcontext.h"
+#include "platform/data/serversettings.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/msgbox.h"
+#include "sales/viwitem.h"
+#include "tests/support/testnet.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::net;
+using korvo::test::PgSession;
+using korvo::test::uniqueId;
+
+namespace korvo {
+namespace {
+
+class ViwItem : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m1.ok()) << qPrintable(m1.error());
+        const char *rows[][5] = {{"000000000001", "시멘트", "40kg", "포", "4500"},
+                                 {"000000000002", "모래's", "1㎥", "㎥", "30000"},
+                                 {"000000000003", "철근", "D10", "톤", "900000"}};
+        for (const auto &r : rows)
+            ASSERT_TRUE(m1.exec(u"insert into meitem (member_mid, stitem_stcode, stname, stsize, "
+                                "stunit, mesupr, mepupr, meupr1, meicode) values ($1, $2, $3, $4, "
+                                "$5, $6::numeric, $6::numeric + 1, $6::numeric + 2, '000')"_s,
+                                {mid, QString::fromUtf8(r[0]), QString::fromUtf8(r[1]),
+                                 QString::fromUtf8(r[2]), QString::fromUtf8(r[3]),
+                                 QString::fromUtf8(r[4])}))
+                << qPrintable(m1.error());
+        ASSERT_TRUE(m1.exec(u"insert into customer (member_mid, ccode, cname, cno) values "
+                            "($1, 'C001', '대한건설', '111-11-11111')"_s,
+                            {mid}));
+        ASSERT_TRUE(m1.exec(u"insert into custupr (customer_member_mid, cuscode, stitem_stcode, "
+                            "customer_ccode, cuupr1, cuupr7) values ($1, '$$$$', '000000000001', "
+                            "'C001', 4000, 4200)"_s,
+                            {mid}));
+        ASSERT_TRUE(ctx.SQLConnection.openAddress(net().member1).ok());
+        ctx.signIn.gsMemberId = mid;
+        ctx.signIn.gsUserId = u"U1"_s;
+        ctx.signIn.gsUprNames = uprNamesFrom({});
+    }
+
+    QString pick()
+    {
+        QStringList out;
+        ClientDataSet &p = picker.cdstStItemT;
+        for (p.first(); !p.eof(); p.next())
+            out << p.fieldByName(u"tmseq"_s).asString() + u":"_s
+                    + p.fieldByName(u"tmstcode"_s).asString().right(1) + u"x"_s
+                    + p.fieldByName(u"tmqty"_s).asDecimal().toText() + u"@"_s
+                    + p.fieldByName(u"tmupr"_s).asDecimal().toText() + u"="_s
+                    + p.fieldByName(u"tmkumk"_s).asDecimal().toText();
+        return out.join(u' ');
+    }
+
+    bool go(ClientDataSet &list, const QString &stcode)
+    {
+        return list.locate(u"stitem_stcode"_s, {stcode});
+    }
+
+    PgSession m1{net().member1};
+    QString mid = uniqueId(u"vi"_s);
+    AppContext ctx{ServerSettings::load(net().settingsFile)};
+    TfrmViwItem picker{ctx};
+};
+
+TEST_F(ViwItem, QuantitiesMakeChangeAndRemovePickRows)
+{
+    picker.giUprIndex = 1;   // the window that opened it chose the second price
+    ASSERT_TRUE(picker.loadLists().ok());
+    picker.rbtnMeitemClick();
+    EXPECT_EQ(picker.cb2->currentText(), u"공시단가"_s);
+    EXPECT_EQ(picker.priceField(), u"mepupr"_s);
+    EXPECT_EQ(picker.cdstMeItem.recordCount(), 3);
+
+    ASSERT_TRUE(go(picker.cdstMeItem, u"000000000003"_s));
+    ASSERT_TRUE(picker.setQuantity(u"2.5"_s));
+    ASSERT_TRUE(go(picker.cdstMeItem, u"000000000001"_s));
+    ASSERT_TRUE(picker.setQuantity(u"10"_s));
+    EXPECT_EQ(pick(), u"1:3x2.5@900001=2250002.5 2:1x10@4501=45010"_s);
+    EXPECT_EQ(picker.cdstMeItem.fieldByName(u"calkumk"_s).asDecimal(), Decimal(45010));
+
+    // A new quantity replaces the old one; 0 removes the row.
+    ASSERT_TRUE(picker.setQuantity(u"3"_s));
+    ASSERT_TRUE(go(picker.cdstMeItem, u"000000000003"_s));
+    ASSERT_TRUE(picker.setQuantity(u"0"_s));
+    EXPECT_EQ(pick(), u"2:1x3@4501=13503"_s);
+}
+
+TEST_F(ViwItem, CustomerPricesReplaceTheMemberPrice)
+{
+    ASSERT_TRUE(picker.loadLists().ok());
+    picker.rbtnMeitemClick();
+    ASSERT_TRUE(go(picker.cdstMeItem, u"000000000001"_s));
+    ASSERT_TRUE(picker.setQuantity(u"5"_s));
+
+    picker.rbtnCustitem->setChecked(true);
+    EXPECT_EQ(picker.cb2->count(), 7);
+    EXPECT_FALSE(picker.cdstCuItem.isActive() && !picker.cdstCuItem.isEmpty());
+    picker.edtCustCode->setText(u"C001"_s);
+    EXPECT_EQ(picker.edtCustName->text(), u"대한건설"_s);
+    ASSERT_TRUE(picker.loadCustomerPrices(false).ok());
+    ASSERT_EQ(picker.cdstCuItem.recordCount(), 1);
+    picker.cb2->setCurrentIndex(6);   // 납품단가
+    EXPECT_EQ(picker.priceField(), u"upr7"_s);
+    ASSERT_TRUE(picker.setQuantity(u"4"_s));
+    EXPECT_EQ(pick(), u"1:1x4@4200=16800"_s);
+}
+
+TEST_F(ViwItem, SearchAndEmptyTransfer)
+{
+    ctx.handOver.gbItemNameSearch = true;
+    ctx.handOver.gsItemSearchText = u"철"_s;
+    ASSERT_TRUE(picker.loadLists().ok());
+    picker.rbtnMeitemClick();
+    EXPECT_FALSE(ctx.handOver.gbItemNameSearch);
+    EXPECT_EQ(picker.cdstMeItem.recordCount(), 1);
+
+    // An apostrophe is only a character of the text.
+    ASSERT_TRUE(picker.searchByName(u"래'"_s).ok());
+    ASSERT_EQ(picker.cdstMeItem.recordCount(), 1);
+    EXPECT_EQ(picker.cdstMeItem.fieldByName(u"stname"_s).asString(), u"모래's"_s);
+
+    picker.btnSearchClick();   // "전체조회"
+    EXPECT_EQ(picker.cdstMeItem.recordCount(), 3);
+    EXPECT_FALSE(picker.btnSearch->isVisibleTo(&picker));
+
+    MsgBoxScript script;
+    script.answer(IDNO);
+    picker.btnTranClick();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].caption, u"검색 화면을 종료 하겠습니까?"_s);
+    EXPECT_TRUE(picker.cdstMeItem.isActive());   // No keeps the window open
+}
+
+} // namespace
+} // namespace korvo
