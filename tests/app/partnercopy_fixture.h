@@ -19,10 +19,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(base.ok() && m1.ok() && m2.ok());
-        for (const auto &[mid, server] : {std::pair{a, net().member1Domain},
-                                          std::pair{b, net().member2Domain},
-                                          std::pair{c, net().member1Domain}})
-            ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {mid, server}));
+        ASSERT_TRUE(addCentralMembers(base, {{a, net().member1Domain},
+                                             {b, net().member2Domain},
+                                             {c, net().member1Domain}}))
+            << qPrintable(base.error());
         ASSERT_TRUE(m2.exec(u"insert into member(mid, mserver, mpw) values ($1, $2, 'bpw')"_s,
                             {b, net().member2Domain}));
         for (const QString &mid : {a, c}) {

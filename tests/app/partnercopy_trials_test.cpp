@@ -111,6 +111,20 @@ protected:
         return r.done;
     }
 
+    // Version 0 copied undisturbed: how long a copy takes, in milliseconds (at least `floor`).
+    int firstCopyMs(int floor)
+    {
+        writeVersion(0);
+        QElapsedTimer timer;
+        timer.start();
+        const auto r = korvo::copyToPartner(conn, state, PartnerDocKind::Statement,
+                                            {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+        const int ms = std::max<int>(floor, timer.elapsed());
+        EXPECT_TRUE(r.done) << qPrintable(r.reason);
+        EXPECT_EQ(partnerVersion(m2, a), 0);
+        return ms;
+    }
+
     static void netctl(const QString &command)
     {
         const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
@@ -125,14 +139,7 @@ protected:
 
 TEST_F(PartnerCopyTrials, AKilledConnectionLeavesTheWholeOldOrTheWholeNewDocument)
 {
-    // One copy undisturbed, to know how long a copy takes.
-    writeVersion(0);
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::Statement,
-                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b).done);
-    const int copyMs = std::max<int>(20, timer.elapsed());
-    ASSERT_EQ(partnerVersion(m2, a), 0);
+    const int copyMs = firstCopyMs(20);
 
     std::mt19937 random(20261213);
     std::uniform_int_distribution<int> when(0, copyMs * 6 / 5);
@@ -165,12 +172,7 @@ TEST_F(PartnerCopyTrials, AKilledConnectionLeavesTheWholeOldOrTheWholeNewDocumen
 
 TEST_F(PartnerCopyTrials, TheReceiversServerStoppedMidwayLeavesTheOldDocument)
 {
-    writeVersion(0);
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::Statement,
-                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b).done);
-    const int copyMs = std::max<int>(40, timer.elapsed());
+    const int copyMs = firstCopyMs(40);
 
     int before = 0;
     for (int v = 1; v <= 3; ++v) {
