@@ -450,47 +450,41 @@ void TfrmInpSup::manLookup()
         editToMast(u"smman"_s, u"edtMan"_s);
 }
 
-void TfrmInpSup::setconLookup()
+// One picker for the payment and delivery terms: name and code, the code into the header.
+bool TfrmInpSup::termsLookup(const QString &sql, const QString &caption, const QString &prefix,
+                             const QString &headerColumn, const QString &nameBox)
 {
     if (edtCustCode->text().trimmed().isEmpty()) {
         showMessage(kNoCustomer);
         edtCustCode->setFocus();
-        return;
+        return false;
     }
     HlpOneArgs args;
-    args.sql = supsql::hlpSetcon;
-    args.fields = u"stsename;stsecode"_s;
-    args.headers = u"결제조건;코드"_s;
+    args.sql = sql;
+    args.fields = prefix + u"name;"_s + prefix + u"code"_s;
+    args.headers = caption + u";코드"_s;
     args.widths = u"160;70"_s;
-    args.resultFields = u"stsename;stsecode"_s;
-    args.receiveFields = u";stsetcon_stsecode"_s;
-    args.targets = u"frmInpSup.edtSetName;frmInpSup.cdstMast"_s;
+    args.resultFields = args.fields;
+    args.receiveFields = u";"_s + headerColumn;
+    args.targets = u"frmInpSup."_s + nameBox + u";frmInpSup.cdstMast"_s;
     if (auto r = pHlpOne(host().sckiTotal(), args); !r)
         showError(r.error().message);
     else
         postTerms();
-    btnDeliconHelp->setFocus();
+    return true;
+}
+
+void TfrmInpSup::setconLookup()
+{
+    if (termsLookup(supsql::hlpSetcon, u"결제조건"_s, u"stse"_s, u"stsetcon_stsecode"_s,
+                    u"edtSetName"_s))
+        btnDeliconHelp->setFocus();
 }
 
 void TfrmInpSup::deliconLookup()
 {
-    if (edtCustCode->text().trimmed().isEmpty()) {
-        showMessage(kNoCustomer);
-        edtCustCode->setFocus();
-        return;
-    }
-    HlpOneArgs args;
-    args.sql = supsql::hlpDelicon;
-    args.fields = u"stdename;stdecode"_s;
-    args.headers = u"인도조건;코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = u"stdename;stdecode"_s;
-    args.receiveFields = u";stdelicon_stdecode"_s;
-    args.targets = u"frmInpSup.edtDeliname;frmInpSup.cdstMast"_s;
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r)
-        showError(r.error().message);
-    else
-        postTerms();
+    termsLookup(supsql::hlpDelicon, u"인도조건"_s, u"stde"_s, u"stdelicon_stdecode"_s,
+                u"edtDeliname"_s);
 }
 
 // --- new statement

@@ -141,6 +141,8 @@ private:
     void manLookup();
     void setconLookup();
     void deliconLookup();
+    bool termsLookup(const QString &sql, const QString &caption, const QString &prefix,
+                     const QString &headerColumn, const QString &nameBox);
     void afterNewBoxes();
     QString expectedNumber(const QString &scode) const;
     void editToMast(const QString &field, const QString &editName);
