@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "exchange/forms.h"
 #include "master/forms.h"
+#include "sales/forms.h"
 
 int main(int argc, char *argv[])
 {
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     // services' own windows are registered by start-up itself.
     return korvo::runApplication(argc, argv, [](korvo::FormRegistry &forms) {
         korvo::registerMasterForms(forms);
+        korvo::registerSalesForms(forms);
         korvo::registerExchangeForms(forms);
     });
 }

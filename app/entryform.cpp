@@ -51,6 +51,7 @@ EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, QWid
     connect(&cdstMast, &ClientDataSet::afterPost, this, &EntryForm::mastAfterChange);
     connect(&cdstMast, &ClientDataSet::afterDelete, this, &EntryForm::mastAfterChange);
     connect(&cdstDetail, &ClientDataSet::afterPost, this, &EntryForm::detailAfterChange);
+    connect(&cdstDetail, &ClientDataSet::fieldChanged, this, &EntryForm::detailFieldChange);
     connect(&cdstDetail, &ClientDataSet::afterDelete, this, &EntryForm::detailAfterChange);
 }
 
@@ -277,6 +278,31 @@ void EntryForm::detailAfterChange()
     if (cdstMast.state() == ClientDataSet::State::Edit) {
         if (auto posted = cdstMast.post(); !posted)
             showError(u"전표가 저장되지 않았습니다.\r\r"_s + posted.error().message);
+    }
+}
+
+void EntryForm::detailFieldChange(const QString &field)
+{
+    if (cdstDetail.state() == ClientDataSet::State::Browse)
+        return;
+    // A changed quantity or price gives the line its amount, unrounded.
+    if (!m_kind.amount.isEmpty()
+        && (field.compare(m_kind.quantity, Qt::CaseInsensitive) == 0
+            || field.compare(m_kind.price, Qt::CaseInsensitive) == 0)) {
+        const Decimal qty = cdstDetail.fieldByName(m_kind.quantity).asDecimal();
+        const Decimal upr = cdstDetail.fieldByName(m_kind.price).asDecimal();
+        const Decimal amount = (qty.isNull() ? Decimal(0) : qty) * (upr.isNull() ? Decimal(0) : upr);
+        Field target = cdstDetail.fieldByName(m_kind.amount);
+        if (target.isNull() || target.asDecimal() != amount)
+            target.setValue(QVariant::fromValue(amount));
+        return;
+    }
+    // A remark keeps no apostrophe: it becomes the full-width one.
+    const QString remark = m_kind.letter + u"dremark"_s;
+    if (m_ctx.handOver.gbGridEvents && field.compare(remark, Qt::CaseInsensitive) == 0) {
+        Field f = cdstDetail.fieldByName(remark);
+        if (f.asString().contains(u'\''))
+            f.setValue(f.asString().replace(u'\'', u'\uFF07'));
     }
 }
 

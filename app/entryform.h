@@ -140,6 +140,7 @@ private:
     void mastDataChange();
     void openLines();
     void detailAfterChange();
+    void detailFieldChange(const QString &field);
     void mastAfterChange();
     void chooseLatestDay();
     void updateLock();

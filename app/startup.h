@@ -9,11 +9,18 @@ namespace korvo {
 class AppContext;
 class Connection;
 class TfrmMain;
+struct UpdateCheckWindow;
 
 // Runs the client: the single-instance guard before any window, the main window with its
 // windows registered (the common services' own, then `registerForms` for the subsystem folders),
 // the sign-in, the version check and the message loop. Returns the exit code.
 int runApplication(int argc, char *argv[], const FormRegistration &registerForms = {});
+
+// The program's name, the title that captions the standard boxes, and its icon.
+void setUpApplication();
+
+// How the version check writes into the main window: caption, status panels, closing.
+UpdateCheckWindow updateCheckWindowOf(TfrmMain &frmMain);
 
 // The address suffix of the command line (exactly one parameter), else the settings key's IP
 // value, else empty.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/clientdataset.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,7 @@ struct ViwItemArgs
     int initialOrder = 0;          // display order of the line the user started on
     QString seqField, itemField, qtyField, uprField, kumkField, icodeField, snoField;
     QString searchText;
+    int priceColumn = -1;          // price column the picker shows first (0..7); -1 the first
     QPointer<ClientDataSet> target;   // the entry window's cdstDetail
 };
 

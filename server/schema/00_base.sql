@@ -88,7 +88,8 @@ begin
     -- Sessions between servers are encrypted, and checked against the network's authority
     -- when one is configured.
     perform dblink_connect(v_name,
-        format('host=%s port=5432 dbname=ubo user=korvo_peer password=%s connect_timeout=15 %s',
+        format('host=%s port=5432 dbname=ubo user=korvo_peer password=%s connect_timeout=5 '
+               || 'application_name=korvo_link %s',
                host(v_addr), v_secret,
                case when coalesce(v_ca, '') = '' then 'sslmode=require'
                     else format('sslmode=verify-full sslrootcert=%s', v_ca) end));
