@@ -40,16 +40,15 @@ PartnerCopyResult notDone(const QString &reason)
     return PartnerCopyResult{false, false, reason};
 }
 
-// The one server call.
-PartnerCopyResult sendOnServer(Connection &member, const SignInState &state,
-                               PartnerDocKind kind, const QStringList &key,
+// The one server call. The server takes the sender from the session's member role, and the
+// servers' places from the central database.
+PartnerCopyResult sendOnServer(Connection &member, PartnerDocKind kind, const QStringList &key,
                                const QString &partnerId)
 {
     const QString keyJson = QString::fromUtf8(
         QJsonDocument(QJsonArray::fromStringList(key)).toJson(QJsonDocument::Compact));
-    auto rows = member.query(u"select done, copied, reason from korvo_doc_send($1, $2, $3, $4, $5, $6)"_s,
-                             {state.gsBaseDbAddress, state.gsMemberServer, state.gsMemberId,
-                              kindName(kind), keyJson, partnerId});
+    auto rows = member.query(u"select done, copied, reason from korvo_doc_send($1, $2, $3)"_s,
+                             {kindName(kind), keyJson, partnerId});
     if (!rows)
         return notDone(rows.error().text());
     if (rows->rowCount() != 1)
@@ -63,7 +62,7 @@ PartnerCopyResult sendOnServer(Connection &member, const SignInState &state,
 
 } // namespace
 
-PartnerCopyResult copyToPartner(Connection &member, const SignInState &state,
+PartnerCopyResult copyToPartner(Connection &member, const SignInState & /*state*/,
                                 PartnerDocKind kind, const QStringList &key,
                                 const QString &partnerId,
                                 const std::function<Result<void>()> &stateChange)
@@ -71,14 +70,14 @@ PartnerCopyResult copyToPartner(Connection &member, const SignInState &state,
     if (partnerId.trimmed().isEmpty())
         return notDone(u"no receiving member"_s);
     if (!stateChange)
-        return sendOnServer(member, state, kind, key, partnerId);
+        return sendOnServer(member, kind, key, partnerId);
 
     WorkUnit unit(member);
     if (!unit.ok())
         return notDone(unit.error().text());
     if (auto changed = stateChange(); !changed)
         return notDone(changed.error().text());
-    PartnerCopyResult result = sendOnServer(member, state, kind, key, partnerId);
+    PartnerCopyResult result = sendOnServer(member, kind, key, partnerId);
     if (!result.done)
         return result;   // the unit rolls the state change back
     if (auto committed = unit.commit(); !committed)

@@ -10,9 +10,9 @@
 
 namespace korvo::bench {
 
-// A connection to member server 1 of the running network, or nothing (with the reason on
-// stderr) when KORVO_NET_DIR is not set or the server cannot be reached.
-inline std::optional<Connection> openMember1()
+// The run folder's client settings under the maintenance login of fixture.ini (for setting up
+// data), or nothing (with the reason on stderr) when KORVO_NET_DIR is not set.
+inline std::optional<ServerSettings> fixtureSettings()
 {
     using namespace Qt::StringLiterals;
     const QString dir = QProcessEnvironment::systemEnvironment().value(u"KORVO_NET_DIR"_s);
@@ -20,14 +20,62 @@ inline std::optional<Connection> openMember1()
         std::fprintf(stderr, "KORVO_NET_DIR is not set: run through ./run bench\n");
         return std::nullopt;
     }
-    const QString ini = dir + u"/korvo.ini"_s;
-    const QString address = QSettings(ini, QSettings::IniFormat).value(u"net/member1"_s).toString();
-    Connection conn(ServerSettings::load(ini));
-    if (!conn.openAddress(address).ok()) {
+    const QSettings fixture(dir + u"/fixture.ini"_s, QSettings::IniFormat);
+    return ServerSettings::load(dir + u"/korvo.ini"_s)
+        .withLogin(fixture.value(u"fixture/user"_s).toString(),
+                   fixture.value(u"fixture/password"_s).toString());
+}
+
+// An address of the running network's korvo.ini ("base", "member1", "member2").
+inline QString netAddress(const ServerSettings &settings, const QString &name)
+{
+    using namespace Qt::StringLiterals;
+    return QSettings(settings.file, QSettings::IniFormat).value(u"net/"_s + name).toString();
+}
+
+// A connection to the server `name` of the running network under `settings` (by default the
+// maintenance login), or nothing (with the reason on stderr).
+inline std::optional<Connection> openServer(const QString &name,
+                                            std::optional<ServerSettings> settings = std::nullopt)
+{
+    if (!settings)
+        settings = fixtureSettings();
+    if (!settings)
+        return std::nullopt;
+    Connection conn(*settings);
+    if (!conn.openAddress(netAddress(*settings, name)).ok()) {
         std::fprintf(stderr, "connect: %s\n", qPrintable(conn.lastError().text()));
         return std::nullopt;
     }
     return conn;
+}
+
+// A connection to member server 1 under the maintenance login.
+inline std::optional<Connection> openMember1()
+{
+    using namespace Qt::StringLiterals;
+    return openServer(u"member1"_s);
+}
+
+// Makes the database role of member `mid` with `password` on member server 1 and the base
+// server (as the demo load does) and answers settings that sign in as it, or nothing.
+inline std::optional<ServerSettings> memberSettings(const QString &mid, const QString &password)
+{
+    using namespace Qt::StringLiterals;
+    const std::optional<ServerSettings> fixture = fixtureSettings();
+    if (!fixture)
+        return std::nullopt;
+    for (const QString &name : {u"member1"_s, u"base"_s}) {
+        std::optional<Connection> conn = openServer(name, fixture);
+        if (!conn)
+            return std::nullopt;
+        auto made = conn->query(u"select korvo_admin_member_role($1, $2)"_s, {mid, password});
+        if (!made) {
+            std::fprintf(stderr, "member role: %s\n", qPrintable(made.error().text()));
+            return std::nullopt;
+        }
+    }
+    return fixture->withLogin(u"km_"_s + mid, password);
 }
 
 } // namespace korvo::bench

@@ -5,13 +5,12 @@
 // Prints round trips from the client and the time ratio.
 #include "app/korvoproc.h"
 #include "app/partnercopy.h"
+#include "bench/benchnet.h"
 #include "platform/data/connection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QProcessEnvironment>
-#include <QSettings>
 
 #include <algorithm>
 #include <cstdio>
@@ -180,25 +179,20 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString dir = QProcessEnvironment::systemEnvironment().value(u"KORVO_NET_DIR"_s);
-    if (dir.isEmpty()) {
-        std::fprintf(stderr, "KORVO_NET_DIR is not set: run through ./run bench\n");
+    // Rows are set up under the maintenance login; the copy runs as the sender's own role.
+    const std::optional<korvo::ServerSettings> settings = korvo::bench::fixtureSettings();
+    if (!settings)
         return 1;
-    }
-    const QString ini = dir + u"/korvo.ini"_s;
-    QSettings net(ini, QSettings::IniFormat);
-    const QString base = net.value(u"net/base"_s).toString();
-    const QString member1 = net.value(u"net/member1"_s).toString();
-    const QString member2 = net.value(u"net/member2"_s).toString();
-    const auto settings = korvo::ServerSettings::load(ini);
-    korvo::Connection cBase(settings), c1(settings), c2(settings), client(settings);
-    for (auto [conn, address] : {std::pair{&cBase, base}, std::pair{&c1, member1},
-                                 std::pair{&c2, member2}, std::pair{&client, member1}}) {
-        if (!conn->openAddress(address).ok()) {
-            std::fprintf(stderr, "connect %s: %s\n", qPrintable(address), qPrintable(conn->lastError().text()));
-            return 1;
-        }
-    }
+    std::optional<korvo::Connection> base = korvo::bench::openServer(u"base"_s);
+    std::optional<korvo::Connection> m1 = korvo::bench::openServer(u"member1"_s);
+    std::optional<korvo::Connection> m2 = korvo::bench::openServer(u"member2"_s);
+    const std::optional<korvo::ServerSettings> sender = korvo::bench::memberSettings(kSender, u"Bench1!"_s);
+    if (!base || !m1 || !m2 || !sender)
+        return 1;
+    std::optional<korvo::Connection> member = korvo::bench::openServer(u"member1"_s, sender);
+    if (!member)
+        return 1;
+    korvo::Connection &cBase = *base, &c1 = *m1, &c2 = *m2, &client = *member;
     if (!prepare(cBase, c1, c2, u"korvo-m1"_s, u"korvo-m2"_s))
         return 1;
     // The old way's closing "commit" runs outside a transaction; its warning is no news here.
@@ -206,12 +200,10 @@ int main(int argc, char **argv)
 
     korvo::SignInState state;
     state.gsMemberId = kSender;
-    state.gsBaseDbAddress = base;
-    state.gsMemberServer = u"korvo-m1"_s;
     const QStringList key = {u"S1"_s, u"20261210"_s, u"0001"_s};
     // The old way's dblink connection text names the sender's database and the network login.
     const QString link = u"hostaddr=%1 port=5432 dbname=ubo user=%2 password=%3"_s.arg(
-        member1, settings.user, settings.password);
+        korvo::bench::netAddress(*settings, u"member1"_s), settings->user, settings->password);
     StepwiseCopy stepwise(c1, c2, link);
 
     double oneMs = 1e18, stepMs = 1e18;

@@ -424,21 +424,23 @@ begin
     return v_written;
 end $$;
 revoke all on function korvo_peer_copy_receive(jsonb) from public;
-grant execute on function korvo_peer_copy_receive(jsonb) to ubo;
 
 -- Sender side: sends document p_key of kind p_kind of member p_sender to member p_partner.
--- The partner's server comes from the central database at p_base. A partner on p_own_server
--- shares the sender's database: nothing to copy, done. Otherwise the document is gathered and
--- written at the partner in one call. Never raises: done is false with the reason when there
--- is no receiver, the receiver has no server on record, the document is not the sender's or
--- not addressed to the receiver, the partner's server cannot be reached or refuses the copy.
--- copied tells whether rows were written at the partner.
-create or replace function korvo_copy_send(p_sender text, p_base text, p_own_server text,
-                                           p_kind text, p_key text[], p_partner text,
+-- The sender's and the partner's servers and the partner's address come from the central
+-- database at p_central in one call. A partner on the sender's own server shares its database:
+-- nothing to copy, done. Otherwise the document is gathered and written at the partner in one
+-- call. Never raises: done is false with the reason when there is no receiver, the receiver has
+-- no server on record, the document is not the sender's or not addressed to the receiver, the
+-- partner's server cannot be reached or refuses the copy. copied tells whether rows were
+-- written at the partner.
+drop function if exists korvo_copy_send(text, text, text, text, text[], text);
+create or replace function korvo_copy_send(p_sender text, p_central text, p_kind text,
+                                           p_key text[], p_partner text,
                                            out done boolean, out copied boolean,
                                            out reason text)
 language plpgsql as $$
 declare
+    v_own_host text;
     v_host text;
     v_address text;
     v_doc jsonb;
@@ -452,12 +454,12 @@ begin
         return;
     end if;
     begin
-        select m.mserver, m.dbaddress into v_host, v_address
-          from dblink(korvo_link(p_base),
-                      format('select m.mserver, s.dbaddress from member m '
-                             || 'left join serverinfo s on s.appdomain = m.mserver '
-                             || 'where m.mid = %L', p_partner))
-               as m(mserver varchar(60), dbaddress varchar(60));
+        select m.own, m.host, m.address into v_own_host, v_host, v_address
+          from dblink(korvo_link(p_central),
+                      format('select korvo_peer_member_server(%L), korvo_peer_member_server(%L), '
+                             || 'korvo_peer_server_address(korvo_peer_member_server(%L))',
+                             p_sender, p_partner, p_partner))
+               as m(own text, host text, address text);
     exception when others then
         reason := 'the central database cannot be reached: ' || sqlerrm;
         return;
@@ -466,7 +468,7 @@ begin
         reason := format('member "%s" has no server on record', p_partner);
         return;
     end if;
-    if v_host = p_own_server then
+    if v_host = v_own_host then
         done := true;
         return;
     end if;
@@ -507,14 +509,25 @@ begin
     done := true;
     copied := true;
 end $$;
+revoke all on function korvo_copy_send(text, text, text, text[], text) from public;
 
--- The client's one call: sends a document of the signed-in member p_mid (see korvo_copy_send).
--- p_key is a JSON array of the key's texts.
-create or replace function korvo_doc_send(p_base text, p_own_server text, p_mid text,
-                                          p_kind text, p_key jsonb, p_partner text,
+-- The client's one call: sends a document of the session's member (see korvo_copy_send).
+-- p_key is a JSON array of the key's texts. It runs with the server's rights so that it may
+-- reach the other servers; the sender is always the session's member.
+drop function if exists korvo_doc_send(text, text, text, text, jsonb, text);
+create or replace function korvo_doc_send(p_kind text, p_key jsonb, p_partner text,
                                           out done boolean, out copied boolean, out reason text)
-language sql as $$
-    select s.done, s.copied, s.reason
-      from korvo_copy_send(p_mid, p_base, p_own_server, p_kind,
-                           array(select jsonb_array_elements_text(p_key)), p_partner) s
-$$;
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_mid();
+begin
+    if v_mid is null then
+        done := false;
+        copied := false;
+        reason := 'no member signed in';
+        return;
+    end if;
+    select s.done, s.copied, s.reason into done, copied, reason
+      from korvo_copy_send(v_mid, korvo_central_address(), p_kind,
+                           array(select jsonb_array_elements_text(p_key)), p_partner) s;
+end $$;

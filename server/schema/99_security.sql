@@ -105,6 +105,14 @@ create policy korvo_read on enter for select to korvo_member using (true);
 create policy korvo_own on enter for all to korvo_member
     using (member_mid = korvo_mid()) with check (member_mid = korvo_mid());
 
+-- Declared classes: a member reads its own; it writes them only through
+-- korvo_membergroup_add and korvo_membergroup_delete.
+revoke insert, update, delete on membergroup from korvo_member;
+alter table membergroup enable row level security;
+drop policy if exists korvo_read on membergroup;
+create policy korvo_read on membergroup for select to korvo_member
+    using (member_mid = korvo_mid());
+
 -- The row rule.
 do $$
 declare
@@ -136,20 +144,25 @@ end $$;
 
 -- Functions: the client's korvo_* functions for members; the sign-in steps for the gate; the
 -- receiving ends for the peers. Links, secrets, role making and trigger functions for nobody.
+-- So a new korvo_* function needs no line here; a helper that members must not call carries a
+-- comment starting "server only" (comment on function ... is 'server only: ...') in its file.
 do $$
 declare
     f record;
 begin
     for f in
-        select p.oid::regprocedure as sig, p.proname, p.prorettype = 'trigger'::regtype as trig
+        select p.oid::regprocedure as sig, p.proname, p.prorettype = 'trigger'::regtype as trig,
+               coalesce(obj_description(p.oid, 'pg_proc'), '') like 'server only%' as private
           from pg_proc p
          where p.pronamespace = 'public'::regnamespace and p.proname like 'korvo\_%'
     loop
         if f.proname like 'korvo\_peer\_%' then
+            -- The receiving ends answer other servers only.
             execute format('grant execute on function %s to korvo_peer', f.sig);
+            execute format('revoke execute on function %s from ubo', f.sig);
         elsif f.proname like 'korvo\_gate\_%' then
             execute format('grant execute on function %s to korvo_gate', f.sig);
-        elsif not f.trig and f.proname not like 'korvo\_admin\_%'
+        elsif not f.trig and not f.private and f.proname not like 'korvo\_admin\_%'
               and f.proname not in ('korvo_link', 'korvo_central_text', 'korvo_central_address',
                                     'korvo_signin_counted') then
             execute format('grant execute on function %s to korvo_member', f.sig);

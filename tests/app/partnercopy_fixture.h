@@ -1,7 +1,8 @@
 #pragma once
 // Two member companies on two servers of the local network for the copy to a partner: sender a
-// on member server 1 (signed in), receiver b on member server 2, and c, another member on
-// member server 1. a's customer "C1" stands for b.
+// on member server 1 (signed in as its own role), receiver b on member server 2, and c, another
+// member on member server 1. a's customer "C1" stands for b. Rows are set up and read back
+// under the maintenance login.
 #include "app/korvoproc.h"
 #include "app/partnercopy.h"
 #include "platform/data/connection.h"
@@ -56,6 +57,8 @@ protected:
         state.gsServerDate = u"20261210"_s;
         state.gsBaseDbAddress = net().base;
         state.gsMemberServer = net().member1Domain;
+        // The client's connection is a's own role.
+        conn.setSettings(memberLogin(a, net().member1));
         ASSERT_TRUE(conn.openAddress(net().member1).ok()) << qPrintable(conn.lastError().text());
     }
 
@@ -121,7 +124,7 @@ protected:
 
     QString a = uniqueId(u"pa"_s), b = uniqueId(u"pb"_s), c = uniqueId(u"pc"_s);
     PgSession base{net().base}, m1{net().member1}, m2{net().member2};
-    korvo::Connection conn{korvo::ServerSettings::load(net().settingsFile)};
+    korvo::Connection conn{gateSettings()};
     korvo::SignInState state;
 };
 

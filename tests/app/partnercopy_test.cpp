@@ -244,6 +244,9 @@ TEST_F(PartnerCopy, TheReceiverWritesOnlyWhatTheDocumentAddresses)
                                  "|| jsonb_build_object('host', $3::text))::text"_s,
                                  {a, b, host});
     ASSERT_FALSE(doc.isEmpty()) << qPrintable(m1.error());
+    // The other server's call comes in under the peer login.
+    korvo::test::PgSession peer(net().member2, korvo::test::peerSettings());
+    ASSERT_TRUE(peer.ok()) << qPrintable(peer.error());
     // A row of b's own that the partner keeps must not change.
     ASSERT_TRUE(m2.exec(u"insert into meitem(member_mid, stitem_stcode, stname) values ($1, 'M1', '내 자재')"_s, {b}));
 
@@ -259,13 +262,13 @@ TEST_F(PartnerCopy, TheReceiverWritesOnlyWhatTheDocumentAddresses)
     };
     for (const Case &k : cases) {
         const QString sql = u"select korvo_peer_copy_receive(%1) from (select $3::jsonb as d, $1::text, $2::text) x"_s.arg(k.change);
-        EXPECT_FALSE(m2.exec(sql, {b, u"zz"_s, doc})) << k.what;
-        EXPECT_TRUE(m2.error().contains(QString::fromUtf8(k.error))) << k.what << ": " << qPrintable(m2.error());
+        EXPECT_FALSE(peer.exec(sql, {b, u"zz"_s, doc})) << k.what;
+        EXPECT_TRUE(peer.error().contains(QString::fromUtf8(k.error))) << k.what << ": " << qPrintable(peer.error());
         EXPECT_EQ(m2.value(u"select count(*) from member where mid = $1"_s, {a}), u"0"_s) << k.what;
         EXPECT_EQ(m2.value(u"select stname from meitem where member_mid = $1"_s, {b}), u"내 자재"_s) << k.what;
     }
     // Unchanged, the same document is taken.
-    EXPECT_TRUE(m2.exec(u"select korvo_peer_copy_receive($1::jsonb)"_s, {doc})) << qPrintable(m2.error());
+    EXPECT_TRUE(peer.exec(u"select korvo_peer_copy_receive($1::jsonb)"_s, {doc})) << qPrintable(peer.error());
     EXPECT_EQ(m2.value(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s, {a}), u"3"_s);
 }
 

@@ -157,6 +157,7 @@ TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
         u"select * from dblink('host=%1 dbname=ubo', 'select 1') as t(a int)"_s.arg(net().member2),
         u"select korvo_admin_member_role('ZZ', 'pw')"_s,
         u"select korvo_peer_member_verifier('ZZ', 'SCRAM-SHA-256$x')"_s,
+        u"select korvo_peer_copy_receive('{}')"_s,
         u"create role korvo_intruder login"_s,
         u"create table intruder (a int)"_s,
         u"create temp table intruder (a int)"_s,
@@ -166,6 +167,8 @@ TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
         u"insert into serverinfo values ('korvo-x', '127.0.0.9')"_s,
         u"update member set mserver = 'korvo-x' where mid = '%1'"_s.arg(mid),
         u"select dbaddress from serverinfo"_s,
+        // Declared classes are written through korvo_membergroup_add/_delete only.
+        u"insert into membergroup(member_mid, gcode1, gcode2, gcode3) values ('%1', '01', '001', '001')"_s.arg(mid),
     };
     for (const QString &sql : refused) {
         EXPECT_FALSE(gate.exec(sql)) << "gate: " << sql.toStdString();
@@ -194,4 +197,12 @@ TEST(Security, PeersCallOnlyTheReceivingEnds)
     EXPECT_EQ(m1.value(u"select count(*) from pg_class c where c.relnamespace = 'public'::regnamespace "
                        "and c.relkind in ('r', 'v') and has_table_privilege('korvo_peer', c.oid, 'select')"_s),
               u"0"_s);
+    // And the receiving ends answer nobody else, the maintenance login included.
+    for (const char *login : {"korvo_member", "korvo_gate", "ubo"}) {
+        EXPECT_EQ(m1.value(u"select count(*) from pg_proc p where p.proname like 'korvo\\_peer\\_%' "
+                           "and has_function_privilege($1, p.oid, 'execute')"_s,
+                           {QString::fromLatin1(login)}),
+                  u"0"_s)
+            << login;
+    }
 }

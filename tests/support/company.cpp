@@ -13,7 +13,7 @@ Company::Company() : Company(Options{}) {}
 Company::Company(const Options &options)
     : mid(uniqueId(u"CO"_s))
     , address(options.secondServer ? net().member2 : net().member1)
-    , ctx(ServerSettings::load(net().settingsFile))
+    , ctx(memberLogin(mid, address))
     , db(address)
 {
     build(options);

@@ -53,6 +53,8 @@ NetSettings load()
     QSettings fixture(s.dir + u"/fixture.ini"_s, QSettings::IniFormat);
     s.user = fixture.value(u"fixture/user"_s).toString();
     s.password = fixture.value(u"fixture/password"_s).toString();
+    s.peerUser = fixture.value(u"peer/user"_s).toString();
+    s.peerPassword = fixture.value(u"peer/password"_s).toString();
     return s;
 }
 
@@ -88,6 +90,11 @@ ServerSettings gateSettings()
 ServerSettings fixtureSettings()
 {
     return gateSettings().withLogin(net().user, net().password);
+}
+
+ServerSettings peerSettings()
+{
+    return gateSettings().withLogin(net().peerUser, net().peerPassword);
 }
 
 namespace {

@@ -32,6 +32,8 @@ struct NetSettings
     QString dbname;
     QString user;           // the maintenance login of fixture.ini (every right, no row limits)
     QString password;
+    QString peerUser;       // the login the servers reach each other with (fixture.ini)
+    QString peerPassword;
     QString sslRootCert;    // the network's certificate authority
 };
 
@@ -47,6 +49,9 @@ ServerSettings gateSettings();
 // Client settings under the maintenance login: for tests of the generic data layer on tables of
 // their own (the client itself never has this login).
 ServerSettings fixtureSettings();
+// Client settings under the servers' peer login: for tests of the functions that only another
+// server calls (korvo_peer_*).
+ServerSettings peerSettings();
 
 // The password that memberLogin gives the roles of test members unless told otherwise.
 inline constexpr const char kMemberPassword[] = "Secret1";
