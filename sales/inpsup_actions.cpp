@@ -15,6 +15,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "sales/inpsup_data.h"
+#include "sales/inpsupchk.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -129,16 +130,29 @@ bool TfrmInpSup::sendChecks()
 
 void TfrmInpSup::btnTnsSupClick()
 {
-    if (sendChecks())
-        openMissing(u"frmInpSupChk"_s, u"납품발송"_s);
+    if (!sendChecks())
+        return;
+    TfrmInpSupChk dialog(context(), host(), *this, this);
+    runSendDialog(dialog);
 }
 
 void TfrmInpSup::btnReSendClick()
 {
-    if (refusedAsConfirmed())
+    if (refusedAsConfirmed() || !sendChecks())
         return;
-    if (sendChecks())
-        openMissing(u"frmInpSupChkRe"_s, u"재전송"_s);
+    TfrmInpSupChkRe dialog(context(), host(), *this, this);
+    runSendDialog(dialog);
+}
+
+// The dialog changes the statement on the server; the window shows it as it is afterwards.
+void TfrmInpSup::runSendDialog(TfrmInpSupChk &dialog)
+{
+    if (!dialog.FormCreate())
+        return;
+    const SupKey key = currentKey();
+    const QString customer = edtCustCode->text();
+    dialog.exec();
+    openAt(key.scode, customer, key.date, key.no);
 }
 
 // Windows of later steps open by name; one that is not there yet is named in a message.
