@@ -21,7 +21,6 @@ class DBMemo;
 class DataGrid;
 class StringGrid;
 struct SupKey;
-class TfrmInpSupChk;
 
 // "거래명세서(납품전표)": the supplier's transaction statements, which double as delivery
 // slips. The day's statements are listed; a statement is added for a warehouse and a customer,
@@ -84,8 +83,6 @@ public:
 
     // What the material picker gets for this statement.
     ViwItemArgs pickerArgs() const;
-    // The key of the current statement (only the member when the day has none).
-    SupKey currentKey() const;
 
     // actions
     void btnTnsItemClick();
@@ -124,6 +121,7 @@ private:
     bool detailBeforeDelete(ClientDataSet &ds);
     bool detailBeforePost(ClientDataSet &ds);
 
+    SupKey currentKey() const;
     QString currentState() const;
     bool dayHasSlips() const;
     void clearHeaderBoxes();
@@ -156,7 +154,6 @@ private:
     bool refusedAsConfirmed();
     bool orderOnlyBuilder() const;
     void openMissing(const QString &formName, const QString &caption);
-    void runSendDialog(TfrmInpSupChk &dialog);
     void setOrderView(bool on);
 
     bool m_deletingSlip = false;   // "전표삭제" is deleting every line

@@ -15,7 +15,6 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "sales/inpsup_data.h"
-#include "sales/inpsupchk.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -130,29 +129,16 @@ bool TfrmInpSup::sendChecks()
 
 void TfrmInpSup::btnTnsSupClick()
 {
-    if (!sendChecks())
-        return;
-    TfrmInpSupChk dialog(context(), host(), *this, this);
-    runSendDialog(dialog);
+    if (sendChecks())
+        openMissing(u"frmInpSupChk"_s, u"납품발송"_s);
 }
 
 void TfrmInpSup::btnReSendClick()
 {
-    if (refusedAsConfirmed() || !sendChecks())
+    if (refusedAsConfirmed())
         return;
-    TfrmInpSupChkRe dialog(context(), host(), *this, this);
-    runSendDialog(dialog);
-}
-
-// The dialog changes the statement on the server; the window shows it as it is afterwards.
-void TfrmInpSup::runSendDialog(TfrmInpSupChk &dialog)
-{
-    if (!dialog.FormCreate())
-        return;
-    const SupKey key = currentKey();
-    const QString customer = edtCustCode->text();
-    dialog.exec();
-    openAt(key.scode, customer, key.date, key.no);
+    if (sendChecks())
+        openMissing(u"frmInpSupChkRe"_s, u"재전송"_s);
 }
 
 // Windows of later steps open by name; one that is not there yet is named in a message.

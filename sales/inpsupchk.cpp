@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +80,11 @@ void TfrmInpSupChk::buildOwnUi()
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TfrmInpSupChk::closeOnStart()
+{
+    QTimer::singleShot(0, this, &QDialog::reject);
+}
+
 bool TfrmInpSupChk::FormCreate()
 {
     if (!loadSender(m_resend ? SenderSplit::AtDash : SenderSplit::Compact))
@@ -108,14 +114,18 @@ void TfrmInpSupChk::btnTransClick()
 
     TfrmInpSup &w = m_statement;
     const SignInState &s = context().signIn;
-    const SupKey key = w.currentKey();
+    const auto field = [&](const QString &name) { return w.cdstMast.fieldByName(name).asString(); };
+    SupKey key{s.gsMemberId, field(u"site_scode"_s), field(u"smdate"_s), field(u"smno"_s)};
+    if (!field(u"smsucode"_s).isEmpty())
+        key.sucode = field(u"smsucode"_s);
+    const QString customer = w.edtCustCode->text().trimmed();
     const QString basecode = w.cdstMast.fieldByName(u"basecode"_s).asString().trimmed();
     const QString siteName = w.edtCName->text();
     const QString siteCode = w.edtCCode->text();
     const QString state = rbNoPrice->isChecked() ? u"5"_s : u"1"_s;
     QString receiver;
     const CopyOutcome outcome = copyDocument(
-        PartnerDocKind::Statement, {key.scode, key.date, key.no}, w.edtCustCode->text().trimmed(),
+        PartnerDocKind::Statement, {key.scode, key.date, key.no}, customer,
         [&](const QString &partner) {
             return supSendChange(host().SQLConnection(), key, state, partner, m_resend,
                                  s.gsUserId, s.gsServerDate);
@@ -129,6 +139,8 @@ void TfrmInpSupChk::btnTransClick()
                       supTemplateText(s.gsCompanyName, siteName, siteCode, basecode, key.date),
                       {}, {}, u"ZERIM_S02"_s, shortText());
         showMessage(u"발송이 완료 되었습니다."_s);
+        // The window shows the statement as it is now on the server.
+        w.openAt(key.scode, customer, key.date, key.no);
     }
     accept();
 }

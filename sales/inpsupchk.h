@@ -28,6 +28,15 @@ public:
 
     // Fills the boxes from the statement window; false when the dialog cannot be used.
     bool FormCreate();
+    // A new dialog of kind D, filled; one that cannot be used closes as soon as it runs.
+    template<typename D>
+    static D *create(AppContext &ctx, FormHost &host, TfrmInpSup &statement, QWidget *parent)
+    {
+        auto *d = new D(ctx, host, statement, parent);
+        if (!d->FormCreate())
+            d->closeOnStart();
+        return d;
+    }
     void btnTransClick();
 
 protected:
@@ -36,6 +45,7 @@ protected:
 
 private:
     void buildOwnUi();
+    void closeOnStart();
 
     TfrmInpSup &m_statement;
     const bool m_resend;
