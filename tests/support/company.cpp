@@ -70,6 +70,7 @@ void Company::build(const Options &o)
     s.gsCloseDay = o.closeDay;
     s.gsSiteWord = u"지점"_s;
     s.gsMemberServer = domain;
+    s.login = ctx.SQLConnection.settings();   // the member's role, as after the sign-in
     ctx.handOver.gbGridEvents = true;
     const bool connected = ctx.SQLConnection.openAddress(address).ok();
     if (!connected)
