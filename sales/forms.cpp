@@ -2,6 +2,7 @@
 #include "sales/forms.h"
 
 #include "app/formregistry.h"
+#include "sales/inpest.h"
 #include "sales/inpsup.h"
 #include "sales/viwitem.h"
 
@@ -13,6 +14,11 @@ void registerSalesForms(FormRegistry &forms)
 {
     forms.add(u"frmInpSup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpSup(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    forms.add(u"frmInpEst"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpEst(ctx, host, parent);
         w->FormCreate();
         return w;
     });

@@ -14,6 +14,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
+#include "sales/entryboxes.h"
 #include "sales/inpsup_data.h"
 
 #include <QLabel>
@@ -238,22 +239,12 @@ void TfrmInpSup::AdvGlowButton2Click()
 
 void TfrmInpSup::refreshReceivables()
 {
-    for (QLineEdit *box : {edtKumk1, edtKumk2, edtKumk3, edtKumk4})
-        box->clear();
-    const QString code = edtCustCode->text().trimmed();
-    if (code.isEmpty() || edtCustName->text().isEmpty())
-        return;
-    const QString month = QString::number(spedYY->value())
-        + QString::number(spedMM->value()).rightJustified(2, u'0');
-    auto r = supReceivables(host().SQLConnection(), context().signIn.gsMemberId, code, month);
-    if (!r) {
+    const QString code = edtCustName->text().isEmpty() ? QString() : edtCustCode->text();
+    const QString month = dayText().left(6);
+    if (auto r = showReceivables(host().SQLConnection(), context().signIn.gsMemberId, code, month,
+                                 {edtKumk1, edtKumk2, edtKumk3, edtKumk4});
+        !r)
         showError(r.error().message);
-        return;
-    }
-    edtKumk1->setText(receivableText(r->kumk1));
-    edtKumk2->setText(receivableText(r->kumk2));
-    edtKumk3->setText(receivableText(r->kumk3));
-    edtKumk4->setText(receivableText(r->kumk4));
 }
 
 void TfrmInpSup::setOrderView(bool on)

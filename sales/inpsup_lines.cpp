@@ -162,26 +162,10 @@ void TfrmInpSup::btnDeleteClick()
                            cdstMast.fieldByName(u"smmid"_s).asString()};
     // Every line goes first (each one applied, its links cleared), then the side rows and
     // the header; a refusal stops the delete with what was not removed shown.
-    ProgressBar *bar = host().prsbWork();
-    if (bar) {
-        bar->setMaximum(cdstDetail.recordCount());
-        bar->setPosition(0);
-    }
     m_deletingSlip = true;
-    cdstDetail.disableControls();
-    int done = 0;
-    cdstDetail.first();
-    while (!cdstDetail.isEmpty() && cdstDetail.changeCount() == 0) {
-        if (auto r = cdstDetail.deleteRecord(); !r)
-            break;
-        if (bar)
-            bar->setPosition(++done);
-    }
-    cdstDetail.enableControls();
+    const bool allGone = deleteAllLines();
     m_deletingSlip = false;
-    if (bar)
-        bar->setPosition(0);
-    if (!cdstDetail.isEmpty() || cdstDetail.changeCount() > 0)
+    if (!allGone)
         return;
     if (auto r = supDeleteSideRows(host().SQLConnection(), key, origin); !r) {
         showError(r.error().message);
