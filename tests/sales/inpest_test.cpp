@@ -9,7 +9,9 @@
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +197,29 @@ TEST_F(InpEst, AnswerToARequestKeepsTheBuildersLines)
     w->dgrdExcute->setCurrentIndex(upr);
     w->dgrdExcute->edit(upr);
     EXPECT_GT(editors(), before);
+}
+
+TEST_F(InpEst, EmptyTitleIsRefusedAndATypedOneIsStored)
+{
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    w->edtTitle->setFocus();
+    w->edtTitle->selectAll();
+    {
+        MsgBoxScript script;
+        QTest::keyClick(w->edtTitle, Qt::Key_Backspace);
+        QTest::keyClick(w->edtTitle, Qt::Key_Return);
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].text, u"견적제목을 입력해 주십시오"_s);
+    }
+    EXPECT_EQ(w->edtTitle->text(), QString());
+    EXPECT_EQ(server(u"select emtitle from estmast where member_mid = $1"_s), u"자재견적"_s);
+    w->edtTitle->insert(u"새 제목"_s);
+    QTest::keyClick(w->edtTitle, Qt::Key_Return);
+    EXPECT_EQ(w->edtTitle->text(), u"새 제목"_s);
+    EXPECT_EQ(server(u"select emtitle from estmast where member_mid = $1"_s), u"새 제목"_s);
 }
 
 TEST_F(InpEst, OwnEstimateIsNotSentBackToABuilder)
