@@ -4,31 +4,40 @@
 
 #include <QString>
 
-#include <array>
-
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace korvo {
 
-class Connection;
+class ClientDataSet;
+class FormHost;
+class ProviderConnection;
 
-// Small widgets the sales entry windows lay out alike.
+// Small pieces the sales entry windows share.
 // A box that shows a value and takes no focus.
 QLineEdit *readOnlyBox(QWidget *parent, const QString &name);
 // The "..." button beside a code box that opens its lookup.
 QPushButton *helpButton(QWidget *parent, const QString &name);
 // A read-only amount box, right-aligned.
 QLineEdit *totalBox(QWidget *parent, const QString &name);
-// The customer pane under the day's list: "btnDetail" (shows or hides it), "plDetail" with the
-// customer's numbers ("edtCno", "edtCtel", "edtCfax", "edtChp", the text-message button
-// "AdvGlowButton2") and the receivables "edtKumk1".."edtKumk4". The window finds them by name.
-QWidget *buildCustomerPane(QWidget *owner);
 
-// Fills the four receivables boxes for a customer and a month "yyyymm" (cleared first; left
-// empty without a customer).
-Result<void> showReceivables(Connection &conn, const QString &mid, const QString &ccode,
-                             const QString &yyyymm, const std::array<QLineEdit *, 4> &boxes);
+// The payment or delivery terms lookup of a window ("frmInpSup"): name into `nameBox`, code
+// into the header column of the window's cdstMast.
+Result<void> termsLookup(ProviderConnection &server, const QString &formName, const QString &sql,
+                         const QString &caption, const QString &prefix,
+                         const QString &headerColumn, const QString &nameBox);
+// The person-in-charge lookup: the member's users in use, the name into the window's edtMan.
+Result<void> personLookup(ProviderConnection &server, const QString &memberId,
+                          const QString &formName);
+
+// The status line of a line grid: "※자재갯수 : 2 / 5  [ name ] [ size ] [ unit ]".
+QString lineStatusText(ClientDataSet &lines);
+
+// Opens a window of a later step by form name: a dialog modally (answers nullptr), a window of
+// its own shown and answered, a child window through the host. One the program does not have
+// yet is named in a message ("'<caption>' 화면은 아직 준비되지 않았습니다.").
+QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
+                    const QString &caption);
 
 } // namespace korvo

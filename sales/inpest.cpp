@@ -16,6 +16,7 @@
 #include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "sales/custpane.h"
 #include "sales/entryboxes.h"
 #include "sales/inpest_data.h"
 #include "sales/inpest_rules.h"
@@ -87,12 +88,12 @@ void TfrmInpEst::connectEvents()
     connect(btnSiteHelp, &QPushButton::clicked, this, &TfrmInpEst::siteLookup);
     connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpEst::manLookup);
     connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
-        if (termsLookup(supsql::hlpSetcon, u"결제조건"_s, u"stse"_s, u"stsetcon_stsecode"_s,
+        if (termsLookupAt(supsql::hlpSetcon, u"결제조건"_s, u"stse"_s, u"stsetcon_stsecode"_s,
                         u"edtSetName"_s))
             btnDeliconHelp->setFocus();
     });
     connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
-        termsLookup(supsql::hlpDelicon, u"인도조건"_s, u"stde"_s, u"stdelicon_stdecode"_s,
+        termsLookupAt(supsql::hlpDelicon, u"인도조건"_s, u"stde"_s, u"stdelicon_stdecode"_s,
                     u"edtDeliname"_s);
     });
     // The free boxes write their header column when they are left.
@@ -125,13 +126,9 @@ void TfrmInpEst::connectEvents()
     connect(btnViwRSlip, &QPushButton::clicked, this, &TfrmInpEst::btnViwRSlipClick);
     connect(btnPrt, &QPushButton::clicked, this, &TfrmInpEst::btnPrtClick);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmInpEst::AdvGlowButton1Click);
-    connect(AdvGlowButton2, &QPushButton::clicked, this, &TfrmInpEst::AdvGlowButton2Click);
+    connect(pane->AdvGlowButton2, &QPushButton::clicked, this, &TfrmInpEst::AdvGlowButton2Click);
     connect(btnColse, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     connect(edtNo, &QLineEdit::editingFinished, this, &TfrmInpEst::edtNoExit);
-    connect(btnDetail, &QPushButton::clicked, this, [this] {
-        plDetail->setVisible(!plDetail->isVisible());
-        btnDetail->setText(plDetail->isVisible() ? u"닫기"_s : u"보기"_s);
-    });
     connect(rbSort1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             dgrdExcute->setSortIndex(QString());
@@ -259,31 +256,16 @@ void TfrmInpEst::afterHeaderReaction()
 
 void TfrmInpEst::showStatusLine()
 {
-    const bool lines = linesOpen();
-    QString text = u"※자재갯수 : "_s + QString::number(lines ? cdstDetail.recNo() : 0) + u" / "_s
-        + QString::number(lines ? cdstDetail.recordCount() : 0);
-    if (lines)
-        text += u"  [ "_s + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
-            + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
-            + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
-    stsbEst->showMessage(text);
+    stsbEst->showMessage(lineStatusText(cdstDetail));
 }
 
 // --- customer and site boxes
 
 void TfrmInpEst::edtCustCodeChange(const QString &text)
 {
-    const bool known = cdstCust.isActive() && !text.trimmed().isEmpty()
-        && cdstCust.findKey({text.trimmed()});
-    auto value = [this, known](const char *field) {
-        return known ? cdstCust.fieldByName(QString::fromLatin1(field)).asString() : QString();
-    };
-    edtCustName->setText(value("cname"));
-    lblUprchk->setText(value("uprchk"));
-    edtCno->setText(value("cno"));
-    edtCtel->setText(value("ctel"));
-    edtCfax->setText(value("cfax"));
-    edtChp->setText(value("csmshp"));
+    const bool known = pane->showCustomer(cdstCust, text);
+    edtCustName->setText(known ? cdstCust.fieldByName(u"cname"_s).asString() : QString());
+    lblUprchk->setText(known ? cdstCust.fieldByName(u"uprchk"_s).asString() : QString());
     edtSiteCodeChanged();
     refreshReceivables();
 }
@@ -291,8 +273,8 @@ void TfrmInpEst::edtCustCodeChange(const QString &text)
 void TfrmInpEst::refreshReceivables()
 {
     const QString code = edtCustName->text().isEmpty() ? QString() : edtCustCode->text();
-    if (auto r = showReceivables(host().SQLConnection(), context().signIn.gsMemberId, code,
-                                 dayText().left(6), {edtKumk1, edtKumk2, edtKumk3, edtKumk4});
+    if (auto r = pane->showReceivables(host().SQLConnection(), context().signIn.gsMemberId, code,
+                                       dayText().left(6));
         !r)
         showError(r.error().message);
 }
@@ -382,34 +364,20 @@ void TfrmInpEst::manLookup()
 {
     if (!needCustomer())
         return;
-    HlpOneArgs args;
-    args.sql = supsql::hlpPuser;
-    args.params = {context().signIn.gsMemberId};
-    args.fields = u"puname;puid"_s;
-    args.headers = u"사용자명;사용자ID"_s;
-    args.widths = u"110;80"_s;
-    args.resultFields = u"puname"_s;
-    args.targets = u"frmInpEst.edtMan"_s;
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r)
+    if (auto r = personLookup(host().sckiTotal(), context().signIn.gsMemberId, objectName()); !r)
         showError(r.error().message);
     else
         editToMast(u"emman"_s, u"edtMan"_s);
 }
 
-bool TfrmInpEst::termsLookup(const QString &sql, const QString &caption, const QString &prefix,
-                             const QString &headerColumn, const QString &nameBox)
+bool TfrmInpEst::termsLookupAt(const QString &sql, const QString &caption, const QString &prefix,
+                               const QString &headerColumn, const QString &nameBox)
 {
     if (!needCustomer())
         return false;
-    HlpOneArgs args;
-    args.sql = sql;
-    args.fields = prefix + u"name;"_s + prefix + u"code"_s;
-    args.headers = caption + u";코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = args.fields;
-    args.receiveFields = u";"_s + headerColumn;
-    args.targets = u"frmInpEst."_s + nameBox + u";frmInpEst.cdstMast"_s;
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r)
+    if (auto r = termsLookup(host().sckiTotal(), objectName(), sql, caption, prefix, headerColumn,
+                             nameBox);
+        !r)
         showError(r.error().message);
     else
         postHeader();

@@ -13,6 +13,7 @@ class QStatusBar;
 
 namespace korvo {
 
+class CustomerPane;
 class DBEdit;
 class DBMemo;
 class DataGrid;
@@ -54,12 +55,8 @@ public:
     QPushButton *btnMastInsert = nullptr, *btnTnsItem = nullptr, *btnDelete = nullptr,
                 *tbtnCupr = nullptr, *btnTnsEst = nullptr, *btnTnsSlip = nullptr,
                 *btnPrt = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
-                *btnColse = nullptr, *btnDetail = nullptr;
-    // customer pane
-    QWidget *plDetail = nullptr;
-    QLineEdit *edtCno = nullptr, *edtCtel = nullptr, *edtCfax = nullptr, *edtChp = nullptr;
-    QPushButton *AdvGlowButton2 = nullptr;
-    QLineEdit *edtKumk1 = nullptr, *edtKumk2 = nullptr, *edtKumk3 = nullptr, *edtKumk4 = nullptr;
+                *btnColse = nullptr;
+    CustomerPane *pane = nullptr;
     QStatusBar *stsbEst = nullptr;
 
     ClientDataSet cdstCust, cdstSite, cdstSetcon, cdstDelicon;
@@ -95,7 +92,6 @@ private:
     void buildUi();
     QWidget *buildHeader();
     QWidget *buildToolbar();
-    QWidget *buildCustomerPane();
     void connectEvents();
     bool detailBeforeDelete(ClientDataSet &ds);
     bool detailBeforeInsert(ClientDataSet &ds);
@@ -116,15 +112,15 @@ private:
     void custLookup();
     void siteLookup();
     void manLookup();
-    bool termsLookup(const QString &sql, const QString &caption, const QString &prefix,
-                     const QString &headerColumn, const QString &nameBox);
+    bool termsLookupAt(const QString &sql, const QString &caption, const QString &prefix,
+                       const QString &headerColumn, const QString &nameBox);
     bool needCustomer();
     void editToMast(const QString &field, const QString &editName);
     void edtTitleExit();
     void postHeader();
     void openPicker();
-    void openWindow(const QString &formName, const QString &caption, bool modal);
     void followLine();
+    bool printAllowed();
 
     bool m_deletingSlip = false;   // "전표삭제" is deleting every line
     QPointer<QWidget> m_relView;   // the related-slip view this window opened

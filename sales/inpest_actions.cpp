@@ -4,7 +4,6 @@
 
 #include "app/appcontext.h"
 #include "app/formhost.h"
-#include "app/inpsms.h"
 #include "app/linefollower.h"
 #include "app/printchoice.h"
 #include "app/reportrun.h"
@@ -12,9 +11,10 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
+#include "sales/custpane.h"
+#include "sales/entryboxes.h"
 #include "sales/inpest_rules.h"
 
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,26 +47,6 @@ void TfrmInpEst::applyLock(const SlipLock &l)
     dgrdExcute->setAppendOnArrowDown(l.actions);
 }
 
-// Windows of later steps open by form name; one that is not there yet is named in a message.
-void TfrmInpEst::openWindow(const QString &formName, const QString &caption, bool modal)
-{
-    QWidget *w = host().createForm(formName, this);
-    if (!w) {
-        showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
-        return;
-    }
-    auto *dialog = qobject_cast<QDialog *>(w);
-    if (modal && dialog) {
-        dialog->exec();
-        delete dialog;
-        return;
-    }
-    if (formName == u"frmViwRslip"_s)
-        m_relView = w;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-}
-
 void TfrmInpEst::btnTnsSlipClick()
 {
     if (!leaveAllowed())
@@ -90,7 +70,7 @@ void TfrmInpEst::btnTnsSlipClick()
     h.gsTnsScode.clear();
     h.gsTnsDueDate.clear();
     h.giSlipKind = 8;
-    openWindow(u"frmTnsSlip"_s, u"전표전송"_s, true);
+    openByName(host(), this, u"frmTnsSlip"_s, u"전표전송"_s);
     // The carried-on flags the transfer set are shown.
     if (cdstDetail.isActive() && cdstDetail.changeCount() == 0) {
         const int row = cdstDetail.recNo();
@@ -113,7 +93,7 @@ void TfrmInpEst::btnTnsEstClick()
         showMessage(u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s);
         return;
     }
-    openWindow(u"frmInpEstChk"_s, u"견적 발송"_s, true);
+    openByName(host(), this, u"frmInpEstChk"_s, u"견적 발송"_s);
 }
 
 void TfrmInpEst::tbtnCuprClick()
@@ -136,7 +116,7 @@ void TfrmInpEst::tbtnCuprClick()
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text().trimmed();
     h.gsRelUprKind = lblUprchk->text().trimmed();
-    openWindow(u"frmViwUpr"_s, u"단가적용"_s, true);
+    openByName(host(), this, u"frmViwUpr"_s, u"단가적용"_s);
 }
 
 void TfrmInpEst::btnViwRSlipClick()
@@ -157,7 +137,7 @@ void TfrmInpEst::btnViwRSlipClick()
     h.gsRelCcode.clear();
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text().trimmed();
-    openWindow(u"frmViwRslip"_s, u"관련전표"_s, false);
+    m_relView = openByName(host(), this, u"frmViwRslip"_s, u"관련전표"_s);
 }
 
 // Every move to another line: the open related-slip view follows it.
@@ -182,18 +162,26 @@ void TfrmInpEst::followLine()
     view->followLine(line);
 }
 
-void TfrmInpEst::btnPrtClick()
+// Prints need an estimate with lines, everything saved.
+bool TfrmInpEst::printAllowed()
 {
     if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
         showMessage(u"출력할 전표가 선택되지 않았습니다"_s);
-        return;
+        return false;
     }
     if (!leaveAllowed())
-        return;
+        return false;
     if (cdstDetail.isEmpty()) {
         showMessage(u"출력할 데이터가 없습니다."_s);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TfrmInpEst::btnPrtClick()
+{
+    if (!printAllowed())
+        return;
     const QString basecode = currentBasecode().trimmed();
     if (!fHlpPrt(context(), u"출력선택"_s, u"견적서를 출력하시겠습니까?"_s, QString(),
                  basecode.isEmpty() ? u"0"_s : u"1"_s, u"0"_s, this))
@@ -218,16 +206,8 @@ void TfrmInpEst::btnPrtClick()
 
 void TfrmInpEst::AdvGlowButton1Click()
 {
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
-        showMessage(u"출력할 전표가 선택되지 않았습니다"_s);
+    if (!printAllowed())
         return;
-    }
-    if (!leaveAllowed())
-        return;
-    if (cdstDetail.isEmpty()) {
-        showMessage(u"출력할 데이터가 없습니다."_s);
-        return;
-    }
     if (fMsgBox(u"견적전표를 출력하시겠습니까??"_s, u"견적전표출력"_s, MB_YESNO) != IDYES)
         return;
     HandOver &h = context().handOver;
@@ -240,29 +220,15 @@ void TfrmInpEst::AdvGlowButton1Click()
     h.gsPrtSiteName = edtSiteName->text();
     h.gsPrtDateNo = dayText() + edtNo->text();
     h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
-    openWindow(u"frmQ307003"_s, u"견적전표"_s, true);
+    openByName(host(), this, u"frmQ307003"_s, u"견적전표"_s);
 }
 
 void TfrmInpEst::AdvGlowButton2Click()
 {
-    if (!leaveAllowed())
-        return;
-    if (edtCustCode->text().trimmed().isEmpty()) {
-        showMessage(kNoCustomer);
-        return;
-    }
-    if (edtChp->text().trimmed().isEmpty()) {
-        showMessage(u"거래처 담당 핸드폰번호를 확인하십시오."_s);
-        return;
-    }
-    TfrmInpSms sms(context().signIn, this);
-    const auto parts = splitMobile(edtChp->text());
-    sms.AdvEdit1->setText(parts[0]);
-    sms.AdvEdit2->setText(parts[1]);
-    sms.AdvEdit3->setText(parts[2]);
-    sms.AdvEdit7->setText(dayHasSlips() ? cdstMast.fieldByName(u"cname"_s).asString()
-                                        : edtCustName->text());
-    sms.exec();
+    if (leaveAllowed())
+        pane->sendTextMessage(context(), edtCustCode->text(),
+                              dayHasSlips() ? cdstMast.fieldByName(u"cname"_s).asString()
+                                            : edtCustName->text());
 }
 
 } // namespace korvo

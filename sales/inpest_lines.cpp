@@ -59,25 +59,10 @@ void TfrmInpEst::openPicker()
 
 ViwItemArgs TfrmInpEst::pickerArgs() const
 {
-    const SlipKind &k = kind();
-    ViwItemArgs args;
-    args.primaryIndex = u"estmast_member_mid;estmast_emdate;estmast_emno;stitem_stcode;edicode;edsno"_s;
-    args.keyFields = u"estmast_member_mid;estmast_emdate;estmast_emno"_s;
-    args.rangeFields = args.keyFields + u";stitem_stcode;edicode"_s;
-    args.keyValues = {context().signIn.gsMemberId, dayText(), edtNo->text().trimmed()};
+    ViwItemArgs args = viwItemArgs(kind(), {context().signIn.gsMemberId, dayText(),
+                                            edtNo->text().trimmed()},
+                                   const_cast<ClientDataSet &>(cdstDetail));
     args.customer = edtCustCode->text().trimmed();
-    auto &lines = const_cast<ClientDataSet &>(cdstDetail);
-    args.initialOrder = lines.isActive() && !lines.isEmpty()
-        ? lines.fieldByName(k.displayOrder).asInteger()
-        : 0;
-    args.seqField = k.displayOrder;
-    args.itemField = k.material;
-    args.qtyField = k.quantity;
-    args.uprField = k.price;
-    args.kumkField = k.amount;
-    args.icodeField = k.costItem;
-    args.snoField = k.lineNo;
-    args.target = const_cast<ClientDataSet *>(&cdstDetail);
     const QString uprchk = lblUprchk->text().trimmed();
     args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
     return args;

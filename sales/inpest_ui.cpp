@@ -5,6 +5,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"
+#include "sales/custpane.h"
 #include "sales/entryboxes.h"
 
 #include <QGridLayout>
@@ -86,7 +87,8 @@ void TfrmInpEst::buildUi()
 
     auto *left = new QVBoxLayout;
     left->addWidget(DBAdvGrid3, 1);
-    left->addWidget(buildCustomerPane());
+    pane = makeNamed<CustomerPane>(this, u"pnlCustomer"_s);
+    left->addWidget(pane);
 
     // The day chooser stays usable whatever the estimate allows.
     auto *day = new QHBoxLayout;
@@ -212,26 +214,6 @@ QWidget *TfrmInpEst::buildToolbar()
     bar->addStretch();
     button(btnColse, u"btnColse"_s, u"작업종료"_s);
     return pnlToolbar;
-}
-
-QWidget *TfrmInpEst::buildCustomerPane()
-{
-    QWidget *holder = korvo::buildCustomerPane(this);
-    auto box = [holder](const char *name) {
-        return holder->findChild<QLineEdit *>(QString::fromLatin1(name));
-    };
-    btnDetail = holder->findChild<QPushButton *>(u"btnDetail"_s);
-    plDetail = holder->findChild<QWidget *>(u"plDetail"_s);
-    AdvGlowButton2 = holder->findChild<QPushButton *>(u"AdvGlowButton2"_s);
-    edtCno = box("edtCno");
-    edtCtel = box("edtCtel");
-    edtCfax = box("edtCfax");
-    edtChp = box("edtChp");
-    edtKumk1 = box("edtKumk1");
-    edtKumk2 = box("edtKumk2");
-    edtKumk3 = box("edtKumk3");
-    edtKumk4 = box("edtKumk4");
-    return holder;
 }
 
 } // namespace korvo

@@ -60,26 +60,11 @@ void TfrmInpSup::openPicker()
 
 ViwItemArgs TfrmInpSup::pickerArgs() const
 {
-    const SlipKind &k = kind();
-    ViwItemArgs args;
-    args.primaryIndex = k.lineFullKey().join(u';');
-    args.keyFields = k.lineKey.join(u';');
-    args.rangeFields = args.keyFields + u";"_s + k.material + u";"_s + k.costItem;
-    args.keyValues = {context().signIn.gsMemberId, edtScode->text().trimmed(), dayText(),
-                      edtNo->text().trimmed()};
+    ViwItemArgs args = viwItemArgs(kind(), {context().signIn.gsMemberId,
+                                            edtScode->text().trimmed(), dayText(),
+                                            edtNo->text().trimmed()},
+                                   const_cast<ClientDataSet &>(cdstDetail));
     args.warehouse = edtScode->text().trimmed();
-    auto &lines = const_cast<ClientDataSet &>(cdstDetail);
-    args.initialOrder = lines.isActive() && !lines.isEmpty()
-        ? lines.fieldByName(k.displayOrder).asInteger()
-        : 0;
-    args.seqField = k.displayOrder;
-    args.itemField = k.material;
-    args.qtyField = k.quantity;
-    args.uprField = k.price;
-    args.kumkField = k.amount;
-    args.icodeField = k.costItem;
-    args.snoField = k.lineNo;
-    args.target = const_cast<ClientDataSet *>(&cdstDetail);
     // The picker shows the customer's own price column first.
     const QString uprchk = lblUprchk->text().trimmed();
     args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();

@@ -8,6 +8,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"
 #include "platform/ui/stringgrid.h"
+#include "sales/custpane.h"
 #include "sales/entryboxes.h"
 
 #include <QGridLayout>
@@ -102,7 +103,8 @@ void TfrmInpSup::buildUi()
     sorts->addWidget(rbMastSort2);
     left->addLayout(sorts);
     left->addWidget(DBAdvGrid3, 1);
-    left->addWidget(buildCustomerPane());
+    pane = makeNamed<CustomerPane>(this, u"pnlCustomer"_s);
+    left->addWidget(pane);
 
     // The day chooser stays usable whatever the statement allows.
     auto *day = new QHBoxLayout;
@@ -248,26 +250,6 @@ QWidget *TfrmInpSup::buildToolbar()
     bar->addStretch();
     button(btnClose, u"btnClose"_s, u"작업종료"_s);
     return pnlToolbar;
-}
-
-QWidget *TfrmInpSup::buildCustomerPane()
-{
-    QWidget *holder = korvo::buildCustomerPane(this);
-    auto box = [holder](const char *name) {
-        return holder->findChild<QLineEdit *>(QString::fromLatin1(name));
-    };
-    btnDetail = holder->findChild<QPushButton *>(u"btnDetail"_s);
-    plDetail = holder->findChild<QWidget *>(u"plDetail"_s);
-    AdvGlowButton2 = holder->findChild<QPushButton *>(u"AdvGlowButton2"_s);
-    edtCno = box("edtCno");
-    edtCtel = box("edtCtel");
-    edtCfax = box("edtCfax");
-    edtChp = box("edtChp");
-    edtKumk1 = box("edtKumk1");
-    edtKumk2 = box("edtKumk2");
-    edtKumk3 = box("edtKumk3");
-    edtKumk4 = box("edtKumk4");
-    return holder;
 }
 
 } // namespace korvo

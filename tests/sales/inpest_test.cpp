@@ -3,6 +3,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "sales/forms.h"
+#include "sales/custpane.h"
 #include "sales/inpest.h"
 #include "sales/viwitem.h"
 
@@ -265,7 +266,7 @@ TEST_F(InpEst, ViewOnlyBrowsesAndPrintsOnly)
     EXPECT_TRUE(w->dgrdExcute->isReadOnly());
     EXPECT_TRUE(w->btnPrt->isEnabled());
     EXPECT_TRUE(w->btnViwRSlip->isEnabled());
-    EXPECT_TRUE(w->AdvGlowButton2->isEnabled());
+    EXPECT_TRUE(w->pane->AdvGlowButton2->isEnabled());
 }
 
 TEST_F(InpEst, DeletingTheEstimateRemovesItsLinksNotTheStatements)
