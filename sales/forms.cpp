@@ -3,6 +3,7 @@
 
 #include "app/formregistry.h"
 #include "platform/os/softassert.h"
+#include "sales/inpest.h"
 #include "sales/inpsup.h"
 #include "sales/inpsupchk.h"
 #include "sales/viwitem.h"
@@ -28,6 +29,11 @@ void registerSalesForms(FormRegistry &forms)
         auto *statement = qobject_cast<TfrmInpSup *>(parent);
         KORVO_ASSERT(statement, return nullptr);
         return TfrmInpSupChk::create<TfrmInpSupChkRe>(ctx, host, *statement, parent);
+    });
+    forms.add(u"frmInpEst"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpEst(ctx, host, parent);
+        w->FormCreate();
+        return w;
     });
     forms.add(u"frmViwItem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmViwItem(ctx, host, parent);
