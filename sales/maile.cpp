@@ -135,6 +135,7 @@ bool TfrmmailE::FormCreate()
     edname->setText(w.edtMan->text());
     edmail->setText(m_send.ownCompany().eemail);
     edtitle->setText(u"견적서"_s);
+    lbname->setFocus();
     return pMakeMailBody();
 }
 
@@ -154,7 +155,8 @@ bool TfrmmailE::pMakeMailBody()
     v.customer = w.cdstCust.fieldByName(u"cname"_s).asString().trimmed();
     v.title = w.edtTitle->text();
     v.place = w.edtPlace->text();
-    v.dueDate = dottedDate(w.dtpkSdate->ymd());
+    const QString due = w.dtpkSdate->ymd();
+    v.dueDate = due.isEmpty() ? QString() : dottedDate(due);
     v.validity = w.edtAterm->text();
     v.payment = w.edtSetName->text();
     v.delivery = w.edtDeliname->text();

@@ -3,6 +3,8 @@
 #include "app/appcontext.h"
 #include "platform/web/htmlfileview.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,9 @@ TfrmViwpreview::TfrmViwpreview(AppContext &ctx, FormHost &host, QWidget *parent)
     QWidget *view = createHtmlFileView(ctx.handOver.gsPrtCaller, this);
     view->setObjectName(u"WebBrowser1"_s);
     layout->addWidget(view);
+    // The browser keeps the keys it gets; Escape closes the window all the same.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QDialog::reject);
+    escape->setContext(Qt::WindowShortcut);
     resize(900, 700);
 }
 
