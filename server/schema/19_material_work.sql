@@ -1,0 +1,222 @@
+-- Work on a member's handled materials as a whole: the standard material list it copies from,
+-- new material codes, the copy of one material, price scaling, and the merge of materials into
+-- one representative. Idempotent; loaded into every server.
+
+-- The standard material list every member database holds (read only for members), with the
+-- synonyms its name search goes through. magcode: classification, characters 1-2, 3-5, 6-8 and
+-- 9-11 are the codes of group1 to group4.
+create table if not exists mainitem (
+    macode    varchar(12) primary key,
+    maname    varchar(40),
+    masize    varchar(30),
+    maunit    varchar(10),
+    magcode   varchar(11),
+    mamid     varchar(10),
+    madate    varchar(8),
+    mapermit  char(1),
+    machcode  varchar(12)
+);
+create index if not exists mainitem_gcode on mainitem (magcode);
+comment on column mainitem.mamid is 'Member that proposed the standard material (not an owner).';
+
+create table if not exists syname (
+    stitem_stcode  varchar(12) not null,
+    syname         varchar(40) not null,
+    primary key (stitem_stcode, syname)
+);
+
+-- mamid names no owner: every member reads the whole list; only the maintenance login writes it.
+alter table mainitem enable row level security;
+drop policy if exists korvo_read on mainitem;
+drop policy if exists korvo_keep on mainitem;
+create policy korvo_read on mainitem for select using (true);
+create policy korvo_keep on mainitem for all to ubo using (true) with check (true);
+
+-- The next code of member p_mid: the largest stored twelve-digit code + 1, as twelve digits.
+-- Codes of one member are drawn one at a time (a transaction lock per member, the same one the
+-- material transfer takes), so two computers never draw the same code; call it in the
+-- transaction that inserts the material.
+create or replace function korvo_meitem_next_code(p_mid text) returns text
+language plpgsql volatile set search_path = public, pg_temp as $$
+declare
+    v_code text;
+begin
+    perform pg_advisory_xact_lock(hashtext('korvo_meitem_ensure'), hashtext(p_mid));
+    select lpad((coalesce(max(stitem_stcode::numeric), 0) + 1)::text, 12, '0') into v_code
+      from meitem where member_mid = p_mid and stitem_stcode ~ '^[0-9]{12}$';
+    return v_code;
+end $$;
+
+-- Copies one material into member p_mid's handled materials unless the member has one of that
+-- name, size and unit already (an empty or blank size or unit compares as empty). The new row
+-- gets the next code, cost class "000", the standard code p_macode and, when p_gcode is given
+-- (a standard material), its classification: megcode = p_gcode and the four levels cut from it,
+-- all four empty when p_gcode is blank or starts with "JO". Returns the new code, or null when
+-- the material was there.
+create or replace function korvo_meitem_copy(p_mid text, p_name text, p_size text, p_unit text,
+                                             p_macode text, p_gcode text)
+returns text language plpgsql volatile set search_path = public, pg_temp as $$
+declare
+    v_code text;
+    v_levels boolean := coalesce(trim(p_gcode), '') <> '' and p_gcode not like 'JO%';
+begin
+    if coalesce(trim(p_name), '') = '' then
+        raise exception 'a material needs a name';
+    end if;
+    perform pg_advisory_xact_lock(hashtext('korvo_meitem_ensure'), hashtext(p_mid));
+    if exists (select 1 from meitem
+                where member_mid = p_mid and stname = p_name
+                  and coalesce(trim(stsize), '') = coalesce(trim(p_size), '')
+                  and coalesce(trim(stunit), '') = coalesce(trim(p_unit), '')) then
+        return null;
+    end if;
+    v_code := korvo_meitem_next_code(p_mid);
+    insert into meitem (member_mid, stitem_stcode, meicode, stname, stsize, stunit, macode,
+                        megcode, megcode0, megcode1, megcode2, megcode3, megcode4)
+    values (p_mid, v_code, '000', p_name, nullif(p_size, ''), nullif(p_unit, ''),
+            nullif(p_macode, ''), nullif(p_gcode, ''), null,
+            case when v_levels then nullif(substr(p_gcode, 1, 2), '') end,
+            case when v_levels then nullif(substr(p_gcode, 3, 3), '') end,
+            case when v_levels then nullif(substr(p_gcode, 6, 3), '') end,
+            case when v_levels then nullif(substr(p_gcode, 9, 3), '') end);
+    return v_code;
+end $$;
+
+-- A price scaled by a rate in percent: x = p_rate / 100 * p_price, exact, then made whole by
+-- p_mode: 'cut' the largest whole number not above x, 'round' the nearest (an exact half to
+-- the even neighbour), 'raise' the smallest whole number not below x. Null stays null.
+create or replace function korvo_price_scale(p_price numeric, p_rate numeric, p_mode text)
+returns numeric language plpgsql immutable set search_path = public, pg_temp as $$
+declare
+    x numeric := p_rate / 100 * p_price;
+    f numeric;
+begin
+    if x is null then
+        return null;
+    end if;
+    f := floor(x);
+    return case p_mode
+        when 'cut' then f
+        when 'raise' then ceil(x)
+        when 'round' then case
+            when x - f > 0.5 then f + 1
+            when x - f < 0.5 then f
+            when mod(f, 2) = 0 then f
+            else f + 1 end
+    end;
+end $$;
+
+-- Merges material p_code of member p_mid into the representative p_rep: every line of every
+-- document kind (history and received copies too) and every slip link naming p_code names
+-- p_rep with the representative's cost class instead; its customer prices and side records are
+-- deleted; its stock totals rows are added into the representative's rows of the same key
+-- (null-safely: a figure null on both sides stays null) or become them. p_delete also deletes
+-- the material itself. Runs in the caller's transaction with the caller's rights; the client
+-- calls it once per merged material inside one work unit, so a failure changes nothing.
+-- The line updates move the slips' own figures through the totals triggers; what is added here
+-- is what the triggers do not keep.
+create or replace function korvo_meitem_merge(p_mid text, p_code text, p_rep text,
+                                              p_delete boolean)
+returns void language plpgsql volatile set search_path = public, pg_temp as $$
+declare
+    v_icode text;
+    t record;
+    v_sum text;
+    v_add text;
+begin
+    if p_code is null or p_rep is null or p_code = p_rep then
+        return;
+    end if;
+    select meicode into v_icode from meitem where member_mid = p_mid and stitem_stcode = p_rep;
+    if not found then
+        raise exception 'the representative material % is not one of the member''s', p_rep;
+    end if;
+
+    for t in select * from (values
+        ('estdetail', 'estmast_member_mid', 'edicode'),
+        ('orddetail', 'ordmast_site_member_mid', 'odicode'),
+        ('supdetail', 'supmast_site_member_mid', 'sdicode'),
+        ('wardetail', 'warmast_site_member_mid', 'wdicode'),
+        ('hindetail', 'hinmast_site_member_mid', 'hdicode'),
+        ('favdetail', 'favmast_member_mid', 'fdicode'),
+        ('losdetail', 'losmast_site_member_mid', 'ldicode'),
+        ('jundetail', 'junmast_site_member_mid', 'jdicode'),
+        ('givdetail', 'givmast_site_member_mid', 'gdicode'),
+        ('taxdetail', 'taxmast_member_mid', 'tdicode'),
+        ('sup2detail', 'supmast_site_member_mid', 'sdicode'),
+        ('ord2detail', 'ordmast_site_member_mid', 'odicode')) as l(tab, mcol, icol)
+    loop
+        execute format('update %I set stitem_stcode = $1, %I = $2 where %I = $3 and stitem_stcode = $4',
+                       t.tab, t.icol, t.mcol)
+            using p_rep, v_icode, p_mid, p_code;
+    end loop;
+
+    -- Side records of the material; tables not made on this server are passed over.
+    for t in select * from (values
+        ('meitemdesc', 'meitem_member_mid', 'meitem_stitem_stcode'),
+        ('meitemjaego', 'member_mid', 'stcode'),
+        ('meitemlike', 'member_mid', 'stitem_stcode'),
+        ('meitemrela', 'member_mid', 'stitem_stcode'),
+        ('meitempic', 'member_mid', 'stcode'),
+        ('meitemplan', 'meitem_member_mid', 'meitem_stitem_stcode'),
+        ('custupr', 'customer_member_mid', 'stitem_stcode')) as s(tab, mcol, ccol)
+    loop
+        continue when to_regclass(t.tab) is null;
+        execute format('delete from %I where %I = $1 and %I = $2', t.tab, t.mcol, t.ccol)
+            using p_mid, p_code;
+    end loop;
+
+    -- Each side of a link is rewritten only where that side names the merged material.
+    update relslip set rpstcode = p_rep, rpicode = v_icode where rmid = p_mid and rpstcode = p_code;
+    update relslip set rnstcode = p_rep, rnicode = v_icode where rmid = p_mid and rnstcode = p_code;
+
+    -- Totals: the merged rows summed per key of the representative, then added in.
+    select string_agg(format('sum(%I)', c), ', ' order by c),
+           string_agg(format('%1$I = case when cudtotal.%1$I is null and excluded.%1$I is null then null '
+                             'else coalesce(cudtotal.%1$I, 0) + coalesce(excluded.%1$I, 0) end', c),
+                      ', ' order by c)
+      into v_sum, v_add
+      from (select 'cudt' || lpad(k::text, 2, '0') || f as c
+              from generate_series(7, 16) k, unnest(array['qty', 'nqty', 'kumk', 'nkumk']) f) x;
+    execute format($q$
+        insert into cudtotal (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode,
+                              cudticode, %1$s)
+        select cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, $3, $4, %2$s
+          from cudtotal where cudtmid = $1 and cudtstcode = $2
+         group by cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode
+         order by 1, 2, 3, 4, 5
+        on conflict (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode, cudticode)
+        do update set %3$s$q$,
+        (select string_agg(format('%I', 'cudt' || lpad(k::text, 2, '0') || f), ', '
+                           order by 'cudt' || lpad(k::text, 2, '0') || f)
+           from generate_series(7, 16) k, unnest(array['qty', 'nqty', 'kumk', 'nkumk']) f),
+        v_sum, v_add)
+        using p_mid, p_code, p_rep, coalesce(v_icode, '');
+    delete from cudtotal where cudtmid = p_mid and cudtstcode = p_code;
+
+    select string_agg(format('sum(%I)', c), ', ' order by c),
+           string_agg(format('%1$I = case when sudtotal.%1$I is null and excluded.%1$I is null then null '
+                             'else coalesce(sudtotal.%1$I, 0) + coalesce(excluded.%1$I, 0) end', c),
+                      ', ' order by c)
+      into v_sum, v_add
+      from (select 'sudt' || lpad(k::text, 2, '0') || f as c
+              from generate_series(4, 24) k, unnest(array['qty', 'nqty', 'kumk', 'nkumk']) f) x;
+    execute format($q$
+        insert into sudtotal (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode, %1$s)
+        select sudtmid, sudtdate, sudtscode, sudtsucode, $3, $4, %2$s
+          from sudtotal where sudtmid = $1 and sudtstcode = $2
+         group by sudtmid, sudtdate, sudtscode, sudtsucode
+         order by 1, 2, 3, 4
+        on conflict (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode)
+        do update set %3$s$q$,
+        (select string_agg(format('%I', 'sudt' || lpad(k::text, 2, '0') || f), ', '
+                           order by 'sudt' || lpad(k::text, 2, '0') || f)
+           from generate_series(4, 24) k, unnest(array['qty', 'nqty', 'kumk', 'nkumk']) f),
+        v_sum, v_add)
+        using p_mid, p_code, p_rep, coalesce(v_icode, '');
+    delete from sudtotal where sudtmid = p_mid and sudtstcode = p_code;
+
+    if p_delete then
+        delete from meitem where member_mid = p_mid and stitem_stcode = p_code;
+    end if;
+end $$;
