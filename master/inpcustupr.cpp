@@ -20,7 +20,6 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,7 +77,7 @@ void TfrmInpCustupr::buildUi()
     pnlSite = makeNamed<QWidget>(this, u"pnlSite"_s);
     edtScode = makeNamed<ButtonEdit>(pnlSite, u"edtScode"_s);
     edtScode->setMaxLength(10);
-    edtScode->setFixedWidth(90);
+    edtScode->setFixedWidth(110);
     elblSiteName = makeNamed<QLabel>(pnlSite, u"elblSiteName"_s);
     auto *site = new QHBoxLayout(pnlSite);
     site->setContentsMargins(0, 0, 0, 0);
@@ -200,6 +199,19 @@ void TfrmInpCustupr::connectEvents()
             grid->setFocus();
             m_popup->popup(grid->viewport()->mapToGlobal(pos));
         });
+    // Enter in an empty code box opens its lookup.
+    setEnterHandler(edtCustCode, [this] {
+        if (!edtCustCode->text().trimmed().isEmpty())
+            return false;
+        custLookup();
+        return true;
+    });
+    setEnterHandler(edtScode, [this] {
+        if (!edtScode->text().trimmed().isEmpty())
+            return false;
+        siteLookup();
+        return true;
+    });
     edtCustCode->installEventFilter(this);
     edtScode->installEventFilter(this);
     edtSearch->installEventFilter(this);
@@ -315,17 +327,6 @@ bool TfrmInpCustupr::eventFilter(QObject *watched, QEvent *event)
             edtCustCodeExit();
         else if (watched == edtSearch)
             edtSearchExit();
-    } else if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && watched == edtCustCode && edtCustCode->text().trimmed().isEmpty()) {
-            custLookup();
-            return true;
-        }
-        if (enter && watched == edtScode && edtScode->text().trimmed().isEmpty()) {
-            siteLookup();
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,7 +104,7 @@ void TfrmInpCustupr1::buildUi()
 {
     edtScode = makeNamed<ButtonEdit>(this, u"edtScode"_s);
     edtScode->setMaxLength(10);
-    edtScode->setFixedWidth(90);
+    edtScode->setFixedWidth(110);
     elblSiteName = makeNamed<QLabel>(this, u"elblSiteName"_s);
     elblSiteName->setMinimumWidth(140);
     edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
@@ -159,7 +158,12 @@ void TfrmInpCustupr1::buildUi()
 void TfrmInpCustupr1::connectEvents()
 {
     connect(edtScode, &ButtonEdit::buttonClicked, this, &TfrmInpCustupr1::siteLookup);
-    edtScode->installEventFilter(this);
+    setEnterHandler(edtScode, [this] {
+        if (!edtScode->text().trimmed().isEmpty())
+            return false;
+        siteLookup();
+        return true;
+    });
     for (QRadioButton *b : { rbtnSale, rbtnBuy, rbtnBoth, rbtnAllCust, rbtnSupr, rbtnOupr,
                              rbtnWupr, rbtnByName, rbtnByCode })
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
@@ -220,14 +224,7 @@ void TfrmInpCustupr1::FormCreate()
 
 bool TfrmInpCustupr1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edtScode && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && edtScode->text().trimmed().isEmpty()) {
-            siteLookup();
-            return true;
-        }
-    } else if (watched == edtSearch && event->type() == QEvent::FocusOut
+    if (watched == edtSearch && event->type() == QEvent::FocusOut
                && !cdstCustupr.isActive() && !edtSearch->text().isEmpty()) {
         showMessage(u"거래처별 단가조회 버튼 작업 후 검색하십시오."_s);
     }
