@@ -162,6 +162,7 @@ void TfrmInpCustupr::buildUi()
     layout->addLayout(row3);
     layout->addLayout(grids, 1);
     layout->addLayout(buttons);
+    setMinimumSize(900, 520);
     resize(980, 560);
     installEnterAsTab(this);
 }

@@ -151,6 +151,7 @@ void TfrmInpCustupr1::buildUi()
     layout->addLayout(row2);
     layout->addWidget(grdCustupr, 1);
     layout->addLayout(buttons);
+    setMinimumSize(940, 540);
     resize(1000, 580);
     installEnterAsTab(this);
 }

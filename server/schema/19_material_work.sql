@@ -1,6 +1,5 @@
--- Work on a member's handled materials as a whole: the standard material list it copies from,
--- new material codes, the copy of one material, price scaling, and the merge of materials into
--- one representative. Idempotent; loaded into every server.
+-- Work on a member's handled materials as a whole: the standard material list, price scaling,
+-- and the merge of materials into one representative. Idempotent; loaded into every server.
 
 -- The standard material list every member database holds (read only for members), with the
 -- synonyms its name search goes through. magcode: classification, characters 1-2, 3-5, 6-8 and
@@ -31,56 +30,6 @@ drop policy if exists korvo_read on mainitem;
 drop policy if exists korvo_keep on mainitem;
 create policy korvo_read on mainitem for select using (true);
 create policy korvo_keep on mainitem for all to ubo using (true) with check (true);
-
--- The next code of member p_mid: the largest stored twelve-digit code + 1, as twelve digits.
--- Codes of one member are drawn one at a time (a transaction lock per member, the same one the
--- material transfer takes), so two computers never draw the same code; call it in the
--- transaction that inserts the material.
-create or replace function korvo_meitem_next_code(p_mid text) returns text
-language plpgsql volatile set search_path = public, pg_temp as $$
-declare
-    v_code text;
-begin
-    perform pg_advisory_xact_lock(hashtext('korvo_meitem_ensure'), hashtext(p_mid));
-    select lpad((coalesce(max(stitem_stcode::numeric), 0) + 1)::text, 12, '0') into v_code
-      from meitem where member_mid = p_mid and stitem_stcode ~ '^[0-9]{12}$';
-    return v_code;
-end $$;
-
--- Copies one material into member p_mid's handled materials unless the member has one of that
--- name, size and unit already (an empty or blank size or unit compares as empty). The new row
--- gets the next code, cost class "000", the standard code p_macode and, when p_gcode is given
--- (a standard material), its classification: megcode = p_gcode and the four levels cut from it,
--- all four empty when p_gcode is blank or starts with "JO". Returns the new code, or null when
--- the material was there.
-create or replace function korvo_meitem_copy(p_mid text, p_name text, p_size text, p_unit text,
-                                             p_macode text, p_gcode text)
-returns text language plpgsql volatile set search_path = public, pg_temp as $$
-declare
-    v_code text;
-    v_levels boolean := coalesce(trim(p_gcode), '') <> '' and p_gcode not like 'JO%';
-begin
-    if coalesce(trim(p_name), '') = '' then
-        raise exception 'a material needs a name';
-    end if;
-    perform pg_advisory_xact_lock(hashtext('korvo_meitem_ensure'), hashtext(p_mid));
-    if exists (select 1 from meitem
-                where member_mid = p_mid and stname = p_name
-                  and coalesce(trim(stsize), '') = coalesce(trim(p_size), '')
-                  and coalesce(trim(stunit), '') = coalesce(trim(p_unit), '')) then
-        return null;
-    end if;
-    v_code := korvo_meitem_next_code(p_mid);
-    insert into meitem (member_mid, stitem_stcode, meicode, stname, stsize, stunit, macode,
-                        megcode, megcode0, megcode1, megcode2, megcode3, megcode4)
-    values (p_mid, v_code, '000', p_name, nullif(p_size, ''), nullif(p_unit, ''),
-            nullif(p_macode, ''), nullif(p_gcode, ''), null,
-            case when v_levels then nullif(substr(p_gcode, 1, 2), '') end,
-            case when v_levels then nullif(substr(p_gcode, 3, 3), '') end,
-            case when v_levels then nullif(substr(p_gcode, 6, 3), '') end,
-            case when v_levels then nullif(substr(p_gcode, 9, 3), '') end);
-    return v_code;
-end $$;
 
 -- A price scaled by a rate in percent: x = p_rate / 100 * p_price, exact, then made whole by
 -- p_mode: 'cut' the largest whole number not above x, 'round' the nearest (an exact half to
