@@ -1,7 +1,9 @@
 #include "master/custuprshared.h"
 
 #include "platform/data/clientdataset.h"
+#include "app/hlpone.h"
 #include "platform/data/dataaccess.h"
+#include "platform/ui/msgbox.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +23,23 @@ QString mainitemLine(ClientDataSet &scratch, ProviderConnection &server, const Q
         + scratch.fieldByName(u"maname"_s).asString() + u" ] [ "_s
         + scratch.fieldByName(u"masize"_s).asString() + u" ] [ "_s
         + scratch.fieldByName(u"maunit"_s).asString() + u" ]"_s;
+}
+
+bool pickWarehouse(ProviderConnection &server, const QString &mid, const QString &form)
+{
+    HlpOneArgs args;
+    args.sql = u"select sname, scode from site where member_mid = :mid"_s;
+    args.params = { mid };
+    args.fields = u"sname;scode"_s;
+    args.headers = u"창고명;창고코드"_s;
+    args.widths = u"160;70"_s;
+    args.resultFields = u"sname;scode"_s;
+    args.targets = form + u".elblSiteName;"_s + form + u".edtScode"_s;
+    if (auto r = pHlpOne(server, args); !r) {
+        showError(r.error().message);
+        return false;
+    }
+    return true;
 }
 
 void searchByName(ClientDataSet &list, const QString &text)

@@ -14,6 +14,10 @@ class ProviderConnection;
 // Reads through the window's scratch dataset.
 QString mainitemLine(ClientDataSet &scratch, ProviderConnection &server, const QString &macode);
 
+// The warehouse lookup of both windows: the member's warehouses, name and code written into
+// form.elblSiteName and form.edtScode. An error is shown; answers whether the lookup ran.
+bool pickWarehouse(ProviderConnection &server, const QString &mid, const QString &form);
+
 // Moves a price list to the nearest material name, first ordering it by name, size and unit
 // unless another order is set.
 void searchByName(ClientDataSet &list, const QString &text);

@@ -274,18 +274,8 @@ void TfrmInpCustupr::custLookup()
 
 void TfrmInpCustupr::siteLookup()
 {
-    HlpOneArgs args;
-    args.sql = u"select sname, scode from site where member_mid = :mid"_s;
-    args.params = { m_ctx.signIn.gsMemberId };
-    args.fields = u"sname;scode"_s;
-    args.headers = u"창고명;창고코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = u"sname;scode"_s;
-    args.targets = u"frmInpCustupr.elblSiteName;frmInpCustupr.edtScode"_s;
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r) {
-        showError(r.error().message);
+    if (!pickWarehouse(m_host.sckiTotal(), m_ctx.signIn.gsMemberId, u"frmInpCustupr"_s))
         return;
-    }
     if (!edtScode->text().trimmed().isEmpty()) {
         edtCustCode->setFocus();
         btnOpen->setEnabled(true);

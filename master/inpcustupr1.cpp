@@ -2,7 +2,6 @@
 
 #include "app/appcontext.h"
 #include "app/formhost.h"
-#include "app/hlpone.h"
 #include "master/custuprshared.h"
 #include "platform/ui/busyindicator.h"
 #include "platform/ui/buttonedit.h"
@@ -234,19 +233,9 @@ bool TfrmInpCustupr1::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmInpCustupr1::siteLookup()
 {
-    HlpOneArgs args;
-    args.sql = u"select sname, scode from site where member_mid = :mid"_s;
-    args.params = { m_ctx.signIn.gsMemberId };
-    args.fields = u"sname;scode"_s;
-    args.headers = u"창고명;창고코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = u"sname;scode"_s;
-    args.targets = u"frmInpCustupr1.elblSiteName;frmInpCustupr1.edtScode"_s;
     const QString before = edtScode->text();
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r) {
-        showError(r.error().message);
+    if (!pickWarehouse(m_host.sckiTotal(), m_ctx.signIn.gsMemberId, u"frmInpCustupr1"_s))
         return;
-    }
     if (!edtScode->text().trimmed().isEmpty() && edtScode->text() != before)
         choicesChanged();
 }

@@ -70,6 +70,7 @@ returns void language plpgsql volatile set search_path = public, pg_temp as $$
 declare
     v_icode text;
     t record;
+    v_cols text;
     v_sum text;
     v_add text;
 begin
@@ -120,50 +121,30 @@ begin
     update relslip set rnstcode = p_rep, rnicode = v_icode where rmid = p_mid and rnstcode = p_code;
 
     -- Totals: the merged rows summed per key of the representative, then added in.
-    select string_agg(format('sum(%I)', c), ', ' order by c),
-           string_agg(format('%1$I = case when cudtotal.%1$I is null and excluded.%1$I is null then null '
-                             'else coalesce(cudtotal.%1$I, 0) + coalesce(excluded.%1$I, 0) end', c),
-                      ', ' order by c)
-      into v_sum, v_add
-      from (select 'cudt' || lpad(k::text, 2, '0') || f as c
-              from generate_series(7, 16) k, unnest(array['qty', 'nqty', 'kumk', 'nkumk']) f) x;
-    execute format($q$
-        insert into cudtotal (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode,
-                              cudticode, %1$s)
-        select cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, $3, $4, %2$s
-          from cudtotal where cudtmid = $1 and cudtstcode = $2
-         group by cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode
-         order by 1, 2, 3, 4, 5
-        on conflict (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode, cudticode)
-        do update set %3$s$q$,
-        (select string_agg(format('%I', 'cudt' || lpad(k::text, 2, '0') || f), ', '
-                           order by 'cudt' || lpad(k::text, 2, '0') || f)
-           from generate_series(7, 16) k, unnest(array['qty', 'nqty', 'kumk', 'nkumk']) f),
-        v_sum, v_add)
-        using p_mid, p_code, p_rep, coalesce(v_icode, '');
-    delete from cudtotal where cudtmid = p_mid and cudtstcode = p_code;
-
-    select string_agg(format('sum(%I)', c), ', ' order by c),
-           string_agg(format('%1$I = case when sudtotal.%1$I is null and excluded.%1$I is null then null '
-                             'else coalesce(sudtotal.%1$I, 0) + coalesce(excluded.%1$I, 0) end', c),
-                      ', ' order by c)
-      into v_sum, v_add
-      from (select 'sudt' || lpad(k::text, 2, '0') || f as c
-              from generate_series(4, 24) k, unnest(array['qty', 'nqty', 'kumk', 'nkumk']) f) x;
-    execute format($q$
-        insert into sudtotal (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode, %1$s)
-        select sudtmid, sudtdate, sudtscode, sudtsucode, $3, $4, %2$s
-          from sudtotal where sudtmid = $1 and sudtstcode = $2
-         group by sudtmid, sudtdate, sudtscode, sudtsucode
-         order by 1, 2, 3, 4
-        on conflict (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode)
-        do update set %3$s$q$,
-        (select string_agg(format('%I', 'sudt' || lpad(k::text, 2, '0') || f), ', '
-                           order by 'sudt' || lpad(k::text, 2, '0') || f)
-           from generate_series(4, 24) k, unnest(array['qty', 'nqty', 'kumk', 'nkumk']) f),
-        v_sum, v_add)
-        using p_mid, p_code, p_rep, coalesce(v_icode, '');
-    delete from sudtotal where sudtmid = p_mid and sudtstcode = p_code;
+    for t in select * from (values
+        ('cudtotal', 'cudt', 7, 16, 'cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode'),
+        ('sudtotal', 'sudt', 4, 24, 'sudtmid, sudtdate, sudtscode, sudtsucode'))
+        as x(tab, pre, k1, k2, keys)
+    loop
+        select string_agg(format('%I', c), ', ' order by c),
+               string_agg(format('sum(%I)', c), ', ' order by c),
+               string_agg(format('%1$I = case when %2$I.%1$I is null and excluded.%1$I is null '
+                                 'then null else coalesce(%2$I.%1$I, 0) + coalesce(excluded.%1$I, 0) end',
+                                 c, t.tab), ', ' order by c)
+          into v_cols, v_sum, v_add
+          from (select t.pre || lpad(k::text, 2, '0') || f as c
+                  from generate_series(t.k1, t.k2) k,
+                       unnest(array['qty', 'nqty', 'kumk', 'nkumk']) f) x;
+        execute format($q$
+            insert into %1$I (%2$s, %3$sstcode, %3$sicode, %4$s)
+            select %2$s, $3, $4, %5$s from %1$I where %3$smid = $1 and %3$sstcode = $2
+             group by %2$s order by %2$s
+            on conflict (%2$s, %3$sstcode, %3$sicode) do update set %6$s$q$,
+            t.tab, t.keys, t.pre, v_cols, v_sum, v_add)
+            using p_mid, p_code, p_rep, coalesce(v_icode, '');
+        execute format('delete from %1$I where %2$smid = $1 and %2$sstcode = $2', t.tab, t.pre)
+            using p_mid, p_code;
+    end loop;
 
     if p_delete then
         delete from meitem where member_mid = p_mid and stitem_stcode = p_code;
