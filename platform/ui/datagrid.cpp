@@ -176,6 +176,19 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // The guard is asked only when an editor would really open on an editable cell.
+    if (m_editGuard && index.isValid() && trigger != QAbstractItemView::NoEditTriggers
+        && state() != QAbstractItemView::EditingState && (editTriggers() & trigger)
+        && (model()->flags(index) & Qt::ItemIsEditable)) {
+        const GridColumn *column = m_model->columnAt(index.column());
+        if (column && !m_editGuard(index.row(), column->field))
+            return false;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
 void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint == QAbstractItemDelegate::SubmitModelCache

@@ -21,6 +21,7 @@ public:
     explicit DataGrid(QWidget *parent = nullptr);
 
     void setDataSet(ClientDataSet *dataSet);
+    using QTableView::edit;
     ClientDataSet *dataSet() const { return m_model->dataSet(); }
 
     void setColumns(const QList<GridColumn> &columns);
@@ -31,6 +32,13 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_model->isReadOnly(); }
     void setAppendOnArrowDown(bool on) { m_append = on; }
+    // Asked before an editor opens on a cell (row from 0 in the dataset's order, the column's
+    // field); answering false keeps the editor closed. The guard may show a message and change
+    // the dataset (a code window cancels the row when a stored code is overtyped).
+    void setEditGuard(std::function<bool(int row, const QString &field)> guard)
+    {
+        m_editGuard = std::move(guard);
+    }
     bool appendOnArrowDown() const { return m_append; }
 
     // Colours of a row (from 0 in the dataset's current order); read the row's values with
@@ -44,6 +52,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
@@ -56,6 +65,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_syncing = false;
     bool m_append = false;
+    std::function<bool(int, const QString &)> m_editGuard;
     int m_column = 0;   // the current column, kept across resets of the rows
 };
 

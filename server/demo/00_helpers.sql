@@ -121,6 +121,24 @@ begin
                 0, 0, p_mid, '01', '001', '001', '001')
         on conflict do nothing;
     end loop;
+
+    -- Categories ("000" as sign-up makes it), banks, a location and an approval line in use.
+    insert into item(member_mid, icode, iname)
+    values (p_mid, '000', '원자재'), (p_mid, '001', '일반자재')
+    on conflict do nothing;
+    insert into bank(member_mid, bcode, bname)
+    values (p_mid, '01', '국민은행'), (p_mid, '02', '신한은행')
+    on conflict do nothing;
+    insert into hcode(member_mid, hno, wcode, bigo)
+    values (p_mid, 'A-01', '1동 1열', '')
+    on conflict do nothing;
+    insert into sign(member_mid, sicode, siname, sicuse, sibuse, siause, sipuse, sinuse, sihuse,
+                     simuse, sieuse)
+    values (p_mid, 'A01', '기본결재', '0', '0', '0', '0', '0', '0', '0', '0')
+    on conflict do nothing;
+    insert into signdetail(sign_member_mid, sign_sicode, sdseq, sdname)
+    values (p_mid, 'A01', 1, '담당'), (p_mid, 'A01', 2, '과장'), (p_mid, 'A01', 3, '사장')
+    on conflict do nothing;
 end $body$;
 
 -- One customer of a member; p_cchk "0" buyer and supplier.

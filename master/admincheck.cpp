@@ -1,0 +1,22 @@
+#include "master/admincheck.h"
+
+#include "platform/data/connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+bool masterIdMatches(const QString &typedId, const QString &masterId)
+{
+    return !masterId.isEmpty() && typedId.trimmed() == masterId;
+}
+
+Result<bool> masterPasswordOk(Connection &member, const QString &memberId, const QString &typedPw)
+{
+    auto ok = member.query(u"select korvo_master_password_ok($1, $2)"_s, { memberId, typedPw });
+    if (!ok.ok())
+        return ok.error();
+    return ok->rowCount() > 0 && ok->text(0, 0) == u"t"_s;
+}
+
+} // namespace korvo
