@@ -2,12 +2,18 @@
 #include "app/formregistry.h"
 #include "app/startup.h"
 #include "exchange/forms.h"
+#include "master/forms.h"
+#include "platform/web/webhiddenpage.h"
 
 int main(int argc, char *argv[])
 {
     // Each subsystem folder registers its windows by form name (its forms.cpp); the common
     // services' own windows are registered by start-up itself.
-    return korvo::runApplication(argc, argv, [](korvo::FormRegistry &forms) {
-        korvo::registerExchangeForms(forms);
-    });
+    return korvo::runApplication(
+        argc, argv,
+        [](korvo::FormRegistry &forms) {
+            korvo::registerMasterForms(forms);
+            korvo::registerExchangeForms(forms);
+        },
+        [](QWidget *host) -> korvo::HiddenPage * { return new korvo::WebHiddenPage(host); });
 }

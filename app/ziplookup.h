@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ziphelp.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
 #include "platform/ui/hiddenpage.h"
@@ -16,7 +17,6 @@ class QLineEdit;
 
 namespace korvo {
 
-class TfrmZipHelp;
 
 // The five fields of the address page that a lookup reads, in this order.
 inline const QStringList kZipFields = {QStringLiteral("zipNo"), QStringLiteral("roadAddrPart1"),

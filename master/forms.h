@@ -1,0 +1,11 @@
+#pragma once
+
+namespace korvo {
+
+class FormRegistry;
+
+// The master-data windows that menu entries and other windows open by form name:
+// "frmInpScode" (warehouses) and "frmInpGroup" (declared material classes).
+void registerMasterForms(FormRegistry &forms);
+
+} // namespace korvo

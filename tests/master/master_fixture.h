@@ -1,0 +1,65 @@
+#pragma once
+
+// A company signed in as its user, with a fake window host on which the master-data windows
+// are registered. Each test makes its own.
+#include "master/forms.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/msgbox.h"
+#include "tests/support/company.h"
+#include "tests/support/fakehost.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+
+namespace korvo::test {
+
+struct MasterFixture
+{
+    Company company;
+    FakeHost host { company.ctx };
+
+    MasterFixture()
+    {
+        company.ctx.signIn.gsMasterUserId = QStringLiteral("BOSS");
+        registerMasterForms(host.forms());
+        host.show();
+    }
+
+    // The window of that form name, opened from the host as its menu entry opens it.
+    template<typename W>
+    W *open(const QString &formName, const QString &caption = {})
+    {
+        return qobject_cast<W *>(host.openForm(formName, caption));
+    }
+
+    // Lets closed windows go (they are deleted later).
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // One column of a query on the company's server.
+    QStringList column(const QString &sql, const QStringList &params = {})
+    {
+        QList<std::optional<QString>> values { company.mid };
+        for (const QString &p : params)
+            values.append(p);
+        QStringList out;
+        for (const QStringList &row : company.db.query(sql, values))
+            out.append(row.value(0));
+        return out;
+    }
+};
+
+// The texts and captions of the boxes a script answered.
+inline QStringList boxes(const MsgBoxScript &script)
+{
+    QStringList out;
+    for (const ShownBox &box : script.shown())
+        out.append(box.caption + QLatin1Char('|') + box.text);
+    return out;
+}
+
+} // namespace korvo::test
