@@ -32,12 +32,11 @@ bool gotoCode(ClientDataSet &ds, const QString &code)
     return ds.locate(u"scode"_s, {code});
 }
 
-// Leaves a box for the next one, as the user's Tab does.
-void leave(QWidget *box, QWidget *next)
+// Leaves a mobile box (what its focus-out runs; the offscreen platform has no active window to
+// move the focus in).
+void leave(TfrmInpScode *w, MobileBox box)
 {
-    box->setFocus();
-    QCoreApplication::processEvents();
-    next->setFocus();
+    w->cbHpExit(box);
     QCoreApplication::processEvents();
 }
 
@@ -148,7 +147,7 @@ TEST(InpScode, MobileNumberBoxes)
     // Letters in a box are refused, the box emptied and nothing stored.
     ASSERT_TRUE(gotoCode(ds, u"W2"_s));
     w->edtHp1->setText(u"12a4"_s);
-    leave(w->edtHp1, w->edtHp2);
+    leave(w, MobileBox::Middle);
     EXPECT_EQ(boxes(script), QStringList({u"안내|숫자만 입력하세요!"_s}));
     EXPECT_EQ(w->edtHp1->text(), QString());
     EXPECT_EQ(f.column(u"select sm_hp1 from site where member_mid = $1 and scode = 'W2'"_s),
@@ -158,14 +157,14 @@ TEST(InpScode, MobileNumberBoxes)
     // A whole number is stored at once; the blank prefix with empty boxes clears it.
     w->cbHp->setCurrentText(u"017"_s);
     w->edtHp1->setText(u"987"_s);
-    leave(w->edtHp1, w->edtHp2);
+    leave(w, MobileBox::Middle);
     EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(boxes(script).join(u'\n'));
     EXPECT_EQ(f.column(u"select sm_hp1 from site where member_mid = $1 and scode = 'W2'"_s),
               QStringList({u"017-987-5678"_s}));
     w->cbHp->setCurrentIndex(6);
     w->edtHp1->clear();
     w->edtHp2->clear();
-    leave(w->edtHp2, w->edtHp1);
+    leave(w, MobileBox::Last);
     EXPECT_EQ(f.column(u"select coalesce(sm_hp1, 'null') from site where member_mid = $1 and scode = 'W2'"_s),
               QStringList({u"null"_s}));
     closeMdiChild(w);
