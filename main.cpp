@@ -4,6 +4,7 @@
 #include "exchange/forms.h"
 #include "master/forms.h"
 #include "platform/web/webhiddenpage.h"
+#include "sales/forms.h"
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
         argc, argv,
         [](korvo::FormRegistry &forms) {
             korvo::registerMasterForms(forms);
+            korvo::registerSalesForms(forms);
             korvo::registerExchangeForms(forms);
         },
         [](QWidget *host) -> korvo::HiddenPage * { return new korvo::WebHiddenPage(host); });

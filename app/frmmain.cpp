@@ -4,7 +4,7 @@
 #include "app/ziplookup.h"
 #include "platform/os/inifile.h"
 #include "platform/os/settings.h"
-
+#include "platform/ui/icons.h"
 #include "platform/ui/ribbon.h"
 
 #include <QAction>
@@ -125,9 +125,9 @@ void TfrmMain::buildRibbon()
             continue;
         RibbonGroup *group = groups.at(item.page);
         if (item.action == MenuAction::Close) {
-            // Every page ends with its closing button.
+            // Every page ends with its closing button, in a group of its own without a caption.
             if (!closeGroups.contains(item.page))
-                closeGroups.insert(item.page, pages.at(item.page)->addGroup(u"종료"_s));
+                closeGroups.insert(item.page, pages.at(item.page)->addGroup(QString()));
             group = closeGroups.value(item.page);
         } else if (item.action == MenuAction::NoticeStop || item.action == MenuAction::NoticeSee
             || item.action == MenuAction::NoticeView || item.formName == u"frmHalvNotice"_s) {
@@ -136,13 +136,14 @@ void TfrmMain::buildRibbon()
             group = noticeGroup;
         }
         const QString caption = item.buttonCaption.isEmpty() ? item.caption : item.buttonCaption;
-        QAction *action = group->addButton(item.button, caption);
+        QAction *action = group->addButton(item.button, caption, themeIcon(ribbonIconName(item)));
         const QString name = item.button;
         connect(action, &QAction::triggered, this, [this, name] { menuClick(name); });
         m_buttons.insert(item.button.toLower(), action);
     }
     // The ribbon's help button opens the maker's home page.
-    QAction *help = AdvToolBarPager1->addCornerButton(u"AdvToolBarPagerHelp"_s, u"?"_s);
+    QAction *help = AdvToolBarPager1->addCornerButton(u"AdvToolBarPagerHelp"_s, u"?"_s,
+                                                      themeIcon(u"help-browser"_s));
     connect(help, &QAction::triggered, this, &TfrmMain::openHomePage);
     AdvToolBarPager1->selectPage(ribbonPages().at(1));
 }

@@ -93,7 +93,7 @@ public:
     // Runs the click of a menu entry or ribbon button by its name.
     void menuClick(const QString &name);
 
-    // The settings window (a new one at every call).
+    // The settings window (raised when it is open already).
     void openSettingsWindow();
 
     // --- notices

@@ -145,7 +145,8 @@ QWidget *TfrmMain::createForm(const QString &formName, QWidget *parent)
 
 void TfrmMain::openSettingsWindow()
 {
-    openDirect(u"frmInpMoption"_s);
+    // One settings window at a time: a second request raises the open one.
+    openForm(u"frmInpMoption"_s, u"환경설정"_s);
 }
 
 void TfrmMain::openHomePage()

@@ -184,7 +184,7 @@ const QList<MenuItemDef> &mainMenuItems()
             false, false, false, 0, MenuAction::OpenForm, u"TfrmRptOpt"_s, u"frmRptOpt"_s,
             u"보고서 출력"_s, QString(), QString(), false },
         { u"mitmConfig"_s, u"환경설정"_s, u"mitmOption"_s, u"agbConfig"_s, QString(), 5, QString(),
-            false, false, false, 0, MenuAction::OpenDirect, u"TfrmInpMoption"_s, u"frmInpMoption"_s,
+            false, false, false, 0, MenuAction::OpenForm, u"TfrmInpMoption"_s, u"frmInpMoption"_s,
             u"환경설정"_s, QString(), QString(), false },
         { u"mitmReMem"_s, u"회원정보수정"_s, u"mitmOption"_s, u"agbReMem"_s, QString(), 5,
             QString(), false, false, false, 0, MenuAction::OpenDirect, u"TfrmInpReMem"_s,

@@ -10,7 +10,7 @@ namespace korvo {
 // What a click on a main-menu entry or ribbon button does.
 enum class MenuAction {
     OpenForm, // opens the window once behind the loading window
-    OpenDirect, // hands the click to the window's own opener (settings, users, member details)
+    OpenDirect, // hands the click to the window's own opener (users, member details)
     Close, // closes the main window
     NoticeStop, // notice timer off / on
     NoticeSee, // notice timer on and one check at once
@@ -64,6 +64,8 @@ const QList<ManualPageDef> &manualPages();
 QList<MenuTop> mainMenuLayout();
 // Every ribbon button name of the main window.
 QStringList mainRibbonButtons();
+// The theme icon name of an item's ribbon button, one per kind of action.
+QString ribbonIconName(const MenuItemDef &item);
 
 // Date after which the sales tax-invoice entries open the current windows.
 inline constexpr char16_t kTaxSwitchDate[] = u"20220115";

@@ -2,6 +2,7 @@
 #include "app/appcontext.h"
 #include "app/frmmain.h"
 #include "app/startnotice.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/ribbon.h"
@@ -86,6 +87,11 @@ void TfrmMain::AdvGlowButton1Click()
     Timer1->stop();
     if (!SQLConnection().connected())
         return;
+    // The query runs once, as in the tick: a connection lost since its last use shows here, and
+    // then nothing opens.
+    (void)countUnreadNotices(SQLConnection(), noticeLogin());
+    if (!SQLConnection().connected())
+        return;
     showNoticeWindow();
 }
 
@@ -103,9 +109,11 @@ void TfrmMain::mitmNoticStopClick()
     if (button->text() == kStopCaption) {
         Timer1->stop();
         button->setText(kStartCaption);
+        button->setIcon(themeIcon(u"media-playback-start"_s));
     } else {
         Timer1->start();
         button->setText(kStopCaption);
+        button->setIcon(themeIcon(u"process-stop"_s));
     }
 }
 

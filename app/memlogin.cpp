@@ -9,6 +9,7 @@
 #include "platform/ui/enterastab.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,10 +182,13 @@ void TfrmMemLogin::FormCreate()
     RegistryStore registry;
     if (!registry.openKey(kRegistryKey))
         return;
+    // The member boxes are filled only as a pair: an id whose password is not remembered (no
+    // keyring) leaves both empty, so the focus starts at the member id.
     const QString id = registry.readString(u"ID"_s);
-    if (!id.isEmpty()) {
+    const QString pw = id.isEmpty() ? QString() : signinkeyring::read(id);
+    if (!id.isEmpty() && !pw.isEmpty()) {
         edtMid->setText(id);
-        edtMpw->setText(signinkeyring::read(id));
+        edtMpw->setText(pw);
     }
     const QString uid = registry.readString(u"UID"_s);
     if (!uid.isEmpty())

@@ -6,7 +6,10 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QtMath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -77,11 +80,51 @@ void NoticeMemoWindow::keepInPlace()
         frame->move(m_position);
 }
 
+QSize NoticeMemoWindow::textSize() const
+{
+    const QFontMetrics metrics(Memo1->font());
+    int width = 0;
+    const QStringList all = lines();
+    for (const QString &line : all)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const int margin = qCeil(Memo1->document()->documentMargin());
+    // A little slack for the cursor and rounding, so no scroll bar appears for the last pixel.
+    return { width + 2 * margin + 4, int(all.size()) * metrics.lineSpacing() + 2 * margin + 4 };
+}
+
+void NoticeMemoWindow::fitToText()
+{
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QSize room;
+    if (frame) {
+        auto *area = qobject_cast<QMdiArea *>(frame->parentWidget()
+                                                  ? frame->parentWidget()->parentWidget()
+                                                  : nullptr);
+        if (!area)
+            return;
+        room = area->viewport()->size() - QSize(m_position.x(), m_position.y());
+    } else {
+        frame = this;
+        if (const QScreen *s = screen())
+            room = s->availableGeometry().size() - QSize(m_position.x(), m_position.y()) * 2;
+    }
+    // What the window needs beyond the memo's text area stays as laid out now.
+    const QSize grow = textSize() - Memo1->viewport()->size();
+    QSize wanted = (frame->size() + grow).expandedTo(frame->minimumSizeHint());
+    if (room.isValid())
+        wanted = wanted.boundedTo(room);
+    frame->resize(wanted);
+}
+
 void NoticeMemoWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         frame->installEventFilter(this);
+    if (!m_fitted) {
+        m_fitted = true;
+        fitToText();
+    }
     keepInPlace();
 }
 

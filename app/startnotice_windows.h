@@ -13,7 +13,9 @@ class QPushButton;
 namespace korvo {
 
 // A start-up notice window: a read-only memo and a closing button, kept at a fixed place of
-// the frame (it returns there when moved). The window frees itself when closed.
+// the frame (it returns there when moved). When first shown it takes the size of its text, as
+// far as the frame (or the screen) has room from that place on. The window frees itself when
+// closed.
 class NoticeMemoWindow : public QWidget
 {
 public:
@@ -34,7 +36,10 @@ protected:
 
 private:
     void keepInPlace();
+    QSize textSize() const;
+    void fitToText();
     QPoint m_position;
+    bool m_fitted = false;
 };
 
 // The maker's notices for this program.

@@ -9,6 +9,7 @@
 #include "platform/os/inifile.h"
 #include "platform/os/instanceguard.h"
 #include "platform/os/settings.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/ribbon.h"
 
@@ -31,6 +32,26 @@ void loadFixedHosts(SignInState &s)
 }
 
 } // namespace
+
+UpdateCheckWindow updateCheckWindowOf(TfrmMain &frmMain)
+{
+    UpdateCheckWindow window;
+    window.setCaption = [&frmMain](const QString &caption) { frmMain.setWindowTitle(caption); };
+    window.setPanel = [&frmMain](int panel, const QString &text) {
+        frmMain.stsbWork()->setPanelText(panel, text);
+    };
+    window.closeMainWindow = [&frmMain] { frmMain.close(); };
+    return window;
+}
+
+void setUpApplication()
+{
+    QCoreApplication::setApplicationName(u"korvo"_s);
+    // The title captions the standard boxes; no display name is set, since window systems append
+    // it to every window's caption.
+    setApplicationTitle(u"(주)제림 dud arudoz KorvoPro"_s);
+    QApplication::setWindowIcon(programIcon());
+}
 
 int pLogo(AppContext &ctx, TfrmMain &frmMain)
 {
@@ -71,13 +92,7 @@ int pLogo(AppContext &ctx, TfrmMain &frmMain)
         return 0;
     }
 
-    UpdateCheckWindow window;
-    window.setCaption = [&frmMain](const QString &caption) { frmMain.setWindowTitle(caption); };
-    window.setPanel = [&frmMain](int panel, const QString &text) {
-        frmMain.stsbWork()->setPanelText(panel, text);
-    };
-    window.closeMainWindow = [&frmMain] { frmMain.close(); };
-    switch (fUpdateCheck(ctx, frmMain.SQLConnection(), window)) {
+    switch (fUpdateCheck(ctx, frmMain.SQLConnection(), updateCheckWindowOf(frmMain))) {
     case 0:
         return QCoreApplication::exec();
     case 1:
@@ -98,7 +113,7 @@ int runApplication(int argc, char *argv[], const FormRegistration &registerForms
     // The web engine of the hidden page shares the application's GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    app.setApplicationName(u"korvo"_s);
+    setUpApplication();
 
     // Before any window: one copy per user. The guard lives as long as the process.
     InstanceGuard guard;
@@ -107,7 +122,6 @@ int runApplication(int argc, char *argv[], const FormRegistration &registerForms
         return 1;
     }
 
-    app.setApplicationDisplayName(u"(주)제림 dud arudoz KorvoPro"_s);
     AppContext ctx;
     loadFixedHosts(ctx.signIn);
     ctx.signIn.gsServerIP = serverIpFrom(app.arguments());

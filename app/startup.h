@@ -12,6 +12,7 @@ class AppContext;
 class Connection;
 class HiddenPage;
 class TfrmMain;
+struct UpdateCheckWindow;
 
 // Makes the main window's hidden web page (the program's web layer), as a child of `host`.
 using HiddenPageMaker = std::function<HiddenPage *(QWidget *host)>;
@@ -23,6 +24,12 @@ using HiddenPageMaker = std::function<HiddenPage *(QWidget *host)>;
 // code.
 int runApplication(int argc, char *argv[], const FormRegistration &registerForms = {},
                    const HiddenPageMaker &makeWebBrowser = {});
+
+// The program's name, the title that captions the standard boxes, and its icon.
+void setUpApplication();
+
+// How the version check writes into the main window: caption, status panels, closing.
+UpdateCheckWindow updateCheckWindowOf(TfrmMain &frmMain);
 
 // The address suffix of the command line (exactly one parameter), else the settings key's IP
 // value, else empty.

@@ -1,13 +1,12 @@
 // Client dataset against a plain libpq loop: opening 100,000 rows of a 12-column table, and
 // posting 1,000 single-row changes. Prints time and memory ratios and round trips per change.
+#include "bench/benchnet.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/data/providerconnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcessEnvironment>
-#include <QSettings>
 
 #include <libpq-fe.h>
 #include <malloc.h>
@@ -112,18 +111,10 @@ int main(int argc, char **argv)
     // faults and TLB flushes that belong to neither side of the comparison.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    const QString dir = QProcessEnvironment::systemEnvironment().value(u"KORVO_NET_DIR"_s);
-    if (dir.isEmpty()) {
-        std::fprintf(stderr, "KORVO_NET_DIR is not set: run through ./run bench\n");
+    std::optional<korvo::Connection> member1 = korvo::bench::openMember1();
+    if (!member1)
         return 1;
-    }
-    const QString ini = dir + u"/korvo.ini"_s;
-    const QString address = QSettings(ini, QSettings::IniFormat).value(u"net/member1"_s).toString();
-    korvo::Connection conn(korvo::ServerSettings::load(ini));
-    if (!conn.openAddress(address).ok()) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(conn.lastError().text()));
-        return 1;
-    }
+    korvo::Connection &conn = *member1;
     if (!prepareTable(conn))
         return 1;
     korvo::ProviderConnection server(u"sckiTotal"_s, conn);

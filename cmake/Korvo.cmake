@@ -1,4 +1,4 @@
-# Shared target settings: warnings, string rules, precompiled Qt headers.
+# Shared target settings: warnings and string rules.
 
 # Warnings are errors: the tree builds without any, and every build (the CI build included)
 # keeps it so. -DKORVO_WERROR=OFF only for trying out a new compiler.
@@ -13,18 +13,21 @@ function(korvo_target_defaults target)
                                                  QT_NO_KEYWORDS)
 endfunction()
 
-# korvo_library(<name> SOURCES ... [LIBS ...] [PCH ...])
+# korvo_library(<name> SOURCES ... [LIBS ...])
 # A static library for one folder; its folder is on the include path of its users, so headers
 # are included by path from the source root ("platform/data/decimal.h").
+# No precompiled headers: a precompiled <QtWidgets> (370 MB with debug info) made each compile
+# slower than parsing the headers it really uses, and a copy restored by ccache in another
+# checkout sent gcc into a runaway of several GB per file. ccache alone does the saving.
 function(korvo_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PCH" ${ARGN})
+    if(ARG_PCH)
+        message(FATAL_ERROR "${name}: korvo_library takes no PCH (see cmake/Korvo.cmake)")
+    endif()
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     korvo_target_defaults(${name})
-    if(ARG_PCH)
-        target_precompile_headers(${name} PRIVATE ${ARG_PCH})
-    endif()
 endfunction()
 
 # korvo_test(<name> SOURCES ... LIBS ... [GUI] [NETWORK] [QTTEST])

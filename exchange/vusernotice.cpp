@@ -241,7 +241,8 @@ void TfrmVusernotice::Memo1DblClick()
     const QString formName = link.kind == u'O' ? u"frmViwOrd1"_s : u"frmViwFav1"_s;
     const QString caption = link.kind == u'O' ? u"발주요청조회"_s : u"견적의뢰조회"_s;
     if (!m_host.forms().contains(formName)) {
-        qCWarning(lcVusernotice) << "linked window not in this program:" << formName;
+        // The window of the linked document is not part of this program yet: say so.
+        showMessage(u"\""_s + caption + u"\" 화면은 아직 이 프로그램에 없습니다."_s);
         return;
     }
     QWidget *window = m_host.openForm(formName, caption);

@@ -2,8 +2,13 @@
 #include "master/forms.h"
 
 #include "app/formregistry.h"
+#include "master/inpbank.h"
 #include "master/inpgroup.h"
+#include "master/inphcode.h"
+#include "master/inpitem.h"
+#include "master/inpmoption.h"
 #include "master/inpscode.h"
+#include "master/inpsign.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,6 +16,21 @@ namespace korvo {
 
 void registerMasterForms(FormRegistry &forms)
 {
+    forms.add(u"frmInpHcode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpHcode(ctx, host, parent);
+    });
+    forms.add(u"frmInpItem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpItem(ctx, host, parent);
+    });
+    forms.add(u"frmInpBank"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpBank(ctx, host, parent);
+    });
+    forms.add(u"frmInpMoption"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpMoption(ctx, host, parent);
+    });
+    forms.add(u"frmInpSign"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpSign(ctx, host, parent);
+    });
     forms.add(u"frmInpScode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpScode(ctx, host, parent);
     });

@@ -5,7 +5,9 @@ namespace korvo {
 class FormRegistry;
 
 // The master-data windows that menu entries and other windows open by form name:
-// "frmInpScode" (warehouses) and "frmInpGroup" (declared material classes).
+// "frmInpHcode", "frmInpItem", "frmInpBank" (the code windows), "frmInpMoption" (settings),
+// "frmInpSign" (approval lines), "frmInpScode" (warehouses) and "frmInpGroup" (declared
+// material classes).
 void registerMasterForms(FormRegistry &forms);
 
 } // namespace korvo

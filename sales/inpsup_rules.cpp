@@ -16,66 +16,24 @@ bool isConfirmedState(const QString &state)
     return state == u"0"_s || state == u"6"_s;
 }
 
-SupLocks supLocks(const SupLockInput &in)
+SupStateDisplay supStateDisplay(const SlipLock &lock, const QString &state, const QString &refer,
+                                bool dayHasSlips)
 {
-    SupLocks l;
-    const bool writable = in.state == u"3"_s || in.state == u"4"_s;
-    const bool closed = !in.date8.isEmpty() && !in.dateOpen;
-    if (in.viewOnly) {
-        l.insertButton = l.headerPanel = l.headerBoxes = false;
-        l.applyPrices = l.addItem = l.deleteSlip = l.taxTransfer = l.send = false;
-        l.gridEditable = false;
-    } else if (closed) {
-        l.headerPanel = false;
-        l.deleteSlip = l.applyPrices = l.send = l.addItem = false;
-        l.gridEditable = false;
-    } else if (!writable) {
-        l.headerBoxes = false;
-        l.deleteSlip = l.applyPrices = l.send = l.addItem = false;
-        l.gridEditable = isSentState(in.state);
-    } else {
-        l.appendOnArrowDown = true;
+    SupStateDisplay d;
+    d.orderViewVisible = dayHasSlips;
+    d.resendVisible = dayHasSlips && !lock.actions;
+    const bool resent = refer.contains(u"재전송"_s);
+    if (isSentState(state)) {
+        d.laSupchk = resent ? u"☞ 납품미확인(재전송)"_s : u"☞ 납품미확인"_s;
+        d.lblSup = u"※ 납품발송된 전표입니다."_s;
+    } else if (isConfirmedState(state)) {
+        d.laSupchk = resent ? u"☞ 납품 확인(재전송)"_s : u"☞ 납품 확인"_s;
+        d.lblSup = u"※ 납품발송된 전표입니다.\r   확인된 전표는 재전송 \r   할 수 없습니다."_s;
+    } else if (state == u"4"_s) {
+        d.laSupchk = u"☞ 납품 미확인"_s;
+        d.lblSup = u"※ E-mail로 납품발송된 전표입니다."_s;
     }
-
-    // The state display: sent statements are read-only until "수정" writes their history.
-    l.orderViewVisible = in.dayHasSlips;
-    if (!l.send) {
-        l.countHistory = true;
-        l.resendVisible = true;
-        l.modifyVisible = !in.hasHistory && !isConfirmedState(in.state);
-        l.resendEnabled = in.hasHistory;
-    }
-    const bool resent = in.refer.contains(u"재전송"_s);
-    bool editable = true;
-    if (isSentState(in.state)) {
-        editable = false;
-        l.laSupchk = resent ? u"☞ 납품미확인(재전송)"_s : u"☞ 납품미확인"_s;
-        l.lblSup = u"※ 납품발송된 전표입니다."_s;
-    } else if (isConfirmedState(in.state)) {
-        editable = false;
-        l.laSupchk = resent ? u"☞ 납품 확인(재전송)"_s : u"☞ 납품 확인"_s;
-        l.lblSup = u"※ 납품발송된 전표입니다.\r   확인된 전표는 재전송 \r   할 수 없습니다."_s;
-        l.resendEnabled = false;
-    } else if (in.state == u"4"_s) {
-        editable = false;
-        l.laSupchk = u"☞ 납품 미확인"_s;
-        l.lblSup = u"※ E-mail로 납품발송된 전표입니다."_s;
-    } else {
-        l.resendEnabled = false;
-    }
-    if (l.resendVisible) {
-        if (l.modifyVisible && l.resendEnabled)
-            editable = false;
-        else if (!l.modifyVisible && !l.resendEnabled)
-            editable = false;
-        else if (!l.modifyVisible && l.resendEnabled)
-            editable = true;
-    }
-    // Neither the view-only right nor a closed date leaves any cell writable.
-    l.gridEditable = editable && !in.viewOnly && !closed;
-    if (!l.gridEditable)
-        l.appendOnArrowDown = false;
-    return l;
+    return d;
 }
 
 std::optional<QString> newStatementRefusal(const QString &scode, const QString &ccode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/slipstate.h"
 #include "platform/data/decimal.h"
 
 #include <QString>
@@ -13,43 +14,17 @@
 
 namespace korvo {
 
-// What the lock rules look at for the current statement.
-struct SupLockInput
+// What the statement window shows beside the kit's lock (slipLock): the state labels, and
+// whether "재전송" and "발주대비 납품조회" are shown.
+struct SupStateDisplay
 {
-    bool viewOnly = false;     // the menu entry's right is view only
-    bool dayHasSlips = false;  // the day shows at least one statement
-    QString date8;             // smdate of the current statement ("" on an empty day)
-    bool dateOpen = true;      // the date is still open for entry
-    QString state;             // smchk ("" on an empty day)
-    bool hasHistory = false;   // the statement has sup2mast rows (opened by "수정")
-    QString refer;             // smrefer ("재전송" in it marks a statement sent again)
+    bool resendVisible = false;     // "재전송": for statements that cannot be sent anew
+    bool orderViewVisible = false;  // "발주대비 납품조회": when the day has statements
+    QString laSupchk;               // green state label
+    QString lblSup;                 // red notice label ("\r" between its lines)
 };
-
-// What the window enables and shows for it.
-struct SupLocks
-{
-    bool insertButton = true;  // "전표추가"
-    bool headerPanel = true;   // warehouse, customer, site boxes and their lookups
-    bool headerBoxes = true;   // person, place, terms, remark and total boxes
-    bool deleteSlip = true;    // "전표삭제"
-    bool applyPrices = true;   // "단가적용"
-    bool send = true;          // "납품발송"
-    bool addItem = true;       // "자재추가"
-    bool taxTransfer = true;   // "세금계산서전송"
-    bool gridEditable = true;  // quantity, price, remark and maker cells
-    bool appendOnArrowDown = false;
-    bool modifyVisible = false;   // "수정"
-    bool resendVisible = false;   // "재전송"
-    bool resendEnabled = false;
-    bool orderViewVisible = false;  // "발주대비 납품조회"
-    bool countHistory = false;      // the history decides (send is disabled)
-    QString laSupchk;              // green state label
-    QString lblSup;                // red notice label
-};
-
-// The locks of a statement: the view-only right and the closed date first, then the state and
-// its history. The view-only right and a closed date also keep the line grid read-only.
-SupLocks supLocks(const SupLockInput &in);
+SupStateDisplay supStateDisplay(const SlipLock &lock, const QString &state, const QString &refer,
+                                bool dayHasSlips);
 
 // A state that sent the statement to the buyer ("1", "5"), confirmed by the buyer ("0", "6"),
 // mailed ("4").

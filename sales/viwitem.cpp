@@ -46,7 +46,8 @@ bool warehouseKind(const QString &snoField)
 
 } // namespace
 
-TfrmViwItem::TfrmViwItem(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+TfrmViwItem::TfrmViwItem(AppContext &ctx, FormHost &host, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_host(host)
 {
     setObjectName(u"frmViwItem"_s);
     setWindowTitle(u"자재 검색"_s);
@@ -213,6 +214,16 @@ Result<void> TfrmViwItem::openMaterials(const QString &sql, const QVariantList &
     return r;
 }
 
+void TfrmViwItem::setTransferArgs(const ViwItemArgs &args)
+{
+    m_args = args;
+    if (!args.searchText.isEmpty())
+        edtSearch->setText(args.searchText);
+    if (auto r = loadLists(); !r)
+        showError(r.error().message);
+    rbtnMeitemClick();
+}
+
 Result<void> TfrmViwItem::loadLists()
 {
     HandOver &h = m_ctx.handOver;
@@ -228,7 +239,7 @@ Result<void> TfrmViwItem::loadLists()
     if (!pick)
         return pick;
     cdstStItemT.setIndexFieldNames(u"tmseq;tmstcode;tmicode;tmsno"_s);
-    if (!gsCcodeFieldValue.isEmpty())
+    if (!m_args.customer.isEmpty())
         rbtnCustitem->setChecked(true);
     if (h.gbItemNameSearch)
         return openMaterials(u"select "_s + kMemberColumns
@@ -252,7 +263,7 @@ void TfrmViwItem::fillPriceChoice()
     }
     for (const QString &name : m_ctx.signIn.gsUprNames)
         cb2->addItem(name);
-    cb2->setCurrentIndex(giUprIndex >= 0 && giUprIndex < 8 ? giUprIndex : 0);
+    cb2->setCurrentIndex(m_args.priceColumn >= 0 && m_args.priceColumn < 8 ? m_args.priceColumn : 0);
 }
 
 void TfrmViwItem::rbtnMeitemClick()
@@ -274,8 +285,8 @@ void TfrmViwItem::rbtnMeitemClick()
         }
         edtCustCode->clear();
         edtCustName->clear();
-        if (!gsCcodeFieldValue.isEmpty()) {
-            edtCustCode->setText(gsCcodeFieldValue);
+        if (!m_args.customer.isEmpty()) {
+            edtCustCode->setText(m_args.customer);
             if (auto r = loadCustomerPrices(false); !r)
                 showError(r.error().message);
         }
@@ -346,9 +357,9 @@ Result<void> TfrmViwItem::loadCustomerPrices(bool warehouseOnly)
                   "cc.cuupr6 upr6, cc.cuupr7 upr7, null::numeric icalqty "
                   "from meitem m, (select * from custupr where customer_member_mid = :p_mid "_s;
     QVariantList values{m_ctx.signIn.gsMemberId};
-    if (warehouseOnly && warehouseKind(gsSnoFieldName)) {
+    if (warehouseOnly && warehouseKind(m_args.snoField)) {
         sql += u"and cuscode = :p_scode "_s;
-        values << gsScodeFieldValue;
+        values << m_args.warehouse;
     }
     sql += u"and customer_ccode = :p_ccode) cc where m.member_mid = :p_mid2 "
            "and cc.stitem_stcode = m.stitem_stcode order by m.stname, m.stsize, m.stunit"_s;
@@ -375,7 +386,7 @@ void TfrmViwItem::edtCustCodeExit()
     if (chkScode->isChecked())
         chkScode->setChecked(false);
     const QString code = edtCustCode->text().trimmed();
-    chkScode->setEnabled(!code.isEmpty() && code == gsCcodeFieldValue);
+    chkScode->setEnabled(!code.isEmpty() && code == m_args.customer);
     if (!customerMode() || code.isEmpty())
         return;
     if (!edtCustName->text().isEmpty()) {
@@ -523,6 +534,19 @@ void TfrmViwItem::btnTranClick()
             accept();
         }
         return;
+    }
+    // A No to the question or a refused slip keeps the picker open with its picks.
+    MaterialTransfer transfer(m_ctx, m_host, m_args);
+    if (!transfer.pSlipTrans(cdstStItemT, customerMode()))
+        return;
+    pDbClose();
+    accept();
+    // The target reads its lines again, with the names of the new materials.
+    if (ClientDataSet *target = m_args.target; target && target->isActive()
+        && target->changeCount() == 0) {
+        if (auto r = target->open(); !r)
+            showError(r.error().message);
+        target->last();
     }
 }
 

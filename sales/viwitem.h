@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/transfer.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
 
@@ -19,30 +20,26 @@ namespace korvo {
 
 class AppContext;
 class DataGrid;
+class FormHost;
 
 // The material picker "자재 검색": the user types quantities into the list of the member's
 // materials (eight prices) or of one customer's prices (seven kinds); each quantity makes or
 // changes a row of the pick list, and "자재전송" hands the pick list to the transfer, which
 // writes the lines into the entry window's line dataset. The pick list lives in the window only.
 // The target dataset is not owned; it must outlive the picker.
-class TfrmViwItem final : public QDialog
+class TfrmViwItem final : public QDialog, public ItemPicker
 {
     Q_OBJECT
 public:
-    explicit TfrmViwItem(AppContext &ctx, QWidget *parent = nullptr);
+    TfrmViwItem(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
-    // Set by pViwItem before the window shows: the target line table's field lists, the key
-    // values, warehouse and customer of the slip, and the target's field names.
-    QString gsPrimaryIndexFieldNames, gsKeyFieldNames, gsRangeFieldNames;
-    QVariantList gvKeyFieldValues;
-    QString gsScodeFieldValue, gsCcodeFieldValue;
-    int giInitSeqFieldValue = 0;
-    QString gsSeqFieldName, gsStcodeFieldName, gsQtyFieldName, gsUprFieldName, gsKumkFieldName,
-        gsItemFieldName, gsSnoFieldName;
-    ClientDataSet *goDataSet = nullptr;
+    // Takes the entry window's hand-over (target slip, its line fields, the price column to
+    // show first), loads the lists and sets the mode up; errors are shown and leave the lists
+    // empty.
+    void setTransferArgs(const ViwItemArgs &args) override;
+    bool showsCustomerPrices() const override { return customerMode(); }
+    const ViwItemArgs &transferArgs() const { return m_args; }
     QString gsDefaultIcodeValue = QStringLiteral("000");
-    // The price column chosen first in member mode (0..7); -1 chooses the first.
-    int giUprIndex = -1;
 
     ClientDataSet cdstMeItem;    // the member's materials
     ClientDataSet cdstCuItem;    // one customer's prices
@@ -104,6 +101,8 @@ private:
     void showPosition();
 
     AppContext &m_ctx;
+    FormHost &m_host;
+    ViwItemArgs m_args;
     bool m_modeSetUp = false;
     QString m_lastCustomer;   // the code whose prices are shown
 };

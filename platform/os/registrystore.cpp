@@ -2,6 +2,8 @@
 
 #include "platform/os/settings.h"
 
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -13,7 +15,8 @@ QString RegistryStore::defaultPath()
     const QString fromEnv = qEnvironmentVariable("KORVO_REGISTRY");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    return configFolder() + u"/registry.ini"_s;
+    // Beside the settings file, so a network's settings and its key go together.
+    return QFileInfo(settingsFilePath()).absolutePath() + u"/registry.ini"_s;
 }
 
 QString RegistryStore::sectionOf(const QString &key)

@@ -5,8 +5,8 @@
 namespace korvo {
 
 // The current user's registry as the client uses it: keys such as "\Software\korvo" holding
-// named text values, kept as sections of an INI file (default: registry.ini in the user's config
-// folder, or the file named by KORVO_REGISTRY). A key is opened, never created by the client:
+// named text values, kept as sections of an INI file (default: registry.ini in the folder of the
+// settings file, or the file named by KORVO_REGISTRY). A key is opened, never created by the client:
 // while no key is open every read gives the default and every write is refused.
 // createKey() exists for set-up (installer, tests).
 class RegistryStore

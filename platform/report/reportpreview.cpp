@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -84,7 +86,11 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     setWindowTitle(m_document.title);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     buildUi();
-    resize(900, 1000);
+    // A tall window, within the screen's free area.
+    QSize size(900, 1000);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    resize(size);
     applyZoom();
     updateNavigation();
 }
@@ -126,6 +132,8 @@ void ReportPreview::buildUi()
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PreviewPageView(m_scroll);
     m_scroll->setWidget(m_view);
+    // The fitting zooms follow the room the page has, from the first showing on.
+    m_scroll->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -246,11 +254,15 @@ void ReportPreview::exportPdf()
         showError(error);
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_mode != ZoomMode::Fixed)
+    if (event->type() == QEvent::Resize && watched == m_scroll->viewport()
+        && m_mode != ZoomMode::Fixed && !m_zooming) {
+        m_zooming = true;
         applyZoom();
+        m_zooming = false;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent *event)

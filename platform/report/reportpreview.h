@@ -1,9 +1,9 @@
 #pragma once
 
-// The modal preview of a laid-out report: one page at a time, whole page or page width or a
-// fixed zoom, navigation between pages, print (printer, page range and copies chosen in the
-// print dialog) and PDF export of the pages already laid out, without running the report again.
-// Its caption is the report's title.
+// The modal preview of a laid-out report: one page at a time, whole page (as it opens) or page
+// width or a fixed zoom, navigation between pages, print (printer, page range and copies chosen
+// in the print dialog) and PDF export of the pages already laid out, without running the report
+// again. Its caption is the report's title.
 #include "platform/report/reportdocument.h"
 #include "platform/report/reportprinter.h"
 
@@ -54,7 +54,7 @@ public:
     void exportPdf();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -67,6 +67,7 @@ private:
     int m_page = 0;
     ZoomMode m_mode = ZoomMode::WholePage;
     qreal m_zoom = 1.0;
+    bool m_zooming = false;
     PrintRange m_range;
     std::function<void(const ReportDocument &)> m_printHandler;
 

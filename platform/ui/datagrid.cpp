@@ -141,7 +141,7 @@ void DataGrid::enterPressed()
 {
     if (!moveToNextCell(this, [this](int col) { return m_model->columnAt(col); }, !isReadOnly())) {
         if (QWidget *next = nextFocusWidget(window(), this))
-            next->setFocus(Qt::TabFocusReason);
+            focusAsTab(next);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "platform/ui/enterastab.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -47,14 +50,23 @@ protected:
         QWidget *window = owningWindow(widget);
         if (!window)
             return false;
+        // A button is pressed; check and radio boxes are fields like any other.
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        if (button && !qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)) {
+            if (!key->isAutoRepeat() && button->isEnabled())
+                button->click();
+            return true;
+        }
         if (QWidget *next = nextFocusWidget(window, widget))
-            next->setFocus(Qt::TabFocusReason);
+            focusAsTab(next);
         return true;
     }
 
 private:
     using QObject::QObject;
 
+    // The installed window that holds `widget`, looking no further than the widget's own
+    // top-level window: a message box or dialog opened over an installed window keeps its Enter.
     QWidget *owningWindow(QWidget *widget) const
     {
         for (QWidget *w = widget; w; w = w->parentWidget()) {
@@ -62,6 +74,8 @@ private:
                 if (window == w)
                     return w;
             }
+            if (w->isWindow())
+                break;
         }
         return nullptr;
     }
@@ -92,6 +106,15 @@ QWidget *nextFocusWidget(QWidget *window, QWidget *from)
         candidate = candidate->nextInFocusChain();
     }
     return nullptr;
+}
+
+void focusAsTab(QWidget *next)
+{
+    if (!next)
+        return;
+    // Focus moved by the keyboard: the style draws the focus ring on buttons and boxes.
+    next->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    next->setFocus(Qt::TabFocusReason);
 }
 
 void installEnterAsTab(QWidget *window)

@@ -2,8 +2,12 @@
 
 #include "platform/ui/displayformat.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QTableView>
+
+using namespace Qt::StringLiterals;
 
 namespace korvo {
 
@@ -60,12 +64,31 @@ bool moveToNextCell(QTableView *view, const std::function<const GridColumn *(int
     return false;
 }
 
+qreal columnWidthScale(const QFont &font)
+{
+    // Ten digits and five syllables: 10 x 6 + 5 x 12 pixels in the original font.
+    static const QString sample = u"0123456789"_s + QString::fromUtf16(u"가나다라마");
+    static constexpr qreal originalWidth = 120.0;
+    static QHash<QString, qreal> scales;
+    const QString key = font.key();
+    auto it = scales.constFind(key);
+    if (it == scales.cend())
+        it = scales.insert(key, std::max(1.0, QFontMetricsF(font).horizontalAdvance(sample)
+                                                   / originalWidth));
+    return it.value();
+}
+
+int scaledColumnWidth(const QWidget *view, int width)
+{
+    return qRound(width * columnWidthScale(view->font()));
+}
+
 void applyColumnLayout(QTableView *view, const QList<GridColumn> &columns)
 {
     for (int i = 0; i < columns.size(); ++i) {
         view->setColumnHidden(i, columns.at(i).hidden);
         if (!columns.at(i).hidden)
-            view->setColumnWidth(i, columns.at(i).width);
+            view->setColumnWidth(i, scaledColumnWidth(view, columns.at(i).width));
     }
 }
 

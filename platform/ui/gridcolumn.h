@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+class QFont;
 class QTableView;
+class QWidget;
 
 namespace korvo {
 
@@ -61,7 +63,13 @@ private:
 bool moveToNextCell(QTableView *view, const std::function<const GridColumn *(int)> &columnAt,
                     bool skipReadOnly);
 
-// Sets widths and hidden columns of a view from its columns.
+// Column widths are given in pixels of the font the windows were first laid out in (a 9-point
+// Korean system font at 96 dpi: Latin letters and digits 6 pixels wide, Hangul 12). A view
+// shows them scaled by how much wider its own font writes the same text, never narrower.
+qreal columnWidthScale(const QFont &font);
+int scaledColumnWidth(const QWidget *view, int width);
+
+// Sets widths (scaled for the view's font) and hidden columns of a view from its columns.
 void applyColumnLayout(QTableView *view, const QList<GridColumn> &columns);
 
 } // namespace korvo

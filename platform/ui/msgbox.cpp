@@ -11,6 +11,7 @@ namespace korvo {
 namespace {
 
 MsgBoxScript *g_script = nullptr;
+QString g_title;
 bool g_realOffscreen = false;
 
 int firstButton(int flags)
@@ -102,13 +103,17 @@ int showBox(ShownBox box)
     return pressed >= 0 ? buttons.at(pressed).answer : escapeAnswer(box.flags);
 }
 
-QString applicationTitle()
+} // namespace
+
+void setApplicationTitle(const QString &title)
 {
-    const QString title = QGuiApplication::applicationDisplayName();
-    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+    g_title = title;
 }
 
-} // namespace
+QString applicationTitle()
+{
+    return g_title.isEmpty() ? QCoreApplication::applicationName() : g_title;
+}
 
 int fMsgBox(const QString &text, const QString &caption, int flags)
 {

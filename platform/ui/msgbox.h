@@ -38,6 +38,11 @@ struct ShownBox
 // icon; returns the button pressed. Closing the box without a button gives Cancel, or No when
 // there is no Cancel button, or OK.
 int fMsgBox(const QString &text, const QString &caption, int flags);
+// The application's title, the caption of the standard boxes. It is kept apart from the toolkit's
+// display name, which window systems append to every window caption.
+void setApplicationTitle(const QString &title);
+QString applicationTitle();
+
 // The standard information box: caption = the application's title, an OK button.
 void showMessage(const QString &text);
 // The standard error box for errors no handler caught: caption = the application's title.

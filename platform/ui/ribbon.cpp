@@ -61,6 +61,7 @@ RibbonGroup::RibbonGroup(const QString &caption, QWidget *parent) : QWidget(pare
     m_buttons->setSpacing(1);
     outer->addLayout(m_buttons, 1);
     m_caption = new QLabel(caption, this);
+    m_caption->setObjectName(u"caption"_s);
     m_caption->setAlignment(Qt::AlignCenter);
     outer->addWidget(m_caption);
 }
@@ -154,6 +155,13 @@ ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)
     setRange(0, 100);
     setValue(0);
     setTextVisible(false);
+    // Idle (at its minimum) the bar is not drawn at all, and keeps its room in the layout.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+    setVisible(false);
+    connect(this, &QProgressBar::valueChanged, this,
+            [this](int value) { setVisible(value > minimum()); });
 }
 
 void ProgressBar::setPosition(int position)

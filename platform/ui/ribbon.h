@@ -72,7 +72,8 @@ private:
 };
 
 // The shared progress bar of long operations. setPosition() paints at once, so the bar moves
-// while a synchronous loop runs without giving the event loop a turn.
+// while a synchronous loop runs without giving the event loop a turn. At its minimum (idle) the
+// bar is hidden, keeping its room.
 class ProgressBar : public QProgressBar
 {
 public:

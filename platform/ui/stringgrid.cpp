@@ -72,7 +72,7 @@ void StringGrid::enterPressed()
 {
     if (!moveToNextCell(this, [this](int col) { return columnAt(col); }, true)) {
         if (QWidget *next = nextFocusWidget(window(), this))
-            next->setFocus(Qt::TabFocusReason);
+            focusAsTab(next);
     }
 }
 

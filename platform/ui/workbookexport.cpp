@@ -146,7 +146,7 @@ QString exportGridToExcel(const QTableView *view, const QString &name,
                                ? u"파일 %s 이 이미 존재합니다. 겹쳐쓰시겠습니까? "_s
                                : options.overwriteQuestion;
         question.replace(u"%s"_s, path);
-        if (fMsgBox(question, QGuiApplication::applicationDisplayName(),
+        if (fMsgBox(question, applicationTitle(),
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
             return {};
     }

@@ -49,7 +49,8 @@ begin
     end if;
     select value into v_secret from korvo_secret where name = 'dblink_password';
     perform dblink_connect(v_name,
-        format('hostaddr=%s port=5432 dbname=ubo user=ubo password=%s connect_timeout=5',
+        format('hostaddr=%s port=5432 dbname=ubo user=ubo password=%s connect_timeout=5 '
+               || 'application_name=korvo_link',
                host(v_addr), v_secret));
     return v_name;
 end $$;

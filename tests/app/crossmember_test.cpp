@@ -21,12 +21,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(base.ok() && m1.ok() && m2.ok());
-        for (const auto &[mid, server] : {std::pair{a, net().member1Domain},
-                                          std::pair{b, net().member2Domain},
-                                          std::pair{c, net().member1Domain},
-                                          std::pair{d, QString()}})
-            ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, nullif($2, ''))"_s,
-                                  {mid, server}));
+        ASSERT_TRUE(korvo::test::addCentralMembers(base, {{a, net().member1Domain},
+                                                          {b, net().member2Domain},
+                                                          {c, net().member1Domain},
+                                                          {d, QString()}}));
         ASSERT_TRUE(base.exec(u"insert into enter(member_mid, eno) values ($1, $2)"_s, {b, enoB}));
         ASSERT_TRUE(m1.exec(u"insert into customer(member_mid, ccode, cname, cno) values ($1, 'C1', '비상사', $2)"_s,
                             {a, enoB}));

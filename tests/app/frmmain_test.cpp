@@ -134,11 +134,12 @@ TEST(FrmMain, MissingSettingsAskFirstAndThenOpenBoth)
     EXPECT_EQ(openCount(main.mdiArea(), u"frmInpMoption"_s), 1);
     EXPECT_EQ(openCount(main.mdiArea(), u"frmInpMeitem"_s), 1);
 
-    // Entries without the rule open at once; the settings window opens anew at every click.
+    // Entries without the rule open at once; the settings window is one at a time.
     main.menuClick(u"mitmItem"_s);
     EXPECT_EQ(script.shown().size(), 1);
     main.menuClick(u"agbConfig"_s);
-    EXPECT_EQ(openCount(main.mdiArea(), u"frmInpMoption"_s), 2);
+    main.menuClick(u"mitmConfig"_s);
+    EXPECT_EQ(openCount(main.mdiArea(), u"frmInpMoption"_s), 1);
 }
 
 TEST(FrmMain, SharedListClosesAndReopensWithTheNewKind)

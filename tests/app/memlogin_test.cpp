@@ -5,10 +5,12 @@
 #include "platform/os/registrystore.h"
 #include "platform/ui/msgbox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -54,10 +56,11 @@ TEST(MemLogin, RememberedValuesAndFocus)
     Session s(networkSettings());
     TfrmMemLogin dlg(s.ctx, s.member);
     EXPECT_EQ(dlg.windowTitle(), u"로그인"_s);
-    EXPECT_EQ(dlg.edtMid->text(), u"DEMO9"_s);
+    // A password in the registry file is never used, and no keyring runs here: with the member
+    // id remembered but not its password, neither member box is filled.
+    EXPECT_EQ(dlg.edtMid->text(), QString());
+    EXPECT_EQ(dlg.edtMpw->text(), QString());
     EXPECT_EQ(dlg.edtPuid->text(), u"KIM9"_s);
-    // A password in the registry file is never used.
-    EXPECT_NE(dlg.edtMpw->text(), u"plain"_s);
     EXPECT_TRUE(dlg.ckRemember->isChecked());
     EXPECT_TRUE(dlg.ckURemember->isChecked());
     EXPECT_FALSE(dlg.btnMem->isEnabled());
@@ -65,7 +68,8 @@ TEST(MemLogin, RememberedValuesAndFocus)
     EXPECT_EQ(dlg.edtPupw->echoMode(), QLineEdit::Password);
     dlg.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dlg.focusWidget(), dlg.edtPupw);
+    // So the first box to fill is the member id, not the user password.
+    EXPECT_EQ(dlg.focusWidget(), dlg.edtMid);
 
     // Remember: the id and user id are written, the password never.
     dlg.edtMid->setText(u"DEMO8"_s);
@@ -94,13 +98,17 @@ TEST(MemLogin, ConnectSignsInAndCloses)
     qunsetenv("KORVO_SETTINGS");
     dlg.setSettings(Session::defaults());
     dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     dlg.edtMid->setText(m.mid);
     dlg.edtMpw->setText(u"wrong"_s);
     dlg.edtPuid->setText(u"U1"_s);
     dlg.edtPupw->setText(u"upw1"_s);
     {
+        // Enter on the focused connect button signs in, as a click does.
         MsgBoxScript script;
-        dlg.btnConnect->click();
+        dlg.btnConnect->setFocus();
+        QTest::keyClick(dlg.btnConnect, Qt::Key_Return);
         EXPECT_EQ(script.texts(),
                   QStringList{u"패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s});
         EXPECT_TRUE(dlg.edtMpw->text().isEmpty());

@@ -9,9 +9,12 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -163,4 +166,44 @@ TEST(StartNotices, PictureThatIsNeitherJpegNorPngShowsTheErrorBox)
     gong.show();
     EXPECT_FALSE(gong.hasPicture());
     EXPECT_EQ(script.shown().size(), 1);
+}
+
+// A start-up notice window takes the size its lines need, as far as the frame has room from the
+// window's fixed place on.
+TEST(StartNoticeWindows, SizeFollowsTheTextWithinTheFrame)
+{
+    QStringList lines;
+    for (int i = 0; i < 20; ++i) {
+        lines << u"------------------------------------------------------"_s
+              << u"                 ★ 2026년 12월 %1일 ★"_s.arg(i + 1)
+              << u"데모 서버입니다. 자료는 언제든지 초기화될 수 있습니다. 문의는 고객센터로 연락 주십시오."_s;
+    }
+    struct Case
+    {
+        const char *what;
+        QSize area;
+        bool allFits;
+    };
+    for (const Case &c : {Case{"large frame", QSize(1600, 1400), true},
+                          Case{"small frame", QSize(500, 300), false}}) {
+        SCOPED_TRACE(c.what);
+        QMdiArea area;
+        area.resize(c.area);
+        area.show();
+        auto *window = new korvo::TfrmViwChk;
+        window->setLines(lines);
+        QMdiSubWindow *sub = area.addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(sub->pos(), QPoint(10, 10));
+        EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry()))
+            << sub->width() << "x" << sub->height();
+        auto *memo = window->findChild<QPlainTextEdit *>(u"Memo1"_s);
+        ASSERT_TRUE(memo);
+        // Nothing to scroll when the frame has the room.
+        EXPECT_EQ(memo->horizontalScrollBar()->maximum() == 0, c.allFits);
+        EXPECT_EQ(memo->verticalScrollBar()->maximum() == 0, c.allFits);
+    }
 }

@@ -1,16 +1,21 @@
 // Start and stop: the version check after sign-in, the close handler's keys, the second copy.
 #include "tests/app/signin_fixture.h"
 
+#include "app/frmmain.h"
 #include "app/startup.h"
 #include "app/updatecheck.h"
 #include "platform/os/instanceguard.h"
 #include "platform/os/registrystore.h"
 #include "platform/ui/msgbox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -246,4 +251,58 @@ TEST(Startup, ServerIpFromTheCommandLine)
     EXPECT_EQ(serverIpFrom({u"korvo"_s, u"12"_s, u"13"_s}), u"7"_s);
     EXPECT_EQ(serverIpFrom({u"korvo"_s}), u"7"_s);
     qunsetenv("KORVO_REGISTRY");
+}
+
+namespace {
+
+// Shows the box that `show` opens for real and gives back its caption, as the window carries it.
+QString realCaption(const std::function<void()> &show)
+{
+    QString caption;
+    MsgBoxScript::showRealBoxes(true);
+    QTimer::singleShot(50, qApp, [&caption] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            caption = box->windowHandle() ? box->windowHandle()->title() : box->windowTitle();
+            box->accept();
+        }
+    });
+    show();
+    MsgBoxScript::showRealBoxes(false);
+    return caption;
+}
+
+} // namespace
+
+// Captions are exactly the system's texts: the main window after the version check, and the
+// message boxes (nothing of the program's title is appended to them).
+TEST(Startup, CaptionsAreExactlyTheirTexts)
+{
+    setUpApplication();
+    // No display name: window systems append one to every caption.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+
+    UpdateFixture f;
+    f.setRegistry(u"1.0"_s, f.server, u"korvo.ini"_s);
+    f.publish(u"1.0"_s);
+    TfrmMain main(f.session.ctx);
+    main.show();
+    {
+        MsgBoxScript script;
+        EXPECT_EQ(fUpdateCheck(f.session.ctx, f.session.member, updateCheckWindowOf(main)), 0);
+        EXPECT_TRUE(script.shown().isEmpty()); // a current version asks nothing
+    }
+    EXPECT_EQ(main.windowTitle(), u"(주)제림 dud arudoz KorvoPro Ver 1.0"_s);
+    ASSERT_TRUE(main.windowHandle());
+    EXPECT_EQ(main.windowHandle()->title(), u"(주)제림 dud arudoz KorvoPro Ver 1.0"_s);
+
+    f.setRegistry(u"1.0"_s, f.server, u"none.ini"_s);
+    EXPECT_EQ(realCaption([&] {
+                  fUpdateCheck(f.session.ctx, f.session.member, updateCheckWindowOf(main));
+              }),
+              u"업데이트 에러"_s);
+    EXPECT_EQ(realCaption([] { showMessage(u"관리자로 들어 오셨습니다."_s); }),
+              u"(주)제림 dud arudoz KorvoPro"_s);
+    EXPECT_EQ(realCaption([] { fMsgBox(u"사용자 패스워드가 틀립니다."_s, u"로그인 오류"_s, MB_OK); }),
+              u"로그인 오류"_s);
 }

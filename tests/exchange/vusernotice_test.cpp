@@ -154,6 +154,14 @@ TEST(Vusernotice, LinkedNoticeShowsItsHintAndDeletingAsksFirst)
     EXPECT_FALSE(f.main->Timer1->isActive());
     EXPECT_EQ(f.window()->Memo1->toolTip(), u"더블 클릭하면 발주요청조회로 연결합니다."_s);
     EXPECT_FALSE(f.window()->EllipsLabel1->isHidden());
+    {
+        // The order-request window is not in this program: a double click says so.
+        ASSERT_FALSE(f.main->forms().contains(u"frmViwOrd1"_s));
+        korvo::MsgBoxScript script;
+        f.window()->Memo1DblClick();
+        EXPECT_EQ(script.texts(),
+            QStringList { u"\"발주요청조회\" 화면은 아직 이 프로그램에 없습니다."_s });
+    }
 
     // The new-notices mode deletes nothing; the all-notices mode asks and deletes.
     korvo::MsgBoxScript script;
@@ -197,4 +205,18 @@ TEST(Vusernotice, MarkingReadStopsThePoll)
     ASSERT_EQ(f.window(), nullptr);
     f.main->Timer1Timer();
     EXPECT_EQ(f.window(), nullptr);
+}
+
+// "공지사항보기" on a connection that was lost: nothing opens, and the poll stays off.
+TEST(Vusernotice, NoticeViewWhileDisconnectedDoesNothing)
+{
+    NoticeFixture f;
+    ASSERT_TRUE(f.notice(f.partner, u"20261210"_s, u"1"_s, u"u1"_s, u"파트너 공지"_s));
+    const auto pid = f.main->SQLConnection().query(u"select pg_backend_pid()"_s);
+    ASSERT_TRUE(pid.ok());
+    ASSERT_TRUE(f.db.exec(u"select pg_terminate_backend($1::int)"_s, { pid.value().text(0, 0) }));
+    f.main->Timer1->start();
+    f.main->AdvGlowButton1Click();
+    EXPECT_EQ(f.window(), nullptr);
+    EXPECT_FALSE(f.main->Timer1->isActive());
 }

@@ -9,6 +9,7 @@
 #include "tests/support/fakehost.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QStringList>
 
@@ -57,8 +58,12 @@ struct MasterFixture
 inline QStringList boxes(const MsgBoxScript &script)
 {
     QStringList out;
+    // The standard information box carries the program's title: written as no caption.
+    const QStringList titles { QCoreApplication::applicationName(),
+        QGuiApplication::applicationDisplayName() };
     for (const ShownBox &box : script.shown())
-        out.append(box.caption + QLatin1Char('|') + box.text);
+        out.append((titles.contains(box.caption) ? QString() : box.caption) + QLatin1Char('|')
+            + box.text);
     return out;
 }
 

@@ -9,91 +9,62 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 namespace {
 
-struct LockCase
+// The state display over the kit's lock: labels by state and the resend note, "재전송" shown
+// only where the statement cannot be sent anew.
+TEST(SupStateDisplay, Table)
 {
-    const char *name;
-    SupLockInput in;
-    // expected: send, deleteSlip, headerPanel, headerBoxes, grid editable, append, modify
-    // visible, resend visible, resend enabled
-    bool send, del, panel, boxes, grid, append, modify, resendShown, resend;
-    const char *label;
-};
-
-SupLockInput input(QString state, bool viewOnly = false, bool open = true, bool history = false,
-                   QString refer = {})
-{
-    SupLockInput in;
-    in.viewOnly = viewOnly;
-    in.dayHasSlips = !state.isEmpty();
-    in.date8 = state.isEmpty() ? QString() : u"20240305"_s;
-    in.dateOpen = open;
-    in.state = std::move(state);
-    in.hasHistory = history;
-    in.refer = std::move(refer);
-    return in;
-}
-
-TEST(SupLocks, Table)
-{
-    const LockCase cases[] = {
-        {"written", input(u"3"_s), true, true, true, true, true, true, false, false, false, ""},
-        {"mailed", input(u"4"_s), true, true, true, true, false, false, false, false, false,
-         "☞ 납품 미확인"},
-        {"sent, no history", input(u"1"_s), false, false, true, false, false, false, true, true,
-         false, "☞ 납품미확인"},
-        {"sent without prices", input(u"5"_s), false, false, true, false, false, false, true,
-         true, false, "☞ 납품미확인"},
-        {"sent, under modification", input(u"1"_s, false, true, true), false, false, true, false,
-         true, false, false, true, true, "☞ 납품미확인"},
-        {"sent again", input(u"1"_s, false, true, true, u"x 재전송"_s), false, false, true, false,
-         true, false, false, true, true, "☞ 납품미확인(재전송)"},
-        {"confirmed", input(u"0"_s), false, false, true, false, false, false, false, true, false,
-         "☞ 납품 확인"},
-        {"confirmed with history", input(u"6"_s, false, true, true), false, false, true, false,
-         false, false, false, true, false, "☞ 납품 확인"},
-        {"empty day", input(QString()), false, false, true, false, true, false, true, true, false,
-         ""},
-        // The view-only right and the closed date lock the grid in every state.
-        {"view only, written", input(u"3"_s, true), false, false, false, false, false, false, true,
-         true, false, ""},
-        {"view only, under modification", input(u"1"_s, true, true, true), false, false, false,
-         false, false, false, false, true, true, "☞ 납품미확인"},
-        {"closed, written", input(u"3"_s, false, false), false, false, false, true, false, false,
-         true, true, false, ""},
-        {"closed, under modification", input(u"5"_s, false, false, true), false, false, false,
-         true, false, false, false, true, true, "☞ 납품미확인"},
+    struct Case
+    {
+        const char *state;
+        const char *refer;
+        bool viewOnly, dateOpen, history;
+        bool resendShown, resendEnabled, modify;
+        const char *label;
     };
-    for (const LockCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        const SupLocks l = supLocks(c.in);
-        EXPECT_EQ(l.send, c.send);
-        EXPECT_EQ(l.deleteSlip, c.del);
-        EXPECT_EQ(l.addItem, c.send);
-        EXPECT_EQ(l.applyPrices, c.send);
-        EXPECT_EQ(l.headerPanel, c.panel);
-        EXPECT_EQ(l.headerBoxes, c.boxes);
-        EXPECT_EQ(l.gridEditable, c.grid);
-        EXPECT_EQ(l.appendOnArrowDown, c.append);
-        EXPECT_EQ(l.modifyVisible, c.modify);
-        EXPECT_EQ(l.resendVisible, c.resendShown);
-        EXPECT_EQ(l.resendEnabled, c.resend);
-        EXPECT_EQ(l.countHistory, !c.send);
-        EXPECT_EQ(l.laSupchk, QString::fromUtf8(c.label));
-        EXPECT_EQ(l.insertButton, !c.in.viewOnly);
-        EXPECT_EQ(l.taxTransfer, !c.in.viewOnly);
-        EXPECT_EQ(l.orderViewVisible, c.in.dayHasSlips);
+    const Case cases[] = {
+        {"3", "", false, true, false, false, false, false, ""},
+        {"4", "", false, true, false, false, false, false, "☞ 납품 미확인"},
+        {"1", "", false, true, false, true, false, true, "☞ 납품미확인"},
+        {"5", "", false, true, true, true, true, false, "☞ 납품미확인"},
+        {"1", "2024 재전송", false, true, true, true, true, false, "☞ 납품미확인(재전송)"},
+        {"0", "", false, true, true, true, false, false, "☞ 납품 확인"},
+        {"6", "재전송", false, true, false, true, false, false, "☞ 납품 확인(재전송)"},
+        {"3", "", true, true, false, true, false, false, ""},
+        {"3", "", false, false, false, true, false, false, ""},
+    };
+    for (const Case &c : cases) {
+        const QString state = QString::fromUtf8(c.state);
+        SCOPED_TRACE(std::string(c.state) + (c.viewOnly ? " view only" : "")
+                     + (c.dateOpen ? "" : " closed") + (c.history ? " history" : ""));
+        SlipLockInput in;
+        in.viewOnly = c.viewOnly;
+        in.dateOpen = c.dateOpen;
+        in.state = state;
+        in.hasHistory = c.history;
+        const SlipLock lock = slipLock(in);
+        const SupStateDisplay d = supStateDisplay(lock, state, QString::fromUtf8(c.refer), true);
+        EXPECT_EQ(d.resendVisible, c.resendShown);
+        EXPECT_EQ(lock.resendEnabled, c.resendEnabled);
+        EXPECT_EQ(lock.modifyVisible, c.modify);
+        EXPECT_EQ(d.laSupchk, QString::fromUtf8(c.label));
+        EXPECT_TRUE(d.orderViewVisible);
+        // Neither the view-only right nor a closed date leaves a line cell writable.
+        if (c.viewOnly || !c.dateOpen) {
+            EXPECT_FALSE(lock.gridEditable);
+        }
     }
+    EXPECT_FALSE(supStateDisplay(slipLock({}), QString(), QString(), false).orderViewVisible);
+    EXPECT_FALSE(supStateDisplay(slipLock({}), QString(), QString(), false).resendVisible);
 }
 
-TEST(SupLocks, NoticeTexts)
+TEST(SupStateDisplay, NoticeTexts)
 {
-    EXPECT_EQ(supLocks(input(u"1"_s)).lblSup, u"※ 납품발송된 전표입니다."_s);
-    EXPECT_EQ(supLocks(input(u"0"_s, false, true, false, u"재전송"_s)).lblSup,
+    const SlipLock lock;
+    EXPECT_EQ(supStateDisplay(lock, u"1"_s, {}, true).lblSup, u"※ 납품발송된 전표입니다."_s);
+    EXPECT_EQ(supStateDisplay(lock, u"0"_s, {}, true).lblSup,
               u"※ 납품발송된 전표입니다.\r   확인된 전표는 재전송 \r   할 수 없습니다."_s);
-    EXPECT_EQ(supLocks(input(u"0"_s, false, true, false, u"재전송"_s)).laSupchk,
-              u"☞ 납품 확인(재전송)"_s);
-    EXPECT_EQ(supLocks(input(u"4"_s)).lblSup, u"※ E-mail로 납품발송된 전표입니다."_s);
-    EXPECT_TRUE(supLocks(input(u"3"_s)).lblSup.isEmpty());
+    EXPECT_EQ(supStateDisplay(lock, u"4"_s, {}, true).lblSup, u"※ E-mail로 납품발송된 전표입니다."_s);
+    EXPECT_TRUE(supStateDisplay(lock, u"3"_s, {}, true).lblSup.isEmpty());
 }
 
 TEST(SupRules, NewStatementChecks)

@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "sales/viwitem.h"
+#include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
 #include <QComboBox>
@@ -73,14 +74,15 @@ protected:
     PgSession m1{net().member1};
     QString mid = uniqueId(u"vi"_s);
     AppContext ctx{ServerSettings::load(net().settingsFile)};
-    TfrmViwItem picker{ctx};
+    test::FakeHost host{ctx};
+    TfrmViwItem picker{ctx, host};
 };
 
 TEST_F(ViwItem, QuantitiesMakeChangeAndRemovePickRows)
 {
-    picker.giUprIndex = 1;   // the window that opened it chose the second price
-    ASSERT_TRUE(picker.loadLists().ok());
-    picker.rbtnMeitemClick();
+    ViwItemArgs args;
+    args.priceColumn = 1;   // the window that opened it chose the second price
+    picker.setTransferArgs(args);
     EXPECT_EQ(picker.cb2->currentText(), u"공시단가"_s);
     EXPECT_EQ(picker.priceField(), u"mepupr"_s);
     EXPECT_EQ(picker.cdstMeItem.recordCount(), 3);
@@ -101,8 +103,7 @@ TEST_F(ViwItem, QuantitiesMakeChangeAndRemovePickRows)
 
 TEST_F(ViwItem, CustomerPricesReplaceTheMemberPrice)
 {
-    ASSERT_TRUE(picker.loadLists().ok());
-    picker.rbtnMeitemClick();
+    picker.setTransferArgs({});
     ASSERT_TRUE(go(picker.cdstMeItem, u"000000000001"_s));
     ASSERT_TRUE(picker.setQuantity(u"5"_s));
 
@@ -123,8 +124,7 @@ TEST_F(ViwItem, SearchAndEmptyTransfer)
 {
     ctx.handOver.gbItemNameSearch = true;
     ctx.handOver.gsItemSearchText = u"철"_s;
-    ASSERT_TRUE(picker.loadLists().ok());
-    picker.rbtnMeitemClick();
+    picker.setTransferArgs({});
     EXPECT_FALSE(ctx.handOver.gbItemNameSearch);
     EXPECT_EQ(picker.cdstMeItem.recordCount(), 1);
 

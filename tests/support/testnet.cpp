@@ -141,4 +141,14 @@ QString PgSession::value(const QString &sql, const QList<std::optional<QString>>
     return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first();
 }
 
+bool addCentralMembers(PgSession &base, const QList<std::pair<QString, QString>> &members)
+{
+    for (const auto &[mid, server] : members) {
+        if (!base.exec(u"insert into member(mid, mserver) values ($1, nullif($2, ''))"_s,
+                       {mid, server}))
+            return false;
+    }
+    return true;
+}
+
 } // namespace korvo::test

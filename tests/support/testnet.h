@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 struct pg_conn;
 
@@ -61,5 +62,9 @@ private:
     pg_conn *m_conn = nullptr;
     QString m_error;
 };
+
+// Member rows of the central database: each member id with its application-server host (''
+// for a member without one). False when the server refused a row (see base.error()).
+bool addCentralMembers(PgSession &base, const QList<std::pair<QString, QString>> &members);
 
 } // namespace korvo::test

@@ -3,8 +3,10 @@
 #include "platform/report/reportpreview.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -75,4 +77,30 @@ TEST(ReportPreview, PrintsTheDocumentItHolds)
     preview.findChild<QPushButton *>(u"btnPrint"_s)->click();
     EXPECT_EQ(printed, 2);
     EXPECT_EQ(pages, 3);
+}
+
+// Opened, the preview shows the whole page as large as the window allows, not a thumbnail: the
+// zoom is the whole-page fit of the room it has, and the page lies inside the visible area.
+TEST(ReportPreview, FirstShownThePageFitsTheWindow)
+{
+    ReportPreview preview(threePages());
+    preview.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview.zoomMode(), ReportPreview::ZoomMode::WholePage);
+    EXPECT_EQ(preview.findChild<QComboBox *>(u"cmbZoom"_s)->currentText(), u"전체 페이지"_s);
+    const qreal first = preview.zoom();
+
+    auto *scroll = preview.findChild<QScrollArea *>(u"scrPage"_s);
+    ASSERT_TRUE(scroll);
+    const QSize room = scroll->viewport()->size();
+    const QSize page = scroll->widget()->size();
+    EXPECT_LE(page.width(), room.width());
+    EXPECT_LE(page.height(), room.height());
+    // The page fills the room in one direction (within the view's margins).
+    EXPECT_TRUE(room.width() - page.width() <= 30 || room.height() - page.height() <= 30)
+        << "room " << room.width() << "x" << room.height() << ", page " << page.width() << "x"
+        << page.height();
+
+    preview.zoomToPage();
+    EXPECT_DOUBLE_EQ(preview.zoom(), first);
 }

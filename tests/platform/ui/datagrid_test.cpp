@@ -110,7 +110,7 @@ TEST_F(GridTest, ShowsColumnsWithMasksAndHiddenAndReadOnlyColumns)
     EXPECT_EQ(cellText(0, 1), u"자재1"_s);
     EXPECT_EQ(cellText(3, 3), u"4,000"_s);
     EXPECT_TRUE(grid->isColumnHidden(4));
-    EXPECT_EQ(grid->columnWidth(1), 160);
+    EXPECT_EQ(grid->columnWidth(1), scaledColumnWidth(grid, 160));
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 3)) & Qt::ItemIsEditable);

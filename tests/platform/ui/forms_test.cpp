@@ -1,15 +1,22 @@
 #include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/loadmsg.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/stringgrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -178,4 +185,117 @@ TEST(EnterAsTab, EnterMovesToTheNextFieldExceptInMemos)
     p1->setFocus();
     QTest::keyClick(p1, Qt::Key_Return);
     EXPECT_TRUE(p1->hasFocus());
+}
+
+// What Enter does in a window with Enter-as-Tab, by the kind of control that has the focus.
+TEST(EnterAsTab, EnterByKindOfControl)
+{
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *box = new QLineEdit(&window);
+    auto *check = new QCheckBox(u"저장"_s, &window);
+    auto *box2 = new QLineEdit(&window);
+    auto *button = new QPushButton(u"접속"_s, &window);
+    button->setAutoDefault(false);
+    auto *tool = new QToolButton(&window);
+    auto *memo = new QPlainTextEdit(&window);
+    auto *grid = new StringGrid(&window);
+    grid->setColumns({GridColumn(u"a"_s, u"A"_s), GridColumn(u"b"_s, u"B"_s)});
+    grid->setCell(1, 0, u"x"_s);
+    auto *last = new QLineEdit(&window);
+    for (QWidget *w : std::initializer_list<QWidget *>{box, check, box2, button, tool, memo, grid,
+                                                       last})
+        layout->addWidget(w);
+    int pressed = 0, toolPressed = 0;
+    QObject::connect(button, &QPushButton::clicked, &window, [&] { ++pressed; });
+    QObject::connect(tool, &QToolButton::clicked, &window, [&] { ++toolPressed; });
+    installEnterAsTab(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    struct Case
+    {
+        const char *what;
+        QWidget *from;
+        std::function<void()> prepare;
+        QWidget *focusAfter;
+        std::function<bool()> check;
+    };
+    const QList<Case> cases = {
+        {"box moves on", box, {}, check, [&] { return box->text().isEmpty(); }},
+        {"check box moves on, unchanged", check, {}, box2, [&] { return !check->isChecked(); }},
+        {"push button is pressed", button, {}, button, [&] { return pressed == 1; }},
+        {"tool button is pressed", tool, {}, tool, [&] { return toolPressed == 1; }},
+        {"memo takes a line break", memo, [&] { memo->setPlainText(u"참고"_s); }, memo,
+         [&] { return memo->toPlainText() == u"참고\n"_s; }},
+        {"grid moves to the next cell", grid,
+         [&] { grid->setCurrentCell(0, 0); }, grid, [&] { return grid->currentColumn() == 1; }},
+        {"grid's last cell moves on", grid,
+         [&] { grid->setCurrentCell(0, 1); }, last, [] { return true; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.from->setFocus();
+        if (c.prepare)
+            c.prepare();
+        if (auto *m = qobject_cast<QPlainTextEdit *>(c.from))
+            m->moveCursor(QTextCursor::End);
+        window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QTest::keyClick(c.from, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), c.focusAfter);
+        EXPECT_TRUE(c.check());
+        // Moving on by Enter is a keyboard move: the focus ring shows where the focus went.
+        if (c.focusAfter != c.from) {
+            EXPECT_TRUE(window.testAttribute(Qt::WA_KeyboardFocusChange));
+        }
+    }
+    EXPECT_TRUE(window.isVisible()); // Enter never closed the dialog
+}
+
+namespace {
+
+// Shows a real Yes/No box over the active window and types `keys` into it; returns the answer.
+// A box that is still open afterwards is closed (the answer is then "No").
+int answerByKeys(const QList<int> &keys)
+{
+    MsgBoxScript::showRealBoxes(true);
+    QTimer::singleShot(50, qApp, [keys] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        for (int key : keys) {
+            QWidget *target = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(target, Qt::Key(key));
+        }
+        QTimer::singleShot(200, qApp, [] {
+            if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                open->reject();
+        });
+    });
+    const int answer = fMsgBox(u"저장하시겠습니까?"_s, u"안내"_s, MB_YESNO);
+    MsgBoxScript::showRealBoxes(false);
+    return answer;
+}
+
+} // namespace
+
+// A message box over a window with Enter-as-Tab takes Enter itself: its default button, or the
+// button the user moved to.
+TEST(EnterAsTab, MessageBoxOverTheWindowTakesEnter)
+{
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *box = new QLineEdit(&window);
+    layout->addWidget(box);
+    layout->addWidget(new QLineEdit(&window));
+    installEnterAsTab(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+
+    EXPECT_EQ(answerByKeys({Qt::Key_Return}), IDYES);
+    EXPECT_EQ(answerByKeys({Qt::Key_Tab, Qt::Key_Return}), IDNO);
+    EXPECT_EQ(answerByKeys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}), IDYES);
 }

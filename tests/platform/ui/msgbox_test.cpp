@@ -12,7 +12,7 @@ using namespace korvo;
 
 TEST(MsgBox, ScriptAnswersInOrderAndRecordsEveryBox)
 {
-    QApplication::setApplicationDisplayName(u"(주)제림 dud arudoz KorvoPro"_s);
+    setApplicationTitle(u"(주)제림 dud arudoz KorvoPro"_s);
     MsgBoxScript script;
     script.answer(IDNO).answer(IDCANCEL);
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -52,7 +53,7 @@ TEST(StringGrid, ColumnsMasksAndReadOnly)
     fill(grid);
     EXPECT_EQ(grid.columnCount(), 5);
     EXPECT_TRUE(grid.isColumnHidden(4));
-    EXPECT_EQ(grid.columnWidth(1), 160);
+    EXPECT_EQ(grid.columnWidth(1), scaledColumnWidth(&grid, 160));
     EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), u"품  명"_s);
     EXPECT_EQ(grid.columnIndex(u"AMOUNT"_s), 3);
     EXPECT_EQ(grid.cell(1, 0), u"시멘트 40kg"_s);
@@ -125,7 +126,7 @@ protected:
 
 TEST_F(ExportTest, WritesAWorkbookAndAsksBeforeOverwriting)
 {
-    QApplication::setApplicationDisplayName(u"(주)제림 dud arudoz KorvoPro"_s);
+    setApplicationTitle(u"(주)제림 dud arudoz KorvoPro"_s);
     StringGrid grid;
     fill(grid);
     const QString expected = m_dir.path() + u"/excel/창고정보.xlsx"_s;
@@ -179,4 +180,40 @@ TEST_F(ExportTest, FolderThatCannotBeMadeIsReportedAndNothingWritten)
     EXPECT_EQ(script.shown().at(0).kind, ShownBox::Error);
     EXPECT_EQ(script.shown().at(0).text, u"Cannot create c:\\korvo\\excel"_s);
     EXPECT_FALSE(QFile::exists(m_dir.path() + u"/escape.xlsx"_s));
+}
+
+// Column widths are given for the font the windows were first laid out in; the grid scales them
+// for its own font, so a text that filled its column there still fits here.
+TEST(StringGrid, ColumnWidthsFollowTheFont)
+{
+    struct Case
+    {
+        const char *what;
+        int width;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"business number", 100, u"214-81-10056"_s},
+        {"date", 80, u"2026.12.13"_s},
+        {"company name", 120, u"동방철강자재(주)"_s},
+    };
+    for (int size : {9, 11, 14}) {
+        StringGrid grid;
+        QFont font = grid.font();
+        font.setPointSize(size);
+        grid.setFont(font);
+        QList<GridColumn> columns;
+        for (const Case &c : cases)
+            columns.append(GridColumn(QString::fromLatin1(c.what), QString(), c.width));
+        grid.setColumns(columns);
+        EXPECT_GE(columnWidthScale(font), 1.0);
+        for (int i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(std::string(cases.at(i).what) + " at " + std::to_string(size) + "pt");
+            // The text and the cell's margins on both sides.
+            const int needed = grid.fontMetrics().horizontalAdvance(cases.at(i).text)
+                + 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+            EXPECT_GE(grid.columnWidth(i), needed);
+            EXPECT_GE(grid.columnWidth(i), cases.at(i).width);
+        }
+    }
 }

@@ -1,0 +1,413 @@
+#include "app/entryform.h"
+
+#include "app/appcontext.h"
+#include "app/dmbase1.h"
+#include "app/entryplumbing.h"
+#include "app/formhost.h"
+#include "platform/data/dataaccess.h"
+#include "platform/os/softassert.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/named.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+QString two(int n)
+{
+    return QString::number(n).rightJustified(2, u'0');
+}
+
+} // namespace
+
+EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, QWidget *parent)
+    : QWidget(parent), m_ctx(ctx), m_host(host), m_kind(kind)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    for (auto [ds, name] : {std::pair{&cdstMast, u"cdstMast"_s},
+                            std::pair{&cdstDetail, u"cdstDetail"_s},
+                            std::pair{&cdsSql, u"cdsSql"_s}}) {
+        ds->setObjectName(name);
+        ds->setParent(this);
+        ds->setRemoteServer(&host.sckiTotal());
+        ds->setReadOnly(false);
+    }
+    cdstMast.setProviderName(kind.headerProvider);
+    cdstDetail.setProviderName(kind.lineProvider);
+    cdsSql.setProviderName(u"dstpFind5"_s);
+
+    spedYY = makeNamed<SpinEdit>(this, u"spedYY"_s, 1900, 9999);
+    spedMM = makeNamed<SpinEdit>(this, u"spedMM"_s, 1, 12);
+    spedDD = makeNamed<SpinEdit>(this, u"spedDD"_s, 1, 31);
+
+    connect(&cdstMast, &ClientDataSet::dataChanged, this, &EntryForm::mastDataChange);
+    connect(&cdstMast, &ClientDataSet::afterPost, this, &EntryForm::mastAfterChange);
+    connect(&cdstMast, &ClientDataSet::afterDelete, this, &EntryForm::mastAfterChange);
+    connect(&cdstDetail, &ClientDataSet::afterPost, this, &EntryForm::detailAfterChange);
+    connect(&cdstDetail, &ClientDataSet::fieldChanged, this, &EntryForm::detailFieldChange);
+    connect(&cdstDetail, &ClientDataSet::afterDelete, this, &EntryForm::detailAfterChange);
+}
+
+EntryForm::~EntryForm()
+{
+    // The datasets are members: their views go before them.
+    QObject::disconnect(&cdstMast, nullptr, this, nullptr);
+    QObject::disconnect(&cdstDetail, nullptr, this, nullptr);
+}
+
+void EntryForm::FormCreate()
+{
+    m_ctx.handOver.gbGridEvents = true;
+    m_viewOnly = m_host.menuTag(m_kind.menuEntry) == 1;
+    openLookups();
+    hookDayHandlers(false);
+    if (!openAtMode()) {
+        chooseLatestDay();
+        hookDayHandlers(true);
+        pMastOpen();
+    }
+}
+
+bool EntryForm::openAtMode() const
+{
+    return m_ctx.handOver.gsOpenSlipMode == u"OK"_s;
+}
+
+void EntryForm::hookDayHandlers(bool on)
+{
+    if (on == m_dayHooked)
+        return;
+    m_dayHooked = on;
+    if (!on) {
+        for (SpinEdit *box : {spedYY, spedMM, spedDD})
+            QObject::disconnect(box, nullptr, this, nullptr);
+        return;
+    }
+    connect(spedYY, &QSpinBox::valueChanged, this, &EntryForm::spedYYChange);
+    connect(spedMM, &QSpinBox::valueChanged, this, &EntryForm::spedYYChange);
+    connect(spedDD, &QSpinBox::valueChanged, this, &EntryForm::pMastOpen);
+}
+
+QString EntryForm::dayText() const
+{
+    return QString::number(spedYY->value()) + two(spedMM->value()) + two(spedDD->value());
+}
+
+void EntryForm::setDay(const QString &date8)
+{
+    const QSignalBlocker y(spedYY), m(spedMM), d(spedDD);
+    spedYY->setValue(date8.left(4).toInt());
+    spedMM->setValue(date8.mid(4, 2).toInt());
+    spedDD->setValue(date8.mid(6, 2).toInt());
+}
+
+void EntryForm::chooseLatestDay()
+{
+    const QString today = m_ctx.signIn.gsServerDate;
+    KORVO_ASSERT(today.size() == 8, return);
+    // The latest day of the server's month that has documents, else the server's day.
+    const QString sql = u"select max(%1) maxdate from %2 where %3 = :mid and substr(%1, 1, 6) = :ym"_s
+                            .arg(m_kind.dateColumn(), m_kind.headerTable, m_kind.headerKey.at(0));
+    QString day = today;
+    if (auto opened = openDataSet(cdsSql, m_host.sckiTotal(), u"dstpFind5"_s, sql,
+                                  {{u"mid"_s, m_ctx.signIn.gsMemberId}, {u"ym"_s, today.left(6)}});
+        opened && !cdsSql.isEmpty()) {
+        const QString latest = cdsSql.fieldByName(u"maxdate"_s).asString().trimmed();
+        if (latest.size() == 8)
+            day = latest;
+    }
+    cdsSql.close();
+    setDay(day);
+}
+
+void EntryForm::spedYYChange()
+{
+    if (QString::number(spedYY->value()).size() != 4)
+        return;
+    // A day beyond the month's end becomes its last day.
+    const int last = QDate(spedYY->value(), spedMM->value(), 1).daysInMonth();
+    if (spedDD->value() > last) {
+        const QSignalBlocker blocker(spedDD);
+        spedDD->setValue(last);
+    }
+    pMastOpen();
+}
+
+void EntryForm::pMastOpen()
+{
+    if (!pDbSave(this))
+        return;
+    {
+        RefreshGuard guard(*this);
+        auto opened = openDataSet(cdstMast, m_host.sckiTotal(), m_kind.headerProvider, mastSql(),
+                                  {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+                                   {u"p_yyyymmdd"_s, dayText()}});
+        if (!opened)
+            showError(opened.error().message);
+        if (!openAtMode()) {
+            cdstMast.last();
+            if (cdstMast.isEmpty() && m_ctx.signIn.giSiteCount == 1) {
+                setBoxText(u"edtScode"_s, m_ctx.signIn.gsDefaultScode);
+                setBoxText(u"edtSname"_s, m_ctx.signIn.gsDefaultSname);
+            }
+        }
+    }
+    m_linesKey.clear();
+    mastDataChange();
+}
+
+void EntryForm::edtNoExit()
+{
+    if (!pDbSave(this) || !cdstMast.isActive())
+        return;
+    {
+        RefreshGuard guard(*this);
+        const QString number = boxText(u"edtNo"_s).trimmed();
+        const QString scode = boxText(u"edtScode"_s).trimmed();
+        bool found = false;
+        if (!number.isEmpty()) {
+            if (m_kind.hasWarehouseKey() && !scode.isEmpty())
+                found = cdstMast.locate(m_kind.headerKey.at(1) + u";"_s + m_kind.numberColumn(),
+                                        {scode, number});
+            if (!found)
+                found = cdstMast.locate(m_kind.numberColumn(), {number});
+        }
+        if (!found)
+            cdstMast.last();
+    }
+    // The reaction runs once for the row found.
+    mastDataChange();
+}
+
+void EntryForm::openAt(const QString &warehouse, const QString &customer, const QString &date8,
+                       const QString &number)
+{
+    if (!pDbSave(this))
+        return;
+    HandOver &h = m_ctx.handOver;
+    h.gsOpenSlipMode = u"OK"_s;
+    hookDayHandlers(false);
+    setBoxText(u"edtScode"_s, warehouse);
+    setBoxText(u"edtCustCode"_s, customer);
+    setDay(date8);
+    hookDayHandlers(true);
+    pMastOpen();
+    setBoxText(u"edtNo"_s, number);
+    edtNoExit();
+    h.gsOpenSlipMode.clear();
+}
+
+void EntryForm::mastDataChange()
+{
+    if (m_refreshBlocked > 0 || !cdstMast.isActive()
+        || cdstMast.state() == ClientDataSet::State::Edit
+        || cdstMast.state() == ClientDataSet::State::Insert)
+        return;
+    if (!openAtMode())
+        showHeader();
+    openLines();
+    updateLock();
+    afterHeaderReaction();
+}
+
+void EntryForm::openLines()
+{
+    QStringList key;
+    if (!cdstMast.isEmpty()) {
+        for (const QString &column : m_kind.headerKey)
+            key << (column.isEmpty() ? QString() : cdstMast.fieldByName(column).asString());
+    }
+    if (key.isEmpty()) {
+        // A day without documents shows no lines.
+        m_linesKey.clear();
+        cdstDetail.close();
+        return;
+    }
+    if (key == m_linesKey && cdstDetail.isActive())
+        return;
+    m_linesKey = key;
+    auto opened = openDataSet(cdstDetail, m_host.sckiTotal(), m_kind.lineProvider, detailSql(),
+                              {{u"p_mid"_s, key.value(0)},
+                               {u"p_scode"_s, key.value(1)},
+                               {u"p_syyyymmdd"_s, key.value(2)},
+                               {u"p_no"_s, key.value(3)}});
+    if (!opened)
+        showError(opened.error().message);
+    cdstDetail.last();
+}
+
+void EntryForm::updateLock()
+{
+    SlipLockInput in;
+    in.viewOnly = m_viewOnly;
+    const bool any = cdstMast.isActive() && !cdstMast.isEmpty();
+    const QString date = any ? cdstMast.fieldByName(m_kind.dateColumn()).asString() : QString();
+    TdmBase1 *dm = m_ctx.dmBase1();
+    in.dateOpen = date.trimmed().isEmpty() || (dm && dm->fSlipOpen(date));
+    in.state = any ? cdstMast.fieldByName(m_kind.state).asString() : QString();
+    in.hasHistory = any && !m_viewOnly && in.dateOpen && hasHistory();
+    m_lock = slipLock(in);
+    applyLock(m_lock);
+}
+
+void EntryForm::showTotals()
+{
+    const QString m = m_kind.letter + u"m"_s;
+    pSumToEdit(this, u"edtKumk"_s, m + u"kumk"_s, u"acalkumk"_s, 0);
+    pSumToEdit(this, u"edtVat"_s, m + u"vat"_s, u"acalvat"_s, 0);
+    pSumToEdit(this, u"edtTkumk"_s, m + u"tkumk"_s, u"acaltkumk"_s, 0);
+}
+
+void EntryForm::detailAfterChange()
+{
+    // The lines are written at once; the header follows with the new totals. When the server
+    // refuses the lines, the header is left alone so it keeps matching what is stored.
+    if (!applyShown(cdstDetail, u"전표 내역이"_s))
+        return;
+    if (!cdstMast.isActive() || cdstMast.isEmpty())
+        return;
+    RefreshGuard guard(*this);
+    showTotals();
+    if (cdstMast.state() == ClientDataSet::State::Edit) {
+        if (auto posted = cdstMast.post(); !posted)
+            showError(u"전표가 저장되지 않았습니다.\r\r"_s + posted.error().message);
+    }
+}
+
+void EntryForm::detailFieldChange(const QString &field)
+{
+    if (cdstDetail.state() == ClientDataSet::State::Browse)
+        return;
+    // A changed quantity or price gives the line its amount, unrounded.
+    if (!m_kind.amount.isEmpty()
+        && (field.compare(m_kind.quantity, Qt::CaseInsensitive) == 0
+            || field.compare(m_kind.price, Qt::CaseInsensitive) == 0)) {
+        const Decimal qty = cdstDetail.fieldByName(m_kind.quantity).asDecimal();
+        const Decimal upr = cdstDetail.fieldByName(m_kind.price).asDecimal();
+        const Decimal amount = (qty.isNull() ? Decimal(0) : qty) * (upr.isNull() ? Decimal(0) : upr);
+        Field target = cdstDetail.fieldByName(m_kind.amount);
+        if (target.isNull() || target.asDecimal() != amount)
+            target.setValue(QVariant::fromValue(amount));
+        return;
+    }
+    // A remark keeps no apostrophe: it becomes the full-width one.
+    const QString remark = m_kind.letter + u"dremark"_s;
+    if (m_ctx.handOver.gbGridEvents && field.compare(remark, Qt::CaseInsensitive) == 0) {
+        Field f = cdstDetail.fieldByName(remark);
+        if (f.asString().contains(u'\''))
+            f.setValue(f.asString().replace(u'\'', u'\uFF07'));
+    }
+}
+
+void EntryForm::mastAfterChange()
+{
+    applyShown(cdstMast, u"전표가"_s);
+}
+
+bool EntryForm::hasUnsaved() const
+{
+    return cdstMast.changeCount() > 0 || cdstDetail.changeCount() > 0;
+}
+
+bool EntryForm::leaveAllowed()
+{
+    return pDbSave(this) && !hasUnsaved();
+}
+
+std::optional<QString> EntryForm::drawNumber(const QString &scode, const QString &date8)
+{
+    TdmBase1 *dm = m_ctx.dmBase1();
+    KORVO_ASSERT(dm, return std::nullopt);
+    const Result<QString> number = dm->fMastSeq(m_kind.headerTable, m_ctx.signIn.gsMemberId,
+                                                 scode, date8);
+    if (!number) {
+        showError(number.error().message);
+        return std::nullopt;
+    }
+    return number.value();
+}
+
+bool EntryForm::appendHeader(const std::function<void(ClientDataSet &mast)> &fill)
+{
+    {
+        RefreshGuard guard(*this);
+        if (!cdstMast.isActive() || !cdstMast.append()) {
+            showError(cdstMast.lastError().message);
+            return false;
+        }
+        fill(cdstMast);
+        if (auto posted = cdstMast.post(); !posted) {
+            cdstMast.cancel();
+            showError(u"전표가 저장되지 않았습니다.\r\r"_s + posted.error().message);
+            return false;
+        }
+    }
+    if (cdstMast.changeCount() > 0) {
+        // Refused by the server (shown by the after-post): the new header is not kept.
+        cdstMast.cancelUpdates();
+        cdstMast.last();
+        m_linesKey.clear();
+        mastDataChange();
+        return false;
+    }
+    m_linesKey.clear();
+    mastDataChange();
+    return true;
+}
+
+QString EntryForm::boxText(const QString &name) const
+{
+    auto *box = findChild<QLineEdit *>(name);
+    return box ? box->text() : QString();
+}
+
+void EntryForm::setBoxText(const QString &name, const QString &text)
+{
+    if (auto *box = findChild<QLineEdit *>(name))
+        box->setText(text);
+}
+
+void EntryForm::closeEvent(QCloseEvent *event)
+{
+    if (!pDbSave(this) || hasUnsaved()) {
+        const int answer = fMsgBox(u"저장되지 않은 변경이 있습니다.\r\r변경한 내용을 버리고 닫으시겠습니까?"_s,
+                                   u"저장확인"_s, MB_YESNO);
+        if (answer != IDYES) {
+            event->ignore();
+            return;
+        }
+        cdstDetail.cancel();
+        cdstMast.cancel();
+        cdstDetail.cancelUpdates();
+        cdstMast.cancelUpdates();
+    }
+    cdstDetail.close();
+    cdstMast.close();
+    cdsSql.close();
+    QWidget::closeEvent(event);
+}
+
+bool fMastInsert(FormHost &host, AppContext &ctx, const QString &headerTable)
+{
+    ctx.handOver.gbMastInserted = false;
+    const SlipKind *kind = slipKindByHeader(headerTable);
+    if (!kind)
+        return false;
+    auto *window = dynamic_cast<EntryForm *>(host.findForm(kind->formName));
+    if (!window)
+        return false;
+    const InsertResult result = window->btnMastInsertClick();
+    ctx.handOver.gbMastInserted = result.inserted;
+    if (result.inserted)
+        ctx.handOver.gsTnsNo = result.number;
+    return result.inserted;
+}
+
+} // namespace korvo

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "app/slipkind.h"
+#include "app/slipstate.h"
+#include "platform/data/clientdataset.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace korvo {
+
+class AppContext;
+class FormHost;
+class SpinEdit;
+
+// What an entry window's insert action did: whether it added a document, and its number.
+struct InsertResult
+{
+    bool inserted = false;
+    QString number;
+};
+
+// The base of every entry window (statements, estimates, orders, receipts, stock slips, tax
+// invoices): the headers of one day in cdstMast, the lines of the current header in
+// cdstDetail, a scratch dataset cdsSql, the day chooser spedYY/spedMM/spedDD, and the life of a
+// document on screen:
+//
+//   open      FormCreate: view-only right, latest day of the month, pMastOpen
+//   load      pMastOpen: flush, open the day's headers, position, run the header reaction
+//   reaction  the current header changed: header boxes, totals, lines, locks (guarded)
+//   post      every post and delete of a line or header is applied at once; a line change also
+//             copies the totals into the header and posts it (reaction guarded)
+//   refuse    an apply the server refuses is shown and stays pending; leaving, printing and
+//             sending stop until it is saved or dropped (pDbSave / leaveAllowed)
+//   close     flush first; unsaved changes are saved or dropped by the user
+//
+// A window derives from it, builds its widgets (naming the boxes the kit reads: edtScode,
+// edtNo, edtCustCode, edtKumk, edtVat, edtTkumk) and supplies its SQL and header boxes.
+class EntryForm : public QWidget
+{
+    Q_OBJECT
+public:
+    EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, QWidget *parent = nullptr);
+    ~EntryForm() override;
+
+    const SlipKind &kind() const { return m_kind; }
+    AppContext &context() const { return m_ctx; }
+    FormHost &host() const { return m_host; }
+
+    // Sets the window up: view-only right, lookup datasets (openLookups), the day (unless a
+    // caller opens the window at a document) and the first load. Run again by reset().
+    virtual void FormCreate();
+    // The inbox windows re-run the window's creation on an open window before filling it.
+    void reset() { FormCreate(); }
+
+    // Loads the day of the spin edits and positions on the last header (or, while a caller
+    // opens the window at a document, on that document).
+    void pMastOpen();
+    // Positions on the number in edtNo for the day of the spin edits (the last header when the
+    // box is empty or the number is not there).
+    void edtNoExit();
+    // Opens the window at one document: the whole open-at protocol. The hand-over's
+    // gsOpenSlipMode is "OK" meanwhile, for callers that still check it.
+    void openAt(const QString &warehouse, const QString &customer, const QString &date8,
+                const QString &number);
+
+    // The insert action ("전표추가"): asks and refuses as the window does; answers whether a
+    // document was added and its number. The material transfer calls it through fMastInsert.
+    virtual InsertResult btnMastInsertClick() = 0;
+
+    // The day of the spin edits, "yyyymmdd".
+    QString dayText() const;
+    // Sets the spin edits without running their handlers.
+    void setDay(const QString &date8);
+    bool viewOnly() const { return m_viewOnly; }
+    // The lock of the current document (see slipLock).
+    const SlipLock &lock() const { return m_lock; }
+    // Flushes pending work; false (after showing why) when something stays unsaved. Printing,
+    // sending and every action that leaves the document call it first and stop on false.
+    bool leaveAllowed();
+    // Whether changes are pending (also after a refused apply).
+    bool hasUnsaved() const;
+
+    ClientDataSet cdstMast;
+    ClientDataSet cdstDetail;
+    ClientDataSet cdsSql;
+    SpinEdit *spedYY = nullptr;
+    SpinEdit *spedMM = nullptr;
+    SpinEdit *spedDD = nullptr;
+
+protected:
+    // --- what a window supplies
+    // The day's headers: parameters :p_mid and :p_yyyymmdd.
+    virtual QString mastSql() const = 0;
+    // The lines of one header: :p_mid, :p_scode, :p_syyyymmdd, :p_no (the header key).
+    virtual QString detailSql() const = 0;
+    // Lookup datasets of the window (warehouses, customers...), opened by FormCreate.
+    virtual void openLookups() {}
+    // Fills the header boxes from the current header (not while opening at a document).
+    virtual void showHeader() {}
+    // Enables the window's widgets for the lock (after every header reaction).
+    virtual void applyLock(const SlipLock &lock) { Q_UNUSED(lock) }
+    // The lock input besides the view-only right, the date and the state (history rows).
+    virtual bool hasHistory() { return false; }
+    // Writes the current line totals into the total boxes and the header (not posted).
+    virtual void showTotals();
+    // Runs after the header reaction (the window's state display).
+    virtual void afterHeaderReaction() {}
+
+    // --- helpers for windows
+    // The next number of the kind's header table for a warehouse and the day; shows the error.
+    std::optional<QString> drawNumber(const QString &scode, const QString &date8);
+    // Appends a header with the refresh guard on, lets `fill` set its values, posts and applies
+    // it. A refusal cancels the new header (shown) and answers false.
+    bool appendHeader(const std::function<void(ClientDataSet &mast)> &fill);
+    // A box of the window by object name (empty text when missing).
+    QString boxText(const QString &name) const;
+    void setBoxText(const QString &name, const QString &text);
+    bool openAtMode() const;
+
+    // The refresh guard: while one lives, the header reaction does nothing.
+    class RefreshGuard
+    {
+    public:
+        explicit RefreshGuard(EntryForm &form) : m_form(form) { ++m_form.m_refreshBlocked; }
+        ~RefreshGuard() { --m_form.m_refreshBlocked; }
+        RefreshGuard(const RefreshGuard &) = delete;
+        RefreshGuard &operator=(const RefreshGuard &) = delete;
+
+    private:
+        EntryForm &m_form;
+    };
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void spedYYChange();
+    void mastDataChange();
+    void openLines();
+    void detailAfterChange();
+    void detailFieldChange(const QString &field);
+    void mastAfterChange();
+    void chooseLatestDay();
+    void updateLock();
+    void hookDayHandlers(bool on);
+
+    AppContext &m_ctx;
+    FormHost &m_host;
+    const SlipKind &m_kind;
+    SlipLock m_lock;
+    bool m_viewOnly = false;
+    int m_refreshBlocked = 0;
+    bool m_dayHooked = false;
+    QStringList m_linesKey;   // the header key the lines were opened for
+};
+
+// The open entry window of a header table ("supmast") presses its insert action; false when no
+// such window is open or it added nothing. Sets gbMastInserted and, on success, gsTnsNo.
+bool fMastInsert(FormHost &host, AppContext &ctx, const QString &headerTable);
+
+} // namespace korvo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/data/result.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace korvo {
+
+class Connection;
+struct SignInState;
+
+// Kinds of documents that are sent to a partner company.
+enum class PartnerDocKind { Statement, Estimate, PurchaseOrder, Quotation, TaxInvoice };
+
+// The answer of a copy. done is the send dialogs' result: true when the document is at the
+// partner afterwards (copied) or when the partner shares the sender's database (nothing to
+// copy); false when there is no receiver, the receiver has no server on record, the partner's
+// server cannot be reached or refused the copy, or any other error came up; reason then says
+// why, for the dialog and the log.
+struct PartnerCopyResult
+{
+    bool done = false;
+    bool copied = false;
+    QString reason;
+};
+
+// Sends document `key` of the signed-in member to member `partnerId` in one call on the
+// member's own server, which copies it and every row it refers to into the partner's database
+// in one transaction there (all or nothing; a repeated copy gives the same rows as one).
+// `key` is the header's key without the member: warehouse, date and number of a statement,
+// purchase order or request for quotation; date and number of an estimate; warehouse, date,
+// number and trade side of a tax invoice. A request for quotation carries only the recipient
+// row of `partnerId` along.
+//
+// `stateChange`, when given, writes the sender's own change that goes with the send (the new
+// state and receiver of the header) on `member`; it runs in one work unit with the copy, so
+// that a copy that is not done leaves the sender's document as it was, and a failing change
+// sends nothing.
+PartnerCopyResult copyToPartner(Connection &member, const SignInState &state,
+                                PartnerDocKind kind, const QStringList &key,
+                                const QString &partnerId,
+                                const std::function<Result<void>()> &stateChange = {});
+
+} // namespace korvo

@@ -1,0 +1,295 @@
+// Stock totals kept by the server's triggers: one member with 1,000,000 slip lines over two
+// years, 5 warehouses, 2,000 materials and 300 customers, loaded through the triggers.
+// Prints the cost of one line insert with the triggers against the same insert into a twin
+// table without them, and the all-warehouses stock query (current stock of every material at a
+// date, from sudtotal and meitemjaego) against the same figures summed from the slip lines.
+#include "bench/benchnet.h"
+#include "platform/data/connection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+using namespace Qt::StringLiterals;
+using namespace std::string_literals;
+
+namespace {
+
+constexpr const char *kMid = "BENCHSTK";
+constexpr int kLines = 1000000;
+constexpr int kInserts = 2000;
+
+bool run(PGconn *c, const std::string &sql, long long *rows = nullptr)
+{
+    PGresult *r = PQexec(c, sql.c_str());
+    const auto st = PQresultStatus(r);
+    const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+    if (!ok)
+        std::fprintf(stderr, "%s\n%s\n", sql.substr(0, 200).c_str(), PQerrorMessage(c));
+    if (rows)
+        *rows = st == PGRES_TUPLES_OK ? PQntuples(r) : std::atoll(PQcmdTuples(r));
+    PQclear(r);
+    return ok;
+}
+
+double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// Headers of one kind: per day and warehouse a share of the slips, numbered per day and
+// warehouse; customers and materials drawn with a skew (popular ones more often).
+std::string headersSql(const char *tbl, char l, int perDay, bool customer)
+{
+    std::string s = "insert into "s + tbl + "mast (site_member_mid, site_scode, " + l + "mdate, " + l
+                    + "mno, " + l + "msucode" + (customer ? ", "s + l + "mccode" : ""s) + ")"
+                    " select '" + kMid + "', 'W' || w, to_char(date '2025-01-01' + d, 'YYYYMMDD'),"
+                    " lpad(n::text, 4, '0'), '##########'"
+                    + (customer ? ", lpad((1 + floor(300 * random() ^ 2))::int::text, 4, '0')"s : ""s)
+                    + " from generate_series(0, 729) d, generate_series(1, 5) w, generate_series(1, "
+                    + std::to_string(perDay) + ") n";
+    return s;
+}
+
+// Ten lines per header on average (1 to 19, drawn from the header's key), in batches of one
+// month per statement.
+std::string linesSql(const char *tbl, char l, int month)
+{
+    const std::string m = tbl + "mast"s;
+    return "insert into "s + tbl + "detail (" + m + "_site_member_mid, " + m + "_site_scode, " + m + "_"
+           + l + "mdate, " + m + "_" + l + "mno, " + l + "dsno, " + l + "dseq, stitem_stcode, " + l
+           + "dicode, " + l + "dqty, " + l + "dupr, " + l + "dkumk)"
+           " select h.site_member_mid, h.site_scode, h." + l + "mdate, h." + l + "mno, s, s, x.code, '000',"
+           " x.qty, 1000, x.qty * 1000"
+           " from " + m + " h cross join lateral generate_series(1, 1 + abs(hashtext(h.site_scode || h." + l
+           + "mdate || h." + l + "mno)) % 19) s"
+           " cross join lateral (select lpad((1 + floor(2000 * random() ^ 2))::int::text, 12, '0') as code,"
+           " (1 + floor(random() * 40))::int as qty where s > 0) x"
+           " where h.site_member_mid = '" + kMid + "' and h." + l + "mdate between to_char(date '2025-01-01'"
+           " + interval '" + std::to_string(month) + " month', 'YYYYMMDD') and to_char(date '2025-01-01' + interval '"
+           + std::to_string(month + 1) + " month' - interval '1 day', 'YYYYMMDD')";
+}
+
+struct Kind
+{
+    const char *tbl;
+    char l;
+    int perDay;   // headers per day and warehouse
+    bool customer;
+};
+
+// 100,000 headers with about 10 lines each: deliveries, receipts, orders and the stock slips.
+const Kind kKinds[] = {{"sup", 's', 12, true}, {"war", 'w', 9, true}, {"ord", 'o', 3, true},
+                       {"giv", 'g', 1, true},  {"hin", 'h', 1, true}, {"jun", 'j', 1, false},
+                       {"los", 'l', 1, false}};
+
+bool load(PGconn *c)
+{
+    long long have = 0;
+    PGresult *r = PQexec(c, ("select count(*) from supdetail where supmast_site_member_mid = '"s + kMid + "'").c_str());
+    have = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : 0;
+    PQclear(r);
+    if (have > 0) {
+        std::printf("data of %s already loaded\n", kMid);
+        return true;
+    }
+    QElapsedTimer t;
+    t.start();
+    bool ok = run(c, "set client_min_messages = warning")
+              && run(c, "insert into meitem (member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
+                        " select '"s + kMid + "', lpad(g::text, 12, '0'), '자재 ' || lpad(g::text, 4, '0'),"
+                        " 'SIZE ' || (g % 17), 'EA', 1000 from generate_series(1, 2000) g on conflict do nothing")
+              && run(c, "insert into meitemjaego (member_mid, scode, stcode, hno, jaego1, jaego2)"
+                        " select '"s + kMid + "', 'W' || w, lpad(g::text, 12, '0'), '0001', 100, 50"
+                        " from generate_series(1, 2000) g, generate_series(1, 5) w on conflict do nothing");
+    long long lines = 0;
+    for (const Kind &k : kKinds) {
+        ok = ok && run(c, headersSql(k.tbl, k.l, k.perDay, k.customer));
+        for (int month = 0; ok && month < 24; ++month) {
+            long long n = 0;
+            ok = run(c, linesSql(k.tbl, k.l, month), &n);
+            lines += n;
+        }
+    }
+    ok = ok && run(c, "analyze meitem, meitemjaego, sudtotal, cudtotal, supmast, supdetail, warmast, wardetail,"
+                      " ordmast, orddetail, givmast, givdetail, hinmast, hindetail, junmast, jundetail,"
+                      " losmast, losdetail");
+    if (ok)
+        std::printf("loaded %lld slip lines through the triggers in %.1f s (%.0f lines/s)\n", lines,
+                    msSince(t) / 1000, lines / (msSince(t) / 1000));
+    return ok;
+}
+
+// Rows of one member in a totals table: how far the daily totals condense the lines.
+long long totalsRows(PGconn *c, const char *table, const char *midColumn)
+{
+    PGresult *r = PQexec(c, ("select count(*) from "s + table + " where " + midColumn + " = '" + kMid + "'").c_str());
+    const long long n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : -1;
+    PQclear(r);
+    return n;
+}
+
+// One line per statement, as the entry windows post them, onto existing headers; the same
+// rows into the twin table (same columns and indexes, no triggers).
+double insertLoop(PGconn *c, const char *table, int offset)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kInserts; ++i) {
+        const std::string sql =
+            "insert into "s + table + " (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+            " supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('"
+            + kMid + "', 'W" + std::to_string(1 + i % 5) + "', to_char(date '2025-01-01' + "
+            + std::to_string(i % 730) + ", 'YYYYMMDD'), '0001', " + std::to_string(offset + i) + ", 1, lpad('"
+            + std::to_string(1 + (i * 7) % 2000) + "', 12, '0'), '000', 3, 1000, 3000)";
+        if (!run(c, sql))
+            return -1;
+    }
+    return msSince(t) / kInserts;
+}
+
+// The same single-row inserts inside the server (no round trip): the cost the server adds.
+double serverLoop(PGconn *c, const char *table, int offset)
+{
+    QElapsedTimer t;
+    t.start();
+    const std::string sql =
+        "do $$ begin for i in 0.."s + std::to_string(kInserts - 1) + " loop insert into " + table
+        + " (supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno, sdsno, sdseq,"
+          " stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('" + kMid + "', 'W' || (1 + i % 5),"
+          " to_char(date '2025-01-01' + i % 730, 'YYYYMMDD'), '0001', " + std::to_string(offset) + " + i, 1,"
+          " lpad((1 + (i * 7) % 2000)::text, 12, '0'), '000', 3, 1000, 3000); end loop; end $$";
+    if (!run(c, sql))
+        return -1;
+    return msSince(t) / kInserts;
+}
+
+// Current stock of every material on the last day, the period being that day's month:
+// previous-day stock, the period's movements by kind, current and target stock. The movements
+// per material (stcode, before, q11 ... q17) come from the given inner query.
+std::string stockQuery(const char *movements)
+{
+    return R"(
+select m.stitem_stcode, m.stname, m.stsize, m.stunit,
+       coalesce(j.j1, 0) + coalesce(t.before, 0) as q0, t.q11, t.q13, t.q15, t.q12, t.q14, t.q17,
+       coalesce(j.j1, 0) + coalesce(t.before, 0) + t.q13 + t.q15 - t.q12 - t.q14 - t.q17 as q20,
+       coalesce(j.j2, 0) as q1
+  from meitem m
+  join ()"s + movements + R"() t on t.stcode = m.stitem_stcode
+  left join (select stcode, sum(jaego1) as j1, sum(jaego2) as j2 from meitemjaego
+              where member_mid = $1 group by stcode) j on j.stcode = m.stitem_stcode
+ where m.member_mid = $1 and m.stname >= ' '
+ order by m.stname, m.stsize, m.stunit, m.stitem_stcode)";
+}
+
+// The movements from the daily totals.
+const char *kFromTotals = R"(
+select sudtstcode as stcode,
+       sum(case when sudtdate < $2 then coalesce(sudt13qty, 0) + coalesce(sudt15qty, 0)
+                - coalesce(sudt12qty, 0) - coalesce(sudt14qty, 0) - coalesce(sudt17qty, 0)
+                - coalesce(sudt18qty, 0) end) as before,
+       coalesce(sum(sudt11qty) filter (where sudtdate >= $2), 0) as q11,
+       coalesce(sum(sudt13qty) filter (where sudtdate >= $2), 0) as q13,
+       coalesce(sum(sudt15qty) filter (where sudtdate >= $2), 0) as q15,
+       coalesce(sum(sudt12qty) filter (where sudtdate >= $2), 0) as q12,
+       coalesce(sum(sudt14qty) filter (where sudtdate >= $2), 0) as q14,
+       coalesce(sum(coalesce(sudt17qty, 0) + coalesce(sudt18qty, 0)) filter (where sudtdate >= $2), 0) as q17
+  from sudtotal where sudtmid = $1 and sudtdate <= $3
+ group by sudtstcode)";
+
+// The same movements summed from the slip lines of the seven kinds.
+const char *kFromLines = R"(
+select stcode,
+       sum(case when dt < $2 then case when kind in (13, 15) then qty when kind = 11 then 0
+                                       else -qty end end) as before,
+       coalesce(sum(qty) filter (where dt >= $2 and kind = 11), 0) as q11,
+       coalesce(sum(qty) filter (where dt >= $2 and kind = 13), 0) as q13,
+       coalesce(sum(qty) filter (where dt >= $2 and kind = 15), 0) as q15,
+       coalesce(sum(qty) filter (where dt >= $2 and kind = 12), 0) as q12,
+       coalesce(sum(qty) filter (where dt >= $2 and kind = 14), 0) as q14,
+       coalesce(sum(qty) filter (where dt >= $2 and kind in (17, 18)), 0) as q17
+  from korvo_stock_lines where mid = $1 and dt <= $3
+ group by stcode)";
+
+// Best of three runs; the rows as text for comparing the two ways.
+double timeQuery(PGconn *c, const std::string &sql, std::string *rows)
+{
+    const char *params[] = {kMid, "20261201", "20261231"};
+    double best = 1e18;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        PGresult *r = PQexecParams(c, sql.c_str(), 3, nullptr, params, nullptr, nullptr, 0);
+        best = std::min(best, msSince(t));
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "%s\n", PQerrorMessage(c));
+            PQclear(r);
+            return -1;
+        }
+        rows->clear();
+        for (int row = 0; row < PQntuples(r); ++row)
+            for (int col = 0; col < PQnfields(r); ++col)
+                rows->append(PQgetvalue(r, row, col)).append(col + 1 < PQnfields(r) ? "|" : "\n");
+        PQclear(r);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::optional<korvo::Connection> member1 = korvo::bench::openMember1();
+    if (!member1)
+        return 1;
+    korvo::Connection &conn = *member1;
+    PGconn *c = conn.handle();
+    std::printf("stock totals: %d slip lines, 5 warehouses, 2,000 materials, 300 customers, 2 years\n", kLines);
+    if (!load(c))
+        return 1;
+    std::printf("totals rows: sudtotal %lld, cudtotal %lld\n", totalsRows(c, "sudtotal", "sudtmid"),
+                totalsRows(c, "cudtotal", "cudtmid"));
+
+    // The twin of supdetail without triggers; the headers of its lines are the real ones.
+    // Lines of an earlier run's insert timing go first (their numbers start at 100,000).
+    if (!run(c, "delete from supdetail where supmast_site_member_mid = '"s + kMid + "' and sdsno >= 100000")
+        || !run(c, "drop table if exists bench_supdetail_plain")
+        || !run(c, "create table bench_supdetail_plain (like supdetail including all)"))
+        return 1;
+    // Warm both up, then alternate.
+    insertLoop(c, "supdetail", 100000);
+    insertLoop(c, "bench_supdetail_plain", 100000);
+    double withT = 1e18, without = 1e18, serverWith = 1e18, serverWithout = 1e18;
+    for (int round = 0; round < 2; ++round) {
+        const int offset = 200000 + round * 10000;
+        withT = std::min(withT, insertLoop(c, "supdetail", offset));
+        without = std::min(without, insertLoop(c, "bench_supdetail_plain", offset));
+        serverWith = std::min(serverWith, serverLoop(c, "supdetail", offset + 100000));
+        serverWithout = std::min(serverWithout, serverLoop(c, "bench_supdetail_plain", offset + 100000));
+    }
+    run(c, "drop table bench_supdetail_plain");
+    if (std::min({withT, without, serverWith, serverWithout}) < 0)
+        return 1;
+    std::printf("line insert, one per statement from the client (%d each)\n", kInserts);
+    std::printf("  without triggers %8.3f ms\n  with triggers    %8.3f ms\n", without, withT);
+    std::printf("  ratio            %8.2f   (target <= 1.50)\n", withT / without);
+    std::printf("line insert inside the server, no round trip\n");
+    std::printf("  without triggers %8.3f ms\n  with triggers    %8.3f ms\n", serverWithout, serverWith);
+    std::printf("  ratio            %8.2f\n", serverWith / serverWithout);
+
+    std::string fromTotals, fromLines;
+    const double totalsMs = timeQuery(c, stockQuery(kFromTotals), &fromTotals);
+    const double linesMs = timeQuery(c, stockQuery(kFromLines), &fromLines);
+    if (totalsMs < 0 || linesMs < 0)
+        return 1;
+    if (fromTotals != fromLines)
+        std::fprintf(stderr, "warning: the totals and the slip lines give different figures\n");
+    std::printf("all-warehouses stock of every material at 2026-12-31 (period from 2026-12-01)\n");
+    std::printf("  from sudtotal    %8.1f ms   (target < 1000)\n", totalsMs);
+    std::printf("  from slip lines  %8.1f ms\n", linesMs);
+    std::printf("  speed-up         %8.1f x   (target >= 20)\n", linesMs / totalsMs);
+    return 0;
+}

@@ -1,0 +1,618 @@
+// The statement window: set-up, the day's headers and their boxes, lookups and new statements.
+#include "sales/inpsup.h"
+
+#include "app/appcontext.h"
+#include "app/crossmember.h"
+#include "app/dmbase1.h"
+#include "app/entryplumbing.h"
+#include "app/formhost.h"
+#include "app/hlpone.h"
+#include "app/hlponedialog.h"
+#include "platform/data/dataaccess.h"
+#include "platform/os/inifile.h"
+#include "platform/os/settings.h"
+#include "app/commproc.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/enterastab.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/msgbox.h"
+#include "sales/inpsup_data.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kNoCustomer = u"거래처부터 선택해 주십시오."_s;
+
+QString numberText(const Decimal &value)
+{
+    return fFormatNumW(value.isNull() ? u"0"_s : value.toText(), 16);
+}
+
+} // namespace
+
+TfrmInpSup::TfrmInpSup(AppContext &ctx, FormHost &host, QWidget *parent)
+    : EntryForm(ctx, host, *slipKind(12), parent)
+{
+    setObjectName(u"frmInpSup"_s);
+    for (auto [ds, name] : {std::pair{&cdstSite, u"cdstSite"_s}, std::pair{&cdstCust, u"cdstCust"_s},
+                            std::pair{&cdstCSite, u"cdstCSite"_s},
+                            std::pair{&cdstSetcon, u"cdstSetcon"_s},
+                            std::pair{&cdstDelicon, u"cdstDelicon"_s}}) {
+        ds->setParent(this);
+        ds->setObjectName(name);
+    }
+    // The totals of the lines: supply amount, tax and total, unrounded.
+    cdstDetail.addAggregate(u"acalkumk"_s, u"sum(sdkumk)"_s);
+    cdstDetail.addAggregate(u"acalvat"_s, u"sum(sdkumk * 0.1)"_s);
+    cdstDetail.addAggregate(u"acaltkumk"_s, u"sum(sdkumk + (sdkumk * 0.1))"_s);
+    cdstDetail.setAggregatesActive(true);
+    // "순서": the line's position in the current order, not a stored value.
+    cdstDetail.addCalculatedField(u"dseq"_s, FieldType::Integer);
+    cdstDetail.onCalcFields = [](ClientDataSet &ds) {
+        ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
+    };
+    cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
+    cdstDetail.beforePost = [this](ClientDataSet &ds) { return detailBeforePost(ds); };
+    buildUi();
+    connectEvents();
+}
+
+QString TfrmInpSup::orderOnlyBuilderCno()
+{
+    // The settings file may name another one ([sales] orderonlybuilder=).
+    return IniFile(settingsFilePath()).readString(u"sales"_s, u"orderonlybuilder"_s, u"999-99-99999"_s);
+}
+
+QString TfrmInpSup::mastSql() const
+{
+    return supsql::mast;
+}
+
+QString TfrmInpSup::detailSql() const
+{
+    return supsql::detail;
+}
+
+void TfrmInpSup::connectEvents()
+{
+    connect(edtScode, &QLineEdit::textChanged, this, &TfrmInpSup::edtScodeChange);
+    connect(edtScode, &QLineEdit::editingFinished, this, &TfrmInpSup::edtScodeExit);
+    connect(edtCustCode, &QLineEdit::textChanged, this, &TfrmInpSup::edtCustCodeChange);
+    connect(edtCustCode, &QLineEdit::editingFinished, this, &TfrmInpSup::edtCustCodeExit);
+    connect(edtCCode, &QLineEdit::editingFinished, this, &TfrmInpSup::edtCCodeExit);
+    connect(btnScodeHelp, &QPushButton::clicked, this, &TfrmInpSup::scodeLookup);
+    connect(btnCustHelp, &QPushButton::clicked, this, &TfrmInpSup::custLookup);
+    connect(btnCSiteHelp, &QPushButton::clicked, this, &TfrmInpSup::siteLookup);
+    connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpSup::manLookup);
+    connect(btnSetconHelp, &QPushButton::clicked, this, &TfrmInpSup::setconLookup);
+    connect(btnDeliconHelp, &QPushButton::clicked, this, &TfrmInpSup::deliconLookup);
+    // The free boxes write their header column when they are left.
+    connect(edtMan, &QLineEdit::editingFinished, this,
+            [this] { editToMast(u"smman"_s, u"edtMan"_s); });
+    connect(edtCman, &QLineEdit::editingFinished, this, [this] {
+        if (!edtCman->text().isEmpty())
+            editToMast(u"smcman"_s, u"edtCman"_s);
+    });
+    connect(edtPlace, &QLineEdit::editingFinished, this,
+            [this] { editToMast(u"smplace"_s, u"edtPlace"_s); });
+    connect(edtSetcon, &QLineEdit::textChanged, this, [this](const QString &code) {
+        edtSetName->setText(cdstSetcon.isActive() && cdstSetcon.locate(u"stsecode"_s, {code})
+                                ? cdstSetcon.fieldByName(u"stsename"_s).asString()
+                                : QString());
+    });
+    connect(edtDelicon, &QLineEdit::textChanged, this, [this](const QString &code) {
+        edtDeliname->setText(cdstDelicon.isActive() && cdstDelicon.locate(u"stdecode"_s, {code})
+                                 ? cdstDelicon.fieldByName(u"stdename"_s).asString()
+                                 : QString());
+    });
+
+    connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpSup::btnTnsItemClick);
+    connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &TfrmInpSup::dgrdExcuteDblClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmInpSup::btnDeleteClick);
+    connect(btnmodify, &QPushButton::clicked, this, &TfrmInpSup::btnmodifyClick);
+    connect(btnTnsSup, &QPushButton::clicked, this, &TfrmInpSup::btnTnsSupClick);
+    connect(btnReSend, &QPushButton::clicked, this, &TfrmInpSup::btnReSendClick);
+    connect(btnPrt, &QPushButton::clicked, this, [this] { btnPrtClick(false); });
+    connect(btnPrt1, &QPushButton::clicked, this, [this] { btnPrtClick(true); });
+    connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmInpSup::AdvGlowButton1Click);
+    connect(AdvGlowButton2, &QPushButton::clicked, this, &TfrmInpSup::AdvGlowButton2Click);
+    connect(AdvGlowButton3, &QPushButton::clicked, this, &TfrmInpSup::AdvGlowButton3Click);
+    connect(btnViwRSlip, &QPushButton::clicked, this, &TfrmInpSup::btnViwRSlipClick);
+    connect(btnViwCupr, &QPushButton::clicked, this, &TfrmInpSup::btnViwCuprClick);
+    connect(btnViwio, &QPushButton::clicked, this, &TfrmInpSup::btnViwioClick);
+    connect(tbtnCupr, &QPushButton::clicked, this, &TfrmInpSup::tbtnCuprClick);
+    connect(btnTnsSlip, &QPushButton::clicked, this, &TfrmInpSup::btnTnsSlipClick);
+    connect(btnRefresh, &QPushButton::clicked, this, [this] { pMastOpen(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
+    connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
+    connect(edtNo, &QLineEdit::editingFinished, this, &TfrmInpSup::edtNoExit);
+    connect(btnDetail, &QPushButton::clicked, this, [this] {
+        plDetail->setVisible(!plDetail->isVisible());
+        btnDetail->setText(plDetail->isVisible() ? u"닫기"_s : u"보기"_s);
+    });
+    connect(rbMastSort1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            cdstMast.setIndexFieldNames(u"cname"_s);
+    });
+    connect(rbMastSort2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            cdstMast.setIndexFieldNames(u"site_scode;smno;cname"_s);
+    });
+    connect(rbSort1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            dgrdExcute->setSortIndex(QString());
+    });
+    connect(rbSort2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            dgrdExcute->setSortIndex(u"stname;stsize"_s);
+    });
+    connect(&cdstDetail, &ClientDataSet::afterScroll, this, &TfrmInpSup::showStatusLine);
+    connect(&cdstDetail, &ClientDataSet::rowsReset, this, &TfrmInpSup::showStatusLine);
+    installEnterAsTab(this);
+}
+
+void TfrmInpSup::FormCreate()
+{
+    m_deletingSlip = false;
+    if (m_orderView)
+        setOrderView(false);
+    edtSetcon->setDataField(&cdstMast, u"stsetcon_stsecode"_s);
+    edtDelicon->setDataField(&cdstMast, u"stdelicon_stdecode"_s);
+    dmemRefer->setDataField(&cdstMast, u"smrefer1"_s);
+    rbMastSort2->setChecked(true);
+    if (QMdiArea *area = host().mdiArea(); area && !m_watchingArea) {
+        m_watchingArea = true;
+        connect(area, &QMdiArea::subWindowActivated, this, &TfrmInpSup::subWindowActivated);
+    }
+    EntryForm::FormCreate();
+    m_active = true;
+}
+
+void TfrmInpSup::openLookups()
+{
+    const QString mid = context().signIn.gsMemberId;
+    ProviderConnection &server = host().sckiTotal();
+    QStringList failed;
+    auto open = [&](ClientDataSet &ds, const QString &provider, const QString &sql,
+                    const QVariantList &values) {
+        if (auto r = openWithValues(ds, server, provider, sql, values); !r)
+            failed << r.error().message;
+    };
+    open(cdstSite, u"dstpSupFind5"_s, supsql::site, {mid});
+    open(cdstCust, u"dstpSupFind1"_s, supsql::cust, {mid});
+    open(cdstCSite, u"dstpSupFind2"_s, supsql::custSites, {context().signIn.gsBaseDbAddress, mid});
+    open(cdstSetcon, u"dstpFind8"_s, supsql::setcon, {});
+    open(cdstDelicon, u"dstpFind7"_s, supsql::delicon, {});
+    cdstSite.setIndexFieldNames(u"scode"_s);
+    cdstCust.setIndexFieldNames(u"ccode"_s);
+    cdstCSite.setIndexFieldNames(u"ccode;scode"_s);
+    // A list that cannot be read leaves its codes unknown; the reason is shown once.
+    if (!failed.isEmpty())
+        showError(failed.join(u"\r"_s));
+}
+
+SupKey TfrmInpSup::currentKey() const
+{
+    SupKey key;
+    key.mid = context().signIn.gsMemberId;
+    if (!dayHasSlips())
+        return key;
+    auto &m = const_cast<ClientDataSet &>(cdstMast);
+    key.scode = m.fieldByName(u"site_scode"_s).asString();
+    key.date = m.fieldByName(u"smdate"_s).asString();
+    key.no = m.fieldByName(u"smno"_s).asString();
+    const QString sucode = m.fieldByName(u"smsucode"_s).asString();
+    if (!sucode.isEmpty())
+        key.sucode = sucode;
+    return key;
+}
+
+QString TfrmInpSup::currentState() const
+{
+    if (!dayHasSlips())
+        return {};
+    return const_cast<ClientDataSet &>(cdstMast).fieldByName(u"smchk"_s).asString();
+}
+
+bool TfrmInpSup::dayHasSlips() const
+{
+    return cdstMast.isActive() && !cdstMast.isEmpty();
+}
+
+void TfrmInpSup::clearHeaderBoxes()
+{
+    for (QLineEdit *box : {edtScode, edtSname, edtNo, edtMan, edtCustCode, edtCustName, edtCCode,
+                           edtCName, edtCman, edtPlace, edtOrdDay})
+        box->clear();
+}
+
+// The current header changed (outside open-at mode): its boxes.
+void TfrmInpSup::showHeader()
+{
+    clearHeaderBoxes();
+    if (!dayHasSlips())
+        return;
+    edtScode->setText(cdstMast.fieldByName(u"site_scode"_s).asString());
+    edtNo->setText(cdstMast.fieldByName(u"smno"_s).asString());
+    edtMan->setText(cdstMast.fieldByName(u"smman"_s).asString());
+    edtCustCode->setText(cdstMast.fieldByName(u"smccode"_s).asString());
+    edtCman->setText(cdstMast.fieldByName(u"smcman"_s).asString());
+    edtPlace->setText(cdstMast.fieldByName(u"smplace"_s).asString());
+}
+
+// After every header reaction: totals, site, order request and the state display.
+void TfrmInpSup::afterHeaderReaction()
+{
+    if (dayHasSlips()) {
+        edtKumk->setText(numberText(cdstMast.fieldByName(u"smkumk"_s).asDecimal()));
+        edtVat->setText(numberText(cdstMast.fieldByName(u"smvat"_s).asDecimal()));
+        edtTkumk->setText(numberText(cdstMast.fieldByName(u"smtkumk"_s).asDecimal()));
+        const QString site = cdstMast.fieldByName(u"smscode"_s).asString().trimmed();
+        if (!site.isEmpty()) {
+            edtCCode->setText(site);
+            showSiteName();
+        }
+        edtOrdDay->setText(orderRequestText(cdstMast.fieldByName(u"basecode"_s).asString()));
+    } else {
+        for (QLineEdit *box : {edtKumk, edtVat, edtTkumk})
+            box->setText(numberText(Decimal(0)));
+        edtOrdDay->clear();
+    }
+    pStateShow();
+    showStatusLine();
+}
+
+void TfrmInpSup::showStatusLine()
+{
+    const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
+    QString text = u"※자재갯수 : "_s + QString::number(lines ? cdstDetail.recNo() : 0) + u" / "_s
+        + QString::number(lines ? cdstDetail.recordCount() : 0);
+    if (lines)
+        text += u"  [ "_s + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
+            + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
+            + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
+    stsbSup->showMessage(text);
+}
+
+void TfrmInpSup::showSiteName()
+{
+    const QString ccode = edtCustCode->text().trimmed();
+    const QString scode = edtCCode->text().trimmed();
+    edtCName->setText(cdstCSite.isActive() && cdstCSite.findKey({ccode, scode})
+                          ? cdstCSite.fieldByName(u"sname"_s).asString()
+                          : QString());
+}
+
+// --- warehouse, customer and site boxes: the inputs of the next new statement
+
+void TfrmInpSup::edtScodeChange(const QString &text)
+{
+    edtSname->setText(cdstSite.isActive() && cdstSite.findKey({text.trimmed()})
+                          ? cdstSite.fieldByName(u"sname"_s).asString()
+                          : QString());
+}
+
+void TfrmInpSup::edtScodeExit()
+{
+    if (!edtScode->text().trimmed().isEmpty() && edtSname->text().isEmpty())
+        scodeLookup();
+}
+
+void TfrmInpSup::edtCustCodeChange(const QString &text)
+{
+    const bool known = cdstCust.isActive() && !text.trimmed().isEmpty()
+        && cdstCust.findKey({text.trimmed()});
+    auto value = [this, known](const char *field) {
+        return known ? cdstCust.fieldByName(QString::fromLatin1(field)).asString() : QString();
+    };
+    edtCustName->setText(value("cname"));
+    if (!openAtMode() && !known)
+        edtCman->clear();
+    else if (known && edtCman->text().isEmpty())
+        edtCman->setText(value("cman"));
+    lblUprchk->setText(value("uprchk"));
+    edtCno->setText(value("cno"));
+    edtCtel->setText(value("ctel"));
+    edtCfax->setText(value("cfax"));
+    edtChp->setText(value("csmshp"));
+    showSiteName();
+    refreshReceivables();
+}
+
+void TfrmInpSup::edtCustCodeExit()
+{
+    if (!edtCustCode->text().trimmed().isEmpty() && edtCustName->text().isEmpty())
+        custLookup();
+}
+
+void TfrmInpSup::edtCCodeExit()
+{
+    if (!edtCCode->text().trimmed().isEmpty() && edtCName->text().isEmpty())
+        siteLookup();
+}
+
+// After a lookup chose a new warehouse or customer, the shown statement is no longer the
+// subject: its boxes clear and its lines close.
+void TfrmInpSup::afterNewBoxes()
+{
+    for (QLineEdit *box : {edtSetName, edtDeliname, edtNo, edtMan, edtCman, edtOrdDay, edtPlace})
+        box->clear();
+    // The lines of the shown statement close (after its pending work is saved).
+    if (pDbSave(this))
+        cdstDetail.close();
+}
+
+void TfrmInpSup::scodeLookup()
+{
+    HlpOneArgs args;
+    args.sql = supsql::hlpSite;
+    args.params = {context().signIn.gsMemberId};
+    args.fields = u"sname;scode"_s;
+    args.headers = u"창고명;창고코드"_s;
+    args.widths = u"160;70"_s;
+    args.resultFields = u"sname;scode"_s;
+    args.targets = u"frmInpSup.edtSname;frmInpSup.edtScode"_s;
+    const QString before = edtScode->text();
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+        showError(r.error().message);
+        return;
+    }
+    if (edtScode->text() != before || !edtSname->text().isEmpty()) {
+        afterNewBoxes();
+        edtCustCode->clear();
+        edtCCode->clear();
+        dmemRefer->clear();
+        spedDD->setFocus();
+    }
+}
+
+void TfrmInpSup::custLookup()
+{
+    HlpOneArgs args;
+    args.sql = supsql::hlpCust;
+    args.params = {context().signIn.gsMemberId};
+    args.fields = u"cname;ccode;cno"_s;
+    args.headers = u"거래처명;코드;사업자번호"_s;
+    args.widths = u"110;40;80"_s;
+    args.resultFields = u"cname;ccode"_s;
+    args.targets = u"frmInpSup.edtCustName;frmInpSup.edtCustCode"_s;
+    const QString before = edtCustCode->text();
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+        showError(r.error().message);
+        return;
+    }
+    if (edtCustCode->text() == before && before.trimmed().isEmpty())
+        return;
+    edtCCode->clear();
+    edtCName->clear();
+    afterNewBoxes();
+    edtCustCodeChange(edtCustCode->text());
+    if (!edtCustCode->text().trimmed().isEmpty())
+        siteLookup();
+}
+
+void TfrmInpSup::siteLookup()
+{
+    if (edtCustCode->text().trimmed().isEmpty()) {
+        showMessage(kNoCustomer);
+        edtCustCode->setFocus();
+        return;
+    }
+    HlpOneArgs args;
+    args.sql = supsql::hlpCustSite;
+    args.params = {context().signIn.gsBaseDbAddress, context().signIn.gsMemberId,
+                   edtCustCode->text().trimmed()};
+    args.fields = u"sname;scode"_s;
+    args.headers = u"거래처현장명;코드"_s;
+    args.widths = u"160;70"_s;
+    args.resultFields = u"sname;scode"_s;
+    args.targets = u"frmInpSup.edtCName;frmInpSup.edtCCode"_s;
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+        showError(r.error().message);
+        return;
+    }
+    if (!edtCCode->text().trimmed().isEmpty())
+        btnMastInsert->setFocus();
+}
+
+void TfrmInpSup::manLookup()
+{
+    if (edtCustCode->text().trimmed().isEmpty()) {
+        showMessage(kNoCustomer);
+        edtCustCode->setFocus();
+        return;
+    }
+    HlpOneArgs args;
+    args.sql = supsql::hlpPuser;
+    args.params = {context().signIn.gsMemberId};
+    args.fields = u"puname;puid"_s;
+    args.headers = u"사용자명;사용자ID"_s;
+    args.widths = u"110;80"_s;
+    args.resultFields = u"puname"_s;
+    args.targets = u"frmInpSup.edtMan"_s;
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r)
+        showError(r.error().message);
+    else
+        editToMast(u"smman"_s, u"edtMan"_s);
+}
+
+// One picker for the payment and delivery terms: name and code, the code into the header.
+bool TfrmInpSup::termsLookup(const QString &sql, const QString &caption, const QString &prefix,
+                             const QString &headerColumn, const QString &nameBox)
+{
+    if (edtCustCode->text().trimmed().isEmpty()) {
+        showMessage(kNoCustomer);
+        edtCustCode->setFocus();
+        return false;
+    }
+    HlpOneArgs args;
+    args.sql = sql;
+    args.fields = prefix + u"name;"_s + prefix + u"code"_s;
+    args.headers = caption + u";코드"_s;
+    args.widths = u"160;70"_s;
+    args.resultFields = args.fields;
+    args.receiveFields = u";"_s + headerColumn;
+    args.targets = u"frmInpSup."_s + nameBox + u";frmInpSup.cdstMast"_s;
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r)
+        showError(r.error().message);
+    else
+        postTerms();
+    return true;
+}
+
+void TfrmInpSup::setconLookup()
+{
+    if (termsLookup(supsql::hlpSetcon, u"결제조건"_s, u"stse"_s, u"stsetcon_stsecode"_s,
+                    u"edtSetName"_s))
+        btnDeliconHelp->setFocus();
+}
+
+void TfrmInpSup::deliconLookup()
+{
+    termsLookup(supsql::hlpDelicon, u"인도조건"_s, u"stde"_s, u"stdelicon_stdecode"_s,
+                u"edtDeliname"_s);
+}
+
+// --- new statement
+
+InsertResult TfrmInpSup::btnMastInsertClick()
+{
+    AppContext &ctx = context();
+    ctx.handOver.gbMastInserted = false;
+    const QString scode = edtScode->text().trimmed();
+    const QString ccode = edtCustCode->text().trimmed();
+    const QString date = dayText();
+    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !pDbSave(this))
+        return {};
+    if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
+        cdstMast.setIndexFieldNames(u"smdate;smno"_s);
+        showMessage(u"마감일 이전에는 전표의 추가가 불가합니다."_s);
+        return {};
+    }
+    if (auto refusal = newStatementRefusal(scode, ccode)) {
+        showMessage(*refusal);
+        return {};
+    }
+    // The question names the number the day's list expects; the number itself is drawn from
+    // the server's counter only after Yes, so a No leaves no gap and no one else can take it.
+    if (fMsgBox(newStatementQuestion(edtSname->text(), edtCustName->text(), spedYY->value(),
+                                     spedMM->value(), spedDD->value(), expectedNumber(scode)),
+                u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO | MB_ICONQUESTION)
+        != IDYES) {
+        cdstMast.setIndexFieldNames(u"smdate;smno"_s);
+        cdstMast.last();
+        return {};
+    }
+    auto member = fCustMember(host().SQLConnection(), ctx.signIn, ccode);
+    if (!member) {
+        showError(member.error().message);
+        return {};
+    }
+    const std::optional<QString> number = drawNumber(scode, date);
+    if (!number)
+        return {};
+    const QString cman = cdstCust.findKey({ccode}) ? cdstCust.fieldByName(u"cman"_s).asString()
+                                                   : QString();
+    const QString site = edtCCode->text().trimmed();
+    const QString cname = edtCustName->text();
+    const QString sname = edtSname->text();
+    const bool added = appendHeader([&](ClientDataSet &m) {
+        m.fieldByName(u"site_member_mid"_s).setValue(ctx.signIn.gsMemberId);
+        m.fieldByName(u"site_scode"_s).setValue(scode);
+        m.fieldByName(u"smdate"_s).setValue(date);
+        m.fieldByName(u"smno"_s).setValue(*number);
+        m.fieldByName(u"smccode"_s).setValue(ccode);
+        m.fieldByName(u"smscode"_s).setValue(site);
+        m.fieldByName(u"smmid"_s).setValue(member.value());
+        m.fieldByName(u"smchk"_s).setValue(u"3"_s);
+        m.fieldByName(u"smman"_s).setValue(ctx.signIn.gsUserName);
+        m.fieldByName(u"smcman"_s).setValue(cman);
+        m.fieldByName(u"cname"_s).setValue(cname);
+        m.fieldByName(u"sname"_s).setValue(sname);
+        m.fieldByName(u"smsucode"_s).setValue(u"##########"_s);
+    });
+    if (!added)
+        return {};
+    edtNo->setText(*number);
+    edtMan->setText(ctx.signIn.gsUserName);
+    ctx.handOver.gbMastInserted = true;
+    ctx.handOver.gsTnsScode = scode;
+    ctx.handOver.gsTnsNo = *number;
+    return {true, *number};
+}
+
+// The number the next statement of the warehouse is expected to get: one more than the highest
+// of the day's list.
+QString TfrmInpSup::expectedNumber(const QString &scode) const
+{
+    int highest = 0;
+    const int scodeField = cdstMast.fieldIndex(u"site_scode"_s);
+    const int noField = cdstMast.fieldIndex(u"smno"_s);
+    if (cdstMast.isActive() && scodeField >= 0 && noField >= 0)
+        for (int row = 0; row < cdstMast.recordCount(); ++row)
+            if (cdstMast.textAt(row, scodeField) == scode)
+                highest = std::max(highest, cdstMast.textAt(row, noField).toInt());
+    return QString::number(highest + 1).rightJustified(4, u'0');
+}
+
+// Brought to the front again after another child window, the window reads the customers and
+// their sites again and reloads the current statement's lines, which the other window may have
+// changed. Its own message boxes and dialogs do not count.
+void TfrmInpSup::subWindowActivated(QMdiSubWindow *sub)
+{
+    const bool mine = sub && sub->widget() == this;
+    if (mine && !m_active && cdstMast.isActive() && !hasUnsaved()
+        && cdstDetail.state() == ClientDataSet::State::Browse) {
+        openLookups();
+        if (cdstDetail.isActive()) {
+            if (auto r = cdstDetail.open(); !r)
+                showError(r.error().message);
+            cdstDetail.last();
+        }
+    }
+    if (sub)
+        m_active = mine;
+}
+
+void TfrmInpSup::editToMast(const QString &field, const QString &editName)
+{
+    if (auto r = pEditToMast(this, field, editName); !r)
+        showError(r.error().message);
+}
+
+// The terms lookups wrote a code into the current header: it is stored at once.
+void TfrmInpSup::postTerms()
+{
+    if (cdstMast.state() != ClientDataSet::State::Edit)
+        return;
+    RefreshGuard guard(*this);
+    if (auto r = cdstMast.post(); !r) {
+        cdstMast.cancel();
+        showError(r.error().message);
+    }
+}
+
+void TfrmInpSup::closeEvent(QCloseEvent *event)
+{
+    if (edtMan->hasFocus())
+        editToMast(u"smman"_s, u"edtMan"_s);
+    else if (edtPlace->hasFocus())
+        editToMast(u"smplace"_s, u"edtPlace"_s);
+    EntryForm::closeEvent(event);
+}
+
+} // namespace korvo

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "app/entryform.h"
+#include "app/transfer.h"
+#include "sales/inpsup_rules.h"
+
+class QCheckBox;
+class QMdiSubWindow;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+
+namespace korvo {
+
+class AmountEdit;
+class DBEdit;
+class DBMemo;
+class DataGrid;
+class StringGrid;
+struct SupKey;
+
+// "거래명세서(납품전표)": the supplier's transaction statements, which double as delivery
+// slips. The day's statements are listed; a statement is added for a warehouse and a customer,
+// its lines come only through the material picker, and every change is applied at once (the
+// entry-form base). Beyond entry it shows the state of a sent statement and lets it be modified
+// and sent again, shows the customer's receivables, prints, compares deliveries with the
+// customer's order request and hands the statement to the views and windows of later steps.
+class TfrmInpSup final : public EntryForm
+{
+    Q_OBJECT
+public:
+    TfrmInpSup(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+
+    // Business number of the builder whose statements come only from its order requests.
+    static QString orderOnlyBuilderCno();
+
+    // header panel
+    QWidget *pnlHeader = nullptr;
+    QLineEdit *edtScode = nullptr, *edtSname = nullptr;
+    QLineEdit *edtCustCode = nullptr, *edtCustName = nullptr;
+    QLineEdit *edtCCode = nullptr, *edtCName = nullptr;
+    QLineEdit *edtNo = nullptr, *edtMan = nullptr, *edtCman = nullptr, *edtPlace = nullptr;
+    DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;
+    QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr, *edtOrdDay = nullptr;
+    DBMemo *dmemRefer = nullptr;
+    QLabel *laSupchk = nullptr, *lblSup = nullptr, *lblUprchk = nullptr;
+    QWidget *advpnlReSend = nullptr;
+    QPushButton *btnmodify = nullptr, *btnReSend = nullptr, *AdvGlowButton3 = nullptr;
+    QPushButton *btnScodeHelp = nullptr, *btnCustHelp = nullptr, *btnCSiteHelp = nullptr,
+                *btnManHelp = nullptr, *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;
+    // the day's list and the lines
+    DataGrid *DBAdvGrid3 = nullptr;
+    QRadioButton *rbMastSort1 = nullptr, *rbMastSort2 = nullptr;
+    DataGrid *dgrdExcute = nullptr;
+    StringGrid *dbgOrdSup = nullptr;
+    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;
+    QWidget *pnlTotal = nullptr;
+    QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;
+    // toolbar
+    QWidget *pnlToolbar = nullptr;
+    QPushButton *btnTnsItem = nullptr, *btnDelete = nullptr, *tbtnCupr = nullptr,
+                *btnTnsSup = nullptr, *btnTnsSlip = nullptr, *btnPrt = nullptr,
+                *btnPrt1 = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
+                *btnViwCupr = nullptr, *btnViwio = nullptr, *btnRefresh = nullptr,
+                *btnClose = nullptr, *btnDetail = nullptr;
+    // customer pane
+    QWidget *plDetail = nullptr;
+    QLineEdit *edtCno = nullptr, *edtCtel = nullptr, *edtCfax = nullptr, *edtChp = nullptr;
+    QPushButton *AdvGlowButton2 = nullptr;
+    QLineEdit *edtKumk1 = nullptr, *edtKumk2 = nullptr, *edtKumk3 = nullptr, *edtKumk4 = nullptr;
+    QStatusBar *stsbSup = nullptr;
+
+    ClientDataSet cdstSite, cdstCust, cdstCSite, cdstSetcon, cdstDelicon;
+
+    QPushButton *btnMastInsert = nullptr;
+
+    void FormCreate() override;
+    // "전표추가": asks, refuses, draws the number and adds the statement.
+    InsertResult btnMastInsertClick() override;
+
+    // What the material picker gets for this statement.
+    ViwItemArgs pickerArgs() const;
+
+    // actions
+    void btnTnsItemClick();
+    void dgrdExcuteDblClick();
+    void btnDeleteClick();
+    void btnmodifyClick();
+    void btnTnsSupClick();
+    void btnReSendClick();
+    void btnPrtClick(bool halfPage);
+    void AdvGlowButton1Click();
+    void AdvGlowButton2Click();
+    void AdvGlowButton3Click();
+    void btnViwRSlipClick();
+    void btnViwCuprClick();
+    void btnViwioClick();
+    void tbtnCuprClick();
+    void btnTnsSlipClick();
+    void pStateShow();
+
+protected:
+    QString mastSql() const override;
+    QString detailSql() const override;
+    void openLookups() override;
+    void showHeader() override;
+    void applyLock(const SlipLock &lock) override;
+    bool hasHistory() override;
+    void afterHeaderReaction() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildUi();
+    QWidget *buildHeader();
+    QWidget *buildToolbar();
+    QWidget *buildCustomerPane();
+    void connectEvents();
+    bool detailBeforeDelete(ClientDataSet &ds);
+    bool detailBeforePost(ClientDataSet &ds);
+
+    SupKey currentKey() const;
+    QString currentState() const;
+    bool dayHasSlips() const;
+    void clearHeaderBoxes();
+    void showCustomer(const QString &code);
+    void refreshReceivables();
+    void showSiteName();
+    void showStatusLine();
+
+    void edtScodeChange(const QString &text);
+    void edtScodeExit();
+    void edtCustCodeChange(const QString &text);
+    void edtCustCodeExit();
+    void edtCCodeExit();
+    void scodeLookup();
+    void custLookup();
+    void siteLookup();
+    void manLookup();
+    void setconLookup();
+    void deliconLookup();
+    bool termsLookup(const QString &sql, const QString &caption, const QString &prefix,
+                     const QString &headerColumn, const QString &nameBox);
+    void afterNewBoxes();
+    QString expectedNumber(const QString &scode) const;
+    void editToMast(const QString &field, const QString &editName);
+    void postTerms();
+    void subWindowActivated(QMdiSubWindow *sub);
+
+    void openPicker();
+    bool sendChecks();
+    bool refusedAsConfirmed();
+    bool orderOnlyBuilder() const;
+    void openMissing(const QString &formName, const QString &caption);
+    void setOrderView(bool on);
+
+    bool m_deletingSlip = false;   // "전표삭제" is deleting every line
+    bool m_orderView = false;
+    bool m_active = false;          // the frame's active child window is this one
+    bool m_watchingArea = false;
+};
+
+} // namespace korvo

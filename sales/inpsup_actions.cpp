@@ -1,0 +1,422 @@
+// The statement window's actions beyond entry: state display, modify and send again, sending,
+// prints, the text message, delivery against order, the companion views and the hand-overs.
+#include "sales/inpsup.h"
+
+#include "app/appcontext.h"
+#include "app/formhost.h"
+#include "app/inpsms.h"
+#include "app/printchoice.h"
+#include "app/reportrun.h"
+#include "platform/data/connection.h"
+#include "app/commproc.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/stringgrid.h"
+#include "sales/inpsup_data.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kConfirmedMessage =
+    u"거래처에서 이미 납품확인된 전표입니다.\r수정및 재전송을 하실수 없습니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
+const QString kNoCustomer = u"거래처부터 선택해 주십시오."_s;
+
+} // namespace
+
+// Whether a sent statement was opened for modification: its history rows decide.
+bool TfrmInpSup::hasHistory()
+{
+    if (!isSentState(currentState()) && !isConfirmedState(currentState()))
+        return false;
+    auto history = supHasHistory(host().SQLConnection(), currentKey());
+    if (!history)
+        showError(history.error().message);
+    return history.valueOr(false);
+}
+
+void TfrmInpSup::applyLock(const SlipLock &l)
+{
+    btnMastInsert->setEnabled(l.insert);
+    pnlHeader->setEnabled(l.header);
+    for (QWidget *w : std::initializer_list<QWidget *>{edtMan, edtCman, edtPlace, edtSetcon,
+                                                       edtDelicon, dmemRefer, btnManHelp,
+                                                       btnSetconHelp, btnDeliconHelp})
+        w->setEnabled(l.headerBoxes);
+    pnlTotal->setEnabled(l.totals);
+    for (QPushButton *b : {btnDelete, tbtnCupr, btnTnsSup, btnTnsItem})
+        b->setEnabled(l.actions);
+    // The tax-invoice transfer is open in every state; only the view-only right closes it.
+    btnTnsSlip->setEnabled(!viewOnly());
+    dgrdExcute->setReadOnly(!l.gridEditable);
+    dgrdExcute->setAppendOnArrowDown(l.gridAppend);
+    btnmodify->setVisible(l.modifyVisible);
+    btnReSend->setEnabled(l.resendEnabled);
+}
+
+// The state display: labels, "재전송" and "발주대비 납품조회".
+void TfrmInpSup::pStateShow()
+{
+    const SupStateDisplay d = supStateDisplay(
+        lock(), currentState(),
+        dayHasSlips() ? cdstMast.fieldByName(u"smrefer"_s).asString() : QString(), dayHasSlips());
+    btnReSend->setVisible(d.resendVisible);
+    AdvGlowButton3->setVisible(d.orderViewVisible);
+    laSupchk->setText(d.laSupchk);
+    lblSup->setText(QString(d.lblSup).replace(u'\r', u'\n'));
+}
+
+bool TfrmInpSup::refusedAsConfirmed()
+{
+    auto confirmed = fConfirmed(host().SQLConnection(), currentKey());
+    if (!confirmed) {
+        showError(confirmed.error().message);
+        return true;
+    }
+    if (confirmed.value()) {
+        showMessage(kConfirmedMessage);
+        return true;
+    }
+    return false;
+}
+
+void TfrmInpSup::btnmodifyClick()
+{
+    if (!dayHasSlips() || refusedAsConfirmed())
+        return;
+    if (cdstDetail.isEmpty())
+        return;
+    if (fMsgBox(u"발송된 전표를 수정하시겠습니까? \r 거래처 전송된 전표이므로 수정작업후 업체와 전송사항을 협의하십시오. "_s,
+                u"수정확인"_s, MB_YESNO | MB_ICONQUESTION)
+        != IDYES)
+        return;
+    // The grid opens only once the history holds the statement as it was sent.
+    if (auto r = supWriteHistory(host().SQLConnection(), currentKey(), context().signIn.gsUserId);
+        !r) {
+        showError(r.error().message);
+        return;
+    }
+    edtNoExit();   // the reaction reads the history and opens the lines
+}
+
+bool TfrmInpSup::orderOnlyBuilder() const
+{
+    return isOrderOnlyBuilder(edtCno->text(), orderOnlyBuilderCno());
+}
+
+bool TfrmInpSup::sendChecks()
+{
+    if (orderOnlyBuilder() && cdstMast.fieldByName(u"basecode"_s).asString().trimmed().isEmpty()) {
+        showMessage(u" 솔마루건설는 발주서를 통해 작성된 거래명세서만 납품발송 할 수 있습니다."_s);
+        return false;
+    }
+    if (!cdstMast.isActive() || !cdstDetail.isActive() || edtNo->text().trimmed().isEmpty()
+        || cdstDetail.isEmpty()) {
+        showMessage(u"발송할 전표가 선택되지 않았습니다"_s);
+        return false;
+    }
+    return leaveAllowed();
+}
+
+void TfrmInpSup::btnTnsSupClick()
+{
+    if (sendChecks())
+        openMissing(u"frmInpSupChk"_s, u"납품발송"_s);
+}
+
+void TfrmInpSup::btnReSendClick()
+{
+    if (refusedAsConfirmed())
+        return;
+    if (sendChecks())
+        openMissing(u"frmInpSupChkRe"_s, u"재전송"_s);
+}
+
+// Windows of later steps open by name; one that is not there yet is named in a message.
+void TfrmInpSup::openMissing(const QString &formName, const QString &caption)
+{
+    if (QWidget *w = host().createForm(formName, this)) {
+        if (auto *dialog = qobject_cast<QDialog *>(w)) {
+            dialog->exec();
+            delete dialog;
+        } else {
+            host().openForm(formName, caption);
+        }
+        return;
+    }
+    showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
+}
+
+void TfrmInpSup::btnPrtClick(bool halfPage)
+{
+    const bool open = cdstMast.isActive() && cdstDetail.isActive() && dayHasSlips();
+    if (auto refusal = printRefusal(open, open ? cdstDetail.recordCount() : 0, halfPage)) {
+        showMessage(*refusal);
+        return;
+    }
+    if (!leaveAllowed())
+        return;
+    const QString basecode = cdstMast.fieldByName(u"basecode"_s).asString().trimmed();
+    if (!fHlpPrt(context(), u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s,
+                 u"비고에 현장명을 출력하시겠습니까?"_s, basecode.isEmpty() ? u"0"_s : u"1"_s,
+                 halfPage ? u"0"_s : u"1"_s, this))
+        return;
+    HandOver &h = context().handOver;
+    if (h.gsPrtOption == u"0"_s || h.gsPrtOption == u"1"_s) {
+        h.gsPrtSiteName = edtCName->text();
+    } else {
+        h.gsPrtSiteName.clear();
+        h.gsPrtOption = QString::number(h.gsPrtOption.toInt() - 2);
+    }
+    h.gsPrtScode = edtScode->text();
+    h.gsPrtSname = edtSname->text();
+    h.gsPrtCcode = edtCustCode->text();
+    h.gsPrtCname = edtCustName->text();
+    h.gsPrtSiteCode = edtCCode->text();
+    h.gsPrtDateNo = dayText() + edtNo->text();
+    h.gsPrtCaller = u"1"_s;
+    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
+    const QString code = halfPage ? u"Q201010"_s : u"Q201000"_s;
+    pReportRun(context(), u"거래명세서"_s, code, u"qrpt"_s + code, u"qbndPHead"_s, u"qbndPFoot"_s,
+               this, 0);
+}
+
+void TfrmInpSup::AdvGlowButton1Click()
+{
+    const bool open = cdstMast.isActive() && cdstDetail.isActive() && dayHasSlips();
+    if (auto refusal = printRefusal(open, open ? cdstDetail.recordCount() : 0, false)) {
+        showMessage(*refusal);
+        return;
+    }
+    if (fMsgBox(u"납품전표를 출력하시겠습니까??"_s, u"납품전표출력"_s, MB_YESNO) != IDYES)
+        return;
+    if (!leaveAllowed())
+        return;
+    HandOver &h = context().handOver;
+    h.gsPrtKind = u"12"_s;
+    h.gsPrtScode = edtScode->text();
+    h.gsPrtSname = edtSname->text();
+    h.gsPrtCcode = edtCustCode->text();
+    h.gsPrtCname = edtCustName->text();
+    h.gsPrtSiteCode = edtCCode->text();
+    h.gsPrtSiteName = edtCName->text();
+    h.gsPrtDateNo = dayText() + edtNo->text();
+    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
+    openMissing(u"frmQ307003"_s, u"납품전표"_s);
+}
+
+void TfrmInpSup::AdvGlowButton2Click()
+{
+    if (edtCustCode->text().trimmed().isEmpty()) {
+        showMessage(kNoCustomer);
+        return;
+    }
+    if (edtChp->text().trimmed().isEmpty()) {
+        showMessage(u"거래처 담당 핸드폰번호를 확인하십시오."_s);
+        return;
+    }
+    if (!leaveAllowed())
+        return;
+    TfrmInpSms sms(context().signIn, this);
+    const auto parts = splitMobile(edtChp->text());
+    sms.AdvEdit1->setText(parts[0]);
+    sms.AdvEdit2->setText(parts[1]);
+    sms.AdvEdit3->setText(parts[2]);
+    sms.AdvEdit7->setText(dayHasSlips() ? cdstMast.fieldByName(u"cname"_s).asString()
+                                        : edtCustName->text());
+    sms.exec();
+}
+
+void TfrmInpSup::refreshReceivables()
+{
+    for (QLineEdit *box : {edtKumk1, edtKumk2, edtKumk3, edtKumk4})
+        box->clear();
+    const QString code = edtCustCode->text().trimmed();
+    if (code.isEmpty() || edtCustName->text().isEmpty())
+        return;
+    const QString month = QString::number(spedYY->value())
+        + QString::number(spedMM->value()).rightJustified(2, u'0');
+    auto r = supReceivables(host().SQLConnection(), context().signIn.gsMemberId, code, month);
+    if (!r) {
+        showError(r.error().message);
+        return;
+    }
+    edtKumk1->setText(receivableText(r->kumk1));
+    edtKumk2->setText(receivableText(r->kumk2));
+    edtKumk3->setText(receivableText(r->kumk3));
+    edtKumk4->setText(receivableText(r->kumk4));
+}
+
+void TfrmInpSup::setOrderView(bool on)
+{
+    m_orderView = on;
+    dbgOrdSup->setVisible(on);
+    dgrdExcute->setVisible(!on);
+    pnlTotal->setVisible(!on);
+    for (QWidget *w : std::initializer_list<QWidget *>{btnmodify, btnReSend, btnMastInsert,
+                                                       edtScode, edtCustCode, edtCCode, edtNo,
+                                                       spedYY, spedMM, spedDD, DBAdvGrid3})
+        w->setEnabled(!on);
+    for (QPushButton *b : pnlToolbar->findChildren<QPushButton *>())
+        if (b != btnClose)
+            b->setEnabled(!on);
+    AdvGlowButton3->setText(on ? u"발주대비 납품조회 닫기"_s : u"발주대비 납품조회"_s);
+    if (!on) {
+        dbgOrdSup->clearRows();
+        applyLock(lock());   // gives the buttons back as the statement allows
+        pStateShow();
+    }
+}
+
+void TfrmInpSup::AdvGlowButton3Click()
+{
+    if (m_orderView) {
+        setOrderView(false);
+        return;
+    }
+    if (!dayHasSlips())
+        return;
+    const SupOrigin origin{cdstMast.fieldByName(u"basecode"_s).asString(),
+                           cdstMast.fieldByName(u"smscode"_s).asString(),
+                           cdstMast.fieldByName(u"smmid"_s).asString()};
+    auto view = supOrdSupView(host().SQLConnection(), currentKey(), origin);
+    if (!view) {
+        showError(view.error().message);
+        return;
+    }
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString amount = u"###,###,###,##0"_s;
+    QList<GridColumn> columns{GridColumn(u"sdseq"_s, u"순서"_s, 30, Qt::AlignCenter),
+                              GridColumn(u"stname"_s, u"품명"_s, 144),
+                              GridColumn(u"stsize"_s, u"규격"_s, 106),
+                              GridColumn(u"stunit"_s, u"단위"_s, 30),
+                              GridColumn(u"icode"_s, u"비목"_s, 37),
+                              GridColumn(u"odqty"_s, u"발주수량"_s, 54, right, amount)};
+    columns.last().color = QColor(Qt::yellow);
+    for (int n = 0; n < view->slips.size(); ++n) {
+        const QString slip = view->slips[n];
+        columns << GridColumn(u"qty"_s + QString::number(n),
+                              slip.mid(4, 2) + u"."_s + slip.mid(6, 2) + u"["_s + slip.mid(8) + u"]"_s,
+                              70, right, amount)
+                << GridColumn(u"upr"_s + QString::number(n), u"단가"_s, 60, right, amount);
+    }
+    columns << GridColumn(u"janqty"_s, u"잔여수량"_s, 70, right, amount);
+    columns.last().color = QColor(Qt::yellow);
+    for (GridColumn &c : columns)
+        c.readOnly = true;
+    dbgOrdSup->setColumns(columns);
+    dbgOrdSup->clearRows();
+    const QueryResult &rows = view->rows;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        for (int c = 0; c < columns.size(); ++c)
+            dbgOrdSup->setCell(c, r, rows.text(r, rows.columnIndex(columns[c].field)));
+    setOrderView(true);
+}
+
+void TfrmInpSup::btnViwRSlipClick()
+{
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty()) {
+        showMessage(u"해당 자재를 선택하신 후 작업하십시오."_s);
+        return;
+    }
+    HandOver &h = context().handOver;
+    h.giSlipKind = 12;
+    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
+    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
+    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
+    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    h.gsRelScode = edtScode->text();
+    h.gsRelCcode = edtCustCode->text();
+    h.gsRelDate = dayText();
+    h.gsRelNo = edtNo->text();
+    openMissing(u"frmViwRslip"_s, u"관련전표"_s);
+}
+
+void TfrmInpSup::btnViwCuprClick()
+{
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty()) {
+        showMessage(u"해당 자재를 선택하신 후에 작업하십시오. "_s);
+        return;
+    }
+    HandOver &h = context().handOver;
+    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
+    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
+    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    h.gsRelScode = edtScode->text();
+    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
+    h.gsRelUprKind = u"2"_s;
+    openMissing(u"frmViwCupr"_s, u"단가조회"_s);
+}
+
+void TfrmInpSup::btnViwioClick()
+{
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty()) {
+        showMessage(u"해당 자재를 선택하신 후에 작업하십시오."_s);
+        return;
+    }
+    HandOver &h = context().handOver;
+    h.gsRelScode = edtScode->text();
+    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
+    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
+    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
+    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    openMissing(u"frmViwIo"_s, u"수불조회"_s);
+}
+
+void TfrmInpSup::tbtnCuprClick()
+{
+    if (currentState() == u"4"_s
+        && fMsgBox(u"거래처에 메일로 발송된 거래명세서전표입니다. 단가적용을 하시겠습니까?"_s,
+                   u"단가적용"_s, MB_YESNO)
+            != IDYES)
+        return;
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty()) {
+        showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
+        return;
+    }
+    HandOver &h = context().handOver;
+    h.giSlipKind = 12;
+    h.gsRelScode = edtScode->text();
+    h.gsRelCcode = edtCustCode->text();
+    h.gsRelDate = dayText();
+    h.gsRelNo = edtNo->text();
+    h.gsRelUprKind = lblUprchk->text();
+    openMissing(u"frmViwUpr"_s, u"단가적용"_s);
+}
+
+void TfrmInpSup::btnTnsSlipClick()
+{
+    if (edtCustCode->text().trimmed().isEmpty()) {
+        showMessage(kNoCustomer);
+        return;
+    }
+    if (!leaveAllowed())
+        return;
+    HandOver &h = context().handOver;
+    h.gsTnsScode = edtScode->text().trimmed();
+    h.gsTnsDate = dayText();
+    h.gsTnsNo = edtNo->text().trimmed();
+    h.gsTnsCcode = edtCustCode->text().trimmed();
+    h.gsPrtSiteCode = edtCustName->text().trimmed();
+    h.gsTnsMan = edtMan->text().trimmed();
+    h.gsTnsSetcon = edtSetcon->text().trimmed();
+    h.gsTnsDelicon = edtDelicon->text().trimmed();
+    h.gsTnsCman = edtCman->text().trimmed();
+    h.gsTnsRefer = dmemRefer->toPlainText().trimmed();
+    h.gsTnsFmid = dayHasSlips() ? cdstMast.fieldByName(u"smmid"_s).asString().trimmed() : QString();
+    h.gsTnsSiteCode =
+        dayHasSlips() ? cdstMast.fieldByName(u"smscode"_s).asString().trimmed() : QString();
+    h.giSlipKind = 12;
+    openMissing(u"frmTnsTax"_s, u"세금계산서전송"_s);
+}
+
+} // namespace korvo

@@ -1,0 +1,199 @@
+// The statement window's lines: the picker, amounts, remarks, deleting a line and the statement.
+#include "sales/inpsup.h"
+
+#include "app/appcontext.h"
+#include "app/formhost.h"
+#include "app/entryplumbing.h"
+#include "app/sliplink.h"
+#include "app/transfer.h"
+#include "app/commproc.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/ribbon.h"
+#include "sales/inpsup_data.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kMailedAdd = u"거래처에 메일로 발송된 전표입니다. 자재를 추가하시겠습니까?"_s;
+
+} // namespace
+
+void TfrmInpSup::dgrdExcuteDblClick()
+{
+    if (!btnTnsSup->isEnabled() || !btnMastInsert->isEnabled() || !cdstMast.isActive())
+        return;
+    if (currentState() == u"4"_s && fMsgBox(kMailedAdd, u"자재추가"_s, MB_YESNO) != IDYES)
+        return;
+    openPicker();
+}
+
+void TfrmInpSup::btnTnsItemClick()
+{
+    if (currentState() == u"4"_s && fMsgBox(kMailedAdd, u"자재추가"_s, MB_YESNO) != IDYES)
+        return;
+    if (orderOnlyBuilder() && !cdstMast.fieldByName(u"basecode"_s).asString().trimmed().isEmpty()) {
+        showMessage(u" 솔마루건설에서 발주서를 통해 작성된 거래명세서는 item을 추가할 수 없습니다."_s);
+        return;
+    }
+    if (edtCustCode->text().trimmed().isEmpty()) {
+        showMessage(u"거래처부터 선택해 주십시오."_s);
+        return;
+    }
+    dgrdExcuteDblClick();
+}
+
+void TfrmInpSup::openPicker()
+{
+    if (leaveAllowed())
+        pViwItem(context(), host(), pickerArgs());
+}
+
+ViwItemArgs TfrmInpSup::pickerArgs() const
+{
+    const SlipKind &k = kind();
+    ViwItemArgs args;
+    args.primaryIndex = k.lineFullKey().join(u';');
+    args.keyFields = k.lineKey.join(u';');
+    args.rangeFields = args.keyFields + u";"_s + k.material + u";"_s + k.costItem;
+    args.keyValues = {context().signIn.gsMemberId, edtScode->text().trimmed(), dayText(),
+                      edtNo->text().trimmed()};
+    args.warehouse = edtScode->text().trimmed();
+    auto &lines = const_cast<ClientDataSet &>(cdstDetail);
+    args.initialOrder = lines.isActive() && !lines.isEmpty()
+        ? lines.fieldByName(k.displayOrder).asInteger()
+        : 0;
+    args.seqField = k.displayOrder;
+    args.itemField = k.material;
+    args.qtyField = k.quantity;
+    args.uprField = k.price;
+    args.kumkField = k.amount;
+    args.icodeField = k.costItem;
+    args.snoField = k.lineNo;
+    args.target = const_cast<ClientDataSet *>(&cdstDetail);
+    // The picker shows the customer's own price column first.
+    const QString uprchk = lblUprchk->text().trimmed();
+    args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
+    return args;
+}
+
+bool TfrmInpSup::detailBeforeDelete(ClientDataSet &ds)
+{
+    if (!btnTnsSup->isEnabled() || !btnTnsSlip->isEnabled())
+        return false;
+    if (!m_deletingSlip) {
+        const DeleteStep step = lineDeleteStep(currentState(),
+                                               cdstMast.fieldByName(u"basecode"_s).asString(),
+                                               orderOnlyBuilder());
+        if (step.kind == DeleteStep::Refuse) {
+            showMessage(step.text);
+            return false;
+        }
+        if (fMsgBox(step.text, step.caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            if (!step.cancelMessage.isEmpty())
+                showMessage(step.cancelMessage);
+            return false;
+        }
+        if (ds.fieldByName(u"sdchk"_s).asString() == u"1"_s
+            && fMsgBox(carriedLineQuestion(true), u"삭제"_s, MB_YESNO | MB_ICONWARNING) != IDYES)
+            return false;
+    }
+    // The links that made this line from an estimate line go with it.
+    SlipLineRef line;
+    line.scode = ds.fieldByName(u"supmast_site_scode"_s).asString();
+    line.date = ds.fieldByName(u"supmast_smdate"_s).asString();
+    line.no = ds.fieldByName(u"supmast_smno"_s).asString();
+    line.stcode = ds.fieldByName(u"stitem_stcode"_s).asString();
+    line.sno = ds.fieldByName(u"sdsno"_s).asString();
+    if (auto r = deleteLineLinks(host().SQLConnection(), context().signIn.gsMemberId, 12, line,
+                                 true, false);
+        !r) {
+        showError(r.error().message);
+        return false;
+    }
+    return true;
+}
+
+// A line already carried into a tax invoice is repriced only after a question that says so.
+bool TfrmInpSup::detailBeforePost(ClientDataSet &ds)
+{
+    if (ds.state() != ClientDataSet::State::Edit
+        || ds.fieldByName(u"sdchk"_s).asString() != u"1"_s)
+        return true;
+    return fMsgBox(carriedLineQuestion(false), u"단가변경"_s, MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+void TfrmInpSup::btnDeleteClick()
+{
+    if (!btnTnsSup->isEnabled())
+        return;
+    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
+        showMessage(u"삭제할 전표가 선택되지 않았습니다"_s);
+        return;
+    }
+    if (!leaveAllowed())
+        return;
+    const DeleteStep step = slipDeleteStep(currentState(),
+                                           cdstMast.fieldByName(u"basecode"_s).asString());
+    if (fMsgBox(step.text, step.caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (!step.cancelMessage.isEmpty())
+            showMessage(step.cancelMessage);
+        return;
+    }
+    bool carried = false;
+    for (int row = 0; row < cdstDetail.recordCount(); ++row)
+        carried = carried
+            || cdstDetail.textAt(row, cdstDetail.fieldIndex(u"sdchk"_s)) == u"1"_s;
+    if (carried && fMsgBox(carriedLineQuestion(true), u"전표삭제"_s, MB_YESNO | MB_ICONWARNING)
+                       != IDYES)
+        return;
+    const SupKey key = currentKey();
+    const SupOrigin origin{cdstMast.fieldByName(u"basecode"_s).asString(),
+                           cdstMast.fieldByName(u"smscode"_s).asString(),
+                           cdstMast.fieldByName(u"smmid"_s).asString()};
+    // Every line goes first (each one applied, its links cleared), then the side rows and
+    // the header; a refusal stops the delete with what was not removed shown.
+    ProgressBar *bar = host().prsbWork();
+    if (bar) {
+        bar->setMaximum(cdstDetail.recordCount());
+        bar->setPosition(0);
+    }
+    m_deletingSlip = true;
+    cdstDetail.disableControls();
+    int done = 0;
+    cdstDetail.first();
+    while (!cdstDetail.isEmpty() && cdstDetail.changeCount() == 0) {
+        if (auto r = cdstDetail.deleteRecord(); !r)
+            break;
+        if (bar)
+            bar->setPosition(++done);
+    }
+    cdstDetail.enableControls();
+    m_deletingSlip = false;
+    if (bar)
+        bar->setPosition(0);
+    if (!cdstDetail.isEmpty() || cdstDetail.changeCount() > 0)
+        return;
+    if (auto r = supDeleteSideRows(host().SQLConnection(), key, origin); !r) {
+        showError(r.error().message);
+        return;
+    }
+    if (auto r = cdstMast.deleteRecord(); !r) {
+        showError(r.error().message);
+        return;
+    }
+    if (cdstMast.changeCount() > 0)
+        return;
+    pMastOpen();
+}
+
+} // namespace korvo

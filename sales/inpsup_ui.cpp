@@ -1,0 +1,325 @@
+// The statement window's widgets and layout.
+#include "sales/inpsup.h"
+
+#include "app/commproc.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/named.h"
+#include "platform/ui/stringgrid.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
+{
+    auto *box = makeNamed<QLineEdit>(parent, name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QPushButton *helpButton(QWidget *parent, const QString &name)
+{
+    auto *b = makeNamed<QPushButton>(parent, name, u"..."_s);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    b->setFixedWidth(24);
+    return b;
+}
+
+QLineEdit *totalBox(QWidget *parent, const QString &name)
+{
+    auto *box = readOnlyBox(parent, name);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return box;
+}
+
+} // namespace
+
+void TfrmInpSup::buildUi()
+{
+    setWindowTitle(u"거래명세서(납품전표) "_s);
+
+    DBAdvGrid3 = makeNamed<DataGrid>(this, u"DBAdvGrid3"_s);
+    setupListGrid(DBAdvGrid3,
+                  {GridColumn(u"sname"_s, u"창고명"_s, 90), GridColumn(u"cname"_s, u"거래처명"_s, 110),
+                   GridColumn(u"smno"_s, u"전표번호"_s, 60, Qt::AlignCenter)},
+                  &cdstMast, ListSelection::Single);
+    rbMastSort1 = makeNamed<QRadioButton>(this, u"rbMastSort1"_s, u"거래처순"_s);
+    rbMastSort2 = makeNamed<QRadioButton>(this, u"rbMastSort2"_s, u"전표번호순"_s);
+    rbMastSort2->setChecked(true);
+
+    dgrdExcute = makeNamed<DataGrid>(this, u"dgrdExcute"_s);
+    dgrdExcute->setToolTip(u"순서는 자동으로 부여됩니다."_s);
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    QList<GridColumn> lines{
+        GridColumn(u"dseq"_s, u"순서"_s, 36, Qt::AlignCenter),
+        GridColumn(u"stname"_s, u"품  명"_s, 170),
+        GridColumn(u"stsize"_s, u"규  격"_s, 110),
+        GridColumn(u"stunit"_s, u"단위"_s, 40, Qt::AlignCenter),
+        GridColumn(u"sdicode"_s, u"비목"_s, 40, Qt::AlignCenter),
+        GridColumn(u"sdqty"_s, u"납품수량"_s, 70, right, u"###,###,###,###"_s),
+        GridColumn(u"sdupr"_s, u"납품단가"_s, 80, right, u"###,###,###,##0"_s),
+        GridColumn(u"sdkumk"_s, u"납품금액"_s, 90, right, u"###,###,###,##0"_s),
+        GridColumn(u"sdremark"_s, u"비  고"_s, 120),
+        GridColumn(u"sdbrand"_s, u"메이커"_s, 90),
+        GridColumn(u"sdchk"_s, u"sdchk"_s, 10),
+    };
+    for (GridColumn &c : lines) {
+        const bool editable = c.field == u"sdqty"_s || c.field == u"sdupr"_s
+            || c.field == u"sdremark"_s || c.field == u"sdbrand"_s;
+        c.readOnly = !editable;
+        c.hidden = c.field == u"sdchk"_s;
+    }
+    dgrdExcute->setColumns(lines);
+    dgrdExcute->setDataSet(&cdstDetail);
+    // A line already carried into a tax invoice is drawn yellow with black text.
+    const int chk = cdstDetail.fieldIndex(u"sdchk"_s);
+    Q_UNUSED(chk)
+    dgrdExcute->setRowColor([this](int row) {
+        const int f = cdstDetail.fieldIndex(u"sdchk"_s);
+        if (f >= 0 && cdstDetail.textAt(row, f) == u"1"_s)
+            return RowColor{QColor(Qt::yellow), QColor(Qt::black)};
+        return RowColor{};
+    });
+    dbgOrdSup = makeNamed<StringGrid>(this, u"dbgOrdSup"_s);
+    dbgOrdSup->hide();
+    dbgOrdSup->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rbSort1 = makeNamed<QRadioButton>(this, u"rbSort1"_s, u"입력순"_s);
+    rbSort2 = makeNamed<QRadioButton>(this, u"rbSort2"_s, u"품명순"_s);
+    rbSort1->setChecked(true);
+
+    pnlTotal = makeNamed<QWidget>(this, u"pnlTotal"_s);
+    edtKumk = totalBox(pnlTotal, u"edtKumk"_s);
+    edtVat = totalBox(pnlTotal, u"edtVat"_s);
+    edtTkumk = totalBox(pnlTotal, u"edtTkumk"_s);
+    auto *totals = new QHBoxLayout(pnlTotal);
+    totals->setContentsMargins(0, 0, 0, 0);
+    totals->addWidget(rbSort1);
+    totals->addWidget(rbSort2);
+    totals->addStretch();
+    for (auto [caption, box] : {std::pair{u"공급가액"_s, edtKumk}, std::pair{u"세    액"_s, edtVat},
+                                std::pair{u"합계금액"_s, edtTkumk}}) {
+        totals->addWidget(new QLabel(caption, pnlTotal));
+        totals->addWidget(box);
+    }
+
+    stsbSup = makeNamed<QStatusBar>(this, u"stsbSup"_s);
+    stsbSup->setSizeGripEnabled(false);
+
+    auto *left = new QVBoxLayout;
+    auto *sorts = new QHBoxLayout;
+    sorts->addWidget(rbMastSort1);
+    sorts->addWidget(rbMastSort2);
+    left->addLayout(sorts);
+    left->addWidget(DBAdvGrid3, 1);
+    left->addWidget(buildCustomerPane());
+
+    // The day chooser stays usable whatever the statement allows.
+    auto *day = new QHBoxLayout;
+    day->addWidget(new QLabel(u"납품일자"_s, this));
+    day->addWidget(spedYY);
+    day->addWidget(spedMM);
+    day->addWidget(spedDD);
+    day->addWidget(makeNamed<QLabel>(this, u"lblNoDateChange"_s, u"(납품일자 변경 불가!!)"_s));
+    day->addStretch();
+    auto *work = new QVBoxLayout;
+    work->addLayout(day);
+    work->addWidget(buildHeader());
+    work->addWidget(dgrdExcute, 1);
+    work->addWidget(dbgOrdSup, 1);
+    work->addWidget(pnlTotal);
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 0);
+    body->addLayout(work, 1);
+    DBAdvGrid3->setFixedWidth(290);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 0);
+    main->addWidget(buildToolbar());
+    main->addLayout(body, 1);
+    main->addWidget(stsbSup);
+}
+
+QWidget *TfrmInpSup::buildHeader()
+{
+    pnlHeader = makeNamed<QWidget>(this, u"pnlHeader"_s);
+    QWidget *p = pnlHeader;
+    edtScode = makeNamed<QLineEdit>(p, u"edtScode"_s);
+    edtScode->setMaxLength(10);
+    edtSname = readOnlyBox(p, u"edtSname"_s);
+    edtCustCode = makeNamed<QLineEdit>(p, u"edtCustCode"_s);
+    edtCustCode->setMaxLength(4);
+    edtCustName = readOnlyBox(p, u"edtCustName"_s);
+    edtCCode = makeNamed<QLineEdit>(p, u"edtCCode"_s);
+    edtCCode->setReadOnly(true);
+    edtCName = readOnlyBox(p, u"edtCName"_s);
+    edtNo = readOnlyBox(p, u"edtNo"_s);
+    edtNo->setPlaceholderText(u"전표추가를 누르면 자동생성됩니다."_s);
+    edtMan = makeNamed<QLineEdit>(p, u"edtMan"_s);
+    edtMan->setMaxLength(20);
+    edtCman = makeNamed<QLineEdit>(p, u"edtCman"_s);
+    edtCman->setMaxLength(20);
+    edtPlace = makeNamed<QLineEdit>(p, u"edtPlace"_s);
+    edtPlace->setMaxLength(40);
+    edtSetcon = makeNamed<DBEdit>(p, u"edtSetcon"_s);
+    edtSetcon->setReadOnly(true);
+    edtSetName = readOnlyBox(p, u"edtSetName"_s);
+    edtDelicon = makeNamed<DBEdit>(p, u"edtDelicon"_s);
+    edtDelicon->setReadOnly(true);
+    edtDeliname = readOnlyBox(p, u"edtDeliname"_s);
+    edtOrdDay = readOnlyBox(p, u"edtOrdDay"_s);
+    dmemRefer = makeNamed<DBMemo>(p, u"dmemRefer"_s);
+    dmemRefer->setFixedHeight(44);
+    laSupchk = makeNamed<QLabel>(p, u"laSupchk"_s);
+    laSupchk->setStyleSheet(u"color: green; font-weight: bold;"_s);
+    lblSup = makeNamed<QLabel>(p, u"lblSup"_s);
+    lblSup->setStyleSheet(u"color: red;"_s);
+    lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
+    lblUprchk->hide();
+    btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);
+    btnCustHelp = helpButton(p, u"btnCustHelp"_s);
+    btnCSiteHelp = helpButton(p, u"btnCSiteHelp"_s);
+    btnManHelp = helpButton(p, u"btnManHelp"_s);
+    btnSetconHelp = helpButton(p, u"btnSetconHelp"_s);
+    btnDeliconHelp = helpButton(p, u"btnDeliconHelp"_s);
+
+    advpnlReSend = makeNamed<QWidget>(p, u"advpnlReSend"_s);
+    btnmodify = makeNamed<QPushButton>(advpnlReSend, u"btnmodify"_s, u"수정"_s);
+    btnReSend = makeNamed<QPushButton>(advpnlReSend, u"btnReSend"_s, u"재전송"_s);
+    AdvGlowButton3 = makeNamed<QPushButton>(advpnlReSend, u"AdvGlowButton3"_s, u"발주대비 납품조회"_s);
+    auto *resend = new QHBoxLayout(advpnlReSend);
+    resend->setContentsMargins(0, 0, 0, 0);
+    resend->addWidget(btnmodify);
+    resend->addWidget(btnReSend);
+    resend->addWidget(AdvGlowButton3);
+    resend->addStretch();
+
+    auto *g = new QGridLayout(p);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(2);
+    auto pair = [g, p](int row, int col, const QString &caption, QWidget *code, QWidget *help,
+                       QWidget *name) {
+        g->addWidget(new QLabel(caption, p), row, col);
+        auto *box = new QHBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(code, 1);
+        if (help)
+            box->addWidget(help);
+        if (name)
+            box->addWidget(name, 2);
+        g->addLayout(box, row, col + 1);
+    };
+    pair(0, 0, u"전표번호"_s, edtNo, nullptr, nullptr);
+    pair(1, 0, u"창고코드"_s, edtScode, btnScodeHelp, edtSname);
+    pair(1, 2, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
+    pair(2, 0, u"거래처코드"_s, edtCustCode, btnCustHelp, edtCustName);
+    pair(2, 2, u"업체담당자"_s, edtCman, nullptr, nullptr);
+    pair(3, 0, u"거래처현장"_s, edtCCode, btnCSiteHelp, edtCName);
+    pair(3, 2, u"납품장소"_s, edtPlace, nullptr, nullptr);
+    pair(4, 0, u"결재조건"_s, edtSetcon, btnSetconHelp, edtSetName);
+    pair(4, 2, u"인도조건"_s, edtDelicon, btnDeliconHelp, edtDeliname);
+    pair(5, 0, u"발주요청일"_s, edtOrdDay, nullptr, nullptr);
+    g->addWidget(laSupchk, 5, 2);
+    g->addWidget(lblSup, 5, 3);
+    g->addWidget(new QLabel(u"참고사항"_s, p), 6, 0);
+    g->addWidget(dmemRefer, 6, 1, 1, 3);
+    g->addWidget(advpnlReSend, 7, 0, 1, 4);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    return p;
+}
+
+QWidget *TfrmInpSup::buildToolbar()
+{
+    pnlToolbar = makeNamed<QWidget>(this, u"pnlToolbar"_s);
+    auto *bar = new QHBoxLayout(pnlToolbar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(2);
+    auto button = [this, bar](QPushButton *&b, const QString &name, const QString &caption) {
+        b = makeNamed<QPushButton>(pnlToolbar, name, caption);
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+    };
+    button(btnMastInsert, u"btnMastInsert"_s, u"전표추가"_s);
+    button(btnTnsItem, u"btnTnsItem"_s, u"자재추가"_s);
+    button(btnDelete, u"btnDelete"_s, u"전표삭제"_s);
+    button(tbtnCupr, u"tbtnCupr"_s, u"단가적용"_s);
+    button(btnTnsSup, u"btnTnsSup"_s, u"납품발송"_s);
+    button(btnTnsSlip, u"btnTnsSlip"_s, u"세금계산서전송"_s);
+    button(btnPrt, u"btnPrt"_s, u"거래명세서A4"_s);
+    button(btnPrt1, u"btnPrt1"_s, u"거래명세서½"_s);
+    btnPrt1->setToolTip(u"세부 자료가 10개 이하일 경우만 사용합니다."_s);
+    button(AdvGlowButton1, u"AdvGlowButton1"_s, u"전표"_s);
+    button(btnViwRSlip, u"btnViwRSlip"_s, u"관련전표"_s);
+    button(btnViwCupr, u"btnViwCupr"_s, u"단가조회"_s);
+    button(btnViwio, u"btnViwio"_s, u"수불조회"_s);
+    button(btnRefresh, u"btnRefresh"_s, u"새로고침"_s);
+    bar->addStretch();
+    button(btnClose, u"btnClose"_s, u"작업종료"_s);
+    return pnlToolbar;
+}
+
+QWidget *TfrmInpSup::buildCustomerPane()
+{
+    auto *holder = new QWidget(this);
+    auto *v = new QVBoxLayout(holder);
+    v->setContentsMargins(0, 0, 0, 0);
+    btnDetail = makeNamed<QPushButton>(holder, u"btnDetail"_s, u"닫기"_s);
+    btnDetail->setAutoDefault(false);
+    btnDetail->setFocusPolicy(Qt::NoFocus);
+    plDetail = makeNamed<QWidget>(holder, u"plDetail"_s);
+    auto *info = new QGroupBox(u"거래처정보"_s, plDetail);
+    edtCno = readOnlyBox(info, u"edtCno"_s);
+    edtCtel = readOnlyBox(info, u"edtCtel"_s);
+    edtCfax = readOnlyBox(info, u"edtCfax"_s);
+    edtChp = readOnlyBox(info, u"edtChp"_s);
+    AdvGlowButton2 = makeNamed<QPushButton>(info, u"AdvGlowButton2"_s, u"문자보내기"_s);
+    AdvGlowButton2->setToolTip(u"현재거래처 담당 핸드폰번호로 문자를 보낼 수 있습니다."_s);
+    AdvGlowButton2->setAutoDefault(false);
+    auto *gi = new QGridLayout(info);
+    int row = 0;
+    for (auto [caption, box] : {std::pair{u"사업자번호"_s, edtCno}, std::pair{u"전화번호"_s, edtCtel},
+                                std::pair{u"팩스번호"_s, edtCfax}, std::pair{u"핸드폰번호"_s, edtChp}}) {
+        gi->addWidget(new QLabel(caption, info), row, 0);
+        gi->addWidget(box, row++, 1);
+    }
+    gi->addWidget(AdvGlowButton2, row, 1);
+    auto *misu = new QGroupBox(u"미수금현황"_s, plDetail);
+    edtKumk1 = totalBox(misu, u"edtKumk1"_s);
+    edtKumk2 = totalBox(misu, u"edtKumk2"_s);
+    edtKumk3 = totalBox(misu, u"edtKumk3"_s);
+    edtKumk4 = totalBox(misu, u"edtKumk4"_s);
+    auto *gm = new QGridLayout(misu);
+    row = 0;
+    for (auto [caption, box] : {std::pair{u"전월미수금"_s, edtKumk1}, std::pair{u"당월매출액"_s, edtKumk2},
+                                std::pair{u"당월수금액"_s, edtKumk3}, std::pair{u"현미수금"_s, edtKumk4}}) {
+        gm->addWidget(new QLabel(caption, misu), row, 0);
+        gm->addWidget(box, row++, 1);
+    }
+    auto *pv = new QVBoxLayout(plDetail);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->addWidget(info);
+    pv->addWidget(misu);
+    v->addWidget(btnDetail);
+    v->addWidget(plDetail);
+    return holder;
+}
+
+} // namespace korvo

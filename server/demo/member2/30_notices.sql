@@ -1,0 +1,2 @@
+-- Demo network, member2: the notices between the demo members kept on this server.
+select korvo_demo.notices();

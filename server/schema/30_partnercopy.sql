@@ -1,0 +1,520 @@
+-- Copying a document into a partner's database on another server: one engine for every kind of
+-- document that is sent to a partner (statement, estimate, purchase order, request for quotation,
+-- tax invoice), driven by a description per kind.
+--
+-- The sender's server gathers the sender's rows (only its own document and the rows it refers
+-- to) into one JSON document and hands it, in one dblink call, to korvo_peer_copy_receive on the
+-- partner's server, which checks the address and writes everything in one transaction: the copy
+-- lands whole or not at all, and a repeated copy gives the same rows as one copy.
+-- Column lists come from the catalog of each side, so columns added to a table later are
+-- carried without touching this file; the description names only keys and special columns.
+-- Passwords, login keys and e-invoice account columns are never carried (korvo_copy_withheld).
+-- Loaded into every server; every statement is idempotent. Tables may come later in a fresh
+-- database, so function bodies are checked when they run.
+set check_function_bodies = false;
+
+-- Columns that partner documents need and that the slip tables may not have yet.
+alter table taxmast add column if not exists tmcchk char(1);
+alter table taxmast add column if not exists tmcmid varchar(10);
+comment on column taxmast.tmcchk is 'sending to the buying member: 3 new, 1 sent, 0 confirmed by the buyer';
+comment on column taxmast.tmcmid is 'member id of the buying member the invoice was sent to';
+
+-- One row per kind of document.
+create table if not exists korvo_copy_kind (
+    kind           text primary key,
+    head_table     text not null,
+    addressee      text not null,
+    state_col      text,
+    noprice_state  text
+);
+comment on column korvo_copy_kind.kind is 'statement, estimate, order, quotation, taxinvoice';
+comment on column korvo_copy_kind.addressee is
+    'source (see korvo_copy_source) of the member ids the document is addressed to';
+comment on column korvo_copy_kind.noprice_state is
+    'value of the header''s state_col in which the document is sent without its prices';
+
+-- The tables copied per kind, in the order they are written at the partner.
+--   action  upsert  update when present (every column but the key), else insert
+--           keep    insert when missing; an existing row is not changed
+--           head    the document's header: the earlier copy (its parts, then the header) is
+--                   deleted, then the header inserted
+--           part    rows that belong to the header (lines, recipients): inserted after it
+-- The rows taken are those whose match_cols equal the values of match_from (sources, see
+-- korvo_copy_source). key_cols find an existing row at the partner (null: the primary key);
+-- only_cols limit the columns copied (null: every column); price_cols are left blank when the
+-- document is sent without prices.
+create table if not exists korvo_copy_step (
+    kind        text not null references korvo_copy_kind on delete cascade,
+    seq         integer not null,
+    tbl         text not null,
+    action      text not null check (action in ('upsert', 'keep', 'head', 'part')),
+    match_cols  text[] not null,
+    match_from  text[] not null,
+    key_cols    text[],
+    only_cols   text[],
+    price_cols  text[],
+    primary key (kind, seq),
+    unique (kind, tbl),
+    check (cardinality(match_cols) = cardinality(match_from))
+);
+
+-- Columns never copied to a partner: the partner keeps blanks, an existing row keeps its own.
+create table if not exists korvo_copy_withheld (
+    tbl  text not null,
+    col  text not null,
+    primary key (tbl, col)
+);
+insert into korvo_copy_withheld(tbl, col) values
+    ('member', 'mpw'), ('member', 'mmspw'), ('member', 'mauthkey'),
+    ('enter', 'ehostid'), ('enter', 'ehostpw')
+on conflict do nothing;
+
+insert into korvo_copy_kind(kind, head_table, addressee, state_col, noprice_state) values
+    ('statement',  'supmast', 'head.smmid',       'smchk', '5'),
+    ('estimate',   'estmast', 'head.emfmid',      'emchk', '5'),
+    ('order',      'ordmast', 'head.ommid',       'omchk', '5'),
+    ('quotation',  'favmast', 'rows.assest.aetmid', null,  null),
+    ('taxinvoice', 'taxmast', 'head.tmcmid',      null,    null)
+on conflict (kind) do update
+    set head_table = excluded.head_table, addressee = excluded.addressee,
+        state_col = excluded.state_col, noprice_state = excluded.noprice_state;
+
+-- The description itself is rewritten whole on every load.
+delete from korvo_copy_step
+ where kind in ('statement', 'estimate', 'order', 'quotation', 'taxinvoice');
+insert into korvo_copy_step(kind, seq, tbl, action, match_cols, match_from, key_cols, only_cols,
+                            price_cols) values
+    -- transaction statement
+    ('statement', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
+    ('statement', 2, 'enter', 'upsert', '{member_mid,ecode}', '{sender,const.00}', '{member_mid}',
+     null, null),
+    ('statement', 3, 'site', 'upsert', '{member_mid,scode}', '{sender,head.site_scode}', null,
+     null, null),
+    ('statement', 4, 'customer', 'upsert', '{member_mid,ccode}', '{sender,head.smccode}', null,
+     '{member_mid,ccode,cgubn,cno,cname,cdate}', null),
+    ('statement', 5, 'supmast', 'head', '{site_member_mid,site_scode,smdate,smno}',
+     '{sender,key.1,key.2,key.3}', null, null, '{smkumk,smvat,smtkumk}'),
+    ('statement', 6, 'supdetail', 'part',
+     '{supmast_site_member_mid,supmast_site_scode,supmast_smdate,supmast_smno}',
+     '{sender,head.site_scode,head.smdate,head.smno}', null, null, '{sdupr,sdkumk}'),
+    ('statement', 7, 'item', 'keep', '{member_mid,icode}', '{sender,rows.supdetail.sdicode}',
+     null, null, null),
+    ('statement', 8, 'meitem', 'upsert', '{member_mid,stitem_stcode}',
+     '{sender,rows.supdetail.stitem_stcode}', null, null, null),
+    -- estimate
+    ('estimate', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
+    ('estimate', 2, 'enter', 'upsert', '{member_mid,ecode}', '{sender,const.00}', '{member_mid}',
+     null, null),
+    ('estimate', 3, 'customer', 'upsert', '{member_mid,ccode}', '{sender,head.emccode}', null,
+     '{member_mid,ccode,cgubn,cno,cname,cdate}', null),
+    ('estimate', 4, 'estmast', 'head', '{member_mid,emdate,emno}', '{sender,key.1,key.2}', null,
+     null, '{emkumk,emvat,emtkumk}'),
+    ('estimate', 5, 'estdetail', 'part', '{estmast_member_mid,estmast_emdate,estmast_emno}',
+     '{sender,head.emdate,head.emno}', null, null, '{edupr,edkumk}'),
+    ('estimate', 6, 'item', 'keep', '{member_mid,icode}', '{sender,rows.estdetail.edicode}',
+     null, null, null),
+    ('estimate', 7, 'meitem', 'upsert', '{member_mid,stitem_stcode}',
+     '{sender,rows.estdetail.stitem_stcode}', null, null, null),
+    -- purchase order
+    ('order', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
+    ('order', 2, 'enter', 'upsert', '{member_mid,ecode}', '{sender,const.00}', '{member_mid}',
+     null, null),
+    ('order', 3, 'site', 'upsert', '{member_mid,scode}', '{sender,head.site_scode}', null, null,
+     null),
+    ('order', 4, 'customer', 'upsert', '{member_mid,ccode}', '{sender,head.omccode}', null,
+     '{member_mid,ccode,cgubn,cno,cname,cdate}', null),
+    ('order', 5, 'ordmast', 'head', '{site_member_mid,site_scode,omdate,omno}',
+     '{sender,key.1,key.2,key.3}', null, null, '{omkumk,omvat,omtkumk}'),
+    ('order', 6, 'orddetail', 'part',
+     '{ordmast_site_member_mid,ordmast_site_scode,ordmast_omdate,ordmast_omno}',
+     '{sender,head.site_scode,head.omdate,head.omno}', null, null, '{odupr,odkumk}'),
+    ('order', 7, 'item', 'keep', '{member_mid,icode}', '{sender,rows.orddetail.odicode}', null,
+     null, null),
+    ('order', 8, 'meitem', 'upsert', '{member_mid,stitem_stcode}',
+     '{sender,rows.orddetail.stitem_stcode}', null, null, null),
+    -- request for quotation: the header, its lines and the partner's own recipient row; the
+    -- customer row is the one that recipient row names
+    ('quotation', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
+    ('quotation', 2, 'enter', 'upsert', '{member_mid,ecode}', '{sender,const.00}',
+     '{member_mid}', null, null),
+    ('quotation', 3, 'site', 'upsert', '{member_mid,scode}', '{sender,head.fmscode}', null, null,
+     null),
+    ('quotation', 4, 'favmast', 'head', '{member_mid,fmscode,fmdate,fmno}',
+     '{sender,key.1,key.2,key.3}', null, null, null),
+    ('quotation', 5, 'favdetail', 'part',
+     '{favmast_member_mid,favmast_fmscode,favmast_fmdate,favmast_fmno}',
+     '{sender,head.fmscode,head.fmdate,head.fmno}', null, null, null),
+    ('quotation', 6, 'assest', 'part', '{aefmid,aescode,aedate,aeno,aetmid}',
+     '{sender,head.fmscode,head.fmdate,head.fmno,partner}', null, null, null),
+    ('quotation', 7, 'customer', 'upsert', '{member_mid,ccode}', '{sender,rows.assest.aeccode}',
+     null, '{member_mid,ccode,cgubn,cno,cname,cdate}', null),
+    ('quotation', 8, 'item', 'keep', '{member_mid,icode}', '{sender,rows.favdetail.fdicode}',
+     null, null, null),
+    ('quotation', 9, 'meitem', 'upsert', '{member_mid,stitem_stcode}',
+     '{sender,rows.favdetail.stitem_stcode}', null, null, null),
+    -- tax invoice: the head-office warehouse, no cost items or materials
+    ('taxinvoice', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
+    ('taxinvoice', 2, 'enter', 'upsert', '{member_mid,ecode}', '{sender,const.00}',
+     '{member_mid}', null, null),
+    ('taxinvoice', 3, 'site', 'upsert', '{member_mid,scode}', '{sender,const.$$$$}', null, null,
+     null),
+    ('taxinvoice', 4, 'customer', 'upsert', '{member_mid,ccode}', '{sender,head.tmccode}', null,
+     '{member_mid,ccode,cgubn,cno,cname,cdate}', null),
+    ('taxinvoice', 5, 'taxmast', 'head', '{member_mid,tmscode,tmdate,tmno,tmkind}',
+     '{sender,key.1,key.2,key.3,key.4}', null, null, null),
+    ('taxinvoice', 6, 'taxdetail', 'part',
+     '{taxmast_member_mid,taxmast_tmscode,taxmast_tmdate,taxmast_tmno,taxmast_tmkind}',
+     '{sender,head.tmscode,head.tmdate,head.tmno,head.tmkind}', null, null, null);
+
+-- Values of one source of the description:
+--   sender          the sending member          partner   the receiving member
+--   key.N           the N-th value of the document's key as the sender names it
+--   head.COL        a column of the document's header
+--   rows.TABLE.COL  the distinct values of a column over the rows taken from TABLE
+--   const.TEXT      the text itself
+-- p_doc carries sender, partner, key, head and rows. Values are the JSON texts of the rows.
+create or replace function korvo_copy_source(p_from text, p_doc jsonb) returns text[]
+language plpgsql immutable as $$
+declare
+    v_what text := split_part(p_from, '.', 1);
+    v_rest text := substr(p_from, length(v_what) + 2);
+begin
+    case v_what
+        when 'sender' then return array[p_doc ->> 'sender'];
+        when 'partner' then return array[p_doc ->> 'partner'];
+        when 'key' then return array[p_doc -> 'key' ->> (v_rest::integer - 1)];
+        when 'head' then return array[p_doc -> 'head' ->> v_rest];
+        when 'const' then return array[v_rest];
+        when 'rows' then
+            return array(select distinct r ->> split_part(v_rest, '.', 2)
+                           from jsonb_array_elements(
+                                    coalesce(p_doc -> 'rows' -> split_part(v_rest, '.', 1), '[]')) r
+                          where r ->> split_part(v_rest, '.', 2) is not null);
+        else raise exception 'korvo_copy: unknown source "%"', p_from;
+    end case;
+end $$;
+
+-- Columns of a table from the catalog, in their order: name, type, and whether the column is
+-- part of the primary key. An unknown table is an error.
+create or replace function korvo_copy_columns(p_table text)
+returns table(col text, typ text, pk boolean)
+language plpgsql stable as $$
+declare
+    v_rel regclass := to_regclass(format('public.%I', p_table));
+begin
+    if v_rel is null then
+        raise exception 'korvo_copy: table "%" does not exist', p_table;
+    end if;
+    return query
+    select a.attname::text, format_type(a.atttypid, a.atttypmod),
+           coalesce(a.attnum = any(i.indkey), false)
+      from pg_attribute a
+      left join pg_index i on i.indrelid = a.attrelid and i.indisprimary
+     where a.attrelid = v_rel and a.attnum > 0 and not a.attisdropped
+     order by a.attnum;
+end $$;
+
+-- Condition over alias t: each of p_cols equals one of the values that $1 (a JSON object of
+-- column -> array of texts) gives for it, compared in the column's own type.
+create or replace function korvo_copy_condition(p_table text, p_cols text[]) returns text
+language plpgsql stable as $$
+declare
+    v_sql text;
+    v_missing text;
+begin
+    select string_agg(format('t.%1$I = any(array(select jsonb_array_elements_text($1 -> %1$L))::%2$s[])',
+                             c.col, c.typ), ' and ' order by m.ord),
+           string_agg(m.name, ', ') filter (where c.col is null)
+      into v_sql, v_missing
+      from unnest(p_cols) with ordinality as m(name, ord)
+      left join korvo_copy_columns(p_table) c on c.col = m.name;
+    if v_missing is not null then
+        raise exception 'korvo_copy: table "%" has no column %', p_table, v_missing;
+    end if;
+    return v_sql;
+end $$;
+
+-- The JSON object of match values of one step (column -> array of texts).
+create or replace function korvo_copy_criteria(s korvo_copy_step, p_doc jsonb) returns jsonb
+language sql immutable as $$
+    select coalesce(jsonb_object_agg(m.col, to_jsonb(korvo_copy_source(m.src, p_doc))), '{}')
+      from unnest(s.match_cols, s.match_from) as m(col, src)
+$$;
+
+-- Columns of a step's table that are not copied: withheld ones and those outside only_cols.
+create or replace function korvo_copy_dropped(s korvo_copy_step) returns text[]
+language sql stable as $$
+    select coalesce(array_agg(c.col), '{}')
+      from korvo_copy_columns(s.tbl) c
+     where exists (select 1 from korvo_copy_withheld w where w.tbl = s.tbl and w.col = c.col)
+        or (s.only_cols is not null and not c.col = any(s.only_cols))
+$$;
+
+-- Sender side: the rows of one step as a JSON array, without the columns that are not copied,
+-- and with the price columns blanked when p_noprice.
+create or replace function korvo_copy_select(s korvo_copy_step, p_doc jsonb, p_noprice boolean)
+returns jsonb
+language plpgsql stable as $$
+declare
+    v_blank jsonb := '{}';
+    v_rows jsonb;
+begin
+    if p_noprice and s.price_cols is not null then
+        select coalesce(jsonb_object_agg(c, null), '{}') into v_blank from unnest(s.price_cols) c;
+    end if;
+    execute format('select coalesce(jsonb_agg((to_jsonb(t) - $2) || $3), ''[]'') from %I t where %s',
+                   s.tbl, korvo_copy_condition(s.tbl, s.match_cols))
+       into v_rows
+      using korvo_copy_criteria(s, p_doc), korvo_copy_dropped(s), v_blank;
+    return v_rows;
+end $$;
+
+-- Sender side: the whole copy of one document of p_sender as one JSON document, or NULL when
+-- the sender has no such document. p_key names the document as the header's key without the
+-- member (e.g. warehouse, date, number of a statement).
+create or replace function korvo_copy_gather(p_sender text, p_kind text, p_key text[],
+                                             p_partner text)
+returns jsonb
+language plpgsql stable as $$
+declare
+    k korvo_copy_kind;
+    s korvo_copy_step;
+    v_doc jsonb;
+    v_rows jsonb;
+    v_noprice boolean;
+begin
+    select * into k from korvo_copy_kind where kind = p_kind;
+    if not found then
+        raise exception 'korvo_copy: unknown kind of document "%"', p_kind;
+    end if;
+    v_doc := jsonb_build_object('kind', p_kind, 'sender', p_sender, 'partner', p_partner,
+                                'key', to_jsonb(p_key), 'rows', '{}'::jsonb);
+    -- The header first: the other steps take their values from it.
+    select * into s from korvo_copy_step where kind = p_kind and action = 'head';
+    v_rows := korvo_copy_select(s, v_doc, false);
+    if jsonb_array_length(v_rows) <> 1 then
+        return null;
+    end if;
+    v_doc := v_doc || jsonb_build_object('head', v_rows -> 0);
+    v_noprice := k.state_col is not null and (v_doc -> 'head' ->> k.state_col) = k.noprice_state;
+    if v_noprice and s.price_cols is not null then
+        v_doc := jsonb_set(v_doc, '{head}', (v_doc -> 'head')
+                           || (select jsonb_object_agg(c, null) from unnest(s.price_cols) c));
+    end if;
+    for s in select * from korvo_copy_step where kind = p_kind and action <> 'head' order by seq loop
+        v_doc := jsonb_set(v_doc, array['rows', s.tbl], korvo_copy_select(s, v_doc, v_noprice));
+    end loop;
+    return v_doc;
+end $$;
+
+-- Receiving side: writes the rows of one step. Columns are those of this database's table that
+-- the rows carry, less the columns never copied.
+create or replace function korvo_copy_write(s korvo_copy_step, p_rows jsonb) returns void
+language plpgsql as $$
+declare
+    v_cols text[];
+    v_pk text[];
+    v_keys text[];
+    v_set text[];
+    v_match text;
+    v_dropped text[] := korvo_copy_dropped(s);
+begin
+    if jsonb_array_length(p_rows) = 0 then
+        return;
+    end if;
+    select array_agg(c.col) filter (where exists (select 1 from jsonb_array_elements(p_rows) r
+                                                   where r ? c.col)
+                                      and not c.col = any(v_dropped)),
+           array_agg(c.col) filter (where c.pk)
+      into v_cols, v_pk
+      from korvo_copy_columns(s.tbl) c;
+    v_keys := coalesce(s.key_cols, v_pk);
+    select string_agg(format('t.%1$I = r.%1$I', k), ' and ') into v_match from unnest(v_keys) k;
+    if s.action = 'upsert' then
+        v_set := array(select c from unnest(v_cols) c where not c = any(v_keys || v_pk));
+        if cardinality(v_set) > 0 then
+            execute format('update %I t set (%s) = row(%s) '
+                           'from jsonb_populate_recordset(null::%I, $1) r where %s',
+                           s.tbl,
+                           (select string_agg(format('%I', c), ', ') from unnest(v_set) c),
+                           (select string_agg(format('r.%I', c), ', ') from unnest(v_set) c),
+                           s.tbl, v_match)
+              using p_rows;
+        end if;
+    end if;
+    execute format('insert into %I (%s) select %s from jsonb_populate_recordset(null::%I, $1) r %s',
+                   s.tbl,
+                   (select string_agg(format('%I', c), ', ') from unnest(v_cols) c),
+                   (select string_agg(format('r.%I', c), ', ') from unnest(v_cols) c),
+                   s.tbl,
+                   case when s.action in ('upsert', 'keep')
+                        then format('where not exists (select 1 from %I t where %s)', s.tbl, v_match)
+                        else '' end)
+      using p_rows;
+end $$;
+
+-- Receiving side: the copy of one document (see korvo_copy_gather) written in the caller's
+-- transaction, which is the one call's own: it lands whole or raises and leaves nothing.
+-- Refused unless the document is addressed to p_doc.partner, a member that this database
+-- serves (its member row names the server the sender reached), and unless every row lies
+-- inside the document: under the sender's member id and the document's own key values.
+-- Copies of one sender are written one at a time. Answers the number of rows written.
+create or replace function korvo_peer_copy_receive(p_doc jsonb) returns integer
+language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    k korvo_copy_kind;
+    s korvo_copy_step;
+    p korvo_copy_step;
+    v_sender text := p_doc ->> 'sender';
+    v_partner text := p_doc ->> 'partner';
+    v_doc jsonb;
+    v_rows jsonb;
+    v_outside integer;
+    v_written integer := 0;
+begin
+    select * into k from korvo_copy_kind where kind = p_doc ->> 'kind';
+    if not found then
+        raise exception 'korvo_copy: unknown kind of document "%"', p_doc ->> 'kind';
+    end if;
+    if coalesce(v_sender, '') = '' or jsonb_typeof(p_doc -> 'head') is distinct from 'object' then
+        raise exception 'korvo_copy: the document has no sender or no header';
+    end if;
+    if coalesce(v_partner, '') = '' or v_partner = v_sender
+       or not v_partner = any(korvo_copy_source(k.addressee, p_doc)) then
+        raise exception 'korvo_copy: the document is not addressed to member "%"', v_partner;
+    end if;
+    if not exists (select 1 from member m where m.mid = v_partner
+                                            and m.mserver = p_doc ->> 'host') then
+        raise exception 'korvo_copy: member "%" is not served by this database', v_partner;
+    end if;
+    perform pg_advisory_xact_lock(hashtext('korvo_copy'), hashtext(v_sender));
+
+    v_doc := jsonb_set(p_doc, array['rows', k.head_table], jsonb_build_array(p_doc -> 'head'));
+    for s in select * from korvo_copy_step where kind = k.kind order by seq loop
+        v_rows := coalesce(v_doc -> 'rows' -> s.tbl, '[]');
+        if jsonb_typeof(v_rows) <> 'array' then
+            raise exception 'korvo_copy: rows of "%" are no list', s.tbl;
+        end if;
+        execute format('select count(*) from jsonb_populate_recordset(null::%I, $2) t '
+                       'where not coalesce(%s, false)',
+                       s.tbl, korvo_copy_condition(s.tbl, s.match_cols))
+           into v_outside
+          using korvo_copy_criteria(s, v_doc), v_rows;
+        if v_outside > 0 then
+            raise exception 'korvo_copy: % row(s) of "%" lie outside the document', v_outside, s.tbl;
+        end if;
+        if s.action = 'head' then
+            if jsonb_array_length(v_rows) <> 1 then
+                raise exception 'korvo_copy: the document needs exactly one header';
+            end if;
+            -- The earlier copy goes first: its parts, then its header.
+            for p in select * from korvo_copy_step
+                      where kind = k.kind and action = 'part' order by seq desc loop
+                execute format('delete from %I t where %s', p.tbl,
+                               korvo_copy_condition(p.tbl, p.match_cols))
+                  using korvo_copy_criteria(p, v_doc);
+            end loop;
+            execute format('delete from %I t where %s', s.tbl,
+                           korvo_copy_condition(s.tbl, s.match_cols))
+              using korvo_copy_criteria(s, v_doc);
+        end if;
+        perform korvo_copy_write(s, v_rows);
+        v_written := v_written + jsonb_array_length(v_rows);
+    end loop;
+    return v_written;
+end $$;
+revoke all on function korvo_peer_copy_receive(jsonb) from public;
+grant execute on function korvo_peer_copy_receive(jsonb) to ubo;
+
+-- Sender side: sends document p_key of kind p_kind of member p_sender to member p_partner.
+-- The partner's server comes from the central database at p_base. A partner on p_own_server
+-- shares the sender's database: nothing to copy, done. Otherwise the document is gathered and
+-- written at the partner in one call. Never raises: done is false with the reason when there
+-- is no receiver, the receiver has no server on record, the document is not the sender's or
+-- not addressed to the receiver, the partner's server cannot be reached or refuses the copy.
+-- copied tells whether rows were written at the partner.
+create or replace function korvo_copy_send(p_sender text, p_base text, p_own_server text,
+                                           p_kind text, p_key text[], p_partner text,
+                                           out done boolean, out copied boolean,
+                                           out reason text)
+language plpgsql as $$
+declare
+    v_host text;
+    v_address text;
+    v_doc jsonb;
+    v_link text;
+begin
+    done := false;
+    copied := false;
+    reason := '';
+    if coalesce(trim(p_partner), '') = '' then
+        reason := 'no receiving member';
+        return;
+    end if;
+    begin
+        select m.mserver, m.dbaddress into v_host, v_address
+          from dblink(korvo_link(p_base),
+                      format('select m.mserver, s.dbaddress from member m '
+                             || 'left join serverinfo s on s.appdomain = m.mserver '
+                             || 'where m.mid = %L', p_partner))
+               as m(mserver varchar(60), dbaddress varchar(60));
+    exception when others then
+        reason := 'the central database cannot be reached: ' || sqlerrm;
+        return;
+    end;
+    if coalesce(v_host, '') = '' then
+        reason := format('member "%s" has no server on record', p_partner);
+        return;
+    end if;
+    if v_host = p_own_server then
+        done := true;
+        return;
+    end if;
+    begin
+        v_doc := korvo_copy_gather(p_sender, p_kind, p_key, p_partner);
+        if v_doc is null then
+            reason := 'the document is not one of the sender''s';
+            return;
+        end if;
+        if not p_partner = any(korvo_copy_source(
+                (select addressee from korvo_copy_kind where kind = p_kind), v_doc)) then
+            reason := format('the document is not addressed to member "%s"', p_partner);
+            return;
+        end if;
+    exception when others then
+        reason := sqlerrm;
+        return;
+    end;
+    if coalesce(v_address, '') = '' then
+        reason := format('server "%s" has no address on record', v_host);
+        return;
+    end if;
+    v_doc := v_doc || jsonb_build_object('host', v_host);
+    begin
+        v_link := korvo_link(v_address);
+    exception when others then
+        reason := 'the partner''s server cannot be reached: ' || sqlerrm;
+        return;
+    end;
+    begin
+        perform n
+           from dblink(v_link, format('select korvo_peer_copy_receive(%L::jsonb)', v_doc::text))
+                as r(n integer);
+    exception when others then
+        reason := 'the partner''s server did not take the copy: ' || sqlerrm;
+        return;
+    end;
+    done := true;
+    copied := true;
+end $$;
+
+-- The client's one call: sends a document of the signed-in member p_mid (see korvo_copy_send).
+-- p_key is a JSON array of the key's texts.
+create or replace function korvo_doc_send(p_base text, p_own_server text, p_mid text,
+                                          p_kind text, p_key jsonb, p_partner text,
+                                          out done boolean, out copied boolean, out reason text)
+language sql as $$
+    select s.done, s.copied, s.reason
+      from korvo_copy_send(p_mid, p_base, p_own_server, p_kind,
+                           array(select jsonb_array_elements_text(p_key)), p_partner) s
+$$;

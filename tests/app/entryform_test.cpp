@@ -1,0 +1,222 @@
+// The entry-form base against the local network: day, insert, immediate apply, refused apply,
+// locks and open-at, on a small window over the statement tables.
+#include "app/dmbase1.h"
+#include "app/slipstate.h"
+#include "tests/app/entry_fixture.h"
+
+#include <QMdiSubWindow>
+
+using namespace Qt::StringLiterals;
+using korvo::test::EntryFixture;
+using korvo::test::TestEntryForm;
+
+TEST(SlipLock, FollowsRightDateStateAndHistory)
+{
+    using korvo::SlipLock;
+    using korvo::SlipLockInput;
+    // insert, header, boxes, totals, grid edit, append, actions, modify, resend
+    const struct
+    {
+        SlipLockInput in;
+        SlipLock out;
+    } cases[] = {
+        {{true, true, u"3"_s, false}, {}},                                        // view only
+        {{true, false, u"1"_s, true}, {}},
+        {{false, false, u"3"_s, false}, {true, false, false, false, false, false, false, false, false}},
+        {{false, true, u"3"_s, false}, {true, true, true, true, true, true, true, false, false}},
+        {{false, true, u"4"_s, false}, {true, true, true, true, false, false, true, false, false}},
+        {{false, true, u"1"_s, false}, {true, true, false, false, false, false, false, true, false}},
+        {{false, true, u"5"_s, true}, {true, true, false, false, true, false, false, false, true}},
+        {{false, true, u"0"_s, true}, {true, true, false, false, false, false, false, false, false}},
+        {{false, true, u"6"_s, false}, {true, true, false, false, false, false, false, false, false}},
+        {{false, true, QString(), false}, {true, true, false, false, false, false, false, false, false}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(korvo::slipLock(c.in), c.out)
+            << "viewOnly " << c.in.viewOnly << " open " << c.in.dateOpen << " state "
+            << c.in.state.toStdString() << " history " << c.in.hasHistory;
+    }
+}
+
+TEST(EntryForm, OpensOnTheLatestDayWithDocumentsAndClampsTheDay)
+{
+    EntryFixture f;
+    ASSERT_TRUE(f.company.ok());
+    f.statement(u"$$$$"_s, u"20261205"_s, u"0001"_s, {});
+    f.statement(u"$$$$"_s, u"20261209"_s, u"0001"_s, {});
+    f.statement(u"W2"_s, u"20261209"_s, u"0002"_s, {{u"000000000001"_s, 2, 5000}});
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dayText(), u"20261209"_s);
+    EXPECT_EQ(w->cdstMast.recordCount(), 2);
+    // The day's last statement is current, with its lines.
+    EXPECT_EQ(w->box(u"edtNo"_s)->text(), u"0002"_s);
+    EXPECT_EQ(w->cdstDetail.recordCount(), 1);
+
+    // February has 28 days in 2027: the 31st becomes the 28th before the day loads.
+    w->spedDD->setValue(31);
+    w->spedYY->setValue(2027);
+    w->spedMM->setValue(2);
+    EXPECT_EQ(w->dayText(), u"20270228"_s);
+    EXPECT_TRUE(w->cdstMast.isEmpty());
+    EXPECT_FALSE(w->cdstDetail.isActive());
+}
+
+TEST(EntryForm, AMonthWithoutDocumentsOpensOnTheServerDay)
+{
+    EntryFixture f;
+    f.company.ctx.signIn.gsServerDate = u"20261113"_s;
+    f.company.ctx.signIn.giSiteCount = 1;
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dayText(), u"20261113"_s);
+    // One warehouse: the head office fills the warehouse boxes of an empty day.
+    EXPECT_EQ(w->box(u"edtScode"_s)->text(), u"$$$$"_s);
+    EXPECT_EQ(w->box(u"edtSname"_s)->text(), u"본사창고"_s);
+}
+
+TEST(EntryForm, InsertLinePostAndTotalsAreStoredAtOnce)
+{
+    EntryFixture f;
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    const QString day = w->dayText();
+    w->box(u"edtScode"_s)->setText(u"$$$$"_s);
+    w->box(u"edtCustCode"_s)->setText(u"C001"_s);
+
+    korvo::MsgBoxScript script;
+    script.answer(korvo::IDNO);
+    EXPECT_FALSE(w->btnMastInsertClick().inserted);
+    script.answer(korvo::IDYES);
+    const korvo::InsertResult added = w->btnMastInsertClick();
+    ASSERT_TRUE(added.inserted) << script.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(added.number.size(), 4);
+    EXPECT_EQ(f.value(u"select smchk || smsucode from supmast where site_member_mid = $1"
+                      " and smdate = $2 and smno = $3"_s, {day, added.number}),
+              u"3##########"_s);
+    EXPECT_TRUE(w->cdstDetail.isActive());
+    EXPECT_EQ(w->lock().gridEditable, true);
+
+    // A line posted is on the server at once, and so are the header's totals.
+    ASSERT_TRUE(w->cdstDetail.append());
+    const QStringList key = {f.company.mid, u"$$$$"_s, day, added.number};
+    const korvo::SlipKind &k = w->kind();
+    for (int i = 0; i < 4; ++i)
+        w->cdstDetail.fieldByName(k.lineKey[i]).setValue(key[i]);
+    w->cdstDetail.fieldByName(u"sdsno"_s).setValue(1);
+    w->cdstDetail.fieldByName(u"stitem_stcode"_s).setValue(u"000000000001"_s);
+    w->cdstDetail.fieldByName(u"sdqty"_s).setValue(3);
+    w->cdstDetail.fieldByName(u"sdupr"_s).setValue(5000);
+    w->cdstDetail.fieldByName(u"sdkumk"_s).setValue(15000);
+    ASSERT_TRUE(w->cdstDetail.post().ok());
+    EXPECT_FALSE(w->hasUnsaved());
+    EXPECT_EQ(f.value(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s),
+              u"1"_s);
+    EXPECT_EQ(f.value(u"select smkumk::integer || '/' || smvat::integer || '/' || smtkumk::integer"
+                      " from supmast where site_member_mid = $1 and smno = $2"_s,
+                      {added.number}),
+              u"15000/1500/16500"_s);
+    EXPECT_EQ(w->box(u"edtKumk"_s)->text(), u"          15,000"_s);
+    EXPECT_EQ(w->box(u"edtTkumk"_s)->text().trimmed(), u"16,500"_s);
+
+    // Deleting the only line sets the totals to 0, at once.
+    ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+    EXPECT_EQ(f.value(u"select smkumk::integer from supmast where site_member_mid = $1"_s),
+              u"0"_s);
+    EXPECT_EQ(w->box(u"edtKumk"_s)->text(), u"               0"_s);
+}
+
+TEST(EntryForm, RefusedApplyIsShownKeptAndStopsClosingUntilDropped)
+{
+    EntryFixture f;
+    f.statement(u"$$$$"_s, u"20261210"_s, u"0001"_s, {{u"000000000001"_s, 2, 5000}});
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+
+    korvo::MsgBoxScript script;
+    ASSERT_TRUE(w->cdstDetail.edit());
+    // Longer than the column: the server refuses the line.
+    w->cdstDetail.fieldByName(u"sdremark"_s).setValue(QString(60, u'가'));
+    w->cdstDetail.fieldByName(u"sdqty"_s).setValue(4);
+    ASSERT_TRUE(w->cdstDetail.post().ok());
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.shown().at(0).text.startsWith(u"전표 내역이 저장되지 않았습니다."_s));
+    EXPECT_GT(w->cdstDetail.changeCount(), 0);
+    EXPECT_TRUE(w->hasUnsaved());
+    // Still what the user typed, still not on the server; the header kept its totals.
+    EXPECT_EQ(w->cdstDetail.fieldByName(u"sdqty"_s).asInteger(), 4);
+    EXPECT_EQ(f.value(u"select sdqty::integer from supdetail where supmast_site_member_mid = $1"_s),
+              u"2"_s);
+    EXPECT_EQ(f.value(u"select coalesce(smkumk, 0)::integer from supmast"
+                      " where site_member_mid = $1"_s),
+              u"0"_s);
+    EXPECT_FALSE(w->leaveAllowed());
+
+    // Closing asks; No keeps the window and the change.
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    script.clear();
+    script.answer(korvo::IDOK).answer(korvo::IDNO);
+    EXPECT_FALSE(sub->close());
+    EXPECT_TRUE(f.host.findForm(u"frmInpSup"_s));
+    EXPECT_TRUE(script.texts().last().contains(u"버리고 닫으시겠습니까"_s));
+
+    // Mended, the change is saved and the window may close.
+    ASSERT_TRUE(w->cdstDetail.edit());
+    w->cdstDetail.fieldByName(u"sdremark"_s).setValue(u"고침"_s);
+    ASSERT_TRUE(w->cdstDetail.post().ok());
+    EXPECT_FALSE(w->hasUnsaved());
+    EXPECT_EQ(f.value(u"select sdqty::integer || sdremark from supdetail"
+                      " where supmast_site_member_mid = $1"_s),
+              u"4고침"_s);
+    EXPECT_TRUE(sub->close());
+}
+
+TEST(EntryForm, ViewOnlyAndClosedDatesLockTheDocument)
+{
+    EntryFixture f;
+    f.statement(u"$$$$"_s, u"20200105"_s, u"0001"_s, {{u"000000000001"_s, 2, 5000}});
+    f.statement(u"$$$$"_s, u"20261210"_s, u"0001"_s, {{u"000000000001"_s, 2, 5000}});
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->lock().actions);
+    EXPECT_FALSE(w->dgrdExcute->isReadOnly());
+    w->openAt(u"$$$$"_s, QString(), u"20200105"_s, u"0001"_s);
+    EXPECT_EQ(w->dayText(), u"20200105"_s);
+    EXPECT_FALSE(w->lock().header);
+    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+
+    EntryFixture viewer;
+    viewer.host.setMenuTag(u"mitmSup"_s, 1);
+    TestEntryForm *v = viewer.open(12);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->viewOnly());
+    EXPECT_EQ(v->lock(), korvo::SlipLock{});
+}
+
+TEST(EntryForm, OpenAtShowsTheGivenDocument)
+{
+    EntryFixture f;
+    f.statement(u"W2"_s, u"20261201"_s, u"0001"_s, {{u"000000000002"_s, 1, 30000}});
+    f.statement(u"$$$$"_s, u"20261201"_s, u"0001"_s, {});
+    f.statement(u"$$$$"_s, u"20261209"_s, u"0001"_s, {});
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dayText(), u"20261209"_s);
+    const int shown = w->headerShown;
+    w->box(u"edtCustCode"_s)->setText(u"C002"_s);
+
+    w->openAt(u"W2"_s, u"C001"_s, u"20261201"_s, u"0001"_s);
+    EXPECT_EQ(w->dayText(), u"20261201"_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"smno"_s).asString(), u"0001"_s);
+    EXPECT_EQ(w->cdstDetail.recordCount(), 1);
+    EXPECT_EQ(w->box(u"edtCustCode"_s)->text(), u"C001"_s);
+    EXPECT_TRUE(f.company.ctx.handOver.gsOpenSlipMode.isEmpty());
+    // The caller's boxes are not overwritten by the window.
+    EXPECT_EQ(w->headerShown, shown);
+
+    // A second window of the kind is not made: the open one is found.
+    EXPECT_EQ(f.open(12), w);
+}

@@ -1,0 +1,90 @@
+// Edit boxes and total boxes to the header (pEditToMast, pDbEditToMast, pDbSave, pSumToEdit).
+#include "app/entryplumbing.h"
+#include "platform/ui/buttonedit.h"
+#include "tests/app/entry_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using korvo::test::EntryFixture;
+using korvo::test::TestEntryForm;
+
+TEST(EntryPlumbing, NothingHappensWithoutAHeader)
+{
+    QWidget form;
+    korvo::ClientDataSet mast(&form);
+    mast.setObjectName(u"cdstMast"_s);
+    auto *box = korvo::makeNamed<QLineEdit>(&form, u"edtMan"_s);
+    box->setText(u"김"_s);
+    EXPECT_TRUE(korvo::pEditToMast(&form, u"smman"_s, u"edtMan"_s).ok());
+    EXPECT_TRUE(korvo::pDbEditToMast(&form, u"smman"_s, u"edtMan"_s).ok());
+    EXPECT_TRUE(korvo::pDbSave(&form));
+    EXPECT_FALSE(mast.isActive());
+}
+
+TEST(EntryPlumbing, BoxesWriteTheHeaderAndTotalsShowRightAligned)
+{
+    EntryFixture f;
+    f.statement(u"$$$$"_s, u"20261210"_s, u"0001"_s, {});
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cdstMast.recordCount(), 1);
+
+    // Separators are dropped, and the post stores the value at once.
+    w->box(u"edtMan"_s)->setText(u"1,234"_s);
+    ASSERT_TRUE(korvo::pEditToMast(w, u"SMMAN"_s, u"edtMan"_s).ok());
+    EXPECT_EQ(w->cdstMast.state(), korvo::ClientDataSet::State::Browse);
+    EXPECT_EQ(f.value(u"select smman from supmast where site_member_mid = $1"_s), u"1234"_s);
+
+    // A date picker and an edit with button, through the data-aware routine.
+    auto *picker = korvo::makeNamed<korvo::DatePicker>(w, u"medtSdate"_s);
+    picker->setYmd(u"20261224"_s);
+    auto *terms = korvo::makeNamed<korvo::DBButtonEdit>(w, u"edtSetcon"_s);
+    terms->setText(u"0,1"_s);
+    ASSERT_TRUE(korvo::pDbEditToMast(w, u"smplace"_s, u"medtSdate"_s).ok());
+    ASSERT_TRUE(korvo::pDbEditToMast(w, u"stsetcon_stsecode"_s, u"edtSetcon"_s).ok());
+    EXPECT_EQ(f.value(u"select smplace || '/' || stsetcon_stsecode from supmast"
+                      " where site_member_mid = $1"_s),
+              u"20261224/01"_s);
+
+    // Mode 1: a number with separators is shown again right-aligned in 16 characters and
+    // stored plain, without posting.
+    korvo::pSumToEdit(w, u"edtKumk"_s, u"smkumk"_s, u"1,234,567"_s, 1);
+    EXPECT_EQ(w->box(u"edtKumk"_s)->text(), u"       1,234,567"_s);
+    EXPECT_EQ(w->cdstMast.state(), korvo::ClientDataSet::State::Edit);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"smkumk"_s).asString(), u"1234567"_s);
+    // Mode 0 over no lines (a null aggregate) and over an inactive one: a right-aligned 0.
+    korvo::pSumToEdit(w, u"edtVat"_s, u"smvat"_s, u"acalvat"_s, 0);
+    EXPECT_EQ(w->box(u"edtVat"_s)->text(), u"               0"_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"smvat"_s).asString(), u"0"_s);
+    w->cdstDetail.setAggregatesActive(false);
+    korvo::pSumToEdit(w, u"edtTkumk"_s, u"smtkumk"_s, u"acaltkumk"_s, 0);
+    EXPECT_EQ(w->box(u"edtTkumk"_s)->text(), u"               0"_s);
+    EXPECT_TRUE(korvo::pDbSave(w));
+    EXPECT_EQ(f.value(u"select smkumk::bigint || '/' || smvat::integer from supmast"
+                      " where site_member_mid = $1"_s),
+              u"1234567/0"_s);
+
+    // A header being inserted takes the value but is not posted.
+    ASSERT_TRUE(w->cdstMast.append());
+    w->box(u"edtMan"_s)->setText(u"새담당"_s);
+    ASSERT_TRUE(korvo::pEditToMast(w, u"smman"_s, u"edtMan"_s).ok());
+    EXPECT_EQ(w->cdstMast.state(), korvo::ClientDataSet::State::Insert);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"smman"_s).asString(), u"새담당"_s);
+    w->cdstMast.cancel();
+}
+
+TEST(ButtonEdit, TheButtonAndF4Click)
+{
+    korvo::ButtonEdit box;
+    box.setObjectName(u"edtScode"_s);
+    box.show();
+    QSignalSpy clicks(&box, &korvo::ButtonEdit::buttonClicked);
+    box.button()->trigger();
+    QTest::keyClick(&box, Qt::Key_F4);
+    QTest::keyClick(&box, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClicks(&box, u"A1"_s);
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(box.text(), u"A1"_s);
+}

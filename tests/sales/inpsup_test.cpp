@@ -1,0 +1,258 @@
+// The statement window against the local network, on the company fixture and a fake host.
+#include "platform/ui/datagrid.h"
+#include "platform/ui/msgbox.h"
+#include "sales/forms.h"
+#include "sales/inpsup.h"
+#include "sales/viwitem.h"
+
+#include <QComboBox>
+#include "tests/support/company.h"
+#include "tests/support/fakehost.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::Company;
+using korvo::test::FakeHost;
+
+namespace korvo {
+namespace {
+
+class InpSup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(company.ok());
+        company.ctx.signIn.gsBaseDbAddress = test::net().base;
+        company.ctx.createDmBase1();
+    }
+
+    TfrmInpSup *open()
+    {
+        registerSalesForms(host.forms());
+        host.show();
+        auto *w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, u"거래명세서"_s));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+
+    void statement(const QString &date, const QString &no, const QString &state,
+                   const QString &ccode = u"C001"_s)
+    {
+        ASSERT_TRUE(company.db.exec(
+            u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, "
+            "smchk, smkumk, smvat, smtkumk) values ($1, '$$$$', $2, $3, '##########', $4, $5, 0, 0, 0)"_s,
+            {company.mid, date, no, ccode, state}))
+            << qPrintable(company.db.error());
+    }
+    void line(const QString &date, const QString &no, int sno, const QString &stcode,
+              const QString &qty, const QString &upr, const QString &chk = u"0"_s)
+    {
+        ASSERT_TRUE(company.db.exec(
+            u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
+            "supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk, sdchk) "
+            "values ($1, '$$$$', $2, $3, $4, $4, $5, '000', $6::numeric, $7::numeric, "
+            "$6::numeric * $7::numeric, $8)"_s,
+            {company.mid, date, no, QString::number(sno), stcode, qty, upr, chk}))
+            << qPrintable(company.db.error());
+    }
+    QString server(const QString &sql) { return company.db.value(sql, {company.mid}); }
+
+    // Picks materials (code, quantity) in the window's picker and sends them.
+    void pick(TfrmInpSup *w, const QList<std::pair<QString, QString>> &materials)
+    {
+        TfrmViwItem picker(company.ctx, host);
+        picker.setTransferArgs(w->pickerArgs());
+        picker.cb2->setCurrentIndex(0);   // 표준단가
+        for (const auto &[code, qty] : materials) {
+            ASSERT_TRUE(picker.cdstMeItem.locate(u"stitem_stcode"_s, {code})) << qPrintable(code);
+            ASSERT_TRUE(picker.setQuantity(qty));
+        }
+        MsgBoxScript script;
+        script.answer(IDYES);   // "선택한 자재들을 전송하시겠습니까?"
+        picker.btnTranClick();
+        for (const ShownBox &box : script.shown())
+            ASSERT_TRUE(box.scripted) << qPrintable(box.text);
+    }
+
+    Company company;
+    FakeHost host{company.ctx};
+};
+
+TEST_F(InpSup, OpensOnTheLastStatementOfTheLatestDay)
+{
+    statement(u"20261205"_s, u"0001"_s, u"3"_s);
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    statement(u"20261210"_s, u"0002"_s, u"3"_s, u"C002"_s);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->dayText(), u"20261210"_s);
+    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
+    EXPECT_EQ(w->edtCustName->text(), u"한빛상사"_s);
+    EXPECT_EQ(w->cdstMast.recordCount(), 2);
+    EXPECT_EQ(w->windowTitle(), u"거래명세서(납품전표) "_s);
+}
+
+TEST_F(InpSup, NewStatementWithThreeLinesAppliesAmountsAndTotals)
+{
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->dayText(), u"20261213"_s);   // no statement this month: the server's day
+    w->edtScode->setText(u"$$$$"_s);
+    w->edtCustCode->setText(u"C001"_s);
+    {
+        MsgBoxScript script;
+        script.answer(IDYES);
+        const InsertResult r = w->btnMastInsertClick();
+        ASSERT_TRUE(r.inserted);
+        EXPECT_EQ(r.number, u"0001"_s);
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_TRUE(script.shown()[0].text.contains(u"2026.12.13 일자에 0001번"_s));
+    }
+    EXPECT_EQ(server(u"select smchk || smccode || smsucode || smman from supmast where site_member_mid = $1"_s),
+              u"3C001##########김담당"_s);
+
+    pick(w, {{u"000000000001"_s, u"3"_s}, {u"000000000002"_s, u"2.5"_s}, {u"000000000003"_s, u"1"_s}});
+    ASSERT_EQ(w->cdstDetail.recordCount(), 3);
+    EXPECT_EQ(server(u"select count(*) || ':' || sum(sdkumk) from supdetail where supmast_site_member_mid = $1"_s),
+              server(u"select '3:' || sum(sdqty * sdupr) from supdetail where supmast_site_member_mid = $1"_s));
+    EXPECT_EQ(server(u"select string_agg(sdsno || ':' || sdseq, ',' order by sdsno) from supdetail where supmast_site_member_mid = $1"_s),
+              u"1:1,2:2,3:3"_s);
+    const QString total = server(u"select sum(sdkumk) from supdetail where supmast_site_member_mid = $1"_s);
+    EXPECT_NE(Decimal::fromText(total), Decimal(0));
+    EXPECT_EQ(server(u"select (smkumk = (select sum(sdkumk) from supdetail where supmast_site_member_mid = $1))::text from supmast where site_member_mid = $1"_s),
+              u"true"_s);
+    EXPECT_EQ(server(u"select (smvat = smkumk * 0.1 and smtkumk = smkumk * 1.1)::text from supmast where site_member_mid = $1"_s),
+              u"true"_s);
+    EXPECT_EQ(w->edtKumk->text().trimmed().remove(u','), Decimal::fromText(total).round(0).toText());
+}
+
+TEST_F(InpSup, LineEditAndDeleteWithLinksAndFlags)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"1005"_s);
+    line(u"20261210"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"100"_s);
+    // Line 2 came from estimate line 7, which no other line names.
+    ASSERT_TRUE(company.db.exec(
+        u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, "
+        "stitem_stcode, edchk) values ($1, '20261201', '0001', 7, '000000000002', '1')"_s,
+        {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into relslip (rmid, slipkind_slcode, rpdate, rpno, rpstcode, rpsno, "
+        "slipkind_slcode_rnkind, rnscode, rndate, rnno, rnstcode, rnsno) values ($1, '08', "
+        "'20261201', '0001', '000000000002', 7, '12', '$$$$', '20261210', '0001', "
+        "'000000000002', 2)"_s,
+        {company.mid}));
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
+
+    // A quantity change moves the amount, the totals and the header at once.
+    ASSERT_TRUE(w->cdstDetail.locate(u"sdsno"_s, {1}));
+    ASSERT_TRUE(w->cdstDetail.edit());
+    ASSERT_TRUE(w->cdstDetail.fieldByName(u"sdqty"_s).setValue(u"4"_s));
+    ASSERT_TRUE(w->cdstDetail.post().ok());
+    EXPECT_EQ(server(u"select sdkumk::text from supdetail where supmast_site_member_mid = $1 and sdsno = 1"_s),
+              u"4020"_s);
+    EXPECT_EQ(server(u"select smkumk::text || '/' || smvat::text from supmast where site_member_mid = $1"_s),
+              u"4120/412.0"_s);
+    EXPECT_EQ(w->edtKumk->text().trimmed(), u"4,120"_s);
+
+    // Deleting line 2 clears its link and gives the estimate line back.
+    ASSERT_TRUE(w->cdstDetail.locate(u"sdsno"_s, {2}));
+    {
+        MsgBoxScript script;
+        script.answer(IDYES);
+        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].text, u"삭제하시겠습니까? "_s);
+    }
+    EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select edchk from estdetail where estmast_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) || '/' || max(smkumk)::text from supdetail, supmast where supmast_site_member_mid = $1 and site_member_mid = $1"_s),
+              u"1/4020"_s);
+}
+
+TEST_F(InpSup, RefusedApplyIsShownAndKept)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    MsgBoxScript script;
+    ASSERT_TRUE(w->cdstDetail.edit());
+    ASSERT_TRUE(w->cdstDetail.fieldByName(u"sdbrand"_s).setValue(QString(60, u'가')));
+    ASSERT_TRUE(w->cdstDetail.post().ok());
+    ASSERT_FALSE(script.shown().isEmpty());
+    EXPECT_GT(w->cdstDetail.changeCount(), 0);
+    EXPECT_TRUE(w->hasUnsaved());
+    EXPECT_EQ(server(u"select coalesce(sdbrand, '-') from supdetail where supmast_site_member_mid = $1"_s),
+              u"-"_s);
+}
+
+TEST_F(InpSup, ViewOnlyAndClosedLockTheLines)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
+    host.setMenuTag(u"mitmSup"_s, 1);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->btnMastInsert->isEnabled());
+    EXPECT_FALSE(w->btnTnsSup->isEnabled());
+    EXPECT_FALSE(w->btnTnsSlip->isEnabled());
+    EXPECT_FALSE(w->pnlHeader->isEnabled());
+    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_TRUE(w->btnPrt->isEnabled());
+}
+
+TEST_F(InpSup, ModifyThenResendWithHistory)
+{
+    statement(u"20261210"_s, u"0001"_s, u"1"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->laSupchk->text(), u"☞ 납품미확인"_s);
+    EXPECT_FALSE(w->btnmodify->isHidden());
+    EXPECT_FALSE(w->btnReSend->isEnabled());
+    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+
+    {
+        MsgBoxScript script;
+        script.answer(IDYES);
+        w->btnmodifyClick();
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].caption, u"수정확인"_s);
+    }
+    EXPECT_EQ(server(u"select count(*) from sup2mast where site_member_mid = $1"_s), u"1"_s);
+    EXPECT_EQ(server(u"select count(*) from sup2detail where supmast_site_member_mid = $1"_s), u"1"_s);
+    EXPECT_TRUE(w->btnmodify->isHidden());
+    EXPECT_TRUE(w->btnReSend->isEnabled());
+    EXPECT_FALSE(w->dgrdExcute->isReadOnly());
+
+    // Reloading keeps the modification open: the history decides.
+    w->pMastOpen();
+    EXPECT_TRUE(w->btnReSend->isEnabled());
+    {
+        MsgBoxScript script;
+        w->btnReSendClick();
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_TRUE(script.shown()[0].text.contains(u"재전송"_s));
+    }
+
+    // The buyer confirms meanwhile: both actions are refused by the fresh check.
+    ASSERT_TRUE(company.db.exec(u"update supmast set smchk = '0' where site_member_mid = $1"_s,
+                                {company.mid}));
+    MsgBoxScript script;
+    w->btnReSendClick();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.shown()[0].text.startsWith(u"거래처에서 이미 납품확인된 전표입니다."_s));
+}
+
+} // namespace
+} // namespace korvo
