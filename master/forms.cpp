@@ -3,7 +3,6 @@
 
 #include "app/formregistry.h"
 #include "master/inpbank.h"
-#include "master/inpgroup.h"
 #include "master/inphcode.h"
 #include "master/inpitem.h"
 #include "master/inpmoption.h"
@@ -33,9 +32,6 @@ void registerMasterForms(FormRegistry &forms)
     });
     forms.add(u"frmInpScode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpScode(ctx, host, parent);
-    });
-    forms.add(u"frmInpGroup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        return new TfrmInpGroup(ctx, host, parent);
     });
 }
 
