@@ -153,6 +153,15 @@ TEST(InpScode, MobileNumberBoxes)
     EXPECT_EQ(w->cbHp->currentText(), u"    "_s);
     EXPECT_EQ(w->edtHp1->text(), QString());
 
+    // A row added after W2 shows no number (not W2's).
+    ASSERT_TRUE(gotoCode(ds, u"W2"_s));
+    ASSERT_TRUE(ds.append());
+    EXPECT_EQ(w->cbHp->currentText(), u"    "_s);
+    EXPECT_EQ(w->edtHp1->text(), QString());
+    EXPECT_EQ(w->edtHp2->text(), QString());
+    ds.cancel();
+    EXPECT_EQ(w->edtHp2->text(), u"5678"_s) << "back on W2";
+
     // Letters in a box are refused, the box emptied and nothing stored.
     ASSERT_TRUE(gotoCode(ds, u"W2"_s));
     w->edtHp1->setText(u"12a4"_s);
