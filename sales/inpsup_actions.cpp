@@ -5,6 +5,7 @@
 #include "app/appcontext.h"
 #include "app/formhost.h"
 #include "app/inpsms.h"
+#include "app/mobile.h"
 #include "app/printchoice.h"
 #include "app/reportrun.h"
 #include "platform/data/connection.h"
