@@ -2,9 +2,12 @@
 #include "master/forms.h"
 
 #include "app/formregistry.h"
+#include "master/inpadditem.h"
 #include "master/inpbank.h"
 #include "master/inphcode.h"
 #include "master/inpitem.h"
+#include "master/inpmeitem.h"
+#include "master/inpmeitemj.h"
 #include "master/inpmoption.h"
 #include "master/inpsign.h"
 
@@ -23,8 +26,23 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmInpBank"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpBank(ctx, host, parent);
     });
+    forms.add(u"frmInpMeitemJ"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpMeitemJ(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
     forms.add(u"frmInpMoption"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpMoption(ctx, host, parent);
+    });
+    forms.add(u"frmInpAddItem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpAddItem(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    forms.add(u"frmInpMeitem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpMeitem(ctx, host, parent);
+        w->FormCreate();
+        return w;
     });
     forms.add(u"frmInpSign"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpSign(ctx, host, parent);
