@@ -11,6 +11,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/searchbox.h"
 
 #include <QAction>
 #include <QColor>
@@ -217,7 +218,8 @@ void TfrmInpMeitem::buildGrids()
 void TfrmInpMeitem::connectEvents()
 {
     connect(bbtnAllOpen, &QPushButton::clicked, this, &TfrmInpMeitem::bbtnAllOpenClick);
-    connect(edtSearch, &QLineEdit::returnPressed, this, &TfrmInpMeitem::edtSearchEnter);
+    // Up and Down move the list, Enter searches.
+    attachSearchKeys(edtSearch, cdstMeItem, [this] { edtSearchEnter(); });
     connect(edtSearch, &QLineEdit::textEdited, this, &TfrmInpMeitem::edtSearchChange);
     connect(bbtnEdit, &QPushButton::clicked, this, &TfrmInpMeitem::bbtnEditClick);
     connect(bbtnAddItem, &QPushButton::clicked, this, &TfrmInpMeitem::bbtnAddItemClick);

@@ -12,6 +12,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/searchbox.h"
 
 #include <QColor>
 #include <QFormLayout>
@@ -174,7 +175,8 @@ QWidget *TfrmInpMeitemJ::buildDetail()
 void TfrmInpMeitemJ::connectEvents()
 {
     connect(bbtnAllOpen, &QPushButton::clicked, this, &TfrmInpMeitemJ::bbtnAllOpenClick);
-    connect(edtSearch, &QLineEdit::returnPressed, this, &TfrmInpMeitemJ::edtSearchEnter);
+    // Up and Down move the list, Enter searches.
+    attachSearchKeys(edtSearch, cdstMeItem, [this] { edtSearchEnter(); });
     connect(edtSearch, &QLineEdit::textEdited, this, &TfrmInpMeitemJ::edtSearchChange);
     connect(bbtnEdit, &QPushButton::clicked, this, &TfrmInpMeitemJ::bbtnEditClick);
     connect(bbtnExcel, &QPushButton::clicked, this, &TfrmInpMeitemJ::exportToExcel);

@@ -40,7 +40,7 @@ protected:
             || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         auto *widget = static_cast<QWidget *>(watched);
-        if (widget != QApplication::focusWidget())
+        if (widget != QApplication::focusWidget() || widget->property("korvoKeepsEnter").toBool())
             return false;
         for (QWidget *w = widget; w; w = w->parentWidget()) {
             if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)

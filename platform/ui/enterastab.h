@@ -9,6 +9,7 @@ namespace korvo {
 //   field, as Tab does, and the focus ring shows where it went;
 // - on a focused push or tool button it presses the button;
 // - multi-line memos keep Enter as a line break, and grids handle Enter themselves (next cell);
+// - a search box over a list (attachSearchKeys with a choice) keeps Enter for its choice;
 // - another window opened over it (a message box, a lookup) keeps its own Enter: a message box
 //   presses its default or focused button.
 // Installing twice is harmless; a destroyed window is forgotten.

@@ -17,6 +17,9 @@ public:
         : QObject(box), m_list(&list), m_onEnter(std::move(onEnter))
     {
         box->installEventFilter(this);
+        // Enter belongs to the box, not to the window's Enter-as-Tab.
+        if (m_onEnter)
+            box->setProperty("korvoKeepsEnter", true);
     }
 
 protected:

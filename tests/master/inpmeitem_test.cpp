@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,12 @@ TEST(InpMeitem, ListsEveryMaterialAndSearchesTheNameAsTyped)
         w->edtSearchEnter();
         EXPECT_EQ(names(w->cdstMeItem), c.found);
     }
+    // Enter in the search box searches (the window's Enter-as-Tab leaves it alone).
+    w->activateWindow();
+    w->edtSearch->setFocus();
+    w->edtSearch->setText(u"모래"_s);
+    QTest::keyClick(w->edtSearch, Qt::Key_Return);
+    EXPECT_EQ(names(w->cdstMeItem), QStringList {u"모래"_s});
     // Back to the whole list; typing moves to the nearest name.
     EXPECT_TRUE(w->bbtnAllOpen->isEnabled());
     w->bbtnAllOpenClick();

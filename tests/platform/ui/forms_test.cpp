@@ -1,4 +1,6 @@
+#include "platform/data/clientdataset.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/searchbox.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/loadmsg.h"
 #include "platform/ui/msgbox.h"
@@ -171,6 +173,15 @@ TEST(EnterAsTab, EnterMovesToTheNextFieldExceptInMemos)
     QTest::keyClicks(memo, u"ab"_s);
     EXPECT_TRUE(memo->hasFocus());
     EXPECT_EQ(memo->toPlainText(), u"참고\nab"_s);
+
+    // A search box over a list keeps Enter for its choice.
+    korvo::ClientDataSet list;
+    int chosen = 0;
+    korvo::attachSearchKeys(a, list, [&chosen] { ++chosen; });
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_EQ(chosen, 1);
 
     // A window without the filter keeps Enter as it is.
     QWidget plain;
