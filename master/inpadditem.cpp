@@ -277,6 +277,10 @@ void TfrmInpAddItem::showStatus()
         return;
     }
     auto text = [this](const QString &f) { return cdstCmeitem.fieldByName(f).asString(); };
+    if (text(u"cmgname1"_s).isEmpty() && text(u"cmgname2"_s).isEmpty() && text(u"cmgname3"_s).isEmpty()) {
+        stsbAdd->setPanelText(0, QString());
+        return;
+    }
     stsbAdd->setPanelText(0, u" [ "_s + text(u"cmgname1"_s) + u" ] [ "_s + text(u"cmgname2"_s)
                                  + u" ] [ "_s + text(u"cmgname3"_s) + u" ]"_s);
 }
