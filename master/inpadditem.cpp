@@ -5,7 +5,7 @@
 #include "app/hlpone.h"
 #include "master/inpmeitem.h"
 #include "master/inpmeitem_rules.h"
-#include "master/materialpickers.h"
+#include "master/materialshared.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"

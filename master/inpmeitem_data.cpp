@@ -7,13 +7,12 @@
 #include "app/formhost.h"
 #include "app/hlpone.h"
 #include "master/inpmeitem_rules.h"
-#include "master/materialpickers.h"
+#include "master/materialshared.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
-#include "platform/ui/workbookexport.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -351,42 +350,18 @@ void TfrmInpMeitem::openUsageRow()
 
 void TfrmInpMeitem::exportToExcel()
 {
-    const QString date = m_ctx.signIn.gsServerDate;
-    if (fMsgBox(u"취급자재를 Excel 로 저장하시겠습니까? \r\rC:\\korvo\\excel\\취급자재정보("_s + date
-                    + u").xls 로 저장됩니다. "_s,
-                u"취급자재저장!"_s, MB_YESNO | MB_ICONQUESTION)
-        != IDYES)
-        return;
-    exportGridToExcel(dgrdMeitem, u"취급자재정보("_s + date + u").xls"_s);
+    exportMaterials(dgrdMeitem, m_ctx.signIn.gsServerDate);
 }
 
 void TfrmInpMeitem::closeEvent(QCloseEvent *event)
 {
     if (!m_closing && cdstMeItem.isActive()) {
-        m_closing = true;
-        bool saved = true;
-        if (cdstMeItem.state() != ClientDataSet::State::Browse) {
-            auto posted = cdstMeItem.post();
-            if (!posted && !posted.error().aborted)
-                showError(posted.error().message);
-            saved = posted.ok();
-        }
-        if (saved && cdstMeItem.changeCount() > 0) {
-            auto applied = cdstMeItem.applyUpdates(-1);
-            if (!applied) {
-                fMsgBox(refusedApplyText(applied.error()), u"저장오류"_s, MB_OK | MB_ICONERROR);
-                saved = false;
-            }
-        }
-        if (!saved
-            && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s, u"종료"_s,
-                       MB_YESNO | MB_ICONQUESTION)
-                != IDYES) {
+        m_closing = true;   // the applies below are the closing's own
+        if (!materialsCloseAllowed({&cdstMeItem})) {
             m_closing = false;
             event->ignore();
             return;
         }
-        cdstMeItem.cancelUpdates();
         for (ClientDataSet *ds : {&cdstMeItem, &cdstItem, &cdstFind, &cdsCustUpr, &cdsSql})
             ds->close();
     }

@@ -5,13 +5,12 @@
 #include "app/formhost.h"
 #include "app/hlpone.h"
 #include "master/inpmeitem_rules.h"
-#include "master/materialpickers.h"
+#include "master/materialshared.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/ribbon.h"
-#include "platform/ui/workbookexport.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -132,17 +131,11 @@ void TfrmInpMeitemJ::edtScodeButtonClick()
 {
     if (!m_editMode)
         return;
-    HlpOneArgs args;
-    args.sql = u"select scode, sname from site where member_mid = :mid and scuse = '0'"_s;
-    args.params = {m_ctx.signIn.gsMemberId};
-    args.fields = u"scode;sname"_s;
-    args.headers = u"창고코드;창고명칭"_s;
-    args.widths = u"60;170"_s;
-    args.resultFields = u"scode;sname"_s;
-    args.receiveFields = u"scode;sname"_s;
-    args.targets = u"frmInpMeitemJ.edtScode;frmInpMeitemJ.edtSname"_s;
-    args.searchText = edtScode->text();
-    auto picked = pHlpOne(m_host.sckiTotal(), args);
+    auto picked = pHlpOne(
+        m_host.sckiTotal(),
+        boxPickerArgs(u"select scode, sname from site where member_mid = :mid and scuse = '0'"_s,
+                      m_ctx.signIn.gsMemberId, u"scode;sname"_s, u"창고코드;창고명칭"_s,
+                      u"frmInpMeitemJ.edtScode;frmInpMeitemJ.edtSname"_s, edtScode->text()));
     if (!picked)
         showError(picked.error().message);
     edtWcode->setFocus();
@@ -152,17 +145,11 @@ void TfrmInpMeitemJ::edtWcodeButtonClick()
 {
     if (!m_editMode)
         return;
-    HlpOneArgs args;
-    args.sql = u"select hno, wcode from hcode where member_mid = :mid order by hno"_s;
-    args.params = {m_ctx.signIn.gsMemberId};
-    args.fields = u"hno;wcode"_s;
-    args.headers = u"위치코드;위치명칭"_s;
-    args.widths = u"60;170"_s;
-    args.resultFields = u"hno;wcode"_s;
-    args.receiveFields = u"hno;wcode"_s;
-    args.targets = u"frmInpMeitemJ.edtWcode;frmInpMeitemJ.edtWname"_s;
-    args.searchText = edtWcode->text();
-    auto picked = pHlpOne(m_host.sckiTotal(), args);
+    auto picked = pHlpOne(
+        m_host.sckiTotal(),
+        boxPickerArgs(u"select hno, wcode from hcode where member_mid = :mid order by hno"_s,
+                      m_ctx.signIn.gsMemberId, u"hno;wcode"_s, u"위치코드;위치명칭"_s,
+                      u"frmInpMeitemJ.edtWcode;frmInpMeitemJ.edtWname"_s, edtWcode->text()));
     if (!picked)
         showError(picked.error().message);
 }
@@ -260,39 +247,20 @@ void TfrmInpMeitemJ::applyOf(ClientDataSet &ds)
 
 void TfrmInpMeitemJ::exportToExcel()
 {
-    const QString date = m_ctx.signIn.gsServerDate;
-    if (fMsgBox(u"취급자재를 Excel 로 저장하시겠습니까? \r\rC:\\korvo\\excel\\취급자재정보("_s + date
-                    + u").xls 로 저장됩니다. "_s,
-                u"취급자재저장!"_s, MB_YESNO | MB_ICONQUESTION)
-        != IDYES)
-        return;
-    exportGridToExcel(dgrdMeitem, u"취급자재정보("_s + date + u").xls"_s);
+    exportMaterials(dgrdMeitem, m_ctx.signIn.gsServerDate);
 }
 
 void TfrmInpMeitemJ::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
-        bool saved = true;
-        for (ClientDataSet *ds : {&cdsMJaego, &cdstmaker, &cdstMeItem}) {
-            if (!ds->isActive())
-                continue;
-            if (ds->state() != ClientDataSet::State::Browse && !ds->post())
-                saved = false;
-            else if (ds->changeCount() > 0 && !ds->applyUpdates(-1))
-                saved = false;
-        }
-        if (!saved
-            && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s, u"종료"_s,
-                       MB_YESNO | MB_ICONQUESTION)
-                != IDYES) {
+        m_closing = true;   // the applies below are the closing's own
+        if (!materialsCloseAllowed({&cdsMJaego, &cdstmaker, &cdstMeItem})) {
+            m_closing = false;
             event->ignore();
             return;
         }
-        m_closing = true;
-        for (ClientDataSet *ds : {&cdsMJaego, &cdstmaker, &cdstMeItem}) {
-            ds->cancelUpdates();
+        for (ClientDataSet *ds : {&cdsMJaego, &cdstmaker, &cdstMeItem})
             ds->close();
-        }
     }
     QWidget::closeEvent(event);
 }
