@@ -4,6 +4,8 @@
 #include "app/formregistry.h"
 #include "master/inpadditem.h"
 #include "master/inpbank.h"
+#include "master/inpcustupr.h"
+#include "master/inpcustupr1.h"
 #include "master/inphcode.h"
 #include "master/inpitem.h"
 #include "master/inpmeitem.h"
@@ -41,6 +43,16 @@ void registerMasterForms(FormRegistry &forms)
     });
     forms.add(u"frmInpMeitem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpMeitem(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    forms.add(u"frmInpCustUpr"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpCustupr(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    forms.add(u"frmInpCustUpr1"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpCustupr1(ctx, host, parent);
         w->FormCreate();
         return w;
     });

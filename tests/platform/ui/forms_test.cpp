@@ -185,13 +185,23 @@ TEST(EnterAsTab, EnterMovesToTheNextFieldExceptInMemos)
     EXPECT_TRUE(memo->hasFocus());
     EXPECT_EQ(memo->toPlainText(), u"참고\nab"_s);
 
-    // A search box over a list keeps Enter for its choice.
-    korvo::ClientDataSet list;
-    int chosen = 0;
-    korvo::attachSearchKeys(a, list, [&chosen] { ++chosen; });
+    // A box with an Enter handler: taken while the handler says so, else it moves on.
+    int asked = 0;
+    setEnterHandler(a, [&] { return ++asked == 1; });
     a->setFocus();
     QTest::keyClick(a, Qt::Key_Return);
     EXPECT_TRUE(a->hasFocus());
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_EQ(asked, 2);
+
+    // A search box over a list keeps Enter for its choice.
+    korvo::ClientDataSet list;
+    int chosen = 0;
+    korvo::attachSearchKeys(c, list, [&chosen] { ++chosen; });
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Return);
+    EXPECT_TRUE(c->hasFocus());
     EXPECT_EQ(chosen, 1);
 
     // A window without the filter keeps Enter as it is.
