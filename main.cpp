@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "exchange/forms.h"
 #include "master/forms.h"
+#include "purchase/forms.h"
 #include "sales/forms.h"
 
 int main(int argc, char *argv[])
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     return korvo::runApplication(argc, argv, [](korvo::FormRegistry &forms) {
         korvo::registerMasterForms(forms);
         korvo::registerSalesForms(forms);
+        korvo::registerPurchaseForms(forms);
         korvo::registerExchangeForms(forms);
     });
 }
