@@ -132,6 +132,9 @@ protected:
     // child window opens once. A window that is not in the program yet is named in a message
     // ("'<caption>' 화면은 아직 준비되지 않았습니다."); answers whether it was there.
     bool openWindow(const QString &formName, const QString &caption);
+    // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
+    // becomes the full-width one).
+    void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
     // A box of the window by object name (empty text when missing).
     QString boxText(const QString &name) const;
     void setBoxText(const QString &name, const QString &text);
@@ -170,6 +173,7 @@ private:
     bool m_viewOnly = false;
     int m_refreshBlocked = 0;
     bool m_dayHooked = false;
+    bool m_remarksAsTyped = false;
     QStringList m_linesKey;   // the header key the lines were opened for
 };
 

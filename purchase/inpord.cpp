@@ -189,30 +189,16 @@ std::pair<QString, QString> TfrmInpOrd::printQuestion() const
 
 void TfrmInpOrd::btnTnsSlipClick()
 {
-    if (!leaveAllowed())
-        return;
-    if (edtScode->text().trimmed().isEmpty()) {
-        showMessage(u"창고부터 선택해 주십시오."_s);
-        return;
-    }
     // Receipts are written only by a user who may write them, from an order the user may use.
     if (viewOnly() || host().menuTag(slipKind(13)->menuEntry) != 0) {
         showMessage(u"입고전표를 작성할 권한이 없습니다."_s);
         return;
     }
+    if (!handOverDocument())
+        return;
     HandOver &h = context().handOver;
-    h.gsTnsScode = edtScode->text().trimmed();
-    h.gsTnsDate = dayText();
-    h.gsTnsNo = edtNo->text().trimmed();
-    h.gsTnsCcode = edtCustCode->text().trimmed();
-    h.gsTnsMan = edtMan->text();
-    h.gsTnsSetcon = edtSetcon->text();
-    h.gsTnsDelicon = edtDelicon->text();
-    h.gsTnsCman = edtCman->text();
-    h.gsTnsRefer = dmemRefer->toPlainText().trimmed();
     h.gsTnsFmid = dayHasSlips() ? cdstMast.fieldByName(u"ommid"_s).asString().trimmed() : QString();
     h.gsTnsDueDate = medtSdate->text().trimmed();
-    h.giSlipKind = 11;
     openWindow(u"frmTnsSlip"_s, u"전표전송"_s);
 }
 

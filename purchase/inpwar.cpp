@@ -28,7 +28,7 @@ TfrmInpWar::TfrmInpWar(AppContext &ctx, FormHost &host, QWidget *parent)
     : PurchaseForm(ctx, host, *slipKind(13),
                    {u"입고"_s, u"입고일자"_s,
                     u"새로운 전표추가에는 창고코드가 필요합니다.\r\r창고를 선택하신후에 다시 작업해 주십시오!!"_s,
-                    u"입고전표 거래처코드 넣기"_s, u"입고전표 거래처코드를 넣어주십시오."_s},
+                    u"입고전표 거래처코드 넣기"_s, u"입고전표 거래처코드를 넣어주십시오."_s, true},
                    parent)
 {
     setObjectName(u"frmInpWar"_s);
@@ -167,24 +167,9 @@ std::pair<QString, QString> TfrmInpWar::printQuestion() const
 
 void TfrmInpWar::btnTnsSlipClick()
 {
-    if (!leaveAllowed())
+    if (!handOverDocument())
         return;
-    if (edtScode->text().trimmed().isEmpty()) {
-        showMessage(u"창고부터 선택해 주십시오."_s);
-        return;
-    }
-    HandOver &h = context().handOver;
-    h.gsTnsScode = edtScode->text().trimmed();
-    h.gsTnsDate = dayText();
-    h.gsTnsNo = edtNo->text().trimmed();
-    h.gsTnsCcode = edtCustCode->text().trimmed();
-    h.gsTnsMan = edtMan->text().trimmed();
-    h.gsTnsSetcon = edtSetcon->text().trimmed();
-    h.gsTnsDelicon = edtDelicon->text().trimmed();
-    h.gsTnsCman = edtCman->text().trimmed();
-    h.gsPrtSiteCode = edtCustName->text();
-    h.gsTnsRefer = dmemRefer->toPlainText().trimmed();
-    h.giSlipKind = 13;
+    context().handOver.gsPrtSiteCode = edtCustName->text();
     openWindow(u"frmTnsTax"_s, u"세금계산서전송"_s);
 }
 

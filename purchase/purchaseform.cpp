@@ -63,6 +63,8 @@ PurchaseForm::PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind
         ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
     };
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
+    // Remarks and search texts are kept exactly as typed.
+    setRemarksAsTyped(true);
     buildUi();
     connectEvents();
     setupMdiChild(this, {true, placeAt(1, 1, 989, 590)});
@@ -320,9 +322,9 @@ bool PurchaseForm::warehouseChosen(QWidget *focusBack)
 {
     if (!edtScode->text().trimmed().isEmpty())
         return true;
-    showMessage(context().signIn.gsSiteWord.isEmpty()
-                    ? kNoWarehouse
-                    : context().signIn.gsSiteWord + u"부터 선택해 주십시오."_s);
+    const QString word = context().signIn.gsSiteWord;
+    showMessage(m_texts.siteWordInPickers && !word.isEmpty() ? word + u"부터 선택해 주십시오."_s
+                                                             : kNoWarehouse);
     if (focusBack)
         focusBack->setFocus();
     return false;

@@ -29,6 +29,7 @@ struct PurchaseTexts
     QString noWarehouse;        // "전표추가" without warehouse or day
     QString titleCaption;       // the supplier question of "전표추가"
     QString titleQuestion;
+    bool siteWordInPickers = false;   // pickers without warehouse say gsSiteWord + "부터 ..."
 };
 
 // The frame of the purchase entry windows (orders and goods receipts): the day chooser with
@@ -126,6 +127,9 @@ protected:
     virtual std::pair<QString, QString> printQuestion() const = 0;
 
     // --- helpers
+    // The start of the pass-on buttons ("입고전송", "세금계산서전송"): flushes, needs a warehouse,
+    // then hands the document over (gsTns* of the boxes, giSlipKind); false when it stopped.
+    bool handOverDocument();
     QPushButton *addToolButton(const QString &name, const QString &caption);
     bool dayHasSlips() const;
     QString currentState() const;

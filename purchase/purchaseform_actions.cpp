@@ -250,6 +250,28 @@ void PurchaseForm::tbtnCuprClick()
     openWindow(u"frmViwUpr"_s, u"단가전송"_s);
 }
 
+bool PurchaseForm::handOverDocument()
+{
+    if (!leaveAllowed())
+        return false;
+    if (edtScode->text().trimmed().isEmpty()) {
+        showMessage(kNoWarehouse);
+        return false;
+    }
+    HandOver &h = context().handOver;
+    h.gsTnsScode = edtScode->text().trimmed();
+    h.gsTnsDate = dayText();
+    h.gsTnsNo = edtNo->text().trimmed();
+    h.gsTnsCcode = edtCustCode->text().trimmed();
+    h.gsTnsMan = edtMan->text().trimmed();
+    h.gsTnsSetcon = edtSetcon->text().trimmed();
+    h.gsTnsDelicon = edtDelicon->text().trimmed();
+    h.gsTnsCman = edtCman->text().trimmed();
+    h.gsTnsRefer = dmemRefer->toPlainText().trimmed();
+    h.giSlipKind = kind().code;
+    return true;
+}
+
 // --- document print and text message
 
 void PurchaseForm::AdvGlowButton1Click()

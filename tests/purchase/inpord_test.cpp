@@ -270,6 +270,27 @@ TEST_F(InpOrd, ReceiptTransferNeedsBothRights)
     EXPECT_EQ(company.ctx.handOver.gsTnsCcode, u"C001"_s);
 }
 
+TEST_F(InpOrd, LineEditsStoreAmountsAndRemarksAsTyped)
+{
+    order(u"20261211"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    const QString remark = u"O'Neil \"A\" 규격"_s;
+    ASSERT_TRUE(w->cdstDetail.edit());
+    w->cdstDetail.fieldByName(u"odqty"_s).setValue(u"2.5"_s);
+    w->cdstDetail.fieldByName(u"odupr"_s).setValue(u"1000"_s);
+    w->cdstDetail.fieldByName(u"odremark"_s).setValue(remark);
+    MsgBoxScript script;
+    ASSERT_TRUE(w->cdstDetail.post().ok());
+    EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(script.texts().join(u" | "_s));
+    EXPECT_EQ(server(u"select odremark from orddetail where ordmast_site_member_mid = $1"_s), remark);
+    EXPECT_EQ(server(u"select odkumk::text || ':' || omkumk::text || ':' || omtkumk::text from orddetail, ordmast "
+                     "where ordmast_site_member_mid = $1 and site_member_mid = $1"_s),
+              u"2500.0:2500.0:2750.00"_s);
+    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"2,750"_s);
+}
+
 TEST_F(InpOrd, ViewOnlyChangesNothing)
 {
     order(u"20261211"_s, u"0001"_s, u"3"_s);
