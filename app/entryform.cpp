@@ -448,6 +448,28 @@ bool EntryForm::openWindow(const QString &formName, const QString &caption)
     return true;
 }
 
+bool EntryForm::deleteAllLines()
+{
+    ProgressBar *bar = m_host.prsbWork();
+    if (bar) {
+        bar->setMaximum(cdstDetail.recordCount());
+        bar->setPosition(0);
+    }
+    cdstDetail.disableControls();
+    int done = 0;
+    cdstDetail.first();
+    while (!cdstDetail.isEmpty() && cdstDetail.changeCount() == 0) {
+        if (auto r = cdstDetail.deleteRecord(); !r)
+            break;
+        if (bar)
+            bar->setPosition(++done);
+    }
+    cdstDetail.enableControls();
+    if (bar)
+        bar->setPosition(0);
+    return cdstDetail.isEmpty() && cdstDetail.changeCount() == 0;
+}
+
 QString EntryForm::boxText(const QString &name) const
 {
     auto *box = findChild<QLineEdit *>(name);

@@ -135,6 +135,10 @@ protected:
     // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
     // becomes the full-width one).
     void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
+    // Deletes every line of the current document, one applied delete after the other (the
+    // before-delete hook runs for each), advancing the main progress bar. True when no line is
+    // left and nothing is pending; a refusal stops it and stays shown and pending.
+    bool deleteAllLines();
     // A box of the window by object name (empty text when missing).
     QString boxText(const QString &name) const;
     void setBoxText(const QString &name, const QString &text);

@@ -1,8 +1,11 @@
 #include "app/partnerpane.h"
 
+#include "app/appcontext.h"
 #include "app/commproc.h"
+#include "app/inpsms.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 
 #include <QGridLayout>
@@ -90,8 +93,6 @@ PartnerPane::PartnerPane(BalanceSide side, QWidget *parent) : QWidget(parent), m
     edtCtel = paneBox(info, u"edtCtel"_s);
     edtCfax = paneBox(info, u"edtCfax"_s);
     edtChp = paneBox(info, u"edtChp"_s);
-    lblUprchk = makeNamed<QLabel>(info, u"lblUprchk"_s);
-    lblUprchk->hide();
     AdvGlowButton2 = makeNamed<QPushButton>(info, u"AdvGlowButton2"_s, u"문자보내기"_s);
     AdvGlowButton2->setToolTip(u"현재거래처 담당 핸드폰번호로 문자를 보낼 수 있습니다."_s);
     AdvGlowButton2->setAutoDefault(false);
@@ -142,7 +143,6 @@ bool PartnerPane::showPartner(ClientDataSet &customers, const QString &code)
     edtCtel->setText(value(u"ctel"_s));
     edtCfax->setText(value(u"cfax"_s));
     edtChp->setText(value(u"csmshp"_s));
-    lblUprchk->setText(value(u"uprchk"_s));
     if (!known)
         clearFigures();
     return known;
@@ -170,8 +170,23 @@ void PartnerPane::clear()
 {
     for (QLineEdit *box : {edtCno, edtCtel, edtCfax, edtChp})
         box->clear();
-    lblUprchk->clear();
     clearFigures();
+}
+
+void PartnerPane::sendTextMessage(AppContext &ctx, const QString &ccode, const QString &cname)
+{
+    if (ccode.trimmed().isEmpty()) {
+        showMessage(u"거래처부터 선택해 주십시오."_s);
+        return;
+    }
+    if (edtChp->text().trimmed().isEmpty()) {
+        showMessage(u"거래처 담당 핸드폰번호를 확인하십시오."_s);
+        return;
+    }
+    // The window deletes itself when it closes.
+    auto *sms = new TfrmInpSms(ctx.signIn, window());
+    sms->setReceiver(cname, edtChp->text());
+    sms->exec();
 }
 
 void PartnerPane::clearFigures()

@@ -7,12 +7,12 @@
 
 #include <array>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace korvo {
 
+class AppContext;
 class ClientDataSet;
 class Connection;
 
@@ -44,8 +44,8 @@ Result<PartnerBalance> readPartnerBalance(Connection &conn, const QString &mid, 
 QString balanceText(const Decimal &amount);
 
 // The partner pane of the entry windows: the partner's business number, telephone, fax and
-// mobile number, its price column (hidden label lblUprchk), the text-message button and the
-// four figures of its balance, toggled by btnDetail ("닫기" while shown, "보기" while hidden).
+// mobile number, the text-message button and the four figures of its balance, toggled by
+// btnDetail ("닫기" while shown, "보기" while hidden).
 // Components carry the names the windows and their tests look up.
 class PartnerPane final : public QWidget
 {
@@ -53,19 +53,21 @@ class PartnerPane final : public QWidget
 public:
     PartnerPane(BalanceSide side, QWidget *parent = nullptr);
 
-    // Fills the boxes from the current row of `customers` when it holds `code` (found by
-    // locate on ccode); clears them otherwise. Answers whether the code is known.
+    // Fills the boxes from `customers` when it holds `code` (found by locate on ccode; the
+    // dataset is left on that row); clears them otherwise. Answers whether the code is known.
     bool showPartner(ClientDataSet &customers, const QString &code);
     // Shows the figures of the known partner for the month; clears them on an unknown one or
     // an error (returned).
     Result<void> showBalance(Connection &conn, const QString &mid, const QString &code,
                              const QString &yyyymm);
     void clear();
+    // "문자보내기": the text-message window for the partner's mobile number, or why not
+    // ("거래처부터 선택해 주십시오.", "거래처 담당 핸드폰번호를 확인하십시오.").
+    void sendTextMessage(AppContext &ctx, const QString &ccode, const QString &cname);
 
     QPushButton *btnDetail = nullptr;
     QWidget *plDetail = nullptr;
     QLineEdit *edtCno = nullptr, *edtCtel = nullptr, *edtCfax = nullptr, *edtChp = nullptr;
-    QLabel *lblUprchk = nullptr;
     QPushButton *AdvGlowButton2 = nullptr;   // "문자보내기"
     QLineEdit *edtKumk1 = nullptr, *edtKumk2 = nullptr, *edtKumk3 = nullptr, *edtKumk4 = nullptr;
 

@@ -280,6 +280,7 @@ void PurchaseForm::edtCustCodeChange(const QString &text)
 {
     const bool known = pane->showPartner(cdstCust, text);
     edtCustName->setText(known ? cdstCust.fieldByName(u"cname"_s).asString() : QString());
+    lblUprchk->setText(known ? cdstCust.fieldByName(u"uprchk"_s).asString() : QString());
     if (!known) {
         if (!openAtMode())
             edtCman->clear();

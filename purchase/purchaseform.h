@@ -59,6 +59,7 @@ public:
     DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;
     QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr;
     DBMemo *dmemRefer = nullptr;
+    QLabel *lblUprchk = nullptr;   // hidden: the supplier's price column
     QPushButton *btnScodeHelp = nullptr, *btnCustHelp = nullptr, *btnManHelp = nullptr,
                 *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;
     // the day's list, the lines, the totals

@@ -5,7 +5,6 @@
 #include "app/appcontext.h"
 #include "app/entryplumbing.h"
 #include "app/formhost.h"
-#include "app/inpsms.h"
 #include "app/partnerpane.h"
 #include "app/sliplink.h"
 #include "platform/data/connection.h"
@@ -66,7 +65,7 @@ void PurchaseForm::openPicker()
     HandOver &h = context().handOver;
     h.gsRelScode = edtScode->text().trimmed();
     h.gsRelCcode = edtCustCode->text().trimmed();
-    h.gsRelUprKind = pane->lblUprchk->text();
+    h.gsRelUprKind = lblUprchk->text();
     // The current line's name, exactly as stored, filters the picker when its cell is chosen.
     const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
     const QString name = lines ? cdstDetail.fieldByName(u"stname"_s).asString().trimmed() : QString();
@@ -80,28 +79,15 @@ void PurchaseForm::openPicker()
 
 ViwItemArgs PurchaseForm::pickerArgs() const
 {
-    const SlipKind &k = kind();
-    ViwItemArgs args;
-    args.primaryIndex = k.lineFullKey().join(u';');
-    args.keyFields = k.lineKey.join(u';');
-    args.rangeFields = args.keyFields + u";"_s + k.material + u";"_s + k.costItem;
-    args.keyValues = {context().signIn.gsMemberId, edtScode->text().trimmed(), dayText(),
-                      edtNo->text().trimmed()};
+    auto &lines = const_cast<ClientDataSet &>(cdstDetail);
+    ViwItemArgs args = viwItemArgs(kind(),
+                                   {context().signIn.gsMemberId, edtScode->text().trimmed(),
+                                    dayText(), edtNo->text().trimmed()},
+                                   lines);
     args.warehouse = edtScode->text().trimmed();
     args.customer = edtCustCode->text().trimmed();
-    auto &lines = const_cast<ClientDataSet &>(cdstDetail);
-    args.initialOrder = lines.isActive() && !lines.isEmpty()
-        ? lines.fieldByName(k.displayOrder).asInteger()
-        : 0;
-    args.seqField = k.displayOrder;
-    args.itemField = k.material;
-    args.qtyField = k.quantity;
-    args.uprField = k.price;
-    args.kumkField = k.amount;
-    args.icodeField = k.costItem;
-    args.snoField = k.lineNo;
-    args.target = const_cast<ClientDataSet *>(&cdstDetail);
-    const QString uprchk = pane->lblUprchk->text().trimmed();
+    // The picker shows the supplier's own price column first.
+    const QString uprchk = lblUprchk->text().trimmed();
     args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
     return args;
 }
@@ -246,7 +232,7 @@ void PurchaseForm::tbtnCuprClick()
     h.gsRelCcode = edtCustCode->text().trimmed();
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text().trimmed();
-    h.gsRelUprKind = pane->lblUprchk->text();
+    h.gsRelUprKind = lblUprchk->text();
     openWindow(u"frmViwUpr"_s, u"단가전송"_s);
 }
 
@@ -304,19 +290,8 @@ void PurchaseForm::AdvGlowButton1Click()
 
 void PurchaseForm::AdvGlowButton2Click()
 {
-    if (!leaveAllowed())
-        return;
-    if (edtCustCode->text().trimmed().isEmpty()) {
-        showMessage(u"거래처부터 선택해 주십시오."_s);
-        return;
-    }
-    if (pane->edtChp->text().trimmed().isEmpty()) {
-        showMessage(u"거래처 담당 핸드폰번호를 확인하십시오."_s);
-        return;
-    }
-    auto *sms = new TfrmInpSms(context().signIn, this);
-    sms->setReceiver(edtCustName->text(), pane->edtChp->text());
-    sms->exec();
+    if (leaveAllowed())
+        pane->sendTextMessage(context(), edtCustCode->text(), edtCustName->text());
 }
 
 } // namespace korvo

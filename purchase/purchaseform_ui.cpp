@@ -140,6 +140,8 @@ QWidget *PurchaseForm::buildHeader()
     edtDeliname = readOnlyBox(p, u"edtDeliname"_s);
     dmemRefer = makeNamed<DBMemo>(p, u"dmemRefer"_s);
     dmemRefer->setFixedHeight(44);
+    lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
+    lblUprchk->hide();
     btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);
     btnCustHelp = helpButton(p, u"btnCustHelp"_s);
     btnManHelp = helpButton(p, u"btnManHelp"_s);

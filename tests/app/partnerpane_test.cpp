@@ -97,7 +97,6 @@ TEST_F(PartnerBalanceTest, PaneShowsPartnerAndFigures)
     PartnerPane pane(BalanceSide::Payables);
     ASSERT_TRUE(pane.showPartner(customers, u"C001"_s));
     EXPECT_EQ(pane.edtCno->text(), u"111-11-11111"_s);
-    EXPECT_EQ(pane.lblUprchk->text(), u"2"_s);
     ASSERT_TRUE(pane.showBalance(company.ctx.SQLConnection, company.mid, u"C001"_s, u"202612"_s).ok());
     EXPECT_EQ(pane.edtKumk1->text(), u"      1,234,567"_s);
     EXPECT_EQ(pane.edtKumk2->text().trimmed(), QString());   // 0 is blank
