@@ -2,7 +2,9 @@
 #include "sales/forms.h"
 
 #include "app/formregistry.h"
+#include "platform/os/softassert.h"
 #include "sales/inpsup.h"
+#include "sales/inpsupchk.h"
 #include "sales/viwitem.h"
 
 using namespace Qt::StringLiterals;
@@ -15,6 +17,17 @@ void registerSalesForms(FormRegistry &forms)
         auto *w = new TfrmInpSup(ctx, host, parent);
         w->FormCreate();
         return w;
+    });
+    // The send dialogs read the statement window that opens them (their parent).
+    forms.add(u"frmInpSupChk"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) -> QWidget * {
+        auto *statement = qobject_cast<TfrmInpSup *>(parent);
+        KORVO_ASSERT(statement, return nullptr);
+        return TfrmInpSupChk::create<TfrmInpSupChk>(ctx, host, *statement, parent);
+    });
+    forms.add(u"frmInpSupChkRe"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) -> QWidget * {
+        auto *statement = qobject_cast<TfrmInpSup *>(parent);
+        KORVO_ASSERT(statement, return nullptr);
+        return TfrmInpSupChk::create<TfrmInpSupChkRe>(ctx, host, *statement, parent);
     });
     forms.add(u"frmViwItem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmViwItem(ctx, host, parent);
