@@ -3,6 +3,7 @@
 
 #include "app/formregistry.h"
 #include "platform/os/softassert.h"
+#include "sales/inpest.h"
 #include "sales/inpsup.h"
 #include "sales/inpsupchk.h"
 #include "sales/viwitem.h"
@@ -15,6 +16,11 @@ void registerSalesForms(FormRegistry &forms)
 {
     forms.add(u"frmInpSup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpSup(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    forms.add(u"frmInpEst"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpEst(ctx, host, parent);
         w->FormCreate();
         return w;
     });
