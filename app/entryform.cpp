@@ -272,6 +272,12 @@ void EntryForm::detailAfterChange()
     // refuses the lines, the header is left alone so it keeps matching what is stored.
     if (!applyShown(cdstDetail, u"전표 내역이"_s))
         return;
+    postTotals();
+}
+
+// The lines' totals into the total boxes and the header, which is posted (reaction guarded).
+void EntryForm::postTotals()
+{
     if (!cdstMast.isActive() || cdstMast.isEmpty())
         return;
     RefreshGuard guard(*this);
@@ -361,6 +367,19 @@ bool EntryForm::appendHeader(const std::function<void(ClientDataSet &mast)> &fil
     m_linesKey.clear();
     mastDataChange();
     return true;
+}
+
+void EntryForm::reloadLines()
+{
+    if (!cdstDetail.isActive() || cdstDetail.changeCount() > 0)
+        return;
+    const int at = cdstDetail.recNo();
+    if (auto r = cdstDetail.open(); !r) {
+        showError(r.error().message);
+        return;
+    }
+    cdstDetail.setRecNo(at);
+    postTotals();
 }
 
 bool EntryForm::deleteAllLines()
