@@ -3,6 +3,8 @@
 
 #include "app/formregistry.h"
 #include "master/inpbank.h"
+#include "master/inpcustupr.h"
+#include "master/inpcustupr1.h"
 #include "master/inphcode.h"
 #include "master/inpitem.h"
 #include "master/inpmoption.h"
@@ -25,6 +27,16 @@ void registerMasterForms(FormRegistry &forms)
     });
     forms.add(u"frmInpMoption"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpMoption(ctx, host, parent);
+    });
+    forms.add(u"frmInpCustUpr"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpCustupr(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    forms.add(u"frmInpCustUpr1"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpCustupr1(ctx, host, parent);
+        w->FormCreate();
+        return w;
     });
     forms.add(u"frmInpSign"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpSign(ctx, host, parent);

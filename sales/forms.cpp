@@ -4,6 +4,7 @@
 #include "app/formregistry.h"
 #include "platform/os/softassert.h"
 #include "sales/inpest.h"
+#include "sales/inpestchk.h"
 #include "sales/inpsup.h"
 #include "sales/inpsupchk.h"
 #include "sales/tnsslip.h"
@@ -12,6 +13,7 @@
 #include "sales/viwrslip.h"
 #include "sales/viwupr.h"
 #include "sales/viwitem.h"
+#include "sales/viwpreview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,11 +23,6 @@ void registerSalesForms(FormRegistry &forms)
 {
     forms.add(u"frmInpSup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpSup(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
-    forms.add(u"frmInpEst"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpEst(ctx, host, parent);
         w->FormCreate();
         return w;
     });
@@ -62,6 +59,21 @@ void registerSalesForms(FormRegistry &forms)
     });
     forms.add(u"frmViwCupr"_s, [](AppContext &ctx, FormHost &host, QWidget *) {
         return new TfrmViwCupr(ctx, host);
+    });
+    forms.add(u"frmInpEst"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpEst(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    forms.add(u"frmInpEstChk"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) -> QWidget * {
+        auto *estimate = qobject_cast<TfrmInpEst *>(parent);
+        KORVO_ASSERT(estimate, return nullptr);
+        auto *d = new TfrmInpEstChk(ctx, host, *estimate, parent);
+        (void)d->FormCreate();   // one that cannot be used closes as soon as it runs
+        return d;
+    });
+    forms.add(u"frmviwpreview"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmViwpreview(ctx, host, parent);
     });
     forms.add(u"frmViwItem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmViwItem(ctx, host, parent);
