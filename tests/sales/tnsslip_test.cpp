@@ -105,8 +105,7 @@ TEST_F(TnsSlip, EstimateIntoStatementThenSelectedLinesAgain)
               u"true"_s);
     EXPECT_EQ(server(u"select string_agg(sdsno || ':' || stitem_stcode || ':' || sdqty || ':' || sdkumk, ',' "
                      "order by sdsno) from supdetail where supmast_site_member_mid = $1"_s),
-              server(u"select '1:000000000001:3:' || 3015::numeric || ',2:000000000002:2.5:' || 2.5 * 100 "
-                     "|| ',3:000000000003:1:' || 333::numeric"_s));
+              u"1:000000000001:3:3015,2:000000000002:2.5:250.0,3:000000000003:1:333"_s);
     // Remarks and brands as typed.
     EXPECT_EQ(server(u"select sdremark || '|' || sdbrand from supdetail where supmast_site_member_mid = $1 "
                      "and sdsno = 2"_s),
