@@ -3,15 +3,19 @@
 #include "app/startup.h"
 #include "exchange/forms.h"
 #include "master/forms.h"
+#include "platform/web/webhiddenpage.h"
 #include "sales/forms.h"
 
 int main(int argc, char *argv[])
 {
     // Each subsystem folder registers its windows by form name (its forms.cpp); the common
     // services' own windows are registered by start-up itself.
-    return korvo::runApplication(argc, argv, [](korvo::FormRegistry &forms) {
-        korvo::registerMasterForms(forms);
-        korvo::registerSalesForms(forms);
-        korvo::registerExchangeForms(forms);
-    });
+    return korvo::runApplication(
+        argc, argv,
+        [](korvo::FormRegistry &forms) {
+            korvo::registerMasterForms(forms);
+            korvo::registerSalesForms(forms);
+            korvo::registerExchangeForms(forms);
+        },
+        [](QWidget *host) -> korvo::HiddenPage * { return new korvo::WebHiddenPage(host); });
 }

@@ -13,6 +13,7 @@ class FormRegistry;
 class ProgressBar;
 class ProviderConnection;
 class StatusPanels;
+class ZipLookup;
 
 // What a window may ask of the frame it lives in. The main window (TfrmMain) implements it;
 // window tests use a small fake (tests/support/fakehost.h). Windows receive it in their
@@ -49,6 +50,9 @@ public:
     virtual QWidget *findForm(const QString &formName) const = 0;
     // A new window of that form name with the given parent, not shown; nullptr when unknown.
     virtual QWidget *createForm(const QString &formName, QWidget *parent = nullptr) = 0;
+
+    // The address lookup on the frame's hidden page; nullptr where the frame has none.
+    virtual ZipLookup *zipLookup() { return nullptr; }
 };
 
 } // namespace korvo

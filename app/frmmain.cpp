@@ -1,6 +1,7 @@
 #include "app/frmmain.h"
 
 #include "app/appcontext.h"
+#include "app/ziplookup.h"
 #include "platform/os/inifile.h"
 #include "platform/os/settings.h"
 #include "platform/ui/icons.h"
@@ -46,6 +47,18 @@ TfrmMain::TfrmMain(AppContext &ctx, QWidget *parent)
 }
 
 TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::setWebBrowser(HiddenPage *page)
+{
+    delete m_zipLookup;
+    m_zipLookup = nullptr;
+    WebBrowser1 = page;
+    if (!page)
+        return;
+    page->setParent(this);
+    m_zipLookup = new ZipLookup(*page, this);
+    m_zipLookup->showStatus = [this](const QString &text) { m_stsbWork->setPanelText(3, text); };
+}
 
 Connection &TfrmMain::SQLConnection()
 {

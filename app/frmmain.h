@@ -23,6 +23,7 @@ namespace korvo {
 
 class AppContext;
 class Connection;
+class HiddenPage;
 class ProviderConnection;
 class ProgressBar;
 class Ribbon;
@@ -67,6 +68,12 @@ public:
     QWidget *openForm(const QString &formName, const QString &caption) override;
     QWidget *findForm(const QString &formName) const override;
     QWidget *createForm(const QString &formName, QWidget *parent = nullptr) override;
+    ZipLookup *zipLookup() override { return m_zipLookup; }
+
+    // The hidden web page (WebBrowser1) that the address lookup loads its page into; the main
+    // window owns it. Its lookup tells the status bar's spare panel when an address was cut.
+    void setWebBrowser(HiddenPage *page);
+    HiddenPage *WebBrowser1 = nullptr;
 
     Ribbon *AdvToolBarPager1 = nullptr;
     QTimer *Timer1 = nullptr;
@@ -138,6 +145,7 @@ private:
     QHash<QString, bool> m_buttonRights; // ribbon buttons, by lower-case name
     std::function<void()> m_closeHandler;
     bool m_closing = false;
+    ZipLookup *m_zipLookup = nullptr;
 };
 
 } // namespace korvo

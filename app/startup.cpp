@@ -107,8 +107,11 @@ int pLogo(AppContext &ctx, TfrmMain &frmMain)
     }
 }
 
-int runApplication(int argc, char *argv[], const FormRegistration &registerForms)
+int runApplication(int argc, char *argv[], const FormRegistration &registerForms,
+                   const HiddenPageMaker &makeWebBrowser)
 {
+    // The web engine of the hidden page shares the application's GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     setUpApplication();
 
@@ -128,6 +131,8 @@ int runApplication(int argc, char *argv[], const FormRegistration &registerForms
     if (registerForms)
         registerForms(frmMain.forms());
     frmMain.refreshMenu();
+    if (makeWebBrowser)
+        frmMain.setWebBrowser(makeWebBrowser(&frmMain));
     frmMain.setCloseHandler([&ctx, &frmMain] { FormClose(ctx, frmMain.SQLConnection()); });
     return pLogo(ctx, frmMain);
 }

@@ -4,17 +4,26 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace korvo {
 
 class AppContext;
 class Connection;
+class HiddenPage;
 class TfrmMain;
 struct UpdateCheckWindow;
 
+// Makes the main window's hidden web page (the program's web layer), as a child of `host`.
+using HiddenPageMaker = std::function<HiddenPage *(QWidget *host)>;
+
 // Runs the client: the single-instance guard before any window, the main window with its
 // windows registered (the common services' own, then `registerForms` for the subsystem folders),
-// the sign-in, the version check and the message loop. Returns the exit code.
-int runApplication(int argc, char *argv[], const FormRegistration &registerForms = {});
+// the sign-in, the version check and the message loop. `makeWebBrowser` gives the main window
+// its hidden page (the address lookup); without it the lookup is not offered. Returns the exit
+// code.
+int runApplication(int argc, char *argv[], const FormRegistration &registerForms = {},
+                   const HiddenPageMaker &makeWebBrowser = {});
 
 // The program's name, the title that captions the standard boxes, and its icon.
 void setUpApplication();

@@ -8,6 +8,7 @@
 #include "master/inphcode.h"
 #include "master/inpitem.h"
 #include "master/inpmoption.h"
+#include "master/inpscode.h"
 #include "master/inpsign.h"
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,9 @@ void registerMasterForms(FormRegistry &forms)
     });
     forms.add(u"frmInpSign"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpSign(ctx, host, parent);
+    });
+    forms.add(u"frmInpScode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpScode(ctx, host, parent);
     });
 }
 

@@ -3,8 +3,7 @@
 #include "platform/ui/hiddenpage.h"
 
 #include <QPointer>
-
-class QWebEngineView;
+#include <QWebEngineView>
 
 namespace korvo {
 

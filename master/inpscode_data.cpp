@@ -1,0 +1,216 @@
+// The warehouses window's data: opening, the head-office row, new rows, the code lock, the
+// delete refusal, applying and closing.
+#include "master/inpscode.h"
+
+#include "app/appcontext.h"
+#include "app/commproc.h"
+#include "app/commproc_ui.h"
+#include "app/formhost.h"
+#include "platform/data/dataaccess.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/msgbox.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kHeadOffice = u"$$$$"_s;
+
+// The values every new warehouse starts with (besides member, code and name).
+void setCreationValues(ClientDataSet &ds, const SignInState &s)
+{
+    ds.fieldByName(u"member_mid"_s).setValue(s.gsMemberId);
+    for (const char16_t *name : {u"sbasis", u"ssect"})
+        ds.fieldByName(QString::fromUtf16(name)).setValue(u"0"_s);
+    for (const char16_t *name : {u"shire", u"stdpay", u"stotal"})
+        ds.fieldByName(QString::fromUtf16(name)).setValue(u"1"_s);
+    for (const char16_t *name : {u"sbuse", u"scuse", u"sause", u"spuse", u"snuse", u"shuse",
+                                 u"smuse", u"seuse"})
+        ds.fieldByName(QString::fromUtf16(name)).setValue(u"0"_s);
+    ds.fieldByName(u"srdate"_s).setValue(s.gsServerDate);
+}
+
+QString refusedMessage(const DbError &error)
+{
+    if (error.sqlState == u"23505"_s)
+        return u"이미 등록된 창고코드입니다.\r코드를 바꾸어 다시 입력하세요."_s;
+    return u"저장하지 못했습니다.\r"_s + error.message;
+}
+
+} // namespace
+
+bool TfrmInpScode::FormCreate()
+{
+    m_viewOnly = m_host.menuTag(u"mitmScode"_s) == 1;
+    if (!openSites())
+        return false;
+    if (cdstSite.isEmpty() && !appendHeadOffice())
+        return false;
+    // View only: whole rows are selected, nothing is edited, the details are locked.
+    DBAdvGrid1->setReadOnly(m_viewOnly);
+    DBAdvGrid1->setAppendOnArrowDown(!m_viewOnly);
+    DBAdvGrid1->setSelectionBehavior(m_viewOnly ? QAbstractItemView::SelectRows
+                                                : QAbstractItemView::SelectItems);
+    AdvPanel2->setEnabled(!m_viewOnly);
+    DBAdvGrid1ColChanging();
+    dsrcSiteDataChange();
+    return true;
+}
+
+bool TfrmInpScode::openSites()
+{
+    const bool opened = fCdsOpen(&m_host.sckiTotal(), cdstSite, u"dstpSite"_s,
+                                 u"select a.*  from site a where member_mid = :mid "
+                                 u"order by scode, sname"_s,
+                                 {u"mid"_s}, {FieldType::Text}, {m_ctx.signIn.gsMemberId}, {true});
+    DBAdvGrid1->setDataSet(&cdstSite);
+    DBAdvGrid2->setDataSet(&cdstSite);
+    if (!opened) {
+        showError(cdstSite.lastError().message);
+        DBAdvGrid1->setReadOnly(true);
+        AdvPanel2->setEnabled(false);
+    }
+    return opened;
+}
+
+bool TfrmInpScode::appendHeadOffice()
+{
+    if (!cdstSite.append())
+        return false;
+    // newRecord has set the creation values.
+    cdstSite.fieldByName(u"scode"_s).setValue(kHeadOffice);
+    cdstSite.fieldByName(u"sname"_s).setValue(u"본사창고"_s);
+    const Result<void> posted = cdstSite.post();   // applied by applyPending
+    if (!posted.ok() && !posted.error().aborted)
+        showError(posted.error().message);
+    return posted.ok() && cdstSite.changeCount() == 0;
+}
+
+void TfrmInpScode::cdstSiteNewRecord()
+{
+    setCreationValues(cdstSite, m_ctx.signIn);
+    // A new row has no number yet: the boxes no longer show the row it was added after.
+    showMobile(QString());
+    const QModelIndex current = DBAdvGrid1->currentIndex();
+    if (current.isValid() && current.column() != 0)
+        DBAdvGrid1->setCurrentIndex(current.siblingAtColumn(0));
+}
+
+bool TfrmInpScode::cdstSiteBeforePost(ClientDataSet &ds)
+{
+    if (!fIsBlank(ds.fieldByName(u"scode"_s).asString()))
+        return true;
+    fMsgBox(u"창고코드를 입력하세요."_s, u"입력오류"_s, MB_OK);
+    return false;
+}
+
+bool TfrmInpScode::cdstSiteBeforeDelete(ClientDataSet &)
+{
+    // No warehouse is deleted here: documents, prices and stock name it.
+    if (AdvPanel2->isEnabled())
+        fMsgBox(u"창고코드는 삭제할 수 없습니다.\r\r 삭제시 (주)제림에 연락바랍니다"_s, u"삭제오류"_s,
+                MB_OK);
+    return false;
+}
+
+void TfrmInpScode::applyPending()
+{
+    if (m_closing || cdstSite.changeCount() == 0)
+        return;
+    const Result<int> applied = cdstSite.applyUpdates(-1);
+    if (!applied.ok())
+        fMsgBox(refusedMessage(applied.error()), u"저장오류"_s, MB_OK | MB_ICONERROR);
+}
+
+bool TfrmInpScode::DBAdvGrid1EditGuard(int row, const QString &field)
+{
+    if (field.compare(u"scode"_s, Qt::CaseInsensitive) != 0)
+        return true;
+    if (cdstSite.state() == ClientDataSet::State::Insert && cdstSite.recNo() == row + 1)
+        return true;
+    if (cdstSite.recNo() != row + 1 && !cdstSite.setRecNo(row + 1))
+        return false;
+    // A row the server has not taken yet (a refused insert) may still get another code.
+    if (cdstSite.state() == ClientDataSet::State::Insert
+        || cdstSite.updateStatus() == ClientDataSet::UpdateStatus::Inserted
+        || cdstSite.fieldByName(u"scode"_s).asString().isEmpty())
+        return true;
+    fMsgBox(u"창고코드는 수정할 수 없습니다.\r삭제 후 재입력 하세요."_s, u"수정오류"_s, MB_OK);
+    if (cdstSite.state() == ClientDataSet::State::Edit)
+        cdstSite.cancel();
+    return false;
+}
+
+void TfrmInpScode::DBAdvGrid1ColChanging()
+{
+    const QModelIndex current = DBAdvGrid1->currentIndex();
+    const bool code = !current.isValid() || current.column() == 0;
+    pSetIme(code ? 0 : 1, DBAdvGrid1);
+}
+
+void TfrmInpScode::dsrcSiteDataChange()
+{
+    if (!cdstSite.isActive() || cdstSite.state() != ClientDataSet::State::Browse)
+        return;
+    showMobile(cdstSite.isEmpty() ? QString() : cdstSite.fieldByName(u"sm_hp1"_s).asString());
+}
+
+void TfrmInpScode::showMobile(const QString &stored)
+{
+    m_showingHp = true;
+    const MobileParts parts = mobileParts(stored);
+    int index = cbHp->findText(parts.prefix);
+    if (index < 0) {
+        // A prefix outside the list is shown as stored, so the number reads whole.
+        cbHp->addItem(parts.prefix);
+        index = cbHp->count() - 1;
+    }
+    cbHp->setCurrentIndex(index);
+    edtHp1->setText(parts.middle);
+    edtHp2->setText(parts.last);
+    m_showingHp = false;
+}
+
+bool TfrmInpScode::saveForClose()
+{
+    m_closing = true;   // the applies below are the closing's own
+    if (cdstSite.isActive()) {
+        bool saved = true;
+        if (cdstSite.state() == ClientDataSet::State::Insert
+            && fIsBlank(cdstSite.fieldByName(u"scode"_s).asString())
+            && fIsBlank(cdstSite.fieldByName(u"sname"_s).asString())) {
+            cdstSite.cancel();
+        } else if (cdstSite.state() != ClientDataSet::State::Browse) {
+            const Result<void> posted = cdstSite.post();
+            if (!posted.ok() && !posted.error().aborted)
+                showError(posted.error().message);
+            saved = posted.ok();
+        }
+        if (saved && cdstSite.changeCount() > 0) {
+            const Result<int> applied = cdstSite.applyUpdates(-1);
+            if (!applied.ok()) {
+                fMsgBox(refusedMessage(applied.error()), u"저장오류"_s, MB_OK | MB_ICONERROR);
+                saved = false;
+            }
+        }
+        if (!saved
+            && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s,
+                       u"종료"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            m_closing = false;
+            return false;
+        }
+        cdstSite.cancelUpdates();
+        // The count of warehouses follows every closing, not only "작업종료".
+        m_ctx.signIn.giSiteCount = cdstSite.recordCount();
+        cdstSite.close();
+    }
+    return true;
+}
+
+} // namespace korvo
