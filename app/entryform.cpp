@@ -275,6 +275,12 @@ void EntryForm::detailAfterChange()
     // refuses the lines, the header is left alone so it keeps matching what is stored.
     if (!applyShown(cdstDetail, u"전표 내역이"_s))
         return;
+    postTotals();
+}
+
+// The lines' totals into the total boxes and the header, which is posted (reaction guarded).
+void EntryForm::postTotals()
+{
     if (!cdstMast.isActive() || cdstMast.isEmpty())
         return;
     RefreshGuard guard(*this);
@@ -446,6 +452,19 @@ bool EntryForm::openWindow(const QString &formName, const QString &caption)
     // A dialog runs inside openForm (which then answers nullptr); a child window opens once.
     m_host.openForm(formName, caption);
     return true;
+}
+
+void EntryForm::reloadLines()
+{
+    if (!cdstDetail.isActive() || cdstDetail.changeCount() > 0)
+        return;
+    const int at = cdstDetail.recNo();
+    if (auto r = cdstDetail.open(); !r) {
+        showError(r.error().message);
+        return;
+    }
+    cdstDetail.setRecNo(at);
+    postTotals();
 }
 
 bool EntryForm::deleteAllLines()

@@ -81,6 +81,9 @@ public:
     // Flushes pending work; false (after showing why) when something stays unsaved. Printing,
     // sending and every action that leaves the document call it first and stop on false.
     bool leaveAllowed();
+    // Reads the current document's lines again after the server changed them (a price update)
+    // and stores the new totals in the header at once.
+    void reloadLines();
     // Whether changes are pending (also after a refused apply).
     bool hasUnsaved() const;
 
@@ -164,6 +167,7 @@ private:
     void mastDataChange();
     void openLines();
     void detailAfterChange();
+    void postTotals();
     void detailFieldChange(const QString &field);
     void mastAfterChange();
     void chooseLatestDay();

@@ -158,7 +158,10 @@ void TfrmInpSup::connectEvents()
         if (on)
             dgrdExcute->setSortIndex(u"stname;stsize"_s);
     });
-    connect(&cdstDetail, &ClientDataSet::afterScroll, this, &TfrmInpSup::showStatusLine);
+    connect(&cdstDetail, &ClientDataSet::afterScroll, this, [this] {
+        showStatusLine();
+        followLine();
+    });
     connect(&cdstDetail, &ClientDataSet::rowsReset, this, &TfrmInpSup::showStatusLine);
     installEnterAsTab(this);
 }

@@ -4,6 +4,7 @@
 
 #include "app/appcontext.h"
 #include "app/formhost.h"
+#include "app/linefollower.h"
 #include "app/printchoice.h"
 #include "app/reportrun.h"
 #include "platform/data/connection.h"
@@ -300,7 +301,25 @@ void TfrmInpSup::btnViwRSlipClick()
     h.gsRelCcode = edtCustCode->text();
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text();
-    openByName(host(), this, u"frmViwRslip"_s, u"관련전표"_s);
+    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView);
+}
+
+// Every move to another line: the open companion views follow it.
+void TfrmInpSup::followLine()
+{
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty())
+        return;
+    FollowedLine line;
+    line.stcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
+    line.stname = cdstDetail.fieldByName(u"stname"_s).asString();
+    line.stsize = cdstDetail.fieldByName(u"stsize"_s).asString();
+    line.stunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    line.scode = edtScode->text().trimmed();
+    line.date = dayText();
+    line.no = edtNo->text().trimmed();
+    for (const QPointer<QWidget> &w : {m_relView, m_cuprView, m_ioView})
+        if (auto *view = dynamic_cast<LineFollower *>(w.data()); view && view->following())
+            view->followLine(line);
 }
 
 void TfrmInpSup::btnViwCuprClick()
@@ -316,7 +335,7 @@ void TfrmInpSup::btnViwCuprClick()
     h.gsRelScode = edtScode->text();
     h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
     h.gsRelUprKind = u"2"_s;
-    openByName(host(), this, u"frmViwCupr"_s, u"단가조회"_s);
+    openFollower(host(), u"frmViwCupr"_s, u"단가조회"_s, m_cuprView);
 }
 
 void TfrmInpSup::btnViwioClick()
@@ -331,7 +350,7 @@ void TfrmInpSup::btnViwioClick()
     h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
     h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
     h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    openByName(host(), this, u"frmViwIo"_s, u"수불조회"_s);
+    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView);
 }
 
 void TfrmInpSup::tbtnCuprClick()
