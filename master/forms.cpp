@@ -3,6 +3,7 @@
 
 #include "app/formregistry.h"
 #include "master/inpbank.h"
+#include "master/inpcust.h"
 #include "master/inpgroup.h"
 #include "master/inphcode.h"
 #include "master/inpitem.h"
@@ -16,6 +17,11 @@ namespace korvo {
 
 void registerMasterForms(FormRegistry &forms)
 {
+    forms.add(u"frmInpCust"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpCust(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
     forms.add(u"frmInpHcode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpHcode(ctx, host, parent);
     });
