@@ -8,6 +8,7 @@
 #include "master/inphcode.h"
 #include "master/inpitem.h"
 #include "master/inpmoption.h"
+#include "master/inppuser.h"
 #include "master/inpscode.h"
 #include "master/inpsign.h"
 
@@ -21,6 +22,10 @@ void registerMasterForms(FormRegistry &forms)
         auto *w = new TfrmInpCust(ctx, host, parent);
         w->FormCreate();
         return w;
+    });
+    // The users window opens after the administrator check (nullptr when it is refused).
+    forms.add(u"frmInpPuser"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return openPuserWindow(ctx, host, parent);
     });
     forms.add(u"frmInpHcode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpHcode(ctx, host, parent);
