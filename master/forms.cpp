@@ -9,6 +9,7 @@
 #include "master/inpitem.h"
 #include "master/inpmoption.h"
 #include "master/inppuser.h"
+#include "master/inpremem.h"
 #include "master/inpscode.h"
 #include "master/inpsign.h"
 
@@ -26,6 +27,9 @@ void registerMasterForms(FormRegistry &forms)
     // The users window opens after the administrator check (nullptr when it is refused).
     forms.add(u"frmInpPuser"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return openPuserWindow(ctx, host, parent);
+    });
+    forms.add(u"frmInpReMem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return openReMemWindow(ctx, host, parent);
     });
     forms.add(u"frmInpHcode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpHcode(ctx, host, parent);

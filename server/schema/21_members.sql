@@ -85,3 +85,135 @@ begin
     update member set mmsid = v_new_id, mmspw = btrim(p_new_pw) where mid = v_mid;
     return '';
 end $$;
+
+-- Whether p_pw is the member password of member p_mid (exact text).
+create or replace function korvo_member_password_fits(p_mid text, p_pw text) returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select korvo_password_fits(p_pw, m.mpw) from member m
+                      where m.mid = korvo_acting_member(p_mid)), false)
+$$;
+
+-- Changes the member password of member p_mid when p_old is the stored one. Where members sign
+-- in under roles of their own, the role's password changes with it (korvo_member_password_change).
+-- True when changed.
+create or replace function korvo_member_password_save(p_mid text, p_old text, p_new text)
+returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_acting_member(p_mid);
+    v_done boolean;
+begin
+    if coalesce(p_new, '') = '' then
+        return false;
+    end if;
+    if to_regprocedure('korvo_member_password_change(text,text)') is not null
+       and to_regprocedure('korvo_mid()') is not null then
+        execute 'select korvo_mid() is not null' into v_done;
+        if v_done then
+            execute 'select korvo_member_password_change($1, $2)' into v_done using p_old, p_new;
+            return v_done;
+        end if;
+    end if;
+    if not korvo_member_password_fits(v_mid, p_old) then
+        return false;
+    end if;
+    update member set mpw = p_new where mid = v_mid;
+    return found;
+end $$;
+
+-- Whether a material seller other than p_except holds registration number p_eno in the central
+-- database (this server's own enter rows, on the base server).
+create or replace function korvo_peer_number_taken(p_eno text, p_except text) returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select exists (select 1 from enter e join member m on m.mid = e.member_mid
+                    where m.mchk = '0' and e.eno = p_eno
+                      and e.member_mid is distinct from p_except)
+$$;
+
+-- The same, asked from a member's server of the central database at p_base, for member p_mid
+-- (whose own number does not count).
+create or replace function korvo_number_taken(p_base text, p_mid text, p_eno text)
+returns boolean
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_taken boolean;
+begin
+    select t.taken into v_taken
+      from dblink(korvo_link(p_base),
+                  format('select korvo_peer_number_taken(%L, %L)', p_eno,
+                         korvo_acting_member(p_mid)))
+           as t(taken boolean);
+    return coalesce(v_taken, false);
+end $$;
+
+-- Takes a member's company record into the central database (the receiving end of
+-- korvo_company_publish): the row as the member's server holds it, account columns left alone.
+create or replace function korvo_peer_company_put(p_mid text, p_row jsonb) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_cols text;
+    v_set text;
+begin
+    if not exists (select 1 from member where mid = p_mid) then
+        raise exception 'korvo_peer_company_put: no member %', p_mid;
+    end if;
+    select string_agg(quote_ident(attname), ', ' order by attnum),
+           string_agg(format('%1$I = excluded.%1$I', attname), ', ' order by attnum)
+             filter (where attname not in ('member_mid', 'ecode'))
+      into v_cols, v_set
+      from pg_attribute
+     where attrelid = 'enter'::regclass and attnum > 0 and not attisdropped
+       and attname not in ('ehostid', 'ehostpw', 'elogo');
+    execute format('insert into enter (%1$s) select %1$s from jsonb_populate_record(null::enter, $1) '
+                   'on conflict (member_mid, ecode) do update set %2$s', v_cols, v_set)
+      using p_row || jsonb_build_object('member_mid', p_mid, 'ecode', '00');
+end $$;
+
+-- Sends member p_mid's company record to the central database at p_base, so that partners find
+-- the member by its registration number.
+create or replace function korvo_company_publish(p_base text, p_mid text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_acting_member(p_mid);
+    v_row jsonb;
+begin
+    select to_jsonb(e) - 'ehostid' - 'ehostpw' - 'elogo' into v_row
+      from enter e where e.member_mid = v_mid and e.ecode = '00';
+    if v_row is null then
+        return;
+    end if;
+    perform * from dblink(korvo_link(p_base),
+                          format('select korvo_peer_company_put(%L, %L::jsonb)', v_mid, v_row))
+             as t(done text);
+end $$;
+
+-- Code tables of the company record, read by the sign-up and the member details: company class,
+-- sales area, field and tax office. The operator keeps their rows; a few are given to start.
+create table if not exists cgroup (
+    cgcode  varchar(2) primary key,
+    cgname  varchar(40)
+);
+create table if not exists area (
+    acode  varchar(2) primary key,
+    aname  varchar(40)
+);
+create table if not exists ifield (
+    ifcode  varchar(2) primary key,
+    ifname  varchar(40)
+);
+create table if not exists taxno (
+    tno1   varchar(10) primary key,
+    tname  varchar(40)
+);
+insert into cgroup values ('01', '자재판매'), ('02', '건설'), ('03', '제조'), ('04', '기타')
+    on conflict do nothing;
+insert into area values ('01', '서울'), ('02', '경기'), ('03', '인천'), ('04', '강원'),
+    ('05', '충청'), ('06', '전라'), ('07', '경상'), ('08', '제주')
+    on conflict do nothing;
+insert into ifield values ('01', '건축'), ('02', '토목'), ('03', '전기'), ('04', '설비'),
+    ('05', '조경'), ('06', '기타')
+    on conflict do nothing;
+insert into taxno values ('101', '종로세무서'), ('104', '남대문세무서'), ('106', '용산세무서'),
+    ('120', '강남세무서'), ('124', '수원세무서'), ('131', '인천세무서'), ('305', '대전세무서'),
+    ('409', '광주세무서'), ('503', '대구세무서'), ('605', '부산세무서')
+    on conflict do nothing;
