@@ -1,6 +1,7 @@
 #include "app/appcontext.h"
 
 #include "app/dmbase1.h"
+#include "app/providers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,7 @@ AppContext::AppContext(const ServerSettings &settings)
     , SQLConnectionC(settings)
     , sckiTotalC(u"sckiTotalC"_s, SQLConnectionC)
 {
+    registerAppProviders();
 }
 
 AppContext::~AppContext() = default;

@@ -118,6 +118,7 @@ int main(int argc, char **argv)
     if (!prepareTable(conn))
         return 1;
     korvo::ProviderConnection server(u"sckiTotal"_s, conn);
+    korvo::ProviderConnection::registerProvider({u"dstpFind1"_s, {}, {}});
 
     // Open: best of five runs each, alternating.
     double plainMs = 1e18, dsMs = 1e18;

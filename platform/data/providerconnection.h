@@ -20,7 +20,8 @@ struct ProviderInfo
 
 // The remote-server object a dataset is bound to (sckiTotal, sckiBase, sckiTotalC): a name and
 // the connection it runs on, which it does not own. Only provider names the system knows are
-// accepted; any other is an error when a dataset opens or executes with it.
+// accepted; any other is an error when a dataset opens or executes with it. The names are
+// registered by the application at start-up (registerProvider); the data layer only checks them.
 class ProviderConnection
 {
 public:
@@ -30,6 +31,9 @@ public:
     Connection &connection() const { return *m_conn; }
     bool connected() const;
 
+    // Adds or replaces a provider name. Registration happens before datasets open; lookups
+    // may come from any thread.
+    static void registerProvider(const ProviderInfo &info);
     static bool isKnownProvider(const QString &provider);
     static Result<ProviderInfo> provider(const QString &provider);
 

@@ -3,6 +3,7 @@
 #include "app/custnotice_hlpcust.h"
 #include "app/korvoproc.h"
 #include "app/lookuptargets.h"
+#include "app/providers.h"
 #include "platform/data/connection.h"
 #include "platform/data/providerconnection.h"
 #include "platform/ui/datagrid.h"
@@ -57,6 +58,7 @@ class CustNoticeWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
+        korvo::registerAppProviders();
         struct M { QString mid, mchk, modate, code, name; };
         for (const M &m : {M{b, u"1"_s, {}, u"B1"_s, u"비건설"_s}, M{c, u"0"_s, {}, u"C1"_s, u"씨자재"_s},
                            M{d, u"1"_s, u"20260101"_s, u"D1"_s, u"디건설"_s},

@@ -1,6 +1,7 @@
 // The address lookup end to end: the hidden page loads a stand-in of the operator's address page,
 // its popup answers, and the answer lands in the registered targets (a warehouse row on member
 // server 1, or plain boxes).
+#include "app/providers.h"
 #include "app/ziphelp.h"
 #include "app/ziplookup.h"
 #include "platform/data/clientdataset.h"
@@ -68,6 +69,7 @@ class ZipLookupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        korvo::registerAppProviders();
         ASSERT_TRUE(m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'W1', '창고')"_s,
                             {mid}));
         ASSERT_TRUE(conn.openAddress(net().member1).ok());

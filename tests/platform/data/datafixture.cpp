@@ -1,9 +1,12 @@
 #include "datafixture.h"
 
+#include "tests/support/testproviders.h"
+
 using namespace Qt::StringLiterals;
 
 void DataTest::SetUpTestSuite()
 {
+    korvo::test::registerTestProviders();
     korvo::test::PgSession s(korvo::test::net().member1);
     ASSERT_TRUE(s.ok()) << qPrintable(s.error());
     // Parallel test processes may race on "create table if not exists"; a lost race is fine.

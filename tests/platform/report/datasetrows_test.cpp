@@ -6,6 +6,7 @@
 #include "platform/report/datasetrows.h"
 #include "platform/report/reportlayout.h"
 #include "tests/support/testnet.h"
+#include "tests/support/testproviders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ using namespace korvo::report;
 
 TEST(DataSetRows, CopiesTheVisibleRecordsInTheirOrder)
 {
+    korvo::test::registerTestProviders();
     korvo::Connection conn(korvo::ServerSettings::load(korvo::test::net().settingsFile));
     ASSERT_TRUE(conn.openAddress(korvo::test::net().member1).ok()) << qPrintable(conn.lastError().message);
     korvo::ProviderConnection sckiTotal(u"sckiTotal"_s, conn);

@@ -7,6 +7,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workbookexport.h"
 #include "tests/support/testnet.h"
+#include "tests/support/testproviders.h"
 #include "workbook_reader.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ class GridTest : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        test::registerTestProviders();
         test::PgSession s(test::net().member1);
         ASSERT_TRUE(s.ok()) << qPrintable(s.error());
         s.exec(u"create table if not exists uigrid (id varchar(20), seq int, name varchar(40),"
