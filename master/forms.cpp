@@ -7,6 +7,7 @@
 #include "master/inpgroup.h"
 #include "master/inphcode.h"
 #include "master/inpitem.h"
+#include "master/inpmem.h"
 #include "master/inpmoption.h"
 #include "master/inppuser.h"
 #include "master/inpremem.h"
@@ -30,6 +31,15 @@ void registerMasterForms(FormRegistry &forms)
     });
     forms.add(u"frmInpReMem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return openReMemWindow(ctx, host, parent);
+    });
+    // The sign-up, run modally by the start-up before anyone is signed in.
+    forms.add(u"frmInpMem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpMem(ctx, host, parent);
+        if (!w->FormCreate()) {
+            delete w;
+            return static_cast<QWidget *>(nullptr);
+        }
+        return static_cast<QWidget *>(w);
     });
     forms.add(u"frmInpHcode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpHcode(ctx, host, parent);

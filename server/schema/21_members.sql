@@ -25,6 +25,26 @@ begin
     return p_mid;
 end $$;
 
+-- The address of the central database: the server's own setting where it has one, else p_base
+-- (the address the client read at sign-in).
+create or replace function korvo_central(p_base text) returns text
+language plpgsql stable set search_path = public, pg_temp as $$
+declare
+    v_address text;
+begin
+    if to_regprocedure('korvo_central_address()') is not null then
+        execute 'select korvo_central_address()' into v_address;
+    end if;
+    return coalesce(nullif(v_address, ''), p_base);
+end $$;
+
+-- Registration numbers of the members as the sign-up took them (central database): the key
+-- holds a number for one member even while two sign-ups run at once.
+create table if not exists korvo_signup_number (
+    eno         varchar(15) primary key,
+    member_mid  varchar(10) not null
+);
+
 -- The user ids of member p_mid that have a password.
 create or replace function korvo_users_with_password(p_mid text)
 returns setof text
@@ -121,13 +141,14 @@ begin
     return found;
 end $$;
 
--- Whether a material seller other than p_except holds registration number p_eno in the central
--- database (this server's own enter rows, on the base server).
+-- Whether a member other than p_except holds registration number p_eno in the central database
+-- (this server's own rows, on the base server).
 create or replace function korvo_peer_number_taken(p_eno text, p_except text) returns boolean
 language sql stable security definer set search_path = public, pg_temp as $$
-    select exists (select 1 from enter e join member m on m.mid = e.member_mid
-                    where m.mchk = '0' and e.eno = p_eno
-                      and e.member_mid is distinct from p_except)
+    select exists (select 1 from enter e
+                    where e.eno = p_eno and e.member_mid is distinct from p_except)
+        or exists (select 1 from korvo_signup_number n
+                    where n.eno = p_eno and n.member_mid is distinct from p_except)
 $$;
 
 -- The same, asked from a member's server of the central database at p_base, for member p_mid
@@ -139,7 +160,7 @@ declare
     v_taken boolean;
 begin
     select t.taken into v_taken
-      from dblink(korvo_link(p_base),
+      from dblink(korvo_link(korvo_central(p_base)),
                   format('select korvo_peer_number_taken(%L, %L)', p_eno,
                          korvo_acting_member(p_mid)))
            as t(taken boolean);
@@ -182,7 +203,7 @@ begin
     if v_row is null then
         return;
     end if;
-    perform * from dblink(korvo_link(p_base),
+    perform * from dblink(korvo_link(korvo_central(p_base)),
                           format('select korvo_peer_company_put(%L, %L::jsonb)', v_mid, v_row))
              as t(done text);
 end $$;
@@ -217,3 +238,143 @@ insert into taxno values ('101', '종로세무서'), ('104', '남대문세무서
     ('120', '강남세무서'), ('124', '수원세무서'), ('131', '인천세무서'), ('305', '대전세무서'),
     ('409', '광주세무서'), ('503', '대구세무서'), ('605', '부산세무서')
     on conflict do nothing;
+
+-- Sign-up. The client, before any member is signed in, asks whether an id or a registration
+-- number is free and then signs the company up in one call on the server that takes new members.
+-- Values travel only as parameters; passwords are stored hashed by the tables' triggers.
+
+-- Central ends (base server): is an id free; register a new member.
+create or replace function korvo_peer_id_free(p_mid text) returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select not exists (select 1 from member where upper(mid) = upper(p_mid))
+$$;
+
+-- Registers member p_member (with its company record p_enter) in the central database, for the
+-- member server whose database is at p_address. Answers 'ok:' + that server's host, or 'id' /
+-- 'number' when another member holds the id or the registration number.
+create or replace function korvo_peer_member_register(p_address text, p_member jsonb,
+                                                      p_enter jsonb)
+returns text
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := p_member ->> 'mid';
+    v_eno text := p_enter ->> 'eno';
+    v_host text;
+begin
+    perform pg_advisory_xact_lock(hashtext('korvo_signup'));
+    if not korvo_peer_id_free(v_mid) then
+        return 'id';
+    end if;
+    if korvo_peer_number_taken(v_eno, null) then
+        return 'number';
+    end if;
+    select appdomain into v_host from serverinfo where dbaddress = p_address order by appdomain
+     limit 1;
+    if v_host is null then
+        raise exception 'korvo_peer_member_register: no server at %', p_address;
+    end if;
+    insert into member select * from jsonb_populate_record(null::member,
+        p_member || jsonb_build_object('mserver', v_host));
+    insert into enter select * from jsonb_populate_record(null::enter, p_enter);
+    insert into korvo_signup_number (eno, member_mid) values (v_eno, v_mid);
+    return 'ok:' || v_host;
+end $$;
+
+-- Gate: is a member id free on this server and in the central database at p_base.
+create or replace function korvo_gate_id_free(p_base text, p_mid text) returns boolean
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_free boolean;
+begin
+    if exists (select 1 from member where upper(mid) = upper(p_mid)) then
+        return false;
+    end if;
+    select t.free into v_free
+      from dblink(korvo_link(korvo_central(p_base)),
+                  format('select korvo_peer_id_free(%L)', p_mid)) as t(free boolean);
+    return coalesce(v_free, false);
+end $$;
+
+-- Gate: is a registration number free in the central database at p_base.
+create or replace function korvo_gate_number_free(p_base text, p_eno text) returns boolean
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_taken boolean;
+begin
+    select t.taken into v_taken
+      from dblink(korvo_link(korvo_central(p_base)),
+                  format('select korvo_peer_number_taken(%L, null)', p_eno)) as t(taken boolean);
+    return not coalesce(v_taken, true);
+end $$;
+
+-- Gate: signs a company up on this server. p_member holds the member row's columns (mid,
+-- mpw, mmsid, mmspw, mgubn, mintrest, mopport, mcomm, mmail), p_enter the company record. In one
+-- transaction: the member, company, head-office warehouse and first cost item rows, the
+-- member's database role where members have roles, and the central registration (checked again
+-- there, under its lock and keys). Answers '' when signed up; 'id' or 'number' when another
+-- member holds them; 'rule' when an id or password breaks the sign-up's rules. Nothing is left
+-- behind when any step fails.
+create or replace function korvo_gate_member_signup(p_base text, p_member jsonb, p_enter jsonb)
+returns text
+language plpgsql volatile security definer set search_path = public, pg_temp as $body$
+declare
+    v_mid text := upper(btrim(coalesce(p_member ->> 'mid', '')));
+    v_master text := upper(btrim(coalesce(p_member ->> 'mmsid', '')));
+    v_pw text := p_member ->> 'mpw';
+    v_date text := to_char(korvo_server_date(), 'YYYYMMDD');
+    v_central text := korvo_central(p_base);
+    v_own text := host(inet_server_addr());
+    v_member jsonb;
+    v_enter jsonb;
+    v_answer text;
+    v_host text;
+begin
+    if not korvo_id_fits(v_mid) or not korvo_id_fits(v_master) or v_mid = v_master
+       or length(btrim(coalesce(v_pw, ''))) < 4
+       or length(btrim(coalesce(p_member ->> 'mmspw', ''))) < 4
+       or coalesce(btrim(p_enter ->> 'eno'), '') = '' then
+        return 'rule';
+    end if;
+    perform pg_advisory_xact_lock(hashtext('korvo_signup'));
+    if exists (select 1 from member where upper(mid) = v_mid) then
+        return 'id';
+    end if;
+    v_member := p_member || jsonb_build_object('mid', v_mid, 'mmsid', v_master, 'mchk', '0',
+        'mwebpage', '0', 'mopen', '0', 'medate', v_date, 'mauthkey', null, 'mserver', null);
+    v_enter := (p_enter - 'ehostid' - 'ehostpw' - 'elogo')
+        || jsonb_build_object('member_mid', v_mid, 'ecode', '00', 'esname', null,
+                              'erank', 0, 'efund', 0, 'esale', 0, 'eremark', null);
+    begin
+        insert into member select * from jsonb_populate_record(null::member, v_member);
+        insert into enter select * from jsonb_populate_record(null::enter, v_enter);
+        insert into site (member_mid, scode, sname, sbasis, ssect, shire, stdpay, stotal, sbuse,
+                          scuse, sause, spuse, snuse, shuse, smuse, seuse, srdate)
+        values (v_mid, '$$$$', '본사창고', '0', '0', '1', '1', '1', '0', '0', '0', '0', '0', '0',
+                '0', '0', v_date);
+        insert into item (member_mid, icode, iname) values (v_mid, '000', '원자재');
+        if to_regprocedure('korvo_admin_member_role(text,text)') is not null then
+            execute 'select korvo_admin_member_role($1, $2)' using v_mid, v_pw;
+        end if;
+        -- The central database learns the member last: a refusal there undoes everything here.
+        -- Stored passwords go as their hashes.
+        select to_jsonb(m) into v_member from member m where m.mid = v_mid;
+        if v_central is null or v_central = v_own then
+            select appdomain into v_host from serverinfo where dbaddress = v_own
+             order by appdomain limit 1;
+            insert into korvo_signup_number (eno, member_mid) values (v_enter ->> 'eno', v_mid);
+            v_answer := 'ok:' || coalesce(v_host, '');
+        else
+            select t.answer into v_answer
+              from dblink(korvo_link(v_central),
+                          format('select korvo_peer_member_register(%L, %L::jsonb, %L::jsonb)',
+                                 v_own, v_member, v_enter)) as t(answer text);
+        end if;
+        if v_answer is null or v_answer not like 'ok:%' then
+            raise exception using errcode = 'KV001', message = coalesce(v_answer, 'id');
+        end if;
+        update member set mserver = substr(v_answer, 4) where mid = v_mid;
+    exception when sqlstate 'KV001' then
+        return sqlerrm;
+    end;
+    return '';
+end $body$;
