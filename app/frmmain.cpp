@@ -85,6 +85,9 @@ void TfrmMain::buildUi()
     AdvToolBarPager1->setObjectName(u"AdvToolBarPager1"_s);
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(u"mdiArea"_s);
+    // On a small screen a child window may be larger than the area: let the user scroll to it.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(AdvToolBarPager1);
     layout->addWidget(m_mdi, 1);
     setCentralWidget(central);

@@ -6,6 +6,7 @@
 #include "platform/os/registrystore.h"
 #include "platform/os/settings.h"
 #include "platform/os/shellopen.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
 
 #include <QCheckBox>
@@ -37,15 +38,7 @@ QLineEdit *idEdit(QWidget *parent, const QString &name)
 {
     auto *e = make<QLineEdit>(parent, name);
     e->setMaxLength(10);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int pos = e->cursorPosition();
-            e->setText(upper);
-            e->setCursorPosition(pos);
-        }
-    });
-    e->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
+    setUpperCaseInput(e);
     return e;
 }
 

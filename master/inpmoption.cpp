@@ -6,6 +6,7 @@
 #include "master/admincheck.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataaccess.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
@@ -57,14 +58,7 @@ void TfrmInpMoption::buildUi()
     pnlLogin = makeNamed<QGroupBox>(this, u"pnlLogin"_s);
     edtSID = makeNamed<QLineEdit>(pnlLogin, u"edtSID"_s);
     edtSID->setMaxLength(10);
-    edtSID->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhLatinOnly);
-    connect(edtSID, &QLineEdit::textEdited, edtSID, [this](const QString &text) {
-        if (text != text.toUpper()) {
-            const int cursor = edtSID->cursorPosition();
-            edtSID->setText(text.toUpper());
-            edtSID->setCursorPosition(cursor);
-        }
-    });
+    setUpperCaseInput(edtSID);
     edtSPW = makeNamed<QLineEdit>(pnlLogin, u"edtSPW"_s);
     edtSPW->setMaxLength(10);
     edtSPW->setEchoMode(QLineEdit::Password);

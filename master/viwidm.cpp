@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/formhost.h"
 #include "master/admincheck.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
@@ -20,25 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-// Ids are typed in upper case.
-void upperCaseInput(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int cursor = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(cursor);
-        }
-    });
-    edit->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhLatinOnly
-                              | Qt::ImhNoPredictiveText);
-}
-
-} // namespace
-
 TfrmViwIdM::TfrmViwIdM(AppContext &ctx, FormHost &host, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_host(host)
 {
@@ -53,7 +35,7 @@ void TfrmViwIdM::buildUi()
 {
     edtID = makeNamed<QLineEdit>(this, u"edtID"_s);
     edtID->setMaxLength(10);
-    upperCaseInput(edtID);
+    setUpperCaseInput(edtID);
     edtPW = makeNamed<QLineEdit>(this, u"edtPW"_s);
     edtPW->setMaxLength(10);
     edtPW->setEchoMode(QLineEdit::Password);

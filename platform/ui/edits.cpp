@@ -8,6 +8,20 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
+void setUpperCaseInput(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(cursor);
+        }
+    });
+    edit->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhLatinOnly
+                              | Qt::ImhNoPredictiveText);
+}
+
 MaskDateEdit::MaskDateEdit(QWidget *parent) : QLineEdit(parent)
 {
     // Digits optional, so the box can be cleared; the points are fixed.

@@ -6,6 +6,10 @@
 
 namespace korvo {
 
+// Ids are typed in upper case: what the user types is shown and kept upper-cased, the cursor
+// staying where it was; the input method is asked for Latin capitals.
+void setUpperCaseInput(QLineEdit *edit);
+
 // The masked date box of the windows: shows "yyyy.mm.dd" (blanks where nothing is typed) and
 // holds the date as "yyyymmdd" text, the way dates are stored. ymd() gives only the typed
 // digits, so an empty box gives "" and a half-typed one its digits so far.

@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -155,8 +157,11 @@ void fitAndCentre(QWidget *frame)
     const QSize wanted = window->minimumSize() == window->maximumSize() ? window->minimumSize()
                                                                       : window->size();
     sub->resize(sub->size() - sub->contentsRect().size() + wanted);
+    // A window larger than the area starts at its top-left corner, never beyond it: its title
+    // bar and left side stay reachable (the area scrolls to the rest).
     const QRect area = sub->mdiArea()->viewport()->rect();
-    sub->move(area.center() - sub->rect().center());
+    const QPoint centred = area.center() - sub->rect().center();
+    sub->move(std::max(centred.x(), 0), std::max(centred.y(), 0));
 }
 
 std::function<void(QWidget *frame)> placeAt(int left, int top, int width, int height)

@@ -114,3 +114,18 @@ TEST(SpinEdit, RangeAndChanges)
     month.setValue(3);
     EXPECT_EQ(changes, 2);
 }
+
+TEST(UpperCaseInput, TypedLettersBecomeCapitalsWhereTheyAreTyped)
+{
+    QLineEdit box;
+    setUpperCaseInput(&box);
+    box.show();
+    QTest::keyClicks(&box, u"demo1"_s);
+    EXPECT_EQ(box.text(), u"DEMO1"_s);
+    box.setCursorPosition(2);
+    QTest::keyClicks(&box, u"x"_s);
+    EXPECT_EQ(box.text(), u"DEXMO1"_s);
+    EXPECT_EQ(box.cursorPosition(), 3);
+    box.setText(u"set by code"_s); // only typing is upper-cased
+    EXPECT_EQ(box.text(), u"set by code"_s);
+}

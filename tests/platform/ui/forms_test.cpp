@@ -123,6 +123,17 @@ TEST(MdiChild, EscapeClosesWithTheFrameAndThePlacementRunsOnce)
     sub->hide();
     sub->show();
     EXPECT_EQ(placed, 1);
+
+    // A window larger than the area keeps its title bar and left side inside it.
+    auto *big = new QWidget;
+    big->setFixedSize(1200, 900);
+    setupMdiChild(big, {true, fitAndCentre});
+    QPointer<QMdiSubWindow> bigSub = area->addSubWindow(big);
+    big->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bigSub->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(big->size(), QSize(1200, 900));
+    delete bigSub;
     EXPECT_EQ(mdiFrame(window), sub.data());
 
     // Escape that the box does not take closes the sub-window, not only the inner widget.
