@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/formhost.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
@@ -136,13 +137,7 @@ QWidget *TfrmInpMem::buildEntry()
     edtMmspw = masked(u"edtMmspw"_s);
     edtMmspwC = masked(u"edtMmspwC"_s);
     for (QLineEdit *id : {edtMid, edtMmsid})
-        connect(id, &QLineEdit::textEdited, id, [id](const QString &text) {
-            if (text != text.toUpper()) {
-                const int at = id->cursorPosition();
-                id->setText(text.toUpper());
-                id->setCursorPosition(at);
-            }
-        });
+        setUpperCaseInput(id);
     rbtnJ = makeNamed<QRadioButton>(body, u"rbtnJ"_s, u"사업자"_s);
     rbtnP = makeNamed<QRadioButton>(body, u"rbtnP"_s, u"개인"_s);
     auto *kind = new QButtonGroup(body);

@@ -8,6 +8,7 @@
 #include "platform/data/connection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
@@ -171,13 +172,7 @@ QWidget *TfrmInpPuser::buildPassPanel()
     edtNewpw = line(u"edtNewpw"_s, true);
     edtNPass = line(u"edtNPass"_s, true);
     for (QLineEdit *id : {edtOldid, edtNewId})
-        connect(id, &QLineEdit::textEdited, id, [id](const QString &text) {
-            if (text != text.toUpper()) {
-                const int at = id->cursorPosition();
-                id->setText(text.toUpper());
-                id->setCursorPosition(at);
-            }
-        });
+        setUpperCaseInput(id);
     AdvGlowButton1 = makeNamed<QPushButton>(box, u"AdvGlowButton1"_s, u"확   인"_s);
     AdvGlowButton2 = makeNamed<QPushButton>(box, u"AdvGlowButton2"_s, u"취   소"_s);
     auto *form = new QFormLayout;
