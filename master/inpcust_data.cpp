@@ -111,7 +111,7 @@ void TfrmInpCust::cdstCustAfterScroll()
     if (!cdstCust.isActive() || cdstCust.state() != ClientDataSet::State::Browse)
         return;
     m_showingHp = true;
-    const MobileParts parts = splitMobile(
+    const MobileParts parts = mobileParts(
         cdstCust.isEmpty() ? QString() : cdstCust.fieldByName(u"csmshp"_s).asString());
     int index = cbHp->findText(parts.prefix);
     if (index < 0) {

@@ -173,11 +173,10 @@ QWidget *TfrmInpMem::buildEntry()
     edtRno = line(u"edtRno"_s, 14, 140);
     edtOwner = line(u"edtOwner"_s, 20, 140, true);
     edtMan = line(u"edtMan"_s, 20, 140, true);
+    // The address lookup fills the address; postal code and road address may also be typed.
     edtZipcode = line(u"edtZipcode"_s, 7, 80);
-    edtZipcode->setReadOnly(true);
     sbtnZipcode = tool(u"sbtnZipcode"_s);
-    edtAddr1 = line(u"edtAddr1"_s, 60);
-    edtAddr1->setReadOnly(true);
+    edtAddr1 = line(u"edtAddr1"_s, 60, 0, true);
     edtAddr2 = line(u"edtAddr2"_s, 40, 0, true);
     edtAddr3 = line(u"edtAddr3"_s, 30);
     edtAddr3->setReadOnly(true);

@@ -67,6 +67,22 @@ private:
     TfrmInpPuser *m_window;
 };
 
+// The user-id column: typed in upper case, at most 10 characters.
+class UserIdDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &) const override
+    {
+        auto *box = new QLineEdit(parent);
+        box->setMaxLength(10);
+        setUpperCaseInput(box);
+        return box;
+    }
+};
+
 } // namespace
 
 TfrmInpPuser::TfrmInpPuser(AppContext &ctx, FormHost &host, QWidget *parent)
@@ -108,6 +124,7 @@ void TfrmInpPuser::buildUi()
                          GridColumn(u"puname"_s, u"사용자명"_s, 90), use, state,
                          GridColumn(u"ptemail"_s, u"E-MAIL"_s, 150),
                          GridColumn(u"pthp"_s, u"핸드폰번호"_s, 100)});
+    dbgUser->setItemDelegateForColumn(0, new UserIdDelegate(dbgUser));
     dbgUser->setItemDelegateForColumn(1, new PasswordDelegate(this, dbgUser));
     dbgUser->setToolTip(u"판매의 사용여부에 따라 추가된메뉴가 반영됩니다."_s);
     dbgUser->setAppendOnArrowDown(true);
