@@ -130,7 +130,10 @@ TEST(MemLogin, SignUpButtonAnswersYesWithTheCentralAddress)
 {
     Registry registry;
     Session s(networkSettings());
-    TfrmMemLogin dlg(s.ctx, s.member);
+    qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
+    TfrmMemLogin dlg(s.ctx, s.member, s.hooks);
+    qunsetenv("KORVO_SETTINGS");
+    dlg.setSettings(Session::defaults());
     dlg.show();
     QTest::mouseClick(dlg.btnMem, Qt::LeftButton);
     EXPECT_EQ(dlg.result(), TfrmMemLogin::Yes);
