@@ -7,9 +7,8 @@
 #include "app/formhost.h"
 #include "app/hlpone.h"
 #include "app/inpsms.h"
-#include "app/ziplookup.h"
 #include "master/inpcust_rules.h"
-#include "master/telhelp.h"
+#include "master/masterkit.h"
 #include "platform/os/shellopen.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
@@ -18,7 +17,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -46,24 +44,7 @@ void TfrmInpCust::cbHpExit(MobileBox left)
 {
     if (m_viewOnly || m_showingHp || !cdstCust.isActive() || cdstCust.isEmpty())
         return;
-    const MobileWrite write = mobileOnExit(cbHp->currentText(), edtHp1->text(), edtHp2->text(),
-                                           left);
-    if (write.kind == MobileWrite::Refuse) {
-        QLineEdit *box = write.box == MobileBox::Last ? edtHp2 : edtHp1;
-        fMsgBox(u"숫자만 입력하세요!"_s, u"안내"_s, MB_OK);
-        box->clear();
-        QTimer::singleShot(0, box, [box] { box->setFocus(); });
-        return;
-    }
-    if (write.kind != MobileWrite::Store
-        || cdstCust.fieldByName(u"csmshp"_s).asString() == write.value)
-        return;
-    if (cdstCust.state() == ClientDataSet::State::Browse && !cdstCust.edit())
-        return;
-    cdstCust.fieldByName(u"csmshp"_s).setValue(write.value);
-    const Result<void> posted = cdstCust.post();
-    if (!posted.ok() && !posted.error().aborted)
-        showError(posted.error().message);
+    mobileBoxLeft(cdstCust, u"csmshp"_s, cbHp, edtHp1, edtHp2, left);
 }
 
 void TfrmInpCust::dedtDDDClickBtn(bool fax)
@@ -71,13 +52,7 @@ void TfrmInpCust::dedtDDDClickBtn(bool fax)
     if (m_viewOnly || !cdstCust.isActive()
         || (cdstCust.isEmpty() && cdstCust.state() == ClientDataSet::State::Browse))
         return;
-    const QString field = fax ? u"ddd_ddno_cfax"_s : u"ddd_ddno"_s;
-    QString code = cdstCust.fieldByName(field).asString();
-    if (!pDddHelp(m_host.sckiTotal(), code, this))
-        return;
-    if (cdstCust.state() == ClientDataSet::State::Browse && !cdstCust.edit())
-        return;
-    cdstCust.fieldByName(field).setValue(code);
+    pickAreaCode(m_host, cdstCust, fax ? u"ddd_ddno_cfax"_s : u"ddd_ddno"_s, this);
 }
 
 void TfrmInpCust::dedtZipcodeClickBtn()
@@ -96,18 +71,8 @@ void TfrmInpCust::dedtZipcodeClickBtn()
         fMsgBox(u"사업자번호를 입력하신후 진행하세요"_s, u"안내"_s, MB_OK);
         return;
     }
-    ZipLookup *lookup = m_host.zipLookup();
-    if (!lookup) {
-        fMsgBox(u"주소검색을 사용할 수 없습니다."_s, u"안내"_s, MB_OK);
-        return;
-    }
-    ZipTargets targets;
-    targets.goZipDataSet = &cdstCust;
-    targets.goZipEdits = {dedtZipcode, dedtAddr1, dedtAddr2, dedtAddr3, dedtAddrOld1,
-                          dedtAddrOld2};
-    const Result<void> started = lookup->start(targets);
-    if (!started.ok())
-        fMsgBox(started.error().message, u"안내"_s, MB_OK);
+    startZipLookup(m_host, &cdstCust,
+                   {dedtZipcode, dedtAddr1, dedtAddr2, dedtAddr3, dedtAddrOld1, dedtAddrOld2});
 }
 
 void TfrmInpCust::dedtBankClickBtn()

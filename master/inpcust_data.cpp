@@ -7,6 +7,7 @@
 #include "app/commproc_ui.h"
 #include "app/formhost.h"
 #include "master/inpcust_rules.h"
+#include "master/masterkit.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
 #include "platform/data/workunit.h"
@@ -111,17 +112,8 @@ void TfrmInpCust::cdstCustAfterScroll()
     if (!cdstCust.isActive() || cdstCust.state() != ClientDataSet::State::Browse)
         return;
     m_showingHp = true;
-    const MobileParts parts = mobileParts(
-        cdstCust.isEmpty() ? QString() : cdstCust.fieldByName(u"csmshp"_s).asString());
-    int index = cbHp->findText(parts.prefix);
-    if (index < 0) {
-        // A prefix outside the list is shown as stored, so the number reads whole.
-        cbHp->addItem(parts.prefix);
-        index = cbHp->count() - 1;
-    }
-    cbHp->setCurrentIndex(index);
-    edtHp1->setText(parts.middle);
-    edtHp2->setText(parts.last);
+    showMobile(cbHp, edtHp1, edtHp2,
+               cdstCust.isEmpty() ? QString() : cdstCust.fieldByName(u"csmshp"_s).asString());
     m_showingHp = false;
 }
 
@@ -274,21 +266,8 @@ void TfrmInpCust::cdstCustAfterDelete()
 
 bool TfrmInpCust::dgrdCustEditGuard(int row, const QString &field)
 {
-    if (field.compare(u"ccode"_s, Qt::CaseInsensitive) != 0)
-        return true;
-    if (cdstCust.state() == ClientDataSet::State::Insert && cdstCust.recNo() == row + 1)
-        return true;
-    if (cdstCust.recNo() != row + 1 && !cdstCust.setRecNo(row + 1))
-        return false;
-    // A row the server has not taken yet (a refused insert) may still get another code.
-    if (cdstCust.state() == ClientDataSet::State::Insert
-        || cdstCust.updateStatus() == ClientDataSet::UpdateStatus::Inserted
-        || cdstCust.fieldByName(u"ccode"_s).asString().isEmpty())
-        return true;
-    fMsgBox(u"거래처코드는 수정할 수 없습니다.\r삭제 후 재입력 하세요."_s, u"수정오류"_s, MB_OK);
-    if (cdstCust.state() == ClientDataSet::State::Edit)
-        cdstCust.cancel();
-    return false;
+    return codeCellEditable(cdstCust, row, field, u"ccode"_s,
+                            u"거래처코드는 수정할 수 없습니다.\r삭제 후 재입력 하세요."_s);
 }
 
 void TfrmInpCust::dgrdCustColChanging()
@@ -312,30 +291,12 @@ bool TfrmInpCust::postPending()
 bool TfrmInpCust::saveForClose()
 {
     m_closing = true;   // the applies below are the closing's own
-    if (cdstCust.isActive()) {
-        bool saved = true;
-        if (cdstCust.state() == ClientDataSet::State::Insert
-            && fIsBlank(cdstCust.fieldByName(u"ccode"_s).asString())
-            && fIsBlank(cdstCust.fieldByName(u"cname"_s).asString())) {
-            cdstCust.cancel();
-        } else {
-            saved = postPending();
-        }
-        if (saved && cdstCust.changeCount() > 0) {
-            const Result<int> applied = cdstCust.applyUpdates(-1);
-            if (!applied.ok()) {
-                fMsgBox(refusedMessage(applied.error()), u"저장오류"_s, MB_OK | MB_ICONERROR);
-                saved = false;
-            }
-        }
-        if (!saved
-            && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s,
-                       u"종료"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            m_closing = false;
-            return false;
-        }
-        cdstCust.cancelUpdates();
-        cdstCust.close();
+    const bool blank = cdstCust.isActive()
+        && fIsBlank(cdstCust.fieldByName(u"ccode"_s).asString())
+        && fIsBlank(cdstCust.fieldByName(u"cname"_s).asString());
+    if (!saveBeforeClose(cdstCust, blank, refusedMessage)) {
+        m_closing = false;
+        return false;
     }
     return true;
 }

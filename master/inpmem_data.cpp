@@ -5,8 +5,8 @@
 #include "app/appcontext.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
-#include "app/ziplookup.h"
 #include "master/inpcust_rules.h"
+#include "master/masterkit.h"
 #include "master/memberrules.h"
 #include "master/telhelp.h"
 #include "platform/data/connection.h"
@@ -366,16 +366,8 @@ void TfrmInpMem::dedtZipcodeClickBtn()
         focusLater(edtMid);
         return;
     }
-    ZipLookup *lookup = m_host.zipLookup();
-    if (!lookup) {
-        fMsgBox(u"주소검색을 사용할 수 없습니다."_s, u"안내"_s, MB_OK);
-        return;
-    }
-    ZipTargets targets;
-    targets.goZipEdits = {edtZipcode, edtAddr1, edtAddr2, edtAddr3, edtAddrOld1, edtAddrOld2};
-    targets.focusAfter = edtAddr2;
-    if (const Result<void> started = lookup->start(targets); !started.ok())
-        fMsgBox(started.error().message, u"안내"_s, MB_OK);
+    startZipLookup(m_host, nullptr,
+                   {edtZipcode, edtAddr1, edtAddr2, edtAddr3, edtAddrOld1, edtAddrOld2}, edtAddr2);
 }
 
 void TfrmInpMem::dddClickBtn(QLineEdit *box)

@@ -3,10 +3,9 @@
 #include "app/appcontext.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
-#include "app/ziplookup.h"
 #include "master/admincheck.h"
 #include "master/memberrules.h"
-#include "master/telhelp.h"
+#include "master/masterkit.h"
 #include "master/viwidm.h"
 #include "platform/data/connection.h"
 #include "platform/ui/dbcontrols.h"
@@ -389,29 +388,16 @@ void TfrmInpReMem::dedtZCodeClickBtn()
 {
     if (m_viewOnly || !cdstEnter.isActive())
         return;
-    ZipLookup *lookup = m_host.zipLookup();
-    if (!lookup) {
-        fMsgBox(u"주소검색을 사용할 수 없습니다."_s, u"안내"_s, MB_OK);
-        return;
-    }
-    ZipTargets targets;
-    targets.goZipDataSet = &cdstEnter;
-    targets.goZipEdits = {dedtZCode, dedtAddr1, dedtAddr2, dedtAddr3, dedtAddrOld1, dedtAddrOld2};
-    targets.focusAfter = dedtAddr2;
-    if (const Result<void> started = lookup->start(targets); !started.ok())
-        fMsgBox(started.error().message, u"안내"_s, MB_OK);
+    startZipLookup(m_host, &cdstEnter,
+                   {dedtZCode, dedtAddr1, dedtAddr2, dedtAddr3, dedtAddrOld1, dedtAddrOld2},
+                   dedtAddr2);
 }
 
 void TfrmInpReMem::DBAdvEditBtn1ClickBtn(const QString &field)
 {
     if (m_viewOnly || !cdstEnter.isActive() || cdstEnter.isEmpty())
         return;
-    QString code = cdstEnter.fieldByName(field).asString();
-    if (!pDddHelp(m_host.sckiTotal(), code, this))
-        return;
-    if (cdstEnter.state() == ClientDataSet::State::Browse && !cdstEnter.edit())
-        return;
-    cdstEnter.fieldByName(field).setValue(code);
+    pickAreaCode(m_host, cdstEnter, field, this);
 }
 
 void TfrmInpReMem::DBAdvEditBtn3ClickBtn()

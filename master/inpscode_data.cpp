@@ -157,7 +157,7 @@ void TfrmInpScode::dsrcSiteDataChange()
     if (!cdstSite.isActive() || cdstSite.state() != ClientDataSet::State::Browse)
         return;
     m_showingHp = true;
-    const MobileParts parts = splitMobile(
+    const MobileParts parts = mobileParts(
         cdstSite.isEmpty() ? QString() : cdstSite.fieldByName(u"sm_hp1"_s).asString());
     int index = cbHp->findText(parts.prefix);
     if (index < 0) {

@@ -13,7 +13,7 @@ const QStringList &mobilePrefixes()
     return prefixes;
 }
 
-MobileParts splitMobile(const QString &stored)
+MobileParts mobileParts(const QString &stored)
 {
     MobileParts parts;
     if (stored.isEmpty()) {

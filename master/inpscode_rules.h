@@ -21,7 +21,7 @@ struct MobileParts
     QString last;
     bool knownPrefix = true;
 };
-MobileParts splitMobile(const QString &stored);
+MobileParts mobileParts(const QString &stored);
 
 enum class MobileBox { Prefix, Middle, Last };
 
