@@ -266,7 +266,7 @@ TEST(InpCust, OnlineAdditionCopiesTheCompanyRecord)
     ASSERT_TRUE(base.exec(u"insert into member(mid, mchk) values ($1, '1')"_s, {builder}));
     ASSERT_TRUE(base.exec(
         u"insert into enter(member_mid, ecode, egubn, eno, ename, eowner, eman, etel, "
-        u"ddd_ddno_ectel, ectel, ethp, etemail, estatus) values ($1, '00', '0', '123-45-67891', "
+        u"ddd_ddno_ectel, ectel, ethp, etemail, estatus) values ($1, '00', '0', '507-12-00348', "
         u"'한솔건설', '이대표', '최현장', '5551234', '02', '5554321', '010-9876-5432', "
         u"'tax@hansol.kr', '건설')"_s, {builder}));
     f.company.ctx.signIn.gsBaseDbAddress = korvo::test::net().base;
@@ -281,7 +281,7 @@ TEST(InpCust, OnlineAdditionCopiesTheCompanyRecord)
     // A code already taken.
     w->edtCcode->setText(u"C001"_s);
     w->edtCname->setText(u"한솔건설"_s);   // what the builders' lookup writes
-    w->edtCno->setText(u"123-45-67891"_s);
+    w->edtCno->setText(u"507-12-00348"_s);
     w->lblMchk->setText(u"1"_s);
     w->bbtnInsertClick();
     EXPECT_EQ(boxes(script), QStringList{u"입력오류|이미 등록되어있는 거래처 코드입니다."_s});
@@ -296,7 +296,7 @@ TEST(InpCust, OnlineAdditionCopiesTheCompanyRecord)
     EXPECT_EQ(f.column(u"select cname || '|' || cno || '|' || cchk || '|' || cowner || '|' || "
                        u"cman || '|' || ctel || '|' || cstatus || '|' || csmshp || '|' || ctemail "
                        u"from customer where member_mid = $1 and ccode = 'B001'"_s),
-              QStringList{u"한솔건설|123-45-67891|2|이대표|최현장|5551234|건설|010-9876-5432|"
+              QStringList{u"한솔건설|507-12-00348|2|이대표|최현장|5551234|건설|010-9876-5432|"
                           u"tax@hansol.kr"_s});
     EXPECT_EQ(w->cdstCust.fieldByName(u"ccode"_s).asString(), u"B001"_s);
     closeMdiChild(w);

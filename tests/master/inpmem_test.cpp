@@ -24,7 +24,7 @@ using korvo::test::PgSession;
 namespace {
 
 // The number of the other sign-up that takes the same id.
-const QString kOtherNumber = u"111-11-11119"_s;
+const QString kOtherNumber = u"111-11-11119"_s;   // used by no other test
 
 // A client at its sign-in dialog (nobody signed in) with the sign-up window open.
 struct SignUpFixture
@@ -37,7 +37,7 @@ struct SignUpFixture
     QString eno;
     TfrmInpMem *w = nullptr;
 
-    explicit SignUpFixture(const QString &number = u"220-81-05122"_s) : eno(number)
+    explicit SignUpFixture(const QString &number = u"611-23-04576"_s) : eno(number)
     {
         ctx.signIn.gsNewMemberHost = net().member1Domain;
         ctx.signIn.gsBaseDbAddress = net().base;
@@ -55,6 +55,7 @@ struct SignUpFixture
         for (PgSession *s : {&member, &base}) {
             for (const QString &t : {u"item"_s, u"site"_s, u"enter"_s, u"korvo_signup_number"_s})
                 s->exec(u"delete from %1 where member_mid = $1"_s.arg(t), {mid});
+            // Leftovers of an earlier run, by number (numbers no other test uses).
             for (const QString &number : {eno, kOtherNumber}) {
                 s->exec(u"delete from korvo_signup_number where eno = $1"_s, {number});
                 s->exec(u"delete from enter where eno = $1"_s, {number});
@@ -148,7 +149,7 @@ TEST(InpMem, SignUpWritesEveryRowInOneCall)
               u"CHIEF1000|"_s + net().member1Domain + u"|"_s + today + u"|truetrue"_s);
     EXPECT_EQ(f.on(f.member, u"select eno || '|' || ename || '|' || egubn || '|' || area_acode || "
                              u"'|' || ddd_ddno || etel from enter where member_mid = $1 and ecode = '00'"_s),
-              u"220-81-05122|새건자재|0|02|025551234"_s);
+              u"611-23-04576|새건자재|0|02|025551234"_s);
     EXPECT_EQ(f.on(f.member, u"select scode || sname || srdate from site where member_mid = $1"_s),
               u"$$$$본사창고"_s + today);
     EXPECT_EQ(f.on(f.member, u"select icode || iname from item where member_mid = $1"_s),
@@ -156,14 +157,14 @@ TEST(InpMem, SignUpWritesEveryRowInOneCall)
     // The central database knows the member, its server and its number.
     EXPECT_EQ(f.on(f.base, u"select mchk || '|' || mserver from member where mid = $1"_s),
               u"0|"_s + net().member1Domain);
-    EXPECT_EQ(f.on(f.base, u"select eno from enter where member_mid = $1"_s), u"220-81-05122"_s);
+    EXPECT_EQ(f.on(f.base, u"select eno from enter where member_mid = $1"_s), u"611-23-04576"_s);
 }
 
 TEST(InpMem, IdOrNumberTakenAtSubmitLeavesNothing)
 {
     for (const bool sameId : {true, false}) {
         SCOPED_TRACE(sameId ? "id" : "number");
-        SignUpFixture f(u"123-45-67891"_s);
+        SignUpFixture f(u"411-88-00251"_s);
         MsgBoxScript script;
         f.fill();
         f.w->btnOkClick();

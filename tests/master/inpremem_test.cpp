@@ -86,10 +86,10 @@ TEST(InpReMem, ShowsTheRecordsAndSavesWithTheCentralRecord)
     ASSERT_TRUE(f.base.exec(u"insert into member(mid, mchk) values ($1, '0') on conflict do nothing"_s,
                             {u"ZZOTHER1"_s}));
     ASSERT_TRUE(f.base.exec(u"insert into enter(member_mid, ecode, eno) values ($1, '00', "
-                            u"'123-45-67891') on conflict do nothing"_s, {u"ZZOTHER1"_s}));
-    w->edtJno1->setText(u"123"_s);
-    w->edtJno2->setText(u"45"_s);
-    w->edtJno3->setText(u"67891"_s);
+                            u"'314-86-07129') on conflict do nothing"_s, {u"ZZOTHER1"_s}));
+    w->edtJno1->setText(u"314"_s);
+    w->edtJno2->setText(u"86"_s);
+    w->edtJno3->setText(u"07129"_s);
     w->edtJno3Exit();
     EXPECT_EQ(boxes(script), QStringList{u"|이미 등록된 사업자등록번호 입니다."_s});
     EXPECT_TRUE(w->edtJno1->text().isEmpty());
@@ -103,9 +103,9 @@ TEST(InpReMem, ShowsTheRecordsAndSavesWithTheCentralRecord)
     script.clear();
 
     // A new valid number, a new class and the mail answer: saved, and the central record follows.
-    w->edtJno1->setText(u"123"_s);
-    w->edtJno2->setText(u"45"_s);
-    w->edtJno3->setText(u"67891"_s);
+    w->edtJno1->setText(u"314"_s);
+    w->edtJno2->setText(u"86"_s);
+    w->edtJno3->setText(u"07129"_s);
     f.base.exec(u"delete from enter where member_mid = 'ZZOTHER1'"_s);
     f.base.exec(u"delete from member where mid = 'ZZOTHER1'"_s);
     w->cbCgroup->setCurrentIndex(w->cbCgroup->findData(u"02"_s));
@@ -116,12 +116,12 @@ TEST(InpReMem, ShowsTheRecordsAndSavesWithTheCentralRecord)
                                           u"회원정보 수정|회원정보가 수정되었습니다."_s}));
     EXPECT_EQ(f.value(u"select eno || '|' || cgroup_cgcode || '|' || area_acode from enter "
                       u"where member_mid = $1"_s),
-              u"123-45-67891|02|05"_s);
+              u"314-86-07129|02|05"_s);
     EXPECT_EQ(f.value(u"select coalesce(mmail, '') || '|' || mopen from member where mid = $1"_s),
               u"|0"_s);
     EXPECT_EQ(f.base.value(u"select eno || '|' || ename from enter where member_mid = $1"_s,
                            {f.company.mid}),
-              u"123-45-67891|시험건자재"_s);
+              u"314-86-07129|시험건자재"_s);
 }
 
 TEST(InpReMem, SaveChecksInOrder)

@@ -27,7 +27,7 @@ TEST(MobileNumber, StoredNumberShownInThreeBoxes)
         {u"070-1234-5678"_s, u"070"_s, u"1234"_s, u"5678"_s, false},
     };
     for (const Case &c : cases) {
-        const korvo::MobileParts parts = korvo::splitMobile(c.stored);
+        const korvo::MobileParts parts = korvo::mobileParts(c.stored);
         EXPECT_EQ(parts.prefix, c.prefix) << qPrintable(c.stored);
         EXPECT_EQ(parts.middle, c.middle) << qPrintable(c.stored);
         EXPECT_EQ(parts.last, c.last) << qPrintable(c.stored);
