@@ -9,6 +9,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
+#include "platform/ui/ribbon.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -360,6 +361,28 @@ bool EntryForm::appendHeader(const std::function<void(ClientDataSet &mast)> &fil
     m_linesKey.clear();
     mastDataChange();
     return true;
+}
+
+bool EntryForm::deleteAllLines()
+{
+    ProgressBar *bar = m_host.prsbWork();
+    if (bar) {
+        bar->setMaximum(cdstDetail.recordCount());
+        bar->setPosition(0);
+    }
+    cdstDetail.disableControls();
+    int done = 0;
+    cdstDetail.first();
+    while (!cdstDetail.isEmpty() && cdstDetail.changeCount() == 0) {
+        if (auto r = cdstDetail.deleteRecord(); !r)
+            break;
+        if (bar)
+            bar->setPosition(++done);
+    }
+    cdstDetail.enableControls();
+    if (bar)
+        bar->setPosition(0);
+    return cdstDetail.isEmpty() && cdstDetail.changeCount() == 0;
 }
 
 QString EntryForm::boxText(const QString &name) const

@@ -115,6 +115,10 @@ protected:
     // Appends a header with the refresh guard on, lets `fill` set its values, posts and applies
     // it. A refusal cancels the new header (shown) and answers false.
     bool appendHeader(const std::function<void(ClientDataSet &mast)> &fill);
+    // Deletes every line of the current document, one applied delete after the other (the
+    // before-delete hook runs for each), advancing the main progress bar. True when no line is
+    // left and nothing is pending; a refusal stops it and stays shown and pending.
+    bool deleteAllLines();
     // A box of the window by object name (empty text when missing).
     QString boxText(const QString &name) const;
     void setBoxText(const QString &name, const QString &text);

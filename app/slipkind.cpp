@@ -51,7 +51,7 @@ QList<SlipKind> buildKinds()
     fav.headerKey[1] = u"fmscode"_s;
     fav.lineKey[1] = u"favmast_fmscode"_s;
     kinds.append(fav);
-    kinds.append(make(8, u"est"_s, u"e"_s, false, u"frmInpEst"_s, u"mitmEst"_s));
+    kinds.append(make(8, u"est"_s, u"e"_s, false, u"frmInpEst"_s, u"mitmEstimate"_s));
     kinds.append(make(11, u"ord"_s, u"o"_s, true, u"frmInpOrd"_s, u"mitmOrder"_s));
     kinds.append(make(12, u"sup"_s, u"s"_s, true, u"frmInpSup"_s, u"mitmSup"_s));
     kinds.append(make(13, u"war"_s, u"w"_s, true, u"frmInpWar"_s, u"mitmWar"_s));

@@ -34,6 +34,30 @@ void setIfNamed(ClientDataSet &ds, const QString &field, const QVariant &value)
 
 } // namespace
 
+ViwItemArgs viwItemArgs(const SlipKind &k, const QStringList &keyValues, ClientDataSet &lines)
+{
+    ViwItemArgs args;
+    QStringList key = k.lineKey;
+    key.removeAll(QString());
+    args.primaryIndex = QStringList(key).join(u';') + u";"_s + k.material + u";"_s + k.costItem
+        + u";"_s + k.lineNo;
+    args.keyFields = key.join(u';');
+    args.rangeFields = args.keyFields + u";"_s + k.material + u";"_s + k.costItem;
+    args.keyValues = keyValues;
+    args.initialOrder = lines.isActive() && !lines.isEmpty()
+        ? lines.fieldByName(k.displayOrder).asInteger()
+        : 0;
+    args.seqField = k.displayOrder;
+    args.itemField = k.material;
+    args.qtyField = k.quantity;
+    args.uprField = k.price;
+    args.kumkField = k.amount;
+    args.icodeField = k.costItem;
+    args.snoField = k.lineNo;
+    args.target = &lines;
+    return args;
+}
+
 void pViwItem(AppContext &ctx, FormHost &host, const ViwItemArgs &args)
 {
     Q_UNUSED(ctx)

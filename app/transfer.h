@@ -11,6 +11,7 @@ namespace korvo {
 class AppContext;
 class ClientDataSet;
 class FormHost;
+struct SlipKind;
 
 // What an entry window hands to the material picker (pViwItem) and the picker hands on to the
 // transfer: the target slip and the target's line fields. Field names that are empty are left
@@ -29,6 +30,11 @@ struct ViwItemArgs
     int priceColumn = -1;          // price column the picker shows first (0..7); -1 the first
     QPointer<ClientDataSet> target;   // the entry window's cdstDetail
 };
+
+// The arguments for a slip of that kind: its line key and line fields, the target lines (the
+// entry window's cdstDetail, whose current line gives the first display order) and the values
+// of the key fields in key order (kinds without a warehouse leave it out).
+ViwItemArgs viwItemArgs(const SlipKind &kind, const QStringList &keyValues, ClientDataSet &lines);
 
 // The material picker window ("frmViwItem") takes its arguments through this interface.
 class ItemPicker

@@ -18,6 +18,8 @@
 #include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "sales/custpane.h"
+#include "sales/entryboxes.h"
 #include "sales/inpsup_data.h"
 
 #include <QCloseEvent>
@@ -129,7 +131,7 @@ void TfrmInpSup::connectEvents()
     connect(btnPrt, &QPushButton::clicked, this, [this] { btnPrtClick(false); });
     connect(btnPrt1, &QPushButton::clicked, this, [this] { btnPrtClick(true); });
     connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmInpSup::AdvGlowButton1Click);
-    connect(AdvGlowButton2, &QPushButton::clicked, this, &TfrmInpSup::AdvGlowButton2Click);
+    connect(pane->AdvGlowButton2, &QPushButton::clicked, this, &TfrmInpSup::AdvGlowButton2Click);
     connect(AdvGlowButton3, &QPushButton::clicked, this, &TfrmInpSup::AdvGlowButton3Click);
     connect(btnViwRSlip, &QPushButton::clicked, this, &TfrmInpSup::btnViwRSlipClick);
     connect(btnViwCupr, &QPushButton::clicked, this, &TfrmInpSup::btnViwCuprClick);
@@ -140,10 +142,6 @@ void TfrmInpSup::connectEvents()
     connect(btnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
     connect(edtNo, &QLineEdit::editingFinished, this, &TfrmInpSup::edtNoExit);
-    connect(btnDetail, &QPushButton::clicked, this, [this] {
-        plDetail->setVisible(!plDetail->isVisible());
-        btnDetail->setText(plDetail->isVisible() ? u"닫기"_s : u"보기"_s);
-    });
     connect(rbMastSort1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             cdstMast.setIndexFieldNames(u"cname"_s);
@@ -278,14 +276,7 @@ void TfrmInpSup::afterHeaderReaction()
 
 void TfrmInpSup::showStatusLine()
 {
-    const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
-    QString text = u"※자재갯수 : "_s + QString::number(lines ? cdstDetail.recNo() : 0) + u" / "_s
-        + QString::number(lines ? cdstDetail.recordCount() : 0);
-    if (lines)
-        text += u"  [ "_s + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
-            + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
-            + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
-    stsbSup->showMessage(text);
+    stsbSup->showMessage(lineStatusText(cdstDetail));
 }
 
 void TfrmInpSup::showSiteName()
@@ -325,10 +316,7 @@ void TfrmInpSup::edtCustCodeChange(const QString &text)
     else if (known && edtCman->text().isEmpty())
         edtCman->setText(value("cman"));
     lblUprchk->setText(value("uprchk"));
-    edtCno->setText(value("cno"));
-    edtCtel->setText(value("ctel"));
-    edtCfax->setText(value("cfax"));
-    edtChp->setText(value("csmshp"));
+    pane->showCustomer(cdstCust, text);
     showSiteName();
     refreshReceivables();
 }
@@ -436,15 +424,7 @@ void TfrmInpSup::manLookup()
         edtCustCode->setFocus();
         return;
     }
-    HlpOneArgs args;
-    args.sql = supsql::hlpPuser;
-    args.params = {context().signIn.gsMemberId};
-    args.fields = u"puname;puid"_s;
-    args.headers = u"사용자명;사용자ID"_s;
-    args.widths = u"110;80"_s;
-    args.resultFields = u"puname"_s;
-    args.targets = u"frmInpSup.edtMan"_s;
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r)
+    if (auto r = personLookup(host().sckiTotal(), context().signIn.gsMemberId, objectName()); !r)
         showError(r.error().message);
     else
         editToMast(u"smman"_s, u"edtMan"_s);
@@ -459,15 +439,9 @@ bool TfrmInpSup::termsLookup(const QString &sql, const QString &caption, const Q
         edtCustCode->setFocus();
         return false;
     }
-    HlpOneArgs args;
-    args.sql = sql;
-    args.fields = prefix + u"name;"_s + prefix + u"code"_s;
-    args.headers = caption + u";코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = args.fields;
-    args.receiveFields = u";"_s + headerColumn;
-    args.targets = u"frmInpSup."_s + nameBox + u";frmInpSup.cdstMast"_s;
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r)
+    if (auto r = korvo::termsLookup(host().sckiTotal(), objectName(), sql, caption, prefix,
+                                    headerColumn, nameBox);
+        !r)
         showError(r.error().message);
     else
         postTerms();

@@ -16,6 +16,7 @@ class QStatusBar;
 namespace korvo {
 
 class AmountEdit;
+class CustomerPane;
 class DBEdit;
 class DBMemo;
 class DataGrid;
@@ -65,12 +66,8 @@ public:
                 *btnTnsSup = nullptr, *btnTnsSlip = nullptr, *btnPrt = nullptr,
                 *btnPrt1 = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
                 *btnViwCupr = nullptr, *btnViwio = nullptr, *btnRefresh = nullptr,
-                *btnClose = nullptr, *btnDetail = nullptr;
-    // customer pane
-    QWidget *plDetail = nullptr;
-    QLineEdit *edtCno = nullptr, *edtCtel = nullptr, *edtCfax = nullptr, *edtChp = nullptr;
-    QPushButton *AdvGlowButton2 = nullptr;
-    QLineEdit *edtKumk1 = nullptr, *edtKumk2 = nullptr, *edtKumk3 = nullptr, *edtKumk4 = nullptr;
+                *btnClose = nullptr;
+    CustomerPane *pane = nullptr;
     QStatusBar *stsbSup = nullptr;
 
     ClientDataSet cdstSite, cdstCust, cdstCSite, cdstSetcon, cdstDelicon;
@@ -116,7 +113,6 @@ private:
     void buildUi();
     QWidget *buildHeader();
     QWidget *buildToolbar();
-    QWidget *buildCustomerPane();
     void connectEvents();
     bool detailBeforeDelete(ClientDataSet &ds);
     bool detailBeforePost(ClientDataSet &ds);
@@ -153,7 +149,6 @@ private:
     bool sendChecks();
     bool refusedAsConfirmed();
     bool orderOnlyBuilder() const;
-    void openMissing(const QString &formName, const QString &caption);
     void setOrderView(bool on);
 
     bool m_deletingSlip = false;   // "전표삭제" is deleting every line

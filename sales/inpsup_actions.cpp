@@ -4,7 +4,6 @@
 
 #include "app/appcontext.h"
 #include "app/formhost.h"
-#include "app/inpsms.h"
 #include "app/printchoice.h"
 #include "app/reportrun.h"
 #include "platform/data/connection.h"
@@ -14,6 +13,8 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
+#include "sales/custpane.h"
+#include "sales/entryboxes.h"
 #include "sales/inpsup_data.h"
 
 #include <QLabel>
@@ -110,7 +111,7 @@ void TfrmInpSup::btnmodifyClick()
 
 bool TfrmInpSup::orderOnlyBuilder() const
 {
-    return isOrderOnlyBuilder(edtCno->text(), orderOnlyBuilderCno());
+    return isOrderOnlyBuilder(pane->edtCno->text(), orderOnlyBuilderCno());
 }
 
 bool TfrmInpSup::sendChecks()
@@ -130,7 +131,7 @@ bool TfrmInpSup::sendChecks()
 void TfrmInpSup::btnTnsSupClick()
 {
     if (sendChecks())
-        openMissing(u"frmInpSupChk"_s, u"납품발송"_s);
+        openByName(host(), this, u"frmInpSupChk"_s, u"납품발송"_s);
 }
 
 void TfrmInpSup::btnReSendClick()
@@ -138,22 +139,7 @@ void TfrmInpSup::btnReSendClick()
     if (refusedAsConfirmed())
         return;
     if (sendChecks())
-        openMissing(u"frmInpSupChkRe"_s, u"재전송"_s);
-}
-
-// Windows of later steps open by name; one that is not there yet is named in a message.
-void TfrmInpSup::openMissing(const QString &formName, const QString &caption)
-{
-    if (QWidget *w = host().createForm(formName, this)) {
-        if (auto *dialog = qobject_cast<QDialog *>(w)) {
-            dialog->exec();
-            delete dialog;
-        } else {
-            host().openForm(formName, caption);
-        }
-        return;
-    }
-    showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
+        openByName(host(), this, u"frmInpSupChkRe"_s, u"재전송"_s);
 }
 
 void TfrmInpSup::btnPrtClick(bool halfPage)
@@ -211,49 +197,25 @@ void TfrmInpSup::AdvGlowButton1Click()
     h.gsPrtSiteName = edtCName->text();
     h.gsPrtDateNo = dayText() + edtNo->text();
     h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
-    openMissing(u"frmQ307003"_s, u"납품전표"_s);
+    openByName(host(), this, u"frmQ307003"_s, u"납품전표"_s);
 }
 
 void TfrmInpSup::AdvGlowButton2Click()
 {
-    if (edtCustCode->text().trimmed().isEmpty()) {
-        showMessage(kNoCustomer);
-        return;
-    }
-    if (edtChp->text().trimmed().isEmpty()) {
-        showMessage(u"거래처 담당 핸드폰번호를 확인하십시오."_s);
-        return;
-    }
-    if (!leaveAllowed())
-        return;
-    TfrmInpSms sms(context().signIn, this);
-    const auto parts = splitMobile(edtChp->text());
-    sms.AdvEdit1->setText(parts[0]);
-    sms.AdvEdit2->setText(parts[1]);
-    sms.AdvEdit3->setText(parts[2]);
-    sms.AdvEdit7->setText(dayHasSlips() ? cdstMast.fieldByName(u"cname"_s).asString()
-                                        : edtCustName->text());
-    sms.exec();
+    if (edtCustCode->text().trimmed().isEmpty() || pane->edtChp->text().trimmed().isEmpty()
+        || leaveAllowed())
+        pane->sendTextMessage(context(), edtCustCode->text(),
+                              dayHasSlips() ? cdstMast.fieldByName(u"cname"_s).asString()
+                                            : edtCustName->text());
 }
 
 void TfrmInpSup::refreshReceivables()
 {
-    for (QLineEdit *box : {edtKumk1, edtKumk2, edtKumk3, edtKumk4})
-        box->clear();
-    const QString code = edtCustCode->text().trimmed();
-    if (code.isEmpty() || edtCustName->text().isEmpty())
-        return;
-    const QString month = QString::number(spedYY->value())
-        + QString::number(spedMM->value()).rightJustified(2, u'0');
-    auto r = supReceivables(host().SQLConnection(), context().signIn.gsMemberId, code, month);
-    if (!r) {
+    const QString code = edtCustName->text().isEmpty() ? QString() : edtCustCode->text();
+    if (auto r = pane->showReceivables(host().SQLConnection(), context().signIn.gsMemberId, code,
+                                       dayText().left(6));
+        !r)
         showError(r.error().message);
-        return;
-    }
-    edtKumk1->setText(receivableText(r->kumk1));
-    edtKumk2->setText(receivableText(r->kumk2));
-    edtKumk3->setText(receivableText(r->kumk3));
-    edtKumk4->setText(receivableText(r->kumk4));
 }
 
 void TfrmInpSup::setOrderView(bool on)
@@ -338,7 +300,7 @@ void TfrmInpSup::btnViwRSlipClick()
     h.gsRelCcode = edtCustCode->text();
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text();
-    openMissing(u"frmViwRslip"_s, u"관련전표"_s);
+    openByName(host(), this, u"frmViwRslip"_s, u"관련전표"_s);
 }
 
 void TfrmInpSup::btnViwCuprClick()
@@ -354,7 +316,7 @@ void TfrmInpSup::btnViwCuprClick()
     h.gsRelScode = edtScode->text();
     h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
     h.gsRelUprKind = u"2"_s;
-    openMissing(u"frmViwCupr"_s, u"단가조회"_s);
+    openByName(host(), this, u"frmViwCupr"_s, u"단가조회"_s);
 }
 
 void TfrmInpSup::btnViwioClick()
@@ -369,7 +331,7 @@ void TfrmInpSup::btnViwioClick()
     h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
     h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
     h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    openMissing(u"frmViwIo"_s, u"수불조회"_s);
+    openByName(host(), this, u"frmViwIo"_s, u"수불조회"_s);
 }
 
 void TfrmInpSup::tbtnCuprClick()
@@ -390,7 +352,7 @@ void TfrmInpSup::tbtnCuprClick()
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text();
     h.gsRelUprKind = lblUprchk->text();
-    openMissing(u"frmViwUpr"_s, u"단가적용"_s);
+    openByName(host(), this, u"frmViwUpr"_s, u"단가적용"_s);
 }
 
 void TfrmInpSup::btnTnsSlipClick()
@@ -416,7 +378,7 @@ void TfrmInpSup::btnTnsSlipClick()
     h.gsTnsSiteCode =
         dayHasSlips() ? cdstMast.fieldByName(u"smscode"_s).asString().trimmed() : QString();
     h.giSlipKind = 12;
-    openMissing(u"frmTnsTax"_s, u"세금계산서전송"_s);
+    openByName(host(), this, u"frmTnsTax"_s, u"세금계산서전송"_s);
 }
 
 } // namespace korvo

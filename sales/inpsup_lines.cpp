@@ -60,26 +60,11 @@ void TfrmInpSup::openPicker()
 
 ViwItemArgs TfrmInpSup::pickerArgs() const
 {
-    const SlipKind &k = kind();
-    ViwItemArgs args;
-    args.primaryIndex = k.lineFullKey().join(u';');
-    args.keyFields = k.lineKey.join(u';');
-    args.rangeFields = args.keyFields + u";"_s + k.material + u";"_s + k.costItem;
-    args.keyValues = {context().signIn.gsMemberId, edtScode->text().trimmed(), dayText(),
-                      edtNo->text().trimmed()};
+    ViwItemArgs args = viwItemArgs(kind(), {context().signIn.gsMemberId,
+                                            edtScode->text().trimmed(), dayText(),
+                                            edtNo->text().trimmed()},
+                                   const_cast<ClientDataSet &>(cdstDetail));
     args.warehouse = edtScode->text().trimmed();
-    auto &lines = const_cast<ClientDataSet &>(cdstDetail);
-    args.initialOrder = lines.isActive() && !lines.isEmpty()
-        ? lines.fieldByName(k.displayOrder).asInteger()
-        : 0;
-    args.seqField = k.displayOrder;
-    args.itemField = k.material;
-    args.qtyField = k.quantity;
-    args.uprField = k.price;
-    args.kumkField = k.amount;
-    args.icodeField = k.costItem;
-    args.snoField = k.lineNo;
-    args.target = const_cast<ClientDataSet *>(&cdstDetail);
     // The picker shows the customer's own price column first.
     const QString uprchk = lblUprchk->text().trimmed();
     args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
@@ -162,26 +147,10 @@ void TfrmInpSup::btnDeleteClick()
                            cdstMast.fieldByName(u"smmid"_s).asString()};
     // Every line goes first (each one applied, its links cleared), then the side rows and
     // the header; a refusal stops the delete with what was not removed shown.
-    ProgressBar *bar = host().prsbWork();
-    if (bar) {
-        bar->setMaximum(cdstDetail.recordCount());
-        bar->setPosition(0);
-    }
     m_deletingSlip = true;
-    cdstDetail.disableControls();
-    int done = 0;
-    cdstDetail.first();
-    while (!cdstDetail.isEmpty() && cdstDetail.changeCount() == 0) {
-        if (auto r = cdstDetail.deleteRecord(); !r)
-            break;
-        if (bar)
-            bar->setPosition(++done);
-    }
-    cdstDetail.enableControls();
+    const bool allGone = deleteAllLines();
     m_deletingSlip = false;
-    if (bar)
-        bar->setPosition(0);
-    if (!cdstDetail.isEmpty() || cdstDetail.changeCount() > 0)
+    if (!allGone)
         return;
     if (auto r = supDeleteSideRows(host().SQLConnection(), key, origin); !r) {
         showError(r.error().message);

@@ -8,6 +8,8 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"
 #include "platform/ui/stringgrid.h"
+#include "sales/custpane.h"
+#include "sales/entryboxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,33 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
-{
-    auto *box = makeNamed<QLineEdit>(parent, name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-QPushButton *helpButton(QWidget *parent, const QString &name)
-{
-    auto *b = makeNamed<QPushButton>(parent, name, u"..."_s);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    b->setFixedWidth(24);
-    return b;
-}
-
-QLineEdit *totalBox(QWidget *parent, const QString &name)
-{
-    auto *box = readOnlyBox(parent, name);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return box;
-}
-
-} // namespace
 
 void TfrmInpSup::buildUi()
 {
@@ -128,7 +103,8 @@ void TfrmInpSup::buildUi()
     sorts->addWidget(rbMastSort2);
     left->addLayout(sorts);
     left->addWidget(DBAdvGrid3, 1);
-    left->addWidget(buildCustomerPane());
+    pane = makeNamed<CustomerPane>(this, u"pnlCustomer"_s);
+    left->addWidget(pane);
 
     // The day chooser stays usable whatever the statement allows.
     auto *day = new QHBoxLayout;
@@ -274,52 +250,6 @@ QWidget *TfrmInpSup::buildToolbar()
     bar->addStretch();
     button(btnClose, u"btnClose"_s, u"작업종료"_s);
     return pnlToolbar;
-}
-
-QWidget *TfrmInpSup::buildCustomerPane()
-{
-    auto *holder = new QWidget(this);
-    auto *v = new QVBoxLayout(holder);
-    v->setContentsMargins(0, 0, 0, 0);
-    btnDetail = makeNamed<QPushButton>(holder, u"btnDetail"_s, u"닫기"_s);
-    btnDetail->setAutoDefault(false);
-    btnDetail->setFocusPolicy(Qt::NoFocus);
-    plDetail = makeNamed<QWidget>(holder, u"plDetail"_s);
-    auto *info = new QGroupBox(u"거래처정보"_s, plDetail);
-    edtCno = readOnlyBox(info, u"edtCno"_s);
-    edtCtel = readOnlyBox(info, u"edtCtel"_s);
-    edtCfax = readOnlyBox(info, u"edtCfax"_s);
-    edtChp = readOnlyBox(info, u"edtChp"_s);
-    AdvGlowButton2 = makeNamed<QPushButton>(info, u"AdvGlowButton2"_s, u"문자보내기"_s);
-    AdvGlowButton2->setToolTip(u"현재거래처 담당 핸드폰번호로 문자를 보낼 수 있습니다."_s);
-    AdvGlowButton2->setAutoDefault(false);
-    auto *gi = new QGridLayout(info);
-    int row = 0;
-    for (auto [caption, box] : {std::pair{u"사업자번호"_s, edtCno}, std::pair{u"전화번호"_s, edtCtel},
-                                std::pair{u"팩스번호"_s, edtCfax}, std::pair{u"핸드폰번호"_s, edtChp}}) {
-        gi->addWidget(new QLabel(caption, info), row, 0);
-        gi->addWidget(box, row++, 1);
-    }
-    gi->addWidget(AdvGlowButton2, row, 1);
-    auto *misu = new QGroupBox(u"미수금현황"_s, plDetail);
-    edtKumk1 = totalBox(misu, u"edtKumk1"_s);
-    edtKumk2 = totalBox(misu, u"edtKumk2"_s);
-    edtKumk3 = totalBox(misu, u"edtKumk3"_s);
-    edtKumk4 = totalBox(misu, u"edtKumk4"_s);
-    auto *gm = new QGridLayout(misu);
-    row = 0;
-    for (auto [caption, box] : {std::pair{u"전월미수금"_s, edtKumk1}, std::pair{u"당월매출액"_s, edtKumk2},
-                                std::pair{u"당월수금액"_s, edtKumk3}, std::pair{u"현미수금"_s, edtKumk4}}) {
-        gm->addWidget(new QLabel(caption, misu), row, 0);
-        gm->addWidget(box, row++, 1);
-    }
-    auto *pv = new QVBoxLayout(plDetail);
-    pv->setContentsMargins(0, 0, 0, 0);
-    pv->addWidget(info);
-    pv->addWidget(misu);
-    v->addWidget(btnDetail);
-    v->addWidget(plDetail);
-    return holder;
 }
 
 } // namespace korvo

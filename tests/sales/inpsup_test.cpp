@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -239,10 +240,18 @@ TEST_F(InpSup, ModifyThenResendWithHistory)
     w->pMastOpen();
     EXPECT_TRUE(w->btnReSend->isEnabled());
     {
+        // "재전송" opens the resend dialog.
+        QString opened;
+        QTimer::singleShot(0, w, [&opened] {
+            if (QWidget *d = QApplication::activeModalWidget()) {
+                opened = d->objectName();
+                d->close();
+            }
+        });
         MsgBoxScript script;
         w->btnReSendClick();
-        ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_TRUE(script.shown()[0].text.contains(u"재전송"_s));
+        EXPECT_EQ(opened, u"frmInpSupChkRe"_s);
+        EXPECT_TRUE(script.shown().isEmpty());
     }
 
     // The buyer confirms meanwhile: both actions are refused by the fresh check.

@@ -1,0 +1,509 @@
+// The estimate window: set-up, the day's estimates and their boxes, lookups and new estimates.
+#include "sales/inpest.h"
+
+#include "app/appcontext.h"
+#include "app/commproc.h"
+#include "app/crossmember.h"
+#include "app/dmbase1.h"
+#include "app/entryplumbing.h"
+#include "app/formhost.h"
+#include "app/hlpone.h"
+#include "app/titledlg.h"
+#include "platform/data/dataaccess.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/enterastab.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/msgbox.h"
+#include "sales/custpane.h"
+#include "sales/entryboxes.h"
+#include "sales/inpest_data.h"
+#include "sales/inpest_rules.h"
+#include "sales/inpsup_data.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kNoCustomer = u"거래처부터 선택해 주십시오."_s;
+
+QString numberText(const Decimal &value)
+{
+    return fFormatNumW(value.isNull() ? u"0"_s : value.toText(), 16);
+}
+
+} // namespace
+
+TfrmInpEst::TfrmInpEst(AppContext &ctx, FormHost &host, QWidget *parent)
+    : EntryForm(ctx, host, *slipKind(8), parent)
+{
+    setObjectName(u"frmInpEst"_s);
+    for (auto [ds, name] : {std::pair{&cdstCust, u"cdstCust"_s}, std::pair{&cdstSite, u"cdstSite"_s},
+                            std::pair{&cdstSetcon, u"cdstSetcon"_s},
+                            std::pair{&cdstDelicon, u"cdstDelicon"_s}}) {
+        ds->setParent(this);
+        ds->setObjectName(name);
+    }
+    cdstDetail.addAggregate(u"acalkumk"_s, u"sum(edkumk)"_s);
+    cdstDetail.addAggregate(u"acalvat"_s, u"sum(edkumk * 0.1)"_s);
+    cdstDetail.addAggregate(u"acaltkumk"_s, u"sum(edkumk + (edkumk * 0.1))"_s);
+    cdstDetail.setAggregatesActive(true);
+    // "순서": the line's position in the current order, not a stored value.
+    cdstDetail.addCalculatedField(u"dseq"_s, FieldType::Integer);
+    cdstDetail.onCalcFields = [](ClientDataSet &ds) {
+        ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
+    };
+    cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
+    cdstDetail.beforeInsert = [this](ClientDataSet &ds) { return detailBeforeInsert(ds); };
+    buildUi();
+    connectEvents();
+}
+
+QString TfrmInpEst::mastSql() const
+{
+    return estsql::mast;
+}
+
+QString TfrmInpEst::detailSql() const
+{
+    return estsql::detail;
+}
+
+void TfrmInpEst::connectEvents()
+{
+    connect(edtCustCode, &QLineEdit::textChanged, this, &TfrmInpEst::edtCustCodeChange);
+    connect(edtCustCode, &QLineEdit::editingFinished, this, &TfrmInpEst::edtCustCodeExit);
+    connect(edtSiteCode, &QLineEdit::editingFinished, this, &TfrmInpEst::edtSiteCodeExit);
+    connect(btnCustHelp, &QPushButton::clicked, this, &TfrmInpEst::custLookup);
+    connect(btnSiteHelp, &QPushButton::clicked, this, &TfrmInpEst::siteLookup);
+    connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpEst::manLookup);
+    connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
+        if (termsLookupAt(supsql::hlpSetcon, u"결제조건"_s, u"stse"_s, u"stsetcon_stsecode"_s,
+                        u"edtSetName"_s))
+            btnDeliconHelp->setFocus();
+    });
+    connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
+        termsLookupAt(supsql::hlpDelicon, u"인도조건"_s, u"stde"_s, u"stdelicon_stdecode"_s,
+                    u"edtDeliname"_s);
+    });
+    // The free boxes write their header column when they are left.
+    connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"emman"_s, u"edtMan"_s); });
+    connect(edtTitle, &QLineEdit::editingFinished, this, &TfrmInpEst::edtTitleExit);
+    connect(edtAterm, &QLineEdit::editingFinished, this,
+            [this] { editToMast(u"ematerm"_s, u"edtAterm"_s); });
+    connect(dtpkSdate, &QLineEdit::editingFinished, this,
+            [this] { editToMast(u"emsdate"_s, u"dtpkSdate"_s); });
+    connect(edtPlace, &QLineEdit::editingFinished, this,
+            [this] { editToMast(u"emplace"_s, u"edtPlace"_s); });
+    connect(edtSetcon, &QLineEdit::textChanged, this, [this](const QString &code) {
+        edtSetName->setText(cdstSetcon.isActive() && cdstSetcon.locate(u"stsecode"_s, {code})
+                                ? cdstSetcon.fieldByName(u"stsename"_s).asString()
+                                : QString());
+    });
+    connect(edtDelicon, &QLineEdit::textChanged, this, [this](const QString &code) {
+        edtDeliname->setText(cdstDelicon.isActive() && cdstDelicon.locate(u"stdecode"_s, {code})
+                                 ? cdstDelicon.fieldByName(u"stdename"_s).asString()
+                                 : QString());
+    });
+
+    connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
+    connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpEst::btnTnsItemClick);
+    connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &TfrmInpEst::dgrdExcuteDblClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmInpEst::btnDeleteClick);
+    connect(btnTnsSlip, &QPushButton::clicked, this, &TfrmInpEst::btnTnsSlipClick);
+    connect(btnTnsEst, &QPushButton::clicked, this, &TfrmInpEst::btnTnsEstClick);
+    connect(tbtnCupr, &QPushButton::clicked, this, &TfrmInpEst::tbtnCuprClick);
+    connect(btnViwRSlip, &QPushButton::clicked, this, &TfrmInpEst::btnViwRSlipClick);
+    connect(btnPrt, &QPushButton::clicked, this, &TfrmInpEst::btnPrtClick);
+    connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmInpEst::AdvGlowButton1Click);
+    connect(pane->AdvGlowButton2, &QPushButton::clicked, this, &TfrmInpEst::AdvGlowButton2Click);
+    connect(btnColse, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
+    connect(edtNo, &QLineEdit::editingFinished, this, &TfrmInpEst::edtNoExit);
+    connect(rbSort1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            dgrdExcute->setSortIndex(QString());
+    });
+    connect(rbSort2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            dgrdExcute->setSortIndex(u"stname;stsize"_s);
+    });
+    connect(&cdstDetail, &ClientDataSet::afterScroll, this, &TfrmInpEst::detailScrolled);
+    connect(&cdstDetail, &ClientDataSet::rowsReset, this, &TfrmInpEst::showStatusLine);
+    // An estimate that answers a request for quotation keeps the builder's quantities.
+    dgrdExcute->setEditGuard([this](int, const QString &field) {
+        return field != u"edqty"_s || currentBasecode().trimmed().isEmpty();
+    });
+    installEnterAsTab(this);
+}
+
+void TfrmInpEst::FormCreate()
+{
+    m_deletingSlip = false;
+    edtSetcon->setDataField(&cdstMast, u"stsetcon_stsecode"_s);
+    edtDelicon->setDataField(&cdstMast, u"stdelicon_stdecode"_s);
+    dmemRefer->setDataField(&cdstMast, u"emrefer1"_s);
+    dtpkSdate->setYmd(context().signIn.gsServerDate);
+    EntryForm::FormCreate();
+}
+
+void TfrmInpEst::openLookups()
+{
+    const QString mid = context().signIn.gsMemberId;
+    ProviderConnection &server = host().sckiTotal();
+    QStringList failed;
+    auto open = [&](ClientDataSet &ds, const QString &provider, const QString &sql,
+                    const QVariantList &values) {
+        if (auto r = openWithValues(ds, server, provider, sql, values); !r)
+            failed << r.error().message;
+    };
+    open(cdstCust, u"dstpFind1"_s, supsql::cust, {mid});
+    open(cdstSite, u"dstpFind3"_s, supsql::custSites, {context().signIn.gsBaseDbAddress, mid});
+    open(cdstSetcon, u"dstpFind8"_s, supsql::setcon, {});
+    open(cdstDelicon, u"dstpFind7"_s, supsql::delicon, {});
+    cdstCust.setIndexFieldNames(u"ccode"_s);
+    cdstSite.setIndexFieldNames(u"ccode;scode"_s);
+    if (!failed.isEmpty())
+        showError(failed.join(u"\r"_s));
+}
+
+bool TfrmInpEst::dayHasSlips() const
+{
+    return cdstMast.isActive() && !cdstMast.isEmpty();
+}
+
+bool TfrmInpEst::linesOpen() const
+{
+    return cdstDetail.isActive() && !cdstDetail.isEmpty();
+}
+
+QString TfrmInpEst::currentState() const
+{
+    return dayHasSlips() ? const_cast<ClientDataSet &>(cdstMast).fieldByName(u"emchk"_s).asString()
+                         : QString();
+}
+
+QString TfrmInpEst::currentBasecode() const
+{
+    return dayHasSlips()
+        ? const_cast<ClientDataSet &>(cdstMast).fieldByName(u"basecode"_s).asString()
+        : QString();
+}
+
+void TfrmInpEst::clearHeaderBoxes()
+{
+    for (QLineEdit *box : {edtNo, edtMan, edtTitle, edtAterm, edtPlace})
+        box->clear();
+    dtpkSdate->setYmd(QString());
+}
+
+void TfrmInpEst::showHeader()
+{
+    clearHeaderBoxes();
+    if (!dayHasSlips())
+        return;
+    auto text = [this](const char *field) {
+        return cdstMast.fieldByName(QString::fromLatin1(field)).asString();
+    };
+    edtNo->setText(text("emno"));
+    edtMan->setText(text("emman"));
+    edtTitle->setText(text("emtitle"));
+    edtAterm->setText(text("ematerm"));
+    edtPlace->setText(text("emplace"));
+    dtpkSdate->setYmd(text("emsdate").trimmed());
+    if (!text("emccode").trimmed().isEmpty())
+        edtCustCode->setText(text("emccode"));
+    if (!text("emfscode").trimmed().isEmpty())
+        edtSiteCode->setText(text("emfscode"));
+    else
+        edtSiteCode->clear();
+    edtSiteCodeChanged();
+}
+
+void TfrmInpEst::edtSiteCodeChanged()
+{
+    const QString ccode = edtCustCode->text().trimmed();
+    const QString scode = edtSiteCode->text().trimmed();
+    edtSiteName->setText(!scode.isEmpty() && cdstSite.isActive() && cdstSite.findKey({ccode, scode})
+                             ? cdstSite.fieldByName(u"sname"_s).asString()
+                             : QString());
+}
+
+void TfrmInpEst::afterHeaderReaction()
+{
+    if (dayHasSlips()) {
+        edtKumk->setText(numberText(cdstMast.fieldByName(u"emkumk"_s).asDecimal()));
+        edtVat->setText(numberText(cdstMast.fieldByName(u"emvat"_s).asDecimal()));
+        edtTkumk->setText(numberText(cdstMast.fieldByName(u"emtkumk"_s).asDecimal()));
+    } else {
+        for (QLineEdit *box : {edtKumk, edtVat, edtTkumk})
+            box->setText(numberText(Decimal(0)));
+    }
+    const EstStateDisplay d = estStateDisplay(currentState());
+    laEstchk->setText(d.laEstchk);
+    lblEst->setText(d.lblEst);
+    showStatusLine();
+}
+
+void TfrmInpEst::showStatusLine()
+{
+    stsbEst->showMessage(lineStatusText(cdstDetail));
+}
+
+// --- customer and site boxes
+
+void TfrmInpEst::edtCustCodeChange(const QString &text)
+{
+    const bool known = pane->showCustomer(cdstCust, text);
+    edtCustName->setText(known ? cdstCust.fieldByName(u"cname"_s).asString() : QString());
+    lblUprchk->setText(known ? cdstCust.fieldByName(u"uprchk"_s).asString() : QString());
+    edtSiteCodeChanged();
+    refreshReceivables();
+}
+
+void TfrmInpEst::refreshReceivables()
+{
+    const QString code = edtCustName->text().isEmpty() ? QString() : edtCustCode->text();
+    if (auto r = pane->showReceivables(host().SQLConnection(), context().signIn.gsMemberId, code,
+                                       dayText().left(6));
+        !r)
+        showError(r.error().message);
+}
+
+void TfrmInpEst::edtCustCodeExit()
+{
+    if (!edtCustCode->text().trimmed().isEmpty() && edtCustName->text().isEmpty())
+        custLookup();
+}
+
+void TfrmInpEst::edtSiteCodeExit()
+{
+    edtSiteCodeChanged();
+    if (edtSiteCode->text().trimmed().isEmpty()) {
+        editToMast(u"emfscode"_s, u"edtSiteCode"_s);
+        return;
+    }
+    // Only a site of the customer is stored; any other code opens the site lookup.
+    if (edtSiteName->text().isEmpty())
+        siteLookup();
+    else
+        editToMast(u"emfscode"_s, u"edtSiteCode"_s);
+}
+
+bool TfrmInpEst::needCustomer()
+{
+    if (!edtCustCode->text().trimmed().isEmpty())
+        return true;
+    showMessage(kNoCustomer);
+    edtCustCode->setFocus();
+    return false;
+}
+
+void TfrmInpEst::custLookup()
+{
+    HlpOneArgs args;
+    args.sql = estsql::hlpCust;
+    args.params = {context().signIn.gsMemberId};
+    args.fields = u"cname;ccode;ctel;cno"_s;
+    args.headers = u"거래처명;코드;전화번호;사업자번호"_s;
+    args.widths = u"90;30;50;60"_s;
+    args.resultFields = u"cname;ccode"_s;
+    args.targets = u"frmInpEst.edtCustName;frmInpEst.edtCustCode"_s;
+    args.inputFormName = u"frmInpCust"_s;
+    args.inputFormCaption = u"거래처정보"_s;
+    FormHost *h = &host();
+    args.inputFormClass = [h](QWidget *parent) { return h->createForm(u"frmInpCust"_s, parent); };
+    const QString before = edtCustCode->text() + edtCustName->text();
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+        showError(r.error().message);
+        return;
+    }
+    if (edtCustCode->text() + edtCustName->text() == before || edtCustName->text().isEmpty())
+        return;
+    // A new customer: the shown estimate is no longer the subject; the user adds a new one.
+    if (pDbSave(this))
+        cdstDetail.close();
+    for (QLineEdit *box : {edtSetName, edtDeliname, edtNo, edtMan, edtAterm, edtSiteCode,
+                           edtSiteName, edtTitle, edtPlace})
+        box->clear();
+    dmemRefer->clear();
+    edtCustCodeChange(edtCustCode->text());
+}
+
+void TfrmInpEst::siteLookup()
+{
+    if (!needCustomer())
+        return;
+    HlpOneArgs args;
+    args.sql = supsql::hlpCustSite;
+    args.params = {context().signIn.gsBaseDbAddress, context().signIn.gsMemberId,
+                   edtCustCode->text().trimmed()};
+    args.fields = u"sname;scode"_s;
+    args.headers = u"현장명;현장코드"_s;
+    args.widths = u"160;70"_s;
+    args.resultFields = u"sname;scode"_s;
+    args.targets = u"frmInpEst.edtSiteName;frmInpEst.edtSiteCode"_s;
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+        showError(r.error().message);
+        return;
+    }
+    if (!edtSiteName->text().isEmpty())
+        editToMast(u"emfscode"_s, u"edtSiteCode"_s);
+}
+
+void TfrmInpEst::manLookup()
+{
+    if (!needCustomer())
+        return;
+    if (auto r = personLookup(host().sckiTotal(), context().signIn.gsMemberId, objectName()); !r)
+        showError(r.error().message);
+    else
+        editToMast(u"emman"_s, u"edtMan"_s);
+}
+
+bool TfrmInpEst::termsLookupAt(const QString &sql, const QString &caption, const QString &prefix,
+                               const QString &headerColumn, const QString &nameBox)
+{
+    if (!needCustomer())
+        return false;
+    if (auto r = termsLookup(host().sckiTotal(), objectName(), sql, caption, prefix, headerColumn,
+                             nameBox);
+        !r)
+        showError(r.error().message);
+    else
+        postHeader();
+    return true;
+}
+
+void TfrmInpEst::editToMast(const QString &field, const QString &editName)
+{
+    if (auto r = pEditToMast(this, field, editName); !r)
+        showError(r.error().message);
+}
+
+void TfrmInpEst::edtTitleExit()
+{
+    if (!dayHasSlips())
+        return;
+    if (edtTitle->text().trimmed().isEmpty()) {
+        showMessage(u"견적제목을 입력해 주십시오"_s);
+        edtTitle->setFocus();
+        return;
+    }
+    editToMast(u"emtitle"_s, u"edtTitle"_s);
+}
+
+// A lookup wrote a code into the current header: it is stored at once.
+void TfrmInpEst::postHeader()
+{
+    if (cdstMast.state() != ClientDataSet::State::Edit)
+        return;
+    RefreshGuard guard(*this);
+    if (auto r = cdstMast.post(); !r) {
+        cdstMast.cancel();
+        showError(r.error().message);
+    }
+}
+
+// --- new estimate
+
+InsertResult TfrmInpEst::btnMastInsertClick()
+{
+    AppContext &ctx = context();
+    ctx.handOver.gbMastInserted = false;
+    const QString ccode = edtCustCode->text().trimmed();
+    const QString date = dayText();
+    if (!pDbSave(this))
+        return {};
+    if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
+        cdstMast.setIndexFieldNames(u"emdate;emno"_s);
+        showMessage(u"마감일이전에는 전표의 추가가 불가합니다"_s);
+        return {};
+    }
+    if (auto refusal = newEstimateRefusal(ccode, date)) {
+        showMessage(*refusal);
+        return {};
+    }
+    // Estimates are numbered per member and day; the customer rides in the warehouse slot of
+    // the numbering and changes nothing. The number is drawn only after Yes, so a No leaves no
+    // gap; the question names the number the day's list expects.
+    int highest = 0;
+    const int noField = cdstMast.fieldIndex(u"emno"_s);
+    if (cdstMast.isActive() && noField >= 0)
+        for (int row = 0; row < cdstMast.recordCount(); ++row)
+            highest = std::max(highest, cdstMast.textAt(row, noField).toInt());
+    const QString expected = QString::number(highest + 1).rightJustified(4, u'0');
+    if (fMsgBox(newEstimateQuestion(edtCustName->text(), spedYY->value(), spedMM->value(),
+                                    spedDD->value(), expected),
+                u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO | MB_ICONQUESTION)
+        != IDYES) {
+        cdstMast.setIndexFieldNames(u"emdate;emno"_s);
+        cdstMast.last();
+        return {};
+    }
+    QString title = edtTitle->text().trimmed();
+    if (title.isEmpty()) {
+        // The title dialog writes into this window's box; Cancel adds nothing.
+        if (!fHlpTitle(ctx, u"견적전표 제목 넣기"_s, u"견적전표 제목을 넣어 주십시오."_s, u"제목"_s,
+                       u"edtTitle"_s, QString(), QString(), QString(), this, &host()))
+            return {};
+        title = edtTitle->text().trimmed();
+        if (title.isEmpty())
+            return {};
+    }
+    auto member = fCustMember(host().SQLConnection(), ctx.signIn, ccode);
+    if (!member) {
+        showError(member.error().message);
+        return {};
+    }
+    const std::optional<QString> number = drawNumber(ccode, date);
+    if (!number)
+        return {};
+    const QString site = edtSiteCode->text().trimmed();
+    const QString cname = edtCustName->text();
+    const bool added = appendHeader([&](ClientDataSet &m) {
+        m.fieldByName(u"member_mid"_s).setValue(ctx.signIn.gsMemberId);
+        m.fieldByName(u"emdate"_s).setValue(date);
+        m.fieldByName(u"emno"_s).setValue(*number);
+        m.fieldByName(u"emccode"_s).setValue(ccode);
+        m.fieldByName(u"emchk"_s).setValue(u"3"_s);
+        m.fieldByName(u"emtitle"_s).setValue(title);
+        m.fieldByName(u"emfscode"_s).setValue(site);
+        m.fieldByName(u"emfmid"_s).setValue(member.value());
+        m.fieldByName(u"emman"_s).setValue(ctx.signIn.gsUserName);
+        m.fieldByName(u"ccode"_s).setValue(ccode);
+        m.fieldByName(u"cname"_s).setValue(cname);
+    });
+    if (!added)
+        return {};
+    edtNo->setText(*number);
+    edtMan->setText(ctx.signIn.gsUserName);
+    dtpkSdate->setYmd(QString());
+    ctx.handOver.gbMastInserted = true;
+    ctx.handOver.gsTnsNo = *number;
+    dgrdExcute->setFocus();
+    return {true, *number};
+}
+
+// The box that has the focus when the window closes is written first.
+void TfrmInpEst::closeEvent(QCloseEvent *event)
+{
+    const std::pair<QLineEdit *, const char *> boxes[] = {
+        {edtMan, "emman"}, {edtTitle, "emtitle"}, {edtAterm, "ematerm"},
+        {dtpkSdate, "emsdate"}, {edtPlace, "emplace"}};
+    for (auto [box, field] : boxes)
+        if (box->hasFocus())
+            editToMast(QString::fromLatin1(field), box->objectName());
+    EntryForm::closeEvent(event);
+}
+
+} // namespace korvo

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/entryform.h"
+#include "app/transfer.h"
+
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+
+namespace korvo {
+
+class CustomerPane;
+class DBEdit;
+class DBMemo;
+class DataGrid;
+class MaskDateEdit;
+
+// "견적서": the member's estimates to its customers. An estimate belongs to a customer and
+// optionally one of its construction sites, has no warehouse, and is numbered per member and
+// day. An estimate that answers a builder's request for quotation (basecode set) keeps the
+// builder's lines: none are added and their quantities stay. From an estimate the window makes a
+// transaction statement (the slip transfer), prints, applies prices, sends it back to the
+// builder, shows related slips and sends a text message.
+class TfrmInpEst final : public EntryForm
+{
+    Q_OBJECT
+public:
+    TfrmInpEst(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+
+    // header panel
+    QWidget *pnlHeader = nullptr;
+    QLineEdit *edtCustCode = nullptr, *edtCustName = nullptr;
+    QLineEdit *edtSiteCode = nullptr, *edtSiteName = nullptr;
+    QLineEdit *edtNo = nullptr, *edtMan = nullptr, *edtTitle = nullptr, *edtAterm = nullptr,
+              *edtPlace = nullptr;
+    MaskDateEdit *dtpkSdate = nullptr;
+    DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;
+    QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr;
+    DBMemo *dmemRefer = nullptr;
+    QLabel *laEstchk = nullptr, *lblEst = nullptr, *lblUprchk = nullptr;
+    QPushButton *btnCustHelp = nullptr, *btnSiteHelp = nullptr, *btnManHelp = nullptr,
+                *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;
+    // the day's list and the lines
+    DataGrid *DBAdvGrid3 = nullptr;
+    DataGrid *dgrdExcute = nullptr;
+    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;
+    QWidget *pnlTotal = nullptr;
+    QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;
+    // toolbar
+    QWidget *pnlToolbar = nullptr;
+    QPushButton *btnMastInsert = nullptr, *btnTnsItem = nullptr, *btnDelete = nullptr,
+                *tbtnCupr = nullptr, *btnTnsEst = nullptr, *btnTnsSlip = nullptr,
+                *btnPrt = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
+                *btnColse = nullptr;
+    CustomerPane *pane = nullptr;
+    QStatusBar *stsbEst = nullptr;
+
+    ClientDataSet cdstCust, cdstSite, cdstSetcon, cdstDelicon;
+
+    void FormCreate() override;
+    // "전표추가": checks, asks, asks for the title when the box has none, adds the estimate.
+    InsertResult btnMastInsertClick() override;
+    // What the material picker gets for this estimate.
+    ViwItemArgs pickerArgs() const;
+
+    // actions
+    void btnTnsItemClick();
+    void dgrdExcuteDblClick();
+    void btnDeleteClick();
+    void btnTnsSlipClick();
+    void btnTnsEstClick();
+    void tbtnCuprClick();
+    void btnViwRSlipClick();
+    void btnPrtClick();
+    void AdvGlowButton1Click();
+    void AdvGlowButton2Click();
+
+protected:
+    QString mastSql() const override;
+    QString detailSql() const override;
+    void openLookups() override;
+    void showHeader() override;
+    void applyLock(const SlipLock &lock) override;
+    void afterHeaderReaction() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildUi();
+    QWidget *buildHeader();
+    QWidget *buildToolbar();
+    void connectEvents();
+    bool detailBeforeDelete(ClientDataSet &ds);
+    bool detailBeforeInsert(ClientDataSet &ds);
+    void detailScrolled();
+
+    bool dayHasSlips() const;
+    QString currentState() const;
+    QString currentBasecode() const;
+    bool linesOpen() const;
+    void clearHeaderBoxes();
+    void refreshReceivables();
+    void showStatusLine();
+    void edtSiteCodeChanged();
+
+    void edtCustCodeChange(const QString &text);
+    void edtCustCodeExit();
+    void edtSiteCodeExit();
+    void custLookup();
+    void siteLookup();
+    void manLookup();
+    bool termsLookupAt(const QString &sql, const QString &caption, const QString &prefix,
+                       const QString &headerColumn, const QString &nameBox);
+    bool needCustomer();
+    void editToMast(const QString &field, const QString &editName);
+    void edtTitleExit();
+    void postHeader();
+    void openPicker();
+    void followLine();
+    bool printAllowed();
+
+    bool m_deletingSlip = false;   // "전표삭제" is deleting every line
+    QPointer<QWidget> m_relView;   // the related-slip view this window opened
+};
+
+} // namespace korvo

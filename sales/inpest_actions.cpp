@@ -1,0 +1,234 @@
+// The estimate window's actions: locks and state, the statement made from the estimate, sending,
+// prices, related slips, prints and the text message.
+#include "sales/inpest.h"
+
+#include "app/appcontext.h"
+#include "app/formhost.h"
+#include "app/linefollower.h"
+#include "app/printchoice.h"
+#include "app/reportrun.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+#include "sales/custpane.h"
+#include "sales/entryboxes.h"
+#include "sales/inpest_rules.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kNoCustomer = u"거래처부터 선택해 주십시오."_s;
+
+} // namespace
+
+// The kit's lock on this window: estimates in state "3" and "4" are open for change (lines
+// included); "거래명세서전송" follows the view-only right alone.
+void TfrmInpEst::applyLock(const SlipLock &l)
+{
+    btnMastInsert->setEnabled(l.insert);
+    pnlHeader->setEnabled(l.header);
+    for (QWidget *w : std::initializer_list<QWidget *>{edtMan, edtTitle, edtAterm, dtpkSdate,
+                                                       edtPlace, dmemRefer, btnManHelp,
+                                                       btnSetconHelp, btnDeliconHelp})
+        w->setEnabled(l.headerBoxes);
+    for (QPushButton *b : {btnDelete, btnTnsItem, btnTnsEst, tbtnCupr})
+        b->setEnabled(l.actions);
+    btnTnsSlip->setEnabled(!viewOnly());
+    dgrdExcute->setReadOnly(!l.actions);
+    dgrdExcute->setAppendOnArrowDown(l.actions);
+}
+
+void TfrmInpEst::btnTnsSlipClick()
+{
+    if (!leaveAllowed())
+        return;
+    if (edtCustCode->text().trimmed().isEmpty() || !dayHasSlips()) {
+        showMessage(kNoCustomer);
+        return;
+    }
+    HandOver &h = context().handOver;
+    h.gsTnsDate = dayText();
+    h.gsTnsNo = edtNo->text().trimmed();
+    h.gsTnsCcode = edtCustCode->text().trimmed();
+    h.gsTnsSiteCode = edtSiteCode->text().trimmed();
+    h.gsTnsMan = edtMan->text().trimmed();
+    h.gsTnsSetcon = edtSetcon->text().trimmed();
+    h.gsTnsDelicon = edtDelicon->text().trimmed();
+    h.gsTnsPlace = edtPlace->text().trimmed();
+    h.gsTnsRefer = dmemRefer->toPlainText().trimmed();
+    h.gsTnsFmid = cdstMast.fieldByName(u"emfmid"_s).asString().trimmed();
+    h.gsTnsCman.clear();
+    h.gsTnsScode.clear();
+    h.gsTnsDueDate.clear();
+    h.giSlipKind = 8;
+    openByName(host(), this, u"frmTnsSlip"_s, u"전표전송"_s);
+    // The carried-on flags the transfer set are shown.
+    if (cdstDetail.isActive() && cdstDetail.changeCount() == 0) {
+        const int row = cdstDetail.recNo();
+        if (auto r = cdstDetail.open(); !r)
+            showError(r.error().message);
+        cdstDetail.moveBy(row - cdstDetail.recNo());
+    }
+}
+
+void TfrmInpEst::btnTnsEstClick()
+{
+    if (!cdstMast.isActive() || !cdstDetail.isActive() || edtNo->text().trimmed().isEmpty()
+        || cdstDetail.isEmpty()) {
+        showMessage(u"발송할 전표가 선택되지 않았습니다"_s);
+        return;
+    }
+    if (!leaveAllowed())
+        return;
+    if (currentBasecode().trimmed().isEmpty()) {
+        showMessage(u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s);
+        return;
+    }
+    openByName(host(), this, u"frmInpEstChk"_s, u"견적 발송"_s);
+}
+
+void TfrmInpEst::tbtnCuprClick()
+{
+    if (!leaveAllowed())
+        return;
+    if (currentState() == u"4"_s
+        && fMsgBox(u"거래처에 메일로 발송된 전표입니다. 요율을 적용하시겠습니까?"_s, u"요율적용"_s,
+                   MB_YESNO)
+            != IDYES)
+        return;
+    if (!linesOpen()) {
+        showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
+        return;
+    }
+    HandOver &h = context().handOver;
+    h.giSlipKind = 8;
+    h.gsRelScode = context().signIn.gsDefaultScode;
+    h.gsRelCcode = edtCustCode->text().trimmed();
+    h.gsRelDate = dayText();
+    h.gsRelNo = edtNo->text().trimmed();
+    h.gsRelUprKind = lblUprchk->text().trimmed();
+    openByName(host(), this, u"frmViwUpr"_s, u"단가적용"_s);
+}
+
+void TfrmInpEst::btnViwRSlipClick()
+{
+    if (!linesOpen()) {
+        showMessage(u"해당 자재를 선택하신 후 작업하십시오."_s);
+        return;
+    }
+    if (m_relView)
+        m_relView->close();
+    HandOver &h = context().handOver;
+    h.giSlipKind = 8;
+    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
+    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
+    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
+    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    h.gsRelScode.clear();
+    h.gsRelCcode.clear();
+    h.gsRelDate = dayText();
+    h.gsRelNo = edtNo->text().trimmed();
+    m_relView = openByName(host(), this, u"frmViwRslip"_s, u"관련전표"_s);
+}
+
+// Every move to another line: the open related-slip view follows it.
+void TfrmInpEst::detailScrolled()
+{
+    showStatusLine();
+    followLine();
+}
+
+void TfrmInpEst::followLine()
+{
+    auto *view = dynamic_cast<LineFollower *>(m_relView.data());
+    if (!view || !view->following() || !linesOpen())
+        return;
+    FollowedLine line;
+    line.stcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
+    line.stname = cdstDetail.fieldByName(u"stname"_s).asString();
+    line.stsize = cdstDetail.fieldByName(u"stsize"_s).asString();
+    line.stunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    line.date = dayText();
+    line.no = edtNo->text().trimmed();
+    view->followLine(line);
+}
+
+// Prints need an estimate with lines, everything saved.
+bool TfrmInpEst::printAllowed()
+{
+    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
+        showMessage(u"출력할 전표가 선택되지 않았습니다"_s);
+        return false;
+    }
+    if (!leaveAllowed())
+        return false;
+    if (cdstDetail.isEmpty()) {
+        showMessage(u"출력할 데이터가 없습니다."_s);
+        return false;
+    }
+    return true;
+}
+
+void TfrmInpEst::btnPrtClick()
+{
+    if (!printAllowed())
+        return;
+    const QString basecode = currentBasecode().trimmed();
+    if (!fHlpPrt(context(), u"출력선택"_s, u"견적서를 출력하시겠습니까?"_s, QString(),
+                 basecode.isEmpty() ? u"0"_s : u"1"_s, u"0"_s, this))
+        return;
+    HandOver &h = context().handOver;
+    if (h.gsPrtOption == u"0"_s || h.gsPrtOption == u"1"_s) {
+        h.gsPrtSiteName = edtSiteName->text();
+    } else {
+        h.gsPrtSiteName.clear();
+        h.gsPrtOption = QString::number(h.gsPrtOption.toInt() - 2);
+    }
+    h.gsPrtKind = u"11"_s;
+    h.gsPrtCcode = edtCustCode->text();
+    h.gsPrtCname = edtCustName->text();
+    h.gsPrtSiteCode = edtSiteCode->text();
+    h.gsPrtDateNo = dayText() + edtNo->text();
+    h.gsPrtCaller = u"1"_s;
+    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
+    pReportRun(context(), u"견적서"_s, u"Q202000"_s, u"qrptQ202000"_s, u"qbndPHead"_s,
+               u"qbndPFoot"_s, this, 0);
+}
+
+void TfrmInpEst::AdvGlowButton1Click()
+{
+    if (!printAllowed())
+        return;
+    if (fMsgBox(u"견적전표를 출력하시겠습니까??"_s, u"견적전표출력"_s, MB_YESNO) != IDYES)
+        return;
+    HandOver &h = context().handOver;
+    h.gsPrtKind = u"8"_s;
+    h.gsPrtScode.clear();
+    h.gsPrtSname.clear();
+    h.gsPrtCcode = edtCustCode->text();
+    h.gsPrtCname = edtCustName->text();
+    h.gsPrtSiteCode = edtSiteCode->text();
+    h.gsPrtSiteName = edtSiteName->text();
+    h.gsPrtDateNo = dayText() + edtNo->text();
+    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
+    openByName(host(), this, u"frmQ307003"_s, u"견적전표"_s);
+}
+
+void TfrmInpEst::AdvGlowButton2Click()
+{
+    if (leaveAllowed())
+        pane->sendTextMessage(context(), edtCustCode->text(),
+                              dayHasSlips() ? cdstMast.fieldByName(u"cname"_s).asString()
+                                            : edtCustName->text());
+}
+
+} // namespace korvo

@@ -1,0 +1,137 @@
+// The estimate window's lines: the picker, line inserts and deletes, deleting the estimate.
+#include "sales/inpest.h"
+
+#include "app/appcontext.h"
+#include "app/entryplumbing.h"
+#include "app/formhost.h"
+#include "app/sliplink.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/ribbon.h"
+#include "sales/inpest_rules.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+void TfrmInpEst::dgrdExcuteDblClick()
+{
+    // Lines are added only while the estimate may be sent or carried on.
+    if (!btnTnsEst->isEnabled() || !btnTnsSlip->isEnabled() || !dayHasSlips())
+        return;
+    const AddLinesStep step = estAddLinesStep(currentState(), currentBasecode(),
+                                              !edtCustCode->text().trimmed().isEmpty(), true);
+    if (step.kind == AddLinesStep::Ask
+        && fMsgBox(step.text, u"자재추가"_s, MB_YESNO) != IDYES)
+        return;
+    const AddLinesStep next = estAddLinesStep(currentState(), currentBasecode(),
+                                              !edtCustCode->text().trimmed().isEmpty(), false);
+    if (next.kind == AddLinesStep::Refuse) {
+        showMessage(next.text);
+        return;
+    }
+    openPicker();
+}
+
+void TfrmInpEst::btnTnsItemClick()
+{
+    if (!dayHasSlips())
+        return;
+    if (currentState() == u"4"_s
+        && fMsgBox(u"거래처에 메일로 발송된 전표입니다. 자재를 추가하시겠습니까?"_s, u"자재추가"_s,
+                   MB_YESNO)
+            != IDYES)
+        return;
+    if (!currentBasecode().trimmed().isEmpty())
+        showMessage(u"거래처에서 발송된 전표에 자재를 추가할 경우 확인요망!"_s);
+    dgrdExcuteDblClick();
+}
+
+void TfrmInpEst::openPicker()
+{
+    if (leaveAllowed())
+        pViwItem(context(), host(), pickerArgs());
+}
+
+ViwItemArgs TfrmInpEst::pickerArgs() const
+{
+    ViwItemArgs args = viwItemArgs(kind(), {context().signIn.gsMemberId, dayText(),
+                                            edtNo->text().trimmed()},
+                                   const_cast<ClientDataSet &>(cdstDetail));
+    args.customer = edtCustCode->text().trimmed();
+    const QString uprchk = lblUprchk->text().trimmed();
+    args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
+    return args;
+}
+
+// The builder's lines of an answer to a request for quotation stay as they came.
+bool TfrmInpEst::detailBeforeInsert(ClientDataSet &)
+{
+    if (currentBasecode().trimmed().isEmpty())
+        return true;
+    showMessage(u"거래처에서 직접 견적의뢰한 내역은 자재를 추가할 수 없습니다."_s);
+    return false;
+}
+
+bool TfrmInpEst::detailBeforeDelete(ClientDataSet &ds)
+{
+    if (!m_deletingSlip) {
+        if (!btnTnsEst->isEnabled() || !btnTnsSlip->isEnabled())
+            return false;
+        const DeleteStep step = estLineDeleteStep(currentState(), currentBasecode());
+        if (fMsgBox(step.text, step.caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            if (!step.cancelMessage.isEmpty())
+                showMessage(step.cancelMessage);
+            return false;
+        }
+    }
+    // The links made from this line go with it; the statements made from it stay.
+    SlipLineRef line;
+    line.date = ds.fieldByName(u"estmast_emdate"_s).asString();
+    line.no = ds.fieldByName(u"estmast_emno"_s).asString();
+    line.stcode = ds.fieldByName(u"stitem_stcode"_s).asString();
+    line.sno = ds.fieldByName(u"edsno"_s).asString();
+    if (auto r = deleteLineLinks(host().SQLConnection(), context().signIn.gsMemberId, 8, line,
+                                 false, true);
+        !r) {
+        showError(r.error().message);
+        return false;
+    }
+    return true;
+}
+
+void TfrmInpEst::btnDeleteClick()
+{
+    if (!leaveAllowed())
+        return;
+    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
+        showMessage(u"삭제할 전표가 선택되지 않았습니다"_s);
+        return;
+    }
+    const DeleteStep step = estSlipDeleteStep(currentState(), currentBasecode());
+    if (fMsgBox(step.text, step.caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (!step.cancelMessage.isEmpty())
+            showMessage(step.cancelMessage);
+        return;
+    }
+    // Every line goes first (each applied, its links cleared), then the header; a refusal
+    // stops the delete with what was not removed shown.
+    m_deletingSlip = true;
+    const bool allGone = deleteAllLines();
+    m_deletingSlip = false;
+    if (!allGone)
+        return;
+    if (auto r = cdstMast.deleteRecord(); !r) {
+        showError(r.error().message);
+        return;
+    }
+    if (cdstMast.changeCount() > 0)
+        return;
+    pMastOpen();
+}
+
+} // namespace korvo

@@ -1,0 +1,219 @@
+// The estimate window's widgets and layout.
+#include "sales/inpest.h"
+
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/named.h"
+#include "sales/custpane.h"
+#include "sales/entryboxes.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+void TfrmInpEst::buildUi()
+{
+    setWindowTitle(u"견적서"_s);
+
+    DBAdvGrid3 = makeNamed<DataGrid>(this, u"DBAdvGrid3"_s);
+    setupListGrid(DBAdvGrid3,
+                  {GridColumn(u"cname"_s, u"거래처명"_s, 120),
+                   GridColumn(u"emtitle"_s, u"견적제목"_s, 110),
+                   GridColumn(u"emno"_s, u"전표번호"_s, 60, Qt::AlignCenter)},
+                  &cdstMast, ListSelection::Single);
+
+    dgrdExcute = makeNamed<DataGrid>(this, u"dgrdExcute"_s);
+    dgrdExcute->setToolTip(u"순서는 자동으로 부여됩니다."_s);
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString amount = u"###,###,###,##0"_s;
+    QList<GridColumn> lines{
+        GridColumn(u"dseq"_s, u"순서"_s, 36, Qt::AlignCenter),
+        GridColumn(u"stname"_s, u"품  명"_s, 170),
+        GridColumn(u"stsize"_s, u"규  격"_s, 110),
+        GridColumn(u"stunit"_s, u"단위"_s, 40, Qt::AlignCenter),
+        GridColumn(u"edicode"_s, u"비목"_s, 40, Qt::AlignCenter),
+        GridColumn(u"edqty"_s, u"견적수량"_s, 70, right, amount),
+        GridColumn(u"edupr"_s, u"견적단가"_s, 80, right, amount),
+        GridColumn(u"edkumk"_s, u"견적금액"_s, 90, right, amount),
+        GridColumn(u"edremark"_s, u"비 고"_s, 120),
+        GridColumn(u"edchk"_s, u"edchk"_s, 10),
+        GridColumn(u"edbrand"_s, u"메이커"_s, 90),
+    };
+    for (GridColumn &c : lines) {
+        c.readOnly = !(c.field == u"edqty"_s || c.field == u"edupr"_s
+                       || c.field == u"edremark"_s || c.field == u"edbrand"_s);
+        c.hidden = c.field == u"edchk"_s;
+    }
+    dgrdExcute->setColumns(lines);
+    dgrdExcute->setDataSet(&cdstDetail);
+    // A line already carried into a statement is drawn yellow with black text.
+    dgrdExcute->setRowColor([this](int row) {
+        const int f = cdstDetail.fieldIndex(u"edchk"_s);
+        if (f >= 0 && cdstDetail.textAt(row, f) == u"1"_s)
+            return RowColor{QColor(Qt::yellow), QColor(Qt::black)};
+        return RowColor{};
+    });
+    rbSort1 = makeNamed<QRadioButton>(this, u"rbSort1"_s, u"입력순"_s);
+    rbSort2 = makeNamed<QRadioButton>(this, u"rbSort2"_s, u"품명순"_s);
+    rbSort1->setChecked(true);
+
+    pnlTotal = makeNamed<QWidget>(this, u"pnlTotal"_s);
+    edtKumk = totalBox(pnlTotal, u"edtKumk"_s);
+    edtVat = totalBox(pnlTotal, u"edtVat"_s);
+    edtTkumk = totalBox(pnlTotal, u"edtTkumk"_s);
+    auto *totals = new QHBoxLayout(pnlTotal);
+    totals->setContentsMargins(0, 0, 0, 0);
+    totals->addWidget(rbSort1);
+    totals->addWidget(rbSort2);
+    totals->addStretch();
+    for (auto [caption, box] : {std::pair{u"공급가액"_s, edtKumk}, std::pair{u"세    액"_s, edtVat},
+                                std::pair{u"합계금액"_s, edtTkumk}}) {
+        totals->addWidget(new QLabel(caption, pnlTotal));
+        totals->addWidget(box);
+    }
+
+    stsbEst = makeNamed<QStatusBar>(this, u"stsbEst"_s);
+    stsbEst->setSizeGripEnabled(false);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(DBAdvGrid3, 1);
+    pane = makeNamed<CustomerPane>(this, u"pnlCustomer"_s);
+    left->addWidget(pane);
+
+    // The day chooser stays usable whatever the estimate allows.
+    auto *day = new QHBoxLayout;
+    day->addWidget(new QLabel(u"견적일자"_s, this));
+    day->addWidget(spedYY);
+    day->addWidget(spedMM);
+    day->addWidget(spedDD);
+    day->addStretch();
+    auto *work = new QVBoxLayout;
+    work->addLayout(day);
+    work->addWidget(buildHeader());
+    work->addWidget(dgrdExcute, 1);
+    work->addWidget(pnlTotal);
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 0);
+    body->addLayout(work, 1);
+    DBAdvGrid3->setFixedWidth(290);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 0);
+    main->addWidget(buildToolbar());
+    main->addLayout(body, 1);
+    main->addWidget(stsbEst);
+}
+
+QWidget *TfrmInpEst::buildHeader()
+{
+    pnlHeader = makeNamed<QWidget>(this, u"pnlHeader"_s);
+    QWidget *p = pnlHeader;
+    edtNo = readOnlyBox(p, u"edtNo"_s);
+    edtNo->setPlaceholderText(u"전표추가를 누르면 자동생성됩니다."_s);
+    edtCustCode = makeNamed<QLineEdit>(p, u"edtCustCode"_s);
+    edtCustCode->setMaxLength(4);
+    edtCustName = readOnlyBox(p, u"edtCustName"_s);
+    edtSiteCode = makeNamed<QLineEdit>(p, u"edtSiteCode"_s);
+    edtSiteCode->setMaxLength(10);
+    edtSiteName = readOnlyBox(p, u"edtSiteName"_s);
+    edtTitle = makeNamed<QLineEdit>(p, u"edtTitle"_s);
+    edtTitle->setMaxLength(40);
+    edtMan = makeNamed<QLineEdit>(p, u"edtMan"_s);
+    edtMan->setMaxLength(20);
+    edtAterm = makeNamed<QLineEdit>(p, u"edtAterm"_s);
+    edtAterm->setMaxLength(20);
+    dtpkSdate = makeNamed<MaskDateEdit>(p, u"dtpkSdate"_s);
+    edtPlace = makeNamed<QLineEdit>(p, u"edtPlace"_s);
+    edtPlace->setMaxLength(40);
+    edtSetcon = makeNamed<DBEdit>(p, u"edtSetcon"_s);
+    edtSetcon->setReadOnly(true);
+    edtSetName = readOnlyBox(p, u"edtSetName"_s);
+    edtDelicon = makeNamed<DBEdit>(p, u"edtDelicon"_s);
+    edtDelicon->setReadOnly(true);
+    edtDeliname = readOnlyBox(p, u"edtDeliname"_s);
+    dmemRefer = makeNamed<DBMemo>(p, u"dmemRefer"_s);
+    dmemRefer->setFixedHeight(44);
+    laEstchk = makeNamed<QLabel>(p, u"laEstchk"_s);
+    laEstchk->setStyleSheet(u"color: green; font-weight: bold;"_s);
+    lblEst = makeNamed<QLabel>(p, u"lblEst"_s);
+    lblEst->setStyleSheet(u"color: red;"_s);
+    lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
+    lblUprchk->hide();
+    btnCustHelp = helpButton(p, u"btnCustHelp"_s);
+    btnSiteHelp = helpButton(p, u"btnSiteHelp"_s);
+    btnManHelp = helpButton(p, u"btnManHelp"_s);
+    btnSetconHelp = helpButton(p, u"btnSetconHelp"_s);
+    btnDeliconHelp = helpButton(p, u"btnDeliconHelp"_s);
+
+    auto *g = new QGridLayout(p);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(2);
+    auto pair = [g, p](int row, int col, const QString &caption, QWidget *code, QWidget *help,
+                       QWidget *name) {
+        g->addWidget(new QLabel(caption, p), row, col);
+        auto *box = new QHBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(code, 1);
+        if (help)
+            box->addWidget(help);
+        if (name)
+            box->addWidget(name, 2);
+        g->addLayout(box, row, col + 1);
+    };
+    pair(0, 0, u"전표번호"_s, edtNo, nullptr, nullptr);
+    g->addWidget(laEstchk, 0, 2);
+    g->addWidget(lblEst, 0, 3);
+    pair(1, 0, u"거래처코드"_s, edtCustCode, btnCustHelp, edtCustName);
+    pair(1, 2, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
+    pair(2, 0, u"거래처현장"_s, edtSiteCode, btnSiteHelp, edtSiteName);
+    pair(2, 2, u"유효기간"_s, edtAterm, nullptr, nullptr);
+    pair(3, 0, u"견적제목"_s, edtTitle, nullptr, nullptr);
+    pair(3, 2, u"납기일자"_s, dtpkSdate, nullptr, nullptr);
+    pair(4, 0, u"결재조건"_s, edtSetcon, btnSetconHelp, edtSetName);
+    pair(4, 2, u"인도조건"_s, edtDelicon, btnDeliconHelp, edtDeliname);
+    pair(5, 0, u"납품장소"_s, edtPlace, nullptr, nullptr);
+    g->addWidget(new QLabel(u"참고사항"_s, p), 6, 0);
+    g->addWidget(dmemRefer, 6, 1, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    return p;
+}
+
+QWidget *TfrmInpEst::buildToolbar()
+{
+    pnlToolbar = makeNamed<QWidget>(this, u"pnlToolbar"_s);
+    auto *bar = new QHBoxLayout(pnlToolbar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(2);
+    auto button = [this, bar](QPushButton *&b, const QString &name, const QString &caption) {
+        b = makeNamed<QPushButton>(pnlToolbar, name, caption);
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+    };
+    button(btnMastInsert, u"btnMastInsert"_s, u"전표추가"_s);
+    btnMastInsert->setToolTip(u"거래처를 선택한 후  전표추가를 눌러주세요."_s);
+    button(btnTnsItem, u"btnTnsItem"_s, u"자재추가"_s);
+    button(btnDelete, u"btnDelete"_s, u"전표삭제"_s);
+    button(tbtnCupr, u"tbtnCupr"_s, u"단가적용"_s);
+    button(btnTnsEst, u"btnTnsEst"_s, u"견적발송"_s);
+    button(btnTnsSlip, u"btnTnsSlip"_s, u"거래명세서전송"_s);
+    button(btnPrt, u"btnPrt"_s, u"견적서"_s);
+    button(AdvGlowButton1, u"AdvGlowButton1"_s, u"전표"_s);
+    button(btnViwRSlip, u"btnViwRSlip"_s, u"관련전표"_s);
+    bar->addStretch();
+    button(btnColse, u"btnColse"_s, u"작업종료"_s);
+    return pnlToolbar;
+}
+
+} // namespace korvo

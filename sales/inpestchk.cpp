@@ -1,0 +1,145 @@
+#include "sales/inpestchk.h"
+
+#include "app/alimsend.h"
+#include "app/appcontext.h"
+#include "app/formhost.h"
+#include "app/korvoproc.h"
+#include "platform/data/clientdataset.h"
+#include "platform/data/connection.h"
+#include "platform/os/workfolder.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/named.h"
+#include "sales/inpest.h"
+#include "sales/inpestchk_rules.h"
+#include "sales/inpsupchk_rules.h"
+#include "sales/maile.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+Result<void> estSendChange(Connection &conn, const QString &mid, const QString &date,
+                           const QString &no, const QString &state, const QString &receiver,
+                           const QString &site)
+{
+    auto changed = conn.exec(u"update estmast set emchk = $4, emfmid = $5, emfscode = $6 "
+                             "where member_mid = $1 and emdate = $2 and emno = $3"_s,
+                             {mid, date, no, state, receiver, site});
+    if (!changed)
+        return changed.error();
+    if (changed.value() != 1)
+        return DbError::client(u"the estimate is not on the server"_s);
+    return {};
+}
+
+TfrmInpEstChk::TfrmInpEstChk(AppContext &ctx, FormHost &host, TfrmInpEst &estimate,
+                             QWidget *parent)
+    : DocSendDialog(ctx, host, u"frmInpEstChk"_s, u"견적 발송"_s, u"견 적 년 월"_s, parent)
+    , m_estimate(estimate)
+{
+    setNotes({{u"※견적자료 전송 후에는 견적전표수정이 불가!!※"_s, Qt::red},
+              {u"< 비고/참고사항등 내용(길이) 조정될 수 있슴.>"_s, {}},
+              {u"- 발신자는 담당핸드폰번호로 표시됩니다.             (담당핸드폰 번호가없을경우 사대표번호로 표시)"_s, {}},
+              {u"- 발신번호 수정시 공통관리->회원정보에서 수정하세요"_s, {}},
+              {u"- 오류일경우 문자전송이 안될수도 있습니다."_s, {}}});
+    btnTrans = makeNamed<QPushButton>(this, u"btnTrans"_s, u"견적자료전송"_s);
+    btnCancel = makeNamed<QPushButton>(this, u"btnCancel"_s, u"취   소"_s);
+    btnMail = makeNamed<QPushButton>(this, u"btnMail"_s, u"메일전송"_s);
+    buttonRow()->addWidget(btnTrans);
+    buttonRow()->addWidget(btnCancel);
+    buttonRow()->addWidget(btnMail);
+    connect(btnTrans, &QPushButton::clicked, this, &TfrmInpEstChk::btnTransClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnMail, &QPushButton::clicked, this, &TfrmInpEstChk::btnMailClick);
+}
+
+QString TfrmInpEstChk::templatePath()
+{
+    return WorkFolder::map(u"c:\\korvo\\exe\\견적서.htm"_s);
+}
+
+QString TfrmInpEstChk::outputPath()
+{
+    return WorkFolder::map(u"c:\\korvo\\report\\견적서.htm"_s);
+}
+
+bool TfrmInpEstChk::FormCreate()
+{
+    if (!loadSender(SenderSplit::Compact)) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return false;
+    }
+    TfrmInpEst &w = m_estimate;
+    const bool found = w.cdstCust.locate(u"ccode"_s, {w.edtCustCode->text().trimmed()});
+    fillReceiver(found ? w.cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString(),
+                 true);
+    edtYear->setText(supDateText(w.dayText()));
+    edtCmp->setText(w.edtCustName->text());
+    edtCmpH->setText(w.edtSiteName->text());
+    edkumk->setText(w.edtTkumk->text());
+    edtMsg->setText(estDefaultMessage(context().signIn.gsCompanyName));
+    return true;
+}
+
+void TfrmInpEstChk::btnTransClick()
+{
+    const bool sms = chkSMS->isChecked();
+    if (sms && !smsChecksPass(SmsCheck::Send))
+        return;
+    if (fMsgBox(estConfirmText(edkumk->text()), u"해당 견적서를 발송 하시겠습니까?"_s,
+                MB_YESNO | MB_ICONQUESTION)
+        != IDYES)
+        return;
+    TfrmInpEst &w = m_estimate;
+    const SignInState &s = context().signIn;
+    const QString date = w.cdstMast.fieldByName(u"emdate"_s).asString();
+    const QString no = w.cdstMast.fieldByName(u"emno"_s).asString();
+    const QString basecode = w.cdstMast.fieldByName(u"basecode"_s).asString().trimmed();
+    const QString customer = w.edtCustCode->text().trimmed();
+    const QString siteCode = w.edtSiteCode->text().trimmed();
+    const QString siteName = w.edtSiteName->text();
+    QString receiver;
+    const CopyOutcome outcome = copyDocument(
+        PartnerDocKind::Estimate, {date, no}, customer,
+        [&](const QString &partner) {
+            return estSendChange(host().SQLConnection(), s.gsMemberId, date, no, u"1"_s, partner,
+                                 siteCode);
+        },
+        &receiver);
+    if (outcome == CopyOutcome::Sent) {
+        postNotice(receiver, estNoticeText(s.gsCompanyName, siteName));
+        if (sms)
+            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(),
+                      receiverNumber(), estTemplateText(s.gsCompanyName, siteName, siteCode, basecode),
+                      {}, {}, u"ZERIM_S01"_s, shortText());
+        showMessage(u"견적발송을 완료하였습니다."_s);
+        w.openAt(QString(), customer, date, no);
+    }
+    accept();
+}
+
+void TfrmInpEstChk::btnMailClick()
+{
+    if (chkSMS->isChecked() && !smsChecksPass(SmsCheck::Mail))
+        return;
+    if (!QFileInfo::exists(templatePath())) {
+        showMessage(u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 c:\\korvo\\exe 로 다운로드 받으십시오."_s);
+        return;
+    }
+    if (ownCompany().eemail.isEmpty()) {
+        showMessage(u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s);
+        return;
+    }
+    TfrmmailE mail(context(), host(), *this, this);
+    if (mail.FormCreate())
+        mail.exec();
+}
+
+} // namespace korvo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/senddialog.h"
+
+class QPushButton;
+
+namespace korvo {
+
+class Connection;
+class TfrmInpEst;
+
+// The sender's change of an estimate that goes with sending it: the state ("1" sent, "4"
+// e-mailed), the builder and the builder's site. Fails when the estimate is gone.
+Result<void> estSendChange(Connection &conn, const QString &mid, const QString &date,
+                           const QString &no, const QString &state, const QString &receiver,
+                           const QString &site);
+
+// "견적 발송": sends the estimate window's current estimate back to the builder that asked for
+// it: marks it sent and addressed to the builder and its site, copies it into the builder's
+// database in one work unit with the mark, posts the notice and, when ticked, queues the template
+// message. "메일전송" opens the e-mail window for the same estimate. Opened modally by the
+// estimate window, which it reads.
+class TfrmInpEstChk final : public DocSendDialog
+{
+    Q_OBJECT
+public:
+    TfrmInpEstChk(AppContext &ctx, FormHost &host, TfrmInpEst &estimate, QWidget *parent = nullptr);
+
+    QPushButton *btnTrans = nullptr;    // "견적자료전송"
+    QPushButton *btnCancel = nullptr;   // "취   소"
+    QPushButton *btnMail = nullptr;     // "메일전송"
+
+    // Fills the boxes from the estimate window; false when the dialog cannot be used (it then
+    // closes as soon as it runs).
+    bool FormCreate();
+    void btnTransClick();
+    void btnMailClick();
+
+    // The estimate window it works on.
+    TfrmInpEst &estimate() const { return m_estimate; }
+    // The template file of the estimate e-mail, and the page written from it.
+    static QString templatePath();
+    static QString outputPath();
+
+private:
+    TfrmInpEst &m_estimate;
+};
+
+} // namespace korvo

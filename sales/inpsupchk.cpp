@@ -1,0 +1,148 @@
+#include "sales/inpsupchk.h"
+
+#include "app/alimsend.h"
+#include "app/appcontext.h"
+#include "app/formhost.h"
+#include "app/korvoproc.h"
+#include "platform/data/clientdataset.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/named.h"
+#include "sales/inpsup.h"
+#include "sales/inpsup_data.h"
+#include "sales/inpsupchk_data.h"
+#include "sales/inpsupchk_rules.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+TfrmInpSupChk::TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
+                             QWidget *parent)
+    : TfrmInpSupChk(ctx, host, statement, false, parent)
+{
+}
+
+TfrmInpSupChk::TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
+                             bool resend, QWidget *parent)
+    : DocSendDialog(ctx, host, resend ? u"frmInpSupChkRe"_s : u"frmInpSupChk"_s,
+                    resend ? u"납품 발송(재전송)"_s : u"납품 발송"_s, u"납 품 년 월"_s, parent)
+    , m_statement(statement)
+    , m_resend(resend)
+{
+    buildOwnUi();
+}
+
+TfrmInpSupChkRe::TfrmInpSupChkRe(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
+                                 QWidget *parent)
+    : TfrmInpSupChk(ctx, host, statement, true, parent)
+{
+}
+
+void TfrmInpSupChk::buildOwnUi()
+{
+    auto *rg2 = makeNamed<QGroupBox>(this, u"rg2"_s);
+    rg2->setTitle(u"단가 전송"_s);
+    auto *prices = new QHBoxLayout(rg2);
+    rbPrice = makeNamed<QRadioButton>(rg2, u"rbPrice"_s, u"단가 포함"_s);
+    rbNoPrice = makeNamed<QRadioButton>(rg2, u"rbNoPrice"_s, u"단가 미포함"_s);
+    rbPrice->setChecked(true);
+    prices->addWidget(rbPrice);
+    prices->addWidget(rbNoPrice);
+    optionArea()->addWidget(rg2);
+
+    QList<Note> notes;
+    if (!m_resend)
+        notes << Note{u"※납품자료전송 후에는 수정 및 재발송 가능※"_s, Qt::red};
+    notes << Note{u"※건설사 납품 확인된 전표는 재전송 불가!!※"_s, Qt::blue}
+          << Note{u"< 비고/참고사항등 내용(길이) 조정될 수 있슴.>"_s, {}}
+          << Note{u"- 발신자는 담당 핸드폰번호로 표시됩니다.             (담당 핸드폰번호가 없을 경우 회사대표번호 표시)"_s, {}}
+          << Note{m_resend ? u"- 발신번호 수정시 공통관리->회원정보에서 수정하세요"_s
+                           : u"- 발신번호 수정시 보조기능->회원정보에서 수정하세요"_s,
+                  {}}
+          << Note{u"- 오류일경우 문자전송이 안될수도 있습니다."_s, {}};
+    setNotes(notes);
+
+    btnTrans = makeNamed<QPushButton>(this, u"btnTrans"_s, u"납품자료전송"_s);
+    btnCancel = makeNamed<QPushButton>(this, u"btnCancel"_s, u"취   소"_s);
+    buttonRow()->addWidget(btnTrans);
+    buttonRow()->addWidget(btnCancel);
+    connect(btnTrans, &QPushButton::clicked, this, &TfrmInpSupChk::btnTransClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmInpSupChk::closeOnStart()
+{
+    QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+bool TfrmInpSupChk::FormCreate()
+{
+    if (!loadSender(m_resend ? SenderSplit::AtDash : SenderSplit::Compact))
+        return false;
+    TfrmInpSup &w = m_statement;
+    const QString ccode = w.edtCustCode->text().trimmed();
+    const bool found = w.cdstCust.locate(u"ccode"_s, {ccode});
+    fillReceiver(found ? w.cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString(),
+                 false);
+    edtYear->setText(supDateText(w.dayText()));
+    edtCmp->setText(w.edtCustName->text());
+    edtCmpH->setText(w.edtCName->text());
+    edkumk->setText(w.edtTkumk->text());
+    edtMsg->setText(supDefaultMessage(context().signIn.gsCompanyName, m_resend));
+    return true;
+}
+
+void TfrmInpSupChk::btnTransClick()
+{
+    const bool sms = chkSMS->isChecked();
+    if (sms && !smsChecksPass(SmsCheck::Send))
+        return;
+    if (fMsgBox(supConfirmText(edkumk->text(), m_resend), supConfirmCaption(m_resend),
+                MB_YESNO | MB_ICONQUESTION)
+        != IDYES)
+        return;
+
+    TfrmInpSup &w = m_statement;
+    const SignInState &s = context().signIn;
+    const auto field = [&](const QString &name) { return w.cdstMast.fieldByName(name).asString(); };
+    SupKey key{s.gsMemberId, field(u"site_scode"_s), field(u"smdate"_s), field(u"smno"_s)};
+    if (!field(u"smsucode"_s).isEmpty())
+        key.sucode = field(u"smsucode"_s);
+    const QString customer = w.edtCustCode->text().trimmed();
+    const QString basecode = w.cdstMast.fieldByName(u"basecode"_s).asString().trimmed();
+    const QString siteName = w.edtCName->text();
+    const QString siteCode = w.edtCCode->text();
+    const QString state = rbNoPrice->isChecked() ? u"5"_s : u"1"_s;
+    QString receiver;
+    const CopyOutcome outcome = copyDocument(
+        PartnerDocKind::Statement, {key.scode, key.date, key.no}, customer,
+        [&](const QString &partner) {
+            return supSendChange(host().SQLConnection(), key, state, partner, m_resend,
+                                 s.gsUserId, s.gsServerDate);
+        },
+        &receiver);
+    if (outcome == CopyOutcome::Sent) {
+        postNotice(receiver, supNoticeText(s.gsCompanyName, siteName, basecode, m_resend));
+        if (sms)
+            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(),
+                      receiverNumber(),
+                      supTemplateText(s.gsCompanyName, siteName, siteCode, basecode, key.date),
+                      {}, {}, u"ZERIM_S02"_s, shortText());
+        showMessage(u"발송이 완료 되었습니다."_s);
+        // The window shows the statement as it is now on the server.
+        w.openAt(key.scode, customer, key.date, key.no);
+    }
+    accept();
+}
+
+} // namespace korvo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDialog>
+
+namespace korvo {
+
+class AppContext;
+class FormHost;
+
+// " 미리보기": shows the HTML page named by the hand-over's gsPrtCaller (the page of an e-mail
+// before it is sent), with scripts switched off. Opened modally over the window that wrote it.
+class TfrmViwpreview final : public QDialog
+{
+    Q_OBJECT
+public:
+    TfrmViwpreview(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+};
+
+} // namespace korvo

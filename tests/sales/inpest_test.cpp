@@ -1,0 +1,316 @@
+// The estimate window against the local network, on the company fixture and a fake host.
+#include "platform/ui/datagrid.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+#include "sales/forms.h"
+#include "sales/custpane.h"
+#include "sales/inpest.h"
+#include "sales/viwitem.h"
+
+#include "tests/support/company.h"
+#include "tests/support/fakehost.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::Company;
+using korvo::test::FakeHost;
+
+namespace korvo {
+namespace {
+
+class InpEst : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(company.ok());
+        company.ctx.signIn.gsBaseDbAddress = test::net().base;
+        company.ctx.createDmBase1();
+    }
+
+    TfrmInpEst *open()
+    {
+        registerSalesForms(host.forms());
+        host.show();
+        auto *w = qobject_cast<TfrmInpEst *>(host.openForm(u"frmInpEst"_s, u"견적서"_s));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+
+    void estimate(const QString &date, const QString &no, const QString &state,
+                  const QString &basecode = QString(), const QString &ccode = u"C001"_s)
+    {
+        ASSERT_TRUE(company.db.exec(
+            u"insert into estmast (member_mid, emdate, emno, emccode, emchk, emtitle, basecode, "
+            "emkumk, emvat, emtkumk) values ($1, $2, $3, $4, $5, '자재견적', nullif($6, ''), 0, 0, 0)"_s,
+            {company.mid, date, no, ccode, state, basecode}))
+            << qPrintable(company.db.error());
+    }
+    void line(const QString &date, const QString &no, int sno, const QString &stcode,
+              const QString &qty, const QString &upr)
+    {
+        ASSERT_TRUE(company.db.exec(
+            u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, "
+            "edseq, stitem_stcode, edicode, edqty, edupr, edkumk, edchk) values ($1, $2, $3, $4, "
+            "$4, $5, '000', $6::numeric, $7::numeric, $6::numeric * $7::numeric, '0')"_s,
+            {company.mid, date, no, QString::number(sno), stcode, qty, upr}))
+            << qPrintable(company.db.error());
+    }
+    QString server(const QString &sql) { return company.db.value(sql, {company.mid}); }
+
+    InsertResult insert(TfrmInpEst *w, const QString &ccode, const QString &title)
+    {
+        w->edtCustCode->setText(ccode);
+        w->edtTitle->setText(title);
+        MsgBoxScript script;
+        script.answer(IDYES);
+        return w->btnMastInsertClick();
+    }
+
+    // Picks member materials (code, quantity) in the window's picker and sends them.
+    void pick(TfrmInpEst *w, const QList<std::pair<QString, QString>> &materials)
+    {
+        TfrmViwItem picker(company.ctx, host);
+        picker.setTransferArgs(w->pickerArgs());
+        picker.rbtnMeitem->setChecked(true);
+        picker.cb2->setCurrentIndex(0);
+        for (const auto &[code, qty] : materials) {
+            ASSERT_TRUE(picker.cdstMeItem.locate(u"stitem_stcode"_s, {code})) << qPrintable(code);
+            ASSERT_TRUE(picker.setQuantity(qty));
+        }
+        MsgBoxScript script;
+        script.answer(IDYES);
+        picker.btnTranClick();
+        for (const ShownBox &box : script.shown())
+            ASSERT_TRUE(box.scripted) << qPrintable(box.text);
+    }
+
+    Company company;
+    FakeHost host{company.ctx};
+};
+
+TEST_F(InpEst, OpensOnTheLastEstimateOfTheLatestDay)
+{
+    estimate(u"20261205"_s, u"0001"_s, u"3"_s);
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s);
+    estimate(u"20261211"_s, u"0002"_s, u"4"_s, QString(), u"C002"_s);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u"견적서"_s);
+    EXPECT_EQ(w->dayText(), u"20261211"_s);
+    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
+    EXPECT_EQ(w->edtCustName->text(), u"한빛상사"_s);
+    EXPECT_EQ(w->edtTitle->text(), u"자재견적"_s);
+    EXPECT_EQ(w->laEstchk->text(), u"☞ 견적 미확인"_s);
+    EXPECT_EQ(w->lblEst->text(), u"※ E-mail로 견적발송된 전표입니다."_s);
+    EXPECT_TRUE(w->dtpkSdate->text().remove(u'.').trimmed().isEmpty());
+}
+
+// Estimates are numbered per member and day: the customer, passed where a warehouse would go,
+// starts no numbering of its own.
+TEST_F(InpEst, NewEstimatesAreNumberedPerDayWhateverTheCustomer)
+{
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    const InsertResult first = insert(w, u"C001"_s, u"1차 견적"_s);
+    ASSERT_TRUE(first.inserted);
+    EXPECT_EQ(first.number, u"0001"_s);
+    const InsertResult second = insert(w, u"C002"_s, u"2차 견적"_s);
+    ASSERT_TRUE(second.inserted);
+    EXPECT_EQ(second.number, u"0002"_s);
+    EXPECT_EQ(server(u"select string_agg(emno || emccode || emchk || emtitle || emman, ',' order by emno) "
+                     "from estmast where member_mid = $1"_s),
+              u"0001C00131차 견적김담당,0002C00232차 견적김담당"_s);
+    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
+
+    // Without a customer nothing is asked or added.
+    w->edtCustCode->clear();
+    MsgBoxScript script;
+    EXPECT_FALSE(w->btnMastInsertClick().inserted);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.shown()[0].text.startsWith(u"새로운 전표추가에는 거래처코드가 필요합니다."_s));
+}
+
+TEST_F(InpEst, ThreePickedLinesPostTheirTotalsIntoTheHeader)
+{
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(insert(w, u"C001"_s, u"견적"_s).inserted);
+    pick(w, {{u"000000000001"_s, u"3"_s}, {u"000000000002"_s, u"2.5"_s}, {u"000000000003"_s, u"1"_s}});
+    ASSERT_EQ(w->cdstDetail.recordCount(), 3);
+    EXPECT_EQ(server(u"select string_agg(edsno || ':' || (edkumk = edqty * edupr), ',' order by edsno) "
+                     "from estdetail where estmast_member_mid = $1"_s),
+              u"1:true,2:true,3:true"_s);
+    EXPECT_EQ(server(u"select (emkumk = (select sum(edkumk) from estdetail where estmast_member_mid = $1) "
+                     "and emvat = emkumk * 0.1 and emtkumk = emkumk * 1.1)::text from estmast where member_mid = $1"_s),
+              u"true"_s);
+
+    // A price typed into a line moves the amount and the header at once.
+    ASSERT_TRUE(w->cdstDetail.locate(u"edsno"_s, {1}));
+    ASSERT_TRUE(w->cdstDetail.edit());
+    ASSERT_TRUE(w->cdstDetail.fieldByName(u"edupr"_s).setValue(u"1000"_s));
+    ASSERT_TRUE(w->cdstDetail.post().ok());
+    EXPECT_EQ(server(u"select edkumk::text from estdetail where estmast_member_mid = $1 and edsno = 1"_s),
+              u"3000"_s);
+    EXPECT_EQ(server(u"select (emkumk = (select sum(edkumk) from estdetail where estmast_member_mid = $1))::text "
+                     "from estmast where member_mid = $1"_s),
+              u"true"_s);
+}
+
+TEST_F(InpEst, AnswerToARequestKeepsTheBuildersLines)
+{
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s, u"202612010001"_s);
+    line(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"5"_s, u"0"_s);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    {
+        MsgBoxScript script;
+        w->dgrdExcuteDblClick();
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].text, u"거래처에서 발송된 전표의 목록은 추가가 안됩니다!"_s);
+    }
+    {
+        MsgBoxScript script;
+        EXPECT_FALSE(w->cdstDetail.append());
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].text, u"거래처에서 직접 견적의뢰한 내역은 자재를 추가할 수 없습니다."_s);
+    }
+    // The quantity cell opens no editor; the price does.
+    const QModelIndex qty = w->dgrdExcute->model()->index(0, w->dgrdExcute->columnIndex(u"edqty"_s));
+    w->dgrdExcute->setCurrentIndex(qty);
+    auto editors = [w] {
+        return w->dgrdExcute->viewport()->findChildren<QWidget *>(QString(),
+                                                                  Qt::FindDirectChildrenOnly).size();
+    };
+    const auto before = editors();
+    w->dgrdExcute->edit(qty);
+    EXPECT_EQ(editors(), before);
+    const QModelIndex upr = w->dgrdExcute->model()->index(0, w->dgrdExcute->columnIndex(u"edupr"_s));
+    w->dgrdExcute->setCurrentIndex(upr);
+    w->dgrdExcute->edit(upr);
+    EXPECT_GT(editors(), before);
+}
+
+TEST_F(InpEst, EmptyTitleIsRefusedAndATypedOneIsStored)
+{
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    w->edtTitle->setFocus();
+    w->edtTitle->selectAll();
+    {
+        MsgBoxScript script;
+        QTest::keyClick(w->edtTitle, Qt::Key_Backspace);
+        QTest::keyClick(w->edtTitle, Qt::Key_Return);
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].text, u"견적제목을 입력해 주십시오"_s);
+    }
+    EXPECT_EQ(w->edtTitle->text(), QString());
+    EXPECT_EQ(server(u"select emtitle from estmast where member_mid = $1"_s), u"자재견적"_s);
+    w->edtTitle->insert(u"새 제목"_s);
+    QTest::keyClick(w->edtTitle, Qt::Key_Return);
+    EXPECT_EQ(w->edtTitle->text(), u"새 제목"_s);
+    EXPECT_EQ(server(u"select emtitle from estmast where member_mid = $1"_s), u"새 제목"_s);
+}
+
+TEST_F(InpEst, OwnEstimateIsNotSentBackToABuilder)
+{
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s);
+    line(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"5"_s, u"100"_s);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    MsgBoxScript script;
+    w->btnTnsEstClick();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].text, u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s);
+}
+
+TEST_F(InpEst, SentEstimateIsLockedButCanStillBeCarriedOn)
+{
+    estimate(u"20261211"_s, u"0001"_s, u"1"_s);
+    line(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"5"_s, u"100"_s);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->laEstchk->text(), u"☞ 견적미확인"_s);
+    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_FALSE(w->edtTitle->isEnabled());
+    for (QPushButton *b : {w->btnDelete, w->btnTnsItem, w->btnTnsEst, w->tbtnCupr})
+        EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+    EXPECT_TRUE(w->btnTnsSlip->isEnabled());
+    // No line can be deleted.
+    EXPECT_FALSE(w->cdstDetail.deleteRecord().ok() && w->cdstDetail.isEmpty());
+    EXPECT_EQ(server(u"select count(*) from estdetail where estmast_member_mid = $1"_s), u"1"_s);
+}
+
+TEST_F(InpEst, ViewOnlyBrowsesAndPrintsOnly)
+{
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s);
+    line(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"5"_s, u"100"_s);
+    host.setMenuTag(u"mitmEstimate"_s, 1);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->btnMastInsert->isEnabled());
+    EXPECT_FALSE(w->pnlHeader->isEnabled());
+    for (QPushButton *b : {w->btnDelete, w->btnTnsItem, w->btnTnsEst, w->tbtnCupr, w->btnTnsSlip})
+        EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_TRUE(w->btnPrt->isEnabled());
+    EXPECT_TRUE(w->btnViwRSlip->isEnabled());
+    EXPECT_TRUE(w->pane->AdvGlowButton2->isEnabled());
+}
+
+TEST_F(InpEst, DeletingTheEstimateRemovesItsLinksNotTheStatements)
+{
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s);
+    line(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"5"_s, u"100"_s);
+    line(u"20261211"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"100"_s);
+    ASSERT_TRUE(company.db.exec(
+        u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk) "
+        "values ($1, '$$$$', '20261212', '0001', '##########', 'C001', '3')"_s,
+        {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into relslip (rmid, slipkind_slcode, rpdate, rpno, rpstcode, rpsno, "
+        "slipkind_slcode_rnkind, rnscode, rndate, rnno, rnstcode, rnsno) values ($1, '08', "
+        "'20261211', '0001', '000000000001', 1, '12', '$$$$', '20261212', '0001', "
+        "'000000000001', 1)"_s,
+        {company.mid}));
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    MsgBoxScript script;
+    script.answer(IDYES);
+    w->btnDeleteClick();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].caption, u"전표삭제"_s);
+    EXPECT_EQ(server(u"select count(*) from estmast where member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from estdetail where estmast_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from supmast where site_member_mid = $1"_s), u"1"_s);
+}
+
+TEST_F(InpEst, WindowsOfLaterStepsAreNamed)
+{
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s);
+    line(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"5"_s, u"100"_s);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    MsgBoxScript script;
+    script.answer(IDYES);
+    w->tbtnCuprClick();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].text, u"'단가적용' 화면은 아직 준비되지 않았습니다."_s);
+    EXPECT_EQ(company.ctx.handOver.gsRelScode, company.ctx.signIn.gsDefaultScode);
+    EXPECT_EQ(company.ctx.handOver.gsRelUprKind, u"2"_s);
+}
+
+} // namespace
+} // namespace korvo

@@ -1,0 +1,284 @@
+// Sending an estimate back to the builder: the send dialog's copy and the e-mail window with its
+// template, against the local network and its mail sink.
+#include "platform/os/cp949.h"
+#include "platform/os/workfolder.h"
+#include "platform/ui/msgbox.h"
+#include "sales/forms.h"
+#include "sales/inpest.h"
+#include "sales/inpestchk.h"
+#include "sales/maile.h"
+#include "tests/support/company.h"
+#include "tests/support/fakehost.h"
+#include "tests/support/mailsink.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::Company;
+using korvo::test::FakeHost;
+using korvo::test::MailSink;
+using korvo::test::PgSession;
+using korvo::test::net;
+using korvo::test::uniqueId;
+
+namespace korvo {
+namespace {
+
+// A 240-line template: the page names every page placeholder, the block (lines 202-235) the line
+// placeholders.
+QByteArray templateFile()
+{
+    QStringList lines;
+    for (int k = 1; k <= 240; ++k)
+        lines << u"<!-- %1 -->"_s.arg(k);
+    lines[0] = u"<html><head><meta charset=\"euc-kr\"></head><body>"_s;
+    lines[1] = u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ</p><p>ⓗ|ⓘ|ⓙ|ⓚ|ⓜ|ⓝ|ⓞ</p><p>ⓟ</p>"_s;
+    lines[2] = u"<p>①|②|③|④|⑤⑥⑦⑧⑨⑩⑪⑫㉢</p>"_s;
+    lines[201] = u"<tr><td>ⓠ</td><td>ⓡ</td><td>ⓢ㉠㉡</td><td>ⓣ</td><td>ⓥ</td><td>ⓧ</td><td>ⓨ</td></tr>"_s;
+    lines[239] = u"</body></html>"_s;
+    return cp949::encode(lines.join(u"\r\n"_s) + u"\r\n"_s);
+}
+
+class EstSend : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(company.ok());
+        ASSERT_TRUE(work.isValid());
+        WorkFolder::setRoot(work.path());
+        qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
+        SignInState &s = company.ctx.signIn;
+        s.gsBaseDbAddress = net().base;
+        s.gsBaseHost = u"korvo-base"_s;
+        s.gsCompanyName = u"시험건자재"_s + company.mid;
+        company.ctx.createDmBase1();
+        ASSERT_TRUE(base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', 'korvo-m2')"_s, {buyer}));
+        ASSERT_TRUE(base.exec(u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', $2, '튼튼종합건설')"_s,
+                              {buyer, cno}));
+        ASSERT_TRUE(m2.exec(u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s, {buyer}));
+        ASSERT_TRUE(company.db.exec(
+            u"update customer set cno = $2, csmshp = '010-1234-5678', cemail = $3 where member_mid = $1 and ccode = 'C001'"_s,
+            {company.mid, cno, buyerMail}));
+        ASSERT_TRUE(company.db.exec(
+            u"update enter set ddd_ddno_ectel = '010', ectel = '9876-5432', eemail = 'sales@korvo.test', "
+            "eaddr1 = '서울시', eaddr2 = '중구', eaddr3 = '1 <본관>', eman = '김담당', ddd_ddno = '02', "
+            "etel = '123-4567', ddd_ddno_efax = '02', efax = '765-4321' where member_mid = $1"_s,
+            {company.mid}));
+        ASSERT_TRUE(company.db.exec(
+            u"insert into estmast (member_mid, emdate, emno, emccode, emchk, emtitle, emman, emplace, "
+            "emfscode, basecode, emkumk, emvat, emtkumk, emrefer1) values ($1, '20261210', '0001', "
+            "'C001', '3', '자재 & 견적', '김담당', '현장 <A동>', 'B-SITE', '202612070003', 3000, 300, 3300, '참고')"_s,
+            {company.mid}))
+            << qPrintable(company.db.error());
+        for (int sno : {1, 2})
+            ASSERT_TRUE(company.db.exec(
+                u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, "
+                "edseq, stitem_stcode, edicode, edqty, edupr, edkumk) values ($1, '20261210', "
+                "'0001', $2::int, $2::int, '00000000000' || $2, '000', 1, 1500, 1500)"_s,
+                {company.mid, QString::number(sno)}))
+                << qPrintable(company.db.error());
+        registerSalesForms(host.forms());
+        host.show();
+        w = qobject_cast<TfrmInpEst *>(host.openForm(u"frmInpEst"_s, u"견적서"_s));
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+    }
+    void TearDown() override
+    {
+        WorkFolder::setRoot({});
+        for (const QString &t : {u"estdetail"_s, u"estmast"_s})
+            m2.exec(u"delete from %1 where %2 = $1"_s.arg(
+                        t, t == u"estmast"_s ? u"member_mid"_s : u"estmast_member_mid"_s),
+                    {company.mid});
+        for (const QString &t : {u"member"_s, u"enter"_s, u"customer"_s, u"item"_s, u"meitem"_s})
+            m2.exec(u"delete from %1 where %2 = $1"_s.arg(t, t == u"member"_s ? u"mid"_s
+                                                                               : u"member_mid"_s),
+                    {company.mid});
+        m2.exec(u"delete from usernotice where mid = $1 or tmid = $2"_s, {company.mid, buyer});
+        m2.exec(u"delete from member where mid = $1"_s, {buyer});
+        base.exec(u"delete from enter where member_mid = $1"_s, {buyer});
+        base.exec(u"delete from member where mid = $1"_s, {buyer});
+        base.exec(u"delete from suredata where reqname = $1"_s, {company.ctx.signIn.gsCompanyName});
+    }
+
+    void writeTemplate(const QByteArray &bytes)
+    {
+        const QString path = TfrmInpEstChk::templatePath();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    QString sender(const QString &sql) { return company.db.value(sql, {company.mid}); }
+    QString notices()
+    {
+        return m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2"_s,
+                        {company.mid, buyer});
+    }
+
+    Company company;
+    FakeHost host{company.ctx};
+    QTemporaryDir work;
+    QString buyer = uniqueId(u"BY"_s);
+    QString cno = uniqueId(u"cno-"_s, 12);
+    QString buyerMail = uniqueId(u"buyer"_s, 20).toLower() + u"@site.test"_s;
+    PgSession base{net().base}, m2{net().member2};
+    TfrmInpEst *w = nullptr;
+};
+
+TEST_F(EstSend, EstimateArrivesAtTheBuilder)
+{
+    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    EXPECT_EQ(dialog.windowTitle(), u"견적 발송"_s);
+    EXPECT_TRUE(dialog.edtto1->isEnabled());   // the receiver's number can always be corrected
+    MsgBoxScript script;
+    script.setResponder([](const ShownBox &) { return int(IDYES); });
+    dialog.btnTransClick();
+    ASSERT_EQ(script.texts().size(), 2) << qPrintable(script.texts().join(u"|"_s));
+    EXPECT_EQ(script.texts()[1], u"견적발송을 완료하였습니다."_s);
+    EXPECT_EQ(sender(u"select emchk || emfmid || emfscode from estmast where member_mid = $1"_s),
+              u"1"_s + buyer + u"B-SITE"_s);
+    EXPECT_EQ(m2.value(u"select emchk || '/' || emtkumk::text from estmast where member_mid = $1"_s, {company.mid}),
+              u"1/3300"_s);
+    EXPECT_EQ(notices(), u"1"_s);
+    EXPECT_TRUE(base.value(u"select msg from suredata where reqname = $1 and templatecode = 'ZERIM_S01'"_s,
+                           {company.ctx.signIn.gsCompanyName})
+                    .endsWith(u"견적의뢰날짜 : 2026.12.07"_s));
+    EXPECT_EQ(w->cdstMast.fieldByName(u"emchk"_s).asString(), u"1"_s);
+}
+
+TEST_F(EstSend, FailedCopyLeavesTheEstimateUnsent)
+{
+    ASSERT_TRUE(base.exec(u"update member set mserver = 'korvo-nowhere' where mid = $1"_s, {buyer}));
+    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    MsgBoxScript script;
+    script.setResponder([](const ShownBox &) { return int(IDYES); });
+    dialog.btnTransClick();
+    EXPECT_TRUE(script.texts().value(1).startsWith(u"거래처서버와 연결할 수 없어"_s));
+    EXPECT_EQ(sender(u"select emchk || emfscode from estmast where member_mid = $1"_s), u"3B-SITE"_s);
+    EXPECT_EQ(notices(), u"0"_s);
+}
+
+TEST_F(EstSend, EmailReachesTheBuilderWithEveryValueAndTheAttachment)
+{
+    writeTemplate(templateFile());
+    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    TfrmmailE mail(company.ctx, host, dialog, &dialog);
+    ASSERT_TRUE(mail.FormCreate());
+    EXPECT_EQ(mail.edmail->text(), u"sales@korvo.test"_s);
+    EXPECT_TRUE(mail.edmail->isReadOnly());
+    EXPECT_EQ(mail.lbname->text(), buyerMail);
+    EXPECT_EQ(mail.edtitle->text(), u"견적서"_s);
+    ASSERT_EQ(mail.page().size(), 201 + 2 * 34 + 5);
+
+    // The preview shows the page as written.
+    QString previewed;
+    host.forms().add(u"frmviwpreview"_s, [&](AppContext &ctx, FormHost &, QWidget *) -> QWidget * {
+        previewed = ctx.handOver.gsPrtCaller;
+        return nullptr;
+    });
+    mail.btnPreviewClick();
+    EXPECT_EQ(previewed, TfrmInpEstChk::outputPath());
+
+    MsgBoxScript script;
+    script.setResponder([](const ShownBox &) { return int(IDYES); });
+    mail.btnSendClick();
+    ASSERT_EQ(script.texts().size(), 2) << qPrintable(script.texts().join(u"|"_s));
+    EXPECT_EQ(script.texts()[1], u"견적서 발송을 완료하였습니다."_s);
+
+    const auto got = MailSink::fromNetwork().mailTo(buyerMail);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->from, u"<sales@korvo.test>"_s);
+    EXPECT_TRUE(got->session.startsWith(u"tls=1"_s));
+    EXPECT_EQ(test::mimeHeader(got->message, "Subject"), u"견적서"_s);
+    const auto parts = test::mimeParts(got->message);
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_TRUE(parts[0].headers.contains("charset=KS_C_5601-1987"));
+    EXPECT_TRUE(parts[1].headers.contains("filename*=UTF-8''%EA%B2%AC%EC%A0%81%EC%84%9C.htm"));
+    EXPECT_EQ(parts[1].body, parts[0].body);
+    const QString page = cp949::decode(parts[0].body);
+    for (const QChar mark : u"ⓐⓑⓒⓓⓔⓕⓖⓗⓘⓙⓚⓜⓝⓞⓟⓠⓡⓢⓣⓥⓧⓨ①②③④⑤⑥⑦⑧⑨⑩⑪⑫㉠㉡㉢"_s)
+        EXPECT_FALSE(page.contains(mark)) << QString(mark).toStdString();
+    EXPECT_TRUE(page.contains(u"<p>대한건설|자재 &amp; 견적|현장 &lt;A동&gt;|"_s)) << qPrintable(page.left(400));
+    EXPECT_TRUE(page.contains(u"|서울시 중구 1 &lt;본관&gt;|"_s));
+    EXPECT_TRUE(page.contains(u"|02-123-4567|02-765-4321</p>"_s));
+    EXPECT_TRUE(page.contains(u"<p>합계금액 : 일금 삼천삼백원정  (￦3,300)</p>"_s));
+    EXPECT_EQ(page.count(u"<tr><td>"_s), 2);
+    EXPECT_TRUE(page.contains(u"<tr><td>2</td>"_s));
+
+    EXPECT_EQ(sender(u"select emchk || emfmid from estmast where member_mid = $1"_s), u"4"_s + buyer);
+    EXPECT_EQ(m2.value(u"select count(*) from usernotice where mid = $1 and userdesc like '%메일로 도착했습니다%'"_s,
+                       {company.mid}),
+              u"1"_s);
+    EXPECT_EQ(base.value(u"select kind || templatecode from suredata where reqname = $1"_s,
+                         {company.ctx.signIn.gsCompanyName}),
+              u"SZERIM_S01"_s);
+}
+
+TEST_F(EstSend, FailingMailServerLeavesTheEstimateUnsent)
+{
+    writeTemplate(templateFile());
+    // The same network with a mail server that does not answer.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(u"korvo.ini"_s);
+    ASSERT_TRUE(QFile::copy(net().settingsFile, ini));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(u"mail/port"_s, 1);
+    }
+    qputenv("KORVO_SETTINGS", ini.toUtf8());
+    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    TfrmmailE mail(company.ctx, host, dialog, &dialog);
+    ASSERT_TRUE(mail.FormCreate());
+    MsgBoxScript script;
+    script.setResponder([](const ShownBox &) { return int(IDYES); });
+    mail.btnSendClick();
+    ASSERT_EQ(script.texts().size(), 2);
+    EXPECT_TRUE(script.texts()[1].startsWith(u"메일을 보내지 못했습니다."_s));
+    EXPECT_FALSE(mail.laStatus->text().isEmpty());
+    EXPECT_EQ(sender(u"select emchk from estmast where member_mid = $1"_s), u"3"_s);
+    EXPECT_EQ(notices(), u"0"_s);
+    EXPECT_EQ(base.value(u"select count(*) from suredata where reqname = $1"_s,
+                         {company.ctx.signIn.gsCompanyName}),
+              u"0"_s);
+}
+
+TEST_F(EstSend, EmailStopsBeforeTheWindowWhenSomethingIsMissing)
+{
+    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    dialog.chkSMS->setChecked(false);
+    {
+        MsgBoxScript script;
+        dialog.btnMailClick();   // no template file
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts()[0].startsWith(u"견적서 기초화일이 없습니다."_s));
+    }
+    // A template ending inside the line block is refused.
+    QStringList lines;
+    for (int k = 0; k < 220; ++k)
+        lines << u"x"_s;
+    writeTemplate(lines.join(u"\n"_s).toUtf8());
+    TfrmmailE mail(company.ctx, host, dialog, &dialog);
+    MsgBoxScript script;
+    EXPECT_FALSE(mail.FormCreate());
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.texts()[0].startsWith(u"견적서 기초화일의 형식이 올바르지 않습니다."_s));
+}
+
+} // namespace
+} // namespace korvo

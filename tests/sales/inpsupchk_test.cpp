@@ -1,0 +1,269 @@
+// Sending a statement to the buyer on another server: the send and resend dialogs against the
+// local network, from the statement window of a company fixture.
+#include "platform/ui/msgbox.h"
+#include "sales/forms.h"
+#include "sales/inpsup.h"
+#include "sales/inpsupchk.h"
+#include "tests/support/company.h"
+#include "tests/support/fakehost.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::Company;
+using korvo::test::FakeHost;
+using korvo::test::PgSession;
+using korvo::test::net;
+using korvo::test::uniqueId;
+
+namespace korvo {
+namespace {
+
+// The company sells to customer C001, behind which stands member `buyer` on the other member
+// server; C001's mobile number is on record.
+class SupSend : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(company.ok());
+        qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());   // the gateway's server
+        SignInState &s = company.ctx.signIn;
+        s.gsBaseDbAddress = net().base;
+        s.gsBaseHost = u"korvo-base"_s;
+        s.gsCompanyName = u"시험건자재"_s + company.mid;   // the gateway rows of this test
+        company.ctx.createDmBase1();
+        ASSERT_TRUE(base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', 'korvo-m2')"_s,
+                              {buyer}));
+        ASSERT_TRUE(base.exec(u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', $2, '튼튼종합건설')"_s,
+                              {buyer, cno}));
+        ASSERT_TRUE(m2.exec(u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s, {buyer}));
+        ASSERT_TRUE(company.db.exec(
+            u"update customer set cno = $2, csmshp = '010-1234-5678' where member_mid = $1 and ccode = 'C001'"_s,
+            {company.mid, cno}));
+        ASSERT_TRUE(company.db.exec(
+            u"update enter set ddd_ddno_ectel = '010', ectel = '9876-5432', ddd_ddno = '02', etel = '123-4567' where member_mid = $1"_s,
+            {company.mid}));
+        ASSERT_TRUE(company.db.exec(
+            u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, "
+            "smchk, smkumk, smvat, smtkumk, basecode) values ($1, '$$$$', '20261210', '0001', "
+            "'##########', 'C001', '3', 3000, 300, 3300, $2)"_s,
+            {company.mid, basecode}))
+            << qPrintable(company.db.error());
+        for (int sno : {1, 2})
+            ASSERT_TRUE(company.db.exec(
+                u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
+                "supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values "
+                "($1, '$$$$', '20261210', '0001', $2::int, $2::int, '00000000000' || $2, '000', 1, "
+                "1500, 1500)"_s,
+                {company.mid, QString::number(sno)}))
+                << qPrintable(company.db.error());
+        registerSalesForms(host.forms());
+        host.show();
+        w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, u"거래명세서"_s));
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+    }
+    void TearDown() override
+    {
+        for (PgSession *db : {&m2, &company.db}) {
+            for (const QString &t : {u"supdetail"_s, u"supmast"_s})
+                db->exec(u"delete from %1 where %2 = $1"_s.arg(
+                             t, t == u"supmast"_s ? u"site_member_mid"_s
+                                                  : u"supmast_site_member_mid"_s),
+                         {company.mid});
+        }
+        for (const QString &t : {u"member"_s, u"enter"_s, u"site"_s, u"customer"_s, u"item"_s,
+                                 u"meitem"_s})
+            m2.exec(u"delete from %1 where %2 = $1"_s.arg(t, t == u"member"_s ? u"mid"_s
+                                                                               : u"member_mid"_s),
+                    {company.mid});
+        m2.exec(u"delete from usernotice where mid = $1 or tmid = $2"_s, {company.mid, buyer});
+        m2.exec(u"delete from member where mid = $1"_s, {buyer});
+        base.exec(u"delete from enter where member_mid = $1"_s, {buyer});
+        base.exec(u"delete from member where mid = $1"_s, {buyer});
+        base.exec(u"delete from suredata where reqname = $1"_s, {company.ctx.signIn.gsCompanyName});
+    }
+
+    // Runs the dialog's send with the boxes as `prepare` leaves them; answers every question
+    // with Yes and returns the texts of the boxes shown.
+    template<typename Dialog>
+    QStringList send(const std::function<void(Dialog &)> &prepare = {})
+    {
+        Dialog dialog(company.ctx, host, *w, w);
+        EXPECT_TRUE(dialog.FormCreate());
+        if (prepare)
+            prepare(dialog);
+        MsgBoxScript script;
+        script.setResponder([](const ShownBox &) { return int(IDYES); });
+        dialog.btnTransClick();
+        return script.texts();
+    }
+
+    QString sender(const QString &sql) { return company.db.value(sql, {company.mid}); }
+    QString receiver(const QString &sql) { return m2.value(sql, {company.mid}); }
+
+    Company company;
+    FakeHost host{company.ctx};
+    QString buyer = uniqueId(u"BY"_s);
+    QString cno = uniqueId(u"cno-"_s, 12);
+    QString basecode = u"202612070003"_s;
+    PgSession base{net().base}, m2{net().member2};
+    TfrmInpSup *w = nullptr;
+};
+
+TEST_F(SupSend, OpensWithTheStatementAndBothNumbers)
+{
+    TfrmInpSupChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    EXPECT_EQ(dialog.windowTitle(), u"납품 발송"_s);
+    EXPECT_EQ(dialog.edtYear->text(), u"2026년 12월 10일"_s);
+    EXPECT_EQ(dialog.edtCmp->text(), u"대한건설"_s);
+    EXPECT_EQ(dialog.edkumk->text(), w->edtTkumk->text());
+    EXPECT_EQ(dialog.cbTo->currentText(), u"010"_s);
+    EXPECT_EQ(dialog.edtto1->text(), u"1234"_s);
+    EXPECT_EQ(dialog.edtTo2->text(), u"5678"_s);
+    EXPECT_FALSE(dialog.edtto1->isEnabled());   // a number on record is not typed over
+    EXPECT_EQ(dialog.cbFrom->currentText(), u"010"_s);
+    EXPECT_EQ(dialog.edtFrom1->text(), u"9876"_s);
+    EXPECT_EQ(dialog.edtFrom2->text(), u"5432"_s);
+    const QString name = company.ctx.signIn.gsCompanyName;   // "시험건자재" (10 bytes) + id
+    EXPECT_EQ(dialog.edtMsg->text(), name + u" 에서 자재납품서가 도착했습니다! 확인요망"_s);
+    EXPECT_EQ(dialog.laLength->text(), QString::number(51 + name.size() - 5) + u"사용"_s);
+    dialog.chkSMS->setChecked(false);
+    dialog.chkSMS->setChecked(true);
+    EXPECT_TRUE(dialog.edtto1->isEnabled());
+
+    TfrmInpSupChkRe again(company.ctx, host, *w, w);
+    ASSERT_TRUE(again.FormCreate());
+    EXPECT_EQ(again.windowTitle(), u"납품 발송(재전송)"_s);
+    EXPECT_EQ(again.edtFrom1->text(), u"9876"_s);   // split at its "-"
+    EXPECT_TRUE(again.edtMsg->text().contains(u"(재전송)"_s));
+}
+
+TEST_F(SupSend, WithAndWithoutPricesArrivesAtTheBuyer)
+{
+    struct Case { bool prices; QString state, upr; };
+    for (const Case &c : {Case{true, u"1"_s, u"1500"_s}, Case{false, u"5"_s, u""_s}}) {
+        const QStringList shown = send<TfrmInpSupChk>(
+            [&](TfrmInpSupChk &d) { (c.prices ? d.rbPrice : d.rbNoPrice)->setChecked(true); });
+        ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join(u" | "_s));
+        EXPECT_TRUE(shown[0].startsWith(u" 거래명세서 총금액이 3,300원입니다."_s)) << qPrintable(shown[0]);
+        EXPECT_EQ(shown[1], u"발송이 완료 되었습니다."_s);
+        EXPECT_EQ(sender(u"select smchk || '/' || smmid from supmast where site_member_mid = $1"_s),
+                  c.state + u"/"_s + buyer);
+        EXPECT_EQ(receiver(u"select smchk || '/' || smmid || '/' || coalesce(smtkumk::text, '') from supmast where site_member_mid = $1"_s),
+                  c.state + u"/"_s + buyer + u"/"_s + (c.prices ? u"3300"_s : u""_s));
+        EXPECT_EQ(receiver(u"select string_agg(coalesce(sdupr::text, ''), ',' order by sdsno) from supdetail where supmast_site_member_mid = $1"_s),
+                  c.upr + u","_s + c.upr);
+    }
+    // Each send announced itself at the buyer and queued one template message.
+    EXPECT_EQ(m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2 and userdesc like '%현장 발주날짜 : 2026.12.07/0003 에 대한 납품전표가 도착했습니다!.%'"_s,
+                       {company.mid, buyer}),
+              u"2"_s);
+    const auto rows = base.query(
+        u"select kind, reqphone, callphone, templatecode, retext, msg from suredata where reqname = $1 and callphone = '01012345678'"_s,
+        {company.ctx.signIn.gsCompanyName});
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows[0].mid(0, 5), (QStringList{u"T"_s, u"01098765432"_s, u"01012345678"_s,
+                                             u"ZERIM_S02"_s,
+                                             company.ctx.signIn.gsCompanyName
+                                                 + u" 에서 자재납품서가 도착했습니다! 확인요망"_s}));
+    EXPECT_TRUE(rows[0][5].contains(u"발주날짜 : 2026.12.07/0003\\n납품날짜 : 2026.12.10"_s));
+}
+
+TEST_F(SupSend, FailedCopyLeavesTheStatementAsItWas)
+{
+    // The buyer's server is not on record: nothing can be copied.
+    ASSERT_TRUE(base.exec(u"update member set mserver = 'korvo-nowhere' where mid = $1"_s, {buyer}));
+    const QStringList shown = send<TfrmInpSupChk>();
+    EXPECT_EQ(shown.value(1),
+              u"거래처서버와 연결할 수 없어 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s);
+    EXPECT_EQ(sender(u"select smchk || '/' || coalesce(smmid, '-') from supmast where site_member_mid = $1"_s),
+              u"3/-"_s);
+    EXPECT_EQ(receiver(u"select count(*) from supmast where site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from usernotice where mid = $1"_s, {company.mid}), u"0"_s);
+
+    // A customer that is no member is told so.
+    ASSERT_TRUE(base.exec(u"update enter set eno = 'x' || eno where member_mid = $1"_s, {buyer}));
+    const QStringList notMember = send<TfrmInpSupChk>();
+    EXPECT_TRUE(notMember.value(1).startsWith(u"거래처가 회원사가 아니어서"_s)) << qPrintable(notMember.join(u"|"_s));
+    EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"3"_s);
+}
+
+TEST_F(SupSend, ResendReplacesTheCopyAndNotesItself)
+{
+    (void)send<TfrmInpSupChk>();
+    ASSERT_TRUE(company.db.exec(
+        u"insert into sup2mast select *, 'U1', localtimestamp from supmast where site_member_mid = $1"_s,
+        {company.mid}))
+        << qPrintable(company.db.error());
+    ASSERT_TRUE(company.db.exec(
+        u"delete from supdetail where supmast_site_member_mid = $1 and sdsno = 2"_s, {company.mid}));
+    const QStringList shown = send<TfrmInpSupChkRe>();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_FALSE(shown[0].contains(u"재발송할 수 없습니다"_s));
+    EXPECT_EQ(shown[1], u"발송이 완료 되었습니다."_s);
+    EXPECT_TRUE(sender(u"select smrefer from supmast where site_member_mid = $1"_s)
+                    .startsWith(u"재전송 U1 20261213 "_s));
+    EXPECT_TRUE(sender(u"select smrefer from sup2mast where site_member_mid = $1"_s)
+                    .contains(u"재발송 U1 20261213 "_s));
+    EXPECT_EQ(receiver(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s), u"1"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from usernotice where mid = $1 and userdesc like '%(재전송)%'"_s,
+                       {company.mid}),
+              u"1"_s);
+}
+
+TEST_F(SupSend, NumberChecksStopTheSendWithNothingChanged)
+{
+    const QStringList shown = send<TfrmInpSupChk>([](TfrmInpSupChk &d) {
+        d.edtto1->setText(u"12"_s);
+    });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(u"수신번호가 올바르지 않은 전화번호입니다."_s));
+    EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"3"_s);
+
+    // Without the message no number is checked and nothing is queued.
+    const auto queued = [&] {
+        return base.value(u"select count(*) from suredata where reqname = $1"_s,
+                          {company.ctx.signIn.gsCompanyName});
+    };
+    const QString before = queued();
+    const QStringList quiet = send<TfrmInpSupChk>([](TfrmInpSupChk &d) {
+        d.edtto1->setText(u"12"_s);
+        d.chkSMS->setChecked(false);
+    });
+    EXPECT_EQ(quiet.value(1), u"발송이 완료 되었습니다."_s);
+    EXPECT_EQ(queued(), before);
+    EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"1"_s);
+}
+
+TEST_F(SupSend, TheWindowsButtonOpensTheDialogAndShowsTheNewState)
+{
+    bool seen = false;
+    QTimer::singleShot(0, w, [&] {
+        auto *d = qobject_cast<TfrmInpSupChk *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        seen = true;
+        MsgBoxScript script;
+        script.setResponder([](const ShownBox &) { return int(IDYES); });
+        d->chkSMS->setChecked(false);
+        d->btnTrans->click();
+    });
+    w->btnTnsSupClick();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"smchk"_s).asString(), u"1"_s);
+}
+
+} // namespace
+} // namespace korvo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace korvo::test {
+
+// The local network's mail sink (server/mailsink.py, started by server/netctl): where it
+// listens, its account, and the mails it kept.
+struct MailSink
+{
+    QString host;
+    int port = 0;
+    QString caFile;
+    QString inbox;
+    QString user;
+    QString password;
+
+    // From the network's settings; empty host when no network runs.
+    static MailSink fromNetwork();
+
+    // One kept mail: the envelope (sender, recipients, "tls=1 auth=1 helo=...") and the message.
+    struct Mail
+    {
+        QString from;
+        QStringList rcpts;
+        QString session;
+        QByteArray message;
+    };
+    // The mail whose envelope names `recipient`, waiting up to a few seconds for it.
+    std::optional<Mail> mailTo(const QString &recipient) const;
+    // How many kept mails name `recipient` now.
+    int countTo(const QString &recipient) const;
+};
+
+// The decoded parts of a MIME message, enough for tests: header values (encoded words decoded)
+// and the base64 bodies of the parts, with their headers.
+struct MimePart
+{
+    QByteArray headers;
+    QByteArray body;   // decoded
+};
+QString mimeHeader(const QByteArray &message, const QByteArray &name);
+QList<MimePart> mimeParts(const QByteArray &message);
+
+} // namespace korvo::test
