@@ -115,7 +115,7 @@ ZipLookup::~ZipLookup()
 
 Result<void> ZipLookup::start(const ZipTargets &targets, const QUrl &url)
 {
-    const QUrl page = url.isEmpty() ? addressPageUrl() : url;
+    const QUrl page = !url.isEmpty() ? url : !pageUrl.isEmpty() ? pageUrl : addressPageUrl();
     if (page.isEmpty())
         return DbError::client(u"주소검색 페이지가 설정되지 않았습니다."_s);
     if (!allowedPageUrl(page))

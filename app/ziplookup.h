@@ -17,7 +17,6 @@ class QLineEdit;
 
 namespace korvo {
 
-
 // The five fields of the address page that a lookup reads, in this order.
 inline const QStringList kZipFields = {QStringLiteral("zipNo"), QStringLiteral("roadAddrPart1"),
                                        QStringLiteral("addrDetail"),
@@ -66,8 +65,8 @@ public:
     ZipLookup(HiddenPage &page, QWidget *frame);
     ~ZipLookup() override;
 
-    // Registers the targets and loads the page at `url` (addressPageUrl() when empty). An error
-    // names a page that cannot be loaded.
+    // Registers the targets and loads the page at `url` (pageUrl, else addressPageUrl(), when
+    // empty). An error names a page that cannot be loaded.
     Result<void> start(const ZipTargets &targets, const QUrl &url = {});
     // The dataset the lookup is writing into, while it posts (callers' checks before posting
     // tell a post by the lookup this way).
@@ -77,6 +76,8 @@ public:
 
     // The frame's status line; told when an address was cut to fit.
     std::function<void(const QString &)> showStatus;
+    // The address page a start() without a page loads; empty: addressPageUrl() at each start.
+    QUrl pageUrl;
 
 Q_SIGNALS:
     // A lookup ended (the popup closed, with or without an address).

@@ -5,6 +5,8 @@
 #include "master/inpbank.h"
 #include "master/inpcust.h"
 #include "master/inpgroup.h"
+#include "master/inpcustupr.h"
+#include "master/inpcustupr1.h"
 #include "master/inphcode.h"
 #include "master/inpitem.h"
 #include "master/inpmem.h"
@@ -53,14 +55,21 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmInpMoption"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpMoption(ctx, host, parent);
     });
+    forms.add(u"frmInpCustUpr"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpCustupr(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    forms.add(u"frmInpCustUpr1"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpCustupr1(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
     forms.add(u"frmInpSign"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpSign(ctx, host, parent);
     });
     forms.add(u"frmInpScode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpScode(ctx, host, parent);
-    });
-    forms.add(u"frmInpGroup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        return new TfrmInpGroup(ctx, host, parent);
     });
 }
 

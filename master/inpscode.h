@@ -87,6 +87,7 @@ private:
     bool DBAdvGrid1EditGuard(int row, const QString &field);
     void DBAdvGrid1ColChanging();
     void dsrcSiteDataChange();
+    void showMobile(const QString &stored);
     bool saveForClose();
 
     AppContext &m_ctx;

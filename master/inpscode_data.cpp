@@ -95,6 +95,8 @@ bool TfrmInpScode::appendHeadOffice()
 void TfrmInpScode::cdstSiteNewRecord()
 {
     setCreationValues(cdstSite, m_ctx.signIn);
+    // A new row has no number yet: the boxes no longer show the row it was added after.
+    showMobile(QString());
     const QModelIndex current = DBAdvGrid1->currentIndex();
     if (current.isValid() && current.column() != 0)
         DBAdvGrid1->setCurrentIndex(current.siblingAtColumn(0));
@@ -156,9 +158,13 @@ void TfrmInpScode::dsrcSiteDataChange()
 {
     if (!cdstSite.isActive() || cdstSite.state() != ClientDataSet::State::Browse)
         return;
+    showMobile(cdstSite.isEmpty() ? QString() : cdstSite.fieldByName(u"sm_hp1"_s).asString());
+}
+
+void TfrmInpScode::showMobile(const QString &stored)
+{
     m_showingHp = true;
-    const MobileParts parts = mobileParts(
-        cdstSite.isEmpty() ? QString() : cdstSite.fieldByName(u"sm_hp1"_s).asString());
+    const MobileParts parts = mobileParts(stored);
     int index = cbHp->findText(parts.prefix);
     if (index < 0) {
         // A prefix outside the list is shown as stored, so the number reads whole.

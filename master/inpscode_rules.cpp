@@ -1,6 +1,7 @@
 #include "master/inpscode_rules.h"
 
 #include "app/commproc.h"
+#include "app/mobile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,15 +21,16 @@ MobileParts mobileParts(const QString &stored)
         parts.prefix = QString::fromUtf16(kBlankPrefix);
         return parts;
     }
+    const std::array<QString, 3> split = splitMobile(stored);
     const QString head = stored.left(3);
     if (mobilePrefixes().indexOf(head) >= 0 && mobilePrefixes().indexOf(head) < 6) {
         parts.prefix = head;
     } else {
-        parts.prefix = stored.section(u'-', 0, 0);
+        parts.prefix = split[0];
         parts.knownPrefix = false;
     }
-    parts.middle = stored.section(u'-', 1, 1);
-    parts.last = stored.section(u'-', 2);
+    parts.middle = split[1];
+    parts.last = split[2];
     return parts;
 }
 

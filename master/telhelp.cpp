@@ -15,7 +15,10 @@ TfrmTelHelp::TfrmTelHelp(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"frmTelHelp"_s);
     setWindowTitle(u"지역전화번호"_s);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    // A picker: a title and a close button, over every other window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint
+                   | Qt::WindowStaysOnTopHint);
     cdstDdd.setObjectName(u"cdstDdd"_s);
     cdstDdd.setParent(this);
     cdstDdd.setReadOnly(true);

@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/inpsms.h"
+#include "app/mobile.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"

@@ -105,16 +105,6 @@ QString orderRequestText(const QString &basecode)
         + code.mid(8) + u"번"_s;
 }
 
-std::array<QString, 3> splitMobile(const QString &phone)
-{
-    QString digits = phone;
-    digits.remove(u'-');
-    digits = digits.trimmed();
-    if (digits.size() <= 10)
-        return {digits.mid(0, 3), digits.mid(3, 3), digits.mid(6, 4)};
-    return {digits.mid(0, 3), digits.mid(3, 4), digits.mid(7, 4)};
-}
-
 Receivables receivables(const Decimal &invoicesBefore, const Decimal &invoicesMonth,
                         const Decimal &collectedBefore, const Decimal &collectedMonth)
 {

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
 // Pure rules of the transaction statement window: what a statement allows in its state, the
@@ -58,10 +57,6 @@ QString carriedLineQuestion(bool deleting);
 
 // The order request behind a statement: "2024년 03월 05일 0001번", or "발주요청서가 없습니다."
 QString orderRequestText(const QString &basecode);
-
-// A mobile number without "-", split into the three boxes of the text-message window: 3 + 3 + 4
-// digits for up to 10 digits, else 3 + 4 + 4.
-std::array<QString, 3> splitMobile(const QString &phone);
 
 // The receivables pane: earlier invoices and collections, the month's invoices and collections.
 struct Receivables

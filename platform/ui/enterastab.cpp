@@ -23,6 +23,12 @@ public:
         return *filter;
     }
 
+    void setHandler(QWidget *box, std::function<bool()> handler)
+    {
+        m_handlers.removeIf([](const auto &h) { return h.first.isNull(); });
+        m_handlers.append({ QPointer<QWidget>(box), std::move(handler) });
+    }
+
     void add(QWidget *window)
     {
         m_windows.removeAll(nullptr);
@@ -50,6 +56,10 @@ protected:
         QWidget *window = owningWindow(widget);
         if (!window)
             return false;
+        for (const auto &[box, handler] : m_handlers) {
+            if (box == widget && handler && handler())
+                return true;
+        }
         // A button is pressed; check and radio boxes are fields like any other.
         auto *button = qobject_cast<QAbstractButton *>(widget);
         if (button && !qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)) {
@@ -81,6 +91,7 @@ private:
     }
 
     QList<QPointer<QWidget>> m_windows;
+    QList<std::pair<QPointer<QWidget>, std::function<bool()>>> m_handlers;
 };
 
 // A widget whose focus stands for a composite parent (the line edit inside a combo box).
@@ -92,6 +103,11 @@ QWidget *focusOwner(QWidget *w)
 }
 
 } // namespace
+
+void setEnterHandler(QWidget *box, std::function<bool()> handler)
+{
+    EnterFilter::instance().setHandler(box, std::move(handler));
+}
 
 QWidget *nextFocusWidget(QWidget *window, QWidget *from)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace korvo {
@@ -13,6 +15,11 @@ namespace korvo {
 //   presses its default or focused button.
 // Installing twice is harmless; a destroyed window is forgotten.
 void installEnterAsTab(QWidget *window);
+
+// Enter in `box` (inside an installed window) first asks `handler`: when it answers true the
+// Enter is taken (the box opened its lookup, say), otherwise the focus moves on as usual.
+// The handler is dropped with the box.
+void setEnterHandler(QWidget *box, std::function<bool()> handler);
 
 // The next widget after `from` in the tab order that lies inside `window` and takes the focus;
 // nullptr when none. Used by the filter and by grids leaving their last cell.

@@ -1,8 +1,11 @@
 #include "platform/web/webhiddenpage.h"
 
 #include <QLoggingCategory>
+#include <QtGlobal>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -81,11 +84,27 @@ WebHiddenPage::~WebHiddenPage()
     delete m_view;
 }
 
+namespace {
+
+// The engine's sandbox refuses the superuser and ends the whole process, unsaved work with it;
+// only a sandbox switched off on purpose lets it start there.
+bool engineMayStart()
+{
+    if (::geteuid() != 0)
+        return true;
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox"_s);
+}
+
+} // namespace
+
 Result<void> WebHiddenPage::load(const QUrl &url)
 {
     if (!allowedPageUrl(url))
         return DbError::client(u"https 주소만 열 수 있습니다: "_s + url.toString());
     closePopup();
+    if (!m_view && !engineMayStart())
+        return DbError::client(u"관리자(root) 계정에서는 주소검색 화면을 열 수 없습니다."_s);
     if (!m_view) {
         m_view = new QWebEngineView(m_host);
         m_view->setObjectName(u"WebBrowser1"_s);

@@ -1,15 +1,19 @@
 // The warehouses window on the local network: the head-office row, the code lock, no deletes,
 // a refused duplicate shown, the mobile boxes, the area-code picker and the warehouse count.
+#include "app/ziplookup.h"
 #include "master/inpscode.h"
 #include "master/telhelp.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "tests/master/master_fixture.h"
+#include "tests/support/addresspage.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +29,11 @@ namespace {
 TfrmInpScode *openScode(MasterFixture &f)
 {
     return f.open<TfrmInpScode>(u"frmInpScode"_s, u"창고코드"_s);
+}
+
+QString today()
+{
+    return QDate::currentDate().toString(u"yyyyMMdd"_s);
 }
 
 bool gotoCode(ClientDataSet &ds, const QString &code)
@@ -55,7 +64,7 @@ TEST(InpScode, FirstOpenMakesTheHeadOfficeRow)
     EXPECT_EQ(f.column(u"select scode || '|' || sname || '|' || sbasis || ssect || shire || stdpay"
                        u" || stotal || '|' || sbuse || scuse || sause || spuse || snuse || shuse"
                        u" || smuse || seuse || '|' || srdate from site where member_mid = $1"_s),
-              QStringList({u"$$$$|본사창고|00111|00000000|20261213"_s}));
+              QStringList({u"$$$$|본사창고|00111|00000000|"_s + today()}));
     EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(boxes(script).join(u'\n'));
     closeMdiChild(w);
 }
@@ -76,7 +85,7 @@ TEST(InpScode, CodesLockAndNothingIsDeleted)
     ASSERT_TRUE(ds.post().ok());
     EXPECT_EQ(ds.changeCount(), 0);
     EXPECT_EQ(f.column(u"select shire || scuse || srdate from site where member_mid = $1 and scode = 'W3'"_s),
-              QStringList({u"1020261213"_s}));
+              QStringList({u"10"_s + today()}));
 
     // Overtyping a stored code: the message, and the row's edits are cancelled.
     ASSERT_TRUE(gotoCode(ds, u"W2"_s));
@@ -144,6 +153,15 @@ TEST(InpScode, MobileNumberBoxes)
     EXPECT_EQ(w->cbHp->currentText(), u"    "_s);
     EXPECT_EQ(w->edtHp1->text(), QString());
 
+    // A row added after W2 shows no number (not W2's).
+    ASSERT_TRUE(gotoCode(ds, u"W2"_s));
+    ASSERT_TRUE(ds.append());
+    EXPECT_EQ(w->cbHp->currentText(), u"    "_s);
+    EXPECT_EQ(w->edtHp1->text(), QString());
+    EXPECT_EQ(w->edtHp2->text(), QString());
+    ds.cancel();
+    EXPECT_EQ(w->edtHp2->text(), u"5678"_s) << "back on W2";
+
     // Letters in a box are refused, the box emptied and nothing stored.
     ASSERT_TRUE(gotoCode(ds, u"W2"_s));
     w->edtHp1->setText(u"12a4"_s);
@@ -203,7 +221,7 @@ TEST(InpScode, AreaCodePickerStartsOnTheCode)
     closeMdiChild(w);
 }
 
-TEST(InpScode, AddressNeedsCodeAndName)
+TEST(InpScode, AddressLookupNeedsCodeAndNameAndFillsTheRow)
 {
     MasterFixture f;
     MsgBoxScript script;
@@ -215,7 +233,26 @@ TEST(InpScode, AddressNeedsCodeAndName)
     w->dedtZipcodeClickBtn();
     EXPECT_EQ(boxes(script), QStringList({u"안내|코드를 입력하신후 진행하세요"_s,
                                           u"안내|명칭을 입력하신후 진행하세요"_s}));
-    w->cdstSite.cancel();
+    EXPECT_TRUE(f.host.addressPage().loaded.isEmpty());
+    script.clear();
+
+    // The chosen address goes into the new row, which is applied at once.
+    w->cdstSite.fieldByName(u"sname"_s).setValue(u"제9창고"_s);
+    f.host.addressPage().answerNext({{u"zipNo"_s, u"48058"_s},
+                                     {u"roadAddrPart1"_s, u"부산광역시 해운대구 센텀중앙로 79"_s},
+                                     {u"addrDetail"_s, u"3층"_s},
+                                     {u"roadAddrPart2"_s, u"(우동)"_s},
+                                     {u"jibunAddr"_s, u"부산광역시 해운대구 우동 1509"_s}});
+    QSignalSpy done(f.host.zipLookup(), &ZipLookup::finished);
+    w->dedtZipcodeClickBtn();
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(boxes(script).join(u'\n'));
+    EXPECT_EQ(w->dedtAddr1->text(), u"부산광역시 해운대구 센텀중앙로 79"_s);
+    EXPECT_EQ(f.column(u"select szipcode || '|' || saddr1 || '|' || saddr2 || '|' || saddr3"
+                       u" || '|' || saddrold1 || '|' || saddrold2 from site"
+                       u" where member_mid = $1 and scode = 'W9'"_s),
+              QStringList({u"48058|부산광역시 해운대구 센텀중앙로 79|3층|(우동)"
+                           u"|부산광역시 해운대구 우동 1509|3층"_s}));
     closeMdiChild(w);
 }
 

@@ -104,7 +104,7 @@ TEST(SupRules, DeleteQuestions)
     EXPECT_TRUE(slipDeleteStep(u"3"_s, u"202403050001"_s).text.contains(u"발주요청조회"_s));
 }
 
-TEST(SupRules, BuilderOrderRequestAndMobile)
+TEST(SupRules, BuilderOrderRequest)
 {
     EXPECT_TRUE(isOrderOnlyBuilder(u"999-99-99999 "_s, u"999-99-99999"_s));
     EXPECT_FALSE(isOrderOnlyBuilder(u"123-45-67890"_s, u"999-99-99999"_s));
@@ -112,11 +112,6 @@ TEST(SupRules, BuilderOrderRequestAndMobile)
 
     EXPECT_EQ(orderRequestText(QString()), u"발주요청서가 없습니다."_s);
     EXPECT_EQ(orderRequestText(u"202403050012"_s), u"2024년 03월 05일 0012번"_s);
-
-    using Parts = std::array<QString, 3>;
-    EXPECT_EQ(splitMobile(u"011-234-5678"_s), (Parts{u"011"_s, u"234"_s, u"5678"_s}));
-    EXPECT_EQ(splitMobile(u"010-1234-5678"_s), (Parts{u"010"_s, u"1234"_s, u"5678"_s}));
-    EXPECT_EQ(splitMobile(u"01012345678"_s), (Parts{u"010"_s, u"1234"_s, u"5678"_s}));
 }
 
 TEST(SupRules, AmountsAndReceivables)

@@ -1,6 +1,8 @@
 #include "tests/support/fakehost.h"
 
 #include "app/appcontext.h"
+#include "app/ziplookup.h"
+#include "tests/support/addresspage.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/ribbon.h"
 
@@ -54,6 +56,23 @@ ProviderConnection &FakeHost::sckiTotal()
 ProviderConnection &FakeHost::sckiBase()
 {
     return m_ctx.sckiBase;
+}
+
+ZipLookup *FakeHost::zipLookup()
+{
+    if (!m_zipLookup) {
+        m_addressPage = new ScriptedAddressPage(m_frame.get());
+        m_zipLookup = new ZipLookup(*m_addressPage, m_frame.get());
+        m_zipLookup->pageUrl = QUrl(u"https://juso.test/addrlink/"_s);
+        m_zipLookup->showStatus = [this](const QString &text) { m_status->setPanelText(3, text); };
+    }
+    return m_zipLookup;
+}
+
+ScriptedAddressPage &FakeHost::addressPage()
+{
+    zipLookup();
+    return *m_addressPage;
 }
 
 int FakeHost::menuTag(const QString &entryName) const

@@ -16,6 +16,10 @@ class AppContext;
 }
 
 namespace korvo::test {
+class ScriptedAddressPage;
+}
+
+namespace korvo::test {
 
 // A small window host for window tests: a main window of its own with an MDI area, a status
 // bar and a progress bar, the context's connections, menu Tags the test sets (0 unless set)
@@ -44,6 +48,10 @@ public:
     QWidget *openForm(const QString &formName, const QString &caption) override;
     QWidget *findForm(const QString &formName) const override;
     QWidget *createForm(const QString &formName, QWidget *parent = nullptr) override;
+    // The address lookup on a scripted page (made at the first call); tell the page what the
+    // popup answers through addressPage().
+    ZipLookup *zipLookup() override;
+    ScriptedAddressPage &addressPage();
 
     void setMenuTag(const QString &entryName, int tag);
     // The frame window (shown by show()).
@@ -64,6 +72,8 @@ private:
     ProgressBar *m_progress = nullptr;
     QHash<QString, int> m_tags;   // by lower-case name
     int m_progressPeak = 0;
+    ScriptedAddressPage *m_addressPage = nullptr;
+    ZipLookup *m_zipLookup = nullptr;
 };
 
 } // namespace korvo::test

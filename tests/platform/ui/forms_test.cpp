@@ -183,6 +183,16 @@ TEST(EnterAsTab, EnterMovesToTheNextFieldExceptInMemos)
     EXPECT_TRUE(memo->hasFocus());
     EXPECT_EQ(memo->toPlainText(), u"참고\nab"_s);
 
+    // A box with an Enter handler: taken while the handler says so, else it moves on.
+    int asked = 0;
+    setEnterHandler(a, [&] { return ++asked == 1; });
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_TRUE(a->hasFocus());
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_EQ(asked, 2);
+
     // A window without the filter keeps Enter as it is.
     QWidget plain;
     auto *p1 = new QLineEdit(&plain);

@@ -1,0 +1,62 @@
+#include "master/custuprshared.h"
+
+#include "platform/data/clientdataset.h"
+#include "app/hlpone.h"
+#include "platform/data/dataaccess.h"
+#include "platform/ui/msgbox.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+QString mainitemLine(ClientDataSet &scratch, ProviderConnection &server, const QString &macode)
+{
+    if (macode.trimmed().isEmpty())
+        return {};
+    const auto opened = openDataSet(
+        scratch, server, u"dstpFind1"_s,
+        u"select macode, maname, masize, maunit from mainitem where macode = :macode"_s,
+        { { u"macode"_s, macode } });
+    if (!opened.ok() || scratch.isEmpty())
+        return {};
+    return u" 연결기준자재 : [ "_s + scratch.fieldByName(u"macode"_s).asString() + u" ] [ "_s
+        + scratch.fieldByName(u"maname"_s).asString() + u" ] [ "_s
+        + scratch.fieldByName(u"masize"_s).asString() + u" ] [ "_s
+        + scratch.fieldByName(u"maunit"_s).asString() + u" ]"_s;
+}
+
+bool pickWarehouse(ProviderConnection &server, const QString &mid, const QString &form)
+{
+    HlpOneArgs args;
+    args.sql = u"select sname, scode from site where member_mid = :mid"_s;
+    args.params = { mid };
+    args.fields = u"sname;scode"_s;
+    args.headers = u"창고명;창고코드"_s;
+    args.widths = u"160;70"_s;
+    args.resultFields = u"sname;scode"_s;
+    args.targets = form + u".elblSiteName;"_s + form + u".edtScode"_s;
+    if (auto r = pHlpOne(server, args); !r) {
+        showError(r.error().message);
+        return false;
+    }
+    return true;
+}
+
+void searchByName(ClientDataSet &list, const QString &text)
+{
+    if (!list.isActive())
+        return;
+    if (list.indexFieldNames().isEmpty())
+        list.setIndexFieldNames(u"stname;stsize;stunit"_s);
+    list.findNearest({ text });
+}
+
+QString materialPanelText(ClientDataSet &list, const QString &codeField)
+{
+    return u" [ "_s + list.fieldByName(codeField).asString() + u" ] [ "_s
+        + list.fieldByName(u"stname"_s).asString() + u" ] [ "_s
+        + list.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
+        + list.fieldByName(u"stunit"_s).asString() + u" ]"_s;
+}
+
+} // namespace korvo
