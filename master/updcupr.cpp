@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/commproc.h"
 #include "app/formhost.h"
+#include "master/roundingchoice.h"
 #include "platform/data/connection.h"
 #include "platform/data/queryresult.h"
 #include "platform/ui/msgbox.h"
@@ -106,15 +107,11 @@ void TfrmUpdCupr::buildUi()
         targetRow->addWidget(b);
     edtRate = makeNamed<QLineEdit>(this, u"edtRate"_s, u"100.00"_s);
     edtRate->setAlignment(Qt::AlignRight);
-    auto *roundBox = new QWidget(this);
-    auto *roundRow = new QHBoxLayout(roundBox);
-    roundRow->setContentsMargins(0, 0, 0, 0);
-    rbtnCut = makeNamed<QRadioButton>(roundBox, u"rbtnCut"_s, u"절삭"_s);
-    rbtnRound = makeNamed<QRadioButton>(roundBox, u"rbtnRound"_s, u"반올림"_s);
-    rbtnRaise = makeNamed<QRadioButton>(roundBox, u"rbtnRaise"_s, u"올림"_s);
-    for (QRadioButton *b : { rbtnCut, rbtnRound, rbtnRaise })
-        roundRow->addWidget(b);
-    rbtnCut->setChecked(true);
+    auto *roundBox = new RoundingChoice(this);
+    rbtnCut = roundBox->rbtnCut;
+    rbtnRound = roundBox->rbtnRound;
+    rbtnRaise = roundBox->rbtnRaise;
+    m_rounding = roundBox;
     lblCust = makeNamed<QLabel>(this, u"lblCust"_s);
     btnRun = makeNamed<QPushButton>(this, u"btnRun"_s, u"변경작업"_s);
     btnClose = makeNamed<QPushButton>(this, u"btnClose"_s, u"작업종료"_s);
@@ -163,15 +160,6 @@ QString TfrmUpdCupr::targetColumn() const
     return u"cuupr7"_s;
 }
 
-PriceRounding TfrmUpdCupr::rounding() const
-{
-    if (rbtnRound->isChecked())
-        return PriceRounding::Round;
-    if (rbtnRaise->isChecked())
-        return PriceRounding::Raise;
-    return PriceRounding::Cut;
-}
-
 void TfrmUpdCupr::btnRunClick()
 {
     bool ok = false;
@@ -189,7 +177,7 @@ void TfrmUpdCupr::btnRunClick()
     bar->setMaximum(int(m_change.materials.size()));
     bar->setPosition(0);
     auto written = writeCustomerPrices(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_change,
-                                       sourcePrice(), targetColumn(), rate, rounding());
+                                       sourcePrice(), targetColumn(), rate, m_rounding->mode());
     bar->setPosition(written.ok() ? bar->maximum() : 0);
     if (m_refresh)
         m_refresh();

@@ -19,6 +19,7 @@ namespace korvo {
 class AppContext;
 class Connection;
 class FormHost;
+class RoundingChoice;
 
 // One material marked in the cross table, with the member's eight prices as loaded.
 struct MarkedMaterial
@@ -75,12 +76,12 @@ private:
     void buildUi();
     int sourcePrice() const;
     QString targetColumn() const;
-    PriceRounding rounding() const;
 
     AppContext &m_ctx;
     FormHost &m_host;
     CustPriceChange m_change;
     std::function<void()> m_refresh;
+    RoundingChoice *m_rounding = nullptr;
 };
 
 } // namespace korvo

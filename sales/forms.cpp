@@ -14,6 +14,22 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
+namespace {
+
+// A send dialog D on the entry window W that opens it (its parent), filled; one that cannot be
+// used closes as soon as it runs.
+template<typename D, typename W>
+QWidget *sendDialog(AppContext &ctx, FormHost &host, QWidget *parent)
+{
+    auto *window = qobject_cast<W *>(parent);
+    KORVO_ASSERT(window, return nullptr);
+    auto *dialog = new D(ctx, host, *window, parent);
+    (void)dialog->FormCreate();
+    return dialog;
+}
+
+} // namespace
+
 void registerSalesForms(FormRegistry &forms)
 {
     forms.add(u"frmInpSup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
@@ -21,29 +37,14 @@ void registerSalesForms(FormRegistry &forms)
         w->FormCreate();
         return w;
     });
-    // The send dialogs read the statement window that opens them (their parent).
-    forms.add(u"frmInpSupChk"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) -> QWidget * {
-        auto *statement = qobject_cast<TfrmInpSup *>(parent);
-        KORVO_ASSERT(statement, return nullptr);
-        return TfrmInpSupChk::create<TfrmInpSupChk>(ctx, host, *statement, parent);
-    });
-    forms.add(u"frmInpSupChkRe"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) -> QWidget * {
-        auto *statement = qobject_cast<TfrmInpSup *>(parent);
-        KORVO_ASSERT(statement, return nullptr);
-        return TfrmInpSupChk::create<TfrmInpSupChkRe>(ctx, host, *statement, parent);
-    });
+    forms.add(u"frmInpSupChk"_s, sendDialog<TfrmInpSupChk, TfrmInpSup>);
+    forms.add(u"frmInpSupChkRe"_s, sendDialog<TfrmInpSupChkRe, TfrmInpSup>);
     forms.add(u"frmInpEst"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpEst(ctx, host, parent);
         w->FormCreate();
         return w;
     });
-    forms.add(u"frmInpEstChk"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) -> QWidget * {
-        auto *estimate = qobject_cast<TfrmInpEst *>(parent);
-        KORVO_ASSERT(estimate, return nullptr);
-        auto *d = new TfrmInpEstChk(ctx, host, *estimate, parent);
-        (void)d->FormCreate();   // one that cannot be used closes as soon as it runs
-        return d;
-    });
+    forms.add(u"frmInpEstChk"_s, sendDialog<TfrmInpEstChk, TfrmInpEst>);
     forms.add(u"frmviwpreview"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmViwpreview(ctx, host, parent);
     });

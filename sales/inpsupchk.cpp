@@ -80,15 +80,12 @@ void TfrmInpSupChk::buildOwnUi()
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmInpSupChk::closeOnStart()
-{
-    QTimer::singleShot(0, this, &QDialog::reject);
-}
-
 bool TfrmInpSupChk::FormCreate()
 {
-    if (!loadSender(m_resend ? SenderSplit::AtDash : SenderSplit::Compact))
+    if (!loadSender(m_resend ? SenderSplit::AtDash : SenderSplit::Compact)) {
+        QTimer::singleShot(0, this, &QDialog::reject);
         return false;
+    }
     TfrmInpSup &w = m_statement;
     const QString ccode = w.edtCustCode->text().trimmed();
     const bool found = w.cdstCust.locate(u"ccode"_s, {ccode});

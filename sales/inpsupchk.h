@@ -26,17 +26,9 @@ public:
     QPushButton *btnTrans = nullptr;     // "납품자료전송"
     QPushButton *btnCancel = nullptr;    // "취   소"
 
-    // Fills the boxes from the statement window; false when the dialog cannot be used.
+    // Fills the boxes from the statement window; false when the dialog cannot be used (it then
+    // closes as soon as it runs).
     bool FormCreate();
-    // A new dialog of kind D, filled; one that cannot be used closes as soon as it runs.
-    template<typename D>
-    static D *create(AppContext &ctx, FormHost &host, TfrmInpSup &statement, QWidget *parent)
-    {
-        auto *d = new D(ctx, host, statement, parent);
-        if (!d->FormCreate())
-            d->closeOnStart();
-        return d;
-    }
     void btnTransClick();
 
 protected:
@@ -45,7 +37,6 @@ protected:
 
 private:
     void buildOwnUi();
-    void closeOnStart();
 
     TfrmInpSup &m_statement;
     const bool m_resend;

@@ -7,8 +7,7 @@
 #include "sales/inpest.h"
 #include "sales/inpestchk.h"
 #include "sales/maile.h"
-#include "tests/support/company.h"
-#include "tests/support/fakehost.h"
+#include "tests/sales/send_fixture.h"
 #include "tests/support/mailsink.h"
 
 #include <QCheckBox>
@@ -47,32 +46,18 @@ QByteArray templateFile()
     return cp949::encode(lines.join(u"\r\n"_s) + u"\r\n"_s);
 }
 
-class EstSend : public ::testing::Test
+// The estimate 2026-12-10 0001 to C001 and the builder's site B-SITE, answering the request
+// 2026-12-07 0003, with two lines; the work folder is the test's own.
+class EstSend : public test::SendFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(company.ok());
+        SendFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(work.isValid());
         WorkFolder::setRoot(work.path());
-        qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
-        SignInState &s = company.ctx.signIn;
-        s.gsBaseDbAddress = net().base;
-        s.gsBaseHost = u"korvo-base"_s;
-        s.gsCompanyName = u"시험건자재"_s + company.mid;
-        company.ctx.createDmBase1();
-        ASSERT_TRUE(base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', 'korvo-m2')"_s, {buyer}));
-        ASSERT_TRUE(base.exec(u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', $2, '튼튼종합건설')"_s,
-                              {buyer, cno}));
-        ASSERT_TRUE(m2.exec(u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s, {buyer}));
-        ASSERT_TRUE(company.db.exec(
-            u"update customer set cno = $2, csmshp = '010-1234-5678', cemail = $3 where member_mid = $1 and ccode = 'C001'"_s,
-            {company.mid, cno, buyerMail}));
-        ASSERT_TRUE(company.db.exec(
-            u"update enter set ddd_ddno_ectel = '010', ectel = '9876-5432', eemail = 'sales@korvo.test', "
-            "eaddr1 = '서울시', eaddr2 = '중구', eaddr3 = '1 <본관>', eman = '김담당', ddd_ddno = '02', "
-            "etel = '123-4567', ddd_ddno_efax = '02', efax = '765-4321' where member_mid = $1"_s,
-            {company.mid}));
         ASSERT_TRUE(company.db.exec(
             u"insert into estmast (member_mid, emdate, emno, emccode, emchk, emtitle, emman, emplace, "
             "emfscode, basecode, emkumk, emvat, emtkumk, emrefer1) values ($1, '20261210', '0001', "
@@ -95,19 +80,7 @@ protected:
     void TearDown() override
     {
         WorkFolder::setRoot({});
-        for (const QString &t : {u"estdetail"_s, u"estmast"_s})
-            m2.exec(u"delete from %1 where %2 = $1"_s.arg(
-                        t, t == u"estmast"_s ? u"member_mid"_s : u"estmast_member_mid"_s),
-                    {company.mid});
-        for (const QString &t : {u"member"_s, u"enter"_s, u"customer"_s, u"item"_s, u"meitem"_s})
-            m2.exec(u"delete from %1 where %2 = $1"_s.arg(t, t == u"member"_s ? u"mid"_s
-                                                                               : u"member_mid"_s),
-                    {company.mid});
-        m2.exec(u"delete from usernotice where mid = $1 or tmid = $2"_s, {company.mid, buyer});
-        m2.exec(u"delete from member where mid = $1"_s, {buyer});
-        base.exec(u"delete from enter where member_mid = $1"_s, {buyer});
-        base.exec(u"delete from member where mid = $1"_s, {buyer});
-        base.exec(u"delete from suredata where reqname = $1"_s, {company.ctx.signIn.gsCompanyName});
+        removeRows({{u"estdetail"_s, u"estmast_member_mid"_s}, {u"estmast"_s, u"member_mid"_s}});
     }
 
     void writeTemplate(const QByteArray &bytes)
@@ -119,20 +92,7 @@ protected:
         f.write(bytes);
     }
 
-    QString sender(const QString &sql) { return company.db.value(sql, {company.mid}); }
-    QString notices()
-    {
-        return m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2"_s,
-                        {company.mid, buyer});
-    }
-
-    Company company;
-    FakeHost host{company.ctx};
     QTemporaryDir work;
-    QString buyer = uniqueId(u"BY"_s);
-    QString cno = uniqueId(u"cno-"_s, 12);
-    QString buyerMail = uniqueId(u"buyer"_s, 20).toLower() + u"@site.test"_s;
-    PgSession base{net().base}, m2{net().member2};
     TfrmInpEst *w = nullptr;
 };
 

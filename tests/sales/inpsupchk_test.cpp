@@ -4,8 +4,7 @@
 #include "sales/forms.h"
 #include "sales/inpsup.h"
 #include "sales/inpsupchk.h"
-#include "tests/support/company.h"
-#include "tests/support/fakehost.h"
+#include "tests/sales/send_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,31 +27,15 @@ using korvo::test::uniqueId;
 namespace korvo {
 namespace {
 
-// The company sells to customer C001, behind which stands member `buyer` on the other member
-// server; C001's mobile number is on record.
-class SupSend : public ::testing::Test
+// The statement 2026-12-10 0001 to C001, made from order request 2026-12-07 0003, with two lines.
+class SupSend : public test::SendFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(company.ok());
-        qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());   // the gateway's server
-        SignInState &s = company.ctx.signIn;
-        s.gsBaseDbAddress = net().base;
-        s.gsBaseHost = u"korvo-base"_s;
-        s.gsCompanyName = u"시험건자재"_s + company.mid;   // the gateway rows of this test
-        company.ctx.createDmBase1();
-        ASSERT_TRUE(base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', 'korvo-m2')"_s,
-                              {buyer}));
-        ASSERT_TRUE(base.exec(u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', $2, '튼튼종합건설')"_s,
-                              {buyer, cno}));
-        ASSERT_TRUE(m2.exec(u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s, {buyer}));
-        ASSERT_TRUE(company.db.exec(
-            u"update customer set cno = $2, csmshp = '010-1234-5678' where member_mid = $1 and ccode = 'C001'"_s,
-            {company.mid, cno}));
-        ASSERT_TRUE(company.db.exec(
-            u"update enter set ddd_ddno_ectel = '010', ectel = '9876-5432', ddd_ddno = '02', etel = '123-4567' where member_mid = $1"_s,
-            {company.mid}));
+        SendFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(company.db.exec(
             u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, "
             "smchk, smkumk, smvat, smtkumk, basecode) values ($1, '$$$$', '20261210', '0001', "
@@ -75,23 +58,8 @@ protected:
     }
     void TearDown() override
     {
-        for (PgSession *db : {&m2, &company.db}) {
-            for (const QString &t : {u"supdetail"_s, u"supmast"_s})
-                db->exec(u"delete from %1 where %2 = $1"_s.arg(
-                             t, t == u"supmast"_s ? u"site_member_mid"_s
-                                                  : u"supmast_site_member_mid"_s),
-                         {company.mid});
-        }
-        for (const QString &t : {u"member"_s, u"enter"_s, u"site"_s, u"customer"_s, u"item"_s,
-                                 u"meitem"_s})
-            m2.exec(u"delete from %1 where %2 = $1"_s.arg(t, t == u"member"_s ? u"mid"_s
-                                                                               : u"member_mid"_s),
-                    {company.mid});
-        m2.exec(u"delete from usernotice where mid = $1 or tmid = $2"_s, {company.mid, buyer});
-        m2.exec(u"delete from member where mid = $1"_s, {buyer});
-        base.exec(u"delete from enter where member_mid = $1"_s, {buyer});
-        base.exec(u"delete from member where mid = $1"_s, {buyer});
-        base.exec(u"delete from suredata where reqname = $1"_s, {company.ctx.signIn.gsCompanyName});
+        removeRows({{u"supdetail"_s, u"supmast_site_member_mid"_s},
+                    {u"supmast"_s, u"site_member_mid"_s}});
     }
 
     // Runs the dialog's send with the boxes as `prepare` leaves them; answers every question
@@ -109,15 +77,7 @@ protected:
         return script.texts();
     }
 
-    QString sender(const QString &sql) { return company.db.value(sql, {company.mid}); }
-    QString receiver(const QString &sql) { return m2.value(sql, {company.mid}); }
-
-    Company company;
-    FakeHost host{company.ctx};
-    QString buyer = uniqueId(u"BY"_s);
-    QString cno = uniqueId(u"cno-"_s, 12);
     QString basecode = u"202612070003"_s;
-    PgSession base{net().base}, m2{net().member2};
     TfrmInpSup *w = nullptr;
 };
 
