@@ -373,6 +373,19 @@ bool EntryForm::appendHeader(const std::function<void(ClientDataSet &mast)> &fil
     return true;
 }
 
+void EntryForm::addLineTotals()
+{
+    const QString amount = m_kind.amount;
+    cdstDetail.addAggregate(u"acalkumk"_s, u"sum(%1)"_s.arg(amount));
+    cdstDetail.addAggregate(u"acalvat"_s, u"sum(%1 * 0.1)"_s.arg(amount));
+    cdstDetail.addAggregate(u"acaltkumk"_s, u"sum(%1 + (%1 * 0.1))"_s.arg(amount));
+    cdstDetail.setAggregatesActive(true);
+    cdstDetail.addCalculatedField(u"dseq"_s, FieldType::Integer);
+    cdstDetail.onCalcFields = [](ClientDataSet &ds) {
+        ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
+    };
+}
+
 QStringList EntryForm::currentKey() const
 {
     QStringList key;

@@ -138,6 +138,10 @@ protected:
     // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
     // becomes the full-width one).
     void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
+    // The lines' totals the kit shows (acalkumk, acalvat, acaltkumk: supply amount, tax and
+    // total from the kind's amount column, unrounded) and "dseq", a line's position in the
+    // current order. Windows call it once in their constructor.
+    void addLineTotals();
     // Deletes every line of the current document, one applied delete after the other (the
     // before-delete hook runs for each), advancing the main progress bar. True when no line is
     // left and nothing is pending; a refusal stops it and stays shown and pending.

@@ -51,17 +51,7 @@ PurchaseForm::PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind
         ds->setParent(this);
         ds->setObjectName(name);
     }
-    // The totals of the lines: supply amount, tax and total, unrounded.
-    const QString amount = kind.amount;
-    cdstDetail.addAggregate(u"acalkumk"_s, u"sum(%1)"_s.arg(amount));
-    cdstDetail.addAggregate(u"acalvat"_s, u"sum(%1 * 0.1)"_s.arg(amount));
-    cdstDetail.addAggregate(u"acaltkumk"_s, u"sum(%1 + (%1 * 0.1))"_s.arg(amount));
-    cdstDetail.setAggregatesActive(true);
-    // "순서": the line's position in the current order, not a stored value.
-    cdstDetail.addCalculatedField(u"dseq"_s, FieldType::Integer);
-    cdstDetail.onCalcFields = [](ClientDataSet &ds) {
-        ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
-    };
+    addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
     // Remarks and search texts are kept exactly as typed.
     setRemarksAsTyped(true);

@@ -25,12 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-const QString kNoCustomer = u"거래처부터 선택해 주십시오."_s;
-
-} // namespace
-
 // The kit's lock on this window: estimates in state "3" and "4" are open for change (lines
 // included); "거래명세서전송" follows the view-only right alone.
 void TfrmInpEst::applyLock(const SlipLock &l)

@@ -31,7 +31,6 @@ namespace {
 
 const QString kConfirmedMessage =
     u"거래처에서 이미 납품확인된 전표입니다.\r수정및 재전송을 하실수 없습니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
-const QString kNoCustomer = u"거래처부터 선택해 주십시오."_s;
 
 } // namespace
 
