@@ -7,6 +7,7 @@
 #include "app/formhost.h"
 #include "app/partnerpane.h"
 #include "app/reportrun.h"
+#include "app/slipcarry.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
@@ -199,7 +200,23 @@ void TfrmInpOrd::btnTnsSlipClick()
     HandOver &h = context().handOver;
     h.gsTnsFmid = dayHasSlips() ? cdstMast.fieldByName(u"ommid"_s).asString().trimmed() : QString();
     h.gsTnsDueDate = medtSdate->text().trimmed();
-    openWindow(u"frmTnsSlip"_s, u"전표전송"_s);
+    // The transfer takes the order from the window itself, not from the hand-over.
+    CarrySource source;
+    source.kind = kind().code;
+    source.scode = edtScode->text().trimmed();
+    source.date = dayText();
+    source.no = edtNo->text().trimmed();
+    source.ccode = edtCustCode->text().trimmed();
+    source.man = edtMan->text().trimmed();
+    source.setcon = edtSetcon->text().trimmed();
+    source.delicon = edtDelicon->text().trimmed();
+    source.cman = edtCman->text().trimmed();
+    source.refer = dmemRefer->toPlainText().trimmed();
+    source.fmid = h.gsTnsFmid;
+    source.sucode = cdstMast.fieldByName(u"omsucode"_s).asString().trimmed();
+    source.inputOrder = rbSort1->isChecked();
+    source.lines = &cdstDetail;
+    pTnsSlip(host(), this, source);
 }
 
 void TfrmInpOrd::btnTnsOrdClick()
