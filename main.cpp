@@ -4,6 +4,7 @@
 #include "exchange/forms.h"
 #include "master/forms.h"
 #include "platform/web/webhiddenpage.h"
+#include "purchase/forms.h"
 #include "sales/forms.h"
 
 int main(int argc, char *argv[])
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
         [](korvo::FormRegistry &forms) {
             korvo::registerMasterForms(forms);
             korvo::registerSalesForms(forms);
+            korvo::registerPurchaseForms(forms);
             korvo::registerExchangeForms(forms);
         },
         [](QWidget *host) -> korvo::HiddenPage * { return new korvo::WebHiddenPage(host); });

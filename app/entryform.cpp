@@ -4,7 +4,10 @@
 #include "app/dmbase1.h"
 #include "app/entryplumbing.h"
 #include "app/formhost.h"
+#include "app/formregistry.h"
+#include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
+#include "platform/data/workunit.h"
 #include "platform/os/softassert.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
@@ -254,7 +257,7 @@ void EntryForm::updateLock()
     in.dateOpen = date.trimmed().isEmpty() || (dm && dm->fSlipOpen(date));
     in.state = any ? cdstMast.fieldByName(m_kind.state).asString() : QString();
     in.hasHistory = any && !m_viewOnly && in.dateOpen && hasHistory();
-    m_lock = slipLock(in);
+    m_lock = stateLock(in);
     applyLock(m_lock);
 }
 
@@ -272,6 +275,12 @@ void EntryForm::detailAfterChange()
     // refuses the lines, the header is left alone so it keeps matching what is stored.
     if (!applyShown(cdstDetail, u"전표 내역이"_s))
         return;
+    postTotals();
+}
+
+// The lines' totals into the total boxes and the header, which is posted (reaction guarded).
+void EntryForm::postTotals()
+{
     if (!cdstMast.isActive() || cdstMast.isEmpty())
         return;
     RefreshGuard guard(*this);
@@ -300,7 +309,8 @@ void EntryForm::detailFieldChange(const QString &field)
     }
     // A remark keeps no apostrophe: it becomes the full-width one.
     const QString remark = m_kind.letter + u"dremark"_s;
-    if (m_ctx.handOver.gbGridEvents && field.compare(remark, Qt::CaseInsensitive) == 0) {
+    if (!m_remarksAsTyped && m_ctx.handOver.gbGridEvents
+        && field.compare(remark, Qt::CaseInsensitive) == 0) {
         Field f = cdstDetail.fieldByName(remark);
         if (f.asString().contains(u'\''))
             f.setValue(f.asString().replace(u'\'', u'\uFF07'));
@@ -361,6 +371,113 @@ bool EntryForm::appendHeader(const std::function<void(ClientDataSet &mast)> &fil
     m_linesKey.clear();
     mastDataChange();
     return true;
+}
+
+void EntryForm::addLineTotals()
+{
+    const QString amount = m_kind.amount;
+    cdstDetail.addAggregate(u"acalkumk"_s, u"sum(%1)"_s.arg(amount));
+    cdstDetail.addAggregate(u"acalvat"_s, u"sum(%1 * 0.1)"_s.arg(amount));
+    cdstDetail.addAggregate(u"acaltkumk"_s, u"sum(%1 + (%1 * 0.1))"_s.arg(amount));
+    cdstDetail.setAggregatesActive(true);
+    cdstDetail.addCalculatedField(u"dseq"_s, FieldType::Integer);
+    cdstDetail.onCalcFields = [](ClientDataSet &ds) {
+        ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
+    };
+}
+
+QStringList EntryForm::currentKey() const
+{
+    QStringList key;
+    if (!cdstMast.isActive() || cdstMast.isEmpty())
+        return key;
+    auto &mast = const_cast<ClientDataSet &>(cdstMast);
+    for (const QString &column : m_kind.headerKey)
+        key << (column.isEmpty() ? QString() : mast.fieldByName(column).asString());
+    return key;
+}
+
+bool EntryForm::deleteDocument(const LineCleanup &eachLine, const SideRows &sideRows)
+{
+    const QStringList key = currentKey();
+    KORVO_ASSERT(key.size() >= 4, return false);
+    // Names from the kinds table only; values as parameters.
+    QStringList lineWhere, headWhere;
+    QVariantList values;
+    for (int i = 0; i < m_kind.headerKey.size(); ++i) {
+        if (m_kind.headerKey[i].isEmpty())
+            continue;
+        values << key[i];
+        lineWhere << m_kind.lineKey[i] + u" = $"_s + QString::number(values.size());
+        headWhere << m_kind.headerKey[i] + u" = $"_s + QString::number(values.size());
+    }
+    Connection &conn = m_host.SQLConnection();
+    ProgressBar *bar = m_host.prsbWork();
+    const int lines = cdstDetail.isActive() ? cdstDetail.recordCount() : 0;
+    if (bar) {
+        bar->setMaximum(std::max(lines, 1));
+        bar->setPosition(0);
+    }
+    auto run = [&]() -> Result<void> {
+        WorkUnit unit(conn);
+        for (int row = 0; row < lines; ++row) {
+            if (eachLine) {
+                if (auto r = eachLine(conn, row); !r)
+                    return r;
+            }
+            if (bar)
+                bar->setPosition(row + 1);
+        }
+        if (auto r = conn.exec(u"delete from "_s + m_kind.lineTable + u" where "_s
+                                   + lineWhere.join(u" and "_s),
+                               values);
+            !r)
+            return r.error();
+        if (auto r = conn.exec(u"delete from "_s + m_kind.headerTable + u" where "_s
+                                   + headWhere.join(u" and "_s),
+                               values);
+            !r)
+            return r.error();
+        if (sideRows) {
+            if (auto r = sideRows(conn, key); !r)
+                return r;
+        }
+        return unit.commit();
+    };
+    const Result<void> done = run();
+    if (bar)
+        bar->setPosition(0);
+    if (!done) {
+        showError(u"전표가 삭제되지 않았습니다.\r\r"_s + done.error().message);
+        return false;
+    }
+    m_linesKey.clear();
+    pMastOpen();
+    return true;
+}
+
+bool EntryForm::openWindow(const QString &formName, const QString &caption)
+{
+    if (!m_host.forms().contains(formName)) {
+        showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
+        return false;
+    }
+    // A dialog runs inside openForm (which then answers nullptr); a child window opens once.
+    m_host.openForm(formName, caption);
+    return true;
+}
+
+void EntryForm::reloadLines()
+{
+    if (!cdstDetail.isActive() || cdstDetail.changeCount() > 0)
+        return;
+    const int at = cdstDetail.recNo();
+    if (auto r = cdstDetail.open(); !r) {
+        showError(r.error().message);
+        return;
+    }
+    cdstDetail.setRecNo(at);
+    postTotals();
 }
 
 bool EntryForm::deleteAllLines()

@@ -12,6 +12,7 @@
 namespace korvo {
 
 class AppContext;
+class Connection;
 class FormHost;
 class SpinEdit;
 
@@ -80,6 +81,9 @@ public:
     // Flushes pending work; false (after showing why) when something stays unsaved. Printing,
     // sending and every action that leaves the document call it first and stop on false.
     bool leaveAllowed();
+    // Reads the current document's lines again after the server changed them (a price update)
+    // and stores the new totals in the header at once.
+    void reloadLines();
     // Whether changes are pending (also after a refused apply).
     bool hasUnsaved() const;
 
@@ -102,6 +106,8 @@ protected:
     virtual void showHeader() {}
     // Enables the window's widgets for the lock (after every header reaction).
     virtual void applyLock(const SlipLock &lock) { Q_UNUSED(lock) }
+    // The window's state rule: its lock for the input (the kit's slipLock unless it has its own).
+    virtual SlipLock stateLock(const SlipLockInput &input) const { return slipLock(input); }
     // The lock input besides the view-only right, the date and the state (history rows).
     virtual bool hasHistory() { return false; }
     // Writes the current line totals into the total boxes and the header (not posted).
@@ -115,6 +121,27 @@ protected:
     // Appends a header with the refresh guard on, lets `fill` set its values, posts and applies
     // it. A refusal cancels the new header (shown) and answers false.
     bool appendHeader(const std::function<void(ClientDataSet &mast)> &fill);
+    // Deletes the current document whole, in one work unit on the member's connection: for
+    // each line (row index of cdstDetail) `eachLine` may clean up what hangs on it (links,
+    // flags), then the lines and the header go, then `sideRows` removes what else belongs to
+    // the document. The main progress bar counts the lines. Any error rolls everything back and
+    // is shown; the day is reloaded after a success. Pending work must be flushed before.
+    using LineCleanup = std::function<Result<void>(Connection &conn, int row)>;
+    using SideRows = std::function<Result<void>(Connection &conn, const QStringList &key)>;
+    bool deleteDocument(const LineCleanup &eachLine, const SideRows &sideRows = {});
+    // The header key of the current document (member, warehouse, date, number), or empty.
+    QStringList currentKey() const;
+    // Opens a window of another step by form name through the host: a dialog runs modally, a
+    // child window opens once. A window that is not in the program yet is named in a message
+    // ("'<caption>' 화면은 아직 준비되지 않았습니다."); answers whether it was there.
+    bool openWindow(const QString &formName, const QString &caption);
+    // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
+    // becomes the full-width one).
+    void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
+    // The lines' totals the kit shows (acalkumk, acalvat, acaltkumk: supply amount, tax and
+    // total from the kind's amount column, unrounded) and "dseq", a line's position in the
+    // current order. Windows call it once in their constructor.
+    void addLineTotals();
     // Deletes every line of the current document, one applied delete after the other (the
     // before-delete hook runs for each), advancing the main progress bar. True when no line is
     // left and nothing is pending; a refusal stops it and stays shown and pending.
@@ -144,6 +171,7 @@ private:
     void mastDataChange();
     void openLines();
     void detailAfterChange();
+    void postTotals();
     void detailFieldChange(const QString &field);
     void mastAfterChange();
     void chooseLatestDay();
@@ -157,6 +185,7 @@ private:
     bool m_viewOnly = false;
     int m_refreshBlocked = 0;
     bool m_dayHooked = false;
+    bool m_remarksAsTyped = false;
     QStringList m_linesKey;   // the header key the lines were opened for
 };
 

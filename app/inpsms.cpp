@@ -177,4 +177,16 @@ void TfrmInpSms::AdvGlowButton1Click()
         RichEdit1->clear();
 }
 
+void TfrmInpSms::setReceiver(const QString &name, const QString &mobile)
+{
+    QString digits = mobile;
+    digits.remove(u'-');
+    digits = digits.trimmed();
+    const bool shortNumber = digits.size() <= 10;
+    AdvEdit7->setText(name);
+    AdvEdit1->setText(digits.mid(0, 3));
+    AdvEdit2->setText(shortNumber ? digits.mid(3, 3) : digits.mid(3, 4));
+    AdvEdit3->setText(shortNumber ? digits.mid(6, 4) : digits.mid(7, 4));
+}
+
 } // namespace korvo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+
+class QWidget;
 
 namespace korvo {
 
@@ -23,5 +26,13 @@ public:
     virtual bool following() const = 0;
     virtual void followLine(const FollowedLine &line) = 0;
 };
+
+class FormHost;
+
+// Opens a companion view by form name as a window of its own, not modal, after closing the one
+// the opener had open (`current`, which then points at the new view). A program without the
+// view names it ("'<caption>' 화면은 아직 준비되지 않았습니다.") and answers nullptr.
+QWidget *openFollower(FormHost &host, const QString &formName, const QString &caption,
+                      QPointer<QWidget> &current);
 
 } // namespace korvo

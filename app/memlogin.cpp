@@ -107,8 +107,6 @@ void TfrmMemLogin::buildUi()
     btnCancel->setAutoDefault(false);
     btnMem = make<QPushButton>(this, u"btnMem"_s, u"회원가입"_s);
     btnMem->setAutoDefault(false);
-    // The sign-up window comes with the member windows; until then the button stays off.
-    btnMem->setEnabled(false);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(u"회원 ID"_s, this), 0, 0);

@@ -26,21 +26,30 @@ bool writesCustomer(int kind)
     return kind >= 8 && kind <= 17;
 }
 
-void writeSide(ClientDataSet &ds, const QString &p, int kind, SlipLinkKeys keys, double line)
+// The relslip columns of one side ("rp" source, "rn" target) and their values.
+QList<std::pair<QString, QVariant>> sideColumns(const QString &p, int kind, SlipLinkKeys keys,
+                                                double line)
 {
     if (fIsBlank(keys[3]))
         keys[3] = kNoSubContract;
-    ds.fieldByName(p + u"scode"_s).setValue(keys[0]);
-    ds.fieldByName(p + u"date"_s).setValue(keys[1]);
-    ds.fieldByName(p + u"no"_s).setValue(keys[2]);
+    QList<std::pair<QString, QVariant>> columns{
+        {p + u"scode"_s, keys[0]}, {p + u"date"_s, keys[1]}, {p + u"no"_s, keys[2]}};
     if (writesSubContract(kind))
-        ds.fieldByName(p + u"sucode"_s).setValue(keys[3]);
+        columns.append({p + u"sucode"_s, keys[3]});
     if (writesCustomer(kind))
-        ds.fieldByName(p + u"ccode"_s).setValue(keys[4]);
-    ds.fieldByName(p + u"stcode"_s).setValue(keys[5]);
-    ds.fieldByName(p + u"icode"_s).setValue(keys[6]);
-    ds.fieldByName(p + u"sno"_s).setValue(QVariant::fromValue(Decimal::fromText(
-        QString::number(line, 'f', 0))));
+        columns.append({p + u"ccode"_s, keys[4]});
+    columns.append({p + u"stcode"_s, keys[5]});
+    columns.append({p + u"icode"_s, keys[6]});
+    columns.append({p + u"sno"_s,
+                    QVariant::fromValue(Decimal::fromText(QString::number(line, 'f', 0)))});
+    return columns;
+}
+
+void writeSide(ClientDataSet &ds, const QString &p, int kind, const SlipLinkKeys &keys,
+               double line)
+{
+    for (const auto &[column, value] : sideColumns(p, kind, keys, line))
+        ds.fieldByName(column).setValue(value);
 }
 
 } // namespace
@@ -72,6 +81,30 @@ Result<void> pSlipLink(AppContext &ctx, int sourceKind, const SlipLinkKeys &sour
         return applied.error();
     if (links.changeCount() > 0)
         return links.lastError();
+    return {};
+}
+
+Result<void> insertSlipLink(Connection &conn, const QString &memberId, int sourceKind,
+                            const SlipLinkKeys &source, double sourceLine, int targetKind,
+                            const SlipLinkKeys &target, double targetLine)
+{
+    QStringList columns{u"rmid"_s, u"slipkind_slcode"_s, u"slipkind_slcode_rnkind"_s};
+    QVariantList values{memberId, slipKindText(sourceKind), slipKindText(targetKind)};
+    for (const auto &side : {sideColumns(u"rp"_s, sourceKind, source, sourceLine),
+                             sideColumns(u"rn"_s, targetKind, target, targetLine)})
+        for (const auto &[column, value] : side) {
+            columns << column;
+            values << value;
+        }
+    QStringList marks;
+    for (int i = 1; i <= columns.size(); ++i)
+        marks << u"$"_s + QString::number(i);
+    // Column names come from the fixed list above; the values travel as parameters.
+    auto r = conn.exec(u"insert into relslip ("_s + columns.join(u", "_s) + u") values ("_s
+                           + marks.join(u", "_s) + u")"_s,
+                       values);
+    if (!r)
+        return r.error();
     return {};
 }
 

@@ -28,6 +28,11 @@ Result<void> pSlipLink(AppContext &ctx, int sourceKind, const SlipLinkKeys &sour
                        double sourceLine, int targetKind, const SlipLinkKeys &target,
                        double targetLine, ClientDataSet &links);
 
+// The same row written with a statement on the connection, for a caller that holds a work unit.
+Result<void> insertSlipLink(Connection &conn, const QString &memberId, int sourceKind,
+                            const SlipLinkKeys &source, double sourceLine, int targetKind,
+                            const SlipLinkKeys &target, double targetLine);
+
 // One line of a slip, as the links name it.
 struct SlipLineRef
 {

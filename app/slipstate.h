@@ -26,6 +26,8 @@ struct SlipLock
     bool actions = false;
     bool modifyVisible = false; // "수정": open a sent document for modification
     bool resendEnabled = false; // "재전송"
+    bool transfer = false;      // the button that carries the document into the next kind
+                                // (set by windows with a state rule of their own)
 
     bool operator==(const SlipLock &) const = default;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/ribbon.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QProcess>
 
 using namespace Qt::StringLiterals;
@@ -86,7 +87,16 @@ int pLogo(AppContext &ctx, TfrmMain &frmMain)
         TfrmMemLogin frmMemLogin(ctx, frmMain.SQLConnection(), hooks, &frmMain);
         answer = frmMemLogin.exec();
     }
-    // The sign-up button stays off until the sign-up window exists, so Yes ends like Cancel.
+    // The sign-up button: the sign-up window runs modally, then the program ends (the new
+    // member signs in at the next start).
+    if (answer == TfrmMemLogin::Yes) {
+        if (auto *signUp = qobject_cast<QDialog *>(frmMain.createForm(u"frmInpMem"_s, &frmMain))) {
+            signUp->exec();
+            delete signUp;
+        } else {
+            showMessage(u"회원가입 화면을 열 수 없습니다."_s);
+        }
+    }
     if (answer != TfrmMemLogin::OK) {
         pAppTerminate(ctx);
         return 0;

@@ -2,12 +2,20 @@
 #include "master/forms.h"
 
 #include "app/formregistry.h"
+#include "master/inpadditem.h"
 #include "master/inpbank.h"
+#include "master/inpcust.h"
+#include "master/inpgroup.h"
 #include "master/inpcustupr.h"
 #include "master/inpcustupr1.h"
 #include "master/inphcode.h"
 #include "master/inpitem.h"
+#include "master/inpmeitem.h"
+#include "master/inpmeitemj.h"
+#include "master/inpmem.h"
 #include "master/inpmoption.h"
+#include "master/inppuser.h"
+#include "master/inpremem.h"
 #include "master/inpscode.h"
 #include "master/inpsign.h"
 
@@ -17,6 +25,27 @@ namespace korvo {
 
 void registerMasterForms(FormRegistry &forms)
 {
+    forms.add(u"frmInpCust"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpCust(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    // The users window opens after the administrator check (nullptr when it is refused).
+    forms.add(u"frmInpPuser"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return openPuserWindow(ctx, host, parent);
+    });
+    forms.add(u"frmInpReMem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return openReMemWindow(ctx, host, parent);
+    });
+    // The sign-up, run modally by the start-up before anyone is signed in.
+    forms.add(u"frmInpMem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpMem(ctx, host, parent);
+        if (!w->FormCreate()) {
+            delete w;
+            return static_cast<QWidget *>(nullptr);
+        }
+        return static_cast<QWidget *>(w);
+    });
     forms.add(u"frmInpHcode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpHcode(ctx, host, parent);
     });
@@ -26,8 +55,23 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmInpBank"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpBank(ctx, host, parent);
     });
+    forms.add(u"frmInpMeitemJ"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpMeitemJ(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
     forms.add(u"frmInpMoption"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpMoption(ctx, host, parent);
+    });
+    forms.add(u"frmInpAddItem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpAddItem(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    forms.add(u"frmInpMeitem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpMeitem(ctx, host, parent);
+        w->FormCreate();
+        return w;
     });
     forms.add(u"frmInpCustUpr"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpCustupr(ctx, host, parent);

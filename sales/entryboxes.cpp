@@ -1,8 +1,10 @@
 #include "sales/entryboxes.h"
 
+#include "app/commproc.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
 #include "platform/data/clientdataset.h"
+#include "platform/data/decimal.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 #include "sales/inpsup_data.h"
@@ -30,6 +32,11 @@ QPushButton *helpButton(QWidget *parent, const QString &name)
     b->setAutoDefault(false);
     b->setFixedWidth(24);
     return b;
+}
+
+QString numberText(const Decimal &value)
+{
+    return fFormatNumW(value.isNull() ? u"0"_s : value.toText(), 16);
 }
 
 QLineEdit *totalBox(QWidget *parent, const QString &name)

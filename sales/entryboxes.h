@@ -15,6 +15,14 @@ class FormHost;
 class ProviderConnection;
 
 // Small pieces the sales entry windows share.
+
+// Said when a header box is used before the customer is chosen.
+inline const QString kNoCustomer = QStringLiteral("거래처부터 선택해 주십시오.");
+
+class Decimal;
+// A header total as the total boxes show it (empty as 0).
+QString numberText(const Decimal &value);
+
 // A box that shows a value and takes no focus.
 QLineEdit *readOnlyBox(QWidget *parent, const QString &name);
 // The "..." button beside a code box that opens its lookup.

@@ -33,17 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-const QString kNoCustomer = u"거래처부터 선택해 주십시오."_s;
-
-QString numberText(const Decimal &value)
-{
-    return fFormatNumW(value.isNull() ? u"0"_s : value.toText(), 16);
-}
-
-} // namespace
-
 TfrmInpEst::TfrmInpEst(AppContext &ctx, FormHost &host, QWidget *parent)
     : EntryForm(ctx, host, *slipKind(8), parent)
 {
@@ -54,15 +43,7 @@ TfrmInpEst::TfrmInpEst(AppContext &ctx, FormHost &host, QWidget *parent)
         ds->setParent(this);
         ds->setObjectName(name);
     }
-    cdstDetail.addAggregate(u"acalkumk"_s, u"sum(edkumk)"_s);
-    cdstDetail.addAggregate(u"acalvat"_s, u"sum(edkumk * 0.1)"_s);
-    cdstDetail.addAggregate(u"acaltkumk"_s, u"sum(edkumk + (edkumk * 0.1))"_s);
-    cdstDetail.setAggregatesActive(true);
-    // "순서": the line's position in the current order, not a stored value.
-    cdstDetail.addCalculatedField(u"dseq"_s, FieldType::Integer);
-    cdstDetail.onCalcFields = [](ClientDataSet &ds) {
-        ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
-    };
+    addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
     cdstDetail.beforeInsert = [this](ClientDataSet &ds) { return detailBeforeInsert(ds); };
     buildUi();

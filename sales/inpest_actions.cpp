@@ -5,6 +5,7 @@
 #include "app/appcontext.h"
 #include "app/formhost.h"
 #include "app/linefollower.h"
+#include "app/slipcarry.h"
 #include "app/printchoice.h"
 #include "app/reportrun.h"
 #include "platform/ui/datagrid.h"
@@ -23,12 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace korvo {
-
-namespace {
-
-const QString kNoCustomer = u"거래처부터 선택해 주십시오."_s;
-
-} // namespace
 
 // The kit's lock on this window: estimates in state "3" and "4" are open for change (lines
 // included); "거래명세서전송" follows the view-only right alone.
@@ -55,29 +50,23 @@ void TfrmInpEst::btnTnsSlipClick()
         showMessage(kNoCustomer);
         return;
     }
-    HandOver &h = context().handOver;
-    h.gsTnsDate = dayText();
-    h.gsTnsNo = edtNo->text().trimmed();
-    h.gsTnsCcode = edtCustCode->text().trimmed();
-    h.gsTnsSiteCode = edtSiteCode->text().trimmed();
-    h.gsTnsMan = edtMan->text().trimmed();
-    h.gsTnsSetcon = edtSetcon->text().trimmed();
-    h.gsTnsDelicon = edtDelicon->text().trimmed();
-    h.gsTnsPlace = edtPlace->text().trimmed();
-    h.gsTnsRefer = dmemRefer->toPlainText().trimmed();
-    h.gsTnsFmid = cdstMast.fieldByName(u"emfmid"_s).asString().trimmed();
-    h.gsTnsCman.clear();
-    h.gsTnsScode.clear();
-    h.gsTnsDueDate.clear();
-    h.giSlipKind = 8;
-    openByName(host(), this, u"frmTnsSlip"_s, u"전표전송"_s);
-    // The carried-on flags the transfer set are shown.
-    if (cdstDetail.isActive() && cdstDetail.changeCount() == 0) {
-        const int row = cdstDetail.recNo();
-        if (auto r = cdstDetail.open(); !r)
-            showError(r.error().message);
-        cdstDetail.moveBy(row - cdstDetail.recNo());
-    }
+    CarrySource source;
+    source.kind = 8;
+    source.date = dayText();
+    source.no = edtNo->text().trimmed();
+    source.ccode = edtCustCode->text().trimmed();
+    source.siteCode = edtSiteCode->text().trimmed();
+    source.man = edtMan->text().trimmed();
+    source.setcon = edtSetcon->text().trimmed();
+    source.delicon = edtDelicon->text().trimmed();
+    source.place = edtPlace->text().trimmed();
+    source.refer = dmemRefer->toPlainText().trimmed();
+    source.fmid = cdstMast.fieldByName(u"emfmid"_s).asString().trimmed();
+    source.inputOrder = rbSort1->isChecked();
+    source.lines = &cdstDetail;
+    context().handOver.giSlipKind = 8;
+    // The transfer reads the lines again, with their carried-on flags, when it wrote.
+    pTnsSlip(host(), this, source);
 }
 
 void TfrmInpEst::btnTnsEstClick()
@@ -125,8 +114,6 @@ void TfrmInpEst::btnViwRSlipClick()
         showMessage(u"해당 자재를 선택하신 후 작업하십시오."_s);
         return;
     }
-    if (m_relView)
-        m_relView->close();
     HandOver &h = context().handOver;
     h.giSlipKind = 8;
     h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
@@ -137,7 +124,7 @@ void TfrmInpEst::btnViwRSlipClick()
     h.gsRelCcode.clear();
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text().trimmed();
-    m_relView = openByName(host(), this, u"frmViwRslip"_s, u"관련전표"_s);
+    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView);
 }
 
 // Every move to another line: the open related-slip view follows it.

@@ -35,17 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-const QString kNoCustomer = u"거래처부터 선택해 주십시오."_s;
-
-QString numberText(const Decimal &value)
-{
-    return fFormatNumW(value.isNull() ? u"0"_s : value.toText(), 16);
-}
-
-} // namespace
-
 TfrmInpSup::TfrmInpSup(AppContext &ctx, FormHost &host, QWidget *parent)
     : EntryForm(ctx, host, *slipKind(12), parent)
 {
@@ -57,16 +46,7 @@ TfrmInpSup::TfrmInpSup(AppContext &ctx, FormHost &host, QWidget *parent)
         ds->setParent(this);
         ds->setObjectName(name);
     }
-    // The totals of the lines: supply amount, tax and total, unrounded.
-    cdstDetail.addAggregate(u"acalkumk"_s, u"sum(sdkumk)"_s);
-    cdstDetail.addAggregate(u"acalvat"_s, u"sum(sdkumk * 0.1)"_s);
-    cdstDetail.addAggregate(u"acaltkumk"_s, u"sum(sdkumk + (sdkumk * 0.1))"_s);
-    cdstDetail.setAggregatesActive(true);
-    // "순서": the line's position in the current order, not a stored value.
-    cdstDetail.addCalculatedField(u"dseq"_s, FieldType::Integer);
-    cdstDetail.onCalcFields = [](ClientDataSet &ds) {
-        ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
-    };
+    addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
     cdstDetail.beforePost = [this](ClientDataSet &ds) { return detailBeforePost(ds); };
     buildUi();
@@ -158,7 +138,10 @@ void TfrmInpSup::connectEvents()
         if (on)
             dgrdExcute->setSortIndex(u"stname;stsize"_s);
     });
-    connect(&cdstDetail, &ClientDataSet::afterScroll, this, &TfrmInpSup::showStatusLine);
+    connect(&cdstDetail, &ClientDataSet::afterScroll, this, [this] {
+        showStatusLine();
+        followLine();
+    });
     connect(&cdstDetail, &ClientDataSet::rowsReset, this, &TfrmInpSup::showStatusLine);
     installEnterAsTab(this);
 }

@@ -2,6 +2,8 @@
 
 #include "app/entryform.h"
 #include "app/transfer.h"
+
+#include <QPointer>
 #include "sales/inpsup_rules.h"
 
 class QCheckBox;
@@ -155,6 +157,9 @@ private:
     bool m_orderView = false;
     bool m_active = false;          // the frame's active child window is this one
     bool m_watchingArea = false;
+    // The companion views this window opened; they follow its current line.
+    QPointer<QWidget> m_relView, m_cuprView, m_ioView;
+    void followLine();
 };
 
 } // namespace korvo

@@ -4,6 +4,7 @@
 
 #include "app/appcontext.h"
 #include "app/formhost.h"
+#include "app/linefollower.h"
 #include "app/printchoice.h"
 #include "app/reportrun.h"
 #include "platform/data/connection.h"
@@ -30,7 +31,6 @@ namespace {
 
 const QString kConfirmedMessage =
     u"거래처에서 이미 납품확인된 전표입니다.\r수정및 재전송을 하실수 없습니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
-const QString kNoCustomer = u"거래처부터 선택해 주십시오."_s;
 
 } // namespace
 
@@ -300,7 +300,25 @@ void TfrmInpSup::btnViwRSlipClick()
     h.gsRelCcode = edtCustCode->text();
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text();
-    openByName(host(), this, u"frmViwRslip"_s, u"관련전표"_s);
+    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView);
+}
+
+// Every move to another line: the open companion views follow it.
+void TfrmInpSup::followLine()
+{
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty())
+        return;
+    FollowedLine line;
+    line.stcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
+    line.stname = cdstDetail.fieldByName(u"stname"_s).asString();
+    line.stsize = cdstDetail.fieldByName(u"stsize"_s).asString();
+    line.stunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    line.scode = edtScode->text().trimmed();
+    line.date = dayText();
+    line.no = edtNo->text().trimmed();
+    for (const QPointer<QWidget> &w : {m_relView, m_cuprView, m_ioView})
+        if (auto *view = dynamic_cast<LineFollower *>(w.data()); view && view->following())
+            view->followLine(line);
 }
 
 void TfrmInpSup::btnViwCuprClick()
@@ -316,7 +334,7 @@ void TfrmInpSup::btnViwCuprClick()
     h.gsRelScode = edtScode->text();
     h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
     h.gsRelUprKind = u"2"_s;
-    openByName(host(), this, u"frmViwCupr"_s, u"단가조회"_s);
+    openFollower(host(), u"frmViwCupr"_s, u"단가조회"_s, m_cuprView);
 }
 
 void TfrmInpSup::btnViwioClick()
@@ -331,7 +349,7 @@ void TfrmInpSup::btnViwioClick()
     h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
     h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
     h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    openByName(host(), this, u"frmViwIo"_s, u"수불조회"_s);
+    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView);
 }
 
 void TfrmInpSup::tbtnCuprClick()

@@ -9,6 +9,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -50,7 +52,15 @@ Result<QString> ClientDataSet::boundCommand(QVariantList *values, bool forExecut
         const QVariant v = convertValue(p->value, p->type, &ok);
         return ok ? v : p->value;
     };
-    if (scanned.names.size() == inputs.size()) {
+    // Inputs travel by position, their names free; but when every placeholder finds an input
+    // of its own name they bind by name, so a list in another order than the text cannot swap
+    // values silently.
+    const bool allNamed = std::all_of(scanned.names.cbegin(), scanned.names.cend(),
+                                      [this](const QString &name) {
+                                          const Param *p = m_params.find(name);
+                                          return p && p->isInput();
+                                      });
+    if (scanned.names.size() == inputs.size() && !allNamed) {
         for (const Param *p : inputs)
             values->append(valueOf(p));
     } else {

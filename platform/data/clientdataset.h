@@ -121,6 +121,9 @@ public:
     // the caller's error limit (-1: none); the changes are written in one transaction either way.
     Result<int> applyUpdates(int maxErrors = -1);
     void cancelUpdates();   // drops every pending change
+    // Takes every pending change as written, without writing it: for a change that the caller
+    // has already made on the server another way.
+    void mergeChangeLog();
     void setUpdateTable(const QString &table) { m_updateTable = table; }   // overrides the rule
 
     // --- order, ranges, searching and filters

@@ -352,6 +352,20 @@ ClientDataSet::UpdateStatus ClientDataSet::updateStatus() const
     return row ? row->status : UpdateStatus::Unmodified;
 }
 
+void ClientDataSet::mergeChangeLog()
+{
+    if (!isActive())
+        return;
+    for (Row &row : m_rows) {
+        if (row.status == UpdateStatus::Unmodified || (m_state == State::Insert && !row.values))
+            continue;
+        row.original = row.values;
+        row.status = UpdateStatus::Unmodified;
+        row.changeSeq = 0;
+    }
+    m_deleted.clear();
+}
+
 void ClientDataSet::cancelUpdates()
 {
     if (!isActive())

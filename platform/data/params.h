@@ -11,7 +11,8 @@ namespace korvo {
 enum class ParamDirection { Input, Output, InputOutput };
 
 // One parameter of a dataset's command. Inputs bind to the command's ":name" placeholders by
-// position (the first input to the first placeholder); when the counts differ they bind by name.
+// name when every placeholder has an input of its name; otherwise, when the counts agree, by
+// position (the first input to the first placeholder, names free), else by name.
 // An invalid value is NULL. Output parameters take the columns of the first row that the
 // command returns when the dataset executes (by name, else by position).
 struct Param

@@ -2,6 +2,10 @@
 
 #include "platform/data/clientdataset.h"
 
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -132,6 +136,75 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
 void DBMemo::setDataField(ClientDataSet *dataSet, const QString &fieldName)
 {
     m_link->setDataField(dataSet, fieldName);
+}
+
+DBRadioGroup::DBRadioGroup(QWidget *parent) : QGroupBox(parent)
+{
+    m_group = new QButtonGroup(this);
+    m_group->setExclusive(true);
+    m_link = new FieldLink(this, [this](const QString &value) { showValue(value); });
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id >= 0 && id < m_values.size() && !m_link->write(m_values.at(id)))
+            m_link->refresh();
+        Q_EMIT clicked(id);
+    });
+}
+
+void DBRadioGroup::setItems(const QStringList &captions, const QStringList &values, int columns)
+{
+    for (QAbstractButton *b : m_group->buttons()) {
+        m_group->removeButton(b);
+        delete b;
+    }
+    delete layout();
+    m_values = values;
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 2, 4, 2);
+    const int perRow = columns > 0 ? columns : int(captions.size());
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *b = new QRadioButton(captions.at(i), this);
+        b->setObjectName(objectName() + QString::number(i));
+        m_group->addButton(b, i);
+        grid->addWidget(b, i / std::max(perRow, 1), i % std::max(perRow, 1));
+    }
+    m_link->refresh();
+}
+
+void DBRadioGroup::setCaptions(const QStringList &captions)
+{
+    for (int i = 0; i < captions.size(); ++i) {
+        if (QAbstractButton *b = m_group->button(i))
+            b->setText(captions.at(i));
+    }
+}
+
+void DBRadioGroup::setDataField(ClientDataSet *dataSet, const QString &fieldName)
+{
+    m_link->setDataField(dataSet, fieldName);
+}
+
+QRadioButton *DBRadioGroup::button(int index) const
+{
+    return qobject_cast<QRadioButton *>(m_group->button(index));
+}
+
+int DBRadioGroup::itemIndex() const
+{
+    return m_group->checkedId();
+}
+
+void DBRadioGroup::showValue(const QString &value)
+{
+    const int index = m_values.indexOf(value);
+    if (index >= 0) {
+        m_group->button(index)->setChecked(true);
+        return;
+    }
+    // No button for the value: none is checked.
+    m_group->setExclusive(false);
+    for (QAbstractButton *b : m_group->buttons())
+        b->setChecked(false);
+    m_group->setExclusive(true);
 }
 
 } // namespace korvo

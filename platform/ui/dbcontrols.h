@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStringList>
+
+class QButtonGroup;
+class QRadioButton;
 
 namespace korvo {
 
@@ -64,6 +69,36 @@ public:
 private:
     FieldLink *m_link = nullptr;
     bool m_showing = false;
+};
+
+// A group of radio buttons bound to a field: button i stands for values()[i]. Choosing a button
+// writes its value into the field; the field's value checks its button (none for a value that
+// is not listed). clicked() follows a choice the user made.
+class DBRadioGroup : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit DBRadioGroup(QWidget *parent = nullptr);
+    // The captions of the buttons and the value each stands for, laid out in `columns` columns.
+    void setItems(const QStringList &captions, const QStringList &values, int columns = 0);
+    // New captions for the buttons there are (the values stay).
+    void setCaptions(const QStringList &captions);
+    void setDataField(ClientDataSet *dataSet, const QString &fieldName);
+    QStringList values() const { return m_values; }
+    QRadioButton *button(int index) const;
+    // The index of the checked button, -1 when none.
+    int itemIndex() const;
+    FieldLink *link() const { return m_link; }
+
+Q_SIGNALS:
+    void clicked(int index);
+
+private:
+    void showValue(const QString &value);
+
+    FieldLink *m_link = nullptr;
+    QButtonGroup *m_group = nullptr;
+    QStringList m_values;
 };
 
 } // namespace korvo

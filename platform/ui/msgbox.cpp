@@ -14,12 +14,16 @@ MsgBoxScript *g_script = nullptr;
 QString g_title;
 bool g_realOffscreen = false;
 
+// The answer of the default button: the first one, or the second with MB_DEFBUTTON2.
 int firstButton(int flags)
 {
+    const bool second = flags & MB_DEFBUTTON2;
     switch (flags & 0xF) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
-        return IDYES;
+        return second ? IDNO : IDYES;
+    case MB_OKCANCEL:
+        return second ? IDCANCEL : IDOK;
     default:
         return IDOK;
     }
@@ -97,7 +101,8 @@ int showBox(ShownBox box)
     QList<QAbstractButton *> made;
     for (const Button &b : std::as_const(buttons))
         made.append(dialog.addButton(b.text, b.role));
-    dialog.setDefaultButton(static_cast<QPushButton *>(made.first()));
+    const bool second = (box.flags & MB_DEFBUTTON2) && made.size() > 1;
+    dialog.setDefaultButton(static_cast<QPushButton *>(second ? made.at(1) : made.first()));
     dialog.exec();
     const qsizetype pressed = made.indexOf(dialog.clickedButton());
     return pressed >= 0 ? buttons.at(pressed).answer : escapeAnswer(box.flags);

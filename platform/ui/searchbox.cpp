@@ -1,6 +1,7 @@
 #include "platform/ui/searchbox.h"
 
 #include "platform/data/clientdataset.h"
+#include "platform/ui/enterastab.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +18,16 @@ public:
         : QObject(box), m_list(&list), m_onEnter(std::move(onEnter))
     {
         box->installEventFilter(this);
+        // In a window with Enter-as-Tab, Enter is the list's choice, not a move to the next box.
+        if (m_onEnter) {
+            QPointer<SearchKeys> self(this);
+            setEnterHandler(box, [self] {
+                if (!self || !self->m_list)
+                    return false;
+                self->m_onEnter();
+                return true;
+            });
+        }
     }
 
 protected:

@@ -54,6 +54,69 @@ create or replace function korvo_demo.menu_codes() returns setof text language s
         'ViwSche'])
 $$;
 
+-- Names of the menu entries (the captions of the main menu).
+create or replace function korvo_demo.menu_names() returns table (code text, name text)
+language sql as $$
+    select * from (values
+        ('Customer', '거래처정보'),
+        ('Upr', '취급자재추가'),
+        ('UprJ', '취급자재(재고/동의어)'),
+        ('Custupr', '거래처별 단가입력'),
+        ('Custupr1', '거래처별 단가조회'),
+        ('Item', '자재구분'),
+        ('Scode', '창고코드'),
+        ('Hcode', '위치코드'),
+        ('Bcode', '은행코드'),
+        ('Sanction', '결재선정보'),
+        ('PUser', '사용자정보'),
+        ('ViwOrd', '발주요청조회'),
+        ('Sup', '거래명세서작성'),
+        ('SupView', '거래명세서조회'),
+        ('ViwFav', '견적의뢰조회'),
+        ('Estimate', '견적서작성'),
+        ('EstView', '견적서조회'),
+        ('Hin', '반품입고관리'),
+        ('Los', '파손폐기관리'),
+        ('ViewOut', '거래처별 매출현황'),
+        ('ViewOutS', '창고별 매출현황'),
+        ('Fav', '견적의뢰서작성'),
+        ('Order', '발주서작성 및 전송'),
+        ('War', '입고전표작성'),
+        ('Giv', '반품출고관리'),
+        ('ViewIn', '거래처별 매입현황'),
+        ('ViewInS', '기간/창고별 매입현황'),
+        ('FavSlip', '견적발송조회'),
+        ('SendSup', '납품요청/구매조회'),
+        ('SendTax', '매입세금계산서조회(전송분)'),
+        ('TaxM', '매출세금계산서 작성'),
+        ('TaxViewO', '매출세금계산서 조회'),
+        ('TaxT', '미수금/수금관리'),
+        ('TaxO', '수금현황/받을어음'),
+        ('TaxMI', '매입세금계산서 작성'),
+        ('TaxViewI', '매입세금계산서 조회'),
+        ('TaxTI', '미지급/지급관리'),
+        ('TaxI', '지급현황/지급어음'),
+        ('ViwNote', '어음달력보기'),
+        ('ViwTAXIO', '폐기세금계산서조회'),
+        ('ItemIO', '자재수불조회'),
+        ('ItemIO2', '자재수불조회(상세)'),
+        ('ItemYIO', '자재입/출고(년도별)'),
+        ('Print', '보고서출력'),
+        ('Config', '환경설정'),
+        ('ReMem', '회원정보수정'),
+        ('MemGrp', '취급자재분류'),
+        ('ViwTot', '매출/매입'),
+        ('ViewYIO', '년도별 매출/매입현황'),
+        ('BusiCard', '명함관리'),
+        ('CashItem', '계정관리'),
+        ('Cash', '금전출납부'),
+        ('AS', 'A/S 관리'),
+        ('ViwAs', 'A/S 조회'),
+        ('ViwSche', '일정관리')
+    ) as v(code, name)
+$$;
+
+
 -- Everything a member keeps in its own database: two users with rights (the first may do
 -- everything, the second may only look at sales and is kept out of tax invoices), settings, the
 -- head-office warehouse and a second one, twenty handled materials and the given customers.
@@ -66,9 +129,12 @@ declare
     i int;
     m record;
 begin
+    -- The program's menu entries, named as the menu names them.
     insert into prgmenu(program_prgcode, pmcode, pmname)
-    select '11', c, c from korvo_demo.menu_codes() c
-    on conflict do nothing;
+    select '11', c, coalesce(n.name, c)
+      from korvo_demo.menu_codes() c
+      left join korvo_demo.menu_names() n on n.code = c
+    on conflict (program_prgcode, pmcode) do update set pmname = excluded.pmname;
 
     insert into puser(member_mid, program_prgcode, puid, pupw, puname, pcuse, pustate, puauthkey,
                       pbuse, pause, ppuse, pnuse, peuse, puscode, ptemail, pthp)

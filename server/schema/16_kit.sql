@@ -25,10 +25,10 @@ create table if not exists tm_sel_stitem (
 );
 
 -- The member material of that name, size and unit (blank size or unit: none stored), added
--- with the next code when there is none. New codes are the member's highest code + 1 as twelve
--- digits; one member's codes are drawn one at a time (a transaction lock per member), so two
--- computers never get the same code. The class levels come from a group code starting "JO"
--- (characters 1-2, 3-5, 6-8, 9-11). Returns the code.
+-- with the next code when there is none. New codes come from korvo_meitem_new_code
+-- (18_materials.sql); one member's materials are looked up and added one writer at a time
+-- (korvo_meitem_lock), so two computers never add the same material twice. The class levels come
+-- from a group code starting "JO" (characters 1-2, 3-5, 6-8, 9-11). Returns the code.
 create or replace function korvo_meitem_ensure(p_mid text, p_name text, p_size text,
                                                p_unit text, p_gcode text, p_macode text)
 returns text language plpgsql volatile as $$
@@ -36,7 +36,7 @@ declare
     v_code text;
     v_jo boolean := coalesce(p_gcode, '') like 'JO%';
 begin
-    perform pg_advisory_xact_lock(hashtext('korvo_meitem_ensure'), hashtext(p_mid));
+    perform korvo_meitem_lock(p_mid);
     select stitem_stcode into v_code from meitem
      where member_mid = p_mid and stname = p_name
        and coalesce(stsize, '') = coalesce(nullif(trim(p_size), ''), '')
@@ -45,8 +45,7 @@ begin
     if v_code is not null then
         return v_code;
     end if;
-    select lpad((coalesce(max(stitem_stcode::numeric), 0) + 1)::text, 12, '0') into v_code
-      from meitem where member_mid = p_mid and stitem_stcode ~ '^[0-9]{1,12}$';
+    v_code := korvo_meitem_new_code(p_mid);
     insert into meitem (member_mid, stitem_stcode, meicode, stname, stsize, stunit, megcode,
                         megcode0, megcode1, megcode2, megcode3, megcode4, macode)
     values (p_mid, v_code, '000', p_name, nullif(trim(p_size), ''), nullif(trim(p_unit), ''),

@@ -52,6 +52,7 @@ public:
     }
 
     QLineEdit *box(const QString &name) const { return findChild<QLineEdit *>(name); }
+    using EntryForm::deleteDocument;
 
     InsertResult btnMastInsertClick() override
     {

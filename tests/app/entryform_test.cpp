@@ -1,7 +1,9 @@
 // The entry-form base against the local network: day, insert, immediate apply, refused apply,
 // locks and open-at, on a small window over the statement tables.
 #include "app/dmbase1.h"
+#include "app/sliplink.h"
 #include "app/slipstate.h"
+#include "platform/data/connection.h"
 #include "tests/app/entry_fixture.h"
 
 #include <QMdiSubWindow>
@@ -219,4 +221,55 @@ TEST(EntryForm, OpenAtShowsTheGivenDocument)
 
     // A second window of the kind is not made: the open one is found.
     EXPECT_EQ(f.open(12), w);
+}
+
+TEST(EntryForm, WholeDocumentDeleteLandsWholeOrNotAtAll)
+{
+    EntryFixture f;
+    auto exec = [&f](const QString &sql) {
+        EXPECT_TRUE(f.company.db.exec(sql, {f.company.mid})) << qPrintable(f.company.db.error());
+    };
+    exec(u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk)"
+         " values ($1, '$$$$', '20261211', '0001', '##########', 'C001', '3')"_s);
+    for (const char16_t *sno : {u"1", u"2"}) {
+        exec(u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+             " supmast_smno, sdsno, stitem_stcode, sdqty, sdupr, sdkumk) values ($1, '$$$$',"
+             " '20261211', '0001', "_s + QString::fromUtf16(sno) + u", '000000000001', 1, 10, 10)"_s);
+        exec(u"insert into relslip (rmid, slipkind_slcode, rpscode, rpdate, rpno, rpstcode, rpsno,"
+             " slipkind_slcode_rnkind, rnscode, rndate, rnno, rnstcode, rnsno) values ($1, '12',"
+             " '$$$$', '20261211', '0001', '000000000001', "_s + QString::fromUtf16(sno)
+             + u", '24', '$$$$', '20261212', '0001', '000000000001', 1)"_s);
+    }
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
+    const QString mid = f.company.mid;
+    auto eachLine = [w, mid](korvo::Connection &conn, int row) {
+        korvo::SlipLineRef line{u"$$$$"_s, u"20261211"_s, u"0001"_s, u"000000000001"_s,
+                                w->cdstDetail.textAt(row, w->cdstDetail.fieldIndex(u"sdsno"_s))};
+        return korvo::deleteLineLinks(conn, mid, 12, line, false, true);
+    };
+    auto rows = [&f] {
+        return f.value(u"select (select count(*) from supmast where site_member_mid = $1) || ':' ||"
+                       " (select count(*) from supdetail where supmast_site_member_mid = $1) || ':' ||"
+                       " (select count(*) from relslip where rmid = $1)"_s);
+    };
+    {
+        // What removes the document's other rows fails: the links, lines and header stay.
+        korvo::MsgBoxScript script;
+        script.answer(korvo::IDOK);
+        EXPECT_FALSE(w->deleteDocument(
+            eachLine, [](korvo::Connection &conn, const QStringList &) -> korvo::Result<void> {
+                if (auto r = conn.exec(u"select 1 / 0"_s); !r)
+                    return r.error();
+                return {};
+            }));
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts()[0].startsWith(u"전표가 삭제되지 않았습니다."_s));
+    }
+    EXPECT_EQ(rows(), u"1:2:2"_s);
+    EXPECT_EQ(f.host.progressPeak(), 2);
+    EXPECT_TRUE(w->deleteDocument(eachLine));
+    EXPECT_EQ(rows(), u"0:0:0"_s);
+    EXPECT_TRUE(w->cdstMast.isEmpty());
 }

@@ -63,7 +63,7 @@ TEST(MemLogin, RememberedValuesAndFocus)
     EXPECT_EQ(dlg.edtPuid->text(), u"KIM9"_s);
     EXPECT_TRUE(dlg.ckRemember->isChecked());
     EXPECT_TRUE(dlg.ckURemember->isChecked());
-    EXPECT_FALSE(dlg.btnMem->isEnabled());
+    EXPECT_TRUE(dlg.btnMem->isEnabled());
     EXPECT_EQ(dlg.edtMid->maxLength(), 10);
     EXPECT_EQ(dlg.edtPupw->echoMode(), QLineEdit::Password);
     dlg.show();
@@ -124,4 +124,18 @@ TEST(MemLogin, ConnectSignsInAndCloses)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(s.ctx.signIn.gsUserId, u"U1"_s);
     EXPECT_EQ(registry.value(u"ID"_s), m.mid);
+}
+
+TEST(MemLogin, SignUpButtonAnswersYesWithTheCentralAddress)
+{
+    Registry registry;
+    Session s(networkSettings());
+    qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
+    TfrmMemLogin dlg(s.ctx, s.member, s.hooks);
+    qunsetenv("KORVO_SETTINGS");
+    dlg.setSettings(Session::defaults());
+    dlg.show();
+    QTest::mouseClick(dlg.btnMem, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), TfrmMemLogin::Yes);
+    EXPECT_EQ(s.ctx.signIn.gsBaseDbAddress, net().base);
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -297,17 +298,23 @@ TEST_F(InpEst, DeletingTheEstimateRemovesItsLinksNotTheStatements)
     EXPECT_EQ(server(u"select count(*) from supmast where site_member_mid = $1"_s), u"1"_s);
 }
 
-TEST_F(InpEst, WindowsOfLaterStepsAreNamed)
+TEST_F(InpEst, PriceButtonHandsTheEstimateToThePriceDialog)
 {
     estimate(u"20261211"_s, u"0001"_s, u"3"_s);
     line(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"5"_s, u"100"_s);
     TfrmInpEst *w = open();
     ASSERT_TRUE(w);
+    QString opened;
+    QTimer::singleShot(0, w, [&opened] {
+        if (QWidget *d = QApplication::activeModalWidget()) {
+            opened = d->objectName();
+            d->close();
+        }
+    });
     MsgBoxScript script;
-    script.answer(IDYES);
     w->tbtnCuprClick();
-    ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.shown()[0].text, u"'단가적용' 화면은 아직 준비되지 않았습니다."_s);
+    EXPECT_EQ(opened, u"frmViwUpr"_s);
+    EXPECT_EQ(company.ctx.handOver.giSlipKind, 8);
     EXPECT_EQ(company.ctx.handOver.gsRelScode, company.ctx.signIn.gsDefaultScode);
     EXPECT_EQ(company.ctx.handOver.gsRelUprKind, u"2"_s);
 }

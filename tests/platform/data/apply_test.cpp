@@ -225,3 +225,27 @@ TEST_F(ApplyTest, ApplyInsideAWorkUnitRollsBackWithIt)
     }
     EXPECT_EQ(table(), u"1|품목1|1.25|<null>"_s);
 }
+
+TEST_F(ApplyTest, MergedChangesAreKeptOnTheClientAndNeverWritten)
+{
+    addRows(2);
+    ClientDataSet ds;
+    open(ds, sckiTotal);
+    // Done on the server another way: the dataset takes the delete and the edit as written.
+    ASSERT_TRUE(db->exec(u"delete from dstest where id = $1 and seq = 1"_s, {id()}));
+    ASSERT_TRUE(ds.deleteRecord().ok());
+    ASSERT_TRUE(ds.edit());
+    ds.fieldByName(u"name"_s).setValue(u"바뀜"_s);
+    ASSERT_TRUE(ds.post().ok());
+    ds.mergeChangeLog();
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.fieldByName(u"name"_s).asString(), u"바뀜"_s);
+    ds.cancelUpdates();   // nothing left to undo
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.fieldByName(u"name"_s).asString(), u"바뀜"_s);
+    const auto applied = ds.applyUpdates(-1);
+    ASSERT_TRUE(applied.ok());
+    EXPECT_EQ(applied.value(), 0);
+    EXPECT_EQ(table(), u"2|품목2|2.50|<null>"_s);
+}

@@ -53,13 +53,21 @@ TEST_F(DataSetTest, OpensWithParametersCastsAndNestedQuotes)
     EXPECT_EQ(ds.fieldByName(u"remote"_s).asString(), u"it's:z"_s);
 }
 
-TEST_F(DataSetTest, ParameterCountsThatDoNotMatchBindByNameOrFail)
+TEST_F(DataSetTest, MatchingNamesOrUnequalCountsBindByNameOrFail)
 {
     ds.setCommandText(u"select :x || :y || :x as v"_s);
     ds.params().add(u"y"_s).value = u"b"_s;
     ds.params().add(u"x"_s).value = u"a"_s;
     ASSERT_TRUE(ds.open().ok());
     EXPECT_EQ(ds.fieldByName(u"v"_s).asString(), u"aba"_s);
+
+    // Equal counts with every name matching bind by name, whatever the order of the list.
+    ds.setCommandText(u"select :p_a || '-' || :p_b as v"_s);
+    ds.params().clear();
+    ds.params().add(u"p_b"_s).value = u"b"_s;
+    ds.params().add(u"P_A"_s).value = u"a"_s;
+    ASSERT_TRUE(ds.open().ok());
+    EXPECT_EQ(ds.fieldByName(u"v"_s).asString(), u"a-b"_s);
 
     ds.params().clear();
     ds.params().add(u"other"_s).value = u"a"_s;

@@ -1,4 +1,6 @@
+#include "platform/data/clientdataset.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/searchbox.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/loadmsg.h"
 #include "platform/ui/msgbox.h"
@@ -192,6 +194,15 @@ TEST(EnterAsTab, EnterMovesToTheNextFieldExceptInMemos)
     QTest::keyClick(a, Qt::Key_Return);
     EXPECT_TRUE(b->hasFocus());
     EXPECT_EQ(asked, 2);
+
+    // A search box over a list keeps Enter for its choice.
+    korvo::ClientDataSet list;
+    int chosen = 0;
+    korvo::attachSearchKeys(c, list, [&chosen] { ++chosen; });
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Return);
+    EXPECT_TRUE(c->hasFocus());
+    EXPECT_EQ(chosen, 1);
 
     // A window without the filter keeps Enter as it is.
     QWidget plain;

@@ -1,0 +1,143 @@
+// The customers window's lookups and actions on the current customer: address, area codes,
+// bank, the mobile-number boxes, "바로가기", the text message and the export.
+#include "master/inpcust.h"
+
+#include "app/appcontext.h"
+#include "app/commproc.h"
+#include "app/formhost.h"
+#include "app/hlpone.h"
+#include "app/inpsms.h"
+#include "master/inpcust_rules.h"
+#include "master/masterkit.h"
+#include "platform/os/shellopen.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/workbookexport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kOwnBusiness = u"####"_s;
+
+} // namespace
+
+void TfrmInpCust::dedtNoExit()
+{
+    if (!cdstCust.isActive() || cdstCust.isEmpty()
+        || cdstCust.fieldByName(u"ccode"_s).asString() != kOwnBusiness)
+        return;
+    const QString typed = dedtNo->text();
+    if (typed.isEmpty() || typed == kOwnBusiness)
+        return;
+    fMsgBox(u"직영 사업자 번호는 수정할 수 없습니다."_s, u"입력오류"_s, MB_OK);
+    cdstCust.fieldByName(u"cno"_s).setValue(kOwnBusiness);
+}
+
+void TfrmInpCust::cbHpExit(MobileBox left)
+{
+    if (m_viewOnly || m_showingHp || !cdstCust.isActive() || cdstCust.isEmpty())
+        return;
+    mobileBoxLeft(cdstCust, u"csmshp"_s, cbHp, edtHp1, edtHp2, left);
+}
+
+void TfrmInpCust::dedtDDDClickBtn(bool fax)
+{
+    if (m_viewOnly || !cdstCust.isActive()
+        || (cdstCust.isEmpty() && cdstCust.state() == ClientDataSet::State::Browse))
+        return;
+    pickAreaCode(m_host, cdstCust, fax ? u"ddd_ddno_cfax"_s : u"ddd_ddno"_s, this);
+}
+
+void TfrmInpCust::dedtZipcodeClickBtn()
+{
+    if (m_viewOnly || !cdstCust.isActive())
+        return;
+    if (fIsBlank(cdstCust.fieldByName(u"ccode"_s).asString())) {
+        fMsgBox(u"코드를 입력하신후 진행하세요"_s, u"안내"_s, MB_OK);
+        return;
+    }
+    if (fIsBlank(cdstCust.fieldByName(u"cname"_s).asString())) {
+        fMsgBox(u"명칭을 입력하신후 진행하세요"_s, u"안내"_s, MB_OK);
+        return;
+    }
+    if (fIsBlank(cdstCust.fieldByName(u"cno"_s).asString())) {
+        fMsgBox(u"사업자번호를 입력하신후 진행하세요"_s, u"안내"_s, MB_OK);
+        return;
+    }
+    startZipLookup(m_host, &cdstCust,
+                   {dedtZipcode, dedtAddr1, dedtAddr2, dedtAddr3, dedtAddrOld1, dedtAddrOld2});
+}
+
+void TfrmInpCust::dedtBankClickBtn()
+{
+    if (m_viewOnly || !cdstCust.isActive()
+        || (cdstCust.isEmpty() && cdstCust.state() == ClientDataSet::State::Browse))
+        return;
+    HlpOneArgs args;
+    args.sql = u"select b.bcode, b.bname from  bank b where member_mid = :mid order by bcode "_s;
+    args.params = {m_ctx.signIn.gsMemberId};
+    args.fields = u"bcode;bname"_s;
+    args.headers = u"은행코드;은행명칭"_s;
+    args.widths = u"100;120"_s;
+    args.searchText = dedtBank->text();
+    args.resultFields = u"bcode"_s;
+    args.receiveFields = u"cbank"_s;
+    args.targets = u"frmInpCust.cdstCust"_s;
+    if (const Result<void> r = pHlpOne(m_host.sckiTotal(), args); !r.ok())
+        showError(r.error().message);
+}
+
+void TfrmInpCust::btnEmailClick()
+{
+    const QString address = dedtEmail->text().trimmed();
+    if (address.isEmpty())
+        return;
+    if (!ShellOpen::mailTo(address))
+        fMsgBox(ShellOpen::lastError(), u"안내"_s, MB_OK);
+}
+
+void TfrmInpCust::btnUrlClick()
+{
+    const QString address = homePageAddress(dedtUrl->text());
+    if (address.isEmpty())
+        return;
+    // Only web pages open from here: a stored address never starts a program.
+    if (!ShellOpen::openUrl(address))
+        fMsgBox(ShellOpen::lastError(), u"안내"_s, MB_OK);
+}
+
+void TfrmInpCust::btnSmsClick()
+{
+    if (!postPending())
+        return;
+    if (!cdstCust.isActive() || cdstCust.isEmpty()
+        || fIsBlank(cdstCust.fieldByName(u"cname"_s).asString())) {
+        fMsgBox(u"거래처부터 선택해 주십시오."_s, u"안내"_s, MB_OK);
+        return;
+    }
+    if (fIsBlank(cbHp->currentText()) || fIsBlank(edtHp1->text()) || fIsBlank(edtHp2->text())) {
+        fMsgBox(u"거래처 담당 핸드폰번호를 확인하십시오."_s, u"안내"_s, MB_OK);
+        return;
+    }
+    TfrmInpSms sms(m_ctx.signIn, this);
+    sms.AdvEdit7->setText(cdstCust.fieldByName(u"cname"_s).asString());
+    sms.AdvEdit1->setText(cbHp->currentText().trimmed());
+    sms.AdvEdit2->setText(edtHp1->text());
+    sms.AdvEdit3->setText(edtHp2->text());
+    sms.setAttribute(Qt::WA_DeleteOnClose, false);
+    sms.exec();
+}
+
+void TfrmInpCust::mitmExcelClick()
+{
+    exportGridToExcel(DBAdvGrid1, u"거래처정보.xls"_s);
+}
+
+} // namespace korvo

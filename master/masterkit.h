@@ -1,0 +1,52 @@
+#pragma once
+
+#include "master/inpscode_rules.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace korvo {
+
+class ClientDataSet;
+class FormHost;
+struct DbError;
+
+// What the master-data windows with a code list and a detail panel share: the code lock of
+// the grid, saving before the window closes, the three mobile-number boxes, the address lookup
+// and the area-code picker into a field.
+
+// The grid's code cell of record `row` (from 0) may be edited only while the row is new (not yet
+// taken by the server) or has no code; otherwise `message` is shown (caption "수정오류"), the
+// row's edits are cancelled and the answer is false. Other fields are always editable.
+bool codeCellEditable(ClientDataSet &ds, int row, const QString &field, const QString &codeField,
+                      const QString &message);
+
+// Posts what is being edited (a new row that is still blank is dropped instead) and applies
+// what is pending; when that fails, the refusal is shown and the user is asked whether to close
+// without saving. True when the window may close; the dataset is closed then.
+bool saveBeforeClose(ClientDataSet &ds, bool blankNewRow,
+                     const std::function<QString(const DbError &)> &refusedMessage);
+
+// Shows a stored mobile number in the prefix box and the two number boxes.
+void showMobile(QComboBox *prefix, QLineEdit *middle, QLineEdit *last, const QString &stored);
+// What leaving one of the three boxes does to `field` of the current row: a complete number is
+// written and the row posted; boxes that are not digits are refused and emptied.
+void mobileBoxLeft(ClientDataSet &ds, const QString &field, QComboBox *prefix, QLineEdit *middle,
+                   QLineEdit *last, MobileBox left);
+
+// Starts the address lookup of the frame for a row (ds may be null: plain boxes) and its six
+// boxes; says so when the frame has none or the page cannot start.
+void startZipLookup(FormHost &host, ClientDataSet *ds, const std::array<QLineEdit *, 6> &boxes,
+                    QWidget *focusAfter = nullptr);
+
+// The area-code picker on `field` of the current row; the chosen code is written (the row put
+// into edit state when needed).
+void pickAreaCode(FormHost &host, ClientDataSet &ds, const QString &field, QWidget *over);
+
+} // namespace korvo

@@ -1,0 +1,541 @@
+// The purchase frame: set-up, the day's headers and their boxes, the header pickers and the
+// new document.
+#include "purchase/purchaseform.h"
+
+#include "app/appcontext.h"
+#include "app/commproc.h"
+#include "app/dmbase1.h"
+#include "app/entryplumbing.h"
+#include "app/formhost.h"
+#include "app/hlpone.h"
+#include "app/partnerpane.h"
+#include "app/titledlg.h"
+#include "platform/data/dataaccess.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/enterastab.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/msgbox.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kNoWarehouse = u"창고부터 선택해 주십시오."_s;
+
+QString totalText(const Decimal &value)
+{
+    return fFormatNumW(value.isNull() ? u"0"_s : value.toText(), 16);
+}
+
+} // namespace
+
+PurchaseForm::PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind,
+                           PurchaseTexts texts, QWidget *parent)
+    : EntryForm(ctx, host, kind, parent), m_texts(std::move(texts))
+{
+    for (auto [ds, name] : {std::pair{&cdstSite, u"cdstSite"_s}, std::pair{&cdstCust, u"cdstCust"_s},
+                            std::pair{&cdstSetcon, u"cdstSetcon"_s},
+                            std::pair{&cdstDelicon, u"cdstDelicon"_s}}) {
+        ds->setParent(this);
+        ds->setObjectName(name);
+    }
+    addLineTotals();
+    cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
+    // Remarks and search texts are kept exactly as typed.
+    setRemarksAsTyped(true);
+    buildUi();
+    connectEvents();
+    setupMdiChild(this, {true, placeAt(1, 1, 989, 590)});
+}
+
+QString PurchaseForm::mastSql() const
+{
+    const SlipKind &k = kind();
+    const QString m = k.letter + u"m"_s;
+    return u"select h.*, t.scode, t.sname, c.cname from %1 h "
+           "join site t on t.member_mid = h.site_member_mid and t.scode = h.site_scode "
+           "left join customer c on c.member_mid = h.site_member_mid and c.ccode = h.%2ccode "
+           "where h.site_member_mid = :p_mid and h.%3 = :p_yyyymmdd "
+           "order by h.%3, h.%4, t.sname"_s
+        .arg(k.headerTable, m, k.dateColumn(), k.numberColumn());
+}
+
+QString PurchaseForm::detailSql() const
+{
+    const SlipKind &k = kind();
+    return u"select d.*, coalesce(s.stname, '※자재없음(' || d.stitem_stcode || ')') stname, "
+           "s.stsize, s.stunit from %1 d left join meitem s "
+           "on s.member_mid = d.%2 and s.stitem_stcode = d.stitem_stcode "
+           "where d.%2 = :p_mid and d.%3 = :p_scode and d.%4 = :p_syyyymmdd and d.%5 = :p_no "
+           "order by d.%6"_s
+        .arg(k.lineTable, k.lineKey[0], k.lineKey[1], k.lineKey[2], k.lineKey[3], k.lineNo);
+}
+
+void PurchaseForm::connectEvents()
+{
+    connect(edtScode, &QLineEdit::textChanged, this, &PurchaseForm::edtScodeChange);
+    connect(edtScode, &QLineEdit::editingFinished, this, &PurchaseForm::edtScodeExit);
+    connect(edtCustCode, &QLineEdit::textChanged, this, &PurchaseForm::edtCustCodeChange);
+    connect(edtCustCode, &QLineEdit::editingFinished, this, &PurchaseForm::edtCustCodeExit);
+    connect(btnScodeHelp, &QPushButton::clicked, this, &PurchaseForm::scodeLookup);
+    connect(btnCustHelp, &QPushButton::clicked, this, &PurchaseForm::custLookup);
+    connect(btnManHelp, &QPushButton::clicked, this, &PurchaseForm::manLookup);
+    const QString m = kind().letter + u"m"_s;
+    connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
+        if (termsLookup(u"select stsename, stsecode from stsetcon"_s, u"결제조건"_s, u"stse"_s,
+                        u"stsetcon_stsecode"_s, u"edtSetName"_s))
+            btnDeliconHelp->setFocus();
+    });
+    connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
+        if (termsLookup(u"select stdename, stdecode from stdelicon"_s, u"인도조건"_s, u"stde"_s,
+                        u"stdelicon_stdecode"_s, u"edtDeliname"_s))
+            dgrdExcute->setFocus();
+    });
+    // The free boxes write their header column when they are left.
+    connect(edtMan, &QLineEdit::editingFinished, this, [this, m] { editToMast(m + u"man"_s, u"edtMan"_s); });
+    connect(edtCman, &QLineEdit::editingFinished, this, [this, m] {
+        if (!edtCman->text().isEmpty())
+            editToMast(m + u"cman"_s, u"edtCman"_s);
+    });
+    connect(edtSetcon, &QLineEdit::textChanged, this, [this](const QString &code) {
+        edtSetName->setText(cdstSetcon.isActive() && cdstSetcon.locate(u"stsecode"_s, {code})
+                                ? cdstSetcon.fieldByName(u"stsename"_s).asString()
+                                : QString());
+    });
+    connect(edtDelicon, &QLineEdit::textChanged, this, [this](const QString &code) {
+        edtDeliname->setText(cdstDelicon.isActive() && cdstDelicon.locate(u"stdecode"_s, {code})
+                                 ? cdstDelicon.fieldByName(u"stdename"_s).asString()
+                                 : QString());
+    });
+    connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
+    connect(edtNo, &QLineEdit::editingFinished, this, &PurchaseForm::edtNoExit);
+    connect(btnTnsItem, &QPushButton::clicked, this, &PurchaseForm::btnTnsItemClick);
+    connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &PurchaseForm::dgrdExcuteDblClick);
+    connect(btnDelete, &QPushButton::clicked, this, &PurchaseForm::btnDeleteClick);
+    connect(tbtnCupr, &QPushButton::clicked, this, &PurchaseForm::tbtnCuprClick);
+    connect(AdvGlowButton1, &QPushButton::clicked, this, &PurchaseForm::AdvGlowButton1Click);
+    connect(pane->AdvGlowButton2, &QPushButton::clicked, this, &PurchaseForm::AdvGlowButton2Click);
+    connect(btnViwRSlip, &QPushButton::clicked, this, &PurchaseForm::btnViwRSlipClick);
+    connect(btnViwCupr, &QPushButton::clicked, this, &PurchaseForm::btnViwCuprClick);
+    connect(btnViwio, &QPushButton::clicked, this, &PurchaseForm::btnViwioClick);
+    connect(btnColse, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
+    connect(AdvComboBox1, &QComboBox::currentIndexChanged, this, [this, m](int index) {
+        cdstMast.setIndexFieldNames(index == 0 ? u"sname"_s : m + u"no"_s);
+    });
+    connect(rbSort1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            dgrdExcute->setSortIndex(QString());
+    });
+    connect(rbSort2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            dgrdExcute->setSortIndex(u"stname;stsize"_s);
+    });
+    connect(&cdstDetail, &ClientDataSet::afterScroll, this, &PurchaseForm::showStatusLine);
+    connect(&cdstDetail, &ClientDataSet::rowsReset, this, &PurchaseForm::showStatusLine);
+    installEnterAsTab(this);
+}
+
+void PurchaseForm::FormCreate()
+{
+    const QString m = kind().letter + u"m"_s;
+    edtSetcon->setDataField(&cdstMast, u"stsetcon_stsecode"_s);
+    edtDelicon->setDataField(&cdstMast, u"stdelicon_stdecode"_s);
+    dmemRefer->setDataField(&cdstMast, m + u"refer1"_s);
+    {
+        const QSignalBlocker blocker(AdvComboBox1);
+        AdvComboBox1->setCurrentIndex(0);
+    }
+    EntryForm::FormCreate();
+}
+
+void PurchaseForm::openLookups()
+{
+    const QString mid = context().signIn.gsMemberId;
+    ProviderConnection &server = host().sckiTotal();
+    QStringList failed;
+    auto open = [&](ClientDataSet &ds, const QString &provider, const QString &sql,
+                    const QVariantList &values) {
+        if (auto r = openWithValues(ds, server, provider, sql, values); !r)
+            failed << r.error().message;
+    };
+    open(cdstSite, u"dstpFind1"_s,
+         u"select * from site where member_mid = :p_mid order by scode, sname"_s, {mid});
+    open(cdstCust, u"dstpFind2"_s,
+         u"select member_mid, cno, ccode, cname, csmshp, cman, uprchk, cemail, "
+         "cast(case when coalesce(ddd_ddno, '') <> '' then ddd_ddno || ')' else '' end "
+         "|| coalesce(ctel, '') as varchar(15)) ctel, "
+         "cast(case when coalesce(ddd_ddno_cfax, '') <> '' then ddd_ddno_cfax || ') ' else '' end "
+         "|| coalesce(cfax, '') as varchar(15)) cfax "
+         "from customer where member_mid = :p_mid order by ccode, cname"_s,
+         {mid});
+    open(cdstSetcon, u"dstpFind8"_s, u"select * from stsetcon order by stsecode, stsename"_s, {});
+    open(cdstDelicon, u"dstpFind7"_s, u"select * from stdelicon order by stdecode, stdename"_s, {});
+    // A list that cannot be read leaves its codes unknown; the reason is shown once.
+    if (!failed.isEmpty())
+        showError(failed.join(u"\r"_s));
+}
+
+bool PurchaseForm::dayHasSlips() const
+{
+    return cdstMast.isActive() && !cdstMast.isEmpty();
+}
+
+QString PurchaseForm::currentState() const
+{
+    if (!dayHasSlips())
+        return {};
+    return const_cast<ClientDataSet &>(cdstMast).fieldByName(kind().state).asString();
+}
+
+QString PurchaseForm::monthText() const
+{
+    return QString::number(spedYY->value()) + QString::number(spedMM->value()).rightJustified(2, u'0');
+}
+
+// The current header changed (outside open-at mode): its boxes.
+void PurchaseForm::showHeader()
+{
+    const QString m = kind().letter + u"m"_s;
+    for (QLineEdit *box : {edtNo, edtMan, edtCustCode, edtCman})
+        box->clear();
+    if (!dayHasSlips())
+        return;
+    edtNo->setText(cdstMast.fieldByName(kind().numberColumn()).asString());
+    edtMan->setText(cdstMast.fieldByName(m + u"man"_s).asString());
+    edtCustCode->setText(cdstMast.fieldByName(m + u"ccode"_s).asString());
+    edtCman->setText(cdstMast.fieldByName(m + u"cman"_s).asString());
+}
+
+// After every header reaction: warehouse, totals, status line.
+void PurchaseForm::afterHeaderReaction()
+{
+    const QString m = kind().letter + u"m"_s;
+    if (dayHasSlips()) {
+        const QString scode = cdstMast.fieldByName(u"site_scode"_s).asString();
+        if (!scode.trimmed().isEmpty()) {
+            edtScode->setText(scode);
+            edtSname->setText(cdstMast.fieldByName(u"sname"_s).asString());
+        }
+        edtKumk->setText(totalText(cdstMast.fieldByName(m + u"kumk"_s).asDecimal()));
+        edtVat->setText(totalText(cdstMast.fieldByName(m + u"vat"_s).asDecimal()));
+        edtTkumk->setText(totalText(cdstMast.fieldByName(m + u"tkumk"_s).asDecimal()));
+    } else {
+        for (QLineEdit *box : {edtKumk, edtVat, edtTkumk})
+            box->setText(totalText(Decimal(0)));
+    }
+    showStatusLine();
+}
+
+void PurchaseForm::showStatusLine()
+{
+    const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
+    QString text = u"※자재갯수 : "_s + QString::number(lines ? cdstDetail.recNo() : 0) + u" / "_s
+        + QString::number(lines ? cdstDetail.recordCount() : 0);
+    if (lines)
+        text += u"   [ "_s + cdstDetail.fieldByName(u"stitem_stcode"_s).asString() + u" ] [ "_s
+            + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
+            + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
+            + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
+    statusBar1->showMessage(text);
+}
+
+// --- warehouse and supplier boxes
+
+void PurchaseForm::edtScodeChange(const QString &text)
+{
+    edtSname->setText(cdstSite.isActive() && cdstSite.locate(u"scode"_s, {text.trimmed()})
+                          ? cdstSite.fieldByName(u"sname"_s).asString()
+                          : QString());
+}
+
+void PurchaseForm::edtScodeExit()
+{
+    if (!edtScode->text().trimmed().isEmpty() && edtSname->text().isEmpty())
+        scodeLookup();
+}
+
+void PurchaseForm::edtCustCodeChange(const QString &text)
+{
+    const bool known = pane->showPartner(cdstCust, text);
+    edtCustName->setText(known ? cdstCust.fieldByName(u"cname"_s).asString() : QString());
+    lblUprchk->setText(known ? cdstCust.fieldByName(u"uprchk"_s).asString() : QString());
+    if (!known) {
+        if (!openAtMode())
+            edtCman->clear();
+        return;
+    }
+    if (edtCman->text().isEmpty())
+        edtCman->setText(cdstCust.fieldByName(u"cman"_s).asString());
+    if (auto r = pane->showBalance(host().SQLConnection(), context().signIn.gsMemberId,
+                                   text.trimmed(), monthText());
+        !r)
+        showError(r.error().message);
+}
+
+// Leaving the supplier box: an unknown code opens the picker; a known one is written into a
+// document without lines; on a document that has lines another supplier starts a new one.
+void PurchaseForm::edtCustCodeExit()
+{
+    const QString code = edtCustCode->text().trimmed();
+    if (code.isEmpty() || edtCustName->text().isEmpty()) {
+        custLookup();
+        return;
+    }
+    if (!dayHasSlips() || !lock().headerBoxes)
+        return;
+    const QString m = kind().letter + u"m"_s;
+    if (cdstMast.fieldByName(m + u"ccode"_s).asString() == code)
+        return;
+    if (cdstDetail.isActive() && !cdstDetail.isEmpty()) {
+        edtNo->clear();
+        cdstDetail.close();
+        btnMastInsertClick();
+        return;
+    }
+    editToMast(m + u"ccode"_s, u"edtCustCode"_s);
+    if (!edtCman->text().isEmpty())
+        editToMast(m + u"cman"_s, u"edtCman"_s);
+}
+
+bool PurchaseForm::warehouseChosen(QWidget *focusBack)
+{
+    if (!edtScode->text().trimmed().isEmpty())
+        return true;
+    const QString word = context().signIn.gsSiteWord;
+    showMessage(m_texts.siteWordInPickers && !word.isEmpty() ? word + u"부터 선택해 주십시오."_s
+                                                             : kNoWarehouse);
+    if (focusBack)
+        focusBack->setFocus();
+    return false;
+}
+
+void PurchaseForm::scodeLookup()
+{
+    HlpOneArgs args;
+    args.sql = u"select sname, scode from site where member_mid = :p_mid"_s;
+    args.params = {context().signIn.gsMemberId};
+    args.fields = u"sname;scode"_s;
+    args.headers = u"창고명;창고코드"_s;
+    args.widths = u"160;70"_s;
+    args.resultFields = u"sname;scode"_s;
+    args.targets = objectName() + u".edtSname;"_s + objectName() + u".edtScode"_s;
+    args.searchText = edtSname->text();
+    const QString before = edtScode->text();
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+        showError(r.error().message);
+        return;
+    }
+    if (edtScode->text() == before && edtSname->text().isEmpty())
+        return;
+    // Another warehouse: the shown document is no longer the subject of the boxes.
+    for (QLineEdit *box : {edtCustCode, edtSetName, edtDeliname, edtNo, edtMan, edtCman})
+        box->clear();
+    if (pDbSave(this))
+        cdstDetail.close();
+    spedDD->setFocus();
+}
+
+void PurchaseForm::custLookup()
+{
+    if (!warehouseChosen(edtScode))
+        return;
+    HlpOneArgs args;
+    args.sql = u"select cname, ccode, cno, cman, cast(case when coalesce(ddd_ddno, '') <> '' "
+               "then ddd_ddno || ')' else '' end || coalesce(ctel, '') as varchar(15)) ctel "
+               "from customer where member_mid = :p_mid"_s;
+    args.params = {context().signIn.gsMemberId};
+    args.fields = u"cname;ccode;cno"_s;
+    args.headers = u"거래처명;코드;사업자번호"_s;
+    args.widths = u"130;40;90"_s;
+    args.resultFields = u"cname;ccode;cman"_s;
+    const QString f = objectName();
+    args.targets = f + u".edtCustName;"_s + f + u".edtCustCode;"_s + f + u".edtCman"_s;
+    args.searchText = edtCustName->text();
+    args.inputFormName = u"frmInpCust"_s;
+    args.inputFormCaption = u"거래처정보"_s;
+    args.inputFormClass = [this](QWidget *parent) { return host().createForm(u"frmInpCust"_s, parent); };
+    const QString before = edtCustCode->text();
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+        showError(r.error().message);
+        return;
+    }
+    if (edtCustCode->text().trimmed().isEmpty() || edtCustCode->text() == before)
+        return;
+    edtCustCodeExit();
+    edtSetcon->setFocus();
+}
+
+void PurchaseForm::manLookup()
+{
+    if (!warehouseChosen(edtScode))
+        return;
+    HlpOneArgs args;
+    args.sql = u"select puname, puid from puser where member_mid = :p_mid and pcuse = '0'"_s;
+    args.params = {context().signIn.gsMemberId};
+    args.fields = u"puname;puid"_s;
+    args.headers = u"사용자명;사용자ID"_s;
+    args.widths = u"160;70"_s;
+    args.resultFields = u"puname"_s;
+    args.targets = objectName() + u".edtMan"_s;
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+        showError(r.error().message);
+        return;
+    }
+    editToMast(kind().letter + u"mman"_s, u"edtMan"_s);
+    edtCustCode->setFocus();
+}
+
+// One picker for the payment and delivery terms: name and code, the code into the header.
+bool PurchaseForm::termsLookup(const QString &sql, const QString &caption, const QString &prefix,
+                               const QString &headerColumn, const QString &nameBox)
+{
+    if (!warehouseChosen(edtScode))
+        return false;
+    if (!dayHasSlips())
+        return false;
+    HlpOneArgs args;
+    args.sql = sql;
+    args.fields = prefix + u"name;"_s + prefix + u"code"_s;
+    args.headers = caption + u";코드"_s;
+    args.widths = u"160;70"_s;
+    args.resultFields = args.fields;
+    args.receiveFields = u";"_s + headerColumn;
+    args.targets = objectName() + u"."_s + nameBox + u";"_s + objectName() + u".cdstMast"_s;
+    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+        showError(r.error().message);
+        return false;
+    }
+    postHeader();
+    return true;
+}
+
+void PurchaseForm::editToMast(const QString &field, const QString &editName)
+{
+    if (!dayHasSlips() || !lock().headerBoxes)
+        return;
+    RefreshGuard guard(*this);
+    if (auto r = pEditToMast(this, field, editName); !r)
+        showError(r.error().message);
+}
+
+// A picker wrote into the current header: it is stored at once.
+void PurchaseForm::postHeader()
+{
+    if (cdstMast.state() != ClientDataSet::State::Edit)
+        return;
+    RefreshGuard guard(*this);
+    if (auto r = cdstMast.post(); !r) {
+        cdstMast.cancel();
+        showError(r.error().message);
+    }
+}
+
+// --- new document
+
+InsertResult PurchaseForm::btnMastInsertClick()
+{
+    AppContext &ctx = context();
+    ctx.handOver.gbMastInserted = false;
+    const SlipKind &k = kind();
+    const QString m = k.letter + u"m"_s;
+    const QString date = dayText();
+    const QString scode = edtScode->text().trimmed();
+    edtCustCode->clear();
+    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !pDbSave(this))
+        return {};
+    const QString order = k.dateColumn() + u";"_s + k.numberColumn();
+    if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
+        cdstMast.setIndexFieldNames(order);
+        showMessage(u"마감일이전에는 전표의 추가가 불가합니다"_s);
+        return {};
+    }
+    if (scode.isEmpty() || spedDD->text().trimmed().isEmpty()) {
+        showMessage(m_texts.noWarehouse);
+        return {};
+    }
+    // The question names the number the day's list expects; the number itself is drawn from
+    // the server's counter only once the supplier is chosen, so a No or a cancel leaves no gap.
+    const QString question = u"창고 : "_s + edtSname->text() + ctx.signIn.gsSiteWord + u" "_s
+        + QString::number(spedYY->value()) + u"."_s
+        + QString::number(spedMM->value()).rightJustified(2, u'0') + u"."_s
+        + QString::number(spedDD->value()).rightJustified(2, u'0') + u" 일자에 "_s
+        + expectedNumber(scode) + u"번 전표를 추가합니다"_s;
+    if (fMsgBox(question, u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        cdstMast.setIndexFieldNames(order);
+        cdstMast.last();
+        return {};
+    }
+    // The supplier goes into the box first; nothing is appended when the dialog is cancelled.
+    if (!fHlpTitle(ctx, m_texts.titleCaption, m_texts.titleQuestion, u"코드"_s, u"edtCustCode"_s,
+                   m + u"ccode"_s, u"Cust"_s, QString(), this, &host())) {
+        dgrdExcute->setFocus();
+        return {};
+    }
+    const QString ccode = edtCustCode->text().trimmed();
+    const std::optional<QString> number = drawNumber(scode, date);
+    if (!number)
+        return {};
+    const QString cman = cdstCust.locate(u"ccode"_s, {ccode})
+        ? cdstCust.fieldByName(u"cman"_s).asString()
+        : QString();
+    const QString sname = edtSname->text();
+    const bool added = appendHeader([&](ClientDataSet &h) {
+        h.fieldByName(u"site_member_mid"_s).setValue(ctx.signIn.gsMemberId);
+        h.fieldByName(u"site_scode"_s).setValue(scode);
+        h.fieldByName(k.dateColumn()).setValue(date);
+        h.fieldByName(k.numberColumn()).setValue(*number);
+        h.fieldByName(m + u"ccode"_s).setValue(ccode);
+        h.fieldByName(k.state).setValue(u"3"_s);
+        h.fieldByName(m + u"man"_s).setValue(ctx.signIn.gsUserName);
+        h.fieldByName(m + u"cman"_s).setValue(cman);
+        h.fieldByName(k.subContract).setValue(u"##########"_s);
+        h.fieldByName(u"sname"_s).setValue(sname);
+        fillNewHeader(h, ccode);
+    });
+    if (!added)
+        return {};
+    edtNo->setText(*number);
+    edtMan->setText(ctx.signIn.gsUserName);
+    ctx.handOver.gbMastInserted = true;
+    ctx.handOver.gsTnsNo = *number;
+    dgrdExcute->setFocus();
+    return {true, *number};
+}
+
+// The number the next document of the warehouse is expected to get: one more than the highest
+// of the day's list.
+QString PurchaseForm::expectedNumber(const QString &scode) const
+{
+    int highest = 0;
+    const int scodeField = cdstMast.fieldIndex(u"site_scode"_s);
+    const int noField = cdstMast.fieldIndex(kind().numberColumn());
+    if (cdstMast.isActive() && scodeField >= 0 && noField >= 0)
+        for (int row = 0; row < cdstMast.recordCount(); ++row)
+            if (cdstMast.textAt(row, scodeField) == scode)
+                highest = std::max(highest, cdstMast.textAt(row, noField).toInt());
+    return QString::number(highest + 1).rightJustified(4, u'0');
+}
+
+void PurchaseForm::closeEvent(QCloseEvent *event)
+{
+    const QString m = kind().letter + u"m"_s;
+    if (edtMan->hasFocus())
+        editToMast(m + u"man"_s, u"edtMan"_s);
+    else if (edtCman->hasFocus() && !edtCman->text().isEmpty())
+        editToMast(m + u"cman"_s, u"edtCman"_s);
+    EntryForm::closeEvent(event);
+}
+
+} // namespace korvo

@@ -1,0 +1,297 @@
+// The purchase frame's actions: the material picker, deleting lines and documents, the
+// companion views, the document print and the text message.
+#include "purchase/purchaseform.h"
+
+#include "app/appcontext.h"
+#include "app/entryplumbing.h"
+#include "app/formhost.h"
+#include "app/partnerpane.h"
+#include "app/sliplink.h"
+#include "platform/data/connection.h"
+#include "platform/data/workunit.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/msgbox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kNoWarehouse = u"창고부터 선택해 주십시오."_s;
+const QString kNoLine = u"해당 자재를 선택하신 후에 작업하십시오. "_s;
+
+} // namespace
+
+// --- lines
+
+void PurchaseForm::dgrdExcuteDblClick()
+{
+    // Lines are added only where the document may be changed.
+    if (!lock().actions || !btnMastInsert->isEnabled())
+        return;
+    if (edtScode->text().trimmed().isEmpty()) {
+        showMessage(kNoWarehouse);
+        return;
+    }
+    if (pickerAllowed())
+        openPicker();
+}
+
+void PurchaseForm::btnTnsItemClick()
+{
+    if (!leaveAllowed())
+        return;
+    if (edtScode->text().trimmed().isEmpty()) {
+        showMessage(kNoWarehouse);
+        edtScode->setFocus();
+        return;
+    }
+    dgrdExcuteDblClick();
+}
+
+void PurchaseForm::openPicker()
+{
+    if (!leaveAllowed())
+        return;
+    HandOver &h = context().handOver;
+    h.gsRelScode = edtScode->text().trimmed();
+    h.gsRelCcode = edtCustCode->text().trimmed();
+    h.gsRelUprKind = lblUprchk->text();
+    // The current line's name, exactly as stored, filters the picker when its cell is chosen.
+    const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
+    const QString name = lines ? cdstDetail.fieldByName(u"stname"_s).asString().trimmed() : QString();
+    const QModelIndex cell = dgrdExcute->currentIndex();
+    const bool nameCell = cell.isValid() && dgrdExcute->columnIndex(u"stname"_s) == cell.column();
+    h.gsItemSearchText = name;
+    h.gbItemNameSearch = nameCell && !name.isEmpty();
+    pViwItem(context(), host(), pickerArgs());
+    h.gsItemSearchText.clear();
+}
+
+ViwItemArgs PurchaseForm::pickerArgs() const
+{
+    auto &lines = const_cast<ClientDataSet &>(cdstDetail);
+    ViwItemArgs args = viwItemArgs(kind(),
+                                   {context().signIn.gsMemberId, edtScode->text().trimmed(),
+                                    dayText(), edtNo->text().trimmed()},
+                                   lines);
+    args.warehouse = edtScode->text().trimmed();
+    args.customer = edtCustCode->text().trimmed();
+    // The picker shows the supplier's own price column first.
+    const QString uprchk = lblUprchk->text().trimmed();
+    args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
+    return args;
+}
+
+SlipLineRef PurchaseForm::lineRef(int row) const
+{
+    const SlipKind &k = kind();
+    auto text = [this, row](const QString &field) {
+        return cdstDetail.textAt(row, cdstDetail.fieldIndex(field));
+    };
+    SlipLineRef line;
+    line.scode = text(k.lineKey[1]);
+    line.date = text(k.lineKey[2]);
+    line.no = text(k.lineKey[3]);
+    line.stcode = text(k.material);
+    line.sno = text(k.lineNo);
+    return line;
+}
+
+// A line delete: refused without a word on a locked document, then the window's questions,
+// then the links of the line go (in their own work unit) before the line is applied.
+bool PurchaseForm::detailBeforeDelete(ClientDataSet &ds)
+{
+    if (!lock().actions) {
+        lineDeleteLocked();
+        return false;
+    }
+    if (!askDeleteLine(ds))
+        return false;
+    Connection &conn = host().SQLConnection();
+    WorkUnit unit(conn);
+    if (auto r = cleanLine(conn, lineRef(ds.recNo() - 1)); !r) {
+        showError(r.error().message);
+        return false;
+    }
+    if (auto r = unit.commit(); !r) {
+        showError(r.error().message);
+        return false;
+    }
+    return true;
+}
+
+void PurchaseForm::btnDeleteClick()
+{
+    if (!lock().actions)
+        return;
+    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
+        showMessage(u"삭제할 전표가 선택되지 않았습니다"_s);
+        return;
+    }
+    if (!leaveAllowed() || !askDeleteDocument())
+        return;
+    deleteDocument([this](Connection &conn, int row) { return cleanLine(conn, lineRef(row)); },
+                   [this](Connection &conn, const QStringList &key) {
+                       return cleanDocument(conn, key);
+                   });
+}
+
+// --- companion views
+
+namespace {
+
+// A view of the current line is opened anew: an open one of that name is closed first.
+void closeOpenView(FormHost &host, const QString &formName)
+{
+    if (QWidget *open = host.findForm(formName))
+        closeMdiChild(open);
+}
+
+} // namespace
+
+void PurchaseForm::btnViwRSlipClick()
+{
+    if (!leaveAllowed())
+        return;
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty()) {
+        showMessage(kNoLine);
+        return;
+    }
+    closeOpenView(host(), u"frmViwRslip1"_s);
+    HandOver &h = context().handOver;
+    h.giSlipKind = kind().code;
+    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
+    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
+    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
+    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    h.gsRelScode = edtScode->text();
+    h.gsRelCcode = edtCustCode->text();
+    h.gsRelDate = dayText();
+    h.gsRelNo = edtNo->text().trimmed();
+    openWindow(u"frmViwRslip1"_s, u"관련전표조회"_s);
+}
+
+void PurchaseForm::btnViwCuprClick()
+{
+    if (!leaveAllowed())
+        return;
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty()) {
+        showMessage(kNoLine);
+        return;
+    }
+    closeOpenView(host(), u"frmViwCupr"_s);
+    HandOver &h = context().handOver;
+    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
+    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
+    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    h.gsRelScode = edtScode->text().trimmed();
+    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
+    h.gsRelUprKind = u"1"_s;
+    openWindow(u"frmViwCupr"_s, u"단가조회"_s);
+}
+
+void PurchaseForm::btnViwioClick()
+{
+    if (!leaveAllowed())
+        return;
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty()) {
+        showMessage(kNoLine.trimmed());
+        return;
+    }
+    closeOpenView(host(), u"frmViwIo"_s);
+    HandOver &h = context().handOver;
+    h.gsRelScode = edtScode->text().trimmed();
+    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
+    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
+    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
+    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    openWindow(u"frmViwIo"_s, u"수불조회"_s);
+}
+
+void PurchaseForm::tbtnCuprClick()
+{
+    if (!priceApplyAllowed() || !leaveAllowed())
+        return;
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty()) {
+        showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
+        return;
+    }
+    HandOver &h = context().handOver;
+    h.giSlipKind = kind().code;
+    h.gsRelScode = edtScode->text();
+    h.gsRelCcode = edtCustCode->text().trimmed();
+    h.gsRelDate = dayText();
+    h.gsRelNo = edtNo->text().trimmed();
+    h.gsRelUprKind = lblUprchk->text();
+    openWindow(u"frmViwUpr"_s, u"단가전송"_s);
+}
+
+bool PurchaseForm::handOverDocument()
+{
+    if (!leaveAllowed())
+        return false;
+    if (edtScode->text().trimmed().isEmpty()) {
+        showMessage(kNoWarehouse);
+        return false;
+    }
+    HandOver &h = context().handOver;
+    h.gsTnsScode = edtScode->text().trimmed();
+    h.gsTnsDate = dayText();
+    h.gsTnsNo = edtNo->text().trimmed();
+    h.gsTnsCcode = edtCustCode->text().trimmed();
+    h.gsTnsMan = edtMan->text().trimmed();
+    h.gsTnsSetcon = edtSetcon->text().trimmed();
+    h.gsTnsDelicon = edtDelicon->text().trimmed();
+    h.gsTnsCman = edtCman->text().trimmed();
+    h.gsTnsRefer = dmemRefer->toPlainText().trimmed();
+    h.giSlipKind = kind().code;
+    return true;
+}
+
+// --- document print and text message
+
+void PurchaseForm::AdvGlowButton1Click()
+{
+    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
+        showMessage(u"출력할 전표가 선택되지 않았습니다"_s);
+        return;
+    }
+    if (!leaveAllowed())
+        return;
+    if (cdstDetail.isEmpty()) {
+        showMessage(u"출력할 데이터가 없습니다."_s);
+        return;
+    }
+    const auto [question, caption] = printQuestion();
+    if (fMsgBox(question, caption, MB_YESNO) != IDYES)
+        return;
+    HandOver &h = context().handOver;
+    h.gsPrtKind = QString::number(kind().code);
+    h.gsPrtScode = edtScode->text();
+    h.gsPrtSname = edtSname->text();
+    h.gsPrtCcode = edtCustCode->text();
+    h.gsPrtCname = edtCustName->text();
+    h.gsPrtSiteCode.clear();
+    h.gsPrtSiteName.clear();
+    h.gsPrtDateNo = dayText() + edtNo->text().trimmed();
+    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
+    openWindow(u"frmQ307003"_s, u"전표"_s);
+}
+
+void PurchaseForm::AdvGlowButton2Click()
+{
+    if (leaveAllowed())
+        pane->sendTextMessage(context(), edtCustCode->text(), edtCustName->text());
+}
+
+} // namespace korvo

@@ -1,0 +1,235 @@
+// The purchase frame's widgets and layout.
+#include "purchase/purchaseform.h"
+
+#include "app/partnerpane.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/named.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
+{
+    auto *box = makeNamed<QLineEdit>(parent, name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QPushButton *helpButton(QWidget *parent, const QString &name)
+{
+    auto *b = makeNamed<QPushButton>(parent, name, u"..."_s);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    b->setFixedWidth(24);
+    return b;
+}
+
+} // namespace
+
+void PurchaseForm::buildUi()
+{
+    setWindowTitle(m_texts.caption);
+    const QString m = kind().letter + u"m"_s;
+
+    DBAdvGrid3 = makeNamed<DataGrid>(this, u"DBAdvGrid3"_s);
+    setupListGrid(DBAdvGrid3,
+                  {GridColumn(u"sname"_s, u"창 고 명"_s, 130),
+                   GridColumn(m + u"no"_s, u"전표번호"_s, 70, Qt::AlignCenter)},
+                  &cdstMast, ListSelection::Single);
+    DBAdvGrid3->setFixedWidth(230);
+    AdvComboBox1 = makeNamed<QComboBox>(this, u"AdvComboBox1"_s);
+    AdvComboBox1->addItems({u"창고명순"_s, u"전표번호순"_s});
+
+    dgrdExcute = makeNamed<DataGrid>(this, u"dgrdExcute"_s);
+    dgrdExcute->setDataSet(&cdstDetail);
+    // A line already carried into the next document is drawn yellow with black text.
+    dgrdExcute->setRowColor([this](int row) {
+        const int f = cdstDetail.fieldIndex(kind().carriedOn);
+        if (f >= 0 && cdstDetail.textAt(row, f) == u"1"_s)
+            return RowColor{QColor(Qt::yellow), QColor(Qt::black)};
+        return RowColor{};
+    });
+    rbSort1 = makeNamed<QRadioButton>(this, u"rbSort1"_s, u"입력순"_s);
+    rbSort2 = makeNamed<QRadioButton>(this, u"rbSort2"_s, u"품명순"_s);
+    rbSort1->setChecked(true);
+
+    pnlTotal = makeNamed<QWidget>(this, u"pnlTotal"_s);
+    auto *totals = new QHBoxLayout(pnlTotal);
+    totals->setContentsMargins(0, 0, 0, 0);
+    totals->addWidget(rbSort1);
+    totals->addWidget(rbSort2);
+    totals->addStretch();
+    for (auto [caption, box, name] :
+         {std::tuple{u"공급가액"_s, &edtKumk, u"edtKumk"_s}, std::tuple{u"세    액"_s, &edtVat, u"edtVat"_s},
+          std::tuple{u"합계금액"_s, &edtTkumk, u"edtTkumk"_s}}) {
+        *box = readOnlyBox(pnlTotal, name);
+        (*box)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        totals->addWidget(new QLabel(caption, pnlTotal));
+        totals->addWidget(*box);
+    }
+
+    statusBar1 = makeNamed<QStatusBar>(this, u"statusBar1"_s);
+    statusBar1->setSizeGripEnabled(false);
+    pane = new PartnerPane(BalanceSide::Payables, this);
+
+    auto *left = new QVBoxLayout;
+    auto *day = new QHBoxLayout;
+    day->addWidget(new QLabel(m_texts.dayCaption, this));
+    day->addWidget(spedYY);
+    day->addWidget(spedMM);
+    day->addWidget(spedDD);
+    left->addLayout(day);
+    left->addWidget(AdvComboBox1);
+    left->addWidget(DBAdvGrid3, 1);
+    left->addWidget(pane);
+
+    auto *work = new QVBoxLayout;
+    work->addWidget(buildHeader());
+    work->addWidget(dgrdExcute, 1);
+    work->addWidget(pnlTotal);
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 0);
+    body->addLayout(work, 1);
+
+    buildToolbar();
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 0);
+    main->addWidget(pnlToolbar);
+    main->addLayout(body, 1);
+    main->addWidget(statusBar1);
+}
+
+QWidget *PurchaseForm::buildHeader()
+{
+    AdvPanel36 = makeNamed<QWidget>(this, u"AdvPanel36"_s);
+    QWidget *p = AdvPanel36;
+    edtScode = makeNamed<QLineEdit>(p, u"edtScode"_s);
+    edtScode->setMaxLength(10);
+    edtSname = readOnlyBox(p, u"edtSname"_s);
+    edtNo = readOnlyBox(p, u"edtNo"_s);
+    edtNo->setPlaceholderText(u"전표추가를 누르면 자동생성됩니다."_s);
+    edtCustCode = makeNamed<QLineEdit>(p, u"edtCustCode"_s);
+    edtCustCode->setMaxLength(4);
+    edtCustName = readOnlyBox(p, u"edtCustName"_s);
+    edtMan = makeNamed<QLineEdit>(p, u"edtMan"_s);
+    edtMan->setMaxLength(20);
+    edtCman = makeNamed<QLineEdit>(p, u"edtCman"_s);
+    edtCman->setMaxLength(20);
+    edtSetcon = makeNamed<DBEdit>(p, u"edtSetcon"_s);
+    edtSetcon->setReadOnly(true);
+    edtSetName = readOnlyBox(p, u"edtSetName"_s);
+    edtDelicon = makeNamed<DBEdit>(p, u"edtDelicon"_s);
+    edtDelicon->setReadOnly(true);
+    edtDeliname = readOnlyBox(p, u"edtDeliname"_s);
+    dmemRefer = makeNamed<DBMemo>(p, u"dmemRefer"_s);
+    dmemRefer->setFixedHeight(44);
+    lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
+    lblUprchk->hide();
+    btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);
+    btnCustHelp = helpButton(p, u"btnCustHelp"_s);
+    btnManHelp = helpButton(p, u"btnManHelp"_s);
+    btnSetconHelp = helpButton(p, u"btnSetconHelp"_s);
+    btnDeliconHelp = helpButton(p, u"btnDeliconHelp"_s);
+    btnMastInsert = makeNamed<QPushButton>(p, u"btnMastInsert"_s, u"전표추가"_s);
+    btnMastInsert->setAutoDefault(false);
+
+    auto *g = new QGridLayout(p);
+    m_headerGrid = g;
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(2);
+    auto pair = [g, p](int row, int col, const QString &caption, QWidget *code, QWidget *help,
+                       QWidget *name) {
+        g->addWidget(new QLabel(caption, p), row, col);
+        auto *box = new QHBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(code, 1);
+        if (help)
+            box->addWidget(help);
+        if (name)
+            box->addWidget(name, 2);
+        g->addLayout(box, row, col + 1);
+    };
+    pair(0, 0, u"창고코드"_s, edtScode, btnScodeHelp, edtSname);
+    pair(0, 2, u"전표번호"_s, edtNo, btnMastInsert, nullptr);
+    pair(1, 0, u"거래처코드"_s, edtCustCode, btnCustHelp, edtCustName);
+    pair(1, 2, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
+    pair(2, 0, u"결제조건"_s, edtSetcon, btnSetconHelp, edtSetName);
+    pair(2, 2, u"업체담당자"_s, edtCman, nullptr, nullptr);
+    pair(3, 0, u"인도조건"_s, edtDelicon, btnDeliconHelp, edtDeliname);
+    g->addWidget(new QLabel(u"참고사항"_s, p), 4, 0);
+    g->addWidget(dmemRefer, 4, 1, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    return p;
+}
+
+void PurchaseForm::buildToolbar()
+{
+    pnlToolbar = makeNamed<QWidget>(this, u"pnlToolbar"_s);
+    m_toolbar = new QHBoxLayout(pnlToolbar);
+    m_toolbar->setContentsMargins(0, 0, 0, 0);
+    m_toolbar->setSpacing(2);
+    auto button = [this](QPushButton *&b, const QString &name, const QString &caption) {
+        b = makeNamed<QPushButton>(pnlToolbar, name, caption);
+        b->setAutoDefault(false);
+        m_toolbar->addWidget(b);
+    };
+    button(btnTnsItem, u"btnTnsItem"_s, u"자재추가"_s);
+    button(btnDelete, u"btnDelete"_s, u"전표삭제"_s);
+    button(tbtnCupr, u"tbtnCupr"_s, u"단가적용"_s);
+    m_ownButtonsAt = m_toolbar->count();
+    button(AdvGlowButton1, u"AdvGlowButton1"_s, u"전표"_s);
+    button(btnViwRSlip, u"btnViwRSlip"_s, u"관련전표"_s);
+    button(btnViwCupr, u"btnViwCupr"_s, u"단가조회"_s);
+    button(btnViwio, u"btnViwio"_s, u"수불조회"_s);
+    m_toolbar->addStretch();
+    button(btnColse, u"btnColse"_s, u"작업종료"_s);
+}
+
+QPushButton *PurchaseForm::addToolButton(const QString &name, const QString &caption)
+{
+    auto *b = makeNamed<QPushButton>(pnlToolbar, name, caption);
+    b->setAutoDefault(false);
+    m_toolbar->insertWidget(m_ownButtonsAt++, b);
+    return b;
+}
+
+void PurchaseForm::setLineColumns(const QList<GridColumn> &own)
+{
+    QList<GridColumn> columns{
+        GridColumn(u"dseq"_s, u"순서"_s, 36, Qt::AlignCenter),
+        GridColumn(u"stname"_s, u"품  명"_s, 170),
+        GridColumn(u"stsize"_s, u"규  격"_s, 110),
+        GridColumn(u"stunit"_s, u"단위"_s, 40, Qt::AlignCenter),
+        GridColumn(kind().costItem, u"비목"_s, 40, Qt::AlignCenter),
+    };
+    for (GridColumn &c : columns)
+        c.readOnly = true;
+    columns << own;
+    GridColumn remark(kind().letter + u"dremark"_s, u"비  고"_s, 120);
+    columns << remark;
+    GridColumn chk(kind().carriedOn, kind().carriedOn, 10);
+    chk.readOnly = true;
+    chk.hidden = true;
+    columns << chk;
+    dgrdExcute->setColumns(columns);
+}
+
+} // namespace korvo

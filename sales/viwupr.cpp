@@ -1,0 +1,186 @@
+// The price dialog: which price, the update of the slip's lines and the totals.
+#include "sales/viwupr.h"
+
+#include "app/appcontext.h"
+#include "app/entryform.h"
+#include "app/formhost.h"
+#include "app/slipkind.h"
+#include "platform/data/connection.h"
+#include "platform/data/workunit.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/named.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const char16_t *const kMemberColumns[] = {u"mesupr", u"mepupr", u"meupr1", u"meupr2",
+                                          u"meupr3", u"meupr4", u"meupr5", u"meupr6"};
+const char16_t *const kCustomerCaptions[] = {u"견적단가", u"계약단가", u"발주단가", u"입고단가",
+                                             u"협정단가", u"임시단가", u"납품단가"};
+
+} // namespace
+
+TfrmViwUpr::TfrmViwUpr(AppContext &ctx, FormHost &host, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_host(host), m_entry(dynamic_cast<EntryForm *>(parent))
+{
+    setObjectName(u"frmViwUpr"_s);
+    setWindowTitle(u"단가전송"_s);
+    buildUi();
+    rbs->setChecked(true);
+    // The customer's applied price is shown in blue.
+    const QString kind = ctx.handOver.gsRelUprKind.trimmed();
+    bool ok = false;
+    const int n = kind.toInt(&ok);
+    QRadioButton *applied = !ok ? nullptr : n == 0 ? rbs : n == 1 ? rbp : (n >= 2 && n <= 7) ? rb[n - 2] : nullptr;
+    if (applied)
+        applied->setStyleSheet(u"color: blue;"_s);
+    connect(btnupr, &QPushButton::clicked, this, [this] { btnuprClick(); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmViwUpr::buildUi()
+{
+    const auto &names = m_ctx.signIn.gsUprNames;
+    auto *member = new QGroupBox(u"자재단가"_s, this);
+    auto *gm = new QGridLayout(member);
+    rbs = makeNamed<QRadioButton>(member, u"rbs"_s, names[0]);
+    rbp = makeNamed<QRadioButton>(member, u"rbp"_s, names[1]);
+    gm->addWidget(rbs, 0, 0);
+    gm->addWidget(rbp, 0, 1);
+    for (int i = 0; i < 6; ++i) {
+        rb[i] = makeNamed<QRadioButton>(member, u"rb"_s + QString::number(i + 1), names[i + 2]);
+        gm->addWidget(rb[i], 1 + i / 2, i % 2);
+    }
+    rbCust = makeNamed<QRadioButton>(member, u"rbCust"_s, u"거래처코드적용단가"_s);
+    gm->addWidget(rbCust, 4, 0, 1, 2);
+    auto *customer = new QGroupBox(u"거래처단가"_s, this);
+    auto *gc = new QGridLayout(customer);
+    for (int i = 0; i < 7; ++i) {
+        rbc[i] = makeNamed<QRadioButton>(customer, u"rb1"_s + QString::number(i + 1),
+                                         QString::fromUtf16(kCustomerCaptions[i]));
+        gc->addWidget(rbc[i], i / 2, i % 2);
+    }
+    btnupr = makeNamed<QPushButton>(this, u"btnupr"_s, u"단가전송"_s);
+    btnClose = makeNamed<QPushButton>(this, u"btnClose"_s, u"작업종료"_s);
+    for (QPushButton *b : {btnupr, btnClose})
+        b->setAutoDefault(false);
+    // One choice among all fifteen prices.
+    auto *choice = new QButtonGroup(this);
+    for (QRadioButton *r : findChildren<QRadioButton *>())
+        choice->addButton(r);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnupr);
+    buttons->addWidget(btnClose);
+    auto *main = new QVBoxLayout(this);
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(member);
+    groups->addWidget(customer);
+    main->addLayout(groups);
+    main->addLayout(buttons);
+}
+
+QString TfrmViwUpr::priceColumn(bool *customer)
+{
+    *customer = false;
+    if (rbs->isChecked())
+        return u"mesupr"_s;
+    if (rbp->isChecked())
+        return u"mepupr"_s;
+    if (rbCust->isChecked()) {
+        auto r = m_host.SQLConnection().query(
+            u"select coalesce(uprchk, '') from customer where member_mid = $1 and ccode = $2"_s,
+            {m_ctx.signIn.gsMemberId, m_ctx.handOver.gsRelCcode});
+        if (!r) {
+            showError(r.error().message);
+            return {};
+        }
+        bool ok = false;
+        const int n = r->rowCount() > 0 ? r->text(0, 0).trimmed().toInt(&ok) : -1;
+        if (!ok || n < 0 || n > 7) {
+            showMessage(u" 거래처정보에 적용단가가 지정되어 있지 않습니다. \r\r 지정후 다시 작업하시기 바랍니다. "_s);
+            return {};
+        }
+        return QString::fromUtf16(kMemberColumns[n]);
+    }
+    for (int i = 0; i < 6; ++i)
+        if (rb[i]->isChecked())
+            return QString::fromUtf16(kMemberColumns[i + 2]);
+    for (int i = 0; i < 7; ++i)
+        if (rbc[i]->isChecked()) {
+            *customer = true;
+            return u"cuupr"_s + QString::number(i + 1);
+        }
+    return {};
+}
+
+bool TfrmViwUpr::btnuprClick()
+{
+    const HandOver &h = m_ctx.handOver;
+    const SlipKind *k = slipKind(h.giSlipKind);
+    if (!k || k->price.isEmpty() || !m_entry) {
+        reject();
+        return false;
+    }
+    bool customer = false;
+    const QString column = priceColumn(&customer);
+    if (column.isEmpty())
+        return false;
+    // The slip: member, warehouse (not for estimates), date and number of its lines.
+    QStringList where;
+    QVariantList values;
+    const QStringList keyValues{m_ctx.signIn.gsMemberId, h.gsRelScode, h.gsRelDate, h.gsRelNo};
+    for (int i = 0; i < 4; ++i)
+        if (!k->lineKey.value(i).isEmpty()) {
+            values << keyValues[i];
+            where << u"d."_s + k->lineKey[i] + u" = $"_s + QString::number(values.size());
+        }
+    const QString set = u"update "_s + k->lineTable + u" d set ("_s + k->price + u", "_s + k->amount
+        + u") = (coalesce(p."_s + column + u", 0), coalesce(d."_s + k->quantity
+        + u", 0) * coalesce(p."_s + column + u", 0))"_s;
+    QString sql;
+    if (customer) {
+        // The customer's price of the slip's warehouse; an estimate has none in its lines and
+        // takes the head office's, which the opener hands over.
+        values << h.gsRelScode << h.gsRelCcode;
+        sql = set + u" from custupr p where p.customer_member_mid = d."_s + k->lineKey[0]
+            + u" and p.stitem_stcode = d.stitem_stcode and p.cuscode = $"_s
+            + QString::number(values.size() - 1) + u" and p.customer_ccode = $"_s
+            + QString::number(values.size()) + u" and "_s + where.join(u" and "_s);
+    } else {
+        sql = set + u" from meitem p where p.member_mid = d."_s + k->lineKey[0]
+            + u" and p.stitem_stcode = d.stitem_stcode and "_s + where.join(u" and "_s);
+    }
+    if (fMsgBox(u"단가를 전송하시겠습니까?"_s, u"확인"_s, MB_YESNO) != IDYES) {
+        reject();
+        return false;
+    }
+    Connection &conn = m_host.SQLConnection();
+    WorkUnit unit(conn);
+    auto r = conn.exec(sql, values);
+    if (!r) {
+        showError(r.error().message);
+        return false;
+    }
+    if (auto done = unit.commit(); !done) {
+        showError(done.error().message);
+        return false;
+    }
+    // The window shows the new prices and stores the new totals at once.
+    m_entry->reloadLines();
+    accept();
+    return true;
+}
+
+} // namespace korvo

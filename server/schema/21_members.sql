@@ -1,0 +1,380 @@
+-- Members and their users: what the users window and the administrator change ask of the
+-- server. Password columns are read by no client; these functions answer for them.
+-- Loaded on every server; idempotent.
+set check_function_bodies = false;
+
+-- The member a function acts for: the session's member when the session is a member's own role
+-- (then p_mid must name that member), else (the maintenance login) the member named.
+create or replace function korvo_acting_member(p_mid text) returns text
+language plpgsql stable set search_path = public, pg_temp as $$
+declare
+    v_session text;
+begin
+    if to_regprocedure('korvo_mid()') is not null then
+        execute 'select korvo_mid()' into v_session;
+        if v_session is not null then
+            if p_mid is distinct from v_session then
+                raise exception '다른 회원의 자료입니다.' using errcode = '42501';
+            end if;
+            return v_session;
+        end if;
+    end if;
+    if coalesce(p_mid, '') = '' then
+        raise exception '회원이 지정되지 않았습니다.' using errcode = '42501';
+    end if;
+    return p_mid;
+end $$;
+
+-- The address of the central database: the server's own setting where it has one, else p_base
+-- (the address the client read at sign-in).
+create or replace function korvo_central(p_base text) returns text
+language plpgsql stable set search_path = public, pg_temp as $$
+declare
+    v_address text;
+begin
+    if to_regprocedure('korvo_central_address()') is not null then
+        execute 'select korvo_central_address()' into v_address;
+    end if;
+    return coalesce(nullif(v_address, ''), p_base);
+end $$;
+
+-- Registration numbers of the members as the sign-up took them (central database): the key
+-- holds a number for one member even while two sign-ups run at once.
+create table if not exists korvo_signup_number (
+    eno         varchar(15) primary key,
+    member_mid  varchar(10) not null
+);
+
+-- The user ids of member p_mid that have a password.
+create or replace function korvo_users_with_password(p_mid text)
+returns setof text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select u.puid from puser u
+     where u.member_mid = korvo_acting_member(p_mid) and coalesce(u.pupw, '') <> ''
+$$;
+
+-- Sets the password of user p_puid of member p_mid (stored hashed by the table's trigger).
+-- True when the user exists.
+create or replace function korvo_user_password_set(p_mid text, p_puid text, p_pw text)
+returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+begin
+    if coalesce(p_pw, '') = '' then
+        raise exception '비밀번호를 입력해 주세요' using errcode = '22023';
+    end if;
+    update puser set pupw = p_pw
+     where member_mid = korvo_acting_member(p_mid) and puid = p_puid;
+    return found;
+end $$;
+
+-- Whether a text can be a member or master id: 4 to 10 letters and digits.
+create or replace function korvo_id_fits(p_id text) returns boolean
+language sql immutable as $$
+    select coalesce(p_id ~ '^[A-Za-z0-9]{4,10}$', false)
+$$;
+
+-- Changes the master id and password of member p_mid. The old id and password must be the
+-- stored ones; the new id follows the sign-up's rule (4 to 10 letters and digits, upper case,
+-- not the member id, not one of the member's user ids). Answers '' when changed, else what was
+-- wrong: 'old' (old id or password), 'newid' (the new id breaks the rule), 'user' (a user has
+-- that id), 'pw' (no new password).
+create or replace function korvo_master_change(p_mid text, p_old_id text, p_old_pw text,
+                                               p_new_id text, p_new_pw text)
+returns text
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_acting_member(p_mid);
+    v_member member;
+    v_new_id text := upper(btrim(coalesce(p_new_id, '')));
+begin
+    select * into v_member from member where mid = v_mid for update;
+    if not found or upper(btrim(coalesce(p_old_id, ''))) <> coalesce(v_member.mmsid, '')
+       or not (case when coalesce(v_member.mmspw, '') = '' then korvo_master_text(p_old_pw) = ''
+                    else korvo_password_fits(korvo_master_text(p_old_pw), v_member.mmspw) end) then
+        return 'old';
+    end if;
+    if not korvo_id_fits(v_new_id) or v_new_id = upper(v_mid) then
+        return 'newid';
+    end if;
+    if exists (select 1 from puser where member_mid = v_mid and upper(puid) = v_new_id) then
+        return 'user';
+    end if;
+    if btrim(coalesce(p_new_pw, '')) = '' then
+        return 'pw';
+    end if;
+    update member set mmsid = v_new_id, mmspw = btrim(p_new_pw) where mid = v_mid;
+    return '';
+end $$;
+
+-- Whether p_pw is the member password of member p_mid (exact text).
+create or replace function korvo_member_password_fits(p_mid text, p_pw text) returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select korvo_password_fits(p_pw, m.mpw) from member m
+                      where m.mid = korvo_acting_member(p_mid)), false)
+$$;
+
+-- Changes the member password of member p_mid when p_old is the stored one. Where members sign
+-- in under roles of their own, the role's password changes with it (korvo_member_password_change).
+-- True when changed.
+create or replace function korvo_member_password_save(p_mid text, p_old text, p_new text)
+returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_acting_member(p_mid);
+    v_done boolean;
+begin
+    if coalesce(p_new, '') = '' then
+        return false;
+    end if;
+    if to_regprocedure('korvo_member_password_change(text,text)') is not null
+       and to_regprocedure('korvo_mid()') is not null then
+        execute 'select korvo_mid() is not null' into v_done;
+        if v_done then
+            execute 'select korvo_member_password_change($1, $2)' into v_done using p_old, p_new;
+            return v_done;
+        end if;
+    end if;
+    if not korvo_member_password_fits(v_mid, p_old) then
+        return false;
+    end if;
+    update member set mpw = p_new where mid = v_mid;
+    return found;
+end $$;
+
+-- Whether a member other than p_except holds registration number p_eno in the central database
+-- (this server's own rows, on the base server).
+create or replace function korvo_peer_number_taken(p_eno text, p_except text) returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select exists (select 1 from enter e
+                    where e.eno = p_eno and e.member_mid is distinct from p_except)
+        or exists (select 1 from korvo_signup_number n
+                    where n.eno = p_eno and n.member_mid is distinct from p_except)
+$$;
+
+-- The same, asked from a member's server of the central database at p_base, for member p_mid
+-- (whose own number does not count).
+create or replace function korvo_number_taken(p_base text, p_mid text, p_eno text)
+returns boolean
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_taken boolean;
+begin
+    select t.taken into v_taken
+      from dblink(korvo_link(korvo_central(p_base)),
+                  format('select korvo_peer_number_taken(%L, %L)', p_eno,
+                         korvo_acting_member(p_mid)))
+           as t(taken boolean);
+    return coalesce(v_taken, false);
+end $$;
+
+-- Takes a member's company record into the central database (the receiving end of
+-- korvo_company_publish): the row as the member's server holds it, account columns left alone.
+create or replace function korvo_peer_company_put(p_mid text, p_row jsonb) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_cols text;
+    v_set text;
+begin
+    if not exists (select 1 from member where mid = p_mid) then
+        raise exception 'korvo_peer_company_put: no member %', p_mid;
+    end if;
+    select string_agg(quote_ident(attname), ', ' order by attnum),
+           string_agg(format('%1$I = excluded.%1$I', attname), ', ' order by attnum)
+             filter (where attname not in ('member_mid', 'ecode'))
+      into v_cols, v_set
+      from pg_attribute
+     where attrelid = 'enter'::regclass and attnum > 0 and not attisdropped
+       and attname not in ('ehostid', 'ehostpw', 'elogo');
+    execute format('insert into enter (%1$s) select %1$s from jsonb_populate_record(null::enter, $1) '
+                   'on conflict (member_mid, ecode) do update set %2$s', v_cols, v_set)
+      using p_row || jsonb_build_object('member_mid', p_mid, 'ecode', '00');
+end $$;
+
+-- Sends member p_mid's company record to the central database at p_base, so that partners find
+-- the member by its registration number.
+create or replace function korvo_company_publish(p_base text, p_mid text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_acting_member(p_mid);
+    v_row jsonb;
+begin
+    select to_jsonb(e) - 'ehostid' - 'ehostpw' - 'elogo' into v_row
+      from enter e where e.member_mid = v_mid and e.ecode = '00';
+    if v_row is null then
+        return;
+    end if;
+    perform * from dblink(korvo_link(korvo_central(p_base)),
+                          format('select korvo_peer_company_put(%L, %L::jsonb)', v_mid, v_row))
+             as t(done text);
+end $$;
+
+-- Code tables of the company record, read by the sign-up and the member details: company class,
+-- sales area, field and tax office. The operator keeps their rows; a few are given to start.
+create table if not exists cgroup (
+    cgcode  varchar(2) primary key,
+    cgname  varchar(40)
+);
+create table if not exists area (
+    acode  varchar(2) primary key,
+    aname  varchar(40)
+);
+create table if not exists ifield (
+    ifcode  varchar(2) primary key,
+    ifname  varchar(40)
+);
+create table if not exists taxno (
+    tno1   varchar(10) primary key,
+    tname  varchar(40)
+);
+insert into cgroup values ('01', '자재판매'), ('02', '건설'), ('03', '제조'), ('04', '기타')
+    on conflict do nothing;
+insert into area values ('01', '서울'), ('02', '경기'), ('03', '인천'), ('04', '강원'),
+    ('05', '충청'), ('06', '전라'), ('07', '경상'), ('08', '제주')
+    on conflict do nothing;
+insert into ifield values ('01', '건축'), ('02', '토목'), ('03', '전기'), ('04', '설비'),
+    ('05', '조경'), ('06', '기타')
+    on conflict do nothing;
+insert into taxno values ('101', '종로세무서'), ('104', '남대문세무서'), ('106', '용산세무서'),
+    ('120', '강남세무서'), ('124', '수원세무서'), ('131', '인천세무서'), ('305', '대전세무서'),
+    ('409', '광주세무서'), ('503', '대구세무서'), ('605', '부산세무서')
+    on conflict do nothing;
+
+-- Sign-up. The client, before any member is signed in, asks whether an id or a registration
+-- number is free and then signs the company up in one call on the server that takes new members.
+-- Values travel only as parameters; passwords are stored hashed by the tables' triggers.
+
+-- Central ends (base server): is an id free; register a new member.
+create or replace function korvo_peer_id_free(p_mid text) returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select not exists (select 1 from member where upper(mid) = upper(p_mid))
+$$;
+
+-- Registers member p_member (with its company record p_enter) in the central database, for the
+-- member server whose database is at p_address. Answers 'ok:' + that server's host, or 'id' /
+-- 'number' when another member holds the id or the registration number.
+create or replace function korvo_peer_member_register(p_address text, p_member jsonb,
+                                                      p_enter jsonb)
+returns text
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := p_member ->> 'mid';
+    v_eno text := p_enter ->> 'eno';
+    v_host text;
+begin
+    perform pg_advisory_xact_lock(hashtext('korvo_signup'));
+    if not korvo_peer_id_free(v_mid) then
+        return 'id';
+    end if;
+    if korvo_peer_number_taken(v_eno, null) then
+        return 'number';
+    end if;
+    select appdomain into v_host from serverinfo where dbaddress = p_address order by appdomain
+     limit 1;
+    if v_host is null then
+        raise exception 'korvo_peer_member_register: no server at %', p_address;
+    end if;
+    insert into member select * from jsonb_populate_record(null::member,
+        p_member || jsonb_build_object('mserver', v_host));
+    insert into enter select * from jsonb_populate_record(null::enter, p_enter);
+    insert into korvo_signup_number (eno, member_mid) values (v_eno, v_mid);
+    return 'ok:' || v_host;
+end $$;
+
+-- Gate: is a member id free on this server and in the central database at p_base.
+create or replace function korvo_gate_id_free(p_base text, p_mid text) returns boolean
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_free boolean;
+begin
+    if exists (select 1 from member where upper(mid) = upper(p_mid)) then
+        return false;
+    end if;
+    select t.free into v_free
+      from dblink(korvo_link(korvo_central(p_base)),
+                  format('select korvo_peer_id_free(%L)', p_mid)) as t(free boolean);
+    return coalesce(v_free, false);
+end $$;
+
+-- Gate: is a registration number free in the central database at p_base.
+create or replace function korvo_gate_number_free(p_base text, p_eno text) returns boolean
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_taken boolean;
+begin
+    select t.taken into v_taken
+      from dblink(korvo_link(korvo_central(p_base)),
+                  format('select korvo_peer_number_taken(%L, null)', p_eno)) as t(taken boolean);
+    return not coalesce(v_taken, true);
+end $$;
+
+-- Gate: signs a company up on this server. p_member holds the member row's columns (mid,
+-- mpw, mmsid, mmspw, mgubn, mintrest, mopport, mcomm, mmail), p_enter the company record. In one
+-- transaction: the member, company, head-office warehouse and first cost item rows, the
+-- member's database role where members have roles, and the central registration (checked again
+-- there, under its lock and keys). Answers '' when signed up; 'id' or 'number' when another
+-- member holds them; 'rule' when an id or password breaks the sign-up's rules. Nothing is left
+-- behind when any step fails.
+create or replace function korvo_gate_member_signup(p_base text, p_member jsonb, p_enter jsonb)
+returns text
+language plpgsql volatile security definer set search_path = public, pg_temp as $body$
+declare
+    v_mid text := upper(btrim(coalesce(p_member ->> 'mid', '')));
+    v_master text := upper(btrim(coalesce(p_member ->> 'mmsid', '')));
+    v_pw text := p_member ->> 'mpw';
+    v_date text := to_char(korvo_server_date(), 'YYYYMMDD');
+    v_central text := korvo_central(p_base);
+    v_own text := host(inet_server_addr());
+    v_member jsonb;
+    v_enter jsonb;
+    v_answer text;
+    v_host text;
+begin
+    if not korvo_id_fits(v_mid) or not korvo_id_fits(v_master) or v_mid = v_master
+       or length(btrim(coalesce(v_pw, ''))) < 4
+       or length(btrim(coalesce(p_member ->> 'mmspw', ''))) < 4
+       or coalesce(btrim(p_enter ->> 'eno'), '') = '' then
+        return 'rule';
+    end if;
+    perform pg_advisory_xact_lock(hashtext('korvo_signup'));
+    if exists (select 1 from member where upper(mid) = v_mid) then
+        return 'id';
+    end if;
+    v_member := p_member || jsonb_build_object('mid', v_mid, 'mmsid', v_master, 'mchk', '0',
+        'mwebpage', '0', 'mopen', '0', 'medate', v_date, 'mauthkey', null, 'mserver', null);
+    v_enter := (p_enter - 'ehostid' - 'ehostpw' - 'elogo')
+        || jsonb_build_object('member_mid', v_mid, 'ecode', '00', 'esname', null,
+                              'erank', 0, 'efund', 0, 'esale', 0, 'eremark', null);
+    begin
+        insert into member select * from jsonb_populate_record(null::member, v_member);
+        insert into enter select * from jsonb_populate_record(null::enter, v_enter);
+        insert into site (member_mid, scode, sname, sbasis, ssect, shire, stdpay, stotal, sbuse,
+                          scuse, sause, spuse, snuse, shuse, smuse, seuse, srdate)
+        values (v_mid, '$$$$', '본사창고', '0', '0', '1', '1', '1', '0', '0', '0', '0', '0', '0',
+                '0', '0', v_date);
+        insert into item (member_mid, icode, iname) values (v_mid, '000', '원자재');
+        if to_regprocedure('korvo_admin_member_role(text,text)') is not null then
+            execute 'select korvo_admin_member_role($1, $2)' using v_mid, v_pw;
+        end if;
+        -- The central database learns the member last: a refusal there undoes everything here.
+        -- Stored passwords go as their hashes.
+        select to_jsonb(m) into v_member from member m where m.mid = v_mid;
+        if v_central is null or v_central = v_own then
+            select appdomain into v_host from serverinfo where dbaddress = v_own
+             order by appdomain limit 1;
+            insert into korvo_signup_number (eno, member_mid) values (v_enter ->> 'eno', v_mid);
+            v_answer := 'ok:' || coalesce(v_host, '');
+        else
+            select t.answer into v_answer
+              from dblink(korvo_link(v_central),
+                          format('select korvo_peer_member_register(%L, %L::jsonb, %L::jsonb)',
+                                 v_own, v_member, v_enter)) as t(answer text);
+        end if;
+        if v_answer is null or v_answer not like 'ok:%' then
+            raise exception using errcode = 'KV001', message = coalesce(v_answer, 'id');
+        end if;
+        update member set mserver = substr(v_answer, 4) where mid = v_mid;
+    exception when sqlstate 'KV001' then
+        return sqlerrm;
+    end;
+    return '';
+end $body$;

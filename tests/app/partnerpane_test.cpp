@@ -1,0 +1,111 @@
+// The partner pane's balance figures against the local network: purchase invoices and payments
+// of a supplier across months, and the sales side kept apart.
+#include "app/partnerpane.h"
+#include "platform/data/clientdataset.h"
+#include "platform/data/dataaccess.h"
+
+#include "tests/support/company.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::Company;
+
+namespace korvo {
+namespace {
+
+class PartnerBalanceTest : public ::testing::Test
+{
+protected:
+    void invoice(const QString &kind, const QString &date, const QString &no, const QString &total,
+                 const QString &ccode = u"C001"_s)
+    {
+        ASSERT_TRUE(company.db.exec(
+            u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmtkumk) "
+            "values ($1, '$$$$', $2, $3, $4, $5, $6::numeric)"_s,
+            {company.mid, date, no, kind, ccode, total}))
+            << qPrintable(company.db.error());
+    }
+    void settle(const QString &kind, const QString &yyyymm, const QString &day, const QString &h,
+                const QString &n)
+    {
+        ASSERT_TRUE(company.db.exec(
+            u"insert into adjdetail (adjmast_member_mid, adjmast_admyyyy, adjmast_admmm, "
+            "adjmast_admscode, adjmast_admkind, adjmast_admccode, adjmast_admsucode, addday, "
+            "addgubn, addhkumk, addnkumk) values ($1, $2, $3, '$$$$', $4, 'C001', '##########', "
+            "$5, '1', $6::numeric, $7::numeric)"_s,
+            {company.mid, yyyymm.left(4), yyyymm.mid(4), kind, day, h,
+             n.isEmpty() ? std::nullopt : std::optional<QString>(n)}))
+            << qPrintable(company.db.error());
+    }
+    PartnerBalance read(BalanceSide side, const QString &month)
+    {
+        auto r = readPartnerBalance(company.ctx.SQLConnection, company.mid, side, u"C001"_s, month);
+        EXPECT_TRUE(r.ok());
+        return r.valueOr({});
+    }
+
+    Company company;
+};
+
+TEST_F(PartnerBalanceTest, PayablesAcrossMonths)
+{
+    ASSERT_TRUE(company.ok());
+    invoice(u"0"_s, u"20261005"_s, u"0001"_s, u"110000"_s);
+    invoice(u"0"_s, u"20261120"_s, u"0001"_s, u"55000"_s);
+    invoice(u"0"_s, u"20261201"_s, u"0001"_s, u"22000"_s);
+    invoice(u"0"_s, u"20270105"_s, u"0001"_s, u"99999"_s);   // a later month: not counted
+    invoice(u"1"_s, u"20261101"_s, u"0002"_s, u"77777"_s);   // sales side: not payables
+    invoice(u"0"_s, u"20261101"_s, u"0003"_s, u"88888"_s, u"C002"_s);   // another supplier
+    settle(u"0"_s, u"202611"_s, u"10"_s, u"100000"_s, QString());       // null part counts 0
+    settle(u"0"_s, u"202612"_s, u"05"_s, u"30000"_s, u"5000"_s);
+    settle(u"1"_s, u"202612"_s, u"06"_s, u"1234"_s, u"0"_s);            // a collection
+
+    const PartnerBalance dec = read(BalanceSide::Payables, u"202612"_s);
+    EXPECT_TRUE(dec.any);
+    EXPECT_EQ(dec.kumk1.toText(), u"65000"_s);    // 165000 invoiced, 100000 paid before
+    EXPECT_EQ(dec.kumk2.toText(), u"22000"_s);
+    EXPECT_EQ(dec.kumk3.toText(), u"35000"_s);
+    EXPECT_EQ(dec.kumk4.toText(), u"52000"_s);
+
+    const PartnerBalance nov = read(BalanceSide::Payables, u"202611"_s);
+    EXPECT_EQ(nov.kumk1.toText(), u"110000"_s);
+    EXPECT_EQ(nov.kumk2.toText(), u"55000"_s);
+    EXPECT_EQ(nov.kumk3.toText(), u"100000"_s);
+    EXPECT_EQ(nov.kumk4.toText(), u"65000"_s);
+
+    // Before anything was invoiced or paid there is nothing to show.
+    EXPECT_FALSE(read(BalanceSide::Payables, u"202609"_s).any);
+
+    const PartnerBalance sales = read(BalanceSide::Receivables, u"202612"_s);
+    EXPECT_EQ(sales.kumk1.toText(), u"77777"_s);
+    EXPECT_EQ(sales.kumk3.toText(), u"1234"_s);
+}
+
+TEST_F(PartnerBalanceTest, PaneShowsPartnerAndFigures)
+{
+    ASSERT_TRUE(company.ok());
+    invoice(u"0"_s, u"20261120"_s, u"0001"_s, u"1234567"_s);
+    ClientDataSet customers;
+    ASSERT_TRUE(openDataSet(customers, company.ctx.sckiTotal, u"dstpFind2"_s,
+                            u"select * from customer where member_mid = :mid order by ccode"_s,
+                            {{u"mid"_s, company.mid}})
+                    .ok());
+    PartnerPane pane(BalanceSide::Payables);
+    ASSERT_TRUE(pane.showPartner(customers, u"C001"_s));
+    EXPECT_EQ(pane.edtCno->text(), u"111-11-11111"_s);
+    ASSERT_TRUE(pane.showBalance(company.ctx.SQLConnection, company.mid, u"C001"_s, u"202612"_s).ok());
+    EXPECT_EQ(pane.edtKumk1->text(), u"      1,234,567"_s);
+    EXPECT_EQ(pane.edtKumk2->text().trimmed(), QString());   // 0 is blank
+    EXPECT_EQ(pane.edtKumk4->text().trimmed(), u"1,234,567"_s);
+    // An unknown code empties the pane.
+    EXPECT_FALSE(pane.showPartner(customers, u"ZZZZ"_s));
+    EXPECT_EQ(pane.edtCno->text(), QString());
+    EXPECT_EQ(pane.edtKumk1->text(), QString());
+}
+
+} // namespace
+} // namespace korvo

@@ -1,0 +1,313 @@
+// The purchase-order window against the local network, on the company fixture and a fake host.
+#include "app/partnerpane.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+#include "purchase/inpord.h"
+#include "purchase/purchase_rules.h"
+#include "tests/purchase/purchase_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+namespace {
+
+class InpOrd : public test::PurchaseFixture
+{
+protected:
+    TfrmInpOrd *openOrd() { return open<TfrmInpOrd>(u"frmInpOrd"_s, u"발주서"_s); }
+    void order(const QString &date, const QString &no, const QString &state,
+               const QString &ccode = u"C001"_s)
+    {
+        header(u"ordmast"_s, date, no, state, ccode);
+    }
+    void orderLine(const QString &date, const QString &no, int sno, const QString &stcode,
+                   const QString &chk = QString())
+    {
+        line(u"orddetail"_s, date, no, sno, stcode, u"2"_s, u"1500"_s, chk);
+    }
+    void quotationLine(int sno, const QString &chk)
+    {
+        ASSERT_TRUE(company.db.exec(
+            u"insert into favdetail (favmast_member_mid, favmast_fmscode, favmast_fmdate, "
+            "favmast_fmno, fdsno, stitem_stcode, fdchk) values ($1, '$$$$', '20261201', '0001', "
+            "$2::numeric, '000000000001', $3)"_s,
+            {company.mid, QString::number(sno), chk}))
+            << qPrintable(company.db.error());
+    }
+};
+
+TEST_F(InpOrd, DayChoiceClampingAndSingleWarehouse)
+{
+    order(u"20261130"_s, u"0001"_s, u"3"_s);
+    order(u"20261205"_s, u"0001"_s, u"3"_s);
+    order(u"20261210"_s, u"0001"_s, u"3"_s);
+    order(u"20261210"_s, u"0002"_s, u"3"_s, u"C002"_s);
+    company.ctx.signIn.giSiteCount = 1;
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u"발주서"_s);
+    // The latest day of the server's month with orders, even before today; its last order.
+    EXPECT_EQ(w->dayText(), u"20261210"_s);
+    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
+    EXPECT_EQ(w->edtCustName->text(), u"한빛상사"_s);
+    EXPECT_EQ(w->pane->edtCno->text(), u"222-22-22222"_s);
+    // A month with fewer days: the day becomes its last day before the day loads.
+    w->spedDD->setValue(31);
+    w->spedMM->setValue(11);
+    EXPECT_EQ(w->dayText(), u"20261130"_s);
+    EXPECT_EQ(w->cdstMast.recordCount(), 1);
+    // An empty day of a member with one warehouse offers the head office at once.
+    w->spedDD->setValue(29);
+    EXPECT_EQ(w->cdstMast.recordCount(), 0);
+    EXPECT_EQ(w->edtScode->text(), u"$$$$"_s);
+    EXPECT_EQ(w->edtSname->text(), u"본사창고"_s);
+    EXPECT_TRUE(w->edtNo->text().isEmpty());
+}
+
+TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)
+{
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    w->edtScode->setText(u"$$$$"_s);
+    {
+        // No: nothing happens, no number is drawn.
+        MsgBoxScript script;
+        script.answer(IDNO);
+        EXPECT_FALSE(w->btnMastInsertClick().inserted);
+    }
+    {
+        // Yes, then the supplier question is cancelled: no header, no number used.
+        MsgBoxScript script;
+        script.answer(IDYES).answer(IDOK);
+        test::answerSupplier(QString());
+        EXPECT_FALSE(w->btnMastInsertClick().inserted);
+        EXPECT_EQ(w->cdstMast.state(), ClientDataSet::State::Browse);
+        EXPECT_EQ(w->cdstMast.changeCount(), 0);
+        EXPECT_TRUE(script.texts().contains(u"사용자가 작업을 취소하였습니다."_s));
+    }
+    EXPECT_EQ(server(u"select count(*) from ordmast where site_member_mid = $1"_s), u"0"_s);
+    {
+        MsgBoxScript script;
+        script.answer(IDYES);
+        test::answerSupplier(u"C001"_s);
+        const InsertResult r = w->btnMastInsertClick();
+        ASSERT_TRUE(r.inserted);
+        EXPECT_EQ(r.number, u"0001"_s);
+        ASSERT_GE(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].caption, u"새로운 전표를 추가하시겠습니까?."_s);
+        EXPECT_TRUE(script.shown()[0].text.contains(u"2026.12.13 일자에 0001번 전표를 추가합니다"_s))
+            << qPrintable(script.shown()[0].text);
+    }
+    EXPECT_EQ(server(u"select omchk || omccode || omsucode || omman || omcman || coalesce(ommid, '-') "
+                     "from ordmast where site_member_mid = $1"_s),
+              u"3C001##########김담당박현장-"_s);
+    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(w->edtMan->text(), u"김담당"_s);
+    EXPECT_TRUE(company.ctx.handOver.gbMastInserted);
+    EXPECT_EQ(company.ctx.handOver.gsTnsNo, u"0001"_s);
+    EXPECT_TRUE(w->lock().gridEditable);
+}
+
+TEST_F(InpOrd, SentOrderIsShownLockedAndItsLinesStay)
+{
+    order(u"20261211"_s, u"0001"_s, u"1"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
+    ASSERT_TRUE(company.db.exec(u"update ordmast set senddate = '20261212' where site_member_mid = $1"_s,
+                                {company.mid}));
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->laOrdchk->text(), u"☞ 발주 미확인"_s);
+    EXPECT_EQ(w->lblOrd->text(), u"※ 발주발송된 전표입니다."_s);
+    EXPECT_EQ(w->lblSendDate->text(), u"발송일 :2026.12.12"_s);
+    EXPECT_FALSE(w->btnTnsOrd->isEnabled());
+    EXPECT_FALSE(w->btnDelete->isEnabled());
+    EXPECT_TRUE(w->btnTnsSlip->isEnabled());     // a sent order still becomes a receipt
+    EXPECT_TRUE(w->AdvGlowButton1->isEnabled());
+    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    {
+        MsgBoxScript script;
+        (void)w->cdstDetail.deleteRecord();
+        EXPECT_TRUE(script.shown().isEmpty());   // refused without a word
+    }
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"1"_s);
+
+    // Confirmed by the supplier.
+    ASSERT_TRUE(company.db.exec(u"update ordmast set omchk = '0' where site_member_mid = $1"_s,
+                                {company.mid}));
+    w->pMastOpen();
+    EXPECT_EQ(w->laOrdchk->text(), u"☞ 발주 확인"_s);
+    // E-mailed orders can still be edited.
+    ASSERT_TRUE(company.db.exec(u"update ordmast set omchk = '4' where site_member_mid = $1"_s,
+                                {company.mid}));
+    w->pMastOpen();
+    EXPECT_EQ(w->lblOrd->text(), u"※ E-mail로 발주발송된 전표입니다."_s);
+    EXPECT_FALSE(w->dgrdExcute->isReadOnly());
+    EXPECT_TRUE(w->btnDelete->isEnabled());
+}
+
+TEST_F(InpOrd, LineDeleteFreesTheQuotationLineOnlyWithItsLastOrderLine)
+{
+    quotationLine(1, u"1"_s);
+    order(u"20261211"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 2, u"000000000001"_s);
+    link(u"07"_s, u"20261201"_s, u"0001"_s, 1, u"11"_s, u"20261211"_s, u"0001"_s, 1);
+    link(u"07"_s, u"20261201"_s, u"0001"_s, 1, u"11"_s, u"20261211"_s, u"0001"_s, 2);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
+    const QString flag = u"select fdchk from favdetail where favmast_member_mid = $1"_s;
+    {
+        MsgBoxScript script;
+        script.answer(IDYES);
+        w->cdstDetail.first();
+        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+        EXPECT_EQ(script.texts(), QStringList{u"삭제하시겠습니까? "_s});
+    }
+    EXPECT_EQ(server(flag), u"1"_s);
+    {
+        MsgBoxScript script;
+        script.answer(IDYES);
+        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+    }
+    EXPECT_EQ(server(flag), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"0"_s);
+    {
+        // No to a line delete keeps the line and says so.
+        orderLine(u"20261211"_s, u"0001"_s, 3, u"000000000002"_s);
+        w->pMastOpen();
+        MsgBoxScript script;
+        script.answer(IDNO).answer(IDOK);
+        (void)w->cdstDetail.deleteRecord();
+        EXPECT_EQ(script.texts().value(1), u"사용자가 작업을 취소하였습니다."_s);
+        EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"1"_s);
+    }
+}
+
+TEST_F(InpOrd, ReceivedLineIsDeletedOnlyAfterSayingSoWithItsReceiptLinks)
+{
+    order(u"20261211"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"1"_s);
+    link(u"11"_s, u"20261211"_s, u"0001"_s, 1, u"13"_s, u"20261212"_s, u"0001"_s, 1);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    {
+        MsgBoxScript script;
+        script.answer(IDYES).answer(IDNO);
+        (void)w->cdstDetail.deleteRecord();
+        ASSERT_EQ(script.texts().size(), 2);
+        EXPECT_EQ(script.texts()[1], receivedLineQuestion());
+    }
+    EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"1"_s);
+    {
+        MsgBoxScript script;
+        script.answer(IDYES).answer(IDYES);
+        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+    }
+    EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"0"_s);
+}
+
+TEST_F(InpOrd, WholeOrderDeleteFreesItsQuotationLines)
+{
+    quotationLine(1, u"1"_s);
+    order(u"20261211"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 2, u"000000000002"_s);
+    link(u"07"_s, u"20261201"_s, u"0001"_s, 1, u"11"_s, u"20261211"_s, u"0001"_s, 1);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    {
+        MsgBoxScript script;
+        script.answer(IDNO).answer(IDOK);
+        w->btnDeleteClick();
+        EXPECT_EQ(script.texts(), (QStringList{u"전표를 삭제하시겠습니까? "_s,
+                                               u"사용자가 작업을 취소하였습니다."_s}));
+    }
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"2"_s);
+    {
+        MsgBoxScript script;
+        script.answer(IDYES);
+        w->btnDeleteClick();
+        EXPECT_EQ(script.texts(), QStringList{u"전표를 삭제하시겠습니까? "_s});
+    }
+    EXPECT_EQ(server(u"select count(*) from ordmast where site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select fdchk from favdetail where favmast_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(w->cdstMast.recordCount(), 0);
+    EXPECT_GE(host.progressPeak(), 2);
+}
+
+TEST_F(InpOrd, ReceiptTransferNeedsBothRights)
+{
+    order(u"20261211"_s, u"0001"_s, u"1"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
+    host.setMenuTag(u"mitmWar"_s, 1);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    {
+        MsgBoxScript script;
+        w->btnTnsSlipClick();
+        EXPECT_EQ(script.texts(), QStringList{u"입고전표를 작성할 권한이 없습니다."_s});
+    }
+    host.setMenuTag(u"mitmWar"_s, 0);
+    {
+        MsgBoxScript script;
+        w->btnTnsSlipClick();
+        // The transfer window is opened by name; until it is in the program it says so.
+        EXPECT_EQ(script.texts(), QStringList{u"'전표전송' 화면은 아직 준비되지 않았습니다."_s});
+    }
+    EXPECT_EQ(company.ctx.handOver.giSlipKind, 11);
+    EXPECT_EQ(company.ctx.handOver.gsTnsNo, u"0001"_s);
+    EXPECT_EQ(company.ctx.handOver.gsTnsDate, u"20261211"_s);
+    EXPECT_EQ(company.ctx.handOver.gsTnsCcode, u"C001"_s);
+}
+
+TEST_F(InpOrd, LineEditsStoreAmountsAndRemarksAsTyped)
+{
+    order(u"20261211"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    const QString remark = u"O'Neil \"A\" 규격"_s;
+    ASSERT_TRUE(w->cdstDetail.edit());
+    w->cdstDetail.fieldByName(u"odqty"_s).setValue(u"2.5"_s);
+    w->cdstDetail.fieldByName(u"odupr"_s).setValue(u"1000"_s);
+    w->cdstDetail.fieldByName(u"odremark"_s).setValue(remark);
+    MsgBoxScript script;
+    ASSERT_TRUE(w->cdstDetail.post().ok());
+    EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(script.texts().join(u" | "_s));
+    EXPECT_EQ(server(u"select odremark from orddetail where ordmast_site_member_mid = $1"_s), remark);
+    EXPECT_EQ(server(u"select odkumk::text || ':' || omkumk::text || ':' || omtkumk::text from orddetail, ordmast "
+                     "where ordmast_site_member_mid = $1 and site_member_mid = $1"_s),
+              u"2500.0:2500.0:2750.00"_s);
+    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"2,750"_s);
+}
+
+TEST_F(InpOrd, ViewOnlyChangesNothing)
+{
+    order(u"20261211"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
+    host.setMenuTag(u"mitmOrder"_s, 1);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    for (QPushButton *b : {w->btnMastInsert, w->btnTnsOrd, w->btnDelete, w->btnTnsItem,
+                           w->btnViwCupr, w->btnViwRSlip, w->tbtnCupr, w->btnTnsSlip})
+        EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+    EXPECT_FALSE(w->AdvPanel36->isEnabled());
+    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    MsgBoxScript script;
+    (void)w->cdstDetail.deleteRecord();
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"1"_s);
+}
+
+} // namespace
+} // namespace korvo
