@@ -170,6 +170,8 @@ begin
     end loop;
 end $$;
 grant execute on function korvo_server_date() to korvo_gate;
+-- The sign-up window lists the company classes, regions and fields before anyone signs in.
+grant select on cgroup, area, ifield to korvo_gate;
 grant execute on function korvo_gate_server_address(text) to korvo_member;
 
 -- Functions made later (by operators or tests) are not executable by everyone either.

@@ -30,7 +30,8 @@ QList<QStringList> memberTables(PgSession &db)
 }
 
 // An insert of one row of `table` for member `mid`: the member column gets the id, every other
-// column without a default that may not be NULL a value of its type.
+// column without a default that may not be NULL a value of its type. Identity columns draw their
+// own value: a fixed one would take a key the table's next row is going to draw.
 QString insertFor(PgSession &db, const QString &table, const QString &memberCol,
                   const QString &mid, const QString &tag)
 {
@@ -39,7 +40,7 @@ QString insertFor(PgSession &db, const QString &table, const QString &memberCol,
                coalesce(nullif(a.atttypmod, -1) - 4, 10)
           from pg_attribute a join pg_type t on t.oid = a.atttypid
          where a.attrelid = $1::regclass and a.attnum > 0 and not a.attisdropped
-           and (a.attnotnull and not a.atthasdef or a.attname = $2)
+           and (a.attnotnull and not a.atthasdef and a.attidentity = '' or a.attname = $2)
          order by a.attnum)"_s, {table, memberCol});
     QStringList names, values;
     for (const QStringList &c : cols) {
@@ -178,10 +179,11 @@ TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
         EXPECT_FALSE(gate.exec(sql)) << "gate: " << sql.toStdString();
         EXPECT_FALSE(member.exec(sql)) << "member: " << sql.toStdString();
     }
-    // The gate reads no table at all.
+    // The gate reads no member data; only the code lists the sign-up window offers.
     for (const QString &sql : {u"select count(*) from customer"_s, u"select count(*) from enter"_s,
                                u"select count(*) from usernotice"_s})
         EXPECT_FALSE(gate.exec(sql)) << sql.toStdString();
+    EXPECT_TRUE(gate.exec(u"select acode, aname from area"_s)) << qPrintable(gate.error());
     // What stays: the member reads its own row's open columns.
     EXPECT_EQ(member.value(u"select mserver from member where mid = $1"_s, {mid}), u"korvo-m1"_s);
     EXPECT_EQ(fixture.value(u"select mserver from member where mid = $1"_s, {mid}), u"korvo-m1"_s);
