@@ -11,7 +11,6 @@
 #include "platform/ui/named.h"
 #include "sales/inpest.h"
 #include "sales/inpestchk_rules.h"
-#include "sales/inpsupchk_rules.h"
 #include "sales/maile.h"
 
 #include <QCheckBox>
@@ -80,7 +79,7 @@ bool TfrmInpEstChk::FormCreate()
     const bool found = w.cdstCust.locate(u"ccode"_s, {w.edtCustCode->text().trimmed()});
     fillReceiver(found ? w.cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString(),
                  true);
-    edtYear->setText(supDateText(w.dayText()));
+    edtYear->setText(documentDateText(w.dayText()));
     edtCmp->setText(w.edtCustName->text());
     edtCmpH->setText(w.edtSiteName->text());
     edkumk->setText(w.edtTkumk->text());

@@ -2,7 +2,6 @@
 
 #include "platform/data/decimal.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -64,11 +63,5 @@ EstMailBody fillEstimateTemplate(const QStringList &templateLines, const EstMail
 
 // "합계금액 : 일금 " + the total in Korean words + "정  (￦" + the total formatted + ")".
 QString estTotalText(const Decimal &total);
-
-// A template file as text: UTF-8 when it is valid UTF-8, else the Korean code page. `charset`
-// gets the mail character set of that encoding.
-QStringList decodeTemplate(const QByteArray &bytes, QByteArray *charset);
-// The filled page in the template's encoding, lines ended by CR LF.
-QByteArray encodePage(const QStringList &lines, const QByteArray &charset);
 
 } // namespace korvo
