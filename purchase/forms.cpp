@@ -2,7 +2,9 @@
 #include "purchase/forms.h"
 
 #include "app/formregistry.h"
+#include "app/senddialog.h"
 #include "purchase/inpord.h"
+#include "purchase/inpordchk.h"
 #include "purchase/inpwar.h"
 
 using namespace Qt::StringLiterals;
@@ -16,6 +18,7 @@ void registerPurchaseForms(FormRegistry &forms)
         w->FormCreate();
         return w;
     });
+    forms.add(u"frmInpOrdChk"_s, sendDialog<TfrmInpOrdChk, TfrmInpOrd>);
     forms.add(u"frmInpWar"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpWar(ctx, host, parent);
         w->FormCreate();
