@@ -1,15 +1,19 @@
 #include "app/maildialog.h"
 
+#include "app/alimsend.h"
 #include "app/appcontext.h"
 #include "app/commproc_ui.h"
 #include "app/formhost.h"
 #include "app/mailaccount.h"
 #include "app/mailtemplate.h"
+#include "app/senddialog.h"
+#include "platform/data/clientdataset.h"
 #include "platform/data/serversettings.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,8 +53,8 @@ QString stageText(SmtpStage stage)
 } // namespace
 
 DocMailDialog::DocMailDialog(AppContext &ctx, FormHost &host, const QString &name, Files files,
-                             QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host), m_files(std::move(files))
+                             DocSendDialog &send, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_host(host), m_files(std::move(files)), m_send(send)
 {
     setObjectName(name);
     setWindowTitle(u"메일 발송"_s);
@@ -97,16 +101,20 @@ void DocMailDialog::showStatus(const QString &text)
     laStatus->repaint();
 }
 
-void DocMailDialog::fillBoxes(const QString &own, const QString &receiverName,
-                              const QString &receiverAddress, const QString &writer,
-                              const QString &subject)
+void DocMailDialog::fillBoxes(ClientDataSet &customers, const QString &customerCode,
+                              const QString &writer, const QString &subject)
 {
     pSetIme(1, this);
-    if (receiverAddress.isEmpty())
-        showMessage(receiverName + u" 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s);
-    lbname->setText(receiverAddress);
+    const bool found = customers.locate(u"ccode"_s, {customerCode.trimmed()});
+    const auto customer = [&](const QString &field) {
+        return found ? customers.fieldByName(field).asString().trimmed() : QString();
+    };
+    const QString address = customer(u"cemail"_s);
+    if (address.isEmpty())
+        showMessage(customer(u"cname"_s) + u" 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s);
+    lbname->setText(address);
     edname->setText(writer);
-    edmail->setText(own);
+    edmail->setText(m_send.ownCompany().eemail);
     edtitle->setText(subject);
     lbname->setFocus();
 }
@@ -192,6 +200,13 @@ void DocMailDialog::btnSendClick()
         showMessage(u"메일을 보내지 못했습니다.\r"_s + sent.error);
         return;
     }
+    if (m_send.chkSMS->isChecked()) {
+        const SignInState &s = m_ctx.signIn;
+        pAlimSend(s, u"S"_s, s.gsCompanyName, m_send.senderNumber(), m_send.edtCmp->text(),
+                  m_send.receiverNumber(), m_send.shortText(), {}, {}, u"ZERIM_S01"_s,
+                  m_send.shortText());
+    }
+    showStatus({});
     afterSent();
 }
 

@@ -12,6 +12,8 @@ class QStatusBar;
 namespace korvo {
 
 class AppContext;
+class ClientDataSet;
+class DocSendDialog;
 class FormHost;
 
 // The base of the windows that e-mail a document as an HTML page ("메일 발송": estimates,
@@ -19,8 +21,9 @@ class FormHost;
 // with the document and writes the page, which "미리보기" shows without scripts; "메일발송" sends
 // the page from the member's own address over the installation's mail server (the account's
 // password from the keyring, the server's certificate checked) and, only when the mail left,
-// runs what the document does afterwards (afterSent). A failed transfer changes nothing and
-// says why. The window is modal and owned by the send dialog that opens it.
+// queues the text message the send dialog prepared (when ticked there) and runs what the
+// document does afterwards (afterSent). A failed transfer changes nothing and says why. The
+// window is modal and owned by the send dialog that opens it, which it reads.
 class DocMailDialog : public QDialog
 {
     Q_OBJECT
@@ -50,19 +53,20 @@ protected:
         QString attachment;
     };
     DocMailDialog(AppContext &ctx, FormHost &host, const QString &name, Files files,
-                  QWidget *parent);
+                  DocSendDialog &send, QWidget *parent);
 
-    // Fills the boxes: the member's own address, the receiver's address (when it has none the
-    // user is told and types it), the writer and the subject.
-    void fillBoxes(const QString &own, const QString &receiverName,
-                   const QString &receiverAddress, const QString &writer,
+    // Fills the boxes: the member's own address, the address of the customer `customerCode`
+    // of `customers` (when it has none the user is told and types it), the writer and the
+    // subject.
+    void fillBoxes(ClientDataSet &customers, const QString &customerCode, const QString &writer,
                    const QString &subject);
     // The template's lines; false (after saying why) when it cannot be read.
     bool readTemplate(QStringList *lines);
     // Keeps the filled page and writes it to the output file in the template's encoding;
     // false (after saying why) when it cannot be written.
     bool writePage(const QStringList &page);
-    // What the document does once the mail has left (text message, state, notice, message).
+    // What the document does once the mail has left and the text message is queued (state,
+    // notice, message).
     virtual void afterSent() = 0;
     void showStatus(const QString &text);
 
@@ -75,6 +79,7 @@ private:
     AppContext &m_ctx;
     FormHost &m_host;
     const Files m_files;
+    DocSendDialog &m_send;
     QStringList m_page;
     QByteArray m_charset;
 };

@@ -39,25 +39,30 @@ QList<TemplateMark> textMarks(const QList<std::pair<QString, QString>> &plain)
     return marks;
 }
 
-FilledTemplate fillTemplate(const QStringList &templateLines, int blockFirst, int blockLast,
+FilledTemplate fillTemplate(const QStringList &templateLines, const TemplateBlock &block,
                             const QList<TemplateMark> &page,
                             const QList<QList<TemplateMark>> &lines)
 {
     FilledTemplate out;
     const int n = int(templateLines.size());
-    if (n >= blockFirst && n < blockLast) {
-        out.endsInBlock = true;
+    if (n >= block.first && n < block.last) {
+        out.refusal = u"%1 기초화일의 형식이 올바르지 않습니다.\r"
+                      "(%2 부분은 %3번째 줄부터 %4번째 줄까지입니다. 현재 %5줄)"_s
+                          .arg(block.document, block.lines)
+                          .arg(block.first)
+                          .arg(block.last)
+                          .arg(n);
         return out;
     }
     for (int number = 1; number <= n; ++number) {
-        if (number < blockFirst || number > blockLast) {
+        if (number < block.first || number > block.last) {
             out.lines << fillTemplateLine(templateLines.at(number - 1), page);
             continue;
         }
-        if (number > blockFirst)
+        if (number > block.first)
             continue;   // written with the block
         for (const QList<TemplateMark> &marks : lines) {
-            for (int b = blockFirst; b <= blockLast; ++b)
+            for (int b = block.first; b <= block.last; ++b)
                 out.lines << fillTemplateLine(templateLines.at(b - 1), marks);
         }
     }

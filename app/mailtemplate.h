@@ -29,16 +29,24 @@ QString markText(const QString &plain);
 // Plain values keyed by their placeholder (one character each) as marks.
 QList<TemplateMark> textMarks(const QList<std::pair<QString, QString>> &plain);
 
-// A template with a block of lines (`blockFirst` to `blockLast`, line numbers from 1) that is
+// A template with a block of lines (`block.first` to `block.last`, line numbers from 1) that is
 // written once per line of the document: the lines outside the block are filled with `page`,
 // the block with each document line's marks in turn. A template shorter than the block's first
-// line has no block; one that ends inside the block is not used (`endsInBlock`, no lines).
+// line has no block; one that ends inside the block is not used: no lines, and `refusal` says so
+// with the names of the document and of its lines.
+struct TemplateBlock
+{
+    int first;
+    int last;
+    QString document;   // "견적서"
+    QString lines;      // "견적 내역"
+};
 struct FilledTemplate
 {
     QStringList lines;
-    bool endsInBlock = false;
+    QString refusal;
 };
-FilledTemplate fillTemplate(const QStringList &templateLines, int blockFirst, int blockLast,
+FilledTemplate fillTemplate(const QStringList &templateLines, const TemplateBlock &block,
                             const QList<TemplateMark> &page,
                             const QList<QList<TemplateMark>> &lines);
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -275,6 +276,22 @@ bool DocSendDialog::smsChecksPass(SmsCheck kind)
         return true;
     showMessage(message);
     return false;
+}
+
+bool DocSendDialog::mailChecksPass(SmsCheck kind, const QString &templatePath,
+                                   const QString &missingTemplate)
+{
+    if (chkSMS->isChecked() && !smsChecksPass(kind))
+        return false;
+    if (!QFileInfo::exists(templatePath)) {
+        showMessage(missingTemplate);
+        return false;
+    }
+    if (m_own.eemail.isEmpty()) {
+        showMessage(u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s);
+        return false;
+    }
+    return true;
 }
 
 DocSendDialog::CopyOutcome DocSendDialog::copyDocument(

@@ -102,6 +102,11 @@ protected:
     void setNotReachedText(const QString &text) { m_notReached = text; }
     // The checks of the numbers when a text message goes along; shows the first problem.
     bool smsChecksPass(SmsCheck kind);
+    // What "메일전송" checks before its window opens: the numbers (when a text message goes
+    // along), the template file (`missingTemplate` is said when it does not exist) and the
+    // member's own mail address. Shows the first problem.
+    bool mailChecksPass(SmsCheck kind, const QString &templatePath,
+                        const QString &missingTemplate);
 
     // How a copy to the partner ended, after the dialog showed what the user must know.
     enum class CopyOutcome { Sent, NotMember, NotSent };

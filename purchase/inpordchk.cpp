@@ -15,7 +15,6 @@
 #include "purchase/mailo.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,16 +148,9 @@ void TfrmInpOrdChk::AdvGlowButton1Click()
 
 void TfrmInpOrdChk::AdvGlowButton3Click()
 {
-    if (chkSMS->isChecked() && !smsChecksPass(SmsCheck::Mobile))
+    if (!mailChecksPass(SmsCheck::Mobile, templatePath(),
+                        u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 c:\\korvo\\exe 로 다운로드 받으십시오."_s))
         return;
-    if (!QFileInfo::exists(templatePath())) {
-        showMessage(u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 c:\\korvo\\exe 로 다운로드 받으십시오."_s);
-        return;
-    }
-    if (ownCompany().eemail.isEmpty()) {
-        showMessage(u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s);
-        return;
-    }
     TfrmmailO mail(context(), host(), *this, this);
     if (mail.FormCreate())
         mail.exec();

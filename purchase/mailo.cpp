@@ -1,6 +1,5 @@
 #include "purchase/mailo.h"
 
-#include "app/alimsend.h"
 #include "app/appcontext.h"
 #include "app/crossmember.h"
 #include "app/formhost.h"
@@ -15,7 +14,6 @@
 #include "purchase/inpordchk_rules.h"
 #include "purchase/mailo_rules.h"
 
-#include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,7 +54,7 @@ SupplierRow supplierRow(Connection &conn, const QString &mid, const QString &cco
 TfrmmailO::TfrmmailO(AppContext &ctx, FormHost &host, TfrmInpOrdChk &sendDialog, QWidget *parent)
     : DocMailDialog(ctx, host, u"frmmailO"_s,
                     {u"발주서"_s, TfrmInpOrdChk::templatePath(), TfrmInpOrdChk::outputPath(), {}},
-                    parent)
+                    sendDialog, parent)
     , m_send(sendDialog)
 {
 }
@@ -64,12 +62,7 @@ TfrmmailO::TfrmmailO(AppContext &ctx, FormHost &host, TfrmInpOrdChk &sendDialog,
 bool TfrmmailO::FormCreate()
 {
     TfrmInpOrd &w = m_send.order();
-    const bool found = w.cdstCust.locate(u"ccode"_s, {w.edtCustCode->text().trimmed()});
-    const auto customer = [&](const QString &field) {
-        return found ? w.cdstCust.fieldByName(field).asString().trimmed() : QString();
-    };
-    fillBoxes(m_send.ownCompany().eemail, customer(u"cname"_s), customer(u"cemail"_s),
-              w.edtMan->text(), u"발주서"_s);
+    fillBoxes(w.cdstCust, w.edtCustCode->text(), w.edtMan->text(), u"발주서"_s);
     return pMakeMailBody();
 }
 
@@ -129,7 +122,7 @@ bool TfrmmailO::pMakeMailBody()
             orderLines << lineOf(d);
         d.setRecNo(at);
     }
-    const OrdMailBody body = fillOrderTemplate(lines, v, orderLines);
+    const FilledTemplate body = fillOrderTemplate(lines, v, orderLines);
     if (!body.refusal.isEmpty()) {
         showMessage(body.refusal);
         return false;
@@ -140,12 +133,6 @@ bool TfrmmailO::pMakeMailBody()
 void TfrmmailO::afterSent()
 {
     const SignInState &s = context().signIn;
-    if (m_send.chkSMS->isChecked())
-        pAlimSend(s, u"S"_s, s.gsCompanyName, m_send.senderNumber(), m_send.edtCmp->text(),
-                  m_send.receiverNumber(), m_send.shortText(), {}, {}, u"ZERIM_S01"_s,
-                  m_send.shortText());
-    showStatus({});
-
     TfrmInpOrd &w = m_send.order();
     const OrderRef ref = m_send.orderRef();
     const QString customer = w.edtCustCode->text().trimmed();

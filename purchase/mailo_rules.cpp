@@ -1,7 +1,6 @@
 #include "purchase/mailo_rules.h"
 
 #include "app/commproc.h"
-#include "app/mailtemplate.h"
 #include "app/sendrules.h"
 
 using namespace Qt::StringLiterals;
@@ -63,21 +62,14 @@ QList<TemplateMark> pageMarks(const OrdMailValues &v)
 
 } // namespace
 
-OrdMailBody fillOrderTemplate(const QStringList &templateLines, const OrdMailValues &values,
-                              const QList<OrdMailLine> &lines)
+FilledTemplate fillOrderTemplate(const QStringList &templateLines, const OrdMailValues &values,
+                                 const QList<OrdMailLine> &lines)
 {
     QList<QList<TemplateMark>> block;
     for (const OrdMailLine &l : lines)
         block << lineMarks(l, values.withoutPrices);
-    const FilledTemplate filled =
-        fillTemplate(templateLines, kOrdBlockFirst, kOrdBlockLast, pageMarks(values), block);
-    OrdMailBody body;
-    if (filled.endsInBlock)
-        body.refusal = u"발주서 기초화일의 형식이 올바르지 않습니다.\r"
-                       "(발주 내역 부분은 163번째 줄부터 193번째 줄까지입니다. 현재 %1줄)"_s
-                           .arg(templateLines.size());
-    body.lines = filled.lines;
-    return body;
+    return fillTemplate(templateLines, {kOrdBlockFirst, kOrdBlockLast, u"발주서"_s, u"발주 내역"_s},
+                        pageMarks(values), block);
 }
 
 } // namespace korvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/mailtemplate.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,12 +64,7 @@ inline constexpr int kOrdBlockLast = 193;
 
 // The filled page, or the reason the template cannot be used: a template of 163 to 192 lines
 // ends inside the line block.
-struct OrdMailBody
-{
-    QStringList lines;
-    QString refusal;
-};
-OrdMailBody fillOrderTemplate(const QStringList &templateLines, const OrdMailValues &values,
-                              const QList<OrdMailLine> &lines);
+FilledTemplate fillOrderTemplate(const QStringList &templateLines, const OrdMailValues &values,
+                                 const QList<OrdMailLine> &lines);
 
 } // namespace korvo

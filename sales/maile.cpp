@@ -1,6 +1,5 @@
 #include "sales/maile.h"
 
-#include "app/alimsend.h"
 #include "app/appcontext.h"
 #include "app/commproc.h"
 #include "app/crossmember.h"
@@ -14,7 +13,6 @@
 #include "sales/inpestchk_rules.h"
 #include "sales/maile_rules.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -44,7 +42,7 @@ TfrmmailE::TfrmmailE(AppContext &ctx, FormHost &host, TfrmInpEstChk &sendDialog,
     : DocMailDialog(ctx, host, u"frmmailE"_s,
                     {u"견적서"_s, TfrmInpEstChk::templatePath(), TfrmInpEstChk::outputPath(),
                      u"견적서.htm"_s},
-                    parent)
+                    sendDialog, parent)
     , m_send(sendDialog)
 {
 }
@@ -52,12 +50,7 @@ TfrmmailE::TfrmmailE(AppContext &ctx, FormHost &host, TfrmInpEstChk &sendDialog,
 bool TfrmmailE::FormCreate()
 {
     TfrmInpEst &w = m_send.estimate();
-    const bool found = w.cdstCust.locate(u"ccode"_s, {w.edtCustCode->text().trimmed()});
-    const auto customer = [&](const QString &field) {
-        return found ? w.cdstCust.fieldByName(field).asString().trimmed() : QString();
-    };
-    fillBoxes(m_send.ownCompany().eemail, customer(u"cname"_s), customer(u"cemail"_s),
-              w.edtMan->text(), u"견적서"_s);
+    fillBoxes(w.cdstCust, w.edtCustCode->text(), w.edtMan->text(), u"견적서"_s);
     return pMakeMailBody();
 }
 
@@ -98,7 +91,7 @@ bool TfrmmailE::pMakeMailBody()
             estLines << lineOf(d, true);
         d.last();
     }
-    const EstMailBody body = fillEstimateTemplate(lines, v, estLines);
+    const FilledTemplate body = fillEstimateTemplate(lines, v, estLines);
     if (!body.refusal.isEmpty()) {
         showMessage(body.refusal);
         return false;
@@ -109,12 +102,6 @@ bool TfrmmailE::pMakeMailBody()
 void TfrmmailE::afterSent()
 {
     const SignInState &s = context().signIn;
-    if (m_send.chkSMS->isChecked())
-        pAlimSend(s, u"S"_s, s.gsCompanyName, m_send.senderNumber(), m_send.edtCmp->text(),
-                  m_send.receiverNumber(), m_send.shortText(), {}, {}, u"ZERIM_S01"_s,
-                  m_send.shortText());
-    showStatus({});
-
     TfrmInpEst &w = m_send.estimate();
     const QString date = w.cdstMast.fieldByName(u"emdate"_s).asString();
     const QString no = w.cdstMast.fieldByName(u"emno"_s).asString();

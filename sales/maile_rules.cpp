@@ -1,7 +1,6 @@
 #include "sales/maile_rules.h"
 
 #include "app/commproc.h"
-#include "app/mailtemplate.h"
 #include "app/numcheck.h"
 
 using namespace Qt::StringLiterals;
@@ -37,21 +36,14 @@ QList<std::pair<QString, QString>> pageValues(const EstMailValues &v)
 
 } // namespace
 
-EstMailBody fillEstimateTemplate(const QStringList &templateLines, const EstMailValues &values,
-                                 const QList<EstMailLine> &lines)
+FilledTemplate fillEstimateTemplate(const QStringList &templateLines, const EstMailValues &values,
+                                    const QList<EstMailLine> &lines)
 {
     QList<QList<TemplateMark>> lineMarks;
     for (const EstMailLine &l : lines)
         lineMarks << textMarks(lineValues(l));
-    const FilledTemplate filled = fillTemplate(templateLines, kEstBlockFirst, kEstBlockLast,
-                                               textMarks(pageValues(values)), lineMarks);
-    EstMailBody body;
-    if (filled.endsInBlock)
-        body.refusal = u"견적서 기초화일의 형식이 올바르지 않습니다.\r"
-                       "(견적 내역 부분은 202번째 줄부터 235번째 줄까지입니다. 현재 %1줄)"_s
-                           .arg(templateLines.size());
-    body.lines = filled.lines;
-    return body;
+    return fillTemplate(templateLines, {kEstBlockFirst, kEstBlockLast, u"견적서"_s, u"견적 내역"_s},
+                        textMarks(pageValues(values)), lineMarks);
 }
 
 QString estTotalText(const Decimal &amount)

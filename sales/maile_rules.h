@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mailtemplate.h"
 #include "platform/data/decimal.h"
 
 #include <QList>
@@ -53,13 +54,8 @@ inline constexpr int kEstBlockLast = 235;
 
 // The filled page, or the reason the template cannot be used: a template of 202 to 234 lines
 // ends inside the line block.
-struct EstMailBody
-{
-    QStringList lines;
-    QString refusal;
-};
-EstMailBody fillEstimateTemplate(const QStringList &templateLines, const EstMailValues &values,
-                                 const QList<EstMailLine> &lines);
+FilledTemplate fillEstimateTemplate(const QStringList &templateLines, const EstMailValues &values,
+                                    const QList<EstMailLine> &lines);
 
 // "합계금액 : 일금 " + the total in Korean words + "정  (￦" + the total formatted + ")".
 QString estTotalText(const Decimal &total);

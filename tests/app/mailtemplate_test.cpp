@@ -29,6 +29,7 @@ TEST(MailTemplate, BlockOncePerLineAndTemplatesEndingInsideIt)
     };
     const QList<TemplateMark> page{{u'ⓐ', u"p"_s}, {u'ⓧ', u"cur"_s}};
     const QList<QList<TemplateMark>> lines{{{u'ⓧ', u"one"_s}}, {{u'ⓧ', u"two"_s}}};
+    const korvo::TemplateBlock block{3, 4, u"견적서"_s, u"견적 내역"_s};
     struct Case { int size; QStringList expected; bool endsInBlock; };
     const Case cases[] = {
         {2, {u"Lp1"_s, u"Lp2"_s}, false},                  // no block at all
@@ -37,13 +38,15 @@ TEST(MailTemplate, BlockOncePerLineAndTemplatesEndingInsideIt)
         {5, {u"Lp1"_s, u"Lp2"_s, u"[one]"_s, u"-one-"_s, u"[two]"_s, u"-two-"_s, u"Lp5"_s}, false},
     };
     for (const Case &c : cases) {
-        const korvo::FilledTemplate f = korvo::fillTemplate(templateOf(c.size), 3, 4, page, lines);
-        EXPECT_EQ(f.endsInBlock, c.endsInBlock) << c.size;
+        const korvo::FilledTemplate f = korvo::fillTemplate(templateOf(c.size), block, page, lines);
+        EXPECT_EQ(!f.refusal.isEmpty(), c.endsInBlock) << c.size;
         EXPECT_EQ(f.lines, c.expected) << c.size;
     }
     // A document without lines drops the block.
-    EXPECT_EQ(korvo::fillTemplate(templateOf(5), 3, 4, page, {}).lines,
+    EXPECT_EQ(korvo::fillTemplate(templateOf(5), block, page, {}).lines,
               (QStringList{u"Lp1"_s, u"Lp2"_s, u"Lp5"_s}));
+    EXPECT_EQ(korvo::fillTemplate(templateOf(3), block, page, lines).refusal,
+              u"견적서 기초화일의 형식이 올바르지 않습니다.\r(견적 내역 부분은 3번째 줄부터 4번째 줄까지입니다. 현재 3줄)"_s);
 }
 
 TEST(MailTemplate, TemplateEncodings)

@@ -10,20 +10,16 @@
 #include "tests/support/mailsink.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using korvo::test::MailSink;
-using korvo::test::net;
 
 namespace korvo {
 namespace {
@@ -77,11 +73,7 @@ protected:
 
     void writeTemplate(const QByteArray &bytes)
     {
-        const QString path = TfrmInpOrdChk::templatePath();
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        ASSERT_TRUE(test::writeFileMakingFolder(TfrmInpOrdChk::templatePath(), bytes));
     }
     int queued()
     {
@@ -182,12 +174,8 @@ TEST_F(OrdMail, FailingMailServerLeavesTheOrderAsItWas)
     writeTemplate(templateFile());
     // The same network with a mail server that does not answer.
     QTemporaryDir dir;
-    const QString ini = dir.filePath(u"korvo.ini"_s);
-    ASSERT_TRUE(QFile::copy(net().settingsFile, ini));
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue(u"mail/port"_s, 1);
-    }
+    const QString ini = MailSink::deadServerSettings(dir.path());
+    ASSERT_FALSE(ini.isEmpty());
     qputenv("KORVO_SETTINGS", ini.toUtf8());
     TfrmInpOrdChk dialog(company.ctx, host, *w, w);
     ASSERT_TRUE(dialog.FormCreate());

@@ -11,11 +11,8 @@
 #include "tests/support/mailsink.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,7 +22,6 @@ using korvo::test::Company;
 using korvo::test::FakeHost;
 using korvo::test::MailSink;
 using korvo::test::PgSession;
-using korvo::test::net;
 using korvo::test::uniqueId;
 
 namespace korvo {
@@ -85,11 +81,7 @@ protected:
 
     void writeTemplate(const QByteArray &bytes)
     {
-        const QString path = TfrmInpEstChk::templatePath();
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        ASSERT_TRUE(test::writeFileMakingFolder(TfrmInpEstChk::templatePath(), bytes));
     }
 
     QTemporaryDir work;
@@ -193,12 +185,8 @@ TEST_F(EstSend, FailingMailServerLeavesTheEstimateUnsent)
     writeTemplate(templateFile());
     // The same network with a mail server that does not answer.
     QTemporaryDir dir;
-    const QString ini = dir.filePath(u"korvo.ini"_s);
-    ASSERT_TRUE(QFile::copy(net().settingsFile, ini));
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue(u"mail/port"_s, 1);
-    }
+    const QString ini = MailSink::deadServerSettings(dir.path());
+    ASSERT_FALSE(ini.isEmpty());
     qputenv("KORVO_SETTINGS", ini.toUtf8());
     TfrmInpEstChk dialog(company.ctx, host, *w, w);
     ASSERT_TRUE(dialog.FormCreate());

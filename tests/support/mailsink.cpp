@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
@@ -28,6 +29,26 @@ MailSink MailSink::fromNetwork()
     if (secret.open(QIODevice::ReadOnly))
         sink.password = QString::fromUtf8(secret.readAll()).trimmed();
     return sink;
+}
+
+QString MailSink::deadServerSettings(const QString &folder)
+{
+    const QString ini = QDir(folder).filePath(u"korvo.ini"_s);
+    QFile::remove(ini);
+    if (!QFile::copy(net().settingsFile, ini))
+        return {};
+    QSettings s(ini, QSettings::IniFormat);
+    s.setValue(u"mail/port"_s, 1);
+    s.sync();
+    return s.status() == QSettings::NoError ? ini : QString();
+}
+
+bool writeFileMakingFolder(const QString &path, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 namespace {
