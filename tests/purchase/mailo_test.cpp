@@ -28,15 +28,10 @@ namespace {
 // (lines 163-193) the line placeholders.
 QByteArray templateFile()
 {
-    QStringList lines;
-    for (int k = 1; k <= 200; ++k)
-        lines << u"<!-- %1 -->"_s.arg(k);
-    lines[0] = u"<html><head><meta charset=\"euc-kr\"></head><body>"_s;
-    lines[1] = u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ|ⓗ|ⓘ|ⓙ|ⓚ</p><p>㉠|㉡|ⓣ|ⓥ|ⓧ|ⓨ|①|②|③|④</p>"_s;
-    lines[2] = u"<p>⑤|⑥|⑦|⑧|⑨|⑩|⑪|⑫|㉢</p>"_s;
-    lines[162] = u"<tr><td>ⓜ</td><td>ⓝ</td><td>ⓞ</td><td>ⓟ</td><td>ⓠ</td><td>ⓡ</td><td>ⓢ</td></tr>"_s;
-    lines[199] = u"</body></html>"_s;
-    return cp949::encode(lines.join(u"\r\n"_s) + u"\r\n"_s);
+    return cp949::encode(test::htmlTemplate(
+        200, {{2, u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ|ⓗ|ⓘ|ⓙ|ⓚ</p><p>㉠|㉡|ⓣ|ⓥ|ⓧ|ⓨ|①|②|③|④</p>"_s},
+              {3, u"<p>⑤|⑥|⑦|⑧|⑨|⑩|⑪|⑫|㉢</p>"_s},
+              {163, u"<tr><td>ⓜ</td><td>ⓝ</td><td>ⓞ</td><td>ⓟ</td><td>ⓠ</td><td>ⓡ</td><td>ⓢ</td></tr>"_s}}));
 }
 
 // The order of the send fixture with a material name that holds angle brackets, a line due date,

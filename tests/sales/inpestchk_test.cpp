@@ -31,15 +31,10 @@ namespace {
 // placeholders.
 QByteArray templateFile()
 {
-    QStringList lines;
-    for (int k = 1; k <= 240; ++k)
-        lines << u"<!-- %1 -->"_s.arg(k);
-    lines[0] = u"<html><head><meta charset=\"euc-kr\"></head><body>"_s;
-    lines[1] = u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ</p><p>ⓗ|ⓘ|ⓙ|ⓚ|ⓜ|ⓝ|ⓞ</p><p>ⓟ</p>"_s;
-    lines[2] = u"<p>①|②|③|④|⑤⑥⑦⑧⑨⑩⑪⑫㉢</p>"_s;
-    lines[201] = u"<tr><td>ⓠ</td><td>ⓡ</td><td>ⓢ㉠㉡</td><td>ⓣ</td><td>ⓥ</td><td>ⓧ</td><td>ⓨ</td></tr>"_s;
-    lines[239] = u"</body></html>"_s;
-    return cp949::encode(lines.join(u"\r\n"_s) + u"\r\n"_s);
+    return cp949::encode(test::htmlTemplate(
+        240, {{2, u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ</p><p>ⓗ|ⓘ|ⓙ|ⓚ|ⓜ|ⓝ|ⓞ</p><p>ⓟ</p>"_s},
+              {3, u"<p>①|②|③|④|⑤⑥⑦⑧⑨⑩⑪⑫㉢</p>"_s},
+              {202, u"<tr><td>ⓠ</td><td>ⓡ</td><td>ⓢ㉠㉡</td><td>ⓣ</td><td>ⓥ</td><td>ⓧ</td><td>ⓨ</td></tr>"_s}}));
 }
 
 // The estimate 2026-12-10 0001 to C001 and the builder's site B-SITE, answering the request

@@ -43,6 +43,18 @@ QString MailSink::deadServerSettings(const QString &folder)
     return s.status() == QSettings::NoError ? ini : QString();
 }
 
+QString htmlTemplate(int lineCount, const QMap<int, QString> &lines)
+{
+    QStringList page;
+    for (int k = 1; k <= lineCount; ++k)
+        page << u"<!-- %1 -->"_s.arg(k);
+    page.first() = u"<html><head><meta charset=\"euc-kr\"></head><body>"_s;
+    page.last() = u"</body></html>"_s;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        page[it.key() - 1] = it.value();
+    return page.join(u"\r\n"_s) + u"\r\n"_s;
+}
+
 bool writeFileMakingFolder(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
