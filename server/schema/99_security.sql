@@ -143,31 +143,35 @@ begin
 end $$;
 
 -- Documents one member addresses to another on the same server are not copied: the receiver
--- reads them where they are. So the receiver named in a header reads that header and its lines
--- (statements by smmid, estimates by emfmid, purchase orders by ommid, requests for quotation by
--- the recipient rows of assest). Reading only: the owner's row rule alone allows writing.
+-- reads them where they are. So the receiver named in a sent header reads that header and its
+-- lines: statements by smmid, estimates by emfmid, purchase orders by ommid (each once sent:
+-- state "1" or "5", or confirmed, "0" or "6"), requests for quotation by the recipient rows of
+-- assest that were delivered ("0", "1", "2"). Drafts stay the writer's own. Reading only: the
+-- owner's row rule alone allows writing.
 do $$
 declare
     d record;
+    sent constant text := $s$ in ('1', '5', '0', '6')$s$;
+    delivered constant text := $s$ in ('0', '1', '2')$s$;
 begin
     for d in select * from (values
-        ('supmast', 'smmid = korvo_mid()'),
-        ('supdetail', 'exists (select 1 from supmast h where h.smmid = korvo_mid()
+        ('supmast', 'smmid = korvo_mid() and smchk' || sent),
+        ('supdetail', 'exists (select 1 from supmast h where h.smmid = korvo_mid() and h.smchk' || sent || '
                         and h.site_member_mid = supmast_site_member_mid and h.site_scode = supmast_site_scode
                         and h.smdate = supmast_smdate and h.smno = supmast_smno)'),
-        ('estmast', 'emfmid = korvo_mid()'),
-        ('estdetail', 'exists (select 1 from estmast h where h.emfmid = korvo_mid()
+        ('estmast', 'emfmid = korvo_mid() and emchk' || sent),
+        ('estdetail', 'exists (select 1 from estmast h where h.emfmid = korvo_mid() and h.emchk' || sent || '
                         and h.member_mid = estmast_member_mid and h.emdate = estmast_emdate
                         and h.emno = estmast_emno)'),
-        ('ordmast', 'ommid = korvo_mid()'),
-        ('orddetail', 'exists (select 1 from ordmast h where h.ommid = korvo_mid()
+        ('ordmast', 'ommid = korvo_mid() and omchk' || sent),
+        ('orddetail', 'exists (select 1 from ordmast h where h.ommid = korvo_mid() and h.omchk' || sent || '
                         and h.site_member_mid = ordmast_site_member_mid and h.site_scode = ordmast_site_scode
                         and h.omdate = ordmast_omdate and h.omno = ordmast_omno)'),
-        ('assest', 'aetmid = korvo_mid()'),
-        ('favmast', 'exists (select 1 from assest a where a.aetmid = korvo_mid()
+        ('assest', 'aetmid = korvo_mid() and aechk' || delivered),
+        ('favmast', 'exists (select 1 from assest a where a.aetmid = korvo_mid() and a.aechk' || delivered || '
                         and a.aefmid = member_mid and a.aescode = fmscode and a.aedate = fmdate
                         and a.aeno = fmno)'),
-        ('favdetail', 'exists (select 1 from assest a where a.aetmid = korvo_mid()
+        ('favdetail', 'exists (select 1 from assest a where a.aetmid = korvo_mid() and a.aechk' || delivered || '
                         and a.aefmid = favmast_member_mid and a.aescode = favmast_fmscode
                         and a.aedate = favmast_fmdate and a.aeno = favmast_fmno)'))
         as t(tbl, rule)

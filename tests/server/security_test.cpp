@@ -136,7 +136,8 @@ TEST(Security, AMemberNeitherSeesNorChangesAnotherMembersRows)
 }
 
 // A document addressed to a member on the same server is read by that member where it is (it is
-// not copied): the header and its lines, read only. A third member sees none of it.
+// not copied) once it is sent: the header and its lines, read only. A third member sees none of
+// it, and the receiver sees nothing of a draft.
 TEST(Security, TheReceiverReadsWhatIsAddressedToIt)
 {
     const QString address = net().member1;
@@ -145,15 +146,15 @@ TEST(Security, TheReceiverReadsWhatIsAddressedToIt)
     const QString date = u"20261201"_s;
     // Header and line of each kind, sent by `from` ($1) on `date` ($2) to `to` ($3).
     const QStringList setup = {
-        u"insert into supmast (site_member_mid, site_scode, smdate, smno, smmid) values ($1, 'S1', $2, '0001', $3)"_s,
+        u"insert into supmast (site_member_mid, site_scode, smdate, smno, smmid, smchk) values ($1, 'S1', $2, '0001', $3, '1')"_s,
         u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno, sdsno) values ($1, 'S1', $2, '0001', 1)"_s,
-        u"insert into estmast (member_mid, emdate, emno, emfmid) values ($1, $2, '0001', $3)"_s,
+        u"insert into estmast (member_mid, emdate, emno, emfmid, emchk) values ($1, $2, '0001', $3, '5')"_s,
         u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno) values ($1, $2, '0001', 1)"_s,
-        u"insert into ordmast (site_member_mid, site_scode, omdate, omno, ommid) values ($1, 'S1', $2, '0001', $3)"_s,
+        u"insert into ordmast (site_member_mid, site_scode, omdate, omno, ommid, omchk) values ($1, 'S1', $2, '0001', $3, '0')"_s,
         u"insert into orddetail (ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate, ordmast_omno, odsno) values ($1, 'S1', $2, '0001', 1)"_s,
         u"insert into favmast (member_mid, fmscode, fmdate, fmno) values ($1, 'S1', $2, '0001')"_s,
         u"insert into favdetail (favmast_member_mid, favmast_fmscode, favmast_fmdate, favmast_fmno, fdsno) values ($1, 'S1', $2, '0001', 1)"_s,
-        u"insert into assest (aefmid, aescode, aedate, aeno, aeccode, aetmid) values ($1, 'S1', $2, '0001', 'C001', $3)"_s};
+        u"insert into assest (aefmid, aescode, aedate, aeno, aeccode, aetmid, aechk) values ($1, 'S1', $2, '0001', 'C001', $3, '1')"_s};
     for (const QString &sql : setup) {
         const bool addressed = sql.contains(u"$3"_s);
         ASSERT_TRUE(fixture.exec(sql, addressed ? QList<std::optional<QString>>{from, date, to}
@@ -183,6 +184,18 @@ TEST(Security, TheReceiverReadsWhatIsAddressedToIt)
                                  "select count(*) from c"_s.arg(t.name, t.owner), {from}),
                   u"0"_s);
         EXPECT_EQ(fixture.value(count, {from}), u"1"_s);
+    }
+    // Back to drafts (and a recipient not delivered to): the receiver sees nothing any more.
+    for (const QString &sql : {u"update supmast set smchk = '3' where site_member_mid = $1"_s,
+                               u"update estmast set emchk = '4' where member_mid = $1"_s,
+                               u"update ordmast set omchk = null where site_member_mid = $1"_s,
+                               u"update assest set aechk = '3' where aefmid = $1"_s})
+        ASSERT_TRUE(fixture.exec(sql, {from})) << qPrintable(fixture.error());
+    for (const Table &t : tables) {
+        SCOPED_TRACE(t.name.toStdString());
+        EXPECT_EQ(receiver.value(u"select count(*) from %1 where %2 = $1"_s.arg(t.name, t.owner),
+                                 {from}),
+                  u"0"_s);
     }
     for (const Table &t : tables)
         fixture.exec(u"delete from %1 where %2 = $1"_s.arg(t.name, t.owner), {from});
