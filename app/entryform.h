@@ -139,8 +139,9 @@ protected:
     // becomes the full-width one).
     void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
     // The lines' totals the kit shows (acalkumk, acalvat, acaltkumk: supply amount, tax and
-    // total from the kind's amount column, unrounded) and "dseq", a line's position in the
-    // current order. Windows call it once in their constructor.
+    // total from the kind's amount column, unrounded; none for a kind without amounts) and
+    // "dseq", a line's position in the current order. Windows call it once in their
+    // constructor.
     void addLineTotals();
     // Deletes every line of the current document, one applied delete after the other (the
     // before-delete hook runs for each), advancing the main progress bar. True when no line is

@@ -2,6 +2,7 @@
 #include "purchase/forms.h"
 
 #include "app/formregistry.h"
+#include "purchase/inpfav.h"
 #include "purchase/inpord.h"
 #include "purchase/inpwar.h"
 
@@ -13,6 +14,11 @@ void registerPurchaseForms(FormRegistry &forms)
 {
     forms.add(u"frmInpOrd"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpOrd(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
+    forms.add(u"frmInpFav"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpFav(ctx, host, parent);
         w->FormCreate();
         return w;
     });
