@@ -185,6 +185,14 @@ TEST_F(InpFav, SendDeliversEachSupplierAndMarksTheFailedOne)
     EXPECT_EQ(recipientRows(m2), u"C101:%1:1:%2"_s.arg(s1, basecode));
     EXPECT_EQ(m2.value(u"select string_agg(ccode, ',') from customer where member_mid = $1"_s, {company.mid}),
               u"C101"_s);
+    // Each supplier, signed in, reads its own recipient row only: s1 on the other server, s2
+    // on the requester's own.
+    for (const auto &[mid, address] : {std::pair{s1, net().member2}, std::pair{s2, net().member1}}) {
+        PgSession supplier(address, memberLogin(mid, address));
+        EXPECT_EQ(supplier.value(u"select string_agg(aeccode || ':' || aetmid, ' ') from assest "
+                                 "where aefmid = $1"_s, {company.mid}),
+                  (mid == s1 ? u"C101:"_s : u"C102:"_s) + mid);
+    }
     // A notice for each supplier delivered: here for both, copied there for s1.
     EXPECT_EQ(server(u"select string_agg(tmid, ',' order by tmid) from usernotice where mid = $1"_s),
               QStringList({s1, s2}).join(u','));
