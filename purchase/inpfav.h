@@ -69,6 +69,7 @@ protected:
     Result<void> cleanLine(Connection &conn, const SlipLineRef &line) override;
     Result<void> cleanDocument(Connection &conn, const QStringList &key) override;
     std::pair<QString, QString> printQuestion() const override;
+    bool documentPrintable() override;
 
 private:
     void buildRequestUi();
@@ -79,7 +80,6 @@ private:
     void showRegistration();
     void edtTitleExit();
     void writeBox(const QString &field, const QString &box, bool sentToo = false);
-    bool printChecks(bool needsSent);
     // One delivery per server group; answers whether every delivery went through, the
     // recipients delivered and the notices that could not be left.
     struct SendOutcome

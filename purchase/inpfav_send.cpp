@@ -33,7 +33,6 @@ namespace korvo {
 namespace {
 
 const QString kNoRecipients = u"견적의뢰할 거래처를 선택해 주십시오"_s;
-const QString kNoPrint = u"출력할 전표가 선택되지 않았습니다"_s;
 const QString kNotSent = u" 거래처에 발송되지 않은 견적서입니다\r\r 견적비교"_s;
 
 } // namespace
@@ -338,23 +337,11 @@ void TfrmInpFav::btnMovSubClick()
 
 // --- prints
 
-// The checks the two request prints share; false after the message.
-bool TfrmInpFav::printChecks(bool needsSent)
+// Every print of a request needs its lines and its recipients.
+bool TfrmInpFav::documentPrintable()
 {
-    if (needsSent && laAsschk->text().isEmpty()) {
-        showMessage(kNotSent + u"표를 출력할 수 없습니다."_s);
+    if (!PurchaseForm::documentPrintable())
         return false;
-    }
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
-        showMessage(kNoPrint);
-        return false;
-    }
-    if (!leaveAllowed())
-        return false;
-    if (cdstDetail.isEmpty()) {
-        showMessage(u"출력할 데이터가 없습니다."_s);
-        return false;
-    }
     if (!cdstAss.isActive() || cdstAss.isEmpty()) {
         showMessage(u" 거래처를 선택하십시오."_s);
         return false;
@@ -364,7 +351,7 @@ bool TfrmInpFav::printChecks(bool needsSent)
 
 void TfrmInpFav::AdvGlowButton7Click()
 {
-    if (!printChecks(false))
+    if (!documentPrintable())
         return;
     HandOver &h = context().handOver;
     h.gsPrtKind = u"11"_s;
@@ -380,7 +367,11 @@ void TfrmInpFav::AdvGlowButton7Click()
 
 void TfrmInpFav::AdvGlowButton2Click()
 {
-    if (!printChecks(true))
+    if (laAsschk->text().isEmpty()) {
+        showMessage(kNotSent + u"표를 출력할 수 없습니다."_s);
+        return;
+    }
+    if (!documentPrintable())
         return;
     HandOver &h = context().handOver;
     h.gsPrtKind = u"11"_s;

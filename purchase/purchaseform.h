@@ -129,6 +129,9 @@ protected:
     virtual bool priceApplyAllowed() { return true; }
     // The question of "전표" and its caption.
     virtual std::pair<QString, QString> printQuestion() const = 0;
+    // Whether the shown document can be printed: a document with lines, everything saved
+    // (false after the message). A window may ask for more.
+    virtual bool documentPrintable();
 
     // --- helpers
     // The start of the pass-on buttons ("입고전송", "세금계산서전송"): flushes, needs a warehouse,
