@@ -98,6 +98,7 @@ void TfrmInpFav::buildRequestUi()
                             GridColumn(u"cname"_s, u"거래처명"_s, 160)},
                   &cdstAss, ListSelection::Single);
     DBGrid1->setFixedHeight(84);
+    DBGrid1->setMaximumWidth(320);   // the labels beside it keep their whole text
     btnCustSel = makeNamed<QPushButton>(p, u"btnCustSel"_s, u"거래처선택"_s);
     btnCustSel->setAutoDefault(false);
     laFAVchk = makeNamed<QLabel>(p, u"laFAVchk"_s);
@@ -116,14 +117,14 @@ void TfrmInpFav::buildRequestUi()
     g->addWidget(new QLabel(u"납품장소"_s, p), 5, 0);
     g->addWidget(edtPlaceF, 5, 1, 1, 3);
     auto *recipients = new QHBoxLayout;
-    recipients->addWidget(DBGrid1, 1);
+    recipients->addWidget(DBGrid1);
     auto *side = new QVBoxLayout;
     side->addWidget(btnCustSel);
     side->addWidget(laFAVchk);
     side->addWidget(laAsschk);
     side->addWidget(laAsschk1);
     side->addStretch();
-    recipients->addLayout(side);
+    recipients->addLayout(side, 1);
     g->addWidget(new QLabel(u"발송거래처"_s, p), 6, 0);
     g->addLayout(recipients, 6, 1, 1, 3);
 
@@ -211,6 +212,8 @@ void TfrmInpFav::applyLock(const SlipLock &l)
                                                        dpEdate, edtPlaceF, dmemRefer, btnCustSel})
         w->setEnabled(l.headerBoxes);
     DBGrid1->setEnabled(l.header);
+    // The title is written into a request: on a day without one there is nothing to title.
+    edtTitle->setEnabled(l.header && dayHasSlips());
     for (QPushButton *b : {btnDelete, btnTnsItem})
         b->setEnabled(l.actions);
     // A sent request may still go to recipients that were not reached.
