@@ -6,6 +6,7 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 
 #include <QLabel>
@@ -285,6 +286,45 @@ TEST_F(InpFav, DeletingAWrittenRequestTakesItsRecipientsAndLinks)
     for (const QString &t : {u"favmast where member_mid"_s, u"favdetail where favmast_member_mid"_s,
                              u"assest where aefmid"_s, u"relslip where rmid"_s})
         EXPECT_EQ(server(u"select count(*) from %1 = $1"_s.arg(t)), u"0"_s) << qPrintable(t);
+}
+
+TEST_F(InpFav, ViewOnlyAndAClosedDateLockTheRequest)
+{
+    writeRequest();
+    choose({u"C101"_s});
+    // A request of a closed month: the closing date is the end of October.
+    ASSERT_TRUE(company.db.exec(
+        u"insert into favmast(member_mid, fmscode, fmdate, fmno, fmsucode, fmchk, fmtitle) "
+        "values ($1, '$$$$', '20260915', '0001', '##########', '1', '지난 견적')"_s,
+        {company.mid}));
+    {
+        host.setMenuTag(u"mitmFav"_s, 1);
+        TfrmInpFav *w = openRequest();
+        ASSERT_NE(w, nullptr);
+        for (QPushButton *b : {w->btnMastInsert, w->btnTnsF, w->btnDelete, w->btnTnsItem,
+                               w->btnTnsSlip, w->btnMovSub})
+            EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+        EXPECT_FALSE(w->AdvPanel36->isEnabled());
+        EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+        EXPECT_FALSE(w->replaceRecipients());
+        EXPECT_EQ(server(u"select count(*) from assest where aefmid = $1"_s), u"0"_s);
+        MsgBoxScript script;
+        (void)w->cdstDetail.deleteRecord();
+        EXPECT_TRUE(script.shown().isEmpty());
+        EXPECT_EQ(server(u"select count(*) from favdetail where favmast_member_mid = $1"_s), u"2"_s);
+        closeMdiChild(w);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    host.setMenuTag(u"mitmFav"_s, 0);
+    auto *w = open<TfrmInpFav>(u"frmInpFav"_s, u"견적의뢰서"_s);
+    ASSERT_NE(w, nullptr);
+    w->openAt(u"$$$$"_s, QString(), u"20260915"_s, u"0001"_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"fmtitle"_s).asString(), u"지난 견적"_s);
+    EXPECT_FALSE(w->AdvPanel36->isEnabled());
+    EXPECT_FALSE(w->btnTnsF->isEnabled());
+    EXPECT_TRUE(w->btnTnsSlip->isEnabled());
+    // Closed, never sent: the status buttons show all the same.
+    EXPECT_TRUE(w->btnResult->isVisibleTo(w));
 }
 
 } // namespace
