@@ -74,10 +74,18 @@ begin
     -- Two computers sending the same request deliver one after the other.
     perform pg_advisory_xact_lock(hashtext('korvo_quotation'),
                                   hashtext(v_mid || '/' || p_scode || '/' || p_date || '/' || p_no));
-    select array_agg(p.aeccode order by p.aeccode), array_agg(p.aetmid order by p.aeccode)
+    -- Only the recipients asked for are looked up (a failed one's member id again); the copy
+    -- finds their server itself.
+    select array_agg(t.code order by t.code), array_agg(t.tmid order by t.code)
       into v_codes, v_tmids
-      from korvo_quotation_pending(p_scode, p_date, p_no) p
-     where p.aeccode = any(p_ccodes) and p.aetmid <> '';
+      from (select a.aeccode::text as code,
+                   case when a.aetmid = 'X' then korvo_cust_member(a.aeccode)
+                        else a.aetmid::text end as tmid
+              from assest a
+             where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date
+               and a.aeno = p_no and a.aeccode = any(p_ccodes)
+               and coalesce(a.aechk, '3') = '3' and coalesce(trim(a.aetmid), '') <> '') t
+     where t.tmid <> '';
     if v_codes is null then
         return;
     end if;
