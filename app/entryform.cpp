@@ -264,6 +264,9 @@ void EntryForm::updateLock()
 
 void EntryForm::showTotals()
 {
+    // Kinds without amounts (requests for quotation) have no totals.
+    if (m_kind.amount.isEmpty())
+        return;
     const QString m = m_kind.letter + u"m"_s;
     pSumToEdit(this, u"edtKumk"_s, m + u"kumk"_s, u"acalkumk"_s, 0);
     pSumToEdit(this, u"edtVat"_s, m + u"vat"_s, u"acalvat"_s, 0);
@@ -377,10 +380,12 @@ bool EntryForm::appendHeader(const std::function<void(ClientDataSet &mast)> &fil
 void EntryForm::addLineTotals()
 {
     const QString amount = m_kind.amount;
-    cdstDetail.addAggregate(u"acalkumk"_s, u"sum(%1)"_s.arg(amount));
-    cdstDetail.addAggregate(u"acalvat"_s, u"sum(%1 * 0.1)"_s.arg(amount));
-    cdstDetail.addAggregate(u"acaltkumk"_s, u"sum(%1 + (%1 * 0.1))"_s.arg(amount));
-    cdstDetail.setAggregatesActive(true);
+    if (!amount.isEmpty()) {
+        cdstDetail.addAggregate(u"acalkumk"_s, u"sum(%1)"_s.arg(amount));
+        cdstDetail.addAggregate(u"acalvat"_s, u"sum(%1 * 0.1)"_s.arg(amount));
+        cdstDetail.addAggregate(u"acaltkumk"_s, u"sum(%1 + (%1 * 0.1))"_s.arg(amount));
+        cdstDetail.setAggregatesActive(true);
+    }
     cdstDetail.addCalculatedField(u"dseq"_s, FieldType::Integer);
     cdstDetail.onCalcFields = [](ClientDataSet &ds) {
         ds.fieldByName(u"dseq"_s).setValue(ds.recNo());

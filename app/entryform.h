@@ -140,8 +140,9 @@ protected:
     // becomes the full-width one).
     void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
     // The lines' totals the kit shows (acalkumk, acalvat, acaltkumk: supply amount, tax and
-    // total from the kind's amount column, unrounded) and "dseq", a line's position in the
-    // current order. Windows call it once in their constructor.
+    // total from the kind's amount column, unrounded; none for a kind without amounts) and
+    // "dseq", a line's position in the current order. Windows call it once in their
+    // constructor.
     void addLineTotals();
     // A box of the window by object name (empty text when missing).
     QString boxText(const QString &name) const;

@@ -115,7 +115,7 @@ const QList<MenuItemDef> &mainMenuItems()
         { u"mitmFavSlip"_s, u"견적발송조회"_s, u"mitmOUT"_s, u"agbFavSlip"_s, QString(), 1,
             QString(), false, false, false, 0, MenuAction::OpenForm, u"TfrmViwFavSlip"_s,
             u"frmViwFavSlip"_s, u"견적발송조회"_s, QString(), QString(), false },
-        { u"mitmFav"_s, u"견적의뢰서작성"_s, u"mitmIN"_s, u"agbFav"_s, QString(), 2, QString(),
+        { u"mitmFav"_s, u"견적의뢰서작성"_s, u"mitmIN"_s, u"agbFav"_s, QString(), 2, u"mitmFav"_s,
             true, false, false, 0, MenuAction::OpenForm, u"TfrmInpFav"_s, u"frmInpFav"_s,
             u"견적의뢰서작성"_s, QString(), QString(), false },
         { u"mitmOrder"_s, u"발주서작성 및 전송"_s, u"mitmIN"_s, u"agbOrder"_s, QString(), 2,

@@ -181,17 +181,17 @@ void TfrmHlpMulti::sbtnSelectClick()
     accept();
 }
 
-void pHlpMulti(AppContext &ctx, int kind, QWidget *parent)
+bool pHlpMulti(AppContext &ctx, int kind, QWidget *parent)
 {
     const HlpMultiKind *setup = hlpMultiKind(kind);
     if (!setup || findOpenDialog(u"frmHlpMulti"_s))
-        return;
+        return false;
     TfrmHlpMulti dialog(ctx, *setup, parent);
     if (auto r = dialog.openLists(); !r) {
         showError(r.error().message);
-        return;
+        return false;
     }
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace korvo

@@ -4,6 +4,7 @@
 #include "app/formregistry.h"
 #include "app/senddialog.h"
 #include "platform/ui/msgbox.h"
+#include "purchase/inpfav.h"
 #include "purchase/inpord.h"
 #include "purchase/inpordchk.h"
 #include "purchase/inpordsub.h"
@@ -21,6 +22,11 @@ void registerPurchaseForms(FormRegistry &forms)
         return w;
     });
     forms.add(u"frmInpOrdChk"_s, sendDialog<TfrmInpOrdChk, TfrmInpOrd>);
+    forms.add(u"frmInpFav"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        auto *w = new TfrmInpFav(ctx, host, parent);
+        w->FormCreate();
+        return w;
+    });
     forms.add(u"frmInpWar"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpWar(ctx, host, parent);
         w->FormCreate();

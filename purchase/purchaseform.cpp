@@ -64,12 +64,15 @@ QString PurchaseForm::mastSql() const
 {
     const SlipKind &k = kind();
     const QString m = k.letter + u"m"_s;
-    return u"select h.*, t.scode, t.sname, c.cname from %1 h "
-           "join site t on t.member_mid = h.site_member_mid and t.scode = h.site_scode "
-           "left join customer c on c.member_mid = h.site_member_mid and c.ccode = h.%2ccode "
-           "where h.site_member_mid = :p_mid and h.%3 = :p_yyyymmdd "
-           "order by h.%3, h.%4, t.sname"_s
-        .arg(k.headerTable, m, k.dateColumn(), k.numberColumn());
+    const QString supplier = m_texts.withSupplier
+        ? u", c.cname from %1 h left join customer c on c.member_mid = h.%2 and c.ccode = h.%3ccode"_s
+              .arg(k.headerTable, k.headerKey[0], m)
+        : u" from %1 h"_s.arg(k.headerTable);
+    return u"select h.*, t.scode, t.sname%1 "
+           "join site t on t.member_mid = h.%2 and t.scode = h.%3 "
+           "where h.%2 = :p_mid and h.%4 = :p_yyyymmdd "
+           "order by h.%4, h.%5, t.sname"_s
+        .arg(supplier, k.headerKey[0], k.headerKey[1], k.dateColumn(), k.numberColumn());
 }
 
 QString PurchaseForm::detailSql() const
@@ -214,6 +217,8 @@ void PurchaseForm::showHeader()
         return;
     edtNo->setText(cdstMast.fieldByName(kind().numberColumn()).asString());
     edtMan->setText(cdstMast.fieldByName(m + u"man"_s).asString());
+    if (!m_texts.withSupplier)
+        return;
     edtCustCode->setText(cdstMast.fieldByName(m + u"ccode"_s).asString());
     edtCman->setText(cdstMast.fieldByName(m + u"cman"_s).asString());
 }
@@ -223,11 +228,17 @@ void PurchaseForm::afterHeaderReaction()
 {
     const QString m = kind().letter + u"m"_s;
     if (dayHasSlips()) {
-        const QString scode = cdstMast.fieldByName(u"site_scode"_s).asString();
+        const QString scode = cdstMast.fieldByName(kind().headerKey[1]).asString();
         if (!scode.trimmed().isEmpty()) {
             edtScode->setText(scode);
             edtSname->setText(cdstMast.fieldByName(u"sname"_s).asString());
         }
+    }
+    if (!m_texts.withSupplier) {
+        showStatusLine();
+        return;
+    }
+    if (dayHasSlips()) {
         edtKumk->setText(totalText(cdstMast.fieldByName(m + u"kumk"_s).asDecimal()));
         edtVat->setText(totalText(cdstMast.fieldByName(m + u"vat"_s).asDecimal()));
         edtTkumk->setText(totalText(cdstMast.fieldByName(m + u"tkumk"_s).asDecimal()));
@@ -514,12 +525,10 @@ InsertResult PurchaseForm::btnMastInsertClick()
     return {true, *number};
 }
 
-// The number the next document of the warehouse is expected to get: one more than the highest
-// of the day's list.
 QString PurchaseForm::expectedNumber(const QString &scode) const
 {
     int highest = 0;
-    const int scodeField = cdstMast.fieldIndex(u"site_scode"_s);
+    const int scodeField = cdstMast.fieldIndex(kind().headerKey[1]);
     const int noField = cdstMast.fieldIndex(kind().numberColumn());
     if (cdstMast.isActive() && scodeField >= 0 && noField >= 0)
         for (int row = 0; row < cdstMast.recordCount(); ++row)

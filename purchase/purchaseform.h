@@ -30,6 +30,9 @@ struct PurchaseTexts
     QString titleCaption;       // the supplier question of "전표추가"
     QString titleQuestion;
     bool siteWordInPickers = false;   // pickers without warehouse say gsSiteWord + "부터 ..."
+    // false: a document without supplier and prices (requests for quotation): no supplier
+    // boxes, contact, partner pane or totals.
+    bool withSupplier = true;
 };
 
 // The frame of the purchase entry windows (orders and goods receipts): the day chooser with
@@ -126,6 +129,9 @@ protected:
     virtual bool priceApplyAllowed() { return true; }
     // The question of "전표" and its caption.
     virtual std::pair<QString, QString> printQuestion() const = 0;
+    // Whether the shown document can be printed: a document with lines, everything saved
+    // (false after the message). A window may ask for more.
+    virtual bool documentPrintable();
 
     // --- helpers
     // The start of the pass-on buttons ("입고전송", "세금계산서전송"): flushes, needs a warehouse,
@@ -138,6 +144,10 @@ protected:
     // Writes a box into the header when the document's boxes may be changed, and posts it.
     void editToMast(const QString &field, const QString &editName);
     QString monthText() const;
+    // The number the next document of the warehouse is expected to get (the question of
+    // "전표추가"): one more than the highest of the day's list.
+    QString expectedNumber(const QString &scode) const;
+    void showStatusLine();
     const PurchaseTexts m_texts;
 
 private:
@@ -146,7 +156,6 @@ private:
     void buildToolbar();
     void connectEvents();
     bool detailBeforeDelete(ClientDataSet &ds);
-    void showStatusLine();
     void edtScodeChange(const QString &text);
     void edtScodeExit();
     void edtCustCodeChange(const QString &text);
@@ -158,10 +167,10 @@ private:
                      const QString &headerColumn, const QString &nameBox);
     void postHeader();
     bool warehouseChosen(QWidget *focusBack);
-    QString expectedNumber(const QString &scode) const;
     void openPicker();
 
     QHBoxLayout *m_toolbar = nullptr;
+    QWidget *m_totals = nullptr;
     QGridLayout *m_headerGrid = nullptr;
     int m_ownButtonsAt = 0;
 };

@@ -260,18 +260,25 @@ bool PurchaseForm::handOverDocument()
 
 // --- document print and text message
 
-void PurchaseForm::AdvGlowButton1Click()
+bool PurchaseForm::documentPrintable()
 {
     if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
         showMessage(u"출력할 전표가 선택되지 않았습니다"_s);
-        return;
+        return false;
     }
     if (!leaveAllowed())
-        return;
+        return false;
     if (cdstDetail.isEmpty()) {
         showMessage(u"출력할 데이터가 없습니다."_s);
-        return;
+        return false;
     }
+    return true;
+}
+
+void PurchaseForm::AdvGlowButton1Click()
+{
+    if (!documentPrintable())
+        return;
     const auto [question, caption] = printQuestion();
     if (fMsgBox(question, caption, MB_YESNO) != IDYES)
         return;

@@ -70,23 +70,29 @@ void PurchaseForm::buildUi()
     rbSort1->setChecked(true);
 
     pnlTotal = makeNamed<QWidget>(this, u"pnlTotal"_s);
-    auto *totals = new QHBoxLayout(pnlTotal);
+    auto *bar = new QHBoxLayout(pnlTotal);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(rbSort1);
+    bar->addWidget(rbSort2);
+    bar->addStretch();
+    m_totals = new QWidget(pnlTotal);
+    auto *totals = new QHBoxLayout(m_totals);
     totals->setContentsMargins(0, 0, 0, 0);
-    totals->addWidget(rbSort1);
-    totals->addWidget(rbSort2);
-    totals->addStretch();
+    bar->addWidget(m_totals);
     for (auto [caption, box, name] :
          {std::tuple{u"공급가액"_s, &edtKumk, u"edtKumk"_s}, std::tuple{u"세    액"_s, &edtVat, u"edtVat"_s},
           std::tuple{u"합계금액"_s, &edtTkumk, u"edtTkumk"_s}}) {
-        *box = readOnlyBox(pnlTotal, name);
+        *box = readOnlyBox(m_totals, name);
         (*box)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totals->addWidget(new QLabel(caption, pnlTotal));
+        totals->addWidget(new QLabel(caption, m_totals));
         totals->addWidget(*box);
     }
+    m_totals->setVisible(m_texts.withSupplier);
 
     statusBar1 = makeNamed<QStatusBar>(this, u"statusBar1"_s);
     statusBar1->setSizeGripEnabled(false);
     pane = new PartnerPane(BalanceSide::Payables, this);
+    pane->setVisible(m_texts.withSupplier);
 
     auto *left = new QVBoxLayout;
     auto *day = new QHBoxLayout;
@@ -168,10 +174,18 @@ QWidget *PurchaseForm::buildHeader()
     };
     pair(0, 0, u"창고코드"_s, edtScode, btnScodeHelp, edtSname);
     pair(0, 2, u"전표번호"_s, edtNo, btnMastInsert, nullptr);
-    pair(1, 0, u"거래처코드"_s, edtCustCode, btnCustHelp, edtCustName);
-    pair(1, 2, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
+    if (m_texts.withSupplier) {
+        pair(1, 0, u"거래처코드"_s, edtCustCode, btnCustHelp, edtCustName);
+        pair(1, 2, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
+        pair(2, 2, u"업체담당자"_s, edtCman, nullptr, nullptr);
+    } else {
+        // The places of the supplier and its contact are the window's own (from column 2).
+        pair(1, 0, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
+        for (QWidget *w : std::initializer_list<QWidget *>{edtCustCode, edtCustName, btnCustHelp,
+                                                           edtCman})
+            w->hide();
+    }
     pair(2, 0, u"결제조건"_s, edtSetcon, btnSetconHelp, edtSetName);
-    pair(2, 2, u"업체담당자"_s, edtCman, nullptr, nullptr);
     pair(3, 0, u"인도조건"_s, edtDelicon, btnDeliconHelp, edtDeliname);
     g->addWidget(new QLabel(u"참고사항"_s, p), 4, 0);
     g->addWidget(dmemRefer, 4, 1, 1, 3);

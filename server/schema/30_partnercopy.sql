@@ -167,7 +167,8 @@ insert into korvo_copy_step(kind, seq, tbl, action, match_cols, match_from, key_
      '{sender,head.tmscode,head.tmdate,head.tmno,head.tmkind}', null, null, null);
 
 -- Values of one source of the description:
---   sender          the sending member          partner   the receiving member
+--   sender          the sending member          partner   the receiving members (one, or
+--                                                             those the copy is for: partners)
 --   key.N           the N-th value of the document's key as the sender names it
 --   head.COL        a column of the document's header
 --   rows.TABLE.COL  the distinct values of a column over the rows taken from TABLE
@@ -181,7 +182,11 @@ declare
 begin
     case v_what
         when 'sender' then return array[p_doc ->> 'sender'];
-        when 'partner' then return array[p_doc ->> 'partner'];
+        when 'partner' then
+            if jsonb_typeof(p_doc -> 'partners') = 'array' then
+                return array(select jsonb_array_elements_text(p_doc -> 'partners'));
+            end if;
+            return array[p_doc ->> 'partner'];
         when 'key' then return array[p_doc -> 'key' ->> (v_rest::integer - 1)];
         when 'head' then return array[p_doc -> 'head' ->> v_rest];
         when 'const' then return array[v_rest];
@@ -275,6 +280,15 @@ end $$;
 create or replace function korvo_copy_gather(p_sender text, p_kind text, p_key text[],
                                              p_partner text)
 returns jsonb
+language sql stable as $$
+    select korvo_copy_gather_for(p_sender, p_kind, p_key, array[p_partner])
+$$;
+
+-- The same for several receiving members that one database serves (the recipients of a
+-- request for quotation on one server): one copy carries the rows addressed to each of them.
+create or replace function korvo_copy_gather_for(p_sender text, p_kind text, p_key text[],
+                                                 p_partners text[])
+returns jsonb
 language plpgsql stable as $$
 declare
     k korvo_copy_kind;
@@ -287,8 +301,9 @@ begin
     if not found then
         raise exception 'korvo_copy: unknown kind of document "%"', p_kind;
     end if;
-    v_doc := jsonb_build_object('kind', p_kind, 'sender', p_sender, 'partner', p_partner,
-                                'key', to_jsonb(p_key), 'rows', '{}'::jsonb);
+    v_doc := jsonb_build_object('kind', p_kind, 'sender', p_sender, 'partner', p_partners[1],
+                                'partners', to_jsonb(p_partners), 'key', to_jsonb(p_key),
+                                'rows', '{}'::jsonb);
     -- The header first: the other steps take their values from it.
     select * into s from korvo_copy_step where kind = p_kind and action = 'head';
     v_rows := korvo_copy_select(s, v_doc, false);
@@ -355,8 +370,9 @@ end $$;
 
 -- Receiving side: the copy of one document (see korvo_copy_gather) written in the caller's
 -- transaction, which is the one call's own: it lands whole or raises and leaves nothing.
--- Refused unless the document is addressed to p_doc.partner, a member that this database
--- serves (its member row names the server the sender reached), and unless every row lies
+-- Refused unless the document is addressed to p_doc.partner (and to each of p_doc.partners,
+-- when the copy is for several), members that this database serves (their member rows name the
+-- server the sender reached), and unless every row lies
 -- inside the document: under the sender's member id and the document's own key values.
 -- Copies of one sender are written one at a time. Answers the number of rows written.
 create or replace function korvo_peer_copy_receive(p_doc jsonb) returns integer
@@ -366,7 +382,7 @@ declare
     s korvo_copy_step;
     p korvo_copy_step;
     v_sender text := p_doc ->> 'sender';
-    v_partner text := p_doc ->> 'partner';
+    v_partner text;
     v_doc jsonb;
     v_rows jsonb;
     v_outside integer;
@@ -379,14 +395,16 @@ begin
     if coalesce(v_sender, '') = '' or jsonb_typeof(p_doc -> 'head') is distinct from 'object' then
         raise exception 'korvo_copy: the document has no sender or no header';
     end if;
-    if coalesce(v_partner, '') = '' or v_partner = v_sender
-       or not v_partner = any(korvo_copy_source(k.addressee, p_doc)) then
-        raise exception 'korvo_copy: the document is not addressed to member "%"', v_partner;
-    end if;
-    if not exists (select 1 from member m where m.mid = v_partner
-                                            and m.mserver = p_doc ->> 'host') then
-        raise exception 'korvo_copy: member "%" is not served by this database', v_partner;
-    end if;
+    foreach v_partner in array korvo_copy_source('partner', p_doc) || array[p_doc ->> 'partner'] loop
+        if coalesce(v_partner, '') = '' or v_partner = v_sender
+           or not v_partner = any(korvo_copy_source(k.addressee, p_doc)) then
+            raise exception 'korvo_copy: the document is not addressed to member "%"', v_partner;
+        end if;
+        if not exists (select 1 from member m where m.mid = v_partner
+                                                and m.mserver = p_doc ->> 'host') then
+            raise exception 'korvo_copy: member "%" is not served by this database', v_partner;
+        end if;
+    end loop;
     perform pg_advisory_xact_lock(hashtext('korvo_copy'), hashtext(v_sender));
 
     v_doc := jsonb_set(p_doc, array['rows', k.head_table], jsonb_build_array(p_doc -> 'head'));
@@ -425,17 +443,19 @@ begin
 end $$;
 revoke all on function korvo_peer_copy_receive(jsonb) from public;
 
--- Sender side: sends document p_key of kind p_kind of member p_sender to member p_partner.
--- The sender's and the partner's servers and the partner's address come from the central
--- database at p_central in one call. A partner on the sender's own server shares its database:
--- nothing to copy, done. Otherwise the document is gathered and written at the partner in one
--- call. Never raises: done is false with the reason when there is no receiver, the receiver has
--- no server on record, the document is not the sender's or not addressed to the receiver, the
--- partner's server cannot be reached or refuses the copy. copied tells whether rows were
--- written at the partner.
+-- Sender side: sends document p_key of kind p_kind of member p_sender to the members
+-- p_partners, who must all be served by one server (usually there is one). The sender's and the
+-- partners' servers and the partners' address come from the central database at p_central in
+-- one call. Partners on the sender's own server share its database: nothing to copy, done.
+-- Otherwise the document is gathered and written at the partners' server in one call, one copy
+-- for all of them. Never raises: done is false with the reason when there is no receiver, a
+-- receiver has no server on record, the receivers are not on one server, the document is not
+-- the sender's or not addressed to the receivers, the partners' server cannot be reached or
+-- refuses the copy. copied tells whether rows were written at the partners' server.
 drop function if exists korvo_copy_send(text, text, text, text, text[], text);
+drop function if exists korvo_copy_send(text, text, text, text[], text);
 create or replace function korvo_copy_send(p_sender text, p_central text, p_kind text,
-                                           p_key text[], p_partner text,
+                                           p_key text[], p_partners text[],
                                            out done boolean, out copied boolean,
                                            out reason text)
 language plpgsql as $$
@@ -445,42 +465,58 @@ declare
     v_address text;
     v_doc jsonb;
     v_link text;
+    v_partners text[];
+    m record;
 begin
     done := false;
     copied := false;
     reason := '';
-    if coalesce(trim(p_partner), '') = '' then
+    if coalesce(cardinality(p_partners), 0) = 0
+       or exists (select 1 from unnest(p_partners) p where coalesce(trim(p), '') = '') then
         reason := 'no receiving member';
         return;
     end if;
+    v_partners := array(select distinct p from unnest(p_partners) p order by p);
     begin
-        select m.own, m.host, m.address into v_own_host, v_host, v_address
-          from dblink(korvo_link(p_central),
-                      format('select korvo_peer_member_server(%L), korvo_peer_member_server(%L), '
-                             || 'korvo_peer_server_address(korvo_peer_member_server(%L))',
-                             p_sender, p_partner, p_partner))
-               as m(own text, host text, address text);
+        for m in
+            select *
+              from dblink(korvo_link(p_central),
+                          format('select p, korvo_peer_member_server(%L), korvo_peer_member_server(p), '
+                                 || 'korvo_peer_server_address(korvo_peer_member_server(p)) '
+                                 || 'from unnest(%L::text[]) p',
+                                 p_sender, v_partners))
+                   as r(mid text, own text, host text, address text)
+        loop
+            if coalesce(m.host, '') = '' then
+                reason := format('member "%s" has no server on record', m.mid);
+                return;
+            end if;
+            if v_host is not null and m.host <> v_host then
+                reason := 'the receiving members are not served by one server';
+                return;
+            end if;
+            v_own_host := m.own;
+            v_host := m.host;
+            v_address := m.address;
+        end loop;
     exception when others then
         reason := 'the central database cannot be reached: ' || sqlerrm;
         return;
     end;
-    if coalesce(v_host, '') = '' then
-        reason := format('member "%s" has no server on record', p_partner);
-        return;
-    end if;
     if v_host = v_own_host then
         done := true;
         return;
     end if;
     begin
-        v_doc := korvo_copy_gather(p_sender, p_kind, p_key, p_partner);
+        v_doc := korvo_copy_gather_for(p_sender, p_kind, p_key, v_partners);
         if v_doc is null then
             reason := 'the document is not one of the sender''s';
             return;
         end if;
-        if not p_partner = any(korvo_copy_source(
-                (select addressee from korvo_copy_kind where kind = p_kind), v_doc)) then
-            reason := format('the document is not addressed to member "%s"', p_partner);
+        if not v_partners <@ korvo_copy_source(
+                (select addressee from korvo_copy_kind where kind = p_kind), v_doc) then
+            reason := format('the document is not addressed to member "%s"',
+                             array_to_string(v_partners, ', '));
             return;
         end if;
     exception when others then
@@ -509,7 +545,7 @@ begin
     done := true;
     copied := true;
 end $$;
-revoke all on function korvo_copy_send(text, text, text, text[], text) from public;
+revoke all on function korvo_copy_send(text, text, text, text[], text[]) from public;
 
 -- The client's one call: sends a document of the session's member (see korvo_copy_send).
 -- p_key is a JSON array of the key's texts. It runs with the server's rights so that it may
@@ -529,5 +565,5 @@ begin
     end if;
     select s.done, s.copied, s.reason into done, copied, reason
       from korvo_copy_send(v_mid, korvo_central_address(), p_kind,
-                           array(select jsonb_array_elements_text(p_key)), p_partner) s;
+                           array(select jsonb_array_elements_text(p_key)), array[p_partner]) s;
 end $$;
