@@ -14,6 +14,7 @@ struct FollowedLine
     QString stcode, stname, stsize, stunit;
     QString scode;      // the document's warehouse (empty for an estimate)
     QString date, no;   // the document's date "yyyymmdd" and number
+    QString ccode, cname;   // the document's customer (empty: the view keeps the one it had)
 };
 
 // A companion view that follows the entry window's current line while it is open. An entry
@@ -29,8 +30,9 @@ public:
 
 class FormHost;
 
-// Opens a companion view by form name as a window of its own, not modal, after closing the one
-// the opener had open (`current`, which then points at the new view). A program without the
+// Opens a companion view by form name as a window of its own, not modal, at the top right of
+// the window area, after closing the one the opener had open (`current`, which then points at
+// the new view). A program without the
 // view names it ("'<caption>' 화면은 아직 준비되지 않았습니다.") and answers nullptr.
 QWidget *openFollower(FormHost &host, const QString &formName, const QString &caption,
                       QPointer<QWidget> &current);
