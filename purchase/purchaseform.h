@@ -4,6 +4,8 @@
 #include "app/sliplink.h"
 #include "app/transfer.h"
 
+#include <QPointer>
+
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -86,6 +88,8 @@ public:
     void btnViwRSlipClick();
     void btnViwCuprClick();
     void btnViwioClick();
+    // The open companion views show the current line (run on every move to another line).
+    void followLine();
     void tbtnCuprClick();
     void AdvGlowButton1Click();
     void AdvGlowButton2Click();
@@ -161,6 +165,8 @@ private:
     QString expectedNumber(const QString &scode) const;
     void openPicker();
 
+    // The companion views this window opened (related slips, prices, stock), while open.
+    QPointer<QWidget> m_relView, m_cuprView, m_ioView;
     QHBoxLayout *m_toolbar = nullptr;
     QGridLayout *m_headerGrid = nullptr;
     int m_ownButtonsAt = 0;
