@@ -1,6 +1,7 @@
 #include "app/linefollower.h"
 
 #include "app/formhost.h"
+#include "platform/data/clientdataset.h"
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>
@@ -35,6 +36,23 @@ void placeView(FormHost &host, QWidget *view)
 }
 
 } // namespace
+
+FollowedLine followedMaterial(ClientDataSet &lines)
+{
+    FollowedLine line;
+    line.stcode = lines.fieldByName(u"stitem_stcode"_s).asString();
+    line.stname = lines.fieldByName(u"stname"_s).asString();
+    line.stsize = lines.fieldByName(u"stsize"_s).asString();
+    line.stunit = lines.fieldByName(u"stunit"_s).asString();
+    return line;
+}
+
+void followViews(const QList<QPointer<QWidget>> &views, const FollowedLine &line)
+{
+    for (const QPointer<QWidget> &w : views)
+        if (auto *view = dynamic_cast<LineFollower *>(w.data()); view && view->following())
+            view->followLine(line);
+}
 
 QWidget *openFollower(FormHost &host, const QString &formName, const QString &caption,
                       QPointer<QWidget> &current)

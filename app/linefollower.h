@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 class QWidget;
 
 namespace korvo {
+
+class ClientDataSet;
 
 // The current line of an entry window, as the companion views (related slips, stock, customer
 // prices) need it: the material and the document it belongs to.
@@ -27,6 +30,12 @@ public:
     virtual bool following() const = 0;
     virtual void followLine(const FollowedLine &line) = 0;
 };
+
+// The material of the current line of an entry window's line set (stitem_stcode, stname, stsize,
+// stunit); the caller adds the document.
+FollowedLine followedMaterial(ClientDataSet &lines);
+// Hands the line to every view of `views` that is open and still following.
+void followViews(const QList<QPointer<QWidget>> &views, const FollowedLine &line);
 
 class FormHost;
 

@@ -215,19 +215,13 @@ void PurchaseForm::followLine()
     const QStringList key = currentKey();
     if (key.size() < 4)
         return;
-    FollowedLine line;
-    line.stcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
-    line.stname = cdstDetail.fieldByName(u"stname"_s).asString();
-    line.stsize = cdstDetail.fieldByName(u"stsize"_s).asString();
-    line.stunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    FollowedLine line = followedMaterial(cdstDetail);
     line.scode = key[1].trimmed();
     line.date = key[2].trimmed();
     line.no = key[3].trimmed();
     line.ccode = cdstMast.fieldByName(kind().letter + u"mccode"_s).asString().trimmed();
     line.cname = cdstMast.fieldByName(u"cname"_s).asString();
-    for (const QPointer<QWidget> &w : {m_relView, m_cuprView, m_ioView})
-        if (auto *view = dynamic_cast<LineFollower *>(w.data()); view && view->following())
-            view->followLine(line);
+    followViews({m_relView, m_cuprView, m_ioView}, line);
 }
 
 void PurchaseForm::tbtnCuprClick()
