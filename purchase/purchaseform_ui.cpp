@@ -219,15 +219,15 @@ void PurchaseForm::setLineColumns(const QList<GridColumn> &own)
     // first size; the remark takes what a wider window gives.
     QList<GridColumn> columns{
         GridColumn(u"dseq"_s, u"순서"_s, 30, Qt::AlignCenter),
-        GridColumn(u"stname"_s, u"품  명"_s, 120),
-        GridColumn(u"stsize"_s, u"규  격"_s, 90),
+        GridColumn(u"stname"_s, u"품  명"_s, 116),
+        GridColumn(u"stsize"_s, u"규  격"_s, 96),
         GridColumn(u"stunit"_s, u"단위"_s, 36, Qt::AlignCenter),
         GridColumn(kind().costItem, u"비목"_s, 34, Qt::AlignCenter),
     };
     for (GridColumn &c : columns)
         c.readOnly = true;
     columns << own;
-    GridColumn remark(kind().letter + u"dremark"_s, u"비  고"_s, 80);
+    GridColumn remark(kind().letter + u"dremark"_s, u"비  고"_s, 70);
     columns << remark;
     GridColumn chk(kind().carriedOn, kind().carriedOn, 10);
     chk.readOnly = true;
