@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/dmbase1.h"
 #include "app/entryplumbing.h"
+#include "app/formopen.h"
 #include "app/formhost.h"
 #include "app/formregistry.h"
 #include "app/entrywidgets.h"   // numberText
@@ -204,6 +205,10 @@ void EntryForm::openAt(const QString &warehouse, const QString &customer, const 
     setDay(date8);
     hookDayHandlers(true);
     pMastOpen();
+    // The load showed the day's first document; the search is for the caller's warehouse and
+    // number (one number may exist in several warehouses on a day).
+    if (!warehouse.isEmpty())
+        setBoxText(u"edtScode"_s, warehouse);
     setBoxText(u"edtNo"_s, number);
     edtNoExit();
     h.gsOpenSlipMode.clear();
@@ -468,8 +473,9 @@ bool EntryForm::openWindow(const QString &formName, const QString &caption)
         showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
         return false;
     }
-    // A dialog runs inside openForm (which then answers nullptr); a child window opens once.
-    m_host.openForm(formName, caption);
+    // Made with this window as its parent: a dialog (the price dialog, a send dialog) works on
+    // it and runs modally; a child window opens once.
+    openByName(m_host, this, formName, caption);
     return true;
 }
 

@@ -132,9 +132,10 @@ protected:
     bool deleteDocument(const LineCleanup &eachLine, const SideRows &sideRows = {});
     // The header key of the current document (member, warehouse, date, number), or empty.
     QStringList currentKey() const;
-    // Opens a window of another step by form name through the host: a dialog runs modally, a
-    // child window opens once. A window that is not in the program yet is named in a message
-    // ("'<caption>' 화면은 아직 준비되지 않았습니다."); answers whether it was there.
+    // Opens a window of another step by form name, made with this window as its parent
+    // (openByName): a dialog runs modally, a child window opens once. A window that is not in
+    // the program yet is named in a message ("'<caption>' 화면은 아직 준비되지 않았습니다.");
+    // answers whether it was there.
     bool openWindow(const QString &formName, const QString &caption);
     // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
     // becomes the full-width one).

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 class QWidget;
 
 namespace korvo {
+
+class ClientDataSet;
 
 // The current line of an entry window, as the companion views (related slips, stock, customer
 // prices) need it: the material and the document it belongs to.
@@ -14,6 +17,7 @@ struct FollowedLine
     QString stcode, stname, stsize, stunit;
     QString scode;      // the document's warehouse (empty for an estimate)
     QString date, no;   // the document's date "yyyymmdd" and number
+    QString ccode, cname;   // the document's customer (empty: the view keeps the one it had)
 };
 
 // A companion view that follows the entry window's current line while it is open. An entry
@@ -27,10 +31,17 @@ public:
     virtual void followLine(const FollowedLine &line) = 0;
 };
 
+// The material of the current line of an entry window's line set (stitem_stcode, stname, stsize,
+// stunit); the caller adds the document.
+FollowedLine followedMaterial(ClientDataSet &lines);
+// Hands the line to every view of `views` that is open and still following.
+void followViews(const QList<QPointer<QWidget>> &views, const FollowedLine &line);
+
 class FormHost;
 
-// Opens a companion view by form name as a window of its own, not modal, after closing the one
-// the opener had open (`current`, which then points at the new view). A program without the
+// Opens a companion view by form name as a window of its own, not modal, at the top right of
+// the window area, after closing the one the opener had open (`current`, which then points at
+// the new view). A program without the
 // view names it ("'<caption>' 화면은 아직 준비되지 않았습니다.") and answers nullptr.
 QWidget *openFollower(FormHost &host, const QString &formName, const QString &caption,
                       QPointer<QWidget> &current);

@@ -36,11 +36,13 @@ TfrmInpOrd::TfrmInpOrd(AppContext &ctx, FormHost &host, QWidget *parent)
     setObjectName(u"frmInpOrd"_s);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const QString amount = u"###,###,###,##0"_s;
-    GridColumn kumk(u"odkumk"_s, u"발주금액"_s, 90, right, amount);
+    GridColumn kumk(u"odkumk"_s, u"발주금액"_s, 76, right, amount);
     kumk.readOnly = true;
-    setLineColumns({GridColumn(u"odqty"_s, u"발주수량"_s, 70, right, amount),
-                    GridColumn(u"odupr"_s, u"발주단가"_s, 80, right, amount), kumk,
-                    GridColumn(u"odndate"_s, u"납기일자"_s, 80, Qt::AlignCenter)});
+    // The line's due date is typed and shown as "yyyy.mm.dd" and kept as "yyyymmdd".
+    GridColumn due(u"odndate"_s, u"납기일자"_s, 76, Qt::AlignCenter);
+    due.dateMask = true;
+    setLineColumns({GridColumn(u"odqty"_s, u"발주수량"_s, 56, right, amount),
+                    GridColumn(u"odupr"_s, u"발주단가"_s, 66, right, amount), kumk, due});
 
     medtSdate = makeNamed<MaskDateEdit>(AdvPanel36, u"medtSdate"_s);
     laOrdchk = makeNamed<QLabel>(AdvPanel36, u"laOrdchk"_s);

@@ -145,7 +145,10 @@ void PurchaseForm::connectEvents()
         if (on)
             dgrdExcute->setSortIndex(u"stname;stsize"_s);
     });
-    connect(&cdstDetail, &ClientDataSet::afterScroll, this, &PurchaseForm::showStatusLine);
+    connect(&cdstDetail, &ClientDataSet::afterScroll, this, [this] {
+        showStatusLine();
+        followLine();
+    });
     connect(&cdstDetail, &ClientDataSet::rowsReset, this, &PurchaseForm::showStatusLine);
     installEnterAsTab(this);
 }
@@ -223,10 +226,14 @@ void PurchaseForm::showHeader()
     edtCman->setText(cdstMast.fieldByName(m + u"cman"_s).asString());
 }
 
-// After every header reaction: warehouse, totals, status line.
+// After every header reaction: warehouse, totals, status line. A window opened at a document
+// (a list's or a related view's drill-down) shows that document's boxes too, not those of the
+// document shown before.
 void PurchaseForm::afterHeaderReaction()
 {
     const QString m = kind().letter + u"m"_s;
+    if (openAtMode())
+        showHeader();
     if (dayHasSlips()) {
         const QString scode = cdstMast.fieldByName(kind().headerKey[1]).asString();
         if (!scode.trimmed().isEmpty()) {
@@ -247,6 +254,7 @@ void PurchaseForm::afterHeaderReaction()
             box->setText(totalText(Decimal(0)));
     }
     showStatusLine();
+    followLine();
 }
 
 void PurchaseForm::showStatusLine()

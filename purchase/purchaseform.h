@@ -4,6 +4,8 @@
 #include "app/sliplink.h"
 #include "app/transfer.h"
 
+#include <QPointer>
+
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -89,6 +91,8 @@ public:
     void btnViwRSlipClick();
     void btnViwCuprClick();
     void btnViwioClick();
+    // The open companion views show the current line (run on every move to another line).
+    void followLine();
     void tbtnCuprClick();
     void AdvGlowButton1Click();
     void AdvGlowButton2Click();
@@ -169,6 +173,8 @@ private:
     bool warehouseChosen(QWidget *focusBack);
     void openPicker();
 
+    // The companion views this window opened (related slips, prices, stock), while open.
+    QPointer<QWidget> m_relView, m_cuprView, m_ioView;
     QHBoxLayout *m_toolbar = nullptr;
     QWidget *m_totals = nullptr;
     QGridLayout *m_headerGrid = nullptr;

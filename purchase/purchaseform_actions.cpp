@@ -5,6 +5,7 @@
 #include "app/appcontext.h"
 #include "app/entryplumbing.h"
 #include "app/formhost.h"
+#include "app/linefollower.h"
 #include "app/partnerpane.h"
 #include "app/sliplink.h"
 #include "platform/data/connection.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
-#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 
 #include <QLabel>
@@ -148,17 +148,8 @@ void PurchaseForm::btnDeleteClick()
 
 // --- companion views
 
-namespace {
-
-// A view of the current line is opened anew: an open one of that name is closed first.
-void closeOpenView(FormHost &host, const QString &formName)
-{
-    if (QWidget *open = host.findForm(formName))
-        closeMdiChild(open);
-}
-
-} // namespace
-
+// The views of the current line open as windows of their own (an open one of the window is
+// closed first) and follow the line while they are open (followLine).
 void PurchaseForm::btnViwRSlipClick()
 {
     if (!leaveAllowed())
@@ -167,7 +158,6 @@ void PurchaseForm::btnViwRSlipClick()
         showMessage(kNoLine);
         return;
     }
-    closeOpenView(host(), u"frmViwRslip1"_s);
     HandOver &h = context().handOver;
     h.giSlipKind = kind().code;
     h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
@@ -178,7 +168,7 @@ void PurchaseForm::btnViwRSlipClick()
     h.gsRelCcode = edtCustCode->text();
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text().trimmed();
-    openWindow(u"frmViwRslip1"_s, u"관련전표조회"_s);
+    openFollower(host(), u"frmViwRslip1"_s, u"관련전표"_s, m_relView);
 }
 
 void PurchaseForm::btnViwCuprClick()
@@ -189,7 +179,6 @@ void PurchaseForm::btnViwCuprClick()
         showMessage(kNoLine);
         return;
     }
-    closeOpenView(host(), u"frmViwCupr"_s);
     HandOver &h = context().handOver;
     h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
     h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
@@ -197,7 +186,7 @@ void PurchaseForm::btnViwCuprClick()
     h.gsRelScode = edtScode->text().trimmed();
     h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
     h.gsRelUprKind = u"1"_s;
-    openWindow(u"frmViwCupr"_s, u"단가조회"_s);
+    openFollower(host(), u"frmViwCupr"_s, u"단가조회"_s, m_cuprView);
 }
 
 void PurchaseForm::btnViwioClick()
@@ -208,14 +197,31 @@ void PurchaseForm::btnViwioClick()
         showMessage(kNoLine.trimmed());
         return;
     }
-    closeOpenView(host(), u"frmViwIo"_s);
     HandOver &h = context().handOver;
     h.gsRelScode = edtScode->text().trimmed();
     h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
     h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
     h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
     h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    openWindow(u"frmViwIo"_s, u"수불조회"_s);
+    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView);
+}
+
+// Every move to another line, in this document or another one: the open views that were not
+// closed with "작업종료" show the new line. The document is the current header's.
+void PurchaseForm::followLine()
+{
+    if (!cdstDetail.isActive() || cdstDetail.isEmpty())
+        return;
+    const QStringList key = currentKey();
+    if (key.size() < 4)
+        return;
+    FollowedLine line = followedMaterial(cdstDetail);
+    line.scode = key[1].trimmed();
+    line.date = key[2].trimmed();
+    line.no = key[3].trimmed();
+    line.ccode = cdstMast.fieldByName(kind().letter + u"mccode"_s).asString().trimmed();
+    line.cname = cdstMast.fieldByName(u"cname"_s).asString();
+    followViews({m_relView, m_cuprView, m_ioView}, line);
 }
 
 void PurchaseForm::tbtnCuprClick()
@@ -233,7 +239,8 @@ void PurchaseForm::tbtnCuprClick()
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text().trimmed();
     h.gsRelUprKind = lblUprchk->text();
-    openWindow(u"frmViwUpr"_s, u"단가전송"_s);
+    // The price dialog works on this window (its parent) and runs modally.
+    openWindow(u"frmViwUpr"_s, u"단가적용"_s);
 }
 
 bool PurchaseForm::handOverDocument()

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +59,7 @@ void PurchaseForm::buildUi()
 
     dgrdExcute = makeNamed<DataGrid>(this, u"dgrdExcute"_s);
     dgrdExcute->setDataSet(&cdstDetail);
+    dgrdExcute->horizontalHeader()->setStretchLastSection(true);
     // A line already carried into the next document is drawn yellow with black text.
     dgrdExcute->setRowColor([this](int row) {
         const int f = cdstDetail.fieldIndex(kind().carriedOn);
@@ -227,17 +229,19 @@ QPushButton *PurchaseForm::addToolButton(const QString &name, const QString &cap
 
 void PurchaseForm::setLineColumns(const QList<GridColumn> &own)
 {
+    // The widths let every typed column (the window's and the remark) show in a window of its
+    // first size; the remark takes what a wider window gives.
     QList<GridColumn> columns{
-        GridColumn(u"dseq"_s, u"순서"_s, 36, Qt::AlignCenter),
-        GridColumn(u"stname"_s, u"품  명"_s, 170),
-        GridColumn(u"stsize"_s, u"규  격"_s, 110),
-        GridColumn(u"stunit"_s, u"단위"_s, 40, Qt::AlignCenter),
-        GridColumn(kind().costItem, u"비목"_s, 40, Qt::AlignCenter),
+        GridColumn(u"dseq"_s, u"순서"_s, 30, Qt::AlignCenter),
+        GridColumn(u"stname"_s, u"품  명"_s, 116),
+        GridColumn(u"stsize"_s, u"규  격"_s, 96),
+        GridColumn(u"stunit"_s, u"단위"_s, 36, Qt::AlignCenter),
+        GridColumn(kind().costItem, u"비목"_s, 34, Qt::AlignCenter),
     };
     for (GridColumn &c : columns)
         c.readOnly = true;
     columns << own;
-    GridColumn remark(kind().letter + u"dremark"_s, u"비  고"_s, 120);
+    GridColumn remark(kind().letter + u"dremark"_s, u"비  고"_s, 70);
     columns << remark;
     GridColumn chk(kind().carriedOn, kind().carriedOn, 10);
     chk.readOnly = true;

@@ -5,11 +5,9 @@
 #include "app/hlpone.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/decimal.h"
-#include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 #include "sales/inpsup_data.h"
 
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -41,28 +39,6 @@ QString lineStatusText(ClientDataSet &lines)
             + lines.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
             + lines.fieldByName(u"stunit"_s).asString() + u" ]"_s;
     return text;
-}
-
-QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
-                    const QString &caption)
-{
-    QWidget *w = host.createForm(formName, parent);
-    if (!w) {
-        showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
-        return nullptr;
-    }
-    if (auto *dialog = qobject_cast<QDialog *>(w)) {
-        dialog->exec();
-        delete dialog;
-        return nullptr;
-    }
-    if (w->isWindow()) {
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-        return w;
-    }
-    delete w;
-    return host.openForm(formName, caption);
 }
 
 } // namespace korvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formopen.h"
 #include "platform/data/result.h"
 
 #include <QString>
@@ -27,11 +28,5 @@ Result<void> personLookup(ProviderConnection &server, const QString &memberId,
 
 // The status line of a line grid: "※자재갯수 : 2 / 5  [ name ] [ size ] [ unit ]".
 QString lineStatusText(ClientDataSet &lines);
-
-// Opens a window of a later step by form name: a dialog modally (answers nullptr), a window of
-// its own shown and answered, a child window through the host. One the program does not have
-// yet is named in a message ("'<caption>' 화면은 아직 준비되지 않았습니다.").
-QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
-                    const QString &caption);
 
 } // namespace korvo

@@ -136,17 +136,12 @@ void TfrmInpEst::detailScrolled()
 
 void TfrmInpEst::followLine()
 {
-    auto *view = dynamic_cast<LineFollower *>(m_relView.data());
-    if (!view || !view->following() || !linesOpen())
+    if (!linesOpen())
         return;
-    FollowedLine line;
-    line.stcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
-    line.stname = cdstDetail.fieldByName(u"stname"_s).asString();
-    line.stsize = cdstDetail.fieldByName(u"stsize"_s).asString();
-    line.stunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    FollowedLine line = followedMaterial(cdstDetail);
     line.date = dayText();
     line.no = edtNo->text().trimmed();
-    view->followLine(line);
+    followViews({m_relView}, line);
 }
 
 // Prints need an estimate with lines, everything saved.

@@ -308,17 +308,11 @@ void TfrmInpSup::followLine()
 {
     if (!cdstDetail.isActive() || cdstDetail.isEmpty())
         return;
-    FollowedLine line;
-    line.stcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
-    line.stname = cdstDetail.fieldByName(u"stname"_s).asString();
-    line.stsize = cdstDetail.fieldByName(u"stsize"_s).asString();
-    line.stunit = cdstDetail.fieldByName(u"stunit"_s).asString();
+    FollowedLine line = followedMaterial(cdstDetail);
     line.scode = edtScode->text().trimmed();
     line.date = dayText();
     line.no = edtNo->text().trimmed();
-    for (const QPointer<QWidget> &w : {m_relView, m_cuprView, m_ioView})
-        if (auto *view = dynamic_cast<LineFollower *>(w.data()); view && view->following())
-            view->followLine(line);
+    followViews({m_relView, m_cuprView, m_ioView}, line);
 }
 
 void TfrmInpSup::btnViwCuprClick()

@@ -176,6 +176,10 @@ void RelSlipView::followLine(const FollowedLine &line)
     m_no = line.no;
     if (!line.scode.isEmpty())
         m_scode = line.scode;
+    if (!line.ccode.isEmpty()) {
+        m_ccode = line.ccode;
+        m_cname = line.cname;
+    }
     refresh();
 }
 

@@ -4,7 +4,10 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/values.h"
 #include "platform/ui/displayformat.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
+
+#include <QDate>
 
 using namespace Qt::StringLiterals;
 
@@ -70,9 +73,13 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QString text = QIdentityProxyModel::data(index, Qt::DisplayRole).toString();
+        if (column->dateMask)
+            return maskedDate(text.trimmed());
         return column->displayFormat.isEmpty() ? text : formatNumber(text, column->displayFormat);
     }
     case Qt::EditRole:
+        if (column->dateMask)
+            return maskedDate(QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed());
         return QIdentityProxyModel::data(index, Qt::DisplayRole);
     case RawValueRole: {
         const int f = fieldIndex(index.column());
@@ -124,8 +131,19 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
     QString text = value.toString();
     if (isNumeric(m_ds->field(f).type()))
         text = text.remove(u',').trimmed();
+    QString shown = data(index, Qt::EditRole).toString();
+    if (const GridColumn *column = columnAt(index.column()); column && column->dateMask) {
+        // A date is stored as "yyyymmdd" or not at all; half a date or no date is refused.
+        text = dateDigits(text);
+        shown = dateDigits(shown);
+        if (text != shown && !text.isEmpty()
+            && !QDate::fromString(text, u"yyyyMMdd"_s).isValid()) {
+            showMessage(u"'"_s + value.toString().trimmed() + u"' : 올바른 날짜가 아닙니다."_s);
+            return false;
+        }
+    }
     // An editor closed without a change leaves the record alone.
-    if (text == data(index, Qt::EditRole).toString())
+    if (text == shown)
         return true;
     if (QIdentityProxyModel::setData(index, text, role))
         return true;

@@ -1,6 +1,7 @@
 #include "platform/ui/dbcontrols.h"
 
 #include "platform/data/clientdataset.h"
+#include "platform/ui/edits.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -87,14 +88,14 @@ void DBEdit::setDataField(ClientDataSet *dataSet, const QString &fieldName)
 void DBEdit::setDateMask(bool on)
 {
     m_dateMask = on;
-    setInputMask(on ? u"0000.00.00; "_s : QString());
+    setInputMask(on ? QString::fromUtf16(kDateInputMask) : QString());
     m_link->refresh();
 }
 
 void DBEdit::showValue(const QString &value)
 {
     if (m_dateMask && value.size() == 8)
-        setText(value.left(4) + u'.' + value.mid(4, 2) + u'.' + value.mid(6, 2));
+        setText(maskedDate(value));
     else if (m_dateMask)
         clear();
     else
@@ -103,18 +104,13 @@ void DBEdit::showValue(const QString &value)
 
 QString DBEdit::valueOfText() const
 {
-    if (!m_dateMask)
-        return text();
-    QString digits;
-    for (QChar c : text()) {
-        if (c.isDigit())
-            digits.append(c);
-    }
-    return digits;
+    return m_dateMask ? dateDigits(text()) : text();
 }
 
 DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
+    // Tab moves on to the next box, as in every other box; a remark keeps no tab character.
+    setTabChangesFocus(true);
     m_link = new FieldLink(this, [this](const QString &value) {
         QString shown = value;
         shown.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');

@@ -58,7 +58,8 @@ private:
 };
 
 // A multi-line memo bound to a text field. Line breaks are stored as CR LF, as the memos have
-// always stored them, and shown as line breaks whatever form they have in the field.
+// always stored them, and shown as line breaks whatever form they have in the field. Tab moves
+// the focus on (Enter inserts a line break).
 class DBMemo : public QPlainTextEdit
 {
 public:

@@ -22,31 +22,44 @@ void setUpperCaseInput(QLineEdit *edit)
                               | Qt::ImhNoPredictiveText);
 }
 
-MaskDateEdit::MaskDateEdit(QWidget *parent) : QLineEdit(parent)
+QString maskedDate(const QString &ymd)
 {
-    // Digits optional, so the box can be cleared; the points are fixed.
-    setInputMask(u"0000.00.00; "_s);
+    static const QRegularExpression eightDigits(u"^\\d{8}$"_s);
+    if (!eightDigits.match(ymd).hasMatch())
+        return ymd;
+    return ymd.left(4) + u'.' + ymd.mid(4, 2) + u'.' + ymd.mid(6, 2);
 }
 
-QString MaskDateEdit::ymd() const
+QString dateDigits(const QString &masked)
 {
     QString digits;
-    for (QChar c : text()) {
+    for (QChar c : masked) {
         if (c.isDigit())
             digits.append(c);
     }
     return digits;
 }
 
+MaskDateEdit::MaskDateEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // Digits optional, so the box can be cleared; the points are fixed.
+    setInputMask(QString::fromUtf16(kDateInputMask));
+}
+
+QString MaskDateEdit::ymd() const
+{
+    return dateDigits(text());
+}
+
 void MaskDateEdit::setYmd(const QString &ymd)
 {
     const QString t = ymd.trimmed();
-    static const QRegularExpression eightDigits(u"^\\d{8}$"_s);
-    if (!eightDigits.match(t).hasMatch()) {
+    const QString shown = maskedDate(t);
+    if (shown == t) {
         clear();
         return;
     }
-    setText(t.left(4) + u'.' + t.mid(4, 2) + u'.' + t.mid(6, 2));
+    setText(shown);
 }
 
 DatePicker::DatePicker(QWidget *parent) : QDateEdit(QDate::currentDate(), parent)

@@ -10,6 +10,14 @@ namespace korvo {
 // staying where it was; the input method is asked for Latin capitals.
 void setUpperCaseInput(QLineEdit *edit);
 
+// The date mask of the windows ("!9999.99.99;0; "): a date is kept as "yyyymmdd" text and
+// shown and typed as "yyyy.mm.dd", blanks where nothing is typed.
+inline constexpr char16_t kDateInputMask[] = u"0000.00.00; ";
+// "yyyymmdd" shown as "yyyy.mm.dd"; any other text as it is.
+QString maskedDate(const QString &ymd);
+// The digits of a masked date text ("2024.12.  " gives "202412", an empty box "").
+QString dateDigits(const QString &masked);
+
 // The masked date box of the windows: shows "yyyy.mm.dd" (blanks where nothing is typed) and
 // holds the date as "yyyymmdd" text, the way dates are stored. ymd() gives only the typed
 // digits, so an empty box gives "" and a half-typed one its digits so far.

@@ -1,10 +1,12 @@
 #include "platform/ui/gridcolumn.h"
 
 #include "platform/ui/displayformat.h"
+#include "platform/ui/edits.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -23,7 +25,10 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     const GridColumn *column = m_columnAt(index.column());
     if (column && column->readOnly)
         return nullptr;
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *box = qobject_cast<QLineEdit *>(editor); box && column && column->dateMask)
+        box->setInputMask(QString::fromUtf16(kDateInputMask));
+    return editor;
 }
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

@@ -29,6 +29,7 @@ struct GridColumn
     QString displayFormat;   // number mask ("###,###,###,##0"); empty shows the text as it is
     bool readOnly = false;
     bool hidden = false;
+    bool dateMask = false;   // "yyyymmdd" text shown and typed as "yyyy.mm.dd" (the date mask)
     QColor color;            // background of the column's cells; invalid = the grid's
 };
 
@@ -38,7 +39,8 @@ inline constexpr int RawValueRole = Qt::UserRole + 1;
 inline constexpr int DisplayFormatRole = Qt::UserRole + 2;
 
 // Draws and edits cells by their column: alignment, colour, read-only columns get no editor,
-// and (for grids whose model gives plain text) the column's number mask. Columns are read
+// date columns an editor with the date mask, and (for grids whose model gives plain text) the
+// column's number mask. Columns are read
 // through the callback, so the grid can change them at any time.
 class GridDelegate : public QStyledItemDelegate
 {

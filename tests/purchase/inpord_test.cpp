@@ -1,15 +1,23 @@
 // The purchase-order window against the local network, on the company fixture and a fake host.
+#include "app/appcontext.h"
+#include "app/linefollower.h"
 #include "app/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/inpord.h"
 #include "purchase/purchase_rules.h"
+#include "sales/forms.h"
+#include "sales/viwupr.h"
 #include "tests/purchase/purchase_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +47,21 @@ protected:
             {company.mid, QString::number(sno), chk}))
             << qPrintable(company.db.error());
     }
+};
+
+// A companion view standing in for the real ones: what it was opened with and each line it
+// was told to follow.
+class ViewStub final : public QWidget, public LineFollower
+{
+public:
+    explicit ViewStub(const HandOver &h) : kind(h.giSlipKind), stcode(h.gsRelStcode) {}
+    bool following() const override { return !closedOk; }
+    void followLine(const FollowedLine &line) override { lines << line; }
+
+    int kind;
+    QString stcode;
+    QList<FollowedLine> lines;
+    bool closedOk = false;
 };
 
 TEST_F(InpOrd, DayChoiceClampingAndSingleWarehouse)
@@ -307,6 +330,133 @@ TEST_F(InpOrd, ViewOnlyChangesNothing)
     (void)w->cdstDetail.deleteRecord();
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"1"_s);
+}
+
+TEST_F(InpOrd, CompanionViewsFollowTheCurrentLine)
+{
+    order(u"20261212"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261212"_s, u"0001"_s, 1, u"000000000001"_s);
+    orderLine(u"20261212"_s, u"0001"_s, 2, u"000000000002"_s);
+    order(u"20261212"_s, u"0002"_s, u"3"_s, u"C002"_s);
+    orderLine(u"20261212"_s, u"0002"_s, 1, u"000000000003"_s);
+    std::map<QString, QPointer<ViewStub>> views;
+    for (const QString &name : {u"frmViwRslip1"_s, u"frmViwCupr"_s, u"frmViwIo"_s})
+        host.forms().add(name, [&views, name](AppContext &ctx, FormHost &, QWidget *) {
+            auto *v = new ViewStub(ctx.handOver);
+            views[name] = v;
+            return v;
+        });
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    w->cdstMast.first();
+    ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+    ASSERT_EQ(w->cdstDetail.fieldByName(u"stitem_stcode"_s).asString(), u"000000000002"_s);
+    w->btnViwRSlipClick();
+    w->btnViwCuprClick();
+    w->btnViwioClick();
+    ASSERT_EQ(views.size(), 3u);
+    for (auto &[name, view] : views) {
+        ASSERT_TRUE(view) << qPrintable(name);
+        EXPECT_TRUE(view->isVisible()) << qPrintable(name);
+        EXPECT_EQ(view->stcode, u"000000000002"_s) << qPrintable(name);
+    }
+    EXPECT_EQ(views[u"frmViwRslip1"_s]->kind, 11);
+    EXPECT_EQ(company.ctx.handOver.gsRelUprKind, u"1"_s);
+
+    // Another line: every open view shows it, with the document it belongs to.
+    w->cdstDetail.first();
+    for (auto &[name, view] : views) {
+        ASSERT_FALSE(view->lines.isEmpty()) << qPrintable(name);
+        const FollowedLine &l = view->lines.last();
+        EXPECT_EQ(l.stcode, u"000000000001"_s) << qPrintable(name);
+        EXPECT_EQ(l.stname, u"시멘트"_s);
+        EXPECT_EQ(l.scode + l.date + l.no + l.ccode, u"$$$$" u"20261212" u"0001" u"C001"_s);
+    }
+    // A view closed with "작업종료" is left alone; another document's line reaches the others.
+    views[u"frmViwCupr"_s]->closedOk = true;
+    const qsizetype before = views[u"frmViwCupr"_s]->lines.size();
+    w->cdstMast.last();
+    EXPECT_EQ(views[u"frmViwCupr"_s]->lines.size(), before);
+    const FollowedLine &other = views[u"frmViwIo"_s]->lines.last();
+    EXPECT_EQ(other.stcode + other.no + other.ccode, u"000000000003" u"0002" u"C002"_s);
+    EXPECT_EQ(other.cname, u"한빛상사"_s);
+
+    // Opened again, a view replaces the window's open one.
+    QPointer<ViewStub> first = views[u"frmViwRslip1"_s];
+    w->btnViwRSlipClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(views[u"frmViwRslip1"_s]);
+    EXPECT_EQ(views[u"frmViwRslip1"_s]->stcode, u"000000000003"_s);
+    for (auto &[name, view] : views)
+        delete view.data();
+}
+
+TEST_F(InpOrd, LineDueDateIsTypedAsADate)
+{
+    order(u"20261211"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
+    ASSERT_TRUE(company.db.exec(u"update orddetail set odndate = '20261224' "
+                                "where ordmast_site_member_mid = $1"_s,
+                                {company.mid}));
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    QAbstractItemModel *model = w->dgrdExcute->model();
+    const QModelIndex due = model->index(0, w->dgrdExcute->columnIndex(u"odndate"_s));
+    ASSERT_TRUE(due.isValid());
+    EXPECT_EQ(due.data().toString(), u"2026.12.24"_s);
+    // The cell's editor carries the date mask.
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(w->dgrdExcute->itemDelegate()->createEditor(w->dgrdExcute, option, due));
+    auto *box = qobject_cast<QLineEdit *>(editor.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->inputMask(), u"0000.00.00"_s);
+
+    const QString stored = u"select coalesce(odndate, '-') from orddetail where ordmast_site_member_mid = $1"_s;
+    struct Case
+    {
+        QString typed, expected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {u"2026.12.31"_s, u"20261231"_s, false},
+        {u"2026.13.01"_s, u"20261231"_s, true},   // no such month
+        {u"2027.01.  "_s, u"20261231"_s, true},   // half a date
+        {u"    .  .  "_s, u"-"_s, false},         // cleared: no due date
+    };
+    for (const Case &c : cases) {
+        MsgBoxScript script;
+        EXPECT_EQ(model->setData(due, c.typed), !c.refused) << qPrintable(c.typed);
+        EXPECT_EQ(script.shown().size(), c.refused ? 1 : 0) << qPrintable(c.typed);
+        EXPECT_EQ(server(stored), c.expected) << qPrintable(c.typed);
+    }
+}
+
+TEST_F(InpOrd, PriceDialogRewritesTheOrderLines)
+{
+    order(u"20261211"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 2, u"000000000002"_s);
+    registerSalesForms(host.forms());
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    MsgBoxScript script;
+    script.answer(IDYES);
+    test::whenOpen(u"frmViwUpr"_s, [w](QWidget *d) {
+        auto *dialog = dynamic_cast<TfrmViwUpr *>(d);
+        ASSERT_NE(dialog, nullptr);
+        // The dialog works on the order window that opened it.
+        EXPECT_EQ(dialog->parentWidget(), w);
+        dialog->rbs->setChecked(true);
+        dialog->btnupr->click();
+    });
+    w->tbtnCuprClick();
+    // Quantity 2 at the materials' first price (5,000 and 30,000), the order's totals with them.
+    EXPECT_EQ(server(u"select string_agg(odupr::integer || '/' || odkumk::integer, ' ' order by odsno) "
+                     "from orddetail where ordmast_site_member_mid = $1"_s),
+              u"5000/10000 30000/60000"_s);
+    EXPECT_EQ(server(u"select omkumk::integer from ordmast where site_member_mid = $1"_s), u"70000"_s);
+    EXPECT_EQ(w->edtKumk->text().trimmed(), u"70,000"_s);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // The goods-receipt window against the local network, on the company fixture and a fake host.
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
+#include "purchase/inpord.h"
 #include "purchase/inpwar.h"
+#include "sales/forms.h"
+#include "sales/viwrslip.h"
 #include "tests/purchase/purchase_fixture.h"
 
 #include <QLineEdit>
@@ -176,6 +179,83 @@ TEST_F(InpWar, NewReceiptForTheChosenSupplier)
               u"W20001" u"3C002##########김담당"_s);
     EXPECT_EQ(w->edtCustName->text(), u"한빛상사"_s);
     EXPECT_FALSE(w->dgrdExcute->isReadOnly());
+}
+
+TEST_F(InpWar, RelatedSlipsFollowTheLineAndOpenTheOrder)
+{
+    header(u"ordmast"_s, u"20261210"_s, u"0001"_s, u"0"_s);
+    line(u"orddetail"_s, u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"1000"_s, u"1"_s);
+    ASSERT_TRUE(company.db.exec(u"update ordmast set omman = '최발주', omcman = '정업체' "
+                                "where site_member_mid = $1"_s,
+                                {company.mid}));
+    receipt(u"0001"_s, u"3"_s);
+    receiptLine(u"0001"_s, 1);
+    line(u"wardetail"_s, u"20261212"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"500"_s);
+    link(u"11"_s, u"20261210"_s, u"0001"_s, 1, u"13"_s, u"20261212"_s, u"0001"_s, 1);
+    ASSERT_TRUE(company.db.exec(u"update relslip set rpccode = 'C001', rnccode = 'C001' where rmid = $1"_s,
+                                {company.mid}));
+    registerSalesForms(host.forms());
+    TfrmInpWar *w = openWar();
+    ASSERT_TRUE(w);
+    w->cdstDetail.first();
+    w->btnViwRSlipClick();
+    // The view is a window of its own, not modal.
+    TfrmViwRslip1 *view = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<TfrmViwRslip1 *>(top); v && v->isVisible())
+            view = v;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->slipKind(), 13);
+    // The order the line came from is listed; the second line has none, and the view follows.
+    EXPECT_EQ(view->cdstRelslip1.recordCount(), 1);
+    w->cdstDetail.last();
+    EXPECT_EQ(view->edtName->text(), u"모래"_s);
+    EXPECT_EQ(view->cdstRelslip1.recordCount(), 0);
+    w->cdstDetail.first();
+    EXPECT_EQ(view->edtName->text(), u"시멘트"_s);
+    ASSERT_EQ(view->cdstRelslip1.recordCount(), 1);
+
+    // The listed order opens in the order window, at that order, its own boxes shown.
+    ASSERT_TRUE(view->openRow(1));
+    auto *order = qobject_cast<TfrmInpOrd *>(host.findForm(u"frmInpOrd"_s));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->dayText(), u"20261210"_s);
+    EXPECT_EQ(order->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(order->cdstDetail.recordCount(), 1);
+    EXPECT_EQ(order->edtCustCode->text() + order->edtMan->text() + order->edtCman->text(),
+              u"C001최발주정업체"_s);
+    EXPECT_TRUE(company.ctx.handOver.gsOpenSlipMode.isEmpty());
+}
+
+TEST_F(InpWar, OpenAtFindsTheReceiptOfTheGivenWarehouse)
+{
+    // One number on one day in two warehouses.
+    header(u"warmast"_s, u"20261212"_s, u"0001"_s, u"3"_s, u"C001"_s, u"$$$$"_s);
+    header(u"warmast"_s, u"20261212"_s, u"0001"_s, u"3"_s, u"C002"_s, u"W2"_s);
+    line(u"wardetail"_s, u"20261212"_s, u"0001"_s, 1, u"000000000003"_s, u"1"_s, u"900"_s,
+         QString(), u"W2"_s);
+    ASSERT_TRUE(company.db.exec(u"update warmast set wmman = case site_scode when 'W2' then '이입고' "
+                                "else '김입고' end where site_member_mid = $1"_s,
+                                {company.mid}));
+    header(u"warmast"_s, u"20261213"_s, u"0001"_s, u"3"_s);
+    TfrmInpWar *w = openWar();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->dayText(), u"20261213"_s);
+    struct Case
+    {
+        QString scode, sname, ccode, man;
+        int lines;
+    };
+    for (const Case &c : {Case{u"W2"_s, u"제2창고"_s, u"C002"_s, u"이입고"_s, 1},
+                          Case{u"$$$$"_s, u"본사창고"_s, u"C001"_s, u"김입고"_s, 0}}) {
+        w->openAt(c.scode, QString(), u"20261212"_s, u"0001"_s);
+        EXPECT_EQ(w->cdstMast.fieldByName(u"site_scode"_s).asString(), c.scode);
+        EXPECT_EQ(w->edtScode->text() + w->edtSname->text(), c.scode + c.sname);
+        EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+        EXPECT_EQ(w->edtCustCode->text(), c.ccode);
+        EXPECT_EQ(w->edtMan->text(), c.man);
+        EXPECT_EQ(w->cdstDetail.recordCount(), c.lines);
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -283,6 +284,10 @@ TEST_F(GridTest, DataAwareEditAndMemoFollowTheRecordAndWriteTheField)
     EXPECT_EQ(ds.state(), ClientDataSet::State::Edit);
     EXPECT_EQ(ds.fieldByName(u"name"_s).asString(), u"Pipe 50A"_s);
     dmemRefer->setPlainText(u"첫줄\n둘째줄"_s);
+    EXPECT_EQ(ds.fieldByName(u"memo"_s).asString(), u"첫줄\r\n둘째줄"_s);
+    // Tab leaves the memo as it leaves every box: no tab character goes into the remark.
+    dmemRefer->moveCursor(QTextCursor::End);
+    QTest::keyClick(dmemRefer, Qt::Key_Tab);
     EXPECT_EQ(ds.fieldByName(u"memo"_s).asString(), u"첫줄\r\n둘째줄"_s);
     ASSERT_TRUE(ds.post().ok());
     EXPECT_EQ(serverValue(u"name"_s, 2), u"Pipe 50A"_s);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace korvo {
+
+class FormHost;
+
+// Opens a window of a later step by form name, made with `parent` as its parent (the window
+// that opens it, which dialogs such as the price dialog work on): a dialog runs modally
+// (answers nullptr), a window of its own is shown and answered, a child window opens through
+// the host. One the program does not have yet is named in a message ("'<caption>' 화면은 아직
+// 준비되지 않았습니다.").
+QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
+                    const QString &caption);
+
+} // namespace korvo
