@@ -8,10 +8,15 @@
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QEvent>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 namespace korvo::test {
 
@@ -65,6 +70,19 @@ inline QStringList boxes(const MsgBoxScript &script)
         out.append((titles.contains(box.caption) ? QString() : box.caption) + QLatin1Char('|')
             + box.text);
     return out;
+}
+
+// Runs `act` on the modal window once it shows (from inside its modal loop).
+inline void whenModalOpen(std::function<void(QWidget *)> act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) {
+            whenModalOpen(act);
+            return;
+        }
+        act(modal);
+    });
 }
 
 } // namespace korvo::test
