@@ -5,8 +5,11 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 
+#include <libpq-fe.h>
+
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace korvo::bench {
 
@@ -76,6 +79,25 @@ inline std::optional<ServerSettings> memberSettings(const QString &mid, const QS
         }
     }
     return fixture->withLogin(u"km_"_s + mid, password);
+}
+
+// Refreshes the planner's statistics of `tables` (a comma-separated list) on the server `name`
+// ("base", "member1", "member2"). Only a table's owner may analyze it, and the maintenance login
+// owns none, so this goes as the servers' superuser over the run folder's local socket.
+inline bool analyzeAsOwner(const char *name, const std::string &tables)
+{
+    const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KORVO_NET_DIR"));
+    const std::string conninfo = "host=" + (dir + QStringLiteral("/") + QString::fromLatin1(name)
+                                            + QStringLiteral("/sock")).toStdString()
+                                 + " port=5432 user=postgres dbname=ubo";
+    PGconn *c = PQconnectdb(conninfo.c_str());
+    PGresult *r = PQstatus(c) == CONNECTION_OK ? PQexec(c, ("analyze " + tables).c_str()) : nullptr;
+    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok)
+        std::fprintf(stderr, "analyze on %s: %s\n", name, PQerrorMessage(c));
+    PQclear(r);
+    PQfinish(c);
+    return ok;
 }
 
 } // namespace korvo::bench

@@ -1,5 +1,7 @@
 // Client dataset against a plain libpq loop: opening 100,000 rows of a 12-column table, and
 // posting 1,000 single-row changes. Prints time and memory ratios and round trips per change.
+// Then the same open and posting on a table with row-level security, as a member's own role
+// against the maintenance login (which bypasses it): what the member roles cost.
 #include "bench/benchnet.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
@@ -74,7 +76,8 @@ double plainOpen(korvo::Connection &conn, size_t *bytes, long long *checksum)
 }
 
 // The dataset: open, then walk every record reading every field as text.
-double dataSetOpen(korvo::ProviderConnection &server, size_t *bytes, long long *checksum)
+double dataSetOpen(korvo::ProviderConnection &server, size_t *bytes, long long *checksum,
+                   const QString &query = kQuery)
 {
     const size_t before = heapInUse();
     QElapsedTimer t;
@@ -82,7 +85,7 @@ double dataSetOpen(korvo::ProviderConnection &server, size_t *bytes, long long *
     auto *ds = new korvo::ClientDataSet;
     ds->setRemoteServer(&server);
     ds->setProviderName(u"dstpFind1"_s);
-    ds->setCommandText(kQuery);
+    ds->setCommandText(query);
     if (!ds->open().ok()) {
         std::fprintf(stderr, "open failed: %s\n", qPrintable(ds->lastError().text()));
         std::exit(1);
@@ -100,6 +103,121 @@ double dataSetOpen(korvo::ProviderConnection &server, size_t *bytes, long long *
     *checksum = sum;
     delete ds;
     return ms;
+}
+
+
+// Posts one change to each of the first kPosts rows of `table` (narrowed by `filter`, a
+// condition followed by "and"), each applied on its own; answers the time in ms (negative when
+// a change failed) and the round trips taken.
+double postChanges(korvo::ProviderConnection &server, korvo::Connection &conn,
+                   const QString &table, long long *trips, int *posted, const QString &filter = {})
+{
+    korvo::ClientDataSet ds;
+    ds.setRemoteServer(&server);
+    ds.setProviderName(u"dstpFind1"_s);
+    ds.setCommandText(u"select * from %1 where %2id <= :n order by id"_s.arg(table, filter));
+    ds.params().add(u"n"_s).value = kPosts;
+    if (!ds.open().ok())
+        return -1;
+    // One change first: the table's key is read from the catalog once, before counting.
+    ds.first();
+    if (!ds.edit() || !ds.fieldByName(u"memo"_s).setValue(u"warm"_s) || !ds.post().ok()
+        || !ds.applyUpdates(-1).ok())
+        return -1;
+    const long long tripsBefore = conn.roundTrips();
+    QElapsedTimer t;
+    t.start();
+    for (ds.first(); !ds.eof(); ds.next()) {
+        ds.edit();
+        ds.fieldByName(u"qty"_s).setValue(
+            QVariant::fromValue(ds.fieldByName(u"qty"_s).asDecimal() + korvo::Decimal(1)));
+        if (!ds.post().ok() || !ds.applyUpdates(-1).ok()) {
+            std::fprintf(stderr, "post failed: %s\n", qPrintable(ds.lastError().text()));
+            return -1;
+        }
+    }
+    *trips = conn.roundTrips() - tripsBefore;
+    *posted = ds.recordCount();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The member table of the comparison: the benchmark rows of one member among as many rows of
+// another, under the row rule every member table has (own rows only).
+const QString kMember = u"BENCHM"_s;
+
+bool prepareMemberTable(korvo::Connection &conn)
+{
+    auto run = [&](const QString &sql) {
+        auto r = conn.exec(sql);
+        if (!r.ok())
+            std::fprintf(stderr, "%s\n", qPrintable(r.error().text()));
+        return r.ok();
+    };
+    if (!run(u"create table if not exists benchmemberrows (member_mid varchar(10), id int,"
+             " code varchar(12), name varchar(40), size varchar(40), unit varchar(10),"
+             " qty numeric(15,3), upr numeric(15,2), amount numeric(15,2), day varchar(8),"
+             " memo text, flag char(1), primary key (member_mid, id))"_s)
+        || !run(u"alter table benchmemberrows enable row level security"_s)
+        || !run(u"drop policy if exists korvo_own_rows on benchmemberrows"_s)
+        || !run(u"create policy korvo_own_rows on benchmemberrows for all to korvo_member"
+                " using (member_mid = korvo_mid()) with check (member_mid = korvo_mid())"_s)
+        || !run(u"grant select, insert, update, delete on benchmemberrows to korvo_member"_s))
+        return false;
+    auto count = conn.query(u"select count(*) from benchmemberrows"_s);
+    if (count.ok() && count->text(0, 0).toInt() == 2 * kRows)
+        return true;
+    return run(u"truncate benchmemberrows"_s)
+           && run(u"insert into benchmemberrows select m, g, lpad(g::text, 12, '0'), '자재 ' || g,"
+                  " (g % 97) || 'x' || (g % 13), 'EA', (g % 1000) * 1.5, 1000 + g % 5000,"
+                  " (g % 1000) * 1.5 * (1000 + g % 5000), '2024' || lpad((1 + g % 12)::text, 2, '0') || '15',"
+                  " case when g % 3 = 0 then null else '비고 ' || g end, (g % 2)::text"
+                  " from generate_series(1, 100000) g, unnest(array['BENCHM', 'BENCHO']) m"_s)
+           && korvo::bench::analyzeAsOwner("member1", "benchmemberrows");
+}
+
+// Open and posting on the member table as the maintenance login and as the member's role.
+bool memberRoleFigures(korvo::Connection &fixture)
+{
+    if (!prepareMemberTable(fixture))
+        return false;
+    const std::optional<korvo::ServerSettings> login =
+        korvo::bench::memberSettings(kMember, u"Bench1!"_s);
+    if (!login)
+        return false;
+    std::optional<korvo::Connection> member = korvo::bench::openServer(u"member1"_s, login);
+    if (!member)
+        return false;
+    const QString query =
+        u"select * from benchmemberrows where member_mid = '%1' order by id"_s.arg(kMember);
+    korvo::ProviderConnection asFixture(u"sckiTotal"_s, fixture);
+    korvo::ProviderConnection asMember(u"sckiTotal"_s, *member);
+    double fixtureMs = 1e18, memberMs = 1e18;
+    long long fixtureSum = 0, memberSum = 0;
+    for (int i = 0; i < 5; ++i) {
+        size_t b;
+        fixtureMs = std::min(fixtureMs, dataSetOpen(asFixture, &b, &fixtureSum, query));
+        memberMs = std::min(memberMs, dataSetOpen(asMember, &b, &memberSum, query));
+    }
+    if (fixtureSum != memberSum)
+        std::fprintf(stderr, "warning: the two reads differ (%lld vs %lld characters)\n",
+                     fixtureSum, memberSum);
+    long long fixtureTrips = 0, memberTrips = 0;
+    int fixturePosted = 0, memberPosted = 0;
+    const QString table = u"benchmemberrows"_s, filter = u"member_mid = '%1' and "_s.arg(kMember);
+    const double fixturePost = postChanges(asFixture, fixture, table, &fixtureTrips,
+                                           &fixturePosted, filter);
+    const double memberPost = postChanges(asMember, *member, table, &memberTrips, &memberPosted,
+                                          filter);
+    if (fixturePost < 0 || memberPost < 0)
+        return false;
+    std::printf("row-level security: %d of %d rows, as the member's role against the maintenance login\n",
+                kRows, 2 * kRows);
+    std::printf("  open          %8.1f ms  %8.1f ms   ratio %.2f   (target <= 1.10)\n", fixtureMs,
+                memberMs, memberMs / fixtureMs);
+    std::printf("  post %d       %8.1f ms  %8.1f ms   ratio %.2f   (target <= 1.10)\n", memberPosted,
+                fixturePost, memberPost, memberPost / fixturePost);
+    std::printf("  round trips per posted change %.2f\n", double(memberTrips) / memberPosted);
+    return true;
 }
 
 } // namespace
@@ -140,32 +258,14 @@ int main(int argc, char **argv)
     std::printf("  memory ratio  %8.2f   (target <= 2.00)\n", double(dsBytes) / double(plainBytes));
 
     // Posting: each change posted and applied on its own, as the entry windows do.
-    korvo::ClientDataSet ds;
-    ds.setRemoteServer(&server);
-    ds.setProviderName(u"dstpFind1"_s);
-    ds.setCommandText(u"select * from benchrows where id <= :n order by id"_s);
-    ds.params().add(u"n"_s).value = kPosts;
-    if (!ds.open().ok())
+    long long trips = 0;
+    int posted = 0;
+    const double postMs = postChanges(server, conn, u"benchrows"_s, &trips, &posted);
+    if (postMs < 0)
         return 1;
-    // One change first: the table's key is read from the catalog once, before counting.
-    ds.first();
-    if (!ds.edit() || !ds.fieldByName(u"memo"_s).setValue(u"warm"_s) || !ds.post().ok()
-        || !ds.applyUpdates(-1).ok())
-        return 1;
-    const long long tripsBefore = conn.roundTrips();
-    QElapsedTimer t;
-    t.start();
-    int failures = 0;
-    for (ds.first(); !ds.eof(); ds.next()) {
-        ds.edit();
-        ds.fieldByName(u"qty"_s).setValue(QVariant::fromValue(ds.fieldByName(u"qty"_s).asDecimal() + korvo::Decimal(1)));
-        if (!ds.post().ok() || !ds.applyUpdates(-1).ok())
-            ++failures;
-    }
-    const double postMs = t.nsecsElapsed() / 1e6;
-    const long long trips = conn.roundTrips() - tripsBefore;
-    std::printf("post %d single-row changes\n", ds.recordCount());
-    std::printf("  %8.1f ms, %.2f ms per change, %d failed\n", postMs, postMs / ds.recordCount(), failures);
-    std::printf("  round trips per posted change %.2f   (target 1)\n", double(trips) / ds.recordCount());
-    return failures ? 1 : 0;
+    std::printf("post %d single-row changes\n", posted);
+    std::printf("  %8.1f ms, %.2f ms per change\n", postMs, postMs / posted);
+    std::printf("  round trips per posted change %.2f   (target 1)\n", double(trips) / posted);
+
+    return memberRoleFigures(conn) ? 0 : 1;
 }

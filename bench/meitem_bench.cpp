@@ -1,6 +1,7 @@
 // The handled-materials window on 50,000 materials of one member: time from opening the window
 // to its first painted rows, time of a name search (Enter in the search box), and the memory
 // the open window holds. Targets: first rows under 0.5 s, a search under 100 ms.
+#include "bench/benchnet.h"
 #include "master/forms.h"
 #include "master/inpmeitem.h"
 #include "platform/data/clientdataset.h"
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(company.db.error()));
         return 1;
     }
-    company.db.exec(u"analyze meitem"_s);
+    korvo::bench::analyzeAsOwner("member1", "meitem");
     korvo::test::FakeHost host(company.ctx);
     korvo::registerMasterForms(host.forms());
     host.show();

@@ -113,9 +113,10 @@ bool load(PGconn *c)
             lines += n;
         }
     }
-    ok = ok && run(c, "analyze meitem, meitemjaego, sudtotal, cudtotal, supmast, supdetail, warmast, wardetail,"
-                      " ordmast, orddetail, givmast, givdetail, hinmast, hindetail, junmast, jundetail,"
-                      " losmast, losdetail");
+    ok = ok && korvo::bench::analyzeAsOwner(
+                   "member1", "meitem, meitemjaego, sudtotal, cudtotal, supmast, supdetail, warmast,"
+                              " wardetail, ordmast, orddetail, givmast, givdetail, hinmast, hindetail,"
+                              " junmast, jundetail, losmast, losdetail");
     if (ok)
         std::printf("loaded %lld slip lines through the triggers in %.1f s (%.0f lines/s)\n", lines,
                     msSince(t) / 1000, lines / (msSince(t) / 1000));

@@ -90,6 +90,9 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmInpScode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpScode(ctx, host, parent);
     });
+    forms.add(u"frmInpGroup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpGroup(ctx, host, parent);
+    });
     // Opened by the handled-materials window.
     forms.add(u"pnlUnion"_s, makeUnionPanel);
     forms.add(u"frmUpdMitm"_s, makeUpdMitm);

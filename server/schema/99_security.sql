@@ -131,7 +131,7 @@ begin
         execute format('alter table %I enable row level security', t.relname);
         if exists (select 1 from pg_policy p join pg_class c on c.oid = p.polrelid
                     where c.relnamespace = 'public'::regnamespace and c.relname = t.relname
-                      and p.polname <> 'korvo_own_rows') then
+                      and p.polname not in ('korvo_own_rows', 'korvo_addressed')) then
             execute format('drop policy if exists korvo_own_rows on %I', t.relname);
             continue;
         end if;
@@ -139,6 +139,42 @@ begin
         execute format('create policy korvo_own_rows on %I for all to korvo_member '
                        'using (%I = korvo_mid()) with check (%I = korvo_mid())',
                        t.relname, t.member_col, t.member_col);
+    end loop;
+end $$;
+
+-- Documents one member addresses to another on the same server are not copied: the receiver
+-- reads them where they are. So the receiver named in a header reads that header and its lines
+-- (statements by smmid, estimates by emfmid, purchase orders by ommid, requests for quotation by
+-- the recipient rows of assest). Reading only: the owner's row rule alone allows writing.
+do $$
+declare
+    d record;
+begin
+    for d in select * from (values
+        ('supmast', 'smmid = korvo_mid()'),
+        ('supdetail', 'exists (select 1 from supmast h where h.smmid = korvo_mid()
+                        and h.site_member_mid = supmast_site_member_mid and h.site_scode = supmast_site_scode
+                        and h.smdate = supmast_smdate and h.smno = supmast_smno)'),
+        ('estmast', 'emfmid = korvo_mid()'),
+        ('estdetail', 'exists (select 1 from estmast h where h.emfmid = korvo_mid()
+                        and h.member_mid = estmast_member_mid and h.emdate = estmast_emdate
+                        and h.emno = estmast_emno)'),
+        ('ordmast', 'ommid = korvo_mid()'),
+        ('orddetail', 'exists (select 1 from ordmast h where h.ommid = korvo_mid()
+                        and h.site_member_mid = ordmast_site_member_mid and h.site_scode = ordmast_site_scode
+                        and h.omdate = ordmast_omdate and h.omno = ordmast_omno)'),
+        ('assest', 'aetmid = korvo_mid()'),
+        ('favmast', 'exists (select 1 from assest a where a.aetmid = korvo_mid()
+                        and a.aefmid = member_mid and a.aescode = fmscode and a.aedate = fmdate
+                        and a.aeno = fmno)'),
+        ('favdetail', 'exists (select 1 from assest a where a.aetmid = korvo_mid()
+                        and a.aefmid = favmast_member_mid and a.aescode = favmast_fmscode
+                        and a.aedate = favmast_fmdate and a.aeno = favmast_fmno)'))
+        as t(tbl, rule)
+    loop
+        execute format('drop policy if exists korvo_addressed on %I', d.tbl);
+        execute format('create policy korvo_addressed on %I for select to korvo_member using (%s)',
+                       d.tbl, d.rule);
     end loop;
 end $$;
 

@@ -135,6 +135,59 @@ TEST(Security, AMemberNeitherSeesNorChangesAnotherMembersRows)
     }
 }
 
+// A document addressed to a member on the same server is read by that member where it is (it is
+// not copied): the header and its lines, read only. A third member sees none of it.
+TEST(Security, TheReceiverReadsWhatIsAddressedToIt)
+{
+    const QString address = net().member1;
+    PgSession fixture(address);
+    const QString from = uniqueId(u"DF"_s), to = uniqueId(u"DT"_s), third = uniqueId(u"DX"_s);
+    const QString date = u"20261201"_s;
+    // Header and line of each kind, sent by `from` ($1) on `date` ($2) to `to` ($3).
+    const QStringList setup = {
+        u"insert into supmast (site_member_mid, site_scode, smdate, smno, smmid) values ($1, 'S1', $2, '0001', $3)"_s,
+        u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno, sdsno) values ($1, 'S1', $2, '0001', 1)"_s,
+        u"insert into estmast (member_mid, emdate, emno, emfmid) values ($1, $2, '0001', $3)"_s,
+        u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno) values ($1, $2, '0001', 1)"_s,
+        u"insert into ordmast (site_member_mid, site_scode, omdate, omno, ommid) values ($1, 'S1', $2, '0001', $3)"_s,
+        u"insert into orddetail (ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate, ordmast_omno, odsno) values ($1, 'S1', $2, '0001', 1)"_s,
+        u"insert into favmast (member_mid, fmscode, fmdate, fmno) values ($1, 'S1', $2, '0001')"_s,
+        u"insert into favdetail (favmast_member_mid, favmast_fmscode, favmast_fmdate, favmast_fmno, fdsno) values ($1, 'S1', $2, '0001', 1)"_s,
+        u"insert into assest (aefmid, aescode, aedate, aeno, aeccode, aetmid) values ($1, 'S1', $2, '0001', 'C001', $3)"_s};
+    for (const QString &sql : setup) {
+        const bool addressed = sql.contains(u"$3"_s);
+        ASSERT_TRUE(fixture.exec(sql, addressed ? QList<std::optional<QString>>{from, date, to}
+                                                : QList<std::optional<QString>>{from, date}))
+            << qPrintable(fixture.error());
+    }
+
+    struct Table { QString name, owner; };
+    const QList<Table> tables = {
+        {u"supmast"_s, u"site_member_mid"_s}, {u"supdetail"_s, u"supmast_site_member_mid"_s},
+        {u"estmast"_s, u"member_mid"_s}, {u"estdetail"_s, u"estmast_member_mid"_s},
+        {u"ordmast"_s, u"site_member_mid"_s}, {u"orddetail"_s, u"ordmast_site_member_mid"_s},
+        {u"favmast"_s, u"member_mid"_s}, {u"favdetail"_s, u"favmast_member_mid"_s},
+        {u"assest"_s, u"aefmid"_s}};
+    PgSession receiver(address, memberLogin(to, address));
+    PgSession outsider(address, memberLogin(third, address));
+    ASSERT_TRUE(receiver.ok() && outsider.ok()) << qPrintable(receiver.error() + outsider.error());
+    for (const Table &t : tables) {
+        SCOPED_TRACE(t.name.toStdString());
+        const QString count = u"select count(*) from %1 where %2 = $1"_s.arg(t.name, t.owner);
+        EXPECT_EQ(receiver.value(count, {from}), u"1"_s);
+        EXPECT_EQ(outsider.value(count, {from}), u"0"_s);
+        EXPECT_EQ(receiver.value(u"with c as (update %1 set %2 = %2 where %2 = $1 returning 1) "
+                                 "select count(*) from c"_s.arg(t.name, t.owner), {from}),
+                  u"0"_s);
+        EXPECT_EQ(receiver.value(u"with c as (delete from %1 where %2 = $1 returning 1) "
+                                 "select count(*) from c"_s.arg(t.name, t.owner), {from}),
+                  u"0"_s);
+        EXPECT_EQ(fixture.value(count, {from}), u"1"_s);
+    }
+    for (const Table &t : tables)
+        fixture.exec(u"delete from %1 where %2 = $1"_s.arg(t.name, t.owner), {from});
+}
+
 // Neither the gate nor a member reads passwords, keys or secrets, links to other servers, makes
 // roles, objects or triggers, or writes the server map.
 TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
