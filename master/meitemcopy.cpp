@@ -1,14 +1,24 @@
 #include "master/meitemcopy.h"
 
 #include "app/formhost.h"
+#include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/data/queryresult.h"
 #include "platform/data/workunit.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/named.h"
 #include "platform/ui/ribbon.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
 #include <QVariant>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +73,52 @@ bool copyWithQuestion(FormHost &host, const QList<CopiedMaterial> &rows, const Q
     }
     fMsgBox(u"전송이 완료되었습니다."_s, u"전송 완료"_s, MB_OK);
     return true;
+}
+
+QList<CopiedMaterial> materialsToCopy(const ClientDataSet &list, const QAbstractItemView *grid,
+                                      CopyScope scope, const CopiedFields &fields)
+{
+    QList<int> rows;
+    if (scope == CopyScope::All) {
+        for (int r = 0; list.isActive() && r < list.recordCount(); ++r)
+            rows.append(r);
+    } else if (grid && grid->selectionModel()) {
+        for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+    }
+    auto text = [&list](int row, const QString &field) {
+        return field.isEmpty() ? QString() : list.textAt(row, list.fieldIndex(field));
+    };
+    QList<CopiedMaterial> materials;
+    for (int row : rows)
+        materials.append({ text(row, fields.name), text(row, fields.size), text(row, fields.unit),
+                           text(row, fields.macode), text(row, fields.gcode),
+                           !fields.gcode.isEmpty() });
+    return materials;
+}
+
+CopyBar makeCopyBar(QDialog *dialog, ClientDataSet &list)
+{
+    CopyBar bar;
+    bar.lblCount = makeNamed<QLabel>(dialog, u"lblCount"_s);
+    bar.btnAll = makeNamed<QPushButton>(dialog, u"btnAll"_s, u"전체이송"_s);
+    bar.btnSel = makeNamed<QPushButton>(dialog, u"btnSel"_s, u"선택이송"_s);
+    bar.btnClose = makeNamed<QPushButton>(dialog, u"btnClose"_s, u"작업종료"_s);
+    bar.layout = new QHBoxLayout;
+    bar.layout->addWidget(bar.lblCount, 1);
+    for (QPushButton *b : { bar.btnAll, bar.btnSel, bar.btnClose }) {
+        b->setAutoDefault(false);
+        bar.layout->addWidget(b);
+    }
+    QObject::connect(bar.btnClose, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto count = [label = bar.lblCount, &list] {
+        label->setText(u"자재갯수 : "_s + QString::number(list.recNo()) + u" / "_s
+                       + QString::number(list.recordCount()));
+    };
+    QObject::connect(&list, &ClientDataSet::afterScroll, bar.lblCount, count);
+    QObject::connect(&list, &ClientDataSet::afterOpen, bar.lblCount, count);
+    return bar;
 }
 
 } // namespace korvo

@@ -7,9 +7,15 @@
 
 #include <functional>
 
+class QAbstractItemView;
+class QDialog;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
 namespace korvo {
 
-class AppContext;
+class ClientDataSet;
 class Connection;
 class FormHost;
 
@@ -38,5 +44,34 @@ Result<int> copyMaterials(Connection &conn, const QList<CopiedMaterial> &rows,
 // error, after which nothing was copied. Answers whether the copy ran.
 bool copyWithQuestion(FormHost &host, const QList<CopiedMaterial> &rows, const QString &question,
                       const QString &caption);
+
+// What the copy windows share: their found list's fields that name a material, the rows a copy
+// takes, and the row of buttons under the list.
+
+// The fields of a found list: name, size, unit, standard code and, for the standard list, the
+// classification (empty when the list has none).
+struct CopiedFields
+{
+    QString name, size, unit, macode, gcode;
+};
+
+// "전체이송" takes every found row, "선택이송" the rows marked in the grid (in the list's order).
+enum class CopyScope { All, Marked };
+
+// The materials of the rows of `list` in scope.
+QList<CopiedMaterial> materialsToCopy(const ClientDataSet &list, const QAbstractItemView *grid,
+                                      CopyScope scope, const CopiedFields &fields);
+
+// The row under a copy window's list: "자재갯수 : " row " / " rows (following `list`),
+// "전체이송", "선택이송" and "작업종료" (which closes the dialog).
+struct CopyBar
+{
+    QHBoxLayout *layout = nullptr;
+    QLabel *lblCount = nullptr;
+    QPushButton *btnAll = nullptr;
+    QPushButton *btnSel = nullptr;
+    QPushButton *btnClose = nullptr;
+};
+CopyBar makeCopyBar(QDialog *dialog, ClientDataSet &list);
 
 } // namespace korvo

@@ -15,13 +15,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -68,13 +65,6 @@ TfrmTnsMitm::TfrmTnsMitm(AppContext &ctx, FormHost &host, QWidget *parent)
     connect(btnSearch, &QPushButton::clicked, this, &TfrmTnsMitm::btnSearchClick);
     connect(btnAll, &QPushButton::clicked, this, &TfrmTnsMitm::btnAllClick);
     connect(btnSel, &QPushButton::clicked, this, &TfrmTnsMitm::btnSelClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    auto count = [this] {
-        lblCount->setText(u"자재갯수 : "_s + QString::number(cdstCuitem.recNo()) + u" / "_s
-                          + QString::number(cdstCuitem.recordCount()));
-    };
-    connect(&cdstCuitem, &ClientDataSet::afterScroll, this, count);
-    connect(&cdstCuitem, &ClientDataSet::afterOpen, this, count);
     // Enter in the search box searches.
     setEnterHandler(edtSearch, [this] {
         btnSearchClick();
@@ -105,12 +95,12 @@ void TfrmTnsMitm::buildUi()
                   { GridColumn(u"stname"_s, u"자재명칭"_s, 220), GridColumn(u"stsize"_s, u"규격"_s, 160),
                     GridColumn(u"stunit"_s, u"단위"_s, 50), GridColumn(u"macode"_s, u"구분"_s, 100) },
                   &cdstCuitem, ListSelection::Extended);
-    lblCount = makeNamed<QLabel>(this, u"lblCount"_s);
-    btnAll = makeNamed<QPushButton>(this, u"btnAll"_s, u"전체이송"_s);
-    btnSel = makeNamed<QPushButton>(this, u"btnSel"_s, u"선택이송"_s);
-    btnClose = makeNamed<QPushButton>(this, u"btnClose"_s, u"작업종료"_s);
-    for (QPushButton *b : { btnSearch, btnAll, btnSel, btnClose })
-        b->setAutoDefault(false);
+    const CopyBar bar = makeCopyBar(this, cdstCuitem);
+    lblCount = bar.lblCount;
+    btnAll = bar.btnAll;
+    btnSel = bar.btnSel;
+    btnClose = bar.btnClose;
+    btnSearch->setAutoDefault(false);
 
     auto *cust = new QHBoxLayout;
     cust->addWidget(new QLabel(u"거래처"_s, this));
@@ -120,16 +110,11 @@ void TfrmTnsMitm::buildUi()
     search->addWidget(new QLabel(u"자재명칭"_s, this));
     search->addWidget(edtSearch, 1);
     search->addWidget(btnSearch);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(lblCount, 1);
-    buttons->addWidget(btnAll);
-    buttons->addWidget(btnSel);
-    buttons->addWidget(btnClose);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(cust);
     layout->addLayout(search);
     layout->addWidget(grdCuitem, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(bar.layout);
     resize(640, 520);
 }
 
@@ -219,30 +204,17 @@ void TfrmTnsMitm::btnSearchClick()
 
 void TfrmTnsMitm::btnAllClick()
 {
-    QList<int> rows;
-    for (int r = 0; cdstCuitem.isActive() && r < cdstCuitem.recordCount(); ++r)
-        rows.append(r);
-    copyRows(rows, u"조회된 거래처의 회원자재를 이송하시겠습니까?"_s);
+    copyRows(CopyScope::All, u"조회된 거래처의 회원자재를 이송하시겠습니까?"_s);
 }
 
 void TfrmTnsMitm::btnSelClick()
 {
-    QList<int> rows;
-    for (const QModelIndex &index : grdCuitem->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    copyRows(rows, u"선택된 거래처자재를 이송하시겠습니까?"_s);
+    copyRows(CopyScope::Marked, u"선택된 거래처자재를 이송하시겠습니까?"_s);
 }
 
-void TfrmTnsMitm::copyRows(const QList<int> &rows, const QString &question)
+void TfrmTnsMitm::copyRows(CopyScope scope, const QString &question)
 {
-    QList<CopiedMaterial> materials;
-    auto text = [this](int row, const char16_t *field) {
-        return cdstCuitem.textAt(row, cdstCuitem.fieldIndex(QString::fromUtf16(field)));
-    };
-    for (int row : rows)
-        materials.append({ text(row, u"stname"), text(row, u"stsize"), text(row, u"stunit"),
-                           text(row, u"macode"), QString(), false });
+    const auto materials = materialsToCopy(cdstCuitem, grdCuitem, scope, { u"stname"_s, u"stsize"_s, u"stunit"_s, u"macode"_s, QString() });
     if (copyWithQuestion(m_host, materials, question, u"거래처자재 이송"_s))
         Q_EMIT materialsCopied();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "master/meitemcopy.h"
 #include "platform/data/clientdataset.h"
 
 #include <QDialog>
@@ -56,7 +57,7 @@ protected:
 private:
     void buildUi();
     void edtCustCodeChange();
-    void copyRows(const QList<int> &rows, const QString &question);
+    void copyRows(CopyScope scope, const QString &question);
 
     AppContext &m_ctx;
     FormHost &m_host;

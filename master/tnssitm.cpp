@@ -16,13 +16,10 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -57,15 +54,8 @@ TfrmTnsSitm::TfrmTnsSitm(AppContext &ctx, FormHost &host, QWidget *parent)
     connect(btnInClassSearch, &QPushButton::clicked, this, &TfrmTnsSitm::btnInClassSearchClick);
     connect(btnAll, &QPushButton::clicked, this, &TfrmTnsSitm::btnAllClick);
     connect(btnSel, &QPushButton::clicked, this, &TfrmTnsSitm::btnSelClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     for (int i = 0; i < 4; ++i)
         connect(edtGcode[i], &ButtonEdit::buttonClicked, this, [this, i] { groupLookup(i + 1); });
-    auto count = [this] {
-        lblCount->setText(u"자재갯수 : "_s + QString::number(cdstMainitem.recNo()) + u" / "_s
-                          + QString::number(cdstMainitem.recordCount()));
-    };
-    connect(&cdstMainitem, &ClientDataSet::afterScroll, this, count);
-    connect(&cdstMainitem, &ClientDataSet::afterOpen, this, count);
     // Enter in a search box runs its search.
     setEnterHandler(edtSearch1, [this] {
         btnNameSearchClick();
@@ -111,11 +101,12 @@ void TfrmTnsSitm::buildUi()
                   { GridColumn(u"maname"_s, u"자재 명칭"_s, 220), GridColumn(u"masize"_s, u"규격"_s, 160),
                     GridColumn(u"maunit"_s, u"단위"_s, 50) },
                   &cdstMainitem, ListSelection::Extended);
-    lblCount = makeNamed<QLabel>(this, u"lblCount"_s);
-    btnAll = makeNamed<QPushButton>(this, u"btnAll"_s, u"전체이송"_s);
-    btnSel = makeNamed<QPushButton>(this, u"btnSel"_s, u"선택이송"_s);
-    btnClose = makeNamed<QPushButton>(this, u"btnClose"_s, u"작업종료"_s);
-    for (QPushButton *b : { btnNameSearch, btnClassSearch, btnInClassSearch, btnAll, btnSel, btnClose })
+    const CopyBar bar = makeCopyBar(this, cdstMainitem);
+    lblCount = bar.lblCount;
+    btnAll = bar.btnAll;
+    btnSel = bar.btnSel;
+    btnClose = bar.btnClose;
+    for (QPushButton *b : { btnNameSearch, btnClassSearch, btnInClassSearch })
         b->setAutoDefault(false);
 
     auto *name = new QHBoxLayout;
@@ -128,17 +119,12 @@ void TfrmTnsSitm::buildUi()
     inClass->addWidget(new QLabel(u"분류내 자재명칭"_s, this));
     inClass->addWidget(edtSearch2, 1);
     inClass->addWidget(btnInClassSearch);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(lblCount, 1);
-    buttons->addWidget(btnAll);
-    buttons->addWidget(btnSel);
-    buttons->addWidget(btnClose);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(name);
     layout->addLayout(classes);
     layout->addLayout(inClass);
     layout->addWidget(grdMainitem, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(bar.layout);
     resize(640, 560);
 }
 
@@ -238,30 +224,17 @@ void TfrmTnsSitm::btnInClassSearchClick()
 
 void TfrmTnsSitm::btnAllClick()
 {
-    QList<int> rows;
-    for (int r = 0; cdstMainitem.isActive() && r < cdstMainitem.recordCount(); ++r)
-        rows.append(r);
-    copyRows(rows, u"조회된 기준자재를 이송하시겠습니까?"_s);
+    copyRows(CopyScope::All, u"조회된 기준자재를 이송하시겠습니까?"_s);
 }
 
 void TfrmTnsSitm::btnSelClick()
 {
-    QList<int> rows;
-    for (const QModelIndex &index : grdMainitem->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    copyRows(rows, u"선택된 기준자재를 이송하시겠습니까?"_s);
+    copyRows(CopyScope::Marked, u"선택된 기준자재를 이송하시겠습니까?"_s);
 }
 
-void TfrmTnsSitm::copyRows(const QList<int> &rows, const QString &question)
+void TfrmTnsSitm::copyRows(CopyScope scope, const QString &question)
 {
-    QList<CopiedMaterial> materials;
-    auto text = [this](int row, const char16_t *field) {
-        return cdstMainitem.textAt(row, cdstMainitem.fieldIndex(QString::fromUtf16(field)));
-    };
-    for (int row : rows)
-        materials.append({ text(row, u"maname"), text(row, u"masize"), text(row, u"maunit"),
-                           text(row, u"macode"), text(row, u"magcode"), true });
+    const auto materials = materialsToCopy(cdstMainitem, grdMainitem, scope, { u"maname"_s, u"masize"_s, u"maunit"_s, u"macode"_s, u"magcode"_s });
     if (copyWithQuestion(m_host, materials, question, u"기준자재 이송"_s))
         Q_EMIT materialsCopied();
 }

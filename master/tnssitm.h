@@ -1,5 +1,6 @@
 #pragma once
 
+#include "master/meitemcopy.h"
 #include "platform/data/clientdataset.h"
 
 #include <QDialog>
@@ -61,7 +62,7 @@ private:
     void search(const QString &condition, const QString &text, const QString &gcode);
     bool classChosen();
     QString classCode() const;
-    void copyRows(const QList<int> &rows, const QString &question);
+    void copyRows(CopyScope scope, const QString &question);
 
     AppContext &m_ctx;
     FormHost &m_host;

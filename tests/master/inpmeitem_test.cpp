@@ -27,6 +27,7 @@ using namespace Qt::StringLiterals;
 using namespace korvo;
 using korvo::test::boxes;
 using korvo::test::MasterFixture;
+using korvo::test::materialNames;
 using korvo::test::whenModalOpen;
 
 namespace {
@@ -34,16 +35,6 @@ namespace {
 TfrmInpMeitem *openMaterials(MasterFixture &f)
 {
     return f.open<TfrmInpMeitem>(u"frmInpMeitem"_s, u"취급자재관리"_s);
-}
-
-QStringList names(ClientDataSet &ds)
-{
-    QStringList out;
-    const auto here = ds.bookmark();
-    for (ds.first(); !ds.eof(); ds.next())
-        out.append(ds.fieldByName(u"stname"_s).asString());
-    ds.gotoBookmark(here);
-    return out;
 }
 
 // Runs `act` on the one-pick lookup once it shows (from inside its modal loop).
@@ -95,14 +86,14 @@ TEST(InpMeitem, ListsEveryMaterialAndSearchesTheNameAsTyped)
         SCOPED_TRACE(c.typed.toStdString());
         w->edtSearch->setText(c.typed);
         w->edtSearchEnter();
-        EXPECT_EQ(names(w->cdstMeItem), c.found);
+        EXPECT_EQ(materialNames(w->cdstMeItem), c.found);
     }
     // Enter in the search box searches (the window's Enter-as-Tab leaves it alone).
     w->activateWindow();
     w->edtSearch->setFocus();
     w->edtSearch->setText(u"모래"_s);
     QTest::keyClick(w->edtSearch, Qt::Key_Return);
-    EXPECT_EQ(names(w->cdstMeItem), QStringList {u"모래"_s});
+    EXPECT_EQ(materialNames(w->cdstMeItem), QStringList {u"모래"_s});
     // Back to the whole list; typing moves to the nearest name.
     EXPECT_TRUE(w->bbtnAllOpen->isEnabled());
     w->bbtnAllOpenClick();
@@ -367,7 +358,7 @@ TEST(InpMeitem, ChangeWorksOnOneMarkedMaterialAndReleasesTheRange)
     EXPECT_EQ(f.column(u"select stname from meitem where member_mid = $1 order by stitem_stcode"_s),
               (QStringList {u"시멘트"_s, u"세척모래"_s, u"철근"_s}));
     // The list is read again and the range released.
-    EXPECT_EQ(names(w->cdstMeItem), (QStringList {u"세척모래"_s, u"시멘트"_s, u"철근"_s}));
+    EXPECT_EQ(materialNames(w->cdstMeItem), (QStringList {u"세척모래"_s, u"시멘트"_s, u"철근"_s}));
     EXPECT_FALSE(w->rangeMode());
     EXPECT_FALSE(w->bbtnChange->isEnabled());
 }
@@ -406,5 +397,5 @@ TEST(InpMeitem, MergePanelDocksAndMergesTheDoubleClickedMaterials)
     // The panel is gone, the buttons are back and the list holds what the merge left.
     EXPECT_EQ(w->findChild<MeitemUnion *>(u"pnlUnion"_s), nullptr);
     EXPECT_TRUE(w->bbtnItemUnion->isEnabled());
-    EXPECT_EQ(names(w->cdstMeItem), QStringList {u"시멘트"_s});
+    EXPECT_EQ(materialNames(w->cdstMeItem), QStringList {u"시멘트"_s});
 }

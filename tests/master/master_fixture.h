@@ -3,6 +3,7 @@
 // A company signed in as its user, with a fake window host on which the master-data windows
 // are registered. Each test makes its own.
 #include "master/forms.h"
+#include "platform/data/clientdataset.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "tests/support/company.h"
@@ -69,6 +70,17 @@ inline QStringList boxes(const MsgBoxScript &script)
     for (const ShownBox &box : script.shown())
         out.append((titles.contains(box.caption) ? QString() : box.caption) + QLatin1Char('|')
             + box.text);
+    return out;
+}
+
+// The names of a materials list in its order; the current row stays.
+inline QStringList materialNames(ClientDataSet &ds)
+{
+    QStringList out;
+    const auto here = ds.bookmark();
+    for (ds.first(); !ds.eof(); ds.next())
+        out.append(ds.fieldByName(QStringLiteral("stname")).asString());
+    ds.gotoBookmark(here);
     return out;
 }
 

@@ -234,8 +234,6 @@ TEST(TnsMitm, CopyFromTheMaterialsWindowRefreshesItsList)
     });
     w->bbtnTnsMitmClick();
     EXPECT_TRUE(opened);
-    QStringList names;
-    for (w->cdstMeItem.first(); !w->cdstMeItem.eof(); w->cdstMeItem.next())
-        names.append(w->cdstMeItem.fieldByName(u"stname"_s).asString());
-    EXPECT_EQ(names, (QStringList { u"모래"_s, u"백시멘트"_s, u"시멘트"_s, u"철근"_s }));
+    EXPECT_EQ(korvo::test::materialNames(w->cdstMeItem),
+              (QStringList { u"모래"_s, u"백시멘트"_s, u"시멘트"_s, u"철근"_s }));
 }

@@ -161,8 +161,6 @@ TEST(TnsSitm, CopyFromTheMaterialsWindowRefreshesItsList)
     });
     w->bbtnTnsSitmClick();
     EXPECT_TRUE(opened);
-    QStringList names;
-    for (w->cdstMeItem.first(); !w->cdstMeItem.eof(); w->cdstMeItem.next())
-        names.append(w->cdstMeItem.fieldByName(u"stname"_s).asString());
-    EXPECT_EQ(names, (QStringList { u"레미탈"_s, u"모래"_s, u"시멘트"_s, u"철근"_s }));
+    EXPECT_EQ(korvo::test::materialNames(w->cdstMeItem),
+              (QStringList { u"레미탈"_s, u"모래"_s, u"시멘트"_s, u"철근"_s }));
 }
