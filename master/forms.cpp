@@ -18,6 +18,7 @@
 #include "master/inpremem.h"
 #include "master/inpscode.h"
 #include "master/inpsign.h"
+#include "master/meitemtools.h"
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +93,11 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmInpGroup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpGroup(ctx, host, parent);
     });
+    // Opened by the handled-materials window.
+    forms.add(u"pnlUnion"_s, makeUnionPanel);
+    forms.add(u"frmUpdMitm"_s, makeUpdMitm);
+    forms.add(u"frmTnsSitm"_s, makeTnsSitm);
+    forms.add(u"frmTnsMitm"_s, makeTnsMitm);
 }
 
 } // namespace korvo

@@ -390,8 +390,9 @@ void TfrmInpMeitem::bbtnChangeClick()
 {
     if (!m_rangeMode)
         return;
-    if (selectedCodes().size() < 2) {
-        fMsgBox(u"두개 이상의 자재를 선택하여야 합니다."_s, u"작업 오류"_s, MB_OK);
+    // One marked material is enough to change it.
+    if (selectedCodes().isEmpty()) {
+        fMsgBox(u"선택된 자재가 없습니다."_s, u"작업 오류"_s, MB_OK);
         return;
     }
     openModal(u"frmUpdMitm"_s, u"회원자재 내용변경"_s);

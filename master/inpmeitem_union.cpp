@@ -169,7 +169,7 @@ void MeitemUnion::btnWorkClick()
     btnWork->setEnabled(false);
     btnClose->setEnabled(false);
     auto merged = mergeMaterials(
-        m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_codes, edtStcode->text().trimmed(),
+        m_host.SQLConnection(), m_codes, edtStcode->text().trimmed(),
         chkDelete->isChecked(), [this](int index, const QString &) {
             pgbUnion->setValue(index);
             lblState->setText(lstUnion->item(index)->text() + u" 취합중.."_s);

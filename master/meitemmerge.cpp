@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-Result<void> mergeMaterials(Connection &conn, const QString &mid, const QStringList &codes,
+Result<void> mergeMaterials(Connection &conn, const QStringList &codes,
                             const QString &representative, bool deleteMerged,
                             const std::function<void(int index, const QString &code)> &progress)
 {
@@ -21,8 +21,8 @@ Result<void> mergeMaterials(Connection &conn, const QString &mid, const QStringL
             progress(i, codes.at(i));
         if (codes.at(i) == representative)
             continue;
-        auto merged = conn.query(u"select korvo_meitem_merge($1, $2, $3, $4)"_s,
-                                 { mid, codes.at(i), representative, deleteMerged });
+        auto merged = conn.query(u"select korvo_meitem_merge($1, $2, $3)"_s,
+                                 { codes.at(i), representative, deleteMerged });
         if (!merged.ok())
             return merged.error();
     }

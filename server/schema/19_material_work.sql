@@ -55,8 +55,8 @@ begin
     end;
 end $$;
 
--- Merges material p_code of member p_mid into the representative p_rep: every line of every
--- document kind (history and received copies too) and every slip link naming p_code names
+-- Merges material p_code of the session member into the representative p_rep: every line of
+-- every document kind (history and received copies too) and every slip link naming p_code names
 -- p_rep with the representative's cost class instead; its customer prices and side records are
 -- deleted; its stock totals rows are added into the representative's rows of the same key
 -- (null-safely: a figure null on both sides stays null) or become them. p_delete also deletes
@@ -64,20 +64,24 @@ end $$;
 -- calls it once per merged material inside one work unit, so a failure changes nothing.
 -- The line updates move the slips' own figures through the totals triggers; what is added here
 -- is what the triggers do not keep.
-create or replace function korvo_meitem_merge(p_mid text, p_code text, p_rep text,
-                                              p_delete boolean)
+drop function if exists korvo_meitem_merge(text, text, text, boolean);
+create or replace function korvo_meitem_merge(p_code text, p_rep text, p_delete boolean)
 returns void language plpgsql volatile set search_path = public, pg_temp as $$
 declare
+    v_mid text := korvo_mid();
     v_icode text;
     t record;
     v_cols text;
     v_sum text;
     v_add text;
 begin
+    if v_mid is null then
+        raise exception 'korvo_meitem_merge: no member signed in';
+    end if;
     if p_code is null or p_rep is null or p_code = p_rep then
         return;
     end if;
-    select meicode into v_icode from meitem where member_mid = p_mid and stitem_stcode = p_rep;
+    select meicode into v_icode from meitem where member_mid = v_mid and stitem_stcode = p_rep;
     if not found then
         raise exception 'the representative material % is not one of the member''s', p_rep;
     end if;
@@ -98,7 +102,7 @@ begin
     loop
         execute format('update %I set stitem_stcode = $1, %I = $2 where %I = $3 and stitem_stcode = $4',
                        t.tab, t.icol, t.mcol)
-            using p_rep, v_icode, p_mid, p_code;
+            using p_rep, v_icode, v_mid, p_code;
     end loop;
 
     -- Side records of the material; tables not made on this server are passed over.
@@ -113,12 +117,12 @@ begin
     loop
         continue when to_regclass(t.tab) is null;
         execute format('delete from %I where %I = $1 and %I = $2', t.tab, t.mcol, t.ccol)
-            using p_mid, p_code;
+            using v_mid, p_code;
     end loop;
 
     -- Each side of a link is rewritten only where that side names the merged material.
-    update relslip set rpstcode = p_rep, rpicode = v_icode where rmid = p_mid and rpstcode = p_code;
-    update relslip set rnstcode = p_rep, rnicode = v_icode where rmid = p_mid and rnstcode = p_code;
+    update relslip set rpstcode = p_rep, rpicode = v_icode where rmid = v_mid and rpstcode = p_code;
+    update relslip set rnstcode = p_rep, rnicode = v_icode where rmid = v_mid and rnstcode = p_code;
 
     -- Totals: the merged rows summed per key of the representative, then added in.
     for t in select * from (values
@@ -141,12 +145,12 @@ begin
              group by %2$s order by %2$s
             on conflict (%2$s, %3$sstcode, %3$sicode) do update set %6$s$q$,
             t.tab, t.keys, t.pre, v_cols, v_sum, v_add)
-            using p_mid, p_code, p_rep, coalesce(v_icode, '');
+            using v_mid, p_code, p_rep, coalesce(v_icode, '');
         execute format('delete from %1$I where %2$smid = $1 and %2$sstcode = $2', t.tab, t.pre)
-            using p_mid, p_code;
+            using v_mid, p_code;
     end loop;
 
     if p_delete then
-        delete from meitem where member_mid = p_mid and stitem_stcode = p_code;
+        delete from meitem where member_mid = v_mid and stitem_stcode = p_code;
     end if;
 end $$;

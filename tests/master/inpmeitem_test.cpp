@@ -2,12 +2,19 @@
 #include "app/hlponedialog.h"
 #include "app/lookuptargets.h"
 #include "master/inpmeitem.h"
+#include "master/inpmeitem_union.h"
+#include "master/updmitm.h"
+#include "platform/ui/buttonedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/ribbon.h"
 #include "tests/app/entry_fixture.h"
 #include "tests/master/master_fixture.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -20,22 +27,14 @@ using namespace Qt::StringLiterals;
 using namespace korvo;
 using korvo::test::boxes;
 using korvo::test::MasterFixture;
+using korvo::test::materialNames;
+using korvo::test::whenModalOpen;
 
 namespace {
 
 TfrmInpMeitem *openMaterials(MasterFixture &f)
 {
     return f.open<TfrmInpMeitem>(u"frmInpMeitem"_s, u"취급자재관리"_s);
-}
-
-QStringList names(ClientDataSet &ds)
-{
-    QStringList out;
-    const auto here = ds.bookmark();
-    for (ds.first(); !ds.eof(); ds.next())
-        out.append(ds.fieldByName(u"stname"_s).asString());
-    ds.gotoBookmark(here);
-    return out;
 }
 
 // Runs `act` on the one-pick lookup once it shows (from inside its modal loop).
@@ -87,14 +86,14 @@ TEST(InpMeitem, ListsEveryMaterialAndSearchesTheNameAsTyped)
         SCOPED_TRACE(c.typed.toStdString());
         w->edtSearch->setText(c.typed);
         w->edtSearchEnter();
-        EXPECT_EQ(names(w->cdstMeItem), c.found);
+        EXPECT_EQ(materialNames(w->cdstMeItem), c.found);
     }
     // Enter in the search box searches (the window's Enter-as-Tab leaves it alone).
     w->activateWindow();
     w->edtSearch->setFocus();
     w->edtSearch->setText(u"모래"_s);
     QTest::keyClick(w->edtSearch, Qt::Key_Return);
-    EXPECT_EQ(names(w->cdstMeItem), QStringList {u"모래"_s});
+    EXPECT_EQ(materialNames(w->cdstMeItem), QStringList {u"모래"_s});
     // Back to the whole list; typing moves to the nearest name.
     EXPECT_TRUE(w->bbtnAllOpen->isEnabled());
     w->bbtnAllOpenClick();
@@ -320,7 +319,7 @@ TEST(InpMeitem, UsageListOpensTheSlipAndCustomerPricesShowTheAppliedColumn)
     EXPECT_TRUE(alive.isNull());
 }
 
-TEST(InpMeitem, RangeModeNeedsTwoMaterialsAndUnbuiltFunctionsSaySo)
+TEST(InpMeitem, ChangeWorksOnOneMarkedMaterialAndReleasesTheRange)
 {
     MasterFixture f;
     auto *w = openMaterials(f);
@@ -328,27 +327,75 @@ TEST(InpMeitem, RangeModeNeedsTwoMaterialsAndUnbuiltFunctionsSaySo)
     w->setEditMode();
     w->bbtnRangeClick();
     EXPECT_TRUE(w->bbtnChange->isEnabled());
-    auto mark = [w](int row) {
-        w->dgrdMeitem->selectionModel()->select(w->dgrdMeitem->model()->index(row, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    };
-    mark(0);
+    w->dgrdMeitem->clearSelection();
     {
         MsgBoxScript script;
         w->bbtnChangeClick();
-        EXPECT_EQ(boxes(script), QStringList {u"작업 오류|두개 이상의 자재를 선택하여야 합니다."_s});
+        EXPECT_EQ(boxes(script), QStringList {u"작업 오류|선택된 자재가 없습니다."_s});
     }
-    mark(2);
-    EXPECT_EQ(w->selectedCodes(), (QStringList {u"000000000002"_s, u"000000000003"_s}));
-    {
-        MsgBoxScript script;
-        w->bbtnChangeClick();
-        w->bbtnTnsSitmClick();
-        EXPECT_EQ(boxes(script),
-                  (QStringList {u"안내|회원자재 내용변경 화면은 아직 준비되지 않았습니다."_s,
-                                u"안내|기준자재이송 화면은 아직 준비되지 않았습니다."_s}));
-    }
-    w->bbtnReleaseClick();
+    // Rows in name order: 모래, 시멘트, 철근. Only 모래 is marked.
+    w->dgrdMeitem->selectionModel()->select(w->dgrdMeitem->model()->index(0, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(w->selectedCodes(), QStringList {u"000000000002"_s});
+    bool opened = false;
+    MsgBoxScript script;
+    script.answer(IDYES);
+    whenModalOpen([&](QWidget *modal) {
+        auto *dialog = qobject_cast<TfrmUpdMitm *>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        opened = dialog->windowTitle() == u"회원자재 내용변경"_s;
+        dialog->chkPrice->setChecked(false);
+        dialog->chkName->setChecked(true);
+        dialog->edtName->setText(u"세척모래"_s);
+        dialog->btnRunClick();
+        dialog->btnCloseClick();
+    });
+    w->bbtnChangeClick();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(f.column(u"select stname from meitem where member_mid = $1 order by stitem_stcode"_s),
+              (QStringList {u"시멘트"_s, u"세척모래"_s, u"철근"_s}));
+    // The list is read again and the range released.
+    EXPECT_EQ(materialNames(w->cdstMeItem), (QStringList {u"세척모래"_s, u"시멘트"_s, u"철근"_s}));
+    EXPECT_FALSE(w->rangeMode());
     EXPECT_FALSE(w->bbtnChange->isEnabled());
-    EXPECT_TRUE(w->selectedCodes().isEmpty());
+}
+
+TEST(InpMeitem, MergePanelDocksAndMergesTheDoubleClickedMaterials)
+{
+    MasterFixture f;
+    auto *w = openMaterials(f);
+    ASSERT_NE(w, nullptr);
+    w->setEditMode();
+    w->bbtnItemUnionClick();
+    auto *panel = w->findChild<MeitemUnion *>(u"pnlUnion"_s);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(w->bbtnItemUnion->isEnabled());
+    EXPECT_FALSE(w->bbtnEdit->isEnabled() || w->bbtnTnsSitm->isEnabled());
+    // A double click on a row lists its material (once), and not a cell picker.
+    for (int row : {0, 2, 0}) {
+        const QModelIndex cell = w->dgrdMeitem->model()->index(row, 3);
+        w->dgrdMeitem->setCurrentIndex(cell);
+        Q_EMIT w->dgrdMeitem->doubleClicked(cell);
+    }
+    EXPECT_EQ(panel->codes(), (QStringList {u"000000000002"_s, u"000000000003"_s}));
+    EXPECT_EQ(panel->lstUnion->item(1)->text(), u"[철근] [D10] [톤]"_s);
+
+    panel->edtStname->setText(u"시멘트"_s);
+    panel->edtStcode->setText(u"000000000001"_s);
+    panel->edtIcode->setText(u"000"_s);
+    panel->chkDelete->setChecked(true);
+    MsgBoxScript script;
+    script.answer(IDYES);
+    panel->btnWorkClick();
+    EXPECT_EQ(script.shown().last().text, u"작업을 완료하였습니다."_s);
+    panel->btnCloseClick();
+    MasterFixture::settle();
+    // The panel is gone, the buttons are back and the list holds what the merge left.
+    EXPECT_EQ(w->findChild<MeitemUnion *>(u"pnlUnion"_s), nullptr);
+    EXPECT_TRUE(w->bbtnItemUnion->isEnabled());
+    EXPECT_EQ(materialNames(w->cdstMeItem), QStringList {u"시멘트"_s});
 }

@@ -3,15 +3,21 @@
 // A company signed in as its user, with a fake window host on which the master-data windows
 // are registered. Each test makes its own.
 #include "master/forms.h"
+#include "platform/data/clientdataset.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QEvent>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 namespace korvo::test {
 
@@ -65,6 +71,30 @@ inline QStringList boxes(const MsgBoxScript &script)
         out.append((titles.contains(box.caption) ? QString() : box.caption) + QLatin1Char('|')
             + box.text);
     return out;
+}
+
+// The names of a materials list in its order; the current row stays.
+inline QStringList materialNames(ClientDataSet &ds)
+{
+    QStringList out;
+    const auto here = ds.bookmark();
+    for (ds.first(); !ds.eof(); ds.next())
+        out.append(ds.fieldByName(QStringLiteral("stname")).asString());
+    ds.gotoBookmark(here);
+    return out;
+}
+
+// Runs `act` on the modal window once it shows (from inside its modal loop).
+inline void whenModalOpen(std::function<void(QWidget *)> act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) {
+            whenModalOpen(act);
+            return;
+        }
+        act(modal);
+    });
 }
 
 } // namespace korvo::test

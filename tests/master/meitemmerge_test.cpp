@@ -103,7 +103,7 @@ TEST(MeitemMerge, ThreeMaterialsIntoOne)
     ASSERT_TRUE(c.ok());
     ASSERT_TRUE(buildSlips(c));
     QStringList seen;
-    auto merged = korvo::mergeMaterials(c.ctx.SQLConnection, c.mid, { kSand, kRep, kSteel, kOld },
+    auto merged = korvo::mergeMaterials(c.ctx.SQLConnection, { kSand, kRep, kSteel, kOld },
                                         kRep, true,
                                         [&](int, const QString &code) { seen.append(code); });
     ASSERT_TRUE(merged.ok()) << merged.error().message.toStdString();
@@ -159,7 +159,7 @@ TEST(MeitemMerge, KeepsTheMergedMaterialsWhenAsked)
     Company c;
     ASSERT_TRUE(c.ok());
     ASSERT_TRUE(buildSlips(c));
-    ASSERT_TRUE(korvo::mergeMaterials(c.ctx.SQLConnection, c.mid, { kSand }, kRep, false).ok());
+    ASSERT_TRUE(korvo::mergeMaterials(c.ctx.SQLConnection, { kSand }, kRep, false).ok());
     EXPECT_EQ(column(c, u"select stitem_stcode from meitem where member_mid = $1 order by 1"_s),
               (QStringList { kRep, kSand, kSteel, kOld, kOther }));
     EXPECT_TRUE(column(c, u"select stitem_stcode from supdetail where supmast_site_member_mid = $1 "
@@ -185,7 +185,7 @@ TEST(MeitemMerge, AFailureHalfWayChangesNothing)
     ASSERT_TRUE(c.db.exec(u"create trigger %1 before delete on custupr for each row "
                           "execute function %1()"_s.arg(fn)));
     const QString before = snapshot(c);
-    auto merged = korvo::mergeMaterials(c.ctx.SQLConnection, c.mid, { kSand, kSteel, kOld }, kRep,
+    auto merged = korvo::mergeMaterials(c.ctx.SQLConnection, { kSand, kSteel, kOld }, kRep,
                                         true);
     c.db.exec(u"drop trigger %1 on custupr"_s.arg(fn));
     c.db.exec(u"drop function %1()"_s.arg(fn));
@@ -194,4 +194,19 @@ TEST(MeitemMerge, AFailureHalfWayChangesNothing)
     EXPECT_EQ(snapshot(c), before);
     // The connection is usable again.
     EXPECT_TRUE(c.ctx.SQLConnection.query(u"select 1"_s).ok());
+}
+
+TEST(MeitemMerge, ActsOnlyForTheSignedInMember)
+{
+    Company c;
+    Company other;
+    ASSERT_TRUE(c.ok() && other.ok());
+    const QString othersBefore = snapshot(other);
+    ASSERT_TRUE(korvo::mergeMaterials(c.ctx.SQLConnection, { kSand, kSteel }, kRep, true).ok());
+    EXPECT_EQ(column(c, u"select stitem_stcode from meitem where member_mid = $1"_s),
+              QStringList { kRep });
+    // The other member holds the same codes; nothing of its changed.
+    EXPECT_EQ(snapshot(other), othersBefore);
+    // A session of no member merges nothing.
+    EXPECT_FALSE(c.db.exec(u"select korvo_meitem_merge($1, $2, true)"_s, { kSand, kRep }));
 }
