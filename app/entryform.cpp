@@ -6,7 +6,7 @@
 #include "app/formopen.h"
 #include "app/formhost.h"
 #include "app/formregistry.h"
-#include "app/entrywidgets.h"   // numberText
+#include "app/entrywidgets.h"   // numberText, termsLookup
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
 #include "platform/data/workunit.h"
@@ -531,6 +531,31 @@ void EntryForm::postHeader()
         cdstMast.cancel();
         showError(r.error().message);
     }
+}
+
+bool EntryForm::customerChosen()
+{
+    if (!boxText(u"edtCustCode"_s).trimmed().isEmpty())
+        return true;
+    showMessage(u"거래처부터 선택해 주십시오."_s);
+    if (auto *box = findChild<QLineEdit *>(u"edtCustCode"_s))
+        box->setFocus();
+    return false;
+}
+
+void EntryForm::pickTerms(Terms terms)
+{
+    const bool payment = terms == Terms::Payment;
+    auto r = payment ? termsLookup(m_host.sckiTotal(), objectName(),
+                                   u"select stsename, stsecode from stsetcon"_s, u"결제조건"_s,
+                                   u"stse"_s, u"stsetcon_stsecode"_s, u"edtSetName"_s)
+                     : termsLookup(m_host.sckiTotal(), objectName(),
+                                   u"select stdename, stdecode from stdelicon"_s, u"인도조건"_s,
+                                   u"stde"_s, u"stdelicon_stdecode"_s, u"edtDeliname"_s);
+    if (!r)
+        showError(r.error().message);
+    else
+        postHeader();
 }
 
 void EntryForm::showStoredTotals()

@@ -167,6 +167,14 @@ protected:
     void showStoredTotals();
     // One line of cdstDetail (row index) as the links name it.
     SlipLineRef lineRef(int row) const;
+    // The payment ("결제조건", into stsetcon_stsecode and edtSetName) or delivery terms
+    // ("인도조건", into stdelicon_stdecode and edtDeliname) lookup for the current header, which
+    // is posted at once; an error is shown.
+    enum class Terms { Payment, Delivery };
+    // Whether edtCustCode holds a code; otherwise says "거래처부터 선택해 주십시오." and puts the
+    // focus there.
+    bool customerChosen();
+    void pickTerms(Terms terms);
     // The window's own datasets get it as their parent and their object names.
     void adoptDataSets(std::initializer_list<std::pair<ClientDataSet *, QString>> sets);
 

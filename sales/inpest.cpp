@@ -65,13 +65,14 @@ void TfrmInpEst::connectEvents()
     connect(btnSiteHelp, &QPushButton::clicked, this, &TfrmInpEst::siteLookup);
     connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpEst::manLookup);
     connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
-        if (termsLookupAt(supsql::hlpSetcon, u"결제조건"_s, u"stse"_s, u"stsetcon_stsecode"_s,
-                        u"edtSetName"_s))
-            btnDeliconHelp->setFocus();
+        if (!customerChosen())
+            return;
+        pickTerms(Terms::Payment);
+        btnDeliconHelp->setFocus();
     });
     connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
-        termsLookupAt(supsql::hlpDelicon, u"인도조건"_s, u"stde"_s, u"stdelicon_stdecode"_s,
-                    u"edtDeliname"_s);
+        if (customerChosen())
+            pickTerms(Terms::Delivery);
     });
     // The free boxes write their header column when they are left.
     connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"emman"_s, u"edtMan"_s); });
@@ -82,8 +83,6 @@ void TfrmInpEst::connectEvents()
             [this] { editToMast(u"emsdate"_s, u"dtpkSdate"_s); });
     connect(edtPlace, &QLineEdit::editingFinished, this,
             [this] { editToMast(u"emplace"_s, u"edtPlace"_s); });
-    followName(edtSetcon, edtSetName, cdstSetcon, u"stsecode"_s, u"stsename"_s);
-    followName(edtDelicon, edtDeliname, cdstDelicon, u"stdecode"_s, u"stdename"_s);
 
     connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
     connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpEst::btnTnsItemClick);
@@ -241,15 +240,6 @@ void TfrmInpEst::edtSiteCodeExit()
         editToMast(u"emfscode"_s, u"edtSiteCode"_s);
 }
 
-bool TfrmInpEst::needCustomer()
-{
-    if (!edtCustCode->text().trimmed().isEmpty())
-        return true;
-    showMessage(kNoCustomer);
-    edtCustCode->setFocus();
-    return false;
-}
-
 void TfrmInpEst::custLookup()
 {
     HlpOneArgs args;
@@ -283,7 +273,7 @@ void TfrmInpEst::custLookup()
 
 void TfrmInpEst::siteLookup()
 {
-    if (!needCustomer())
+    if (!customerChosen())
         return;
     HlpOneArgs args;
     args.sql = supsql::hlpCustSite;
@@ -304,26 +294,12 @@ void TfrmInpEst::siteLookup()
 
 void TfrmInpEst::manLookup()
 {
-    if (!needCustomer())
+    if (!customerChosen())
         return;
     if (auto r = personLookup(host().sckiTotal(), context().signIn.gsMemberId, objectName()); !r)
         showError(r.error().message);
     else
         editToMast(u"emman"_s, u"edtMan"_s);
-}
-
-bool TfrmInpEst::termsLookupAt(const QString &sql, const QString &caption, const QString &prefix,
-                               const QString &headerColumn, const QString &nameBox)
-{
-    if (!needCustomer())
-        return false;
-    if (auto r = termsLookup(host().sckiTotal(), objectName(), sql, caption, prefix, headerColumn,
-                             nameBox);
-        !r)
-        showError(r.error().message);
-    else
-        postHeader();
-    return true;
 }
 
 void TfrmInpEst::edtTitleExit()

@@ -111,9 +111,6 @@ private:
     void custLookup();
     void siteLookup();
     void manLookup();
-    bool termsLookupAt(const QString &sql, const QString &caption, const QString &prefix,
-                       const QString &headerColumn, const QString &nameBox);
-    bool needCustomer();
     void edtTitleExit();
     void openPicker();
     void followLine();

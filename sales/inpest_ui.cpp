@@ -89,12 +89,8 @@ QWidget *TfrmInpEst::buildHeader()
     dtpkSdate = makeNamed<MaskDateEdit>(p, u"dtpkSdate"_s);
     edtPlace = makeNamed<QLineEdit>(p, u"edtPlace"_s);
     edtPlace->setMaxLength(40);
-    edtSetcon = makeNamed<DBEdit>(p, u"edtSetcon"_s);
-    edtSetcon->setReadOnly(true);
-    edtSetName = readOnlyBox(p, u"edtSetName"_s);
-    edtDelicon = makeNamed<DBEdit>(p, u"edtDelicon"_s);
-    edtDelicon->setReadOnly(true);
-    edtDeliname = readOnlyBox(p, u"edtDeliname"_s);
+    std::tie(edtSetcon, edtSetName, btnSetconHelp, edtDelicon, edtDeliname, btnDeliconHelp) =
+        makeTermsBoxes(p, cdstSetcon, cdstDelicon).parts();
     dmemRefer = makeNamed<DBMemo>(p, u"dmemRefer"_s);
     dmemRefer->setFixedHeight(44);
     laEstchk = makeNamed<QLabel>(p, u"laEstchk"_s);
@@ -106,8 +102,6 @@ QWidget *TfrmInpEst::buildHeader()
     btnCustHelp = helpButton(p, u"btnCustHelp"_s);
     btnSiteHelp = helpButton(p, u"btnSiteHelp"_s);
     btnManHelp = helpButton(p, u"btnManHelp"_s);
-    btnSetconHelp = helpButton(p, u"btnSetconHelp"_s);
-    btnDeliconHelp = helpButton(p, u"btnDeliconHelp"_s);
 
     auto *g = new QGridLayout(p);
     g->setContentsMargins(0, 0, 0, 0);

@@ -75,8 +75,16 @@ void TfrmInpSup::connectEvents()
     connect(btnCustHelp, &QPushButton::clicked, this, &TfrmInpSup::custLookup);
     connect(btnCSiteHelp, &QPushButton::clicked, this, &TfrmInpSup::siteLookup);
     connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpSup::manLookup);
-    connect(btnSetconHelp, &QPushButton::clicked, this, &TfrmInpSup::setconLookup);
-    connect(btnDeliconHelp, &QPushButton::clicked, this, &TfrmInpSup::deliconLookup);
+    connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
+        if (!customerChosen())
+            return;
+        pickTerms(Terms::Payment);
+        btnDeliconHelp->setFocus();
+    });
+    connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
+        if (customerChosen())
+            pickTerms(Terms::Delivery);
+    });
     // The free boxes write their header column when they are left.
     connect(edtMan, &QLineEdit::editingFinished, this,
             [this] { editToMast(u"smman"_s, u"edtMan"_s); });
@@ -86,8 +94,6 @@ void TfrmInpSup::connectEvents()
     });
     connect(edtPlace, &QLineEdit::editingFinished, this,
             [this] { editToMast(u"smplace"_s, u"edtPlace"_s); });
-    followName(edtSetcon, edtSetName, cdstSetcon, u"stsecode"_s, u"stsename"_s);
-    followName(edtDelicon, edtDeliname, cdstDelicon, u"stdecode"_s, u"stdename"_s);
 
     connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpSup::btnTnsItemClick);
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &TfrmInpSup::dgrdExcuteDblClick);
@@ -340,11 +346,8 @@ void TfrmInpSup::custLookup()
 
 void TfrmInpSup::siteLookup()
 {
-    if (edtCustCode->text().trimmed().isEmpty()) {
-        showMessage(kNoCustomer);
-        edtCustCode->setFocus();
+    if (!customerChosen())
         return;
-    }
     HlpOneArgs args;
     args.sql = supsql::hlpCustSite;
     args.params = {context().signIn.gsBaseDbAddress, context().signIn.gsMemberId,
@@ -364,46 +367,12 @@ void TfrmInpSup::siteLookup()
 
 void TfrmInpSup::manLookup()
 {
-    if (edtCustCode->text().trimmed().isEmpty()) {
-        showMessage(kNoCustomer);
-        edtCustCode->setFocus();
+    if (!customerChosen())
         return;
-    }
     if (auto r = personLookup(host().sckiTotal(), context().signIn.gsMemberId, objectName()); !r)
         showError(r.error().message);
     else
         editToMast(u"smman"_s, u"edtMan"_s);
-}
-
-// One picker for the payment and delivery terms: name and code, the code into the header.
-bool TfrmInpSup::termsLookup(const QString &sql, const QString &caption, const QString &prefix,
-                             const QString &headerColumn, const QString &nameBox)
-{
-    if (edtCustCode->text().trimmed().isEmpty()) {
-        showMessage(kNoCustomer);
-        edtCustCode->setFocus();
-        return false;
-    }
-    if (auto r = korvo::termsLookup(host().sckiTotal(), objectName(), sql, caption, prefix,
-                                    headerColumn, nameBox);
-        !r)
-        showError(r.error().message);
-    else
-        postHeader();
-    return true;
-}
-
-void TfrmInpSup::setconLookup()
-{
-    if (termsLookup(supsql::hlpSetcon, u"결제조건"_s, u"stse"_s, u"stsetcon_stsecode"_s,
-                    u"edtSetName"_s))
-        btnDeliconHelp->setFocus();
-}
-
-void TfrmInpSup::deliconLookup()
-{
-    termsLookup(supsql::hlpDelicon, u"인도조건"_s, u"stde"_s, u"stdelicon_stdecode"_s,
-                u"edtDeliname"_s);
 }
 
 // --- new statement

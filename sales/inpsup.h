@@ -136,10 +136,6 @@ private:
     void custLookup();
     void siteLookup();
     void manLookup();
-    void setconLookup();
-    void deliconLookup();
-    bool termsLookup(const QString &sql, const QString &caption, const QString &prefix,
-                     const QString &headerColumn, const QString &nameBox);
     void afterNewBoxes();
     void subWindowActivated(QMdiSubWindow *sub);
 

@@ -102,12 +102,8 @@ QWidget *TfrmInpSup::buildHeader()
     edtCman->setMaxLength(20);
     edtPlace = makeNamed<QLineEdit>(p, u"edtPlace"_s);
     edtPlace->setMaxLength(40);
-    edtSetcon = makeNamed<DBEdit>(p, u"edtSetcon"_s);
-    edtSetcon->setReadOnly(true);
-    edtSetName = readOnlyBox(p, u"edtSetName"_s);
-    edtDelicon = makeNamed<DBEdit>(p, u"edtDelicon"_s);
-    edtDelicon->setReadOnly(true);
-    edtDeliname = readOnlyBox(p, u"edtDeliname"_s);
+    std::tie(edtSetcon, edtSetName, btnSetconHelp, edtDelicon, edtDeliname, btnDeliconHelp) =
+        makeTermsBoxes(p, cdstSetcon, cdstDelicon).parts();
     edtOrdDay = readOnlyBox(p, u"edtOrdDay"_s);
     dmemRefer = makeNamed<DBMemo>(p, u"dmemRefer"_s);
     dmemRefer->setFixedHeight(44);
@@ -121,8 +117,6 @@ QWidget *TfrmInpSup::buildHeader()
     btnCustHelp = helpButton(p, u"btnCustHelp"_s);
     btnCSiteHelp = helpButton(p, u"btnCSiteHelp"_s);
     btnManHelp = helpButton(p, u"btnManHelp"_s);
-    btnSetconHelp = helpButton(p, u"btnSetconHelp"_s);
-    btnDeliconHelp = helpButton(p, u"btnDeliconHelp"_s);
 
     advpnlReSend = makeNamed<QWidget>(p, u"advpnlReSend"_s);
     btnmodify = makeNamed<QPushButton>(advpnlReSend, u"btnmodify"_s, u"수정"_s);
