@@ -3,6 +3,7 @@
 #include "app/alimrules.h"
 #include "app/alimsend.h"
 #include "app/korvoproc.h"
+#include "app/mobile.h"
 #include "platform/os/cp949.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/msgbox.h"
@@ -179,14 +180,11 @@ void TfrmInpSms::AdvGlowButton1Click()
 
 void TfrmInpSms::setReceiver(const QString &name, const QString &mobile)
 {
-    QString digits = mobile;
-    digits.remove(u'-');
-    digits = digits.trimmed();
-    const bool shortNumber = digits.size() <= 10;
+    const auto parts = splitMobile(mobile);
     AdvEdit7->setText(name);
-    AdvEdit1->setText(digits.mid(0, 3));
-    AdvEdit2->setText(shortNumber ? digits.mid(3, 3) : digits.mid(3, 4));
-    AdvEdit3->setText(shortNumber ? digits.mid(6, 4) : digits.mid(7, 4));
+    AdvEdit1->setText(parts[0]);
+    AdvEdit2->setText(parts[1]);
+    AdvEdit3->setText(parts[2]);
 }
 
 } // namespace korvo

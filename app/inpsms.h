@@ -36,8 +36,8 @@ public:
     QStatusBar *StatusBar1 = nullptr;
 
     void AdvGlowButton1Click();
-    // Puts the receiver into the boxes: the name, and the mobile number without "-" split into
-    // three parts: 3 + 3 + 4 digits for up to 10 digits, else 3 + 4 + 4.
+    // Puts the receiver into the boxes: the name, and the mobile number split into three parts
+    // (splitMobile: at its dashes, else 3 + 3 + 4 digits for up to 10 digits, else 3 + 4 + 4).
     void setReceiver(const QString &name, const QString &mobile);
 
 private:

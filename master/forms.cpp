@@ -89,6 +89,9 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmInpScode"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpScode(ctx, host, parent);
     });
+    forms.add(u"frmInpGroup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        return new TfrmInpGroup(ctx, host, parent);
+    });
 }
 
 } // namespace korvo

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -124,7 +125,8 @@ void TfrmInpGroup::connectEvents()
 {
     connect(&cdstGroup1, &ClientDataSet::afterScroll, this, &TfrmInpGroup::dsrcGroup1DataChange);
     connect(&cdstGroup2, &ClientDataSet::afterScroll, this, &TfrmInpGroup::dsrcGroup2DataChange);
-    cdstGroup.beforeDelete = [this](ClientDataSet &ds) { return cdstGroupBeforeDelete(ds); };
+    // Ctrl+Delete in the member's list removes the current class (the grid itself is read only).
+    dgrdGroup->installEventFilter(this);
     // Levels 1 and 2 are not changed here.
     for (ClientDataSet *ds : {&cdstGroup1, &cdstGroup2}) {
         ds->beforeInsert = [](ClientDataSet &) { return false; };
@@ -141,6 +143,19 @@ void TfrmInpGroup::chkAllClick()
     const Qt::CheckState state = chkAll->isChecked() ? Qt::Checked : Qt::Unchecked;
     for (int i = 0; i < chklGroup3->count(); ++i)
         chklGroup3->item(i)->setCheckState(state);
+}
+
+bool TfrmInpGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dgrdGroup && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            btnDeleteClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmInpGroup::closeEvent(QCloseEvent *event)

@@ -51,6 +51,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -61,7 +62,6 @@ private:
     void dsrcGroup1DataChange();
     void dsrcGroup2DataChange();
     void chkAllClick();
-    bool cdstGroupBeforeDelete(ClientDataSet &ds);
     bool removeCurrent();
     void report(const QStringList &refused);
 

@@ -8,10 +8,11 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -163,21 +164,19 @@ void TfrmInpGroup::AdvGlowButton1Click()
 
 void TfrmInpGroup::btnDeleteClick()
 {
-    if (cdstGroup.isActive() && !cdstGroup.isEmpty())
-        (void)cdstGroup.deleteRecord();   // the question and the removal are the hook's
-}
-
-bool TfrmInpGroup::cdstGroupBeforeDelete(ClientDataSet &)
-{
-    if (m_viewOnly)
-        return false;
+    // The list is read only: a declaration leaves it through the server function, and the list
+    // is read again afterwards.
+    if (m_viewOnly || !cdstGroup.isActive() || cdstGroup.isEmpty())
+        return;
     if (fMsgBox(u"선택한 분류를 삭제 하시겠습니까?"_s, u"삭제"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES)
-        return false;
-    if (removeCurrent())
-        QTimer::singleShot(0, this, &TfrmInpGroup::openMemberGroups);
-    // The row leaves the list when it is read again, not through the dataset's own delete.
-    return false;
+        return;
+    const int row = cdstGroup.recNo();
+    if (!removeCurrent())
+        return;
+    openMemberGroups();
+    if (cdstGroup.isActive() && !cdstGroup.isEmpty())
+        (void)cdstGroup.setRecNo(std::min(row, cdstGroup.recordCount()));
 }
 
 bool TfrmInpGroup::removeCurrent()

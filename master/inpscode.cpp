@@ -3,8 +3,7 @@
 #include "app/appcontext.h"
 #include "app/commproc.h"
 #include "app/formhost.h"
-#include "app/ziplookup.h"
-#include "master/telhelp.h"
+#include "master/masterkit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/desktop.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/workbookexport.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +21,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -188,30 +185,10 @@ void TfrmInpScode::connectEvents()
     connect(sbtnZipcode, &QToolButton::clicked, this, &TfrmInpScode::dedtZipcodeClickBtn);
     connect(sbtnDDD, &QToolButton::clicked, this, &TfrmInpScode::dedtDDDClickBtn);
     connect(bbtnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
-    for (QWidget *w : {static_cast<QWidget *>(cbHp), static_cast<QWidget *>(edtHp1),
-                       static_cast<QWidget *>(edtHp2), static_cast<QWidget *>(dedtAddr2)})
-        w->installEventFilter(this);
-}
-
-bool TfrmInpScode::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        // Leaving a mobile box for another control of the window (not for the prefix list's
-        // own popup, nor by switching windows).
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == cbHp)
-                cbHpExit(MobileBox::Prefix);
-            else if (watched == edtHp1)
-                cbHpExit(MobileBox::Middle);
-            else if (watched == edtHp2)
-                cbHpExit(MobileBox::Last);
-        }
-    } else if (event->type() == QEvent::FocusIn && watched == dedtAddr2) {
-        // The detail is usually added to: the caret goes to the end.
-        QTimer::singleShot(0, dedtAddr2, [box = dedtAddr2] { box->end(false); });
-    }
-    return QWidget::eventFilter(watched, event);
+    onBoxExit(cbHp, [this] { cbHpExit(MobileBox::Prefix); });
+    onBoxExit(edtHp1, [this] { cbHpExit(MobileBox::Middle); });
+    onBoxExit(edtHp2, [this] { cbHpExit(MobileBox::Last); });
+    caretToEndOnFocus(dedtAddr2);
 }
 
 void TfrmInpScode::dedtZipcodeClickBtn()
@@ -226,53 +203,22 @@ void TfrmInpScode::dedtZipcodeClickBtn()
         fMsgBox(u"명칭을 입력하신후 진행하세요"_s, u"안내"_s, MB_OK);
         return;
     }
-    ZipLookup *lookup = m_host.zipLookup();
-    if (!lookup) {
-        fMsgBox(u"주소검색을 사용할 수 없습니다."_s, u"안내"_s, MB_OK);
-        return;
-    }
-    ZipTargets targets;
-    targets.goZipDataSet = &cdstSite;
-    targets.goZipEdits = {dedtZipcode, dedtAddr1, dedtAddr2, dedtAddr3, dedtAddrOld1, dedtAddrOld2};
-    const Result<void> started = lookup->start(targets);
-    if (!started.ok())
-        fMsgBox(started.error().message, u"안내"_s, MB_OK);
+    startZipLookup(m_host, &cdstSite,
+                   {dedtZipcode, dedtAddr1, dedtAddr2, dedtAddr3, dedtAddrOld1, dedtAddrOld2});
 }
 
 void TfrmInpScode::dedtDDDClickBtn()
 {
     if (m_viewOnly || !cdstSite.isActive() || cdstSite.isEmpty())
         return;
-    QString code = cdstSite.fieldByName(u"ddd_ddno"_s).asString();
-    if (!pDddHelp(m_host.sckiTotal(), code, this))
-        return;
-    if (cdstSite.state() == ClientDataSet::State::Browse && !cdstSite.edit())
-        return;
-    cdstSite.fieldByName(u"ddd_ddno"_s).setValue(code);
+    pickAreaCode(m_host, cdstSite, u"ddd_ddno"_s, this);
 }
 
 void TfrmInpScode::cbHpExit(MobileBox left)
 {
     if (m_viewOnly || m_showingHp || !cdstSite.isActive() || cdstSite.isEmpty())
         return;
-    const MobileWrite write = mobileOnExit(cbHp->currentText(), edtHp1->text(), edtHp2->text(),
-                                           left);
-    if (write.kind == MobileWrite::Refuse) {
-        QLineEdit *box = write.box == MobileBox::Last ? edtHp2 : edtHp1;
-        fMsgBox(u"숫자만 입력하세요!"_s, u"안내"_s, MB_OK);
-        box->clear();
-        QTimer::singleShot(0, box, [box] { box->setFocus(); });
-        return;
-    }
-    if (write.kind != MobileWrite::Store
-        || cdstSite.fieldByName(u"sm_hp1"_s).asString() == write.value)
-        return;
-    if (cdstSite.state() == ClientDataSet::State::Browse && !cdstSite.edit())
-        return;
-    cdstSite.fieldByName(u"sm_hp1"_s).setValue(write.value);
-    const Result<void> posted = cdstSite.post();
-    if (!posted.ok() && !posted.error().aborted)
-        showError(posted.error().message);
+    mobileBoxLeft(cdstSite, u"sm_hp1"_s, cbHp, edtHp1, edtHp2, left);
 }
 
 void TfrmInpScode::mitmExcelClick()

@@ -71,7 +71,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -87,7 +86,7 @@ private:
     bool DBAdvGrid1EditGuard(int row, const QString &field);
     void DBAdvGrid1ColChanging();
     void dsrcSiteDataChange();
-    void showMobile(const QString &stored);
+    void showHp(const QString &stored);
     bool saveForClose();
 
     AppContext &m_ctx;

@@ -6,13 +6,12 @@
 #include "app/commproc.h"
 #include "app/commproc_ui.h"
 #include "app/formhost.h"
+#include "master/masterkit.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 
-#include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -96,7 +95,7 @@ void TfrmInpScode::cdstSiteNewRecord()
 {
     setCreationValues(cdstSite, m_ctx.signIn);
     // A new row has no number yet: the boxes no longer show the row it was added after.
-    showMobile(QString());
+    showHp(QString());
     const QModelIndex current = DBAdvGrid1->currentIndex();
     if (current.isValid() && current.column() != 0)
         DBAdvGrid1->setCurrentIndex(current.siblingAtColumn(0));
@@ -130,21 +129,8 @@ void TfrmInpScode::applyPending()
 
 bool TfrmInpScode::DBAdvGrid1EditGuard(int row, const QString &field)
 {
-    if (field.compare(u"scode"_s, Qt::CaseInsensitive) != 0)
-        return true;
-    if (cdstSite.state() == ClientDataSet::State::Insert && cdstSite.recNo() == row + 1)
-        return true;
-    if (cdstSite.recNo() != row + 1 && !cdstSite.setRecNo(row + 1))
-        return false;
-    // A row the server has not taken yet (a refused insert) may still get another code.
-    if (cdstSite.state() == ClientDataSet::State::Insert
-        || cdstSite.updateStatus() == ClientDataSet::UpdateStatus::Inserted
-        || cdstSite.fieldByName(u"scode"_s).asString().isEmpty())
-        return true;
-    fMsgBox(u"창고코드는 수정할 수 없습니다.\r삭제 후 재입력 하세요."_s, u"수정오류"_s, MB_OK);
-    if (cdstSite.state() == ClientDataSet::State::Edit)
-        cdstSite.cancel();
-    return false;
+    return codeCellEditable(cdstSite, row, field, u"scode"_s,
+                            u"창고코드는 수정할 수 없습니다.\r삭제 후 재입력 하세요."_s);
 }
 
 void TfrmInpScode::DBAdvGrid1ColChanging()
@@ -158,59 +144,28 @@ void TfrmInpScode::dsrcSiteDataChange()
 {
     if (!cdstSite.isActive() || cdstSite.state() != ClientDataSet::State::Browse)
         return;
-    showMobile(cdstSite.isEmpty() ? QString() : cdstSite.fieldByName(u"sm_hp1"_s).asString());
+    showHp(cdstSite.isEmpty() ? QString() : cdstSite.fieldByName(u"sm_hp1"_s).asString());
 }
 
-void TfrmInpScode::showMobile(const QString &stored)
+void TfrmInpScode::showHp(const QString &stored)
 {
-    m_showingHp = true;
-    const MobileParts parts = mobileParts(stored);
-    int index = cbHp->findText(parts.prefix);
-    if (index < 0) {
-        // A prefix outside the list is shown as stored, so the number reads whole.
-        cbHp->addItem(parts.prefix);
-        index = cbHp->count() - 1;
-    }
-    cbHp->setCurrentIndex(index);
-    edtHp1->setText(parts.middle);
-    edtHp2->setText(parts.last);
+    m_showingHp = true;   // what the boxes show now is no edit of the row
+    showMobile(cbHp, edtHp1, edtHp2, stored);
     m_showingHp = false;
 }
 
 bool TfrmInpScode::saveForClose()
 {
     m_closing = true;   // the applies below are the closing's own
-    if (cdstSite.isActive()) {
-        bool saved = true;
-        if (cdstSite.state() == ClientDataSet::State::Insert
-            && fIsBlank(cdstSite.fieldByName(u"scode"_s).asString())
-            && fIsBlank(cdstSite.fieldByName(u"sname"_s).asString())) {
-            cdstSite.cancel();
-        } else if (cdstSite.state() != ClientDataSet::State::Browse) {
-            const Result<void> posted = cdstSite.post();
-            if (!posted.ok() && !posted.error().aborted)
-                showError(posted.error().message);
-            saved = posted.ok();
-        }
-        if (saved && cdstSite.changeCount() > 0) {
-            const Result<int> applied = cdstSite.applyUpdates(-1);
-            if (!applied.ok()) {
-                fMsgBox(refusedMessage(applied.error()), u"저장오류"_s, MB_OK | MB_ICONERROR);
-                saved = false;
-            }
-        }
-        if (!saved
-            && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s,
-                       u"종료"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            m_closing = false;
-            return false;
-        }
-        cdstSite.cancelUpdates();
-        // The count of warehouses follows every closing, not only "작업종료".
-        m_ctx.signIn.giSiteCount = cdstSite.recordCount();
-        cdstSite.close();
-    }
-    return true;
+    const bool blank = cdstSite.isActive()
+        && fIsBlank(cdstSite.fieldByName(u"scode"_s).asString())
+        && fIsBlank(cdstSite.fieldByName(u"sname"_s).asString());
+    // The count of warehouses follows every closing, not only "작업종료".
+    const bool closed = saveBeforeClose(cdstSite, blank, refusedMessage, [this](ClientDataSet &ds) {
+        m_ctx.signIn.giSiteCount = ds.recordCount();
+    });
+    m_closing = closed;
+    return closed;
 }
 
 } // namespace korvo

@@ -7,12 +7,45 @@
 #include "platform/ui/msgbox.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
+
+namespace {
+
+// Watches the focus of one box for onBoxExit and caretToEndOnFocus; a child of the box.
+class FocusWatch final : public QObject
+{
+public:
+    FocusWatch(QWidget *box, QEvent::Type type, std::function<void()> action)
+        : QObject(box), m_type(type), m_action(std::move(action))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == m_type && watched == parent()) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (m_type == QEvent::FocusIn
+                || (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason))
+                m_action();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_action;
+};
+
+} // namespace
 
 bool codeCellEditable(ClientDataSet &ds, int row, const QString &field, const QString &codeField,
                       const QString &message)
@@ -35,7 +68,8 @@ bool codeCellEditable(ClientDataSet &ds, int row, const QString &field, const QS
 }
 
 bool saveBeforeClose(ClientDataSet &ds, bool blankNewRow,
-                     const std::function<QString(const DbError &)> &refusedMessage)
+                     const std::function<QString(const DbError &)> &refusedMessage,
+                     const std::function<void(ClientDataSet &)> &beforeClosing)
 {
     if (!ds.isActive())
         return true;
@@ -60,6 +94,8 @@ bool saveBeforeClose(ClientDataSet &ds, bool blankNewRow,
                    MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     ds.cancelUpdates();
+    if (beforeClosing)
+        beforeClosing(ds);
     ds.close();
     return true;
 }
@@ -115,6 +151,19 @@ void startZipLookup(FormHost &host, ClientDataSet *ds, const std::array<QLineEdi
     targets.focusAfter = focusAfter;
     if (const Result<void> started = lookup->start(targets); !started.ok())
         fMsgBox(started.error().message, u"안내"_s, MB_OK);
+}
+
+void onBoxExit(QWidget *box, std::function<void()> left)
+{
+    new FocusWatch(box, QEvent::FocusOut, std::move(left));
+}
+
+void caretToEndOnFocus(QLineEdit *box)
+{
+    // After the focus has arrived: a click would otherwise place the caret again.
+    new FocusWatch(box, QEvent::FocusIn, [box] {
+        QTimer::singleShot(0, box, [box] { box->end(false); });
+    });
 }
 
 void pickAreaCode(FormHost &host, ClientDataSet &ds, const QString &field, QWidget *over)

@@ -29,9 +29,11 @@ bool codeCellEditable(ClientDataSet &ds, int row, const QString &field, const QS
 
 // Posts what is being edited (a new row that is still blank is dropped instead) and applies
 // what is pending; when that fails, the refusal is shown and the user is asked whether to close
-// without saving. True when the window may close; the dataset is closed then.
+// without saving. True when the window may close; the dataset is closed then, after
+// `beforeClosing` (when given) has seen the rows that are stored.
 bool saveBeforeClose(ClientDataSet &ds, bool blankNewRow,
-                     const std::function<QString(const DbError &)> &refusedMessage);
+                     const std::function<QString(const DbError &)> &refusedMessage,
+                     const std::function<void(ClientDataSet &)> &beforeClosing = {});
 
 // Shows a stored mobile number in the prefix box and the two number boxes.
 void showMobile(QComboBox *prefix, QLineEdit *middle, QLineEdit *last, const QString &stored);
@@ -44,6 +46,13 @@ void mobileBoxLeft(ClientDataSet &ds, const QString &field, QComboBox *prefix, Q
 // boxes; says so when the frame has none or the page cannot start.
 void startZipLookup(FormHost &host, ClientDataSet *ds, const std::array<QLineEdit *, 6> &boxes,
                     QWidget *focusAfter = nullptr);
+
+// Runs `left` whenever `box` loses the focus to another control of its window (not to a list's
+// own popup, nor by switching windows): what leaving a box does. The watcher lives with the box.
+void onBoxExit(QWidget *box, std::function<void()> left);
+// Puts the caret at the end of `box` whenever it gets the focus (an address detail is usually
+// added to, not retyped).
+void caretToEndOnFocus(QLineEdit *box);
 
 // The area-code picker on `field` of the current row; the chosen code is written (the row put
 // into edit state when needed).

@@ -3,8 +3,10 @@
 
 #include "app/formregistry.h"
 #include "app/senddialog.h"
+#include "platform/ui/msgbox.h"
 #include "purchase/inpord.h"
 #include "purchase/inpordchk.h"
+#include "purchase/inpordsub.h"
 #include "purchase/inpwar.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,20 @@ void registerPurchaseForms(FormRegistry &forms)
     forms.add(u"frmInpWar"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpWar(ctx, host, parent);
         w->FormCreate();
+        return w;
+    });
+    // The comparison of quotations compares the request that is current in the request window.
+    forms.add(u"frmInpOrdSub"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) -> QWidget * {
+        const auto key = TfrmInpOrdSub::requestInWindow(host, parent);
+        if (!key) {
+            showMessage(u"견적을 비교할 견적의뢰서를 먼저 선택해 주십시오."_s);
+            return nullptr;
+        }
+        auto *w = new TfrmInpOrdSub(ctx, host, parent);
+        if (!w->FormCreate(key->at(0), key->at(1), key->at(2))) {
+            delete w;
+            return nullptr;
+        }
         return w;
     });
 }

@@ -7,6 +7,7 @@
 #include "app/dmbase1.h"
 #include "app/entryplumbing.h"
 #include "app/formhost.h"
+#include "app/partnerpane.h"
 #include "app/hlpone.h"
 #include "app/titledlg.h"
 #include "platform/data/dataaccess.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
-#include "sales/custpane.h"
 #include "sales/entryboxes.h"
 #include "sales/inpest_data.h"
 #include "sales/inpest_rules.h"
@@ -244,7 +244,7 @@ void TfrmInpEst::showStatusLine()
 
 void TfrmInpEst::edtCustCodeChange(const QString &text)
 {
-    const bool known = pane->showCustomer(cdstCust, text);
+    const bool known = pane->showPartner(cdstCust, text);
     edtCustName->setText(known ? cdstCust.fieldByName(u"cname"_s).asString() : QString());
     lblUprchk->setText(known ? cdstCust.fieldByName(u"uprchk"_s).asString() : QString());
     edtSiteCodeChanged();
@@ -254,7 +254,7 @@ void TfrmInpEst::edtCustCodeChange(const QString &text)
 void TfrmInpEst::refreshReceivables()
 {
     const QString code = edtCustName->text().isEmpty() ? QString() : edtCustCode->text();
-    if (auto r = pane->showReceivables(host().SQLConnection(), context().signIn.gsMemberId, code,
+    if (auto r = pane->showBalance(host().SQLConnection(), context().signIn.gsMemberId, code,
                                        dayText().left(6));
         !r)
         showError(r.error().message);

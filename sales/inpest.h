@@ -13,11 +13,11 @@ class QStatusBar;
 
 namespace korvo {
 
-class CustomerPane;
 class DBEdit;
 class DBMemo;
 class DataGrid;
 class MaskDateEdit;
+class PartnerPane;
 
 // "견적서": the member's estimates to its customers. An estimate belongs to a customer and
 // optionally one of its construction sites, has no warehouse, and is numbered per member and
@@ -56,7 +56,7 @@ public:
                 *tbtnCupr = nullptr, *btnTnsEst = nullptr, *btnTnsSlip = nullptr,
                 *btnPrt = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
                 *btnColse = nullptr;
-    CustomerPane *pane = nullptr;
+    PartnerPane *pane = nullptr;   // the customer and its receivables
     QStatusBar *stsbEst = nullptr;
 
     ClientDataSet cdstCust, cdstSite, cdstSetcon, cdstDelicon;

@@ -4,6 +4,7 @@
 
 #include "app/appcontext.h"
 #include "app/formhost.h"
+#include "app/partnerpane.h"
 #include "app/linefollower.h"
 #include "app/slipcarry.h"
 #include "app/printchoice.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
-#include "sales/custpane.h"
 #include "sales/entryboxes.h"
 #include "sales/inpest_rules.h"
 

@@ -1,11 +1,11 @@
 // The estimate window's widgets and layout.
 #include "sales/inpest.h"
 
+#include "app/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"
-#include "sales/custpane.h"
 #include "sales/entryboxes.h"
 
 #include <QGridLayout>
@@ -87,7 +87,7 @@ void TfrmInpEst::buildUi()
 
     auto *left = new QVBoxLayout;
     left->addWidget(DBAdvGrid3, 1);
-    pane = makeNamed<CustomerPane>(this, u"pnlCustomer"_s);
+    pane = new PartnerPane(BalanceSide::Receivables, this);
     left->addWidget(pane);
 
     // The day chooser stays usable whatever the estimate allows.

@@ -6,6 +6,7 @@
 #include "app/dmbase1.h"
 #include "app/entryplumbing.h"
 #include "app/formhost.h"
+#include "app/partnerpane.h"
 #include "app/hlpone.h"
 #include "app/hlponedialog.h"
 #include "platform/data/dataaccess.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
-#include "sales/custpane.h"
 #include "sales/entryboxes.h"
 #include "sales/inpsup_data.h"
 
@@ -299,7 +299,7 @@ void TfrmInpSup::edtCustCodeChange(const QString &text)
     else if (known && edtCman->text().isEmpty())
         edtCman->setText(value("cman"));
     lblUprchk->setText(value("uprchk"));
-    pane->showCustomer(cdstCust, text);
+    pane->showPartner(cdstCust, text);
     showSiteName();
     refreshReceivables();
 }

@@ -18,10 +18,10 @@ class QStatusBar;
 namespace korvo {
 
 class AmountEdit;
-class CustomerPane;
 class DBEdit;
 class DBMemo;
 class DataGrid;
+class PartnerPane;
 class StringGrid;
 struct SupKey;
 
@@ -69,7 +69,7 @@ public:
                 *btnPrt1 = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
                 *btnViwCupr = nullptr, *btnViwio = nullptr, *btnRefresh = nullptr,
                 *btnClose = nullptr;
-    CustomerPane *pane = nullptr;
+    PartnerPane *pane = nullptr;   // the customer and its receivables
     QStatusBar *stsbSup = nullptr;
 
     ClientDataSet cdstSite, cdstCust, cdstCSite, cdstSetcon, cdstDelicon;

@@ -4,6 +4,7 @@
 
 #include "app/appcontext.h"
 #include "app/formhost.h"
+#include "app/partnerpane.h"
 #include "app/linefollower.h"
 #include "app/printchoice.h"
 #include "app/reportrun.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
-#include "sales/custpane.h"
 #include "sales/entryboxes.h"
 #include "sales/inpsup_data.h"
 
@@ -212,7 +212,7 @@ void TfrmInpSup::AdvGlowButton2Click()
 void TfrmInpSup::refreshReceivables()
 {
     const QString code = edtCustName->text().isEmpty() ? QString() : edtCustCode->text();
-    if (auto r = pane->showReceivables(host().SQLConnection(), context().signIn.gsMemberId, code,
+    if (auto r = pane->showBalance(host().SQLConnection(), context().signIn.gsMemberId, code,
                                        dayText().left(6));
         !r)
         showError(r.error().message);

@@ -150,28 +150,6 @@ Result<void> supDeleteSideRows(Connection &conn, const SupKey &key, const SupOri
     return unit.commit();
 }
 
-Result<Receivables> supReceivables(Connection &conn, const QString &mid, const QString &ccode,
-                                   const QString &yyyymm)
-{
-    auto r = conn.query(
-        u"select "
-        "(select sum(tmtkumk) from taxmast where member_mid = $1 and tmkind = '1' "
-        "and tmccode = $2 and substr(tmdate, 1, 6) < $3), "
-        "(select sum(tmtkumk) from taxmast where member_mid = $1 and tmkind = '1' "
-        "and tmccode = $2 and substr(tmdate, 1, 6) = $3), "
-        "(select sum(coalesce(addhkumk, 0) + coalesce(addnkumk, 0)) from adjdetail "
-        "where adjmast_member_mid = $1 and adjmast_admkind = '1' and adjmast_admccode = $2 "
-        "and adjmast_admyyyy || adjmast_admmm < $3), "
-        "(select sum(coalesce(addhkumk, 0) + coalesce(addnkumk, 0)) from adjdetail "
-        "where adjmast_member_mid = $1 and adjmast_admkind = '1' and adjmast_admccode = $2 "
-        "and adjmast_admyyyy || adjmast_admmm = $3)"_s,
-        {mid, ccode, yyyymm});
-    if (!r)
-        return r.error();
-    auto dec = [&r](int column) { return Decimal::fromText(r->text(0, column)); };
-    return receivables(dec(0), dec(1), dec(2), dec(3));
-}
-
 Result<OrdSupView> supOrdSupView(Connection &conn, const SupKey &key, const SupOrigin &origin)
 {
     OrdSupView view;

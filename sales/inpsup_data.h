@@ -10,7 +10,6 @@
 namespace korvo {
 
 class Connection;
-struct Receivables;
 
 // The datasets and statements of the transaction statement window. Every value travels as a
 // parameter; the texts below name their parameters (":p_mid" ...) in the order the window
@@ -62,10 +61,6 @@ struct SupOrigin
     QString basecode, smscode, smmid;
 };
 Result<void> supDeleteSideRows(Connection &conn, const SupKey &key, const SupOrigin &origin);
-
-// The receivables pane for a customer and a month "yyyymm".
-Result<Receivables> supReceivables(Connection &conn, const QString &mid, const QString &ccode,
-                                   const QString &yyyymm);
 
 // Delivery against order: the statements made from the same order request up to this one, and
 // the rows per order position with a quantity and price column per statement (qty0, upr0, ...).

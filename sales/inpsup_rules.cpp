@@ -105,23 +105,6 @@ QString orderRequestText(const QString &basecode)
         + code.mid(8) + u"번"_s;
 }
 
-Receivables receivables(const Decimal &invoicesBefore, const Decimal &invoicesMonth,
-                        const Decimal &collectedBefore, const Decimal &collectedMonth)
-{
-    auto orZero = [](const Decimal &d) { return d.isNull() ? Decimal(0) : d; };
-    Receivables r;
-    r.kumk1 = orZero(invoicesBefore) - orZero(collectedBefore);
-    r.kumk2 = orZero(invoicesMonth);
-    r.kumk3 = orZero(collectedMonth);
-    r.kumk4 = r.kumk1 + r.kumk2 - r.kumk3;
-    return r;
-}
-
-QString receivableText(const Decimal &amount)
-{
-    return fFormatAmountW(amount, 15);
-}
-
 Decimal lineAmount(const Decimal &qty, const Decimal &upr)
 {
     auto orZero = [](const Decimal &d) { return d.isNull() ? Decimal(0) : d; };

@@ -58,16 +58,6 @@ QString carriedLineQuestion(bool deleting);
 // The order request behind a statement: "2024년 03월 05일 0001번", or "발주요청서가 없습니다."
 QString orderRequestText(const QString &basecode);
 
-// The receivables pane: earlier invoices and collections, the month's invoices and collections.
-struct Receivables
-{
-    Decimal kumk1, kumk2, kumk3, kumk4;
-};
-Receivables receivables(const Decimal &invoicesBefore, const Decimal &invoicesMonth,
-                        const Decimal &collectedBefore, const Decimal &collectedMonth);
-// An amount of the pane: thousands separators, blank for 0, right-aligned in 15 characters.
-QString receivableText(const Decimal &amount);
-
 // A line's amount: quantity times unit price, unrounded (a missing value counts as 0).
 Decimal lineAmount(const Decimal &qty, const Decimal &upr);
 

@@ -2,13 +2,13 @@
 #include "sales/inpsup.h"
 
 #include "app/commproc.h"
+#include "app/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"
 #include "platform/ui/stringgrid.h"
-#include "sales/custpane.h"
 #include "sales/entryboxes.h"
 
 #include <QGridLayout>
@@ -103,7 +103,7 @@ void TfrmInpSup::buildUi()
     sorts->addWidget(rbMastSort2);
     left->addLayout(sorts);
     left->addWidget(DBAdvGrid3, 1);
-    pane = makeNamed<CustomerPane>(this, u"pnlCustomer"_s);
+    pane = new PartnerPane(BalanceSide::Receivables, this);
     left->addWidget(pane);
 
     // The day chooser stays usable whatever the statement allows.

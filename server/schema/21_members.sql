@@ -277,6 +277,10 @@ begin
         p_member || jsonb_build_object('mserver', v_host));
     insert into enter select * from jsonb_populate_record(null::enter, p_enter);
     insert into korvo_signup_number (eno, member_mid) values (v_eno, v_mid);
+    -- The member signs in to this server too, as the same role with the same password.
+    if coalesce(p_member ->> 'korvo_role_verifier', '') ~ '^SCRAM-SHA-256\$' then
+        perform korvo_admin_member_role(v_mid, p_member ->> 'korvo_role_verifier');
+    end if;
     return 'ok:' || v_host;
 end $$;
 
@@ -356,8 +360,12 @@ begin
             execute 'select korvo_admin_member_role($1, $2)' using v_mid, v_pw;
         end if;
         -- The central database learns the member last: a refusal there undoes everything here.
-        -- Stored passwords go as their hashes.
-        select to_jsonb(m) into v_member from member m where m.mid = v_mid;
+        -- Stored passwords go as their hashes, and the member's role there gets the verifier of
+        -- the role made here (never the password itself).
+        select to_jsonb(m) || jsonb_build_object('korvo_role_verifier', a.rolpassword)
+          into v_member
+          from member m left join pg_authid a on a.rolname = korvo_member_role_name(m.mid)
+         where m.mid = v_mid;
         if v_central is null or v_central = v_own then
             select appdomain into v_host from serverinfo where dbaddress = v_own
              order by appdomain limit 1;

@@ -1,5 +1,6 @@
-// The partner pane's balance figures against the local network: purchase invoices and payments
-// of a supplier across months, and the sales side kept apart.
+// The partner pane's balance figures: the arithmetic and text, and against the local network
+// purchase invoices and payments of a supplier, sales invoices and collections of a customer
+// across months, each side kept apart.
 #include "app/partnerpane.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataaccess.h"
@@ -16,6 +17,18 @@ using korvo::test::Company;
 
 namespace korvo {
 namespace {
+
+TEST(PartnerBalanceFigures, ArithmeticAndText)
+{
+    const PartnerBalance b = partnerBalance(Decimal(1000000), Decimal(250000), Decimal(600000), Decimal());
+    EXPECT_TRUE(b.any);
+    EXPECT_EQ(b.kumk1, Decimal(400000));
+    EXPECT_EQ(b.kumk3, Decimal(0));   // a missing sum counts as 0
+    EXPECT_EQ(b.kumk4, Decimal(650000));
+    EXPECT_EQ(balanceText(b.kumk4), u"        650,000"_s);
+    EXPECT_EQ(balanceText(b.kumk3), QString(15, u' '));
+    EXPECT_FALSE(partnerBalance(Decimal(), Decimal(), Decimal(), Decimal()).any);
+}
 
 class PartnerBalanceTest : public ::testing::Test
 {
@@ -83,6 +96,27 @@ TEST_F(PartnerBalanceTest, PayablesAcrossMonths)
     const PartnerBalance sales = read(BalanceSide::Receivables, u"202612"_s);
     EXPECT_EQ(sales.kumk1.toText(), u"77777"_s);
     EXPECT_EQ(sales.kumk3.toText(), u"1234"_s);
+}
+
+TEST_F(PartnerBalanceTest, ReceivablesAcrossMonths)
+{
+    ASSERT_TRUE(company.ok());
+    EXPECT_FALSE(read(BalanceSide::Receivables, u"202403"_s).any);
+    invoice(u"1"_s, u"20240110"_s, u"0001"_s, u"1100000"_s);
+    invoice(u"1"_s, u"20240215"_s, u"0001"_s, u"550000"_s);
+    invoice(u"1"_s, u"20240305"_s, u"0001"_s, u"330000"_s);
+    invoice(u"1"_s, u"20240402"_s, u"0001"_s, u"999999"_s);   // a later month does not count
+    invoice(u"0"_s, u"20240301"_s, u"0002"_s, u"44444"_s);    // purchase side: not receivables
+    settle(u"1"_s, u"202402"_s, u"10"_s, u"1000000"_s, QString());   // null note counts 0
+    settle(u"1"_s, u"202403"_s, u"10"_s, u"200000"_s, u"100000"_s);
+    settle(u"0"_s, u"202403"_s, u"11"_s, u"5555"_s, u"0"_s);         // a payment
+
+    const PartnerBalance r = read(BalanceSide::Receivables, u"202403"_s);
+    EXPECT_TRUE(r.any);
+    EXPECT_EQ(r.kumk1, Decimal(650000));
+    EXPECT_EQ(r.kumk2, Decimal(330000));
+    EXPECT_EQ(r.kumk3, Decimal(300000));
+    EXPECT_EQ(r.kumk4, Decimal(680000));
 }
 
 TEST_F(PartnerBalanceTest, PaneShowsPartnerAndFigures)

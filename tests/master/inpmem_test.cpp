@@ -158,6 +158,12 @@ TEST(InpMem, SignUpWritesEveryRowInOneCall)
     EXPECT_EQ(f.on(f.base, u"select mchk || '|' || mserver from member where mid = $1"_s),
               u"0|"_s + net().member1Domain);
     EXPECT_EQ(f.on(f.base, u"select eno from enter where member_mid = $1"_s), u"611-23-04576"_s);
+    // The new member signs in as its own role, on its server and on the central one.
+    for (const QString &address : {net().member1, net().base}) {
+        PgSession asMember(address, korvo::test::gateSettings().withLogin(u"km_"_s + f.mid, u"Pass1"_s));
+        EXPECT_TRUE(asMember.ok()) << qPrintable(address + u": "_s + asMember.error());
+        EXPECT_EQ(asMember.value(u"select korvo_mid()"_s), f.mid);
+    }
 }
 
 TEST(InpMem, IdOrNumberTakenAtSubmitLeavesNothing)

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -41,11 +42,15 @@ bool gotoCode(ClientDataSet &ds, const QString &code)
     return ds.locate(u"scode"_s, {code});
 }
 
-// Leaves a mobile box (what its focus-out runs; the offscreen platform has no active window to
-// move the focus in).
-void leave(TfrmInpScode *w, MobileBox box)
+// Leaves a mobile box: the focus-out it gets when the user moves on (the offscreen platform has
+// no active window to move the focus in), or the one of its own list popping up.
+void leave(TfrmInpScode *w, MobileBox box, Qt::FocusReason reason = Qt::TabFocusReason)
 {
-    w->cbHpExit(box);
+    QWidget *widget = box == MobileBox::Prefix ? static_cast<QWidget *>(w->cbHp)
+        : box == MobileBox::Middle              ? static_cast<QWidget *>(w->edtHp1)
+                                                : static_cast<QWidget *>(w->edtHp2);
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(widget, &out);
     QCoreApplication::processEvents();
 }
 
@@ -162,9 +167,13 @@ TEST(InpScode, MobileNumberBoxes)
     ds.cancel();
     EXPECT_EQ(w->edtHp2->text(), u"5678"_s) << "back on W2";
 
-    // Letters in a box are refused, the box emptied and nothing stored.
+    // Letters in a box are refused, the box emptied and nothing stored; not while the prefix
+    // list's popup or another window takes the focus.
     ASSERT_TRUE(gotoCode(ds, u"W2"_s));
     w->edtHp1->setText(u"12a4"_s);
+    leave(w, MobileBox::Middle, Qt::PopupFocusReason);
+    leave(w, MobileBox::Middle, Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(boxes(script).join(u'\n'));
     leave(w, MobileBox::Middle);
     EXPECT_EQ(boxes(script), QStringList({u"안내|숫자만 입력하세요!"_s}));
     EXPECT_EQ(w->edtHp1->text(), QString());

@@ -1,9 +1,10 @@
 // The estimate window against the local network, on the company fixture and a fake host.
+#include "app/inpsms.h"
+#include "app/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "sales/forms.h"
-#include "sales/custpane.h"
 #include "sales/inpest.h"
 #include "sales/viwitem.h"
 
@@ -268,6 +269,44 @@ TEST_F(InpEst, ViewOnlyBrowsesAndPrintsOnly)
     EXPECT_TRUE(w->btnPrt->isEnabled());
     EXPECT_TRUE(w->btnViwRSlip->isEnabled());
     EXPECT_TRUE(w->pane->AdvGlowButton2->isEnabled());
+}
+
+// The customer pane shows the customer's numbers and receivables of the estimate's month, and
+// "문자보내기" opens the text-message window on the customer's mobile number.
+TEST_F(InpEst, CustomerPaneShowsReceivablesAndSendsAText)
+{
+    ASSERT_TRUE(company.db.exec(u"update customer set csmshp = '010-9876-5432' "
+                                "where member_mid = $1 and ccode = 'C001'"_s,
+                                {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmtkumk) values "
+        "($1, '$$$$', '20261105', '0001', '1', 'C001', 110000), "
+        "($1, '$$$$', '20261203', '0001', '1', 'C001', 55000), "
+        "($1, '$$$$', '20261104', '0002', '0', 'C001', 99999)"_s,
+        {company.mid}));
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->pane->edtCno->text(), u"111-11-11111"_s);
+    EXPECT_EQ(w->pane->edtChp->text(), u"010-9876-5432"_s);
+    EXPECT_EQ(w->pane->edtKumk1->text().trimmed(), u"110,000"_s);   // sales invoices only
+    EXPECT_EQ(w->pane->edtKumk2->text().trimmed(), u"55,000"_s);
+    EXPECT_EQ(w->pane->edtKumk4->text().trimmed(), u"165,000"_s);
+
+    QStringList shown;
+    QTimer::singleShot(0, w, [&shown] {
+        if (auto *sms = dynamic_cast<TfrmInpSms *>(QApplication::activeModalWidget())) {
+            shown = {sms->AdvEdit7->text(), sms->AdvEdit1->text(), sms->AdvEdit2->text(),
+                     sms->AdvEdit3->text()};
+            sms->close();
+        }
+    });
+    MsgBoxScript script;
+    w->pane->AdvGlowButton2->click();
+    EXPECT_EQ(shown, (QStringList{u"대한건설"_s, u"010"_s, u"9876"_s, u"5432"_s}));
+    EXPECT_TRUE(script.shown().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(InpEst, DeletingTheEstimateRemovesItsLinksNotTheStatements)

@@ -1,5 +1,5 @@
 // The statement window's statements against the local network: history, the fresh state check,
-// the side rows of a statement delete, the receivables pane and delivery against order.
+// the side rows of a statement delete and delivery against order.
 #include "platform/data/connection.h"
 #include "platform/data/serversettings.h"
 #include "sales/inpsup_data.h"
@@ -113,38 +113,6 @@ TEST_F(SupData, DeleteSideRowsReopensTheOrderRequestForTheLastStatement)
     key.no = u"0002"_s;
     ASSERT_TRUE(supDeleteSideRows(conn, key, origin).ok());
     EXPECT_EQ(odchk(), u"0"_s);
-}
-
-TEST_F(SupData, Receivables)
-{
-    auto invoice = [&](const QString &date, const QString &no, const QString &amount) {
-        ASSERT_TRUE(m1.exec(u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, "
-                            "tmccode, tmtkumk) values ($1, '$$$$', $2, $3, '1', 'C1', $4::numeric)"_s,
-                            {mid, date, no, amount}));
-    };
-    auto collect = [&](const QString &yyyy, const QString &mm, const QString &cash,
-                       std::optional<QString> note) {
-        ASSERT_TRUE(m1.exec(u"insert into adjdetail (adjmast_member_mid, adjmast_admyyyy, "
-                            "adjmast_admmm, adjmast_admscode, adjmast_admkind, adjmast_admccode, "
-                            "adjmast_admsucode, addday, addgubn, addhkumk, addnkumk) values "
-                            "($1, $2, $3, '##########', '1', 'C1', '##########', '10', '1', "
-                            "$4::numeric, $5::numeric)"_s,
-                            {mid, yyyy, mm, cash, note}));
-    };
-    Receivables none = supReceivables(conn, mid, u"C1"_s, u"202403"_s).value();
-    EXPECT_TRUE(receivableText(none.kumk4).trimmed().isEmpty());
-
-    invoice(u"20240110"_s, u"0001"_s, u"1100000"_s);
-    invoice(u"20240215"_s, u"0001"_s, u"550000"_s);
-    invoice(u"20240305"_s, u"0001"_s, u"330000"_s);
-    invoice(u"20240402"_s, u"0001"_s, u"999999"_s);   // a later month does not count
-    collect(u"2024"_s, u"02"_s, u"1000000"_s, std::nullopt);
-    collect(u"2024"_s, u"03"_s, u"200000"_s, u"100000"_s);
-    const Receivables r = supReceivables(conn, mid, u"C1"_s, u"202403"_s).value();
-    EXPECT_EQ(r.kumk1, Decimal(650000));
-    EXPECT_EQ(r.kumk2, Decimal(330000));
-    EXPECT_EQ(r.kumk3, Decimal(300000));
-    EXPECT_EQ(r.kumk4, Decimal(680000));
 }
 
 TEST_F(SupData, DeliveryAgainstOrder)

@@ -114,18 +114,12 @@ TEST(SupRules, BuilderOrderRequest)
     EXPECT_EQ(orderRequestText(u"202403050012"_s), u"2024년 03월 05일 0012번"_s);
 }
 
-TEST(SupRules, AmountsAndReceivables)
+TEST(SupRules, Amounts)
 {
     // No rounding before the header: 3 x 1,005 = 3,015, its tax 301.5.
     EXPECT_EQ(lineAmount(Decimal(3), Decimal(1005)), Decimal(3015));
     EXPECT_EQ(lineAmount(Decimal::fromText(u"2.5"), Decimal::fromText(u"0.3")).toText(), u"0.75"_s);
     EXPECT_EQ(lineAmount(Decimal(), Decimal(5)), Decimal(0));
-
-    const Receivables r = receivables(Decimal(1000000), Decimal(250000), Decimal(600000), Decimal());
-    EXPECT_EQ(r.kumk1, Decimal(400000));
-    EXPECT_EQ(r.kumk4, Decimal(650000));
-    EXPECT_EQ(receivableText(r.kumk4), u"        650,000"_s);
-    EXPECT_EQ(receivableText(r.kumk3), QString(15, u' '));
 }
 
 TEST(SupRules, PrintRefusals)
