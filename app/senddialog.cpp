@@ -233,6 +233,10 @@ void DocSendDialog::useMobileSender()
     choose(cbFrom, boxes.prefix);
     edtFrom1->setText(boxes.middle);
     edtFrom2->setText(boxes.last);
+    if (!contact) {   // typed by the user: four digits a part, as the receiver's
+        for (QLineEdit *e : {edtFrom1, edtFrom2})
+            e->setMaxLength(4);
+    }
     const auto openSender = [this](bool open) {
         cbFrom->setEnabled(open);
         for (QLineEdit *e : {edtFrom1, edtFrom2})

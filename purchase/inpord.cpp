@@ -15,6 +15,7 @@
 #include "platform/ui/named.h"
 #include "purchase/purchase_rules.h"
 
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,8 +229,13 @@ void TfrmInpOrd::btnTnsOrdClick()
         showMessage(u"발송할 전표가 선택되지 않았습니다"_s);
         return;
     }
-    if (leaveAllowed())
-        openWindow(u"frmInpOrdChk"_s, u"발주서발송"_s);
+    if (!leaveAllowed())
+        return;
+    // The send dialog works on this window: made with it as its parent, run modally.
+    if (auto *dialog = qobject_cast<QDialog *>(host().createForm(u"frmInpOrdChk"_s, this))) {
+        dialog->exec();
+        delete dialog;
+    }
 }
 
 void TfrmInpOrd::btnPrtClick()

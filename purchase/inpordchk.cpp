@@ -59,10 +59,11 @@ TfrmInpOrdChk::TfrmInpOrdChk(AppContext &ctx, FormHost &host, TfrmInpOrd &order,
     hideSiteRow();
     setNotReachedText(
         u"거래처서버와 연결할 수 없어 발송되지않았습니다. 잠시후 다시 시도해 주십시오."_s);
-    AdvGlowButton3 = makeNamed<QPushButton>(this, u"AdvGlowButton3"_s, u"메일전송"_s);
+    // The send first, as in the other send dialogs: it is the dialog's default button.
     AdvGlowButton1 = makeNamed<QPushButton>(this, u"AdvGlowButton1"_s, u"발주자료전송"_s);
     AdvGlowButton2 = makeNamed<QPushButton>(this, u"AdvGlowButton2"_s, u"취   소"_s);
-    for (QPushButton *b : {AdvGlowButton3, AdvGlowButton1, AdvGlowButton2})
+    AdvGlowButton3 = makeNamed<QPushButton>(this, u"AdvGlowButton3"_s, u"메일전송"_s);
+    for (QPushButton *b : {AdvGlowButton1, AdvGlowButton2, AdvGlowButton3})
         buttonRow()->addWidget(b);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmInpOrdChk::AdvGlowButton1Click);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &QDialog::reject);

@@ -5,12 +5,14 @@
 #include "purchase/inpordchk.h"
 #include "tests/purchase/ordsend_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,26 @@ TEST_F(OrdSend, RegisteredAsTheOrderWindowsDialog)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(&dialog->order(), w);
     EXPECT_EQ(dialog->edtCmp->text(), u"대한건설"_s);
+}
+
+TEST_F(OrdSend, TheOrderWindowsButtonSendsAndShowsTheOrderLocked)
+{
+    bool seen = false;
+    QTimer::singleShot(0, w, [&] {
+        auto *d = qobject_cast<TfrmInpOrdChk *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        seen = true;
+        MsgBoxScript script;
+        script.setResponder([](const ShownBox &) { return int(IDYES); });
+        d->chkSMS->setChecked(false);
+        d->AdvGlowButton1->click();
+    });
+    w->btnTnsOrd->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"omchk"_s).asString(), u"1"_s);
+    EXPECT_FALSE(w->btnTnsOrd->isEnabled());
+    EXPECT_EQ(receiver(u"select omchk from ordmast where site_member_mid = $1"_s), u"1"_s);
 }
 
 TEST_F(OrdSend, WithAndWithoutPricesArrivesAtTheSupplier)
