@@ -5,6 +5,7 @@
 #include "app/entryplumbing.h"
 #include "app/formhost.h"
 #include "app/formregistry.h"
+#include "app/entrywidgets.h"   // numberText
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
 #include "platform/data/workunit.h"
@@ -480,26 +481,78 @@ void EntryForm::reloadLines()
     postTotals();
 }
 
-bool EntryForm::deleteAllLines()
+bool EntryForm::dayHasSlips() const
 {
-    ProgressBar *bar = m_host.prsbWork();
-    if (bar) {
-        bar->setMaximum(cdstDetail.recordCount());
-        bar->setPosition(0);
+    return cdstMast.isActive() && !cdstMast.isEmpty();
+}
+
+QString EntryForm::currentState() const
+{
+    if (!dayHasSlips())
+        return {};
+    return const_cast<ClientDataSet &>(cdstMast).fieldByName(m_kind.state).asString();
+}
+
+QString EntryForm::expectedNumber(const QString &scode) const
+{
+    int highest = 0;
+    const int scodeField = m_kind.hasWarehouseKey() ? cdstMast.fieldIndex(m_kind.headerKey[1]) : -1;
+    const int noField = cdstMast.fieldIndex(m_kind.numberColumn());
+    if (cdstMast.isActive() && noField >= 0 && (scodeField >= 0 || !m_kind.hasWarehouseKey()))
+        for (int row = 0; row < cdstMast.recordCount(); ++row)
+            if (scodeField < 0 || cdstMast.textAt(row, scodeField) == scode)
+                highest = std::max(highest, cdstMast.textAt(row, noField).toInt());
+    return QString::number(highest + 1).rightJustified(4, u'0');
+}
+
+void EntryForm::editToMast(const QString &field, const QString &editName)
+{
+    if (auto r = pEditToMast(this, field, editName); !r)
+        showError(r.error().message);
+}
+
+void EntryForm::postHeader()
+{
+    if (cdstMast.state() != ClientDataSet::State::Edit)
+        return;
+    RefreshGuard guard(*this);
+    if (auto r = cdstMast.post(); !r) {
+        cdstMast.cancel();
+        showError(r.error().message);
     }
-    cdstDetail.disableControls();
-    int done = 0;
-    cdstDetail.first();
-    while (!cdstDetail.isEmpty() && cdstDetail.changeCount() == 0) {
-        if (auto r = cdstDetail.deleteRecord(); !r)
-            break;
-        if (bar)
-            bar->setPosition(++done);
+}
+
+void EntryForm::showStoredTotals()
+{
+    const QString m = m_kind.letter + u"m"_s;
+    auto total = [this, &m](const QString &column) {
+        return numberText(dayHasSlips() ? cdstMast.fieldByName(m + column).asDecimal() : Decimal(0));
+    };
+    setBoxText(u"edtKumk"_s, total(u"kumk"_s));
+    setBoxText(u"edtVat"_s, total(u"vat"_s));
+    setBoxText(u"edtTkumk"_s, total(u"tkumk"_s));
+}
+
+SlipLineRef EntryForm::lineRef(int row) const
+{
+    auto text = [this, row](const QString &field) {
+        return field.isEmpty() ? QString() : cdstDetail.textAt(row, cdstDetail.fieldIndex(field));
+    };
+    SlipLineRef line;
+    line.scode = text(m_kind.lineKey.value(1));
+    line.date = text(m_kind.lineKey.value(2));
+    line.no = text(m_kind.lineKey.value(3));
+    line.stcode = text(m_kind.material);
+    line.sno = text(m_kind.lineNo);
+    return line;
+}
+
+void EntryForm::adoptDataSets(std::initializer_list<std::pair<ClientDataSet *, QString>> sets)
+{
+    for (const auto &[ds, name] : sets) {
+        ds->setParent(this);
+        ds->setObjectName(name);
     }
-    cdstDetail.enableControls();
-    if (bar)
-        bar->setPosition(0);
-    return cdstDetail.isEmpty() && cdstDetail.changeCount() == 0;
 }
 
 QString EntryForm::boxText(const QString &name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/slipkind.h"
+#include "app/sliplink.h"
 #include "app/slipstate.h"
 #include "platform/data/clientdataset.h"
 
@@ -142,14 +143,30 @@ protected:
     // total from the kind's amount column, unrounded) and "dseq", a line's position in the
     // current order. Windows call it once in their constructor.
     void addLineTotals();
-    // Deletes every line of the current document, one applied delete after the other (the
-    // before-delete hook runs for each), advancing the main progress bar. True when no line is
-    // left and nothing is pending; a refusal stops it and stays shown and pending.
-    bool deleteAllLines();
     // A box of the window by object name (empty text when missing).
     QString boxText(const QString &name) const;
     void setBoxText(const QString &name, const QString &text);
     bool openAtMode() const;
+
+    // --- what the entry windows share about the current document
+    // Whether the day's list holds a document.
+    bool dayHasSlips() const;
+    // The state of the current document (the kind's state column); empty without one.
+    QString currentState() const;
+    // The number the next document of the warehouse is expected to get: one more than the
+    // highest of the day's list (of the whole day for kinds numbered without a warehouse).
+    QString expectedNumber(const QString &scode) const;
+    // Writes a box into the current header at once (pEditToMast); a refusal is shown.
+    void editToMast(const QString &field, const QString &editName);
+    // A lookup wrote into the current header: it is posted and applied at once with the
+    // reaction guarded; a refusal is cancelled and shown.
+    void postHeader();
+    // The stored totals of the current header (0 without one) in edtKumk, edtVat, edtTkumk.
+    void showStoredTotals();
+    // One line of cdstDetail (row index) as the links name it.
+    SlipLineRef lineRef(int row) const;
+    // The window's own datasets get it as their parent and their object names.
+    void adoptDataSets(std::initializer_list<std::pair<ClientDataSet *, QString>> sets);
 
     // The refresh guard: while one lives, the header reaction does nothing.
     class RefreshGuard

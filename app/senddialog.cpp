@@ -13,12 +13,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -51,7 +53,7 @@ Result<OwnCompany> readOwnCompany(Connection &member, const QString &memberId)
 {
     auto rows = member.query(
         u"select ename, eemail, eowner, eman, eaddr1, eaddr2, eaddr3, ddd_ddno, etel, "
-        "ddd_ddno_efax, efax, ddd_ddno_ectel, ectel from enter where member_mid = $1 "
+        "ddd_ddno_efax, efax, ddd_ddno_ectel, ectel, eno from enter where member_mid = $1 "
         "order by ecode limit 1"_s,
         {memberId});
     if (!rows)
@@ -61,13 +63,13 @@ Result<OwnCompany> readOwnCompany(Connection &member, const QString &memberId)
         return own;
     const auto t = [&](int c) { return rows->text(0, c).trimmed(); };
     own = OwnCompany{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9), t(10), t(11),
-                     t(12)};
+                     t(12), t(13)};
     return own;
 }
 
 DocSendDialog::DocSendDialog(AppContext &ctx, FormHost &host, const QString &name,
                              const QString &caption, const QString &dateLabel, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    : QDialog(parent), m_ctx(ctx), m_host(host), m_notReached(kSendNotReached)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -92,7 +94,7 @@ void DocSendDialog::buildUi(const QString &dateLabel)
     const QList<std::pair<QWidget *, QLabel *>> rows = {
         {edtYear, lblYear},
         {edtCmp, new QLabel(u"거  래  처"_s, grpInfo)},
-        {edtCmpH, new QLabel(u"거래처 현장"_s, grpInfo)},
+        {edtCmpH, m_siteLabel = new QLabel(u"거래처 현장"_s, grpInfo)},
         {edkumk, new QLabel(u"총  금  액"_s, grpInfo)},
     };
     for (int r = 0; r < rows.size(); ++r) {
@@ -147,6 +149,30 @@ void DocSendDialog::buildUi(const QString &dateLabel)
     installEnterAsTab(this);
 }
 
+void DocSendDialog::hideSiteRow()
+{
+    edtCmpH->hide();
+    m_siteLabel->hide();
+}
+
+void DocSendDialog::addPriceChoice()
+{
+    auto *rg2 = makeNamed<QGroupBox>(this, u"rg2"_s);
+    rg2->setTitle(u"단가 전송"_s);
+    auto *prices = new QHBoxLayout(rg2);
+    rbPrice = makeNamed<QRadioButton>(rg2, u"rbPrice"_s, u"단가 포함"_s);
+    rbNoPrice = makeNamed<QRadioButton>(rg2, u"rbNoPrice"_s, u"단가 미포함"_s);
+    rbPrice->setChecked(true);
+    prices->addWidget(rbPrice);
+    prices->addWidget(rbNoPrice);
+    m_options->addWidget(rg2);
+}
+
+bool DocSendDialog::withoutPrices() const
+{
+    return rbNoPrice && rbNoPrice->isChecked();
+}
+
 void DocSendDialog::setNotes(const QList<Note> &notes)
 {
     for (const Note &n : notes) {
@@ -196,6 +222,26 @@ void DocSendDialog::fillReceiver(const QString &stored, bool editable)
         w->setEnabled(open);
 }
 
+void DocSendDialog::useMobileSender()
+{
+    cbFrom->clear();
+    cbFrom->addItems(receiverPrefixes());
+    const bool contact = !m_own.ddd_ddno_ectel.isEmpty();
+    const PhoneBoxes boxes =
+        contact ? senderBoxes({m_own.ddd_ddno_ectel, m_own.ectel, {}, {}}, SenderSplit::AtDash)
+                : PhoneBoxes{u""_s, {}, {}};
+    choose(cbFrom, boxes.prefix);
+    edtFrom1->setText(boxes.middle);
+    edtFrom2->setText(boxes.last);
+    const auto openSender = [this](bool open) {
+        cbFrom->setEnabled(open);
+        for (QLineEdit *e : {edtFrom1, edtFrom2})
+            e->setReadOnly(!open);
+    };
+    openSender(!contact);
+    connect(chkSMS, &QCheckBox::toggled, this, openSender);
+}
+
 PhoneBoxes DocSendDialog::senderNow() const
 {
     return {prefixOf(cbFrom), edtFrom1->text(), edtFrom2->text()};
@@ -232,6 +278,22 @@ bool DocSendDialog::smsChecksPass(SmsCheck kind)
     return false;
 }
 
+bool DocSendDialog::mailChecksPass(SmsCheck kind, const QString &templatePath,
+                                   const QString &missingTemplate)
+{
+    if (chkSMS->isChecked() && !smsChecksPass(kind))
+        return false;
+    if (!QFileInfo::exists(templatePath)) {
+        showMessage(missingTemplate);
+        return false;
+    }
+    if (m_own.eemail.isEmpty()) {
+        showMessage(u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s);
+        return false;
+    }
+    return true;
+}
+
 DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
     PartnerDocKind kind, const QStringList &key, const QString &customerCode,
     const std::function<Result<void>(const QString &receiver)> &change, QString *receiver)
@@ -255,7 +317,7 @@ DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
                                                  [&] { return change(partner); });
     QApplication::restoreOverrideCursor();
     if (!copy.done) {
-        showMessage(kSendNotReached);
+        showMessage(m_notReached);
         return CopyOutcome::NotSent;
     }
     return CopyOutcome::Sent;

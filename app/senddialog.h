@@ -3,6 +3,7 @@
 #include "app/partnercopy.h"
 #include "app/sendrules.h"
 #include "platform/data/result.h"
+#include "platform/os/softassert.h"
 
 #include <QColor>
 #include <QDialog>
@@ -15,6 +16,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QVBoxLayout;
 
 namespace korvo {
@@ -29,6 +31,7 @@ struct OwnCompany
     QString ename, eemail, eowner, eman;
     QString eaddr1, eaddr2, eaddr3;
     QString ddd_ddno, etel, ddd_ddno_efax, efax, ddd_ddno_ectel, ectel;
+    QString eno;
 };
 // Reads it from the member's own server; an empty row when the member has none.
 Result<OwnCompany> readOwnCompany(Connection &member, const QString &memberId);
@@ -50,6 +53,9 @@ public:
     QLineEdit *edtto1 = nullptr, *edtTo2 = nullptr, *edtFrom1 = nullptr, *edtFrom2 = nullptr;
     QLineEdit *edtMsg = nullptr;
     QLabel *laLength = nullptr;
+    // "단가 전송" (rg2), in the dialogs that offer it (addPriceChoice)
+    QRadioButton *rbPrice = nullptr;     // "단가 포함", chosen at start
+    QRadioButton *rbNoPrice = nullptr;   // "단가 미포함"
 
     // The boxes as they stand.
     PhoneBoxes senderNow() const;
@@ -59,6 +65,8 @@ public:
     QString receiverNumber() const;
     // The message text as it is sent: trimmed and cut to 90 bytes.
     QString shortText() const;
+    // "단가 미포함" is chosen.
+    bool withoutPrices() const;
     const OwnCompany &ownCompany() const { return m_own; }
 
 protected:
@@ -71,6 +79,8 @@ protected:
         QColor color;
     };
     void setNotes(const QList<Note> &notes);
+    // For documents without a site: the site's row is not shown.
+    void hideSiteRow();
     // Room below the document's boxes for the dialog's own choices, and the button row.
     QVBoxLayout *optionArea() const { return m_options; }
     QHBoxLayout *buttonRow() const { return m_buttons; }
@@ -81,8 +91,22 @@ protected:
     // Fills the receiver's boxes from the customer's stored mobile number. Without a number, or
     // when `editable`, the boxes can be typed into.
     void fillReceiver(const QString &stored, bool editable);
+    // The sender's number is a mobile one: the sender's list offers the mobile prefixes only,
+    // the boxes show the company's contact mobile split at its dash, and without one the empty
+    // item is chosen and the boxes are open for typing. "SMS 전송" then opens and closes the
+    // sender's boxes with the receiver's. Call after loadSender.
+    void useMobileSender();
+    // Adds the price choice "단가 전송" to the option area.
+    void addPriceChoice();
+    // The message shown when the copy did not reach the partner (default kSendNotReached).
+    void setNotReachedText(const QString &text) { m_notReached = text; }
     // The checks of the numbers when a text message goes along; shows the first problem.
     bool smsChecksPass(SmsCheck kind);
+    // What "메일전송" checks before its window opens: the numbers (when a text message goes
+    // along), the template file (`missingTemplate` is said when it does not exist) and the
+    // member's own mail address. Shows the first problem.
+    bool mailChecksPass(SmsCheck kind, const QString &templatePath,
+                        const QString &missingTemplate);
 
     // How a copy to the partner ended, after the dialog showed what the user must know.
     enum class CopyOutcome { Sent, NotMember, NotSent };
@@ -107,12 +131,27 @@ private:
     AppContext &m_ctx;
     FormHost &m_host;
     OwnCompany m_own;
+    QLabel *m_siteLabel = nullptr;
     QVBoxLayout *m_options = nullptr;
     QVBoxLayout *m_notes = nullptr;
     QHBoxLayout *m_buttons = nullptr;
+    QString m_notReached;
 };
 
 // The message shown when the copy did not reach the partner.
 extern const QString kSendNotReached;
+
+// The registry's factory of a send dialog D on the entry window W that opens it (its parent),
+// filled; one that cannot be used closes as soon as it runs. D has the constructor
+// (ctx, host, W &, parent) and bool FormCreate().
+template<typename D, typename W>
+QWidget *sendDialog(AppContext &ctx, FormHost &host, QWidget *parent)
+{
+    auto *window = qobject_cast<W *>(parent);
+    KORVO_ASSERT(window, return nullptr);
+    auto *dialog = new D(ctx, host, *window, parent);
+    (void)dialog->FormCreate();
+    return dialog;
+}
 
 } // namespace korvo

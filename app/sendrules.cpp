@@ -81,26 +81,38 @@ PhoneBoxes senderBoxes(const SenderPhone &phone, SenderSplit split)
 
 QString smsCheckMessage(SmsCheck kind, const PhoneBoxes &sender, const PhoneBoxes &receiver)
 {
+    const QString incomplete = u" SMS(문자)를 전송할 연락처를 정확히 입력하십시오."_s;
+    if (kind == SmsCheck::Mobile) {
+        const auto mobile = [](const QString &prefix) {
+            return !prefix.isEmpty() && receiverPrefixes().contains(prefix);
+        };
+        if (!mobile(sender.prefix) || !mobile(receiver.prefix) || blank(receiver.middle)
+            || blank(receiver.last) || blank(sender.middle) || blank(sender.last))
+            return incomplete;
+    }
     if (kind == SmsCheck::Send
         && !fReceiverPhoneValid({receiver.prefix, receiver.middle, receiver.last}))
         return u"수신번호가 올바르지 않은 전화번호입니다.\rex) 010-123-1234  or 010-1234-1234 \r"
                "포맷으로 입력하시기 바랍니다."_s;
-    switch (fCheckPhoneNo(sender.middle + sender.last)) {
-    case 1:
-        return u"발신번호가 올바르지 않은 전화번호입니다.(연속된 숫자 오류)"_s + kSenderSuffix;
-    case 2:
-        return u"발신번호가 올바르지 않은 전화번호입니다.(숫자이외의 문자 오류)"_s + kSenderSuffix;
-    case 3:
-        return u"발신번호가 올바르지 않은 전화번호입니다.(전화번호 길이 오류)"_s + kSenderSuffix;
-    case 4:
-        return (kind == SmsCheck::Send ? u"발신번호가 비어 있습니다. 입력하세요."_s
-                                       : u"전화번호가 비어 있습니다. 입력하세요."_s)
-            + u"\r(전화번호 공백 오류)"_s + kSenderSuffix;
-    default:
-        break;
+    if (kind != SmsCheck::Mobile) {
+        switch (fCheckPhoneNo(sender.middle + sender.last)) {
+        case 1:
+            return u"발신번호가 올바르지 않은 전화번호입니다.(연속된 숫자 오류)"_s + kSenderSuffix;
+        case 2:
+            return u"발신번호가 올바르지 않은 전화번호입니다.(숫자이외의 문자 오류)"_s
+                + kSenderSuffix;
+        case 3:
+            return u"발신번호가 올바르지 않은 전화번호입니다.(전화번호 길이 오류)"_s + kSenderSuffix;
+        case 4:
+            return (kind == SmsCheck::Send ? u"발신번호가 비어 있습니다. 입력하세요."_s
+                                           : u"전화번호가 비어 있습니다. 입력하세요."_s)
+                + u"\r(전화번호 공백 오류)"_s + kSenderSuffix;
+        default:
+            break;
+        }
     }
     if (blank(receiver.middle) || blank(receiver.last))
-        return u" SMS(문자)를 전송할 연락처를 정확히 입력하십시오."_s;
+        return incomplete;
     const QString number = receiver.prefix + receiver.middle + receiver.last;
     if (number.size() < 10 || !number.startsWith(u'0'))
         return u"받는 사람 연락처를 확인하시기 바랍니다. "_s;
@@ -118,6 +130,12 @@ QString smsShortText(const QString &text)
 QString dottedDate(const QString &yyyymmdd)
 {
     return yyyymmdd.mid(0, 4) + u"."_s + yyyymmdd.mid(4, 2) + u"."_s + yyyymmdd.mid(6, 2);
+}
+
+QString documentDateText(const QString &yyyymmdd)
+{
+    return yyyymmdd.left(4).trimmed() + u"년 "_s + yyyymmdd.mid(4, 2) + u"월 "_s
+        + yyyymmdd.mid(6, 2) + u"일"_s;
 }
 
 } // namespace korvo

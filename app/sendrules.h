@@ -56,6 +56,9 @@ PhoneBoxes senderBoxes(const SenderPhone &phone, SenderSplit split);
 enum class SmsCheck {
     Send,   // a document send: receiver's parts, sender's number, receiver's number
     Mail,   // the e-mail path: sender's number, receiver's parts present, receiver's number
+    // both numbers with a mobile prefix and every part present, then the receiver's number;
+    // the purchase order's send and e-mail paths alike
+    Mobile,
 };
 
 // The message for the first problem of the numbers, or an empty text when the message may go.
@@ -67,5 +70,7 @@ QString smsShortText(const QString &text);
 
 // "yyyy.mm.dd" of the first eight characters of a "yyyymmdd..." text.
 QString dottedDate(const QString &yyyymmdd);
+// "2026년 12월 05일" of a "yyyymmdd" date: the document's date in the send dialogs.
+QString documentDateText(const QString &yyyymmdd);
 
 } // namespace korvo

@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/commproc.h"
 #include "app/formhost.h"
+#include "master/masterkit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/desktop.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/named.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -367,31 +366,11 @@ void TfrmInpCust::connectEvents()
     connect(bbtnInsert, &QPushButton::clicked, this, &TfrmInpCust::bbtnInsertClick);
     connect(bbtnInsertClose, &QPushButton::clicked, this, &TfrmInpCust::bbtnInsertCloseClick);
     connect(bbtnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
-    for (QWidget *w : std::initializer_list<QWidget *>{cbHp, edtHp1, edtHp2, dedtAddr2, dedtNo})
-        w->installEventFilter(this);
-}
-
-bool TfrmInpCust::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        // Leaving a box for another control of the window (not for a list's own popup, nor by
-        // switching windows).
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == cbHp)
-                cbHpExit(MobileBox::Prefix);
-            else if (watched == edtHp1)
-                cbHpExit(MobileBox::Middle);
-            else if (watched == edtHp2)
-                cbHpExit(MobileBox::Last);
-            else if (watched == dedtNo)
-                dedtNoExit();
-        }
-    } else if (event->type() == QEvent::FocusIn && watched == dedtAddr2) {
-        // The detail is usually added to: the caret goes to the end.
-        QTimer::singleShot(0, dedtAddr2, [box = dedtAddr2] { box->end(false); });
-    }
-    return QWidget::eventFilter(watched, event);
+    onBoxExit(cbHp, [this] { cbHpExit(MobileBox::Prefix); });
+    onBoxExit(edtHp1, [this] { cbHpExit(MobileBox::Middle); });
+    onBoxExit(edtHp2, [this] { cbHpExit(MobileBox::Last); });
+    onBoxExit(dedtNo, [this] { dedtNoExit(); });
+    caretToEndOnFocus(dedtAddr2);
 }
 
 void TfrmInpCust::setNumberLabel()

@@ -59,18 +59,10 @@ void TfrmInpCust::dedtZipcodeClickBtn()
 {
     if (m_viewOnly || !cdstCust.isActive())
         return;
-    if (fIsBlank(cdstCust.fieldByName(u"ccode"_s).asString())) {
-        fMsgBox(u"코드를 입력하신후 진행하세요"_s, u"안내"_s, MB_OK);
+    if (!requireFilled(cdstCust, {{u"ccode"_s, u"코드를 입력하신후 진행하세요"_s},
+                                  {u"cname"_s, u"명칭을 입력하신후 진행하세요"_s},
+                                  {u"cno"_s, u"사업자번호를 입력하신후 진행하세요"_s}}))
         return;
-    }
-    if (fIsBlank(cdstCust.fieldByName(u"cname"_s).asString())) {
-        fMsgBox(u"명칭을 입력하신후 진행하세요"_s, u"안내"_s, MB_OK);
-        return;
-    }
-    if (fIsBlank(cdstCust.fieldByName(u"cno"_s).asString())) {
-        fMsgBox(u"사업자번호를 입력하신후 진행하세요"_s, u"안내"_s, MB_OK);
-        return;
-    }
     startZipLookup(m_host, &cdstCust,
                    {dedtZipcode, dedtAddr1, dedtAddr2, dedtAddr3, dedtAddrOld1, dedtAddrOld2});
 }

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -246,7 +245,6 @@ QWidget *TfrmInpReMem::buildPassPanel()
         box->setMaxLength(10);
         box->setFixedWidth(140);
         setHangulInput(box, false);
-        box->installEventFilter(this);
         return box;
     };
     edtPwOld = masked(u"edtPwOld"_s);
@@ -277,28 +275,11 @@ void TfrmInpReMem::connectEvents()
     connect(AdvGlowButton2, &QPushButton::clicked, this, &TfrmInpReMem::AdvGlowButton2Click);
     connect(AdvGlowButton3, &QPushButton::clicked, this, &TfrmInpReMem::AdvGlowButton3Click);
     connect(bbtnClose, &QPushButton::clicked, this, &TfrmInpReMem::bbtnCloseClick);
-    for (QWidget *w : std::initializer_list<QWidget *>{edtJno3, edtPno2, dedtAddr2})
-        w->installEventFilter(this);
-}
-
-bool TfrmInpReMem::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == edtJno3)
-                edtJno3Exit();
-            else if (watched == edtPno2)
-                edtPno2Exit();
-            else if (watched == edtPwOld)
-                edtPwOldExit();
-            else if (watched == edtPwC)
-                edtPwCExit();
-        }
-    } else if (event->type() == QEvent::FocusIn && watched == dedtAddr2) {
-        QTimer::singleShot(0, dedtAddr2, [box = dedtAddr2] { box->end(false); });
-    }
-    return QWidget::eventFilter(watched, event);
+    onBoxExit(edtJno3, [this] { edtJno3Exit(); });
+    onBoxExit(edtPno2, [this] { edtPno2Exit(); });
+    onBoxExit(edtPwOld, [this] { edtPwOldExit(); });
+    onBoxExit(edtPwC, [this] { edtPwCExit(); });
+    caretToEndOnFocus(dedtAddr2);
 }
 
 void TfrmInpReMem::spedPwClick(bool master)

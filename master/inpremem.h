@@ -119,9 +119,6 @@ public:
     // A password change waiting for "저장/종료" (empty kind: none).
     QString pendingPasswordKind() const { return m_pwKind; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildUi();
     QWidget *buildCompany();

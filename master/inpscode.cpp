@@ -195,14 +195,9 @@ void TfrmInpScode::dedtZipcodeClickBtn()
 {
     if (m_viewOnly || !cdstSite.isActive())
         return;
-    if (fIsBlank(cdstSite.fieldByName(u"scode"_s).asString())) {
-        fMsgBox(u"코드를 입력하신후 진행하세요"_s, u"안내"_s, MB_OK);
+    if (!requireFilled(cdstSite, {{u"scode"_s, u"코드를 입력하신후 진행하세요"_s},
+                                  {u"sname"_s, u"명칭을 입력하신후 진행하세요"_s}}))
         return;
-    }
-    if (fIsBlank(cdstSite.fieldByName(u"sname"_s).asString())) {
-        fMsgBox(u"명칭을 입력하신후 진행하세요"_s, u"안내"_s, MB_OK);
-        return;
-    }
     startZipLookup(m_host, &cdstSite,
                    {dedtZipcode, dedtAddr1, dedtAddr2, dedtAddr3, dedtAddrOld1, dedtAddrOld2});
 }

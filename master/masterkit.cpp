@@ -1,5 +1,6 @@
 #include "master/masterkit.h"
 
+#include "app/commproc.h"
 #include "app/formhost.h"
 #include "app/ziplookup.h"
 #include "master/telhelp.h"
@@ -134,6 +135,17 @@ void mobileBoxLeft(ClientDataSet &ds, const QString &field, QComboBox *prefix, Q
     const Result<void> posted = ds.post();
     if (!posted.ok() && !posted.error().aborted)
         showError(posted.error().message);
+}
+
+bool requireFilled(ClientDataSet &ds, const QList<std::pair<QString, QString>> &fieldMessages)
+{
+    for (const auto &[field, message] : fieldMessages) {
+        if (fIsBlank(ds.fieldByName(field).asString())) {
+            fMsgBox(message, u"안내"_s, MB_OK);
+            return false;
+        }
+    }
+    return true;
 }
 
 void startZipLookup(FormHost &host, ClientDataSet *ds, const std::array<QLineEdit *, 6> &boxes,

@@ -2,10 +2,12 @@
 
 #include "master/inpscode_rules.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class QComboBox;
 class QLineEdit;
@@ -41,6 +43,10 @@ void showMobile(QComboBox *prefix, QLineEdit *middle, QLineEdit *last, const QSt
 // written and the row posted; boxes that are not digits are refused and emptied.
 void mobileBoxLeft(ClientDataSet &ds, const QString &field, QComboBox *prefix, QLineEdit *middle,
                    QLineEdit *last, MobileBox left);
+
+// Checks that the current row holds each field, in order; the first blank one has its message
+// shown (caption "안내") and the answer is false.
+bool requireFilled(ClientDataSet &ds, const QList<std::pair<QString, QString>> &fieldMessages);
 
 // Starts the address lookup of the frame for a row (ds may be null: plain boxes) and its six
 // boxes; says so when the frame has none or the page cannot start.

@@ -2,8 +2,10 @@
 #include "purchase/forms.h"
 
 #include "app/formregistry.h"
+#include "app/senddialog.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/inpord.h"
+#include "purchase/inpordchk.h"
 #include "purchase/inpordsub.h"
 #include "purchase/inpwar.h"
 
@@ -18,6 +20,7 @@ void registerPurchaseForms(FormRegistry &forms)
         w->FormCreate();
         return w;
     });
+    forms.add(u"frmInpOrdChk"_s, sendDialog<TfrmInpOrdChk, TfrmInpOrd>);
     forms.add(u"frmInpWar"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         auto *w = new TfrmInpWar(ctx, host, parent);
         w->FormCreate();

@@ -278,6 +278,8 @@ void TfrmInpOrdSub::btnOrderClick()
         showMessage(u"거래처를 선택하여 주십시오."_s);
         return;
     }
+    if (!TfrmViwFavOrdTemp::orderRightGiven(m_host))
+        return;
     const QuoteSupplier &supplier = m_slots[slot];
     if (fMsgBox(u"≪ "_s + supplier.cname + u" ≫ 단가로 발주서를 작성하시겠습니까?  "_s,
                 u"발주서 작성!"_s, MB_YESNO | MB_ICONQUESTION)

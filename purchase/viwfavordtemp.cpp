@@ -70,15 +70,20 @@ void TfrmViwFavOrdTemp::monthChanged()
     spedDD->setValue(fDayClamp(spedYY->value(), spedMM->value(), spedDD->value()));
 }
 
+bool TfrmViwFavOrdTemp::orderRightGiven(FormHost &host)
+{
+    if (host.menuTag(slipKind(11)->menuEntry) == 0)
+        return true;
+    showMessage(u"발주서를 작성할 권한이 없습니다."_s);
+    return false;
+}
+
 void TfrmViwFavOrdTemp::btnMakeClick()
 {
     if (!m_number.isEmpty())
         return;   // written already; the window is closing
-    const SlipKind &orders = *slipKind(11);
-    if (m_host.menuTag(orders.menuEntry) != 0) {
-        showMessage(u"발주서를 작성할 권한이 없습니다."_s);
+    if (!orderRightGiven(m_host))
         return;
-    }
     if (fMsgBox(u"선택하신 견적비교단가에 대한 발주서 작성을 진행합니다.\r\r계속하시겠습니까?"_s,
                 u"발주서 작성"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES)

@@ -26,6 +26,8 @@ public:
     // "발주서 작성": asks, checks the user's right and the closing, writes the order in one
     // work unit and shows it.
     void btnMakeClick();
+    // Whether the user may write purchase orders (says so when not).
+    static bool orderRightGiven(FormHost &host);
     // The number of the order written (empty before).
     const QString &writtenNumber() const { return m_number; }
 

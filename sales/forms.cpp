@@ -2,7 +2,6 @@
 #include "sales/forms.h"
 
 #include "app/formregistry.h"
-#include "platform/os/softassert.h"
 #include "sales/inpest.h"
 #include "sales/inpestchk.h"
 #include "sales/inpsup.h"
@@ -18,22 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace korvo {
-
-namespace {
-
-// A send dialog D on the entry window W that opens it (its parent), filled; one that cannot be
-// used closes as soon as it runs.
-template<typename D, typename W>
-QWidget *sendDialog(AppContext &ctx, FormHost &host, QWidget *parent)
-{
-    auto *window = qobject_cast<W *>(parent);
-    KORVO_ASSERT(window, return nullptr);
-    auto *dialog = new D(ctx, host, *window, parent);
-    (void)dialog->FormCreate();
-    return dialog;
-}
-
-} // namespace
 
 void registerSalesForms(FormRegistry &forms)
 {

@@ -37,12 +37,8 @@ TfrmInpEst::TfrmInpEst(AppContext &ctx, FormHost &host, QWidget *parent)
     : EntryForm(ctx, host, *slipKind(8), parent)
 {
     setObjectName(u"frmInpEst"_s);
-    for (auto [ds, name] : {std::pair{&cdstCust, u"cdstCust"_s}, std::pair{&cdstSite, u"cdstSite"_s},
-                            std::pair{&cdstSetcon, u"cdstSetcon"_s},
-                            std::pair{&cdstDelicon, u"cdstDelicon"_s}}) {
-        ds->setParent(this);
-        ds->setObjectName(name);
-    }
+    adoptDataSets({{&cdstCust, u"cdstCust"_s}, {&cdstSite, u"cdstSite"_s},
+                   {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
     cdstDetail.beforeInsert = [this](ClientDataSet &ds) { return detailBeforeInsert(ds); };
@@ -86,16 +82,8 @@ void TfrmInpEst::connectEvents()
             [this] { editToMast(u"emsdate"_s, u"dtpkSdate"_s); });
     connect(edtPlace, &QLineEdit::editingFinished, this,
             [this] { editToMast(u"emplace"_s, u"edtPlace"_s); });
-    connect(edtSetcon, &QLineEdit::textChanged, this, [this](const QString &code) {
-        edtSetName->setText(cdstSetcon.isActive() && cdstSetcon.locate(u"stsecode"_s, {code})
-                                ? cdstSetcon.fieldByName(u"stsename"_s).asString()
-                                : QString());
-    });
-    connect(edtDelicon, &QLineEdit::textChanged, this, [this](const QString &code) {
-        edtDeliname->setText(cdstDelicon.isActive() && cdstDelicon.locate(u"stdecode"_s, {code})
-                                 ? cdstDelicon.fieldByName(u"stdename"_s).asString()
-                                 : QString());
-    });
+    followName(edtSetcon, edtSetName, cdstSetcon, u"stsecode"_s, u"stsename"_s);
+    followName(edtDelicon, edtDeliname, cdstDelicon, u"stdecode"_s, u"stdename"_s);
 
     connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
     connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpEst::btnTnsItemClick);
@@ -110,14 +98,6 @@ void TfrmInpEst::connectEvents()
     connect(pane->AdvGlowButton2, &QPushButton::clicked, this, &TfrmInpEst::AdvGlowButton2Click);
     connect(btnColse, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     connect(edtNo, &QLineEdit::editingFinished, this, &TfrmInpEst::edtNoExit);
-    connect(rbSort1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            dgrdExcute->setSortIndex(QString());
-    });
-    connect(rbSort2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            dgrdExcute->setSortIndex(u"stname;stsize"_s);
-    });
     connect(&cdstDetail, &ClientDataSet::afterScroll, this, &TfrmInpEst::detailScrolled);
     connect(&cdstDetail, &ClientDataSet::rowsReset, this, &TfrmInpEst::showStatusLine);
     // An estimate that answers a request for quotation keeps the builder's quantities.
@@ -129,7 +109,6 @@ void TfrmInpEst::connectEvents()
 
 void TfrmInpEst::FormCreate()
 {
-    m_deletingSlip = false;
     edtSetcon->setDataField(&cdstMast, u"stsetcon_stsecode"_s);
     edtDelicon->setDataField(&cdstMast, u"stdelicon_stdecode"_s);
     dmemRefer->setDataField(&cdstMast, u"emrefer1"_s);
@@ -157,20 +136,9 @@ void TfrmInpEst::openLookups()
         showError(failed.join(u"\r"_s));
 }
 
-bool TfrmInpEst::dayHasSlips() const
-{
-    return cdstMast.isActive() && !cdstMast.isEmpty();
-}
-
 bool TfrmInpEst::linesOpen() const
 {
     return cdstDetail.isActive() && !cdstDetail.isEmpty();
-}
-
-QString TfrmInpEst::currentState() const
-{
-    return dayHasSlips() ? const_cast<ClientDataSet &>(cdstMast).fieldByName(u"emchk"_s).asString()
-                         : QString();
 }
 
 QString TfrmInpEst::currentBasecode() const
@@ -221,14 +189,7 @@ void TfrmInpEst::edtSiteCodeChanged()
 
 void TfrmInpEst::afterHeaderReaction()
 {
-    if (dayHasSlips()) {
-        edtKumk->setText(numberText(cdstMast.fieldByName(u"emkumk"_s).asDecimal()));
-        edtVat->setText(numberText(cdstMast.fieldByName(u"emvat"_s).asDecimal()));
-        edtTkumk->setText(numberText(cdstMast.fieldByName(u"emtkumk"_s).asDecimal()));
-    } else {
-        for (QLineEdit *box : {edtKumk, edtVat, edtTkumk})
-            box->setText(numberText(Decimal(0)));
-    }
+    showStoredTotals();
     const EstStateDisplay d = estStateDisplay(currentState());
     laEstchk->setText(d.laEstchk);
     lblEst->setText(d.lblEst);
@@ -365,12 +326,6 @@ bool TfrmInpEst::termsLookupAt(const QString &sql, const QString &caption, const
     return true;
 }
 
-void TfrmInpEst::editToMast(const QString &field, const QString &editName)
-{
-    if (auto r = pEditToMast(this, field, editName); !r)
-        showError(r.error().message);
-}
-
 void TfrmInpEst::edtTitleExit()
 {
     if (!dayHasSlips())
@@ -381,18 +336,6 @@ void TfrmInpEst::edtTitleExit()
         return;
     }
     editToMast(u"emtitle"_s, u"edtTitle"_s);
-}
-
-// A lookup wrote a code into the current header: it is stored at once.
-void TfrmInpEst::postHeader()
-{
-    if (cdstMast.state() != ClientDataSet::State::Edit)
-        return;
-    RefreshGuard guard(*this);
-    if (auto r = cdstMast.post(); !r) {
-        cdstMast.cancel();
-        showError(r.error().message);
-    }
 }
 
 // --- new estimate
@@ -417,14 +360,8 @@ InsertResult TfrmInpEst::btnMastInsertClick()
     // Estimates are numbered per member and day; the customer rides in the warehouse slot of
     // the numbering and changes nothing. The number is drawn only after Yes, so a No leaves no
     // gap; the question names the number the day's list expects.
-    int highest = 0;
-    const int noField = cdstMast.fieldIndex(u"emno"_s);
-    if (cdstMast.isActive() && noField >= 0)
-        for (int row = 0; row < cdstMast.recordCount(); ++row)
-            highest = std::max(highest, cdstMast.textAt(row, noField).toInt());
-    const QString expected = QString::number(highest + 1).rightJustified(4, u'0');
     if (fMsgBox(newEstimateQuestion(edtCustName->text(), spedYY->value(), spedMM->value(),
-                                    spedDD->value(), expected),
+                                    spedDD->value(), expectedNumber(ccode)),
                 u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES) {
         cdstMast.setIndexFieldNames(u"emdate;emno"_s);

@@ -94,11 +94,10 @@ private:
     QWidget *buildToolbar();
     void connectEvents();
     bool detailBeforeDelete(ClientDataSet &ds);
+    Result<void> cleanLine(Connection &conn, int row);
     bool detailBeforeInsert(ClientDataSet &ds);
     void detailScrolled();
 
-    bool dayHasSlips() const;
-    QString currentState() const;
     QString currentBasecode() const;
     bool linesOpen() const;
     void clearHeaderBoxes();
@@ -115,14 +114,11 @@ private:
     bool termsLookupAt(const QString &sql, const QString &caption, const QString &prefix,
                        const QString &headerColumn, const QString &nameBox);
     bool needCustomer();
-    void editToMast(const QString &field, const QString &editName);
     void edtTitleExit();
-    void postHeader();
     void openPicker();
     void followLine();
     bool printAllowed();
 
-    bool m_deletingSlip = false;   // "전표삭제" is deleting every line
     QPointer<QWidget> m_relView;   // the related-slip view this window opened
 };
 

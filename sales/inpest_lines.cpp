@@ -79,29 +79,26 @@ bool TfrmInpEst::detailBeforeInsert(ClientDataSet &)
 
 bool TfrmInpEst::detailBeforeDelete(ClientDataSet &ds)
 {
-    if (!m_deletingSlip) {
-        if (!btnTnsEst->isEnabled() || !btnTnsSlip->isEnabled())
-            return false;
-        const DeleteStep step = estLineDeleteStep(currentState(), currentBasecode());
-        if (fMsgBox(step.text, step.caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            if (!step.cancelMessage.isEmpty())
-                showMessage(step.cancelMessage);
-            return false;
-        }
+    if (!btnTnsEst->isEnabled() || !btnTnsSlip->isEnabled())
+        return false;
+    const DeleteStep step = estLineDeleteStep(currentState(), currentBasecode());
+    if (fMsgBox(step.text, step.caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (!step.cancelMessage.isEmpty())
+            showMessage(step.cancelMessage);
+        return false;
     }
-    // The links made from this line go with it; the statements made from it stay.
-    SlipLineRef line;
-    line.date = ds.fieldByName(u"estmast_emdate"_s).asString();
-    line.no = ds.fieldByName(u"estmast_emno"_s).asString();
-    line.stcode = ds.fieldByName(u"stitem_stcode"_s).asString();
-    line.sno = ds.fieldByName(u"edsno"_s).asString();
-    if (auto r = deleteLineLinks(host().SQLConnection(), context().signIn.gsMemberId, 8, line,
-                                 false, true);
-        !r) {
+    if (auto r = cleanLine(host().SQLConnection(), ds.recNo() - 1); !r) {
         showError(r.error().message);
         return false;
     }
     return true;
+}
+
+// The links made from a line go with it; the statements made from it stay.
+Result<void> TfrmInpEst::cleanLine(Connection &conn, int row)
+{
+    return deleteLineLinks(conn, context().signIn.gsMemberId, kind().code, lineRef(row), false,
+                           true);
 }
 
 void TfrmInpEst::btnDeleteClick()
@@ -118,20 +115,8 @@ void TfrmInpEst::btnDeleteClick()
             showMessage(step.cancelMessage);
         return;
     }
-    // Every line goes first (each applied, its links cleared), then the header; a refusal
-    // stops the delete with what was not removed shown.
-    m_deletingSlip = true;
-    const bool allGone = deleteAllLines();
-    m_deletingSlip = false;
-    if (!allGone)
-        return;
-    if (auto r = cdstMast.deleteRecord(); !r) {
-        showError(r.error().message);
-        return;
-    }
-    if (cdstMast.changeCount() > 0)
-        return;
-    pMastOpen();
+    // The estimate goes whole in one work unit: each line's links, the lines, the header.
+    deleteDocument([this](Connection &conn, int row) { return cleanLine(conn, row); });
 }
 
 } // namespace korvo

@@ -1,12 +1,12 @@
 // The estimate window's widgets and layout.
 #include "sales/inpest.h"
 
+#include "app/entrywidgets.h"
 #include "app/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"
-#include "sales/entryboxes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,51 +36,17 @@ void TfrmInpEst::buildUi()
     dgrdExcute->setToolTip(u"순서는 자동으로 부여됩니다."_s);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const QString amount = u"###,###,###,##0"_s;
-    QList<GridColumn> lines{
-        GridColumn(u"dseq"_s, u"순서"_s, 36, Qt::AlignCenter),
-        GridColumn(u"stname"_s, u"품  명"_s, 170),
-        GridColumn(u"stsize"_s, u"규  격"_s, 110),
-        GridColumn(u"stunit"_s, u"단위"_s, 40, Qt::AlignCenter),
-        GridColumn(u"edicode"_s, u"비목"_s, 40, Qt::AlignCenter),
-        GridColumn(u"edqty"_s, u"견적수량"_s, 70, right, amount),
-        GridColumn(u"edupr"_s, u"견적단가"_s, 80, right, amount),
-        GridColumn(u"edkumk"_s, u"견적금액"_s, 90, right, amount),
-        GridColumn(u"edremark"_s, u"비 고"_s, 120),
-        GridColumn(u"edchk"_s, u"edchk"_s, 10),
-        GridColumn(u"edbrand"_s, u"메이커"_s, 90),
-    };
-    for (GridColumn &c : lines) {
-        c.readOnly = !(c.field == u"edqty"_s || c.field == u"edupr"_s
-                       || c.field == u"edremark"_s || c.field == u"edbrand"_s);
-        c.hidden = c.field == u"edchk"_s;
-    }
-    dgrdExcute->setColumns(lines);
+    GridColumn total(u"edkumk"_s, u"견적금액"_s, 90, right, amount);
+    total.readOnly = true;
+    dgrdExcute->setColumns(lineColumns(kind(),
+                                       {GridColumn(u"edqty"_s, u"견적수량"_s, 70, right, amount),
+                                        GridColumn(u"edupr"_s, u"견적단가"_s, 80, right, amount), total},
+                                       {GridColumn(u"edbrand"_s, u"메이커"_s, 90)}, u"비 고"_s));
     dgrdExcute->setDataSet(&cdstDetail);
     // A line already carried into a statement is drawn yellow with black text.
-    dgrdExcute->setRowColor([this](int row) {
-        const int f = cdstDetail.fieldIndex(u"edchk"_s);
-        if (f >= 0 && cdstDetail.textAt(row, f) == u"1"_s)
-            return RowColor{QColor(Qt::yellow), QColor(Qt::black)};
-        return RowColor{};
-    });
-    rbSort1 = makeNamed<QRadioButton>(this, u"rbSort1"_s, u"입력순"_s);
-    rbSort2 = makeNamed<QRadioButton>(this, u"rbSort2"_s, u"품명순"_s);
-    rbSort1->setChecked(true);
-
-    pnlTotal = makeNamed<QWidget>(this, u"pnlTotal"_s);
-    edtKumk = totalBox(pnlTotal, u"edtKumk"_s);
-    edtVat = totalBox(pnlTotal, u"edtVat"_s);
-    edtTkumk = totalBox(pnlTotal, u"edtTkumk"_s);
-    auto *totals = new QHBoxLayout(pnlTotal);
-    totals->setContentsMargins(0, 0, 0, 0);
-    totals->addWidget(rbSort1);
-    totals->addWidget(rbSort2);
-    totals->addStretch();
-    for (auto [caption, box] : {std::pair{u"공급가액"_s, edtKumk}, std::pair{u"세    액"_s, edtVat},
-                                std::pair{u"합계금액"_s, edtTkumk}}) {
-        totals->addWidget(new QLabel(caption, pnlTotal));
-        totals->addWidget(box);
-    }
+    colourCarriedLines(dgrdExcute, cdstDetail, kind().carriedOn);
+    std::tie(pnlTotal, rbSort1, rbSort2, edtKumk, edtVat, edtTkumk) =
+        makeLineTotals(this, dgrdExcute).parts();
 
     stsbEst = makeNamed<QStatusBar>(this, u"stsbEst"_s);
     stsbEst->setSizeGripEnabled(false);
@@ -89,30 +55,17 @@ void TfrmInpEst::buildUi()
     left->addWidget(DBAdvGrid3, 1);
     pane = new PartnerPane(BalanceSide::Receivables, this);
     left->addWidget(pane);
+    DBAdvGrid3->setFixedWidth(290);
 
     // The day chooser stays usable whatever the estimate allows.
-    auto *day = new QHBoxLayout;
-    day->addWidget(new QLabel(u"견적일자"_s, this));
-    day->addWidget(spedYY);
-    day->addWidget(spedMM);
-    day->addWidget(spedDD);
+    QHBoxLayout *day = dayChooser(this, u"견적일자"_s);
     day->addStretch();
     auto *work = new QVBoxLayout;
     work->addLayout(day);
     work->addWidget(buildHeader());
     work->addWidget(dgrdExcute, 1);
     work->addWidget(pnlTotal);
-
-    auto *body = new QHBoxLayout;
-    body->addLayout(left, 0);
-    body->addLayout(work, 1);
-    DBAdvGrid3->setFixedWidth(290);
-
-    auto *main = new QVBoxLayout(this);
-    main->setContentsMargins(4, 4, 4, 0);
-    main->addWidget(buildToolbar());
-    main->addLayout(body, 1);
-    main->addWidget(stsbEst);
+    layoutEntryWindow(this, buildToolbar(), left, work, stsbEst);
 }
 
 QWidget *TfrmInpEst::buildHeader()
@@ -159,18 +112,8 @@ QWidget *TfrmInpEst::buildHeader()
     auto *g = new QGridLayout(p);
     g->setContentsMargins(0, 0, 0, 0);
     g->setVerticalSpacing(2);
-    auto pair = [g, p](int row, int col, const QString &caption, QWidget *code, QWidget *help,
-                       QWidget *name) {
-        g->addWidget(new QLabel(caption, p), row, col);
-        auto *box = new QHBoxLayout;
-        box->setSpacing(2);
-        box->addWidget(code, 1);
-        if (help)
-            box->addWidget(help);
-        if (name)
-            box->addWidget(name, 2);
-        g->addLayout(box, row, col + 1);
-    };
+    auto pair = [g](int row, int col, const QString &caption, QWidget *code, QWidget *help,
+                    QWidget *name) { addHeaderPair(g, row, col, caption, code, help, name); };
     pair(0, 0, u"전표번호"_s, edtNo, nullptr, nullptr);
     g->addWidget(laEstchk, 0, 2);
     g->addWidget(lblEst, 0, 3);
@@ -197,9 +140,7 @@ QWidget *TfrmInpEst::buildToolbar()
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(2);
     auto button = [this, bar](QPushButton *&b, const QString &name, const QString &caption) {
-        b = makeNamed<QPushButton>(pnlToolbar, name, caption);
-        b->setAutoDefault(false);
-        bar->addWidget(b);
+        b = toolButton(pnlToolbar, bar, name, caption);
     };
     button(btnMastInsert, u"btnMastInsert"_s, u"전표추가"_s);
     btnMastInsert->setToolTip(u"거래처를 선택한 후  전표추가를 눌러주세요."_s);

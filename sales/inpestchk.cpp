@@ -11,11 +11,9 @@
 #include "platform/ui/named.h"
 #include "sales/inpest.h"
 #include "sales/inpestchk_rules.h"
-#include "sales/inpsupchk_rules.h"
 #include "sales/maile.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,7 +78,7 @@ bool TfrmInpEstChk::FormCreate()
     const bool found = w.cdstCust.locate(u"ccode"_s, {w.edtCustCode->text().trimmed()});
     fillReceiver(found ? w.cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString(),
                  true);
-    edtYear->setText(supDateText(w.dayText()));
+    edtYear->setText(documentDateText(w.dayText()));
     edtCmp->setText(w.edtCustName->text());
     edtCmpH->setText(w.edtSiteName->text());
     edkumk->setText(w.edtTkumk->text());
@@ -127,16 +125,9 @@ void TfrmInpEstChk::btnTransClick()
 
 void TfrmInpEstChk::btnMailClick()
 {
-    if (chkSMS->isChecked() && !smsChecksPass(SmsCheck::Mail))
+    if (!mailChecksPass(SmsCheck::Mail, templatePath(),
+                        u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 c:\\korvo\\exe 로 다운로드 받으십시오."_s))
         return;
-    if (!QFileInfo::exists(templatePath())) {
-        showMessage(u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 c:\\korvo\\exe 로 다운로드 받으십시오."_s);
-        return;
-    }
-    if (ownCompany().eemail.isEmpty()) {
-        showMessage(u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s);
-        return;
-    }
     TfrmmailE mail(context(), host(), *this, this);
     if (mail.FormCreate())
         mail.exec();

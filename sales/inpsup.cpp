@@ -39,13 +39,8 @@ TfrmInpSup::TfrmInpSup(AppContext &ctx, FormHost &host, QWidget *parent)
     : EntryForm(ctx, host, *slipKind(12), parent)
 {
     setObjectName(u"frmInpSup"_s);
-    for (auto [ds, name] : {std::pair{&cdstSite, u"cdstSite"_s}, std::pair{&cdstCust, u"cdstCust"_s},
-                            std::pair{&cdstCSite, u"cdstCSite"_s},
-                            std::pair{&cdstSetcon, u"cdstSetcon"_s},
-                            std::pair{&cdstDelicon, u"cdstDelicon"_s}}) {
-        ds->setParent(this);
-        ds->setObjectName(name);
-    }
+    adoptDataSets({{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s}, {&cdstCSite, u"cdstCSite"_s},
+                   {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
     cdstDetail.beforePost = [this](ClientDataSet &ds) { return detailBeforePost(ds); };
@@ -91,16 +86,8 @@ void TfrmInpSup::connectEvents()
     });
     connect(edtPlace, &QLineEdit::editingFinished, this,
             [this] { editToMast(u"smplace"_s, u"edtPlace"_s); });
-    connect(edtSetcon, &QLineEdit::textChanged, this, [this](const QString &code) {
-        edtSetName->setText(cdstSetcon.isActive() && cdstSetcon.locate(u"stsecode"_s, {code})
-                                ? cdstSetcon.fieldByName(u"stsename"_s).asString()
-                                : QString());
-    });
-    connect(edtDelicon, &QLineEdit::textChanged, this, [this](const QString &code) {
-        edtDeliname->setText(cdstDelicon.isActive() && cdstDelicon.locate(u"stdecode"_s, {code})
-                                 ? cdstDelicon.fieldByName(u"stdename"_s).asString()
-                                 : QString());
-    });
+    followName(edtSetcon, edtSetName, cdstSetcon, u"stsecode"_s, u"stsename"_s);
+    followName(edtDelicon, edtDeliname, cdstDelicon, u"stdecode"_s, u"stdename"_s);
 
     connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpSup::btnTnsItemClick);
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &TfrmInpSup::dgrdExcuteDblClick);
@@ -130,14 +117,6 @@ void TfrmInpSup::connectEvents()
         if (on)
             cdstMast.setIndexFieldNames(u"site_scode;smno;cname"_s);
     });
-    connect(rbSort1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            dgrdExcute->setSortIndex(QString());
-    });
-    connect(rbSort2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            dgrdExcute->setSortIndex(u"stname;stsize"_s);
-    });
     connect(&cdstDetail, &ClientDataSet::afterScroll, this, [this] {
         showStatusLine();
         followLine();
@@ -148,7 +127,6 @@ void TfrmInpSup::connectEvents()
 
 void TfrmInpSup::FormCreate()
 {
-    m_deletingSlip = false;
     if (m_orderView)
         setOrderView(false);
     edtSetcon->setDataField(&cdstMast, u"stsetcon_stsecode"_s);
@@ -202,18 +180,6 @@ SupKey TfrmInpSup::currentKey() const
     return key;
 }
 
-QString TfrmInpSup::currentState() const
-{
-    if (!dayHasSlips())
-        return {};
-    return const_cast<ClientDataSet &>(cdstMast).fieldByName(u"smchk"_s).asString();
-}
-
-bool TfrmInpSup::dayHasSlips() const
-{
-    return cdstMast.isActive() && !cdstMast.isEmpty();
-}
-
 void TfrmInpSup::clearHeaderBoxes()
 {
     for (QLineEdit *box : {edtScode, edtSname, edtNo, edtMan, edtCustCode, edtCustName, edtCCode,
@@ -238,10 +204,8 @@ void TfrmInpSup::showHeader()
 // After every header reaction: totals, site, order request and the state display.
 void TfrmInpSup::afterHeaderReaction()
 {
+    showStoredTotals();
     if (dayHasSlips()) {
-        edtKumk->setText(numberText(cdstMast.fieldByName(u"smkumk"_s).asDecimal()));
-        edtVat->setText(numberText(cdstMast.fieldByName(u"smvat"_s).asDecimal()));
-        edtTkumk->setText(numberText(cdstMast.fieldByName(u"smtkumk"_s).asDecimal()));
         const QString site = cdstMast.fieldByName(u"smscode"_s).asString().trimmed();
         if (!site.isEmpty()) {
             edtCCode->setText(site);
@@ -249,8 +213,6 @@ void TfrmInpSup::afterHeaderReaction()
         }
         edtOrdDay->setText(orderRequestText(cdstMast.fieldByName(u"basecode"_s).asString()));
     } else {
-        for (QLineEdit *box : {edtKumk, edtVat, edtTkumk})
-            box->setText(numberText(Decimal(0)));
         edtOrdDay->clear();
     }
     pStateShow();
@@ -427,7 +389,7 @@ bool TfrmInpSup::termsLookup(const QString &sql, const QString &caption, const Q
         !r)
         showError(r.error().message);
     else
-        postTerms();
+        postHeader();
     return true;
 }
 
@@ -512,20 +474,6 @@ InsertResult TfrmInpSup::btnMastInsertClick()
     return {true, *number};
 }
 
-// The number the next statement of the warehouse is expected to get: one more than the highest
-// of the day's list.
-QString TfrmInpSup::expectedNumber(const QString &scode) const
-{
-    int highest = 0;
-    const int scodeField = cdstMast.fieldIndex(u"site_scode"_s);
-    const int noField = cdstMast.fieldIndex(u"smno"_s);
-    if (cdstMast.isActive() && scodeField >= 0 && noField >= 0)
-        for (int row = 0; row < cdstMast.recordCount(); ++row)
-            if (cdstMast.textAt(row, scodeField) == scode)
-                highest = std::max(highest, cdstMast.textAt(row, noField).toInt());
-    return QString::number(highest + 1).rightJustified(4, u'0');
-}
-
 // Brought to the front again after another child window, the window reads the customers and
 // their sites again and reloads the current statement's lines, which the other window may have
 // changed. Its own message boxes and dialogs do not count.
@@ -543,24 +491,6 @@ void TfrmInpSup::subWindowActivated(QMdiSubWindow *sub)
     }
     if (sub)
         m_active = mine;
-}
-
-void TfrmInpSup::editToMast(const QString &field, const QString &editName)
-{
-    if (auto r = pEditToMast(this, field, editName); !r)
-        showError(r.error().message);
-}
-
-// The terms lookups wrote a code into the current header: it is stored at once.
-void TfrmInpSup::postTerms()
-{
-    if (cdstMast.state() != ClientDataSet::State::Edit)
-        return;
-    RefreshGuard guard(*this);
-    if (auto r = cdstMast.post(); !r) {
-        cdstMast.cancel();
-        showError(r.error().message);
-    }
 }
 
 void TfrmInpSup::closeEvent(QCloseEvent *event)

@@ -117,11 +117,10 @@ private:
     QWidget *buildToolbar();
     void connectEvents();
     bool detailBeforeDelete(ClientDataSet &ds);
+    Result<void> cleanLine(Connection &conn, int row);
     bool detailBeforePost(ClientDataSet &ds);
 
     SupKey currentKey() const;
-    QString currentState() const;
-    bool dayHasSlips() const;
     void clearHeaderBoxes();
     void showCustomer(const QString &code);
     void refreshReceivables();
@@ -142,9 +141,6 @@ private:
     bool termsLookup(const QString &sql, const QString &caption, const QString &prefix,
                      const QString &headerColumn, const QString &nameBox);
     void afterNewBoxes();
-    QString expectedNumber(const QString &scode) const;
-    void editToMast(const QString &field, const QString &editName);
-    void postTerms();
     void subWindowActivated(QMdiSubWindow *sub);
 
     void openPicker();
@@ -153,7 +149,6 @@ private:
     bool orderOnlyBuilder() const;
     void setOrderView(bool on);
 
-    bool m_deletingSlip = false;   // "전표삭제" is deleting every line
     bool m_orderView = false;
     bool m_active = false;          // the frame's active child window is this one
     bool m_watchingArea = false;

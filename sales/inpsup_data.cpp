@@ -129,13 +129,15 @@ Result<void> supDeleteSideRows(Connection &conn, const SupKey &key, const SupOri
     if (!origin.basecode.trimmed().isEmpty()) {
         const QVariantList values{key.mid, key.scode, origin.smscode, origin.smmid,
                                   origin.basecode};
+        // The other statements of the order request (the statement itself may be gone already).
         auto count = conn.query(u"select count(*) from supmast where site_member_mid = $1 "
                                 "and site_scode = $2 and coalesce(smscode, '') = $3 "
-                                "and coalesce(smmid, '') = $4 and basecode = $5"_s,
-                                values);
+                                "and coalesce(smmid, '') = $4 and basecode = $5 "
+                                "and (smdate, smno) <> ($6, $7)"_s,
+                                QVariantList(values) << key.date << key.no);
         if (!count)
             return count.error();
-        if (count->text(0, 0).toLongLong() <= 1) {
+        if (count->text(0, 0).toLongLong() == 0) {
             auto reopen = conn.exec(
                 u"update ord2detail set odchk = '0' where ordmast_site_member_mid = $1 "
                 "and (ordmast_site_scode, ordmast_omdate, ordmast_omno) in "

@@ -56,6 +56,7 @@ Result<void> supWriteHistory(Connection &conn, const SupKey &key, const QString 
 
 // What a statement's delete clears besides its rows: its links to tax invoices and, when it was
 // the only statement made from a received order request, the order request's carried-on flags.
+// Runs before or after the statement's own rows are deleted, in the caller's work unit if any.
 struct SupOrigin
 {
     QString basecode, smscode, smmid;

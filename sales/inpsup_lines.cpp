@@ -75,37 +75,33 @@ bool TfrmInpSup::detailBeforeDelete(ClientDataSet &ds)
 {
     if (!btnTnsSup->isEnabled() || !btnTnsSlip->isEnabled())
         return false;
-    if (!m_deletingSlip) {
-        const DeleteStep step = lineDeleteStep(currentState(),
-                                               cdstMast.fieldByName(u"basecode"_s).asString(),
-                                               orderOnlyBuilder());
-        if (step.kind == DeleteStep::Refuse) {
-            showMessage(step.text);
-            return false;
-        }
-        if (fMsgBox(step.text, step.caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            if (!step.cancelMessage.isEmpty())
-                showMessage(step.cancelMessage);
-            return false;
-        }
-        if (ds.fieldByName(u"sdchk"_s).asString() == u"1"_s
-            && fMsgBox(carriedLineQuestion(true), u"삭제"_s, MB_YESNO | MB_ICONWARNING) != IDYES)
-            return false;
+    const DeleteStep step = lineDeleteStep(currentState(),
+                                           cdstMast.fieldByName(u"basecode"_s).asString(),
+                                           orderOnlyBuilder());
+    if (step.kind == DeleteStep::Refuse) {
+        showMessage(step.text);
+        return false;
     }
-    // The links that made this line from an estimate line go with it.
-    SlipLineRef line;
-    line.scode = ds.fieldByName(u"supmast_site_scode"_s).asString();
-    line.date = ds.fieldByName(u"supmast_smdate"_s).asString();
-    line.no = ds.fieldByName(u"supmast_smno"_s).asString();
-    line.stcode = ds.fieldByName(u"stitem_stcode"_s).asString();
-    line.sno = ds.fieldByName(u"sdsno"_s).asString();
-    if (auto r = deleteLineLinks(host().SQLConnection(), context().signIn.gsMemberId, 12, line,
-                                 true, false);
-        !r) {
+    if (fMsgBox(step.text, step.caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (!step.cancelMessage.isEmpty())
+            showMessage(step.cancelMessage);
+        return false;
+    }
+    if (ds.fieldByName(u"sdchk"_s).asString() == u"1"_s
+        && fMsgBox(carriedLineQuestion(true), u"삭제"_s, MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    if (auto r = cleanLine(host().SQLConnection(), ds.recNo() - 1); !r) {
         showError(r.error().message);
         return false;
     }
     return true;
+}
+
+// The links that made a line from an estimate line go with it.
+Result<void> TfrmInpSup::cleanLine(Connection &conn, int row)
+{
+    return deleteLineLinks(conn, context().signIn.gsMemberId, kind().code, lineRef(row), true,
+                           false);
 }
 
 // A line already carried into a tax invoice is repriced only after a question that says so.
@@ -145,24 +141,12 @@ void TfrmInpSup::btnDeleteClick()
     const SupOrigin origin{cdstMast.fieldByName(u"basecode"_s).asString(),
                            cdstMast.fieldByName(u"smscode"_s).asString(),
                            cdstMast.fieldByName(u"smmid"_s).asString()};
-    // Every line goes first (each one applied, its links cleared), then the side rows and
-    // the header; a refusal stops the delete with what was not removed shown.
-    m_deletingSlip = true;
-    const bool allGone = deleteAllLines();
-    m_deletingSlip = false;
-    if (!allGone)
-        return;
-    if (auto r = supDeleteSideRows(host().SQLConnection(), key, origin); !r) {
-        showError(r.error().message);
-        return;
-    }
-    if (auto r = cdstMast.deleteRecord(); !r) {
-        showError(r.error().message);
-        return;
-    }
-    if (cdstMast.changeCount() > 0)
-        return;
-    pMastOpen();
+    // The statement goes whole in one work unit: each line's links, the lines, the header, its
+    // links to tax invoices and the order request's flags.
+    deleteDocument([this](Connection &conn, int row) { return cleanLine(conn, row); },
+                   [key, origin](Connection &conn, const QStringList &) {
+                       return supDeleteSideRows(conn, key, origin);
+                   });
 }
 
 } // namespace korvo

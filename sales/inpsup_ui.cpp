@@ -1,15 +1,13 @@
 // The statement window's widgets and layout.
 #include "sales/inpsup.h"
 
-#include "app/commproc.h"
+#include "app/entrywidgets.h"
 #include "app/partnerpane.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/edits.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"
 #include "platform/ui/stringgrid.h"
-#include "sales/entryboxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,7 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace korvo {
-
 
 void TfrmInpSup::buildUi()
 {
@@ -42,57 +39,21 @@ void TfrmInpSup::buildUi()
     dgrdExcute = makeNamed<DataGrid>(this, u"dgrdExcute"_s);
     dgrdExcute->setToolTip(u"순서는 자동으로 부여됩니다."_s);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    QList<GridColumn> lines{
-        GridColumn(u"dseq"_s, u"순서"_s, 36, Qt::AlignCenter),
-        GridColumn(u"stname"_s, u"품  명"_s, 170),
-        GridColumn(u"stsize"_s, u"규  격"_s, 110),
-        GridColumn(u"stunit"_s, u"단위"_s, 40, Qt::AlignCenter),
-        GridColumn(u"sdicode"_s, u"비목"_s, 40, Qt::AlignCenter),
-        GridColumn(u"sdqty"_s, u"납품수량"_s, 70, right, u"###,###,###,###"_s),
-        GridColumn(u"sdupr"_s, u"납품단가"_s, 80, right, u"###,###,###,##0"_s),
-        GridColumn(u"sdkumk"_s, u"납품금액"_s, 90, right, u"###,###,###,##0"_s),
-        GridColumn(u"sdremark"_s, u"비  고"_s, 120),
-        GridColumn(u"sdbrand"_s, u"메이커"_s, 90),
-        GridColumn(u"sdchk"_s, u"sdchk"_s, 10),
-    };
-    for (GridColumn &c : lines) {
-        const bool editable = c.field == u"sdqty"_s || c.field == u"sdupr"_s
-            || c.field == u"sdremark"_s || c.field == u"sdbrand"_s;
-        c.readOnly = !editable;
-        c.hidden = c.field == u"sdchk"_s;
-    }
-    dgrdExcute->setColumns(lines);
+    GridColumn total(u"sdkumk"_s, u"납품금액"_s, 90, right, u"###,###,###,##0"_s);
+    total.readOnly = true;
+    dgrdExcute->setColumns(
+        lineColumns(kind(),
+                    {GridColumn(u"sdqty"_s, u"납품수량"_s, 70, right, u"###,###,###,###"_s),
+                     GridColumn(u"sdupr"_s, u"납품단가"_s, 80, right, u"###,###,###,##0"_s), total},
+                    {GridColumn(u"sdbrand"_s, u"메이커"_s, 90)}));
     dgrdExcute->setDataSet(&cdstDetail);
     // A line already carried into a tax invoice is drawn yellow with black text.
-    const int chk = cdstDetail.fieldIndex(u"sdchk"_s);
-    Q_UNUSED(chk)
-    dgrdExcute->setRowColor([this](int row) {
-        const int f = cdstDetail.fieldIndex(u"sdchk"_s);
-        if (f >= 0 && cdstDetail.textAt(row, f) == u"1"_s)
-            return RowColor{QColor(Qt::yellow), QColor(Qt::black)};
-        return RowColor{};
-    });
+    colourCarriedLines(dgrdExcute, cdstDetail, kind().carriedOn);
     dbgOrdSup = makeNamed<StringGrid>(this, u"dbgOrdSup"_s);
     dbgOrdSup->hide();
     dbgOrdSup->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    rbSort1 = makeNamed<QRadioButton>(this, u"rbSort1"_s, u"입력순"_s);
-    rbSort2 = makeNamed<QRadioButton>(this, u"rbSort2"_s, u"품명순"_s);
-    rbSort1->setChecked(true);
-
-    pnlTotal = makeNamed<QWidget>(this, u"pnlTotal"_s);
-    edtKumk = totalBox(pnlTotal, u"edtKumk"_s);
-    edtVat = totalBox(pnlTotal, u"edtVat"_s);
-    edtTkumk = totalBox(pnlTotal, u"edtTkumk"_s);
-    auto *totals = new QHBoxLayout(pnlTotal);
-    totals->setContentsMargins(0, 0, 0, 0);
-    totals->addWidget(rbSort1);
-    totals->addWidget(rbSort2);
-    totals->addStretch();
-    for (auto [caption, box] : {std::pair{u"공급가액"_s, edtKumk}, std::pair{u"세    액"_s, edtVat},
-                                std::pair{u"합계금액"_s, edtTkumk}}) {
-        totals->addWidget(new QLabel(caption, pnlTotal));
-        totals->addWidget(box);
-    }
+    std::tie(pnlTotal, rbSort1, rbSort2, edtKumk, edtVat, edtTkumk) =
+        makeLineTotals(this, dgrdExcute).parts();
 
     stsbSup = makeNamed<QStatusBar>(this, u"stsbSup"_s);
     stsbSup->setSizeGripEnabled(false);
@@ -105,13 +66,10 @@ void TfrmInpSup::buildUi()
     left->addWidget(DBAdvGrid3, 1);
     pane = new PartnerPane(BalanceSide::Receivables, this);
     left->addWidget(pane);
+    DBAdvGrid3->setFixedWidth(290);
 
     // The day chooser stays usable whatever the statement allows.
-    auto *day = new QHBoxLayout;
-    day->addWidget(new QLabel(u"납품일자"_s, this));
-    day->addWidget(spedYY);
-    day->addWidget(spedMM);
-    day->addWidget(spedDD);
+    QHBoxLayout *day = dayChooser(this, u"납품일자"_s);
     day->addWidget(makeNamed<QLabel>(this, u"lblNoDateChange"_s, u"(납품일자 변경 불가!!)"_s));
     day->addStretch();
     auto *work = new QVBoxLayout;
@@ -120,17 +78,7 @@ void TfrmInpSup::buildUi()
     work->addWidget(dgrdExcute, 1);
     work->addWidget(dbgOrdSup, 1);
     work->addWidget(pnlTotal);
-
-    auto *body = new QHBoxLayout;
-    body->addLayout(left, 0);
-    body->addLayout(work, 1);
-    DBAdvGrid3->setFixedWidth(290);
-
-    auto *main = new QVBoxLayout(this);
-    main->setContentsMargins(4, 4, 4, 0);
-    main->addWidget(buildToolbar());
-    main->addLayout(body, 1);
-    main->addWidget(stsbSup);
+    layoutEntryWindow(this, buildToolbar(), left, work, stsbSup);
 }
 
 QWidget *TfrmInpSup::buildHeader()
@@ -190,18 +138,8 @@ QWidget *TfrmInpSup::buildHeader()
     auto *g = new QGridLayout(p);
     g->setContentsMargins(0, 0, 0, 0);
     g->setVerticalSpacing(2);
-    auto pair = [g, p](int row, int col, const QString &caption, QWidget *code, QWidget *help,
-                       QWidget *name) {
-        g->addWidget(new QLabel(caption, p), row, col);
-        auto *box = new QHBoxLayout;
-        box->setSpacing(2);
-        box->addWidget(code, 1);
-        if (help)
-            box->addWidget(help);
-        if (name)
-            box->addWidget(name, 2);
-        g->addLayout(box, row, col + 1);
-    };
+    auto pair = [g](int row, int col, const QString &caption, QWidget *code, QWidget *help,
+                    QWidget *name) { addHeaderPair(g, row, col, caption, code, help, name); };
     pair(0, 0, u"전표번호"_s, edtNo, nullptr, nullptr);
     pair(1, 0, u"창고코드"_s, edtScode, btnScodeHelp, edtSname);
     pair(1, 2, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
@@ -229,9 +167,7 @@ QWidget *TfrmInpSup::buildToolbar()
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(2);
     auto button = [this, bar](QPushButton *&b, const QString &name, const QString &caption) {
-        b = makeNamed<QPushButton>(pnlToolbar, name, caption);
-        b->setAutoDefault(false);
-        bar->addWidget(b);
+        b = toolButton(pnlToolbar, bar, name, caption);
     };
     button(btnMastInsert, u"btnMastInsert"_s, u"전표추가"_s);
     button(btnTnsItem, u"btnTnsItem"_s, u"자재추가"_s);

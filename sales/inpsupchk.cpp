@@ -12,15 +12,11 @@
 #include "sales/inpsupchk_data.h"
 #include "sales/inpsupchk_rules.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -50,15 +46,7 @@ TfrmInpSupChkRe::TfrmInpSupChkRe(AppContext &ctx, FormHost &host, TfrmInpSup &st
 
 void TfrmInpSupChk::buildOwnUi()
 {
-    auto *rg2 = makeNamed<QGroupBox>(this, u"rg2"_s);
-    rg2->setTitle(u"단가 전송"_s);
-    auto *prices = new QHBoxLayout(rg2);
-    rbPrice = makeNamed<QRadioButton>(rg2, u"rbPrice"_s, u"단가 포함"_s);
-    rbNoPrice = makeNamed<QRadioButton>(rg2, u"rbNoPrice"_s, u"단가 미포함"_s);
-    rbPrice->setChecked(true);
-    prices->addWidget(rbPrice);
-    prices->addWidget(rbNoPrice);
-    optionArea()->addWidget(rg2);
+    addPriceChoice();
 
     QList<Note> notes;
     if (!m_resend)
@@ -91,7 +79,7 @@ bool TfrmInpSupChk::FormCreate()
     const bool found = w.cdstCust.locate(u"ccode"_s, {ccode});
     fillReceiver(found ? w.cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString(),
                  false);
-    edtYear->setText(supDateText(w.dayText()));
+    edtYear->setText(documentDateText(w.dayText()));
     edtCmp->setText(w.edtCustName->text());
     edtCmpH->setText(w.edtCName->text());
     edkumk->setText(w.edtTkumk->text());
@@ -119,7 +107,7 @@ void TfrmInpSupChk::btnTransClick()
     const QString basecode = w.cdstMast.fieldByName(u"basecode"_s).asString().trimmed();
     const QString siteName = w.edtCName->text();
     const QString siteCode = w.edtCCode->text();
-    const QString state = rbNoPrice->isChecked() ? u"5"_s : u"1"_s;
+    const QString state = withoutPrices() ? u"5"_s : u"1"_s;
     QString receiver;
     const CopyOutcome outcome = copyDocument(
         PartnerDocKind::Statement, {key.scode, key.date, key.no}, customer,

@@ -3,7 +3,6 @@
 #include "app/senddialog.h"
 
 class QPushButton;
-class QRadioButton;
 
 namespace korvo {
 
@@ -21,8 +20,6 @@ public:
     TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
                   QWidget *parent = nullptr);
 
-    QRadioButton *rbPrice = nullptr;     // "단가 포함"
-    QRadioButton *rbNoPrice = nullptr;   // "단가 미포함"
     QPushButton *btnTrans = nullptr;     // "납품자료전송"
     QPushButton *btnCancel = nullptr;    // "취   소"
 

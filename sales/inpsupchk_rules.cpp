@@ -12,12 +12,6 @@ const QString kTrail = u"\r\r (주)제림 ERP 프로그램을 사용하는 업�
 
 } // namespace
 
-QString supDateText(const QString &yyyymmdd)
-{
-    return yyyymmdd.left(4).trimmed() + u"년 "_s + yyyymmdd.mid(4, 2) + u"월 "_s
-        + yyyymmdd.mid(6, 2) + u"일"_s;
-}
-
 QString supDefaultMessage(const QString &company, bool resend)
 {
     return company

@@ -7,8 +7,6 @@ namespace korvo {
 // The texts of sending a statement to the buyer: pure functions of the statement's values.
 // `resend` selects the texts of sending a statement again.
 
-// "2026년 12월 05일" of a "yyyymmdd" date.
-QString supDateText(const QString &yyyymmdd);
 // The message text the dialog starts with.
 QString supDefaultMessage(const QString &company, bool resend);
 // The confirmation: its caption and its text for the statement's total.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/mailtemplate.h"
 #include "platform/data/decimal.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,21 +54,10 @@ inline constexpr int kEstBlockLast = 235;
 
 // The filled page, or the reason the template cannot be used: a template of 202 to 234 lines
 // ends inside the line block.
-struct EstMailBody
-{
-    QStringList lines;
-    QString refusal;
-};
-EstMailBody fillEstimateTemplate(const QStringList &templateLines, const EstMailValues &values,
-                                 const QList<EstMailLine> &lines);
+FilledTemplate fillEstimateTemplate(const QStringList &templateLines, const EstMailValues &values,
+                                    const QList<EstMailLine> &lines);
 
 // "합계금액 : 일금 " + the total in Korean words + "정  (￦" + the total formatted + ")".
 QString estTotalText(const Decimal &total);
-
-// A template file as text: UTF-8 when it is valid UTF-8, else the Korean code page. `charset`
-// gets the mail character set of that encoding.
-QStringList decodeTemplate(const QByteArray &bytes, QByteArray *charset);
-// The filled page in the template's encoding, lines ended by CR LF.
-QByteArray encodePage(const QStringList &lines, const QByteArray &charset);
 
 } // namespace korvo

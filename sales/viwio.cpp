@@ -7,16 +7,12 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
-#include "sales/entryboxes.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -55,24 +51,11 @@ QString buildIoSql()
 const QString kViwIoSql = buildIoSql();
 
 TfrmViwIo::TfrmViwIo(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    : MaterialView(ctx, host, u"frmViwIo"_s, u"수불조회"_s, parent)
 {
-    setObjectName(u"frmViwIo"_s);
-    setWindowTitle(u"수불조회"_s);
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     cdstIo.setParent(this);
     cdstIo.setObjectName(u"cdstIo"_s);
     cdstIo.setRemoteServer(&host.sckiTotal());
-    const HandOver &h = ctx.handOver;
-    m_scode = h.gsRelScode;
-    m_stcode = h.gsRelStcode;
-
-    edtName = readOnlyBox(this, u"edtName"_s);
-    edtSize = readOnlyBox(this, u"edtSize"_s);
-    edtUnit = readOnlyBox(this, u"edtUnit"_s);
-    edtName->setText(h.gsRelStname);
-    edtSize->setText(h.gsRelStsize);
-    edtUnit->setText(h.gsRelStunit);
     dtpkFrom = makeNamed<DatePicker>(this, u"dtpkFrom"_s);
     dtpkTo = makeNamed<DatePicker>(this, u"dtpkTo"_s);
     dtpkFrom->setYmd(ctx.signIn.gsServerDate.left(6) + u"01"_s);
@@ -88,15 +71,8 @@ TfrmViwIo::TfrmViwIo(AppContext &ctx, FormHost &host, QWidget *parent)
                    GridColumn(u"nqty"_s, u"누  계 수  량"_s, 80, right, mask),
                    GridColumn(u"nkumk"_s, u"누  계 금  액"_s, 100, right, mask)},
                   &cdstIo, ListSelection::Single);
-    btnClose = makeNamed<QPushButton>(this, u"btnClose"_s, u"작업종료"_s);
 
-    auto *g = new QGridLayout;
-    g->addWidget(new QLabel(u"품  명"_s, this), 0, 0);
-    g->addWidget(edtName, 0, 1, 1, 3);
-    g->addWidget(new QLabel(u"규  격"_s, this), 1, 0);
-    g->addWidget(edtSize, 1, 1);
-    g->addWidget(new QLabel(u"단  위"_s, this), 1, 2);
-    g->addWidget(edtUnit, 1, 3);
+    QGridLayout *g = headerGrid();
     g->addWidget(new QLabel(u"조회기간"_s, this), 2, 0);
     auto *period = new QHBoxLayout;
     period->addWidget(dtpkFrom);
@@ -104,22 +80,11 @@ TfrmViwIo::TfrmViwIo(AppContext &ctx, FormHost &host, QWidget *parent)
     period->addWidget(dtpkTo);
     period->addWidget(chkAll);
     g->addLayout(period, 2, 1, 1, 3);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(g);
-    main->addWidget(dgrdIo, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(btnClose);
-    main->addLayout(bottom);
-    resize(480, 360);
+    addList(dgrdIo, 480, 360);
 
     connect(dtpkFrom, &QDateEdit::dateChanged, this, &TfrmViwIo::pMastShow);
     connect(dtpkTo, &QDateEdit::dateChanged, this, &TfrmViwIo::pMastShow);
     connect(chkAll, &QCheckBox::toggled, this, &TfrmViwIo::pMastShow);
-    connect(btnClose, &QPushButton::clicked, this, [this] {
-        m_closedOk = true;
-        close();
-    });
     pMastShow();
 }
 
@@ -134,17 +99,6 @@ void TfrmViwIo::pMastShow()
                                {u"p_scode"_s, m_scode}}));
     if (!opened)
         showError(opened.error().message);
-}
-
-void TfrmViwIo::followLine(const FollowedLine &line)
-{
-    if (!line.scode.isEmpty())
-        m_scode = line.scode;
-    m_stcode = line.stcode;
-    edtName->setText(line.stname);
-    edtSize->setText(line.stsize);
-    edtUnit->setText(line.stunit);
-    pMastShow();
 }
 
 } // namespace korvo

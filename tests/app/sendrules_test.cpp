@@ -62,6 +62,17 @@ TEST(SendRules, ChecksBeforeAMessageGoes)
         // the e-mail path does not look at the lengths of the receiver's parts
         {SmsCheck::Mail, sender, {u"010"_s, u"12"_s, u"56789"_s}, u""_s},
         {SmsCheck::Mail, sender, {u"010"_s, u""_s, u"5678"_s}, u" SMS(문자)를 전송할"_s},
+        // mobile numbers only: both prefixes among the mobile ones, all four parts typed, the
+        // receiver's number at least ten digits from a 0; the sender's digits are not judged
+        {SmsCheck::Mobile, sender, receiver, u""_s},
+        {SmsCheck::Mobile, {u"010"_s, u"1111"_s, u"1111"_s}, receiver, u""_s},
+        {SmsCheck::Mobile, {u"02"_s, u"123"_s, u"4567"_s}, receiver, u" SMS(문자)를 전송할"_s},
+        {SmsCheck::Mobile, {u""_s, u"9876"_s, u"5432"_s}, receiver, u" SMS(문자)를 전송할"_s},
+        {SmsCheck::Mobile, sender, {QString(), u"1234"_s, u"5678"_s}, u" SMS(문자)를 전송할"_s},
+        {SmsCheck::Mobile, {u"010"_s, u" "_s, u"5432"_s}, receiver, u" SMS(문자)를 전송할"_s},
+        {SmsCheck::Mobile, sender, {u"010"_s, u"1234"_s, u""_s}, u" SMS(문자)를 전송할"_s},
+        {SmsCheck::Mobile, sender, {u"010"_s, u"12"_s, u"567"_s}, u"받는 사람 연락처를 확인하시기"_s},
+        {SmsCheck::Mobile, sender, {u"010"_s, u"123"_s, u"4567"_s}, u""_s},
     };
     for (const Case &c : cases) {
         const QString message = korvo::smsCheckMessage(c.kind, c.sender, c.receiver);
@@ -70,6 +81,12 @@ TEST(SendRules, ChecksBeforeAMessageGoes)
         else
             EXPECT_TRUE(message.startsWith(c.starts)) << qPrintable(message);
     }
+}
+
+TEST(SendRules, DocumentDateInWords)
+{
+    EXPECT_EQ(korvo::documentDateText(u"20260105"_s), u"2026년 01월 05일"_s);
+    EXPECT_EQ(korvo::dottedDate(u"20261207"_s), u"2026.12.07"_s);
 }
 
 TEST(SendRules, ShortTextIsCutTo90BytesWithoutSplittingACharacter)

@@ -28,6 +28,7 @@ namespace {
 struct GroupFixture : MasterFixture
 {
     PgSession base { net().base };
+    MsgBoxScript script;   // answers the window's boxes and keeps what they said
 
     GroupFixture()
     {
@@ -115,7 +116,6 @@ TEST(InpGroup, OpensOnTheBaseServerAndFollowsTheLevels)
 {
     GroupFixture f;
     ASSERT_TRUE(f.declare(f.company.mid, u"Z8"_s, u"901"_s, u"002"_s));
-    MsgBoxScript script;
     TfrmInpGroup *w = f.openGroup();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), u"취급자재 분류작업"_s);
@@ -135,7 +135,7 @@ TEST(InpGroup, OpensOnTheBaseServerAndFollowsTheLevels)
     EXPECT_EQ(w->cdstGroup2.fieldByName(u"gname2"_s).asString(), u"각재"_s);
     EXPECT_EQ(checkList(w), QStringList({u" [004]구조목"_s}));
     EXPECT_FALSE(w->chkAll->isChecked());
-    EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(boxes(script).join(u'\n'));
+    EXPECT_TRUE(f.script.shown().isEmpty()) << qPrintable(boxes(f.script).join(u'\n'));
     closeMdiChild(w);
     MasterFixture::settle();
 }
@@ -144,40 +144,39 @@ TEST(InpGroup, DeclaresAndRemovesAsTheSignedInMember)
 {
     GroupFixture f;
     ASSERT_TRUE(f.declare(f.company.mid, u"Z8"_s, u"901"_s, u"002"_s));
-    MsgBoxScript script;
     TfrmInpGroup *w = f.openGroup();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->cdstGroup1.locate(u"gcode1"_s, {u"Z8"_s}));
 
     // Nothing ticked: said so, nothing asked.
     w->AdvGlowButton1->click();
-    EXPECT_EQ(boxes(script), QStringList({u"안내| 분류를 선택한 후 작업하시시오."_s}));
-    script.clear();
+    EXPECT_EQ(boxes(f.script), QStringList({u"안내| 분류를 선택한 후 작업하시시오."_s}));
+    f.script.clear();
 
     // "No" adds nothing.
     w->chkAll->click();
-    script.answer(IDNO);
+    f.script.answer(IDNO);
     w->AdvGlowButton1->click();
     EXPECT_EQ(f.declared(f.company.mid), QStringList({u"00:Z8-901-002"_s}));
 
     // Three ticked, one declared already: two are added, with their names.
-    script.clear();
-    script.answer(IDYES);
+    f.script.clear();
+    f.script.answer(IDYES);
     w->AdvGlowButton1->click();
-    EXPECT_EQ(boxes(script), QStringList({u"추가|선택한 분류를 추가 하시겠습니까?"_s}));
+    EXPECT_EQ(boxes(f.script), QStringList({u"추가|선택한 분류를 추가 하시겠습니까?"_s}));
     EXPECT_EQ(f.declared(f.company.mid),
               QStringList({u"00:Z8-901-001"_s, u"00:Z8-901-002"_s, u"00:Z8-901-003"_s}));
     EXPECT_EQ(shownGroups(w), QStringList({u"Z8-901-001 철근"_s, u"Z8-901-002 원형강"_s,
                                            u"Z8-901-003 이형봉강"_s}));
 
     // "한줄삭제": asked; "No" keeps the row, "Yes" removes it on the server.
-    script.clear();
+    f.script.clear();
     ASSERT_TRUE(gotoGroup(w, u"002"_s));
-    script.answer(IDNO);
+    f.script.answer(IDNO);
     w->btnDelete->click();
-    EXPECT_EQ(boxes(script), QStringList({u"삭제|선택한 분류를 삭제 하시겠습니까?"_s}));
+    EXPECT_EQ(boxes(f.script), QStringList({u"삭제|선택한 분류를 삭제 하시겠습니까?"_s}));
     EXPECT_EQ(f.declared(f.company.mid).size(), 3);
-    script.answer(IDYES);
+    f.script.answer(IDYES);
     w->btnDelete->click();
     EXPECT_EQ(f.declared(f.company.mid),
               QStringList({u"00:Z8-901-001"_s, u"00:Z8-901-003"_s}));
@@ -185,11 +184,11 @@ TEST(InpGroup, DeclaresAndRemovesAsTheSignedInMember)
         << "the row after the removed one is current";
 
     // Ctrl+Delete in the member's list does the same.
-    script.clear();
+    f.script.clear();
     ASSERT_TRUE(gotoGroup(w, u"001"_s));
-    script.answer(IDYES);
+    f.script.answer(IDYES);
     QTest::keyClick(w->dgrdGroup, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(boxes(script), QStringList({u"삭제|선택한 분류를 삭제 하시겠습니까?"_s}));
+    EXPECT_EQ(boxes(f.script), QStringList({u"삭제|선택한 분류를 삭제 하시겠습니까?"_s}));
     EXPECT_EQ(f.declared(f.company.mid), QStringList({u"00:Z8-901-003"_s}));
     EXPECT_EQ(shownGroups(w), QStringList({u"Z8-901-003 이형봉강"_s}));
     closeMdiChild(w);
@@ -204,17 +203,16 @@ TEST(InpGroup, AnotherMembersDeclarationsAreNeitherSeenNorChanged)
     ASSERT_TRUE(f.declare(other, u"Z8"_s, u"901"_s, u"001"_s));
     ASSERT_TRUE(f.declare(other, u"Z8"_s, u"901"_s, u"003"_s));
 
-    MsgBoxScript script;
     TfrmInpGroup *w = f.openGroup();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(shownGroups(w).isEmpty());
     // The same class declared by both: the member's removal leaves the other's row.
     ASSERT_TRUE(w->cdstGroup1.locate(u"gcode1"_s, {u"Z8"_s}));
     tick(w, 0);
-    script.answer(IDYES);
+    f.script.answer(IDYES);
     w->AdvGlowButton1->click();
     EXPECT_EQ(shownGroups(w), QStringList({u"Z8-901-001 철근"_s}));
-    script.answer(IDYES);
+    f.script.answer(IDYES);
     w->btnDelete->click();
     EXPECT_TRUE(shownGroups(w).isEmpty());
     EXPECT_EQ(f.declared(other), QStringList({u"00:Z8-901-001"_s, u"00:Z8-901-003"_s}));
@@ -260,11 +258,10 @@ TEST(InpGroup, GoneClassesStayRemovableAndRefusalsAreShown)
     GroupFixture f;
     // A class the classification no longer holds is listed without names.
     ASSERT_TRUE(f.declare(f.company.mid, u"Z7"_s, u"999"_s, u"999"_s));
-    MsgBoxScript script;
     TfrmInpGroup *w = f.openGroup();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(shownGroups(w), QStringList({u"Z7-999-999 "_s}));
-    script.answer(IDYES);
+    f.script.answer(IDYES);
     w->btnDelete->click();
     EXPECT_TRUE(f.declared(f.company.mid).isEmpty());
     EXPECT_TRUE(shownGroups(w).isEmpty());
@@ -276,10 +273,10 @@ TEST(InpGroup, GoneClassesStayRemovableAndRefusalsAreShown)
     tick(w, 1);
     ASSERT_TRUE(f.base.exec(u"delete from group3 where group2_group1_gcode1 = 'Z8'"
                             u" and gcode3 = '002'"_s));
-    script.clear();
-    script.answer(IDYES);
+    f.script.clear();
+    f.script.answer(IDYES);
     w->AdvGlowButton1->click();
-    const QStringList shown = boxes(script);
+    const QStringList shown = boxes(f.script);
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown.at(1).startsWith(u"저장오류|다음 분류는 저장되지 않았습니다.\r[002] "_s))
         << qPrintable(shown.at(1));
@@ -293,14 +290,13 @@ TEST(InpGroup, ViewOnlyShowsButChangesNothing)
     GroupFixture f;
     ASSERT_TRUE(f.declare(f.company.mid, u"Z8"_s, u"901"_s, u"001"_s));
     f.host.setMenuTag(u"mitmMemGrp"_s, 1);
-    MsgBoxScript script;
     TfrmInpGroup *w = f.openGroup();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(shownGroups(w), QStringList({u"Z8-901-001 철근"_s}));
     EXPECT_FALSE(w->AdvGlowButton1->isEnabled());
     EXPECT_FALSE(w->btnDelete->isEnabled());
     QTest::keyClick(w->dgrdGroup, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(boxes(script).join(u'\n'));
+    EXPECT_TRUE(f.script.shown().isEmpty()) << qPrintable(boxes(f.script).join(u'\n'));
     EXPECT_EQ(f.declared(f.company.mid), QStringList({u"00:Z8-901-001"_s}));
     closeMdiChild(w);
     MasterFixture::settle();
@@ -310,10 +306,9 @@ TEST(InpGroup, UnreachableBaseServerIsReportedAndTheListsStayEmpty)
 {
     GroupFixture f;
     f.company.ctx.signIn.gsBaseHost = u"korvo-down"_s;
-    MsgBoxScript script;
     TfrmInpGroup *w = f.openGroup();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(f.script.shown().size(), 1);
     EXPECT_FALSE(w->SQLConnectionB.connected());
     EXPECT_FALSE(w->cdstGroup.isActive());
     EXPECT_EQ(w->chklGroup3->count(), 0);

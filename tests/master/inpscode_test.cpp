@@ -10,7 +10,6 @@
 #include "tests/support/addresspage.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -30,11 +29,6 @@ namespace {
 TfrmInpScode *openScode(MasterFixture &f)
 {
     return f.open<TfrmInpScode>(u"frmInpScode"_s, u"창고코드"_s);
-}
-
-QString today()
-{
-    return QDate::currentDate().toString(u"yyyyMMdd"_s);
 }
 
 bool gotoCode(ClientDataSet &ds, const QString &code)
@@ -69,7 +63,7 @@ TEST(InpScode, FirstOpenMakesTheHeadOfficeRow)
     EXPECT_EQ(f.column(u"select scode || '|' || sname || '|' || sbasis || ssect || shire || stdpay"
                        u" || stotal || '|' || sbuse || scuse || sause || spuse || snuse || shuse"
                        u" || smuse || seuse || '|' || srdate from site where member_mid = $1"_s),
-              QStringList({u"$$$$|본사창고|00111|00000000|"_s + today()}));
+              QStringList({u"$$$$|본사창고|00111|00000000|"_s + f.company.ctx.signIn.gsServerDate}));
     EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(boxes(script).join(u'\n'));
     closeMdiChild(w);
 }
@@ -90,7 +84,7 @@ TEST(InpScode, CodesLockAndNothingIsDeleted)
     ASSERT_TRUE(ds.post().ok());
     EXPECT_EQ(ds.changeCount(), 0);
     EXPECT_EQ(f.column(u"select shire || scuse || srdate from site where member_mid = $1 and scode = 'W3'"_s),
-              QStringList({u"10"_s + today()}));
+              QStringList({u"10"_s + f.company.ctx.signIn.gsServerDate}));
 
     // Overtyping a stored code: the message, and the row's edits are cancelled.
     ASSERT_TRUE(gotoCode(ds, u"W2"_s));

@@ -318,6 +318,12 @@ TEST_F(InpOrdSub, OrderRefusedWithoutTheOrderRightOrOnAClosedDay)
         EXPECT_TRUE(script.texts().contains(c.message))
             << qPrintable(script.texts().join(u" | "_s));
         EXPECT_TRUE(d.writtenNumber().isEmpty());
+        if (c.tag != 0) {
+            // The comparison says so before it asks anything.
+            script.clear();
+            w->btnOrderClick();
+            EXPECT_EQ(script.texts(), QStringList{c.message});
+        }
     }
     EXPECT_EQ(company.db.value(u"select count(*) from ordmast where site_member_mid = $1"_s,
                                {company.mid}),

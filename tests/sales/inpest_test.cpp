@@ -4,12 +4,8 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
-#include "sales/forms.h"
 #include "sales/inpest.h"
-#include "sales/viwitem.h"
-
-#include "tests/support/company.h"
-#include "tests/support/fakehost.h"
+#include "tests/sales/entry_window_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,30 +19,14 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using korvo::test::Company;
-using korvo::test::FakeHost;
 
 namespace korvo {
 namespace {
 
-class InpEst : public ::testing::Test
+class InpEst : public test::SalesWindowTest<TfrmInpEst>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(company.ok());
-        company.ctx.signIn.gsBaseDbAddress = test::net().base;
-        company.ctx.createDmBase1();
-    }
-
-    TfrmInpEst *open()
-    {
-        registerSalesForms(host.forms());
-        host.show();
-        auto *w = qobject_cast<TfrmInpEst *>(host.openForm(u"frmInpEst"_s, u"견적서"_s));
-        EXPECT_NE(w, nullptr);
-        return w;
-    }
+    TfrmInpEst *open() { return openWindow(u"frmInpEst"_s, u"견적서"_s); }
 
     void estimate(const QString &date, const QString &no, const QString &state,
                   const QString &basecode = QString(), const QString &ccode = u"C001"_s)
@@ -67,8 +47,6 @@ protected:
             {company.mid, date, no, QString::number(sno), stcode, qty, upr}))
             << qPrintable(company.db.error());
     }
-    QString server(const QString &sql) { return company.db.value(sql, {company.mid}); }
-
     InsertResult insert(TfrmInpEst *w, const QString &ccode, const QString &title)
     {
         w->edtCustCode->setText(ccode);
@@ -81,23 +59,8 @@ protected:
     // Picks member materials (code, quantity) in the window's picker and sends them.
     void pick(TfrmInpEst *w, const QList<std::pair<QString, QString>> &materials)
     {
-        TfrmViwItem picker(company.ctx, host);
-        picker.setTransferArgs(w->pickerArgs());
-        picker.rbtnMeitem->setChecked(true);
-        picker.cb2->setCurrentIndex(0);
-        for (const auto &[code, qty] : materials) {
-            ASSERT_TRUE(picker.cdstMeItem.locate(u"stitem_stcode"_s, {code})) << qPrintable(code);
-            ASSERT_TRUE(picker.setQuantity(qty));
-        }
-        MsgBoxScript script;
-        script.answer(IDYES);
-        picker.btnTranClick();
-        for (const ShownBox &box : script.shown())
-            ASSERT_TRUE(box.scripted) << qPrintable(box.text);
+        pickLines(w, materials, true);
     }
-
-    Company company;
-    FakeHost host{company.ctx};
 };
 
 TEST_F(InpEst, OpensOnTheLastEstimateOfTheLatestDay)
@@ -318,12 +281,8 @@ TEST_F(InpEst, DeletingTheEstimateRemovesItsLinksNotTheStatements)
         u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk) "
         "values ($1, '$$$$', '20261212', '0001', '##########', 'C001', '3')"_s,
         {company.mid}));
-    ASSERT_TRUE(company.db.exec(
-        u"insert into relslip (rmid, slipkind_slcode, rpdate, rpno, rpstcode, rpsno, "
-        "slipkind_slcode_rnkind, rnscode, rndate, rnno, rnstcode, rnsno) values ($1, '08', "
-        "'20261211', '0001', '000000000001', 1, '12', '$$$$', '20261212', '0001', "
-        "'000000000001', 1)"_s,
-        {company.mid}));
+    linkEstimateToStatement(u"20261211"_s, u"0001"_s, u"000000000001"_s, 1, u"20261212"_s,
+                            u"0001"_s, 1);
     TfrmInpEst *w = open();
     ASSERT_TRUE(w);
     MsgBoxScript script;

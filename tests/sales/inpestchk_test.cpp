@@ -11,11 +11,8 @@
 #include "tests/support/mailsink.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,7 +22,6 @@ using korvo::test::Company;
 using korvo::test::FakeHost;
 using korvo::test::MailSink;
 using korvo::test::PgSession;
-using korvo::test::net;
 using korvo::test::uniqueId;
 
 namespace korvo {
@@ -35,15 +31,10 @@ namespace {
 // placeholders.
 QByteArray templateFile()
 {
-    QStringList lines;
-    for (int k = 1; k <= 240; ++k)
-        lines << u"<!-- %1 -->"_s.arg(k);
-    lines[0] = u"<html><head><meta charset=\"euc-kr\"></head><body>"_s;
-    lines[1] = u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ</p><p>ⓗ|ⓘ|ⓙ|ⓚ|ⓜ|ⓝ|ⓞ</p><p>ⓟ</p>"_s;
-    lines[2] = u"<p>①|②|③|④|⑤⑥⑦⑧⑨⑩⑪⑫㉢</p>"_s;
-    lines[201] = u"<tr><td>ⓠ</td><td>ⓡ</td><td>ⓢ㉠㉡</td><td>ⓣ</td><td>ⓥ</td><td>ⓧ</td><td>ⓨ</td></tr>"_s;
-    lines[239] = u"</body></html>"_s;
-    return cp949::encode(lines.join(u"\r\n"_s) + u"\r\n"_s);
+    return cp949::encode(test::htmlTemplate(
+        240, {{2, u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ</p><p>ⓗ|ⓘ|ⓙ|ⓚ|ⓜ|ⓝ|ⓞ</p><p>ⓟ</p>"_s},
+              {3, u"<p>①|②|③|④|⑤⑥⑦⑧⑨⑩⑪⑫㉢</p>"_s},
+              {202, u"<tr><td>ⓠ</td><td>ⓡ</td><td>ⓢ㉠㉡</td><td>ⓣ</td><td>ⓥ</td><td>ⓧ</td><td>ⓨ</td></tr>"_s}}));
 }
 
 // The estimate 2026-12-10 0001 to C001 and the builder's site B-SITE, answering the request
@@ -85,11 +76,7 @@ protected:
 
     void writeTemplate(const QByteArray &bytes)
     {
-        const QString path = TfrmInpEstChk::templatePath();
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        ASSERT_TRUE(test::writeFileMakingFolder(TfrmInpEstChk::templatePath(), bytes));
     }
 
     QTemporaryDir work;
@@ -193,12 +180,8 @@ TEST_F(EstSend, FailingMailServerLeavesTheEstimateUnsent)
     writeTemplate(templateFile());
     // The same network with a mail server that does not answer.
     QTemporaryDir dir;
-    const QString ini = dir.filePath(u"korvo.ini"_s);
-    ASSERT_TRUE(QFile::copy(net().settingsFile, ini));
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue(u"mail/port"_s, 1);
-    }
+    const QString ini = MailSink::deadServerSettings(dir.path());
+    ASSERT_FALSE(ini.isEmpty());
     qputenv("KORVO_SETTINGS", ini.toUtf8());
     TfrmInpEstChk dialog(company.ctx, host, *w, w);
     ASSERT_TRUE(dialog.FormCreate());

@@ -1,13 +1,8 @@
 // The statement window against the local network, on the company fixture and a fake host.
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
-#include "sales/forms.h"
 #include "sales/inpsup.h"
-#include "sales/viwitem.h"
-
-#include <QComboBox>
-#include "tests/support/company.h"
-#include "tests/support/fakehost.h"
+#include "tests/sales/entry_window_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,30 +13,14 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using korvo::test::Company;
-using korvo::test::FakeHost;
 
 namespace korvo {
 namespace {
 
-class InpSup : public ::testing::Test
+class InpSup : public test::SalesWindowTest<TfrmInpSup>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(company.ok());
-        company.ctx.signIn.gsBaseDbAddress = test::net().base;
-        company.ctx.createDmBase1();
-    }
-
-    TfrmInpSup *open()
-    {
-        registerSalesForms(host.forms());
-        host.show();
-        auto *w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, u"거래명세서"_s));
-        EXPECT_NE(w, nullptr);
-        return w;
-    }
+    TfrmInpSup *open() { return openWindow(u"frmInpSup"_s, u"거래명세서"_s); }
 
     void statement(const QString &date, const QString &no, const QString &state,
                    const QString &ccode = u"C001"_s)
@@ -63,27 +42,23 @@ protected:
             {company.mid, date, no, QString::number(sno), stcode, qty, upr, chk}))
             << qPrintable(company.db.error());
     }
-    QString server(const QString &sql) { return company.db.value(sql, {company.mid}); }
+    // Line 2 of statement 2026-12-10 0001 came from estimate line 7 (carried on), which no
+    // other line names.
+    void lineFromEstimate()
+    {
+        ASSERT_TRUE(company.db.exec(
+            u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, "
+            "stitem_stcode, edchk) values ($1, '20261201', '0001', 7, '000000000002', '1')"_s,
+            {company.mid}));
+        linkEstimateToStatement(u"20261201"_s, u"0001"_s, u"000000000002"_s, 7, u"20261210"_s,
+                                u"0001"_s, 2);
+    }
 
     // Picks materials (code, quantity) in the window's picker and sends them.
     void pick(TfrmInpSup *w, const QList<std::pair<QString, QString>> &materials)
     {
-        TfrmViwItem picker(company.ctx, host);
-        picker.setTransferArgs(w->pickerArgs());
-        picker.cb2->setCurrentIndex(0);   // 표준단가
-        for (const auto &[code, qty] : materials) {
-            ASSERT_TRUE(picker.cdstMeItem.locate(u"stitem_stcode"_s, {code})) << qPrintable(code);
-            ASSERT_TRUE(picker.setQuantity(qty));
-        }
-        MsgBoxScript script;
-        script.answer(IDYES);   // "선택한 자재들을 전송하시겠습니까?"
-        picker.btnTranClick();
-        for (const ShownBox &box : script.shown())
-            ASSERT_TRUE(box.scripted) << qPrintable(box.text);
+        pickLines(w, materials, false);
     }
-
-    Company company;
-    FakeHost host{company.ctx};
 };
 
 TEST_F(InpSup, OpensOnTheLastStatementOfTheLatestDay)
@@ -139,17 +114,7 @@ TEST_F(InpSup, LineEditAndDeleteWithLinksAndFlags)
     statement(u"20261210"_s, u"0001"_s, u"3"_s);
     line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"1005"_s);
     line(u"20261210"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"100"_s);
-    // Line 2 came from estimate line 7, which no other line names.
-    ASSERT_TRUE(company.db.exec(
-        u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, "
-        "stitem_stcode, edchk) values ($1, '20261201', '0001', 7, '000000000002', '1')"_s,
-        {company.mid}));
-    ASSERT_TRUE(company.db.exec(
-        u"insert into relslip (rmid, slipkind_slcode, rpdate, rpno, rpstcode, rpsno, "
-        "slipkind_slcode_rnkind, rnscode, rndate, rnno, rnstcode, rnsno) values ($1, '08', "
-        "'20261201', '0001', '000000000002', 7, '12', '$$$$', '20261210', '0001', "
-        "'000000000002', 2)"_s,
-        {company.mid}));
+    lineFromEstimate();
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->cdstDetail.recordCount(), 2);
@@ -178,6 +143,53 @@ TEST_F(InpSup, LineEditAndDeleteWithLinksAndFlags)
     EXPECT_EQ(server(u"select edchk from estdetail where estmast_member_mid = $1"_s), u"0"_s);
     EXPECT_EQ(server(u"select count(*) || '/' || max(smkumk)::text from supdetail, supmast where supmast_site_member_mid = $1 and site_member_mid = $1"_s),
               u"1/4020"_s);
+}
+
+// "전표삭제" takes the statement whole: its lines (the estimate line one came from is free
+// again), the header, its tax-invoice links and, as the last statement of the buyer's order
+// request, the request's carried-on flags.
+TEST_F(InpSup, DeletingTheStatementTakesItsLinksAndFreesTheOrderRequest)
+{
+    const QString base = u"202612010003"_s;
+    ASSERT_TRUE(company.db.exec(
+        u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk, "
+        "basecode, smscode, smmid) values ($1, '$$$$', '20261210', '0001', '##########', 'C001', "
+        "'3', $2, 'B01', 'BUYER')"_s,
+        {company.mid, base}));
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
+    line(u"20261210"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"100"_s);
+    lineFromEstimate();
+    ASSERT_TRUE(company.db.exec(
+        u"insert into taxrslip (trmid, trslcode, trscode, trdate, trno, trtgubn) "
+        "values ($1, '12', '$$$$', '20261210', '0001', '1')"_s,
+        {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into ord2mast (site_member_mid, site_scode, omdate, omno, ommid, omscode, basecode) "
+        "values ($1, '$$$$', '20261201', '0003', 'BUYER', 'B01', $2)"_s,
+        {company.mid, base}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into ord2detail (ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate, "
+        "ordmast_omno, odsno, odseq, stitem_stcode, odicode, odqty, odupr, odchk) values ($1, "
+        "'$$$$', '20261201', '0003', 1, 1, '000000000001', '000', 3, 100, '1')"_s,
+        {company.mid}));
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
+    {
+        MsgBoxScript script;
+        script.answer(IDYES);
+        w->btnDeleteClick();
+        // One question: the one for a statement made from an order request.
+        ASSERT_EQ(script.shown().size(), 1) << qPrintable(script.texts().join(u" | "_s));
+        EXPECT_EQ(script.shown()[0].text, slipDeleteStep(u"3"_s, base).text);
+    }
+    EXPECT_EQ(server(u"select count(*) from supmast where site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select edchk from estdetail where estmast_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from taxrslip where trmid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select odchk from ord2detail where ordmast_site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(w->cdstMast.recordCount(), 0);
 }
 
 TEST_F(InpSup, RefusedApplyIsShownAndKept)

@@ -33,5 +33,4 @@ TEST(SupSendTexts, ConfirmationOfSendAndResend)
               u" 거래명세서 총금액이 3,300원입니다.\r\r 발송된 거래명세서(납품전표)는 재발송할 수 없습니다.\r\r (주)제림 ERP 프로그램을 사용하는 업체에 자료가 전송됩니다."_s);
     EXPECT_EQ(korvo::supConfirmText(u"3,300"_s, true),
               u" 거래명세서 총금액이 3,300원입니다.\r\r (주)제림 ERP 프로그램을 사용하는 업체에 자료가 전송됩니다."_s);
-    EXPECT_EQ(korvo::supDateText(u"20260105"_s), u"2026년 01월 05일"_s);
 }

@@ -1,6 +1,5 @@
 // Filling the estimate's HTML template: the page, the line block, the sizes of template that
-// cannot be used, escaping, and the template's encodings.
-#include "platform/os/cp949.h"
+// cannot be used and escaping.
 #include "sales/maile_rules.h"
 
 #include <gtest/gtest.h>
@@ -79,17 +78,4 @@ TEST(EstMailTemplate, TotalInWords)
 {
     EXPECT_EQ(korvo::estTotalText(korvo::Decimal(1234000)),
               u"합계금액 : 일금 일백이십삼만사천원정  (￦1,234,000)"_s);
-}
-
-TEST(EstMailTemplate, TemplateEncodings)
-{
-    QByteArray charset;
-    const QStringList lines = korvo::decodeTemplate(korvo::cp949::encode(u"견적서\r\nⓐ님\r\n"_s), &charset);
-    EXPECT_EQ(charset, QByteArray("KS_C_5601-1987"));
-    EXPECT_EQ(lines, (QStringList{u"견적서"_s, u"ⓐ님"_s}));
-    EXPECT_EQ(korvo::encodePage(lines, charset), korvo::cp949::encode(u"견적서\r\nⓐ님\r\n"_s));
-
-    const QStringList utf = korvo::decodeTemplate(u"\uFEFF견적서\nⓐ님"_s.toUtf8(), &charset);
-    EXPECT_EQ(charset, QByteArray("utf-8"));
-    EXPECT_EQ(utf, (QStringList{u"견적서"_s, u"ⓐ님"_s}));
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
@@ -28,6 +29,38 @@ MailSink MailSink::fromNetwork()
     if (secret.open(QIODevice::ReadOnly))
         sink.password = QString::fromUtf8(secret.readAll()).trimmed();
     return sink;
+}
+
+QString MailSink::deadServerSettings(const QString &folder)
+{
+    const QString ini = QDir(folder).filePath(u"korvo.ini"_s);
+    QFile::remove(ini);
+    if (!QFile::copy(net().settingsFile, ini))
+        return {};
+    QSettings s(ini, QSettings::IniFormat);
+    s.setValue(u"mail/port"_s, 1);
+    s.sync();
+    return s.status() == QSettings::NoError ? ini : QString();
+}
+
+QString htmlTemplate(int lineCount, const QMap<int, QString> &lines)
+{
+    QStringList page;
+    for (int k = 1; k <= lineCount; ++k)
+        page << u"<!-- %1 -->"_s.arg(k);
+    page.first() = u"<html><head><meta charset=\"euc-kr\"></head><body>"_s;
+    page.last() = u"</body></html>"_s;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        page[it.key() - 1] = it.value();
+    return page.join(u"\r\n"_s) + u"\r\n"_s;
+}
+
+bool writeFileMakingFolder(const QString &path, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 namespace {

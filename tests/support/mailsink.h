@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +35,19 @@ struct MailSink
     std::optional<Mail> mailTo(const QString &recipient) const;
     // How many kept mails name `recipient` now.
     int countTo(const QString &recipient) const;
+
+    // A copy of the network's settings file in `folder` whose mail server does not answer; the
+    // path of the copy (empty when it could not be written).
+    static QString deadServerSettings(const QString &folder);
 };
+
+// The text of an HTML mail template of `lineCount` lines ended by CR LF: a page whose line k is
+// a comment "<!-- k -->" unless `lines` gives it (keys from 1; the first and the last line open
+// and close the page).
+QString htmlTemplate(int lineCount, const QMap<int, QString> &lines);
+
+// Writes a file (a mail template of the work folder), making its folder; false on failure.
+bool writeFileMakingFolder(const QString &path, const QByteArray &bytes);
 
 // The decoded parts of a MIME message, enough for tests: header values (encoded words decoded)
 // and the base64 bodies of the parts, with their headers.

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/data/result.h"
+
+#include <QList>
+#include <QString>
+
+#include <tuple>
+
+class QBoxLayout;
+class QGridLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QWidget;
+
+namespace korvo {
+
+class ClientDataSet;
+class DataGrid;
+class Decimal;
+class EntryForm;
+class ProviderConnection;
+struct GridColumn;
+struct SlipKind;
+
+// The widgets and layout pieces every entry window is made of. Components get the object names
+// the windows, the kit and the tests look up.
+
+// A box that shows a value and takes no focus.
+QLineEdit *readOnlyBox(QWidget *parent, const QString &name);
+// The "..." button beside a code box that opens its lookup.
+QPushButton *helpButton(QWidget *parent, const QString &name);
+// A read-only amount box, right-aligned.
+QLineEdit *totalBox(QWidget *parent, const QString &name);
+// A header total as the total boxes show it (empty as 0).
+QString numberText(const Decimal &value);
+// A toolbar button: named, never the default button, appended to the bar.
+QPushButton *toolButton(QWidget *bar, QBoxLayout *layout, const QString &name, const QString &caption);
+
+// One caption of a header panel's grid at (row, col), and at col + 1 the code box with its
+// optional "..." button and optional name box.
+void addHeaderPair(QGridLayout *grid, int row, int col, const QString &caption, QWidget *code,
+                   QWidget *help = nullptr, QWidget *name = nullptr);
+
+// A name box that follows its code box: the name of the code in `list` (found by locate on
+// codeField), empty for an unknown code.
+void followName(QLineEdit *codeBox, QLineEdit *nameBox, ClientDataSet &list,
+                const QString &codeField, const QString &nameField);
+
+// The panel under the line grid, "pnlTotal": the line order "rbSort1" (입력순) / "rbSort2"
+// (품명순, by name and size), which sorts `lines`, and the totals "edtKumk", "edtVat", "edtTkumk".
+struct LineTotals
+{
+    QWidget *panel = nullptr;
+    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;
+    QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;
+    // For std::tie(pnlTotal, rbSort1, rbSort2, edtKumk, edtVat, edtTkumk) = ....parts().
+    auto parts() const { return std::tuple(panel, rbSort1, rbSort2, edtKumk, edtVat, edtTkumk); }
+};
+LineTotals makeLineTotals(QWidget *parent, DataGrid *lines);
+
+// The line grid's columns: position, name, size, unit and cost item (read-only), the window's
+// own columns, the remark (typed in), the columns `after` it and the carried-on flag (hidden).
+QList<GridColumn> lineColumns(const SlipKind &kind, const QList<GridColumn> &own,
+                              const QList<GridColumn> &after = {},
+                              const QString &remarkCaption = QStringLiteral("비  고"));
+// Lines already carried into the next document are drawn yellow with black text.
+void colourCarriedLines(DataGrid *grid, ClientDataSet &lines, const QString &carriedOn);
+
+
+// The day chooser of an entry window: its caption and the window's spedYY/spedMM/spedDD
+// (the caller adds what follows them).
+QHBoxLayout *dayChooser(EntryForm *form, const QString &caption);
+// The frame of an entry window: the toolbar on top, the left column (day's list, partner pane)
+// beside the work column (header, lines, totals), the status bar at the bottom.
+void layoutEntryWindow(QWidget *window, QWidget *toolbar, QBoxLayout *left, QBoxLayout *work,
+                       QStatusBar *status);
+
+// The payment or delivery terms lookup of a window ("frmInpSup"): name into `nameBox`, code
+// into the header column of the window's cdstMast.
+Result<void> termsLookup(ProviderConnection &server, const QString &formName, const QString &sql,
+                         const QString &caption, const QString &prefix,
+                         const QString &headerColumn, const QString &nameBox);
+
+} // namespace korvo

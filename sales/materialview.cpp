@@ -1,0 +1,73 @@
+#include "sales/materialview.h"
+
+#include "app/appcontext.h"
+#include "app/entrywidgets.h"
+#include "platform/ui/named.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+MaterialView::MaterialView(AppContext &ctx, FormHost &host, const QString &formName,
+                           const QString &caption, QWidget *parent)
+    : QWidget(parent), m_ctx(ctx), m_host(host)
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    const HandOver &h = ctx.handOver;
+    m_scode = h.gsRelScode;
+    m_stcode = h.gsRelStcode;
+    edtName = readOnlyBox(this, u"edtName"_s);
+    edtSize = readOnlyBox(this, u"edtSize"_s);
+    edtUnit = readOnlyBox(this, u"edtUnit"_s);
+    edtName->setText(h.gsRelStname);
+    edtSize->setText(h.gsRelStsize);
+    edtUnit->setText(h.gsRelStunit);
+    btnClose = makeNamed<QPushButton>(this, u"btnClose"_s, u"작업종료"_s);
+    m_header = new QGridLayout;
+    m_header->addWidget(new QLabel(u"품  명"_s, this), 0, 0);
+    m_header->addWidget(edtName, 0, 1, 1, 3);
+    m_header->addWidget(new QLabel(u"규  격"_s, this), 1, 0);
+    m_header->addWidget(edtSize, 1, 1);
+    m_header->addWidget(new QLabel(u"단  위"_s, this), 1, 2);
+    m_header->addWidget(edtUnit, 1, 3);
+    m_main = new QVBoxLayout(this);
+    m_main->addLayout(m_header);
+    connect(btnClose, &QPushButton::clicked, this, [this] {
+        m_closedOk = true;
+        close();
+    });
+}
+
+void MaterialView::addList(QWidget *list, int width, int height)
+{
+    m_main->addWidget(list, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(btnClose);
+    m_main->addLayout(bottom);
+    // "작업종료" is made first but comes last in the focus order.
+    setTabOrder(list, btnClose);
+    resize(width, height);
+}
+
+void MaterialView::followLine(const FollowedLine &line)
+{
+    if (!line.scode.isEmpty())
+        m_scode = line.scode;
+    m_stcode = line.stcode;
+    edtName->setText(line.stname);
+    edtSize->setText(line.stsize);
+    edtUnit->setText(line.stunit);
+    refresh();
+}
+
+} // namespace korvo

@@ -1,0 +1,227 @@
+// E-mailing a purchase order to its supplier: the e-mail window with its template, against the
+// local network and its mail sink.
+#include "platform/os/cp949.h"
+#include "platform/os/workfolder.h"
+#include "platform/ui/msgbox.h"
+#include "purchase/inpord.h"
+#include "purchase/inpordchk.h"
+#include "purchase/mailo.h"
+#include "tests/purchase/ordsend_fixture.h"
+#include "tests/support/mailsink.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::MailSink;
+
+namespace korvo {
+namespace {
+
+// A 200-line template in the Korean code page: line 2 names every page placeholder, the block
+// (lines 163-193) the line placeholders.
+QByteArray templateFile()
+{
+    return cp949::encode(test::htmlTemplate(
+        200, {{2, u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ|ⓗ|ⓘ|ⓙ|ⓚ</p><p>㉠|㉡|ⓣ|ⓥ|ⓧ|ⓨ|①|②|③|④</p>"_s},
+              {3, u"<p>⑤|⑥|⑦|⑧|⑨|⑩|⑪|⑫|㉢</p>"_s},
+              {163, u"<tr><td>ⓜ</td><td>ⓝ</td><td>ⓞ</td><td>ⓟ</td><td>ⓠ</td><td>ⓡ</td><td>ⓢ</td></tr>"_s}}));
+}
+
+// The order of the send fixture with a material name that holds angle brackets, a line due date,
+// the supplier's owner and address, and the work folder of the test's own.
+class OrdMail : public test::OrdSend
+{
+protected:
+    void SetUp() override
+    {
+        OrdSend::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(work.isValid());
+        WorkFolder::setRoot(work.path());
+        ASSERT_TRUE(company.db.exec(
+            u"update meitem set stname = '철근 <D10>', stsize = '8m' where member_mid = $1 "
+            "and stitem_stcode = '000000000001'"_s,
+            {company.mid}));
+        ASSERT_TRUE(company.db.exec(
+            u"update orddetail set odndate = '20261224', odqty = 2.5, odkumk = 3750 "
+            "where ordmast_site_member_mid = $1 and odsno = 2"_s,
+            {company.mid}));
+        ASSERT_TRUE(company.db.exec(
+            u"update customer set cowner = '김사장', caddr1 = '부산시', caddr2 = '동구', "
+            "caddr3 = '2' where member_mid = $1 and ccode = 'C001'"_s,
+            {company.mid}));
+        w->reloadLines();
+    }
+    void TearDown() override
+    {
+        WorkFolder::setRoot({});
+        OrdSend::TearDown();
+    }
+
+    void writeTemplate(const QByteArray &bytes)
+    {
+        ASSERT_TRUE(test::writeFileMakingFolder(TfrmInpOrdChk::templatePath(), bytes));
+    }
+    int queued()
+    {
+        return base.value(u"select count(*) from suredata where reqname = $1"_s,
+                          {company.ctx.signIn.gsCompanyName})
+            .toInt();
+    }
+
+    QTemporaryDir work;
+};
+
+TEST_F(OrdMail, OrderReachesTheSupplierByMail)
+{
+    writeTemplate(templateFile());
+    TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    TfrmmailO mail(company.ctx, host, dialog, &dialog);
+    ASSERT_TRUE(mail.FormCreate());
+    EXPECT_EQ(mail.windowTitle(), u"메일 발송"_s);
+    EXPECT_EQ(mail.edmail->text(), u"sales@korvo.test"_s);
+    EXPECT_TRUE(mail.edmail->isReadOnly());
+    EXPECT_EQ(mail.lbname->text(), buyerMail);
+    EXPECT_EQ(mail.edname->text(), u"김담당"_s);
+    EXPECT_EQ(mail.edtitle->text(), u"발주서"_s);
+    ASSERT_EQ(mail.page().size(), 162 + 2 * 31 + 7);
+
+    // The preview shows the page as written.
+    QString previewed;
+    host.forms().add(u"frmviwpreview"_s, [&](AppContext &ctx, FormHost &, QWidget *) -> QWidget * {
+        previewed = ctx.handOver.gsPrtCaller;
+        return nullptr;
+    });
+    mail.btnPreviewClick();
+    EXPECT_EQ(previewed, TfrmInpOrdChk::outputPath());
+    EXPECT_TRUE(QFileInfo::exists(previewed));
+
+    MsgBoxScript script;
+    script.setResponder([](const ShownBox &) { return int(IDYES); });
+    mail.btnSendClick();
+    ASSERT_EQ(script.texts().size(), 2) << qPrintable(script.texts().join(u"|"_s));
+    EXPECT_EQ(script.texts()[0], u"E-Mail 발송을 하시겠습니까??"_s);
+    EXPECT_EQ(script.texts()[1], u"발주서 발송을 완료하였습니다."_s);
+
+    const auto got = MailSink::fromNetwork().mailTo(buyerMail);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->from, u"<sales@korvo.test>"_s);
+    EXPECT_TRUE(got->session.startsWith(u"tls=1"_s));
+    EXPECT_EQ(test::mimeHeader(got->message, "Subject"), u"발주서"_s);
+    const auto parts = test::mimeParts(got->message);
+    ASSERT_EQ(parts.size(), 1);   // the page is the body
+    EXPECT_TRUE(parts[0].headers.contains("charset=KS_C_5601-1987"));
+    const QString page = cp949::decode(parts[0].body);
+    for (const QChar mark : u"ⓐⓑⓒⓓⓔⓕⓖⓗⓘⓙⓚⓜⓝⓞⓟⓠⓡⓢⓣⓥⓧⓨ①②③④⑤⑥⑦⑧⑨⑩⑪⑫㉠㉡㉢"_s)
+        EXPECT_FALSE(page.contains(mark)) << QString(mark).toStdString();
+    EXPECT_TRUE(page.contains(u"<p>본사창고     [$$$$]|2026.12.10|0001|김담당|"_s)) << qPrintable(page.left(300));
+    EXPECT_TRUE(page.contains(u"|대한건설|2026.12.20|"_s));
+    EXPECT_TRUE(page.contains(u"|서울시 중구 1 &lt;본관&gt;|"_s));
+    EXPECT_TRUE(page.contains(u"|02-123-4567|02-765-4321</p>"_s));
+    EXPECT_TRUE(page.contains(u"<p>김담당|부산시 동구 2|대한건설|김사장|"_s));
+    EXPECT_TRUE(page.contains(u"<tr><td>철근 <&nbsp;D10&nbsp;> / 8m</td>"_s));
+    EXPECT_TRUE(page.contains(u"<td>2.5</td><td>1,500</td><td>3,750</td><td>2026.12.24</td>"_s));
+    EXPECT_TRUE(page.contains(u"<td>1</td><td>1,500</td><td>1,500</td><td>..</td>"_s));
+    EXPECT_EQ(page.count(u"<tr><td>"_s), 2);
+
+    // Marked e-mailed, not sent; the supplier is told that an e-mail went to it.
+    EXPECT_EQ(order(u"omchk || '/' || ommid || '/' || coalesce(senddate, '-')"_s),
+              u"4/"_s + buyer + u"/-"_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"omchk"_s).asString(), u"4"_s);
+    EXPECT_EQ(m2.value(u"select userdesc from usernotice where mid = $1 and tmid = $2"_s,
+                       {company.mid, buyer}),
+              company.ctx.signIn.gsCompanyName
+                  + u" 에서 대한건설(으)로 발주서(2026.12.10)를 메일로 보냈습니다!\r\n받은 메일함에서 내용을 확인하세요."_s);
+    EXPECT_EQ(base.value(u"select kind || templatecode || '/' || msg from suredata where reqname = $1"_s,
+                         {company.ctx.signIn.gsCompanyName}),
+              u"SZERIM_S01/"_s + company.ctx.signIn.gsCompanyName
+                  + u" 에서 자재납품서가 도착했습니다! 확인요망"_s);
+    // Nothing was copied: the order is not in the supplier's inbox.
+    EXPECT_EQ(receiver(u"select count(*) from ordmast where site_member_mid = $1"_s), u"0"_s);
+}
+
+TEST_F(OrdMail, WithoutPricesThePageHoldsNoAmount)
+{
+    writeTemplate(templateFile());
+    TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    dialog.rbNoPrice->setChecked(true);
+    TfrmmailO mail(company.ctx, host, dialog, &dialog);
+    ASSERT_TRUE(mail.FormCreate());
+    const QString page = mail.page().join(u"\n"_s);
+    EXPECT_TRUE(page.contains(u"<p>본사창고     [$$$$]|2026.12.10|0001|김담당||"_s));
+    EXPECT_TRUE(page.contains(u"<p>|||"_s));   // supply amount and tax
+    EXPECT_TRUE(page.contains(u"<td>2.5</td><td></td><td></td>"_s));
+    EXPECT_FALSE(page.contains(u"1,500"_s));
+}
+
+TEST_F(OrdMail, FailingMailServerLeavesTheOrderAsItWas)
+{
+    writeTemplate(templateFile());
+    // The same network with a mail server that does not answer.
+    QTemporaryDir dir;
+    const QString ini = MailSink::deadServerSettings(dir.path());
+    ASSERT_FALSE(ini.isEmpty());
+    qputenv("KORVO_SETTINGS", ini.toUtf8());
+    TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    TfrmmailO mail(company.ctx, host, dialog, &dialog);
+    ASSERT_TRUE(mail.FormCreate());
+    MsgBoxScript script;
+    script.setResponder([](const ShownBox &) { return int(IDYES); });
+    mail.btnSendClick();
+    ASSERT_EQ(script.texts().size(), 2);
+    EXPECT_TRUE(script.texts()[1].startsWith(u"메일을 보내지 못했습니다."_s));
+    EXPECT_FALSE(mail.laStatus->text().isEmpty());
+    EXPECT_EQ(order(u"omchk || coalesce(ommid, '-')"_s), u"3-"_s);
+    EXPECT_EQ(notices(), u"0"_s);
+    EXPECT_EQ(queued(), 0);
+}
+
+TEST_F(OrdMail, StopsBeforeTheWindowWhenSomethingIsMissing)
+{
+    TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    dialog.chkSMS->setChecked(false);
+    {
+        MsgBoxScript script;
+        dialog.AdvGlowButton3Click();   // no template file
+        EXPECT_EQ(script.texts(),
+                  QStringList{u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 c:\\korvo\\exe 로 다운로드 받으십시오."_s});
+    }
+    // A template ending inside the line block is refused.
+    QStringList lines;
+    for (int k = 0; k < 170; ++k)
+        lines << u"x"_s;
+    writeTemplate(lines.join(u"\n"_s).toUtf8());
+    {
+        TfrmmailO mail(company.ctx, host, dialog, &dialog);
+        MsgBoxScript script;
+        EXPECT_FALSE(mail.FormCreate());
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts()[0].startsWith(u"발주서 기초화일의 형식이 올바르지 않습니다."_s));
+    }
+    // Without the member's own address the window does not open.
+    ASSERT_TRUE(company.db.exec(u"update enter set eemail = null where member_mid = $1"_s,
+                                {company.mid}));
+    TfrmInpOrdChk again(company.ctx, host, *w, w);
+    ASSERT_TRUE(again.FormCreate());
+    again.chkSMS->setChecked(false);
+    MsgBoxScript script;
+    again.AdvGlowButton3Click();
+    EXPECT_EQ(script.texts(),
+              QStringList{u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s});
+    EXPECT_EQ(order(u"omchk"_s), u"3"_s);
+}
+
+} // namespace
+} // namespace korvo
