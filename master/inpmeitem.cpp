@@ -458,8 +458,11 @@ void TfrmInpMeitem::dockUnionPanel(QWidget *panel)
         middle->addWidget(panel);
     panel->show();
     setButtonBars(false);
+    // While the panel is shown a double click lists the row's material: no cell is edited.
+    dgrdMeitem->setReadOnly(true);
     connect(panel, &QObject::destroyed, this, [this] {
         m_unionPanel = nullptr;
+        dgrdMeitem->setReadOnly(!m_editMode || m_rangeMode);
         setButtonBars(true);
     });
 }

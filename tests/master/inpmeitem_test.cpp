@@ -375,6 +375,7 @@ TEST(InpMeitem, MergePanelDocksAndMergesTheDoubleClickedMaterials)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(w->bbtnItemUnion->isEnabled());
     EXPECT_FALSE(w->bbtnEdit->isEnabled() || w->bbtnTnsSitm->isEnabled());
+    EXPECT_TRUE(w->dgrdMeitem->isReadOnly());   // a double click edits no cell
     // A double click on a row lists its material (once), and not a cell picker.
     for (int row : {0, 2, 0}) {
         const QModelIndex cell = w->dgrdMeitem->model()->index(row, 3);
@@ -397,5 +398,6 @@ TEST(InpMeitem, MergePanelDocksAndMergesTheDoubleClickedMaterials)
     // The panel is gone, the buttons are back and the list holds what the merge left.
     EXPECT_EQ(w->findChild<MeitemUnion *>(u"pnlUnion"_s), nullptr);
     EXPECT_TRUE(w->bbtnItemUnion->isEnabled());
+    EXPECT_FALSE(w->dgrdMeitem->isReadOnly());
     EXPECT_EQ(materialNames(w->cdstMeItem), QStringList {u"시멘트"_s});
 }
