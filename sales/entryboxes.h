@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/formopen.h"
 #include "platform/data/result.h"
 
 #include <QString>

@@ -82,7 +82,7 @@ void TfrmInpEst::btnTnsEstClick()
         showMessage(u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s);
         return;
     }
-    openByName(host(), this, u"frmInpEstChk"_s, u"견적 발송"_s);
+    openWindow(u"frmInpEstChk"_s, u"견적 발송"_s);
 }
 
 void TfrmInpEst::tbtnCuprClick()
@@ -105,7 +105,7 @@ void TfrmInpEst::tbtnCuprClick()
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text().trimmed();
     h.gsRelUprKind = lblUprchk->text().trimmed();
-    openByName(host(), this, u"frmViwUpr"_s, u"단가적용"_s);
+    openWindow(u"frmViwUpr"_s, u"단가적용"_s);
 }
 
 void TfrmInpEst::btnViwRSlipClick()
@@ -202,7 +202,7 @@ void TfrmInpEst::AdvGlowButton1Click()
     h.gsPrtSiteName = edtSiteName->text();
     h.gsPrtDateNo = dayText() + edtNo->text();
     h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
-    openByName(host(), this, u"frmQ307003"_s, u"견적전표"_s);
+    openWindow(u"frmQ307003"_s, u"견적전표"_s);
 }
 
 void TfrmInpEst::AdvGlowButton2Click()

@@ -131,7 +131,7 @@ bool TfrmInpSup::sendChecks()
 void TfrmInpSup::btnTnsSupClick()
 {
     if (sendChecks())
-        openByName(host(), this, u"frmInpSupChk"_s, u"납품발송"_s);
+        openWindow(u"frmInpSupChk"_s, u"납품발송"_s);
 }
 
 void TfrmInpSup::btnReSendClick()
@@ -139,7 +139,7 @@ void TfrmInpSup::btnReSendClick()
     if (refusedAsConfirmed())
         return;
     if (sendChecks())
-        openByName(host(), this, u"frmInpSupChkRe"_s, u"재전송"_s);
+        openWindow(u"frmInpSupChkRe"_s, u"재전송"_s);
 }
 
 void TfrmInpSup::btnPrtClick(bool halfPage)
@@ -197,7 +197,7 @@ void TfrmInpSup::AdvGlowButton1Click()
     h.gsPrtSiteName = edtCName->text();
     h.gsPrtDateNo = dayText() + edtNo->text();
     h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
-    openByName(host(), this, u"frmQ307003"_s, u"납품전표"_s);
+    openWindow(u"frmQ307003"_s, u"납품전표"_s);
 }
 
 void TfrmInpSup::AdvGlowButton2Click()
@@ -364,7 +364,7 @@ void TfrmInpSup::tbtnCuprClick()
     h.gsRelDate = dayText();
     h.gsRelNo = edtNo->text();
     h.gsRelUprKind = lblUprchk->text();
-    openByName(host(), this, u"frmViwUpr"_s, u"단가적용"_s);
+    openWindow(u"frmViwUpr"_s, u"단가적용"_s);
 }
 
 void TfrmInpSup::btnTnsSlipClick()
@@ -390,7 +390,7 @@ void TfrmInpSup::btnTnsSlipClick()
     h.gsTnsSiteCode =
         dayHasSlips() ? cdstMast.fieldByName(u"smscode"_s).asString().trimmed() : QString();
     h.giSlipKind = 12;
-    openByName(host(), this, u"frmTnsTax"_s, u"세금계산서전송"_s);
+    openWindow(u"frmTnsTax"_s, u"세금계산서전송"_s);
 }
 
 } // namespace korvo
