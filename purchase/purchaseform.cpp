@@ -449,18 +449,6 @@ void PurchaseForm::editToMast(const QString &field, const QString &editName)
         showError(r.error().message);
 }
 
-// A picker wrote into the current header: it is stored at once.
-void PurchaseForm::postHeader()
-{
-    if (cdstMast.state() != ClientDataSet::State::Edit)
-        return;
-    RefreshGuard guard(*this);
-    if (auto r = cdstMast.post(); !r) {
-        cdstMast.cancel();
-        showError(r.error().message);
-    }
-}
-
 // --- new document
 
 InsertResult PurchaseForm::btnMastInsertClick()

@@ -169,7 +169,6 @@ private:
     void manLookup();
     bool termsLookup(const QString &sql, const QString &caption, const QString &prefix,
                      const QString &headerColumn, const QString &nameBox);
-    void postHeader();
     bool warehouseChosen(QWidget *focusBack);
     void openPicker();
 

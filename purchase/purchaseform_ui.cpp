@@ -1,6 +1,7 @@
 // The purchase frame's widgets and layout.
 #include "purchase/purchaseform.h"
 
+#include "app/entrywidgets.h"
 #include "app/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
@@ -22,26 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
-{
-    auto *box = makeNamed<QLineEdit>(parent, name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-QPushButton *helpButton(QWidget *parent, const QString &name)
-{
-    auto *b = makeNamed<QPushButton>(parent, name, u"..."_s);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    b->setFixedWidth(24);
-    return b;
-}
-
-} // namespace
 
 void PurchaseForm::buildUi()
 {
