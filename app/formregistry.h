@@ -42,6 +42,15 @@ private:
     QHash<QString, Entry> m_entries;   // by lower-case name
 };
 
+// The factory of most windows: made with its parent, then set up by its FormCreate.
+template <class Window>
+QWidget *createdForm(AppContext &ctx, FormHost &host, QWidget *parent)
+{
+    auto *w = new Window(ctx, host, parent);
+    w->FormCreate();
+    return w;
+}
+
 // The registration function of one subsystem folder.
 using FormRegistration = std::function<void(FormRegistry &)>;
 

@@ -26,11 +26,7 @@ namespace korvo {
 
 void registerMasterForms(FormRegistry &forms)
 {
-    forms.add(u"frmInpCust"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpCust(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
+    forms.add(u"frmInpCust"_s, createdForm<TfrmInpCust>);
     // The users window opens after the administrator check (nullptr when it is refused).
     forms.add(u"frmInpPuser"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return openPuserWindow(ctx, host, parent);
@@ -56,34 +52,14 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmInpBank"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpBank(ctx, host, parent);
     });
-    forms.add(u"frmInpMeitemJ"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpMeitemJ(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
+    forms.add(u"frmInpMeitemJ"_s, createdForm<TfrmInpMeitemJ>);
     forms.add(u"frmInpMoption"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpMoption(ctx, host, parent);
     });
-    forms.add(u"frmInpAddItem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpAddItem(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
-    forms.add(u"frmInpMeitem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpMeitem(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
-    forms.add(u"frmInpCustUpr"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpCustupr(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
-    forms.add(u"frmInpCustUpr1"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpCustupr1(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
+    forms.add(u"frmInpAddItem"_s, createdForm<TfrmInpAddItem>);
+    forms.add(u"frmInpMeitem"_s, createdForm<TfrmInpMeitem>);
+    forms.add(u"frmInpCustUpr"_s, createdForm<TfrmInpCustupr>);
+    forms.add(u"frmInpCustUpr1"_s, createdForm<TfrmInpCustupr1>);
     forms.add(u"frmInpSign"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmInpSign(ctx, host, parent);
     });

@@ -16,22 +16,10 @@ namespace korvo {
 
 void registerPurchaseForms(FormRegistry &forms)
 {
-    forms.add(u"frmInpOrd"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpOrd(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
+    forms.add(u"frmInpOrd"_s, createdForm<TfrmInpOrd>);
     forms.add(u"frmInpOrdChk"_s, sendDialog<TfrmInpOrdChk, TfrmInpOrd>);
-    forms.add(u"frmInpFav"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpFav(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
-    forms.add(u"frmInpWar"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpWar(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
+    forms.add(u"frmInpFav"_s, createdForm<TfrmInpFav>);
+    forms.add(u"frmInpWar"_s, createdForm<TfrmInpWar>);
     // The comparison of quotations compares the request that is current in the request window.
     forms.add(u"frmInpOrdSub"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) -> QWidget * {
         const auto key = TfrmInpOrdSub::requestInWindow(host, parent);

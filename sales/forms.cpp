@@ -20,11 +20,7 @@ namespace korvo {
 
 void registerSalesForms(FormRegistry &forms)
 {
-    forms.add(u"frmInpSup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpSup(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
+    forms.add(u"frmInpSup"_s, createdForm<TfrmInpSup>);
     forms.add(u"frmInpSupChk"_s, sendDialog<TfrmInpSupChk, TfrmInpSup>);
     forms.add(u"frmInpSupChkRe"_s, sendDialog<TfrmInpSupChkRe, TfrmInpSup>);
     forms.add(u"frmTnsSlip"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
@@ -50,11 +46,7 @@ void registerSalesForms(FormRegistry &forms)
     forms.add(u"frmViwCupr"_s, [](AppContext &ctx, FormHost &host, QWidget *) {
         return new TfrmViwCupr(ctx, host);
     });
-    forms.add(u"frmInpEst"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new TfrmInpEst(ctx, host, parent);
-        w->FormCreate();
-        return w;
-    });
+    forms.add(u"frmInpEst"_s, createdForm<TfrmInpEst>);
     forms.add(u"frmInpEstChk"_s, sendDialog<TfrmInpEstChk, TfrmInpEst>);
     forms.add(u"frmviwpreview"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new TfrmViwpreview(ctx, host, parent);
