@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/commproc_ui.h"
+#include "app/entrywidgets.h"
 #include "app/hlpone.h"
 #include "app/printchoice.h"
 #include "platform/data/dataaccess.h"
@@ -64,8 +65,8 @@ void TfrmHlpTitle::buildUi()
     lblCaption = makeNamed<QLabel>(this, u"lblCaption"_s, u"제  목"_s);
     edtTitle = makeNamed<QLineEdit>(this, u"edtTitle"_s);
     lblCaption->setBuddy(edtTitle);
-    sbtnCust = makeNamed<QPushButton>(this, u"sbtnCust"_s, u"..."_s);
-    sbtnCust->setAutoDefault(false);
+    // The picker takes no focus: Enter in the box goes on to "확  인".
+    sbtnCust = helpButton(this, u"sbtnCust"_s);
     AdvGlowButton1 = makeNamed<QPushButton>(this, u"AdvGlowButton1"_s, u"확  인"_s);
     AdvGlowButton2 = makeNamed<QPushButton>(this, u"AdvGlowButton2"_s, u"취  소"_s);
     AdvGlowButton1->setAutoDefault(false);

@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/commproc.h"
+#include "app/entrywidgets.h"
 #include "app/formhost.h"
 #include "master/masterkit.h"
 #include "platform/ui/datagrid.h"
@@ -166,11 +167,7 @@ QWidget *TfrmInpCust::buildDetail()
         box->setReadOnly(readOnly);
         return box;
     };
-    auto tool = [this](const QString &name) {
-        auto *b = makeNamed<QToolButton>(pnlRight, name);
-        b->setText(u"..."_s);
-        return b;
-    };
+    auto tool = [this](const QString &name) { return helpButton(pnlRight, name); };
     rgCchk = makeNamed<DBRadioGroup>(pnlRight, u"rgCchk"_s);
     rgCchk->setItems({u"매입/매출"_s, u"매입처"_s, u"매출처"_s}, {u"0"_s, u"1"_s, u"2"_s});
     rgCchk->setDataField(&cdstCust, u"cchk"_s);
@@ -353,10 +350,10 @@ void TfrmInpCust::connectEvents()
     });
     connect(rgCgubn, &DBRadioGroup::clicked, this, &TfrmInpCust::setNumberLabel);
     connect(rgCchk, &DBRadioGroup::clicked, this, &TfrmInpCust::setNumberLabel);
-    connect(sbtnZipcode, &QToolButton::clicked, this, &TfrmInpCust::dedtZipcodeClickBtn);
-    connect(sbtnDDD, &QToolButton::clicked, this, [this] { dedtDDDClickBtn(false); });
-    connect(sbtnFaxDDD, &QToolButton::clicked, this, [this] { dedtDDDClickBtn(true); });
-    connect(sbtnBank, &QToolButton::clicked, this, &TfrmInpCust::dedtBankClickBtn);
+    connect(sbtnZipcode, &QPushButton::clicked, this, &TfrmInpCust::dedtZipcodeClickBtn);
+    connect(sbtnDDD, &QPushButton::clicked, this, [this] { dedtDDDClickBtn(false); });
+    connect(sbtnFaxDDD, &QPushButton::clicked, this, [this] { dedtDDDClickBtn(true); });
+    connect(sbtnBank, &QPushButton::clicked, this, &TfrmInpCust::dedtBankClickBtn);
     connect(btnEmail, &QPushButton::clicked, this, &TfrmInpCust::btnEmailClick);
     connect(btnUrl, &QPushButton::clicked, this, &TfrmInpCust::btnUrlClick);
     connect(btnSms, &QPushButton::clicked, this, &TfrmInpCust::btnSmsClick);

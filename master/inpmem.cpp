@@ -1,6 +1,7 @@
 #include "master/inpmem.h"
 
 #include "app/appcontext.h"
+#include "app/entrywidgets.h"
 #include "app/formhost.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/edits.h"
@@ -25,7 +26,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -124,11 +124,7 @@ QWidget *TfrmInpMem::buildEntry()
         box->setEchoMode(QLineEdit::Password);
         return box;
     };
-    auto tool = [body](const QString &name) {
-        auto *b = makeNamed<QToolButton>(body, name);
-        b->setText(u"..."_s);
-        return b;
-    };
+    auto tool = [body](const QString &name) { return helpButton(body, name); };
     edtMid = line(u"edtMid"_s, 10, 120);
     btnUseCheck = makeNamed<QPushButton>(body, u"btnUseCheck"_s, u"사용여부확인"_s);
     edtMpw = masked(u"edtMpw"_s);
@@ -190,10 +186,10 @@ QWidget *TfrmInpMem::buildEntry()
     edtFax = line(u"edtFax"_s, 10, 120);
     edtCtelDDD = line(u"edtCtelDDD"_s, 4, 60);
     edtCtel = line(u"edtCtel"_s, 10, 120);
-    QList<QToolButton *> ddd{tool(u"sbtnDDD"_s), tool(u"sbtnFaxDDD"_s), tool(u"sbtnCtelDDD"_s)};
+    QList<QPushButton *> ddd{tool(u"sbtnDDD"_s), tool(u"sbtnFaxDDD"_s), tool(u"sbtnCtelDDD"_s)};
     const QList<QLineEdit *> dddBoxes{edtDDD, edtFaxDDD, edtCtelDDD};
     for (int i = 0; i < 3; ++i)
-        connect(ddd[i], &QToolButton::clicked, this, [this, box = dddBoxes[i]] { dddClickBtn(box); });
+        connect(ddd[i], &QPushButton::clicked, this, [this, box = dddBoxes[i]] { dddClickBtn(box); });
     edtStatus = line(u"edtStatus"_s, 40, 0, true);
     edtItem = line(u"edtItem"_s, 20, 0, true);
     edtEmail = line(u"edtEmail"_s, 40);
@@ -336,8 +332,8 @@ void TfrmInpMem::connectEvents()
     connect(btnJoinCancel, &QPushButton::clicked, this, &TfrmInpMem::btnJoinCancelClick);
     connect(rbtnJ, &QRadioButton::clicked, this, &TfrmInpMem::rbtnJClick);
     connect(rbtnP, &QRadioButton::clicked, this, &TfrmInpMem::rbtnJClick);
-    connect(sbtnZipcode, &QToolButton::clicked, this, &TfrmInpMem::dedtZipcodeClickBtn);
-    connect(sbtnTax, &QToolButton::clicked, this, &TfrmInpMem::sbtnTaxClick);
+    connect(sbtnZipcode, &QPushButton::clicked, this, &TfrmInpMem::dedtZipcodeClickBtn);
+    connect(sbtnTax, &QPushButton::clicked, this, &TfrmInpMem::sbtnTaxClick);
     for (QLineEdit *box : {edtMid, edtMmsid, edtMpw, edtMpwC, edtMmspw, edtMmspwC, edtJno3,
                            edtPno2, edtDDD, edtFaxDDD, edtCtelDDD, edtAddr2})
         box->installEventFilter(this);

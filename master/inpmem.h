@@ -13,7 +13,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QToolButton;
 
 namespace korvo {
 
@@ -72,7 +71,7 @@ public:
     QLineEdit *edtOwner = nullptr;
     QLineEdit *edtMan = nullptr;
     QLineEdit *edtZipcode = nullptr;
-    QToolButton *sbtnZipcode = nullptr;
+    QPushButton *sbtnZipcode = nullptr;
     QLineEdit *edtAddr1 = nullptr;
     QLineEdit *edtAddr2 = nullptr;
     QLineEdit *edtAddr3 = nullptr;
@@ -90,7 +89,7 @@ public:
     QLineEdit *edtUrl = nullptr;
     QLineEdit *edtTname = nullptr;
     QLineEdit *edtTno = nullptr;
-    QToolButton *sbtnTax = nullptr;
+    QPushButton *sbtnTax = nullptr;
     QDateEdit *dtpEdate = nullptr;
     QComboBox *cbCgroup = nullptr;
     QComboBox *cbArea = nullptr;

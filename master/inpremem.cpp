@@ -1,11 +1,12 @@
 #include "master/inpremem.h"
 
 #include "app/appcontext.h"
+#include "app/entrywidgets.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
 #include "master/admincheck.h"
-#include "master/memberrules.h"
 #include "master/masterkit.h"
+#include "master/memberrules.h"
 #include "master/viwidm.h"
 #include "platform/data/connection.h"
 #include "platform/ui/dbcontrols.h"
@@ -28,7 +29,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -84,11 +84,7 @@ QWidget *TfrmInpReMem::buildCompany()
         box->setReadOnly(readOnly);
         return box;
     };
-    auto tool = [p](const QString &name) {
-        auto *b = makeNamed<QToolButton>(p, name);
-        b->setText(u"..."_s);
-        return b;
-    };
+    auto tool = [p](const QString &name) { return helpButton(p, name); };
     auto plain = [p](const QString &name, int length, int width) {
         auto *box = makeNamed<QLineEdit>(p, name);
         box->setMaxLength(length);
@@ -146,7 +142,7 @@ QWidget *TfrmInpReMem::buildCompany()
     dedtFax = bound(u"dedtFax"_s, u"efax"_s, 10);
     dedtCtelDDD = bound(u"dedtCtelDDD"_s, u"ddd_ddno_ectel"_s, 4, true);
     dedtCtel = bound(u"dedtCtel"_s, u"ectel"_s, 10);
-    QList<QToolButton *> dddButtons;
+    QList<QPushButton *> dddButtons;
     for (const QString &name : {u"sbtnDDD"_s, u"sbtnFaxDDD"_s, u"sbtnCtelDDD"_s})
         dddButtons.append(tool(name));
     dedtStatus = bound(u"dedtStatus"_s, u"estatus"_s, 40);
@@ -230,7 +226,7 @@ QWidget *TfrmInpReMem::buildCompany()
         setHangulInput(w, true);
     for (int i = 0; i < 3; ++i) {
         static const QString fields[] = {u"ddd_ddno"_s, u"ddd_ddno_efax"_s, u"ddd_ddno_ectel"_s};
-        connect(dddButtons[i], &QToolButton::clicked, this,
+        connect(dddButtons[i], &QPushButton::clicked, this,
                 [this, i] { DBAdvEditBtn1ClickBtn(fields[i]); });
     }
     return pnlMain;
@@ -270,8 +266,8 @@ void TfrmInpReMem::connectEvents()
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmInpReMem::BitBtn1Click);
     connect(rbtnJ, &QRadioButton::clicked, this, &TfrmInpReMem::rbtnJClick);
     connect(rbtnP, &QRadioButton::clicked, this, &TfrmInpReMem::rbtnJClick);
-    connect(sbtnZCode, &QToolButton::clicked, this, &TfrmInpReMem::dedtZCodeClickBtn);
-    connect(sbtnTax, &QToolButton::clicked, this, &TfrmInpReMem::DBAdvEditBtn3ClickBtn);
+    connect(sbtnZCode, &QPushButton::clicked, this, &TfrmInpReMem::dedtZCodeClickBtn);
+    connect(sbtnTax, &QPushButton::clicked, this, &TfrmInpReMem::DBAdvEditBtn3ClickBtn);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &TfrmInpReMem::AdvGlowButton2Click);
     connect(AdvGlowButton3, &QPushButton::clicked, this, &TfrmInpReMem::AdvGlowButton3Click);
     connect(bbtnClose, &QPushButton::clicked, this, &TfrmInpReMem::bbtnCloseClick);

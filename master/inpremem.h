@@ -10,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace korvo {
 
@@ -60,7 +59,7 @@ public:
     DBEdit *dedtOwner = nullptr;
     DBEdit *dedtMan = nullptr;
     DBEdit *dedtZCode = nullptr;
-    QToolButton *sbtnZCode = nullptr;
+    QPushButton *sbtnZCode = nullptr;
     DBEdit *dedtAddr1 = nullptr;
     DBEdit *dedtAddr2 = nullptr;
     DBEdit *dedtAddr3 = nullptr;
@@ -78,7 +77,7 @@ public:
     DBEdit *dedtUrl = nullptr;
     DBEdit *dedtTno = nullptr;
     DBEdit *dedtTname = nullptr;
-    QToolButton *sbtnTax = nullptr;
+    QPushButton *sbtnTax = nullptr;
     DBEdit *dedtEdate = nullptr;
     DBEdit *dedtTman = nullptr;
     DBEdit *dedtTemail = nullptr;

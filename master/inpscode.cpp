@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/commproc.h"
+#include "app/entrywidgets.h"
 #include "app/formhost.h"
 #include "master/masterkit.h"
 #include "platform/ui/datagrid.h"
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -106,15 +106,13 @@ QWidget *TfrmInpScode::buildPanel()
     };
     dedtManager = bound(makeNamed<DBEdit>(AdvPanel2, u"dedtManager"_s), u"smanager"_s, 20);
     dedtZipcode = makeNamed<DBEdit>(AdvPanel2, u"dedtZipcode"_s);
-    sbtnZipcode = makeNamed<QToolButton>(AdvPanel2, u"sbtnZipcode"_s);
-    sbtnZipcode->setText(u"..."_s);
+    sbtnZipcode = helpButton(AdvPanel2, u"sbtnZipcode"_s);
     bound(dedtZipcode, u"szipcode"_s, 7);
     dedtAddr1 = bound(makeNamed<DBEdit>(AdvPanel2, u"dedtAddr1"_s), u"saddr1"_s, 60, true);
     dedtAddr2 = bound(makeNamed<DBEdit>(AdvPanel2, u"dedtAddr2"_s), u"saddr2"_s, 40);
     dedtAddr3 = bound(makeNamed<DBEdit>(AdvPanel2, u"dedtAddr3"_s), u"saddr3"_s, 30, true);
     dedtDDD = makeNamed<DBEdit>(AdvPanel2, u"dedtDDD"_s);
-    sbtnDDD = makeNamed<QToolButton>(AdvPanel2, u"sbtnDDD"_s);
-    sbtnDDD->setText(u"..."_s);
+    sbtnDDD = helpButton(AdvPanel2, u"sbtnDDD"_s);
     bound(dedtDDD, u"ddd_ddno"_s, 4);
     dedtTel = bound(makeNamed<DBEdit>(AdvPanel2, u"dedtTel"_s), u"stel"_s, 10);
     cbHp = makeNamed<QComboBox>(AdvPanel2, u"cbHp"_s);
@@ -182,8 +180,8 @@ void TfrmInpScode::connectEvents()
         PopupMenu1->popup(DBAdvGrid1->viewport()->mapToGlobal(pos));
     });
     connect(mitmExcel, &QAction::triggered, this, &TfrmInpScode::mitmExcelClick);
-    connect(sbtnZipcode, &QToolButton::clicked, this, &TfrmInpScode::dedtZipcodeClickBtn);
-    connect(sbtnDDD, &QToolButton::clicked, this, &TfrmInpScode::dedtDDDClickBtn);
+    connect(sbtnZipcode, &QPushButton::clicked, this, &TfrmInpScode::dedtZipcodeClickBtn);
+    connect(sbtnDDD, &QPushButton::clicked, this, &TfrmInpScode::dedtDDDClickBtn);
     connect(bbtnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     onBoxExit(cbHp, [this] { cbHpExit(MobileBox::Prefix); });
     onBoxExit(edtHp1, [this] { cbHpExit(MobileBox::Middle); });

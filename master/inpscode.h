@@ -12,7 +12,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-class QToolButton;
 
 namespace korvo {
 
@@ -45,12 +44,12 @@ public:
     QGroupBox *AdvPanel2 = nullptr;
     DBEdit *dedtManager = nullptr;
     DBEdit *dedtZipcode = nullptr;
-    QToolButton *sbtnZipcode = nullptr;
+    QPushButton *sbtnZipcode = nullptr;
     DBEdit *dedtAddr1 = nullptr;
     DBEdit *dedtAddr2 = nullptr;
     DBEdit *dedtAddr3 = nullptr;
     DBEdit *dedtDDD = nullptr;
-    QToolButton *sbtnDDD = nullptr;
+    QPushButton *sbtnDDD = nullptr;
     DBEdit *dedtTel = nullptr;
     QComboBox *cbHp = nullptr;
     QLineEdit *edtHp1 = nullptr;

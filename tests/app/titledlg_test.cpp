@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,31 @@ TEST_F(TitleDialog, ExistingCustomerCodeIsWrittenIntoANewHeader)
     EXPECT_EQ(cdstMast->state(), ClientDataSet::State::Insert);
     EXPECT_EQ(cdstMast->fieldByName(u"smccode"_s).asString(), u"A1"_s);
     EXPECT_EQ(gsHlpTitleText, u"A1"_s);
+}
+
+// Enter goes from the box to "확  인", past the picker button, and a second Enter confirms.
+TEST_F(TitleDialog, EnterTwiceAfterACodeConfirmsIt)
+{
+    MsgBoxScript script;
+    QWidget *focusAfterFirstEnter = nullptr;
+    QPushButton *okButton = nullptr;
+    const bool ok = askCustomer([&](TfrmHlpTitle *d) {
+        okButton = d->AdvGlowButton1;
+        d->activateWindow();
+        d->edtTitle->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(d->edtTitle, u"B22"_s);
+        QTest::keyClick(d->edtTitle, Qt::Key_Return);
+        focusAfterFirstEnter = QApplication::focusWidget();
+        if (focusAfterFirstEnter == okButton)   // anything else (the picker) would block here
+            QTest::keyClick(okButton, Qt::Key_Return);
+        if (d->isVisible())
+            d->AdvGlowButton2->click();
+    });
+    EXPECT_EQ(focusAfterFirstEnter, okButton);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
+    EXPECT_EQ(cdstMast->fieldByName(u"smccode"_s).asString(), u"B22"_s);
 }
 
 TEST_F(TitleDialog, CancelDropsTheAppendedRow)
