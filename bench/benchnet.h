@@ -81,23 +81,29 @@ inline std::optional<ServerSettings> memberSettings(const QString &mid, const QS
     return fixture->withLogin(u"km_"_s + mid, password);
 }
 
-// Refreshes the planner's statistics of `tables` (a comma-separated list) on the server `name`
-// ("base", "member1", "member2"). Only a table's owner may analyze it, and the maintenance login
-// owns none, so this goes as the servers' superuser over the run folder's local socket.
-inline bool analyzeAsOwner(const char *name, const std::string &tables)
+// Runs `sql` on the server `name` ("base", "member1", "member2") as the tables' owner: the
+// servers' superuser over the run folder's local socket. For what only an owner may do
+// (analyze, switching triggers off and on), since the maintenance login owns no table.
+inline bool runAsOwner(const char *name, const std::string &sql)
 {
     const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KORVO_NET_DIR"));
     const std::string conninfo = "host=" + (dir + QStringLiteral("/") + QString::fromLatin1(name)
                                             + QStringLiteral("/sock")).toStdString()
                                  + " port=5432 user=postgres dbname=ubo";
     PGconn *c = PQconnectdb(conninfo.c_str());
-    PGresult *r = PQstatus(c) == CONNECTION_OK ? PQexec(c, ("analyze " + tables).c_str()) : nullptr;
+    PGresult *r = PQstatus(c) == CONNECTION_OK ? PQexec(c, sql.c_str()) : nullptr;
     const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok)
-        std::fprintf(stderr, "analyze on %s: %s\n", name, PQerrorMessage(c));
+        std::fprintf(stderr, "%s on %s: %s\n", sql.substr(0, 60).c_str(), name, PQerrorMessage(c));
     PQclear(r);
     PQfinish(c);
     return ok;
+}
+
+// Refreshes the planner's statistics of `tables` (a comma-separated list) on the server `name`.
+inline bool analyzeAsOwner(const char *name, const std::string &tables)
+{
+    return runAsOwner(name, "analyze " + tables);
 }
 
 } // namespace korvo::bench

@@ -1,7 +1,7 @@
 // Stock totals kept by the server's triggers: one member with 1,000,000 slip lines over two
 // years, 5 warehouses, 2,000 materials and 300 customers, loaded through the triggers.
-// Prints the cost of one line insert with the triggers against the same insert into a twin
-// table without them, and the all-warehouses stock query (current stock of every material at a
+// Prints the cost of one line insert with the triggers against the same insert with the
+// table's triggers switched off, and the all-warehouses stock query (current stock of every material at a
 // date, from sudtotal and meitemjaego) against the same figures summed from the slip lines.
 #include "bench/benchnet.h"
 #include "platform/data/connection.h"
@@ -132,16 +132,15 @@ long long totalsRows(PGconn *c, const char *table, const char *midColumn)
     return n;
 }
 
-// One line per statement, as the entry windows post them, onto existing headers; the same
-// rows into the twin table (same columns and indexes, no triggers).
-double insertLoop(PGconn *c, const char *table, int offset)
+// One line per statement, as the entry windows post them, onto existing headers.
+double insertLoop(PGconn *c, int offset)
 {
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < kInserts; ++i) {
         const std::string sql =
-            "insert into "s + table + " (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
-            " supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('"
+            "insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+            " supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('"s
             + kMid + "', 'W" + std::to_string(1 + i % 5) + "', to_char(date '2025-01-01' + "
             + std::to_string(i % 730) + ", 'YYYYMMDD'), '0001', " + std::to_string(offset + i) + ", 1, lpad('"
             + std::to_string(1 + (i * 7) % 2000) + "', 12, '0'), '000', 3, 1000, 3000)";
@@ -152,13 +151,13 @@ double insertLoop(PGconn *c, const char *table, int offset)
 }
 
 // The same single-row inserts inside the server (no round trip): the cost the server adds.
-double serverLoop(PGconn *c, const char *table, int offset)
+double serverLoop(PGconn *c, int offset)
 {
     QElapsedTimer t;
     t.start();
     const std::string sql =
-        "do $$ begin for i in 0.."s + std::to_string(kInserts - 1) + " loop insert into " + table
-        + " (supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno, sdsno, sdseq,"
+        "do $$ begin for i in 0.."s + std::to_string(kInserts - 1) + " loop insert into supdetail"
+          " (supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno, sdsno, sdseq,"
           " stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('" + kMid + "', 'W' || (1 + i % 5),"
           " to_char(date '2025-01-01' + i % 730, 'YYYYMMDD'), '0001', " + std::to_string(offset) + " + i, 1,"
           " lpad((1 + (i * 7) % 2000)::text, 12, '0'), '000', 3, 1000, 3000); end loop; end $$";
@@ -254,24 +253,34 @@ int main(int argc, char **argv)
     std::printf("totals rows: sudtotal %lld, cudtotal %lld\n", totalsRows(c, "sudtotal", "sudtmid"),
                 totalsRows(c, "cudtotal", "cudtmid"));
 
-    // The twin of supdetail without triggers; the headers of its lines are the real ones.
-    // Lines of an earlier run's insert timing go first (their numbers start at 100,000).
-    if (!run(c, "delete from supdetail where supmast_site_member_mid = '"s + kMid + "' and sdsno >= 100000")
-        || !run(c, "drop table if exists bench_supdetail_plain")
-        || !run(c, "create table bench_supdetail_plain (like supdetail including all)"))
+    // The same inserts with and without the stock triggers of supdetail. Lines posted while
+    // the triggers are off are deleted before they go on again, so the totals stay in step.
+    // Lines of an earlier run's timing go first (their numbers start at 100,000).
+    const std::string benchLines = "delete from supdetail where supmast_site_member_mid = '"s + kMid
+                                   + "' and sdsno >= 100000";
+    const auto triggers = [](bool on) {
+        return korvo::bench::runAsOwner("member1", "alter table supdetail "s + (on ? "enable" : "disable")
+                                                       + " trigger user");
+    };
+    if (!run(c, benchLines))
         return 1;
-    // Warm both up, then alternate.
-    insertLoop(c, "supdetail", 100000);
-    insertLoop(c, "bench_supdetail_plain", 100000);
     double withT = 1e18, without = 1e18, serverWith = 1e18, serverWithout = 1e18;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {   // the first round warms up
         const int offset = 200000 + round * 10000;
-        withT = std::min(withT, insertLoop(c, "supdetail", offset));
-        without = std::min(without, insertLoop(c, "bench_supdetail_plain", offset));
-        serverWith = std::min(serverWith, serverLoop(c, "supdetail", offset + 100000));
-        serverWithout = std::min(serverWithout, serverLoop(c, "bench_supdetail_plain", offset + 100000));
+        const double w = insertLoop(c, offset), sw = serverLoop(c, offset + 100000);
+        if (!run(c, benchLines) || !triggers(false))
+            return 1;
+        const double wo = insertLoop(c, offset), swo = serverLoop(c, offset + 100000);
+        const bool cleaned = run(c, benchLines);
+        if (!triggers(true) || !cleaned)
+            return 1;
+        if (round > 0) {
+            withT = std::min(withT, w);
+            without = std::min(without, wo);
+            serverWith = std::min(serverWith, sw);
+            serverWithout = std::min(serverWithout, swo);
+        }
     }
-    run(c, "drop table bench_supdetail_plain");
     if (std::min({withT, without, serverWith, serverWithout}) < 0)
         return 1;
     std::printf("line insert, one per statement from the client (%d each)\n", kInserts);
