@@ -497,6 +497,21 @@ bool EntryForm::dayHasSlips() const
     return cdstMast.isActive() && !cdstMast.isEmpty();
 }
 
+bool EntryForm::documentPrintable()
+{
+    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
+        showMessage(u"출력할 전표가 선택되지 않았습니다"_s);
+        return false;
+    }
+    if (!leaveAllowed())
+        return false;
+    if (cdstDetail.isEmpty()) {
+        showMessage(u"출력할 데이터가 없습니다."_s);
+        return false;
+    }
+    return true;
+}
+
 QString EntryForm::currentState() const
 {
     if (!dayHasSlips())

@@ -153,6 +153,9 @@ protected:
     // --- what the entry windows share about the current document
     // Whether the day's list holds a document.
     bool dayHasSlips() const;
+    // Whether the shown document can be printed: a document with lines, everything saved
+    // (false after the message). A window may ask for more.
+    virtual bool documentPrintable();
     // The state of the current document (the kind's state column); empty without one.
     QString currentState() const;
     // The number the next document of the warehouse is expected to get: one more than the

@@ -4,6 +4,7 @@
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 #include "platform/ui/searchbox.h"
 
@@ -31,6 +32,19 @@ Result<void> openWithValues(ClientDataSet &dataSet, ProviderConnection &server,
         given << true;
     }
     return pCdsOpenSql(dataSet, &server, provider, {}, {}, sql, names, types, values, given);
+}
+
+void ListOpener::open(ClientDataSet &dataSet, const QString &provider, const QString &sql,
+                      const QVariantList &values)
+{
+    if (auto r = openWithValues(dataSet, m_server, provider, sql, values); !r)
+        m_failed << r.error().message;
+}
+
+void ListOpener::showFailures() const
+{
+    if (!m_failed.isEmpty())
+        showError(m_failed.join(u"\r"_s));
 }
 
 QStringList hlpOneFields(const QString &fieldList)

@@ -92,6 +92,21 @@ Result<void> openWithValues(ClientDataSet &dataSet, ProviderConnection &server,
                             const QString &provider, const QString &sql,
                             const QVariantList &values);
 
+// Opens a window's lookup lists in turn. A list that cannot be read leaves its codes unknown;
+// showFailures() then shows the reasons of all failed lists in one message.
+class ListOpener
+{
+public:
+    explicit ListOpener(ProviderConnection &server) : m_server(server) {}
+    void open(ClientDataSet &dataSet, const QString &provider, const QString &sql,
+              const QVariantList &values);
+    void showFailures() const;
+
+private:
+    ProviderConnection &m_server;
+    QStringList m_failed;
+};
+
 // Sorts a grid's dataset by the field of one column and makes that column the first.
 void sortGridByColumn(DataGrid &grid, int logicalColumn);
 

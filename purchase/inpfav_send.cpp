@@ -340,7 +340,7 @@ void TfrmInpFav::btnMovSubClick()
 // Every print of a request needs its lines and its recipients.
 bool TfrmInpFav::documentPrintable()
 {
-    if (!PurchaseForm::documentPrintable())
+    if (!EntryForm::documentPrintable())
         return false;
     if (!cdstAss.isActive() || cdstAss.isEmpty()) {
         showMessage(u" 거래처를 선택하십시오."_s);

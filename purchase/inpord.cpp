@@ -240,16 +240,8 @@ void TfrmInpOrd::btnTnsOrdClick()
 
 void TfrmInpOrd::btnPrtClick()
 {
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
-        showMessage(u"출력할 전표가 선택되지 않았습니다"_s);
+    if (!documentPrintable())
         return;
-    }
-    if (!leaveAllowed())
-        return;
-    if (cdstDetail.isEmpty()) {
-        showMessage(u"출력할 데이터가 없습니다."_s);
-        return;
-    }
     HandOver &h = context().handOver;
     h.gsPrtKind = u"11"_s;
     h.gsPrtScode = edtScode->text();

@@ -169,16 +169,10 @@ void PurchaseForm::FormCreate()
 void PurchaseForm::openLookups()
 {
     const QString mid = context().signIn.gsMemberId;
-    ProviderConnection &server = host().sckiTotal();
-    QStringList failed;
-    auto open = [&](ClientDataSet &ds, const QString &provider, const QString &sql,
-                    const QVariantList &values) {
-        if (auto r = openWithValues(ds, server, provider, sql, values); !r)
-            failed << r.error().message;
-    };
-    open(cdstSite, u"dstpFind1"_s,
+    ListOpener lists(host().sckiTotal());
+    lists.open(cdstSite, u"dstpFind1"_s,
          u"select * from site where member_mid = :p_mid order by scode, sname"_s, {mid});
-    open(cdstCust, u"dstpFind2"_s,
+    lists.open(cdstCust, u"dstpFind2"_s,
          u"select member_mid, cno, ccode, cname, csmshp, cman, uprchk, cemail, "
          "cast(case when coalesce(ddd_ddno, '') <> '' then ddd_ddno || ')' else '' end "
          "|| coalesce(ctel, '') as varchar(15)) ctel, "
@@ -186,23 +180,10 @@ void PurchaseForm::openLookups()
          "|| coalesce(cfax, '') as varchar(15)) cfax "
          "from customer where member_mid = :p_mid order by ccode, cname"_s,
          {mid});
-    open(cdstSetcon, u"dstpFind8"_s, u"select * from stsetcon order by stsecode, stsename"_s, {});
-    open(cdstDelicon, u"dstpFind7"_s, u"select * from stdelicon order by stdecode, stdename"_s, {});
+    lists.open(cdstSetcon, u"dstpFind8"_s, u"select * from stsetcon order by stsecode, stsename"_s, {});
+    lists.open(cdstDelicon, u"dstpFind7"_s, u"select * from stdelicon order by stdecode, stdename"_s, {});
     // A list that cannot be read leaves its codes unknown; the reason is shown once.
-    if (!failed.isEmpty())
-        showError(failed.join(u"\r"_s));
-}
-
-bool PurchaseForm::dayHasSlips() const
-{
-    return cdstMast.isActive() && !cdstMast.isEmpty();
-}
-
-QString PurchaseForm::currentState() const
-{
-    if (!dayHasSlips())
-        return {};
-    return const_cast<ClientDataSet &>(cdstMast).fieldByName(kind().state).asString();
+    lists.showFailures();
 }
 
 QString PurchaseForm::monthText() const
@@ -519,18 +500,6 @@ InsertResult PurchaseForm::btnMastInsertClick()
     ctx.handOver.gsTnsNo = *number;
     dgrdExcute->setFocus();
     return {true, *number};
-}
-
-QString PurchaseForm::expectedNumber(const QString &scode) const
-{
-    int highest = 0;
-    const int scodeField = cdstMast.fieldIndex(kind().headerKey[1]);
-    const int noField = cdstMast.fieldIndex(kind().numberColumn());
-    if (cdstMast.isActive() && scodeField >= 0 && noField >= 0)
-        for (int row = 0; row < cdstMast.recordCount(); ++row)
-            if (cdstMast.textAt(row, scodeField) == scode)
-                highest = std::max(highest, cdstMast.textAt(row, noField).toInt());
-    return QString::number(highest + 1).rightJustified(4, u'0');
 }
 
 void PurchaseForm::closeEvent(QCloseEvent *event)

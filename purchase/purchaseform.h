@@ -133,24 +133,15 @@ protected:
     virtual bool priceApplyAllowed() { return true; }
     // The question of "전표" and its caption.
     virtual std::pair<QString, QString> printQuestion() const = 0;
-    // Whether the shown document can be printed: a document with lines, everything saved
-    // (false after the message). A window may ask for more.
-    virtual bool documentPrintable();
 
     // --- helpers
     // The start of the pass-on buttons ("입고전송", "세금계산서전송"): flushes, needs a warehouse,
     // then hands the document over (gsTns* of the boxes, giSlipKind); false when it stopped.
     bool handOverDocument();
     QPushButton *addToolButton(const QString &name, const QString &caption);
-    bool dayHasSlips() const;
-    QString currentState() const;
-    SlipLineRef lineRef(int row) const;
     // Writes a box into the header when the document's boxes may be changed, and posts it.
     void editToMast(const QString &field, const QString &editName);
     QString monthText() const;
-    // The number the next document of the warehouse is expected to get (the question of
-    // "전표추가"): one more than the highest of the day's list.
-    QString expectedNumber(const QString &scode) const;
     void showStatusLine();
     const PurchaseTexts m_texts;
 

@@ -92,21 +92,6 @@ ViwItemArgs PurchaseForm::pickerArgs() const
     return args;
 }
 
-SlipLineRef PurchaseForm::lineRef(int row) const
-{
-    const SlipKind &k = kind();
-    auto text = [this, row](const QString &field) {
-        return cdstDetail.textAt(row, cdstDetail.fieldIndex(field));
-    };
-    SlipLineRef line;
-    line.scode = text(k.lineKey[1]);
-    line.date = text(k.lineKey[2]);
-    line.no = text(k.lineKey[3]);
-    line.stcode = text(k.material);
-    line.sno = text(k.lineNo);
-    return line;
-}
-
 // A line delete: refused without a word on a locked document, then the window's questions,
 // then the links of the line go (in their own work unit) before the line is applied.
 bool PurchaseForm::detailBeforeDelete(ClientDataSet &ds)
@@ -266,21 +251,6 @@ bool PurchaseForm::handOverDocument()
 }
 
 // --- document print and text message
-
-bool PurchaseForm::documentPrintable()
-{
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
-        showMessage(u"출력할 전표가 선택되지 않았습니다"_s);
-        return false;
-    }
-    if (!leaveAllowed())
-        return false;
-    if (cdstDetail.isEmpty()) {
-        showMessage(u"출력할 데이터가 없습니다."_s);
-        return false;
-    }
-    return true;
-}
 
 void PurchaseForm::AdvGlowButton1Click()
 {

@@ -118,21 +118,14 @@ void TfrmInpEst::FormCreate()
 void TfrmInpEst::openLookups()
 {
     const QString mid = context().signIn.gsMemberId;
-    ProviderConnection &server = host().sckiTotal();
-    QStringList failed;
-    auto open = [&](ClientDataSet &ds, const QString &provider, const QString &sql,
-                    const QVariantList &values) {
-        if (auto r = openWithValues(ds, server, provider, sql, values); !r)
-            failed << r.error().message;
-    };
-    open(cdstCust, u"dstpFind1"_s, supsql::cust, {mid});
-    open(cdstSite, u"dstpFind3"_s, supsql::custSites, {context().signIn.gsBaseDbAddress, mid});
-    open(cdstSetcon, u"dstpFind8"_s, supsql::setcon, {});
-    open(cdstDelicon, u"dstpFind7"_s, supsql::delicon, {});
+    ListOpener lists(host().sckiTotal());
+    lists.open(cdstCust, u"dstpFind1"_s, supsql::cust, {mid});
+    lists.open(cdstSite, u"dstpFind3"_s, supsql::custSites, {context().signIn.gsBaseDbAddress, mid});
+    lists.open(cdstSetcon, u"dstpFind8"_s, supsql::setcon, {});
+    lists.open(cdstDelicon, u"dstpFind7"_s, supsql::delicon, {});
     cdstCust.setIndexFieldNames(u"ccode"_s);
     cdstSite.setIndexFieldNames(u"ccode;scode"_s);
-    if (!failed.isEmpty())
-        showError(failed.join(u"\r"_s));
+    lists.showFailures();
 }
 
 bool TfrmInpEst::linesOpen() const

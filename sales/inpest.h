@@ -114,7 +114,6 @@ private:
     void edtTitleExit();
     void openPicker();
     void followLine();
-    bool printAllowed();
 
     QPointer<QWidget> m_relView;   // the related-slip view this window opened
 };

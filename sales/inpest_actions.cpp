@@ -144,25 +144,9 @@ void TfrmInpEst::followLine()
     followViews({m_relView}, line);
 }
 
-// Prints need an estimate with lines, everything saved.
-bool TfrmInpEst::printAllowed()
-{
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
-        showMessage(u"출력할 전표가 선택되지 않았습니다"_s);
-        return false;
-    }
-    if (!leaveAllowed())
-        return false;
-    if (cdstDetail.isEmpty()) {
-        showMessage(u"출력할 데이터가 없습니다."_s);
-        return false;
-    }
-    return true;
-}
-
 void TfrmInpEst::btnPrtClick()
 {
-    if (!printAllowed())
+    if (!documentPrintable())
         return;
     const QString basecode = currentBasecode().trimmed();
     if (!fHlpPrt(context(), u"출력선택"_s, u"견적서를 출력하시겠습니까?"_s, QString(),
@@ -188,7 +172,7 @@ void TfrmInpEst::btnPrtClick()
 
 void TfrmInpEst::AdvGlowButton1Click()
 {
-    if (!printAllowed())
+    if (!documentPrintable())
         return;
     if (fMsgBox(u"견적전표를 출력하시겠습니까??"_s, u"견적전표출력"_s, MB_YESNO) != IDYES)
         return;

@@ -150,24 +150,17 @@ void TfrmInpSup::FormCreate()
 void TfrmInpSup::openLookups()
 {
     const QString mid = context().signIn.gsMemberId;
-    ProviderConnection &server = host().sckiTotal();
-    QStringList failed;
-    auto open = [&](ClientDataSet &ds, const QString &provider, const QString &sql,
-                    const QVariantList &values) {
-        if (auto r = openWithValues(ds, server, provider, sql, values); !r)
-            failed << r.error().message;
-    };
-    open(cdstSite, u"dstpSupFind5"_s, supsql::site, {mid});
-    open(cdstCust, u"dstpSupFind1"_s, supsql::cust, {mid});
-    open(cdstCSite, u"dstpSupFind2"_s, supsql::custSites, {context().signIn.gsBaseDbAddress, mid});
-    open(cdstSetcon, u"dstpFind8"_s, supsql::setcon, {});
-    open(cdstDelicon, u"dstpFind7"_s, supsql::delicon, {});
+    ListOpener lists(host().sckiTotal());
+    lists.open(cdstSite, u"dstpSupFind5"_s, supsql::site, {mid});
+    lists.open(cdstCust, u"dstpSupFind1"_s, supsql::cust, {mid});
+    lists.open(cdstCSite, u"dstpSupFind2"_s, supsql::custSites, {context().signIn.gsBaseDbAddress, mid});
+    lists.open(cdstSetcon, u"dstpFind8"_s, supsql::setcon, {});
+    lists.open(cdstDelicon, u"dstpFind7"_s, supsql::delicon, {});
     cdstSite.setIndexFieldNames(u"scode"_s);
     cdstCust.setIndexFieldNames(u"ccode"_s);
     cdstCSite.setIndexFieldNames(u"ccode;scode"_s);
     // A list that cannot be read leaves its codes unknown; the reason is shown once.
-    if (!failed.isEmpty())
-        showError(failed.join(u"\r"_s));
+    lists.showFailures();
 }
 
 SupKey TfrmInpSup::currentKey() const

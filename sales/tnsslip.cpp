@@ -131,21 +131,14 @@ void TfrmTnsSlip::setSource(const CarrySource &source)
 void TfrmTnsSlip::openLookups()
 {
     const QString mid = m_ctx.signIn.gsMemberId;
-    ProviderConnection &server = m_host.sckiTotal();
-    QStringList failed;
-    auto open = [&](ClientDataSet &ds, const QString &provider, const QString &sql,
-                    const QVariantList &values) {
-        if (auto r = openWithValues(ds, server, provider, sql, values); !r)
-            failed << r.error().message;
-    };
-    open(cdstSite, u"dstpFind4"_s, kSites, {mid});
-    open(cdstCust, u"dstpFind3"_s, supsql::cust, {mid});
-    open(cdstSetcon, u"dstpFind1"_s, supsql::setcon, {});
-    open(cdstDelicon, u"dstpFind2"_s, supsql::delicon, {});
+    ListOpener lists(m_host.sckiTotal());
+    lists.open(cdstSite, u"dstpFind4"_s, kSites, {mid});
+    lists.open(cdstCust, u"dstpFind3"_s, supsql::cust, {mid});
+    lists.open(cdstSetcon, u"dstpFind1"_s, supsql::setcon, {});
+    lists.open(cdstDelicon, u"dstpFind2"_s, supsql::delicon, {});
     cdstSite.setIndexFieldNames(u"scode"_s);
     cdstCust.setIndexFieldNames(u"ccode"_s);
-    if (!failed.isEmpty())
-        showError(failed.join(u"\r"_s));
+    lists.showFailures();
 }
 
 void TfrmTnsSlip::openSource()
