@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -64,6 +66,7 @@ void TfrmHlpTitle::buildUi()
     lblTitle = makeNamed<QLabel>(this, u"lblTitle"_s);
     lblCaption = makeNamed<QLabel>(this, u"lblCaption"_s, u"제  목"_s);
     edtTitle = makeNamed<QLineEdit>(this, u"edtTitle"_s);
+    edtTitle->setMinimumWidth(200);
     lblCaption->setBuddy(edtTitle);
     // The picker takes no focus: Enter in the box goes on to "확  인".
     sbtnCust = helpButton(this, u"sbtnCust"_s);
@@ -234,6 +237,10 @@ bool fHlpTitle(AppContext &ctx, const QString &caption, const QString &question,
         return false;
     TfrmHlpTitle dialog(ctx, callerForm);
     dialog.setWindowTitle(caption);
+    // Wide enough for the whole caption: the title bar cuts what does not fit, and the room
+    // for the window icon and buttons comes on top.
+    dialog.setMinimumWidth(std::max(dialog.minimumSizeHint().width(),
+                                    dialog.fontMetrics().horizontalAdvance(caption) + 140));
     dialog.lblTitle->setText(question);
     dialog.lblCaption->setText(boxCaption);
     dialog.vsResultObject = resultObject;

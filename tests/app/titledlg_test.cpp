@@ -114,13 +114,16 @@ TEST_F(TitleDialog, ExistingCustomerCodeIsWrittenIntoANewHeader)
 }
 
 // Enter goes from the box to "확  인", past the picker button, and a second Enter confirms.
+// The dialog is wide enough for its caption.
 TEST_F(TitleDialog, EnterTwiceAfterACodeConfirmsIt)
 {
     MsgBoxScript script;
     QWidget *focusAfterFirstEnter = nullptr;
     QPushButton *okButton = nullptr;
+    bool captionFits = false;
     const bool ok = askCustomer([&](TfrmHlpTitle *d) {
         okButton = d->AdvGlowButton1;
+        captionFits = d->width() >= d->fontMetrics().horizontalAdvance(d->windowTitle()) + 140;
         d->activateWindow();
         d->edtTitle->setFocus();
         QApplication::processEvents();
@@ -133,6 +136,7 @@ TEST_F(TitleDialog, EnterTwiceAfterACodeConfirmsIt)
             d->AdvGlowButton2->click();
     });
     EXPECT_EQ(focusAfterFirstEnter, okButton);
+    EXPECT_TRUE(captionFits);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
     EXPECT_EQ(cdstMast->fieldByName(u"smccode"_s).asString(), u"B22"_s);
