@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QProcess>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,14 @@ void setUpApplication()
     // it to every window's caption.
     setApplicationTitle(u"(주)제림 dud arudoz KorvoPro"_s);
     QApplication::setWindowIcon(programIcon());
+    // One Korean font for all text: with the system's Latin font, the Korean letters of a line
+    // come from a fallback font of other metrics, and the codes and sizes beside them change
+    // font in the middle of a word.
+    if (QFontDatabase::hasFamily(u"NanumGothic"_s)) {
+        QFont font = QApplication::font();
+        font.setFamilies({u"NanumGothic"_s});
+        QApplication::setFont(font);
+    }
 }
 
 int pLogo(AppContext &ctx, TfrmMain &frmMain)
