@@ -88,6 +88,10 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
             return text.toDouble();
         return text;
     }
+    case NumericFieldRole: {
+        const int f = fieldIndex(index.column());
+        return f >= 0 && isNumeric(m_ds->field(f).type());
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column->alignment);
     case Qt::BackgroundRole:

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -26,8 +28,14 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     if (column && column->readOnly)
         return nullptr;
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto *box = qobject_cast<QLineEdit *>(editor); box && column && column->dateMask)
+    auto *box = qobject_cast<QLineEdit *>(editor);
+    if (box && column && column->dateMask) {
         box->setInputMask(QString::fromUtf16(kDateInputMask));
+    } else if (box && index.data(NumericFieldRole).toBool()) {
+        // Letters typed into a quantity or a price are not taken, as a number field would not.
+        static const QRegularExpression number(uR"(\s*[-+]?[0-9,]*(\.[0-9]*)?\s*)"_s);
+        box->setValidator(new QRegularExpressionValidator(number, box));
+    }
     return editor;
 }
 

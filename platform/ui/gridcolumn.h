@@ -37,9 +37,12 @@ struct GridColumn
 inline constexpr int RawValueRole = Qt::UserRole + 1;
 // Role under which a grid's horizontal header gives a column's number mask.
 inline constexpr int DisplayFormatRole = Qt::UserRole + 2;
+// Role under which a grid model tells that a cell holds a number (true) or not.
+inline constexpr int NumericFieldRole = Qt::UserRole + 3;
 
 // Draws and edits cells by their column: alignment, colour, read-only columns get no editor,
-// date columns an editor with the date mask, and (for grids whose model gives plain text) the
+// date columns an editor with the date mask, number cells an editor that takes only what a
+// number may hold (digits, one sign, one decimal point, thousands commas), and (for grids whose model gives plain text) the
 // column's number mask. Columns are read
 // through the callback, so the grid can change them at any time.
 class GridDelegate : public QStyledItemDelegate

@@ -11,6 +11,7 @@
 #include "workbook_reader.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,16 @@ using namespace Qt::StringLiterals;
 using namespace korvo;
 
 namespace {
+
+// Types `text` into `w` a character at a time, Korean letters too (QTest types ASCII only).
+void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0,
+                        Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
 
 // Lines of a statement as the entry windows show them, in a table of this test's own.
 class GridTest : public testing::Test
@@ -158,6 +169,24 @@ TEST_F(GridTest, EditingACellPostsThroughTheDataSetToTheServer)
     grid->setCurrentIndex(grid->model()->index(0, 1));
     EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
     EXPECT_EQ(serverValue(u"name"_s, 4), u"바뀐자재"_s);
+
+    // A number cell takes no letters (Korean ones neither), only what a number may hold.
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_A);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    typeText(editor, u"철근x-1,234.5y"_s);
+    EXPECT_EQ(editor->text(), u"-1,234.5"_s);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    // A text cell still takes any text.
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::keyClick(grid, Qt::Key_A);
+    editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    typeText(editor, u"철근"_s);
+    EXPECT_EQ(editor->text(), u"a철근"_s);
+    QTest::keyClick(editor, Qt::Key_Escape);
 
     // Bad input is refused with a message and leaves the field alone.
     MsgBoxScript script;
