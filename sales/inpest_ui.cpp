@@ -27,8 +27,8 @@ void TfrmInpEst::buildUi()
 
     DBAdvGrid3 = makeNamed<DataGrid>(this, u"DBAdvGrid3"_s);
     setupListGrid(DBAdvGrid3,
-                  {GridColumn(u"cname"_s, u"거래처명"_s, 120),
-                   GridColumn(u"emtitle"_s, u"견적제목"_s, 110),
+                  {GridColumn(u"cname"_s, u"거래처명"_s, 105),
+                   GridColumn(u"emtitle"_s, u"견적제목"_s, 95),
                    GridColumn(u"emno"_s, u"전표번호"_s, 60, Qt::AlignCenter)},
                   &cdstMast, ListSelection::Single);
 
