@@ -94,12 +94,16 @@ void DBEdit::setDateMask(bool on)
 
 void DBEdit::showValue(const QString &value)
 {
-    if (m_dateMask && value.size() == 8)
+    if (m_dateMask && value.size() == 8) {
         setText(maskedDate(value));
-    else if (m_dateMask)
+    } else if (m_dateMask) {
         clear();
-    else
+    } else if (text() != value) {
+        // A value longer than the box shows from its start, as a record is read; the value
+        // that typing just wrote leaves the cursor where it is.
         setText(value);
+        setCursorPosition(0);
+    }
 }
 
 QString DBEdit::valueOfText() const

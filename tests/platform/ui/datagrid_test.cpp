@@ -331,6 +331,14 @@ TEST_F(GridTest, DataAwareEditAndMemoFollowTheRecordAndWriteTheField)
 
     ds.setRecNo(1);
     EXPECT_EQ(edtName->text(), u"자재1"_s);
+    // A record's value shows from its start; typing in the middle keeps the cursor there.
+    EXPECT_EQ(edtName->cursorPosition(), 0);
+    edtName->setFocus();
+    edtName->setCursorPosition(1);
+    QTest::keyClicks(edtName, u"AB"_s);
+    EXPECT_EQ(edtName->text(), u"자AB재1"_s);
+    EXPECT_EQ(edtName->cursorPosition(), 3);
+    ds.cancel();
     ds.close();
     EXPECT_EQ(edtName->text(), QString());
 }
