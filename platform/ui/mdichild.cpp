@@ -56,6 +56,9 @@ private:
     QPointer<TfrmLoadMsg> m_window;
 };
 
+// The window's own size before it was framed (see MdiChildFilter), for fitAndCentre.
+constexpr const char *kWantedSize = "korvoWantedSize";
+
 // The behaviour of setupMdiChild, living as a child object of the window.
 class MdiChildFilter final : public QObject
 {
@@ -76,6 +79,11 @@ protected:
             closeMdiChild(m_window);
             return true;
         }
+        // The size the window asked for before it went into its frame: the frame fits itself
+        // to the layout's size hint, which is mostly smaller.
+        if (event->type() == QEvent::ParentChange && !m_placed
+            && m_window->testAttribute(Qt::WA_Resized))
+            m_window->setProperty(kWantedSize, m_window->size());
         if (event->type() == QEvent::Show && !m_placed) {
             m_placed = true;
             if (m_setup.firstPlacement)
@@ -154,8 +162,10 @@ void fitAndCentre(QWidget *frame)
     if (!sub || !sub->widget() || !sub->mdiArea())
         return;
     QWidget *window = sub->widget();
+    const QSize asked = window->property(kWantedSize).toSize();
     const QSize wanted = window->minimumSize() == window->maximumSize() ? window->minimumSize()
-                                                                      : window->size();
+                         : asked.isValid()                               ? asked
+                                                                         : window->size();
     sub->resize(sub->size() - sub->contentsRect().size() + wanted);
     // A window larger than the area starts at its top-left corner, never beyond it: its title
     // bar and left side stay reachable (the area scrolls to the rest).

@@ -48,8 +48,8 @@ struct MdiChildSetup
 void setupMdiChild(QWidget *window, MdiChildSetup setup = {});
 
 // Placements for MdiChildSetup::firstPlacement.
-// The frame fits the window's fixed size (its present size when it has none) and is centred
-// in the MDI area.
+// The frame fits the window's fixed size (else the size the window was given before it went
+// into its frame, else its present size) and is centred in the MDI area.
 void fitAndCentre(QWidget *frame);
 // The frame takes this geometry (in the MDI area's coordinates).
 std::function<void(QWidget *frame)> placeAt(int left, int top, int width, int height);

@@ -126,6 +126,18 @@ TEST(MdiChild, EscapeClosesWithTheFrameAndThePlacementRunsOnce)
     sub->show();
     EXPECT_EQ(placed, 1);
 
+    // A window with a layout keeps the size it asked for, not its layout's smaller hint.
+    auto *sized = new QWidget;
+    auto *sizedLayout = new QVBoxLayout(sized);
+    sizedLayout->addWidget(new QLineEdit(sized));
+    setupMdiChild(sized, {true, fitAndCentre});
+    sized->resize(500, 300);
+    QPointer<QMdiSubWindow> sizedSub = area->addSubWindow(sized);
+    sized->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sized->size(), QSize(500, 300));
+    delete sizedSub;
+
     // A window larger than the area keeps its title bar and left side inside it.
     auto *big = new QWidget;
     big->setFixedSize(1200, 900);
