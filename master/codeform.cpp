@@ -75,9 +75,11 @@ void CodeForm::buildUi()
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
 
-    int width = 40;
+    // Wide enough for the columns as the grid draws them in this font, with the window's
+    // margins, the grid's frame and its vertical scroll bar.
+    int width = 70;
     for (const CodeColumn &c : m_desc.columns)
-        width += c.width;
+        width += scaledColumnWidth(m_grid, c.width);
     resize(std::max(width, 360), 480);
     installEnterAsTab(this);
 }
