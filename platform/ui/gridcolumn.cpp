@@ -79,7 +79,8 @@ bool moveToNextCell(QTableView *view, const std::function<const GridColumn *(int
 
 qreal columnWidthScale(const QFont &font)
 {
-    // Ten digits and five syllables: 10 x 6 + 5 x 12 pixels in the original font.
+    // Ten digits and five syllables: 10 x 6 + 5 x 12 pixels in the font the widths were
+    // laid out for.
     static const QString sample = u"0123456789"_s + QString::fromUtf16(u"가나다라마");
     static constexpr qreal originalWidth = 120.0;
     static QHash<QString, qreal> scales;
