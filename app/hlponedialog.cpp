@@ -1,5 +1,6 @@
 #include "app/hlponedialog.h"
 
+#include "app/formhost.h"
 #include "app/lookuptargets.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
@@ -32,6 +33,14 @@ Result<void> openWithValues(ClientDataSet &dataSet, ProviderConnection &server,
         given << true;
     }
     return pCdsOpenSql(dataSet, &server, provider, {}, {}, sql, names, types, values, given);
+}
+
+void offerCustomerWindow(HlpOneArgs &args, FormHost *host)
+{
+    args.inputFormName = u"frmInpCust"_s;
+    args.inputFormCaption = u"거래처정보"_s;
+    if (host)
+        args.inputFormClass = [host](QWidget *parent) { return host->createForm(u"frmInpCust"_s, parent); };
 }
 
 void ListOpener::open(ClientDataSet &dataSet, const QString &provider, const QString &sql,

@@ -14,6 +14,7 @@ class QPushButton;
 namespace korvo {
 
 class DataGrid;
+class FormHost;
 class ProviderConnection;
 
 // What a caller hands to a one-pick lookup: the list's SQL text, the shown fields (";" apart, a
@@ -39,6 +40,10 @@ struct HlpOneArgs
     QString inputFormCaption;
     InputFormFactory inputFormClass;
 };
+
+// Offers the customer window ("frmInpCust", "거래처정보") on a lookup's add button, made by
+// `host` (without a host the button names the window only).
+void offerCustomerWindow(HlpOneArgs &args, FormHost *host);
 
 // The common one-pick lookup dialog (caption "조회"): a search box over a sorted list; the user
 // picks a row and the dialog writes its values into the caller's targets (writeLookupTargets).

@@ -194,13 +194,7 @@ void TfrmHlpTitle::sbtnCustClick()
         args.headers = u"거래처명;코드;사업자번호"_s;
         args.widths = u"100;40;90"_s;
         args.resultFields = u"cname;ccode"_s;
-        args.inputFormName = u"frmInpCust"_s;
-        args.inputFormCaption = u"거래처정보"_s;
-        if (FormHost *host = voHost) {
-            args.inputFormClass = [host](QWidget *parent) {
-                return host->createForm(u"frmInpCust"_s, parent);
-            };
-        }
+        offerCustomerWindow(args, voHost);
     } else if (vsHelpKind == u"SITE") {
         args.sql = u"select \tsname, scode\rfrom \tsite \rwhere\tmember_mid = :mid "_s;
         args.fields = u"sname;scode"_s;

@@ -167,9 +167,7 @@ void TfrmTnsMitm::custLookup()
     args.widths = u"155;40;120"_s;
     args.resultFields = u"cname;ccode"_s;
     args.targets = u"frmTnsMitm.edtCustName;frmTnsMitm.edtCustCode"_s;
-    args.inputFormName = u"frmInpCust"_s;
-    args.inputFormCaption = u"거래처정보"_s;
-    args.inputFormClass = [this](QWidget *parent) { return m_host.createForm(u"frmInpCust"_s, parent); };
+    offerCustomerWindow(args, &m_host);
     if (auto r = pHlpOne(m_host.sckiTotal(), args); !r) {
         showError(r.error().message);
         return;

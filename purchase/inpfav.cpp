@@ -205,11 +205,8 @@ SlipLock TfrmInpFav::stateLock(const SlipLockInput &input) const
 
 void TfrmInpFav::applyLock(const SlipLock &l)
 {
-    btnMastInsert->setEnabled(l.insert);
-    AdvPanel36->setEnabled(l.header);
-    for (QWidget *w : std::initializer_list<QWidget *>{edtMan, btnManHelp, edtSetcon, edtDelicon,
-                                                       btnSetconHelp, btnDeliconHelp, dpSdate,
-                                                       dpEdate, edtPlaceF, dmemRefer, btnCustSel})
+    PurchaseForm::applyLock(l);
+    for (QWidget *w : std::initializer_list<QWidget *>{dpSdate, dpEdate, edtPlaceF, btnCustSel})
         w->setEnabled(l.headerBoxes);
     DBGrid1->setEnabled(l.header);
     // The title is written into a request: on a day without one there is nothing to title.
@@ -221,8 +218,6 @@ void TfrmInpFav::applyLock(const SlipLock &l)
     btnTnsSlip->setEnabled(l.transfer);
     btnMovSub->setEnabled(!viewOnly());
     btnViwRSlip->setEnabled(!viewOnly());
-    dgrdExcute->setReadOnly(!l.gridEditable);
-    dgrdExcute->setAppendOnArrowDown(l.gridAppend);
     const bool status = dayHasSlips() && (m_state.sent || (l.insert && !l.header));
     btnResult->setVisible(status);
     btnok->setVisible(status);

@@ -79,19 +79,14 @@ SlipLock TfrmInpOrd::stateLock(const SlipLockInput &input) const
 
 void TfrmInpOrd::applyLock(const SlipLock &l)
 {
-    btnMastInsert->setEnabled(l.insert);
-    AdvPanel36->setEnabled(l.header);
-    for (QWidget *w : std::initializer_list<QWidget *>{edtMan, edtCustCode, edtCman, edtSetcon,
-                                                       edtDelicon, medtSdate, dmemRefer, btnManHelp,
-                                                       btnCustHelp, btnSetconHelp, btnDeliconHelp})
+    PurchaseForm::applyLock(l);
+    for (QWidget *w : std::initializer_list<QWidget *>{edtCustCode, btnCustHelp, edtCman, medtSdate})
         w->setEnabled(l.headerBoxes);
     pnlTotal->setEnabled(l.totals);
     for (QPushButton *b : {btnTnsOrd, btnDelete, btnTnsItem, btnViwCupr, tbtnCupr})
         b->setEnabled(l.actions);
     btnTnsSlip->setEnabled(l.transfer);
     btnViwRSlip->setEnabled(!viewOnly());
-    dgrdExcute->setReadOnly(!l.gridEditable);
-    dgrdExcute->setAppendOnArrowDown(l.gridAppend);
 }
 
 void TfrmInpOrd::showHeader()

@@ -48,18 +48,13 @@ SlipLock TfrmInpWar::stateLock(const SlipLockInput &input) const
 
 void TfrmInpWar::applyLock(const SlipLock &l)
 {
-    btnMastInsert->setEnabled(l.insert);
-    AdvPanel36->setEnabled(l.header);
-    for (QWidget *w : std::initializer_list<QWidget *>{edtMan, edtCustCode, edtCman, edtSetcon,
-                                                       edtDelicon, dmemRefer, btnManHelp,
-                                                       btnCustHelp, btnSetconHelp, btnDeliconHelp})
+    PurchaseForm::applyLock(l);
+    for (QWidget *w : std::initializer_list<QWidget *>{edtCustCode, btnCustHelp, edtCman})
         w->setEnabled(l.headerBoxes);
     pnlTotal->setEnabled(l.totals);
     for (QPushButton *b : {btnDelete, btnTnsItem, tbtnCupr})
         b->setEnabled(l.actions);
     btnTnsSlip->setEnabled(l.transfer);
-    dgrdExcute->setReadOnly(!l.gridEditable);
-    dgrdExcute->setAppendOnArrowDown(l.gridAppend);
 }
 
 bool TfrmInpWar::fSignListClear()

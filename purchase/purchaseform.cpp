@@ -166,6 +166,17 @@ void PurchaseForm::FormCreate()
     EntryForm::FormCreate();
 }
 
+void PurchaseForm::applyLock(const SlipLock &l)
+{
+    btnMastInsert->setEnabled(l.insert);
+    AdvPanel36->setEnabled(l.header);
+    for (QWidget *w : std::initializer_list<QWidget *>{edtMan, btnManHelp, edtSetcon, btnSetconHelp,
+                                                       edtDelicon, btnDeliconHelp, dmemRefer})
+        w->setEnabled(l.headerBoxes);
+    dgrdExcute->setReadOnly(!l.gridEditable);
+    dgrdExcute->setAppendOnArrowDown(l.gridAppend);
+}
+
 void PurchaseForm::openLookups()
 {
     const QString mid = context().signIn.gsMemberId;
@@ -363,9 +374,7 @@ void PurchaseForm::custLookup()
     const QString f = objectName();
     args.targets = f + u".edtCustName;"_s + f + u".edtCustCode;"_s + f + u".edtCman"_s;
     args.searchText = edtCustName->text();
-    args.inputFormName = u"frmInpCust"_s;
-    args.inputFormCaption = u"거래처정보"_s;
-    args.inputFormClass = [this](QWidget *parent) { return host().createForm(u"frmInpCust"_s, parent); };
+    offerCustomerWindow(args, &host());
     const QString before = edtCustCode->text();
     if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
         showError(r.error().message);

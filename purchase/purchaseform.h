@@ -103,6 +103,9 @@ protected:
     void openLookups() override;
     void showHeader() override;
     void afterHeaderReaction() override;
+    // What the lock enables in every purchase window: the insert button, the header panel, the
+    // header boxes they all have and the line grid. A window adds its own boxes and buttons.
+    void applyLock(const SlipLock &lock) override;
     void closeEvent(QCloseEvent *event) override;
 
     // --- what a window adds (its constructor sets its columns, buttons and header boxes)

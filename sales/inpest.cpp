@@ -243,10 +243,7 @@ void TfrmInpEst::custLookup()
     args.widths = u"90;30;50;60"_s;
     args.resultFields = u"cname;ccode"_s;
     args.targets = u"frmInpEst.edtCustName;frmInpEst.edtCustCode"_s;
-    args.inputFormName = u"frmInpCust"_s;
-    args.inputFormCaption = u"거래처정보"_s;
-    FormHost *h = &host();
-    args.inputFormClass = [h](QWidget *parent) { return h->createForm(u"frmInpCust"_s, parent); };
+    offerCustomerWindow(args, &host());
     const QString before = edtCustCode->text() + edtCustName->text();
     if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
         showError(r.error().message);

@@ -408,8 +408,7 @@ void TfrmViwItem::custLookup()
     args.widths = u"40;130;60"_s;
     args.resultFields = u"ccode;cname"_s;
     args.targets = u"frmViwItem.edtCustCode;frmViwItem.edtCustName"_s;
-    args.inputFormName = u"frmInpCust"_s;
-    args.inputFormCaption = u"거래처정보"_s;
+    offerCustomerWindow(args, nullptr);
     if (auto r = pHlpOne(m_ctx.sckiTotal, args); !r) {
         showError(r.error().message);
         return;
