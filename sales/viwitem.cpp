@@ -408,7 +408,7 @@ void TfrmViwItem::custLookup()
     args.widths = u"40;130;60"_s;
     args.resultFields = u"ccode;cname"_s;
     args.targets = u"frmViwItem.edtCustCode;frmViwItem.edtCustName"_s;
-    offerCustomerWindow(args, nullptr);
+    offerCustomerWindow(args, &m_host);
     if (auto r = pHlpOne(m_ctx.sckiTotal, args); !r) {
         showError(r.error().message);
         return;

@@ -1,6 +1,8 @@
 // The material picker against the local network: collecting quantities in both modes, the
 // price choice, searching and the empty transfer.
 #include "app/appcontext.h"
+#include "app/hlponedialog.h"
+#include "app/printchoice.h"
 #include "platform/data/serversettings.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
@@ -12,6 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +124,38 @@ TEST_F(ViwItem, CustomerPricesReplaceTheMemberPrice)
     EXPECT_EQ(picker.priceField(), u"upr7"_s);
     ASSERT_TRUE(picker.setQuantity(u"4"_s));
     EXPECT_EQ(pick(), u"1:1x4@4200=16800"_s);
+}
+
+// The customer lookup's add button makes the customer window through the host (it used to ask
+// and then open nothing).
+TEST_F(ViwItem, CustomerLookupOffersTheCustomerWindow)
+{
+    host.forms().add(u"frmInpCust"_s, [](AppContext &, FormHost &, QWidget *parent) {
+        auto *w = new QWidget(parent);
+        w->setObjectName(u"frmInpCust"_s);
+        return w;
+    });
+    picker.setTransferArgs({});
+    picker.rbtnCustitem->setChecked(true);
+    QString made;
+    bool buttonShown = false;
+    std::function<void()> whenOpen = [&] {
+        auto *d = dynamic_cast<HlpOneDialog *>(findOpenDialog(u"frmHlpOne"_s));
+        if (!d) {
+            QTimer::singleShot(0, whenOpen);
+            return;
+        }
+        buttonShown = d->sbtnInput->isVisible();
+        if (d->gtInputFormClass) {
+            std::unique_ptr<QWidget> w(d->gtInputFormClass(nullptr));
+            made = w ? w->objectName() : QString();
+        }
+        d->sbtnExit->click();
+    };
+    QTimer::singleShot(0, whenOpen);
+    picker.btnCustHelp->click();
+    EXPECT_TRUE(buttonShown);
+    EXPECT_EQ(made, u"frmInpCust"_s);
 }
 
 TEST_F(ViwItem, SearchAndEmptyTransfer)
