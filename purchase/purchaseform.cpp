@@ -6,6 +6,7 @@
 #include "app/commproc.h"
 #include "app/dmbase1.h"
 #include "app/entryplumbing.h"
+#include "app/entrywidgets.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
 #include "app/partnerpane.h"
@@ -414,15 +415,9 @@ bool PurchaseForm::termsLookup(const QString &sql, const QString &caption, const
         return false;
     if (!dayHasSlips())
         return false;
-    HlpOneArgs args;
-    args.sql = sql;
-    args.fields = prefix + u"name;"_s + prefix + u"code"_s;
-    args.headers = caption + u";코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = args.fields;
-    args.receiveFields = u";"_s + headerColumn;
-    args.targets = objectName() + u"."_s + nameBox + u";"_s + objectName() + u".cdstMast"_s;
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+    if (auto r = korvo::termsLookup(host().sckiTotal(), objectName(), sql, caption, prefix,
+                                    headerColumn, nameBox);
+        !r) {
         showError(r.error().message);
         return false;
     }

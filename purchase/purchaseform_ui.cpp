@@ -143,33 +143,21 @@ QWidget *PurchaseForm::buildHeader()
     m_headerGrid = g;
     g->setContentsMargins(0, 0, 0, 0);
     g->setVerticalSpacing(2);
-    auto pair = [g, p](int row, int col, const QString &caption, QWidget *code, QWidget *help,
-                       QWidget *name) {
-        g->addWidget(new QLabel(caption, p), row, col);
-        auto *box = new QHBoxLayout;
-        box->setSpacing(2);
-        box->addWidget(code, 1);
-        if (help)
-            box->addWidget(help);
-        if (name)
-            box->addWidget(name, 2);
-        g->addLayout(box, row, col + 1);
-    };
-    pair(0, 0, u"창고코드"_s, edtScode, btnScodeHelp, edtSname);
-    pair(0, 2, u"전표번호"_s, edtNo, btnMastInsert, nullptr);
+    addHeaderPair(g, 0, 0, u"창고코드"_s, edtScode, btnScodeHelp, edtSname);
+    addHeaderPair(g, 0, 2, u"전표번호"_s, edtNo, btnMastInsert, nullptr);
     if (m_texts.withSupplier) {
-        pair(1, 0, u"거래처코드"_s, edtCustCode, btnCustHelp, edtCustName);
-        pair(1, 2, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
-        pair(2, 2, u"업체담당자"_s, edtCman, nullptr, nullptr);
+        addHeaderPair(g, 1, 0, u"거래처코드"_s, edtCustCode, btnCustHelp, edtCustName);
+        addHeaderPair(g, 1, 2, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
+        addHeaderPair(g, 2, 2, u"업체담당자"_s, edtCman, nullptr, nullptr);
     } else {
         // The places of the supplier and its contact are the window's own (from column 2).
-        pair(1, 0, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
+        addHeaderPair(g, 1, 0, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
         for (QWidget *w : std::initializer_list<QWidget *>{edtCustCode, edtCustName, btnCustHelp,
                                                            edtCman})
             w->hide();
     }
-    pair(2, 0, u"결제조건"_s, edtSetcon, btnSetconHelp, edtSetName);
-    pair(3, 0, u"인도조건"_s, edtDelicon, btnDeliconHelp, edtDeliname);
+    addHeaderPair(g, 2, 0, u"결제조건"_s, edtSetcon, btnSetconHelp, edtSetName);
+    addHeaderPair(g, 3, 0, u"인도조건"_s, edtDelicon, btnDeliconHelp, edtDeliname);
     g->addWidget(new QLabel(u"참고사항"_s, p), 4, 0);
     g->addWidget(dmemRefer, 4, 1, 1, 3);
     g->setColumnStretch(1, 1);

@@ -1,6 +1,7 @@
 #include "sales/viwitem.h"
 
 #include "app/appcontext.h"
+#include "app/entrywidgets.h"
 #include "app/hlpone.h"
 #include "app/hlponedialog.h"
 #include "app/lookuptargets.h"
@@ -84,9 +85,7 @@ void TfrmViwItem::buildUi()
     pnlCust = makeNamed<QWidget>(this, u"pnlCust"_s);
     edtCustCode = makeNamed<QLineEdit>(pnlCust, u"edtCustCode"_s);
     edtCustCode->setMaxLength(4);
-    btnCustHelp = makeNamed<QPushButton>(pnlCust, u"btnCustHelp"_s, u"..."_s);
-    btnCustHelp->setAutoDefault(false);
-    btnCustHelp->setFocusPolicy(Qt::NoFocus);
+    btnCustHelp = helpButton(pnlCust, u"btnCustHelp"_s);
     edtCustName = makeNamed<QLineEdit>(pnlCust, u"edtCustName"_s);
     edtCustName->setReadOnly(true);
     edtCustName->setFocusPolicy(Qt::NoFocus);
