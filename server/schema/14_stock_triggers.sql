@@ -16,12 +16,12 @@
 -- changed lines' own headers and lines.
 --
 -- Concurrency: totals rows are written by "insert ... on conflict do update" adding the change,
--- so two sessions posting lines with the same key both count. Before it touches any totals row,
--- every writer takes a lock per member, warehouse and day it changes (korvo_stock_lock, in one
--- order): a slip written line by line and another slip of the same day and warehouse deleted at
--- the same time wait for each other instead of locking totals rows in opposite orders. A line
--- change takes a share lock on its header, so a header change that moves lines to another key
--- waits for the lines being posted, and the other way round.
+-- so two sessions posting lines with the same key both count. Locks come in one order: the
+-- slip headers (a line change takes a share lock on its header, so a header change that moves
+-- lines to another key waits for the lines being posted, and the other way round), then a lock
+-- per member, warehouse and day (korvo_stock_lock, in one order), then the totals rows: a slip
+-- written line by line and another slip of the same day and warehouse deleted at the same time
+-- wait for each other instead of locking totals rows in opposite orders.
 
 -- Every line of the kept kinds with its totals key, as the triggers count them: the oracle of
 -- the recompute and the compare. Runs with the rights of the caller (row-level security applies).
@@ -160,24 +160,24 @@ begin
             language plpgsql security definer set search_path = public, pg_temp as $body$
             begin
                 if TG_OP = 'INSERT' then
-                    perform korvo_stock_lock(array(
-                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
-                          from new_rows));
                     perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
                      where (h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno) in
                            (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
                               from new_rows)
                      order by 1, 2, 3, 4 for share of h;
-                    %5$s
-                elsif TG_OP = 'DELETE' then
                     perform korvo_stock_lock(array(
                         select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
-                          from old_rows));
+                          from new_rows));
+                    %5$s
+                elsif TG_OP = 'DELETE' then
                     perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
                      where (h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno) in
                            (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
                               from old_rows)
                      order by 1, 2, 3, 4 for share of h;
+                    perform korvo_stock_lock(array(
+                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
+                          from old_rows));
                     %6$s
                 else
                     -- Nothing that counts changed (a remark, a flag): nothing to do.
@@ -189,12 +189,6 @@ begin
                                stitem_stcode, %4$sdicode, %4$sdqty, %4$sdkumk from old_rows) then
                         return null;
                     end if;
-                    perform korvo_stock_lock(array(
-                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
-                          from new_rows
-                        union all
-                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
-                          from old_rows));
                     perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
                      where (h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno) in
                            (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
@@ -203,6 +197,12 @@ begin
                             select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
                               from old_rows)
                      order by 1, 2, 3, 4 for share of h;
+                    perform korvo_stock_lock(array(
+                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
+                          from new_rows
+                        union all
+                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
+                          from old_rows));
                     %7$s
                 end if;
                 return null;
