@@ -6,6 +6,7 @@
 #include "app/formhost.h"
 #include "app/reportrun.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
@@ -53,6 +54,7 @@ TfrmViwSche::TfrmViwSche(AppContext &ctx, FormHost &host, QWidget *parent)
     buildUi();
     connectEvents();
     // Top left corner of the frame area, with a client area of 940 x 668.
+    installEnterAsTab(this);
     setupMdiChild(this, {true, [](QWidget *frame) {
                              auto *sub = qobject_cast<QMdiSubWindow *>(frame);
                              if (!sub)

@@ -7,6 +7,7 @@
 #include "app/reportrun.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
@@ -86,6 +87,7 @@ TfrmViwTot::TfrmViwTot(AppContext &ctx, FormHost &host, QWidget *parent)
     cdstSlip1.setObjectName(u"cdstSlip1"_s);
     buildUi();
     connectEvents();
+    installEnterAsTab(this);
     setupMdiChild(this, {true, fitAndCentre});
 }
 
@@ -324,10 +326,12 @@ void TfrmViwTot::rbGubn1Click()
         findChild<QWidget *>(u"lbl"_s + name)->setVisible(amounts);
     }
     m_secondList->setVisible(amounts);
-    if (amounts)
+    if (amounts) {
         m_firstList->setFixedHeight(240);
-    else
-        m_firstList->setMaximumHeight(QWIDGETSIZE_MAX), m_firstList->setMinimumHeight(0);
+    } else {
+        m_firstList->setMinimumHeight(0);
+        m_firstList->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
     sideClick();
 }
 
@@ -384,6 +388,7 @@ void TfrmViwTot::pLoadMonth()
     DBAdvEdit3->clear();
     DBAdvEdit4->clear();
     AdvEdit1->clear();
+    m_btot = m_gtot = Decimal(0);
     const TotQuery q = amounts ? totMonthByAmount(basis(), mid, ym, calendar->layout().length)
                                : totMonthByCustomer(basis(), side(), mid, ym);
     if (!openQuery(cdsSql, u"dstpFind1"_s, q))
@@ -422,11 +427,11 @@ void TfrmViwTot::fillByCustomer()
 void TfrmViwTot::fillByAmount()
 {
     cdsSql.first();
-    const Decimal btot = cdsSql.fieldByName(u"btot"_s).asDecimal();
-    const Decimal gtot = cdsSql.fieldByName(u"gtot"_s).asDecimal();
-    DBAdvEdit3->setText(amountText(btot));
-    DBAdvEdit4->setText(amountText(gtot));
-    AdvEdit1->setText(amountText(btot - gtot));
+    m_btot = cdsSql.fieldByName(u"btot"_s).asDecimal();
+    m_gtot = cdsSql.fieldByName(u"gtot"_s).asDecimal();
+    DBAdvEdit3->setText(amountText(m_btot));
+    DBAdvEdit4->setText(amountText(m_gtot));
+    AdvEdit1->setText(amountText(m_btot - m_gtot));
     for (int row = 1; row <= 6; ++row) {
         for (int column = 1; column <= 7; ++column) {
             const int day = calendar->cell(column, row).day;
@@ -479,12 +484,8 @@ TotCalendarSnapshot TfrmViwTot::totCalendarSnapshot() const
     month.yearText = spedYY->text();
     month.monthText = spedMM->text();
     month.statementsBasis = rbSort1->isChecked();
-    if (cdsSql.isActive() && byAmount()) {
-        auto &ds = const_cast<ClientDataSet &>(cdsSql);
-        ds.first();
-        month.btot = ds.fieldByName(u"btot"_s).asDecimal();
-        month.gtot = ds.fieldByName(u"gtot"_s).asDecimal();
-    }
+    month.btot = m_btot;
+    month.gtot = m_gtot;
     for (int row = 1; row <= 6; ++row) {
         for (int column = 1; column <= 7; ++column) {
             const MonthGrid::Cell &c = calendar->cell(column, row);

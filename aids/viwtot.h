@@ -85,10 +85,10 @@ private:
     FormHost &m_host;
     QWidget *m_firstList = nullptr;
     QWidget *m_secondList = nullptr;
+    Decimal m_btot, m_gtot;   // the month's sales and purchases in the amounts mode
     QString m_selDate;
     int m_selColumn = 0;
     int m_selRow = 0;
-    bool m_loading = false;
 };
 
 } // namespace korvo

@@ -8,6 +8,7 @@
 #include "platform/report/reportprinter.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
@@ -72,6 +73,7 @@ TfrmViwYIO::TfrmViwYIO(AppContext &ctx, FormHost &host, QWidget *parent)
     for (ClientDataSet *ds : {&cdstCustMast, &cdstSlip, &cdstSlip1})
         ds->setReadOnly(true);
     buildUi();
+    installEnterAsTab(this);
     setupMdiChild(this, {true, fitAndCentre});
 }
 
