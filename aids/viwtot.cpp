@@ -380,6 +380,8 @@ void TfrmViwTot::pLoadMonth()
             for (int which = 0; which < 3; ++which) {
                 QLabel *l = line(column, row, which);
                 l->clear();
+                // Customers read from the left, amounts line up at the right.
+                l->setAlignment((amounts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
                 setTextColour(l, !amounts ? QColor(Qt::black)
                                           : which == 0 ? QColor(Qt::blue) : QColor(Qt::red));
             }

@@ -94,7 +94,8 @@ void YearChart::fitAxis()
             bottom = std::min(bottom, p.y());
         }
     }
-    m_axisY->setRange(bottom, top > bottom ? top * 1.1 : 1);
+    // An empty chart keeps a plain 0 to 10 scale rather than fractions of one won.
+    m_axisY->setRange(bottom, top > bottom ? top * 1.1 : 10);
     m_axisY->applyNiceNumbers();
 }
 

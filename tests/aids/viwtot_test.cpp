@@ -227,6 +227,7 @@ TEST_F(ViwTot, TheCalendarPrintCarriesTheSalesAndPurchaseLines)
     EXPECT_TRUE(text.contains(u"출    1,500,000"_s)) << qPrintable(text);
     EXPECT_TRUE(text.contains(u"입      200,000"_s));
     EXPECT_TRUE(text.contains(u"일(日)"_s));
+    EXPECT_FALSE(text.contains(u"출력일자"_s));   // no common head: the page has its own title
 }
 
 } // namespace
