@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -216,6 +217,8 @@ bool TfrmViwSche::pSaveDay(int column, int row, QString *error)
 
 bool TfrmViwSche::pSaveAll()
 {
+    // The error box takes the focus from a memo; that must not save it a second time.
+    const QScopedValueRollback<bool> saving(m_saving, true);
     QStringList failed;
     QString error;
     for (int row = 1; row <= 6; ++row) {
