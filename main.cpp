@@ -1,4 +1,5 @@
 // korvo: the member client of the construction-materials trading network.
+#include "aids/forms.h"
 #include "app/formregistry.h"
 #include "app/startup.h"
 #include "exchange/forms.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
             korvo::registerSalesForms(forms);
             korvo::registerPurchaseForms(forms);
             korvo::registerExchangeForms(forms);
+            korvo::registerAidsForms(forms);
         },
         [](QWidget *host) -> korvo::HiddenPage * { return new korvo::WebHiddenPage(host); });
 }

@@ -48,6 +48,8 @@ Band *findIn(Band &b, const QString &name)
 
 Band *Report::band(const QString &name)
 {
+    if (name.isEmpty())
+        return nullptr;   // unnamed bands are not looked up (a caller without a band name)
     QList<Band *> all{&pageHeader, &pageFooter, &columnHeader, &detail, &subDetail, &summary};
     if (columnHeaderContinuation)
         all.append(columnHeaderContinuation.get());

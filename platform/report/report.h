@@ -75,7 +75,7 @@ public:
 
     Group &addGroup(const QString &name, const QStringList &keyFields);
     void addSum(const QString &name, const QString &field, int resetGroup = -1);
-    // Any band by name (ignoring case), child bands included; null when none.
+    // Any band by name (ignoring case), child bands included; null when none or for an empty name.
     Band *band(const QString &name);
 };
 

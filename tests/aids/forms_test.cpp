@@ -1,0 +1,38 @@
+// The main menu's business-aid entries open windows that the aids folder registers, and the
+// calendar prints are known to the report runner.
+#include "aids/forms.h"
+#include "app/formregistry.h"
+#include "app/frmmain_menu.h"
+#include "app/reportrun_form.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+TEST(AidsForms, MenuEntriesAndRibbonButtonsFindTheirWindows)
+{
+    korvo::FormRegistry forms;
+    korvo::registerAidsForms(forms);
+    const struct
+    {
+        QString entry, button, formName;
+    } expected[] = {
+        {u"mitmViwTot"_s, u"agbViwTot"_s, u"frmViwTot"_s},
+        {u"mitmViwSche"_s, u"agbViwSche"_s, u"frmViwSche"_s},
+        {u"mitmViewYIO"_s, u"agbViewYIO"_s, u"frmViwYIO"_s},
+    };
+    for (const auto &e : expected) {
+        bool found = false;
+        for (const korvo::MenuItemDef &item : korvo::mainMenuItems()) {
+            if (item.entry != e.entry)
+                continue;
+            found = true;
+            EXPECT_EQ(item.button, e.button);
+            EXPECT_EQ(item.formName, e.formName);
+            EXPECT_TRUE(forms.contains(item.formName)) << qPrintable(item.formName);
+        }
+        EXPECT_TRUE(found) << qPrintable(e.entry);
+    }
+    for (const QString &print : {u"TfrmQTotIO"_s, u"TfrmQSche"_s})
+        EXPECT_TRUE(korvo::PrintFormRegistry::instance().contains(print)) << qPrintable(print);
+}
