@@ -88,6 +88,11 @@ bool TfrmInpEstChk::FormCreate()
 
 void TfrmInpEstChk::btnTransClick()
 {
+    // Only an estimate that answers a builder's request goes back into the builder's database.
+    if (m_estimate.cdstMast.fieldByName(u"basecode"_s).asString().trimmed().isEmpty()) {
+        showMessage(u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s);
+        return;
+    }
     const bool sms = chkSMS->isChecked();
     if (sms && !smsChecksPass(SmsCheck::Send))
         return;
