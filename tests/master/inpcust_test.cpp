@@ -62,6 +62,32 @@ TEST(InpCust, NewCustomerDefaultsAndNumberTypedWithoutDashes)
     closeMdiChild(w);
 }
 
+TEST(InpCust, AfterSavingANewCustomerAClickGoesToTheCustomerClicked)
+{
+    MasterFixture f;
+    MsgBoxScript script;
+    TfrmInpCust *w = openCust(f);
+    ASSERT_NE(w, nullptr);
+    ClientDataSet &ds = w->cdstCust;
+    ds.first();
+    // "+" inserts above 대한건설; the new name sorts between the two customers.
+    w->nbInsert->click();
+    ASSERT_EQ(ds.state(), ClientDataSet::State::Insert);
+    ds.fieldByName(u"ccode"_s).setValue(u"C003"_s);
+    ds.fieldByName(u"cname"_s).setValue(u"한빛건설"_s);
+    ds.fieldByName(u"cno"_s).setValue(u"2208105122"_s);
+    const QModelIndex clicked = w->dgrdCust->model()->index(1, 0);
+    ASSERT_EQ(clicked.siblingAtColumn(1).data().toString(), u"대한건설"_s);
+    w->dgrdCust->setCurrentIndex(clicked);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(f.column(u"select cname from customer where member_mid = $1 and ccode = 'C003'"_s),
+              QStringList{u"한빛건설"_s});
+    // The form and the grid's current row show the customer that was clicked.
+    EXPECT_EQ(ds.fieldByName(u"ccode"_s).asString(), u"C001"_s);
+    EXPECT_EQ(w->dedtNo->text(), u"111-11-11111"_s);
+    EXPECT_EQ(w->dgrdCust->currentIndex().siblingAtColumn(1).data().toString(), u"대한건설"_s);
+}
+
 TEST(InpCust, NumberChecksBeforeSaving)
 {
     struct Case
