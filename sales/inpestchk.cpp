@@ -131,7 +131,8 @@ void TfrmInpEstChk::btnTransClick()
 void TfrmInpEstChk::btnMailClick()
 {
     if (!mailChecksPass(SmsCheck::Mail, templatePath(),
-                        u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 c:\\korvo\\exe 로 다운로드 받으십시오."_s))
+                        u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 "_s
+                            + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
         return;
     TfrmmailE mail(context(), host(), *this, this);
     if (mail.FormCreate())
