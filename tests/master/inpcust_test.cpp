@@ -88,6 +88,23 @@ TEST(InpCust, AfterSavingANewCustomerAClickGoesToTheCustomerClicked)
     EXPECT_EQ(w->dgrdCust->currentIndex().siblingAtColumn(1).data().toString(), u"대한건설"_s);
 }
 
+TEST(InpCust, ANewNumberShowsItsDashesWhenItsBoxIsLeft)
+{
+    MasterFixture f;
+    MsgBoxScript script;
+    TfrmInpCust *w = openCust(f);
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    w->nbInsert->click();
+    w->dedtNo->setFocus();
+    QTest::keyClicks(w->dedtNo, u"2208105122"_s);
+    EXPECT_EQ(w->dedtNo->text(), u"2208105122"_s);
+    w->dedtOwner->setFocus();
+    EXPECT_EQ(w->dedtNo->text(), u"220-81-05122"_s);
+    EXPECT_EQ(w->cdstCust.state(), ClientDataSet::State::Insert);
+    w->cdstCust.cancel();
+}
+
 TEST(InpCust, NumberChecksBeforeSaving)
 {
     struct Case
