@@ -49,15 +49,20 @@ MaskDateEdit::MaskDateEdit(QWidget *parent) : QLineEdit(parent)
     setInputMask(QString::fromUtf16(kDateInputMask));
     // A box left with no real date ("2026.13.40", half a date) says so and goes back to the
     // last date it held, before anyone reading the box on leaving sees it.
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        const QString digits = ymd();
-        if (digits.isEmpty() || QDate::fromString(digits, u"yyyyMMdd"_s).isValid())
-            m_lastGood = digits;
+    const auto real = [](const QString &digits) {
+        return digits.isEmpty() || QDate::fromString(digits, u"yyyyMMdd"_s).isValid();
+    };
+    // A date set by the program counts at once, a typed one when the box is left.
+    connect(this, &QLineEdit::textChanged, this, [this, real] {
+        if (!isModified() && real(ymd()))
+            m_lastGood = ymd();
     });
-    connect(this, &QLineEdit::editingFinished, this, [this] {
+    connect(this, &QLineEdit::editingFinished, this, [this, real] {
         const QString digits = ymd();
-        if (digits == m_lastGood)
+        if (real(digits)) {
+            m_lastGood = digits;
             return;
+        }
         const QString typed = text();
         setText(maskedDate(m_lastGood));
         showMessage(u"'"_s + typed.trimmed() + u"' : 올바른 날짜가 아닙니다."_s);

@@ -187,7 +187,8 @@ TEST(InpAddItem, TypingIntoTheEmptyGridStartsARowThatClosingDoesNotDropUnasked)
     MasterFixture f;
     auto d = openAddItem(f);
     ASSERT_NE(d, nullptr);
-    d->activateWindow();
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
     ASSERT_EQ(d->cdstCmeitem.recordCount(), 0);
     d->dgrdCmeitem->setFocus();
     QTest::keyClick(d->dgrdCmeitem, Qt::Key_G);   // starts the row and its editor

@@ -7,6 +7,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "tests/master/master_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,7 +95,8 @@ TEST(InpCust, ANewNumberShowsItsDashesWhenItsBoxIsLeft)
     MsgBoxScript script;
     TfrmInpCust *w = openCust(f);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
     w->nbInsert->click();
     w->dedtNo->setFocus();
     QTest::keyClicks(w->dedtNo, u"2208105122"_s);
