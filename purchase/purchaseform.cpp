@@ -354,6 +354,7 @@ void PurchaseForm::scodeLookup()
     // Another warehouse: the shown document is no longer the subject of the boxes.
     for (QLineEdit *box : {edtCustCode, edtSetName, edtDeliname, edtNo, edtMan, edtCman})
         box->clear();
+    clearOwnHeaderBoxes();
     if (pDbSave(this)) {
         cdstDetail.close();
         // Nor are its totals and its lines' status.

@@ -97,12 +97,13 @@ TEST_F(InpOrd, DayChoiceClampingAndSingleWarehouse)
 TEST_F(InpOrd, AnotherWarehouseLeavesNoTotalsOfTheOrderShownBefore)
 {
     order(u"20261210"_s, u"0001"_s, u"3"_s);
-    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 3000, omvat = 300, omtkumk = 3300 "
-                                "where site_member_mid = $1"_s, {company.mid}));
+    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 3000, omvat = 300, omtkumk = 3300, "
+                                "omsdate = '20261220' where site_member_mid = $1"_s, {company.mid}));
     orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->edtTkumk->text().trimmed(), u"3,300"_s);
+    ASSERT_EQ(w->medtSdate->ymd(), u"20261220"_s);
     // A code that is not there opens the warehouse picker; the other warehouse is chosen.
     test::whenOpen(u"frmHlpOne"_s, [](QWidget *shown) {
         auto *d = dynamic_cast<HlpOneDialog *>(shown);
@@ -115,6 +116,7 @@ TEST_F(InpOrd, AnotherWarehouseLeavesNoTotalsOfTheOrderShownBefore)
     w->edtScode->setText(u"W"_s);
     Q_EMIT w->edtScode->editingFinished();
     EXPECT_EQ(w->edtScode->text(), u"W2"_s);
+    EXPECT_EQ(w->medtSdate->ymd(), QString());
     for (QLineEdit *box : {w->edtKumk, w->edtVat, w->edtTkumk})
         EXPECT_EQ(box->text().trimmed(), u"0"_s) << qPrintable(box->objectName());
     EXPECT_TRUE(w->statusBar1->currentMessage().contains(u"0 / 0"_s))
