@@ -178,7 +178,7 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
             && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             if (!ds->append())
                 return;
-            if (!currentIndex().isValid() && m_model->rowCount() > 0)
+            if (!currentIndex().isValid() && m_model->rowCount() > 0 && m_model->columnCount() > 0)
                 setCurrentIndex(m_model->index(0, std::clamp(m_column, 0, m_model->columnCount() - 1)));
         }
     }
