@@ -191,6 +191,12 @@ bool pHlpMulti(AppContext &ctx, int kind, QWidget *parent)
         showError(r.error().message);
         return false;
     }
+    // A user who has no selection rows of the kind yet would meet two empty lists: the first
+    // opening tidies up once, so every code starts on the chosen side.
+    if (dialog.cdstFrom.isEmpty() && dialog.cdstTo.isEmpty()) {
+        if (auto r = dialog.tidyUp(); !r)
+            showError(r.error().message);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -96,7 +96,8 @@ QList<GridColumn> hlpGridColumns(const QString &fields, const QString &headers,
 // are cleared.
 QList<int> markedRecNos(DataGrid *grid);
 
-// Runs the two-list picker of a kind (1, 2 or 3); nothing happens while one is open. True when
+// Runs the two-list picker of a kind (1, 2 or 3); nothing happens while one is open. Opened
+// with both lists empty, it first tidies up ("정리") once. True when
 // it ended with "선택" (false for a cancel, a picker already open or lists that cannot be read).
 bool pHlpMulti(AppContext &ctx, int kind, QWidget *parent = nullptr);
 

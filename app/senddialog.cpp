@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -331,6 +332,11 @@ void DocSendDialog::postNotice(const QString &receiver, const QString &text)
 {
     if (auto notice = pUserNotice(m_host.SQLConnection(), m_ctx.signIn, receiver, text); !notice)
         showError(notice.error().message);
+}
+
+QString templateFolder(const QString &templatePath)
+{
+    return QDir::toNativeSeparators(QFileInfo(templatePath).absolutePath());
 }
 
 } // namespace korvo

@@ -154,4 +154,7 @@ QWidget *sendDialog(AppContext &ctx, FormHost &host, QWidget *parent)
     return dialog;
 }
 
+// The folder of a template file as messages name it: the real local folder.
+QString templateFolder(const QString &templatePath);
+
 } // namespace korvo

@@ -291,6 +291,7 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
     }
 
     WorkFolder::ensureFolder(u"C:\\korvo\\Temp\\"_s);
+    protectLoginKeyFile();
     IniFile keys(loginKeyFilePath());
     s.gsUserPhone.clear();
 

@@ -18,9 +18,15 @@ QString loginKeyFilePath()
 
 void protectLoginKeyFile()
 {
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile file(loginKeyFilePath());
-    if (file.exists())
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.exists()) {
+        file.setPermissions(ownerOnly);
+        return;
+    }
+    // Made owner-only before any key is written: later rewrites keep the file's mode.
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+        file.close();
 }
 
 bool clearSignInKey(const AppContext &ctx, Connection &member, bool onlyOwnKey)

@@ -14,7 +14,8 @@ QString loginKeyFilePath();
 inline constexpr char16_t kKeyUserSection[] = u"USER";
 inline constexpr char16_t kKeyAdminSection[] = u"ADMIN";
 
-// Keeps the key file to its owner (the system hid it; here only the user may read it).
+// Keeps the key file to its owner (the system hid it; here only the user may read it); a missing
+// file is created empty and owner-only, so no key is ever in it readable by others.
 void protectLoginKeyFile();
 
 // Gives up this sign-in's key on the member's server and in the key file. After a user sign-in

@@ -30,9 +30,20 @@ const QString kOwnBusiness = u"####"_s;
 
 void TfrmInpCust::dedtNoExit()
 {
-    if (!cdstCust.isActive() || cdstCust.isEmpty()
-        || cdstCust.fieldByName(u"ccode"_s).asString() != kOwnBusiness)
+    if (!cdstCust.isActive() || cdstCust.isEmpty())
         return;
+    if (cdstCust.fieldByName(u"ccode"_s).asString() != kOwnBusiness) {
+        // A valid number typed without dashes shows them at once, as it will be stored.
+        const QString typed = cdstCust.fieldByName(u"cno"_s).asString().trimmed();
+        if (cdstCust.state() == ClientDataSet::State::Browse || typed.isEmpty())
+            return;
+        const bool person = cdstCust.fieldByName(u"cgubn"_s).asString() == u"1"_s;
+        const CustNumber number =
+            checkCustNumber(person ? CustNumberKind::Person : CustNumberKind::Business, typed);
+        if (number.valid && number.stored != typed)
+            cdstCust.fieldByName(u"cno"_s).setValue(number.stored);
+        return;
+    }
     const QString typed = dedtNo->text();
     if (typed.isEmpty() || typed == kOwnBusiness)
         return;

@@ -162,6 +162,10 @@ void TfrmInpCustupr::buildUi()
     layout->addLayout(row3);
     layout->addLayout(grids, 1);
     layout->addLayout(buttons);
+    stsbWork = makeNamed<StatusPanels>(this, u"stsbWork"_s);
+    stsbWork->addPanel(150);
+    stsbWork->addPanel(400);
+    layout->addWidget(stsbWork);
     setMinimumSize(900, 520);
     resize(980, 560);
     installEnterAsTab(this);

@@ -17,6 +17,7 @@ class BusyIndicator;
 class ButtonEdit;
 class DataGrid;
 class FormHost;
+class StatusPanels;
 
 // "거래처별 단가관리": the prices of one customer (all warehouses or one), edited in the grid
 // and applied at once; a price row is deleted only after a question, and never with a
@@ -57,6 +58,8 @@ public:
     DataGrid *grdCustupr = nullptr;
     QLabel *lblMainitem = nullptr;
     QPushButton *bbtnClose = nullptr;
+    // The window's own status line: count and material of the current row.
+    StatusPanels *stsbWork = nullptr;
     QPushButton *btnUse = nullptr;
     QWidget *pnlUse = nullptr;
     DataGrid *grdUse = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
+#include "platform/ui/ribbon.h"
 #include "platform/ui/searchbox.h"
 #include "platform/ui/workbookexport.h"
 
@@ -150,6 +151,10 @@ void TfrmInpCustupr1::buildUi()
     layout->addLayout(row2);
     layout->addWidget(grdCustupr, 1);
     layout->addLayout(buttons);
+    stsbWork = makeNamed<StatusPanels>(this, u"stsbWork"_s);
+    stsbWork->addPanel(150);
+    stsbWork->addPanel(400);
+    layout->addWidget(stsbWork);
     setMinimumSize(940, 540);
     resize(1000, 580);
     installEnterAsTab(this);

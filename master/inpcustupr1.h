@@ -19,6 +19,7 @@ class BusyIndicator;
 class ButtonEdit;
 class DataGrid;
 class FormHost;
+class StatusPanels;
 
 // A customer kept by the last query of the cross table.
 struct KeptCustomer
@@ -79,6 +80,8 @@ public:
     DataGrid *grdCustupr = nullptr;
     QLabel *lblMainitem = nullptr;
     QPushButton *bbtnClose = nullptr;
+    // The window's own status line: count and material of the current row.
+    StatusPanels *stsbWork = nullptr;
     QPushButton *btnRan1 = nullptr;
     QPushButton *btnRan2 = nullptr;
     QPushButton *btnRan3 = nullptr;

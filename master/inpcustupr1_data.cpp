@@ -103,7 +103,7 @@ void TfrmInpCustupr1::btnQueryClick()
     }
     setRange(false);
     aniSearch->show();
-    StatusPanels *status = m_host.stsbWork();
+    StatusPanels *status = stsbWork;
     status->setPanelText(1, u" 자료를 검색중입니다. 잠시만 기다려주세요..."_s);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_customers.clear();
@@ -202,7 +202,7 @@ void TfrmInpCustupr1::cdstCustuprDataChange()
 {
     if (!cdstCustupr.isActive())
         return;
-    StatusPanels *status = m_host.stsbWork();
+    StatusPanels *status = stsbWork;
     status->setPanelText(0, u"※자재갯수 : "_s + QString::number(cdstCustupr.recNo()) + u" / "_s
                                 + QString::number(cdstCustupr.recordCount()));
     status->setPanelText(1, materialPanelText(cdstCustupr, u"stcode"_s));

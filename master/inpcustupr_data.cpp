@@ -85,7 +85,7 @@ void TfrmInpCustupr::btnOpenClick()
     }
     closeList();
     aniSearch->show();
-    m_host.stsbWork()->setPanelText(1, u" 자료를 검색중입니다. 잠시만 기다려주세요..."_s);
+    stsbWork->setPanelText(1, u" 자료를 검색중입니다. 잠시만 기다려주세요..."_s);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool bySite = rbtnSite->isChecked();
     // Named in the order the text uses them.
@@ -102,11 +102,11 @@ void TfrmInpCustupr::btnOpenClick()
                                     bySite ? kOneSite : kAllSites, values);
     aniSearch->hide();
     if (!opened.ok()) {
-        m_host.stsbWork()->setPanelText(1, QString());
+        stsbWork->setPanelText(1, QString());
         showError(opened.error().message);
         return;
     }
-    m_host.stsbWork()->setPanelText(1, u" 검색이 완료되었습니다. "_s);
+    stsbWork->setPanelText(1, u" 검색이 완료되었습니다. "_s);
     btnOpen->setEnabled(false);
     cdstCustupr.first();
     showMainitem();
@@ -117,7 +117,7 @@ void TfrmInpCustupr::cdstCustuprDataChange()
 {
     if (!cdstCustupr.isActive())
         return;
-    StatusPanels *status = m_host.stsbWork();
+    StatusPanels *status = stsbWork;
     status->setPanelText(0, u"※자재갯수 : "_s + QString::number(cdstCustupr.recNo()) + u" / "_s
                                 + QString::number(cdstCustupr.recordCount()));
     status->setPanelText(1, materialPanelText(cdstCustupr, u"stitem_stcode"_s));

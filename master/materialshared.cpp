@@ -72,12 +72,13 @@ HlpOneArgs boxPickerArgs(const QString &sql, const QString &mid, const QString &
 
 void exportMaterials(const QTableView *grid, const QString &serverDate)
 {
-    if (fMsgBox(u"취급자재를 Excel 로 저장하시겠습니까? \r\rC:\\korvo\\excel\\취급자재정보("_s + serverDate
-                    + u").xls 로 저장됩니다. "_s,
+    const QString name = u"취급자재정보("_s + serverDate + u").xls"_s;
+    if (fMsgBox(u"취급자재를 Excel 로 저장하시겠습니까? \r\r"_s + excelExportPath(name)
+                    + u" 로 저장됩니다. "_s,
                 u"취급자재저장!"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return;
-    exportGridToExcel(grid, u"취급자재정보("_s + serverDate + u").xls"_s);
+    exportGridToExcel(grid, name);
 }
 
 bool materialsCloseAllowed(const QList<ClientDataSet *> &sets)

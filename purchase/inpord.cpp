@@ -96,6 +96,11 @@ void TfrmInpOrd::showHeader()
                                     : QString());
 }
 
+void TfrmInpOrd::clearOwnHeaderBoxes()
+{
+    medtSdate->setYmd(QString());
+}
+
 void TfrmInpOrd::afterHeaderReaction()
 {
     PurchaseForm::afterHeaderReaction();

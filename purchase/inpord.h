@@ -39,6 +39,7 @@ protected:
     void showHeader() override;
     void afterHeaderReaction() override;
     void fillNewHeader(ClientDataSet &mast, const QString &ccode) override;
+    void clearOwnHeaderBoxes() override;
     bool askDeleteDocument() override;
     bool askDeleteLine(ClientDataSet &line) override;
     Result<void> cleanLine(Connection &conn, const SlipLineRef &line) override;

@@ -150,7 +150,8 @@ void TfrmInpOrdChk::AdvGlowButton1Click()
 void TfrmInpOrdChk::AdvGlowButton3Click()
 {
     if (!mailChecksPass(SmsCheck::Mobile, templatePath(),
-                        u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 c:\\korvo\\exe 로 다운로드 받으십시오."_s))
+                        u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 "_s
+                            + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
         return;
     TfrmmailO mail(context(), host(), *this, this);
     if (mail.FormCreate())

@@ -354,8 +354,16 @@ void PurchaseForm::scodeLookup()
     // Another warehouse: the shown document is no longer the subject of the boxes.
     for (QLineEdit *box : {edtCustCode, edtSetName, edtDeliname, edtNo, edtMan, edtCman})
         box->clear();
-    if (pDbSave(this))
+    clearOwnHeaderBoxes();
+    if (pDbSave(this)) {
         cdstDetail.close();
+        // Nor are its totals and its lines' status.
+        if (m_texts.withSupplier) {
+            for (QLineEdit *box : {edtKumk, edtVat, edtTkumk})
+                box->setText(totalText(Decimal(0)));
+        }
+        showStatusLine();
+    }
     spedDD->setFocus();
 }
 

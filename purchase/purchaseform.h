@@ -116,6 +116,8 @@ protected:
     QGridLayout *headerGrid() const { return m_headerGrid; }
     // Its own header values of a new document (after the key, state, person and contact).
     virtual void fillNewHeader(ClientDataSet &mast, const QString &ccode) { Q_UNUSED(mast) Q_UNUSED(ccode) }
+    // Clears the window's own header boxes when another warehouse is chosen (its due date).
+    virtual void clearOwnHeaderBoxes() {}
     // The question before the whole document goes; false stops (after its own message).
     virtual bool askDeleteDocument() = 0;
     // A line delete refused by the lock (view only, closed date, state); silent unless the

@@ -78,10 +78,8 @@ void TfrmInpEst::btnTnsEstClick()
     }
     if (!leaveAllowed())
         return;
-    if (currentBasecode().trimmed().isEmpty()) {
-        showMessage(u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s);
-        return;
-    }
+    // Every estimate can be e-mailed from the dialog; only the copy to a builder needs a
+    // builder's request, and the dialog's send button refuses it otherwise.
     openWindow(u"frmInpEstChk"_s, u"견적 발송"_s);
 }
 

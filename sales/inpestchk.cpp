@@ -88,6 +88,11 @@ bool TfrmInpEstChk::FormCreate()
 
 void TfrmInpEstChk::btnTransClick()
 {
+    // Only an estimate that answers a builder's request goes back into the builder's database.
+    if (m_estimate.cdstMast.fieldByName(u"basecode"_s).asString().trimmed().isEmpty()) {
+        showMessage(u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s);
+        return;
+    }
     const bool sms = chkSMS->isChecked();
     if (sms && !smsChecksPass(SmsCheck::Send))
         return;
@@ -126,7 +131,8 @@ void TfrmInpEstChk::btnTransClick()
 void TfrmInpEstChk::btnMailClick()
 {
     if (!mailChecksPass(SmsCheck::Mail, templatePath(),
-                        u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 c:\\korvo\\exe 로 다운로드 받으십시오."_s))
+                        u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 "_s
+                            + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
         return;
     TfrmmailE mail(context(), host(), *this, this);
     if (mail.FormCreate())

@@ -18,7 +18,8 @@ Result<void> estSendChange(Connection &conn, const QString &mid, const QString &
 // "견적 발송": sends the estimate window's current estimate back to the builder that asked for
 // it: marks it sent and addressed to the builder and its site, copies it into the builder's
 // database in one work unit with the mark, posts the notice and, when ticked, queues the template
-// message. "메일전송" opens the e-mail window for the same estimate. Opened modally by the
+// message; an estimate of the member's own making is refused there. "메일전송" opens the e-mail
+// window for the same estimate, whatever its origin. Opened modally by the
 // estimate window, which it reads.
 class TfrmInpEstChk final : public DocSendDialog
 {

@@ -4,6 +4,8 @@
 #include "platform/data/clientdataset_p.h"
 #include "platform/data/datalog.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -41,12 +43,16 @@ bool ClientDataSet::scrollTo(int v)
         return true;
     if (m_state == State::Edit || m_state == State::Insert) {
         // Leaving a record being edited posts it; a refused post keeps the record.
-        const long long id = currentRow() ? currentRow()->id : -1;
+        const long long target = m_rows[m_view[v]].id;
         if (!post().ok())
             return false;
-        // The post may have moved records (order, filter): find the target again by place.
-        Q_UNUSED(id);
-        if (v >= int(m_view.size()))
+        // The post may have moved records (order, filter): go to the record that was asked
+        // for, wherever it is now; by place only when it left the view.
+        const auto at = std::find_if(m_view.begin(), m_view.end(),
+                                     [&](int r) { return m_rows[r].id == target; });
+        if (at != m_view.end())
+            v = int(at - m_view.begin());
+        else if (v >= int(m_view.size()))
             v = int(m_view.size()) - 1;
         if (v < 0)
             return false;

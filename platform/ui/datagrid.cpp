@@ -172,6 +172,15 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
             ds->append();
             return;
         }
+        // Typing into a grid without rows starts its first row, so the key is not lost.
+        if (writable && m_append && ds->recordCount() == 0 && !event->text().isEmpty()
+            && event->text().at(0).isPrint()
+            && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            if (!ds->append())
+                return;
+            if (!currentIndex().isValid() && m_model->rowCount() > 0 && m_model->columnCount() > 0)
+                setCurrentIndex(m_model->index(0, std::clamp(m_column, 0, m_model->columnCount() - 1)));
+        }
     }
     QTableView::keyPressEvent(event);
 }

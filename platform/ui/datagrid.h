@@ -31,6 +31,7 @@ public:
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_model->isReadOnly(); }
+    // Arrow-down on the last row appends a record; so does typing into a grid without rows.
     void setAppendOnArrowDown(bool on) { m_append = on; }
     // Asked before an editor opens on a cell (row from 0 in the dataset's order, the column's
     // field); answering false keeps the editor closed. The guard may show a message and change

@@ -1,6 +1,9 @@
 #include "platform/ui/edits.h"
 
 #include "platform/ui/displayformat.h"
+#include "platform/ui/msgbox.h"
+
+#include <QDate>
 
 #include <QRegularExpressionValidator>
 
@@ -44,6 +47,26 @@ MaskDateEdit::MaskDateEdit(QWidget *parent) : QLineEdit(parent)
 {
     // Digits optional, so the box can be cleared; the points are fixed.
     setInputMask(QString::fromUtf16(kDateInputMask));
+    // A box left with no real date ("2026.13.40", half a date) says so and goes back to the
+    // last date it held, before anyone reading the box on leaving sees it.
+    const auto real = [](const QString &digits) {
+        return digits.isEmpty() || QDate::fromString(digits, u"yyyyMMdd"_s).isValid();
+    };
+    // A date set by the program counts at once, a typed one when the box is left.
+    connect(this, &QLineEdit::textChanged, this, [this, real] {
+        if (!isModified() && real(ymd()))
+            m_lastGood = ymd();
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this, real] {
+        const QString digits = ymd();
+        if (real(digits)) {
+            m_lastGood = digits;
+            return;
+        }
+        const QString typed = text();
+        setText(maskedDate(m_lastGood));
+        showMessage(u"'"_s + typed.trimmed() + u"' : 올바른 날짜가 아닙니다."_s);
+    });
 }
 
 QString MaskDateEdit::ymd() const

@@ -28,6 +28,9 @@ public:
     QString ymd() const;
     // Shows an eight-digit date; anything else clears the box.
     void setYmd(const QString &ymd);
+
+private:
+    QString m_lastGood;   // the last real date (or empty box) shown
 };
 
 // A date picker with a calendar pop-up showing "yyyy.MM.dd"; ymd() gives "yyyymmdd".

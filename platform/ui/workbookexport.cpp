@@ -125,21 +125,27 @@ QString writeWorkbook(const QTableView *view, const QString &filePath,
     return {};
 }
 
-QString exportGridToExcel(const QTableView *view, const QString &name,
-                          const WorkbookOptions &options)
+static const QString kExcelFolder = u"c:\\korvo\\excel"_s;
+
+QString excelExportPath(const QString &name)
 {
-    static const QString folderName = u"c:\\korvo\\excel"_s;
-    const QString folder = WorkFolder::map(folderName);
-    if (!QDir().mkpath(folder)) {
-        showError(u"Cannot create "_s + folderName);
-        return {};
-    }
     QString base = name;
     base.replace(u'/', u'_').replace(u'\\', u'_');
     static const QRegularExpression ending(u"\\.xlsx?$"_s,
                                            QRegularExpression::CaseInsensitiveOption);
     base.remove(ending);
-    const QString path = folder + u'/' + base + u".xlsx"_s;
+    return WorkFolder::map(kExcelFolder) + u'/' + base + u".xlsx"_s;
+}
+
+QString exportGridToExcel(const QTableView *view, const QString &name,
+                          const WorkbookOptions &options)
+{
+    const QString folder = WorkFolder::map(kExcelFolder);
+    if (!QDir().mkpath(folder)) {
+        showError(u"Cannot create "_s + kExcelFolder);
+        return {};
+    }
+    const QString path = excelExportPath(name);
 
     if (QFileInfo::exists(path)) {
         QString question = options.overwriteQuestion.isEmpty()

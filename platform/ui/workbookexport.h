@@ -33,5 +33,7 @@ QString writeWorkbook(const QTableView *view, const QString &filePath,
 // path written, or "" when nothing was written.
 QString exportGridToExcel(const QTableView *view, const QString &name,
                           const WorkbookOptions &options = {});
+// The local path exportGridToExcel writes for that name, for messages that name it beforehand.
+QString excelExportPath(const QString &name);
 
 } // namespace korvo

@@ -128,6 +128,8 @@ TEST_F(HlpMulti, WindowMovesMarkedRowsAndRefusesASecondPicker)
     QTimer::singleShot(0, [&] {
         auto *picker = dynamic_cast<TfrmHlpMulti *>(findOpenDialog(u"frmHlpMulti"_s));
         ASSERT_NE(picker, nullptr);
+        // A user without selection rows finds every warehouse chosen at the first opening.
+        ASSERT_EQ(picker->cdstTo.recordCount(), 3);
         picker->sbtnInsert->click();
         ASSERT_EQ(picker->cdstTo.recordCount(), 3);
         // Mark the first two chosen rows and press "<".

@@ -200,12 +200,16 @@ TEST(FormClose, KeysAfterStop)
         SCOPED_TRACE(c.name);
         TestMember m = makeMember(false);
         Session s(networkSettings());
+        // The key file is owner-only from its creation, not only after the program ends.
+        QFile::remove(loginKeyFilePath());
         {
             MsgBoxScript quiet;
             ASSERT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, c.puid, c.pupw}).result,
                       SignInOutcome::SignedIn);
         }
         ASSERT_TRUE(s.keys().valueExists(c.section, c.puid));
+        EXPECT_EQ(QFile::permissions(loginKeyFilePath()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!c.afterSignIn.isEmpty())
             PgSession(m.address).exec(c.afterSignIn, {m.mid});
         FormClose(s.ctx, s.member);

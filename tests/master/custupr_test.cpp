@@ -6,6 +6,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/ribbon.h"
 #include "tests/master/master_fixture.h"
 
 #include <QApplication>
@@ -83,6 +84,9 @@ TEST(InpCustupr, OneCustomersPricesByWarehouse)
               (QStringList { u"모래|본사창고|31000"_s, u"시멘트|본사창고|5500"_s,
                              u"시멘트|제2창고|5600"_s }));
     EXPECT_FALSE(w->btnOpen->isEnabled());
+    // The count shows in the window's own status line; the main window's panels are left alone.
+    EXPECT_EQ(w->stsbWork->panelText(0), u"※자재갯수 : 1 / 3"_s);
+    EXPECT_EQ(f.host.stsbWork()->panelText(0), QString());
 
     // One warehouse.
     w->rbtnSite->setChecked(true);

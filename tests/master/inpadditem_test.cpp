@@ -2,9 +2,13 @@
 #include "app/hlponedialog.h"
 #include "app/lookuptargets.h"
 #include "master/inpadditem.h"
+#include "platform/ui/datagrid.h"
 #include "tests/master/master_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -176,4 +180,33 @@ TEST(InpAddItem, ClosingWithARowBeingEnteredAsksToKeepOrDropIt)
         EXPECT_FALSE(d->isVisible());
     }
     EXPECT_EQ(f.column(u"select count(*) from cmeitem where member_mid = $1"_s), QStringList {u"0"_s});
+}
+
+TEST(InpAddItem, TypingIntoTheEmptyGridStartsARowThatClosingDoesNotDropUnasked)
+{
+    MasterFixture f;
+    auto d = openAddItem(f);
+    ASSERT_NE(d, nullptr);
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    ASSERT_EQ(d->cdstCmeitem.recordCount(), 0);
+    d->dgrdCmeitem->setFocus();
+    QTest::keyClick(d->dgrdCmeitem, Qt::Key_G);   // starts the row and its editor
+    ASSERT_EQ(d->cdstCmeitem.state(), ClientDataSet::State::Insert);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(u"각재"_s);
+    ASSERT_EQ(d->cdstCmeitem.state(), ClientDataSet::State::Insert);
+    // The typed name reaches the row once the cell is left, as a click on the close button does.
+    d->btnClose->setFocus();
+    EXPECT_EQ(d->cdstCmeitem.fieldByName(u"cmname"_s).asString(), u"각재"_s);
+    {
+        MsgBoxScript script;
+        script.answer(IDCANCEL);
+        d->btnClose->click();
+        EXPECT_EQ(boxes(script), QStringList {u"취급자재추가|입력중인 자재를 저장하시겠습니까?"_s});
+        EXPECT_TRUE(d->isVisible());
+    }
+    EXPECT_EQ(d->cdstCmeitem.fieldByName(u"cmname"_s).asString(), u"각재"_s);
+    d->cdstCmeitem.cancel();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "tests/master/master_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,50 @@ TEST(InpCust, NewCustomerDefaultsAndNumberTypedWithoutDashes)
               QStringList({u"220-81-05122|020|20261213"_s}));
     EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(boxes(script).join(u'\n'));
     closeMdiChild(w);
+}
+
+TEST(InpCust, AfterSavingANewCustomerAClickGoesToTheCustomerClicked)
+{
+    MasterFixture f;
+    MsgBoxScript script;
+    TfrmInpCust *w = openCust(f);
+    ASSERT_NE(w, nullptr);
+    ClientDataSet &ds = w->cdstCust;
+    ds.first();
+    // "+" inserts above 대한건설; the new name sorts between the two customers.
+    w->nbInsert->click();
+    ASSERT_EQ(ds.state(), ClientDataSet::State::Insert);
+    ds.fieldByName(u"ccode"_s).setValue(u"C003"_s);
+    ds.fieldByName(u"cname"_s).setValue(u"한빛건설"_s);
+    ds.fieldByName(u"cno"_s).setValue(u"2208105122"_s);
+    const QModelIndex clicked = w->dgrdCust->model()->index(1, 0);
+    ASSERT_EQ(clicked.siblingAtColumn(1).data().toString(), u"대한건설"_s);
+    w->dgrdCust->setCurrentIndex(clicked);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(f.column(u"select cname from customer where member_mid = $1 and ccode = 'C003'"_s),
+              QStringList{u"한빛건설"_s});
+    // The form and the grid's current row show the customer that was clicked.
+    EXPECT_EQ(ds.fieldByName(u"ccode"_s).asString(), u"C001"_s);
+    EXPECT_EQ(w->dedtNo->text(), u"111-11-11111"_s);
+    EXPECT_EQ(w->dgrdCust->currentIndex().siblingAtColumn(1).data().toString(), u"대한건설"_s);
+}
+
+TEST(InpCust, ANewNumberShowsItsDashesWhenItsBoxIsLeft)
+{
+    MasterFixture f;
+    MsgBoxScript script;
+    TfrmInpCust *w = openCust(f);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    w->nbInsert->click();
+    w->dedtNo->setFocus();
+    QTest::keyClicks(w->dedtNo, u"2208105122"_s);
+    EXPECT_EQ(w->dedtNo->text(), u"2208105122"_s);
+    w->dedtOwner->setFocus();
+    EXPECT_EQ(w->dedtNo->text(), u"220-81-05122"_s);
+    EXPECT_EQ(w->cdstCust.state(), ClientDataSet::State::Insert);
+    w->cdstCust.cancel();
 }
 
 TEST(InpCust, NumberChecksBeforeSaving)

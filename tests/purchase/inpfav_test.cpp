@@ -4,6 +4,8 @@
 #include "purchase/inpfav.h"
 #include "tests/purchase/purchase_fixture.h"
 
+#include "app/hlpmulti.h"
+
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/mdichild.h"
@@ -11,6 +13,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace korvo::test {
 namespace {
@@ -157,6 +160,31 @@ TEST_F(InpFav, ChoosingRecipientsReplacesTheWholeList)
               u"철근 견적20261224"_s);
     EXPECT_EQ(w->laFAVchk->text(), u"☞ 미등록 거래처 포함 !"_s);
     EXPECT_EQ(w->DBGrid1->model()->rowCount(), 3);
+}
+
+TEST_F(InpFav, ANewUsersRecipientPickerListsTheCustomers)
+{
+    writeRequest();
+    ASSERT_TRUE(company.db.exec(u"delete from tm_customer where tm_mid = $1"_s, {company.mid}));
+    TfrmInpFav *w = openRequest();
+    ASSERT_NE(w, nullptr);
+    int chosenAtOpening = -1;
+    whenOpen(u"frmHlpMulti"_s, [&](QWidget *shown) {
+        auto *picker = dynamic_cast<TfrmHlpMulti *>(shown);
+        ASSERT_TRUE(picker);
+        chosenAtOpening = picker->cdstTo.recordCount();
+        // Only the two suppliers of the other servers are kept.
+        ASSERT_TRUE(picker->cdstTo.locate(u"ccode"_s, {u"C102"_s}));
+        picker->bbtnUnSelectOne->click();
+        ASSERT_TRUE(picker->cdstTo.locate(u"ccode"_s, {u"C104"_s}));
+        picker->bbtnUnSelectOne->click();
+        picker->sbtnSelect->click();
+    });
+    w->btnCustSelClick();
+    // The company's own customers and the four suppliers, all on the chosen side.
+    EXPECT_EQ(chosenAtOpening, 6);
+    EXPECT_EQ(recipientRows(company.db).count(u':') / 3, 4);
+    EXPECT_EQ(w->DBGrid1->model()->rowCount(), 4);
 }
 
 // Three suppliers, one of whose copies fails: that one is marked, the others are delivered

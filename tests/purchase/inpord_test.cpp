@@ -1,6 +1,7 @@
 // The purchase-order window against the local network, on the company fixture and a fake host.
 #include "app/appcontext.h"
 #include "app/linefollower.h"
+#include "app/hlponedialog.h"
 #include "app/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 
 #include <map>
@@ -90,6 +92,35 @@ TEST_F(InpOrd, DayChoiceClampingAndSingleWarehouse)
     EXPECT_EQ(w->edtScode->text(), u"$$$$"_s);
     EXPECT_EQ(w->edtSname->text(), u"본사창고"_s);
     EXPECT_TRUE(w->edtNo->text().isEmpty());
+}
+
+TEST_F(InpOrd, AnotherWarehouseLeavesNoTotalsOfTheOrderShownBefore)
+{
+    order(u"20261210"_s, u"0001"_s, u"3"_s);
+    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 3000, omvat = 300, omtkumk = 3300, "
+                                "omsdate = '20261220' where site_member_mid = $1"_s, {company.mid}));
+    orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->edtTkumk->text().trimmed(), u"3,300"_s);
+    ASSERT_EQ(w->medtSdate->ymd(), u"20261220"_s);
+    // A code that is not there opens the warehouse picker; the other warehouse is chosen.
+    test::whenOpen(u"frmHlpOne"_s, [](QWidget *shown) {
+        auto *d = dynamic_cast<HlpOneDialog *>(shown);
+        ASSERT_TRUE(d);
+        if (d->cdstOne.locate(u"scode"_s, {u"W2"_s}))
+            d->sbtnSelectClick();
+        else
+            d->sbtnExitClick();
+    });
+    w->edtScode->setText(u"W"_s);
+    Q_EMIT w->edtScode->editingFinished();
+    EXPECT_EQ(w->edtScode->text(), u"W2"_s);
+    EXPECT_EQ(w->medtSdate->ymd(), QString());
+    for (QLineEdit *box : {w->edtKumk, w->edtVat, w->edtTkumk})
+        EXPECT_EQ(box->text().trimmed(), u"0"_s) << qPrintable(box->objectName());
+    EXPECT_TRUE(w->statusBar1->currentMessage().contains(u"0 / 0"_s))
+        << qPrintable(w->statusBar1->currentMessage());
 }
 
 TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)

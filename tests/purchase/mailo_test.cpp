@@ -196,7 +196,9 @@ TEST_F(OrdMail, StopsBeforeTheWindowWhenSomethingIsMissing)
         MsgBoxScript script;
         dialog.AdvGlowButton3Click();   // no template file
         EXPECT_EQ(script.texts(),
-                  QStringList{u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 c:\\korvo\\exe 로 다운로드 받으십시오."_s});
+                  QStringList{u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 "_s
+                              + templateFolder(TfrmInpOrdChk::templatePath())
+                              + u" 로 다운로드 받으십시오."_s});
     }
     // A template ending inside the line block is refused.
     QStringList lines;

@@ -5,6 +5,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "sales/inpest.h"
+#include "sales/inpestchk.h"
 #include "tests/sales/entry_window_fixture.h"
 
 #include <QApplication>
@@ -188,16 +189,64 @@ TEST_F(InpEst, EmptyTitleIsRefusedAndATypedOneIsStored)
     EXPECT_EQ(server(u"select emtitle from estmast where member_mid = $1"_s), u"새 제목"_s);
 }
 
+TEST_F(InpEst, DueDateTakesOnlyARealDay)
+{
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s);
+    ASSERT_TRUE(company.db.exec(u"update estmast set emsdate = '20261220' where member_mid = $1"_s,
+                                {company.mid}));
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    EXPECT_EQ(w->dtpkSdate->ymd(), u"20261220"_s);
+    // Thirteenth month and fortieth day, then half a date: each refused, the stored day kept.
+    for (const QString &typed : {u"20261340"_s, u"202612"_s}) {
+        w->dtpkSdate->setFocus();
+        w->dtpkSdate->selectAll();
+        QTest::keyClick(w->dtpkSdate, Qt::Key_Delete);
+        QTest::keyClicks(w->dtpkSdate, typed);
+        MsgBoxScript script;
+        QTest::keyClick(w->dtpkSdate, Qt::Key_Return);
+        ASSERT_EQ(script.shown().size(), 1) << qPrintable(typed);
+        EXPECT_TRUE(script.shown()[0].text.endsWith(u"올바른 날짜가 아닙니다."_s));
+        EXPECT_EQ(w->dtpkSdate->ymd(), u"20261220"_s);
+        EXPECT_EQ(server(u"select emsdate from estmast where member_mid = $1"_s), u"20261220"_s);
+    }
+    // A real day goes into the header.
+    w->dtpkSdate->setFocus();
+    w->dtpkSdate->selectAll();
+    QTest::keyClick(w->dtpkSdate, Qt::Key_Delete);
+    QTest::keyClicks(w->dtpkSdate, u"20261231"_s);
+    MsgBoxScript script;
+    QTest::keyClick(w->dtpkSdate, Qt::Key_Return);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(server(u"select emsdate from estmast where member_mid = $1"_s), u"20261231"_s);
+}
+
 TEST_F(InpEst, OwnEstimateIsNotSentBackToABuilder)
 {
     estimate(u"20261211"_s, u"0001"_s, u"3"_s);
     line(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"5"_s, u"100"_s);
     TfrmInpEst *w = open();
     ASSERT_TRUE(w);
-    MsgBoxScript script;
+    // The send dialog opens, so the estimate can be e-mailed; its copy to a builder is refused.
+    bool mailOffered = false;
+    QStringList refused;
+    QTimer::singleShot(0, w, [&] {
+        auto *d = qobject_cast<TfrmInpEstChk *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        mailOffered = d->btnMail->isEnabled() && d->btnMail->isVisible();
+        {
+            MsgBoxScript script;
+            d->btnTransClick();
+            refused = script.texts();
+        }
+        EXPECT_TRUE(d->isVisible());
+        d->btnCancel->click();
+    });
     w->btnTnsEstClick();
-    ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.shown()[0].text, u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s);
+    EXPECT_TRUE(mailOffered);
+    EXPECT_EQ(refused, QStringList{u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s});
+    EXPECT_EQ(server(u"select emchk from estmast where member_mid = $1"_s), u"3"_s);
 }
 
 TEST_F(InpEst, SentEstimateIsLockedButCanStillBeCarriedOn)

@@ -98,3 +98,22 @@ TEST_F(ModelTest, CurrentRowFollowsTheDataSetBothWays)
     ds.close();
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+TEST_F(ModelTest, MovingOffARecordThatSortsElsewhereLandsOnTheChosenRecord)
+{
+    // Sorted by name, a new record is inserted at the top; leaving it for the third row posts
+    // it, it sorts to the end, and the cursor must land on the record that was clicked.
+    ds.setIndexFieldNames(u"name"_s);
+    DataSetModel model(&ds);
+    const int name = model.columns().indexOf(u"name"_s);
+    ds.first();
+    ASSERT_TRUE(ds.insert());
+    ds.fieldByName(u"name"_s).setValue(u"하늘"_s);
+    ds.fieldByName(u"seq"_s).setValue(9);
+    ASSERT_EQ(model.data(model.index(2, name)).toString(), u"품목2"_s);
+    model.setCurrentRow(2);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(ds.fieldByName(u"name"_s).asString(), u"품목2"_s);
+    EXPECT_EQ(model.data(model.index(model.currentRow(), name)).toString(), u"품목2"_s);
+    EXPECT_EQ(model.data(model.index(3, name)).toString(), u"하늘"_s);
+}
