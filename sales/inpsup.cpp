@@ -431,7 +431,6 @@ InsertResult TfrmInpSup::btnMastInsertClick()
     edtNo->setText(*number);
     edtMan->setText(ctx.signIn.gsUserName);
     ctx.handOver.gbMastInserted = true;
-    ctx.handOver.gsTnsScode = scode;
     ctx.handOver.gsTnsNo = *number;
     return {true, *number};
 }
