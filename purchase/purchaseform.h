@@ -17,6 +17,8 @@ class QHBoxLayout;
 
 namespace korvo {
 
+enum class Lookup;
+
 class DBEdit;
 class DBMemo;
 class DataGrid;
@@ -161,8 +163,7 @@ private:
     void scodeLookup();
     void custLookup();
     void manLookup();
-    bool termsLookup(const QString &sql, const QString &caption, const QString &prefix,
-                     const QString &headerColumn, const QString &nameBox);
+    bool termsLookup(Lookup terms, const QString &headerColumn, QLineEdit &nameBox);
     bool warehouseChosen(QWidget *focusBack);
     void openPicker();
 

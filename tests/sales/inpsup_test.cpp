@@ -1,10 +1,12 @@
 // The statement window against the local network, on the company fixture and a fake host.
+#include "app/hlponedialog.h"
+#include "app/lookuptargets.h"
+#include "app/printchoice.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "sales/inpsup.h"
 #include "tests/sales/entry_window_fixture.h"
 #include "tests/support/printcapture.h"
-#include "app/printchoice.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +280,52 @@ TEST_F(InpSup, ModifyThenResendWithHistory)
     w->btnReSendClick();
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_TRUE(script.shown()[0].text.startsWith(u"거래처에서 이미 납품확인된 전표입니다."_s));
+}
+
+// Runs `act`, cancelling every lookup that opens meanwhile; answers how many were cancelled.
+int cancellingLookups(const std::function<void()> &act)
+{
+    int cancelled = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&cancelled] {
+        auto *d = dynamic_cast<HlpOneDialog *>(findFormOrModule(u"frmHlpOne"_s));
+        if (d && d->isVisible()) {
+            ++cancelled;
+            d->sbtnExit->click();
+        }
+    });
+    timer.start();
+    act();
+    return cancelled;
+}
+
+// A lookup cancelled leaves the box it would fill as it was.
+TEST_F(InpSup, CancelledLookupsLeaveTheirBoxes)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    ASSERT_TRUE(company.db.exec(
+        u"update supmast set smscode = 'S01', smman = '김담당' where site_member_mid = $1"_s,
+        {company.mid}));
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    // In this order: the customer lookup also empties the site boxes after it.
+    const std::pair<const char *, QLineEdit *> cases[] = {
+        {"btnManHelp", w->edtMan},
+        {"btnCSiteHelp", w->edtCCode},
+        {"btnCustHelp", w->edtCustCode},
+        {"btnScodeHelp", w->edtScode},
+    };
+    for (const auto &[button, box] : cases) {
+        SCOPED_TRACE(button);
+        const QString before = box->text();
+        ASSERT_FALSE(before.isEmpty());
+        auto *b = w->findChild<QPushButton *>(QString::fromLatin1(button));
+        ASSERT_TRUE(b && b->isEnabled());
+        MsgBoxScript script;
+        EXPECT_GE(cancellingLookups([b] { b->click(); }), 1);
+        EXPECT_EQ(box->text(), before);
+    }
 }
 
 // "거래명세서A4" hands the print its statement: the boxes, the day and number, the line order and
