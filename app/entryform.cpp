@@ -6,6 +6,7 @@
 #include "app/formopen.h"
 #include "app/formhost.h"
 #include "app/formregistry.h"
+#include "app/lookups.h"
 #include "app/entrywidgets.h"   // numberText, termsLookup
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
@@ -561,12 +562,11 @@ bool EntryForm::customerChosen()
 void EntryForm::pickTerms(Terms terms)
 {
     const bool payment = terms == Terms::Payment;
-    auto r = payment ? termsLookup(m_host.sckiTotal(), objectName(),
-                                   u"select stsename, stsecode from stsetcon"_s, u"결제조건"_s,
-                                   u"stse"_s, u"stsetcon_stsecode"_s, u"edtSetName"_s)
-                     : termsLookup(m_host.sckiTotal(), objectName(),
-                                   u"select stdename, stdecode from stdelicon"_s, u"인도조건"_s,
-                                   u"stde"_s, u"stdelicon_stdecode"_s, u"edtDeliname"_s);
+    auto *nameBox = findChild<QLineEdit *>(payment ? u"edtSetName"_s : u"edtDeliname"_s);
+    KORVO_ASSERT(nameBox, return);
+    auto r = termsLookup(m_host.sckiTotal(), m_ctx.signIn,
+                         payment ? Lookup::PaymentTerms : Lookup::DeliveryTerms, cdstMast,
+                         payment ? u"stsetcon_stsecode"_s : u"stdelicon_stdecode"_s, *nameBox);
     if (!r)
         showError(r.error().message);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handover.h"
 #include "app/slipkind.h"
 #include "app/sliplink.h"
 #include "app/slipstate.h"
@@ -88,6 +89,16 @@ public:
     // Whether changes are pending (also after a refused apply).
     bool hasUnsaved() const;
 
+    // --- hand-overs
+    // A print request of the shown document: the standard boxes (printRequestFrom) and the day.
+    PrintRequest newPrintRequest(const QString &kind) const;
+    // The header boxes for a transfer of the shown document (transferRequestFrom) and the day.
+    TransferRequest newTransferRequest() const;
+    // What this window handed to the slip print or to the transfer it opened last; those
+    // windows are made with this window as their parent and read it from there.
+    const PrintRequest &handedPrint() const { return m_handedPrint; }
+    const TransferRequest &handedTransfer() const { return m_handedTransfer; }
+
     ClientDataSet cdstMast;
     ClientDataSet cdstDetail;
     ClientDataSet cdsSql;
@@ -137,6 +148,11 @@ protected:
     // the program yet is named in a message ("'<caption>' 화면은 아직 준비되지 않았습니다.");
     // answers whether it was there.
     bool openWindow(const QString &formName, const QString &caption);
+    // Opens the slip print ("frmQ307003", which prints by itself) on the request.
+    bool openSlipPrint(const PrintRequest &request, const QString &caption);
+    // Opens a transfer window (the tax-invoice transfer) on the request.
+    bool openTransfer(const TransferRequest &request, const QString &formName,
+                      const QString &caption);
     // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
     // becomes the full-width one).
     void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
@@ -217,6 +233,8 @@ private:
     bool m_dayHooked = false;
     bool m_remarksAsTyped = false;
     QStringList m_linesKey;   // the header key the lines were opened for
+    PrintRequest m_handedPrint;
+    TransferRequest m_handedTransfer;
 };
 
 // The open entry window of a header table ("supmast") presses its insert action; false when no

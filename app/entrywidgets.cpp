@@ -3,6 +3,8 @@
 #include "app/commproc.h"
 #include "app/entryform.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
+#include "app/lookuptargets.h"
 #include "app/slipkind.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/decimal.h"
@@ -185,19 +187,19 @@ void layoutEntryWindow(QWidget *window, QWidget *toolbar, QBoxLayout *left, QBox
     main->addWidget(status);
 }
 
-Result<void> termsLookup(ProviderConnection &server, const QString &formName, const QString &sql,
-                         const QString &caption, const QString &prefix,
-                         const QString &headerColumn, const QString &nameBox)
+Result<void> termsLookup(ProviderConnection &server, const SignInState &signIn, Lookup terms,
+                         ClientDataSet &mast, const QString &headerColumn, QLineEdit &nameBox)
 {
-    HlpOneArgs args;
-    args.sql = sql;
-    args.fields = prefix + u"name;"_s + prefix + u"code"_s;
-    args.headers = caption + u";코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = args.fields;
-    args.receiveFields = u";"_s + headerColumn;
-    args.targets = formName + u"."_s + nameBox + u";"_s + formName + u".cdstMast"_s;
-    return pHlpOne(server, args);
+    const HlpOneArgs args = lookupArgs(terms, signIn);
+    const QStringList fields = hlpOneFields(args.fields);   // name, code
+    const LookupPick picked = fHlpOne(server, args);
+    if (!picked)
+        return picked.error();
+    const auto &row = picked.value();
+    if (!row)
+        return {};
+    nameBox.setText(row->value(fields.value(0)));
+    return setLookupColumn(mast, headerColumn, row->value(fields.value(1)));
 }
 
 } // namespace korvo

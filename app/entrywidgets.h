@@ -24,6 +24,8 @@ class DataGrid;
 class Decimal;
 class EntryForm;
 class ProviderConnection;
+enum class Lookup;
+struct SignInState;
 struct GridColumn;
 struct SlipKind;
 
@@ -100,10 +102,10 @@ QHBoxLayout *dayChooser(EntryForm *form, const QString &caption);
 void layoutEntryWindow(QWidget *window, QWidget *toolbar, QBoxLayout *left, QBoxLayout *work,
                        QStatusBar *status);
 
-// The payment or delivery terms lookup of a window ("frmInpSup"): name into `nameBox`, code
-// into the header column of the window's cdstMast.
-Result<void> termsLookup(ProviderConnection &server, const QString &formName, const QString &sql,
-                         const QString &caption, const QString &prefix,
-                         const QString &headerColumn, const QString &nameBox);
+// The payment or delivery terms lookup (Lookup::PaymentTerms or DeliveryTerms) of an entry
+// window: the chosen name into `nameBox`, the code into `headerColumn` of the current header,
+// which is left in edit mode for the caller to post. A cancel changes nothing.
+Result<void> termsLookup(ProviderConnection &server, const SignInState &signIn, Lookup terms,
+                         ClientDataSet &mast, const QString &headerColumn, QLineEdit &nameBox);
 
 } // namespace korvo

@@ -53,15 +53,29 @@ void TfrmHlpOne::sbtnInputClick()
     edtSearchChange();
 }
 
-Result<void> pHlpOne(ProviderConnection &sckiTotal, const HlpOneArgs &args)
+LookupPick fHlpOne(ProviderConnection &sckiTotal, const HlpOneArgs &args)
 {
     if (findFormOrModule(u"frmHlpOne"_s))
-        return {};
+        return std::optional<LookupRow>();
     TfrmHlpOne dialog;
-    auto prepared = dialog.prepare(sckiTotal, u"dstpFind6"_s, args);
-    if (!prepared)
-        return prepared;
-    return dialog.run();
+    if (auto prepared = dialog.prepare(sckiTotal, u"dstpFind6"_s, args); !prepared)
+        return prepared.error();
+    return dialog.pick();
+}
+
+Result<void> writeChosenRow(const LookupPick &picked, const HlpOneArgs &args)
+{
+    if (!picked)
+        return picked.error();
+    if (!picked.value())
+        return {};
+    return writeLookupTargets(*picked.value(), args.resultFields, args.receiveFields,
+                              args.targets);
+}
+
+Result<void> pHlpOne(ProviderConnection &sckiTotal, const HlpOneArgs &args)
+{
+    return writeChosenRow(fHlpOne(sckiTotal, args), args);
 }
 
 } // namespace korvo

@@ -14,9 +14,19 @@ public:
     void sbtnInputClick();
 };
 
-// Runs the lookup: does nothing while one is open; otherwise opens the list (an SQL error is
-// returned before the dialog shows), lets the user pick and writes the chosen row into the
-// targets (an error of a missing field is returned; earlier targets stay written).
+// What a lookup answers: the chosen row, nothing after a cancel (or while another lookup is
+// open), or the error of reading the list (before the dialog shows).
+using LookupPick = Result<std::optional<LookupRow>>;
+
+// Runs the lookup on the member's server: does nothing while one is open; otherwise opens the
+// list and lets the user pick.
+LookupPick fHlpOne(ProviderConnection &sckiTotal, const HlpOneArgs &args);
+
+// The adapter for callers that name their targets as text ("form.component", args.targets):
+// runs fHlpOne and writes the chosen row into the targets (writeLookupTargets); a cancel writes
+// nothing. An error of a missing field is returned; earlier targets stay written.
 Result<void> pHlpOne(ProviderConnection &sckiTotal, const HlpOneArgs &args);
+// The adapter's second half: a chosen row into args.targets; a cancel writes nothing.
+Result<void> writeChosenRow(const LookupPick &picked, const HlpOneArgs &args);
 
 } // namespace korvo

@@ -13,10 +13,10 @@ TfrmHlpOneB::TfrmHlpOneB(QWidget *parent) : HlpOneDialog(u"frmHlpOneB"_s, parent
     connect(this, &QDialog::finished, this, [this] { SQLConnection.close(); });
 }
 
-Result<void> pHlpOneB(const SignInState &state, const HlpOneArgs &args)
+LookupPick fHlpOneB(const SignInState &state, const HlpOneArgs &args)
 {
     if (findFormOrModule(u"frmHlpOneB"_s))
-        return {};
+        return std::optional<LookupRow>();
     TfrmHlpOneB dialog;
     // The central database is read as the signed-in member.
     if (!state.login.user.isEmpty())
@@ -24,16 +24,21 @@ Result<void> pHlpOneB(const SignInState &state, const HlpOneArgs &args)
     if (!dialog.SQLConnection.connected()) {
         auto connected = pConnect(dialog.SQLConnection, u"HostName= "_s + state.gsBaseHost);
         if (!connected)
-            return connected;
+            return connected.error();
     }
     HlpOneArgs baseArgs = args;
     baseArgs.inputFormName.clear();   // no add button on the central database
     auto prepared = dialog.prepare(dialog.sckiTotalBase, u"dstpFind1"_s, baseArgs);
     if (!prepared) {
         dialog.SQLConnection.close();
-        return prepared;
+        return prepared.error();
     }
-    return dialog.run();
+    return dialog.pick();
+}
+
+Result<void> pHlpOneB(const SignInState &state, const HlpOneArgs &args)
+{
+    return writeChosenRow(fHlpOneB(state, args), args);
 }
 
 } // namespace korvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/hlponedialog.h"
+#include "app/hlpone.h"
 #include "platform/data/connection.h"
 #include "platform/data/providerconnection.h"
 
@@ -20,8 +20,10 @@ public:
     ProviderConnection sckiTotalBase{QStringLiteral("sckiTotalBase"), SQLConnection};
 };
 
-// As pHlpOne, on the base server; there is no add button. A base server that cannot be reached
+// As fHlpOne, on the base server; there is no add button. A base server that cannot be reached
 // is returned as an error before the dialog shows.
+LookupPick fHlpOneB(const SignInState &state, const HlpOneArgs &args);
+// As pHlpOne (the text-target adapter), on the base server.
 Result<void> pHlpOneB(const SignInState &state, const HlpOneArgs &args);
 
 } // namespace korvo

@@ -215,9 +215,7 @@ bool HlpOneDialog::eventFilter(QObject *watched, QEvent *event)
 
 void HlpOneDialog::sbtnSelectClick()
 {
-    auto written = writeLookupTargets(cdstOne, gsResultFields, gsReceiveFields, gsReceiveObjects);
-    if (!written)
-        m_writeError = written.error();
+    m_chosen = lookupRowOf(cdstOne);
     cdstOne.close();
     accept();
 }
@@ -228,13 +226,12 @@ void HlpOneDialog::sbtnExitClick()
     reject();
 }
 
-Result<void> HlpOneDialog::run()
+std::optional<LookupRow> HlpOneDialog::pick()
 {
-    m_writeError.reset();
-    exec();
-    if (m_writeError)
-        return *m_writeError;
-    return {};
+    m_chosen.reset();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_chosen;
 }
 
 } // namespace korvo

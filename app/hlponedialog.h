@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lookuprow.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
 
@@ -7,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -17,14 +19,15 @@ class DataGrid;
 class FormHost;
 class ProviderConnection;
 
-// What a caller hands to a one-pick lookup: the list's SQL text, the shown fields (";" apart, a
-// first "/" counting as one more separator) with their headers and pixel widths, the fields of
-// the chosen row to hand over with the fields of the dataset targets that receive them, the
-// "form.component" targets, a text to search for at once, and the master-data window that the
-// add button opens (name empty: no add button).
 // Makes the master-data window of a lookup's add button, with the given parent.
 using InputFormFactory = std::function<QWidget *(QWidget *parent)>;
 
+// What a caller hands to a one-pick lookup: the list's SQL text, the shown fields (";" apart, a
+// first "/" counting as one more separator) with their headers and pixel widths, a text to
+// search for at once, and the master-data window that the add button opens (name empty: no add
+// button). The named lookups come from the catalog (lookupArgs, app/lookups.h). Only callers of
+// the text-target adapter pHlpOne fill the fields of the chosen row to hand over, the fields of
+// the dataset targets that receive them and the "form.component" targets.
 struct HlpOneArgs
 {
     QString sql;
@@ -46,8 +49,8 @@ struct HlpOneArgs
 void offerCustomerWindow(HlpOneArgs &args, FormHost *host);
 
 // The common one-pick lookup dialog (caption "조회"): a search box over a sorted list; the user
-// picks a row and the dialog writes its values into the caller's targets (writeLookupTargets).
-// TfrmHlpOne and TfrmHlpOneB add where the list comes from.
+// picks a row, which the dialog hands back to its caller. TfrmHlpOne and TfrmHlpOneB add where
+// the list comes from.
 class HlpOneDialog : public QDialog
 {
 public:
@@ -69,8 +72,8 @@ public:
     // first one and searches for the search text. An SQL error is returned (dialog not shown).
     Result<void> prepare(ProviderConnection &server, const QString &provider,
                          const HlpOneArgs &args);
-    // Shows the dialog modally; returns the error of writing the targets, if any.
-    Result<void> run();
+    // Shows the dialog modally; answers the chosen row, or nothing when the user cancelled.
+    std::optional<LookupRow> pick();
 
     void edtSearchChange();
     void sbtnSelectClick();
@@ -88,7 +91,7 @@ private:
     void setColumns(const QStringList &fields, const QStringList &headers,
                     const QStringList &widths);
     QStringList m_fields;
-    std::optional<DbError> m_writeError;
+    std::optional<LookupRow> m_chosen;
 };
 
 // Binds a dataset to a provider and opens it on `sql`, whose ":name" placeholders take

@@ -50,8 +50,10 @@ struct SignInState
     QString gsNewMemberHost;    // server that takes new members (sign-up)
 };
 
-// Values that a window sets just before it creates the window that reads them. Never cleared by
-// the reader; the next writer overwrites them.
+// Values that one window leaves for another it does not call directly; each is named once here
+// with its writer and reader. Never cleared by the reader; the next writer overwrites them.
+// Prints, tax-invoice transfers and the companion views get typed values instead
+// (PrintRequest, TransferRequest in app/handover.h; FollowedLine in app/linefollower.h).
 struct HandOver
 {
     // kind of the caller or of the view to open (7, 8, 11, 12, 13; 24, 25, 26 from the menu)
@@ -59,19 +61,16 @@ struct HandOver
     // "OK" while a caller opens an entry window on a given document
     QString gsOpenSlipMode;
 
-    // the source document
-    QString gsTnsScode, gsTnsDate, gsTnsNo, gsTnsCcode, gsTnsCname, gsTnsSiteCode, gsTnsMan,
-        gsTnsSetcon, gsTnsDelicon, gsTnsCman, gsTnsPlace, gsTnsRefer, gsTnsFmid, gsTnsDueDate,
-        gsTnsTitle;
+    // the material transfer: the number of the document the picker's transfer created in the
+    // open entry window (fMastInsert writes it, MaterialTransfer reads it)
+    QString gsTnsNo;
 
     // the current line: material, document and price side ("1" purchase, "2" sales)
     QString gsRelStcode, gsRelStname, gsRelStsize, gsRelStunit, gsRelScode, gsRelDate, gsRelNo,
         gsRelCcode, gsRelUprKind;
 
-    // the document to print
-    QString gsPrtKind, gsPrtScode, gsPrtSname, gsPrtCcode, gsPrtCname, gsPrtDateNo, gsPrtSort,
-        gsPrtSiteCode, gsPrtSiteName, gsPrtCaller, gsPrtOption, gsPrtCopyKind, gsPrtFmid;
-    QString gsOrdPrtMid, gsOrdPrtMode, gsOrdPrtScode, gsOrdPrtSucode, gsOrdPrtDateNo;
+    // the e-mail windows: the path of the HTML page they wrote, for the preview window
+    QString gsPrtCaller;
 
     // material picker and entry-window grids
     QString gsItemSearchText;

@@ -64,7 +64,32 @@ QObject *findFormOrModule(const QString &name)
     return nullptr;
 }
 
-Result<void> writeLookupTargets(ClientDataSet &source, const QString &resultFields,
+LookupRow lookupRowOf(ClientDataSet &source)
+{
+    LookupRow row;
+    const bool current = source.isActive() && !source.isEmpty();
+    for (int i = 0; i < source.fieldCount(); ++i) {
+        Field field = source.field(i);
+        row.set(field.name(), current ? field.asString() : QString());
+    }
+    return row;
+}
+
+Result<void> setLookupColumn(ClientDataSet &record, const QString &column, const QString &value)
+{
+    Field field = record.findField(column);
+    if (!field.isValid())
+        return DbError::client(u"Field '%1' not found"_s.arg(column));
+    const auto state = record.state();
+    if (state != ClientDataSet::State::Edit && state != ClientDataSet::State::Insert
+        && !record.edit())
+        return record.lastError();
+    if (!field.setValue(value))
+        return record.lastError();
+    return {};
+}
+
+Result<void> writeLookupTargets(const LookupRow &row, const QString &resultFields,
                                 const QString &receiveFields, const QString &targets)
 {
     const QStringList results = resultFields.split(u';');
@@ -86,25 +111,16 @@ Result<void> writeLookupTargets(ClientDataSet &source, const QString &resultFiel
             continue;
 
         const QString resultName = results.value(i).trimmed();
-        Field result = source.findField(resultName);
-        if (!result.isValid())
+        if (!row.has(resultName))
             return DbError::client(u"Field '%1' not found"_s.arg(resultName));
-        const QString value = result.asString();
+        const QString value = row.value(resultName);
         if (edit) {
             edit->setText(value);
         } else if (label) {
             label->setText(value);
         } else {
-            const QString receiveName = receives.value(i).trimmed();
-            Field field = dataSet->findField(receiveName);
-            if (!field.isValid())
-                return DbError::client(u"Field '%1' not found"_s.arg(receiveName));
-            const auto state = dataSet->state();
-            if (state != ClientDataSet::State::Edit && state != ClientDataSet::State::Insert
-                && !dataSet->edit())
-                return dataSet->lastError();
-            if (!field.setValue(value))
-                return dataSet->lastError();
+            if (auto set = setLookupColumn(*dataSet, receives.value(i).trimmed(), value); !set)
+                return set;
         }
     }
     return {};

@@ -106,14 +106,14 @@ void TfrmHlpPrt::setup(const QString &caption, const QString &title, const QStri
 
 void TfrmHlpPrt::AdvGlowButton1Click()
 {
-    HandOver &h = m_ctx.handOver;
-    h.gsPrtOption = (!rbPrint->isHidden() && rbPrint->isChecked()) ? u"0"_s : u"2"_s;
-    h.gsPrtCopyKind = (!pnlGubn->isHidden() && rbBuyer->isChecked()) ? u"0"_s : u"1"_s;
+    m_option = (!rbPrint->isHidden() && rbPrint->isChecked()) ? u"0"_s : u"2"_s;
+    m_copyKind = (!pnlGubn->isHidden() && rbBuyer->isChecked()) ? u"0"_s : u"1"_s;
     accept();
 }
 
-bool fHlpPrt(AppContext &ctx, const QString &caption, const QString &title, const QString &title1,
-             const QString &docFlag, const QString &copyChoice, QWidget *parent)
+bool fHlpPrt(AppContext &ctx, PrintRequest &request, const QString &caption,
+             const QString &title, const QString &title1, const QString &docFlag,
+             const QString &copyChoice, QWidget *parent)
 {
     Q_UNUSED(docFlag)
     closeOpenLookup();
@@ -121,7 +121,11 @@ bool fHlpPrt(AppContext &ctx, const QString &caption, const QString &title, cons
         return false;
     TfrmHlpPrt dialog(ctx, parent);
     dialog.setup(caption, title, title1, copyChoice);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    request.gsPrtOption = dialog.option();
+    request.gsPrtCopyKind = dialog.copyKind();
+    return true;
 }
 
 } // namespace korvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handover.h"
 #include "platform/ui/named.h"
 
 #include <QDialog>
@@ -15,8 +16,8 @@ namespace korvo {
 class AppContext;
 
 // The print-choice dialog "출력선택": whether to print, whether the remarks carry the site name,
-// and for statements which copy to print. "출  력" writes the answers into the print hand-over
-// values gsPrtOption and gsPrtCopyKind; "취  소" leaves them as they were.
+// and for statements which copy to print. "출  력" keeps the answers (option(), copyKind());
+// "취  소" rejects the dialog.
 class TfrmHlpPrt final : public QDialog
 {
 public:
@@ -26,12 +27,18 @@ public:
     // copy choice "양식구분" is offered ("1").
     void setup(const QString &caption, const QString &title, const QString &title1,
                const QString &copyChoice);
+    // The answers after "출  력": "0" with the site line, "2" without (also when not asked);
+    // the buyer's copy "0", the supplier's "1" (also when not offered).
+    QString option() const { return m_option; }
+    QString copyKind() const { return m_copyKind; }
 
 private:
     void buildUi();
     void AdvGlowButton1Click();
 
     AppContext &m_ctx;
+    QString m_option;
+    QString m_copyKind;
     QLabel *lblTitle = nullptr;
     QLabel *lblTitle1 = nullptr;
     QRadioButton *rbPrint = nullptr;
@@ -44,10 +51,13 @@ private:
     QStatusBar *stbStatus = nullptr;
 };
 
-// Runs the print-choice dialog; true when it closed with "출  력". A second call while one is open
-// answers false at once. The document flag is accepted for the callers' sake and not used.
-bool fHlpPrt(AppContext &ctx, const QString &caption, const QString &title, const QString &title1,
-             const QString &docFlag, const QString &copyChoice, QWidget *parent = nullptr);
+// Runs the print-choice dialog; true when it closed with "출  력", its answers then in the
+// request's gsPrtOption and gsPrtCopyKind (a cancel leaves the request as it was). A second call
+// while one is open answers false at once. The document flag is accepted for the callers' sake
+// and not used.
+bool fHlpPrt(AppContext &ctx, PrintRequest &request, const QString &caption,
+             const QString &title, const QString &title1, const QString &docFlag,
+             const QString &copyChoice, QWidget *parent = nullptr);
 
 // Closes an open one-pick lookup dialog ("frmHlpOne"), as the common dialogs do before they open.
 void closeOpenLookup();

@@ -134,13 +134,14 @@ void buildFoot(report::Report &rpt, report::Band &band, bool fromCentre,
 
 } // namespace
 
-ReportRunOutcome pReportRun(AppContext &ctx, const QString &title, const QString &code,
+ReportRunOutcome pReportRun(AppContext &ctx, const PrintRequest &request, const QString &title,
+                            const QString &code,
                             const QString &reportName, const QString &headBand,
                             const QString &footBand, QObject *owner, int mode)
 {
     ReportRunOutcome outcome;
     const QString className = u"Tfrm"_s + code;
-    std::unique_ptr<PrintForm> form = PrintFormRegistry::instance().create(className, ctx, owner);
+    std::unique_ptr<PrintForm> form = PrintFormRegistry::instance().create(className, ctx, request, owner);
     report::Report *rpt = form ? form->findReport(reportName) : nullptr;
     if (!rpt) {
         outcome.status = ReportRunOutcome::NotRegistered;
@@ -164,7 +165,7 @@ ReportRunOutcome pReportRun(AppContext &ctx, const QString &title, const QString
         return outcome;
     }
 
-    const bool fromCentre = ctx.handOver.gsPrtCaller == u"0";
+    const bool fromCentre = request.gsPrtCaller == u"0";
     ReportCentreSettings centre;
     if (fromCentre) {
         if (const auto *source = dynamic_cast<const ReportCentre *>(owner))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handover.h"
 #include "app/reportrun_form.h"
 #include "app/reportrun_layout.h"
 #include "platform/report/reportdocument.h"
@@ -65,11 +66,12 @@ struct ReportRunOutcome
     std::optional<report::ReportDocument> document;   // the laid-out pages (also for Built)
 };
 
-// Runs one report: creates the print form "Tfrm" + code, refuses a report without rows, adds the
-// common page head and foot (with the centre's options when the centre prints, gsPrtCaller "0"),
-// then previews (mode 0), prints (mode 1) or only lays it out (other modes). The form is always
-// destroyed before this returns.
-ReportRunOutcome pReportRun(AppContext &ctx, const QString &title, const QString &code,
+// Runs one report: creates the print form "Tfrm" + code on the request, refuses a report without
+// rows, adds the common page head and foot (with the centre's options when the centre prints,
+// gsPrtCaller "0"), then previews (mode 0), prints (mode 1) or only lays it out (other modes).
+// The form is always destroyed before this returns.
+ReportRunOutcome pReportRun(AppContext &ctx, const PrintRequest &request, const QString &title,
+                            const QString &code,
                             const QString &reportName, const QString &headBand,
                             const QString &footBand, QObject *owner, int mode);
 

@@ -11,6 +11,7 @@ class QObject;
 namespace korvo {
 
 class AppContext;
+struct PrintRequest;
 
 namespace report {
 class Report;
@@ -44,9 +45,11 @@ public:
 class PrintFormRegistry
 {
 public:
-    // `owner` is the window that runs the report (the report centre or an entry window); forms
-    // read their parameters from it and from the application context while they are created.
-    using Factory = std::function<std::unique_ptr<PrintForm>(AppContext &ctx, QObject *owner)>;
+    // `request` names the document and how to print it; `owner` is the window that runs the
+    // report (the report centre or an entry window). Forms read their parameters from them and
+    // from the application context while they are created.
+    using Factory = std::function<std::unique_ptr<PrintForm>(
+        AppContext &ctx, const PrintRequest &request, QObject *owner)>;
 
     static PrintFormRegistry &instance();
 
@@ -55,7 +58,7 @@ public:
     QString caption(const QString &className) const;
     // A new form of that class; nullptr when the class is not registered.
     std::unique_ptr<PrintForm> create(const QString &className, AppContext &ctx,
-                                      QObject *owner) const;
+                                      const PrintRequest &request, QObject *owner) const;
 
 private:
     struct Entry

@@ -40,12 +40,13 @@ QString PrintFormRegistry::caption(const QString &className) const
 }
 
 std::unique_ptr<PrintForm> PrintFormRegistry::create(const QString &className, AppContext &ctx,
+                                                     const PrintRequest &request,
                                                      QObject *owner) const
 {
     const Entry *entry = find(className);
     if (!entry || !entry->factory)
         return nullptr;
-    return entry->factory(ctx, owner);
+    return entry->factory(ctx, request, owner);
 }
 
 } // namespace korvo

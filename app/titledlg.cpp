@@ -3,7 +3,7 @@
 #include "app/appcontext.h"
 #include "app/commproc_ui.h"
 #include "app/entrywidgets.h"
-#include "app/hlpone.h"
+#include "app/lookups.h"
 #include "app/printchoice.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/enterastab.h"
@@ -183,29 +183,25 @@ void TfrmHlpTitle::AdvGlowButton2Click()
 
 void TfrmHlpTitle::sbtnCustClick()
 {
+    // The title box takes the chosen code.
     HlpOneArgs args;
-    args.searchText = edtTitle->text();
-    args.targets = u";frmHlpTitle.edtTitle"_s;
-    args.receiveFields = u";"_s;
-    args.params = {m_ctx.signIn.gsMemberId};
+    QString codeField;
     if (vsHelpKind == u"CUST") {
-        args.sql = u"select cname, ccode, cno from   customer where  member_mid = :mid "_s;
-        args.fields = u"cname;ccode;cno"_s;
-        args.headers = u"거래처명;코드;사업자번호"_s;
+        args = lookupArgs(Lookup::Customer, m_ctx.signIn);
         args.widths = u"100;40;90"_s;
-        args.resultFields = u"cname;ccode"_s;
         offerCustomerWindow(args, voHost);
+        codeField = u"ccode"_s;
     } else if (vsHelpKind == u"SITE") {
-        args.sql = u"select \tsname, scode\rfrom \tsite \rwhere\tmember_mid = :mid "_s;
-        args.fields = u"sname;scode"_s;
+        args = lookupArgs(Lookup::Warehouse, m_ctx.signIn);
         const QString word = m_ctx.signIn.gsSiteWord;
         args.headers = word + u"코드;"_s + word + u"명"_s;
         args.widths = u"130;100"_s;
-        args.resultFields = u"sname;scode"_s;
+        codeField = u"scode"_s;
     } else {
         return;
     }
-    if (auto result = pHlpOne(m_ctx.sckiTotal, args); !result)
+    args.searchText = edtTitle->text();
+    if (auto result = pickInto(m_ctx.sckiTotal, args, {{codeField, edtTitle}}); !result)
         showError(result.error().message);
     backToBox();
 }

@@ -2,8 +2,12 @@
 
 #include "platform/data/clientdataset.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/msgbox.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -25,19 +29,17 @@ QString mainitemLine(ClientDataSet &scratch, ProviderConnection &server, const Q
         + scratch.fieldByName(u"maunit"_s).asString() + u" ]"_s;
 }
 
-bool pickWarehouse(ProviderConnection &server, const QString &mid, const QString &form)
+bool pickWarehouse(ProviderConnection &server, const SignInState &signIn, QLabel *name,
+                   QLineEdit *code)
 {
-    HlpOneArgs args;
-    args.sql = u"select sname, scode from site where member_mid = :mid"_s;
-    args.params = { mid };
-    args.fields = u"sname;scode"_s;
-    args.headers = u"창고명;창고코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = u"sname;scode"_s;
-    args.targets = form + u".elblSiteName;"_s + form + u".edtScode"_s;
-    if (auto r = pHlpOne(server, args); !r) {
-        showError(r.error().message);
+    const LookupPick picked = fHlpOne(server, lookupArgs(Lookup::Warehouse, signIn));
+    if (!picked) {
+        showError(picked.error().message);
         return false;
+    }
+    if (const auto &row = picked.value()) {
+        name->setText(row->value(u"sname"_s));
+        code->setText(row->value(u"scode"_s));
     }
     return true;
 }

@@ -2,10 +2,14 @@
 
 #include <QString>
 
+class QLabel;
+class QLineEdit;
+
 namespace korvo {
 
 class ClientDataSet;
 class ProviderConnection;
+struct SignInState;
 
 // What the two customer-price windows share.
 
@@ -14,9 +18,10 @@ class ProviderConnection;
 // Reads through the window's scratch dataset.
 QString mainitemLine(ClientDataSet &scratch, ProviderConnection &server, const QString &macode);
 
-// The warehouse lookup of both windows: the member's warehouses, name and code written into
-// form.elblSiteName and form.edtScode. An error is shown; answers whether the lookup ran.
-bool pickWarehouse(ProviderConnection &server, const QString &mid, const QString &form);
+// The warehouse lookup of both windows: the member's warehouses, the chosen name and code into
+// `name` and `code` (a cancel leaves them). An error is shown; answers whether the lookup ran.
+bool pickWarehouse(ProviderConnection &server, const SignInState &signIn, QLabel *name,
+                   QLineEdit *code);
 
 // Moves a price list to the nearest material name, first ordering it by name, size and unit
 // unless another order is set.

@@ -301,7 +301,7 @@ void TfrmInpAddItem::pickCell(const QString &field)
     auto text = [this](const QString &f) { return cdstCmeitem.fieldByName(f).asString(); };
     HlpOneArgs args;
     if (field == u"cmeicode"_s) {
-        args = itemPickerArgs(m_ctx.signIn.gsMemberId, u"구 분;코드"_s, u"160;70"_s);
+        args = itemPickerArgs(m_ctx.signIn, u"구 분;코드"_s, u"160;70"_s);
         args.resultFields = u"icode"_s;
         args.receiveFields = u"cmeicode"_s;
     } else if (field.startsWith(u"cmgcode"_s)) {

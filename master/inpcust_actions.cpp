@@ -6,6 +6,7 @@
 #include "app/commproc.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "app/inpsms.h"
 #include "master/inpcust_rules.h"
 #include "master/masterkit.h"
@@ -83,17 +84,10 @@ void TfrmInpCust::dedtBankClickBtn()
     if (m_viewOnly || !cdstCust.isActive()
         || (cdstCust.isEmpty() && cdstCust.state() == ClientDataSet::State::Browse))
         return;
-    HlpOneArgs args;
-    args.sql = u"select b.bcode, b.bname from  bank b where member_mid = :mid order by bcode "_s;
-    args.params = {m_ctx.signIn.gsMemberId};
-    args.fields = u"bcode;bname"_s;
-    args.headers = u"은행코드;은행명칭"_s;
-    args.widths = u"100;120"_s;
+    HlpOneArgs args = lookupArgs(Lookup::Bank, m_ctx.signIn);
     args.searchText = dedtBank->text();
-    args.resultFields = u"bcode"_s;
-    args.receiveFields = u"cbank"_s;
-    args.targets = u"frmInpCust.cdstCust"_s;
-    if (const Result<void> r = pHlpOne(m_host.sckiTotal(), args); !r.ok())
+    if (auto r = pickIntoRecord(m_host.sckiTotal(), args, cdstCust, {{u"bcode"_s, u"cbank"_s}});
+        !r.ok())
         showError(r.error().message);
 }
 

@@ -4,6 +4,7 @@
 #include "app/commproc_ui.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "master/custuprshared.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/busyindicator.h"
@@ -256,20 +257,21 @@ void TfrmInpCustupr::showCustomer(bool fromLookup)
 
 void TfrmInpCustupr::custLookup()
 {
-    HlpOneArgs args;
-    args.sql = u" select distinct c.cname, c.ccode, c.cchk  from customer c  where c.member_mid = :mid "
-               " order by cname"_s;
-    args.params = { m_ctx.signIn.gsMemberId };
+    HlpOneArgs args = lookupArgs(Lookup::Customer, m_ctx.signIn);
     args.fields = u"cname;ccode"_s;
     args.headers = u"거래처명;코드"_s;
     args.widths = u"150;80"_s;
-    args.resultFields = u"cname;ccode;cchk"_s;
-    args.targets = u"frmInpCustupr.elblCustName;frmInpCustupr.edtCustCode;frmInpCustupr.elblCustgubn1"_s;
     args.searchText = elblCustName->text();
     const QString before = edtCustCode->text() + u'\x1f' + elblCustName->text();
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r) {
-        showError(r.error().message);
+    const LookupPick picked = fHlpOne(m_host.sckiTotal(), args);
+    if (!picked) {
+        showError(picked.error().message);
         return;
+    }
+    if (const auto &row = picked.value()) {
+        elblCustName->setText(row->value(u"cname"_s));
+        edtCustCode->setText(row->value(u"ccode"_s));
+        elblCustgubn1->setText(row->value(u"cchk"_s));
     }
     if (edtCustCode->text() + u'\x1f' + elblCustName->text() != before
         || !edtCustCode->text().trimmed().isEmpty())
@@ -278,7 +280,7 @@ void TfrmInpCustupr::custLookup()
 
 void TfrmInpCustupr::siteLookup()
 {
-    if (!pickWarehouse(m_host.sckiTotal(), m_ctx.signIn.gsMemberId, u"frmInpCustupr"_s))
+    if (!pickWarehouse(m_host.sckiTotal(), m_ctx.signIn, elblSiteName, edtScode))
         return;
     if (!edtScode->text().trimmed().isEmpty()) {
         edtCustCode->setFocus();

@@ -239,7 +239,7 @@ bool TfrmInpCustupr1::eventFilter(QObject *watched, QEvent *event)
 void TfrmInpCustupr1::siteLookup()
 {
     const QString before = edtScode->text();
-    if (!pickWarehouse(m_host.sckiTotal(), m_ctx.signIn.gsMemberId, u"frmInpCustupr1"_s))
+    if (!pickWarehouse(m_host.sckiTotal(), m_ctx.signIn, elblSiteName, edtScode))
         return;
     if (!edtScode->text().trimmed().isEmpty() && edtScode->text() != before)
         choicesChanged();

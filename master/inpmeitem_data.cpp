@@ -126,7 +126,7 @@ void TfrmInpMeitem::pickCell(const QString &field)
     auto text = [this](const QString &name) { return cdstMeItem.fieldByName(name).asString(); };
     HlpOneArgs args;
     if (field == u"meicode"_s) {
-        args = itemPickerArgs(m_ctx.signIn.gsMemberId, u"구분명;구 분"_s, u"180;50"_s);
+        args = itemPickerArgs(m_ctx.signIn, u"구분명;구 분"_s, u"180;50"_s);
         args.searchText = text(u"iname"_s);
         args.resultFields = u"icode"_s;
     } else {

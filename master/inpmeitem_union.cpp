@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "master/meitemmerge.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/msgbox.h"
@@ -127,28 +128,15 @@ void MeitemUnion::removeAt(int row)
     delete lstUnion->takeItem(row);
 }
 
-// Lookup targets name the window that holds the panel.
-QString MeitemUnion::target(const QString &component) const
-{
-    return window()->objectName() + u'.' + component;
-}
-
 void MeitemUnion::pickRepresentative()
 {
-    HlpOneArgs args;
-    args.sql = u"select stname, stsize, stunit, stitem_stcode, meicode from meitem "
-               "where member_mid = :mid order by stname, stsize, stunit"_s;
-    args.params = { m_ctx.signIn.gsMemberId };
-    args.fields = u"stname;stsize;stunit"_s;
-    args.headers = u"자재명칭;규격;단위"_s;
-    args.widths = u"120;80;30"_s;
-    args.resultFields = u"stname;stsize;stunit;stitem_stcode;meicode"_s;
-    args.targets = QStringList { target(u"edtStname"_s), target(u"edtStsize"_s),
-                                 target(u"edtStunit"_s), target(u"edtStcode"_s),
-                                 target(u"edtIcode"_s) }
-                       .join(u';');
+    HlpOneArgs args = lookupArgs(Lookup::Material, m_ctx.signIn);
     args.searchText = edtStname->text();
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r)
+    if (auto r = pickInto(m_host.sckiTotal(), args,
+                          { { u"stname"_s, edtStname }, { u"stsize"_s, edtStsize },
+                            { u"stunit"_s, edtStunit }, { u"stitem_stcode"_s, edtStcode },
+                            { u"meicode"_s, edtIcode } });
+        !r)
         showError(r.error().message);
 }
 

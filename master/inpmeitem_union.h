@@ -58,7 +58,6 @@ Q_SIGNALS:
 
 private:
     void buildUi();
-    QString target(const QString &component) const;
     void clearLists();
 
     AppContext &m_ctx;

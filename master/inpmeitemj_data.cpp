@@ -202,7 +202,7 @@ void TfrmInpMeitemJ::pickClass()
         fMsgBox(u"취급자재가 존재하지 않습니다."_s, u"안내"_s, MB_OK);
         return;
     }
-    HlpOneArgs args = itemPickerArgs(m_ctx.signIn.gsMemberId, u"구  분;구분명"_s, u"70;170"_s);
+    HlpOneArgs args = itemPickerArgs(m_ctx.signIn, u"구  분;구분명"_s, u"70;170"_s);
     args.fields = u"icode;iname"_s;
     args.searchText = cdstMeItem.fieldByName(u"meicode"_s).asString();
     args.resultFields = u"icode"_s;

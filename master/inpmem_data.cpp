@@ -5,6 +5,7 @@
 #include "app/appcontext.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "master/inpcust_rules.h"
 #include "master/masterkit.h"
 #include "master/memberrules.h"
@@ -379,16 +380,11 @@ void TfrmInpMem::dddClickBtn(QLineEdit *box)
 
 void TfrmInpMem::sbtnTaxClick()
 {
-    HlpOneArgs args;
-    args.sql = u"select tno1, tname from   taxno "_s;
-    args.fields = u"tname;tno1"_s;
-    args.headers = u"세무서명칭;세무서코드"_s;
-    args.widths = u"150;80"_s;
+    HlpOneArgs args = lookupArgs(Lookup::TaxOffice, m_ctx.signIn);
     args.searchText = edtTname->text();
-    args.resultFields = u"tname;tno1"_s;
-    args.receiveFields = u";"_s;
-    args.targets = u"frmInpMem.edtTname;frmInpMem.edtTno"_s;
-    if (const Result<void> r = pHlpOne(m_host.sckiTotal(), args); !r.ok())
+    if (auto r = pickInto(m_host.sckiTotal(), args,
+                          { { u"tname"_s, edtTname }, { u"tno1"_s, edtTno } });
+        !r.ok())
         showError(r.error().message);
 }
 

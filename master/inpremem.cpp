@@ -4,6 +4,7 @@
 #include "app/entrywidgets.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "master/admincheck.h"
 #include "master/masterkit.h"
 #include "master/memberrules.h"
@@ -381,16 +382,11 @@ void TfrmInpReMem::DBAdvEditBtn3ClickBtn()
 {
     if (m_viewOnly || !cdstEnter.isActive() || cdstEnter.isEmpty())
         return;
-    HlpOneArgs args;
-    args.sql = u"select tno1, tname from   taxno "_s;
-    args.fields = u"tname;tno1"_s;
-    args.headers = u"세무서명칭;세무서코드"_s;
-    args.widths = u"150;80"_s;
+    HlpOneArgs args = lookupArgs(Lookup::TaxOffice, m_ctx.signIn);
     args.searchText = cdstEnter.fieldByName(u"etno"_s).asString();
-    args.resultFields = u"tname;tno1"_s;
-    args.receiveFields = u"etname;etno"_s;
-    args.targets = u"frmInpReMem.cdstEnter;frmInpReMem.cdstEnter"_s;
-    if (const Result<void> r = pHlpOne(m_host.sckiTotal(), args); !r.ok())
+    if (auto r = pickIntoRecord(m_host.sckiTotal(), args, cdstEnter,
+                                { { u"tname"_s, u"etname"_s }, { u"tno1"_s, u"etno"_s } });
+        !r.ok())
         showError(r.error().message);
 }
 

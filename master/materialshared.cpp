@@ -1,5 +1,6 @@
 #include "master/materialshared.h"
 
+#include "app/lookups.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workbookexport.h"
@@ -8,12 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-HlpOneArgs itemPickerArgs(const QString &mid, const QString &headers, const QString &widths)
+HlpOneArgs itemPickerArgs(const SignInState &signIn, const QString &headers,
+                          const QString &widths)
 {
-    HlpOneArgs args;
-    args.sql = u"select iname, icode from item where member_mid = :mid"_s;
-    args.params = {mid};
-    args.fields = u"iname;icode"_s;
+    HlpOneArgs args = lookupArgs(Lookup::MaterialClass, signIn);
     args.headers = headers;
     args.widths = widths;
     return args;

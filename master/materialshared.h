@@ -9,12 +9,16 @@ class QTableView;
 
 namespace korvo {
 
+struct SignInState;
+
 // What the material windows share: the lookups of their class and classification cells (the
 // caller fills the targets, the result and receive fields and the search text), their export
 // and their closing.
 
-// The member's cost-item classes (fields "iname;icode"), with the window's headers and widths.
-HlpOneArgs itemPickerArgs(const QString &mid, const QString &headers, const QString &widths);
+// The member's cost-item classes (Lookup::MaterialClass, fields "iname;icode"), with the
+// window's headers and widths.
+HlpOneArgs itemPickerArgs(const SignInState &signIn, const QString &headers,
+                          const QString &widths);
 
 // Classification level 1 to 4 under the higher levels given (fields "gcodeN;gnameN"), ordered
 // by code, with the window's widths.

@@ -4,6 +4,7 @@
 #include "app/commproc_ui.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "master/meitemcopy.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/buttonedit.h"
@@ -159,16 +160,12 @@ void TfrmTnsMitm::edtCustCodeExit()
 
 void TfrmTnsMitm::custLookup()
 {
-    HlpOneArgs args;
-    args.sql = u" select cname, ccode, cno  from customer  where member_mid = :mid"_s;
-    args.params = { m_ctx.signIn.gsMemberId };
-    args.fields = u"cname;ccode;cno"_s;
-    args.headers = u"거래처명;코드;사업자번호"_s;
+    HlpOneArgs args = lookupArgs(Lookup::Customer, m_ctx.signIn);
     args.widths = u"155;40;120"_s;
-    args.resultFields = u"cname;ccode"_s;
-    args.targets = u"frmTnsMitm.edtCustName;frmTnsMitm.edtCustCode"_s;
     offerCustomerWindow(args, &m_host);
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r) {
+    if (auto r = pickInto(m_host.sckiTotal(), args,
+                          { { u"cname"_s, edtCustName }, { u"ccode"_s, edtCustCode } });
+        !r) {
         showError(r.error().message);
         return;
     }

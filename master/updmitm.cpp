@@ -4,6 +4,7 @@
 #include "app/commproc.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "master/roundingchoice.h"
 #include "master/updmitm_rules.h"
 #include "platform/ui/buttonedit.h"
@@ -205,15 +206,9 @@ void TfrmUpdMitm::enablePanels()
 
 void TfrmUpdMitm::itemLookup()
 {
-    HlpOneArgs args;
-    args.sql = u"select iname, icode from item where member_mid = :mid"_s;
-    args.params = { m_ctx.signIn.gsMemberId };
-    args.fields = u"iname;icode"_s;
-    args.headers = u"자재구분명;코드"_s;
-    args.widths = u"150;70"_s;
-    args.resultFields = u"iname;icode"_s;
-    args.targets = u"frmUpdMitm.edit2;frmUpdMitm.edit1"_s;
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r)
+    if (auto r = pickInto(m_host.sckiTotal(), lookupArgs(Lookup::MaterialClass, m_ctx.signIn),
+                          { { u"iname"_s, edit2 }, { u"icode"_s, edit1 } });
+        !r)
         showError(r.error().message);
 }
 

@@ -291,21 +291,16 @@ void TfrmInpFav::btnokClick()
 
 void TfrmInpFav::btnTnsSlipClick()
 {
-    if (!handOverDocument())
+    const auto request = handOverDocument();
+    if (!request)
         return;
-    HandOver &h = context().handOver;
-    h.gsTnsMan = edtMan->text().trimmed();
-    h.gsTnsTitle = edtTitle->text().trimmed();
-    h.gsTnsCcode = u" "_s;
-    h.gsTnsCman.clear();
-    h.gsTnsDueDate = dpSdate->text().trimmed();
     // The transfer takes the request from the window itself.
     CarrySource source;
     source.kind = kind().code;
-    source.scode = edtScode->text().trimmed();
-    source.date = dayText();
-    source.no = edtNo->text().trimmed();
-    source.man = h.gsTnsMan;
+    source.scode = request->gsTnsScode;
+    source.date = request->gsTnsDate;
+    source.no = request->gsTnsNo;
+    source.man = request->gsTnsMan;
     source.setcon = edtSetcon->text().trimmed();
     source.delicon = edtDelicon->text().trimmed();
     source.refer = dmemRefer->toPlainText().trimmed();
@@ -356,15 +351,11 @@ void TfrmInpFav::AdvGlowButton7Click()
 {
     if (!documentPrintable())
         return;
-    HandOver &h = context().handOver;
-    h.gsPrtKind = u"11"_s;
-    h.gsPrtScode = edtScode->text();
-    h.gsPrtSname = edtSname->text();
-    h.gsPrtDateNo = dayText() + edtNo->text().trimmed();
-    h.gsTnsDueDate = dayText();
-    h.gsPrtCaller = u"1"_s;
-    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
-    pReportRun(context(), u"견적의뢰서"_s, u"Q302000"_s, u"qrptQ302000"_s, u"qbndPHead"_s,
+    PrintRequest request = newPrintRequest(u"11"_s);
+    request.gsPrtCcode.clear();
+    request.gsPrtCname.clear();
+    request.gsTnsDueDate = dayText();
+    pReportRun(context(), request, u"견적의뢰서"_s, u"Q302000"_s, u"qrptQ302000"_s, u"qbndPHead"_s,
                u"qbndPFoot"_s, this, 0);
 }
 
@@ -376,11 +367,11 @@ void TfrmInpFav::AdvGlowButton2Click()
     }
     if (!documentPrintable())
         return;
-    HandOver &h = context().handOver;
-    h.gsPrtKind = u"11"_s;
-    h.gsPrtDateNo = dayText() + edtNo->text().trimmed();
-    h.gsPrtCaller = u"1"_s;
-    pReportRun(context(), u"견적대비표"_s, u"Q203000"_s, u"qrptQ203000"_s, u"qbndPHead"_s,
+    PrintRequest request;
+    request.gsPrtKind = u"11"_s;
+    request.gsPrtDateNo = dayText() + edtNo->text().trimmed();
+    request.gsPrtCaller = u"1"_s;
+    pReportRun(context(), request, u"견적대비표"_s, u"Q203000"_s, u"qrptQ203000"_s, u"qbndPHead"_s,
                u"qbndPFoot"_s, this, 0);
 }
 

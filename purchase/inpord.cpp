@@ -198,24 +198,22 @@ void TfrmInpOrd::btnTnsSlipClick()
         showMessage(u"입고전표를 작성할 권한이 없습니다."_s);
         return;
     }
-    if (!handOverDocument())
+    const auto request = handOverDocument();
+    if (!request)
         return;
-    HandOver &h = context().handOver;
-    h.gsTnsFmid = dayHasSlips() ? cdstMast.fieldByName(u"ommid"_s).asString().trimmed() : QString();
-    h.gsTnsDueDate = medtSdate->text().trimmed();
-    // The transfer takes the order from the window itself, not from the hand-over.
+    // The transfer takes the order from the window itself.
     CarrySource source;
     source.kind = kind().code;
-    source.scode = edtScode->text().trimmed();
-    source.date = dayText();
-    source.no = edtNo->text().trimmed();
-    source.ccode = edtCustCode->text().trimmed();
-    source.man = edtMan->text().trimmed();
-    source.setcon = edtSetcon->text().trimmed();
-    source.delicon = edtDelicon->text().trimmed();
-    source.cman = edtCman->text().trimmed();
-    source.refer = dmemRefer->toPlainText().trimmed();
-    source.fmid = h.gsTnsFmid;
+    source.scode = request->gsTnsScode;
+    source.date = request->gsTnsDate;
+    source.no = request->gsTnsNo;
+    source.ccode = request->gsTnsCcode;
+    source.man = request->gsTnsMan;
+    source.setcon = request->gsTnsSetcon;
+    source.delicon = request->gsTnsDelicon;
+    source.cman = request->gsTnsCman;
+    source.refer = request->gsTnsRefer;
+    source.fmid = dayHasSlips() ? cdstMast.fieldByName(u"ommid"_s).asString().trimmed() : QString();
     source.sucode = cdstMast.fieldByName(u"omsucode"_s).asString().trimmed();
     source.inputOrder = rbSort1->isChecked();
     source.lines = &cdstDetail;
@@ -242,16 +240,8 @@ void TfrmInpOrd::btnPrtClick()
 {
     if (!documentPrintable())
         return;
-    HandOver &h = context().handOver;
-    h.gsPrtKind = u"11"_s;
-    h.gsPrtScode = edtScode->text();
-    h.gsPrtSname = edtSname->text();
-    h.gsPrtCcode = edtCustCode->text();
-    h.gsPrtCname = edtCustName->text();
-    h.gsPrtDateNo = dayText() + edtNo->text().trimmed();
-    h.gsPrtCaller = u"1"_s;
-    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
-    pReportRun(context(), u"발주서"_s, u"Q301000"_s, u"qrptQ301000"_s, u"qbndPHead"_s,
+    const PrintRequest request = newPrintRequest(u"11"_s);
+    pReportRun(context(), request, u"발주서"_s, u"Q301000"_s, u"qrptQ301000"_s, u"qbndPHead"_s,
                u"qbndPFoot"_s, this, 0);
 }
 

@@ -162,10 +162,8 @@ std::pair<QString, QString> TfrmInpWar::printQuestion() const
 
 void TfrmInpWar::btnTnsSlipClick()
 {
-    if (!handOverDocument())
-        return;
-    context().handOver.gsPrtSiteCode = edtCustName->text();
-    openWindow(u"frmTnsTax"_s, u"세금계산서전송"_s);
+    if (auto request = handOverDocument())
+        openTransfer(*request, u"frmTnsTax"_s, u"세금계산서전송"_s);
 }
 
 } // namespace korvo

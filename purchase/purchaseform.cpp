@@ -9,6 +9,7 @@
 #include "app/entrywidgets.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "app/partnerpane.h"
 #include "app/titledlg.h"
 #include "platform/data/dataaccess.h"
@@ -98,13 +99,11 @@ void PurchaseForm::connectEvents()
     connect(btnManHelp, &QPushButton::clicked, this, &PurchaseForm::manLookup);
     const QString m = kind().letter + u"m"_s;
     connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
-        if (termsLookup(u"select stsename, stsecode from stsetcon"_s, u"결제조건"_s, u"stse"_s,
-                        u"stsetcon_stsecode"_s, u"edtSetName"_s))
+        if (termsLookup(Lookup::PaymentTerms, u"stsetcon_stsecode"_s, *edtSetName))
             btnDeliconHelp->setFocus();
     });
     connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
-        if (termsLookup(u"select stdename, stdecode from stdelicon"_s, u"인도조건"_s, u"stde"_s,
-                        u"stdelicon_stdecode"_s, u"edtDeliname"_s))
+        if (termsLookup(Lookup::DeliveryTerms, u"stdelicon_stdecode"_s, *edtDeliname))
             dgrdExcute->setFocus();
     });
     // The free boxes write their header column when they are left.
@@ -335,19 +334,17 @@ bool PurchaseForm::warehouseChosen(QWidget *focusBack)
 
 void PurchaseForm::scodeLookup()
 {
-    HlpOneArgs args;
-    args.sql = u"select sname, scode from site where member_mid = :p_mid"_s;
-    args.params = {context().signIn.gsMemberId};
-    args.fields = u"sname;scode"_s;
-    args.headers = u"창고명;창고코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = u"sname;scode"_s;
-    args.targets = objectName() + u".edtSname;"_s + objectName() + u".edtScode"_s;
+    HlpOneArgs args = lookupArgs(Lookup::Warehouse, context().signIn);
     args.searchText = edtSname->text();
     const QString before = edtScode->text();
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
-        showError(r.error().message);
+    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    if (!picked) {
+        showError(picked.error().message);
         return;
+    }
+    if (const auto &row = picked.value()) {
+        edtSname->setText(row->value(u"sname"_s));
+        edtScode->setText(row->value(u"scode"_s));
     }
     if (edtScode->text() == before && edtSname->text().isEmpty())
         return;
@@ -371,23 +368,20 @@ void PurchaseForm::custLookup()
 {
     if (!warehouseChosen(edtScode))
         return;
-    HlpOneArgs args;
-    args.sql = u"select cname, ccode, cno, cman, cast(case when coalesce(ddd_ddno, '') <> '' "
-               "then ddd_ddno || ')' else '' end || coalesce(ctel, '') as varchar(15)) ctel "
-               "from customer where member_mid = :p_mid"_s;
-    args.params = {context().signIn.gsMemberId};
-    args.fields = u"cname;ccode;cno"_s;
-    args.headers = u"거래처명;코드;사업자번호"_s;
+    HlpOneArgs args = lookupArgs(Lookup::Customer, context().signIn);
     args.widths = u"130;40;90"_s;
-    args.resultFields = u"cname;ccode;cman"_s;
-    const QString f = objectName();
-    args.targets = f + u".edtCustName;"_s + f + u".edtCustCode;"_s + f + u".edtCman"_s;
     args.searchText = edtCustName->text();
     offerCustomerWindow(args, &host());
     const QString before = edtCustCode->text();
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
-        showError(r.error().message);
+    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    if (!picked) {
+        showError(picked.error().message);
         return;
+    }
+    if (const auto &row = picked.value()) {
+        edtCustName->setText(row->value(u"cname"_s));
+        edtCustCode->setText(row->value(u"ccode"_s));
+        edtCman->setText(row->value(u"cman"_s));
     }
     if (edtCustCode->text().trimmed().isEmpty() || edtCustCode->text() == before)
         return;
@@ -399,15 +393,7 @@ void PurchaseForm::manLookup()
 {
     if (!warehouseChosen(edtScode))
         return;
-    HlpOneArgs args;
-    args.sql = u"select puname, puid from puser where member_mid = :p_mid and pcuse = '0'"_s;
-    args.params = {context().signIn.gsMemberId};
-    args.fields = u"puname;puid"_s;
-    args.headers = u"사용자명;사용자ID"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = u"puname"_s;
-    args.targets = objectName() + u".edtMan"_s;
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
+    if (auto r = pickPerson(host().sckiTotal(), context().signIn, edtMan, u"160;70"_s); !r) {
         showError(r.error().message);
         return;
     }
@@ -416,14 +402,13 @@ void PurchaseForm::manLookup()
 }
 
 // One picker for the payment and delivery terms: name and code, the code into the header.
-bool PurchaseForm::termsLookup(const QString &sql, const QString &caption, const QString &prefix,
-                               const QString &headerColumn, const QString &nameBox)
+bool PurchaseForm::termsLookup(Lookup terms, const QString &headerColumn, QLineEdit &nameBox)
 {
     if (!warehouseChosen(edtScode))
         return false;
     if (!dayHasSlips())
         return false;
-    if (auto r = korvo::termsLookup(host().sckiTotal(), objectName(), sql, caption, prefix,
+    if (auto r = korvo::termsLookup(host().sckiTotal(), context().signIn, terms, cdstMast,
                                     headerColumn, nameBox);
         !r) {
         showError(r.error().message);

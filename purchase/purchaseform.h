@@ -17,6 +17,8 @@ class QHBoxLayout;
 
 namespace korvo {
 
+enum class Lookup;
+
 class DBEdit;
 class DBMemo;
 class DataGrid;
@@ -141,8 +143,8 @@ protected:
 
     // --- helpers
     // The start of the pass-on buttons ("입고전송", "세금계산서전송"): flushes, needs a warehouse,
-    // then hands the document over (gsTns* of the boxes, giSlipKind); false when it stopped.
-    bool handOverDocument();
+    // then answers the document's transfer values (the header boxes); nothing when it stopped.
+    std::optional<TransferRequest> handOverDocument();
     QPushButton *addToolButton(const QString &name, const QString &caption);
     // Writes a box into the header when the document's boxes may be changed, and posts it.
     void editToMast(const QString &field, const QString &editName);
@@ -163,8 +165,7 @@ private:
     void scodeLookup();
     void custLookup();
     void manLookup();
-    bool termsLookup(const QString &sql, const QString &caption, const QString &prefix,
-                     const QString &headerColumn, const QString &nameBox);
+    bool termsLookup(Lookup terms, const QString &headerColumn, QLineEdit &nameBox);
     bool warehouseChosen(QWidget *focusBack);
     void openPicker();
 

@@ -228,26 +228,15 @@ void PurchaseForm::tbtnCuprClick()
     openWindow(u"frmViwUpr"_s, u"단가적용"_s);
 }
 
-bool PurchaseForm::handOverDocument()
+std::optional<TransferRequest> PurchaseForm::handOverDocument()
 {
     if (!leaveAllowed())
-        return false;
+        return std::nullopt;
     if (edtScode->text().trimmed().isEmpty()) {
         showMessage(kNoWarehouse);
-        return false;
+        return std::nullopt;
     }
-    HandOver &h = context().handOver;
-    h.gsTnsScode = edtScode->text().trimmed();
-    h.gsTnsDate = dayText();
-    h.gsTnsNo = edtNo->text().trimmed();
-    h.gsTnsCcode = edtCustCode->text().trimmed();
-    h.gsTnsMan = edtMan->text().trimmed();
-    h.gsTnsSetcon = edtSetcon->text().trimmed();
-    h.gsTnsDelicon = edtDelicon->text().trimmed();
-    h.gsTnsCman = edtCman->text().trimmed();
-    h.gsTnsRefer = dmemRefer->toPlainText().trimmed();
-    h.giSlipKind = kind().code;
-    return true;
+    return newTransferRequest();
 }
 
 // --- document print and text message
@@ -259,17 +248,9 @@ void PurchaseForm::AdvGlowButton1Click()
     const auto [question, caption] = printQuestion();
     if (fMsgBox(question, caption, MB_YESNO) != IDYES)
         return;
-    HandOver &h = context().handOver;
-    h.gsPrtKind = QString::number(kind().code);
-    h.gsPrtScode = edtScode->text();
-    h.gsPrtSname = edtSname->text();
-    h.gsPrtCcode = edtCustCode->text();
-    h.gsPrtCname = edtCustName->text();
-    h.gsPrtSiteCode.clear();
-    h.gsPrtSiteName.clear();
-    h.gsPrtDateNo = dayText() + edtNo->text().trimmed();
-    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
-    openWindow(u"frmQ307003"_s, u"전표"_s);
+    PrintRequest request = newPrintRequest(QString::number(kind().code));
+    request.gsPrtCaller.clear();
+    openSlipPrint(request, u"전표"_s);
 }
 
 void PurchaseForm::AdvGlowButton2Click()

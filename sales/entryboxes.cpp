@@ -2,7 +2,7 @@
 
 #include "app/commproc.h"
 #include "app/formhost.h"
-#include "app/hlpone.h"
+#include "app/lookups.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/decimal.h"
 #include "platform/ui/named.h"
@@ -15,18 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-Result<void> personLookup(ProviderConnection &server, const QString &memberId,
-                          const QString &formName)
+Result<bool> personLookup(ProviderConnection &server, const SignInState &signIn, QLineEdit *box)
 {
-    HlpOneArgs args;
-    args.sql = supsql::hlpPuser;
-    args.params = {memberId};
-    args.fields = u"puname;puid"_s;
-    args.headers = u"사용자명;사용자ID"_s;
-    args.widths = u"110;80"_s;
-    args.resultFields = u"puname"_s;
-    args.targets = formName + u".edtMan"_s;
-    return pHlpOne(server, args);
+    return pickPerson(server, signIn, box, u"110;80"_s);
 }
 
 QString lineStatusText(ClientDataSet &lines)

@@ -21,9 +21,9 @@ class ProviderConnection;
 // Said when a header box is used before the customer is chosen.
 inline const QString kNoCustomer = QStringLiteral("거래처부터 선택해 주십시오.");
 
-// The person-in-charge lookup: the member's users in use, the name into the window's edtMan.
-Result<void> personLookup(ProviderConnection &server, const QString &memberId,
-                          const QString &formName);
+// The person-in-charge lookup (the member's users in use, columns "110;80"): the chosen name
+// into `box`; false after a cancel.
+Result<bool> personLookup(ProviderConnection &server, const SignInState &signIn, QLineEdit *box);
 
 // The status line of a line grid: "※자재갯수 : 2 / 5  [ name ] [ size ] [ unit ]".
 QString lineStatusText(ClientDataSet &lines);

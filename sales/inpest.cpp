@@ -9,6 +9,7 @@
 #include "app/formhost.h"
 #include "app/partnerpane.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "app/titledlg.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
@@ -235,19 +236,20 @@ void TfrmInpEst::edtSiteCodeExit()
 
 void TfrmInpEst::custLookup()
 {
-    HlpOneArgs args;
-    args.sql = estsql::hlpCust;
-    args.params = {context().signIn.gsMemberId};
+    HlpOneArgs args = lookupArgs(Lookup::Customer, context().signIn);
     args.fields = u"cname;ccode;ctel;cno"_s;
     args.headers = u"거래처명;코드;전화번호;사업자번호"_s;
     args.widths = u"90;30;50;60"_s;
-    args.resultFields = u"cname;ccode"_s;
-    args.targets = u"frmInpEst.edtCustName;frmInpEst.edtCustCode"_s;
     offerCustomerWindow(args, &host());
     const QString before = edtCustCode->text() + edtCustName->text();
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
-        showError(r.error().message);
+    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    if (!picked) {
+        showError(picked.error().message);
         return;
+    }
+    if (const auto &row = picked.value()) {
+        edtCustName->setText(row->value(u"cname"_s));
+        edtCustCode->setText(row->value(u"ccode"_s));
     }
     if (edtCustCode->text() + edtCustName->text() == before || edtCustName->text().isEmpty())
         return;
@@ -265,18 +267,16 @@ void TfrmInpEst::siteLookup()
 {
     if (!customerChosen())
         return;
-    HlpOneArgs args;
-    args.sql = supsql::hlpCustSite;
-    args.params = {context().signIn.gsBaseDbAddress, context().signIn.gsMemberId,
-                   edtCustCode->text().trimmed()};
-    args.fields = u"sname;scode"_s;
-    args.headers = u"현장명;현장코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = u"sname;scode"_s;
-    args.targets = u"frmInpEst.edtSiteName;frmInpEst.edtSiteCode"_s;
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
-        showError(r.error().message);
+    const LookupPick picked =
+        fHlpOne(host().sckiTotal(), lookupArgs(Lookup::CustomerSite, context().signIn,
+                                               edtCustCode->text().trimmed()));
+    if (!picked) {
+        showError(picked.error().message);
         return;
+    }
+    if (const auto &row = picked.value()) {
+        edtSiteName->setText(row->value(u"sname"_s));
+        edtSiteCode->setText(row->value(u"scode"_s));
     }
     if (!edtSiteName->text().isEmpty())
         editToMast(u"emfscode"_s, u"edtSiteCode"_s);
@@ -286,7 +286,7 @@ void TfrmInpEst::manLookup()
 {
     if (!customerChosen())
         return;
-    if (auto r = personLookup(host().sckiTotal(), context().signIn.gsMemberId, objectName()); !r)
+    if (auto r = personLookup(host().sckiTotal(), context().signIn, edtMan); !r)
         showError(r.error().message);
     else
         editToMast(u"emman"_s, u"edtMan"_s);

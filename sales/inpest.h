@@ -97,6 +97,7 @@ private:
     Result<void> cleanLine(Connection &conn, int row);
     bool detailBeforeInsert(ClientDataSet &ds);
     void detailScrolled();
+    PrintRequest estimatePrintRequest(const QString &kind) const;
 
     QString currentBasecode() const;
     bool linesOpen() const;

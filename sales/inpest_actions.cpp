@@ -64,7 +64,6 @@ void TfrmInpEst::btnTnsSlipClick()
     source.fmid = cdstMast.fieldByName(u"emfmid"_s).asString().trimmed();
     source.inputOrder = rbSort1->isChecked();
     source.lines = &cdstDetail;
-    context().handOver.giSlipKind = 8;
     // The transfer reads the lines again, with their carried-on flags, when it wrote.
     pTnsSlip(host(), this, source);
 }
@@ -142,29 +141,32 @@ void TfrmInpEst::followLine()
     followViews({m_relView}, line);
 }
 
+// An estimate has no warehouse: its prints carry the customer's site instead.
+PrintRequest TfrmInpEst::estimatePrintRequest(const QString &kind) const
+{
+    PrintRequest request = newPrintRequest(kind);
+    request.gsPrtScode.clear();
+    request.gsPrtSname.clear();
+    request.gsPrtSiteCode = edtSiteCode->text();
+    return request;
+}
+
 void TfrmInpEst::btnPrtClick()
 {
     if (!documentPrintable())
         return;
     const QString basecode = currentBasecode().trimmed();
-    if (!fHlpPrt(context(), u"출력선택"_s, u"견적서를 출력하시겠습니까?"_s, QString(),
+    PrintRequest request = estimatePrintRequest(u"11"_s);
+    if (!fHlpPrt(context(), request, u"출력선택"_s, u"견적서를 출력하시겠습니까?"_s, QString(),
                  basecode.isEmpty() ? u"0"_s : u"1"_s, u"0"_s, this))
         return;
-    HandOver &h = context().handOver;
-    if (h.gsPrtOption == u"0"_s || h.gsPrtOption == u"1"_s) {
-        h.gsPrtSiteName = edtSiteName->text();
+    if (request.gsPrtOption == u"0"_s || request.gsPrtOption == u"1"_s) {
+        request.gsPrtSiteName = edtSiteName->text();
     } else {
-        h.gsPrtSiteName.clear();
-        h.gsPrtOption = QString::number(h.gsPrtOption.toInt() - 2);
+        request.gsPrtSiteName.clear();
+        request.gsPrtOption = QString::number(request.gsPrtOption.toInt() - 2);
     }
-    h.gsPrtKind = u"11"_s;
-    h.gsPrtCcode = edtCustCode->text();
-    h.gsPrtCname = edtCustName->text();
-    h.gsPrtSiteCode = edtSiteCode->text();
-    h.gsPrtDateNo = dayText() + edtNo->text();
-    h.gsPrtCaller = u"1"_s;
-    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
-    pReportRun(context(), u"견적서"_s, u"Q202000"_s, u"qrptQ202000"_s, u"qbndPHead"_s,
+    pReportRun(context(), request, u"견적서"_s, u"Q202000"_s, u"qrptQ202000"_s, u"qbndPHead"_s,
                u"qbndPFoot"_s, this, 0);
 }
 
@@ -174,17 +176,10 @@ void TfrmInpEst::AdvGlowButton1Click()
         return;
     if (fMsgBox(u"견적전표를 출력하시겠습니까??"_s, u"견적전표출력"_s, MB_YESNO) != IDYES)
         return;
-    HandOver &h = context().handOver;
-    h.gsPrtKind = u"8"_s;
-    h.gsPrtScode.clear();
-    h.gsPrtSname.clear();
-    h.gsPrtCcode = edtCustCode->text();
-    h.gsPrtCname = edtCustName->text();
-    h.gsPrtSiteCode = edtSiteCode->text();
-    h.gsPrtSiteName = edtSiteName->text();
-    h.gsPrtDateNo = dayText() + edtNo->text();
-    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
-    openWindow(u"frmQ307003"_s, u"견적전표"_s);
+    PrintRequest request = estimatePrintRequest(u"8"_s);
+    request.gsPrtCaller.clear();
+    request.gsPrtSiteName = edtSiteName->text();
+    openSlipPrint(request, u"견적전표"_s);
 }
 
 void TfrmInpEst::AdvGlowButton2Click()

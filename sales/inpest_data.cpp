@@ -19,10 +19,4 @@ const QString detail =
     "and (d.estmast_emno = :p_no) "
     "order by d.edsno"_s;
 
-const QString hlpCust =
-    u"select cname, ccode, cno, cman, "
-    "cast(case when coalesce(ddd_ddno, '') <> '' then ddd_ddno || ')' else '' end "
-    "|| coalesce(ctel, '') as varchar(15)) ctel "
-    "from customer where member_mid = :p_mid"_s;
-
 } // namespace korvo::estsql

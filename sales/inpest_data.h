@@ -12,8 +12,6 @@ extern const QString mast;
 // The lines of one estimate; a line whose material row is missing still shows, its name marked:
 // :p_mid, :p_syyyymmdd, :p_no.
 extern const QString detail;
-// The customer lookup with the telephone number: :p_mid.
-extern const QString hlpCust;
 } // namespace estsql
 
 } // namespace korvo

@@ -9,6 +9,7 @@
 #include "app/partnerpane.h"
 #include "app/hlpone.h"
 #include "app/hlponedialog.h"
+#include "app/lookups.h"
 #include "platform/data/dataaccess.h"
 #include "platform/os/inifile.h"
 #include "platform/os/settings.h"
@@ -290,18 +291,16 @@ void TfrmInpSup::afterNewBoxes()
 
 void TfrmInpSup::scodeLookup()
 {
-    HlpOneArgs args;
-    args.sql = supsql::hlpSite;
-    args.params = {context().signIn.gsMemberId};
-    args.fields = u"sname;scode"_s;
-    args.headers = u"창고명;창고코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = u"sname;scode"_s;
-    args.targets = u"frmInpSup.edtSname;frmInpSup.edtScode"_s;
     const QString before = edtScode->text();
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
-        showError(r.error().message);
+    const LookupPick picked =
+        fHlpOne(host().sckiTotal(), lookupArgs(Lookup::Warehouse, context().signIn));
+    if (!picked) {
+        showError(picked.error().message);
         return;
+    }
+    if (const auto &row = picked.value()) {
+        edtSname->setText(row->value(u"sname"_s));
+        edtScode->setText(row->value(u"scode"_s));
     }
     if (edtScode->text() != before || !edtSname->text().isEmpty()) {
         afterNewBoxes();
@@ -314,18 +313,16 @@ void TfrmInpSup::scodeLookup()
 
 void TfrmInpSup::custLookup()
 {
-    HlpOneArgs args;
-    args.sql = supsql::hlpCust;
-    args.params = {context().signIn.gsMemberId};
-    args.fields = u"cname;ccode;cno"_s;
-    args.headers = u"거래처명;코드;사업자번호"_s;
-    args.widths = u"110;40;80"_s;
-    args.resultFields = u"cname;ccode"_s;
-    args.targets = u"frmInpSup.edtCustName;frmInpSup.edtCustCode"_s;
     const QString before = edtCustCode->text();
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
-        showError(r.error().message);
+    const LookupPick picked =
+        fHlpOne(host().sckiTotal(), lookupArgs(Lookup::Customer, context().signIn));
+    if (!picked) {
+        showError(picked.error().message);
         return;
+    }
+    if (const auto &row = picked.value()) {
+        edtCustName->setText(row->value(u"cname"_s));
+        edtCustCode->setText(row->value(u"ccode"_s));
     }
     if (edtCustCode->text() == before && before.trimmed().isEmpty())
         return;
@@ -341,18 +338,17 @@ void TfrmInpSup::siteLookup()
 {
     if (!customerChosen())
         return;
-    HlpOneArgs args;
-    args.sql = supsql::hlpCustSite;
-    args.params = {context().signIn.gsBaseDbAddress, context().signIn.gsMemberId,
-                   edtCustCode->text().trimmed()};
-    args.fields = u"sname;scode"_s;
+    HlpOneArgs args =
+        lookupArgs(Lookup::CustomerSite, context().signIn, edtCustCode->text().trimmed());
     args.headers = u"거래처현장명;코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = u"sname;scode"_s;
-    args.targets = u"frmInpSup.edtCName;frmInpSup.edtCCode"_s;
-    if (auto r = pHlpOne(host().sckiTotal(), args); !r) {
-        showError(r.error().message);
+    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    if (!picked) {
+        showError(picked.error().message);
         return;
+    }
+    if (const auto &row = picked.value()) {
+        edtCName->setText(row->value(u"sname"_s));
+        edtCCode->setText(row->value(u"scode"_s));
     }
     if (!edtCCode->text().trimmed().isEmpty())
         btnMastInsert->setFocus();
@@ -362,7 +358,7 @@ void TfrmInpSup::manLookup()
 {
     if (!customerChosen())
         return;
-    if (auto r = personLookup(host().sckiTotal(), context().signIn.gsMemberId, objectName()); !r)
+    if (auto r = personLookup(host().sckiTotal(), context().signIn, edtMan); !r)
         showError(r.error().message);
     else
         editToMast(u"smman"_s, u"edtMan"_s);
@@ -431,7 +427,6 @@ InsertResult TfrmInpSup::btnMastInsertClick()
     edtNo->setText(*number);
     edtMan->setText(ctx.signIn.gsUserName);
     ctx.handOver.gbMastInserted = true;
-    ctx.handOver.gsTnsScode = scode;
     ctx.handOver.gsTnsNo = *number;
     return {true, *number};
 }

@@ -152,28 +152,21 @@ void TfrmInpSup::btnPrtClick(bool halfPage)
     if (!leaveAllowed())
         return;
     const QString basecode = cdstMast.fieldByName(u"basecode"_s).asString().trimmed();
-    if (!fHlpPrt(context(), u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s,
+    PrintRequest request = newPrintRequest(u"12"_s);
+    if (!fHlpPrt(context(), request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s,
                  u"비고에 현장명을 출력하시겠습니까?"_s, basecode.isEmpty() ? u"0"_s : u"1"_s,
                  halfPage ? u"0"_s : u"1"_s, this))
         return;
-    HandOver &h = context().handOver;
-    if (h.gsPrtOption == u"0"_s || h.gsPrtOption == u"1"_s) {
-        h.gsPrtSiteName = edtCName->text();
+    if (request.gsPrtOption == u"0"_s || request.gsPrtOption == u"1"_s) {
+        request.gsPrtSiteName = edtCName->text();
     } else {
-        h.gsPrtSiteName.clear();
-        h.gsPrtOption = QString::number(h.gsPrtOption.toInt() - 2);
+        request.gsPrtSiteName.clear();
+        request.gsPrtOption = QString::number(request.gsPrtOption.toInt() - 2);
     }
-    h.gsPrtScode = edtScode->text();
-    h.gsPrtSname = edtSname->text();
-    h.gsPrtCcode = edtCustCode->text();
-    h.gsPrtCname = edtCustName->text();
-    h.gsPrtSiteCode = edtCCode->text();
-    h.gsPrtDateNo = dayText() + edtNo->text();
-    h.gsPrtCaller = u"1"_s;
-    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
+    request.gsPrtSiteCode = edtCCode->text();
     const QString code = halfPage ? u"Q201010"_s : u"Q201000"_s;
-    pReportRun(context(), u"거래명세서"_s, code, u"qrpt"_s + code, u"qbndPHead"_s, u"qbndPFoot"_s,
-               this, 0);
+    pReportRun(context(), request, u"거래명세서"_s, code, u"qrpt"_s + code, u"qbndPHead"_s,
+               u"qbndPFoot"_s, this, 0);
 }
 
 void TfrmInpSup::AdvGlowButton1Click()
@@ -187,17 +180,11 @@ void TfrmInpSup::AdvGlowButton1Click()
         return;
     if (!leaveAllowed())
         return;
-    HandOver &h = context().handOver;
-    h.gsPrtKind = u"12"_s;
-    h.gsPrtScode = edtScode->text();
-    h.gsPrtSname = edtSname->text();
-    h.gsPrtCcode = edtCustCode->text();
-    h.gsPrtCname = edtCustName->text();
-    h.gsPrtSiteCode = edtCCode->text();
-    h.gsPrtSiteName = edtCName->text();
-    h.gsPrtDateNo = dayText() + edtNo->text();
-    h.gsPrtSort = rbSort1->isChecked() ? u"0"_s : u"1"_s;
-    openWindow(u"frmQ307003"_s, u"납품전표"_s);
+    PrintRequest request = newPrintRequest(u"12"_s);
+    request.gsPrtCaller.clear();
+    request.gsPrtSiteCode = edtCCode->text();
+    request.gsPrtSiteName = edtCName->text();
+    openSlipPrint(request, u"납품전표"_s);
 }
 
 void TfrmInpSup::AdvGlowButton2Click()
@@ -375,22 +362,12 @@ void TfrmInpSup::btnTnsSlipClick()
     }
     if (!leaveAllowed())
         return;
-    HandOver &h = context().handOver;
-    h.gsTnsScode = edtScode->text().trimmed();
-    h.gsTnsDate = dayText();
-    h.gsTnsNo = edtNo->text().trimmed();
-    h.gsTnsCcode = edtCustCode->text().trimmed();
-    h.gsPrtSiteCode = edtCustName->text().trimmed();
-    h.gsTnsMan = edtMan->text().trimmed();
-    h.gsTnsSetcon = edtSetcon->text().trimmed();
-    h.gsTnsDelicon = edtDelicon->text().trimmed();
-    h.gsTnsCman = edtCman->text().trimmed();
-    h.gsTnsRefer = dmemRefer->toPlainText().trimmed();
-    h.gsTnsFmid = dayHasSlips() ? cdstMast.fieldByName(u"smmid"_s).asString().trimmed() : QString();
-    h.gsTnsSiteCode =
+    TransferRequest request = newTransferRequest();
+    request.gsTnsFmid =
+        dayHasSlips() ? cdstMast.fieldByName(u"smmid"_s).asString().trimmed() : QString();
+    request.gsTnsSiteCode =
         dayHasSlips() ? cdstMast.fieldByName(u"smscode"_s).asString().trimmed() : QString();
-    h.giSlipKind = 12;
-    openWindow(u"frmTnsTax"_s, u"세금계산서전송"_s);
+    openTransfer(request, u"frmTnsTax"_s, u"세금계산서전송"_s);
 }
 
 } // namespace korvo

@@ -48,16 +48,6 @@ const QString custSites =
 const QString setcon = u"select * from stsetcon order by stsecode, stsename"_s;
 const QString delicon = u"select * from stdelicon order by stdecode, stdename"_s;
 
-const QString hlpSite = u"select sname, scode from site where member_mid = :p_mid"_s;
-const QString hlpCust = u"select cname, ccode, cno from customer where member_mid = :p_mid"_s;
-const QString hlpPuser =
-    u"select puname, puid from puser where (member_mid = :p_mid) and (pcuse = '0')"_s;
-const QString hlpSetcon = u"select stsename, stsecode from stsetcon"_s;
-const QString hlpDelicon = u"select stdename, stdecode from stdelicon"_s;
-const QString hlpCustSite =
-    u"select distinct sname, scode from korvo_customer_sites(:p_base, :p_mid) "
-    "where ccode = :p_ccode and coalesce(scuse, '') <> '1'"_s;
-
 } // namespace supsql
 
 namespace {

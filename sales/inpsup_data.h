@@ -37,14 +37,6 @@ extern const QString cust;
 extern const QString custSites;
 extern const QString setcon;
 extern const QString delicon;
-// Lookups: warehouses, customers, users in use, terms; the customer's sites in use (:p_mid,
-// :p_ccode).
-extern const QString hlpSite;
-extern const QString hlpCust;
-extern const QString hlpPuser;
-extern const QString hlpSetcon;
-extern const QString hlpDelicon;
-extern const QString hlpCustSite;
 } // namespace supsql
 
 // Whether the statement has history rows (it was opened by "수정").

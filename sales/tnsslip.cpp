@@ -5,6 +5,7 @@
 #include "app/dmbase1.h"
 #include "app/formhost.h"
 #include "app/hlpone.h"
+#include "app/lookups.h"
 #include "app/slipkind.h"
 #include "platform/data/connection.h"
 #include "platform/data/usedvalues.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/enterastab.h"
 #include "platform/ui/msgbox.h"
 #include "sales/entryboxes.h"
-#include "sales/inpest_data.h"
 #include "sales/inpsup_data.h"
 
 #include <QLabel>
@@ -31,8 +31,6 @@ namespace {
 // Warehouses in use (a warehouse without the flag counts as in use).
 const QString kSites = u"select * from site where member_mid = :p_mid and coalesce(scuse, '0') = '0' "
                        "order by scode"_s;
-const QString kHlpSites = u"select sname, scode from site where member_mid = :p_mid "
-                          "and coalesce(scuse, '0') = '0'"_s;
 
 } // namespace
 
@@ -215,32 +213,27 @@ void TfrmTnsSlip::showTerms()
 
 void TfrmTnsSlip::scodeLookup()
 {
-    HlpOneArgs args;
-    args.sql = kHlpSites;
-    args.params = {m_ctx.signIn.gsMemberId};
-    args.fields = u"sname;scode"_s;
+    HlpOneArgs args = lookupArgs(Lookup::WarehouseInUse, m_ctx.signIn);
     args.headers = u"창고명칭;창고코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = args.fields;
-    args.targets = u"frmTnsSlip.edtSname;frmTnsSlip.edtScode"_s;
     args.searchText = edtSname->text();
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r)
+    if (auto r = pickInto(m_host.sckiTotal(), args,
+                          {{u"sname"_s, edtSname}, {u"scode"_s, edtScode}});
+        !r)
         showError(r.error().message);
     showNumber();
 }
 
 void TfrmTnsSlip::custLookup()
 {
-    HlpOneArgs args;
-    args.sql = estsql::hlpCust;
-    args.params = {m_ctx.signIn.gsMemberId};
+    HlpOneArgs args = lookupArgs(Lookup::Customer, m_ctx.signIn);
     args.fields = u"cname;ccode"_s;
     args.headers = u"거래처명칭;거래처코드"_s;
     args.widths = u"160;70"_s;
-    args.resultFields = u"cname;ccode;cman"_s;
-    args.targets = u"frmTnsSlip.edtCustName;frmTnsSlip.edtCustCode;frmTnsSlip.edtCman"_s;
     args.searchText = edtCustName->text();
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r)
+    if (auto r = pickInto(m_host.sckiTotal(), args,
+                          {{u"cname"_s, edtCustName}, {u"ccode"_s, edtCustCode},
+                           {u"cman"_s, edtCman}});
+        !r)
         showError(r.error().message);
 }
 
@@ -248,7 +241,7 @@ void TfrmTnsSlip::manLookup()
 {
     if (edtScode->text().trimmed().isEmpty())
         return;
-    if (auto r = personLookup(m_host.sckiTotal(), m_ctx.signIn.gsMemberId, objectName()); !r)
+    if (auto r = personLookup(m_host.sckiTotal(), m_ctx.signIn, edtMan); !r)
         showError(r.error().message);
 }
 
@@ -256,17 +249,14 @@ void TfrmTnsSlip::termsLookup(bool settlement)
 {
     if (edtScode->text().trimmed().isEmpty())
         return;
-    HlpOneArgs args;
-    const QString prefix = settlement ? u"stse"_s : u"stde"_s;
-    args.sql = settlement ? supsql::hlpSetcon : supsql::hlpDelicon;
-    args.fields = prefix + u"name;"_s + prefix + u"code"_s;
-    args.headers = settlement ? u"결제조건;코드"_s : u"인도조건;코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = args.fields;
-    args.targets = settlement ? u"frmTnsSlip.edtSetName;frmTnsSlip.edtSetcon"_s
-                              : u"frmTnsSlip.edtDeliName;frmTnsSlip.edtDelicon"_s;
+    HlpOneArgs args =
+        lookupArgs(settlement ? Lookup::PaymentTerms : Lookup::DeliveryTerms, m_ctx.signIn);
     args.searchText = settlement ? edtSetName->text() : edtDeliName->text();
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r)
+    const auto r = settlement ? pickInto(m_host.sckiTotal(), args,
+                                         {{u"stsename"_s, edtSetName}, {u"stsecode"_s, edtSetcon}})
+                              : pickInto(m_host.sckiTotal(), args,
+                                         {{u"stdename"_s, edtDeliName}, {u"stdecode"_s, edtDelicon}});
+    if (!r)
         showError(r.error().message);
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/entrywidgets.h"
-#include "app/hlpone.h"
+#include "app/lookups.h"
 #include "app/hlponedialog.h"
 #include "app/lookuptargets.h"
 #include "app/printchoice.h"
@@ -399,16 +399,14 @@ void TfrmViwItem::edtCustCodeExit()
 
 void TfrmViwItem::custLookup()
 {
-    HlpOneArgs args;
-    args.sql = u"select cname, ccode, cno from customer where member_mid = :p_mid"_s;
-    args.params = {m_ctx.signIn.gsMemberId};
+    HlpOneArgs args = lookupArgs(Lookup::Customer, m_ctx.signIn);
     args.fields = u"ccode;cname;cno"_s;
     args.headers = u"거래처코드;거래처명;사업자번호"_s;
     args.widths = u"40;130;60"_s;
-    args.resultFields = u"ccode;cname"_s;
-    args.targets = u"frmViwItem.edtCustCode;frmViwItem.edtCustName"_s;
     offerCustomerWindow(args, &m_host);
-    if (auto r = pHlpOne(m_ctx.sckiTotal, args); !r) {
+    if (auto r = pickInto(m_ctx.sckiTotal, args,
+                          {{u"ccode"_s, edtCustCode}, {u"cname"_s, edtCustName}});
+        !r) {
         showError(r.error().message);
         return;
     }

@@ -89,7 +89,6 @@ public:
         if (!added)
             return {};
         box(u"edtNo"_s)->setText(*number);
-        context().handOver.gsTnsScode = scode;
         context().handOver.gsTnsNo = *number;
         return {true, *number};
     }

@@ -3,6 +3,7 @@
 #include "app/hlpone.h"
 #include "app/hlponeb.h"
 #include "app/korvoproc.h"
+#include "app/lookups.h"
 #include "app/lookuptargets.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
@@ -237,4 +238,76 @@ TEST_F(HlpOne, BaseServerLookup)
 
     state.gsBaseHost = u"korvo-down"_s;
     EXPECT_FALSE(korvo::pHlpOneB(state, central).ok());
+}
+
+// The lookup hands the chosen row back; a cancel answers nothing and the caller's boxes and
+// record keep what they held.
+TEST_F(HlpOne, PickAnswersTheRowAndACancelNothing)
+{
+    args.searchText = u"마"_s;
+    whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnSelect->click(); });
+    const korvo::LookupPick picked = korvo::fHlpOne(scki, args);
+    ASSERT_TRUE(picked.ok()) << qPrintable(picked.error().text());
+    ASSERT_TRUE(picked.value().has_value());
+    EXPECT_EQ(picked.value()->value(u"cname"_s), u"마바자재"_s);
+    EXPECT_EQ(picked.value()->value(u"CCODE"_s), u"A3"_s) << "field names ignore case";
+    EXPECT_FALSE(picked.value()->has(u"nosuch"_s));
+
+    whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnExit->click(); });
+    const korvo::LookupPick cancelled = korvo::fHlpOne(scki, args);
+    ASSERT_TRUE(cancelled.ok());
+    EXPECT_FALSE(cancelled.value().has_value());
+
+    struct Case {
+        const char *what;
+        bool choose;
+        QString box, column;   // the box and the record's column afterwards
+        bool chosen;
+    } cases[] = {
+        {"cancel", false, u"old"_s, u"A1"_s, false},
+        {"choose", true, u"마바자재"_s, u"A3"_s, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edtSetName->setText(u"old"_s);
+        cdstMast->cancel();
+        const bool choose = c.choose;
+        whenOpen(u"frmHlpOne"_s, [choose](korvo::HlpOneDialog &d) {
+            (choose ? d.sbtnSelect : d.sbtnExit)->click();
+        });
+        const auto intoBox = korvo::pickInto(scki, args, {{u"cname"_s, edtSetName}});
+        ASSERT_TRUE(intoBox.ok());
+        EXPECT_EQ(intoBox.value(), c.chosen);
+        EXPECT_EQ(edtSetName->text(), c.box);
+
+        whenOpen(u"frmHlpOne"_s, [choose](korvo::HlpOneDialog &d) {
+            (choose ? d.sbtnSelect : d.sbtnExit)->click();
+        });
+        const auto intoRecord = korvo::pickIntoRecord(scki, args, *cdstMast, {{u"ccode"_s, u"ccode"_s}});
+        ASSERT_TRUE(intoRecord.ok()) << qPrintable(intoRecord.error().text());
+        EXPECT_EQ(cdstMast->findField(u"ccode"_s).asString(), c.column);
+        EXPECT_EQ(cdstMast->state() == korvo::ClientDataSet::State::Edit, c.chosen)
+            << "a chosen row is left for the caller to post";
+    }
+}
+
+// Every named lookup's list reads on the member's server with its own columns.
+TEST_F(HlpOne, CatalogListsOpen)
+{
+    korvo::SignInState signIn;
+    signIn.gsMemberId = mid;
+    signIn.gsBaseDbAddress = u"base"_s;
+    using korvo::Lookup;
+    for (Lookup which : {Lookup::Customer, Lookup::Warehouse, Lookup::WarehouseInUse, Lookup::User,
+                         Lookup::Bank, Lookup::TaxOffice, Lookup::MaterialClass, Lookup::Material,
+                         Lookup::PaymentTerms, Lookup::DeliveryTerms}) {
+        SCOPED_TRACE(int(which));
+        const korvo::HlpOneArgs list = korvo::lookupArgs(which, signIn);
+        korvo::ClientDataSet rows;
+        auto opened = korvo::openWithValues(rows, scki, u"dstpFind6"_s, list.sql, list.params);
+        ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text());
+        for (const QString &field : korvo::hlpOneFields(list.fields))
+            EXPECT_TRUE(rows.findField(field).isValid()) << qPrintable(field);
+        EXPECT_EQ(list.headers.split(u';').size(), korvo::hlpOneFields(list.fields).size());
+    }
 }

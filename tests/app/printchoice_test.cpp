@@ -15,15 +15,15 @@ namespace korvo {
 namespace {
 
 // Runs fHlpPrt and, once the dialog is up, lets `act` work on it.
-bool runDialog(AppContext &ctx, const QString &title1, const QString &copyChoice,
-               const std::function<void(QWidget *)> &act)
+bool runDialog(AppContext &ctx, PrintRequest &request, const QString &title1,
+               const QString &copyChoice, const std::function<void(QWidget *)> &act)
 {
     QTimer::singleShot(0, [act] {
         QWidget *dialog = findOpenDialog(u"frmHlpPrt"_s);
         ASSERT_NE(dialog, nullptr);
         act(dialog);
     });
-    return fHlpPrt(ctx, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s, title1, u"1"_s,
+    return fHlpPrt(ctx, request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s, title1, u"1"_s,
                    copyChoice);
 }
 
@@ -34,7 +34,7 @@ void click(QWidget *dialog, const char *name)
     w->click();
 }
 
-TEST(PrintChoice, AnswersGoIntoTheHandOverValues)
+TEST(PrintChoice, AnswersGoIntoThePrintRequest)
 {
     const QString site = u"비고에 현장명을 출력하시겠습니까?"_s;
     struct Case {
@@ -57,9 +57,10 @@ TEST(PrintChoice, AnswersGoIntoTheHandOverValues)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         AppContext ctx;
+        PrintRequest request;
         bool secondShown = false, panelShown = false;
         QString question;
-        const bool ok = runDialog(ctx, c.title1, c.copyChoice, [&](QWidget *d) {
+        const bool ok = runDialog(ctx, request, c.title1, c.copyChoice, [&](QWidget *d) {
             secondShown = d->findChild<QRadioButton *>(u"rbPrint"_s)->isVisible()
                           && d->findChild<QRadioButton *>(u"rbNoPrint"_s)->isVisible();
             panelShown = d->findChild<QGroupBox *>(u"pnlGubn"_s)->isVisible();
@@ -74,26 +75,28 @@ TEST(PrintChoice, AnswersGoIntoTheHandOverValues)
         EXPECT_EQ(secondShown, c.secondShown);
         EXPECT_EQ(panelShown, c.panelShown);
         EXPECT_EQ(question, u"거래명세서를 출력하시겠습니까?"_s);
-        EXPECT_EQ(ctx.handOver.gsPrtOption, c.option);
-        EXPECT_EQ(ctx.handOver.gsPrtCopyKind, c.copyKind);
+        EXPECT_EQ(request.gsPrtOption, c.option);
+        EXPECT_EQ(request.gsPrtCopyKind, c.copyKind);
     }
 }
 
 TEST(PrintChoice, CancelKeepsTheValuesAndASecondCallIsRefused)
 {
     AppContext ctx;
-    ctx.handOver.gsPrtOption = u"3"_s;
-    ctx.handOver.gsPrtCopyKind = u"9"_s;
+    PrintRequest request;
+    request.gsPrtOption = u"3"_s;
+    request.gsPrtCopyKind = u"9"_s;
     bool nested = true;
-    const bool ok = runDialog(ctx, u"질문"_s, u"1"_s, [&](QWidget *d) {
-        nested = fHlpPrt(ctx, u"출력선택"_s, u"다시"_s, QString(), u"0"_s, u"0"_s);
+    const bool ok = runDialog(ctx, request, u"질문"_s, u"1"_s, [&](QWidget *d) {
+        PrintRequest other;
+        nested = fHlpPrt(ctx, other, u"출력선택"_s, u"다시"_s, QString(), u"0"_s, u"0"_s);
         click(d, "rbNoPrint");
         click(d, "AdvGlowButton3");
     });
     EXPECT_FALSE(ok);
     EXPECT_FALSE(nested);
-    EXPECT_EQ(ctx.handOver.gsPrtOption, u"3"_s);
-    EXPECT_EQ(ctx.handOver.gsPrtCopyKind, u"9"_s);
+    EXPECT_EQ(request.gsPrtOption, u"3"_s);
+    EXPECT_EQ(request.gsPrtCopyKind, u"9"_s);
     EXPECT_EQ(findOpenDialog(u"frmHlpPrt"_s), nullptr);
 }
 

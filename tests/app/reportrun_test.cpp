@@ -85,7 +85,7 @@ struct FormData
 void registerTestForm(const FormData &data, report::Report **made = nullptr)
 {
     PrintFormRegistry::instance().add(
-        u"TfrmQ999990"_s, u"시험 보고서"_s, [data, made](AppContext &, QObject *) {
+        u"TfrmQ999990"_s, u"시험 보고서"_s, [data, made](AppContext &, const PrintRequest &, QObject *) {
             auto form = std::make_unique<TestPrintForm>(data.rows, data.error, data.opened);
             if (made)
                 *made = &form->m_report;
@@ -101,10 +101,10 @@ QList<QStringList> manyRows(int count)
     return rows;
 }
 
-ReportRunOutcome run(AppContext &ctx, QObject *owner, int mode = 2,
+ReportRunOutcome run(AppContext &ctx, const PrintRequest &request, QObject *owner, int mode = 2,
                      const QString &code = u"Q999990"_s)
 {
-    return pReportRun(ctx, u"시험 보고서"_s, code, u"qrpt"_s + code, u"qbndPHead"_s,
+    return pReportRun(ctx, request, u"시험 보고서"_s, code, u"qrpt"_s + code, u"qbndPHead"_s,
                       u"qbndPFoot"_s, owner, mode);
 }
 
@@ -148,9 +148,10 @@ TEST(ReportRun, NothingToPrintAndFailuresAreToldApart)
         SCOPED_TRACE(c.what);
         registerTestForm(c.data);
         AppContext ctx;
-        ctx.handOver.gsPrtCaller = u"1"_s;
+        PrintRequest request;
+        request.gsPrtCaller = u"1"_s;
         MsgBoxScript script;
-        const ReportRunOutcome outcome = run(ctx, nullptr, 0, c.code);
+        const ReportRunOutcome outcome = run(ctx, request, nullptr, 0, c.code);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_FALSE(outcome.document.has_value());
         ASSERT_EQ(script.shown().size(), 1);
@@ -166,11 +167,12 @@ TEST(ReportRun, WindowPrintGetsTitleServerDateAndCompany)
 {
     registerTestForm({manyRows(3), {}, true});
     AppContext ctx;
-    ctx.handOver.gsPrtCaller = u"1"_s;
+    PrintRequest request;
+    request.gsPrtCaller = u"1"_s;
     ctx.signIn.gsServerDate = u"20241213"_s;
     ctx.signIn.gsCompanyName = u"대한자재상사"_s;
     MsgBoxScript script;
-    const ReportRunOutcome outcome = run(ctx, nullptr);
+    const ReportRunOutcome outcome = run(ctx, request, nullptr);
     ASSERT_EQ(outcome.status, ReportRunOutcome::Built);
     EXPECT_TRUE(script.shown().isEmpty());
     const report::ReportDocument &doc = *outcome.document;
@@ -190,7 +192,8 @@ TEST(ReportRun, PreviewShowsTheTitleAndClosesTheForm)
 {
     registerTestForm({manyRows(2), {}, true});
     AppContext ctx;
-    ctx.handOver.gsPrtCaller = u"1"_s;
+    PrintRequest request;
+    request.gsPrtCaller = u"1"_s;
     QString caption;
     int pages = 0;
     int formsAlive = -1;
@@ -204,7 +207,7 @@ TEST(ReportRun, PreviewShowsTheTitleAndClosesTheForm)
             }
         }
     });
-    const ReportRunOutcome outcome = run(ctx, nullptr, 0);
+    const ReportRunOutcome outcome = run(ctx, request, nullptr, 0);
     EXPECT_EQ(outcome.status, ReportRunOutcome::Previewed);
     EXPECT_TRUE(caption.contains(u"시험 보고서"_s)) << qPrintable(caption);
     EXPECT_EQ(pages, 1);
@@ -216,7 +219,8 @@ TEST(ReportRun, CentreOptionsShapeTheHeadFootMarginsAndRange)
     report::Report *made = nullptr;
     registerTestForm({manyRows(120), {}, true}, &made);
     AppContext ctx;
-    ctx.handOver.gsPrtCaller = u"0"_s;
+    PrintRequest request;
+    request.gsPrtCaller = u"0"_s;
     FakeCentre centre;
     ReportCentreSettings &s = centre.settings;
     s.line1 = {true, {u"담당"_s, u"과장"_s, u"부장"_s}};
@@ -241,7 +245,7 @@ TEST(ReportRun, CentreOptionsShapeTheHeadFootMarginsAndRange)
     s.copies = 2.4;
 
     MsgBoxScript script;
-    const ReportRunOutcome outcome = run(ctx, &centre);
+    const ReportRunOutcome outcome = run(ctx, request, &centre);
     ASSERT_EQ(outcome.status, ReportRunOutcome::Built);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(outcome.firstPage, 5);
@@ -339,10 +343,11 @@ TEST(ReportRun, CatalogueRowToPdf)
     ASSERT_TRUE(db.exec(u"rollback"_s));
 
     AppContext ctx;
-    ctx.handOver.gsPrtCaller = u"0"_s;
+    PrintRequest request;
+    request.gsPrtCaller = u"0"_s;
     MsgBoxScript script;
     const ReportRunOutcome outcome =
-        pReportRun(ctx, o[0], o[1], u"qrpt"_s + o[1], u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
+        pReportRun(ctx, request, o[0], o[1], u"qrpt"_s + o[1], u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
     ASSERT_EQ(outcome.status, ReportRunOutcome::Built);
     EXPECT_TRUE(script.shown().isEmpty());
 

@@ -89,13 +89,14 @@ TEST(InpSignReport, TheHeadPrintsTheLineInUseInItsOrder)
     EXPECT_EQ(titles, (QStringList { u"과장"_s, u"부장"_s, u"사장"_s }));
 
     PrintFormRegistry::instance().add(u"TfrmQ999991"_s, u"결재 시험"_s,
-        [](AppContext &, QObject *) { return std::make_unique<OneRowForm>(); });
+        [](AppContext &, const PrintRequest &, QObject *) { return std::make_unique<OneRowForm>(); });
     Centre centre;
     centre.settings.line1.ticked = true;
     centre.settings.line1.titles = titles;
     centre.settings.printDate = u"20261213"_s;
-    f.company.ctx.handOver.gsPrtCaller = u"0"_s;
-    const ReportRunOutcome outcome = pReportRun(f.company.ctx, u"결재 시험"_s, u"Q999991"_s,
+    PrintRequest request;
+    request.gsPrtCaller = u"0"_s;
+    const ReportRunOutcome outcome = pReportRun(f.company.ctx, request, u"결재 시험"_s, u"Q999991"_s,
         u"qrptQ999991"_s, u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
     ASSERT_EQ(outcome.status, ReportRunOutcome::Built);
     ASSERT_TRUE(outcome.document.has_value());

@@ -11,6 +11,7 @@
 #include "sales/forms.h"
 #include "sales/viwupr.h"
 #include "tests/purchase/purchase_fixture.h"
+#include "tests/support/printcapture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -318,10 +319,43 @@ TEST_F(InpOrd, ReceiptTransferNeedsBothRights)
         // The transfer window is opened by name; until it is in the program it says so.
         EXPECT_EQ(script.texts(), QStringList{u"'전표전송' 화면은 아직 준비되지 않았습니다."_s});
     }
-    EXPECT_EQ(company.ctx.handOver.giSlipKind, 11);
-    EXPECT_EQ(company.ctx.handOver.gsTnsNo, u"0001"_s);
-    EXPECT_EQ(company.ctx.handOver.gsTnsDate, u"20261211"_s);
-    EXPECT_EQ(company.ctx.handOver.gsTnsCcode, u"C001"_s);
+    // The order's header as the transfer takes it.
+    const TransferRequest request = w->newTransferRequest();
+    EXPECT_EQ(request.giSlipKind, 11);
+    EXPECT_EQ(request.gsTnsNo, u"0001"_s);
+    EXPECT_EQ(request.gsTnsDate, u"20261211"_s);
+    EXPECT_EQ(request.gsTnsCcode, u"C001"_s);
+}
+
+// "발주서" hands the print the order: warehouse, supplier, day and number, the line order.
+TEST_F(InpOrd, OrderPrintCarriesTheOrder)
+{
+    order(u"20261211"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    test::PrintCapture print(u"TfrmQ301000"_s);
+    for (bool byName : {false, true}) {
+        SCOPED_TRACE(byName ? "by name" : "input order");
+        (byName ? w->rbSort2 : w->rbSort1)->setChecked(true);
+        print.requests.clear();
+        MsgBoxScript script;
+        w->btnPrtClick();
+        EXPECT_EQ(script.texts(), QStringList{u"지정된 범위안에 출력할 내용이 없습니다."_s});
+        ASSERT_EQ(print.requests.size(), 1);
+        const PrintRequest &r = print.requests[0];
+        EXPECT_EQ(r.gsPrtKind, u"11"_s);
+        EXPECT_EQ(r.gsPrtScode, u"$$$$"_s);
+        EXPECT_EQ(r.gsPrtSname, w->edtSname->text());
+        EXPECT_FALSE(r.gsPrtSname.isEmpty());
+        EXPECT_EQ(r.gsPrtCcode, u"C001"_s);
+        EXPECT_EQ(r.gsPrtCname, w->edtCustName->text());
+        EXPECT_FALSE(r.gsPrtCname.isEmpty());
+        EXPECT_EQ(r.gsPrtDateNo, u"202612110001"_s);
+        EXPECT_EQ(r.gsPrtCaller, u"1"_s);
+        EXPECT_EQ(r.gsPrtSort, byName ? u"1"_s : u"0"_s);
+        EXPECT_TRUE(r.gsPrtSiteCode.isEmpty());
+    }
 }
 
 TEST_F(InpOrd, LineEditsStoreAmountsAndRemarksAsTyped)

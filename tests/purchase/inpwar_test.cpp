@@ -100,8 +100,12 @@ TEST_F(InpWar, StateLocksAndRefusals)
         MsgBoxScript script;
         w->btnTnsSlipClick();
         EXPECT_EQ(script.texts(), QStringList{u"'세금계산서전송' 화면은 아직 준비되지 않았습니다."_s});
-        EXPECT_EQ(company.ctx.handOver.giSlipKind, 13);
-        EXPECT_EQ(company.ctx.handOver.gsTnsNo, u"0001"_s);
+        const TransferRequest &handed = w->handedTransfer();
+        EXPECT_EQ(handed.giSlipKind, 13);
+        EXPECT_EQ(handed.gsTnsNo, u"0001"_s);
+        EXPECT_EQ(handed.gsTnsCcode, w->edtCustCode->text());
+        EXPECT_EQ(handed.gsTnsCname, w->edtCustName->text().trimmed());
+        EXPECT_FALSE(handed.gsTnsCname.isEmpty());
     }
     // Written, but a line already in a tax invoice is not deleted, nor the receipt.
     ASSERT_TRUE(company.db.exec(u"update warmast set wmchk = '3' where site_member_mid = $1"_s,

@@ -1,14 +1,21 @@
 // The statement window against the local network, on the company fixture and a fake host.
+#include "app/hlponedialog.h"
+#include "app/lookuptargets.h"
+#include "app/printchoice.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "sales/inpsup.h"
 #include "tests/sales/entry_window_fixture.h"
+#include "tests/support/printcapture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +280,137 @@ TEST_F(InpSup, ModifyThenResendWithHistory)
     w->btnReSendClick();
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_TRUE(script.shown()[0].text.startsWith(u"거래처에서 이미 납품확인된 전표입니다."_s));
+}
+
+// Runs `act`, cancelling every lookup that opens meanwhile; answers how many were cancelled.
+int cancellingLookups(const std::function<void()> &act)
+{
+    int cancelled = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&cancelled] {
+        auto *d = dynamic_cast<HlpOneDialog *>(findFormOrModule(u"frmHlpOne"_s));
+        if (d && d->isVisible()) {
+            ++cancelled;
+            d->sbtnExit->click();
+        }
+    });
+    timer.start();
+    act();
+    return cancelled;
+}
+
+// A lookup cancelled leaves the box it would fill as it was.
+TEST_F(InpSup, CancelledLookupsLeaveTheirBoxes)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    ASSERT_TRUE(company.db.exec(
+        u"update supmast set smscode = 'S01', smman = '김담당' where site_member_mid = $1"_s,
+        {company.mid}));
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    // In this order: the customer lookup also empties the site boxes after it.
+    const std::pair<const char *, QLineEdit *> cases[] = {
+        {"btnManHelp", w->edtMan},
+        {"btnCSiteHelp", w->edtCCode},
+        {"btnCustHelp", w->edtCustCode},
+        {"btnScodeHelp", w->edtScode},
+    };
+    for (const auto &[button, box] : cases) {
+        SCOPED_TRACE(button);
+        const QString before = box->text();
+        ASSERT_FALSE(before.isEmpty());
+        auto *b = w->findChild<QPushButton *>(QString::fromLatin1(button));
+        ASSERT_TRUE(b && b->isEnabled());
+        MsgBoxScript script;
+        EXPECT_GE(cancellingLookups([b] { b->click(); }), 1);
+        EXPECT_EQ(box->text(), before);
+    }
+}
+
+// "거래명세서A4" hands the print its statement: the boxes, the day and number, the line order and
+// the print-choice answers; "전표" hands the slip print the same with the site.
+TEST_F(InpSup, PrintsCarryTheStatement)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
+    ASSERT_TRUE(company.db.exec(u"update supmast set smscode = 'S01' where site_member_mid = $1"_s,
+                                {company.mid}));
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->edtCCode->text(), u"S01"_s);
+    w->edtCName->setText(u"서울현장"_s);
+    test::PrintCapture a4(u"TfrmQ201000"_s);
+
+    struct Case {
+        const char *what;
+        const char *siteChoice;   // radio of the print-choice dialog
+        bool byName;              // line order "품명순"
+        QString option, siteName, sort;
+    } cases[] = {
+        {"site line wanted, input order", "rbPrint", false, u"0"_s, u"서울현장"_s, u"0"_s},
+        {"no site line, by name", "rbNoPrint", true, u"0"_s, QString(), u"1"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        (c.byName ? w->rbSort2 : w->rbSort1)->setChecked(true);
+        QTimer::singleShot(0, w, [&c] {
+            QWidget *d = findOpenDialog(u"frmHlpPrt"_s);
+            ASSERT_TRUE(d);
+            d->findChild<QRadioButton *>(QString::fromLatin1(c.siteChoice))->click();
+            d->findChild<QPushButton *>(u"AdvGlowButton1"_s)->click();
+        });
+        MsgBoxScript script;
+        a4.requests.clear();
+        w->btnPrtClick(false);
+        EXPECT_EQ(script.texts(), QStringList{u"지정된 범위안에 출력할 내용이 없습니다."_s});
+        ASSERT_EQ(a4.requests.size(), 1);
+        const PrintRequest &r = a4.requests[0];
+        EXPECT_EQ(r.gsPrtScode, u"$$$$"_s);
+        EXPECT_EQ(r.gsPrtSname, w->edtSname->text());
+        EXPECT_FALSE(r.gsPrtSname.isEmpty());
+        EXPECT_EQ(r.gsPrtCcode, u"C001"_s);
+        EXPECT_EQ(r.gsPrtCname, u"대한건설"_s);
+        EXPECT_EQ(r.gsPrtSiteCode, u"S01"_s);
+        EXPECT_EQ(r.gsPrtSiteName, c.siteName);
+        EXPECT_EQ(r.gsPrtDateNo, u"202612100001"_s);
+        EXPECT_EQ(r.gsPrtCaller, u"1"_s);
+        EXPECT_EQ(r.gsPrtSort, c.sort);
+        EXPECT_EQ(r.gsPrtOption, c.option);
+        EXPECT_EQ(r.gsPrtCopyKind, u"0"_s);
+    }
+
+    MsgBoxScript script;
+    script.answer(IDYES);
+    w->AdvGlowButton1Click();
+    const PrintRequest &slip = w->handedPrint();
+    EXPECT_EQ(slip.gsPrtKind, u"12"_s);
+    EXPECT_EQ(slip.gsPrtCcode, u"C001"_s);
+    EXPECT_EQ(slip.gsPrtSiteCode, u"S01"_s);
+    EXPECT_EQ(slip.gsPrtSiteName, u"서울현장"_s);
+    EXPECT_EQ(slip.gsPrtDateNo, u"202612100001"_s);
+}
+
+// "세금계산서전송" hands the transfer the statement's header; the customer's name travels as the
+// transfer's own value and leaves the print values alone.
+TEST_F(InpSup, TaxInvoiceTransferCarriesTheHeader)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    MsgBoxScript script;
+    w->btnTnsSlipClick();
+    EXPECT_EQ(script.texts(), QStringList{u"'세금계산서전송' 화면은 아직 준비되지 않았습니다."_s});
+    const TransferRequest &t = w->handedTransfer();
+    EXPECT_EQ(t.giSlipKind, 12);
+    EXPECT_EQ(t.gsTnsScode, u"$$$$"_s);
+    EXPECT_EQ(t.gsTnsDate, u"20261210"_s);
+    EXPECT_EQ(t.gsTnsNo, u"0001"_s);
+    EXPECT_EQ(t.gsTnsCcode, u"C001"_s);
+    EXPECT_EQ(t.gsTnsCname, u"대한건설"_s);
+    EXPECT_EQ(t.gsTnsSiteCode, QString());
+    EXPECT_TRUE(w->handedPrint().gsPrtSiteCode.isEmpty());
 }
 
 } // namespace

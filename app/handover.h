@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace korvo {
+
+// What a window hands to a print: the document, how to print it and who asks. A window builds
+// one (EntryForm::newPrintRequest fills the standard boxes), adds its own fields and passes it
+// to the report runner (pReportRun) or to the slip print it opens; the print forms read only
+// this. Strings start empty.
+struct PrintRequest
+{
+    QString gsPrtKind;      // kind code of the document ("7", "8", "11" ... "18")
+    QString gsPrtScode;     // warehouse code and name
+    QString gsPrtSname;
+    QString gsPrtCcode;     // customer code and name
+    QString gsPrtCname;
+    QString gsPrtDateNo;    // date "yyyymmdd" followed by the number
+    QString gsPrtSort;      // line order: "0" input order, "1" by name
+    QString gsPrtSiteCode;  // the customer's site: code (a filter of the slip prints) and name
+    QString gsPrtSiteName;  //   (printed in the remark cell; empty when not wanted)
+    QString gsPrtCaller;    // "1" an entry window prints its own document, "0" the report centre
+    QString gsPrtOption;    // the print-choice answers (fHlpPrt)
+    QString gsPrtCopyKind;
+    QString gsPrtFmid;      // requester of a received request for quotation
+    QString gsTnsDueDate;   // the date the request-for-quotation print shows
+    // the prints of order requests
+    QString gsOrdPrtMid, gsOrdPrtMode, gsOrdPrtScode, gsOrdPrtSucode, gsOrdPrtDateNo;
+};
+
+// What an entry window hands to the window that carries its document on (the tax-invoice
+// transfer): the document's header as the boxes show it, each value trimmed.
+struct TransferRequest
+{
+    int giSlipKind = 0;     // kind of the source document
+    QString gsTnsScode, gsTnsDate, gsTnsNo;
+    QString gsTnsCcode;
+    QString gsTnsCname;     // the customer's name (the transfer shows it next to the code)
+    QString gsTnsSiteCode;  // the statement's site (smscode)
+    QString gsTnsMan, gsTnsSetcon, gsTnsDelicon, gsTnsCman, gsTnsRefer;
+    QString gsTnsFmid;      // the member behind the customer
+    QString gsTnsDueDate, gsTnsTitle;
+};
+
+// The standard boxes of an entry window (found by object name; a missing box counts as empty):
+// edtScode, edtSname, edtCustCode, edtCustName, edtNo, and "rbSort1" for the line order.
+// `date8` is the day of the window. A print from an entry window has gsPrtCaller "1".
+PrintRequest printRequestFrom(const QWidget &window, const QString &kind, const QString &date8);
+// The same boxes plus edtMan, edtSetcon, edtDelicon, edtCman and dmemRefer, trimmed.
+TransferRequest transferRequestFrom(const QWidget &window, int kind, const QString &date8);
+
+} // namespace korvo

@@ -1,0 +1,47 @@
+#pragma once
+
+// Stands in for a print form: registers under a class name, keeps the request each run hands
+// it and reports no rows, so the runner stops with its "nothing to print" message.
+#include "app/handover.h"
+#include "app/reportrun_form.h"
+#include "platform/report/report.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace korvo::test {
+
+class PrintCapture
+{
+public:
+    explicit PrintCapture(const QString &className) : m_className(className)
+    {
+        PrintFormRegistry::instance().add(
+            className, className, [this](AppContext &, const PrintRequest &request, QObject *) {
+                requests.append(request);
+                return std::make_unique<EmptyForm>();
+            });
+    }
+
+    ~PrintCapture() { PrintFormRegistry::instance().add(m_className, m_className, {}); }
+    PrintCapture(const PrintCapture &) = delete;
+    PrintCapture &operator=(const PrintCapture &) = delete;
+
+    QList<PrintRequest> requests;
+
+private:
+    QString m_className;
+
+    class EmptyForm final : public PrintForm
+    {
+    public:
+        report::Report *findReport(const QString &) override { return &m_report; }
+        Data printData() const override { return {true, 0, {}}; }
+
+    private:
+        report::Report m_report;
+    };
+};
+
+} // namespace korvo::test
