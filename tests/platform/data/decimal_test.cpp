@@ -61,6 +61,19 @@ TEST(Decimal, ArithmeticIsExact)
     EXPECT_EQ(d("-7.9").toInt64(), -7);
 }
 
+// Prices taken over from a partner's document: whole numbers, a half to the even neighbour.
+TEST(Decimal, RoundHalfEvenToWholeNumbers)
+{
+    const struct { const char *in, *out; } cases[] = {
+        {"1234.5", "1234"}, {"2469.5", "2470"}, {"-2.5", "-2"}, {"-3.5", "-4"},
+        {"0.5", "0"},       {"1.5", "2"},       {"2.51", "3"},  {"2.4999", "2"},
+        {"-0.5", "0"},      {"7", "7"},         {"1000.00", "1000"}, {"-1234.6", "-1235"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(d(c.in).roundHalfEven().toText(), QString::fromLatin1(c.out)) << c.in;
+    EXPECT_TRUE(Decimal().roundHalfEven().isNull());
+}
+
 TEST(Decimal, NullZeroAndOverflow)
 {
     EXPECT_TRUE((Decimal() + d("1")).isNull());
