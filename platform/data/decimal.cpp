@@ -185,19 +185,6 @@ Decimal Decimal::round(int scale) const
     return Decimal(divRound(m_coef, pow10(m_scale - scale)), scale, false);
 }
 
-Decimal Decimal::roundHalfEven() const
-{
-    if (m_null || m_scale <= 0)
-        return *this;
-    const Int den = pow10(m_scale);
-    Int q = m_coef / den;
-    const Int r = m_coef % den;   // same sign as the coefficient
-    const Int twice = (r < 0 ? -r : r) * 2;
-    if (twice > den || (twice == den && q % 2 != 0))
-        q += m_coef < 0 ? -1 : 1;
-    return Decimal(q, 0, false);
-}
-
 Decimal Decimal::truncate(int scale) const
 {
     if (m_null || scale >= m_scale)

@@ -42,9 +42,6 @@ public:
     // The integer part, cut toward zero (null gives 0; beyond 64 bits it saturates).
     long long toInt64() const;
     Decimal round(int scale) const;      // half away from zero
-    // Whole number, a half to the even neighbour (1234.5 -> 1234, 2469.5 -> 2470, -2.5 -> -2):
-    // the prices and amounts taken over from a partner's document.
-    Decimal roundHalfEven() const;
     Decimal truncate(int scale) const;   // toward zero
     Decimal abs() const;
 

@@ -1,9 +1,11 @@
 #include "platform/data/decimal.h"
+#include "platform/data/decimalround.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using korvo::Decimal;
+using korvo::roundHalfEven;
 
 namespace {
 
@@ -70,8 +72,8 @@ TEST(Decimal, RoundHalfEvenToWholeNumbers)
         {"-0.5", "0"},      {"7", "7"},         {"1000.00", "1000"}, {"-1234.6", "-1235"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(d(c.in).roundHalfEven().toText(), QString::fromLatin1(c.out)) << c.in;
-    EXPECT_TRUE(Decimal().roundHalfEven().isNull());
+        EXPECT_EQ(roundHalfEven(d(c.in)).toText(), QString::fromLatin1(c.out)) << c.in;
+    EXPECT_TRUE(roundHalfEven(Decimal()).isNull());
 }
 
 TEST(Decimal, NullZeroAndOverflow)
