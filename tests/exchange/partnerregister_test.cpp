@@ -1,6 +1,7 @@
 // The one registration flow of the converters: the partner's code when it is a customer; else
 // the question, the code dialog with its checks, and the registration in the caller's unit.
 #include "app/appcontext.h"
+#include "app/printchoice.h"
 #include "app/titledlg.h"
 #include "exchange/partnerregister.h"
 #include "platform/data/workunit.h"
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(m1.exec(u"insert into customer(member_mid, ccode, cno, cname) "
                             "values ($1, 'C1', 'other-no', '다른회사')"_s, {mid}));
         ASSERT_TRUE(m1.exec(u"insert into enter(member_mid, ecode, eno, ename, eremark) "
-                            "values ($1, '00', $1 || '-no', '협력건설', '비고 \"1\"')"_s,
+                            "values ($1::text, '00', $1::text || '-no', '협력건설', '비고 \"1\"')"_s,
                             {partner}));
         ASSERT_TRUE(korvo::test::openAsMember(ctx.SQLConnection, mid, net().member1));
         ctx.signIn.gsMemberId = mid;

@@ -72,8 +72,8 @@ TEST_F(Received, StatementLines)
                           "sdqty, sdupr, sdkumk, stknown), ',' order by sdsno) from "
                           "korvo_received_statement_lines($1, 'S2', '20261210', '0001')"_s;
     EXPECT_EQ(asCRows(lines, {a}),
-              u"1:M2:철근 2:운반비:1:1000:1000:true,2:M3:철근 3:자재비:2:1000:2000:true,"
-              "3:M1:철근 1:운반비:3:1000:3000:true"_s);
+              u"1:M2:철근 2:운반비:1:1000:1000:t,2:M3:철근 3:자재비:2:1000:2000:t,"
+              "3:M1:철근 1:운반비:3:1000:3000:t"_s);
     ASSERT_TRUE(m1.exec(u"update supmast set smchk = '5' where site_member_mid = $1"_s, {a}));
     EXPECT_EQ(asCRows(u"select sum(sdupr) + sum(sdkumk) from korvo_received_statement_lines($1, "
                       "'S2', '20261210', '0001')"_s, {a}),
