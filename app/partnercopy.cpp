@@ -1,8 +1,8 @@
 #include "app/partnercopy.h"
 
+#include "app/crossserver.h"
 #include "app/korvoproc.h"
 #include "platform/data/connection.h"
-#include "platform/data/workunit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,19 +69,21 @@ PartnerCopyResult copyToPartner(Connection &member, const SignInState & /*state*
 {
     if (partnerId.trimmed().isEmpty())
         return notDone(u"no receiving member"_s);
-    if (!stateChange)
-        return sendOnServer(member, kind, key, partnerId);
-
-    WorkUnit unit(member);
-    if (!unit.ok())
+    // The state change and the copy in one unit: the copy is prepared at the partner's server
+    // and lands there only with the unit's commit.
+    PartnerCopyResult result;
+    Result<bool> unit = runCrossServerUnit(member, [&]() -> Result<bool> {
+        if (stateChange) {
+            if (auto changed = stateChange(); !changed)
+                return changed.error();
+        }
+        result = sendOnServer(member, kind, key, partnerId);
+        return result.done;
+    });
+    if (!unit)
         return notDone(unit.error().text());
-    if (auto changed = stateChange(); !changed)
-        return notDone(changed.error().text());
-    PartnerCopyResult result = sendOnServer(member, kind, key, partnerId);
-    if (!result.done)
-        return result;   // the unit rolls the state change back
-    if (auto committed = unit.commit(); !committed)
-        return notDone(committed.error().text());
+    if (!unit.value())
+        return result.reason.isEmpty() ? notDone(u"the send was rolled back"_s) : result;
     return result;
 }
 

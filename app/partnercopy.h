@@ -30,7 +30,9 @@ struct PartnerCopyResult
 // Sends document `key` of the signed-in member to member `partnerId` in one call on the
 // member's own server (`member` is the member's own role: the server takes the sender from it,
 // not from `state`), which copies it and every row it refers to into the partner's database
-// in one transaction there (all or nothing; a repeated copy gives the same rows as one).
+// in one transaction there, prepared and committed with the member's own unit (all or nothing
+// on both sides, also after a kill; a repeated copy gives the same rows as one). See
+// runCrossServerUnit: a deadlock retries the unit whole.
 // `key` is the header's key without the member: warehouse, date and number of a statement,
 // purchase order or request for quotation; date and number of an estimate; warehouse, date,
 // number and trade side of a tax invoice. A request for quotation carries only the recipient

@@ -1,5 +1,5 @@
-// Copying a 100-line statement from a member on server 1 to a member on server 2: the one call
-// of copyToPartner against a statement-by-statement copy run from the client on the partner's
+// Copying a 100-line statement from a member on server 1 to a member on server 2: the one unit
+// of copyToPartner (the server's send, prepared at the partner, then committed and settled) against a statement-by-statement copy run from the client on the partner's
 // server (an existence test, then an update or insert per row, each pulling the sender's row
 // through a dblink connection of its own, the lines' materials one by one, then "commit").
 // Prints round trips from the client and the time ratio.
@@ -230,7 +230,7 @@ int main(int argc, char **argv)
         stepTrips = c2.roundTrips() - before;
     }
     std::printf("copy a %d-line statement to a partner on another server (best of 5)\n", kLines);
-    std::printf("  one call               %8.1f ms  %4lld round trips from the client   (target 1)\n",
+    std::printf("  one unit               %8.1f ms  %4lld round trips from the client   (target < 60 ms)\n",
                 oneMs, oneTrips);
     std::printf("  statement by statement %8.1f ms  %4lld round trips to the partner's server\n",
                 stepMs, stepTrips);

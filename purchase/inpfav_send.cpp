@@ -3,6 +3,7 @@
 #include "purchase/inpfav.h"
 
 #include "app/appcontext.h"
+#include "app/crossserver.h"
 #include "app/crossmember.h"
 #include "app/formhost.h"
 #include "app/hlpmulti.h"
@@ -221,6 +222,8 @@ std::optional<TfrmInpFav::SendOutcome> TfrmInpFav::deliver()
         auto rows = conn.query(u"select aeccode, aetmid, delivered from korvo_quotation_deliver("
                                "$1, $2, $3, array(select jsonb_array_elements_text($4::jsonb)))"_s,
                                {key.value(1), key.value(2), key.value(3), codes});
+        // The copies prepared at the recipients' servers land now that the call committed.
+        settleCrossServer(conn);
         if (!rows) {
             // The server itself failed: what was delivered so far stays delivered.
             if (bar)

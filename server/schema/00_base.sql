@@ -48,7 +48,8 @@ create table if not exists korvo_secret (
 revoke all on korvo_secret from public;
 
 -- Opens (or reuses) a named dblink connection to the database at p_address, as the peer login,
--- and returns its name. The address must be one host address (no network, no other words)
+-- and returns its name (kept for the rest of the server session). At the peer the link's
+-- session is named "korvo_link:" + the pid of the server session that holds it. The address must be one host address (no network, no other words)
 -- inside the configured peer network. Only server functions call it.
 create or replace function korvo_link(p_address text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
@@ -75,12 +76,18 @@ begin
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
     v_name := 'korvo_' || replace(host(v_addr), '.', '_');
+    -- One link per peer per server session: a kept link that still answers is used again; a
+    -- broken one (peer restarted, session ended) is replaced once.
     if v_name = any(coalesce(dblink_get_connections(), '{}')) then
         begin
-            perform dblink_exec(v_name, 'select 1');
+            perform 1 from dblink(v_name, 'select 1') as t(one integer);
             return v_name;
         exception when others then
-            perform dblink_disconnect(v_name);
+            begin
+                perform dblink_disconnect(v_name);
+            exception when others then
+                null;
+            end;
         end;
     end if;
     select value into v_secret from korvo_secret where name = 'peer_password';
@@ -89,8 +96,8 @@ begin
     -- when one is configured.
     perform dblink_connect(v_name,
         format('host=%s port=5432 dbname=ubo user=korvo_peer password=%s connect_timeout=5 '
-               || 'application_name=korvo_link %s',
-               host(v_addr), v_secret,
+               || 'application_name=korvo_link:%s %s',
+               host(v_addr), v_secret, pg_backend_pid(),
                case when coalesce(v_ca, '') = '' then 'sslmode=require'
                     else format('sslmode=verify-full sslrootcert=%s', v_ca) end));
     return v_name;

@@ -16,10 +16,12 @@
 -- changed lines' own headers and lines.
 --
 -- Concurrency: totals rows are written by "insert ... on conflict do update" adding the change,
--- so two sessions posting lines with the same key both count; rows are written in key order so
--- that two sessions do not deadlock on them. A line change takes a share lock on its header, so
--- a header change that moves lines to another key waits for the lines being posted, and the
--- other way round.
+-- so two sessions posting lines with the same key both count. Before it touches any totals row,
+-- every writer takes a lock per member, warehouse and day it changes (korvo_stock_lock, in one
+-- order): a slip written line by line and another slip of the same day and warehouse deleted at
+-- the same time wait for each other instead of locking totals rows in opposite orders. A line
+-- change takes a share lock on its header, so a header change that moves lines to another key
+-- waits for the lines being posted, and the other way round.
 
 -- Every line of the kept kinds with its totals key, as the triggers count them: the oracle of
 -- the recompute and the compare. Runs with the rights of the caller (row-level security applies).
@@ -74,6 +76,22 @@ create or replace view korvo_stock_lines with (security_invoker = true) as
         on d.losmast_site_member_mid = h.site_member_mid and d.losmast_site_scode = h.site_scode
        and d.losmast_lmdate = h.lmdate and d.losmast_lmno = h.lmno;
 revoke all on korvo_stock_lines from public;
+
+-- Locks of the totals: one transaction-long lock per "member/warehouse/day" text of p_groups,
+-- taken in one order (by the lock's key), so that writers of several groups cannot wait on each
+-- other in a circle. Nulls are skipped.
+create or replace function korvo_stock_lock(p_groups text[]) returns void
+language plpgsql as $$
+declare
+    k bigint;
+begin
+    for k in select distinct hashtextextended('korvo_stock:' || g, 0)
+               from unnest(p_groups) g where g is not null order by 1 loop
+        perform pg_advisory_xact_lock(k);
+    end loop;
+end $$;
+revoke all on function korvo_stock_lock(text[]) from public;
+comment on function korvo_stock_lock(text[]) is 'server only: the totals locks of the triggers';
 
 -- The trigger functions of the seven kinds, written from one pattern. Per kind: a statement
 -- trigger on the line table (all lines of one statement in one pass: a bulk insert costs a
@@ -142,6 +160,9 @@ begin
             language plpgsql security definer set search_path = public, pg_temp as $body$
             begin
                 if TG_OP = 'INSERT' then
+                    perform korvo_stock_lock(array(
+                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
+                          from new_rows));
                     perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
                      where (h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno) in
                            (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
@@ -149,6 +170,9 @@ begin
                      order by 1, 2, 3, 4 for share of h;
                     %5$s
                 elsif TG_OP = 'DELETE' then
+                    perform korvo_stock_lock(array(
+                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
+                          from old_rows));
                     perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
                      where (h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno) in
                            (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
@@ -165,6 +189,12 @@ begin
                                stitem_stcode, %4$sdicode, %4$sdqty, %4$sdkumk from old_rows) then
                         return null;
                     end if;
+                    perform korvo_stock_lock(array(
+                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
+                          from new_rows
+                        union all
+                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
+                          from old_rows));
                     perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
                      where (h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno) in
                            (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
@@ -207,6 +237,11 @@ begin
             create or replace function %1$I() returns trigger
             language plpgsql security definer set search_path = public, pg_temp as $body$
             begin
+                perform korvo_stock_lock(array[
+                    case when TG_OP <> 'INSERT'
+                         then old.site_member_mid || '/' || old.site_scode || '/' || old.%4$smdate end,
+                    case when TG_OP <> 'DELETE'
+                         then new.site_member_mid || '/' || new.site_scode || '/' || new.%4$smdate end]);
                 if TG_OP in ('UPDATE', 'DELETE') then
                     %5$s
                 end if;

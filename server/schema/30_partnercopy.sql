@@ -3,9 +3,11 @@
 -- tax invoice), driven by a description per kind.
 --
 -- The sender's server gathers the sender's rows (only its own document and the rows it refers
--- to) into one JSON document and hands it, in one dblink call, to korvo_peer_copy_receive on the
--- partner's server, which checks the address and writes everything in one transaction: the copy
--- lands whole or not at all, and a repeated copy gives the same rows as one copy.
+-- to) into one JSON document and hands it, in one call over the kept link, to
+-- korvo_peer_copy_receive on the partner's server, which checks the address and writes
+-- everything in one transaction, prepared there and committed with the sender's own transaction
+-- (26_crossserver.sql): the copy lands whole or not at all, together with the sender's change,
+-- and a repeated copy gives the same rows as one copy.
 -- Column lists come from the catalog of each side, so columns added to a table later are
 -- carried without touching this file; the description names only keys and special columns.
 -- Passwords, login keys and e-invoice account columns are never carried (korvo_copy_withheld).
@@ -456,7 +458,8 @@ revoke all on function korvo_peer_copy_receive(jsonb) from public;
 -- for all of them. Never raises: done is false with the reason when there is no receiver, a
 -- receiver has no server on record, the receivers are not on one server, the document is not
 -- the sender's or not addressed to the receivers, the partners' server cannot be reached or
--- refuses the copy. copied tells whether rows were written at the partners' server.
+-- refuses the copy. copied tells whether rows were written at the partners' server: they are
+-- prepared there and show once the caller's transaction commits and korvo_xfer_settle runs.
 drop function if exists korvo_copy_send(text, text, text, text, text[], text);
 drop function if exists korvo_copy_send(text, text, text, text[], text);
 create or replace function korvo_copy_send(p_sender text, p_central text, p_kind text,
@@ -539,11 +542,16 @@ begin
         reason := 'the partner''s server cannot be reached: ' || sqlerrm;
         return;
     end;
+    -- Parts of earlier sends left in doubt at that server are settled first; then the copy is
+    -- written there and prepared, to be committed with the caller's transaction (see
+    -- korvo_xfer_call): a copy never lands without the sender's own change, nor the other way.
+    perform korvo_xfer_settle(array[v_address], false);
     begin
-        perform n
-           from dblink(v_link, format('select korvo_peer_copy_receive(%L::jsonb)', v_doc::text))
-                as r(n integer);
-    exception when others then
+        perform korvo_xfer_call(v_address,
+                                format('korvo_peer_copy_receive(%L::jsonb)', v_doc::text));
+    exception when deadlock_detected or serialization_failure then
+        raise;
+    when others then
         reason := 'the partner''s server did not take the copy: ' || sqlerrm;
         return;
     end;

@@ -58,7 +58,7 @@ end $$;
 grant usage, select on all sequences in schema public to korvo_member;
 
 -- Server tables no member reads or writes.
-revoke all on korvo_secret, korvo_signin_try, serverinfo, korvo_numbering from korvo_member;
+revoke all on korvo_secret, korvo_signin_try, serverinfo, korvo_numbering, korvo_xfer from korvo_member;
 grant select, insert, update on korvo_numbering to korvo_member;
 -- The message queue takes rows; no member reads another's messages.
 revoke all on suredata from korvo_member;

@@ -149,7 +149,7 @@ TEST_F(PartnerCopyTrials, AKilledConnectionLeavesTheWholeOldOrTheWholeNewDocumen
     for (int v = 1; v <= 20; ++v) {
         const bool done = trial(v, when(random), [&] {
             killer.exec(u"select pg_terminate_backend(pid) from pg_stat_activity "
-                        "where application_name = 'korvo_link' and datname = 'ubo'"_s);
+                        "where application_name like 'korvo\\_link:%' and datname = 'ubo'"_s);
         });
         const int now = partnerVersion(m2, a);
         EXPECT_TRUE(now == before || now == v) << "trial " << v << ": partner holds " << now

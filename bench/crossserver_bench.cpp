@@ -1,0 +1,180 @@
+// Work across servers: a cross-member lookup on a kept link (the one the client runs at every new
+// document), and twenty members on server 1 sending their statements to a partner on server 2
+// at the same time for a minute (each send: the state change and the copy in one unit, the copy
+// prepared at the partner and committed with it). Prints times, sends per second and the 99th
+// percentile. KORVO_BENCH_SECONDS shortens the senders' run.
+#include "app/korvoproc.h"
+#include "app/partnercopy.h"
+#include "bench/benchnet.h"
+#include "platform/data/connection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSenders = 20;
+constexpr int kLines = 10;
+const QString kPartner = u"BXPART"_s;
+
+QString senderId(int i) { return u"BXS%1"_s.arg(i, 2, 10, QChar(u'0')); }
+
+bool run(korvo::Connection &conn, const QString &sql, const QVariantList &params = {})
+{
+    auto r = conn.exec(sql, params);
+    if (!r.ok())
+        std::fprintf(stderr, "%s\n", qPrintable(r.error().text()));
+    return r.ok();
+}
+
+bool prepare(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &m2)
+{
+    QStringList all{kPartner};
+    for (int i = 1; i <= kSenders; ++i)
+        all << senderId(i);
+    const QString list = u"{"_s + all.join(u","_s) + u"}"_s;
+    for (korvo::Connection *c : {&base, &m1, &m2}) {
+        if (!run(*c, u"delete from member where mid = any($1::text[])"_s, {list}))
+            return false;
+        for (const QString &t : {u"enter"_s, u"site"_s, u"customer"_s, u"item"_s, u"meitem"_s})
+            run(*c, u"delete from %1 where member_mid = any($1::text[])"_s.arg(t), {list});
+        run(*c, u"delete from supdetail where supmast_site_member_mid = any($1::text[])"_s, {list});
+        run(*c, u"delete from supmast where site_member_mid = any($1::text[])"_s, {list});
+    }
+    if (!run(base, u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s, {kPartner})
+        || !run(m2, u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s, {kPartner}))
+        return false;
+    for (int i = 1; i <= kSenders; ++i) {
+        const QString s = senderId(i);
+        if (!run(base, u"insert into member(mid, mserver) values ($1, 'korvo-m1')"_s, {s})
+            || !run(m1, u"insert into member(mid, mpw, mserver) values ($1, 'pw', 'korvo-m1')"_s, {s})
+            || !run(m1, u"insert into enter(member_mid, ecode, ename, eno) values ($1, '00', '벤치상사', $1)"_s, {s})
+            || !run(m1, u"insert into site(member_mid, scode, sname) values ($1, 'S1', '현장')"_s, {s})
+            || !run(m1, u"insert into customer(member_mid, ccode, cname) values ($1, 'C1', '받는곳')"_s, {s})
+            || !run(m1, u"insert into item(member_mid, icode, iname) values ($1, 'I1', '비목')"_s, {s})
+            || !run(m1, u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
+                        " select $1, 'M' || g, '자재 ' || g, '규격', 'EA', g * 100 from generate_series(1, $2::int) g"_s,
+                    {s, kLines})
+            || !run(m1, u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk)"
+                        " values ($1, 'S1', '20261210', '0001', 'C1', $2, '3', 1000)"_s, {s, kPartner})
+            || !run(m1, u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno,"
+                        " sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)"
+                        " select $1, 'S1', '20261210', '0001', g, g, 'M' || g, 'I1', g, 100, 100 * g"
+                        " from generate_series(1, $2::int) g"_s, {s, kLines}))
+            return false;
+    }
+    return true;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::optional<korvo::Connection> base = korvo::bench::openServer(u"base"_s);
+    std::optional<korvo::Connection> m1 = korvo::bench::openServer(u"member1"_s);
+    std::optional<korvo::Connection> m2 = korvo::bench::openServer(u"member2"_s);
+    if (!base || !m1 || !m2 || !prepare(*base, *m1, *m2))
+        return 1;
+    std::vector<korvo::ServerSettings> logins;
+    for (int i = 1; i <= kSenders; ++i) {
+        auto s = korvo::bench::memberSettings(senderId(i), u"Bench1!"_s);
+        if (!s)
+            return 1;
+        logins.push_back(*s);
+    }
+
+    // The lookup on a kept link.
+    {
+        std::optional<korvo::Connection> client = korvo::bench::openServer(u"member1"_s, logins[0]);
+        if (!client)
+            return 1;
+        for (int i = 0; i < 5; ++i)
+            (void)client->query(u"select korvo_member_server($1)"_s, {kPartner});
+        std::vector<double> ms;
+        for (int i = 0; i < 200; ++i) {
+            QElapsedTimer t;
+            t.start();
+            auto r = client->query(u"select korvo_member_server($1)"_s, {kPartner});
+            if (!r || r->text(0, 0) != u"korvo-m2"_s) {
+                std::fprintf(stderr, "lookup failed\n");
+                return 1;
+            }
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("cross-member lookup on a kept link (200 calls)\n");
+        std::printf("  median %6.2f ms   p99 %6.2f ms   (target < 5 ms)\n", percentile(ms, 0.5),
+                    percentile(ms, 0.99));
+    }
+
+    // Twenty senders at once.
+    const int seconds = std::max(1, qEnvironmentVariableIntValue("KORVO_BENCH_SECONDS") > 0
+                                        ? qEnvironmentVariableIntValue("KORVO_BENCH_SECONDS")
+                                        : 60);
+    std::mutex lock;
+    std::vector<double> latencies;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    QElapsedTimer wall;
+    wall.start();
+    for (int i = 0; i < kSenders; ++i) {
+        threads.emplace_back([&, i] {
+            korvo::Connection conn(logins[size_t(i)]);
+            if (!conn.openAddress(korvo::bench::netAddress(logins[size_t(i)], u"member1"_s)).ok()) {
+                ++failures;
+                return;
+            }
+            const QString s = senderId(i + 1);
+            korvo::SignInState state;
+            state.gsMemberId = s;
+            std::vector<double> mine;
+            while (wall.elapsed() < seconds * 1000LL) {
+                QElapsedTimer t;
+                t.start();
+                const auto r = korvo::copyToPartner(
+                    conn, state, korvo::PartnerDocKind::Statement, {u"S1"_s, u"20261210"_s, u"0001"_s},
+                    kPartner, [&]() -> korvo::Result<void> {
+                        auto n = conn.exec(u"update supmast set smchk = '1' where site_member_mid = $1"_s, {s});
+                        if (!n)
+                            return n.error();
+                        return {};
+                    });
+                if (!r.done) {
+                    ++failures;
+                    std::fprintf(stderr, "send failed: %s\n", qPrintable(r.reason));
+                    continue;
+                }
+                mine.push_back(t.nsecsElapsed() / 1e6);
+                (void)conn.exec(u"update supmast set smchk = '3' where site_member_mid = $1"_s, {s});
+            }
+            std::lock_guard guard(lock);
+            latencies.insert(latencies.end(), mine.begin(), mine.end());
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    const double elapsed = wall.elapsed() / 1000.0;
+    std::printf("%d senders on server 1 to a partner on server 2, %d-line statements, %.0f s\n",
+                kSenders, kLines, elapsed);
+    std::printf("  %6.1f sends/s   median %6.1f ms   p99 %6.1f ms   %d failed\n",
+                double(latencies.size()) / elapsed, percentile(latencies, 0.5),
+                percentile(latencies, 0.99), failures.load());
+    return failures.load() == 0 ? 0 : 1;
+}
