@@ -8,89 +8,58 @@
 -- Loaded on every server; idempotent.
 set check_function_bodies = false;
 
-create or replace function korvo_received_order_lines(p_sender text, p_scode text,
-                                                      p_date text, p_no text)
-returns table (odsno numeric, odseq numeric, stitem_stcode varchar(12), stname varchar(40),
-               stsize varchar(30), stunit varchar(10), odicode varchar(3), iname varchar(20),
-               odqty numeric, odupr numeric, odkumk numeric, odremark varchar(40),
-               odbrand varchar(40), odndate char(8), stknown boolean, iknown boolean)
+-- The lines of a received order ('order'), statement ('statement') or request for quotation
+-- ('quotation'; p_scode, p_date, p_no are the request's warehouse, date and number), in line
+-- order: number, sequence, the sender's material code and names, cost-item code and name,
+-- quantity, unit price and amount (none on a request), remark, brand, the date needed (orders
+-- and requests), and whether the sender's material and cost item are known.
+create or replace function korvo_received_lines(p_kind text, p_sender text, p_scode text,
+                                                p_date text, p_no text)
+returns table (sno numeric, seq numeric, stitem_stcode varchar(12), stname varchar(40),
+               stsize varchar(30), stunit varchar(10), icode varchar(3), iname varchar(20),
+               qty numeric, upr numeric, kumk numeric, remark varchar(40), brand varchar(40),
+               udate char(8), stknown boolean, iknown boolean)
 language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
-    v_state text := korvo_received_state('order', p_sender, p_scode, p_date, p_no);
-    v_noprice boolean := v_state in ('5', '6');
+    v_state text := korvo_received_state(p_kind, p_sender, p_scode, p_date, p_no);
+    v_noprice boolean := v_state in ('5', '6') and p_kind in ('order', 'statement');
 begin
     if v_state is null then
         return;
     end if;
     return query
-    select d.odsno, d.odseq, d.stitem_stcode, m.stname, m.stsize, m.stunit, d.odicode, i.iname,
-           d.odqty,
-           case when v_noprice then 0 else d.odupr end,
-           case when v_noprice then 0 else d.odkumk end,
-           d.odremark, d.odbrand, d.odndate,
+    with l as (
+        select d.odsno as sno, d.odseq as seq, d.stitem_stcode as code, d.odicode as icode,
+               d.odqty as qty, d.odupr as upr, d.odkumk as kumk, d.odremark as remark,
+               d.odbrand as brand, d.odndate as udate
+          from orddetail d
+         where p_kind = 'order' and d.ordmast_site_member_mid = p_sender
+           and d.ordmast_site_scode = p_scode and d.ordmast_omdate = p_date
+           and d.ordmast_omno = p_no
+        union all
+        select d.sdsno, d.sdseq, d.stitem_stcode, d.sdicode, d.sdqty, d.sdupr, d.sdkumk,
+               d.sdremark, d.sdbrand, null
+          from supdetail d
+         where p_kind = 'statement' and d.supmast_site_member_mid = p_sender
+           and d.supmast_site_scode = p_scode and d.supmast_smdate = p_date
+           and d.supmast_smno = p_no
+        union all
+        select d.fdsno, d.fdseq, d.stitem_stcode, d.fdicode, d.fdqty, null, null, d.fdremark,
+               d.fdbrand, d.fdudate
+          from favdetail d
+         where p_kind = 'quotation' and d.favmast_member_mid = p_sender
+           and d.favmast_fmscode = p_scode and d.favmast_fmdate = p_date
+           and d.favmast_fmno = p_no)
+    select l.sno, l.seq, l.code, m.stname, m.stsize, m.stunit, l.icode, i.iname, l.qty,
+           case when v_noprice then 0 else l.upr end,
+           case when v_noprice then 0 else l.kumk end,
+           l.remark, l.brand, l.udate,
            m.stitem_stcode is not null,
-           coalesce(trim(d.odicode), '') = '' or i.icode is not null
-      from orddetail d
-      left join meitem m on m.member_mid = p_sender and m.stitem_stcode = d.stitem_stcode
-      left join item i on i.member_mid = p_sender and i.icode = d.odicode
-     where d.ordmast_site_member_mid = p_sender and d.ordmast_site_scode = p_scode
-       and d.ordmast_omdate = p_date and d.ordmast_omno = p_no
-     order by d.odsno;
-end $$;
-
-create or replace function korvo_received_statement_lines(p_sender text, p_scode text,
-                                                          p_date text, p_no text)
-returns table (sdsno numeric, sdseq numeric, stitem_stcode varchar(12), stname varchar(40),
-               stsize varchar(30), stunit varchar(10), sdicode varchar(3), iname varchar(20),
-               sdqty numeric, sdupr numeric, sdkumk numeric, sdremark varchar(40),
-               sdbrand varchar(40), sdchk char(1), stknown boolean, iknown boolean)
-language plpgsql stable security definer set search_path = public, pg_temp as $$
-declare
-    v_state text := korvo_received_state('statement', p_sender, p_scode, p_date, p_no);
-    v_noprice boolean := v_state in ('5', '6');
-begin
-    if v_state is null then
-        return;
-    end if;
-    return query
-    select d.sdsno, d.sdseq, d.stitem_stcode, m.stname, m.stsize, m.stunit, d.sdicode, i.iname,
-           d.sdqty,
-           case when v_noprice then 0 else d.sdupr end,
-           case when v_noprice then 0 else d.sdkumk end,
-           d.sdremark, d.sdbrand, d.sdchk,
-           m.stitem_stcode is not null,
-           coalesce(trim(d.sdicode), '') = '' or i.icode is not null
-      from supdetail d
-      left join meitem m on m.member_mid = p_sender and m.stitem_stcode = d.stitem_stcode
-      left join item i on i.member_mid = p_sender and i.icode = d.sdicode
-     where d.supmast_site_member_mid = p_sender and d.supmast_site_scode = p_scode
-       and d.supmast_smdate = p_date and d.supmast_smno = p_no
-     order by d.sdsno;
-end $$;
-
--- A request for quotation: p_scode, p_date, p_no are the request's warehouse, date, number.
-create or replace function korvo_received_request_lines(p_sender text, p_scode text,
-                                                        p_date text, p_no text)
-returns table (fdsno numeric, fdseq numeric, stitem_stcode varchar(12), stname varchar(40),
-               stsize varchar(30), stunit varchar(10), fdicode varchar(3), iname varchar(20),
-               fdqty numeric, fdudate char(8), fdremark varchar(40), fdbrand varchar(40),
-               stknown boolean, iknown boolean)
-language plpgsql stable security definer set search_path = public, pg_temp as $$
-begin
-    if korvo_received_state('quotation', p_sender, p_scode, p_date, p_no) is null then
-        return;
-    end if;
-    return query
-    select d.fdsno, d.fdseq, d.stitem_stcode, m.stname, m.stsize, m.stunit, d.fdicode, i.iname,
-           d.fdqty, d.fdudate, d.fdremark, d.fdbrand,
-           m.stitem_stcode is not null,
-           coalesce(trim(d.fdicode), '') = '' or i.icode is not null
-      from favdetail d
-      left join meitem m on m.member_mid = p_sender and m.stitem_stcode = d.stitem_stcode
-      left join item i on i.member_mid = p_sender and i.icode = d.fdicode
-     where d.favmast_member_mid = p_sender and d.favmast_fmscode = p_scode
-       and d.favmast_fmdate = p_date and d.favmast_fmno = p_no
-     order by d.fdsno;
+           coalesce(trim(l.icode), '') = '' or i.icode is not null
+      from l
+      left join meitem m on m.member_mid = p_sender and m.stitem_stcode = l.code
+      left join item i on i.member_mid = p_sender and i.icode = l.icode
+     order by l.sno;
 end $$;
 
 -- The sender's names of a received document's warehouse (sname, sbasis) and sub-contract

@@ -35,7 +35,7 @@ protected:
         for (const QString &sql :
              {u"select korvo_partner_register($1, 'A1', '2', '20261214')"_s,
               u"select korvo_partner_material(stname, stsize, stunit) from "
-              "korvo_received_order_lines($1, 'S2', '20261210', '0001') where stknown"_s,
+              "korvo_received_lines('order', $1, 'S2', '20261210', '0001') where stknown"_s,
               u"insert into ord2mast(site_member_mid, site_scode, omdate, omno, ommid, omchk) "
               "values (korvo_mid(), '$$$$', '20261214', '0001', $1, '5')"_s}) {
             if (auto r = asB.query(sql, {a}); !r)

@@ -11,8 +11,8 @@ using korvo::test::ReceivedFixture;
 namespace {
 
 const QString kOrderLines =
-    u"select odsno, odseq, stitem_stcode, stname, stsize, stunit, odicode, iname, odqty, odupr, "
-    "odkumk, odremark, stknown, iknown from korvo_received_order_lines($1, 'S2', '20261210', '0001')"_s;
+    u"select sno, seq, stitem_stcode, stname, stsize, stunit, icode, iname, qty, upr, kumk, "
+    "remark, stknown, iknown from korvo_received_lines('order', $1, 'S2', '20261210', '0001')"_s;
 
 class Received : public ReceivedFixture
 {
@@ -35,8 +35,8 @@ TEST_F(Received, PricesReadZeroWhenSentWithoutPrices)
     for (const QString &state : {u"5"_s, u"6"_s}) {
         SCOPED_TRACE(state.toStdString());
         writeOrder(c, state);
-        EXPECT_EQ(asCRows(u"select string_agg(odqty || ':' || odupr || ':' || odkumk, ',' "
-                          "order by odsno) from korvo_received_order_lines($1, 'S2', "
+        EXPECT_EQ(asCRows(u"select string_agg(qty || ':' || upr || ':' || kumk, ',' "
+                          "order by sno) from korvo_received_lines('order', $1, 'S2', "
                           "'20261210', '0001')"_s, {a}),
                   u"2.5:0:0,1:0:0,2:0:0"_s);
         m1.exec(u"delete from orddetail where ordmast_site_member_mid = $1"_s, {a});
@@ -48,8 +48,8 @@ TEST_F(Received, PricesReadZeroWhenSentWithoutPrices)
 // Not addressed to c (to b, a draft, or not yet sent): nothing at all.
 TEST_F(Received, NothingOfADocumentNotAddressedToTheMember)
 {
-    const QString count = u"select (select count(*) from korvo_received_order_lines($1, 'S2', "
-                          "'20261210', '0001')) || '/' || (select count(*) from "
+    const QString count = u"select (select count(*) from korvo_received_lines('order', $1, "
+                          "'S2', '20261210', '0001')) || '/' || (select count(*) from "
                           "korvo_received_names('order', $1, 'S2', '20261210', '0001')) || '/' || "
                           "coalesce(length(korvo_received_photo('order', $1, 'S2', '20261210', "
                           "'0001', 1)), 0)"_s;
@@ -68,14 +68,14 @@ TEST_F(Received, StatementLines)
 {
     writeStatement(a, u"1"_s);   // addressed to b; c gets its own below
     ASSERT_TRUE(m1.exec(u"update supmast set smmid = $2 where site_member_mid = $1"_s, {a, c}));
-    const QString lines = u"select string_agg(concat_ws(':', sdsno, stitem_stcode, stname, iname, "
-                          "sdqty, sdupr, sdkumk, stknown), ',' order by sdsno) from "
-                          "korvo_received_statement_lines($1, 'S2', '20261210', '0001')"_s;
+    const QString lines = u"select string_agg(concat_ws(':', sno, stitem_stcode, stname, iname, "
+                          "qty, upr, kumk, stknown), ',' order by sno) from "
+                          "korvo_received_lines('statement', $1, 'S2', '20261210', '0001')"_s;
     EXPECT_EQ(asCRows(lines, {a}),
               u"1:M2:철근 2:운반비:1:1000:1000:t,2:M3:철근 3:자재비:2:1000:2000:t,"
               "3:M1:철근 1:운반비:3:1000:3000:t"_s);
     ASSERT_TRUE(m1.exec(u"update supmast set smchk = '5' where site_member_mid = $1"_s, {a}));
-    EXPECT_EQ(asCRows(u"select sum(sdupr) + sum(sdkumk) from korvo_received_statement_lines($1, "
+    EXPECT_EQ(asCRows(u"select sum(upr) + sum(kumk) from korvo_received_lines('statement', $1, "
                       "'S2', '20261210', '0001')"_s, {a}),
               u"0"_s);
     ASSERT_TRUE(m1.exec(u"update supmast set smchk = '3' where site_member_mid = $1"_s, {a}));
@@ -85,10 +85,11 @@ TEST_F(Received, StatementLines)
 TEST_F(Received, RequestLinesNamesAndPhoto)
 {
     writeRequest(c);
-    EXPECT_EQ(asCRows(u"select fdsno, stname, stsize, fdicode, iname, fdqty, fdudate, stknown, "
-                      "iknown from korvo_received_request_lines($1, 'S2', '20261210', '0001')"_s,
+    EXPECT_EQ(asCRows(u"select sno, stname, stsize, icode, iname, qty, upr, udate, stknown, "
+                      "iknown from korvo_received_lines('quotation', $1, 'S2', '20261210', "
+                      "'0001')"_s,
                       {a}),
-              u"1|철근 1|D1|I1|자재비|5|20261220|t|t\n2|-|-|-|-|6|20261221|f|t"_s);
+              u"1|철근 1|D1|I1|자재비|5|-|20261220|t|t\n2|-|-|-|-|6|-|20261221|f|t"_s);
     EXPECT_EQ(asCRows(u"select sname, suname from korvo_received_names('quotation', $1, 'S2', "
                       "'20261210', '0001')"_s, {a}),
               u"둘째창고|골조공사"_s);
@@ -97,8 +98,8 @@ TEST_F(Received, RequestLinesNamesAndPhoto)
               u"ffd8ff07"_s);
     // A recipient row not delivered ("3") opens nothing.
     ASSERT_TRUE(m1.exec(u"update assest set aechk = '3' where aefmid = $1"_s, {a}));
-    EXPECT_EQ(asCRows(u"select count(*) from korvo_received_request_lines($1, 'S2', '20261210', "
-                      "'0001')"_s, {a}),
+    EXPECT_EQ(asCRows(u"select count(*) from korvo_received_lines('quotation', $1, 'S2', "
+                      "'20261210', '0001')"_s, {a}),
               u"0"_s);
 }
 
@@ -126,8 +127,8 @@ TEST_F(Received, TheCopyOnTheOtherServerCarriesThePhotos)
     korvo::Connection asB{korvo::test::gateSettings()};
     ASSERT_TRUE(korvo::test::openAsMember(asB, b, net().member2));
     auto photo = asB.query(u"select encode(korvo_received_photo('order', $1, 'S2', '20261210', "
-                           "'0001', 1), 'hex'), (select count(*) from korvo_received_order_lines("
-                           "$1, 'S2', '20261210', '0001') where stknown)"_s, {a});
+                           "'0001', 1), 'hex'), (select count(*) from korvo_received_lines("
+                           "'order', $1, 'S2', '20261210', '0001') where stknown)"_s, {a});
     ASSERT_TRUE(photo) << qPrintable(photo.error().text());
     EXPECT_EQ(photo->text(0, 0), u"ffd8ff01"_s);
     EXPECT_EQ(photo->text(0, 1), u"2"_s);
