@@ -42,6 +42,8 @@ create or replace function korvo_xfer_hook(p_step text) returns void
 language plpgsql as $$
 begin
     if current_setting('korvo.test_hold', true) = p_step then
+        -- Named where every login sees it, so that the trial finds the session to end.
+        perform set_config('application_name', 'korvo_hold:' || p_step, false);
         perform pg_sleep(120);
     end if;
 end $$;

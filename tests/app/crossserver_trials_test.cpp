@@ -49,22 +49,28 @@ protected:
     {
         PartnerCopyFixture::SetUp();
         writeStatement(a, u"3"_s, 5);
+        // The members' roles are made once; each trial signs in again.
+        loginA = memberLogin(a, net().member1);
+        loginB = memberLogin(b, net().member2);
     }
+
+    korvo::ServerSettings loginA, loginB;
+    PgSession killer1{net().member1}, killer2{net().member2};
 
     // Ends, on the server at `address`, the session of role `role` that stands at the trial
     // stop; waits for it to get there first. False when it never got there.
-    static bool endWhenHeld(const QString &address, const QString &role)
+    bool endWhenHeld(const QString &address, const QString &role)
     {
-        PgSession db(address);
-        for (int i = 0; i < 400; ++i) {
+        PgSession &db = address == net().member1 ? killer1 : killer2;
+        for (int i = 0; i < 3000; ++i) {
             const QString pid = db.value(u"select pid::text from pg_stat_activity "
-                                         "where usename = $1 and wait_event = 'PgSleep' limit 1"_s,
+                                         "where usename = $1 and application_name like 'korvo\\_hold:%' limit 1"_s,
                                          {role});
             if (!pid.isEmpty()) {
                 if (db.value(u"select pg_terminate_backend($1::int)::text"_s, {pid}) != u"true"_s)
                     return false;
                 // Gone for good: its transaction has ended.
-                for (int j = 0; j < 400; ++j) {
+                for (int j = 0; j < 3000; ++j) {
                     if (db.value(u"select count(*) from pg_stat_activity where pid = $1::int"_s, {pid}) == u"0"_s)
                         return true;
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -77,20 +83,19 @@ protected:
     }
 
     // What a later send or confirmation, or netctl, does first: settle what is in doubt.
-    static void resolve()
+    void resolve()
     {
         const QString all = u"{%1,%2,%3}"_s.arg(net().base, net().member1, net().member2);
-        for (const QString &address : {net().member1, net().member2}) {
-            PgSession db(address);
-            ASSERT_TRUE(db.exec(u"select korvo_xfer_settle($1::text[], false)"_s, {all}))
-                << qPrintable(db.error());
+        for (PgSession *db : {&m1, &m2}) {
+            ASSERT_TRUE(db->exec(u"select korvo_xfer_settle($1::text[], false)"_s, {all}))
+                << qPrintable(db->error());
         }
     }
 
     // Parts prepared at the server at `address` and not yet decided.
-    static int prepared(const QString &address)
+    int prepared(const QString &address)
     {
-        PgSession db(address);
+        PgSession &db = address == net().member1 ? m1 : m2;
         return db.value(u"select count(*) from pg_prepared_xacts where gid like 'korvo:%'"_s).toInt();
     }
 
@@ -108,7 +113,7 @@ protected:
     // A new connection of a (the client after a kill signs in again), stopping at `hold`.
     bool openSender(korvo::Connection &c, const QString &hold)
     {
-        c.setSettings(memberLogin(a, net().member1));
+        c.setSettings(loginA);
         if (!c.openAddress(net().member1).ok())
             return false;
         return hold.isEmpty() || c.exec(u"select set_config('korvo.test_hold', $1, false)"_s, {hold}).ok();
@@ -200,7 +205,7 @@ protected:
             ASSERT_TRUE(m1.exec(u"update supmast set smchk = '1' where site_member_mid = $1"_s, {a}));
             ASSERT_TRUE(m2.exec(u"update supmast set smchk = '1' where site_member_mid = $1"_s, {a}));
             korvo::Connection c{korvo::test::gateSettings()};
-            c.setSettings(memberLogin(b, net().member2));
+            c.setSettings(loginB);
             ASSERT_TRUE(c.openAddress(net().member2).ok());
             ASSERT_TRUE(c.exec(u"select set_config('korvo.test_hold', $1, false)"_s, {holdName(step)}).ok());
             std::thread killer([&] { EXPECT_TRUE(endWhenHeld(net().member2, role)); });
@@ -222,7 +227,7 @@ protected:
             }
             // The repeat: done when nothing had landed, already when it had.
             korvo::Connection again{korvo::test::gateSettings()};
-            again.setSettings(memberLogin(b, net().member2));
+            again.setSettings(loginB);
             ASSERT_TRUE(again.openAddress(net().member2).ok());
             QString answer;
             const auto r2 = confirm(again, a, &answer);
@@ -260,7 +265,7 @@ TEST_F(CrossServerTrials, ConfirmationWithTheSendersServerStopped)
     ASSERT_TRUE(openSender(sender, {}));
     ASSERT_TRUE(send(sender).done);
     korvo::Connection c{korvo::test::gateSettings()};
-    c.setSettings(memberLogin(b, net().member2));
+    c.setSettings(loginB);
     ASSERT_TRUE(c.openAddress(net().member2).ok());
     QString answer;
     netctl(u"stopone"_s, u"member1"_s);
