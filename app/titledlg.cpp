@@ -96,7 +96,7 @@ void TfrmHlpTitle::showEvent(QShowEvent *event)
 bool TfrmHlpTitle::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edtTitle && event->type() == QEvent::FocusIn) {
-        const int limit = titleBoxMaxLength(vsHelpKind);
+        const int limit = isNewCustomerCode() ? 4 : titleBoxMaxLength(vsHelpKind);
         edtTitle->setMaxLength(limit > 0 ? limit : 32767);
     }
     return QDialog::eventFilter(watched, event);
@@ -108,9 +108,14 @@ void TfrmHlpTitle::backToBox()
     edtTitle->selectAll();
 }
 
+bool TfrmHlpTitle::isNewCustomerCode() const
+{
+    return vsHelpKind.isEmpty() && vsResultField.compare(u"ccode", Qt::CaseInsensitive) == 0;
+}
+
 bool TfrmHlpTitle::loadCodes()
 {
-    const QString sql = vsHelpKind == u"CUST"
+    const QString sql = vsHelpKind == u"CUST" || isNewCustomerCode()
         ? u" select * from (  select ccode  from customer  where member_mid = :p_mid )  a   order by ccode "_s
         : u" select * from (  select scode  from site  where member_mid = :p_mid ) a  order by scode "_s;
     if (fCdsOpen(&m_ctx.sckiTotal, cdstHelpFind, u"dstpFind5"_s, sql, {u"p_mid"_s},
@@ -124,21 +129,28 @@ void TfrmHlpTitle::AdvGlowButton1Click()
 {
     const QString text = edtTitle->text();
     const bool coded = vsHelpKind == u"CUST" || vsHelpKind == u"SITE";
-    if (coded && !loadCodes())
+    const bool newCustomer = isNewCustomerCode();
+    if ((coded || newCustomer) && !loadCodes())
         return;
     if (text.isEmpty()) {
         showMessage(lblCaption->text() + u"을 입력해 주십시오."_s);
         backToBox();
         return;
     }
-    if (coded) {
+    if (coded || newCustomer) {
         if (!isLetterDigitCode(text)) {
             fMsgBox(u"거래처코드는 영문과 숫자 조합으로 구성합니다."_s, u"입력오류"_s, MB_OK);
             backToBox();
             return;
         }
-        const QString field = vsHelpKind == u"CUST" ? u"ccode"_s : u"scode"_s;
-        if (!cdstHelpFind.locate(field, {text})) {
+        const QString field = vsHelpKind == u"SITE" ? u"scode"_s : u"ccode"_s;
+        const bool known = cdstHelpFind.locate(field, {text});
+        if (newCustomer && known) {
+            showMessage(u"같은 번호가 존재합니다. 다시 입력해 주심시오."_s);
+            backToBox();
+            return;
+        }
+        if (!newCustomer && !known) {
             sbtnCustClick();
             return;
         }
@@ -149,14 +161,15 @@ void TfrmHlpTitle::AdvGlowButton1Click()
 
 ClientDataSet *TfrmHlpTitle::targetDataSet() const
 {
-    if (!voForm)
+    if (!voForm || vsResultObject.isEmpty())
         return nullptr;
     return qobject_cast<ClientDataSet *>(fFindComp(voForm, vsResultObject));
 }
 
 void TfrmHlpTitle::writeTarget(const QString &text)
 {
-    if (!voForm)
+    // No target named: the caller reads the entry from gsHlpTitleText.
+    if (!voForm || vsResultObject.isEmpty())
         return;
     QObject *target = fFindComp(voForm, vsResultObject);
     if (auto *ds = qobject_cast<ClientDataSet *>(target)) {

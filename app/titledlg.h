@@ -20,7 +20,7 @@ extern QString gsHlpTitleText;
 
 // The title dialog "전표제목 입력": asks for the one value a new document still lacks (a free
 // title, or a customer or warehouse code that must exist) and writes it straight into a field of
-// the caller's dataset or into an edit box of the caller.
+// the caller's dataset or into an edit box of the caller (nothing when no target is named).
 class TfrmHlpTitle final : public QDialog
 {
 public:
@@ -55,6 +55,9 @@ protected:
 
 private:
     void buildUi();
+    // Without a kind, an entry for the field "ccode" is a new customer code: letters and
+    // digits, at most four, none of the member's customers has it.
+    bool isNewCustomerCode() const;
     bool loadCodes();
     void writeTarget(const QString &text);
     ClientDataSet *targetDataSet() const;

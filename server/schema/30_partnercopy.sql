@@ -40,7 +40,8 @@ comment on column korvo_copy_kind.noprice_state is
 --           keep    insert when missing; an existing row is not changed
 --           head    the document's header: the earlier copy (its parts, then the header) is
 --                   deleted, then the header inserted
---           part    rows that belong to the header (lines, recipients): inserted after it
+--           part    rows that belong to the header (lines, recipients, line photos): inserted
+--                   after it
 -- The rows taken are those whose match_cols equal the values of match_from (sources, see
 -- korvo_copy_source). key_cols find an existing row at the partner (null: the primary key);
 -- only_cols limit the columns copied (null: every column); price_cols are left blank when the
@@ -134,6 +135,8 @@ insert into korvo_copy_step(kind, seq, tbl, action, match_cols, match_from, key_
      null, null),
     ('order', 8, 'meitem', 'upsert', '{member_mid,stitem_stcode}',
      '{sender,rows.orddetail.stitem_stcode}', null, null, null),
+    ('order', 9, 'itemphoto', 'part', '{member_mid,ipgubn,ipscode,ipdate,ipno}',
+     '{sender,const.11,head.site_scode,head.omdate,head.omno}', null, null, null),
     -- request for quotation: the header, its lines and the partner's own recipient row; the
     -- customer row is the one that recipient row names
     ('quotation', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
@@ -154,6 +157,8 @@ insert into korvo_copy_step(kind, seq, tbl, action, match_cols, match_from, key_
      null, null, null),
     ('quotation', 9, 'meitem', 'upsert', '{member_mid,stitem_stcode}',
      '{sender,rows.favdetail.stitem_stcode}', null, null, null),
+    ('quotation', 10, 'itemphoto', 'part', '{member_mid,ipgubn,ipscode,ipdate,ipno}',
+     '{sender,const.07,head.fmscode,head.fmdate,head.fmno}', null, null, null),
     -- tax invoice: the head-office warehouse, no cost items or materials
     ('taxinvoice', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
     ('taxinvoice', 2, 'enter', 'upsert', '{member_mid,ecode}', '{sender,const.00}',

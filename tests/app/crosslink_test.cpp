@@ -1,7 +1,7 @@
 // The links between servers are kept per server session: a link used again opens no second
 // session at the peer; a link whose peer session ended is made again once, and the call that
 // finds it broken still answers.
-#include "tests/app/partnercopy_fixture.h"
+#include "tests/support/partnercopy_fixture.h"
 
 #include <QThread>
 

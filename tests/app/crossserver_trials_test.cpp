@@ -5,7 +5,7 @@
 // change; a repeat completes the work once. Also: the sender's server stopped during a
 // confirmation, and a link to a restarted server. Runs alone (it stops servers).
 #include "app/crossserver.h"
-#include "tests/app/partnercopy_fixture.h"
+#include "tests/support/partnercopy_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 // Repeats answer "already"; a unit rolled back leaves both sides as they were; another member's
 // document and the far end's function are refused to a member.
 #include "app/crossserver.h"
-#include "tests/app/partnercopy_fixture.h"
+#include "tests/support/partnercopy_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // Sending a document to a partner on another server: what arrives, what never arrives, the
 // result contract, and what the receiving server refuses.
-#include "tests/app/partnercopy_fixture.h"
+#include "tests/support/partnercopy_fixture.h"
 
 using korvo::PartnerDocKind;
 using korvo::test::net;

@@ -2,7 +2,7 @@
 // the receiver's server stopped while it writes. The partner holds either the whole new
 // document or the whole old one, and the sender's state changes only with a copy that is done.
 // Runs alone (it stops a server of the network).
-#include "tests/app/partnercopy_fixture.h"
+#include "tests/support/partnercopy_fixture.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,9 +1,11 @@
 #include "platform/data/decimal.h"
+#include "platform/data/decimalround.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using korvo::Decimal;
+using korvo::roundHalfEven;
 
 namespace {
 
@@ -59,6 +61,19 @@ TEST(Decimal, ArithmeticIsExact)
     EXPECT_EQ(d("-1.005").round(2).toText(), u"-1.01"_s);
     EXPECT_EQ(d("1.009").truncate(2).toText(), u"1.00"_s);
     EXPECT_EQ(d("-7.9").toInt64(), -7);
+}
+
+// Prices taken over from a partner's document: whole numbers, a half to the even neighbour.
+TEST(Decimal, RoundHalfEvenToWholeNumbers)
+{
+    const struct { const char *in, *out; } cases[] = {
+        {"1234.5", "1234"}, {"2469.5", "2470"}, {"-2.5", "-2"}, {"-3.5", "-4"},
+        {"0.5", "0"},       {"1.5", "2"},       {"2.51", "3"},  {"2.4999", "2"},
+        {"-0.5", "0"},      {"7", "7"},         {"1000.00", "1000"}, {"-1234.6", "-1235"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(roundHalfEven(d(c.in)).toText(), QString::fromLatin1(c.out)) << c.in;
+    EXPECT_TRUE(roundHalfEven(Decimal()).isNull());
 }
 
 TEST(Decimal, NullZeroAndOverflow)
