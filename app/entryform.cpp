@@ -33,10 +33,10 @@ QString two(int n)
 
 } // namespace
 
-EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host), m_kind(kind)
+EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &spec,
+                     QWidget *parent)
+    : WindowForm(ctx, host, spec, parent), m_kind(kind)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     for (auto [ds, name] : {std::pair{&cdstMast, u"cdstMast"_s},
                             std::pair{&cdstDetail, u"cdstDetail"_s},
                             std::pair{&cdsSql, u"cdsSql"_s}}) {
@@ -68,7 +68,7 @@ EntryForm::~EntryForm()
     QObject::disconnect(&cdstDetail, nullptr, this, nullptr);
 }
 
-void EntryForm::FormCreate()
+Result<void> EntryForm::FormCreate()
 {
     m_ctx.handOver.gbGridEvents = true;
     m_viewOnly = m_host.menuTag(m_kind.menuEntry) == 1;
@@ -79,6 +79,7 @@ void EntryForm::FormCreate()
         hookDayHandlers(true);
         pMastOpen();
     }
+    return {};
 }
 
 bool EntryForm::openAtMode() const
@@ -596,14 +597,6 @@ SlipLineRef EntryForm::lineRef(int row) const
     line.stcode = text(m_kind.material);
     line.sno = text(m_kind.lineNo);
     return line;
-}
-
-void EntryForm::adoptDataSets(std::initializer_list<std::pair<ClientDataSet *, QString>> sets)
-{
-    for (const auto &[ds, name] : sets) {
-        ds->setParent(this);
-        ds->setObjectName(name);
-    }
 }
 
 QString EntryForm::boxText(const QString &name) const

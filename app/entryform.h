@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "app/slipkind.h"
 #include "app/sliplink.h"
 #include "app/slipstate.h"
@@ -40,22 +41,24 @@ struct InsertResult
 //
 // A window derives from it, builds its widgets (naming the boxes the kit reads: edtScode,
 // edtNo, edtCustCode, edtKumk, edtVat, edtTkumk) and supplies its SQL and header boxes.
-class EntryForm : public QWidget
+class EntryForm : public WindowForm
 {
     Q_OBJECT
 public:
-    EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, QWidget *parent = nullptr);
+    // `spec` names the window (FormSpec::mdi or FormSpec::window: an entry window is freed
+    // when closed).
+    EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &spec,
+              QWidget *parent = nullptr);
     ~EntryForm() override;
 
     const SlipKind &kind() const { return m_kind; }
-    AppContext &context() const { return m_ctx; }
-    FormHost &host() const { return m_host; }
 
     // Sets the window up: view-only right, lookup datasets (openLookups), the day (unless a
-    // caller opens the window at a document) and the first load. Run again by reset().
-    virtual void FormCreate();
+    // caller opens the window at a document) and the first load. Run by the registry; run
+    // again by reset().
+    Result<void> FormCreate() override;
     // The inbox windows re-run the window's creation on an open window before filling it.
-    void reset() { FormCreate(); }
+    Result<void> reset() { return FormCreate(); }
 
     // Loads the day of the spin edits and positions on the last header (or, while a caller
     // opens the window at a document, on that document).
@@ -178,9 +181,6 @@ protected:
     // focus there.
     bool customerChosen();
     void pickTerms(Terms terms);
-    // The window's own datasets get it as their parent and their object names.
-    void adoptDataSets(std::initializer_list<std::pair<ClientDataSet *, QString>> sets);
-
     // The refresh guard: while one lives, the header reaction does nothing.
     class RefreshGuard
     {
@@ -208,8 +208,6 @@ private:
     void updateLock();
     void hookDayHandlers(bool on);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     const SlipKind &m_kind;
     SlipLock m_lock;
     bool m_viewOnly = false;

@@ -36,7 +36,7 @@ const QString kCancelled = u"사용자가 작업을 취소하였습니다."_s;
 } // namespace
 
 TfrmInpFav::TfrmInpFav(AppContext &ctx, FormHost &host, QWidget *parent)
-    : PurchaseForm(ctx, host, *slipKind(7),
+    : PurchaseForm(ctx, host, *slipKind(7), u"frmInpFav"_s,
                    [] {
                        PurchaseTexts t{u"견적의뢰서"_s, u"견적일자"_s,
                                        u"새로운 전표추가에는 창고코드가 필요합니다. \r\r창고을 선택하신후에 다시 작업해 주십시오!!"_s,
@@ -47,9 +47,7 @@ TfrmInpFav::TfrmInpFav(AppContext &ctx, FormHost &host, QWidget *parent)
                    }(),
                    parent)
 {
-    setObjectName(u"frmInpFav"_s);
-    cdstAss.setParent(this);
-    cdstAss.setObjectName(u"cdstAss"_s);
+    adoptDataSets({{&cdstAss, u"cdstAss"_s}});
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     setLineColumns({GridColumn(u"fdqty"_s, u"의뢰수량"_s, 80, right, u"###,###,###,###"_s),
                     GridColumn(u"fdudate"_s, u"소요일자"_s, 80, Qt::AlignCenter)});

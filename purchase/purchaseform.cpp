@@ -43,22 +43,19 @@ QString totalText(const Decimal &value)
 } // namespace
 
 PurchaseForm::PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind,
-                           PurchaseTexts texts, QWidget *parent)
-    : EntryForm(ctx, host, kind, parent), m_texts(std::move(texts))
+                           const QString &name, PurchaseTexts texts, QWidget *parent)
+    : EntryForm(ctx, host, kind,
+                FormSpec::mdi(name, texts.caption, {true, placeAt(1, 1, 989, 590)}), parent),
+      m_texts(std::move(texts))
 {
-    for (auto [ds, name] : {std::pair{&cdstSite, u"cdstSite"_s}, std::pair{&cdstCust, u"cdstCust"_s},
-                            std::pair{&cdstSetcon, u"cdstSetcon"_s},
-                            std::pair{&cdstDelicon, u"cdstDelicon"_s}}) {
-        ds->setParent(this);
-        ds->setObjectName(name);
-    }
+    adoptDataSets({{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s},
+                   {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
     // Remarks and search texts are kept exactly as typed.
     setRemarksAsTyped(true);
     buildUi();
     connectEvents();
-    setupMdiChild(this, {true, placeAt(1, 1, 989, 590)});
 }
 
 QString PurchaseForm::mastSql() const
@@ -154,7 +151,7 @@ void PurchaseForm::connectEvents()
     installEnterAsTab(this);
 }
 
-void PurchaseForm::FormCreate()
+Result<void> PurchaseForm::FormCreate()
 {
     const QString m = kind().letter + u"m"_s;
     edtSetcon->setDataField(&cdstMast, u"stsetcon_stsecode"_s);
@@ -164,7 +161,7 @@ void PurchaseForm::FormCreate()
         const QSignalBlocker blocker(AdvComboBox1);
         AdvComboBox1->setCurrentIndex(0);
     }
-    EntryForm::FormCreate();
+    return EntryForm::FormCreate();
 }
 
 void PurchaseForm::applyLock(const SlipLock &l)

@@ -47,10 +47,11 @@ class PurchaseForm : public EntryForm
 {
     Q_OBJECT
 public:
-    PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind, PurchaseTexts texts,
-                 QWidget *parent = nullptr);
+    // `name` is the form name; the caption is texts.caption.
+    PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const QString &name,
+                 PurchaseTexts texts, QWidget *parent = nullptr);
 
-    void FormCreate() override;
+    Result<void> FormCreate() override;
     // "전표추가": checks, asks, takes the supplier through the title dialog, then draws the
     // number and adds the header. Nothing is added before the supplier is chosen.
     InsertResult btnMastInsertClick() override;

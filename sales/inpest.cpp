@@ -34,9 +34,8 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpEst::TfrmInpEst(AppContext &ctx, FormHost &host, QWidget *parent)
-    : EntryForm(ctx, host, *slipKind(8), parent)
+    : EntryForm(ctx, host, *slipKind(8), FormSpec::window(u"frmInpEst"_s, u"견적서"_s), parent)
 {
-    setObjectName(u"frmInpEst"_s);
     adoptDataSets({{&cdstCust, u"cdstCust"_s}, {&cdstSite, u"cdstSite"_s},
                    {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
@@ -106,13 +105,13 @@ void TfrmInpEst::connectEvents()
     installEnterAsTab(this);
 }
 
-void TfrmInpEst::FormCreate()
+Result<void> TfrmInpEst::FormCreate()
 {
     edtSetcon->setDataField(&cdstMast, u"stsetcon_stsecode"_s);
     edtDelicon->setDataField(&cdstMast, u"stdelicon_stdecode"_s);
     dmemRefer->setDataField(&cdstMast, u"emrefer1"_s);
     dtpkSdate->setYmd(context().signIn.gsServerDate);
-    EntryForm::FormCreate();
+    return EntryForm::FormCreate();
 }
 
 void TfrmInpEst::openLookups()

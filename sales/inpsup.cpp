@@ -36,9 +36,9 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpSup::TfrmInpSup(AppContext &ctx, FormHost &host, QWidget *parent)
-    : EntryForm(ctx, host, *slipKind(12), parent)
+    : EntryForm(ctx, host, *slipKind(12),
+                FormSpec::window(u"frmInpSup"_s, u"거래명세서(납품전표) "_s), parent)
 {
-    setObjectName(u"frmInpSup"_s);
     adoptDataSets({{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s}, {&cdstCSite, u"cdstCSite"_s},
                    {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
@@ -131,7 +131,7 @@ void TfrmInpSup::connectEvents()
     installEnterAsTab(this);
 }
 
-void TfrmInpSup::FormCreate()
+Result<void> TfrmInpSup::FormCreate()
 {
     if (m_orderView)
         setOrderView(false);
@@ -143,8 +143,10 @@ void TfrmInpSup::FormCreate()
         m_watchingArea = true;
         connect(area, &QMdiArea::subWindowActivated, this, &TfrmInpSup::subWindowActivated);
     }
-    EntryForm::FormCreate();
+    if (auto created = EntryForm::FormCreate(); !created.ok())
+        return created;
     m_active = true;
+    return {};
 }
 
 void TfrmInpSup::openLookups()
