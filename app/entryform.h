@@ -164,8 +164,20 @@ protected:
     // The number the next document of the warehouse is expected to get: one more than the
     // highest of the day's list (of the whole day for kinds numbered without a warehouse).
     QString expectedNumber(const QString &scode) const;
-    // Writes a box into the current header at once (pEditToMast); a refusal is shown.
-    void editToMast(const QString &field, const QString &editName);
+    // Writes a box into the current header at once (pEditToMast); a refusal is shown. A window
+    // that writes its header boxes only in some states, or guarded, overrides it and calls
+    // this one.
+    virtual void editToMast(const QString &field, QWidget *box);
+
+    // --- the plumbing on the window's own datasets (app/entryplumbing.h)
+    // Flushes pending work of cdstDetail and cdstMast; false after showing a refusal. An action
+    // that leaves the document calls leaveAllowed() instead.
+    bool pDbSave();
+    // Copies `box` into a header field (the field name in lower case) and posts the header.
+    Result<void> pEditToMast(const QString &fieldName, QWidget *box);
+    // Shows a total in `box` and stores it in the header (not posted); mode 0: `source` names
+    // an aggregate of cdstDetail, mode 1: `source` is the number.
+    void pSumToEdit(QWidget *box, const QString &fieldName, const QString &source, int mode);
     // A lookup wrote into the current header: it is posted and applied at once with the
     // reaction guarded; a refusal is cancelled and shown.
     void postHeader();

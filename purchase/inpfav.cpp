@@ -60,14 +60,14 @@ TfrmInpFav::TfrmInpFav(AppContext &ctx, FormHost &host, QWidget *parent)
 
     connect(edtTitle, &QLineEdit::editingFinished, this, &TfrmInpFav::edtTitleExit);
     connect(edtPlaceF, &QLineEdit::editingFinished, this,
-            [this] { writeBox(u"fmplace"_s, u"edtPlaceF"_s); });
+            [this] { writeBox(u"fmplace"_s, edtPlaceF); });
     for (auto [box, field] : {std::pair{&dpSdate, u"fmsdate"_s}, std::pair{&dpEdate, u"fmedate"_s}}) {
         MaskDateEdit *edit = *box;
         const QString column = field;
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, column] {
             const QString ymd = edit->ymd();
             if (ymd.isEmpty() || ymd.size() == 8)
-                writeBox(column, edit->objectName());
+                writeBox(column, edit);
         });
     }
     connect(btnCustSel, &QPushButton::clicked, this, &TfrmInpFav::btnCustSelClick);
@@ -255,13 +255,12 @@ void TfrmInpFav::afterHeaderReaction()
 
 // --- header boxes
 
-void TfrmInpFav::writeBox(const QString &field, const QString &box, bool sentToo)
+void TfrmInpFav::writeBox(const QString &field, QWidget *box, bool sentToo)
 {
     if (!dayHasSlips() || !(sentToo ? lock().header : lock().headerBoxes))
         return;
     RefreshGuard guard(*this);
-    if (auto r = pEditToMast(this, field, box); !r)
-        showError(r.error().message);
+    EntryForm::editToMast(field, box);
 }
 
 void TfrmInpFav::edtTitleExit()
@@ -274,7 +273,7 @@ void TfrmInpFav::edtTitleExit()
         return;
     }
     // The title stays editable after the send.
-    writeBox(u"fmtitle"_s, u"edtTitle"_s, true);
+    writeBox(u"fmtitle"_s, edtTitle, true);
 }
 
 // --- new request
@@ -288,7 +287,7 @@ InsertResult TfrmInpFav::btnMastInsertClick()
     for (QLineEdit *box : {static_cast<QLineEdit *>(edtSetcon), static_cast<QLineEdit *>(edtDelicon),
                            edtSetName, edtDeliname, edtPlaceF, edtTitle})
         box->clear();
-    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !pDbSave(this))
+    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !leaveAllowed())
         return {};
     if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
         showMessage(u"마감일이전에는 전표의 추가가 불가합니다"_s);

@@ -67,7 +67,7 @@ TfrmInpOrd::TfrmInpOrd(AppContext &ctx, FormHost &host, QWidget *parent)
     connect(medtSdate, &QLineEdit::editingFinished, this, [this] {
         const QString ymd = medtSdate->ymd();
         if (ymd.isEmpty() || ymd.size() == 8)
-            editToMast(u"omsdate"_s, u"medtSdate"_s);
+            editToMast(u"omsdate"_s, medtSdate);
     });
 }
 

@@ -105,10 +105,10 @@ void PurchaseForm::connectEvents()
             dgrdExcute->setFocus();
     });
     // The free boxes write their header column when they are left.
-    connect(edtMan, &QLineEdit::editingFinished, this, [this, m] { editToMast(m + u"man"_s, u"edtMan"_s); });
+    connect(edtMan, &QLineEdit::editingFinished, this, [this, m] { editToMast(m + u"man"_s, edtMan); });
     connect(edtCman, &QLineEdit::editingFinished, this, [this, m] {
         if (!edtCman->text().isEmpty())
-            editToMast(m + u"cman"_s, u"edtCman"_s);
+            editToMast(m + u"cman"_s, edtCman);
     });
     connect(edtSetcon, &QLineEdit::textChanged, this, [this](const QString &code) {
         edtSetName->setText(cdstSetcon.isActive() && cdstSetcon.locate(u"stsecode"_s, {code})
@@ -313,9 +313,9 @@ void PurchaseForm::edtCustCodeExit()
         btnMastInsertClick();
         return;
     }
-    editToMast(m + u"ccode"_s, u"edtCustCode"_s);
+    editToMast(m + u"ccode"_s, edtCustCode);
     if (!edtCman->text().isEmpty())
-        editToMast(m + u"cman"_s, u"edtCman"_s);
+        editToMast(m + u"cman"_s, edtCman);
 }
 
 bool PurchaseForm::warehouseChosen(QWidget *focusBack)
@@ -351,7 +351,7 @@ void PurchaseForm::scodeLookup()
     // Another warehouse: the shown document is no longer the subject of the boxes.
     for (QLineEdit *box : {edtCustCode, edtSetName, edtDeliname, edtNo, edtMan, edtCman})
         box->clear();
-    if (pDbSave(this))
+    if (leaveAllowed())
         cdstDetail.close();
     spedDD->setFocus();
 }
@@ -400,7 +400,7 @@ void PurchaseForm::manLookup()
         showError(r.error().message);
         return;
     }
-    editToMast(kind().letter + u"mman"_s, u"edtMan"_s);
+    editToMast(kind().letter + u"mman"_s, edtMan);
     edtCustCode->setFocus();
 }
 
@@ -422,13 +422,12 @@ bool PurchaseForm::termsLookup(const QString &sql, const QString &caption, const
     return true;
 }
 
-void PurchaseForm::editToMast(const QString &field, const QString &editName)
+void PurchaseForm::editToMast(const QString &field, QWidget *box)
 {
     if (!dayHasSlips() || !lock().headerBoxes)
         return;
     RefreshGuard guard(*this);
-    if (auto r = pEditToMast(this, field, editName); !r)
-        showError(r.error().message);
+    EntryForm::editToMast(field, box);
 }
 
 // --- new document
@@ -442,7 +441,7 @@ InsertResult PurchaseForm::btnMastInsertClick()
     const QString date = dayText();
     const QString scode = edtScode->text().trimmed();
     edtCustCode->clear();
-    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !pDbSave(this))
+    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !leaveAllowed())
         return {};
     const QString order = k.dateColumn() + u";"_s + k.numberColumn();
     if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
@@ -507,9 +506,9 @@ void PurchaseForm::closeEvent(QCloseEvent *event)
 {
     const QString m = kind().letter + u"m"_s;
     if (edtMan->hasFocus())
-        editToMast(m + u"man"_s, u"edtMan"_s);
+        editToMast(m + u"man"_s, edtMan);
     else if (edtCman->hasFocus() && !edtCman->text().isEmpty())
-        editToMast(m + u"cman"_s, u"edtCman"_s);
+        editToMast(m + u"cman"_s, edtCman);
     EntryForm::closeEvent(event);
 }
 

@@ -144,7 +144,8 @@ protected:
     bool handOverDocument();
     QPushButton *addToolButton(const QString &name, const QString &caption);
     // Writes a box into the header when the document's boxes may be changed, and posts it.
-    void editToMast(const QString &field, const QString &editName);
+    // Header boxes are written only while the lock allows it, the reaction guarded.
+    void editToMast(const QString &field, QWidget *box) override;
     QString monthText() const;
     void showStatusLine();
     const PurchaseTexts m_texts;

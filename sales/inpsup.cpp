@@ -87,13 +87,13 @@ void TfrmInpSup::connectEvents()
     });
     // The free boxes write their header column when they are left.
     connect(edtMan, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"smman"_s, u"edtMan"_s); });
+            [this] { editToMast(u"smman"_s, edtMan); });
     connect(edtCman, &QLineEdit::editingFinished, this, [this] {
         if (!edtCman->text().isEmpty())
-            editToMast(u"smcman"_s, u"edtCman"_s);
+            editToMast(u"smcman"_s, edtCman);
     });
     connect(edtPlace, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"smplace"_s, u"edtPlace"_s); });
+            [this] { editToMast(u"smplace"_s, edtPlace); });
 
     connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpSup::btnTnsItemClick);
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &TfrmInpSup::dgrdExcuteDblClick);
@@ -286,7 +286,7 @@ void TfrmInpSup::afterNewBoxes()
     for (QLineEdit *box : {edtSetName, edtDeliname, edtNo, edtMan, edtCman, edtOrdDay, edtPlace})
         box->clear();
     // The lines of the shown statement close (after its pending work is saved).
-    if (pDbSave(this))
+    if (leaveAllowed())
         cdstDetail.close();
 }
 
@@ -367,7 +367,7 @@ void TfrmInpSup::manLookup()
     if (auto r = personLookup(host().sckiTotal(), context().signIn.gsMemberId, objectName()); !r)
         showError(r.error().message);
     else
-        editToMast(u"smman"_s, u"edtMan"_s);
+        editToMast(u"smman"_s, edtMan);
 }
 
 // --- new statement
@@ -379,7 +379,7 @@ InsertResult TfrmInpSup::btnMastInsertClick()
     const QString scode = edtScode->text().trimmed();
     const QString ccode = edtCustCode->text().trimmed();
     const QString date = dayText();
-    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !pDbSave(this))
+    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !leaveAllowed())
         return {};
     if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
         cdstMast.setIndexFieldNames(u"smdate;smno"_s);
@@ -460,9 +460,9 @@ void TfrmInpSup::subWindowActivated(QMdiSubWindow *sub)
 void TfrmInpSup::closeEvent(QCloseEvent *event)
 {
     if (edtMan->hasFocus())
-        editToMast(u"smman"_s, u"edtMan"_s);
+        editToMast(u"smman"_s, edtMan);
     else if (edtPlace->hasFocus())
-        editToMast(u"smplace"_s, u"edtPlace"_s);
+        editToMast(u"smplace"_s, edtPlace);
     EntryForm::closeEvent(event);
 }
 
