@@ -34,10 +34,10 @@ QString two(int n)
 
 } // namespace
 
-EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host), m_kind(kind)
+EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &spec,
+                     QWidget *parent)
+    : WindowForm(ctx, host, spec, parent), m_kind(kind)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     for (auto [ds, name] : {std::pair{&cdstMast, u"cdstMast"_s},
                             std::pair{&cdstDetail, u"cdstDetail"_s},
                             std::pair{&cdsSql, u"cdsSql"_s}}) {
@@ -69,7 +69,7 @@ EntryForm::~EntryForm()
     QObject::disconnect(&cdstDetail, nullptr, this, nullptr);
 }
 
-void EntryForm::FormCreate()
+Result<void> EntryForm::FormCreate()
 {
     m_ctx.handOver.gbGridEvents = true;
     m_viewOnly = m_host.menuTag(m_kind.menuEntry) == 1;
@@ -80,6 +80,7 @@ void EntryForm::FormCreate()
         hookDayHandlers(true);
         pMastOpen();
     }
+    return {};
 }
 
 bool EntryForm::openAtMode() const
@@ -149,7 +150,7 @@ void EntryForm::spedYYChange()
 
 void EntryForm::pMastOpen()
 {
-    if (!pDbSave(this))
+    if (!pDbSave())
         return;
     {
         RefreshGuard guard(*this);
@@ -172,7 +173,7 @@ void EntryForm::pMastOpen()
 
 void EntryForm::edtNoExit()
 {
-    if (!pDbSave(this) || !cdstMast.isActive())
+    if (!pDbSave() || !cdstMast.isActive())
         return;
     {
         RefreshGuard guard(*this);
@@ -196,7 +197,7 @@ void EntryForm::edtNoExit()
 void EntryForm::openAt(const QString &warehouse, const QString &customer, const QString &date8,
                        const QString &number)
 {
-    if (!pDbSave(this))
+    if (!pDbSave())
         return;
     HandOver &h = m_ctx.handOver;
     h.gsOpenSlipMode = u"OK"_s;
@@ -274,9 +275,10 @@ void EntryForm::showTotals()
     if (m_kind.amount.isEmpty())
         return;
     const QString m = m_kind.letter + u"m"_s;
-    pSumToEdit(this, u"edtKumk"_s, m + u"kumk"_s, u"acalkumk"_s, 0);
-    pSumToEdit(this, u"edtVat"_s, m + u"vat"_s, u"acalvat"_s, 0);
-    pSumToEdit(this, u"edtTkumk"_s, m + u"tkumk"_s, u"acaltkumk"_s, 0);
+    // The total boxes are the window's, named by the kit.
+    pSumToEdit(findChild<QWidget *>(u"edtKumk"_s), m + u"kumk"_s, u"acalkumk"_s, 0);
+    pSumToEdit(findChild<QWidget *>(u"edtVat"_s), m + u"vat"_s, u"acalvat"_s, 0);
+    pSumToEdit(findChild<QWidget *>(u"edtTkumk"_s), m + u"tkumk"_s, u"acaltkumk"_s, 0);
 }
 
 void EntryForm::detailAfterChange()
@@ -339,7 +341,7 @@ bool EntryForm::hasUnsaved() const
 
 bool EntryForm::leaveAllowed()
 {
-    return pDbSave(this) && !hasUnsaved();
+    return pDbSave() && !hasUnsaved();
 }
 
 std::optional<QString> EntryForm::drawNumber(const QString &scode, const QString &date8)
@@ -532,10 +534,26 @@ QString EntryForm::expectedNumber(const QString &scode) const
     return QString::number(highest + 1).rightJustified(4, u'0');
 }
 
-void EntryForm::editToMast(const QString &field, const QString &editName)
+void EntryForm::editToMast(const QString &field, QWidget *box)
 {
-    if (auto r = pEditToMast(this, field, editName); !r)
+    if (auto r = pEditToMast(field, box); !r)
         showError(r.error().message);
+}
+
+bool EntryForm::pDbSave()
+{
+    return saveEntry(cdstMast, &cdstDetail);
+}
+
+Result<void> EntryForm::pEditToMast(const QString &fieldName, QWidget *box)
+{
+    return mastEditToField(cdstMast, fieldName.toLower(), box);
+}
+
+void EntryForm::pSumToEdit(QWidget *box, const QString &fieldName, const QString &source,
+                           int mode)
+{
+    sumToBox(cdstMast, &cdstDetail, box, fieldName, source, mode);
 }
 
 void EntryForm::postHeader()
@@ -598,14 +616,6 @@ SlipLineRef EntryForm::lineRef(int row) const
     return line;
 }
 
-void EntryForm::adoptDataSets(std::initializer_list<std::pair<ClientDataSet *, QString>> sets)
-{
-    for (const auto &[ds, name] : sets) {
-        ds->setParent(this);
-        ds->setObjectName(name);
-    }
-}
-
 QString EntryForm::boxText(const QString &name) const
 {
     auto *box = findChild<QLineEdit *>(name);
@@ -620,7 +630,7 @@ void EntryForm::setBoxText(const QString &name, const QString &text)
 
 void EntryForm::closeEvent(QCloseEvent *event)
 {
-    if (!pDbSave(this) || hasUnsaved()) {
+    if (!leaveAllowed()) {
         const int answer = fMsgBox(u"저장되지 않은 변경이 있습니다.\r\r변경한 내용을 버리고 닫으시겠습니까?"_s,
                                    u"저장확인"_s, MB_YESNO);
         if (answer != IDYES) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/handover.h"
+#include "app/formbase.h"
 #include "app/slipkind.h"
 #include "app/sliplink.h"
 #include "app/slipstate.h"
@@ -41,22 +42,24 @@ struct InsertResult
 //
 // A window derives from it, builds its widgets (naming the boxes the kit reads: edtScode,
 // edtNo, edtCustCode, edtKumk, edtVat, edtTkumk) and supplies its SQL and header boxes.
-class EntryForm : public QWidget
+class EntryForm : public WindowForm
 {
     Q_OBJECT
 public:
-    EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, QWidget *parent = nullptr);
+    // `spec` names the window (FormSpec::mdi or FormSpec::window: an entry window is freed
+    // when closed).
+    EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &spec,
+              QWidget *parent = nullptr);
     ~EntryForm() override;
 
     const SlipKind &kind() const { return m_kind; }
-    AppContext &context() const { return m_ctx; }
-    FormHost &host() const { return m_host; }
 
     // Sets the window up: view-only right, lookup datasets (openLookups), the day (unless a
-    // caller opens the window at a document) and the first load. Run again by reset().
-    virtual void FormCreate();
+    // caller opens the window at a document) and the first load. Run by the registry; run
+    // again by reset().
+    Result<void> FormCreate() override;
     // The inbox windows re-run the window's creation on an open window before filling it.
-    void reset() { FormCreate(); }
+    Result<void> reset() { return FormCreate(); }
 
     // Loads the day of the spin edits and positions on the last header (or, while a caller
     // opens the window at a document, on that document).
@@ -177,8 +180,20 @@ protected:
     // The number the next document of the warehouse is expected to get: one more than the
     // highest of the day's list (of the whole day for kinds numbered without a warehouse).
     QString expectedNumber(const QString &scode) const;
-    // Writes a box into the current header at once (pEditToMast); a refusal is shown.
-    void editToMast(const QString &field, const QString &editName);
+    // Writes a box into the current header at once (pEditToMast); a refusal is shown. A window
+    // that writes its header boxes only in some states, or guarded, overrides it and calls
+    // this one.
+    virtual void editToMast(const QString &field, QWidget *box);
+
+    // --- the plumbing on the window's own datasets (app/entryplumbing.h)
+    // Flushes pending work of cdstDetail and cdstMast; false after showing a refusal. An action
+    // that leaves the document calls leaveAllowed() instead.
+    bool pDbSave();
+    // Copies `box` into a header field (the field name in lower case) and posts the header.
+    Result<void> pEditToMast(const QString &fieldName, QWidget *box);
+    // Shows a total in `box` and stores it in the header (not posted); mode 0: `source` names
+    // an aggregate of cdstDetail, mode 1: `source` is the number.
+    void pSumToEdit(QWidget *box, const QString &fieldName, const QString &source, int mode);
     // A lookup wrote into the current header: it is posted and applied at once with the
     // reaction guarded; a refusal is cancelled and shown.
     void postHeader();
@@ -194,9 +209,6 @@ protected:
     // focus there.
     bool customerChosen();
     void pickTerms(Terms terms);
-    // The window's own datasets get it as their parent and their object names.
-    void adoptDataSets(std::initializer_list<std::pair<ClientDataSet *, QString>> sets);
-
     // The refresh guard: while one lives, the header reaction does nothing.
     class RefreshGuard
     {
@@ -224,8 +236,6 @@ private:
     void updateLock();
     void hookDayHandlers(bool on);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     const SlipKind &m_kind;
     SlipLock m_lock;
     bool m_viewOnly = false;

@@ -81,13 +81,19 @@ void showTotal(QWidget *box, const QString &text)
 
 } // namespace
 
+Result<void> mastEditToField(ClientDataSet &mast, const QString &fieldName, QWidget *box)
+{
+    if (!hasRows(&mast))
+        return {};
+    return store(mast, fieldName, box ? boxValue(box) : std::nullopt);
+}
+
 Result<void> pEditToMast(QWidget *form, const QString &fieldName, const QString &editName)
 {
     ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
-    if (!hasRows(mast))
+    if (!mast)
         return {};
-    QWidget *box = form->findChild<QWidget *>(editName);
-    return store(*mast, fieldName.toLower(), box ? boxValue(box) : std::nullopt);
+    return mastEditToField(*mast, fieldName.toLower(), form->findChild<QWidget *>(editName));
 }
 
 Result<void> pDbEditToMast(QWidget *form, const QString &fieldName, const QString &editName)
@@ -121,10 +127,15 @@ bool applyShown(ClientDataSet &ds, const QString &what)
 bool pDbSave(QWidget *form)
 {
     ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
-    if (!hasRows(mast))
+    return !mast || saveEntry(*mast, dataSetOf(form, u"cdstDetail"_s));
+}
+
+bool saveEntry(ClientDataSet &mast, ClientDataSet *detail)
+{
+    if (!hasRows(&mast))
         return true;
     bool saved = true;
-    if (ClientDataSet *detail = dataSetOf(form, u"cdstDetail"_s)) {
+    if (detail) {
         if (detail->state() == ClientDataSet::State::Edit
             || detail->state() == ClientDataSet::State::Insert) {
             if (auto posted = detail->post(); !posted) {
@@ -134,14 +145,14 @@ bool pDbSave(QWidget *form)
         }
         saved = applyShown(*detail, u"전표 내역이"_s);
     }
-    if (mast->state() == ClientDataSet::State::Edit) {
-        if (auto posted = mast->post(); !posted) {
+    if (mast.state() == ClientDataSet::State::Edit) {
+        if (auto posted = mast.post(); !posted) {
             showError(u"전표가 저장되지 않았습니다.\r\r"_s + posted.error().message);
             return false;
         }
     }
     // The window's after-post applies the header; whatever it could not write is still pending.
-    return saved && mast->changeCount() == 0;
+    return saved && mast.changeCount() == 0;
 }
 
 void pSumToEdit(QWidget *form, const QString &editName, const QString &fieldName,
@@ -149,13 +160,22 @@ void pSumToEdit(QWidget *form, const QString &editName, const QString &fieldName
 {
     ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
     QWidget *box = form ? form->findChild<QWidget *>(editName) : nullptr;
-    if (!mast || !mast->isActive() || !box) {
+    if (!mast || !box) {
         qCWarning(lcEntry) << "pSumToEdit without its components" << editName << fieldName;
+        return;
+    }
+    sumToBox(*mast, dataSetOf(form, u"cdstDetail"_s), box, fieldName, source, mode);
+}
+
+void sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const QString &fieldName,
+              const QString &source, int mode)
+{
+    if (!mast.isActive() || !box) {
+        qCWarning(lcEntry) << "pSumToEdit without its components" << fieldName;
         return;
     }
     QVariant value;
     if (mode == 0) {
-        ClientDataSet *detail = dataSetOf(form, u"cdstDetail"_s);
         const QVariant total = detail && detail->aggregatesActive()
             ? detail->aggregateValue(source)
             : QVariant();
@@ -177,9 +197,9 @@ void pSumToEdit(QWidget *form, const QString &editName, const QString &fieldName
         showTotal(box, fFormatNumW(source, 16));
         value = QVariant::fromValue(fStrToAmount(source));
     }
-    if (!editUnlessEditing(*mast) || !mast->fieldByName(fieldName).setValue(value))
+    if (!editUnlessEditing(mast) || !mast.fieldByName(fieldName).setValue(value))
         qCWarning(lcEntry) << "pSumToEdit could not store" << fieldName
-                           << mast->lastError().message;
+                           << mast.lastError().message;
 }
 
 } // namespace korvo

@@ -11,9 +11,22 @@ namespace korvo {
 class ClientDataSet;
 
 // The common routines that tie an entry window's edit boxes and total boxes to its header
-// dataset. They find the components by object name on the given window: the header dataset
-// "cdstMast", the line dataset "cdstDetail" and the named boxes, so one implementation serves
-// every entry window. Posting the header makes the window apply it (its after-post handler).
+// dataset. Posting the header makes the window apply it (its after-post handler).
+//
+// Each comes twice: on typed datasets and boxes (mastEditToField, saveEntry, sumToBox), which
+// EntryForm's members pEditToMast, pDbSave and pSumToEdit use on its own cdstMast and
+// cdstDetail; and in the name-lookup form for callers outside the kit, which finds the header
+// dataset "cdstMast", the line dataset "cdstDetail" and the named boxes on the given window.
+
+// Copies the value of `box` into one header field of `mast`, as pEditToMast below (the field
+// name as given).
+Result<void> mastEditToField(ClientDataSet &mast, const QString &fieldName, QWidget *box);
+// Flushes pending work of `mast` and its lines `detail` (may be null), as pDbSave below.
+bool saveEntry(ClientDataSet &mast, ClientDataSet *detail);
+// Shows one total in `box` and stores it in the header field, as pSumToEdit below; `detail`
+// holds the aggregates of mode 0.
+void sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const QString &fieldName,
+              const QString &source, int mode);
 
 // Copies one edit box into one header field (the field name is taken in lower case). Nothing
 // happens unless cdstMast is open and holds a row. The header is put into edit state unless it

@@ -1,6 +1,7 @@
 #include "app/formopen.h"
 
 #include "app/formhost.h"
+#include "app/formregistry.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDialog>
@@ -13,11 +14,14 @@ namespace korvo {
 QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
                     const QString &caption)
 {
-    QWidget *w = host.createForm(formName, parent);
-    if (!w) {
+    if (!host.forms().contains(formName)) {
         showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
         return nullptr;
     }
+    // A window that refused to open has said why (FormRegistry::create).
+    QWidget *w = host.createForm(formName, parent);
+    if (!w)
+        return nullptr;
     if (auto *dialog = qobject_cast<QDialog *>(w)) {
         dialog->exec();
         delete dialog;

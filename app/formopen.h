@@ -12,7 +12,8 @@ class FormHost;
 // that opens it, which dialogs such as the price dialog work on): a dialog runs modally
 // (answers nullptr), a window of its own is shown and answered, a child window opens through
 // the host. One the program does not have yet is named in a message ("'<caption>' 화면은 아직
-// 준비되지 않았습니다.").
+// 준비되지 않았습니다."); one that refused to open (its FormCreate failed) was shown by the
+// registry.
 QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
                     const QString &caption);
 

@@ -1,5 +1,8 @@
 #include "app/formregistry.h"
 
+#include "app/formbase.h"
+#include "platform/ui/msgbox.h"
+
 #include <QWidget>
 
 namespace korvo {
@@ -30,8 +33,19 @@ QWidget *FormRegistry::create(const QString &formName, AppContext &ctx, FormHost
     if (it == m_entries.cend() || !it->factory)
         return nullptr;
     QWidget *window = it->factory(ctx, host, parent);
-    if (window && window->objectName().isEmpty())
+    if (!window)
+        return nullptr;
+    if (window->objectName().isEmpty())
         window->setObjectName(it->name);
+    if (auto *kit = dynamic_cast<FormKit *>(window)) {
+        const Result<void> created = kit->FormCreate();
+        if (!created.ok()) {
+            if (!created.error().aborted)
+                showError(created.error().message);
+            delete window;
+            return nullptr;
+        }
+    }
     return window;
 }
 

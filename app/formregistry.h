@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/softassert.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -28,8 +30,10 @@ public:
     void add(const QString &formName, Factory factory);
     bool contains(const QString &formName) const;
     QStringList names() const;
-    // A new window of that name (its object name set to the form name when empty); nullptr
-    // when no factory is known or the factory refused.
+    // A new window of that name (its object name set to the form name when empty), its
+    // FormCreate run (app/formbase.h); nullptr when no factory is known or the window refused
+    // to open. A refusal is shown here, unless the window already told the user (an aborted
+    // error); the refused window is deleted.
     QWidget *create(const QString &formName, AppContext &ctx, FormHost &host,
                     QWidget *parent = nullptr) const;
 
@@ -42,13 +46,25 @@ private:
     QHash<QString, Entry> m_entries;   // by lower-case name
 };
 
-// The factory of most windows: made with its parent, then set up by its FormCreate.
-template <class Window>
+// The two kinds of factory. The registry runs the window's FormCreate after either.
+//
+// Most windows: made with the context, the host and their parent.
+template<class Window>
 QWidget *createdForm(AppContext &ctx, FormHost &host, QWidget *parent)
 {
-    auto *w = new Window(ctx, host, parent);
-    w->FormCreate();
-    return w;
+    return new Window(ctx, host, parent);
+}
+
+// A window bound to the window that opens it (its parent, of class Caller), which it works
+// on: the send dialogs on their entry window, the mail dialogs on their send dialog, the
+// material tools on the handled-materials window. Made as Window(ctx, host, caller, parent);
+// nullptr (logged) when the parent is not a Caller.
+template<class Window, class Caller>
+QWidget *boundForm(AppContext &ctx, FormHost &host, QWidget *parent)
+{
+    auto *caller = dynamic_cast<Caller *>(parent);
+    KORVO_ASSERT(caller, return nullptr);
+    return new Window(ctx, host, *caller, parent);
 }
 
 // The registration function of one subsystem folder.

@@ -1,6 +1,7 @@
 #include "app/linefollower.h"
 
 #include "app/formhost.h"
+#include "app/formregistry.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/msgbox.h"
 
@@ -59,11 +60,13 @@ QWidget *openFollower(FormHost &host, const QString &formName, const QString &ca
 {
     if (current)
         current->close();
-    QWidget *view = host.createForm(formName);
-    if (!view) {
+    if (!host.forms().contains(formName)) {
         showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
         return nullptr;
     }
+    QWidget *view = host.createForm(formName);
+    if (!view)
+        return nullptr;   // refused to open, shown by the registry
     view->setAttribute(Qt::WA_DeleteOnClose);
     placeView(host, view);
     view->show();

@@ -54,10 +54,9 @@ QString stageText(SmtpStage stage)
 
 DocMailDialog::DocMailDialog(AppContext &ctx, FormHost &host, const QString &name, Files files,
                              DocSendDialog &send, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host), m_files(std::move(files)), m_send(send)
+    : DialogForm(ctx, host, FormSpec::dialog(name, u"메일 발송"_s), parent),
+      m_files(std::move(files)), m_send(send)
 {
-    setObjectName(name);
-    setWindowTitle(u"메일 발송"_s);
     buildUi();
     connect(btnPreview, &QPushButton::clicked, this, &DocMailDialog::btnPreviewClick);
     connect(btnSend, &QPushButton::clicked, this, &DocMailDialog::btnSendClick);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/formbase.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QStringList>
@@ -24,7 +26,7 @@ class FormHost;
 // queues the text message the send dialog prepared (when ticked there) and runs what the
 // document does afterwards (afterSent). A failed transfer changes nothing and says why. The
 // window is modal and owned by the send dialog that opens it, which it reads.
-class DocMailDialog : public QDialog
+class DocMailDialog : public DialogForm
 {
     Q_OBJECT
 public:
@@ -70,14 +72,9 @@ protected:
     virtual void afterSent() = 0;
     void showStatus(const QString &text);
 
-    AppContext &context() const { return m_ctx; }
-    FormHost &host() const { return m_host; }
-
 private:
     void buildUi();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     const Files m_files;
     DocSendDialog &m_send;
     QStringList m_page;

@@ -70,10 +70,9 @@ Result<OwnCompany> readOwnCompany(Connection &member, const QString &memberId)
 
 DocSendDialog::DocSendDialog(AppContext &ctx, FormHost &host, const QString &name,
                              const QString &caption, const QString &dateLabel, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host), m_notReached(kSendNotReached)
+    : DialogForm(ctx, host, FormSpec::dialog(name, caption), parent),
+      m_notReached(kSendNotReached)
 {
-    setObjectName(name);
-    setWindowTitle(caption);
     setModal(true);
     buildUi(dateLabel);
     connect(chkSMS, &QCheckBox::toggled, this, &DocSendDialog::chkSMSClick);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "app/partnercopy.h"
 #include "app/sendrules.h"
 #include "platform/data/result.h"
@@ -41,7 +42,7 @@ Result<OwnCompany> readOwnCompany(Connection &member, const QString &memberId);
 // text message that goes with the send (receiver's mobile number, the sender's number from the
 // member's company row, the short text with its byte counter), the notes and the buttons the
 // dialog adds. The dialog is modal and owned by its opener.
-class DocSendDialog : public QDialog
+class DocSendDialog : public DialogForm
 {
     Q_OBJECT
 public:
@@ -120,16 +121,11 @@ protected:
     // Posts the notice to the partner; a failure is shown and the send goes on.
     void postNotice(const QString &receiver, const QString &text);
 
-    AppContext &context() const { return m_ctx; }
-    FormHost &host() const { return m_host; }
-
 private:
     void buildUi(const QString &dateLabel);
     void chkSMSClick(bool on);
     void edtMsgChange(const QString &text);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     OwnCompany m_own;
     QLabel *m_siteLabel = nullptr;
     QVBoxLayout *m_options = nullptr;
@@ -140,19 +136,6 @@ private:
 
 // The message shown when the copy did not reach the partner.
 extern const QString kSendNotReached;
-
-// The registry's factory of a send dialog D on the entry window W that opens it (its parent),
-// filled; one that cannot be used closes as soon as it runs. D has the constructor
-// (ctx, host, W &, parent) and bool FormCreate().
-template<typename D, typename W>
-QWidget *sendDialog(AppContext &ctx, FormHost &host, QWidget *parent)
-{
-    auto *window = qobject_cast<W *>(parent);
-    KORVO_ASSERT(window, return nullptr);
-    auto *dialog = new D(ctx, host, *window, parent);
-    (void)dialog->FormCreate();
-    return dialog;
-}
 
 // The folder of a template file as messages name it: the real local folder.
 QString templateFolder(const QString &templatePath);

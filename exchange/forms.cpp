@@ -10,9 +10,7 @@ namespace korvo {
 
 void registerExchangeForms(FormRegistry &forms)
 {
-    forms.add(u"frmVusernotice"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        return new TfrmVusernotice(ctx, host, parent);
-    });
+    forms.add(u"frmVusernotice"_s, createdForm<TfrmVusernotice>);
 }
 
 } // namespace korvo

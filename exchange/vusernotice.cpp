@@ -38,13 +38,8 @@ const QString kDateMask = u"!9999.99.99;0; "_s;
 } // namespace
 
 TfrmVusernotice::TfrmVusernotice(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent)
-    , m_ctx(ctx)
-    , m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmVusernotice"_s, u"공지사항"_s), parent)
 {
-    setObjectName(u"frmVusernotice"_s);
-    setWindowTitle(u"공지사항"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
     cdsUserNotice.setObjectName(u"cdsUserNotice"_s);
     cdsUserNotice.setReadOnly(false);
     for (const QString &name : { u"viewname"_s, u"sendid"_s, u"sendidname"_s, u"sdatetext"_s })
@@ -52,7 +47,6 @@ TfrmVusernotice::TfrmVusernotice(AppContext &ctx, FormHost &host, QWidget *paren
     buildUi();
     connectEvents();
     // Escape closes; the frame fits the window and is centred in the frame area.
-    setupMdiChild(this, {true, fitAndCentre});
     rdgviewClick();
 }
 

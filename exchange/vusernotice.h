@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "app/frmmain.h"
 #include "exchange/vusernotice_rules.h"
 #include "platform/data/clientdataset.h"
@@ -33,7 +34,7 @@ public:
 // database); a double click on the text opens the document the notice links to. In the
 // all-notices mode a notice can be deleted (Ctrl+Delete). The main window opens it when its
 // poll finds unread notices, and reloads it through pReloadNotices.
-class TfrmVusernotice final : public QWidget, public NoticeListWindow
+class TfrmVusernotice final : public WindowForm, public NoticeListWindow
 {
 public:
     TfrmVusernotice(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
@@ -64,8 +65,6 @@ private:
     void cdsUserNoticeAfterScroll();
     QString currentText(const QString &field);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QStatusBar *m_status = nullptr;
 };
 

@@ -35,17 +35,12 @@ QString refusedApplyMessage(const CodeTableDesc &desc, const DbError &error)
 } // namespace
 
 CodeForm::CodeForm(const CodeTableDesc &desc, AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_desc(desc), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(desc.formName, desc.caption), parent), m_desc(desc)
 {
-    setObjectName(desc.formName);
-    setWindowTitle(desc.caption);
-    setAttribute(Qt::WA_DeleteOnClose);
     m_rows = new ClientDataSet(this);
     m_rows->setObjectName(desc.dataSetName);
     buildUi();
     connectEvents();
-    setupMdiChild(this, { true, fitAndCentre });
-    FormCreate();
 }
 
 CodeForm::~CodeForm()
@@ -100,7 +95,7 @@ void CodeForm::connectEvents()
     connect(bbtnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
 }
 
-bool CodeForm::FormCreate()
+Result<void> CodeForm::FormCreate()
 {
     m_viewOnly = m_host.menuTag(m_desc.menuEntry) == 1;
     const bool opened = fCdsOpen(&m_host.sckiTotal(), *m_rows, m_desc.provider, m_desc.sql,
@@ -110,7 +105,7 @@ bool CodeForm::FormCreate()
     if (!opened) {
         showError(m_rows->lastError().message);
         m_grid->setReadOnly(true);
-        return false;
+        return DbError::abort();
     }
     // View only: whole rows are selected and nothing can be edited.
     m_grid->setReadOnly(m_viewOnly);
@@ -118,7 +113,7 @@ bool CodeForm::FormCreate()
     m_grid->setSelectionBehavior(m_viewOnly ? QAbstractItemView::SelectRows
                                             : QAbstractItemView::SelectItems);
     gridColumnChanged();
-    return true;
+    return {};
 }
 
 void CodeForm::rowsNewRecord()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "master/codetable.h"
 
 #include <QWidget>
@@ -21,7 +22,7 @@ class FormHost;
 // code cannot be overtyped; a code that other rows still name is not deleted; a view-only right
 // on the window's menu entry makes the grid read-only. Its popup exports the grid to a workbook.
 // Closing applies what is pending first. The window frees itself when closed.
-class CodeForm : public QWidget
+class CodeForm : public WindowForm
 {
     Q_OBJECT
 public:
@@ -34,7 +35,7 @@ public:
     bool viewOnly() const { return m_viewOnly; }
 
     // Opens the member's rows (again).
-    bool FormCreate();
+    Result<void> FormCreate() override;
     // "엑셀로 저장하기": the grid into the window's workbook.
     void exportToExcel();
 
@@ -53,8 +54,6 @@ private:
     void gridColumnChanged();
 
     const CodeTableDesc &m_desc;
-    AppContext &m_ctx;
-    FormHost &m_host;
     ClientDataSet *m_rows = nullptr;
     DataGrid *m_grid = nullptr;
     QMenu *m_popup = nullptr;

@@ -40,15 +40,9 @@ const QString kColumns = u"select member_mid, cmseq, cmname, cmsize, cmunit, cme
 } // namespace
 
 TfrmInpAddItem::TfrmInpAddItem(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmInpAddItem"_s, u"취급자재추가"_s), parent)
 {
-    setObjectName(u"frmInpAddItem"_s);
-    setWindowTitle(u"취급자재추가"_s);
-    cdstCmeitem.setObjectName(u"cdstCmeitem"_s);
-    cdstCmeitem1.setObjectName(u"cdstCmeitem1"_s);
-    // Lookup targets name the dataset as a component of the window.
-    cdstCmeitem.setParent(this);
-    cdstCmeitem1.setParent(this);
+    adoptDataSets({{&cdstCmeitem, u"cdstCmeitem"_s}, {&cdstCmeitem1, u"cdstCmeitem1"_s}});
     buildUi();
     connectEvents();
     resize(820, 520);
@@ -132,13 +126,14 @@ void TfrmInpAddItem::connectEvents()
     cdstCmeitem1.setReadOnly(true);
 }
 
-void TfrmInpAddItem::FormCreate()
+Result<void> TfrmInpAddItem::FormCreate()
 {
     const bool opened = openPending();
     pgcMain->setEnabled(opened);
     dgrdCmeitem->setDataSet(&cdstCmeitem);
     if (!opened)
         fMsgBox(u"쿼리 실패"_s, u"안내"_s, MB_OK);
+    return {};
 }
 
 bool TfrmInpAddItem::openPending()

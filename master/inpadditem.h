@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "platform/data/clientdataset.h"
 
 #include <QDialog>
@@ -22,7 +23,7 @@ class StatusPanels;
 // classification, checked on every post and stored at once), then "취급자재전송" turns each
 // pending row into a material with a new code unless the member has the same name, size and
 // unit already, and marks the row with the outcome. The second tab lists the handled rows.
-class TfrmInpAddItem final : public QDialog
+class TfrmInpAddItem final : public DialogForm
 {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
     ~TfrmInpAddItem() override;
 
     // Loads the pending rows; a failure says "쿼리 실패" and leaves the tabs disabled.
-    void FormCreate();
+    Result<void> FormCreate() override;
 
     ClientDataSet cdstCmeitem;    // pending rows
     ClientDataSet cdstCmeitem1;   // handled rows
@@ -69,8 +70,6 @@ private:
     void focusColumn(const QString &field);
     bool refuse(const QString &text, const QString &field, bool pick);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     // The row that was current when an insert began, for "상위자재 복사".
     std::optional<QStringList> m_above;
     bool m_picking = false;

@@ -32,18 +32,11 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpCust::TfrmInpCust(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpCust"_s, u"거래처정보"_s), parent)
 {
-    setObjectName(u"frmInpCust"_s);
-    setWindowTitle(u"거래처정보"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    cdstCust.setObjectName(u"cdstCust"_s);
-    cdstCust.setParent(this);
-    cdstSql.setObjectName(u"cdstSql"_s);
-    cdstSql.setParent(this);
+    adoptDataSets({{&cdstCust, u"cdstCust"_s}, {&cdstSql, u"cdstSql"_s}});
     buildUi();
     connectEvents();
-    setupMdiChild(this, {true, fitAndCentre});
 }
 
 TfrmInpCust::~TfrmInpCust()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "master/inpscode_rules.h"
 #include "platform/data/clientdataset.h"
 
@@ -30,7 +31,7 @@ class FormHost;
 // history is not deleted; deleting one removes its stock totals in the same work unit. A member
 // company of the network can be added online with its company record. The same window is the
 // add form of the customer pickers (then shown modally). It frees itself when closed.
-class TfrmInpCust final : public QWidget
+class TfrmInpCust final : public WindowForm
 {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ public:
     ~TfrmInpCust() override;
 
     // Opens the list (again) with the current kind filter.
-    bool FormCreate();
+    Result<void> FormCreate() override;
     bool viewOnly() const { return m_viewOnly; }
 
     ClientDataSet cdstCust;
@@ -162,8 +163,6 @@ private:
     bool customerExists(const QString &field, const QString &value);
     void copyCompanyRecord(const QString &memberKind, const QString &number);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     bool m_viewOnly = false;
     bool m_closing = false;
     bool m_showingHp = false;

@@ -40,7 +40,7 @@ QString refusedMessage(const DbError &error)
 
 } // namespace
 
-bool TfrmInpCust::FormCreate()
+Result<void> TfrmInpCust::FormCreate()
 {
     m_viewOnly = m_host.menuTag(u"mitmCustomer"_s) == 1;
     cbSearch->setCurrentIndex(0);
@@ -60,7 +60,10 @@ bool TfrmInpCust::FormCreate()
     btnOnline->setEnabled(!m_viewOnly);
     pnlRight->setEnabled(!m_viewOnly);
     rb12Click();
-    return cdstCust.isActive();
+    // A list that cannot be read was shown by rb12Click.
+    if (!cdstCust.isActive())
+        return DbError::abort();
+    return {};
 }
 
 void TfrmInpCust::rb12Click()

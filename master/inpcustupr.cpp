@@ -39,21 +39,13 @@ const QString kPriceFormat = u"###,###,###,###"_s;
 } // namespace
 
 TfrmInpCustupr::TfrmInpCustupr(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpCustUpr"_s, u"거래처별 단가관리"_s), parent)
 {
-    setObjectName(u"frmInpCustUpr"_s);
-    setWindowTitle(u"거래처별 단가관리"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    for (auto [ds, name] : { std::pair { &cdstCustupr, u"cdstCustupr"_s },
-                             std::pair { &cdstCust, u"cdstCust"_s },
-                             std::pair { &cdsSql, u"cdsSql"_s }, std::pair { &cdsUse, u"cdsUse"_s } }) {
-        ds->setParent(this);
-        ds->setObjectName(name);
-    }
+    adoptDataSets({{&cdstCustupr, u"cdstCustupr"_s}, {&cdstCust, u"cdstCust"_s},
+                   {&cdsSql, u"cdsSql"_s}, {&cdsUse, u"cdsUse"_s}});
     cdstCustupr.setUpdateTable(u"custupr"_s);
     buildUi();
     connectEvents();
-    setupMdiChild(this, { true, fitAndCentre });
 }
 
 TfrmInpCustupr::~TfrmInpCustupr()
@@ -223,7 +215,7 @@ void TfrmInpCustupr::connectEvents()
     edtSearch->installEventFilter(this);
 }
 
-void TfrmInpCustupr::FormCreate()
+Result<void> TfrmInpCustupr::FormCreate()
 {
     m_viewOnly = m_host.menuTag(u"mitmCustupr"_s) == 1;
     grdCustupr->setDataSet(&cdstCustupr);
@@ -236,6 +228,7 @@ void TfrmInpCustupr::FormCreate()
     if (!opened.ok())
         showError(opened.error().message);
     cdstCust.setIndexFieldNames(u"ccode"_s);
+    return {};
 }
 
 // Name and kind of the customer in the code box; a lookup's choice also enables the query.

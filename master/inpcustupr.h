@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "platform/data/clientdataset.h"
 
 #include <QWidget>
@@ -23,14 +24,14 @@ class StatusPanels;
 // and applied at once; a price row is deleted only after a question, and never with a
 // view-only right. The usage panel lists, for the current row, the slips of that customer,
 // warehouse and material with the highest unit price on each. It frees itself when closed.
-class TfrmInpCustupr final : public QWidget
+class TfrmInpCustupr final : public WindowForm
 {
     Q_OBJECT
 public:
     TfrmInpCustupr(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpCustupr() override;
 
-    void FormCreate();
+    Result<void> FormCreate() override;
     void btnOpenClick();       // "전체자재 Open"
     void btnUseClick();        // "사용현황조회"
     void btnUseCloseClick();   // "닫 기"
@@ -82,8 +83,6 @@ private:
     bool cdstCustuprBeforeDelete(ClientDataSet &ds);
     void exportToExcel();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QMenu *m_popup = nullptr;
     bool m_viewOnly = false;
     bool m_closing = false;

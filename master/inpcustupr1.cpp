@@ -53,20 +53,13 @@ QWidget *choiceBox(QWidget *parent, const QString &title, const QList<QRadioButt
 } // namespace
 
 TfrmInpCustupr1::TfrmInpCustupr1(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpCustUpr1"_s, u"거래처별 단가조회"_s), parent)
 {
-    setObjectName(u"frmInpCustUpr1"_s);
-    setWindowTitle(u"거래처별 단가조회"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    cdstCustupr.setParent(this);
-    cdstCustupr.setObjectName(u"cdstCustupr"_s);
+    adoptDataSets({{&cdstCustupr, u"cdstCustupr"_s}, {&cdsSql, u"cdsSql"_s}});
     cdstCustupr.setReadOnly(true);
     cdstCustupr.beforeDelete = [](ClientDataSet &) { return false; };
-    cdsSql.setParent(this);
-    cdsSql.setObjectName(u"cdsSql"_s);
     buildUi();
     connectEvents();
-    setupMdiChild(this, { true, fitAndCentre });
 }
 
 TfrmInpCustupr1::~TfrmInpCustupr1()
@@ -206,7 +199,7 @@ void TfrmInpCustupr1::connectEvents()
     });
 }
 
-void TfrmInpCustupr1::FormCreate()
+Result<void> TfrmInpCustupr1::FormCreate()
 {
     const SignInState &s = m_ctx.signIn;
     if (s.giSiteCount == 1) {
@@ -225,6 +218,7 @@ void TfrmInpCustupr1::FormCreate()
     cmbUpr->setCurrentIndex(0);
     grdCustupr->setDataSet(&cdstCustupr);
     buildColumns();
+    return {};
 }
 
 bool TfrmInpCustupr1::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "platform/data/clientdataset.h"
 
 #include <QWidget>
@@ -34,7 +35,7 @@ struct KeptCustomer
 // (its column yellow); the choice is kept as a column, so "단가변경" acts on the same customer
 // until another is chosen. In range mode several rows are marked and "단가변경" opens the
 // price change for them. The list itself is read only. It frees itself when closed.
-class TfrmInpCustupr1 final : public QWidget
+class TfrmInpCustupr1 final : public WindowForm
 {
     Q_OBJECT
 public:
@@ -43,7 +44,7 @@ public:
     TfrmInpCustupr1(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpCustupr1() override;
 
-    void FormCreate();
+    Result<void> FormCreate() override;
     void btnQueryClick();      // "거래처별 단가조회"
     void btnRan1Click();       // "범위지정"
     void btnRan2Click();       // "단가변경"
@@ -105,8 +106,6 @@ private:
     void cdstCustuprDataChange();
     void exportToExcel();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QMenu *m_popup = nullptr;
     QList<KeptCustomer> m_customers;
     int m_chosen = -1;

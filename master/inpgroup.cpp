@@ -22,27 +22,17 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpGroup::TfrmInpGroup(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent),
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpGroup"_s, u"취급자재 분류작업"_s), parent),
       SQLConnectionB(host.SQLConnection().settings()),
-      sckiTotalBase(u"sckiTotalBase"_s, SQLConnectionB),
-      m_ctx(ctx),
-      m_host(host)
+      sckiTotalBase(u"sckiTotalBase"_s, SQLConnectionB)
 {
-    setObjectName(u"frmInpGroup"_s);
-    setWindowTitle(u"취급자재 분류작업"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    const std::pair<ClientDataSet *, const char16_t *> sets[] = {
-        {&cdstGroup, u"cdstGroup"}, {&cdstGroup1, u"cdstGroup1"},
-        {&cdstGroup2, u"cdstGroup2"}, {&cdstGroup3, u"cdstGroup3"}};
-    for (const auto &[ds, name] : sets) {
-        ds->setObjectName(QString::fromUtf16(name));
-        ds->setParent(this);
-        ds->setReadOnly(true);   // declarations change through the server functions only
-    }
+    adoptDataSets({{&cdstGroup, u"cdstGroup"_s}, {&cdstGroup1, u"cdstGroup1"_s},
+                   {&cdstGroup2, u"cdstGroup2"_s}, {&cdstGroup3, u"cdstGroup3"_s}});
+    // Declarations change through the server functions only.
+    for (ClientDataSet *ds : {&cdstGroup, &cdstGroup1, &cdstGroup2, &cdstGroup3})
+        ds->setReadOnly(true);
     buildUi();
     connectEvents();
-    setupMdiChild(this, {true, fitAndCentre});
-    FormCreate();
 }
 
 TfrmInpGroup::~TfrmInpGroup()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/data/providerconnection.h"
@@ -23,14 +24,14 @@ class FormHost;
 // removed); below: levels 1 and 2 and a check list of level 3 to add from. Declarations are
 // written by the server functions korvo_membergroup_add / _delete, which act for the session's
 // member only; a refusal is shown. A view-only right disables adding and deleting.
-class TfrmInpGroup final : public QWidget
+class TfrmInpGroup final : public WindowForm
 {
     Q_OBJECT
 public:
     TfrmInpGroup(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpGroup() override;
 
-    void FormCreate();
+    Result<void> FormCreate() override;
 
     Connection SQLConnectionB;
     ProviderConnection sckiTotalBase;
@@ -65,8 +66,6 @@ private:
     bool removeCurrent();
     void report(const QStringList &refused);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     bool m_viewOnly = false;
     bool m_filling = false;
 };

@@ -42,7 +42,7 @@ QString itemCode(const QString &text)
 
 } // namespace
 
-void TfrmInpGroup::FormCreate()
+Result<void> TfrmInpGroup::FormCreate()
 {
     m_viewOnly = m_host.menuTag(u"mitmMemGrp"_s) == 1;
     AdvGlowButton1->setEnabled(!m_viewOnly);
@@ -51,7 +51,7 @@ void TfrmInpGroup::FormCreate()
     dgrdGroup1->setDataSet(&cdstGroup1);
     dgrdGroup2->setDataSet(&cdstGroup2);
     if (!connectBase())
-        return;
+        return {};
     m_filling = true;   // level 2 and 3 follow once level 1 is open
     const bool opened = fCdsOpen(&sckiTotalBase, cdstGroup1, u"dstpFind1"_s,
                                  u" select *  from  group1  order by gcode1"_s, {}, {}, {}, {});
@@ -61,6 +61,7 @@ void TfrmInpGroup::FormCreate()
     else
         dsrcGroup1DataChange();
     openMemberGroups();
+    return {};
 }
 
 bool TfrmInpGroup::connectBase()

@@ -37,25 +37,11 @@ const QString kNoMaterials = u"취급자재가 존재하지 않습니다. \r\r�
 } // namespace
 
 TfrmInpMeitem::TfrmInpMeitem(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpMeitem"_s, u"취급자재 관리"_s, {true, placeAt(1, 1, 990, 590)}), parent)
 {
-    setObjectName(u"frmInpMeitem"_s);
-    setWindowTitle(u"취급자재 관리"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    cdstMeItem.setObjectName(u"cdstMeItem"_s);
-    cdstItem.setObjectName(u"cdstItem"_s);
-    cdstFind.setObjectName(u"cdstFind"_s);
-    cdsCustUpr.setObjectName(u"cdsCustUpr"_s);
-    cdsSql.setObjectName(u"cdsSql"_s);
-    // Lookup targets name the dataset as a component of the window.
-    cdstMeItem.setParent(this);
-    cdstItem.setParent(this);
-    cdstFind.setParent(this);
-    cdsCustUpr.setParent(this);
-    cdsSql.setParent(this);
+    adoptDataSets({{&cdstMeItem, u"cdstMeItem"_s}, {&cdstItem, u"cdstItem"_s}, {&cdstFind, u"cdstFind"_s}, {&cdsCustUpr, u"cdsCustUpr"_s}, {&cdsSql, u"cdsSql"_s}});
     buildUi();
     connectEvents();
-    setupMdiChild(this, {true, placeAt(1, 1, 990, 590)});
 }
 
 TfrmInpMeitem::~TfrmInpMeitem()
@@ -260,7 +246,7 @@ void TfrmInpMeitem::connectEvents()
     cdsCustUpr.setReadOnly(true);
 }
 
-void TfrmInpMeitem::FormCreate()
+Result<void> TfrmInpMeitem::FormCreate()
 {
     m_viewOnly = m_host.menuTag(u"mitmUpr"_s) == 1;
     m_editMode = m_rangeMode = m_allLoaded = m_muted = false;
@@ -273,6 +259,7 @@ void TfrmInpMeitem::FormCreate()
         m_allLoaded = true;
     dgrdMeitem->setDataSet(&cdstMeItem);
     setButtonBars(true);
+    return {};
 }
 
 void TfrmInpMeitem::setButtonBars(bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "platform/data/clientdataset.h"
 
 #include <QHash>
@@ -28,7 +29,7 @@ class StatusPanels;
 //
 // The material functions (bulk update, copies, merge panel) are windows of their own that get
 // this window as their parent and use its public part.
-class TfrmInpMeitem final : public QWidget
+class TfrmInpMeitem final : public WindowForm
 {
     Q_OBJECT
 public:
@@ -36,7 +37,7 @@ public:
     ~TfrmInpMeitem() override;
 
     // Opens the lists; errors are shown.
-    void FormCreate();
+    Result<void> FormCreate() override;
 
     ClientDataSet cdstMeItem;   // the materials (member_mid, stitem_stcode, stname, ...)
     ClientDataSet cdstItem;     // the member's cost-item classes
@@ -135,8 +136,6 @@ private:
     void dockUnionPanel(QWidget *panel);
     bool emptyListRefused(const QString &text);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QHash<QString, QString> m_itemNames;   // class code -> class name
     QWidget *pnlTop = nullptr;
     QWidget *pnlBottom = nullptr;

@@ -40,9 +40,8 @@ const QString kNotReady = u"작업할 취합 취급자재를 정확히 등록해
 } // namespace
 
 MeitemUnion::MeitemUnion(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::part(u"pnlUnion"_s), parent)
 {
-    setObjectName(u"pnlUnion"_s);
     setFixedWidth(340);
     buildUi();
     connect(lstUnion, &QListWidget::itemDoubleClicked, this,
@@ -103,6 +102,12 @@ void MeitemUnion::buildUi()
     layout->addWidget(pgbUnion);
     layout->addLayout(buttons);
     layout->addWidget(help);
+}
+
+Result<void> MeitemUnion::FormCreate()
+{
+    open();
+    return {};
 }
 
 void MeitemUnion::open()

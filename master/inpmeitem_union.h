@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include <QStringList>
 #include <QWidget>
 
@@ -12,6 +13,7 @@ class QPushButton;
 
 namespace korvo {
 
+class TfrmInpMeitem;
 class AppContext;
 class ButtonEdit;
 class FormHost;
@@ -21,11 +23,15 @@ class FormHost;
 // member's materials, and "작업", which merges them all in one work unit. Typing in the
 // representative's name forgets the pick, so a merge always goes to a picked material.
 // The owning window shows the panel, adds rows to it and learns of its closing.
-class MeitemUnion final : public QWidget
+class MeitemUnion final : public WindowForm
 {
     Q_OBJECT
 public:
     MeitemUnion(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    // Bound to the handled-materials window (master/meitemtools.cpp).
+    MeitemUnion(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent);
+    // Runs open().
+    Result<void> FormCreate() override;
 
     // Clears the merge-ran flag (the window calls it when it shows the panel).
     void open();
@@ -60,8 +66,6 @@ private:
     void buildUi();
     void clearLists();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QStringList m_codes;
     bool m_mergeRan = false;
 };

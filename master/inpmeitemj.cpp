@@ -28,19 +28,13 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpMeitemJ::TfrmInpMeitemJ(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpMeitemJ"_s, u"취급자재-기초재고 및  동의어관리"_s, {true, placeAt(1, 1, 988, 590)}), parent)
 {
-    setObjectName(u"frmInpMeitemJ"_s);
-    setWindowTitle(u"취급자재-기초재고 및  동의어관리"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    cdstMeItem.setObjectName(u"cdstMeItem"_s);
+    adoptDataSets({{&cdstMeItem, u"cdstMeItem"_s}});
     cdsMJaego.setObjectName(u"cdsMJaego"_s);
     cdstmaker.setObjectName(u"cdstmaker"_s);
-    // Lookup targets name the dataset as a component of the window.
-    cdstMeItem.setParent(this);
     buildUi();
     connectEvents();
-    setupMdiChild(this, {true, placeAt(1, 1, 988, 590)});
 }
 
 TfrmInpMeitemJ::~TfrmInpMeitemJ()
@@ -216,7 +210,7 @@ void TfrmInpMeitemJ::connectEvents()
     });
 }
 
-void TfrmInpMeitemJ::FormCreate()
+Result<void> TfrmInpMeitemJ::FormCreate()
 {
     m_viewOnly = m_host.menuTag(u"mitmUprJ"_s) == 1;
     m_editMode = m_allLoaded = false;
@@ -234,6 +228,7 @@ void TfrmInpMeitemJ::FormCreate()
     dgrdMeitem->setDataSet(&cdstMeItem);
     dgrdJaego->setDataSet(&cdsMJaego);
     dgrdMaker->setDataSet(&cdstmaker);
+    return {};
 }
 
 void TfrmInpMeitemJ::setDefaultWarehouse()

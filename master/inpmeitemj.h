@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "platform/data/clientdataset.h"
 
 #include <QWidget>
@@ -21,14 +22,14 @@ class StatusPanels;
 // the right. Changes need the administrator check; the window neither adds nor deletes
 // materials. Stock rows whose warehouse or location was deleted are shown and marked (they
 // still count in stock). Every post and delete is applied at once; refusals are shown.
-class TfrmInpMeitemJ final : public QWidget
+class TfrmInpMeitemJ final : public WindowForm
 {
     Q_OBJECT
 public:
     TfrmInpMeitemJ(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpMeitemJ() override;
 
-    void FormCreate();
+    Result<void> FormCreate() override;
 
     ClientDataSet cdstMeItem;   // the materials
     ClientDataSet cdsMJaego;    // stock rows of the current material
@@ -84,8 +85,6 @@ private:
     bool flush(ClientDataSet &ds);
     void setDefaultWarehouse();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     bool m_viewOnly = false;
     bool m_editMode = false;
     bool m_allLoaded = false;

@@ -50,10 +50,8 @@ const QString kConfirmNotice = u"가입하신 회원ID와 관리자ID, 비밀번
 } // namespace
 
 TfrmInpMem::TfrmInpMem(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmInpMem"_s, u"dud arudoz - 회원가입"_s), parent)
 {
-    setObjectName(u"frmInpMem"_s);
-    setWindowTitle(u"dud arudoz - 회원가입"_s);
     buildUi();
     connectEvents();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "master/inpmem_rules.h"
 
 #include <QDialog>
@@ -26,7 +27,7 @@ class FormHost;
 // and again when the company signs up; the sign-up itself is one server call that writes every
 // row of the new member, or nothing. The window closes after a successful sign-up; the program
 // then ends and the new member signs in with its master id.
-class TfrmInpMem final : public QDialog
+class TfrmInpMem final : public DialogForm
 {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
 
     // Connects to the new-member server and reads the lists; false (the error shown) when it
     // cannot.
-    bool FormCreate();
+    Result<void> FormCreate() override;
 
     QStackedWidget *pages = nullptr;
     QWidget *pnlMain1 = nullptr;
@@ -143,8 +144,6 @@ private:
     void stopAt(const SignUpStop &stop);
     bool signUp();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QStringList m_areaCodes;
     bool m_connectedHere = false;
 };

@@ -38,10 +38,10 @@ void focusLater(QWidget *box)
 
 } // namespace
 
-bool TfrmInpMem::FormCreate()
+Result<void> TfrmInpMem::FormCreate()
 {
     if (!connectServer())
-        return false;
+        return DbError::abort();
     auto codes = m_host.SQLConnection().query(u"select ddno from ddd order by ddno"_s);
     if (codes.ok()) {
         for (int r = 0; r < codes->rowCount(); ++r)
@@ -53,7 +53,7 @@ bool TfrmInpMem::FormCreate()
     for (QComboBox *list : {cbIntrest, cbOpport, cbComm})
         list->setCurrentIndex(0);
     pages->setCurrentWidget(pnlMain1);
-    return true;
+    return {};
 }
 
 bool TfrmInpMem::connectServer()

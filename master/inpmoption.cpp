@@ -39,16 +39,11 @@ const QString kCheckCaption = u"입력 값 확인"_s;
 } // namespace
 
 TfrmInpMoption::TfrmInpMoption(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), cdstMoption(*new ClientDataSet(this)), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpMoption"_s, u"환경설정"_s), parent), cdstMoption(*new ClientDataSet(this))
 {
-    setObjectName(u"frmInpMoption"_s);
-    setWindowTitle(u"환경설정"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
     cdstMoption.setObjectName(u"cdstMoption"_s);
     buildUi();
     connectEvents();
-    setupMdiChild(this, { true, fitAndCentre });
-    FormCreate();
 }
 
 TfrmInpMoption::~TfrmInpMoption() = default;
@@ -168,7 +163,7 @@ void TfrmInpMoption::connectEvents()
     connect(bbtnSave, &QPushButton::clicked, this, &TfrmInpMoption::bbtnSaveClick);
 }
 
-void TfrmInpMoption::FormCreate()
+Result<void> TfrmInpMoption::FormCreate()
 {
     const bool opened = fCdsOpen(&m_host.sckiTotal(), cdstMoption, u"dstpMoption"_s,
                                  u"select * from moption where member_mid = :mid "
@@ -182,6 +177,7 @@ void TfrmInpMoption::FormCreate()
     // Settings change only after the administrator check, a first setting included.
     grpxEday->setEnabled(false);
     pnlLogin->setEnabled(opened && m_host.menuTag(u"mitmConfig"_s) != 1);
+    return {};
 }
 
 std::optional<MoptionRow> TfrmInpMoption::storedRow()

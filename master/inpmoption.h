@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "master/inpmoption_rules.h"
 
 #include <QWidget>
@@ -27,14 +28,14 @@ class FormHost;
 // a member without settings yet; a view-only right on the entry locks the top panel too.
 // Saving writes the member's row at once and brings the sign-in values up to date (the menu
 // stops asking for settings). One settings window is open at a time; it frees itself when closed.
-class TfrmInpMoption final : public QWidget
+class TfrmInpMoption final : public WindowForm
 {
     Q_OBJECT
 public:
     TfrmInpMoption(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpMoption() override;
 
-    void FormCreate();
+    Result<void> FormCreate() override;
     void edtSIDExit();
     bool edtSPWExit();
     void bbtnSaveClick();
@@ -73,8 +74,6 @@ private:
     QString serverToday();
     bool leavingTowardsSave() const;
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QButtonGroup *m_uprGroup = nullptr;
     bool m_rowFound = false;
 };

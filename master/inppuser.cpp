@@ -86,24 +86,16 @@ public:
 } // namespace
 
 TfrmInpPuser::TfrmInpPuser(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpPuser"_s, u"사용자정보"_s), parent)
 {
-    setObjectName(u"frmInpPuser"_s);
-    setWindowTitle(u"사용자정보"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    for (auto [ds, name] : {std::pair{&cdstPrgMenu, u"cdstPrgMenu"_s},
-                            std::pair{&cdstPuser, u"cdstPuser"_s},
-                            std::pair{&cdstMenuLimit, u"cdstMenuLimit"_s}}) {
-        ds->setObjectName(name);
-        ds->setParent(this);
-    }
+    adoptDataSets({{&cdstPrgMenu, u"cdstPrgMenu"_s}, {&cdstPuser, u"cdstPuser"_s},
+                   {&cdstMenuLimit, u"cdstMenuLimit"_s}});
     cdstPuser.addCalculatedField(u"calcuse"_s);
     cdstPuser.addCalculatedField(u"calstate"_s);
     cdstMenuLimit.addCalculatedField(u"menuname"_s);
     cdstMenuLimit.addCalculatedField(u"callimit"_s);
     buildUi();
     connectEvents();
-    setupMdiChild(this, {true, fitAndCentre});
 }
 
 TfrmInpPuser::~TfrmInpPuser()
@@ -340,15 +332,6 @@ void TfrmInpPuser::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
-}
-
-QWidget *openPuserWindow(AppContext &ctx, FormHost &host, QWidget *parent)
-{
-    if (!pViwID(ctx, host, parent))
-        return nullptr;
-    auto *w = new TfrmInpPuser(ctx, host, parent);
-    w->FormCreate();
-    return w;
 }
 
 } // namespace korvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "platform/data/clientdataset.h"
 
 #include <QSet>
@@ -24,16 +25,19 @@ class FormHost;
 // "상태" releases a user's sign-in. Passwords are never shown: the column says whether one is
 // set, and typing sets a new one (stored hashed). Every change is applied at once; a user row
 // and its password go in one work unit. "관리자변경" changes the master id and password on the
-// server. A view-only right leaves everything for looking only. Opened after the administrator
-// check (see openPuserWindow); it frees itself when closed.
-class TfrmInpPuser final : public QWidget
+// server. A view-only right leaves everything for looking only. Opened only after the administrator
+// check (FormCreate); it frees itself when closed.
+class TfrmInpPuser final : public WindowForm
 {
     Q_OBJECT
 public:
     TfrmInpPuser(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpPuser() override;
 
-    bool FormCreate();
+    // The administrator check (refused: the window does not open), then load().
+    Result<void> FormCreate() override;
+    // The window's lists and boxes, once the check passed.
+    Result<void> load();
     bool viewOnly() const { return m_viewOnly; }
     // Whether user `puid` has a stored password (as the server said when the list was read).
     bool passwordStored(const QString &puid) const { return m_withPassword.contains(puid); }
@@ -93,8 +97,6 @@ private:
     bool postUser();
     bool saveForClose();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QSet<QString> m_withPassword;
     QString m_deletingUser;
     QString m_shownUser;
@@ -102,8 +104,5 @@ private:
     bool m_editLock = false;
     bool m_closing = false;
 };
-
-// What the menu entry "사용자정보" runs: the administrator check, then the window.
-QWidget *openPuserWindow(AppContext &ctx, FormHost &host, QWidget *parent);
 
 } // namespace korvo

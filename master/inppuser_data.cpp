@@ -3,6 +3,7 @@
 #include "master/inppuser.h"
 
 #include "app/appcontext.h"
+#include "master/viwidm.h"
 #include "app/formhost.h"
 #include "master/memberrules.h"
 #include "platform/data/connection.h"
@@ -30,7 +31,14 @@ QString refusedMessage(const DbError &error)
 
 } // namespace
 
-bool TfrmInpPuser::FormCreate()
+Result<void> TfrmInpPuser::FormCreate()
+{
+    if (!pViwID(m_ctx, m_host, parentWidget()))
+        return DbError::abort();
+    return load();
+}
+
+Result<void> TfrmInpPuser::load()
 {
     const SignInState &s = m_ctx.signIn;
     const QString prgCode = s.gsPrgCode.isEmpty() ? u"11"_s : s.gsPrgCode;
@@ -41,12 +49,12 @@ bool TfrmInpPuser::FormCreate()
         {{u"p_prgcode"_s, prgCode}});
     if (!menus.ok()) {
         showError(menus.error().message);
-        return false;
+        return DbError::abort();
     }
     cdstPrgMenu.setIndexFieldNames(u"pmcode"_s);
     m_viewOnly = m_host.menuTag(u"mitmPUser"_s) == 1;
     if (!openUsers())
-        return false;
+        return DbError::abort();
     dbgUser->setReadOnly(m_viewOnly);
     dbgUser->setAppendOnArrowDown(!m_viewOnly);
     dbgUser->setSelectionBehavior(m_viewOnly ? QAbstractItemView::SelectRows
@@ -55,7 +63,7 @@ bool TfrmInpPuser::FormCreate()
     if (m_viewOnly)
         dbgLimit->setToolTip(QString());
     openLimits();
-    return true;
+    return {};
 }
 
 bool TfrmInpPuser::openUsers()

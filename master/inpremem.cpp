@@ -37,20 +37,12 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpReMem::TfrmInpReMem(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpReMem"_s, u"회원정보수정"_s), parent)
 {
-    setObjectName(u"frmInpReMem"_s);
-    setWindowTitle(u"회원정보수정"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    for (auto [ds, name] : {std::pair{&cdstMember, u"cdstMember"_s},
-                            std::pair{&cdstEnter, u"cdstEnter"_s},
-                            std::pair{&cdstStamp, u"cdstStamp"_s}}) {
-        ds->setObjectName(name);
-        ds->setParent(this);
-    }
+    adoptDataSets({{&cdstMember, u"cdstMember"_s}, {&cdstEnter, u"cdstEnter"_s},
+                   {&cdstStamp, u"cdstStamp"_s}});
     buildUi();
     connectEvents();
-    setupMdiChild(this, {true, fitAndCentre});
 }
 
 TfrmInpReMem::~TfrmInpReMem() = default;
@@ -400,15 +392,6 @@ void TfrmInpReMem::AdvGlowButton2Click()
         u"BMP Image File (*.bmp)"_s);
     if (!file.isEmpty())
         spnphotoCanClose(file);
-}
-
-QWidget *openReMemWindow(AppContext &ctx, FormHost &host, QWidget *parent)
-{
-    if (!pViwID(ctx, host, parent))
-        return nullptr;
-    auto *w = new TfrmInpReMem(ctx, host, parent);
-    w->FormCreate();
-    return w;
 }
 
 } // namespace korvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "platform/data/clientdataset.h"
 
 #include <QWidget>
@@ -23,16 +24,19 @@ class FormHost;
 // answered Yes: then the member row, the company row, the seal and a password change are saved
 // in one work unit, and the company record goes to the central database, so partners find the
 // member by its number. A changed registration number must be valid and no other member's.
-// A view-only right disables the window. Opened after the administrator check (see
-// openReMemWindow); it frees itself when closed.
-class TfrmInpReMem final : public QWidget
+// A view-only right disables the window. Opened only after the administrator check
+// (FormCreate); it frees itself when closed.
+class TfrmInpReMem final : public WindowForm
 {
     Q_OBJECT
 public:
     TfrmInpReMem(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpReMem() override;
 
-    bool FormCreate();
+    // The administrator check (refused: the window does not open), then load().
+    Result<void> FormCreate() override;
+    // The window's lists and boxes, once the check passed.
+    Result<void> load();
 
     ClientDataSet cdstMember;
     ClientDataSet cdstEnter;
@@ -133,16 +137,11 @@ private:
     bool numberCheck();
     bool save();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     bool m_viewOnly = false;
     QString m_pwKind;          // "member" or "master" while a change waits
     QString m_pwOld, m_pwNew;
     bool m_pwMaster = false;   // the panel is the master password's
     bool m_saving = false;
 };
-
-// What the menu entry "회원정보수정" runs: the administrator check, then the window.
-QWidget *openReMemWindow(AppContext &ctx, FormHost &host, QWidget *parent);
 
 } // namespace korvo

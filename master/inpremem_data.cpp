@@ -3,6 +3,7 @@
 #include "master/inpremem.h"
 
 #include "app/appcontext.h"
+#include "master/viwidm.h"
 #include "app/commproc.h"
 #include "app/commproc_ui.h"
 #include "app/formhost.h"
@@ -44,12 +45,19 @@ const QString kEnterColumns =
 
 } // namespace
 
-bool TfrmInpReMem::FormCreate()
+Result<void> TfrmInpReMem::FormCreate()
+{
+    if (!pViwID(m_ctx, m_host, parentWidget()))
+        return DbError::abort();
+    return load();
+}
+
+Result<void> TfrmInpReMem::load()
 {
     m_viewOnly = m_host.menuTag(u"mitmReMem"_s) == 1;
     pnlMain->setEnabled(!m_viewOnly);
     if (!openRows())
-        return false;
+        return DbError::abort();
     edtMid->setText(m_ctx.signIn.gsMemberId);
     edtMmsid->setText(cdstMember.fieldByName(u"mmsid"_s).asString());
     (cdstMember.fieldByName(u"mmail"_s).asString() == u"1"_s ? rbMailNo : rbMailYes)
@@ -74,7 +82,7 @@ bool TfrmInpReMem::FormCreate()
         edtPno2->setText(eno.mid(7, 7));
     }
     showStamp();
-    return true;
+    return {};
 }
 
 bool TfrmInpReMem::openRows()

@@ -29,17 +29,11 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpScode::TfrmInpScode(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpScode"_s, u"창고코드"_s), parent)
 {
-    setObjectName(u"frmInpScode"_s);
-    setWindowTitle(u"창고코드"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    cdstSite.setObjectName(u"cdstSite"_s);
-    cdstSite.setParent(this);
+    adoptDataSets({{&cdstSite, u"cdstSite"_s}});
     buildUi();
     connectEvents();
-    setupMdiChild(this, {true, fitAndCentre});
-    FormCreate();
 }
 
 TfrmInpScode::~TfrmInpScode()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "master/inpscode_rules.h"
 #include "platform/data/clientdataset.h"
 
@@ -27,7 +28,7 @@ class FormHost;
 // address lookup, the area code from the area-code picker, the mobile number from three boxes.
 // Closing, however it happens, saves what is pending and stores the number of warehouses in
 // the sign-in state (giSiteCount). The window frees itself when closed.
-class TfrmInpScode final : public QWidget
+class TfrmInpScode final : public WindowForm
 {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     ~TfrmInpScode() override;
 
     // Opens the member's warehouses (making the head-office row when there is none).
-    bool FormCreate();
+    Result<void> FormCreate() override;
     bool viewOnly() const { return m_viewOnly; }
 
     ClientDataSet cdstSite;
@@ -88,8 +89,6 @@ private:
     void showHp(const QString &stored);
     bool saveForClose();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     bool m_viewOnly = false;
     bool m_closing = false;
     bool m_showingHp = false;

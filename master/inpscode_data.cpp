@@ -44,13 +44,13 @@ QString refusedMessage(const DbError &error)
 
 } // namespace
 
-bool TfrmInpScode::FormCreate()
+Result<void> TfrmInpScode::FormCreate()
 {
     m_viewOnly = m_host.menuTag(u"mitmScode"_s) == 1;
     if (!openSites())
-        return false;
+        return DbError::abort();
     if (cdstSite.isEmpty() && !appendHeadOffice())
-        return false;
+        return DbError::abort();
     // View only: whole rows are selected, nothing is edited, the details are locked.
     DBAdvGrid1->setReadOnly(m_viewOnly);
     DBAdvGrid1->setAppendOnArrowDown(!m_viewOnly);
@@ -59,7 +59,7 @@ bool TfrmInpScode::FormCreate()
     AdvPanel2->setEnabled(!m_viewOnly);
     DBAdvGrid1ColChanging();
     dsrcSiteDataChange();
-    return true;
+    return {};
 }
 
 bool TfrmInpScode::openSites()

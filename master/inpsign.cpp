@@ -44,22 +44,15 @@ const QStringList &paletteTitles()
 } // namespace
 
 TfrmInpSign::TfrmInpSign(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpSign"_s, u"결재선정보"_s), parent)
     , cdstSign(*new ClientDataSet(this))
     , cdstSignDetail(*new ClientDataSet(this))
-    , m_ctx(ctx)
-    , m_host(host)
 {
-    setObjectName(u"frmInpSign"_s);
-    setWindowTitle(u"결재선정보"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
     cdstSign.setObjectName(u"cdstSign"_s);
     cdstSignDetail.setObjectName(u"cdstSignDetail"_s);
     cdstSign.addCalculatedField(u"sicusename"_s);
     buildUi();
     connectEvents();
-    setupMdiChild(this, { true, fitAndCentre });
-    FormCreate();
 }
 
 TfrmInpSign::~TfrmInpSign()
@@ -202,7 +195,7 @@ void TfrmInpSign::connectEvents()
             });
 }
 
-void TfrmInpSign::FormCreate()
+Result<void> TfrmInpSign::FormCreate()
 {
     m_viewOnly = m_host.menuTag(u"mitmSanction"_s) == 1;
     dgrdSign->setDataSet(&cdstSign);
@@ -216,6 +209,7 @@ void TfrmInpSign::FormCreate()
     pnlRight->setEnabled(!m_viewOnly);
     mnlUseY->setEnabled(!m_viewOnly);
     mnlUseN->setEnabled(!m_viewOnly);
+    return {};
 }
 
 QList<int> TfrmInpSign::shownSeqs() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "master/inpsign_rules.h"
 
 #include <QWidget>
@@ -25,14 +26,14 @@ class FormHost;
 // or out of use from the grid's popup; the prints draw the lines in use. Every change is
 // applied to the server at once; a line and its boxes are deleted in one work unit. A view-only
 // right leaves the window for looking only. It frees itself when closed.
-class TfrmInpSign final : public QWidget
+class TfrmInpSign final : public WindowForm
 {
     Q_OBJECT
 public:
     TfrmInpSign(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpSign() override;
 
-    void FormCreate();
+    Result<void> FormCreate() override;
     // A job title dropped on the box area (what the drag of a palette button ends in).
     void pnlRightDragDrop(const QString &title);
     // "수정" and "삭제" of box n (1 to 8).
@@ -86,8 +87,6 @@ private:
     bool boxRow(int n);
     bool flushPending();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QMenu *m_usePopup = nullptr;
     std::array<QMenu *, kSignBoxes> m_boxPopups {};
     QPoint m_dragStart;

@@ -1,4 +1,5 @@
-// The windows and the panel that the handled-materials window opens by name, joined to it.
+// The bound constructors of the windows and the panel that the handled-materials window opens
+// by name: each joins its own constructor's window to the caller.
 #include "master/meitemtools.h"
 
 #include "master/inpmeitem.h"
@@ -9,53 +10,38 @@
 
 namespace korvo {
 
-QWidget *makeUnionPanel(AppContext &ctx, FormHost &host, QWidget *parent)
+MeitemUnion::MeitemUnion(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent)
+    : MeitemUnion(ctx, host, parent)
 {
-    auto *panel = new MeitemUnion(ctx, host, parent);
-    panel->open();
-    if (auto *meitem = qobject_cast<TfrmInpMeitem *>(parent)) {
-        QObject::connect(meitem, &TfrmInpMeitem::unionPick, panel,
-                         [panel](const QString &code, const QString &name, const QString &size,
-                                 const QString &unit) { panel->addMaterial(code, name, size, unit); });
-        QObject::connect(panel, &MeitemUnion::closed, meitem, [meitem, panel](bool merged) {
-            if (merged)
-                meitem->refreshMaterials();
-            panel->deleteLater();
-        });
-    }
-    return panel;
+    connect(&caller, &TfrmInpMeitem::unionPick, this,
+            [this](const QString &code, const QString &name, const QString &size,
+                   const QString &unit) { addMaterial(code, name, size, unit); });
+    connect(this, &MeitemUnion::closed, &caller, [&caller, this](bool merged) {
+        if (merged)
+            caller.refreshMaterials();
+        deleteLater();
+    });
 }
 
-QWidget *makeUpdMitm(AppContext &ctx, FormHost &host, QWidget *parent)
+TfrmUpdMitm::TfrmUpdMitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent)
+    : TfrmUpdMitm(ctx, host, caller.selectedCodes(), parent)
 {
-    auto *meitem = qobject_cast<TfrmInpMeitem *>(parent);
-    auto *w = new TfrmUpdMitm(ctx, host, meitem ? meitem->selectedCodes() : QStringList(), parent);
-    if (meitem)
-        QObject::connect(w, &TfrmUpdMitm::materialsChanged, meitem, [meitem] {
-            meitem->bbtnReleaseClick();
-            meitem->refreshMaterials();
-        });
-    return w;
+    connect(this, &TfrmUpdMitm::materialsChanged, &caller, [&caller] {
+        caller.bbtnReleaseClick();
+        caller.refreshMaterials();
+    });
 }
 
-template<typename Copy>
-QWidget *makeCopyWindow(Copy *w, QWidget *parent)
+TfrmTnsSitm::TfrmTnsSitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent)
+    : TfrmTnsSitm(ctx, host, parent)
 {
-    if (auto *meitem = qobject_cast<TfrmInpMeitem *>(parent))
-        QObject::connect(w, &Copy::materialsCopied, meitem, &TfrmInpMeitem::refreshMaterials);
-    return w;
+    connect(this, &TfrmTnsSitm::materialsCopied, &caller, &TfrmInpMeitem::refreshMaterials);
 }
 
-QWidget *makeTnsSitm(AppContext &ctx, FormHost &host, QWidget *parent)
+TfrmTnsMitm::TfrmTnsMitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent)
+    : TfrmTnsMitm(ctx, host, parent)
 {
-    return makeCopyWindow(new TfrmTnsSitm(ctx, host, parent), parent);
-}
-
-QWidget *makeTnsMitm(AppContext &ctx, FormHost &host, QWidget *parent)
-{
-    auto *w = new TfrmTnsMitm(ctx, host, parent);
-    w->FormCreate();
-    return makeCopyWindow(w, parent);
+    connect(this, &TfrmTnsMitm::materialsCopied, &caller, &TfrmInpMeitem::refreshMaterials);
 }
 
 } // namespace korvo

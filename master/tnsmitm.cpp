@@ -42,16 +42,11 @@ QString partnerRefusal(const DbError &error)
 } // namespace
 
 TfrmTnsMitm::TfrmTnsMitm(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmTnsMitm"_s, u"거래처자재이송"_s), parent)
 {
-    setObjectName(u"frmTnsMitm"_s);
-    setWindowTitle(u"거래처자재이송"_s);
-    for (auto [ds, name] : { std::pair { &cdstCust, u"cdstCust"_s },
-                             std::pair { &cdstCuitem, u"cdstCuitem"_s } }) {
-        ds->setParent(this);
-        ds->setObjectName(name);
-        ds->setReadOnly(true);
-    }
+    adoptDataSets({{&cdstCust, u"cdstCust"_s}, {&cdstCuitem, u"cdstCuitem"_s}});
+    cdstCust.setReadOnly(true);
+    cdstCuitem.setReadOnly(true);
     buildUi();
     connect(edtCustCode, &ButtonEdit::buttonClicked, this, &TfrmTnsMitm::custLookup);
     connect(edtCustCode, &QLineEdit::textChanged, this, &TfrmTnsMitm::edtCustCodeChange);
@@ -119,7 +114,7 @@ void TfrmTnsMitm::buildUi()
     resize(640, 520);
 }
 
-void TfrmTnsMitm::FormCreate()
+Result<void> TfrmTnsMitm::FormCreate()
 {
     const auto opened = openDataSet(
         cdstCust, m_host.sckiTotal(), u"dstpFind3"_s,
@@ -128,6 +123,7 @@ void TfrmTnsMitm::FormCreate()
     if (!opened.ok())
         showError(opened.error().message);
     cdstCust.setIndexFieldNames(u"ccode"_s);
+    return {};
 }
 
 bool TfrmTnsMitm::eventFilter(QObject *watched, QEvent *event)

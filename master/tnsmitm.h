@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "master/meitemcopy.h"
 #include "platform/data/clientdataset.h"
 
@@ -11,6 +12,7 @@ class QPushButton;
 
 namespace korvo {
 
+class TfrmInpMeitem;
 class AppContext;
 class ButtonEdit;
 class DataGrid;
@@ -22,14 +24,16 @@ class FormHost;
 // ones into the member's materials; a material the member has under the same name, size and
 // unit is not copied again. A copy is one work unit. Modal; materialsCopied() tells the
 // materials window to read its list again.
-class TfrmTnsMitm final : public QDialog
+class TfrmTnsMitm final : public DialogForm
 {
     Q_OBJECT
 public:
     TfrmTnsMitm(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    // Bound to the handled-materials window (master/meitemtools.cpp).
+    TfrmTnsMitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent);
     ~TfrmTnsMitm() override;
 
-    void FormCreate();
+    Result<void> FormCreate() override;
     void custLookup();
     void edtCustCodeExit();
     void btnSearchClick();   // "검색"
@@ -59,8 +63,6 @@ private:
     void edtCustCodeChange();
     void copyRows(CopyScope scope, const QString &question);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
 };
 
 } // namespace korvo

@@ -41,12 +41,9 @@ const char16_t *const kMissingLevel[3] = { u"대분류를 선택해 주세요.",
 } // namespace
 
 TfrmTnsSitm::TfrmTnsSitm(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmTnsSitm"_s, u"기준자재이송"_s), parent)
 {
-    setObjectName(u"frmTnsSitm"_s);
-    setWindowTitle(u"기준자재이송"_s);
-    cdstMainitem.setParent(this);
-    cdstMainitem.setObjectName(u"cdstMainitem"_s);
+    adoptDataSets({{&cdstMainitem, u"cdstMainitem"_s}});
     cdstMainitem.setReadOnly(true);
     buildUi();
     connect(btnNameSearch, &QPushButton::clicked, this, &TfrmTnsSitm::btnNameSearchClick);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "master/meitemcopy.h"
 #include "platform/data/clientdataset.h"
 
@@ -13,6 +14,7 @@ class QPushButton;
 
 namespace korvo {
 
+class TfrmInpMeitem;
 class AppContext;
 class ButtonEdit;
 class DataGrid;
@@ -23,11 +25,13 @@ class FormHost;
 // handled materials; a material the member has under the same name, size and unit is not
 // copied again. A copy is one work unit. Modal; materialsCopied() tells the materials window
 // to read its list again.
-class TfrmTnsSitm final : public QDialog
+class TfrmTnsSitm final : public DialogForm
 {
     Q_OBJECT
 public:
     TfrmTnsSitm(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    // Bound to the handled-materials window (master/meitemtools.cpp).
+    TfrmTnsSitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent);
     ~TfrmTnsSitm() override;
 
     void btnNameSearchClick();    // "자재명칭검색"
@@ -64,8 +68,6 @@ private:
     QString classCode() const;
     void copyRows(CopyScope scope, const QString &question);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
 };
 
 } // namespace korvo

@@ -68,11 +68,9 @@ Result<int> writeCustomerPrices(Connection &conn, const QString &mid, const Cust
 
 TfrmUpdCupr::TfrmUpdCupr(AppContext &ctx, FormHost &host, CustPriceChange change,
                          std::function<void()> refresh, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host), m_change(std::move(change)),
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmUpdCupr"_s, u"거래처자재 단가변경"_s), parent), m_change(std::move(change)),
       m_refresh(std::move(refresh))
 {
-    setObjectName(u"frmUpdCupr"_s);
-    setWindowTitle(u"거래처자재 단가변경"_s);
     buildUi();
     rbtnSource.at(std::clamp(m_change.sourcePrice, 1, 8) - 1)->setChecked(true);
     if (m_change.targetColumn == u"cuupr3"_s)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "master/pricescale.h"
 #include "platform/data/decimal.h"
 #include "platform/data/result.h"
@@ -50,7 +51,7 @@ Result<int> writeCustomerPrices(Connection &conn, const QString &mid, const Cust
 // kind of the chosen customer's prices for the materials marked in the cross table. An empty
 // or zero rate is refused; a run is one work unit; after it the cross table is read again
 // (refresh). Modal; the caller owns it.
-class TfrmUpdCupr final : public QDialog
+class TfrmUpdCupr final : public DialogForm
 {
     Q_OBJECT
 public:
@@ -77,8 +78,6 @@ private:
     int sourcePrice() const;
     QString targetColumn() const;
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     CustPriceChange m_change;
     std::function<void()> m_refresh;
     RoundingChoice *m_rounding = nullptr;

@@ -61,10 +61,8 @@ QLineEdit *nameBox(QWidget *parent, const QString &name)
 } // namespace
 
 TfrmUpdMitm::TfrmUpdMitm(AppContext &ctx, FormHost &host, QStringList codes, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host), m_codes(std::move(codes))
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmUpdMitm"_s, u"회원자재 내용변경"_s), parent), m_codes(std::move(codes))
 {
-    setObjectName(u"frmUpdMitm"_s);
-    setWindowTitle(u"회원자재 내용변경"_s);
     buildUi();
     for (QCheckBox *c : { chkIcode, chkPrice, chkName, chkSize, chkUnit, chkClass })
         connect(c, &QCheckBox::toggled, this, &TfrmUpdMitm::enablePanels);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include <QDialog>
 #include <QStringList>
 
@@ -15,6 +16,7 @@ class QWidget;
 
 namespace korvo {
 
+class TfrmInpMeitem;
 class AppContext;
 class ButtonEdit;
 class FormHost;
@@ -25,11 +27,13 @@ class RoundingChoice;
 // of all the member's materials. A run is one statement: every marked material or none. Modal;
 // on "작업종료" after a change, materialsChanged() tells the materials window to release its
 // range and read its list again.
-class TfrmUpdMitm final : public QDialog
+class TfrmUpdMitm final : public DialogForm
 {
     Q_OBJECT
 public:
     TfrmUpdMitm(AppContext &ctx, FormHost &host, QStringList codes, QWidget *parent = nullptr);
+    // Bound to the handled-materials window (master/meitemtools.cpp).
+    TfrmUpdMitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent);
 
     void btnRunClick();     // "변경작업"
     void btnCloseClick();   // "작업종료"
@@ -62,8 +66,6 @@ private:
     QWidget *buildClassPanel();
     void enablePanels();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QStringList m_codes;
     std::array<QWidget *, 6> m_panels {};
     RoundingChoice *m_rounding = nullptr;

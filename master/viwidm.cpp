@@ -22,10 +22,8 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmViwIdM::TfrmViwIdM(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmViwIdM"_s, u"관리자 확인"_s), parent)
 {
-    setObjectName(u"frmViwIdM"_s);
-    setWindowTitle(u"관리자 확인"_s);
     buildUi();
     connect(btnOK, &QPushButton::clicked, this, &TfrmViwIdM::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

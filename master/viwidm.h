@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -13,7 +14,7 @@ class FormHost;
 // The administrator check ("관리자 확인"): the member's master id and master password, asked
 // before the windows that only the administrator may change. It ends with OK only when both
 // match; the password is checked on the server, never on this computer.
-class TfrmViwIdM final : public QDialog
+class TfrmViwIdM final : public DialogForm
 {
     Q_OBJECT
 public:
@@ -34,8 +35,6 @@ private:
     bool idFits(bool tell);
     bool passwordFits(bool tell);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
 };
 
 // Shows the administrator check modally; true when the administrator confirmed.

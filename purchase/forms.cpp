@@ -2,12 +2,11 @@
 #include "purchase/forms.h"
 
 #include "app/formregistry.h"
-#include "app/senddialog.h"
-#include "platform/ui/msgbox.h"
 #include "purchase/inpfav.h"
 #include "purchase/inpord.h"
 #include "purchase/inpordchk.h"
 #include "purchase/inpordsub.h"
+#include "purchase/mailo.h"
 #include "purchase/inpwar.h"
 
 using namespace Qt::StringLiterals;
@@ -17,23 +16,14 @@ namespace korvo {
 void registerPurchaseForms(FormRegistry &forms)
 {
     forms.add(u"frmInpOrd"_s, createdForm<TfrmInpOrd>);
-    forms.add(u"frmInpOrdChk"_s, sendDialog<TfrmInpOrdChk, TfrmInpOrd>);
+    // The send dialog works on the order window that opens it, the mail dialog on the send
+    // dialog.
+    forms.add(u"frmInpOrdChk"_s, boundForm<TfrmInpOrdChk, TfrmInpOrd>);
+    forms.add(u"frmmailO"_s, boundForm<TfrmmailO, TfrmInpOrdChk>);
     forms.add(u"frmInpFav"_s, createdForm<TfrmInpFav>);
     forms.add(u"frmInpWar"_s, createdForm<TfrmInpWar>);
     // The comparison of quotations compares the request that is current in the request window.
-    forms.add(u"frmInpOrdSub"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) -> QWidget * {
-        const auto key = TfrmInpOrdSub::requestInWindow(host, parent);
-        if (!key) {
-            showMessage(u"견적을 비교할 견적의뢰서를 먼저 선택해 주십시오."_s);
-            return nullptr;
-        }
-        auto *w = new TfrmInpOrdSub(ctx, host, parent);
-        if (!w->FormCreate(key->at(0), key->at(1), key->at(2))) {
-            delete w;
-            return nullptr;
-        }
-        return w;
-    });
+    forms.add(u"frmInpOrdSub"_s, createdForm<TfrmInpOrdSub>);
 }
 
 } // namespace korvo

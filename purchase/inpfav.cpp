@@ -36,7 +36,7 @@ const QString kCancelled = u"사용자가 작업을 취소하였습니다."_s;
 } // namespace
 
 TfrmInpFav::TfrmInpFav(AppContext &ctx, FormHost &host, QWidget *parent)
-    : PurchaseForm(ctx, host, *slipKind(7),
+    : PurchaseForm(ctx, host, *slipKind(7), u"frmInpFav"_s,
                    [] {
                        PurchaseTexts t{u"견적의뢰서"_s, u"견적일자"_s,
                                        u"새로운 전표추가에는 창고코드가 필요합니다. \r\r창고을 선택하신후에 다시 작업해 주십시오!!"_s,
@@ -47,9 +47,7 @@ TfrmInpFav::TfrmInpFav(AppContext &ctx, FormHost &host, QWidget *parent)
                    }(),
                    parent)
 {
-    setObjectName(u"frmInpFav"_s);
-    cdstAss.setParent(this);
-    cdstAss.setObjectName(u"cdstAss"_s);
+    adoptDataSets({{&cdstAss, u"cdstAss"_s}});
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     setLineColumns({GridColumn(u"fdqty"_s, u"의뢰수량"_s, 80, right, u"###,###,###,###"_s),
                     GridColumn(u"fdudate"_s, u"소요일자"_s, 80, Qt::AlignCenter)});
@@ -62,14 +60,14 @@ TfrmInpFav::TfrmInpFav(AppContext &ctx, FormHost &host, QWidget *parent)
 
     connect(edtTitle, &QLineEdit::editingFinished, this, &TfrmInpFav::edtTitleExit);
     connect(edtPlaceF, &QLineEdit::editingFinished, this,
-            [this] { writeBox(u"fmplace"_s, u"edtPlaceF"_s); });
+            [this] { writeBox(u"fmplace"_s, edtPlaceF); });
     for (auto [box, field] : {std::pair{&dpSdate, u"fmsdate"_s}, std::pair{&dpEdate, u"fmedate"_s}}) {
         MaskDateEdit *edit = *box;
         const QString column = field;
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, column] {
             const QString ymd = edit->ymd();
             if (ymd.isEmpty() || ymd.size() == 8)
-                writeBox(column, edit->objectName());
+                writeBox(column, edit);
         });
     }
     connect(btnCustSel, &QPushButton::clicked, this, &TfrmInpFav::btnCustSelClick);
@@ -257,13 +255,12 @@ void TfrmInpFav::afterHeaderReaction()
 
 // --- header boxes
 
-void TfrmInpFav::writeBox(const QString &field, const QString &box, bool sentToo)
+void TfrmInpFav::writeBox(const QString &field, QWidget *box, bool sentToo)
 {
     if (!dayHasSlips() || !(sentToo ? lock().header : lock().headerBoxes))
         return;
     RefreshGuard guard(*this);
-    if (auto r = pEditToMast(this, field, box); !r)
-        showError(r.error().message);
+    EntryForm::editToMast(field, box);
 }
 
 void TfrmInpFav::edtTitleExit()
@@ -276,7 +273,7 @@ void TfrmInpFav::edtTitleExit()
         return;
     }
     // The title stays editable after the send.
-    writeBox(u"fmtitle"_s, u"edtTitle"_s, true);
+    writeBox(u"fmtitle"_s, edtTitle, true);
 }
 
 // --- new request
@@ -290,7 +287,7 @@ InsertResult TfrmInpFav::btnMastInsertClick()
     for (QLineEdit *box : {static_cast<QLineEdit *>(edtSetcon), static_cast<QLineEdit *>(edtDelicon),
                            edtSetName, edtDeliname, edtPlaceF, edtTitle})
         box->clear();
-    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !pDbSave(this))
+    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !leaveAllowed())
         return {};
     if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
         showMessage(u"마감일이전에는 전표의 추가가 불가합니다"_s);

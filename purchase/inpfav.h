@@ -79,7 +79,7 @@ private:
     bool loadRecipients();
     void showRegistration();
     void edtTitleExit();
-    void writeBox(const QString &field, const QString &box, bool sentToo = false);
+    void writeBox(const QString &field, QWidget *box, bool sentToo = false);
     // One delivery per server group; answers whether every delivery went through, the
     // recipients delivered and the notices that could not be left.
     struct SendOutcome

@@ -28,13 +28,12 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpOrd::TfrmInpOrd(AppContext &ctx, FormHost &host, QWidget *parent)
-    : PurchaseForm(ctx, host, *slipKind(11),
+    : PurchaseForm(ctx, host, *slipKind(11), u"frmInpOrd"_s,
                    {u"발주서"_s, u"발주일자"_s,
                     u"새로운 전표추가에는 창고코드가 필요합니다.\r\r창고를 선택하신후에 다시 작업하십시오.!!"_s,
                     u"발주전표 거래처코드 넣기"_s, u"발주전표 거래처코드를 넣어 주십시오."_s},
                    parent)
 {
-    setObjectName(u"frmInpOrd"_s);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const QString amount = u"###,###,###,##0"_s;
     GridColumn kumk(u"odkumk"_s, u"발주금액"_s, 76, right, amount);
@@ -68,7 +67,7 @@ TfrmInpOrd::TfrmInpOrd(AppContext &ctx, FormHost &host, QWidget *parent)
     connect(medtSdate, &QLineEdit::editingFinished, this, [this] {
         const QString ymd = medtSdate->ymd();
         if (ymd.isEmpty() || ymd.size() == 8)
-            editToMast(u"omsdate"_s, u"medtSdate"_s);
+            editToMast(u"omsdate"_s, medtSdate);
     });
 }
 

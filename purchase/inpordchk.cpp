@@ -8,6 +8,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/os/workfolder.h"
+#include "app/formopen.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 #include "purchase/inpord.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -89,11 +89,10 @@ OrderRef TfrmInpOrdChk::orderRef() const
             field(u"omno"_s)};
 }
 
-bool TfrmInpOrdChk::FormCreate()
+Result<void> TfrmInpOrdChk::FormCreate()
 {
     if (!loadSender(SenderSplit::AtDash)) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return false;
+        return DbError::abort();
     }
     useMobileSender();
     TfrmInpOrd &w = m_order;
@@ -111,7 +110,7 @@ bool TfrmInpOrdChk::FormCreate()
     edtCmp->setText(w.edtCustName->text());
     edkumk->setText(w.edtTkumk->text());
     edtMsg->setText(ordDefaultMessage(context().signIn.gsCompanyName));
-    return true;
+    return {};
 }
 
 void TfrmInpOrdChk::AdvGlowButton1Click()
@@ -153,9 +152,7 @@ void TfrmInpOrdChk::AdvGlowButton3Click()
                         u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 "_s
                             + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
         return;
-    TfrmmailO mail(context(), host(), *this, this);
-    if (mail.FormCreate())
-        mail.exec();
+    openByName(host(), this, u"frmmailO"_s, u"메일 발송"_s);
 }
 
 } // namespace korvo

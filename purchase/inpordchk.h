@@ -43,7 +43,7 @@ public:
 
     // Fills the boxes from the order window; false when the dialog cannot be used (it then
     // closes as soon as it runs).
-    bool FormCreate();
+    Result<void> FormCreate() override;
     void AdvGlowButton1Click();
     void AdvGlowButton3Click();
 

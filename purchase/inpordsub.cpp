@@ -38,10 +38,8 @@ int priceColumn(int slot)
 } // namespace
 
 TfrmInpOrdSub::TfrmInpOrdSub(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmInpOrdSub"_s, u"견적 비교"_s), parent)
 {
-    setObjectName(u"frmInpOrdSub"_s);
-    setWindowTitle(u"견적 비교"_s);
     buildUi();
 }
 
@@ -143,7 +141,19 @@ std::optional<QStringList> TfrmInpOrdSub::requestInWindow(FormHost &host, QWidge
                        mast.fieldByName(u"fmdate"_s).asString().trimmed(), no};
 }
 
-bool TfrmInpOrdSub::FormCreate(const QString &scode, const QString &date, const QString &no)
+Result<void> TfrmInpOrdSub::FormCreate()
+{
+    const auto key = requestInWindow(m_host, parentWidget());
+    if (!key) {
+        showMessage(u"견적을 비교할 견적의뢰서를 먼저 선택해 주십시오."_s);
+        return DbError::abort();
+    }
+    if (!openRequest(key->at(0), key->at(1), key->at(2)))
+        return DbError::abort();
+    return {};
+}
+
+bool TfrmInpOrdSub::openRequest(const QString &scode, const QString &date, const QString &no)
 {
     auto request = readQuotationRequest(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, scode,
                                         date, no);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "purchase/inpordsub_data.h"
 #include "purchase/inpordsub_rules.h"
 
@@ -25,7 +26,7 @@ class StringGrid;
 // by side line by line (one slot per supplier, from its latest estimate, at most five, in the
 // order of the member's customer codes), and the purchase order from the chosen supplier's
 // prices. Modal; it reads the request that is current in the open request window.
-class TfrmInpOrdSub final : public QDialog
+class TfrmInpOrdSub final : public DialogForm
 {
     Q_OBJECT
 public:
@@ -35,9 +36,12 @@ public:
     // `parent` when it is one, else the open "frmInpFav"; nothing when there is none.
     static std::optional<QStringList> requestInWindow(FormHost &host, QWidget *parent);
 
+    // Compares the request that is current in the request window (requestInWindow); without
+    // one says so and the window does not open.
+    Result<void> FormCreate() override;
     // Builds the comparison of the member's request with that key; false when the request or
     // the answers cannot be read (shown).
-    bool FormCreate(const QString &scode, const QString &date, const QString &no);
+    bool openRequest(const QString &scode, const QString &date, const QString &no);
 
     const QuotationRequest &request() const { return m_request; }
     const QList<QuoteSupplier> &slots() const { return m_slots; }
@@ -66,8 +70,6 @@ private:
     void showStatus();
     void linkChanged();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QButtonGroup *m_slotGroup = nullptr;
     QuotationRequest m_request;
     QList<QuoteSupplier> m_slots;

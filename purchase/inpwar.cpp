@@ -25,13 +25,12 @@ const QString kSignWhere = u" where member_mid = $1 and sltype = 'C13' and slsco
 } // namespace
 
 TfrmInpWar::TfrmInpWar(AppContext &ctx, FormHost &host, QWidget *parent)
-    : PurchaseForm(ctx, host, *slipKind(13),
+    : PurchaseForm(ctx, host, *slipKind(13), u"frmInpWar"_s,
                    {u"입고"_s, u"입고일자"_s,
                     u"새로운 전표추가에는 창고코드가 필요합니다.\r\r창고를 선택하신후에 다시 작업해 주십시오!!"_s,
                     u"입고전표 거래처코드 넣기"_s, u"입고전표 거래처코드를 넣어주십시오."_s, true},
                    parent)
 {
-    setObjectName(u"frmInpWar"_s);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn kumk(u"wdkumk"_s, u"입고금액"_s, 90, right, u"###,###,###,##0"_s);
     kumk.readOnly = true;

@@ -59,11 +59,13 @@ TfrmmailO::TfrmmailO(AppContext &ctx, FormHost &host, TfrmInpOrdChk &sendDialog,
 {
 }
 
-bool TfrmmailO::FormCreate()
+Result<void> TfrmmailO::FormCreate()
 {
     TfrmInpOrd &w = m_send.order();
     fillBoxes(w.cdstCust, w.edtCustCode->text(), w.edtMan->text(), u"발주서"_s);
-    return pMakeMailBody();
+    if (!pMakeMailBody())
+        return DbError::abort();   // said why
+    return {};
 }
 
 bool TfrmmailO::pMakeMailBody()

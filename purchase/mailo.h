@@ -20,7 +20,7 @@ public:
 
     // Fills the boxes and writes the page; false (after saying why) when the template cannot be
     // read or used.
-    bool FormCreate();
+    Result<void> FormCreate() override;
 
 protected:
     void afterSent() override;

@@ -44,22 +44,19 @@ QString totalText(const Decimal &value)
 } // namespace
 
 PurchaseForm::PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind,
-                           PurchaseTexts texts, QWidget *parent)
-    : EntryForm(ctx, host, kind, parent), m_texts(std::move(texts))
+                           const QString &name, PurchaseTexts texts, QWidget *parent)
+    : EntryForm(ctx, host, kind,
+                FormSpec::mdi(name, texts.caption, {true, placeAt(1, 1, 989, 590)}), parent),
+      m_texts(std::move(texts))
 {
-    for (auto [ds, name] : {std::pair{&cdstSite, u"cdstSite"_s}, std::pair{&cdstCust, u"cdstCust"_s},
-                            std::pair{&cdstSetcon, u"cdstSetcon"_s},
-                            std::pair{&cdstDelicon, u"cdstDelicon"_s}}) {
-        ds->setParent(this);
-        ds->setObjectName(name);
-    }
+    adoptDataSets({{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s},
+                   {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
     // Remarks and search texts are kept exactly as typed.
     setRemarksAsTyped(true);
     buildUi();
     connectEvents();
-    setupMdiChild(this, {true, placeAt(1, 1, 989, 590)});
 }
 
 QString PurchaseForm::mastSql() const
@@ -107,10 +104,10 @@ void PurchaseForm::connectEvents()
             dgrdExcute->setFocus();
     });
     // The free boxes write their header column when they are left.
-    connect(edtMan, &QLineEdit::editingFinished, this, [this, m] { editToMast(m + u"man"_s, u"edtMan"_s); });
+    connect(edtMan, &QLineEdit::editingFinished, this, [this, m] { editToMast(m + u"man"_s, edtMan); });
     connect(edtCman, &QLineEdit::editingFinished, this, [this, m] {
         if (!edtCman->text().isEmpty())
-            editToMast(m + u"cman"_s, u"edtCman"_s);
+            editToMast(m + u"cman"_s, edtCman);
     });
     connect(edtSetcon, &QLineEdit::textChanged, this, [this](const QString &code) {
         edtSetName->setText(cdstSetcon.isActive() && cdstSetcon.locate(u"stsecode"_s, {code})
@@ -153,7 +150,7 @@ void PurchaseForm::connectEvents()
     installEnterAsTab(this);
 }
 
-void PurchaseForm::FormCreate()
+Result<void> PurchaseForm::FormCreate()
 {
     const QString m = kind().letter + u"m"_s;
     edtSetcon->setDataField(&cdstMast, u"stsetcon_stsecode"_s);
@@ -163,7 +160,7 @@ void PurchaseForm::FormCreate()
         const QSignalBlocker blocker(AdvComboBox1);
         AdvComboBox1->setCurrentIndex(0);
     }
-    EntryForm::FormCreate();
+    return EntryForm::FormCreate();
 }
 
 void PurchaseForm::applyLock(const SlipLock &l)
@@ -315,9 +312,9 @@ void PurchaseForm::edtCustCodeExit()
         btnMastInsertClick();
         return;
     }
-    editToMast(m + u"ccode"_s, u"edtCustCode"_s);
+    editToMast(m + u"ccode"_s, edtCustCode);
     if (!edtCman->text().isEmpty())
-        editToMast(m + u"cman"_s, u"edtCman"_s);
+        editToMast(m + u"cman"_s, edtCman);
 }
 
 bool PurchaseForm::warehouseChosen(QWidget *focusBack)
@@ -352,7 +349,7 @@ void PurchaseForm::scodeLookup()
     for (QLineEdit *box : {edtCustCode, edtSetName, edtDeliname, edtNo, edtMan, edtCman})
         box->clear();
     clearOwnHeaderBoxes();
-    if (pDbSave(this)) {
+    if (leaveAllowed()) {
         cdstDetail.close();
         // Nor are its totals and its lines' status.
         if (m_texts.withSupplier) {
@@ -397,7 +394,7 @@ void PurchaseForm::manLookup()
         showError(r.error().message);
         return;
     }
-    editToMast(kind().letter + u"mman"_s, u"edtMan"_s);
+    editToMast(kind().letter + u"mman"_s, edtMan);
     edtCustCode->setFocus();
 }
 
@@ -418,13 +415,12 @@ bool PurchaseForm::termsLookup(Lookup terms, const QString &headerColumn, QLineE
     return true;
 }
 
-void PurchaseForm::editToMast(const QString &field, const QString &editName)
+void PurchaseForm::editToMast(const QString &field, QWidget *box)
 {
     if (!dayHasSlips() || !lock().headerBoxes)
         return;
     RefreshGuard guard(*this);
-    if (auto r = pEditToMast(this, field, editName); !r)
-        showError(r.error().message);
+    EntryForm::editToMast(field, box);
 }
 
 // --- new document
@@ -438,7 +434,7 @@ InsertResult PurchaseForm::btnMastInsertClick()
     const QString date = dayText();
     const QString scode = edtScode->text().trimmed();
     edtCustCode->clear();
-    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !pDbSave(this))
+    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !leaveAllowed())
         return {};
     const QString order = k.dateColumn() + u";"_s + k.numberColumn();
     if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
@@ -503,9 +499,9 @@ void PurchaseForm::closeEvent(QCloseEvent *event)
 {
     const QString m = kind().letter + u"m"_s;
     if (edtMan->hasFocus())
-        editToMast(m + u"man"_s, u"edtMan"_s);
+        editToMast(m + u"man"_s, edtMan);
     else if (edtCman->hasFocus() && !edtCman->text().isEmpty())
-        editToMast(m + u"cman"_s, u"edtCman"_s);
+        editToMast(m + u"cman"_s, edtCman);
     EntryForm::closeEvent(event);
 }
 

@@ -49,10 +49,11 @@ class PurchaseForm : public EntryForm
 {
     Q_OBJECT
 public:
-    PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind, PurchaseTexts texts,
-                 QWidget *parent = nullptr);
+    // `name` is the form name; the caption is texts.caption.
+    PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const QString &name,
+                 PurchaseTexts texts, QWidget *parent = nullptr);
 
-    void FormCreate() override;
+    Result<void> FormCreate() override;
     // "전표추가": checks, asks, takes the supplier through the title dialog, then draws the
     // number and adds the header. Nothing is added before the supplier is chosen.
     InsertResult btnMastInsertClick() override;
@@ -147,7 +148,8 @@ protected:
     std::optional<TransferRequest> handOverDocument();
     QPushButton *addToolButton(const QString &name, const QString &caption);
     // Writes a box into the header when the document's boxes may be changed, and posts it.
-    void editToMast(const QString &field, const QString &editName);
+    // Header boxes are written only while the lock allows it, the reaction guarded.
+    void editToMast(const QString &field, QWidget *box) override;
     QString monthText() const;
     void showStatusLine();
     const PurchaseTexts m_texts;

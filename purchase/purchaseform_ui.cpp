@@ -26,7 +26,6 @@ namespace korvo {
 
 void PurchaseForm::buildUi()
 {
-    setWindowTitle(m_texts.caption);
     const QString m = kind().letter + u"m"_s;
 
     DBAdvGrid3 = makeNamed<DataGrid>(this, u"DBAdvGrid3"_s);

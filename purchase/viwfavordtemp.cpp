@@ -24,10 +24,8 @@ namespace korvo {
 
 TfrmViwFavOrdTemp::TfrmViwFavOrdTemp(AppContext &ctx, FormHost &host, QuotationOrder order,
                                      QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host), m_order(std::move(order))
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmViwFavOrdTemp"_s, u"발주서 작성"_s), parent), m_order(std::move(order))
 {
-    setObjectName(u"frmViwFavOrdTemp"_s);
-    setWindowTitle(u"발주서 작성"_s);
     auto *main = new QVBoxLayout(this);
     auto *day = new QHBoxLayout;
     day->addWidget(new QLabel(u"발주서 일자"_s, this));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "purchase/inpordsub_data.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ class SpinEdit;
 // request's terms, the chosen supplier's lines and prices) for the day of the spin edits, then
 // shows it in the purchase-order window. It works on its own copy of the chosen lines, never
 // on the comparison; it closes with Accepted once the order is written.
-class TfrmViwFavOrdTemp final : public QDialog
+class TfrmViwFavOrdTemp final : public DialogForm
 {
     Q_OBJECT
 public:
@@ -39,8 +40,6 @@ private:
     void monthChanged();
     void showOrder(const QString &date);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QuotationOrder m_order;
     QString m_number;
 };

@@ -6,6 +6,7 @@
 #include "sales/inpestchk.h"
 #include "sales/inpsup.h"
 #include "sales/inpsupchk.h"
+#include "sales/maile.h"
 #include "sales/tnsslip.h"
 #include "sales/viwcupr.h"
 #include "sales/viwio.h"
@@ -21,39 +22,25 @@ namespace korvo {
 void registerSalesForms(FormRegistry &forms)
 {
     forms.add(u"frmInpSup"_s, createdForm<TfrmInpSup>);
-    forms.add(u"frmInpSupChk"_s, sendDialog<TfrmInpSupChk, TfrmInpSup>);
-    forms.add(u"frmInpSupChkRe"_s, sendDialog<TfrmInpSupChkRe, TfrmInpSup>);
-    forms.add(u"frmTnsSlip"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        return new TfrmTnsSlip(ctx, host, parent);
-    });
+    // The send dialogs work on the entry window that opens them, the mail dialog on its send
+    // dialog.
+    forms.add(u"frmInpSupChk"_s, boundForm<TfrmInpSupChk, TfrmInpSup>);
+    forms.add(u"frmInpSupChkRe"_s, boundForm<TfrmInpSupChkRe, TfrmInpSup>);
+    forms.add(u"frmTnsSlip"_s, createdForm<TfrmTnsSlip>);
     // The price dialog works on the entry window that opens it (its parent).
-    forms.add(u"frmViwUpr"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        return new TfrmViwUpr(ctx, host, parent);
-    });
-    // The companion views are windows of their own: they outlive the window that opened them.
-    forms.add(u"frmViwRslip"_s, [](AppContext &ctx, FormHost &host, QWidget *) {
-        return new TfrmViwRslip(ctx, host);
-    });
-    forms.add(u"frmViwRslip1"_s, [](AppContext &ctx, FormHost &host, QWidget *) {
-        return new TfrmViwRslip1(ctx, host);
-    });
-    forms.add(u"frmViwRslipT"_s, [](AppContext &ctx, FormHost &host, QWidget *) {
-        return new TfrmViwRslipT(ctx, host);
-    });
-    forms.add(u"frmViwIo"_s, [](AppContext &ctx, FormHost &host, QWidget *) {
-        return new TfrmViwIo(ctx, host);
-    });
-    forms.add(u"frmViwCupr"_s, [](AppContext &ctx, FormHost &host, QWidget *) {
-        return new TfrmViwCupr(ctx, host);
-    });
+    forms.add(u"frmViwUpr"_s, createdForm<TfrmViwUpr>);
+    // The companion views are windows of their own (made without a parent by openFollower):
+    // they outlive the window that opened them.
+    forms.add(u"frmViwRslip"_s, createdForm<TfrmViwRslip>);
+    forms.add(u"frmViwRslip1"_s, createdForm<TfrmViwRslip1>);
+    forms.add(u"frmViwRslipT"_s, createdForm<TfrmViwRslipT>);
+    forms.add(u"frmViwIo"_s, createdForm<TfrmViwIo>);
+    forms.add(u"frmViwCupr"_s, createdForm<TfrmViwCupr>);
     forms.add(u"frmInpEst"_s, createdForm<TfrmInpEst>);
-    forms.add(u"frmInpEstChk"_s, sendDialog<TfrmInpEstChk, TfrmInpEst>);
-    forms.add(u"frmviwpreview"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        return new TfrmViwpreview(ctx, host, parent);
-    });
-    forms.add(u"frmViwItem"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        return new TfrmViwItem(ctx, host, parent);
-    });
+    forms.add(u"frmInpEstChk"_s, boundForm<TfrmInpEstChk, TfrmInpEst>);
+    forms.add(u"frmmailE"_s, boundForm<TfrmmailE, TfrmInpEstChk>);
+    forms.add(u"frmviwpreview"_s, createdForm<TfrmViwpreview>);
+    forms.add(u"frmViwItem"_s, createdForm<TfrmViwItem>);
 }
 
 } // namespace korvo

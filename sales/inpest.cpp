@@ -35,9 +35,8 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpEst::TfrmInpEst(AppContext &ctx, FormHost &host, QWidget *parent)
-    : EntryForm(ctx, host, *slipKind(8), parent)
+    : EntryForm(ctx, host, *slipKind(8), FormSpec::window(u"frmInpEst"_s, u"견적서"_s), parent)
 {
-    setObjectName(u"frmInpEst"_s);
     adoptDataSets({{&cdstCust, u"cdstCust"_s}, {&cdstSite, u"cdstSite"_s},
                    {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
@@ -76,14 +75,14 @@ void TfrmInpEst::connectEvents()
             pickTerms(Terms::Delivery);
     });
     // The free boxes write their header column when they are left.
-    connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"emman"_s, u"edtMan"_s); });
+    connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"emman"_s, edtMan); });
     connect(edtTitle, &QLineEdit::editingFinished, this, &TfrmInpEst::edtTitleExit);
     connect(edtAterm, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"ematerm"_s, u"edtAterm"_s); });
+            [this] { editToMast(u"ematerm"_s, edtAterm); });
     connect(dtpkSdate, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"emsdate"_s, u"dtpkSdate"_s); });
+            [this] { editToMast(u"emsdate"_s, dtpkSdate); });
     connect(edtPlace, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"emplace"_s, u"edtPlace"_s); });
+            [this] { editToMast(u"emplace"_s, edtPlace); });
 
     connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
     connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpEst::btnTnsItemClick);
@@ -107,13 +106,13 @@ void TfrmInpEst::connectEvents()
     installEnterAsTab(this);
 }
 
-void TfrmInpEst::FormCreate()
+Result<void> TfrmInpEst::FormCreate()
 {
     edtSetcon->setDataField(&cdstMast, u"stsetcon_stsecode"_s);
     edtDelicon->setDataField(&cdstMast, u"stdelicon_stdecode"_s);
     dmemRefer->setDataField(&cdstMast, u"emrefer1"_s);
     dtpkSdate->setYmd(context().signIn.gsServerDate);
-    EntryForm::FormCreate();
+    return EntryForm::FormCreate();
 }
 
 void TfrmInpEst::openLookups()
@@ -224,14 +223,14 @@ void TfrmInpEst::edtSiteCodeExit()
 {
     edtSiteCodeChanged();
     if (edtSiteCode->text().trimmed().isEmpty()) {
-        editToMast(u"emfscode"_s, u"edtSiteCode"_s);
+        editToMast(u"emfscode"_s, edtSiteCode);
         return;
     }
     // Only a site of the customer is stored; any other code opens the site lookup.
     if (edtSiteName->text().isEmpty())
         siteLookup();
     else
-        editToMast(u"emfscode"_s, u"edtSiteCode"_s);
+        editToMast(u"emfscode"_s, edtSiteCode);
 }
 
 void TfrmInpEst::custLookup()
@@ -254,7 +253,7 @@ void TfrmInpEst::custLookup()
     if (edtCustCode->text() + edtCustName->text() == before || edtCustName->text().isEmpty())
         return;
     // A new customer: the shown estimate is no longer the subject; the user adds a new one.
-    if (pDbSave(this))
+    if (leaveAllowed())
         cdstDetail.close();
     for (QLineEdit *box : {edtSetName, edtDeliname, edtNo, edtMan, edtAterm, edtSiteCode,
                            edtSiteName, edtTitle, edtPlace})
@@ -279,7 +278,7 @@ void TfrmInpEst::siteLookup()
         edtSiteCode->setText(row->value(u"scode"_s));
     }
     if (!edtSiteName->text().isEmpty())
-        editToMast(u"emfscode"_s, u"edtSiteCode"_s);
+        editToMast(u"emfscode"_s, edtSiteCode);
 }
 
 void TfrmInpEst::manLookup()
@@ -289,7 +288,7 @@ void TfrmInpEst::manLookup()
     if (auto r = personLookup(host().sckiTotal(), context().signIn, edtMan); !r)
         showError(r.error().message);
     else
-        editToMast(u"emman"_s, u"edtMan"_s);
+        editToMast(u"emman"_s, edtMan);
 }
 
 void TfrmInpEst::edtTitleExit()
@@ -301,7 +300,7 @@ void TfrmInpEst::edtTitleExit()
         edtTitle->setFocus();
         return;
     }
-    editToMast(u"emtitle"_s, u"edtTitle"_s);
+    editToMast(u"emtitle"_s, edtTitle);
 }
 
 // --- new estimate
@@ -312,7 +311,7 @@ InsertResult TfrmInpEst::btnMastInsertClick()
     ctx.handOver.gbMastInserted = false;
     const QString ccode = edtCustCode->text().trimmed();
     const QString date = dayText();
-    if (!pDbSave(this))
+    if (!leaveAllowed())
         return {};
     if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
         cdstMast.setIndexFieldNames(u"emdate;emno"_s);
@@ -386,7 +385,7 @@ void TfrmInpEst::closeEvent(QCloseEvent *event)
         {dtpkSdate, "emsdate"}, {edtPlace, "emplace"}};
     for (auto [box, field] : boxes)
         if (box->hasFocus())
-            editToMast(QString::fromLatin1(field), box->objectName());
+            editToMast(QString::fromLatin1(field), box);
     EntryForm::closeEvent(event);
 }
 

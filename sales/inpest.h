@@ -61,7 +61,7 @@ public:
 
     ClientDataSet cdstCust, cdstSite, cdstSetcon, cdstDelicon;
 
-    void FormCreate() override;
+    Result<void> FormCreate() override;
     // "전표추가": checks, asks, asks for the title when the box has none, adds the estimate.
     InsertResult btnMastInsertClick() override;
     // What the material picker gets for this estimate.

@@ -23,8 +23,6 @@ namespace korvo {
 
 void TfrmInpEst::buildUi()
 {
-    setWindowTitle(u"견적서"_s);
-
     DBAdvGrid3 = makeNamed<DataGrid>(this, u"DBAdvGrid3"_s);
     setupListGrid(DBAdvGrid3,
                   {GridColumn(u"cname"_s, u"거래처명"_s, 105),

@@ -7,6 +7,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/os/workfolder.h"
+#include "app/formopen.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 #include "sales/inpest.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -68,11 +68,10 @@ QString TfrmInpEstChk::outputPath()
     return WorkFolder::map(u"c:\\korvo\\report\\견적서.htm"_s);
 }
 
-bool TfrmInpEstChk::FormCreate()
+Result<void> TfrmInpEstChk::FormCreate()
 {
     if (!loadSender(SenderSplit::Compact)) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return false;
+        return DbError::abort();
     }
     TfrmInpEst &w = m_estimate;
     const bool found = w.cdstCust.locate(u"ccode"_s, {w.edtCustCode->text().trimmed()});
@@ -83,7 +82,7 @@ bool TfrmInpEstChk::FormCreate()
     edtCmpH->setText(w.edtSiteName->text());
     edkumk->setText(w.edtTkumk->text());
     edtMsg->setText(estDefaultMessage(context().signIn.gsCompanyName));
-    return true;
+    return {};
 }
 
 void TfrmInpEstChk::btnTransClick()
@@ -134,9 +133,7 @@ void TfrmInpEstChk::btnMailClick()
                         u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 "_s
                             + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
         return;
-    TfrmmailE mail(context(), host(), *this, this);
-    if (mail.FormCreate())
-        mail.exec();
+    openByName(host(), this, u"frmmailE"_s, u"메일 발송"_s);
 }
 
 } // namespace korvo

@@ -33,7 +33,7 @@ public:
 
     // Fills the boxes from the estimate window; false when the dialog cannot be used (it then
     // closes as soon as it runs).
-    bool FormCreate();
+    Result<void> FormCreate() override;
     void btnTransClick();
     void btnMailClick();
 

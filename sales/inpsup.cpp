@@ -37,9 +37,9 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpSup::TfrmInpSup(AppContext &ctx, FormHost &host, QWidget *parent)
-    : EntryForm(ctx, host, *slipKind(12), parent)
+    : EntryForm(ctx, host, *slipKind(12),
+                FormSpec::window(u"frmInpSup"_s, u"거래명세서(납품전표) "_s), parent)
 {
-    setObjectName(u"frmInpSup"_s);
     adoptDataSets({{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s}, {&cdstCSite, u"cdstCSite"_s},
                    {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
@@ -88,13 +88,13 @@ void TfrmInpSup::connectEvents()
     });
     // The free boxes write their header column when they are left.
     connect(edtMan, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"smman"_s, u"edtMan"_s); });
+            [this] { editToMast(u"smman"_s, edtMan); });
     connect(edtCman, &QLineEdit::editingFinished, this, [this] {
         if (!edtCman->text().isEmpty())
-            editToMast(u"smcman"_s, u"edtCman"_s);
+            editToMast(u"smcman"_s, edtCman);
     });
     connect(edtPlace, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"smplace"_s, u"edtPlace"_s); });
+            [this] { editToMast(u"smplace"_s, edtPlace); });
 
     connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpSup::btnTnsItemClick);
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &TfrmInpSup::dgrdExcuteDblClick);
@@ -132,7 +132,7 @@ void TfrmInpSup::connectEvents()
     installEnterAsTab(this);
 }
 
-void TfrmInpSup::FormCreate()
+Result<void> TfrmInpSup::FormCreate()
 {
     if (m_orderView)
         setOrderView(false);
@@ -144,8 +144,10 @@ void TfrmInpSup::FormCreate()
         m_watchingArea = true;
         connect(area, &QMdiArea::subWindowActivated, this, &TfrmInpSup::subWindowActivated);
     }
-    EntryForm::FormCreate();
+    if (auto created = EntryForm::FormCreate(); !created.ok())
+        return created;
     m_active = true;
+    return {};
 }
 
 void TfrmInpSup::openLookups()
@@ -285,7 +287,7 @@ void TfrmInpSup::afterNewBoxes()
     for (QLineEdit *box : {edtSetName, edtDeliname, edtNo, edtMan, edtCman, edtOrdDay, edtPlace})
         box->clear();
     // The lines of the shown statement close (after its pending work is saved).
-    if (pDbSave(this))
+    if (leaveAllowed())
         cdstDetail.close();
 }
 
@@ -361,7 +363,7 @@ void TfrmInpSup::manLookup()
     if (auto r = personLookup(host().sckiTotal(), context().signIn, edtMan); !r)
         showError(r.error().message);
     else
-        editToMast(u"smman"_s, u"edtMan"_s);
+        editToMast(u"smman"_s, edtMan);
 }
 
 // --- new statement
@@ -373,7 +375,7 @@ InsertResult TfrmInpSup::btnMastInsertClick()
     const QString scode = edtScode->text().trimmed();
     const QString ccode = edtCustCode->text().trimmed();
     const QString date = dayText();
-    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !pDbSave(this))
+    if (cdstDetail.isActive() && cdstDetail.isEmpty() && !leaveAllowed())
         return {};
     if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
         cdstMast.setIndexFieldNames(u"smdate;smno"_s);
@@ -453,9 +455,9 @@ void TfrmInpSup::subWindowActivated(QMdiSubWindow *sub)
 void TfrmInpSup::closeEvent(QCloseEvent *event)
 {
     if (edtMan->hasFocus())
-        editToMast(u"smman"_s, u"edtMan"_s);
+        editToMast(u"smman"_s, edtMan);
     else if (edtPlace->hasFocus())
-        editToMast(u"smplace"_s, u"edtPlace"_s);
+        editToMast(u"smplace"_s, edtPlace);
     EntryForm::closeEvent(event);
 }
 

@@ -76,7 +76,7 @@ public:
 
     QPushButton *btnMastInsert = nullptr;
 
-    void FormCreate() override;
+    Result<void> FormCreate() override;
     // "전표추가": asks, refuses, draws the number and adds the statement.
     InsertResult btnMastInsertClick() override;
 

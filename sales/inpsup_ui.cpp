@@ -25,7 +25,6 @@ namespace korvo {
 
 void TfrmInpSup::buildUi()
 {
-    setWindowTitle(u"거래명세서(납품전표) "_s);
 
     DBAdvGrid3 = makeNamed<DataGrid>(this, u"DBAdvGrid3"_s);
     setupListGrid(DBAdvGrid3,

@@ -68,11 +68,10 @@ void TfrmInpSupChk::buildOwnUi()
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TfrmInpSupChk::FormCreate()
+Result<void> TfrmInpSupChk::FormCreate()
 {
     if (!loadSender(m_resend ? SenderSplit::AtDash : SenderSplit::Compact)) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return false;
+        return DbError::abort();
     }
     TfrmInpSup &w = m_statement;
     const QString ccode = w.edtCustCode->text().trimmed();
@@ -84,7 +83,7 @@ bool TfrmInpSupChk::FormCreate()
     edtCmpH->setText(w.edtCName->text());
     edkumk->setText(w.edtTkumk->text());
     edtMsg->setText(supDefaultMessage(context().signIn.gsCompanyName, m_resend));
-    return true;
+    return {};
 }
 
 void TfrmInpSupChk::btnTransClick()

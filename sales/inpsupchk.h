@@ -25,7 +25,7 @@ public:
 
     // Fills the boxes from the statement window; false when the dialog cannot be used (it then
     // closes as soon as it runs).
-    bool FormCreate();
+    Result<void> FormCreate() override;
     void btnTransClick();
 
 protected:

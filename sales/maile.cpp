@@ -47,11 +47,13 @@ TfrmmailE::TfrmmailE(AppContext &ctx, FormHost &host, TfrmInpEstChk &sendDialog,
 {
 }
 
-bool TfrmmailE::FormCreate()
+Result<void> TfrmmailE::FormCreate()
 {
     TfrmInpEst &w = m_send.estimate();
     fillBoxes(w.cdstCust, w.edtCustCode->text(), w.edtMan->text(), u"견적서"_s);
-    return pMakeMailBody();
+    if (!pMakeMailBody())
+        return DbError::abort();   // said why
+    return {};
 }
 
 bool TfrmmailE::pMakeMailBody()

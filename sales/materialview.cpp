@@ -17,10 +17,9 @@ namespace korvo {
 
 MaterialView::MaterialView(AppContext &ctx, FormHost &host, const QString &formName,
                            const QString &caption, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_host(host)
+    // A window of its own that its opener shows and frees (openFollower).
+    : WindowForm(ctx, host, FormSpec{formName, caption, false, std::nullopt}, parent)
 {
-    setObjectName(formName);
-    setWindowTitle(caption);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     const HandOver &h = ctx.handOver;
     m_scode = h.gsRelScode;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "app/linefollower.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ class FormHost;
 // "edtSize", "edtUnit"), the view's own part and "작업종료" ("btnClose"). It starts on the
 // material and warehouse the opener handed over (gsRelScode, gsRelStcode, gsRelStname,
 // gsRelStsize, gsRelStunit) and follows the opener's current line until "작업종료" closes it.
-class MaterialView : public QWidget, public LineFollower
+class MaterialView : public WindowForm, public LineFollower
 {
     Q_OBJECT
 public:
@@ -40,8 +41,6 @@ protected:
     // Reads the view's rows again for the current material and warehouse.
     virtual void refresh() = 0;
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QString m_scode, m_stcode;
 
 private:

@@ -35,17 +35,13 @@ const QString kSites = u"select * from site where member_mid = :p_mid and coales
 } // namespace
 
 TfrmTnsSlip::TfrmTnsSlip(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmTnsSlip"_s, u"전표전송"_s), parent)
 {
-    setObjectName(u"frmTnsSlip"_s);
-    for (auto [ds, name] : {std::pair{&cdstSite, u"cdstSite"_s}, std::pair{&cdstCust, u"cdstCust"_s},
-                            std::pair{&cdstSetcon, u"cdstSetcon"_s},
-                            std::pair{&cdstDelicon, u"cdstDelicon"_s},
-                            std::pair{&cdstSource, u"cdstEst"_s}}) {
-        ds->setParent(this);
-        ds->setObjectName(name);
+    adoptDataSets({{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s},
+                   {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s},
+                   {&cdstSource, u"cdstEst"_s}});
+    for (ClientDataSet *ds : {&cdstSite, &cdstCust, &cdstSetcon, &cdstDelicon, &cdstSource})
         ds->setRemoteServer(&host.sckiTotal());
-    }
     // Rows are neither added nor removed; only the transfer quantity is typed.
     cdstSource.beforeInsert = [](ClientDataSet &) { return false; };
     cdstSource.beforeDelete = [](ClientDataSet &) { return false; };

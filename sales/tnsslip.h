@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "app/slipcarry.h"
 #include "platform/data/clientdataset.h"
 
@@ -22,7 +23,7 @@ class FormHost;
 // purchase order) into a new slip of the next kind, all of them with their quantities
 // ("전체이송") or the transfer quantities typed in the list ("선택이송"). The new slip, its
 // lines, their links and the source lines' carried-on flags are written in one work unit.
-class TfrmTnsSlip final : public QDialog, public SlipCarrier
+class TfrmTnsSlip final : public DialogForm, public SlipCarrier
 {
     Q_OBJECT
 public:
@@ -74,8 +75,6 @@ private:
     void transfer(bool all);
     void intcqtyChanged(const QString &field);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     CarrySource m_source;
     bool m_checking = false;
 };

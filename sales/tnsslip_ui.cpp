@@ -21,7 +21,6 @@ namespace korvo {
 
 void TfrmTnsSlip::buildUi()
 {
-    setWindowTitle(u"전표전송"_s);
     lblTitle = makeNamed<QLabel>(this, u"lblTitle"_s);
     lblTitle->setStyleSheet(u"font-weight: bold; color: navy;"_s);
 

@@ -23,8 +23,7 @@ const QString kSql =
 TfrmViwCupr::TfrmViwCupr(AppContext &ctx, FormHost &host, QWidget *parent)
     : MaterialView(ctx, host, u"frmViwCupr"_s, u"단가조회"_s, parent)
 {
-    cdstViwCupr.setParent(this);
-    cdstViwCupr.setObjectName(u"cdstViwCupr"_s);
+    adoptDataSets({{&cdstViwCupr, u"cdstViwCupr"_s}});
     m_side = ctx.handOver.gsRelUprKind;
     dgrdCupr = makeNamed<DataGrid>(this, u"dgrdCupr"_s);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;

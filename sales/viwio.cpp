@@ -53,8 +53,7 @@ const QString kViwIoSql = buildIoSql();
 TfrmViwIo::TfrmViwIo(AppContext &ctx, FormHost &host, QWidget *parent)
     : MaterialView(ctx, host, u"frmViwIo"_s, u"수불조회"_s, parent)
 {
-    cdstIo.setParent(this);
-    cdstIo.setObjectName(u"cdstIo"_s);
+    adoptDataSets({{&cdstIo, u"cdstIo"_s}});
     cdstIo.setRemoteServer(&host.sckiTotal());
     dtpkFrom = makeNamed<DatePicker>(this, u"dtpkFrom"_s);
     dtpkTo = makeNamed<DatePicker>(this, u"dtpkTo"_s);

@@ -48,17 +48,10 @@ bool warehouseKind(const QString &snoField)
 } // namespace
 
 TfrmViwItem::TfrmViwItem(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmViwItem"_s, u"자재 검색"_s), parent)
 {
-    setObjectName(u"frmViwItem"_s);
-    setWindowTitle(u"자재 검색"_s);
-    for (auto [ds, name] : {std::pair{&cdstMeItem, u"cdstMeItem"_s},
-                            std::pair{&cdstCuItem, u"cdstCuItem"_s},
-                            std::pair{&cdstStItemT, u"cdstStItemT"_s},
-                            std::pair{&cdstCust, u"cdstCust"_s}}) {
-        ds->setParent(this);
-        ds->setObjectName(name);
-    }
+    adoptDataSets({{&cdstMeItem, u"cdstMeItem"_s}, {&cdstCuItem, u"cdstCuItem"_s},
+                   {&cdstStItemT, u"cdstStItemT"_s}, {&cdstCust, u"cdstCust"_s}});
     // The amount of a list row follows its quantity and the chosen price.
     for (ClientDataSet *ds : {&cdstMeItem, &cdstCuItem}) {
         ds->addCalculatedField(u"calkumk"_s, FieldType::Decimal);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "app/transfer.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
@@ -27,7 +28,7 @@ class FormHost;
 // changes a row of the pick list, and "자재전송" hands the pick list to the transfer, which
 // writes the lines into the entry window's line dataset. The pick list lives in the window only.
 // The target dataset is not owned; it must outlive the picker.
-class TfrmViwItem final : public QDialog, public ItemPicker
+class TfrmViwItem final : public DialogForm, public ItemPicker
 {
     Q_OBJECT
 public:
@@ -100,8 +101,6 @@ private:
     ClientDataSet &list();
     void showPosition();
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     ViwItemArgs m_args;
     bool m_modeSetUp = false;
     QString m_lastCustomer;   // the code whose prices are shown

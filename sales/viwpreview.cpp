@@ -11,11 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmViwpreview::TfrmViwpreview(AppContext &ctx, FormHost &host, QWidget *parent) : QDialog(parent)
+TfrmViwpreview::TfrmViwpreview(AppContext &ctx, FormHost &host, QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmviwpreview"_s, u" 미리보기"_s), parent)
 {
-    Q_UNUSED(host)
-    setObjectName(u"frmviwpreview"_s);
-    setWindowTitle(u" 미리보기"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget *view = createHtmlFileView(ctx.handOver.gsPrtCaller, this);

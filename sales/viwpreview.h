@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include <QDialog>
 
 namespace korvo {
@@ -9,7 +10,7 @@ class FormHost;
 
 // " 미리보기": shows the HTML page named by the hand-over's gsPrtCaller (the page of an e-mail
 // before it is sent), with scripts switched off. Opened modally over the window that wrote it.
-class TfrmViwpreview final : public QDialog
+class TfrmViwpreview final : public DialogForm
 {
     Q_OBJECT
 public:

@@ -52,10 +52,9 @@ Target targetOf(int kind)
 
 RelSlipView::RelSlipView(AppContext &ctx, FormHost &host, const QString &name,
                          bool materialHeader, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    // A window of its own that its opener shows and frees (openFollower).
+    : DialogForm(ctx, host, FormSpec{name, u"관련전표조회"_s, false, std::nullopt}, parent)
 {
-    setObjectName(name);
-    setWindowTitle(u"관련전표조회"_s);
     // A window of its own above the others, fixed in size, closed by its button.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                    | Qt::WindowTitleHint);
@@ -66,14 +65,10 @@ RelSlipView::RelSlipView(AppContext &ctx, FormHost &host, const QString &name,
     m_no = h.gsRelNo;
     m_scode = h.gsRelScode;
     m_ccode = h.gsRelCcode;
-    for (auto [ds, dsName] : {std::pair{&cdstRelslip, u"cdstRelslip"_s},
-                              std::pair{&cdstRelslip1, u"cdstRelslip1"_s},
-                              std::pair{&cdstRelslip2, u"cdstRelslip2"_s},
-                              std::pair{&cdstRelslip3, u"cdstRelslip3"_s}}) {
-        ds->setParent(this);
-        ds->setObjectName(dsName);
+    adoptDataSets({{&cdstRelslip, u"cdstRelslip"_s}, {&cdstRelslip1, u"cdstRelslip1"_s},
+                   {&cdstRelslip2, u"cdstRelslip2"_s}, {&cdstRelslip3, u"cdstRelslip3"_s}});
+    for (ClientDataSet *ds : {&cdstRelslip, &cdstRelslip1, &cdstRelslip2, &cdstRelslip3})
         ds->setRemoteServer(&host.sckiTotal());
-    }
     auto *main = new QVBoxLayout(this);
     if (materialHeader) {
         edtName = readOnlyBox(this, u"edtName"_s);

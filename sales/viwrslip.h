@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include "app/linefollower.h"
 #include "platform/data/clientdataset.h"
 
@@ -25,7 +26,7 @@ class FormHost;
 // The view takes the opener's values from the hand-over at creation (giSlipKind, gsRel*) and
 // keeps its own copy. It is a window of its own: the opener creates it without a parent and
 // shows it (TfrmViwRslipT modally).
-class RelSlipView : public QDialog, public LineFollower
+class RelSlipView : public DialogForm, public LineFollower
 {
     Q_OBJECT
 public:
@@ -68,8 +69,6 @@ protected:
     bool m_closesOpener = true;
     QString m_cname;   // the opener's customer name, shown in the lists that name none
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     int m_kind = 0;
     QString m_stcode, m_date, m_no, m_scode, m_ccode;
 

@@ -32,10 +32,8 @@ const char16_t *const kCustomerCaptions[] = {u"견적단가", u"계약단가", u
 } // namespace
 
 TfrmViwUpr::TfrmViwUpr(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host), m_entry(dynamic_cast<EntryForm *>(parent))
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmViwUpr"_s, u"단가전송"_s), parent), m_entry(dynamic_cast<EntryForm *>(parent))
 {
-    setObjectName(u"frmViwUpr"_s);
-    setWindowTitle(u"단가전송"_s);
     buildUi();
     rbs->setChecked(true);
     // The customer's applied price is shown in blue.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formbase.h"
 #include <QDialog>
 
 class QLabel;
@@ -16,7 +17,7 @@ class FormHost;
 // slip from one of the member's eight material prices or one of the customer's seven prices,
 // then the slip's totals. The opener sets the hand-over (giSlipKind, gsRelScode, gsRelCcode,
 // gsRelDate, gsRelNo, gsRelUprKind) and creates the dialog as its child.
-class TfrmViwUpr final : public QDialog
+class TfrmViwUpr final : public DialogForm
 {
     Q_OBJECT
 public:
@@ -36,8 +37,6 @@ private:
     // The price column of the choice ("mesupr", "cuupr3"...), empty after a refusal.
     QString priceColumn(bool *customer);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     EntryForm *m_entry = nullptr;
 };
 

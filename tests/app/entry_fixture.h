@@ -29,9 +29,8 @@ class TestEntryForm final : public EntryForm
 {
 public:
     TestEntryForm(AppContext &ctx, FormHost &host, int kind, QWidget *parent = nullptr)
-        : EntryForm(ctx, host, *slipKind(kind), parent)
+        : EntryForm(ctx, host, *slipKind(kind), FormSpec::window(slipKind(kind)->formName), parent)
     {
-        setObjectName(this->kind().formName);
         auto *layout = new QVBoxLayout(this);
         for (const char16_t *name : {u"edtScode", u"edtSname", u"edtCustCode", u"edtNo", u"edtMan",
                                      u"edtKumk", u"edtVat", u"edtTkumk"}) {
@@ -141,9 +140,7 @@ inline void registerTestEntryForms(FormRegistry &forms)
 {
     for (int kind : {8, 12}) {
         forms.add(slipKind(kind)->formName, [kind](AppContext &ctx, FormHost &host, QWidget *p) {
-            auto *w = new TestEntryForm(ctx, host, kind, p);
-            w->FormCreate();
-            return w;
+            return new TestEntryForm(ctx, host, kind, p);
         });
     }
 }

@@ -261,9 +261,7 @@ TEST(InpMeitem, UsageListOpensTheSlipAndCustomerPricesShowTheAppliedColumn)
                                   "and stitem_stcode = '000000000001'"_s, {mid}));
     f.company.ctx.signIn.gsUprNames[2] = u"도매가"_s;
     f.host.forms().add(u"frmInpSup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *w = new korvo::test::TestEntryForm(ctx, host, 12, parent);
-        w->FormCreate();
-        return w;
+        return new korvo::test::TestEntryForm(ctx, host, 12, parent);
     });
 
     auto *w = openMaterials(f);

@@ -32,7 +32,7 @@ struct PuserFixture : MasterFixture
     TfrmInpPuser *open()
     {
         auto *w = new TfrmInpPuser(company.ctx, host);
-        w->FormCreate();
+        EXPECT_TRUE(w->load().ok());
         w->show();
         return w;
     }

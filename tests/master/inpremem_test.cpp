@@ -42,8 +42,9 @@ struct ReMemFixture : MasterFixture
 
     TfrmInpReMem *open()
     {
+        // As the window is once the administrator check passed.
         auto *w = new TfrmInpReMem(company.ctx, host);
-        w->FormCreate();
+        EXPECT_TRUE(w->load().ok());
         w->show();
         return w;
     }

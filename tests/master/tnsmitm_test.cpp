@@ -150,7 +150,7 @@ TEST(TnsMitm, CopiesFoundAndMarkedMaterialsOnce)
     Partners p(f, u"0"_s);
     ASSERT_TRUE(p.ok);
     TfrmTnsMitm w(f.company.ctx, f.host);
-    w.FormCreate();
+    ASSERT_TRUE(w.FormCreate().ok());
     int refreshed = 0;
     QObject::connect(&w, &TfrmTnsMitm::materialsCopied, [&] { ++refreshed; });
     MsgBoxScript script;

@@ -1,11 +1,17 @@
 // The administrator check against the company's stored master password ("boss", kept as a
 // hash of its upper-cased, trimmed text).
+#include "app/printchoice.h"
 #include "master/viwidm.h"
+#include "platform/ui/msgbox.h"
 #include "tests/master/master_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -58,4 +64,30 @@ TEST(ViwIdM, MemberWithoutMasterIdHasNoAdministrator)
     MsgBoxScript script;
     dialog.btnOKClick();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+// The users and member windows open only after the check (their FormCreate): a cancelled check
+// opens nothing and says nothing more.
+TEST(ViwIdM, ACancelledCheckOpensNoWindow)
+{
+    MasterFixture f;
+    for (const QString &form : {u"frmInpPuser"_s, u"frmInpReMem"_s}) {
+        SCOPED_TRACE(form.toStdString());
+        bool asked = false;
+        std::function<void()> cancel = [&asked, &cancel] {
+            auto *dialog = qobject_cast<TfrmViwIdM *>(findOpenDialog(u"frmViwIdM"_s));
+            if (!dialog) {
+                QTimer::singleShot(0, qApp, cancel);   // not open yet
+                return;
+            }
+            asked = true;
+            dialog->btnCancel->click();
+        };
+        QTimer::singleShot(0, qApp, cancel);
+        MsgBoxScript script;
+        EXPECT_EQ(f.host.openForm(form, form), nullptr);
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(script.texts().isEmpty());
+        EXPECT_EQ(f.host.findForm(form), nullptr);
+    }
 }

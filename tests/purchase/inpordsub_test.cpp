@@ -32,9 +32,8 @@ class RequestWindow final : public EntryForm
 {
 public:
     RequestWindow(AppContext &ctx, FormHost &host, QWidget *parent = nullptr)
-        : EntryForm(ctx, host, *slipKind(7), parent)
+        : EntryForm(ctx, host, *slipKind(7), FormSpec::window(u"frmInpFav"_s), parent)
     {
-        setObjectName(u"frmInpFav"_s);
     }
     InsertResult btnMastInsertClick() override { return {}; }
 
@@ -151,7 +150,7 @@ protected:
     std::unique_ptr<TfrmInpOrdSub> compare()
     {
         auto w = std::make_unique<TfrmInpOrdSub>(company.ctx, host);
-        EXPECT_TRUE(w->FormCreate(u"$$$$"_s, kDate, kNo));
+        EXPECT_TRUE(w->openRequest(u"$$$$"_s, kDate, kNo));
         return w;
     }
     QString price(const TfrmInpOrdSub &w, int row, int slot) const
@@ -335,9 +334,7 @@ TEST_F(InpOrdSub, OpenedByNameOnTheCurrentRequestOfTheRequestWindow)
     const QString mid = supplier(u"C501"_s, u"사아상사"_s);
     estimate(mid, u"20261211"_s, {u"100"_s, u"200"_s, {}});
     host.forms().add(u"frmInpFav"_s, [](AppContext &ctx, FormHost &h, QWidget *parent) {
-        auto *w = new RequestWindow(ctx, h, parent);
-        w->FormCreate();
-        return w;
+        return new RequestWindow(ctx, h, parent);
     });
     {
         // No request window: said so, nothing opens.

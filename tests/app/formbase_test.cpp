@@ -1,0 +1,177 @@
+// The window base and the creation contract: the registry runs FormCreate once, a refusal is
+// shown (unless the window said why itself) and nothing opens; the base names, captions and
+// sets up the window; a bound window needs its caller.
+#include "app/appcontext.h"
+#include "app/formbase.h"
+#include "app/formopen.h"
+#include "app/formregistry.h"
+#include "app/frmmain.h"
+#include "platform/data/clientdataset.h"
+#include "platform/ui/msgbox.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace korvo;
+
+namespace {
+
+// How the test windows' FormCreate ends.
+enum class Outcome { Opens, FailsWithMessage, Aborts };
+
+struct Record
+{
+    int created = 0;     // FormCreate runs
+    int destroyed = 0;
+};
+Record g_record;
+Outcome g_outcome = Outcome::Opens;
+
+Result<void> outcome()
+{
+    ++g_record.created;
+    switch (g_outcome) {
+    case Outcome::Opens:
+        return {};
+    case Outcome::FailsWithMessage:
+        return DbError::client(u"목록을 읽을 수 없습니다."_s);
+    case Outcome::Aborts:
+        showMessage(u"창이 스스로 알렸습니다."_s);
+        return DbError::abort();
+    }
+    return {};
+}
+
+class ChildWindow final : public WindowForm
+{
+public:
+    ChildWindow(AppContext &ctx, FormHost &host, QWidget *parent)
+        : WindowForm(ctx, host, FormSpec::mdi(u"frmTestChild"_s, u"시험 창"_s), parent)
+    {
+        adoptDataSets({{&cdsRows, u"cdsRows"_s}});
+    }
+    ~ChildWindow() override { ++g_record.destroyed; }
+    Result<void> FormCreate() override { return outcome(); }
+
+    ClientDataSet cdsRows;
+};
+
+class TestDialog final : public DialogForm
+{
+public:
+    TestDialog(AppContext &ctx, FormHost &host, QWidget *parent)
+        : DialogForm(ctx, host, FormSpec::dialog(u"frmTestDialog"_s, u"시험 대화상자"_s), parent)
+    {
+    }
+    ~TestDialog() override { ++g_record.destroyed; }
+    Result<void> FormCreate() override { return outcome(); }
+};
+
+// A dialog that works on the child window that opens it.
+class BoundDialog final : public DialogForm
+{
+public:
+    BoundDialog(AppContext &ctx, FormHost &host, ChildWindow &caller, QWidget *parent)
+        : DialogForm(ctx, host, FormSpec::dialog(u"frmTestBound"_s), parent), m_caller(caller)
+    {
+    }
+    ChildWindow &m_caller;
+};
+
+struct FormBaseTest : ::testing::Test
+{
+    FormBaseTest()
+    {
+        g_record = {};
+        g_outcome = Outcome::Opens;
+        main.forms().add(u"frmTestChild"_s, createdForm<ChildWindow>);
+        main.forms().add(u"frmTestDialog"_s, createdForm<TestDialog>);
+        main.forms().add(u"frmTestBound"_s, boundForm<BoundDialog, ChildWindow>);
+    }
+    int openChildren() const { return int(main.mdiArea()->subWindowList().size()); }
+
+    AppContext ctx;
+    TfrmMain main{ctx};
+};
+
+} // namespace
+
+TEST_F(FormBaseTest, AFailingFormCreateOpensNothingAndShowsWhy)
+{
+    struct Case
+    {
+        const char *name;
+        Outcome outcome;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"failure with a message", Outcome::FailsWithMessage, {u"목록을 읽을 수 없습니다."_s}},
+        // The window told the user itself: shown once, not twice.
+        {"refused after saying why", Outcome::Aborts, {u"창이 스스로 알렸습니다."_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_record = {};
+        g_outcome = c.outcome;
+        for (const QString &form : {u"frmTestChild"_s, u"frmTestDialog"_s}) {
+            SCOPED_TRACE(form.toStdString());
+            MsgBoxScript script;
+            const Record before = g_record;
+            EXPECT_EQ(main.openForm(form, u"시험"_s), nullptr);
+            EXPECT_EQ(script.texts(), c.boxes);
+            EXPECT_EQ(g_record.created, before.created + 1);
+            EXPECT_EQ(g_record.destroyed, before.destroyed + 1);   // deleted, not left hidden
+            EXPECT_EQ(openChildren(), 0);
+        }
+        // Opened by name from another window: the refusal alone, no "not ready" message.
+        MsgBoxScript script;
+        EXPECT_EQ(openByName(main, nullptr, u"frmTestDialog"_s, u"시험 대화상자"_s), nullptr);
+        EXPECT_EQ(script.texts(), c.boxes);
+    }
+}
+
+TEST_F(FormBaseTest, TheBaseSetsUpTheWindowAndTheRegistryCreatesItOnce)
+{
+    MsgBoxScript script;
+    QWidget *w = main.openForm(u"frmTestChild"_s, u"시험 창"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(script.texts().isEmpty());
+    EXPECT_EQ(g_record.created, 1);
+    EXPECT_EQ(w->objectName(), u"frmTestChild"_s);
+    EXPECT_EQ(w->windowTitle(), u"시험 창"_s);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+    auto *child = static_cast<ChildWindow *>(w);
+    EXPECT_EQ(child->cdsRows.parent(), w);
+    EXPECT_EQ(child->cdsRows.objectName(), u"cdsRows"_s);
+    EXPECT_EQ(&child->context(), &ctx);
+    EXPECT_EQ(&child->host(), static_cast<FormHost *>(&main));
+
+    // Opened again: the open window comes to the front, not a second one.
+    EXPECT_EQ(main.openForm(u"frmTestChild"_s, u"시험 창"_s), w);
+    EXPECT_EQ(g_record.created, 1);
+    EXPECT_EQ(openChildren(), 1);
+
+    // A dialog is freed by its opener: no delete-on-close of its own.
+    std::unique_ptr<QWidget> dialog(main.createForm(u"frmTestDialog"_s));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(dialog->windowTitle(), u"시험 대화상자"_s);
+}
+
+TEST_F(FormBaseTest, ABoundWindowIsMadeOnItsCallerOnly)
+{
+    QWidget *w = main.openForm(u"frmTestChild"_s, u"시험 창"_s);
+    ASSERT_NE(w, nullptr);
+    std::unique_ptr<QWidget> bound(main.createForm(u"frmTestBound"_s, w));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(&static_cast<BoundDialog *>(bound.get())->m_caller, w);
+    EXPECT_EQ(bound->parentWidget(), w);
+    // Any other parent: nothing is made.
+    QWidget other;
+    EXPECT_EQ(main.createForm(u"frmTestBound"_s, &other), nullptr);
+    EXPECT_EQ(main.createForm(u"frmTestBound"_s, nullptr), nullptr);
+}
