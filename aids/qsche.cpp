@@ -29,7 +29,7 @@ void registerQSche()
 {
     PrintFormRegistry::instance().add(
         u"TfrmQSche"_s, u"일정출력"_s,
-        [](AppContext &, QObject *owner) -> std::unique_ptr<PrintForm> {
+        [](AppContext &, const PrintRequest &, QObject *owner) -> std::unique_ptr<PrintForm> {
             const auto *source = dynamic_cast<const ScheCalendarSource *>(owner);
             if (!source)
                 return nullptr;

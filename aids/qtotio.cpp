@@ -45,7 +45,7 @@ void registerQTotIO()
 {
     PrintFormRegistry::instance().add(
         u"TfrmQTotIO"_s, u"매출/매입 달력 "_s,
-        [](AppContext &, QObject *owner) -> std::unique_ptr<PrintForm> {
+        [](AppContext &, const PrintRequest &, QObject *owner) -> std::unique_ptr<PrintForm> {
             const auto *source = dynamic_cast<const TotCalendarSource *>(owner);
             if (!source)
                 return nullptr;

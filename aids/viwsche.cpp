@@ -41,29 +41,25 @@ int cellIndex(int column, int row)
     return (row - 1) * 7 + column - 1;
 }
 
+// Top left corner of the frame area, with a client area of 940 x 668.
+void placeTopLeft(QWidget *frame)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(frame);
+    if (!sub)
+        return;
+    sub->resize(sub->size() - sub->contentsRect().size() + QSize(kClientWidth, kClientHeight));
+    sub->move(1, 1);
+}
+
 } // namespace
 
 TfrmViwSche::TfrmViwSche(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent)
-    , m_ctx(ctx)
-    , m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmViwSche"_s, u"일정관리"_s, {true, placeTopLeft}), parent)
 {
-    setObjectName(u"frmViwSche"_s);
-    setWindowTitle(u"일정관리"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    cdsSql.setObjectName(u"cdsSql"_s);
+    adoptDataSets({{&cdsSql, u"cdsSql"_s}});
     buildUi();
     connectEvents();
-    // Top left corner of the frame area, with a client area of 940 x 668.
     installEnterAsTab(this);
-    setupMdiChild(this, {true, [](QWidget *frame) {
-                             auto *sub = qobject_cast<QMdiSubWindow *>(frame);
-                             if (!sub)
-                                 return;
-                             sub->resize(sub->size() - sub->contentsRect().size()
-                                         + QSize(kClientWidth, kClientHeight));
-                             sub->move(1, 1);
-                         }});
 }
 
 TfrmViwSche::~TfrmViwSche()
@@ -138,7 +134,7 @@ bool TfrmViwSche::viewOnly() const
     return m_host.menuTag(u"mitmViwSche"_s) == 1;
 }
 
-void TfrmViwSche::FormCreate()
+Result<void> TfrmViwSche::FormCreate()
 {
     const QString today = m_ctx.signIn.gsServerDate;
     {
@@ -147,6 +143,7 @@ void TfrmViwSche::FormCreate()
         spedMM->setValue(today.mid(4, 2).toInt());
     }
     spedChange();
+    return {};
 }
 
 void TfrmViwSche::spedChange()
@@ -287,8 +284,9 @@ ScheCalendarSnapshot TfrmViwSche::scheCalendarSnapshot() const
 
 void TfrmViwSche::BitBtn1Click()
 {
-    m_ctx.handOver.gsPrtCaller = u"1"_s;
-    pReportRun(m_ctx, u"일정출력"_s, u"QSche"_s, u"qrptQSche"_s, QString(), QString(), this, 0);
+    PrintRequest request;
+    request.gsPrtCaller = u"1"_s;
+    pReportRun(m_ctx, request, u"일정출력"_s, u"QSche"_s, u"qrptQSche"_s, QString(), QString(), this, 0);
 }
 
 } // namespace korvo

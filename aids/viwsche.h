@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/formbase.h"
+
 #include "aids/qsche.h"
 #include "platform/data/clientdataset.h"
 
@@ -22,13 +24,13 @@ class SpinEdit;
 // and at closing, and only when it changed; a view-only user (menu Tag 1) writes nothing. A save
 // that fails is shown and its memo stays on screen: the month does not change, and closing asks
 // first. A failing day stops no other day.
-class TfrmViwSche final : public QWidget, public ScheCalendarSource
+class TfrmViwSche final : public WindowForm, public ScheCalendarSource
 {
     Q_OBJECT
 public:
     TfrmViwSche(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmViwSche() override;
-    void FormCreate();
+    Result<void> FormCreate() override;
 
     ScheCalendarSnapshot scheCalendarSnapshot() const override;
 
@@ -63,8 +65,6 @@ private:
     void BitBtn1Click();
     bool viewOnly() const;
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     std::array<DayState, 42> m_days;
     int m_year = 0;
     int m_month = 0;

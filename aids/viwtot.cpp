@@ -70,25 +70,17 @@ QLineEdit *totalEdit(QWidget *parent, const QString &name)
 } // namespace
 
 TfrmViwTot::TfrmViwTot(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent)
-    , m_ctx(ctx)
-    , m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmViwTot"_s, u"매출/매입보기 "_s, {true, fitAndCentre}), parent)
 {
-    setObjectName(u"frmViwTot"_s);
-    setWindowTitle(u"매출/매입보기 "_s);
-    setAttribute(Qt::WA_DeleteOnClose);
+    adoptDataSets({{&cdsSql, u"cdsSql"_s}, {&cdstSlip, u"cdstSlip"_s}, {&cdstSlip1, u"cdstSlip1"_s}});
     for (ClientDataSet *ds : {&cdsSql, &cdstSlip, &cdstSlip1}) {
         ds->setReadOnly(true);
         ds->addAggregate(u"snkumk"_s, u"sum(tkumk)"_s);
         ds->setAggregatesActive(true);
     }
-    cdsSql.setObjectName(u"cdsSql"_s);
-    cdstSlip.setObjectName(u"cdstSlip"_s);
-    cdstSlip1.setObjectName(u"cdstSlip1"_s);
     buildUi();
     connectEvents();
     installEnterAsTab(this);
-    setupMdiChild(this, {true, fitAndCentre});
 }
 
 TfrmViwTot::~TfrmViwTot()
@@ -263,7 +255,7 @@ void TfrmViwTot::connectEvents()
     connect(BitBtn3, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
 }
 
-void TfrmViwTot::FormCreate()
+Result<void> TfrmViwTot::FormCreate()
 {
     const QString today = m_ctx.signIn.gsServerDate;
     {
@@ -272,6 +264,7 @@ void TfrmViwTot::FormCreate()
         spedMM->setValue(today.mid(4, 2).toInt());
     }
     spedChange();
+    return {};
 }
 
 bool TfrmViwTot::byAmount() const
@@ -505,8 +498,9 @@ TotCalendarSnapshot TfrmViwTot::totCalendarSnapshot() const
 
 void TfrmViwTot::BitBtn1Click()
 {
-    m_ctx.handOver.gsPrtCaller = u"1"_s;
-    pReportRun(m_ctx, u"매출/매입 달력 "_s, u"QTotIO"_s, u"qrptQnote"_s, QString(), QString(),
+    PrintRequest request;
+    request.gsPrtCaller = u"1"_s;
+    pReportRun(m_ctx, request, u"매출/매입 달력 "_s, u"QTotIO"_s, u"qrptQnote"_s, QString(), QString(),
                this, 0);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/formbase.h"
+
 #include "aids/qtotio.h"
 #include "aids/viwtot_data.h"
 #include "platform/data/clientdataset.h"
@@ -24,13 +26,13 @@ class SpinEdit;
 // with (건별) or the day's sales and purchase amounts (금액별), from the statements and goods
 // receipts or from the tax invoices; a double click on a day lists its documents at the right.
 // The window only reads. Its print (금액별 only) is TfrmQTotIO through the report runner.
-class TfrmViwTot final : public QWidget, public TotCalendarSource
+class TfrmViwTot final : public WindowForm, public TotCalendarSource
 {
     Q_OBJECT
 public:
     TfrmViwTot(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmViwTot() override;
-    void FormCreate();
+    Result<void> FormCreate() override;
 
     TotCalendarSnapshot totCalendarSnapshot() const override;
 
@@ -81,8 +83,6 @@ private:
     bool openQuery(ClientDataSet &ds, const QString &provider, const TotQuery &q);
     void setDayTotal(QLineEdit *edit, ClientDataSet &ds);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QWidget *m_firstList = nullptr;
     QWidget *m_secondList = nullptr;
     Decimal m_btot, m_gtot;   // the month's sales and purchases in the amounts mode

@@ -60,21 +60,13 @@ QLineEdit *readOnlyEdit(QWidget *parent, const QString &name, int width = 0)
 } // namespace
 
 TfrmViwYIO::TfrmViwYIO(AppContext &ctx, FormHost &host, QWidget *parent)
-    : QWidget(parent)
-    , m_ctx(ctx)
-    , m_host(host)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmViwYIO"_s, u"년도별 매출/매입현황"_s, {true, fitAndCentre}), parent)
 {
-    setObjectName(u"frmViwYIO"_s);
-    setWindowTitle(u"년도별 매출/매입현황"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    cdstCustMast.setObjectName(u"cdstCustMast"_s);
-    cdstSlip.setObjectName(u"cdstSlip"_s);
-    cdstSlip1.setObjectName(u"cdstSlip1"_s);
+    adoptDataSets({{&cdstCustMast, u"cdstCustMast"_s}, {&cdstSlip, u"cdstSlip"_s}, {&cdstSlip1, u"cdstSlip1"_s}});
     for (ClientDataSet *ds : {&cdstCustMast, &cdstSlip, &cdstSlip1})
         ds->setReadOnly(true);
     buildUi();
     installEnterAsTab(this);
-    setupMdiChild(this, {true, fitAndCentre});
 }
 
 TfrmViwYIO::~TfrmViwYIO()
@@ -225,7 +217,7 @@ void TfrmViwYIO::connectEvents()
     connect(bbtnExit, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
 }
 
-void TfrmViwYIO::FormCreate()
+Result<void> TfrmViwYIO::FormCreate()
 {
     const Result<void> opened = openDataSet(
         cdstCustMast, m_host.sckiTotal(), u"dstpFind4"_s,
@@ -244,6 +236,7 @@ void TfrmViwYIO::FormCreate()
     pc1->setCurrentIndex(0);
     showCustomer();
     spedYYChange();
+    return {};
 }
 
 QString TfrmViwYIO::yearSql(bool oneCustomer)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/formbase.h"
+
 #include "platform/data/clientdataset.h"
 
 #include <QWidget>
@@ -20,13 +22,13 @@ class YearChart;
 // "년도별 매출/매입현황": a year's tax-invoice totals per month, sales and purchases, as a table
 // and a line chart, for all customers ("   전  체   ") or for the customer chosen in a list
 // ("   거래처별   "). Only reads. "그래프출력" prints the page's chart on one landscape page.
-class TfrmViwYIO final : public QWidget
+class TfrmViwYIO final : public WindowForm
 {
     Q_OBJECT
 public:
     TfrmViwYIO(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmViwYIO() override;
-    void FormCreate();
+    Result<void> FormCreate() override;
 
     // The year table's SQL of the year (and customer, when given); shared by both pages.
     static QString yearSql(bool oneCustomer);
@@ -70,8 +72,6 @@ private:
                    QLineEdit *purchaseTotal);
     bool openYear(ClientDataSet &ds, const QString &provider, bool oneCustomer);
 
-    AppContext &m_ctx;
-    FormHost &m_host;
     QString m_allYear;   // the year cdstSlip holds
     bool m_attached = false;
 };

@@ -148,8 +148,9 @@ TEST_F(ViwSche, ATypedMemoIsThereAfterReopeningAndOnlyChangedDaysAreWritten)
     EXPECT_FALSE(print.cells[0].shown);   // 2026-12-01 is a Tuesday
     EXPECT_EQ(print.cells[2].day, u"01"_s);
     EXPECT_EQ(print.cells[6].lines, QStringList{u"납품 회의"_s});
-    company.ctx.handOver.gsPrtCaller = u"1"_s;
-    const ReportRunOutcome out = pReportRun(company.ctx, u"일정출력"_s, u"QSche"_s,
+    PrintRequest request;
+    request.gsPrtCaller = u"1"_s;
+    const ReportRunOutcome out = pReportRun(company.ctx, request, u"일정출력"_s, u"QSche"_s,
                                             u"qrptQSche"_s, QString(), QString(), w, 2);
     ASSERT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
     ASSERT_EQ(out.document->pageCount(), 1);

@@ -216,8 +216,9 @@ TEST_F(ViwTot, TheCalendarPrintCarriesTheSalesAndPurchaseLines)
     EXPECT_FALSE(print.cells[0].shown);   // 2026-12-01 is a Tuesday: Sunday of row 1 is empty
 
     // Through the report runner: one landscape page with the lines.
-    company.ctx.handOver.gsPrtCaller = u"1"_s;
-    const ReportRunOutcome out = pReportRun(company.ctx, u"매출/매입 달력 "_s, u"QTotIO"_s,
+    PrintRequest request;
+    request.gsPrtCaller = u"1"_s;
+    const ReportRunOutcome out = pReportRun(company.ctx, request, u"매출/매입 달력 "_s, u"QTotIO"_s,
                                             u"qrptQnote"_s, QString(), QString(), w, 2);
     ASSERT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
     ASSERT_TRUE(out.document);
