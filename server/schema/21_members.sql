@@ -419,11 +419,14 @@ end $body$;
 
 -- Users and their rights are the administrator's: a member's session that lacks the right
 -- (korvo_session_is_admin) adds, changes and deletes no user or right row, except the sign-in's
--- own bookkeeping of a user row (its login key and signed-in state).
+-- own bookkeeping of a user row (its login key and signed-in state). Server functions (which
+-- check for themselves, as the schema's owner) pass.
 create or replace function korvo_user_admin_trigger() returns trigger
-language plpgsql security definer set search_path = public, pg_temp as $$
+language plpgsql set search_path = public, pg_temp as $$
 begin
-    if korvo_mid() is null or korvo_session_is_admin() then
+    if korvo_mid() is null
+       or (current_user::text <> 'korvo_member' and current_user::text not like 'kss\_%')
+       or korvo_session_is_admin() then
         return coalesce(new, old);
     end if;
     if tg_table_name = 'puser' and tg_op = 'UPDATE'

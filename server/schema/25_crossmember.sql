@@ -299,9 +299,10 @@ drop trigger if exists korvo_usernotice_mark on usernotice;
 create trigger korvo_usernotice_mark before update on usernotice
     for each row execute function korvo_usernotice_mark_trigger();
 
--- The receiver's delete takes the notice off its list only; the sender's row stays.
+-- The receiver's delete takes the notice off its list only; the sender's row stays. (As the
+-- owner: the marked row is one the receiver no longer reads.)
 create or replace function korvo_usernotice_drop_trigger() returns trigger
-language plpgsql set search_path = public, pg_temp as $$
+language plpgsql security definer set search_path = public, pg_temp as $$
 begin
     if korvo_mid() is not null and old.mid is distinct from korvo_mid() then
         update usernotice set thide = '1'

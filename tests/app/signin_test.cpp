@@ -298,9 +298,9 @@ TEST(SignIn, BaseServerBackupAndOutage)
         // The host and libpq's reason, between the program's two sentences.
         ASSERT_EQ(script.texts().size(), 1);
         const QString text = script.texts().first();
-        EXPECT_TRUE(text.startsWith(u" 서버가 연결되지 않습니다.(korvo-base) \r\r"_s)) << text;
-        EXPECT_TRUE(text.endsWith(u"\r\r 잠시후 다시 시도해 주십시오."_s)) << text;
-        EXPECT_TRUE(text.contains(u"127.0.0.99"_s)) << text;
+        EXPECT_TRUE(text.startsWith(u" 서버가 연결되지 않습니다.(korvo-base) \r\r"_s)) << qPrintable(text);
+        EXPECT_TRUE(text.endsWith(u"\r\r 잠시후 다시 시도해 주십시오."_s)) << qPrintable(text);
+        EXPECT_TRUE(text.contains(u"127.0.0.99"_s)) << qPrintable(text);
         EXPECT_EQ(s.flow->failures(), 0);
     }
     // A settings file without the base server's host: the message says so and names the file,
@@ -314,8 +314,8 @@ TEST(SignIn, BaseServerBackupAndOutage)
         EXPECT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
                   SignInOutcome::Stay);
         ASSERT_EQ(script.texts().size(), 1);
-        EXPECT_FALSE(script.texts().first().contains(u"()"_s)) << script.texts().first();
-        EXPECT_TRUE(script.texts().first().contains(net().settingsFile)) << script.texts().first();
+        EXPECT_FALSE(script.texts().first().contains(u"()"_s)) << qPrintable(script.texts().first());
+        EXPECT_TRUE(script.texts().first().contains(net().settingsFile)) << qPrintable(script.texts().first());
     }
 }
 
@@ -337,7 +337,7 @@ TEST(SignIn, MemberServerBackupOfTheFirstGroup)
         ASSERT_EQ(script.texts().size(), 1);
         EXPECT_TRUE(script.texts().first().startsWith(u" 서버가 연결되지 않습니다.("_s + dead
                                                       + u") \r\r"_s))
-            << script.texts().first();
+            << qPrintable(script.texts().first());
         EXPECT_TRUE(script.texts().first().endsWith(u"\r\r 잠시후 다시 시도해 주십시오."_s));
     }
     // Inside the group: the group's backup host takes over.

@@ -156,6 +156,9 @@ TEST(SignInSecurity, UserAdministrationNeedsTheAdministrator)
     EXPECT_FALSE(lee.exec(u"update puser set pupw = 'mine' where member_mid = $1 and puid = 'KIM1'"_s, {c.mid}));
     EXPECT_FALSE(lee.exec(u"update menulimit set mnlimit = '0' where puser_member_mid = $1"_s, {c.mid}));
     EXPECT_FALSE(lee.exec(u"insert into puser(member_mid, puid, pupw) values ($1, 'NEW1', 'x')"_s, {c.mid}));
+    EXPECT_TRUE(lee.exec(u"set role korvo_member"_s)) << qPrintable(lee.error());
+    EXPECT_FALSE(lee.exec(u"update puser set pupw = 'mine' where member_mid = $1 and puid = 'KIM1'"_s, {c.mid}));
+    EXPECT_TRUE(lee.exec(u"reset role"_s));
     EXPECT_EQ(c.db.value(u"select pupw from puser where member_mid = $1 and puid = 'KIM1'"_s, {c.mid}), kimHash);
     // The sign-in's own bookkeeping stays open to every session.
     EXPECT_TRUE(lee.exec(u"update puser set puauthkey = '1' where member_mid = $1 and puid = 'KIM1'"_s, {c.mid}))
@@ -205,6 +208,11 @@ TEST(SignInSecurity, NoMemberSpoilsAnotherMembersKeys)
               from pg_class c join pg_index i on i.indrelid = c.oid and i.indisprimary
              where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'p')
                and has_table_privilege('korvo_member', c.oid, 'insert')
+               and (not c.relrowsecurity
+                    or exists (select 1 from pg_policy p
+                                where p.polrelid = c.oid and p.polcmd in ('a', '*')
+                                  and ('{0}'::oid[] @> p.polroles
+                                       or 'korvo_member'::regrole = any(p.polroles))))
                and not exists (select 1 from pg_attribute a
                                 where a.attrelid = c.oid and a.attnum = any(i.indkey)
                                   and (a.attname = 'mid' or a.attname like '%mid'))
