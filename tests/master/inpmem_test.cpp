@@ -5,6 +5,7 @@
 #include "master/inpmem.h"
 #include "platform/data/serversettings.h"
 #include "tests/master/master_fixture.h"
+#include "tests/support/gatelogin.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 // failures lock the caller's address long before the id, and user administration, shared keys,
 // notices and large objects are guarded on the server.
 #include "tests/support/testnet.h"
+#include "tests/support/gatelogin.h"
 
 #include <QRandomGenerator>
 

@@ -1,4 +1,5 @@
 #include "tests/support/testnet.h"
+#include "tests/support/gatelogin.h"
 
 #include "platform/data/connection.h"
 

@@ -56,17 +56,12 @@ ServerSettings peerSettings();
 // The password that memberLogin gives the roles of test members unless told otherwise.
 inline constexpr const char kMemberPassword[] = "Secret1";
 
-// Signs member `mid` in through the gate on the server at `address`, as the client does, and
-// answers client settings under the session login the gate issued (valid there and on the
-// base server): what the client's connections hold after the sign-in. For the moment of the
-// sign-in the member row there holds `password` (made when missing and removed again, or its
-// stored password put back), so the member's rows need not exist. Fails the calling test when
-// the sign-in fails.
+// Makes the role of member `mid` (as a sign-up would) on the server at `address` and on the base
+// server, with that password, and answers client settings that sign in as that role: what the
+// client's connections hold after the sign-in. The member's rows need not exist. Fails the
+// calling test when the role cannot be made.
 ServerSettings memberLogin(const QString &mid, const QString &address,
                            const QString &password = QString::fromLatin1(kMemberPassword));
-// The gate's member check alone, with the member row as it stands. Fails the calling test when
-// the password is refused.
-ServerSettings gateLogin(const QString &mid, const QString &address, const QString &password);
 
 // A text that no other test of this run uses: prefix + a counter + the process id, cut to maxLen.
 // Tests key their rows with it (member ids, user ids) so that they can run in parallel.
