@@ -19,10 +19,17 @@ namespace korvo {
 
 namespace {
 
-QString unreachableText(const QString &host)
+// The host and, when known, why it could not be reached (a host the settings file does not
+// name is said so, with the file).
+QString unreachableText(const QString &host, const QString &reason, const QString &file)
 {
-    return u" 서버가 연결되지 않습니다.("_s + host + u") "_s + u"\r\r"_s
-        + u" 잠시후 다시 시도해 주십시오."_s;
+    const QString name = host.trimmed().isEmpty()
+        ? u"설정 파일에 서버가 없습니다: "_s + file
+        : host;
+    QString text = u" 서버가 연결되지 않습니다.("_s + name + u") "_s;
+    if (!reason.trimmed().isEmpty())
+        text += u"\r\r"_s + reason.trimmed();
+    return text + u"\r\r"_s + u" 잠시후 다시 시도해 주십시오."_s;
 }
 
 } // namespace
@@ -63,9 +70,22 @@ void SignInFlow::backToGate()
     }
 }
 
-void SignInFlow::serverMessage(const QString &host)
+QString signInLockText(const QString &state, const QString &opens)
 {
-    showMessage(unreachableText(host));
+    if (state == u"addr_locked"_s) {
+        return u"이 컴퓨터에서 로그인 실패가 많아 접속이 잠시 잠겼습니다."_s + u"\r\r"_s + opens
+            + u" 이후에 다시 시도해 주십시오."_s;
+    }
+    if (state == u"id_locked"_s) {
+        return u"로그인 실패가 많아 잠긴 아이디입니다."_s + u"\r\r"_s + opens
+            + u" 이후에 다시 시도해 주십시오."_s;
+    }
+    return {};
+}
+
+void SignInFlow::serverMessage(const QString &host, const Connection &conn)
+{
+    showMessage(unreachableText(host, conn.lastError().message, m_gate.file));
 }
 
 QString SignInFlow::fieldText(const QueryResult &rows, int row, const QString &column)
@@ -163,14 +183,14 @@ bool SignInFlow::signInAsMember(const QString &login, const QString &password)
 {
     SignInState &s = m_ctx.signIn;
     if (login.isEmpty()) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return false;
     }
     s.login = m_member.settings().withLogin(login, password);
     const QString memberAddress = m_member.address();
     m_member.setSettings(s.login);
     if (!m_member.openAddress(memberAddress).ok()) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return false;
     }
     // Every further connection of this client (messages, partners) goes as the member too.
@@ -179,7 +199,7 @@ bool SignInFlow::signInAsMember(const QString &login, const QString &password)
     const QString baseAddress = m_base.address();
     m_base.setSettings(s.login);
     if (!m_base.openAddress(baseAddress).ok()) {
-        serverMessage(s.gsBaseHost);
+        serverMessage(s.gsBaseHost, m_base);
         return false;
     }
     return true;
@@ -193,7 +213,7 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
     // attempt starts over at the gate.
     backToGate();
     if (!connectBase()) {
-        serverMessage(m_settings.baseHost);
+        serverMessage(m_settings.baseHost, m_base);
         return {};
     }
     auto info = m_base.query(u"select korvo_gate_server_address($1)"_s, {m_settings.baseHost});
@@ -207,7 +227,7 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
     }
 
     if (!connectMember()) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return {};
     }
 
@@ -224,27 +244,34 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
         return {};
     }
 
-    // The member password is checked by the gate on the server; only then does the client
-    // sign in as the member's own role, whose password is the member password.
-    auto check = m_member.query(u"select known, pwok, login from korvo_gate_member_check($1, $2)"_s,
-                                {entry.mid, entry.mpw});
+    // The member password is checked by the gate on the server, which counts failures per
+    // client address and id; only then does the client sign in, under the session login the
+    // gate issued for this sign-in (kept in memory, never stored).
+    auto check = m_member.query(
+        u"select state, login, password, opens from korvo_gate_member_check($1, $2)"_s,
+        {entry.mid, entry.mpw});
     if (!check.ok() || check->rowCount() == 0) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return {};
     }
-    if (fieldText(check.value(), 0, u"known"_s) != u"t"_s) {
+    const QString state = fieldText(check.value(), 0, u"state"_s);
+    if (const QString locked = signInLockText(state, fieldText(check.value(), 0, u"opens"_s));
+        !locked.isEmpty()) {
+        showMessage(locked);
         SignInOutcome o;
-        o.clearMid = o.clearMpw = true;
-        o.focus = LoginBox::Mid;
-        return failure(true, u"등록된 아이디가 없습니다."_s, {}, o);
+        o.focus = LoginBox::Mpw;
+        return o;
     }
-    if (fieldText(check.value(), 0, u"pwok"_s) != u"t"_s) {
+    if (state != u"ok"_s) {
+        // An unknown id and a wrong password get the same answer.
         SignInOutcome o;
         o.clearMpw = true;
         o.focus = LoginBox::Mpw;
-        return failure(true, u"패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s, {}, o);
+        return failure(true, u"아이디 또는 패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s, {},
+                       o);
     }
-    if (!signInAsMember(fieldText(check.value(), 0, u"login"_s), entry.mpw))
+    if (!signInAsMember(fieldText(check.value(), 0, u"login"_s),
+                        fieldText(check.value(), 0, u"password"_s)))
         return {};
 
     // The member row without its passwords and keys.
@@ -255,7 +282,7 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
         u"from member m where m.mid = $1"_s,
         {entry.mid});
     if (!member.ok() || member->rowCount() == 0) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return {};
     }
     const QString mmsid = fieldText(member.value(), 0, u"mmsid"_s);
@@ -286,7 +313,7 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
 
     s.gbAdminLogin = false;
     if (!loadSettingsRow()) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return {};
     }
 
@@ -298,7 +325,7 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
     auto user = m_member.query(u"select 1 from puser where member_mid = $1 and puid = $2"_s,
                                {s.gsMemberId, entry.puid});
     if (!user.ok()) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return {};
     }
     if (user->rowCount() > 0)

@@ -76,6 +76,10 @@ QString programFileName(const QString &executablePath);
 // A new sign-in key: decimal text of a random integer from 0 to 1,410,065,407.
 QString newSessionKey();
 
+// The message for a locked sign-in ("addr_locked": this computer's address, "id_locked": the
+// id), with the time the lock opens; empty for any other state.
+QString signInLockText(const QString &state, const QString &opens);
+
 // This computer's IPv4 address as dotted text (a non-loopback one when there is any).
 QString fGetLocalIP();
 
@@ -117,7 +121,8 @@ private:
     bool loadSettingsRow();
     QList<MenuLimitRow> loadMenuRights();
     void finish();
-    void serverMessage(const QString &host);
+    // The host could not be reached or answered with an error: names the host and the reason.
+    void serverMessage(const QString &host, const Connection &conn);
     // Runs the statements as one work unit on the member's server; false when any failed.
     bool runUnit(const std::vector<Statement> &statements);
     static QString fieldText(const QueryResult &rows, int row, const QString &column);

@@ -107,12 +107,15 @@ void SignInFlow::appendKeysHeldHere(const IniFile &keys, std::vector<Statement> 
 SignInOutcome SignInFlow::userSignIn(const SignInEntry &entry, IniFile &keys)
 {
     SignInState &s = m_ctx.signIn;
+    // The password is checked by the server's counted check, which also makes the session
+    // this user's.
     auto row = m_member.query(
-        u"select puid, puname, pthp, pcuse, puauthkey, korvo_user_password_ok(puid, $3) as pwok "
-        u"from puser where member_mid = $1 and puid = $2 order by program_prgcode limit 1"_s,
+        u"with u as (select puid, puname, pthp, pcuse, puauthkey from puser "
+        u"where member_mid = $1 and puid = $2 order by program_prgcode limit 1) "
+        u"select u.*, c.state, c.opens from u cross join lateral korvo_user_signin(u.puid, $3) c"_s,
         {s.gsMemberId, entry.puid, entry.pupw});
     if (!row.ok() || row->rowCount() == 0) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return {};
     }
 
@@ -124,7 +127,15 @@ SignInOutcome SignInFlow::userSignIn(const SignInEntry &entry, IniFile &keys)
             return o;
         }
     }
-    if (fieldText(row.value(), 0, u"pwok"_s) != u"t"_s) {
+    const QString state = fieldText(row.value(), 0, u"state"_s);
+    if (const QString locked = signInLockText(state, fieldText(row.value(), 0, u"opens"_s));
+        !locked.isEmpty()) {
+        fMsgBox(locked, u"로그인 오류"_s, MB_OK);
+        SignInOutcome o;
+        o.focus = LoginBox::Pupw;
+        return o;
+    }
+    if (state != u"ok"_s) {
         SignInOutcome o;
         o.clearPupw = true;
         o.focus = LoginBox::Pupw;
@@ -151,7 +162,7 @@ SignInOutcome SignInFlow::userSignIn(const SignInEntry &entry, IniFile &keys)
     work.push_back({u"insert into pusermulti(member_mid, puid, puauthkey) values ($1, $2, $3)"_s,
                     {s.gsMemberId, userId, key}});
     if (!runUnit(work)) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return {};
     }
     keys.deleteKey(kAdminSection, s.gsMasterUserId);
@@ -178,13 +189,22 @@ SignInOutcome SignInFlow::masterSignIn(const SignInEntry &entry, const QString &
 {
     SignInState &s = m_ctx.signIn;
     const QString masterId = entry.puid.trimmed();
-    bool passwordOk = false;
-    // A member without a master id has no master sign-in at all.
-    if (!mmsid.isEmpty() && mmsid == masterId) {
-        auto ok = m_member.query(u"select korvo_master_password_ok($1)"_s, {entry.pupw});
-        passwordOk = ok.ok() && ok->rowCount() > 0 && ok->text(0, 0) == u"t"_s;
+    // Master id and password are one counted check on the server (a member without a master id
+    // has no master sign-in at all); it makes the session the master's.
+    auto check = m_member.query(u"select state, opens from korvo_master_signin($1, $2)"_s,
+                                {masterId, entry.pupw});
+    if (!check.ok() || check->rowCount() == 0) {
+        serverMessage(s.gsMemberServer, m_member);
+        return {};
     }
-    if (!passwordOk) {
+    const QString state = check->text(0, 0);
+    if (const QString locked = signInLockText(state, check->text(0, 1)); !locked.isEmpty()) {
+        fMsgBox(locked, u"로그인 오류"_s, MB_OK);
+        SignInOutcome o;
+        o.focus = LoginBox::Pupw;
+        return o;
+    }
+    if (state != u"ok"_s) {
         SignInOutcome o;
         o.clearPuid = o.clearPupw = true;
         o.focus = LoginBox::Puid;
@@ -196,7 +216,7 @@ SignInOutcome SignInFlow::masterSignIn(const SignInEntry &entry, const QString &
     auto held = m_member.query(u"select korvo_master_key_state($1)"_s,
                                {keys.readString(kAdminSection, mmsid)});
     if (!held.ok() || held->rowCount() == 0) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return {};
     }
     if (held->text(0, 0) == u"other"_s) {
@@ -212,7 +232,7 @@ SignInOutcome SignInFlow::masterSignIn(const SignInEntry &entry, const QString &
     appendKeysHeldHere(keys, work);
     work.push_back({u"update member set mauthkey = $2 where mid = $1"_s, {s.gsMemberId, key}});
     if (!runUnit(work)) {
-        serverMessage(s.gsMemberServer);
+        serverMessage(s.gsMemberServer, m_member);
         return {};
     }
     keys.eraseSection(kUserSection);

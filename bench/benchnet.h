@@ -60,25 +60,44 @@ inline std::optional<Connection> openMember1()
     return openServer(u"member1"_s);
 }
 
-// Makes the database role of member `mid` with `password` on member server 1 and the base
-// server (as the demo load does) and answers settings that sign in as it, or nothing.
+// Signs member `mid` in on member server 1 through the gate, as the client does: the member row
+// there gets `password` for the moment of the sign-in (a row made for it is removed again).
+// Answers settings with the session login the gate issued, or nothing.
 inline std::optional<ServerSettings> memberSettings(const QString &mid, const QString &password)
 {
     using namespace Qt::StringLiterals;
     const std::optional<ServerSettings> fixture = fixtureSettings();
     if (!fixture)
         return std::nullopt;
-    for (const QString &name : {u"member1"_s, u"base"_s}) {
-        std::optional<Connection> conn = openServer(name, fixture);
-        if (!conn)
-            return std::nullopt;
-        auto made = conn->query(u"select korvo_admin_member_role($1, $2)"_s, {mid, password});
-        if (!made) {
-            std::fprintf(stderr, "member role: %s\n", qPrintable(made.error().text()));
-            return std::nullopt;
-        }
+    std::optional<Connection> conn = openServer(u"member1"_s, fixture);
+    if (!conn)
+        return std::nullopt;
+    auto old = conn->query(u"select mpw from member where mid = $1"_s, {mid});
+    if (!old)
+        return std::nullopt;
+    const bool had = old->rowCount() > 0;
+    const QString oldHash = had ? old->text(0, 0) : QString();
+    auto set = had ? conn->exec(u"update member set mpw = $2 where mid = $1"_s, {mid, password})
+                   : conn->exec(u"insert into member(mid, mpw) values ($1, $2)"_s, {mid, password});
+    if (!set) {
+        std::fprintf(stderr, "member row: %s\n", qPrintable(set.error().text()));
+        return std::nullopt;
     }
-    return fixture->withLogin(u"km_"_s + mid, password);
+    // The run folder's korvo.ini holds the gate login, as a client's settings file does.
+    std::optional<ServerSettings> answer;
+    std::optional<Connection> gate = openServer(u"member1"_s, ServerSettings::load(fixture->file));
+    auto issued = gate ? gate->query(u"select state, login, password "
+                                     u"from korvo_gate_member_check($1, $2)"_s, {mid, password})
+                       : conn->query(u"select 'no gate', '', ''"_s);
+    if (issued && issued->rowCount() > 0 && issued->text(0, 0) == u"ok"_s)
+        answer = fixture->withLogin(issued->text(0, 1), issued->text(0, 2));
+    else
+        std::fprintf(stderr, "gate sign-in of %s failed\n", qPrintable(mid));
+    if (had)
+        (void)conn->exec(u"update member set mpw = nullif($2, '') where mid = $1"_s, {mid, oldHash});
+    else
+        (void)conn->exec(u"delete from member where mid = $1"_s, {mid});
+    return answer;
 }
 
 // Runs `sql` on the server `name` ("base", "member1", "member2") as the tables' owner: the

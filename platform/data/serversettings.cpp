@@ -64,6 +64,10 @@ QString ServerSettings::problem() const
         return u"설정 파일을 읽을 수 없습니다.(%1)"_s.arg(where);
     if (baseHost.trimmed().isEmpty())
         return u"설정 파일에 기준 서버가 없습니다.([hosts] base, %1)"_s.arg(where);
+    // Anything weaker than verify-full would hand the password to whichever server answers.
+    if (sslMode.trimmed().compare(u"verify-full"_s, Qt::CaseInsensitive) != 0)
+        return u"설정 파일의 sslmode 는 verify-full 이어야 합니다.([database] sslmode=%1, %2)"_s
+            .arg(sslMode, where);
     return {};
 }
 
@@ -88,7 +92,9 @@ QString ServerSettings::connectionString(const QString &address, int connectTime
     QString text = u"host=%1 port=%2 dbname=%3 user=%4 password=%5 connect_timeout=%6"_s.arg(
         connValue(address.trimmed()), QString::number(port), connValue(dbname), connValue(user),
         connValue(password), QString::number(connectTimeoutSeconds));
-    text += u" sslmode="_s + connValue(sslMode.isEmpty() ? u"verify-full"_s : sslMode);
+    // Always checked against the authority, whatever the file says (problem() refuses a file
+    // that asks for less).
+    text += u" sslmode='verify-full'"_s;
     if (!sslRootCert.isEmpty())
         text += u" sslrootcert="_s + connValue(sslRootCert);
     return text;

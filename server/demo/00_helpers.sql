@@ -22,10 +22,6 @@ begin
             '1층', p_ddd, p_tel, '도소매', '건축자재', lower(p_mid) || '@demo.example', '20100301',
             0, 0, 0, p_hp, p_owner, lower(p_mid) || '@demo.example', p_hp)
     on conflict (member_mid, ecode) do update set eno = excluded.eno, ename = excluded.ename;
-    -- The member signs in as its own role, whose password is the member password.
-    if p_mpw is not null then
-        perform korvo_admin_member_role(p_mid, p_mpw);
-    end if;
 end $$;
 
 -- A partner's member and company rows as they stand in another member's database.

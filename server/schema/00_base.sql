@@ -11,9 +11,12 @@ create table if not exists serverinfo (
 );
 
 -- The roles every server knows (cluster-wide; the loading superuser makes them when missing):
---   korvo_member  group of the member roles ("km_" + member id), one login per member company
+--   korvo_member  group of the session logins: every member right is given to it
 --   korvo_gate    the client's login before a member is known: calls korvo_gate_* only
 --   korvo_peer    the login servers reach each other with: calls korvo_peer_* only
+-- No login takes a member password. The gate checks it (counting failures) and issues a session
+-- login: a short-lived role in korvo_member with a random name and password, which the client
+-- keeps in memory only (20_signin.sql).
 do $$ begin
     if not exists (select 1 from pg_roles where rolname = 'korvo_member') then
         create role korvo_member nologin;
@@ -26,17 +29,24 @@ do $$ begin
     end if;
 end $$;
 
--- The member company of the session: the member role's name without its "km_" prefix; NULL
--- for every other login. Inlined into the row policies, so it costs nothing per row.
-create or replace function korvo_mid() returns text
-language sql stable as $$
-    select case when session_user::text like 'km\_%' then substr(session_user::text, 4) end
-$$;
+-- The session logins of this server: which member each acts for, until when, and who of the
+-- member signed in on it (puid: a user id, '*' the master; NULL before that step). Read only
+-- by korvo_mid() and the sign-in functions.
+create table if not exists korvo_session_login (
+    rolname     text primary key,
+    member_id   text not null,
+    expires_at  timestamptz not null,
+    puid        text,
+    admin_ok    boolean not null default false
+);
+revoke all on korvo_session_login from public;
 
--- The role of a member company.
-create or replace function korvo_member_role_name(p_mid text) returns text
-language sql immutable as $$
-    select 'km_' || p_mid
+-- The member company of the session: the member its session login was issued for; NULL for
+-- every other login. Policies call it as "(select korvo_mid())", so it runs once per statement.
+create or replace function korvo_mid() returns text
+language sql stable security definer as $$
+    select s.member_id from public.korvo_session_login s
+     where s.rolname = session_user::text
 $$;
 
 -- Server-side secrets: the password of the peer login, the network that peers must lie in and

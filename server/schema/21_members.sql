@@ -54,16 +54,46 @@ language sql stable security definer set search_path = public, pg_temp as $$
 $$;
 
 -- Sets the password of user p_puid of member p_mid (stored hashed by the table's trigger).
--- True when the user exists.
+-- A member's session needs the administrator's right (korvo_session_is_admin); a user changes
+-- its own password with korvo_user_password_change. True when the user exists.
 create or replace function korvo_user_password_set(p_mid text, p_puid text, p_pw text)
 returns boolean
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_acting_member(p_mid);
 begin
+    if korvo_mid() is not null and not korvo_session_is_admin() then
+        raise exception '사용자 비밀번호를 바꿀 권한이 없습니다.' using errcode = '42501';
+    end if;
     if coalesce(p_pw, '') = '' then
         raise exception '비밀번호를 입력해 주세요' using errcode = '22023';
     end if;
-    update puser set pupw = p_pw
-     where member_mid = korvo_acting_member(p_mid) and puid = p_puid;
+    update puser set pupw = p_pw where member_mid = v_mid and puid = p_puid;
+    return found;
+end $$;
+
+-- The signed-in user changes its own password: the old one must fit (a counted check).
+create or replace function korvo_user_password_change(p_old text, p_new text) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_mid();
+    v_puid text;
+    v_stored text;
+    v_state text;
+begin
+    select s.puid into v_puid from korvo_session_login s where s.rolname = session_user::text;
+    if v_mid is null or v_puid is null or v_puid = '*' or coalesce(p_new, '') = '' then
+        return false;
+    end if;
+    select u.pupw into v_stored from puser u
+     where u.member_mid = v_mid and u.puid = v_puid order by u.program_prgcode limit 1;
+    select c.state into v_state
+      from korvo_signin_check('u:' || v_mid || ':' || v_puid, korvo_signin_fits(p_old, v_stored),
+                              inet_client_addr()) c;
+    if v_state <> 'ok' then
+        return false;
+    end if;
+    update puser set pupw = p_new where member_mid = v_mid and puid = v_puid;
     return found;
 end $$;
 
@@ -74,7 +104,7 @@ language sql immutable as $$
 $$;
 
 -- Changes the master id and password of member p_mid. The old id and password must be the
--- stored ones; the new id follows the sign-up's rule (4 to 10 letters and digits, upper case,
+-- stored ones (counted like the sign-in); the new id follows the sign-up's rule (4 to 10 letters and digits, upper case,
 -- not the member id, not one of the member's user ids). Answers '' when changed, else what was
 -- wrong: 'old' (old id or password), 'newid' (the new id breaks the rule), 'user' (a user has
 -- that id), 'pw' (no new password).
@@ -88,9 +118,13 @@ declare
     v_new_id text := upper(btrim(coalesce(p_new_id, '')));
 begin
     select * into v_member from member where mid = v_mid for update;
-    if not found or upper(btrim(coalesce(p_old_id, ''))) <> coalesce(v_member.mmsid, '')
-       or not (case when coalesce(v_member.mmspw, '') = '' then korvo_master_text(p_old_pw) = ''
-                    else korvo_password_fits(korvo_master_text(p_old_pw), v_member.mmspw) end) then
+    -- The old id and password are one counted check, refused while the master id is locked.
+    if (select c.state from korvo_signin_check(
+            'x:' || v_mid,
+            korvo_signin_fits(korvo_master_text(p_old_pw), v_member.mmspw)
+                and coalesce(v_member.mmsid, '') <> ''
+                and upper(btrim(coalesce(p_old_id, ''))) = v_member.mmsid,
+            inet_client_addr()) c) is distinct from 'ok' then
         return 'old';
     end if;
     if not korvo_id_fits(v_new_id) or v_new_id = upper(v_mid) then
@@ -106,15 +140,22 @@ begin
     return '';
 end $$;
 
--- Whether p_pw is the member password of member p_mid (exact text).
+-- Whether p_pw is the member password of member p_mid (exact text); counted like the sign-in.
+drop function if exists korvo_member_password_fits(text, text);
 create or replace function korvo_member_password_fits(p_mid text, p_pw text) returns boolean
-language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce((select korvo_password_fits(p_pw, m.mpw) from member m
-                      where m.mid = korvo_acting_member(p_mid)), false)
-$$;
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_acting_member(p_mid);
+begin
+    return (select c.state = 'ok'
+              from korvo_signin_check('m:' || v_mid,
+                                      korvo_signin_fits(p_pw, (select m.mpw from member m
+                                                                where m.mid = v_mid)),
+                                      inet_client_addr()) c);
+end $$;
 
--- Changes the member password of member p_mid when p_old is the stored one. Where members sign
--- in under roles of their own, the role's password changes with it (korvo_member_password_change).
+-- Changes the member password of member p_mid when p_old is the stored one; a member's session
+-- changes it here and in the central database (korvo_member_password_change).
 -- True when changed.
 create or replace function korvo_member_password_save(p_mid text, p_old text, p_new text)
 returns boolean
@@ -277,10 +318,6 @@ begin
         p_member || jsonb_build_object('mserver', v_host));
     insert into enter select * from jsonb_populate_record(null::enter, p_enter);
     insert into korvo_signup_number (eno, member_mid) values (v_eno, v_mid);
-    -- The member signs in to this server too, as the same role with the same password.
-    if coalesce(p_member ->> 'korvo_role_verifier', '') ~ '^SCRAM-SHA-256\$' then
-        perform korvo_admin_member_role(v_mid, p_member ->> 'korvo_role_verifier');
-    end if;
     return 'ok:' || v_host;
 end $$;
 
@@ -314,7 +351,7 @@ end $$;
 -- Gate: signs a company up on this server. p_member holds the member row's columns (mid,
 -- mpw, mmsid, mmspw, mgubn, mintrest, mopport, mcomm, mmail), p_enter the company record. In one
 -- transaction: the member, company, head-office warehouse and first cost item rows, the
--- member's database role where members have roles, and the central registration (checked again
+-- central registration (checked again
 -- there, under its lock and keys). Answers '' when signed up; 'id' or 'number' when another
 -- member holds them; 'rule' when an id or password breaks the sign-up's rules. Nothing is left
 -- behind when any step fails.
@@ -356,16 +393,9 @@ begin
         values (v_mid, '$$$$', '본사창고', '0', '0', '1', '1', '1', '0', '0', '0', '0', '0', '0',
                 '0', '0', v_date);
         insert into item (member_mid, icode, iname) values (v_mid, '000', '원자재');
-        if to_regprocedure('korvo_admin_member_role(text,text)') is not null then
-            execute 'select korvo_admin_member_role($1, $2)' using v_mid, v_pw;
-        end if;
         -- The central database learns the member last: a refusal there undoes everything here.
-        -- Stored passwords go as their hashes, and the member's role there gets the verifier of
-        -- the role made here (never the password itself).
-        select to_jsonb(m) || jsonb_build_object('korvo_role_verifier', a.rolpassword)
-          into v_member
-          from member m left join pg_authid a on a.rolname = korvo_member_role_name(m.mid)
-         where m.mid = v_mid;
+        -- Stored passwords go as their hashes.
+        select to_jsonb(m) into v_member from member m where m.mid = v_mid;
         if v_central is null or v_central = v_own then
             select appdomain into v_host from serverinfo where dbaddress = v_own
              order by appdomain limit 1;
@@ -386,3 +416,34 @@ begin
     end;
     return '';
 end $body$;
+
+-- Users and their rights are the administrator's: a member's session that lacks the right
+-- (korvo_session_is_admin) adds, changes and deletes no user or right row, except the sign-in's
+-- own bookkeeping of a user row (its login key and signed-in state). Server functions (which
+-- check for themselves, as the schema's owner) pass.
+create or replace function korvo_user_admin_trigger() returns trigger
+language plpgsql set search_path = public, pg_temp as $$
+begin
+    if korvo_mid() is null
+       or (current_user::text <> 'korvo_member' and current_user::text not like 'kss\_%')
+       or korvo_session_is_admin() then
+        return coalesce(new, old);
+    end if;
+    if tg_table_name = 'puser' and tg_op = 'UPDATE'
+       and (to_jsonb(new) - 'puauthkey' - 'pustate') = (to_jsonb(old) - 'puauthkey' - 'pustate') then
+        return new;
+    end if;
+    raise exception '사용자 정보와 권한은 관리자만 바꿀 수 있습니다.' using errcode = '42501';
+end $$;
+do $$ begin
+    if to_regclass('public.puser') is not null then
+        drop trigger if exists korvo_user_admin on puser;
+        create trigger korvo_user_admin before insert or update or delete on puser
+            for each row execute function korvo_user_admin_trigger();
+    end if;
+    if to_regclass('public.menulimit') is not null then
+        drop trigger if exists korvo_user_admin on menulimit;
+        create trigger korvo_user_admin before insert or update or delete on menulimit
+            for each row execute function korvo_user_admin_trigger();
+    end if;
+end $$;

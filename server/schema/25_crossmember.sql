@@ -265,23 +265,58 @@ drop function if exists korvo_notice_add(text, text, text, text, text[], text, t
 drop function if exists korvo_notice_copy(text, text, text, text, text, text);
 drop function if exists korvo_notice_mark_read(text, text, text, text, text, text, text, text);
 
--- Notices: the sender's rows and the rows addressed to the member (it reads them, marks them
--- read and deletes them from its list); only the sender adds them.
+-- Notices: the sender's rows and the rows addressed to the member. Only the sender adds,
+-- changes and deletes them; the receiver reads them, sets the read mark (viewchk) and takes a
+-- notice off its own list (thide "1": the row stays, the sender's record).
+alter table usernotice add column if not exists thide char(1);
 alter table usernotice enable row level security;
 drop policy if exists korvo_read on usernotice;
 drop policy if exists korvo_add on usernotice;
 drop policy if exists korvo_mark on usernotice;
 drop policy if exists korvo_drop on usernotice;
 create policy korvo_read on usernotice for select to korvo_member
-    using (mid = korvo_mid() or tmid = korvo_mid());
-create policy korvo_add on usernotice for insert to korvo_member with check (mid = korvo_mid());
+    using (mid = (select korvo_mid())
+           or (tmid = (select korvo_mid()) and thide is distinct from '1'));
+create policy korvo_add on usernotice for insert to korvo_member
+    with check (mid = (select korvo_mid()));
 create policy korvo_mark on usernotice for update to korvo_member
-    using (mid = korvo_mid() or tmid = korvo_mid())
-    with check (mid = korvo_mid() or tmid = korvo_mid());
+    using (mid = (select korvo_mid()) or tmid = (select korvo_mid()))
+    with check (mid = (select korvo_mid()) or tmid = (select korvo_mid()));
 create policy korvo_drop on usernotice for delete to korvo_member
-    using (mid = korvo_mid() or tmid = korvo_mid());
+    using (mid = (select korvo_mid()) or tmid = (select korvo_mid()));
+
+-- The receiver's update: the read mark and its own list's mark, nothing else.
+create or replace function korvo_usernotice_mark_trigger() returns trigger
+language plpgsql set search_path = public, pg_temp as $$
+begin
+    if korvo_mid() is not null and old.mid is distinct from korvo_mid()
+       and (to_jsonb(new) - 'viewchk' - 'thide') is distinct from (to_jsonb(old) - 'viewchk' - 'thide') then
+        raise exception '받은 알림은 읽음 표시만 바꿀 수 있습니다.' using errcode = '42501';
+    end if;
+    return new;
+end $$;
+drop trigger if exists korvo_usernotice_mark on usernotice;
+create trigger korvo_usernotice_mark before update on usernotice
+    for each row execute function korvo_usernotice_mark_trigger();
+
+-- The receiver's delete takes the notice off its list only; the sender's row stays. (As the
+-- owner: the marked row is one the receiver no longer reads.)
+create or replace function korvo_usernotice_drop_trigger() returns trigger
+language plpgsql security definer set search_path = public, pg_temp as $$
+begin
+    if korvo_mid() is not null and old.mid is distinct from korvo_mid() then
+        update usernotice set thide = '1'
+         where mid = old.mid and sid = old.sid and sdate = old.sdate and no = old.no
+           and fid = old.fid and tmid = old.tmid;
+        return null;
+    end if;
+    return old;
+end $$;
+drop trigger if exists korvo_usernotice_drop on usernotice;
+create trigger korvo_usernotice_drop before delete on usernotice
+    for each row execute function korvo_usernotice_drop_trigger();
 
 alter table usernoticelog enable row level security;
 drop policy if exists korvo_read on usernoticelog;
 create policy korvo_read on usernoticelog for select to korvo_member
-    using (mid = korvo_mid() or tmid = korvo_mid());
+    using (mid = (select korvo_mid()) or tmid = (select korvo_mid()));

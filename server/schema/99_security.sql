@@ -57,8 +57,10 @@ begin
 end $$;
 grant usage, select on all sequences in schema public to korvo_member;
 
--- Server tables no member reads or writes.
-revoke all on korvo_secret, korvo_signin_try, serverinfo, korvo_numbering, korvo_xfer from korvo_member;
+-- Server tables no member reads or writes. Sign-up numbers reserve something for the whole
+-- network: only the sign-up functions write them.
+revoke all on korvo_secret, korvo_signin_try, korvo_session_login, serverinfo, korvo_numbering,
+    korvo_xfer, korvo_signup_number from korvo_member;
 grant select, insert, update on korvo_numbering to korvo_member;
 -- The message queue takes rows; no member reads another's messages.
 revoke all on suredata from korvo_member;
@@ -103,7 +105,7 @@ drop policy if exists korvo_read on enter;
 drop policy if exists korvo_own on enter;
 create policy korvo_read on enter for select to korvo_member using (true);
 create policy korvo_own on enter for all to korvo_member
-    using (member_mid = korvo_mid()) with check (member_mid = korvo_mid());
+    using (member_mid = (select korvo_mid())) with check (member_mid = (select korvo_mid()));
 
 -- Declared classes: a member reads its own; it writes them only through
 -- korvo_membergroup_add and korvo_membergroup_delete.
@@ -111,7 +113,7 @@ revoke insert, update, delete on membergroup from korvo_member;
 alter table membergroup enable row level security;
 drop policy if exists korvo_read on membergroup;
 create policy korvo_read on membergroup for select to korvo_member
-    using (member_mid = korvo_mid());
+    using (member_mid = (select korvo_mid()));
 
 -- The row rule.
 do $$
@@ -137,7 +139,7 @@ begin
         end if;
         execute format('drop policy if exists korvo_own_rows on %I', t.relname);
         execute format('create policy korvo_own_rows on %I for all to korvo_member '
-                       'using (%I = korvo_mid()) with check (%I = korvo_mid())',
+                       'using (%I = (select korvo_mid())) with check (%I = (select korvo_mid()))',
                        t.relname, t.member_col, t.member_col);
     end loop;
 end $$;
@@ -155,23 +157,23 @@ declare
     delivered constant text := $s$ in ('0', '1', '2')$s$;
 begin
     for d in select * from (values
-        ('supmast', 'smmid = korvo_mid() and smchk' || sent),
-        ('supdetail', 'exists (select 1 from supmast h where h.smmid = korvo_mid() and h.smchk' || sent || '
+        ('supmast', 'smmid = (select korvo_mid()) and smchk' || sent),
+        ('supdetail', 'exists (select 1 from supmast h where h.smmid = (select korvo_mid()) and h.smchk' || sent || '
                         and h.site_member_mid = supmast_site_member_mid and h.site_scode = supmast_site_scode
                         and h.smdate = supmast_smdate and h.smno = supmast_smno)'),
-        ('estmast', 'emfmid = korvo_mid() and emchk' || sent),
-        ('estdetail', 'exists (select 1 from estmast h where h.emfmid = korvo_mid() and h.emchk' || sent || '
+        ('estmast', 'emfmid = (select korvo_mid()) and emchk' || sent),
+        ('estdetail', 'exists (select 1 from estmast h where h.emfmid = (select korvo_mid()) and h.emchk' || sent || '
                         and h.member_mid = estmast_member_mid and h.emdate = estmast_emdate
                         and h.emno = estmast_emno)'),
-        ('ordmast', 'ommid = korvo_mid() and omchk' || sent),
-        ('orddetail', 'exists (select 1 from ordmast h where h.ommid = korvo_mid() and h.omchk' || sent || '
+        ('ordmast', 'ommid = (select korvo_mid()) and omchk' || sent),
+        ('orddetail', 'exists (select 1 from ordmast h where h.ommid = (select korvo_mid()) and h.omchk' || sent || '
                         and h.site_member_mid = ordmast_site_member_mid and h.site_scode = ordmast_site_scode
                         and h.omdate = ordmast_omdate and h.omno = ordmast_omno)'),
-        ('assest', 'aetmid = korvo_mid() and aechk' || delivered),
-        ('favmast', 'exists (select 1 from assest a where a.aetmid = korvo_mid() and a.aechk' || delivered || '
+        ('assest', 'aetmid = (select korvo_mid()) and aechk' || delivered),
+        ('favmast', 'exists (select 1 from assest a where a.aetmid = (select korvo_mid()) and a.aechk' || delivered || '
                         and a.aefmid = member_mid and a.aescode = fmscode and a.aedate = fmdate
                         and a.aeno = fmno)'),
-        ('favdetail', 'exists (select 1 from assest a where a.aetmid = korvo_mid() and a.aechk' || delivered || '
+        ('favdetail', 'exists (select 1 from assest a where a.aetmid = (select korvo_mid()) and a.aechk' || delivered || '
                         and a.aefmid = favmast_member_mid and a.aescode = favmast_fmscode
                         and a.aedate = favmast_fmdate and a.aeno = favmast_fmno)'))
         as t(tbl, rule)
@@ -204,7 +206,7 @@ begin
             execute format('grant execute on function %s to korvo_gate', f.sig);
         elsif not f.trig and not f.private and f.proname not like 'korvo\_admin\_%'
               and f.proname not in ('korvo_link', 'korvo_central_text', 'korvo_central_address',
-                                    'korvo_signin_counted') then
+                                    'korvo_session_make') then
             execute format('grant execute on function %s to korvo_member', f.sig);
         end if;
     end loop;
@@ -213,6 +215,14 @@ grant execute on function korvo_server_date() to korvo_gate;
 -- The sign-up window lists the company classes, regions and fields before anyone signs in.
 grant select on cgroup, area, ifield to korvo_gate;
 grant execute on function korvo_gate_server_address(text) to korvo_member;
+
+-- Large objects are made by the maintenance login only: no client login stores files of any
+-- size on a server.
+revoke execute on function pg_catalog.lo_creat(integer), pg_catalog.lo_create(oid),
+    pg_catalog.lo_from_bytea(oid, bytea), pg_catalog.lo_import(text),
+    pg_catalog.lo_import(text, oid) from public;
+grant execute on function pg_catalog.lo_creat(integer), pg_catalog.lo_create(oid),
+    pg_catalog.lo_from_bytea(oid, bytea) to ubo;
 
 -- Functions made later (by operators or tests) are not executable by everyone either.
 alter default privileges for role postgres revoke execute on functions from public;

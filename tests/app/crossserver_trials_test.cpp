@@ -151,7 +151,7 @@ protected:
 
     void sendTrials(Step step)
     {
-        const QString role = u"km_"_s + a;
+        const QString role = loginA.user;
         for (int v = 1; v <= kTrials; ++v) {
             SCOPED_TRACE(qPrintable(u"%1 trial %2"_s.arg(holdName(step)).arg(v)));
             const QString before = partnerCopy();
@@ -195,7 +195,7 @@ protected:
         korvo::Connection sender{korvo::test::gateSettings()};
         ASSERT_TRUE(openSender(sender, {}));
         ASSERT_TRUE(send(sender).done);
-        const QString role = u"km_"_s + b;
+        const QString role = loginB.user;
         const auto states = [&] {
             return m2.value(u"select smchk from supmast where site_member_mid = $1"_s, {a}) + u"/"_s
                    + senderState();

@@ -42,7 +42,7 @@ TEST(SignIn, Scenarios)
                               u"경우 종료됩니다.\r\r 접속하시겠습니까? "_s;
     const QString masterInUse = u"관리자는 이미 사용중입니다.\r\r 다른 곳에서 접속한 사항이 있을 "
                                 u"경우 종료됩니다.\r\r 접속하시겠습니까? "_s;
-    const QString wrongMember = u"패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s;
+    const QString wrongMember = u"아이디 또는 패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s;
 
     const Scenario scenarios[] = {
         {"user signs in",
@@ -295,9 +295,27 @@ TEST(SignIn, BaseServerBackupAndOutage)
         MsgBoxScript script;
         const SignInOutcome o = s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s});
         EXPECT_EQ(o.result, SignInOutcome::Stay);
-        EXPECT_EQ(script.texts(),
-                  QStringList{u" 서버가 연결되지 않습니다.(korvo-base) \r\r 잠시후 다시 시도해 주십시오."_s});
+        // The host and libpq's reason, between the program's two sentences.
+        ASSERT_EQ(script.texts().size(), 1);
+        const QString text = script.texts().first();
+        EXPECT_TRUE(text.startsWith(u" 서버가 연결되지 않습니다.(korvo-base) \r\r"_s)) << qPrintable(text);
+        EXPECT_TRUE(text.endsWith(u"\r\r 잠시후 다시 시도해 주십시오."_s)) << qPrintable(text);
+        EXPECT_TRUE(text.contains(u"127.0.0.99"_s)) << qPrintable(text);
         EXPECT_EQ(s.flow->failures(), 0);
+    }
+    // A settings file without the base server's host: the message says so and names the file,
+    // instead of empty brackets.
+    {
+        SignInSettings noHost = Session::defaults();
+        noHost.baseHost.clear();
+        noHost.baseBackupHost.clear();
+        Session s(networkSettings(), noHost);
+        MsgBoxScript script;
+        EXPECT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
+                  SignInOutcome::Stay);
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_FALSE(script.texts().first().contains(u"()"_s)) << qPrintable(script.texts().first());
+        EXPECT_TRUE(script.texts().first().contains(net().settingsFile)) << qPrintable(script.texts().first());
     }
 }
 
@@ -316,8 +334,11 @@ TEST(SignIn, MemberServerBackupOfTheFirstGroup)
         MsgBoxScript script;
         EXPECT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
                   SignInOutcome::Stay);
-        EXPECT_EQ(script.texts(), QStringList{u" 서버가 연결되지 않습니다.("_s + dead
-                                              + u") \r\r 잠시후 다시 시도해 주십시오."_s});
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts().first().startsWith(u" 서버가 연결되지 않습니다.("_s + dead
+                                                      + u") \r\r"_s))
+            << qPrintable(script.texts().first());
+        EXPECT_TRUE(script.texts().first().endsWith(u"\r\r 잠시후 다시 시도해 주십시오."_s));
     }
     // Inside the group: the group's backup host takes over.
     settings.groupPrefix = dead.left(9);
@@ -329,6 +350,27 @@ TEST(SignIn, MemberServerBackupOfTheFirstGroup)
                   SignInOutcome::SignedIn);
         EXPECT_EQ(s.ctx.signIn.gsMemberServer, net().member1Domain);
     }
+}
+
+// A locked member id is told as locked, with the time it opens, and the right password does not
+// open it early; the attempt is not one of the dialog's counted failures.
+TEST(SignIn, ALockedIdIsToldWhenItOpens)
+{
+    const TestMember m = makeMember(false);
+    PgSession own(m.address);
+    ASSERT_TRUE(own.exec(u"insert into korvo_signin_try(scope, subject, failures, locked_until) "
+                         u"values ('id', 'm:' || $1, 50, now() + interval '10 minutes')"_s,
+                         {m.mid}));
+    const QString opens = own.value(u"select korvo_signin_time(locked_until) from korvo_signin_try "
+                                    u"where subject = 'm:' || $1"_s, {m.mid});
+    Session s(networkSettings());
+    MsgBoxScript script;
+    EXPECT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
+              SignInOutcome::Stay);
+    EXPECT_EQ(script.texts(), QStringList{signInLockText(u"id_locked"_s, opens)});
+    EXPECT_TRUE(script.texts().value(0).contains(opens));
+    EXPECT_EQ(s.flow->failures(), 0);
+    own.exec(u"delete from korvo_signin_try where subject = 'm:' || $1"_s, {m.mid});
 }
 
 TEST(SignIn, ProgramFileNames)

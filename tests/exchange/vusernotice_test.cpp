@@ -175,7 +175,10 @@ TEST(Vusernotice, LinkedNoticeShowsItsHintAndDeletingAsksFirst)
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_EQ(script.shown().at(0).text, u"삭제하시겠습니까?"_s);
     EXPECT_EQ(script.shown().at(0).caption, u"삭제"_s);
-    EXPECT_EQ(f.db.value(u"select count(*) from usernotice where tmid = $1"_s, { f.mid }), u"0"_s);
+    // The receiver took it off its own list; the sender's row stays.
+    EXPECT_EQ(f.db.value(u"select count(*) from usernotice where tmid = $1 and thide = '1'"_s,
+                  { f.mid }),
+        u"1"_s);
     QCoreApplication::processEvents(); // the list is read again
     EXPECT_EQ(f.window()->cdsUserNotice.recordCount(), 0);
 }

@@ -5,6 +5,7 @@
 #include "master/inpmem.h"
 #include "platform/data/serversettings.h"
 #include "tests/master/master_fixture.h"
+#include "tests/support/gatelogin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,9 +159,11 @@ TEST(InpMem, SignUpWritesEveryRowInOneCall)
     EXPECT_EQ(f.on(f.base, u"select mchk || '|' || mserver from member where mid = $1"_s),
               u"0|"_s + net().member1Domain);
     EXPECT_EQ(f.on(f.base, u"select eno from enter where member_mid = $1"_s), u"611-23-04576"_s);
-    // The new member signs in as its own role, on its server and on the central one.
+    // The new member signs in through the gate of its server; the session login works there
+    // and on the central server.
+    const ServerSettings session = korvo::test::gateLogin(f.mid, net().member1, u"Pass1"_s);
     for (const QString &address : {net().member1, net().base}) {
-        PgSession asMember(address, korvo::test::gateSettings().withLogin(u"km_"_s + f.mid, u"Pass1"_s));
+        PgSession asMember(address, session);
         EXPECT_TRUE(asMember.ok()) << qPrintable(address + u": "_s + asMember.error());
         EXPECT_EQ(asMember.value(u"select korvo_mid()"_s), f.mid);
     }

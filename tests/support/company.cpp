@@ -72,9 +72,18 @@ void Company::build(const Options &o)
     s.gsMemberServer = domain;
     s.login = ctx.SQLConnection.settings();   // the member's role, as after the sign-in
     ctx.handOver.gbGridEvents = true;
-    const bool connected = ctx.SQLConnection.openAddress(address).ok();
+    bool connected = ctx.SQLConnection.openAddress(address).ok();
     if (!connected)
         qWarning() << "company fixture: no connection to" << address;
+    // As after the sign-in of user U1, who then gave the master password (the users window's
+    // check): the session holds the administrator's right over users.
+    if (connected) {
+        auto user = ctx.SQLConnection.query(
+            u"select (select state from korvo_user_signin('U1', 'u1')), korvo_master_password_ok('boss')"_s);
+        connected = user.ok() && user->text(0, 0) == u"ok"_s && user->text(0, 1) == u"t"_s;
+        if (!connected)
+            qWarning() << "company fixture: the session's sign-in failed";
+    }
     m_ok = ok && connected;
 }
 

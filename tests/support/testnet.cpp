@@ -1,4 +1,5 @@
 #include "tests/support/testnet.h"
+#include "tests/support/gatelogin.h"
 
 #include "platform/data/connection.h"
 
@@ -97,35 +98,41 @@ ServerSettings peerSettings()
     return gateSettings().withLogin(net().peerUser, net().peerPassword);
 }
 
-namespace {
-
-QString roleOf(const QString &mid)
+ServerSettings gateLogin(const QString &mid, const QString &address, const QString &password)
 {
-    return u"km_"_s + mid;
+    PgSession gate(address, gateSettings());
+    const auto rows = gate.query(
+        u"select state, login, password from korvo_gate_member_check($1, $2)"_s, {mid, password});
+    if (rows.isEmpty() || rows.first().value(0) != u"ok"_s) {
+        ADD_FAILURE() << "member " << mid.toStdString() << " cannot sign in on "
+                      << address.toStdString() << ": "
+                      << (rows.isEmpty() ? gate.error() : rows.first().value(0)).toStdString();
+        return gateSettings().withLogin(u"no-session"_s, QString());
+    }
+    return gateSettings().withLogin(rows.first().value(1), rows.first().value(2));
 }
-
-} // namespace
 
 ServerSettings memberLogin(const QString &mid, const QString &address, const QString &password)
 {
-    QString role;
-    for (const QString &server : {address, net().base}) {
-        QString error;
-        // A loaded machine may refuse a session now and then: try again before failing.
-        for (int attempt = 0; attempt < 3 && role.isEmpty(); ++attempt) {
-            PgSession s(server);
-            role = s.value(u"select korvo_admin_member_role($1, $2)"_s, {mid, password});
-            error = s.error();
-        }
-        if (role.isEmpty()) {
-            ADD_FAILURE() << "no role for member " << mid.toStdString() << " on "
-                          << server.toStdString() << ": " << error.toStdString();
-        }
-        if (server == net().base)
-            break;
-        role.clear();
+    // The member row of `address` holds `password` for the moment of the sign-in: a row made
+    // for it is removed again, an existing one gets its stored password back.
+    PgSession fixture(address);
+    const auto old = fixture.query(u"select coalesce(mpw, '') from member where mid = $1"_s, {mid});
+    const bool had = !old.isEmpty();
+    const bool set = had
+        ? fixture.exec(u"update member set mpw = $2 where mid = $1"_s, {mid, password})
+        : fixture.exec(u"insert into member(mid, mpw) values ($1, $2)"_s, {mid, password});
+    if (!set) {
+        ADD_FAILURE() << "no member row for " << mid.toStdString() << " on "
+                      << address.toStdString() << ": " << fixture.error().toStdString();
     }
-    return gateSettings().withLogin(roleOf(mid), password);
+    const ServerSettings login = gateLogin(mid, address, password);
+    if (had)
+        fixture.exec(u"update member set mpw = nullif($2, '') where mid = $1"_s,
+                     {mid, old.first().value(0)});
+    else
+        fixture.exec(u"delete from member where mid = $1"_s, {mid});
+    return login;
 }
 
 QString uniqueId(const QString &prefix, int maxLen)

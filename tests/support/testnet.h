@@ -56,10 +56,12 @@ ServerSettings peerSettings();
 // The password that memberLogin gives the roles of test members unless told otherwise.
 inline constexpr const char kMemberPassword[] = "Secret1";
 
-// Makes the role of member `mid` (as a sign-up would) on the server at `address` and on the base
-// server, with that password, and answers client settings that sign in as that role: what the
-// client's connections hold after the sign-in. The member's rows need not exist. Fails the
-// calling test when the role cannot be made.
+// Signs member `mid` in through the gate on the server at `address`, as the client does, and
+// answers client settings under the session login the gate issued (valid there and on the base
+// server): what the client's connections hold after the sign-in. For the moment of the sign-in
+// the member row there holds `password` (made when missing and removed again, or its stored
+// password put back), so the member's rows need not exist. Fails the calling test when the
+// sign-in fails.
 ServerSettings memberLogin(const QString &mid, const QString &address,
                            const QString &password = QString::fromLatin1(kMemberPassword));
 
@@ -67,7 +69,7 @@ ServerSettings memberLogin(const QString &mid, const QString &address,
 // Tests key their rows with it (member ids, user ids) so that they can run in parallel.
 QString uniqueId(const QString &prefix, int maxLen = 10);
 
-// Opens `conn` to the server at `address` as member `mid`'s role (made by memberLogin): what
+// Opens `conn` to the server at `address` as member `mid`'s session login (memberLogin): what
 // the client's connection is after that member signed in.
 bool openAsMember(Connection &conn, const QString &mid, const QString &address);
 
@@ -76,7 +78,7 @@ class PgSession
 {
 public:
     explicit PgSession(const QString &address);
-    // A session under a login of the client's settings (a member's role from memberLogin).
+    // A session under a login of the client's settings (a session login from memberLogin).
     PgSession(const QString &address, const ServerSettings &login);
     ~PgSession();
     PgSession(const PgSession &) = delete;

@@ -8,10 +8,3 @@ select korvo_demo.partner('BUILD1', '1', 'korvo-m2', '튼튼종합건설', '101-
 insert into notice(ntdate, ntno, ntedate, program_prgcode, ntdesc)
 values ('20240102', '1', '99991231', '11', '데모 서버입니다. 자료는 언제든지 초기화될 수 있습니다.')
 on conflict do nothing;
-
--- Each member's role on the base server (access log, messages, the maker's notices), with the
--- member password.
-select korvo_admin_member_role('DEMO1', 'Demo1!');
-select korvo_admin_member_role('DEMO2', 'Demo2!');
-select korvo_admin_member_role('DEMO3', 'Demo3!');
-select korvo_admin_member_role('BUILD1', 'Build1!');

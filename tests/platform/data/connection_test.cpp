@@ -4,6 +4,7 @@
 #include "platform/data/workunit.h"
 
 #include <QFile>
+#include <libpq-fe.h>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -177,14 +178,35 @@ TEST_F(DataTest, SettingsThatReachNoServerAreNamedWithTheirFile)
     EXPECT_TRUE(problem.contains(u"[hosts] base"_s)) << qPrintable(problem);
 }
 
+// A settings file asking for less than verify-full is refused at start, naming the file; and
+// whatever a file says, connections check the server's certificate.
+TEST_F(DataTest, SettingsWithAWeakerSslModeAreRefused)
+{
+    QTemporaryDir dir;
+    for (const char *mode : {"require", "verify-ca", "prefer", "disable", ""}) {
+        SCOPED_TRACE(mode);
+        const QString path = dir.filePath(u"korvo.ini"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[database]\nuser=korvo_gate\nsslmode=" + QByteArray(mode)
+                   + "\n[hosts]\nbase=korvo-base\n");
+        file.close();
+        const korvo::ServerSettings s = korvo::ServerSettings::load(path);
+        EXPECT_TRUE(s.problem().contains(path)) << qPrintable(s.problem());
+        EXPECT_TRUE(s.problem().contains(u"sslmode"_s)) << qPrintable(s.problem());
+        EXPECT_TRUE(s.connectionString(u"127.0.0.1"_s).contains(u"sslmode='verify-full'"_s));
+    }
+}
+
 TEST_F(DataTest, ServersRefuseSessionsWithoutTls)
 {
-    korvo::ServerSettings plain = settings();
-    plain.sslMode = u"disable"_s;
     for (const QString &address : {korvo::test::net().base, korvo::test::net().member1,
                                    korvo::test::net().member2}) {
-        Connection c(plain);
-        EXPECT_FALSE(c.openAddress(address).ok()) << qPrintable(address);
+        QString plain = settings().connectionString(address);
+        plain.replace(u"sslmode='verify-full'"_s, u"sslmode='disable'"_s);
+        PGconn *raw = PQconnectdb(plain.toUtf8().constData());
+        EXPECT_NE(PQstatus(raw), CONNECTION_OK) << qPrintable(address);
+        PQfinish(raw);
         // The same login over TLS, checked against the network's authority, is taken.
         Connection tls(settings());
         EXPECT_TRUE(tls.openAddress(address).ok()) << qPrintable(tls.lastError().message);
