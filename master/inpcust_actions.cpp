@@ -24,20 +24,20 @@ namespace korvo {
 
 namespace {
 
-const QString kOwnBusiness = u"####"_s;
+const QString kOwnBusinessCode = u"####"_s;
 
 } // namespace
 
 void TfrmInpCust::dedtNoExit()
 {
     if (!cdstCust.isActive() || cdstCust.isEmpty()
-        || cdstCust.fieldByName(u"ccode"_s).asString() != kOwnBusiness)
+        || cdstCust.fieldByName(u"ccode"_s).asString() != kOwnBusinessCode)
         return;
     const QString typed = dedtNo->text();
-    if (typed.isEmpty() || typed == kOwnBusiness)
+    if (typed.isEmpty() || typed == kOwnBusinessCode)
         return;
     fMsgBox(u"직영 사업자 번호는 수정할 수 없습니다."_s, u"입력오류"_s, MB_OK);
-    cdstCust.fieldByName(u"cno"_s).setValue(kOwnBusiness);
+    cdstCust.fieldByName(u"cno"_s).setValue(kOwnBusinessCode);
 }
 
 void TfrmInpCust::cbHpExit(MobileBox left)
