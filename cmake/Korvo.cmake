@@ -71,6 +71,9 @@ function(korvo_test name)
     cmake_parse_arguments(ARG "GUI;NETWORK;QTTEST" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     korvo_target_defaults(${name})
+    # A fixture in an anonymous namespace is the base of its TEST_F classes, which are not; gcc
+    # lets that pass in a main file only, and a unity batch is the main file of none of them.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     if(ARG_QTTEST)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvo_testsupport_core Qt6::Test)
     elseif(ARG_GUI)
