@@ -34,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <unistd.h>
 #include <cstdio>
 #include <vector>
 
@@ -142,6 +143,9 @@ void settle()
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The web engine's sandbox refuses to start for root (containers, CI), as in ./run.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     const QString dir = QProcessEnvironment::systemEnvironment().value(u"KORVO_NET_DIR"_s);
     if (dir.isEmpty()) {
         std::fprintf(stderr, "KORVO_NET_DIR is not set: run through ./run bench\n");
@@ -151,8 +155,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir work;
     korvo::WorkFolder::setRoot(work.path());
-    korvo::MsgBoxScript boxes;
-    boxes.setResponder(cautiousAnswer);
+    korvo::MsgBoxScript boxes;   // the sign-in's questions take their first button (Yes)
 
     // The sign-in as the program does it: the dialog's base connection, the member's server
     // through the context, the data module on it.
@@ -177,6 +180,7 @@ int main(int argc, char **argv)
         return 1;
     }
     boxes.clear();
+    boxes.setResponder(cautiousAnswer);
 
     // Every window the program registers, each wrapped so the probe learns which widget it is.
     korvo::FormRegistry all;
@@ -292,7 +296,7 @@ int main(int argc, char **argv)
     }
     settle();
     const long withTen = residentKb();
-    std::printf("  process memory, signed in with no window open   %8ld kB\n", alone);
+    std::printf("  process memory, every window opened and closed %8ld kB\n", alone);
     std::printf("  process memory with ten windows open together    %8ld kB   (target < %ld kB)%s\n",
                 withTen, kTargetKb, withTen > kTargetKb ? "  OVER" : "");
     std::printf("    the ten: %s\n", qUtf8Printable(together.join(u", "_s)));
