@@ -14,7 +14,7 @@ namespace korvo {
 
 namespace {
 
-const QString kNoSubContract = u"##########"_s;
+const QString kLinkNoSubContract = u"##########"_s;
 
 bool writesSubContract(int kind)
 {
@@ -31,7 +31,7 @@ QList<std::pair<QString, QVariant>> sideColumns(const QString &p, int kind, Slip
                                                 double line)
 {
     if (fIsBlank(keys[3]))
-        keys[3] = kNoSubContract;
+        keys[3] = kLinkNoSubContract;
     QList<std::pair<QString, QVariant>> columns{
         {p + u"scode"_s, keys[0]}, {p + u"date"_s, keys[1]}, {p + u"no"_s, keys[2]}};
     if (writesSubContract(kind))

@@ -1,4 +1,37 @@
-# Shared target settings: warnings and string rules.
+# Shared target settings: warnings and string rules, and what keeps the build cheap.
+
+# Build cost. The settings below are made for every target of the tree, whatever function made
+# it, so a new folder or test program gets them without a line of its own.
+#
+# Unity builds: the sources of one target are compiled in batches of KORVO_UNITY_BATCH files,
+# each batch one compiler run, so that the Qt headers are parsed once per batch instead of once
+# per file (they are most of the time of a file). File-local names (anonymous namespaces,
+# statics) therefore share a batch with the other files of the target and must not repeat
+# within one target: every build, CI's included, compiles this way, so a repeat within a batch
+# fails to compile, and the test test_unity_names (.ci/unity-names) finds repeats that sit in
+# different batches today, before a new file moves them into one. A file that cannot share a
+# batch sets SKIP_UNITY_BUILD_INCLUSION on itself.
+option(KORVO_UNITY "Compile each target in unity batches" ON)
+set(KORVO_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+set(CMAKE_UNITY_BUILD ${KORVO_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
+
+# Linking: mold, else lld, else the default linker. The test programs link the large static
+# libraries with their debug info, which takes GNU ld several seconds each.
+find_program(KORVO_MOLD mold)
+find_program(KORVO_LLD ld.lld)
+if(KORVO_MOLD)
+    add_link_options(-fuse-ld=mold)
+elseif(KORVO_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
+# Debug info: on for developers' builds; a CI build (./run with CI set) turns it off, since
+# nobody debugs its programs and writing it is a good part of the compile and link time.
+option(KORVO_DEBUG_INFO "Compile with debug info" ON)
+if(NOT KORVO_DEBUG_INFO)
+    add_compile_options(-g0)
+endif()
 
 # Warnings are errors: the tree builds without any, and every build (the CI build included)
 # keeps it so. -DKORVO_WERROR=OFF only for trying out a new compiler.
@@ -38,6 +71,9 @@ function(korvo_test name)
     cmake_parse_arguments(ARG "GUI;NETWORK;QTTEST" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     korvo_target_defaults(${name})
+    # A fixture in an anonymous namespace is the base of its TEST_F classes, which are not; gcc
+    # lets that pass in a main file only, and a unity batch is the main file of none of them.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     if(ARG_QTTEST)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvo_testsupport_core Qt6::Test)
     elseif(ARG_GUI)

@@ -25,7 +25,7 @@ namespace korvo {
 
 namespace {
 
-const QString kOwnBusiness = u"####"_s;
+const QString kOwnBusinessCode = u"####"_s;
 
 } // namespace
 
@@ -33,7 +33,7 @@ void TfrmInpCust::dedtNoExit()
 {
     if (!cdstCust.isActive() || cdstCust.isEmpty())
         return;
-    if (cdstCust.fieldByName(u"ccode"_s).asString() != kOwnBusiness) {
+    if (cdstCust.fieldByName(u"ccode"_s).asString() != kOwnBusinessCode) {
         // A valid number typed without dashes shows them at once, as it will be stored.
         const QString typed = cdstCust.fieldByName(u"cno"_s).asString().trimmed();
         if (cdstCust.state() == ClientDataSet::State::Browse || typed.isEmpty())
@@ -46,10 +46,10 @@ void TfrmInpCust::dedtNoExit()
         return;
     }
     const QString typed = dedtNo->text();
-    if (typed.isEmpty() || typed == kOwnBusiness)
+    if (typed.isEmpty() || typed == kOwnBusinessCode)
         return;
     fMsgBox(u"직영 사업자 번호는 수정할 수 없습니다."_s, u"입력오류"_s, MB_OK);
-    cdstCust.fieldByName(u"cno"_s).setValue(kOwnBusiness);
+    cdstCust.fieldByName(u"cno"_s).setValue(kOwnBusinessCode);
 }
 
 void TfrmInpCust::cbHpExit(MobileBox left)

@@ -28,7 +28,7 @@ namespace korvo {
 
 namespace {
 
-const QString kPriceFormat = u"###,###,###,##0"_s;
+const QString kViewPriceFormat = u"###,###,###,##0"_s;
 const QColor kChosen(Qt::yellow);
 const QColor kOther(Qt::white);
 
@@ -55,10 +55,10 @@ void TfrmInpCustupr1::buildColumns()
                                 GridColumn(u"stunit"_s, u"단위"_s, 40) };
     const int k = memberPrice();
     columns.append(GridColumn(u"upr"_s + QString::number(k), cmbUpr->currentText(), 70,
-                              Qt::AlignRight | Qt::AlignVCenter, kPriceFormat));
+                              Qt::AlignRight | Qt::AlignVCenter, kViewPriceFormat));
     for (int i = 0; i < m_customers.size(); ++i) {
         GridColumn c(u"cupr"_s + QString::number(i + 1), m_customers.at(i).name, 70,
-                     Qt::AlignRight | Qt::AlignVCenter, kPriceFormat);
+                     Qt::AlignRight | Qt::AlignVCenter, kViewPriceFormat);
         c.color = i == m_chosen ? kChosen : kOther;
         columns.append(c);
     }

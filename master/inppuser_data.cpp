@@ -22,7 +22,7 @@ namespace {
 
 const QString kLimitNames[] = {u"읽기/쓰기"_s, u"조회만가능"_s, u"접근불가"_s};
 
-QString refusedMessage(const DbError &error)
+QString refusedUserMessage(const DbError &error)
 {
     if (error.sqlState == u"23505"_s)
         return u"이미 등록된 사용자ID입니다.\r다른 ID로 입력하세요."_s;
@@ -207,7 +207,7 @@ void TfrmInpPuser::cdstPuserAfterPost()
                          {m_ctx.signIn.gsMemberId, puid, typed});
     const Result<void> committed = unit.commit();
     if (!applied.ok() || !committed.ok()) {
-        fMsgBox(refusedMessage(applied.ok() ? committed.error() : applied.error()),
+        fMsgBox(refusedUserMessage(applied.ok() ? committed.error() : applied.error()),
                 u"저장오류"_s, MB_OK | MB_ICONERROR);
         // The server took nothing of the unit: the list shows what it holds.
         if (applied.ok())
@@ -247,7 +247,7 @@ void TfrmInpPuser::cdstPuserAfterDelete()
     const Result<void> committed = unit.commit();
     if (!applied.ok() || !committed.ok()) {
         cdstPuser.cancelUpdates();
-        fMsgBox(refusedMessage(applied.ok() ? committed.error() : applied.error()),
+        fMsgBox(refusedUserMessage(applied.ok() ? committed.error() : applied.error()),
                 u"삭제오류"_s, MB_OK | MB_ICONERROR);
         return;
     }
@@ -261,7 +261,7 @@ void TfrmInpPuser::cdstMenuLimitAfterPost()
         return;
     const Result<int> applied = cdstMenuLimit.applyUpdates(-1);
     if (!applied.ok())
-        fMsgBox(refusedMessage(applied.error()), u"저장오류"_s, MB_OK | MB_ICONERROR);
+        fMsgBox(refusedUserMessage(applied.error()), u"저장오류"_s, MB_OK | MB_ICONERROR);
 }
 
 bool TfrmInpPuser::dbgUserEditGuard(int row, const QString &field)

@@ -35,7 +35,7 @@ void setCreationValues(ClientDataSet &ds, const SignInState &s)
     ds.fieldByName(u"srdate"_s).setValue(s.gsServerDate);
 }
 
-QString refusedMessage(const DbError &error)
+QString refusedSiteMessage(const DbError &error)
 {
     if (error.sqlState == u"23505"_s)
         return u"이미 등록된 창고코드입니다.\r코드를 바꾸어 다시 입력하세요."_s;
@@ -124,7 +124,7 @@ void TfrmInpScode::applyPending()
         return;
     const Result<int> applied = cdstSite.applyUpdates(-1);
     if (!applied.ok())
-        fMsgBox(refusedMessage(applied.error()), u"저장오류"_s, MB_OK | MB_ICONERROR);
+        fMsgBox(refusedSiteMessage(applied.error()), u"저장오류"_s, MB_OK | MB_ICONERROR);
 }
 
 bool TfrmInpScode::DBAdvGrid1EditGuard(int row, const QString &field)
@@ -161,7 +161,7 @@ bool TfrmInpScode::saveForClose()
         && fIsBlank(cdstSite.fieldByName(u"scode"_s).asString())
         && fIsBlank(cdstSite.fieldByName(u"sname"_s).asString());
     // The count of warehouses follows every closing, not only "작업종료".
-    const bool closed = saveBeforeClose(cdstSite, blank, refusedMessage, [this](ClientDataSet &ds) {
+    const bool closed = saveBeforeClose(cdstSite, blank, refusedSiteMessage, [this](ClientDataSet &ds) {
         m_ctx.signIn.giSiteCount = ds.recordCount();
     });
     m_closing = closed;

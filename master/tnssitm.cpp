@@ -27,7 +27,7 @@ namespace korvo {
 
 namespace {
 
-const QString kColumns = u"select s.macode, s.maname, s.masize, s.maunit, s.magcode, s.mamid, "
+const QString kStandardColumns = u"select s.macode, s.maname, s.masize, s.maunit, s.magcode, s.mamid, "
                          "s.madate, s.mapermit, s.machcode from mainitem s where "_s;
 const QString kBySynonym = u"s.macode in (select y.stitem_stcode from syname y "
                            "where strpos(y.syname, :text) > 0)"_s;
@@ -182,7 +182,7 @@ void TfrmTnsSitm::search(const QString &condition, const QString &text, const QS
     if (!gcode.isNull())
         values.append({ u"gcode"_s, gcode });
     const auto opened = openDataSet(cdstMainitem, m_host.sckiTotal(), u"dstpFind3"_s,
-                                    kColumns + condition + u" order by s.maname, s.masize"_s, values);
+                                    kStandardColumns + condition + u" order by s.maname, s.masize"_s, values);
     if (!opened.ok()) {
         showError(opened.error().message);
         return;

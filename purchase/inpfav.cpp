@@ -31,7 +31,7 @@ namespace korvo {
 
 namespace {
 
-const QString kCancelled = u"사용자가 작업을 취소하였습니다."_s;
+const QString kUserCancelled = u"사용자가 작업을 취소하였습니다."_s;
 
 } // namespace
 
@@ -346,7 +346,7 @@ InsertResult TfrmInpFav::btnMastInsertClick()
 bool TfrmInpFav::askDeleteDocument()
 {
     if (fMsgBox(u"전표를 삭제하시겠습니까? "_s, u"전표삭제"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        showMessage(kCancelled);
+        showMessage(kUserCancelled);
         return false;
     }
     return true;
@@ -356,7 +356,7 @@ bool TfrmInpFav::askDeleteLine(ClientDataSet &line)
 {
     Q_UNUSED(line)
     if (fMsgBox(u"삭제하시겠습니까? "_s, u"삭제"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        showMessage(kCancelled);
+        showMessage(kUserCancelled);
         return false;
     }
     return true;

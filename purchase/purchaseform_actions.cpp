@@ -26,7 +26,7 @@ namespace korvo {
 
 namespace {
 
-const QString kNoWarehouse = u"창고부터 선택해 주십시오."_s;
+const QString kPickWarehouseFirst = u"창고부터 선택해 주십시오."_s;
 const QString kNoLine = u"해당 자재를 선택하신 후에 작업하십시오. "_s;
 
 } // namespace
@@ -39,7 +39,7 @@ void PurchaseForm::dgrdExcuteDblClick()
     if (!lock().actions || !btnMastInsert->isEnabled())
         return;
     if (edtScode->text().trimmed().isEmpty()) {
-        showMessage(kNoWarehouse);
+        showMessage(kPickWarehouseFirst);
         return;
     }
     if (pickerAllowed())
@@ -51,7 +51,7 @@ void PurchaseForm::btnTnsItemClick()
     if (!leaveAllowed())
         return;
     if (edtScode->text().trimmed().isEmpty()) {
-        showMessage(kNoWarehouse);
+        showMessage(kPickWarehouseFirst);
         edtScode->setFocus();
         return;
     }
@@ -233,7 +233,7 @@ std::optional<TransferRequest> PurchaseForm::handOverDocument()
     if (!leaveAllowed())
         return std::nullopt;
     if (edtScode->text().trimmed().isEmpty()) {
-        showMessage(kNoWarehouse);
+        showMessage(kPickWarehouseFirst);
         return std::nullopt;
     }
     return newTransferRequest();

@@ -24,7 +24,7 @@ namespace korvo {
 
 namespace {
 
-const char16_t *const kMemberColumns[] = {u"mesupr", u"mepupr", u"meupr1", u"meupr2",
+const char16_t *const kUprMemberColumns[] = {u"mesupr", u"mepupr", u"meupr1", u"meupr2",
                                           u"meupr3", u"meupr4", u"meupr5", u"meupr6"};
 const char16_t *const kCustomerCaptions[] = {u"견적단가", u"계약단가", u"발주단가", u"입고단가",
                                              u"협정단가", u"임시단가", u"납품단가"};
@@ -110,11 +110,11 @@ QString TfrmViwUpr::priceColumn(bool *customer)
             showMessage(u" 거래처정보에 적용단가가 지정되어 있지 않습니다. \r\r 지정후 다시 작업하시기 바랍니다. "_s);
             return {};
         }
-        return QString::fromUtf16(kMemberColumns[n]);
+        return QString::fromUtf16(kUprMemberColumns[n]);
     }
     for (int i = 0; i < 6; ++i)
         if (rb[i]->isChecked())
-            return QString::fromUtf16(kMemberColumns[i + 2]);
+            return QString::fromUtf16(kUprMemberColumns[i + 2]);
     for (int i = 0; i < 7; ++i)
         if (rbc[i]->isChecked()) {
             *customer = true;

@@ -27,7 +27,7 @@ using namespace korvo::test;
 
 namespace {
 
-const QString kUnreachable = u"업데이트 서버에 연결할 수 없습니다!\r\r다시 한번 연결을 시도해 주십시오"_s;
+const QString kNoUpdateServer = u"업데이트 서버에 연결할 수 없습니다!\r\r다시 한번 연결을 시도해 주십시오"_s;
 
 void writeFile(const QString &path, const QByteArray &text)
 {
@@ -77,7 +77,7 @@ struct UpdateFixture
     QString server;
 };
 
-struct Case
+struct StartCase
 {
     const char *name;
     std::optional<QStringList> registry; // Ver, ServerDir ("@" = the server folder), InfoFName
@@ -91,24 +91,24 @@ struct Case
 
 TEST(UpdateCheck, Paths)
 {
-    const Case cases[] = {
+    const StartCase cases[] = {
         {"current", QStringList{u"2.5"_s, u"@"_s, u"korvo.ini"_s}, u"2.5"_s, 0, {}, false},
         {"older installed", QStringList{u"2.4"_s, u"@"_s, u"korvo.ini"_s}, u"2.5"_s, 1, {}, true},
         {"Ver no number counts as none", QStringList{u"1..2"_s, u"@"_s, u"korvo.ini"_s},
          u"2.5"_s, 1, {}, true},
         {"version file missing", QStringList{u"2.4"_s, u"@"_s, u"none.ini"_s}, u"2.5"_s, 0,
-         kUnreachable, false},
+         kNoUpdateServer, false},
         {"plain http refused", QStringList{u"2.4"_s, u"http://127.0.0.1:9/"_s, u"korvo.ini"_s},
-         u"2.5"_s, 0, kUnreachable, false},
+         u"2.5"_s, 0, kNoUpdateServer, false},
         {"version file name leaving the folder", QStringList{u"2.4"_s, u"@"_s, u"../korvo.ini"_s},
-         u"2.5"_s, 0, kUnreachable, false},
-        {"published 0", QStringList{u"2.4"_s, u"@"_s, u"korvo.ini"_s}, u"0"_s, 0, kUnreachable,
+         u"2.5"_s, 0, kNoUpdateServer, false},
+        {"published 0", QStringList{u"2.4"_s, u"@"_s, u"korvo.ini"_s}, u"0"_s, 0, kNoUpdateServer,
          false},
         {"negative published stops", QStringList{u"2.4"_s, u"@"_s, u"korvo.ini"_s}, u"-1"_s, -1,
          u"서버에 연결할 수 없습니다!\r\r다시 한번 연결을 시도해 주십시오"_s, false},
-        {"no settings key", std::nullopt, u"2.5"_s, 0, kUnreachable, false},
+        {"no settings key", std::nullopt, u"2.5"_s, 0, kNoUpdateServer, false},
     };
-    for (const Case &c : cases) {
+    for (const StartCase &c : cases) {
         SCOPED_TRACE(c.name);
         UpdateFixture f;
         const QString exeDir = updateExeFolder();
