@@ -1,5 +1,6 @@
 #include "aids/monthgrid.h"
 
+#include "aids/monthlayout.h"
 #include "platform/ui/named.h"
 
 #include <QEvent>
@@ -38,11 +39,6 @@ void setGround(QWidget *w, QPalette::ColorRole role, const QColor &colour)
         return;
     p.setColor(role, colour);
     w->setPalette(p);
-}
-
-QString two(int n)
-{
-    return u"%1"_s.arg(n, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -143,12 +139,12 @@ void MonthGrid::paintCell(Cell &c, int column, int row, const QString &serverDat
         c.pnlCal->hide();
         return;
     }
-    const QString monthDay = two(m_month) + u'/' + two(c.day);
+    const QString monthDay = twoDigits(m_month) + u'/' + twoDigits(c.day);
     c.pnlCal->setToolTip(monthDay);
     c.pnlNal->setToolTip(m_dayHint == DayHint::MonthDay
                              ? monthDay
                              : QString::number(m_year) + u'/' + monthDay);
-    c.pnlNal->setText(two(c.day));
+    c.pnlNal->setText(twoDigits(c.day));
     setGround(c.pnlNal, QPalette::Window, colourOf(dayColour(m_year, m_month, c.day)));
 
     const bool today = cellDate(column, row) == serverDate;
@@ -165,7 +161,7 @@ QString MonthGrid::cellDate(int column, int row) const
     const Cell &c = cell(column, row);
     if (c.day == 0)
         return {};
-    return u"%1"_s.arg(m_year, 4, 10, QLatin1Char('0')) + two(m_month) + two(c.day);
+    return u"%1"_s.arg(m_year, 4, 10, QLatin1Char('0')) + twoDigits(m_month) + twoDigits(c.day);
 }
 
 bool MonthGrid::eventFilter(QObject *watched, QEvent *event)

@@ -48,4 +48,9 @@ DayColour dayColour(int year, int month, int day)
     return DayColour::Black;
 }
 
+QString twoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, u'0');
+}
+
 } // namespace korvo

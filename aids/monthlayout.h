@@ -26,4 +26,7 @@ enum class DayColour { Black, Red, Blue };
 // Red on a red day (GetSolarDayInfo) or a Sunday, blue on a Saturday that is not red, else black.
 DayColour dayColour(int year, int month, int day);
 
+// A month or day number with two digits, as the dates of the tables spell them ("07").
+QString twoDigits(int n);
+
 } // namespace korvo

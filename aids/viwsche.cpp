@@ -1,6 +1,7 @@
 #include "aids/viwsche.h"
 
 #include "aids/monthgrid.h"
+#include "aids/monthlayout.h"
 #include "aids/viwsche_data.h"
 #include "app/appcontext.h"
 #include "app/formhost.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr int kMemoLength = 255;
 constexpr int kClientWidth = 940;
 constexpr int kClientHeight = 668;
-
-QString two(int n)
-{
-    return u"%1"_s.arg(n, 2, 10, QLatin1Char('0'));
-}
 
 int cellIndex(int column, int row)
 {
@@ -171,7 +167,7 @@ void TfrmViwSche::pLoadMonth()
             m_days[cellIndex(column, row)] = {};
         }
     }
-    const QString ym = u"%1"_s.arg(m_year, 4, 10, QLatin1Char('0')) + two(m_month);
+    const QString ym = u"%1"_s.arg(m_year, 4, 10, QLatin1Char('0')) + twoDigits(m_month);
     const auto memos = scheduleMonth(cdsSql, m_host.sckiTotal(), m_ctx.signIn.gsMemberId, ym);
     if (!memos)
         showError(memos.error().message);

@@ -1,6 +1,7 @@
 #include "aids/viwtot.h"
 
 #include "aids/monthgrid.h"
+#include "aids/monthlayout.h"
 #include "app/appcontext.h"
 #include "app/commproc.h"
 #include "app/formhost.h"
@@ -28,7 +29,7 @@ namespace korvo {
 
 namespace {
 
-const QString kAmountMask = u"###,###,###,###"_s;
+const QString kDayAmountMask = u"###,###,###,###"_s;
 const QStringList kLineNames = {u"elblB"_s, u"elblG"_s, u"elblK"_s};
 
 // "###,###,###,###": blank for zero.
@@ -42,11 +43,6 @@ Decimal decimalOf(const QVariant &value)
     if (value.canConvert<Decimal>() && value.metaType() == QMetaType::fromType<Decimal>())
         return value.value<Decimal>();
     return value.isNull() ? Decimal(0) : Decimal::fromText(value.toString());
-}
-
-QString two(int n)
-{
-    return u"%1"_s.arg(n, 2, 10, QLatin1Char('0'));
 }
 
 void setTextColour(QWidget *w, const QColor &colour)
@@ -181,7 +177,7 @@ void TfrmViwTot::buildUi()
     AdvPanel9->setMinimumHeight(26);
     const QList<GridColumn> columns = {
         GridColumn(u"cname"_s, u"업체명"_s, 130),
-        GridColumn(u"tkumk"_s, u"금액"_s, 100, Qt::AlignRight | Qt::AlignVCenter, kAmountMask),
+        GridColumn(u"tkumk"_s, u"금액"_s, 100, Qt::AlignRight | Qt::AlignVCenter, kDayAmountMask),
     };
     m_firstList = new QWidget(this);
     dgrdSlip = makeNamed<DataGrid>(m_firstList, u"dgrdSlip"_s);
@@ -365,7 +361,7 @@ bool TfrmViwTot::openQuery(ClientDataSet &ds, const QString &provider, const Tot
 
 void TfrmViwTot::pLoadMonth()
 {
-    const QString ym = u"%1"_s.arg(spedYY->value(), 4, 10, QLatin1Char('0')) + two(spedMM->value());
+    const QString ym = u"%1"_s.arg(spedYY->value(), 4, 10, QLatin1Char('0')) + twoDigits(spedMM->value());
     const QString mid = m_ctx.signIn.gsMemberId;
     const bool amounts = byAmount();
     for (int row = 1; row <= 6; ++row) {
@@ -432,7 +428,7 @@ void TfrmViwTot::fillByAmount()
             const int day = calendar->cell(column, row).day;
             if (day == 0)
                 continue;
-            const QString dd = two(day);
+            const QString dd = twoDigits(day);
             line(column, row, 0)->setText(
                 fFormatAmountW(cdsSql.fieldByName(u"b"_s + dd).asDecimal(), 13));
             line(column, row, 1)->setText(
@@ -448,9 +444,9 @@ void TfrmViwTot::pShowDayDetail(int column, int row)
         return;
     m_selColumn = column;
     m_selRow = row;
-    m_selDate = u"%1"_s.arg(spedYY->value(), 4, 10, QLatin1Char('0')) + two(spedMM->value()) + two(day);
-    AdvPanel9->setText(QString::number(spedYY->value()) + u"년 "_s + two(spedMM->value())
-                       + u"월 "_s + two(day) + u"일 세부사항"_s);
+    m_selDate = u"%1"_s.arg(spedYY->value(), 4, 10, QLatin1Char('0')) + twoDigits(spedMM->value()) + twoDigits(day);
+    AdvPanel9->setText(QString::number(spedYY->value()) + u"년 "_s + twoDigits(spedMM->value())
+                       + u"월 "_s + twoDigits(day) + u"일 세부사항"_s);
     const QString mid = m_ctx.signIn.gsMemberId;
     if (!byAmount()) {
         cdstSlip1.close();

@@ -32,16 +32,16 @@ namespace korvo {
 
 namespace {
 
-const QString kAmountMask = u"###,###,###,###"_s;
+const QString kYearAmountMask = u"###,###,###,###"_s;
 
 QList<GridColumn> yearColumns()
 {
     QList<GridColumn> columns = {GridColumn(u"gubn"_s, u"구분"_s, 50)};
     for (int i = 1; i <= 12; ++i)
         columns << GridColumn(u"m%1"_s.arg(i), u"%1월"_s.arg(i), 110,
-                              Qt::AlignRight | Qt::AlignVCenter, kAmountMask);
+                              Qt::AlignRight | Qt::AlignVCenter, kYearAmountMask);
     columns << GridColumn(u"mtot"_s, u"년계"_s, 120, Qt::AlignRight | Qt::AlignVCenter,
-                          kAmountMask);
+                          kYearAmountMask);
     return columns;
 }
 

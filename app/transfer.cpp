@@ -24,7 +24,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTransfer, "korvo.transfer")
 
-const QString kNoSubContract = u"##########"_s;
+const QString kNoTransferSubContract = u"##########"_s;
 
 void setIfNamed(ClientDataSet &ds, const QString &field, const QVariant &value)
 {
@@ -109,7 +109,7 @@ bool MaterialTransfer::pSlipTrans(ClientDataSet &pickList, bool customerPrices)
     TdmBase1 *dm = m_ctx.dmBase1();
     KORVO_ASSERT(dm && !m_headerTable.isEmpty(), return false);
     const Result<bool> exists
-        = dm->fMastExists(m_headerTable, m_member, m_scode, kNoSubContract, m_date, m_number);
+        = dm->fMastExists(m_headerTable, m_member, m_scode, kNoTransferSubContract, m_date, m_number);
     if (!exists) {
         showError(exists.error().message);
         return false;
