@@ -34,9 +34,9 @@ QString two(int n)
 
 } // namespace
 
-EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &spec,
+EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &shape,
                      QWidget *parent)
-    : WindowForm(ctx, host, spec, parent), m_kind(kind)
+    : WindowForm(ctx, host, shape, parent), m_kind(kind)
 {
     for (auto [ds, name] : {std::pair{&cdstMast, u"cdstMast"_s},
                             std::pair{&cdstDetail, u"cdstDetail"_s},

@@ -46,9 +46,9 @@ class EntryForm : public WindowForm
 {
     Q_OBJECT
 public:
-    // `spec` names the window (FormSpec::mdi or FormSpec::window: an entry window is freed
+    // `shape` names the window (FormSpec::mdi or FormSpec::window: an entry window is freed
     // when closed).
-    EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &spec,
+    EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &shape,
               QWidget *parent = nullptr);
     ~EntryForm() override;
 

@@ -26,15 +26,15 @@ FormSpec FormSpec::part(QString name)
 
 namespace formbase {
 
-void setUp(QWidget *window, const FormSpec &spec)
+void setUp(QWidget *window, const FormSpec &shape)
 {
-    window->setObjectName(spec.name);
-    if (!spec.caption.isEmpty())
-        window->setWindowTitle(spec.caption);
-    if (spec.deleteOnClose)
+    window->setObjectName(shape.name);
+    if (!shape.caption.isEmpty())
+        window->setWindowTitle(shape.caption);
+    if (shape.deleteOnClose)
         window->setAttribute(Qt::WA_DeleteOnClose);
-    if (spec.mdiChild)
-        setupMdiChild(window, *spec.mdiChild);
+    if (shape.mdiChild)
+        setupMdiChild(window, *shape.mdiChild);
 }
 
 void adopt(QObject *owner, std::initializer_list<std::pair<ClientDataSet *, QString>> sets)

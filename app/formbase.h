@@ -71,7 +71,7 @@ private:
 
 namespace formbase {
 // What the template's constructor and helpers do, kept out of the header.
-void setUp(QWidget *window, const FormSpec &spec);
+void setUp(QWidget *window, const FormSpec &shape);
 void adopt(QObject *owner, std::initializer_list<std::pair<ClientDataSet *, QString>> sets);
 } // namespace formbase
 
@@ -83,10 +83,10 @@ template<class QtBase>
 class FormBase : public QtBase, public FormKit
 {
 public:
-    FormBase(AppContext &ctx, FormHost &host, const FormSpec &spec, QWidget *parent)
+    FormBase(AppContext &ctx, FormHost &host, const FormSpec &shape, QWidget *parent)
         : QtBase(parent), FormKit(ctx, host)
     {
-        formbase::setUp(this, spec);
+        formbase::setUp(this, shape);
     }
 
 protected:
