@@ -224,9 +224,8 @@ Result<void> TfrmViwYIO::FormCreate()
         u"select * from customer where member_mid = :mid order by cname"_s,
         {{u"mid"_s, m_ctx.signIn.gsMemberId}});
     if (!opened)
-        showError(opened.error().message);
-    else
-        cdstCustMast.setIndexFieldNames(u"cname"_s);
+        return opened.error();
+    cdstCustMast.setIndexFieldNames(u"cname"_s);
     attachSearchKeys(edtSearch, cdstCustMast);
     spedYY->blockSignals(true);
     spedYY->setValue(m_ctx.signIn.gsServerDate.left(4).toInt());
