@@ -1,6 +1,7 @@
 #include "aids/monthgrid.h"
 
 #include "aids/monthlayout.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/named.h"
 
 #include <QEvent>
@@ -173,6 +174,17 @@ bool MonthGrid::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT cellDoubleClicked(column.toInt(), row.toInt());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void addMonthPicker(QHBoxLayout *bar, QWidget *owner, SpinEdit *&year, SpinEdit *&month)
+{
+    bar->addWidget(new QLabel(u"조회연월"_s, owner));
+    year = makeNamed<SpinEdit>(owner, u"spedYY"_s, 1900, 3000);
+    bar->addWidget(year);
+    bar->addWidget(new QLabel(u" 년"_s, owner));
+    month = makeNamed<SpinEdit>(owner, u"spedMM"_s, 1, 12);
+    bar->addWidget(month);
+    bar->addWidget(new QLabel(u" 월"_s, owner));
 }
 
 } // namespace korvo

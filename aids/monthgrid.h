@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+
 #include <array>
 #include <functional>
 
@@ -11,6 +13,11 @@ class QFrame;
 class QLabel;
 
 namespace korvo {
+
+class SpinEdit;
+
+// The "조회연월" year and month boxes of both calendars, added to `bar`.
+void addMonthPicker(QHBoxLayout *bar, QWidget *owner, SpinEdit *&year, SpinEdit *&month);
 
 // The month grid of the calendars: 42 day cells in 6 week rows and 7 columns (Sunday first)
 // under the heads "日" to "土". Cell panels are named "pnlCal" + column + row, their day-number

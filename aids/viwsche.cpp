@@ -66,13 +66,7 @@ TfrmViwSche::~TfrmViwSche()
 void TfrmViwSche::buildUi()
 {
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"조회연월"_s, this));
-    spedYY = makeNamed<SpinEdit>(this, u"spedYY"_s, 1900, 3000);
-    top->addWidget(spedYY);
-    top->addWidget(new QLabel(u" 년"_s, this));
-    spedMM = makeNamed<SpinEdit>(this, u"spedMM"_s, 1, 12);
-    top->addWidget(spedMM);
-    top->addWidget(new QLabel(u" 월"_s, this));
+    addMonthPicker(top, this, spedYY, spedMM);
     top->addStretch(1);
     BitBtn1 = makeNamed<QPushButton>(this, u"BitBtn1"_s, u"일정출력"_s);
     BitBtn3 = makeNamed<QPushButton>(this, u"BitBtn3"_s, u"작업종료"_s);

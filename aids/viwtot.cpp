@@ -92,13 +92,7 @@ void TfrmViwTot::buildUi()
 {
     // Top bar: month, basis, side, mode, print and close.
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"조회연월"_s, this));
-    spedYY = makeNamed<SpinEdit>(this, u"spedYY"_s, 1900, 3000);
-    top->addWidget(spedYY);
-    top->addWidget(new QLabel(u" 년"_s, this));
-    spedMM = makeNamed<SpinEdit>(this, u"spedMM"_s, 1, 12);
-    top->addWidget(spedMM);
-    top->addWidget(new QLabel(u" 월"_s, this));
+    addMonthPicker(top, this, spedYY, spedMM);
 
     auto *grpSort = makeNamed<QGroupBox>(this, u"grpSort"_s);
     rbSort1 = makeNamed<QRadioButton>(grpSort, u"rbSort1"_s, u"거래명세서/입고 기준"_s);
