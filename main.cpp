@@ -6,7 +6,10 @@
 #include "master/forms.h"
 #include "platform/web/webhiddenpage.h"
 #include "purchase/forms.h"
+#include "reports/forms.h"
 #include "sales/forms.h"
+#include "stock/forms.h"
+#include "tax/forms.h"
 
 int main(int argc, char *argv[])
 {
@@ -18,7 +21,10 @@ int main(int argc, char *argv[])
             korvo::registerMasterForms(forms);
             korvo::registerSalesForms(forms);
             korvo::registerPurchaseForms(forms);
+            korvo::registerStockForms(forms);
             korvo::registerExchangeForms(forms);
+            korvo::registerTaxForms(forms);
+            korvo::registerReportForms(forms);
             korvo::registerAidsForms(forms);
         },
         [](QWidget *host) -> korvo::HiddenPage * { return new korvo::WebHiddenPage(host); });

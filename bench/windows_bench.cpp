@@ -5,6 +5,7 @@
 // or say so; they are listed apart. Then the ten windows that took the most memory open
 // together, and the process memory is read.
 // Targets: every window's first frame under 300 ms; the process with ten windows under 150 MB.
+#include "aids/forms.h"
 #include "app/appcontext.h"
 #include "app/dmbase1.h"
 #include "app/forms.h"
@@ -18,7 +19,10 @@
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/forms.h"
+#include "reports/forms.h"
 #include "sales/forms.h"
+#include "stock/forms.h"
+#include "tax/forms.h"
 #include "tests/support/fakehost.h"
 
 #include <QApplication>
@@ -188,7 +192,11 @@ int main(int argc, char **argv)
     korvo::registerMasterForms(all);
     korvo::registerSalesForms(all);
     korvo::registerPurchaseForms(all);
+    korvo::registerStockForms(all);
     korvo::registerExchangeForms(all);
+    korvo::registerTaxForms(all);
+    korvo::registerReportForms(all);
+    korvo::registerAidsForms(all);
     QStringList names = all.names();
     names.sort(Qt::CaseInsensitive);
 
