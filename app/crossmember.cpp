@@ -1,5 +1,6 @@
 #include "app/crossmember.h"
 
+#include "app/crossserver.h"
 #include "app/korvoproc.h"
 #include "platform/data/connection.h"
 
@@ -76,6 +77,7 @@ Result<QString> pUserNotice(Connection &member, const SignInState &state,
     auto copied = member.query(u"select korvo_notice_copy($1, $2, $3, $4, $5)"_s,
                                {address.value(), state.gsUserId, state.gsServerDate, no.value(),
                                 targetMemberId});
+    settleCrossServer(member);
     if (!copied)
         return copied.error();
     return no;
@@ -87,6 +89,7 @@ Result<bool> pUserNoticeMarkRead(Connection &member, const SignInState &state,
     auto rows = member.query(u"select korvo_notice_mark_read($1, $2, $3, $4, $5, $6, $7)"_s,
                              {state.gsMemberServer, key.mid, key.sid, key.sdate, key.fid,
                               key.tmid, key.no});
+    settleCrossServer(member);
     if (!rows)
         return rows.error();
     return rows->rowCount() > 0 && rows->text(0, 0) == u"t"_s;

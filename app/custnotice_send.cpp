@@ -1,6 +1,7 @@
 #include "app/custnotice_send.h"
 
 #include "app/crossmember.h"
+#include "app/crossserver.h"
 #include "app/korvoproc.h"
 #include "platform/data/connection.h"
 
@@ -71,6 +72,7 @@ Result<QString> sendOne(Connection &member, const SignInState &state,
     if (!address.isEmpty()) {
         auto copied = member.query(u"select korvo_notice_copy($1, $2, $3, $4, $5)"_s,
                                    {address, state.gsUserId, noticeDate, no, tmid.value()});
+        settleCrossServer(member);
         if (!copied)
             return copied.error();
     }

@@ -341,6 +341,10 @@ bool TfrmInpMem::signUp()
     auto answer = m_host.SQLConnection().query(
         u"select korvo_gate_member_signup($1, $2::jsonb, $3::jsonb)"_s,
         {m_ctx.signIn.gsBaseDbAddress, json(member), json(enter)});
+    // The central registration was prepared there and is decided by the sign-up's commit.
+    if (auto settled = m_host.SQLConnection().query(u"select korvo_gate_xfer_settle()"_s); !settled)
+        qWarning("sign-up: central part left to the resolver: %s",
+                 qUtf8Printable(settled.error().text()));
     const QString result = answer.ok() ? answer->text(0, 0) : u"error"_s;
     if (result.isEmpty())
         return true;

@@ -6,6 +6,7 @@
 #include "master/viwidm.h"
 #include "app/commproc.h"
 #include "app/commproc_ui.h"
+#include "app/crossserver.h"
 #include "app/formhost.h"
 #include "app/numcheck.h"
 #include "master/inpcust_rules.h"
@@ -366,6 +367,8 @@ bool TfrmInpReMem::save()
             done = unit.commit();
         }
     }
+    // The central copy of a changed password was prepared there; settle it now.
+    settleCrossServer(conn);
     m_saving = false;
     if (!passwordOk) {
         fMsgBox(m_pwKind == u"master"_s ? u"관리자 암호가 틀렸습니다."_s : u"회원 암호가 틀렸습니다."_s,
@@ -382,6 +385,7 @@ bool TfrmInpReMem::save()
     if (!s.gsBaseDbAddress.isEmpty()) {
         auto published = conn.query(u"select korvo_company_publish($1, $2)"_s,
                                     {s.gsBaseDbAddress, s.gsMemberId});
+        settleCrossServer(conn);
         if (!published.ok())
             showError(u"회원정보가 본사 서버에 반영되지 않았습니다.\r"_s + published.error().message);
     }

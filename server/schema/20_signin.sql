@@ -407,9 +407,8 @@ begin
     end if;
     update member set mpw = p_new where mid = v_mid returning mpw into v_hash;
     if v_central <> '' and v_central is distinct from host(inet_server_addr()) then
-        perform * from dblink(korvo_link(v_central),
-                              format('select korvo_peer_member_hash(%L, %L)', v_mid, v_hash))
-                 as t(done boolean);
+        -- Prepared there and decided by this transaction's commit (korvo_xfer_call).
+        perform korvo_xfer_call(v_central, format('korvo_peer_member_hash(%L, %L)', v_mid, v_hash));
     end if;
     return true;
 end $$;

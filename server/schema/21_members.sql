@@ -244,9 +244,8 @@ begin
     if v_row is null then
         return;
     end if;
-    perform * from dblink(korvo_link(korvo_central(p_base)),
-                          format('select korvo_peer_company_put(%L, %L::jsonb)', v_mid, v_row))
-             as t(done text);
+    perform korvo_xfer_call(korvo_central(p_base),
+                            format('korvo_peer_company_put(%L, %L::jsonb)', v_mid, v_row));
 end $$;
 
 -- Code tables of the company record, read by the sign-up and the member details: company class,
@@ -402,10 +401,13 @@ begin
             insert into korvo_signup_number (eno, member_mid) values (v_enter ->> 'eno', v_mid);
             v_answer := 'ok:' || coalesce(v_host, '');
         else
-            select t.answer into v_answer
-              from dblink(korvo_link(v_central),
-                          format('select korvo_peer_member_register(%L, %L::jsonb, %L::jsonb)',
-                                 v_own, v_member, v_enter)) as t(answer text);
+            -- Prepared at the central server and decided by this transaction's commit, so a
+            -- sign-up cut at any moment is registered on both servers or on neither. A part
+            -- left in doubt by an earlier sign-up is settled first (it holds the sign-up lock).
+            perform korvo_xfer_settle(array[v_central], false);
+            v_answer := korvo_xfer_call(v_central,
+                format('korvo_peer_member_register(%L, %L::jsonb, %L::jsonb)',
+                       v_own, v_member, v_enter));
         end if;
         if v_answer is null or v_answer not like 'ok:%' then
             raise exception using errcode = 'KV001', message = coalesce(v_answer, 'id');

@@ -173,9 +173,9 @@ begin
     if v_rows is null then
         return 0;
     end if;
-    select t.n into v_count
-      from dblink(korvo_link(p_address),
-                  format('select korvo_peer_notice_receive(%L::json)', v_rows::text)) as t(n integer);
+    -- Prepared there and decided by this transaction's commit (korvo_xfer_call).
+    v_count := korvo_xfer_call(p_address,
+                               format('korvo_peer_notice_receive(%L::json)', v_rows::text))::integer;
     return v_count;
 end $$;
 
@@ -247,9 +247,9 @@ begin
             return true;
         end if;
         v_address := korvo_server_address(v_server);
-        perform * from dblink(korvo_link(v_address),
-            format('select korvo_peer_notice_mark_read(%L, %L, %L, %L, %L, %L)',
-                   p_mid, p_sid, p_sdate, p_fid, p_tmid, p_no)) as t(done boolean);
+        perform korvo_xfer_call(v_address,
+            format('korvo_peer_notice_mark_read(%L, %L, %L, %L, %L, %L)',
+                   p_mid, p_sid, p_sdate, p_fid, p_tmid, p_no));
         return true;
     exception when others then
         raise warning 'korvo_notice_mark_read: %', sqlerrm;

@@ -156,3 +156,9 @@ begin
     end loop;
     return v_done;
 end $$;
+
+-- The sign-up (before a member is known) settles the central part of its registration.
+create or replace function korvo_gate_xfer_settle() returns integer
+language sql volatile security definer set search_path = public, pg_temp as $$
+    select korvo_xfer_settle()
+$$;

@@ -146,8 +146,15 @@ TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
                                 {r.b, text});
     ASSERT_EQ(no, u"1"_s) << qPrintable(sa.error());
     const QString copy = u"select korvo_notice_copy($1, 'u1', '20261204', $2, $3)"_s;
+    const QString settle = u"select korvo_xfer_settle()"_s;
     EXPECT_EQ(sa.value(copy, {net().member2, no, r.b}), u"1"_s) << qPrintable(sa.error());
+    // The far rows are prepared there and show only once the sender's commit is settled.
+    const QString farCount = u"select count(*) from usernotice where mid = $1 and tmid = $2"_s;
+    EXPECT_EQ(r.m2.value(farCount, {r.a, r.b}), u"0"_s);
+    EXPECT_EQ(sa.value(settle), u"1"_s) << qPrintable(sa.error());
+    EXPECT_EQ(r.m2.value(farCount, {r.a, r.b}), u"1"_s);
     EXPECT_EQ(sa.value(copy, {net().member2, no, r.b}), u"0"_s) << "a second copy adds nothing";
+    sa.value(settle);
 
     const QString row = u"select mid, sid, sdate, no, fid, tmid, userdesc, viewchk, fgroup, pgubn, "
                         "coalesce(edate, '-') from usernotice where mid = $1 and tmid = $2"_s;
@@ -181,6 +188,7 @@ TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
     const QString mark = u"select korvo_notice_mark_read($1, $2, 'u1', '20261204', '*', $3, $4)"_s;
     EXPECT_EQ(sb.value(mark, {net().member2Domain, r.a, r.b, no}), u"t"_s)
         << qPrintable(sb.error());
+    EXPECT_EQ(sb.value(settle), u"1"_s) << qPrintable(sb.error());
     const QString viewchk = u"select viewchk from usernotice where mid = $1 and tmid = $2"_s;
     EXPECT_EQ(r.m2.value(viewchk, {r.a, r.b}), u"1"_s);
     EXPECT_EQ(r.m1.value(viewchk, {r.a, r.b}), u"1"_s);
@@ -217,4 +225,33 @@ TEST(CrossMemberSql, PartnerUsersGiveOnlyTheIdsOfReceivingUsers)
     EXPECT_EQ(rows, (QList<QStringList>{{u"kim"_s}, {u"lee"_s}})) << qPrintable(m1.error());
     EXPECT_TRUE(m1.query(u"select * from korvo_partner_users($1, $2)"_s, {net().member2, u"x' or ''='"_s})
                     .isEmpty());
+}
+
+// A member password change writes the central copy of the hash as a prepared part decided by
+// the local commit: a change rolled back after that leaves the central copy as it was.
+TEST(CrossMemberSql, MemberPasswordChangeReachesTheCentralCopyOnlyWithItsCommit)
+{
+    PgSession base(net().base), m1(net().member1);
+    const QString mid = uniqueId(u"pw"_s);
+    const QString member = u"insert into member(mid, mserver, mpw) values ($1, $2, 'old1')"_s;
+    ASSERT_TRUE(base.exec(member, {mid, net().member1Domain})) << qPrintable(base.error());
+    ASSERT_TRUE(m1.exec(member, {mid, net().member1Domain})) << qPrintable(m1.error());
+    PgSession s(net().member1, memberLogin(mid, net().member1));
+    const QString hash = u"select mpw from member where mid = $1"_s;
+    const QString settle = u"select korvo_xfer_settle()"_s;
+    const QString before = base.value(hash, {mid});
+
+    ASSERT_TRUE(s.exec(u"begin"_s));
+    EXPECT_EQ(s.value(u"select korvo_member_password_change('old1', 'new2')"_s), u"t"_s)
+        << qPrintable(s.error());
+    ASSERT_TRUE(s.exec(u"rollback"_s));
+    EXPECT_EQ(s.value(settle), u"1"_s) << qPrintable(s.error());
+    EXPECT_EQ(base.value(hash, {mid}), before);
+
+    EXPECT_EQ(s.value(u"select korvo_member_password_change('old1', 'new2')"_s), u"t"_s)
+        << qPrintable(s.error());
+    EXPECT_EQ(base.value(hash, {mid}), before) << "prepared there, not yet settled";
+    EXPECT_EQ(s.value(settle), u"1"_s) << qPrintable(s.error());
+    EXPECT_NE(base.value(hash, {mid}), before);
+    EXPECT_EQ(base.value(hash, {mid}), m1.value(hash, {mid}));
 }

@@ -91,10 +91,14 @@ QString otherSignUp(PgSession &s, const QString &mid, const QString &eno)
     const QJsonObject member{{u"mid"_s, mid}, {u"mpw"_s, u"other1"_s}, {u"mmsid"_s, u"OTHER9"_s},
                              {u"mmspw"_s, u"other9"_s}};
     const QJsonObject enter{{u"eno"_s, eno}, {u"ename"_s, u"다른회사"_s}};
-    return s.value(u"select korvo_gate_member_signup($1, $2::jsonb, $3::jsonb)"_s,
-                   {net().base,
-                    QString::fromUtf8(QJsonDocument(member).toJson(QJsonDocument::Compact)),
-                    QString::fromUtf8(QJsonDocument(enter).toJson(QJsonDocument::Compact))});
+    const QString answer =
+        s.value(u"select korvo_gate_member_signup($1, $2::jsonb, $3::jsonb)"_s,
+                {net().base, QString::fromUtf8(QJsonDocument(member).toJson(QJsonDocument::Compact)),
+                 QString::fromUtf8(QJsonDocument(enter).toJson(QJsonDocument::Compact))});
+    // The central registration is prepared there until the sign-up's commit is settled, as the
+    // sign-up window does right after its call.
+    s.value(u"select korvo_gate_xfer_settle()"_s);
+    return answer;
 }
 
 } // namespace
