@@ -118,9 +118,7 @@ void TfrmMain::openDirect(const QString &formName)
         dialog->exec();
         return;
     }
-    QMdiSubWindow *sub = m_mdi->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setObjectName(formName);
+    QMdiSubWindow *sub = addMdiChild(m_mdi, window, formName);
     window->show();
     m_mdi->setActiveSubWindow(sub);
 }

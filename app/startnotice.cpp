@@ -40,9 +40,7 @@ void showChild(QMdiArea *area, NoticeMemoWindow *window, const QStringList &line
 {
     window->setLines(lines);
     if (area) {
-        QMdiSubWindow *sub = area->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setObjectName(window->objectName());
+        addMdiChild(area, window, window->objectName());
     }
     window->show();
 }

@@ -207,7 +207,8 @@ void TfrmHlpTitle::sbtnCustClick()
     } else if (vsHelpKind == u"SITE") {
         args = lookupArgs(Lookup::Warehouse, m_ctx.signIn);
         const QString word = m_ctx.signIn.gsSiteWord;
-        args.headers = word + u"코드;"_s + word + u"명"_s;
+        // The list shows the name first, then the code (the warehouse lookup's columns).
+        args.headers = word + u"명;"_s + word + u"코드"_s;
         args.widths = u"130;100"_s;
         codeField = u"scode"_s;
     } else {

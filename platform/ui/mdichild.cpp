@@ -86,8 +86,11 @@ protected:
             m_window->setProperty(kWantedSize, m_window->size());
         if (event->type() == QEvent::Show && !m_placed) {
             m_placed = true;
-            if (m_setup.firstPlacement)
-                m_setup.firstPlacement(mdiFrame(m_window));
+            // A window opened while the area shows its windows maximised opens maximised too:
+            // placing it would give it a normal size inside a maximised frame.
+            QWidget *frame = mdiFrame(m_window);
+            if (m_setup.firstPlacement && !(frame != m_window && frame->isMaximized()))
+                m_setup.firstPlacement(frame);
         }
         return false;
     }
@@ -96,6 +99,45 @@ private:
     QWidget *m_window;
     MdiChildSetup m_setup;
     bool m_placed = false;
+};
+
+// Closes a window's frame when the window closes itself or is deleted. Queued, so that a frame
+// being deleted (which deletes its window) is never closed again from inside its destructor.
+class FrameFollower final : public QObject
+{
+public:
+    FrameFollower(QWidget *window, QMdiSubWindow *frame) : QObject(window), m_frame(frame)
+    {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, frame, [frame] { closeEmptyFrame(frame); },
+                Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A close the window accepted hides it; its frame must not stay on as an empty box.
+        if (event->type() == QEvent::Hide && m_frame && m_frame->isVisible()
+            && !static_cast<QWidget *>(watched)->isVisibleTo(m_frame)) {
+            QPointer<QMdiSubWindow> frame = m_frame;
+            QMetaObject::invokeMethod(frame, [frame] {
+                // A minimised or shaded frame hides its window on purpose.
+                if (frame && !frame->isMinimized() && !frame->isShaded()
+                    && (!frame->widget() || frame->widget()->isHidden()))
+                    frame->close();
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static void closeEmptyFrame(QMdiSubWindow *frame)
+    {
+        if (!frame->widget())
+            frame->close();
+    }
+
+    QPointer<QMdiSubWindow> m_frame;
 };
 
 } // namespace
@@ -127,12 +169,19 @@ QWidget *openMdiForm(QMdiArea *area, const QString &formName, const QString &cap
         window->show();
         return window;
     }
-    QMdiSubWindow *sub = area->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setObjectName(formName);
+    QMdiSubWindow *sub = addMdiChild(area, window, formName);
     window->show();
     area->setActiveSubWindow(sub);
     return window;
+}
+
+QMdiSubWindow *addMdiChild(QMdiArea *area, QWidget *window, const QString &formName)
+{
+    QMdiSubWindow *sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(formName);
+    new FrameFollower(window, sub);
+    return sub;
 }
 
 QWidget *mdiFrame(QWidget *window)

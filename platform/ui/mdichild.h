@@ -30,6 +30,12 @@ int formIndex(QMdiArea *area, const QString &formName);
 QWidget *openMdiForm(QMdiArea *area, const QString &formName, const QString &caption,
                      const std::function<QWidget *()> &create);
 
+// Puts a window into the area in a frame of its own, named formName, freed when closed. The frame
+// goes with its window: a window that closes itself (rather than its frame) or is deleted takes
+// the frame along, so no empty frame stays behind (a maximised one would also maximise the next
+// window).
+QMdiSubWindow *addMdiChild(QMdiArea *area, QWidget *window, const QString &formName);
+
 // The frame of a child window: its sub-window inside the area, or the window itself.
 QWidget *mdiFrame(QWidget *window);
 

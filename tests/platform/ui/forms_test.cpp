@@ -98,6 +98,68 @@ TEST(OpenForm, FailedCreationClosesTheLoadingWindow)
     EXPECT_EQ(visibleLoadWindow(), nullptr);
 }
 
+// A maximised window that closes itself (not its frame) leaves no empty frame, and the next
+// window opens maximised at the area's size, not laid out at its own size inside the frame.
+TEST(MdiChild, AWindowClosingItselfTakesItsFrameAlong)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(900, 600);
+    main.show();
+    const auto open = [area](const QString &name) {
+        return openMdiForm(area, name, name, [] {
+            auto *w = new QWidget;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->setFixedSize(300, 200);
+            setupMdiChild(w, {true, fitAndCentre});
+            return w;
+        });
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+
+    QWidget *first = open(u"frmFirst"_s);
+    ASSERT_NE(first, nullptr);
+    QPointer<QMdiSubWindow> firstFrame = qobject_cast<QMdiSubWindow *>(mdiFrame(first));
+    firstFrame->showMaximized();
+    settle();
+    first->close();   // the window's own "작업종료"
+    settle();
+    EXPECT_TRUE(firstFrame.isNull());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    // A deleted window takes its frame too.
+    QWidget *second = open(u"frmSecond"_s);
+    QPointer<QMdiSubWindow> secondFrame = qobject_cast<QMdiSubWindow *>(mdiFrame(second));
+    delete second;
+    settle();
+    EXPECT_TRUE(secondFrame.isNull());
+
+    // A minimised window keeps its frame.
+    QWidget *third = open(u"frmThird"_s);
+    QPointer<QMdiSubWindow> thirdFrame = qobject_cast<QMdiSubWindow *>(mdiFrame(third));
+    thirdFrame->showMinimized();
+    settle();
+    EXPECT_FALSE(thirdFrame.isNull());
+    thirdFrame->showNormal();
+    settle();
+
+    // Opened while another is maximised: maximised over the whole area.
+    thirdFrame->showMaximized();
+    settle();
+    QWidget *fourth = open(u"frmFourth"_s);
+    settle();
+    auto *fourthFrame = qobject_cast<QMdiSubWindow *>(mdiFrame(fourth));
+    ASSERT_NE(fourthFrame, nullptr);
+    EXPECT_TRUE(fourthFrame->isMaximized());
+    EXPECT_EQ(fourthFrame->size(), area->viewport()->size());
+}
+
 TEST(MdiChild, EscapeClosesWithTheFrameAndThePlacementRunsOnce)
 {
     QMainWindow frame;
