@@ -12,6 +12,7 @@
 #include "platform/ui/named.h"
 #include "platform/ui/searchbox.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -49,19 +49,19 @@ Result<QList<ViwSupWar1Line>> viwSupWar1Lines(Connection &conn, const SupplierSt
     QList<ViwSupWar1Line> lines;
     for (int r = 0; r < rows->rowCount(); ++r) {
         ViwSupWar1Line line;
-        line.sno = viwSupWar1Text(*rows, r, "sno");
-        line.seq = viwSupWar1Text(*rows, r, "seq");
-        line.icode = viwSupWar1Text(*rows, r, "icode");
-        line.remark = viwSupWar1Text(*rows, r, "remark");
-        line.name = viwSupWar1Text(*rows, r, "stname");
-        line.size = viwSupWar1Text(*rows, r, "stsize");
-        line.unit = viwSupWar1Text(*rows, r, "stunit");
-        line.qty = viwSupWar1Number(*rows, r, "qty");
-        line.upr = viwSupWar1Number(*rows, r, "upr");
-        line.kumk = viwSupWar1Number(*rows, r, "kumk");
+        line.sno = viwSupWar1Text(rows.value(), r, "sno");
+        line.seq = viwSupWar1Text(rows.value(), r, "seq");
+        line.icode = viwSupWar1Text(rows.value(), r, "icode");
+        line.remark = viwSupWar1Text(rows.value(), r, "remark");
+        line.name = viwSupWar1Text(rows.value(), r, "stname");
+        line.size = viwSupWar1Text(rows.value(), r, "stsize");
+        line.unit = viwSupWar1Text(rows.value(), r, "stunit");
+        line.qty = viwSupWar1Number(rows.value(), r, "qty");
+        line.upr = viwSupWar1Number(rows.value(), r, "upr");
+        line.kumk = viwSupWar1Number(rows.value(), r, "kumk");
         marks.append({line.seq.isEmpty() ? line.sno : line.seq,
-                      viwSupWar1Text(*rows, r, "stknown") == u"t"_s,
-                      viwSupWar1Text(*rows, r, "iknown") == u"t"_s});
+                      viwSupWar1Text(rows.value(), r, "stknown") == u"t"_s,
+                      viwSupWar1Text(rows.value(), r, "iknown") == u"t"_s});
         lines.append(line);
     }
     if (lines.isEmpty())
@@ -160,8 +160,8 @@ Result<void> viwSupWar1WriteLines(Connection &conn, const StatementReceiptReques
             u"insert into wardetail(warmast_site_member_mid, warmast_site_scode, "
             "warmast_wmdate, warmast_wmno, wdsno, wdseq, stitem_stcode, wdicode, wdqty, wdupr, "
             "wdkumk, wdremark) "
-            "values ($1, $2, $3, $4, $5::numeric, $5::numeric, $6, $7, $8::numeric, "
-            "$9::numeric, $10::numeric, $11)"_s,
+            "values ($1, $2, $3, $4, $5::numeric, $5::numeric, $6, nullif($7, ''), $8::numeric, "
+            "$9::numeric, $10::numeric, nullif($11, ''))"_s,
             {member, req.warehouse, req.date, number, line.sno, stcode, line.icode,
              line.qty.toText(), roundHalfEven(line.upr).toText(),
              roundHalfEven(line.kumk).toText(), line.remark});
@@ -170,7 +170,8 @@ Result<void> viwSupWar1WriteLines(Connection &conn, const StatementReceiptReques
         if (order) {
             // The line made from an order line carries that line's number in its sequence.
             for (const ViwSupWar1OrderLine &ol : order->lines) {
-                if (ol.sno != line.seq || linked.contains(ol.sno) || ol.stcode.trimmed().isEmpty()
+                if (line.seq.isEmpty() || Decimal::fromText(ol.sno) != Decimal::fromText(line.seq)
+                    || linked.contains(ol.sno) || ol.stcode.trimmed().isEmpty()
                     || !viwSupWar1SameNames(line, ol))
                     continue;
                 const SlipLinkKeys source{order->scode, order->date, order->no, order->sucode,
@@ -228,7 +229,8 @@ StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementRe
             u"insert into warmast(site_member_mid, site_scode, wmdate, wmno, wmsucode, wmccode, "
             "wmman, wmcman, wmkumk, wmvat, wmtkumk, wmrefer1, stsetcon_stsecode, "
             "stdelicon_stdecode, wmchk, basecode) "
-            "values ($1, $2, $3, $4, '##########', $5, $6, $7, 0, 0, 0, $8, $9, $10, '3', $11)"_s,
+            "values ($1, $2, $3, $4, '##########', $5, nullif($6, ''), nullif($7, ''), 0, 0, 0, "
+            "nullif($8, ''), nullif($9, ''), nullif($10, ''), '3', nullif($11, ''))"_s,
             {req.memberId, req.warehouse, req.date, no, code.value(), header->smcman,
              header->smman, header->smrefer1, header->setcon, header->delicon,
              header->basecode});

@@ -7,6 +7,7 @@
 #include "exchange/viwsup1.h"
 #include "exchange/viwsupwar1.h"
 #include "platform/data/clientdataset.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/forms.h"
 #include "tests/support/company.h"
@@ -15,10 +16,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+
+// Failures show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 using namespace Qt::StringLiterals;
 using korvo::test::net;

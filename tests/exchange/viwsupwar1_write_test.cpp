@@ -4,6 +4,13 @@
 #include "exchange/viwsupwar1_write.h"
 #include "tests/exchange/received_fixture.h"
 
+
+// Failures show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 using korvo::PartnerCustomer;
 using korvo::StatementReceiptRequest;
 using korvo::SupplierStatementKey;
