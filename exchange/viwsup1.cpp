@@ -74,7 +74,7 @@ TfrmViwSup1::TfrmViwSup1(AppContext &ctx, FormHost &host, QWidget *parent)
 
 void TfrmViwSup1::buildUi()
 {
-    resize(900, 600);
+    resize(960, 620);
     auto *main = new QVBoxLayout(this);
     main->addWidget(new QLabel(u"⊙ 업체별 발주내역을 보실수 있습니다."_s, this));
     DBGrid1 = makeNamed<DataGrid>(this, u"DBGrid1"_s);
@@ -96,11 +96,11 @@ void TfrmViwSup1::buildUi()
     dgrdExcute = makeNamed<DataGrid>(this, u"dgrdExcute"_s);
     setupListGrid(dgrdExcute,
                   {GridColumn(u"sdseq"_s, u"순서"_s, 40, right),
-                   GridColumn(u"stname"_s, u"품    명"_s, 180), GridColumn(u"stsize"_s, u"규    격"_s, 110),
+                   GridColumn(u"stname"_s, u"품    명"_s, 170), GridColumn(u"stsize"_s, u"규    격"_s, 110),
                    GridColumn(u"stunit"_s, u"단위"_s, 50), GridColumn(u"sdqty"_s, u"수량"_s, 70, right, mask),
                    GridColumn(u"sdupr"_s, u"단가"_s, 80, right, mask),
                    GridColumn(u"sdkumk"_s, u"금액"_s, 90, right, mask),
-                   GridColumn(u"sdremark"_s, u"비고"_s, 120), GridColumn(u"mark"_s, u"확인"_s, 130)},
+                   GridColumn(u"sdremark"_s, u"비고"_s, 110), GridColumn(u"mark"_s, u"확인"_s, 120)},
                   &cdstSupDetail);
     // A line the conversion cannot take stands out.
     dgrdExcute->setRowColor([this](int row) {

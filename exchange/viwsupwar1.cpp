@@ -31,6 +31,7 @@ TfrmViwSupWar1::TfrmViwSupWar1(AppContext &ctx, FormHost &host, TfrmViwSup1 &inb
     : DialogForm(ctx, host, FormSpec::dialog(u"frmViwSupWar1"_s, u"납품입고작성"_s), parent)
     , m_inbox(inbox)
 {
+    setMinimumWidth(320);   // room for the caption
     auto *main = new QVBoxLayout(this);
     auto *day = new QHBoxLayout;
     day->addWidget(new QLabel(u"입고일자"_s, this));
