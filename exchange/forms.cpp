@@ -3,6 +3,8 @@
 
 #include "app/formregistry.h"
 #include "exchange/vusernotice.h"
+#include "exchange/viword.h"
+#include "exchange/viwordsup.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,6 +13,12 @@ namespace korvo {
 void registerExchangeForms(FormRegistry &forms)
 {
     forms.add(u"frmVusernotice"_s, createdForm<TfrmVusernotice>);
+    forms.add(u"frmViwOrd1"_s, createViwOrd1);
+    forms.add(u"frmViwOrd2"_s, createViwOrd2);
+    forms.add(u"frmViwOrdSup1"_s, boundForm<TfrmViwOrdSup1, OrderInbox>);
+    forms.add(u"frmViwOrdSup2"_s, boundForm<TfrmViwOrdSup2, OrderInbox>);
+    forms.add(u"frmViwOrdSupTemp1"_s, boundForm<TfrmViwOrdSupTemp1, OrderInbox>);
+    forms.add(u"frmViwOrdSupTemp2"_s, boundForm<TfrmViwOrdSupTemp2, OrderInbox>);
 }
 
 } // namespace korvo
