@@ -71,10 +71,13 @@ select l.sno odsno, l.seq odseq, l.stitem_stcode, coalesce(l.stname, '※ 자재
 
 const QString kViwOrdCopyLinesSql = uR"(
 select d.stitem_stcode, m.stname, m.stsize, m.stunit, d.odicode, d.odqty,
-       case when :p_chk = '5' then 0 else coalesce(d.odupr, 0) end odupr,
-       case when :p_chk = '5' then 0 else coalesce(d.odkumk, 0) end odkumk,
+       case when o.omchk = '5' then 0 else coalesce(d.odupr, 0) end odupr,
+       case when o.omchk = '5' then 0 else coalesce(d.odkumk, 0) end odkumk,
        d.odremark, d.odbrand, d.odchk tchk, d.odsno
   from ord2detail d
+  join ord2mast o on o.site_member_mid = d.ordmast_site_member_mid
+                 and o.site_scode = d.ordmast_site_scode and o.omdate = d.ordmast_omdate
+                 and o.omno = d.ordmast_omno
   left join meitem m on m.member_mid = d.ordmast_site_member_mid
                     and m.stitem_stcode = d.stitem_stcode
  where d.ordmast_site_member_mid = :p_mid and d.ordmast_site_scode = :p_scode
@@ -210,8 +213,7 @@ void OrderInbox::loadCopyLines()
     auto text = [this](const QString &field) { return cdstMast.fieldByName(field).asString(); };
     m_loading = true;
     auto lines = openWithValues(cdstDetail, m_ctx.sckiTotal, u"DataSetProvider10"_s, kViwOrdCopyLinesSql,
-                                {any ? text(u"omchk"_s) : QString(), m_ctx.signIn.gsMemberId,
-                                 key.scode, key.date, key.no});
+                                {m_ctx.signIn.gsMemberId, key.scode, key.date, key.no});
     auto statements = openWithValues(
         cdstSupSee, m_ctx.sckiTotal, u"dstpBranch"_s, kViwOrdStatementsSql,
         {m_ctx.signIn.gsMemberId, any ? text(u"ommid"_s) : QString(),

@@ -91,7 +91,7 @@ Result<void> OrderStatementDialog::FormCreate()
 {
     if (auto r = openWithValues(cdstSite, m_ctx.sckiTotal, u"dstpSite"_s,
                                 u"select scode, sname from site where member_mid = :p_mid "
-                                "and scuse = '0' order by scode"_s,
+                                "and coalesce(scuse, '0') = '0' order by scode"_s,
                                 {m_ctx.signIn.gsMemberId});
         !r)
         return r.error();

@@ -77,11 +77,11 @@ begin
         raise exception 'no such order request addressed to member %', v_mid
             using errcode = 'KR031';
     end if;
-    select string_agg(l.sno::text || '번 (' || coalesce(l.stitem_stcode, '') || ')', ', '
-                      order by l.sno)
+    select string_agg(x.sno::text || '번 (' || coalesce(x.stitem_stcode, '') || ')', ', '
+                      order by x.sno)
       into v_missing
-      from korvo_received_lines('order', p_sender, p_scode, p_date, p_no) l
-     where not l.stknown;
+      from korvo_received_lines('order', p_sender, p_scode, p_date, p_no) x
+     where not x.stknown;
     if v_missing is not null then
         raise exception '%', v_missing using errcode = 'KR032';
     end if;
