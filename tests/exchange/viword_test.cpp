@@ -3,6 +3,7 @@
 // into statements. Exclusion of the two inboxes and the rights as tables.
 #include "app/dmbase1.h"
 #include "exchange/forms.h"
+#include "exchange/photoview.h"
 #include "exchange/viword.h"
 #include "exchange/viwordsup.h"
 #include "platform/ui/buttonedit.h"
@@ -16,12 +17,15 @@
 #include "tests/support/printcapture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +136,38 @@ TEST_F(ViwOrd, UnconfirmedTabShowsTheRequestsLinesAndPhoto)
     w->cdstOrdDetail.first();
     EXPECT_FALSE(w->imgphoto->pixmap().isNull());
     EXPECT_EQ(w->StatusBar1->panelText(0), u"※자재갯수 : 1 / 2"_s);
+
+    // A double click on the photo shows it enlarged, modal, 640 x 480; a double click closes it.
+    QSize shown;
+    QString caption;
+    QTimer::singleShot(0, qApp, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *view = qobject_cast<korvo::TfrmPhotoView *>(top); view && view->isVisible()) {
+                shown = view->size();
+                caption = view->windowTitle();
+                const QPointF at(10, 10);
+                QMouseEvent dbl(QEvent::MouseButtonDblClick, at, view->Image1->mapToGlobal(at),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(view->Image1, &dbl);
+            }
+        }
+    });
+    bool leftOpen = false;
+    QTimer guard;   // a view the double click did not close: the test fails
+    guard.setSingleShot(true);
+    guard.start(3000);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *view = qobject_cast<korvo::TfrmPhotoView *>(top); view && view->isVisible()) {
+                leftOpen = true;
+                view->reject();
+            }
+        }
+    });
+    w->photoDblClick(w->imgphoto);
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(shown, QSize(640, 480));
+    EXPECT_EQ(caption, u"사진크게보기"_s);
 
     // A notice's link positions tab 1 on its request.
     w->pShowNoticeDocument({u'O', u"20261201"_s, u"0001"_s, u"S1"_s}, sender);
