@@ -58,34 +58,50 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(company.ok());
-        ASSERT_TRUE(korvo::test::addCentralMembers(base, {{sender, net().member1Domain}}))
+        addSender(sender, u"튼튼건설"_s, u"B001"_s);
+        if (HasFatalFailure())
+            return;
+        company.ctx.createDmBase1();
+        korvo::registerExchangeForms(host.forms());
+        host.show();
+    }
+
+    // Builder `id` of company name `name` on the member's server, the member's customer `ccode`.
+    void addSender(const QString &id, const QString &name, const QString &ccode)
+    {
+        ASSERT_TRUE(korvo::test::addCentralMembers(base, {{id, net().member1Domain}}))
             << qPrintable(base.error());
         for (const QString &sql : {
-                 u"insert into enter(member_mid, ecode, eno, ename) values ($1::text, '00', $1::text || '-no', '튼튼건설')"_s,
+                 u"insert into enter(member_mid, ecode, eno, ename) values ($1::text, '00', $1::text || '-no', $2)"_s,
                  u"insert into site(member_mid, scode, sname, sbasis) values ($1, 'S1', '송도현장', '1')"_s,
                  u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit) values "
                  "($1, 'M1', '철근', 'D13', '톤'), ($1, 'M2', '레미콘', '25-240', 'M3')"_s,
                  u"insert into item(member_mid, icode, iname) values ($1, 'I1', '자재비')"_s}) {
-            ASSERT_TRUE(company.db.exec(sql, {sender})) << qPrintable(company.db.error());
+            const QString ename = name;
+            ASSERT_TRUE(sql.contains(u"$2"_s) ? company.db.exec(sql, {id, ename}) : company.db.exec(sql, {id}))
+                << qPrintable(company.db.error());
         }
         ASSERT_TRUE(company.db.exec(u"insert into customer(member_mid, ccode, cgubn, cno, cname) "
-                                    "values ($1, 'B001', '1', $2::text || '-no', '튼튼건설')"_s,
-                                    {company.mid, sender}));
-        company.ctx.createDmBase1();
-        korvo::registerExchangeForms(host.forms());
-        host.show();
+                                    "values ($1, $3, '1', $2::text || '-no', $4)"_s,
+                                    {company.mid, id, ccode, name}));
     }
 
     // The sender's request of `date`/`no` to the member in `state`: line 1 M1 with a photo,
     // line 2 M2 with sequence 5.
     void request(const QString &date, const QString &no, const QString &state = u"1"_s)
     {
+        requestOf(sender, date, no, state);
+    }
+
+    void requestOf(const QString &from, const QString &date, const QString &no,
+                   const QString &state = u"1"_s)
+    {
         ASSERT_TRUE(company.db.exec(uR"(
             insert into ordmast(site_member_mid, site_scode, omdate, omno, omsucode, ommid, omchk,
                                 omman, omcman, omkumk, omvat, omtkumk, omrefer, omrefer1, basecode)
             values ($1, 'S1', $2::text, $3::text, 'SU1', $4, $5, '박현장', '김담당', 3000, 300, 3300,
                     '재발송 요청', '비고 "따옴표" \ 끝', $2::text || $3::text))"_s,
-                                    {sender, date, no, company.mid, state}))
+                                    {from, date, no, company.mid, state}))
             << qPrintable(company.db.error());
         ASSERT_TRUE(company.db.exec(uR"(
             insert into orddetail(ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate,
@@ -93,11 +109,11 @@ protected:
                                   odupr, odkumk, odremark)
             values ($1, 'S1', $2, $3, 1, 1, 'M1', 'I1', 2, 1000, 2000, 'O''Neil'),
                    ($1, 'S1', $2, $3, 2, 5, 'M2', 'I1', 1, 1000, 1000, null))"_s,
-                                    {sender, date, no}));
+                                    {from, date, no}));
         ASSERT_TRUE(company.db.exec(
             u"insert into itemphoto(member_mid, ipgubn, ipscode, ipdate, ipno, ipsno, ipseq, ipphoto) "
             "values ($1, '11', 'S1', $2, $3, 1, 1, decode($4, 'hex'))"_s,
-            {sender, date, no, viwOrdTestJpegHex()}));
+            {from, date, no, viwOrdTestJpegHex()}));
     }
 
     korvo::OrderInbox *open(const QString &name = u"frmViwOrd1"_s)
@@ -349,6 +365,39 @@ TEST_F(ViwOrd, ASecondStatementFromACopyAsks)
     EXPECT_EQ(value(u"select string_agg(smno || smman, ',' order by smno) from supmast where site_member_mid = $1"_s),
               u"0001김담당,0002박현장"_s);
     EXPECT_EQ(w->cdstMast.fieldByName(u"smdate"_s).asString(), u"2건"_s);   // refreshed
+}
+
+// The by-company inbox: ordering companies and customers at the left, found by the nearest
+// name typed; the lists choose what the tabs show.
+TEST_F(ViwOrd, ByCompanyListsAndSearch)
+{
+    const QString other = korvo::test::uniqueId(u"va"_s);
+    addSender(other, u"가나건설"_s, u"A001"_s);
+    requestOf(other, u"20261211"_s, u"0001"_s);
+    requestOf(other, u"20261212"_s, u"0001"_s);
+    request(u"20261210"_s, u"0001"_s);
+    auto *w = open(u"frmViwOrd2"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cdstOrdMastList.recordCount(), 2);
+    EXPECT_EQ(w->cdstOrdMastList.fieldByName(u"ename"_s).asString(), u"가나건설"_s);
+    EXPECT_EQ(w->cdstOrdMast.recordCount(), 2);
+    Q_EMIT w->Edit1->textEdited(u"튼"_s);
+    EXPECT_EQ(w->cdstOrdMastList.fieldByName(u"ename"_s).asString(), u"튼튼건설"_s);
+    ASSERT_EQ(w->cdstOrdMast.recordCount(), 1);
+    EXPECT_EQ(w->cdstOrdMast.fieldByName(u"site_member_mid"_s).asString(), sender);
+
+    // Tab 2: the chosen customer's copies kept in "$$$$".
+    ASSERT_EQ(korvo::confirmOrderRequest(company.ctx.SQLConnection,
+                                         {sender, u"S1"_s, u"20261210"_s, u"0001"_s},
+                                         {u"$$$$"_s, u"20261213"_s}, QString()).status,
+              korvo::OrderConvertOutcome::Done);
+    w->PgOrd->setCurrentIndex(1);
+    Q_EMIT w->Edit2->textEdited(u"가나"_s);
+    EXPECT_EQ(w->cdstCustMast.fieldByName(u"ccode"_s).asString(), u"A001"_s);
+    EXPECT_EQ(w->cdstMast.recordCount(), 0);
+    Q_EMIT w->Edit2->textEdited(u"튼튼"_s);
+    EXPECT_EQ(w->cdstCustMast.fieldByName(u"ccode"_s).asString(), u"B001"_s);
+    EXPECT_EQ(w->cdstMast.recordCount(), 1);
 }
 
 // The two inboxes exclude each other on every path that opens them, and a "no access" right
