@@ -26,6 +26,7 @@ struct PrintRequest
     QString gsPrtCopyKind;
     QString gsPrtFmid;      // requester of a received request for quotation
     QString gsTnsDueDate;   // the date the request-for-quotation print shows
+    QString gsPrtDate;      // the print date of the page head; empty: the server date
     // the prints of order requests
     QString gsOrdPrtMid, gsOrdPrtMode, gsOrdPrtScode, gsOrdPrtSucode, gsOrdPrtDateNo;
 };

@@ -174,7 +174,8 @@ ReportRunOutcome pReportRun(AppContext &ctx, const PrintRequest &request, const 
 
     rpt->title = title;
     if (report::Band *head = rpt->band(headBand)) {
-        buildHead(*rpt, *head, title, fromCentre, centre, ctx.signIn.gsServerDate);
+        buildHead(*rpt, *head, title, fromCentre, centre,
+                  request.gsPrtDate.isEmpty() ? ctx.signIn.gsServerDate : request.gsPrtDate);
         if (report::Band *foot = rpt->band(footBand))
             buildFoot(*rpt, *foot, fromCentre, centre, ctx.signIn.gsCompanyName);
         if (fromCentre) {

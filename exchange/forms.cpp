@@ -5,6 +5,8 @@
 #include "exchange/viwsup1.h"
 #include "exchange/viwsupwar1.h"
 #include "exchange/vusernotice.h"
+#include "exchange/viword.h"
+#include "exchange/viwordsup.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +17,12 @@ void registerExchangeForms(FormRegistry &forms)
     forms.add(u"frmVusernotice"_s, createdForm<TfrmVusernotice>);
     forms.add(u"frmViwSup1"_s, createdForm<TfrmViwSup1>);
     forms.add(u"frmViwSupWar1"_s, boundForm<TfrmViwSupWar1, TfrmViwSup1>);
+    forms.add(u"frmViwOrd1"_s, createViwOrd1);
+    forms.add(u"frmViwOrd2"_s, createViwOrd2);
+    forms.add(u"frmViwOrdSup1"_s, boundForm<TfrmViwOrdSup1, OrderInbox>);
+    forms.add(u"frmViwOrdSup2"_s, boundForm<TfrmViwOrdSup2, OrderInbox>);
+    forms.add(u"frmViwOrdSupTemp1"_s, boundForm<TfrmViwOrdSupTemp1, OrderInbox>);
+    forms.add(u"frmViwOrdSupTemp2"_s, boundForm<TfrmViwOrdSupTemp2, OrderInbox>);
 }
 
 } // namespace korvo

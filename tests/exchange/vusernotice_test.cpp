@@ -155,12 +155,13 @@ TEST(Vusernotice, LinkedNoticeShowsItsHintAndDeletingAsksFirst)
     EXPECT_EQ(f.window()->Memo1->toolTip(), u"더블 클릭하면 발주요청조회로 연결합니다."_s);
     EXPECT_FALSE(f.window()->EllipsLabel1->isHidden());
     {
-        // The order-request window is not in this program: a double click says so.
-        ASSERT_FALSE(f.main->forms().contains(u"frmViwOrd1"_s));
+        // A double click opens the order-request inbox (the linked request is not there).
         korvo::MsgBoxScript script;
         f.window()->Memo1DblClick();
-        EXPECT_EQ(script.texts(),
-            QStringList { u"\"발주요청조회\" 화면은 아직 이 프로그램에 없습니다."_s });
+        EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
+        QMdiSubWindow *inbox = korvo::findForm(f.main->mdiArea(), u"frmViwOrd1"_s);
+        ASSERT_NE(inbox, nullptr);
+        inbox->close();
     }
 
     // The new-notices mode deletes nothing; the all-notices mode asks and deletes.

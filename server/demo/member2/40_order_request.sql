@@ -1,0 +1,2 @@
+-- Demo network, member2: BUILD1's order request to DEMO1.
+select korvo_demo.order_request();

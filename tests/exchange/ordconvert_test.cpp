@@ -1,0 +1,224 @@
+// The conversions of received order requests: copy, confirmation on both servers and statement
+// in one unit; refusals write nothing; a repeat or a second computer makes no second copy.
+#include "exchange/ordconvert.h"
+#include "tests/exchange/received_fixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+using korvo::DocPlace;
+using korvo::OrderConvertOutcome;
+using korvo::OrderCopyKey;
+using korvo::OrderRequestKey;
+using korvo::test::net;
+using korvo::test::ReceivedFixture;
+
+namespace {
+
+class OrdConvert : public ReceivedFixture
+{
+protected:
+    // a's order to b on the other server in `state`, sent there; b knows a as customer "A1".
+    void sendOrder(const QString &omchk)
+    {
+        writeOrder(b, omchk);
+        // The line whose material a has no row of is left out of these cases.
+        ASSERT_TRUE(m1.exec(u"delete from orddetail where ordmast_site_member_mid = $1 and odsno = 3"_s, {a}));
+        ASSERT_TRUE(m1.exec(u"update ordmast set basecode = '202612100001', omman = '갑', omcman = '을', "
+                            "omrefer1 = 'O''Neil \"A\" \\ 끝' where site_member_mid = $1"_s, {a}));
+        const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::PurchaseOrder,
+                                               {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+        ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
+        ASSERT_TRUE(m2.exec(u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,
+                            {b, a + u"-no"_s}));
+        ASSERT_TRUE(korvo::test::openAsMember(asB, b, net().member2));
+    }
+
+    OrderRequestKey request() const { return {a, u"S2"_s, u"20261210"_s, u"0001"_s}; }
+
+    QString states()
+    {
+        const QString sql = u"select omchk from ordmast where site_member_mid = $1"_s;
+        return m1.value(sql, {a}) + u"/"_s + m2.value(sql, {a});
+    }
+
+    QString copies()
+    {
+        return m2.value(u"select coalesce(string_agg(omno || ':' || omchk || ':' || omkumk || ':' || omman "
+                        "|| ':' || omccode || ':' || omdate, ',' order by omno), '') from ord2mast where site_member_mid = $1"_s,
+                        {b});
+    }
+
+    static void netctl(const QString &command, const QString &server)
+    {
+        const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
+        QProcess p;
+        p.start(root + u"/server/netctl"_s, {command, server});
+        ASSERT_TRUE(p.waitForFinished(90000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    }
+
+    korvo::Connection asB{korvo::test::gateSettings()};
+};
+
+// request state x with or without statement -> copy state, amounts, request state both sides
+TEST_F(OrdConvert, CopyAndStatementByRequestState)
+{
+    struct Case
+    {
+        const char *state;
+        bool statement;
+        const char *copy;       // number:state:amount:omman:customer:date
+        const char *lines;      // odupr/odkumk/odchk of the copy's lines
+        const char *sides;
+        const char *stmt;       // statement header totals
+    };
+    const Case cases[] = {
+        {"1", false, "0001:3:6000:을:A1:20261214", "1000/2500/0,1500/1500/0", "0/0", ""},
+        {"5", false, "0001:5:0:을:A1:20261214", "0/0/0,0/0/0", "6/6", ""},
+        {"1", true, "0001:3:6000:을:A1:20261214", "1000/2500/1,1500/1500/1", "0/0", "4000:400.0:4400.0"},
+        {"5", true, "0001:5:0:을:A1:20261214", "0/0/1,0/0/1", "6/6", "0:0.0:0.0"},
+    };
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(std::string(tc.state) + (tc.statement ? " with statement" : ""));
+        if (&tc != &cases[0]) {   // fresh members for each further case
+            a = korvo::test::uniqueId(u"pa"_s);
+            b = korvo::test::uniqueId(u"pb"_s);
+            c = korvo::test::uniqueId(u"pc"_s);
+            SetUp();
+        }
+        sendOrder(QString::fromLatin1(tc.state));
+        std::optional<DocPlace> stmt;
+        if (tc.statement)
+            stmt = DocPlace{u"$$$$"_s, u"20261215"_s};
+        const auto r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s},
+                                                  u"재발송"_s, stmt);
+        ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
+        EXPECT_EQ(r.copyNo, u"0001"_s);
+        EXPECT_EQ(copies(), QString::fromUtf8(tc.copy));
+        EXPECT_EQ(m2.value(u"select string_agg(coalesce(odupr, 0) || '/' || coalesce(odkumk, 0) || '/' || odchk, ',' "
+                           "order by odsno) from ord2detail where ordmast_site_member_mid = $1"_s, {b}),
+                  QString::fromUtf8(tc.lines));
+        EXPECT_EQ(states(), QString::fromLatin1(tc.sides));
+        EXPECT_EQ(m2.value(u"select coalesce(max(smkumk || ':' || smvat || ':' || smtkumk), '') from supmast "
+                           "where site_member_mid = $1"_s, {b}),
+                  QString::fromLatin1(tc.stmt));
+        // Texts as received; the photo under the line's number twice.
+        EXPECT_EQ(m2.value(u"select omrefer1 from ord2mast where site_member_mid = $1"_s, {b}),
+                  u"O'Neil \"A\" \\ 끝"_s);
+        EXPECT_EQ(m2.value(u"select odremark from ord2detail where ordmast_site_member_mid = $1 and odsno = 1"_s, {b}),
+                  u"O'Neil \"A\""_s);
+        EXPECT_EQ(m2.value(u"select count(*) from itemphoto where member_mid = $1 and ipsno = 1 and ipseq = 1"_s, {b}),
+                  u"1"_s);
+    }
+}
+
+// The statement's lines carry the line number as sequence, even where the request's differs;
+// the persons in charge follow the request's exchange.
+TEST_F(OrdConvert, StatementLinesFromTheRequest)
+{
+    sendOrder(u"1"_s);
+    const auto r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString(),
+                                              DocPlace{u"$$$$"_s, u"20261214"_s});
+    ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
+    EXPECT_EQ(r.statementNo, u"0001"_s);
+    EXPECT_EQ(m2.value(u"select string_agg(sdsno || '/' || sdseq, ',' order by sdsno) from supdetail "
+                       "where supmast_site_member_mid = $1"_s, {b}),
+              u"1/1,2/2"_s);
+    EXPECT_EQ(m2.value(u"select odseq from ord2detail where ordmast_site_member_mid = $1 and odsno = 2"_s, {b}),
+              u"7"_s);
+    EXPECT_EQ(m2.value(u"select smman || smcman || smccode || smmid || smscode || basecode from supmast "
+                       "where site_member_mid = $1"_s, {b}),
+              u"을갑A1"_s + a + u"S2202612100001"_s);
+}
+
+// Refusals: nothing written on either side.
+TEST_F(OrdConvert, RefusalsWriteNothing)
+{
+    sendOrder(u"1"_s);
+    ASSERT_TRUE(m2.exec(u"delete from customer where member_mid = $1"_s, {b}));
+    auto r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString());
+    EXPECT_EQ(r.status, OrderConvertOutcome::NotCustomer);
+    EXPECT_EQ(states(), u"1/1"_s);
+    EXPECT_EQ(copies(), QString());
+
+    ASSERT_TRUE(m2.exec(u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,
+                        {b, a + u"-no"_s}));
+    ASSERT_TRUE(m2.exec(u"update orddetail set stitem_stcode = 'M9' where ordmast_site_member_mid = $1 and odsno = 2"_s,
+                        {a}));
+    r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString());
+    EXPECT_EQ(r.status, OrderConvertOutcome::MissingMaterial);
+    EXPECT_TRUE(r.detail.contains(u"2번 (M9)"_s)) << qPrintable(r.detail);
+    EXPECT_EQ(states(), u"1/1"_s);
+    EXPECT_EQ(copies(), QString());
+    EXPECT_EQ(m2.value(u"select count(*) from meitem where member_mid = $1"_s, {b}), u"0"_s);
+}
+
+// A repeat answers "already" and writes no second copy.
+TEST_F(OrdConvert, ARepeatMakesNoSecondCopy)
+{
+    sendOrder(u"5"_s);
+    auto r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString());
+    ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
+    r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString(),
+                                   DocPlace{u"$$$$"_s, u"20261214"_s});
+    EXPECT_EQ(r.status, OrderConvertOutcome::Already);
+    EXPECT_EQ(m2.value(u"select count(*) || '/' || (select count(*) from supmast where site_member_mid = $1) "
+                       "from ord2mast where site_member_mid = $1"_s, {b}),
+              u"1/0"_s);
+}
+
+// The orderer's server stopped at the confirmation: nothing written; after the restart one copy.
+TEST_F(OrdConvert, TheSendersServerStopped)
+{
+    sendOrder(u"1"_s);
+    netctl(u"stopone"_s, u"member1"_s);
+    auto r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString(),
+                                        DocPlace{u"$$$$"_s, u"20261214"_s});
+    netctl(u"startone"_s, u"member1"_s);
+    EXPECT_EQ(r.status, OrderConvertOutcome::Failed);
+    EXPECT_FALSE(r.detail.isEmpty());
+    EXPECT_EQ(copies(), QString());
+    EXPECT_EQ(m2.value(u"select omchk from ordmast where site_member_mid = $1"_s, {a}), u"1"_s);
+    korvo::test::PgSession db1(net().member1);
+    r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString(),
+                                   DocPlace{u"$$$$"_s, u"20261214"_s});
+    EXPECT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
+    EXPECT_EQ(db1.value(u"select omchk from ordmast where site_member_mid = $1"_s, {a}), u"0"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from ord2mast where site_member_mid = $1"_s, {b}), u"1"_s);
+}
+
+// A statement from a copy: next numbers, lines carried; deleting a copy keeps the request
+// confirmed and files the copy.
+TEST_F(OrdConvert, StatementFromCopyAndDelete)
+{
+    sendOrder(u"1"_s);
+    ASSERT_EQ(korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString()).status,
+              OrderConvertOutcome::Done);
+    const OrderCopyKey copy{u"$$$$"_s, u"20261214"_s, u"0001"_s};
+    for (const char *no : {"0001", "0002"}) {
+        const auto r = korvo::statementFromCopy(asB, copy, {u"$$$$"_s, u"20261216"_s});
+        ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
+        EXPECT_EQ(r.statementNo, QString::fromLatin1(no));
+    }
+    EXPECT_EQ(m2.value(u"select smman || smcman from supmast where site_member_mid = $1 and smno = '0001'"_s, {b}),
+              u"갑을"_s);
+    EXPECT_EQ(m2.value(u"select string_agg(odchk, '') from ord2detail where ordmast_site_member_mid = $1"_s, {b}),
+              u"11"_s);
+    EXPECT_EQ(korvo::statementFromCopy(asB, {u"$$$$"_s, u"20261214"_s, u"0009"_s}, {u"$$$$"_s, u"20261216"_s}).status,
+              OrderConvertOutcome::Failed);
+
+    auto d = korvo::deleteOrderCopy(asB, copy, u"kim"_s);
+    ASSERT_TRUE(d.ok()) << qPrintable(d.error().text());
+    EXPECT_TRUE(d.value());
+    EXPECT_EQ(m2.value(u"select count(*) from ord2mast where site_member_mid = $1"_s, {b}), u"0"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from ord2detail where ordmast_site_member_mid = $1"_s, {b}), u"0"_s);
+    EXPECT_EQ(m2.value(u"select omno || ohdeluser || ohdumy1 from ord2history where site_member_mid = $1"_s, {b}),
+              u"0001kim삭제"_s);
+    EXPECT_EQ(states(), u"0/0"_s);
+    d = korvo::deleteOrderCopy(asB, copy, u"kim"_s);
+    ASSERT_TRUE(d.ok());
+    EXPECT_FALSE(d.value());
+}
+
+} // namespace
