@@ -2,11 +2,11 @@
 #include "exchange/forms.h"
 
 #include "app/formregistry.h"
+#include "exchange/viword.h"
+#include "exchange/viwordsup.h"
 #include "exchange/viwsup1.h"
 #include "exchange/viwsupwar1.h"
 #include "exchange/vusernotice.h"
-#include "exchange/viword.h"
-#include "exchange/viwordsup.h"
 
 using namespace Qt::StringLiterals;
 
