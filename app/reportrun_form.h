@@ -35,6 +35,7 @@ public:
         bool opened = false;
         int rows = 0;
         QString error;
+        QString emptyMessage;   // told instead of the runner's own when there are no rows
     };
     virtual Data printData() const = 0;
 };
