@@ -93,8 +93,8 @@ ReportRunOutcome pReportRun(AppContext &ctx, const PrintRequest &request, const 
     }
     if (!data.opened || data.rows < 1) {
         outcome.status = ReportRunOutcome::NoData;
-        fMsgBox(data.emptyMessage.isEmpty() ? u"지정된 범위안에 출력할 내용이 없습니다."_s
-                                            : data.emptyMessage,
+        const QString told = form->emptyMessage();
+        fMsgBox(told.isEmpty() ? u"지정된 범위안에 출력할 내용이 없습니다."_s : told,
                 kNoDataCaption, MB_OK);
         return outcome;
     }

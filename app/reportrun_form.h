@@ -35,9 +35,10 @@ public:
         bool opened = false;
         int rows = 0;
         QString error;
-        QString emptyMessage;   // told instead of the runner's own when there are no rows
     };
     virtual Data printData() const = 0;
+    // Told instead of the runner's own message when the query gave no rows; empty: the runner's.
+    virtual QString emptyMessage() const { return {}; }
 };
 
 // Print forms that the report runner can create from a report code. Each form class is

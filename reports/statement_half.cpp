@@ -214,6 +214,7 @@ public:
         return name.compare(m_reportName, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
     }
     Data printData() const override { return m_source->data; }
+    QString emptyMessage() const override { return m_source->emptyMessage; }
 
 private:
     void build();

@@ -31,7 +31,7 @@ StatementSource loadStatementSource(AppContext &ctx, const PrintRequest &request
     s.data.opened = true;
     s.data.rows = s.lines.rowCount();
     if (style.linked)
-        s.data.emptyMessage = u"연결된 거래명세서가 없습니다."_s;
+        s.emptyMessage = u"연결된 거래명세서가 없습니다."_s;
     if (s.data.rows == 0)
         return s;
 

@@ -32,6 +32,7 @@ struct StatementSource
     InvoiceTotals invoice;              // linked statements
     QString invoiceSite;                // the site cell of a linked print
     PrintForm::Data data;
+    QString emptyMessage;               // told when there are no rows
 };
 StatementSource loadStatementSource(AppContext &ctx, const PrintRequest &request, QObject *owner,
                                     StatementStyle style);
