@@ -443,7 +443,7 @@ TEST(ReportLayout, FixedBoxesKeepTheirText)
         {"one", lineHeight, 1, true},
         {"two", 2 * lineHeight + 1, 2, true},
         {"less than one", lineHeight / 2, 1, true},
-        {"all", 10 * lineHeight, -1, false},
+        {"all", 40 * lineHeight, -1, false},
     };
     for (const Case &c : cases)
         r.detail.add(Element::data(QString::fromLatin1(c.name), u"cust"_s, {400, 2, 40, c.height})
