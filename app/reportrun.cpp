@@ -1,12 +1,11 @@
 #include "app/reportrun.h"
 
 #include "app/appcontext.h"
-#include "platform/os/cp949.h"
+#include "app/reportrun_head.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportprinter.h"
-#include "platform/report/textmeasure.h"
 #include "platform/ui/msgbox.h"
 
 #include <QFileInfo>
@@ -22,69 +21,12 @@ namespace {
 
 const QString kNoDataCaption = u"출력을 취소합니다."_s;
 
-report::FontSpec reportFont(int size, bool bold)
-{
-    report::FontSpec font;
-    font.family = u"굴림체"_s;
-    font.size = size;
-    font.bold = bold;
-    return font;
-}
-
-HeadMetrics engineMetrics()
-{
-    HeadMetrics metrics;
-    metrics.textSize = [](const QString &text, int size, bool bold) {
-        const report::FontSpec font = reportFont(size, bold);
-        const int lines = int(report::TextMeasure::normalizedBreaks(text).count(u'\n')) + 1;
-        return QSize(int(std::ceil(report::TextMeasure::width(text, font))),
-                     int(std::ceil(lines * report::TextMeasure::lineHeight(font))));
-    };
-    metrics.byteLength = [](const QString &text) { return cp949::byteLength(text); };
-    return metrics;
-}
-
-bool isApprovalItem(const QString &name)
-{
-    return name.startsWith(u"shpSign"_s) || name.startsWith(u"qlblSign"_s);
-}
-
-report::Element toElement(const HeadItem &item, bool firstPageOnly)
-{
-    const QRectF rect(item.box.left, item.box.top, item.box.width, item.box.height);
-    report::Element e;
-    switch (item.kind) {
-    case HeadItemKind::Shape:
-        e = report::Element::rectangle(item.name, rect, QColor::fromRgb(item.brush));
-        break;
-    case HeadItemKind::Label:
-        e = report::Element::label(item.name, item.text, rect)
-                .withFont(reportFont(item.fontSize, item.bold))
-                .aligned(Qt::AlignHCenter | Qt::AlignTop)
-                .wrapped(item.wordWrap);
-        break;
-    case HeadItemKind::PageNumber:
-        e = report::Element::systemValue(item.name, report::SystemValue::PageNumber, rect)
-                .withFont(reportFont(item.fontSize, item.bold))
-                .aligned(Qt::AlignRight | Qt::AlignTop);
-        break;
-    case HeadItemKind::Picture:
-        e = report::Element::image(item.name, report::Element::pictureFromFile(item.text), rect);
-        break;
-    }
-    e.visible = item.printed;
-    e.firstPageOnly = firstPageOnly && isApprovalItem(item.name);
-    return e;
-}
-
 // The common head: approvals, title, date and page number; the form's own items move down when
 // the band grows.
 void buildHead(report::Report &rpt, report::Band &band, const QString &title, bool fromCentre,
                const ReportCentreSettings &centre, const QString &serverDate)
 {
     HeadSpec req;
-    req.bandWidth = int(rpt.page.body().width());
-    req.bandHeight = int(band.height);
     req.fromCentre = fromCentre;
     req.title = title;
     if (fromCentre) {
@@ -96,22 +38,13 @@ void buildHead(report::Report &rpt, report::Band &band, const QString &title, bo
     } else {
         req.printDate = serverDate;
     }
-    const HeadPlan plan = planReportHead(req, engineMetrics());
-    if (plan.growth > 0) {
-        band.grow(plan.growth,
-                  [](const report::Element &e) { return !isCommonHeadItem(e.name); });
-    }
-    const bool firstPageOnly = fromCentre && centre.signFirstPageOnly;
-    for (const HeadItem &item : plan.items)
-        band.add(toElement(item, firstPageOnly));
+    addPlannedHead(band, req, rpt.page.body().width(), fromCentre && centre.signFirstPageOnly);
 }
 
 void buildFoot(report::Report &rpt, report::Band &band, bool fromCentre,
                const ReportCentreSettings &centre, const QString &companyName)
 {
     FootSpec req;
-    req.bandWidth = int(rpt.page.body().width());
-    req.bandHeight = int(band.height);
     req.fromCentre = fromCentre;
     if (!fromCentre) {
         req.companyName = companyName;
@@ -128,8 +61,7 @@ void buildFoot(report::Report &rpt, report::Band &band, bool fromCentre,
             req.logoSize = report::Element::pictureFromFile(centre.logoPath).size();
         }
     }
-    for (const HeadItem &item : planReportFoot(req, engineMetrics()))
-        band.add(toElement(item, false));
+    addPlannedFoot(band, req, rpt.page.body().width());
 }
 
 } // namespace
@@ -161,7 +93,9 @@ ReportRunOutcome pReportRun(AppContext &ctx, const PrintRequest &request, const 
     }
     if (!data.opened || data.rows < 1) {
         outcome.status = ReportRunOutcome::NoData;
-        fMsgBox(u"지정된 범위안에 출력할 내용이 없습니다."_s, kNoDataCaption, MB_OK);
+        const QString told = form->emptyMessage();
+        fMsgBox(told.isEmpty() ? u"지정된 범위안에 출력할 내용이 없습니다."_s : told,
+                kNoDataCaption, MB_OK);
         return outcome;
     }
 

@@ -47,6 +47,23 @@ public:
     virtual ReportCentreSettings reportCentreSettings() const = 0;
 };
 
+// What a print form reads of the report centre for a run over a range: the period, and its
+// choices. The selections of warehouses and customers are the user's rows on the server
+// (vw_tm_site, vw_tm_customer). Implemented by the report centre window, the owner of the run.
+struct ReportCentreChoices
+{
+    QString fromDateNo;             // "yyyymmdd" + number, both ends of the period
+    QString toDateNo;
+    bool siteNameInRemark = true;   // "비고에 현장명 출력": "출력"
+};
+
+class ReportCentreInput
+{
+public:
+    virtual ~ReportCentreInput() = default;
+    virtual ReportCentreChoices reportCentreChoices() const = 0;
+};
+
 struct ReportRunOutcome
 {
     enum Status {

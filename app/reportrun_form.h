@@ -37,6 +37,8 @@ public:
         QString error;
     };
     virtual Data printData() const = 0;
+    // Told instead of the runner's own message when the query gave no rows; empty: the runner's.
+    virtual QString emptyMessage() const { return {}; }
 };
 
 // Print forms that the report runner can create from a report code. Each form class is

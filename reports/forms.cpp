@@ -2,6 +2,8 @@
 #include "reports/forms.h"
 
 #include "app/formregistry.h"
+#include "reports/slipprint.h"
+#include "reports/statementprint.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,7 +11,8 @@ namespace korvo {
 
 void registerReportForms(FormRegistry &forms)
 {
-    Q_UNUSED(forms);
+    registerSlipPrint(forms);
+    registerStatementPrints();
 }
 
 } // namespace korvo

@@ -6,10 +6,13 @@
 
 namespace korvo {
 class ClientDataSet;
+class QueryResult;
 }
 
 namespace korvo::report {
 
 RowSource rowsOf(const ClientDataSet &dataSet);
+// Report rows from a query's result: its columns by name, its rows in order, typed values.
+RowSource rowsOf(const QueryResult &result);
 
 } // namespace korvo::report

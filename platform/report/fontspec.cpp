@@ -18,6 +18,10 @@ QString FontSpec::drawingFamily() const
 QFont FontSpec::font() const
 {
     QFont f(drawingFamily());
+    // NanumGothicCoding lacks some Hanja ("外"); NanumGothic draws them, so that no face from
+    // outside the Nanum families is picked (and embedded) for them.
+    if (f.family() == u"NanumGothicCoding"_s)
+        f.setFamilies({u"NanumGothicCoding"_s, u"NanumGothic"_s});
     f.setPointSizeF(size);
     f.setBold(bold);
     f.setItalic(italic);

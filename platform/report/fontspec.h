@@ -3,7 +3,8 @@
 // The font of a report text: the family the form names, a size in points and its style. The
 // Windows families that forms name are drawn with the Nanum fonts: fixed-pitch families ("굴림체",
 // "돋움체", "바탕체", "궁서체") with NanumGothicCoding, serif ones ("바탕", "궁서") with
-// NanumMyeongjo, all others ("굴림", "돋움", "신그래픽", ...) with NanumGothic.
+// NanumMyeongjo, all others ("굴림", "돋움", "신그래픽", ...) with NanumGothic. Characters that
+// NanumGothicCoding lacks fall back to NanumGothic.
 #include <QFont>
 #include <QString>
 

@@ -28,6 +28,7 @@ struct PageItem
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     QColor background;
+    bool cut = false;   // the box of fixed height could not show every line; the rest is left out
     // Shapes
     QColor penColor = Qt::black;
     qreal penWidth = 1.0;

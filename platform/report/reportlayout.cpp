@@ -193,6 +193,16 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
                 continue;
             item.kind = ItemKind::Text;
             item.lines = TextMeasure::lines(text, e.font, r.rect.width(), e.wordWrap && !e.autoSize);
+            // A box of fixed height keeps its text: lines below it are left out, not run into
+            // the next row. The first line always shows.
+            if (!e.autoSize) {
+                const qreal lineHeight = TextMeasure::lineHeight(e.font);
+                const int fits = std::max(1, int(std::floor((r.rect.height() + 0.5) / lineHeight)));
+                if (item.lines.size() > fits) {
+                    item.lines.resize(fits);
+                    item.cut = true;
+                }
+            }
             item.font = e.font;
             item.color = r.color;
             item.alignment = e.alignment;

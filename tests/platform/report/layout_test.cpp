@@ -424,3 +424,47 @@ TEST(ReportLayout, StretchAndAutoSize)
     const PageItem *a = item(doc.pages[0], u"auto"_s);
     EXPECT_NEAR(a->rect.width(), TextMeasure::width(u"출력일자 : "_s, title.font), 0.01);
 }
+
+// A box of fixed height keeps its text: the lines below it are left out and the item says so;
+// an auto-sized or stretched box shows every line.
+TEST(ReportLayout, FixedBoxesKeepTheirText)
+{
+    Report r = listReport(1);
+    r.rows = RowSource({u"cust"_s});
+    const QString text = u"가나다라 마바사아 자차카타 파하 거너더러 머버서어"_s;
+    r.rows.appendRow({text});
+    const qreal lineHeight = TextMeasure::lineHeight(FontSpec());
+    struct Case {
+        const char *name;
+        qreal height;
+        int lines;
+        bool cut;
+    } cases[] = {
+        {"one", lineHeight, 1, true},
+        {"two", 2 * lineHeight + 1, 2, true},
+        {"less than one", lineHeight / 2, 1, true},
+        {"all", 40 * lineHeight, -1, false},
+    };
+    for (const Case &c : cases)
+        r.detail.add(Element::data(QString::fromLatin1(c.name), u"cust"_s, {400, 2, 40, c.height})
+                         .wrapped());
+    const ReportDocument doc = ReportLayout(r).run();
+    const int all = TextMeasure::lineCount(text, FontSpec(), 40);
+    ASSERT_GT(all, 3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageItem *i = item(doc.pages[0], QString::fromLatin1(c.name));
+        ASSERT_TRUE(i);
+        EXPECT_EQ(i->lines.size(), c.lines < 0 ? all : c.lines);
+        EXPECT_EQ(i->cut, c.cut);
+        EXPECT_EQ(i->lines.first(), TextMeasure::lines(text, FontSpec(), 40).first());
+    }
+}
+
+// The fixed-pitch face lacks some Hanja ("外"); NanumGothic stands in for them by name.
+TEST(TextMeasure, FixedPitchFaceFallsBackToNanumGothic)
+{
+    const QFont f = FontSpec().font();
+    EXPECT_EQ(f.families(), (QStringList{u"NanumGothicCoding"_s, u"NanumGothic"_s}));
+    EXPECT_EQ(FontSpec{u"굴림"_s}.font().families().value(0), u"NanumGothic"_s);
+}

@@ -4,6 +4,7 @@
 #include "platform/report/pdfexport.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportprinter.h"
+#include "tests/support/pdftext.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -20,29 +21,12 @@ using namespace korvo::report;
 
 namespace {
 
+using korvo::test::pdfPages;
+using korvo::test::squeezed;
+
 QString run(const QString &program, const QStringList &args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// pdftotext finds blanks between words from the gaps; compare texts without any blanks.
-QString squeezed(QString text)
-{
-    text.remove(QRegularExpression(u"\\s+"_s));
-    return text;
-}
-
-int pdfPages(const QString &file)
-{
-    const QString info = run(u"pdfinfo"_s, {file});
-    for (const QString &line : info.split(u'\n'))
-        if (line.startsWith(u"Pages:"_s))
-            return line.mid(6).trimmed().toInt();
-    return -1;
+    return korvo::test::runTool(program, args);
 }
 
 QImage sealPicture()

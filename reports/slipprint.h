@@ -1,0 +1,52 @@
+#pragma once
+
+// The slip print ("전표"): one document of an entry window as a simple list of its lines under
+// the slip-print head (app/reportrun_slip.h), with the warehouse and customer lines, the date
+// and number, the total, the header remark and the closing sentence of its kind. A request for
+// quotation prints a page group per recipient. The entry windows open it by name
+// ("frmQ307003") after handing over the document (EntryForm::openSlipPrint); it reads the
+// request once, prints through the preview and is gone when the preview closes.
+#include "app/formbase.h"
+#include "app/handover.h"
+#include "app/reportrun_slip.h"
+#include "platform/report/report.h"
+#include "platform/report/reportdocument.h"
+
+#include <memory>
+
+namespace korvo {
+
+class FormRegistry;
+struct SlipPrintKind;
+
+// The report of one slip print, filled with its rows; the head is added by pPrintSlip.
+std::unique_ptr<report::Report> slipPrintReport(const PrintRequest &request,
+                                                const SlipPrintKind &print,
+                                                report::RowSource rows,
+                                                const QString &serverDate);
+
+// Reads options, approval lines and rows of the request's document and lays the print out.
+// A failed query is an error; a document without rows is refused (told to the user, aborted).
+Result<report::ReportDocument> slipPrintDocument(AppContext &ctx, const PrintRequest &request);
+
+class TfrmQ307003 : public DialogForm
+{
+public:
+    TfrmQ307003(AppContext &ctx, FormHost &host, PrintRequest request, QWidget *parent);
+
+    Result<void> FormCreate() override;
+    // Shows the preview of the laid-out print; the form is done when it closes.
+    int exec() override;
+
+    const report::ReportDocument &document() const { return m_document; }
+
+private:
+    PrintRequest m_request;
+    report::ReportDocument m_document;
+};
+
+// Registers the window "frmQ307003" (its request is the opening entry window's hand-over) and
+// the print form "TfrmQ307003" of the report runner.
+void registerSlipPrint(FormRegistry &forms);
+
+} // namespace korvo

@@ -1,0 +1,330 @@
+// The half-page statement: one A4 sheet holds two copies of a statement, ten line rows each.
+// A longer statement continues on further sheets; its totals print on the last one.
+#include "reports/statementhead.h"
+#include "reports/statementprint.h"
+
+#include "platform/report/bandoccurrence.h"
+#include "platform/report/formatmask.h"
+#include "platform/report/numbervalue.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+constexpr int kStatementHalfRows = 10;
+constexpr qreal kStatementHalfPitch = 22;
+constexpr qreal kStatementHalfCopy = 503;
+const QList<qreal> kStatementHalfWidths{36, 206, 120, 44, 70, 80, 100, 69};
+const QString kStatementHalfMask = QStringLiteral("#,###.#######");
+
+struct StatementSheet
+{
+    int firstLine = 0;
+    int lineCount = 0;
+    bool last = true;   // the statement's last sheet: the totals print
+};
+
+report::FontSpec statementHalfFont(qreal size, bool bold = false)
+{
+    report::FontSpec f;
+    f.family = u"굴림체"_s;
+    f.size = size;
+    f.bold = bold;
+    return f;
+}
+
+QString statementHalfKey(const report::RowSource &rows, int row, bool linked)
+{
+    const QStringList fields = linked ? QStringList{u"trtdate"_s, u"trtno"_s}
+                                      : QStringList{u"site_scode"_s, u"smdate"_s, u"smno"_s};
+    QString key;
+    for (const QString &f : fields)
+        key += rows.value(row, f).toString() + u'\x1f';
+    return key;
+}
+
+QList<StatementSheet> statementHalfSheets(const report::RowSource &rows, bool linked)
+{
+    QList<StatementSheet> sheets;
+    int start = 0;
+    while (start < rows.rowCount()) {
+        const QString key = statementHalfKey(rows, start, linked);
+        int end = start;
+        while (end < rows.rowCount() && statementHalfKey(rows, end, linked) == key)
+            ++end;
+        for (int first = start; first < end; first += kStatementHalfRows) {
+            const int count = std::min(kStatementHalfRows, end - first);
+            sheets.append({first, count, first + count >= end});
+        }
+        start = end;
+    }
+    return sheets;
+}
+
+QString statementHalfCell(int copy, int row, int column)
+{
+    return u"qrlL%1_%2_%3"_s.arg(copy).arg(row).arg(column);
+}
+
+// One copy of the statement at `top` of the band.
+void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
+                          const StatementSource &source)
+{
+    const QString n = QString::number(copy);
+    band.add(report::Element::label(u"qrlTitle"_s + n, u"거 래 명 세 서"_s, QRectF(0, top, width, 26))
+                 .withFont(report::FontSpec{u"굴림체"_s, 16, true, false, true})
+                 .aligned(Qt::AlignHCenter | Qt::AlignTop));
+    band.add(report::Element::label(u"qrlCopy"_s + n,
+                                    copy == 0 ? u"(공급받는자 보관용)"_s : u"(공급자 보관용)"_s,
+                                    QRectF(0, top + 27, width, 14))
+                 .withFont(statementHalfFont(9))
+                 .aligned(Qt::AlignHCenter | Qt::AlignTop));
+    band.add(report::Element::label(u"qrlDate"_s + n, QString(), QRectF(0, top + 44, 300, 14))
+                 .withFont(statementHalfFont(9)));
+    band.add(report::Element::label(u"qrlNumber"_s + n, QString(),
+                                    QRectF(width - 300, top + 44, 300, 14))
+                 .withFont(statementHalfFont(9))
+                 .aligned(Qt::AlignRight | Qt::AlignTop));
+
+    // Buyer and supplier blocks, marked by their letters down the left edge.
+    const qreal blockTop = top + 60;
+    const qreal rowH = 18;
+    const qreal half = width / 2;
+    const bool old = source.style.old;
+    auto block = [&](const QString &side, qreal left, qreal w, const QString &letters,
+                     const QStringList &fields) {
+        band.add(report::Element::rectangle(u"qrsSide"_s + side + n, QRectF(left, blockTop, 20, 6 * rowH)));
+        band.add(report::Element::label(u"qrlSide"_s + side + n, letters,
+                                        QRectF(left, blockTop + 8, 20, 6 * rowH - 16))
+                     .withFont(statementHalfFont(9))
+                     .aligned(Qt::AlignHCenter | Qt::AlignVCenter));
+        const QStringList captions{u"등록번호"_s, u"상호"_s, u"성명"_s, u"주소"_s, u"업태"_s, u"종목"_s};
+        for (int r = 0; r < 6; ++r) {
+            const qreal y = blockTop + r * rowH;
+            band.add(report::Element::rectangle(u"qrsHead%1%2%3"_s.arg(side, n).arg(r),
+                                                QRectF(left + 19, y, 56, rowH + 1)));
+            band.add(report::Element::rectangle(u"qrsValue%1%2%3"_s.arg(side, n).arg(r),
+                                                QRectF(left + 74, y, w - 74, rowH + 1)));
+            band.add(report::Element::label(u"qrlHead%1%2%3"_s.arg(side, n).arg(r), captions[r],
+                                            QRectF(left + 19, y + 3, 56, 14))
+                         .withFont(statementHalfFont(8))
+                         .aligned(Qt::AlignHCenter | Qt::AlignTop));
+            const bool name = r == 1;
+            const qreal h = name && !old ? 22 : 13;
+            band.add(report::Element::data(u"qrdValue%1%2%3"_s.arg(side, n).arg(r), fields[r],
+                                           QRectF(left + 78, y + (name && !old ? -2 : 3),
+                                                  w - 82, h))
+                         .withFont(statementHalfFont(name && !old ? 8 : 9))
+                         .wrapped(name && !old));
+        }
+    };
+    block(u"C"_s, 0, half + 1, u"공\n급\n받\n는\n자"_s,
+          {u"cno"_s, u"cname"_s, u"cowner"_s, u"p_caddr"_s, u"cstatus"_s, u"citem"_s});
+    block(u"E"_s, half, width - half, u"공\n\n급\n\n자"_s,
+          {u"eno"_s, u"p_ename"_s, u"eowner"_s, u"p_eaddr"_s, u"estatus"_s, u"eitem"_s});
+    if (!source.seal.isNull()) {
+        band.add(report::Element::image(u"qriStamp"_s + n, source.seal,
+                                        QRectF(width - 64, blockTop + 4, 60, 60)));
+    }
+
+    QStringList titles{u"번호"_s, u"품     명"_s, u"규 격"_s, u"단위"_s,
+                       u"수량"_s, u"단가"_s,       u"금액"_s,  u"비 고"_s};
+    if (source.style.linked)
+        titles[0] = u"일자"_s;
+    const qreal titleTop = top + 172;
+    const QList<QRectF> cells = statementCells(kStatementHalfWidths, titleTop, 21);
+    for (int c = 0; c < cells.size(); ++c) {
+        band.add(report::Element::rectangle(u"qrsTitle%1_%2"_s.arg(n).arg(c), cells[c]));
+        band.add(report::Element::label(u"qrlTitle%1_%2"_s.arg(n).arg(c), titles[c],
+                                        cells[c].adjusted(1, 4, -1, 0))
+                     .withFont(statementHalfFont(9, true))
+                     .aligned(Qt::AlignHCenter | Qt::AlignTop));
+    }
+    for (int r = 0; r < kStatementHalfRows; ++r) {
+        const qreal y = titleTop + 20 + r * kStatementHalfPitch;
+        const QList<QRectF> row = statementCells(kStatementHalfWidths, y, kStatementHalfPitch + 1);
+        for (int c = 0; c < row.size(); ++c) {
+            band.add(report::Element::rectangle(u"qrsL%1_%2_%3"_s.arg(n).arg(r).arg(c), row[c]));
+            const bool right = c >= 4 && c <= 6;
+            band.add(report::Element::label(statementHalfCell(copy, r, c), QString(),
+                                            row[c].adjusted(3, 4, -3, 0))
+                         .withFont(statementHalfFont(c == 7 ? 8 : 9))
+                         .aligned((right ? Qt::AlignRight
+                                         : c == 0 ? Qt::AlignHCenter : Qt::AlignLeft)
+                                  | Qt::AlignTop));
+        }
+    }
+
+    const qreal sumTop = titleTop + 20 + kStatementHalfRows * kStatementHalfPitch;
+    const qreal third = width / 3;
+    const QStringList sums{u"공급가액"_s, u"부가세액"_s, u"합    계"_s};
+    const QStringList sumNames{u"qrlKumk"_s, u"qrlVat"_s, u"qrlTkumk"_s};
+    for (int i = 0; i < 3; ++i) {
+        const qreal left = i * third;
+        band.add(report::Element::rectangle(u"qrsSum%1_%2"_s.arg(n).arg(i), QRectF(left, sumTop, 70, 23)));
+        band.add(report::Element::rectangle(u"qrsSumValue%1_%2"_s.arg(n).arg(i),
+                                            QRectF(left + 69, sumTop, third - 68, 23)));
+        band.add(report::Element::label(u"qrlSumHead%1_%2"_s.arg(n).arg(i), sums[i],
+                                        QRectF(left, sumTop + 5, 70, 14))
+                     .withFont(statementHalfFont(9))
+                     .aligned(Qt::AlignHCenter | Qt::AlignTop));
+        band.add(report::Element::label(sumNames[i] + (copy == 0 ? QString() : u"1"_s), QString(),
+                                        QRectF(left + 72, sumTop + 5, third - 78, 14))
+                     .withFont(statementHalfFont(9, true))
+                     .aligned(Qt::AlignRight | Qt::AlignTop));
+    }
+    const qreal noteTop = sumTop + 22;
+    band.add(report::Element::rectangle(u"qrsNoteHead"_s + n, QRectF(0, noteTop, 40, 33)));
+    band.add(report::Element::rectangle(u"qrsNote"_s + n, QRectF(39, noteTop, width - 39, 33)));
+    band.add(report::Element::label(u"qrlNoteHead"_s + n, u"참고\n사항"_s, QRectF(0, noteTop + 2, 40, 30))
+                 .withFont(statementHalfFont(9))
+                 .aligned(Qt::AlignHCenter | Qt::AlignTop));
+    band.add(report::Element::data(u"qrdRefer"_s + n, u"smrefer1"_s,
+                                   QRectF(44, noteTop + 2, width - 50, 30))
+                 .withFont(statementHalfFont(9))
+                 .wrapped());
+    const qreal siteTop = noteTop + 32;
+    band.add(report::Element::rectangle(u"qrsSiteHead"_s + n, QRectF(0, siteTop, 70, 24)));
+    band.add(report::Element::rectangle(u"qrsSite"_s + n, QRectF(69, siteTop, width - 340, 24)));
+    band.add(report::Element::rectangle(u"qrsTaker"_s + n, QRectF(width - 272, siteTop, 272, 24)));
+    band.add(report::Element::label(u"qrlSiteHead"_s + n, u"비    고"_s, QRectF(0, siteTop + 5, 70, 14))
+                 .withFont(statementHalfFont(9))
+                 .aligned(Qt::AlignHCenter | Qt::AlignTop));
+    band.add(report::Element::label(u"qrlSite"_s + n, QString(), QRectF(74, siteTop + 5, width - 350, 14))
+                 .withFont(statementHalfFont(9)));
+    band.add(report::Element::label(u"qrlTaker"_s + n, u"인 수 자                    (인)"_s,
+                                    QRectF(width - 268, siteTop + 5, 260, 14))
+                 .withFont(statementHalfFont(9)));
+}
+
+class StatementHalfForm final : public PrintForm
+{
+public:
+    StatementHalfForm(StatementSource source, const QString &reportName)
+        : m_source(std::make_shared<const StatementSource>(std::move(source))),
+          m_reportName(reportName)
+    {
+        build();
+    }
+
+    report::Report *findReport(const QString &name) override
+    {
+        return name.compare(m_reportName, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
+    }
+    Data printData() const override { return m_source->data; }
+    QString emptyMessage() const override { return m_source->emptyMessage; }
+
+private:
+    void build();
+
+    std::shared_ptr<const StatementSource> m_source;
+    QString m_reportName;
+    report::Report m_report;
+};
+
+void StatementHalfForm::build()
+{
+    m_report.page.orientation = QPageLayout::Portrait;
+    m_report.page.marginsMm = QMarginsF(10, 15, 10, 15);
+    const bool linked = m_source->style.linked;
+    auto sheets = std::make_shared<const QList<StatementSheet>>(
+        statementHalfSheets(m_source->lines, linked));
+
+    // A report row per sheet: the values of its first line.
+    const report::RowSource &lines = m_source->lines;
+    report::RowSource rows(lines.columns());
+    for (const StatementSheet &s : *sheets) {
+        QVariantList values;
+        for (int c = 0; c < lines.columns().size(); ++c)
+            values.append(lines.value(s.firstLine, c));
+        rows.appendRow(values);
+    }
+    m_report.rows = rows;
+
+    const qreal width = m_report.page.body().width();
+    report::Band &band = m_report.detail;
+    band.name = u"DetailBand1"_s;
+    band.height = 2 * kStatementHalfCopy;
+    addStatementHalfCopy(band, 0, 0, width, *m_source);
+    addStatementHalfCopy(band, 1, kStatementHalfCopy, width, *m_source);
+
+    std::shared_ptr<const StatementSource> source = m_source;
+    band.beforePrint = [source, sheets, linked](report::BandOccurrence &o) {
+        const report::PrintContext &c = o.context();
+        const StatementSheet &sheet = sheets->value(c.row());
+        const report::RowSource &lines = source->lines;
+        const QString date = c.text(linked ? u"trtdate"_s : u"smdate"_s);
+        const QString number = c.text(linked ? u"trtno"_s : u"smno"_s);
+        QString previousDay;
+        for (int r = 0; r < kStatementHalfRows; ++r) {
+            QStringList cells(8);
+            if (r < sheet.lineCount) {
+                const int line = sheet.firstLine + r;
+                if (linked) {
+                    const QString day = lines.value(line, u"trdate"_s).toString();
+                    if (r == 0 || day != previousDay)
+                        cells[0] = day.mid(4, 2) + u'/' + day.mid(6, 2);
+                    previousDay = day;
+                } else {
+                    cells[0] = report::numberOf(lines.value(line, u"sdsno"_s)).toText();
+                }
+                cells[1] = lines.value(line, u"stname"_s).toString();
+                cells[2] = lines.value(line, u"stsize"_s).toString();
+                cells[3] = lines.value(line, u"stunit"_s).toString();
+                cells[4] = report::formatNumber(lines.value(line, u"sdqty"_s), kStatementHalfMask);
+                cells[5] = report::formatNumber(lines.value(line, u"sdupr"_s), kStatementHalfMask);
+                cells[6] = report::formatNumber(lines.value(line, u"sdkumk"_s), kStatementHalfMask);
+                cells[7] = lines.value(line, u"sdremark"_s).toString();
+            }
+            for (int copy = 0; copy < 2; ++copy)
+                for (int col = 0; col < 8; ++col)
+                    o.setText(statementHalfCell(copy, r, col), cells[col]);
+        }
+        Decimal totals[3];
+        if (linked) {
+            totals[0] = source->invoice.kumk;
+            totals[1] = source->invoice.vat;
+            totals[2] = source->invoice.tkumk;
+        } else {
+            totals[0] = statementAmount(c.field(u"smkumk"_s));
+            totals[1] = statementAmount(c.field(u"smvat"_s));
+            totals[2] = statementAmount(c.field(u"smtkumk"_s));
+        }
+        const QStringList names{u"qrlKumk"_s, u"qrlVat"_s, u"qrlTkumk"_s};
+        const QString site = statementSiteText(*source, sheet.firstLine);
+        for (int copy = 0; copy < 2; ++copy) {
+            const QString n = QString::number(copy);
+            o.setText(u"qrlDate"_s + n, u"일자 : "_s + statementDateText(date));
+            o.setText(u"qrlNumber"_s + n, u"번호 : "_s + number);
+            o.setText(u"qrlSite"_s + n, site);
+            for (int i = 0; i < 3; ++i) {
+                o.setText(names[i] + (copy == 0 ? QString() : u"1"_s),
+                          sheet.last ? report::formatNumber(QVariant::fromValue(totals[i]),
+                                                            u"###,##0.#######"_s)
+                                     : QString());
+            }
+            if (linked && !source->style.old) {
+                // Long company names take two lines, raised to stay inside their row.
+                const int limit = 10;
+                for (const auto &[field, side] : {std::pair{u"cname"_s, u"C"_s},
+                                                  std::pair{u"p_ename"_s, u"E"_s}}) {
+                    if (c.text(field).size() > limit) {
+                        if (report::ResolvedElement *e = o.find(u"qrdValue%1%2%3"_s.arg(side, n).arg(1)))
+                            e->rect.moveTop(e->rect.top() - 5);
+                    }
+                }
+            }
+        }
+    };
+}
+
+} // namespace
+
+std::unique_ptr<PrintForm> makeStatementHalf(StatementSource source, const QString &reportName)
+{
+    return std::make_unique<StatementHalfForm>(std::move(source), reportName);
+}
+
+} // namespace korvo

@@ -1,0 +1,320 @@
+// The statement prints on the company's server, run through the report runner: the A4 form's
+// blank rows, short head and ranges, the half page's copies and sheets, the statements linked
+// to an invoice, the seal, and the PDF they make.
+#include "app/reportrun.h"
+#include "platform/report/pdfexport.h"
+#include "platform/ui/msgbox.h"
+#include "app/formregistry.h"
+#include "reports/forms.h"
+#include "reports/statementhead.h"
+#include "tests/reports/print_fixture.h"
+#include "tests/support/pdftext.h"
+
+#include <QBuffer>
+#include <QObject>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+namespace {
+
+// The report centre as the statement forms see it.
+class CentreStandIn final : public QObject, public ReportCentre, public ReportCentreInput
+{
+public:
+    ReportCentreChoices choices;
+    ReportCentreSettings reportCentreSettings() const override { return {}; }
+    ReportCentreChoices reportCentreChoices() const override { return choices; }
+};
+
+class Statement : public test::PrintTest
+{
+protected:
+    void SetUp() override
+    {
+        test::PrintTest::SetUp();
+        FormRegistry forms;
+        registerReportForms(forms);
+    }
+
+    // A statement of C001 with `lines` lines (line n: quantity n, price 100) and its totals.
+    void statement(const QString &date, const QString &no, int lines)
+    {
+        document(12, date, no, lines, u"참고할 말"_s);
+        ASSERT_TRUE(company.db.exec(
+            u"update supmast m set smkumk = t.k, smvat = t.k / 10, smtkumk = t.k * 11 / 10 "
+            "from (select supmast_smdate d, supmast_smno n, sum(sdkumk) k from supdetail "
+            "where supmast_site_member_mid = $1 group by 1, 2) t "
+            "where m.site_member_mid = $1 and m.smdate = t.d and m.smno = t.n"_s,
+            {company.mid}));
+    }
+
+    PrintRequest windowRequest(const QString &dateNo)
+    {
+        PrintRequest r;
+        r.gsPrtCaller = u"1"_s;
+        r.gsPrtDateNo = dateNo;
+        r.gsPrtScode = u"$$$$"_s;
+        r.gsPrtCcode = u"C001"_s;
+        r.gsPrtOption = u"0"_s;
+        r.gsPrtSort = u"0"_s;
+        r.gsPrtCopyKind = u"0"_s;
+        r.gsPrtSiteName = u"서울현장"_s;
+        return r;
+    }
+
+    report::ReportDocument run(const QString &code, const PrintRequest &r, QObject *owner = nullptr)
+    {
+        ReportRunOutcome out = pReportRun(company.ctx, r, u"거래명세서"_s, code, u"qrpt"_s + code,
+                                          u"qbndPHead"_s, u"qbndPFoot"_s, owner, 2);
+        EXPECT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
+        return out.document ? *out.document : report::ReportDocument();
+    }
+
+    // Bottom of the last band before the page foot, and where the foot begins.
+    static qreal bottomOf(const report::PageBand &b) { return b.top + b.height; }
+};
+
+// Three lines: blank rows with the marker fill the page, the totals close it within a row.
+TEST_F(Statement, ShortStatementFillsItsPageWithBlankRows)
+{
+    statement(u"20261210"_s, u"0001"_s, 3);
+    const report::ReportDocument doc = run(u"Q201000"_s, windowRequest(u"202612100001"_s));
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(bandCount(doc, 0, u"DetailBand1"_s), 3);
+    const report::PageBand *blank = band(doc, 0, u"DetailBand1Child"_s);
+    ASSERT_TRUE(blank);
+    EXPECT_GT(blank->height, 34 * 10);
+    EXPECT_EQ(texts(doc, 0, u"qrlBlankMarker"_s), QStringList{statementBlankMarker});
+    const report::PageBand *totals = band(doc, 0, u"QRBand1"_s);
+    ASSERT_TRUE(totals);
+    const qreal foot = doc.page.body().bottom();
+    EXPECT_LE(bottomOf(*totals), foot + 0.5);
+    EXPECT_GT(bottomOf(*totals), foot - 34);
+    EXPECT_EQ(texts(doc, 0, u"qrlSumValue0"_s), QStringList{u"600"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrlSumValue2"_s), QStringList{u"660"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrlAmount"_s),
+              QStringList{u"합계금액 :  일금 육백육십원정  (￦660)"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrlSite"_s), QStringList{u"서울현장"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrlCopy"_s), QStringList{u"(공급받는자용)"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrdNameC"_s),
+              QStringList{u"대한건설"_s});
+}
+
+// Forty lines: the second page shows only the column titles, the totals print once.
+TEST_F(Statement, LongStatementContinuesUnderTheShortHead)
+{
+    statement(u"20261210"_s, u"0001"_s, 40);
+    const report::ReportDocument doc = run(u"Q201000"_s, windowRequest(u"202612100001"_s));
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_TRUE(band(doc, 0, u"ColumnHeaderBand1"_s));
+    EXPECT_FALSE(band(doc, 1, u"ColumnHeaderBand1"_s));
+    ASSERT_TRUE(band(doc, 1, u"ColumnHeaderBand1Short"_s));
+    EXPECT_TRUE(texts(doc, 1, u"qrlAmount"_s).isEmpty());
+    EXPECT_EQ(texts(doc, 1, u"qrlTitle1"_s), QStringList{u"품     명"_s});
+    EXPECT_EQ(bandCount(doc, 0, u"QRBand1"_s) + bandCount(doc, 1, u"QRBand1"_s), 1);
+    EXPECT_EQ(bandCount(doc, 0, u"DetailBand1"_s) + bandCount(doc, 1, u"DetailBand1"_s), 40);
+    EXPECT_EQ(texts(doc, 1, u"qrlSumValue0"_s), QStringList{u"82,000"_s});
+}
+
+// The centre's range: the user's chosen warehouses and customers, each statement on its own
+// page under its full head, in input order whatever the last window chose.
+TEST_F(Statement, CentreRangePrintsEachStatementWithItsHead)
+{
+    statement(u"20261210"_s, u"0001"_s, 2);
+    statement(u"20261211"_s, u"0001"_s, 1);
+    statement(u"20261212"_s, u"0001"_s, 3);
+    statement(u"20261230"_s, u"0001"_s, 1);   // outside the period
+    ASSERT_TRUE(company.db.exec(
+        u"insert into tm_site (tm_mid, tm_uid, scode, tm_chk) values ($1, 'U1', '$$$$', '0')"_s,
+        {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into tm_customer (tm_mid, tm_uid, ccode, tm_chk) values ($1, 'U1', 'C001', '0')"_s,
+        {company.mid}))
+        << qPrintable(company.db.error());
+    CentreStandIn centre;
+    centre.choices = {u"202612010001"_s, u"202612209999"_s, false};
+    PrintRequest r;
+    r.gsPrtCaller = u"0"_s;
+    r.gsPrtOption = u"0"_s;
+    r.gsPrtCopyKind = u"1"_s;
+    r.gsPrtSort = u"1"_s;
+    const report::ReportDocument doc = run(u"Q201000"_s, r, &centre);
+    ASSERT_EQ(doc.pageCount(), 3);
+    const QString dates[] = {u"2026년 12월 10일"_s, u"2026년 12월 11일"_s, u"2026년 12월 12일"_s};
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(texts(doc, p, u"qrlDate"_s), QStringList{dates[p]});
+        EXPECT_EQ(texts(doc, p, u"qrlCopy"_s), QStringList{u"(공급자용)"_s});
+        EXPECT_EQ(texts(doc, p, u"qrdNoC"_s), QStringList{u"111-11-11111"_s});
+        EXPECT_TRUE(texts(doc, p, u"qrlSite"_s).isEmpty());
+    }
+    EXPECT_EQ(texts(doc, 2, u"qrdSno"_s), QStringList({u"1"_s, u"2"_s, u"3"_s}));
+
+    // Nobody chosen: nothing to print, told.
+    ASSERT_TRUE(company.db.exec(u"update tm_customer set tm_chk = '1' where tm_mid = $1"_s,
+                                {company.mid}));
+    MsgBoxScript script;
+    ReportRunOutcome none = pReportRun(company.ctx, r, u"거래명세서"_s, u"Q201000"_s,
+                                       u"qrptQ201000"_s, {}, {}, &centre, 2);
+    EXPECT_EQ(none.status, ReportRunOutcome::NoData);
+    EXPECT_EQ(script.texts(), QStringList{u"지정된 범위안에 출력할 내용이 없습니다."_s});
+}
+
+// Half page: ten lines in both copies; twelve continue on a second sheet, totals on the last.
+TEST_F(Statement, HalfPageHoldsTenLinesPerSheet)
+{
+    statement(u"20261210"_s, u"0001"_s, 10);
+    statement(u"20261210"_s, u"0002"_s, 12);
+    const report::ReportDocument ten = run(u"Q201010"_s, windowRequest(u"202612100001"_s));
+    ASSERT_EQ(ten.pageCount(), 1);
+    for (int copy = 0; copy < 2; ++copy) {
+        SCOPED_TRACE(copy);
+        EXPECT_EQ(texts(ten, 0, u"qrlL%1_9_1"_s.arg(copy)), QStringList{u"시멘트"_s});
+        EXPECT_EQ(texts(ten, 0, u"qrlL%1_9_6"_s.arg(copy)), QStringList{u"1,000"_s});
+    }
+    EXPECT_EQ(texts(ten, 0, u"qrlTkumk"_s), QStringList{u"6,050"_s});
+    EXPECT_EQ(texts(ten, 0, u"qrlTkumk1"_s), QStringList{u"6,050"_s});
+    EXPECT_EQ(texts(ten, 0, u"qrlCopy0"_s), QStringList{u"(공급받는자 보관용)"_s});
+    EXPECT_EQ(texts(ten, 0, u"qrlCopy1"_s), QStringList{u"(공급자 보관용)"_s});
+
+    const report::ReportDocument twelve = run(u"Q201010"_s, windowRequest(u"202612100002"_s));
+    ASSERT_EQ(twelve.pageCount(), 2);
+    EXPECT_EQ(texts(twelve, 0, u"qrlL0_9_0"_s), QStringList{u"10"_s});
+    EXPECT_TRUE(texts(twelve, 0, u"qrlTkumk"_s).isEmpty());
+    EXPECT_EQ(texts(twelve, 1, u"qrlL1_0_0"_s), QStringList{u"11"_s});
+    EXPECT_EQ(texts(twelve, 1, u"qrlL1_1_0"_s), QStringList{u"12"_s});
+    EXPECT_TRUE(texts(twelve, 1, u"qrlL1_2_0"_s).isEmpty());
+    EXPECT_EQ(texts(twelve, 1, u"qrlTkumk1"_s), QStringList{u"8,580"_s});
+}
+
+// An invoice made from three statements of two dates: one document under the invoice's date
+// and number, each date once, the stored invoice's totals.
+TEST_F(Statement, LinkedStatementsPrintAsOneDocument)
+{
+    statement(u"20261201"_s, u"0001"_s, 2);
+    statement(u"20261201"_s, u"0002"_s, 1);
+    statement(u"20261205"_s, u"0001"_s, 2);
+    ASSERT_TRUE(company.db.exec(
+        u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk, tmvat, "
+        "tmtkumk) values ($1, '$$$$', '20261210', '0007', '1', 'C001', 1000, 100, 1100)"_s,
+        {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into taxrslip (trmid, trslcode, trscode, trdate, trno, trtdate, trtno, trtgubn) "
+        "values ($1, '12', '$$$$', '20261201', '0001', '20261210', '0007', '1'), "
+        "($1, '12', '$$$$', '20261201', '0002', '20261210', '0007', '1'), "
+        "($1, '12', '$$$$', '20261205', '0001', '20261210', '0007', '1')"_s,
+        {company.mid}))
+        << qPrintable(company.db.error());
+    PrintRequest r;
+    r.gsPrtDateNo = u"202612100007"_s;
+    r.gsPrtOption = u"0"_s;
+    r.gsPrtCopyKind = u"1"_s;
+    r.gsPrtSiteName = u"부산현장"_s;
+    for (const QString &code : {u"Q201002"_s, u"Q201002Old"_s}) {
+        SCOPED_TRACE(qPrintable(code));
+        const report::ReportDocument doc = run(code, r);
+        ASSERT_EQ(doc.pageCount(), 1);
+        EXPECT_EQ(texts(doc, 0, u"qrlDate"_s), QStringList{u"2026년 12월 10일"_s});
+        EXPECT_EQ(texts(doc, 0, u"qrlNumber"_s), QStringList{u"번호 : 0007"_s});
+        EXPECT_EQ(texts(doc, 0, u"qrdDay"_s), QStringList({u"12/01"_s, u"12/05"_s}));
+        EXPECT_EQ(bandCount(doc, 0, u"DetailBand1"_s), 5);
+        EXPECT_EQ(texts(doc, 0, u"qrlSumValue0"_s), QStringList{u"1,000"_s});
+        EXPECT_EQ(texts(doc, 0, u"qrlSumValue2"_s), QStringList{u"1,100"_s});
+        EXPECT_EQ(texts(doc, 0, u"qrlAmount"_s),
+                  QStringList{u"합계금액 :  일금 일천일백원정 (￦1,100)"_s});
+        EXPECT_EQ(texts(doc, 0, u"qrlSite"_s), QStringList{u"부산현장"_s});
+    }
+    const report::ReportDocument half = run(u"Q201012"_s, r);
+    ASSERT_EQ(half.pageCount(), 1);
+    EXPECT_EQ(texts(half, 0, u"qrlL1_0_0"_s), QStringList{u"12/01"_s});
+    EXPECT_TRUE(texts(half, 0, u"qrlL1_2_0"_s).isEmpty());
+    EXPECT_EQ(texts(half, 0, u"qrlL1_3_0"_s), QStringList{u"12/05"_s});
+    EXPECT_EQ(texts(half, 0, u"qrlTkumk1"_s), QStringList{u"1,100"_s});
+
+    // No links: told, not a blank preview.
+    r.gsPrtDateNo = u"202612100008"_s;
+    MsgBoxScript script;
+    ReportRunOutcome none = pReportRun(company.ctx, r, u"거래명세서"_s, u"Q201012"_s,
+                                       u"qrptQ201012"_s, {}, {}, nullptr, 2);
+    EXPECT_EQ(none.status, ReportRunOutcome::NoData);
+    EXPECT_EQ(script.texts(), QStringList{u"연결된 거래명세서가 없습니다."_s});
+}
+
+// The seal: read once and shared by every page; not printed when the settings say so.
+TEST_F(Statement, SealIsSharedByEveryPage)
+{
+    QImage seal(60, 60, QImage::Format_RGB32);
+    seal.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(seal.save(&buffer, "BMP"));
+    ASSERT_TRUE(company.db.exec(u"insert into stamp (member_mid, stamp, gubn) values "
+                                "($1, decode($2, 'base64'), 'B')"_s,
+                                {company.mid, QString::fromLatin1(bytes.toBase64())}));
+    statement(u"20261210"_s, u"0001"_s, 1);
+    statement(u"20261210"_s, u"0002"_s, 1);
+    ASSERT_TRUE(company.db.exec(
+        u"insert into tm_site (tm_mid, tm_uid, scode, tm_chk) values ($1, 'U1', '$$$$', '0')"_s,
+        {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into tm_customer (tm_mid, tm_uid, ccode, tm_chk) values ($1, 'U1', 'C001', '0')"_s,
+        {company.mid}));
+    CentreStandIn centre;
+    centre.choices = {u"202612010001"_s, u"202612209999"_s, false};
+    PrintRequest r;
+    r.gsPrtCaller = u"0"_s;
+    const report::ReportDocument doc = run(u"Q201000"_s, r, &centre);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const report::PageItem *first = item(doc, 0, u"qriStamp"_s);
+    const report::PageItem *second = item(doc, 1, u"qriStamp"_s);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->picture.cacheKey(), second->picture.cacheKey());
+
+    ASSERT_TRUE(company.db.exec(u"update moption set mbupr = '1' where member_mid = $1"_s,
+                                {company.mid}));
+    EXPECT_FALSE(item(run(u"Q201000"_s, r, &centre), 0, u"qriStamp"_s));
+}
+
+// The PDF: its text read back, and only Nanum faces, all embedded.
+TEST_F(Statement, PdfCarriesTheTextInNanumFaces)
+{
+    statement(u"20261210"_s, u"0001"_s, 40);
+    statement(u"20261210"_s, u"0002"_s, 2);
+    ASSERT_TRUE(company.db.exec(u"update supdetail set sdremark = '外注' where "
+                                "supmast_site_member_mid = $1 and supmast_smno = '0002'"_s,
+                                {company.mid}));
+    QTemporaryDir dir;
+    const QString a4 = dir.filePath(u"a4.pdf"_s);
+    const QString half = dir.filePath(u"half.pdf"_s);
+    ASSERT_TRUE(report::PdfExport::write(run(u"Q201000"_s, windowRequest(u"202612100001"_s)), a4));
+    ASSERT_TRUE(report::PdfExport::write(run(u"Q201010"_s, windowRequest(u"202612100002"_s)), half));
+
+    const QString page1 = test::squeezed(test::pdfText(a4, 1));
+    const QString page2 = test::squeezed(test::pdfText(a4, 2));
+    EXPECT_TRUE(page1.contains(u"거래명세서"_s));
+    EXPECT_TRUE(page1.contains(u"합계금액:일금구만이백원정(￦90,200)"_s)) << qPrintable(page1);
+    EXPECT_TRUE(page1.contains(u"대한건설"_s));
+    EXPECT_TRUE(page2.contains(u"[부가세액]8,200"_s)) << qPrintable(page2);
+    EXPECT_TRUE(page2.contains(u"82,000"_s)) << qPrintable(page2);
+    EXPECT_FALSE(page2.contains(u"합계금액"_s));
+
+    const QString halfText = test::squeezed(test::pdfText(half, 1));
+    EXPECT_EQ(halfText.count(u"外注"_s), 4) << qPrintable(halfText);
+    EXPECT_EQ(halfText.count(u"(공급받는자보관용)"_s), 1);
+    EXPECT_EQ(halfText.count(u"(공급자보관용)"_s), 1);
+
+    for (const QString &file : {a4, half}) {
+        const QStringList fonts = test::pdfFonts(file);
+        ASSERT_FALSE(fonts.isEmpty());
+        for (const QString &font : fonts) {
+            EXPECT_TRUE(font.contains(u"Nanum"_s)) << qPrintable(font);
+            EXPECT_TRUE(font.contains(u" yes "_s)) << qPrintable(font);   // embedded
+        }
+    }
+}
+
+} // namespace
+} // namespace korvo

@@ -1,0 +1,53 @@
+#pragma once
+// Reading a PDF back in tests: its text (pdftotext), page count (pdfinfo) and fonts (pdffonts).
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+namespace korvo::test {
+
+inline QString runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// pdftotext finds blanks between words from the gaps; compare texts without any blanks.
+inline QString squeezed(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s+")));
+    return text;
+}
+
+// The text of one page (1-based), or of all pages for 0.
+inline QString pdfText(const QString &file, int page = 0)
+{
+    QStringList args;
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+             << QString::number(page);
+    args << file << QStringLiteral("-");
+    return runTool(QStringLiteral("pdftotext"), args);
+}
+
+inline int pdfPages(const QString &file)
+{
+    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
+    for (const QString &line : info.split(u'\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// The font lines of pdffonts (name, type, encoding, embedded, subset, unicode, object).
+inline QStringList pdfFonts(const QString &file)
+{
+    QStringList lines = runTool(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts);
+    return lines.size() > 2 ? lines.mid(2) : QStringList();
+}
+
+} // namespace korvo::test
