@@ -99,7 +99,7 @@ QWidget *StockSlipForm::buildHeader()
     g->addWidget(new QLabel(m_design.dateCaption, p), 0, 0);
     dpDate->setParent(p);
     g->addWidget(dpDate, 0, 1);
-    g->addWidget(btnMastInsert, 0, 3);
+    g->addWidget(btnMastInsert, 0, 2, Qt::AlignLeft);
     addHeaderPair(g, 1, 0, u"창고코드"_s, edtScode, btnScodeHelp, edtSname);
     if (m_design.withCustomer) {
         edtCustCode = makeNamed<QLineEdit>(p, u"edtCustCode"_s);
@@ -116,6 +116,15 @@ QWidget *StockSlipForm::buildHeader()
         addHeaderPair(g, 3, 0, u"거래처현장코드"_s, edtCcode, btnCcodeHelp, edtCname);
     }
     g->setColumnStretch(3, 1);
+    // Date, warehouse, customer and site in turn, then "전표추가".
+    QWidget *previous = dpDate;
+    for (QWidget *next : {static_cast<QWidget *>(edtScode), static_cast<QWidget *>(edtCustCode),
+                          static_cast<QWidget *>(edtCcode), static_cast<QWidget *>(btnMastInsert)}) {
+        if (!next)
+            continue;
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
     return p;
 }
 
