@@ -127,8 +127,8 @@ void StockSlipForm::showHeader()
 
 void StockSlipForm::afterHeaderReaction()
 {
-    if (openAtMode())
-        showHeader();
+    // Also while a caller opens the window at a slip, and when nothing is shown.
+    showHeader();
     showStoredTotalsOf();
     if (rbSort2->isChecked())
         dgrdExcute->setSortIndex(u"stname;stsize"_s);

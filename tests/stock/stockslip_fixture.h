@@ -57,6 +57,32 @@ protected:
         ASSERT_TRUE(posted.ok()) << qPrintable(posted.error().message);
     }
 
+    // A slip of `kind` stored by another session: its header (with further columns) and one line.
+    void storedSlip(int kind, const QString &scode, const QString &date, const QString &no,
+                    const QStringList &columns, const QStringList &values, const QString &stcode,
+                    int qty, int upr)
+    {
+        const SlipKind &k = *slipKind(kind);
+        QList<std::optional<QString>> head{company.mid, scode, date, no};
+        QStringList marks{u"$1"_s, u"$2"_s, u"$3"_s, u"$4"_s};
+        for (const QString &v : values) {
+            head << v;
+            marks << u"$"_s + QString::number(marks.size() + 1);
+        }
+        ASSERT_TRUE(company.db.exec(u"insert into %1 (%2) values (%3)"_s.arg(
+                                        k.headerTable, (k.headerKey + columns).join(u", "_s),
+                                        marks.join(u", "_s)),
+                                    head))
+            << qPrintable(company.db.error());
+        ASSERT_TRUE(company.db.exec(
+            u"insert into %1 (%2, %3, %4, %5, %6, %7, %8, %9) values ($1, $2, $3, $4, 1, 1, $5, "
+            "'000', $6::numeric, $7::numeric, $6::numeric * $7::numeric)"_s
+                .arg(k.lineTable, k.lineKey.join(u", "_s), k.lineNo, k.displayOrder, k.material,
+                     k.costItem, k.quantity, k.price, k.amount),
+            {company.mid, scode, date, no, stcode, QString::number(qty), QString::number(upr)}))
+            << qPrintable(company.db.error());
+    }
+
     QString server(const QString &sql) { return company.db.value(sql, {company.mid}); }
 
     Company company;

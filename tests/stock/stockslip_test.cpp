@@ -173,6 +173,8 @@ TEST_F(StockSlip, InsertRuleOnTheWindow)
         }
         // A closed date or no warehouse: the button follows the date (the click still says why).
         EXPECT_EQ(w->btnMastInsert->isEnabled(), c.enabled && c.message != closed);
+        // "자재추가" follows the right and the date alone.
+        EXPECT_EQ(w->btnTnsItem->isEnabled(), !c.viewOnly && c.message != closed);
         QStringList texts;
         EXPECT_EQ(insertSlip(w, &texts), QString());
         EXPECT_EQ(texts, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
@@ -186,6 +188,37 @@ TEST_F(StockSlip, InsertRuleOnTheWindow)
     auto *w = openGiv();
     choose(w, u"$$$$"_s, u"C002"_s);
     EXPECT_EQ(insertSlip(w), u"0002"_s);
+}
+
+// View only: the slip shows, its lines cannot be changed or deleted (without a word), it prints.
+TEST_F(StockSlip, ViewOnlyKeepsTheLines)
+{
+    storedSlip(18, u"$$$$"_s, u"20261213"_s, u"0001"_s, {u"lmkumk"_s}, {u"500"_s},
+               u"000000000002"_s, 1, 500);
+    host.setMenuTag(u"mitmLos"_s, 1);
+    TfrmInpLos *w = openLos();
+    ASSERT_TRUE(w);
+    choose(w, u"$$$$"_s);
+    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"500"_s);
+    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_FALSE(w->btnTnsItem->isEnabled());
+    EXPECT_FALSE(w->btnMastInsert->isEnabled());
+    {
+        MsgBoxScript script;
+        (void)w->cdstDetail.deleteRecord();
+        w->dgrdExcuteDblClick();
+        EXPECT_TRUE(script.texts().isEmpty());
+    }
+    EXPECT_EQ(server(u"select count(*) from losdetail where losmast_site_member_mid = $1"_s), u"1"_s);
+    {
+        MsgBoxScript script;
+        script.answer(IDYES).answer(IDOK);
+        w->btnPrtClick();
+        EXPECT_EQ(script.texts().value(0), u"파손전표를 출력하시겠습니까??"_s);
+    }
+    EXPECT_EQ(w->handedPrint().gsPrtKind, u"18"_s);
 }
 
 TEST_F(StockSlip, DamageAndDisposalOnTwoTabs)
@@ -284,24 +317,9 @@ TEST_F(StockSlip, TypedSiteCodes)
 TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
 {
     partnerWithSites();
-    ASSERT_TRUE(company.db.exec(
-        u"insert into givmast (site_member_mid, site_scode, gmdate, gmno, gmccode, gmscode, gmchk) "
-        "values ($1, 'W2', '20261205', '0003', 'C003', 'B01', '3')"_s,
-        {company.mid}));
-    ASSERT_TRUE(company.db.exec(
-        u"insert into givdetail (givmast_site_member_mid, givmast_site_scode, givmast_gmdate, "
-        "givmast_gmno, gdsno, gdseq, stitem_stcode, gdicode, gdqty, gdupr, gdkumk) "
-        "values ($1, 'W2', '20261205', '0003', 1, 1, '000000000001', '000', 4, 250, 1000)"_s,
-        {company.mid}));
-    ASSERT_TRUE(company.db.exec(
-        u"insert into junmast (site_member_mid, site_scode, jmdate, jmno) "
-        "values ($1, '$$$$', '20261201', '0001')"_s,
-        {company.mid}));
-    ASSERT_TRUE(company.db.exec(
-        u"insert into jundetail (junmast_site_member_mid, junmast_site_scode, junmast_jmdate, "
-        "junmast_jmno, jdsno, jdseq, stitem_stcode, jdicode, jdqty, jdupr, jdkumk) "
-        "values ($1, '$$$$', '20261201', '0001', 1, 1, '000000000002', '000', 1, 500, 500)"_s,
-        {company.mid}));
+    storedSlip(14, u"W2"_s, u"20261205"_s, u"0003"_s, {u"gmccode"_s, u"gmscode"_s, u"gmchk"_s},
+               {u"C003"_s, u"B01"_s, u"3"_s}, u"000000000001"_s, 4, 250);
+    storedSlip(17, u"$$$$"_s, u"20261201"_s, u"0001"_s, {}, {}, u"000000000002"_s, 1, 500);
 
     // As the materials window's usage list opens them.
     TfrmInpGiv *w = openGiv();
