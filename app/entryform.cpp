@@ -32,11 +32,24 @@ QString two(int n)
     return QString::number(n).rightJustified(2, u'0');
 }
 
+// The line totals of a kind with amounts (supply amount, tax, total; unrounded); false for a
+// kind without amounts.
+bool entryKindTotals(ClientDataSet &lines, const SlipKind &kind)
+{
+    const QString amount = kind.amount;
+    if (amount.isEmpty())
+        return false;
+    lines.addAggregate(u"acalkumk"_s, u"sum(%1)"_s.arg(amount));
+    lines.addAggregate(u"acalvat"_s, u"sum(%1 * 0.1)"_s.arg(amount));
+    lines.addAggregate(u"acaltkumk"_s, u"sum(%1 + (%1 * 0.1))"_s.arg(amount));
+    return true;
+}
+
 } // namespace
 
 EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &shape,
                      QWidget *parent)
-    : WindowForm(ctx, host, shape, parent), m_kind(kind)
+    : WindowForm(ctx, host, shape, parent), m_kind(&kind)
 {
     for (auto [ds, name] : {std::pair{&cdstMast, u"cdstMast"_s},
                             std::pair{&cdstDetail, u"cdstDetail"_s},
@@ -72,15 +85,43 @@ EntryForm::~EntryForm()
 Result<void> EntryForm::FormCreate()
 {
     m_ctx.handOver.gbGridEvents = true;
-    m_viewOnly = m_host.menuTag(m_kind.menuEntry) == 1;
+    m_viewOnly = m_host.menuTag(m_kind->menuEntry) == 1;
     openLookups();
     hookDayHandlers(false);
     if (!openAtMode()) {
-        chooseLatestDay();
+        if (dpDate)
+            setDay(m_ctx.signIn.gsServerDate);
+        else
+            chooseLatestDay();
         hookDayHandlers(true);
         pMastOpen();
     }
     return {};
+}
+
+QList<SqlValue> EntryForm::mastFilters() const
+{
+    return {};
+}
+
+DatePicker *EntryForm::useDateBox()
+{
+    KORVO_ASSERT(!dpDate, return dpDate);
+    dpDate = makeNamed<DatePicker>(this, u"dpDate"_s);
+    for (SpinEdit *box : {spedYY, spedMM, spedDD})
+        box->hide();
+    return dpDate;
+}
+
+void EntryForm::switchKind(const SlipKind &kind)
+{
+    m_kind = &kind;
+    cdstDetail.close();
+    cdstMast.close();
+    m_linesKey.clear();
+    cdstMast.setProviderName(kind.headerProvider);
+    cdstDetail.setProviderName(kind.lineProvider);
+    entryKindTotals(cdstDetail, kind);
 }
 
 bool EntryForm::openAtMode() const
@@ -93,6 +134,13 @@ void EntryForm::hookDayHandlers(bool on)
     if (on == m_dayHooked)
         return;
     m_dayHooked = on;
+    if (dpDate) {
+        if (on)
+            connect(dpDate, &QDateEdit::dateChanged, this, &EntryForm::pMastOpen);
+        else
+            QObject::disconnect(dpDate, &QDateEdit::dateChanged, this, nullptr);
+        return;
+    }
     if (!on) {
         for (SpinEdit *box : {spedYY, spedMM, spedDD})
             QObject::disconnect(box, nullptr, this, nullptr);
@@ -105,11 +153,18 @@ void EntryForm::hookDayHandlers(bool on)
 
 QString EntryForm::dayText() const
 {
+    if (dpDate)
+        return dpDate->ymd();
     return QString::number(spedYY->value()) + two(spedMM->value()) + two(spedDD->value());
 }
 
 void EntryForm::setDay(const QString &date8)
 {
+    if (dpDate) {
+        const QSignalBlocker blocker(dpDate);
+        dpDate->setYmd(date8);
+        return;
+    }
     const QSignalBlocker y(spedYY), m(spedMM), d(spedDD);
     spedYY->setValue(date8.left(4).toInt());
     spedMM->setValue(date8.mid(4, 2).toInt());
@@ -122,7 +177,7 @@ void EntryForm::chooseLatestDay()
     KORVO_ASSERT(today.size() == 8, return);
     // The latest day of the server's month that has documents, else the server's day.
     const QString sql = u"select max(%1) maxdate from %2 where %3 = :mid and substr(%1, 1, 6) = :ym"_s
-                            .arg(m_kind.dateColumn(), m_kind.headerTable, m_kind.headerKey.at(0));
+                            .arg(m_kind->dateColumn(), m_kind->headerTable, m_kind->headerKey.at(0));
     QString day = today;
     if (auto opened = openDataSet(cdsSql, m_host.sckiTotal(), u"dstpFind5"_s, sql,
                                   {{u"mid"_s, m_ctx.signIn.gsMemberId}, {u"ym"_s, today.left(6)}});
@@ -152,11 +207,21 @@ void EntryForm::pMastOpen()
 {
     if (!pDbSave())
         return;
+    if (!mastReady()) {
+        // Incomplete filters show nothing, so no box can write into a header of other filters.
+        cdstDetail.close();
+        cdstMast.close();
+        m_linesKey.clear();
+        updateLock();
+        afterHeaderReaction();
+        return;
+    }
     {
         RefreshGuard guard(*this);
-        auto opened = openDataSet(cdstMast, m_host.sckiTotal(), m_kind.headerProvider, mastSql(),
-                                  {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
-                                   {u"p_yyyymmdd"_s, dayText()}});
+        SqlValues values{{u"p_mid"_s, m_ctx.signIn.gsMemberId}, {u"p_yyyymmdd"_s, dayText()}};
+        values << mastFilters();
+        auto opened = openDataSet(cdstMast, m_host.sckiTotal(), m_kind->headerProvider, mastSql(),
+                                  values);
         if (!opened)
             showError(opened.error().message);
         if (!openAtMode()) {
@@ -181,11 +246,11 @@ void EntryForm::edtNoExit()
         const QString scode = boxText(u"edtScode"_s).trimmed();
         bool found = false;
         if (!number.isEmpty()) {
-            if (m_kind.hasWarehouseKey() && !scode.isEmpty())
-                found = cdstMast.locate(m_kind.headerKey.at(1) + u";"_s + m_kind.numberColumn(),
+            if (m_kind->hasWarehouseKey() && !scode.isEmpty())
+                found = cdstMast.locate(m_kind->headerKey.at(1) + u";"_s + m_kind->numberColumn(),
                                         {scode, number});
             if (!found)
-                found = cdstMast.locate(m_kind.numberColumn(), {number});
+                found = cdstMast.locate(m_kind->numberColumn(), {number});
         }
         if (!found)
             cdstMast.last();
@@ -195,7 +260,7 @@ void EntryForm::edtNoExit()
 }
 
 void EntryForm::openAt(const QString &warehouse, const QString &customer, const QString &date8,
-                       const QString &number)
+                       const QString &number, const QString &site, int slipKind)
 {
     if (!pDbSave())
         return;
@@ -204,6 +269,7 @@ void EntryForm::openAt(const QString &warehouse, const QString &customer, const 
     hookDayHandlers(false);
     setBoxText(u"edtScode"_s, warehouse);
     setBoxText(u"edtCustCode"_s, customer);
+    openAtPlace(site, slipKind);
     setDay(date8);
     hookDayHandlers(true);
     pMastOpen();
@@ -233,7 +299,7 @@ void EntryForm::openLines()
 {
     QStringList key;
     if (!cdstMast.isEmpty()) {
-        for (const QString &column : m_kind.headerKey)
+        for (const QString &column : m_kind->headerKey)
             key << (column.isEmpty() ? QString() : cdstMast.fieldByName(column).asString());
     }
     if (key.isEmpty()) {
@@ -245,7 +311,7 @@ void EntryForm::openLines()
     if (key == m_linesKey && cdstDetail.isActive())
         return;
     m_linesKey = key;
-    auto opened = openDataSet(cdstDetail, m_host.sckiTotal(), m_kind.lineProvider, detailSql(),
+    auto opened = openDataSet(cdstDetail, m_host.sckiTotal(), m_kind->lineProvider, detailSql(),
                               {{u"p_mid"_s, key.value(0)},
                                {u"p_scode"_s, key.value(1)},
                                {u"p_syyyymmdd"_s, key.value(2)},
@@ -260,10 +326,10 @@ void EntryForm::updateLock()
     SlipLockInput in;
     in.viewOnly = m_viewOnly;
     const bool any = cdstMast.isActive() && !cdstMast.isEmpty();
-    const QString date = any ? cdstMast.fieldByName(m_kind.dateColumn()).asString() : QString();
+    const QString date = any ? cdstMast.fieldByName(m_kind->dateColumn()).asString() : QString();
     TdmBase1 *dm = m_ctx.dmBase1();
     in.dateOpen = date.trimmed().isEmpty() || (dm && dm->fSlipOpen(date));
-    in.state = any ? cdstMast.fieldByName(m_kind.state).asString() : QString();
+    in.state = any ? cdstMast.fieldByName(m_kind->state).asString() : QString();
     in.hasHistory = any && !m_viewOnly && in.dateOpen && hasHistory();
     m_lock = stateLock(in);
     applyLock(m_lock);
@@ -272,9 +338,9 @@ void EntryForm::updateLock()
 void EntryForm::showTotals()
 {
     // Kinds without amounts (requests for quotation) have no totals.
-    if (m_kind.amount.isEmpty())
+    if (m_kind->amount.isEmpty())
         return;
-    const QString m = m_kind.letter + u"m"_s;
+    const QString m = m_kind->letter + u"m"_s;
     // The total boxes are the window's, named by the kit.
     pSumToEdit(findChild<QWidget *>(u"edtKumk"_s), m + u"kumk"_s, u"acalkumk"_s, 0);
     pSumToEdit(findChild<QWidget *>(u"edtVat"_s), m + u"vat"_s, u"acalvat"_s, 0);
@@ -308,19 +374,19 @@ void EntryForm::detailFieldChange(const QString &field)
     if (cdstDetail.state() == ClientDataSet::State::Browse)
         return;
     // A changed quantity or price gives the line its amount, unrounded.
-    if (!m_kind.amount.isEmpty()
-        && (field.compare(m_kind.quantity, Qt::CaseInsensitive) == 0
-            || field.compare(m_kind.price, Qt::CaseInsensitive) == 0)) {
-        const Decimal qty = cdstDetail.fieldByName(m_kind.quantity).asDecimal();
-        const Decimal upr = cdstDetail.fieldByName(m_kind.price).asDecimal();
+    if (!m_kind->amount.isEmpty()
+        && (field.compare(m_kind->quantity, Qt::CaseInsensitive) == 0
+            || field.compare(m_kind->price, Qt::CaseInsensitive) == 0)) {
+        const Decimal qty = cdstDetail.fieldByName(m_kind->quantity).asDecimal();
+        const Decimal upr = cdstDetail.fieldByName(m_kind->price).asDecimal();
         const Decimal amount = (qty.isNull() ? Decimal(0) : qty) * (upr.isNull() ? Decimal(0) : upr);
-        Field target = cdstDetail.fieldByName(m_kind.amount);
+        Field target = cdstDetail.fieldByName(m_kind->amount);
         if (target.isNull() || target.asDecimal() != amount)
             target.setValue(QVariant::fromValue(amount));
         return;
     }
     // A remark keeps no apostrophe: it becomes the full-width one.
-    const QString remark = m_kind.letter + u"dremark"_s;
+    const QString remark = m_kind->letter + u"dremark"_s;
     if (!m_remarksAsTyped && m_ctx.handOver.gbGridEvents
         && field.compare(remark, Qt::CaseInsensitive) == 0) {
         Field f = cdstDetail.fieldByName(remark);
@@ -348,7 +414,7 @@ std::optional<QString> EntryForm::drawNumber(const QString &scode, const QString
 {
     TdmBase1 *dm = m_ctx.dmBase1();
     KORVO_ASSERT(dm, return std::nullopt);
-    const Result<QString> number = dm->fMastSeq(m_kind.headerTable, m_ctx.signIn.gsMemberId,
+    const Result<QString> number = dm->fMastSeq(m_kind->headerTable, m_ctx.signIn.gsMemberId,
                                                  scode, date8);
     if (!number) {
         showError(number.error().message);
@@ -387,13 +453,8 @@ bool EntryForm::appendHeader(const std::function<void(ClientDataSet &mast)> &fil
 
 void EntryForm::addLineTotals()
 {
-    const QString amount = m_kind.amount;
-    if (!amount.isEmpty()) {
-        cdstDetail.addAggregate(u"acalkumk"_s, u"sum(%1)"_s.arg(amount));
-        cdstDetail.addAggregate(u"acalvat"_s, u"sum(%1 * 0.1)"_s.arg(amount));
-        cdstDetail.addAggregate(u"acaltkumk"_s, u"sum(%1 + (%1 * 0.1))"_s.arg(amount));
+    if (entryKindTotals(cdstDetail, *m_kind))
         cdstDetail.setAggregatesActive(true);
-    }
     cdstDetail.addCalculatedField(u"dseq"_s, FieldType::Integer);
     cdstDetail.onCalcFields = [](ClientDataSet &ds) {
         ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
@@ -406,7 +467,7 @@ QStringList EntryForm::currentKey() const
     if (!cdstMast.isActive() || cdstMast.isEmpty())
         return key;
     auto &mast = const_cast<ClientDataSet &>(cdstMast);
-    for (const QString &column : m_kind.headerKey)
+    for (const QString &column : m_kind->headerKey)
         key << (column.isEmpty() ? QString() : mast.fieldByName(column).asString());
     return key;
 }
@@ -418,12 +479,12 @@ bool EntryForm::deleteDocument(const LineCleanup &eachLine, const SideRows &side
     // Names from the kinds table only; values as parameters.
     QStringList lineWhere, headWhere;
     QVariantList values;
-    for (int i = 0; i < m_kind.headerKey.size(); ++i) {
-        if (m_kind.headerKey[i].isEmpty())
+    for (int i = 0; i < m_kind->headerKey.size(); ++i) {
+        if (m_kind->headerKey[i].isEmpty())
             continue;
         values << key[i];
-        lineWhere << m_kind.lineKey[i] + u" = $"_s + QString::number(values.size());
-        headWhere << m_kind.headerKey[i] + u" = $"_s + QString::number(values.size());
+        lineWhere << m_kind->lineKey[i] + u" = $"_s + QString::number(values.size());
+        headWhere << m_kind->headerKey[i] + u" = $"_s + QString::number(values.size());
     }
     Connection &conn = m_host.SQLConnection();
     ProgressBar *bar = m_host.prsbWork();
@@ -442,12 +503,12 @@ bool EntryForm::deleteDocument(const LineCleanup &eachLine, const SideRows &side
             if (bar)
                 bar->setPosition(row + 1);
         }
-        if (auto r = conn.exec(u"delete from "_s + m_kind.lineTable + u" where "_s
+        if (auto r = conn.exec(u"delete from "_s + m_kind->lineTable + u" where "_s
                                    + lineWhere.join(u" and "_s),
                                values);
             !r)
             return r.error();
-        if (auto r = conn.exec(u"delete from "_s + m_kind.headerTable + u" where "_s
+        if (auto r = conn.exec(u"delete from "_s + m_kind->headerTable + u" where "_s
                                    + headWhere.join(u" and "_s),
                                values);
             !r)
@@ -519,15 +580,15 @@ QString EntryForm::currentState() const
 {
     if (!dayHasSlips())
         return {};
-    return const_cast<ClientDataSet &>(cdstMast).fieldByName(m_kind.state).asString();
+    return const_cast<ClientDataSet &>(cdstMast).fieldByName(m_kind->state).asString();
 }
 
 QString EntryForm::expectedNumber(const QString &scode) const
 {
     int highest = 0;
-    const int scodeField = m_kind.hasWarehouseKey() ? cdstMast.fieldIndex(m_kind.headerKey[1]) : -1;
-    const int noField = cdstMast.fieldIndex(m_kind.numberColumn());
-    if (cdstMast.isActive() && noField >= 0 && (scodeField >= 0 || !m_kind.hasWarehouseKey()))
+    const int scodeField = m_kind->hasWarehouseKey() ? cdstMast.fieldIndex(m_kind->headerKey[1]) : -1;
+    const int noField = cdstMast.fieldIndex(m_kind->numberColumn());
+    if (cdstMast.isActive() && noField >= 0 && (scodeField >= 0 || !m_kind->hasWarehouseKey()))
         for (int row = 0; row < cdstMast.recordCount(); ++row)
             if (scodeField < 0 || cdstMast.textAt(row, scodeField) == scode)
                 highest = std::max(highest, cdstMast.textAt(row, noField).toInt());
@@ -593,7 +654,7 @@ void EntryForm::pickTerms(Terms terms)
 
 void EntryForm::showStoredTotals()
 {
-    const QString m = m_kind.letter + u"m"_s;
+    const QString m = m_kind->letter + u"m"_s;
     auto total = [this, &m](const QString &column) {
         return numberText(dayHasSlips() ? cdstMast.fieldByName(m + column).asDecimal() : Decimal(0));
     };
@@ -608,11 +669,11 @@ SlipLineRef EntryForm::lineRef(int row) const
         return field.isEmpty() ? QString() : cdstDetail.textAt(row, cdstDetail.fieldIndex(field));
     };
     SlipLineRef line;
-    line.scode = text(m_kind.lineKey.value(1));
-    line.date = text(m_kind.lineKey.value(2));
-    line.no = text(m_kind.lineKey.value(3));
-    line.stcode = text(m_kind.material);
-    line.sno = text(m_kind.lineNo);
+    line.scode = text(m_kind->lineKey.value(1));
+    line.date = text(m_kind->lineKey.value(2));
+    line.no = text(m_kind->lineKey.value(3));
+    line.stcode = text(m_kind->material);
+    line.sno = text(m_kind->lineNo);
     return line;
 }
 

@@ -6,6 +6,7 @@
 #include "app/sliplink.h"
 #include "app/slipstate.h"
 #include "platform/data/clientdataset.h"
+#include "platform/data/dataaccess.h"
 
 #include <QWidget>
 
@@ -16,6 +17,7 @@ namespace korvo {
 
 class AppContext;
 class Connection;
+class DatePicker;
 class FormHost;
 class SpinEdit;
 
@@ -52,7 +54,7 @@ public:
               QWidget *parent = nullptr);
     ~EntryForm() override;
 
-    const SlipKind &kind() const { return m_kind; }
+    const SlipKind &kind() const { return *m_kind; }
 
     // Sets the window up: view-only right, lookup datasets (openLookups), the day (unless a
     // caller opens the window at a document) and the first load. Run by the registry; run
@@ -69,16 +71,18 @@ public:
     void edtNoExit();
     // Opens the window at one document: the whole open-at protocol. The hand-over's
     // gsOpenSlipMode is "OK" meanwhile, for callers that still check it.
+    // `site` is the customer's site and `slipKind` the kind of a window that shows two kinds
+    // (0: the kind shown); windows without them ignore both (openAtPlace).
     void openAt(const QString &warehouse, const QString &customer, const QString &date8,
-                const QString &number);
+                const QString &number, const QString &site = {}, int slipKind = 0);
 
     // The insert action ("전표추가"): asks and refuses as the window does; answers whether a
     // document was added and its number. The material transfer calls it through fMastInsert.
     virtual InsertResult btnMastInsertClick() = 0;
 
-    // The day of the spin edits, "yyyymmdd".
+    // The day of the spin edits (or of the date box), "yyyymmdd".
     QString dayText() const;
-    // Sets the spin edits without running their handlers.
+    // Sets the spin edits (or the date box) without running their handlers.
     void setDay(const QString &date8);
     bool viewOnly() const { return m_viewOnly; }
     // The lock of the current document (see slipLock).
@@ -108,6 +112,9 @@ public:
     SpinEdit *spedYY = nullptr;
     SpinEdit *spedMM = nullptr;
     SpinEdit *spedDD = nullptr;
+    // The single date box of a window that chooses its date in one box (useDateBox); null
+    // otherwise.
+    DatePicker *dpDate = nullptr;
 
 protected:
     // --- what a window supplies
@@ -129,6 +136,27 @@ protected:
     virtual void showTotals();
     // Runs after the header reaction (the window's state display).
     virtual void afterHeaderReaction() {}
+    // The header filters besides member and day (warehouse, customer...): further named values
+    // of mastSql().
+    virtual QList<SqlValue> mastFilters() const;
+    // Whether the filters are complete enough to load; when not, pMastOpen shows no header and
+    // no lines.
+    virtual bool mastReady() const { return true; }
+    // openAt's site and kind: the window fills its site box and chooses the kind before the
+    // load (its change handlers do not reload meanwhile).
+    virtual void openAtPlace(const QString &site, int slipKind)
+    {
+        Q_UNUSED(site) Q_UNUSED(slipKind)
+    }
+
+    // --- windows of another shape
+    // The window chooses its date in one date box, "dpDate", instead of the day chooser (whose
+    // spin edits are hidden); it opens on the server's date. Call once in the constructor.
+    DatePicker *useDateBox();
+    // A window that shows two slip kinds switches between them: pending work must be flushed
+    // before. Headers and lines are closed, their providers and the line totals follow the new
+    // kind; the caller reloads (pMastOpen).
+    void switchKind(const SlipKind &kind);
 
     // --- helpers for windows
     // The next number of the kind's header table for a warehouse and the day; shows the error.
@@ -236,7 +264,7 @@ private:
     void updateLock();
     void hookDayHandlers(bool on);
 
-    const SlipKind &m_kind;
+    const SlipKind *m_kind;
     SlipLock m_lock;
     bool m_viewOnly = false;
     int m_refreshBlocked = 0;

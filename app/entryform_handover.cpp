@@ -9,7 +9,7 @@ PrintRequest EntryForm::newPrintRequest(const QString &kind) const
 
 TransferRequest EntryForm::newTransferRequest() const
 {
-    return transferRequestFrom(*this, m_kind.code, dayText());
+    return transferRequestFrom(*this, m_kind->code, dayText());
 }
 
 bool EntryForm::openSlipPrint(const PrintRequest &request, const QString &caption)

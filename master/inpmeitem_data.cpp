@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -333,10 +332,6 @@ void TfrmInpMeitem::openUsageRow()
         fMsgBox(target.caption + u" 화면은 아직 준비되지 않았습니다."_s, u"안내"_s, MB_OK);
         return;
     }
-    if (target.tab >= 0) {
-        if (auto *tabs = entry->findChild<QTabWidget *>())
-            tabs->setCurrentIndex(target.tab);
-    }
     // The customer site box of estimates and statements.
     for (const QString &box : {u"edtSiteCode"_s, u"edtCCode"_s}) {
         if (auto *edit = entry->findChild<QLineEdit *>(box))
@@ -344,7 +339,8 @@ void TfrmInpMeitem::openUsageRow()
     }
     if (auto *edit = entry->findChild<QLineEdit *>(u"edtSname"_s))
         edit->setText(text(u"sname"_s));
-    entry->openAt(text(u"scode"_s), text(u"ccode"_s), text(u"udate"_s), text(u"num"_s));
+    entry->openAt(text(u"scode"_s), text(u"ccode"_s), text(u"udate"_s), text(u"num"_s),
+                  text(u"cscode"_s), target.slipKind);
     closeMdiChild(this);
 }
 

@@ -49,8 +49,8 @@ UsageTarget usageTarget(const QString &kind)
         {u"의뢰"_s, {u"frmInpFav"_s, u"견적의뢰서"_s, -1}},
         {u"반입"_s, {u"frmInpHin"_s, u"반품입고"_s, -1}},
         {u"반출"_s, {u"frmInpGiv"_s, u"반품출고"_s, -1}},
-        {u"파손"_s, {u"frmInpLos"_s, u"파손/폐기"_s, 0}},
-        {u"폐기"_s, {u"frmInpLos"_s, u"파손/폐기"_s, 1}},
+        {u"파손"_s, {u"frmInpLos"_s, u"파손/폐기"_s, 0, 18}},
+        {u"폐기"_s, {u"frmInpLos"_s, u"파손/폐기"_s, 1, 17}},
     };
     for (const Entry &e : entries) {
         if (e.kind == kind.trimmed())

@@ -19,6 +19,7 @@ struct UsageTarget
     QString formName;
     QString caption;
     int tab = -1;
+    int slipKind = 0;   // the kind the window shows the slip in (damage 18, disposal 17), else 0
 };
 // The target of a usage row's kind ("견적", "발주", ...); an empty form name for an unknown kind.
 UsageTarget usageTarget(const QString &kind);

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/entryform.h"
+#include "app/transfer.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTabBar;
+
+namespace korvo {
+
+class DataGrid;
+
+// One slip kind a stock slip window shows: its kind code and the words it uses.
+struct StockSlipPage
+{
+    int kind = 0;            // 14, 15, 17, 18
+    QString tab;             // tab caption ("파손관리"); empty in a window of one kind
+    QString word;            // the line columns' word: "반품", "파손", "폐기"
+    QString printQuestion;   // "반품출고전표를 출력하시겠습니까??"
+    QString printCaption;    // "반품출고전표출력"
+    QString priceFormat = QStringLiteral("###,###,###,##0");
+    QString amountFormat = QStringLiteral("###,###,###,##0");
+};
+
+// What sets the stock slip windows apart; each window is this row and nothing more.
+struct StockSlipDesign
+{
+    QString formName;           // "frmInpGiv"
+    QString caption;            // "반품출고"
+    QString dateCaption;        // "반품일자"
+    QString closeName;          // the close button's name: "btnClose" / "btnColse"
+    QList<StockSlipPage> pages; // one page, or two on tabs (tsLos)
+    bool withCustomer = true;   // customer, customer's site and tax (return slips)
+    bool anySiteByCode = false; // a typed site code finds sites out of use too (return-out)
+    bool postOnGridLeave = false; // leaving the line grid posts the line being edited
+};
+
+// The stock slip window: goods returned out or in, damaged or disposed of. It shows the slip of
+// one warehouse and date (and, for returns, one customer and the customer's site): the boxes
+// choose, pMastOpen loads at most one slip, "전표추가" adds it, lines come only from the
+// material picker and every change is saved at once (the entry-form base). A window of two
+// kinds shows them on two tabs; the tab decides the kind of every action.
+class StockSlipForm : public EntryForm
+{
+    Q_OBJECT
+public:
+    StockSlipForm(AppContext &ctx, FormHost &host, StockSlipDesign design,
+                  QWidget *parent = nullptr);
+
+    Result<void> FormCreate() override;
+    InsertResult btnMastInsertClick() override;
+    // The page of the kind shown.
+    const StockSlipPage &page() const;
+    // Shows another kind (a tab); false when pending work could not be saved.
+    // `reload` false leaves the load to the caller.
+    bool showKind(int kind, bool reload = true);
+    // What the material picker gets for the shown slip.
+    ViwItemArgs pickerArgs() const;
+
+    // header
+    QWidget *pnlHeader = nullptr;
+    QLineEdit *edtScode = nullptr, *edtSname = nullptr, *edtNo = nullptr;
+    QLineEdit *edtCustCode = nullptr, *edtCustName = nullptr;
+    QLineEdit *edtCcode = nullptr, *edtCname = nullptr;
+    QPushButton *btnScodeHelp = nullptr, *btnCustHelp = nullptr, *btnCcodeHelp = nullptr;
+    QPushButton *btnMastInsert = nullptr;
+    QTabBar *tsLos = nullptr;   // the kinds, when there are two
+    // lines and totals
+    DataGrid *dgrdExcute = nullptr;
+    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;
+    QWidget *grpTotal = nullptr;
+    QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;
+    QStatusBar *statusBar1 = nullptr;
+    // toolbar
+    QPushButton *btnTnsItem = nullptr, *btnPrt = nullptr, *btnClose = nullptr;
+
+    ClientDataSet cdstSite, cdstCust, cdstCSite;
+
+    void btnTnsItemClick();
+    void dgrdExcuteDblClick();
+    void btnPrtClick();
+
+protected:
+    QString mastSql() const override;
+    QString detailSql() const override;
+    QList<SqlValue> mastFilters() const override;
+    bool mastReady() const override;
+    void openLookups() override;
+    void showHeader() override;
+    void afterHeaderReaction() override;
+    SlipLock stateLock(const SlipLockInput &input) const override;
+    void applyLock(const SlipLock &lock) override;
+    void showTotals() override;
+    void openAtPlace(const QString &site, int slipKind) override;
+
+private:
+    void buildUi();
+    QWidget *buildHeader();
+    QWidget *buildToolbar();
+    void setLineColumns();
+    void connectEvents();
+
+    void edtScodeChange(const QString &text);
+    void edtCustCodeChange(const QString &text);
+    void edtCcodeChange(const QString &text);
+    void reloadUnlessOpening();
+    void showSiteName();
+    void scodeLookup();
+    void custLookup();
+    void siteLookup();
+    bool customerKnown() const;
+    QString expectedStoredNumber(const QString &scode, const QString &date8);
+    void showStoredTotalsOf();
+    void showStatusLine();
+    void openPicker();
+    void searchTypedName();
+    bool detailBeforeDelete(ClientDataSet &ds);
+    bool detailBeforePost(ClientDataSet &ds);
+    void tsLosChange(int index);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    const StockSlipDesign m_design;
+    int m_page = 0;
+    bool m_searching = false;   // a typed material name is being handed to the picker
+    QString m_typedName;
+};
+
+} // namespace korvo

@@ -1,0 +1,214 @@
+// The stock slip window's events, lines (picker, typed material names, deletes), status line
+// and print.
+#include "stock/stockslipform.h"
+
+#include "app/appcontext.h"
+#include "app/formhost.h"
+#include "app/korvoproc.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/enterastab.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/msgbox.h"
+#include "stock/stockslip_rules.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+void StockSlipForm::connectEvents()
+{
+    connect(edtScode, &QLineEdit::textChanged, this, &StockSlipForm::edtScodeChange);
+    connect(edtScode, &QLineEdit::editingFinished, this, [this] {
+        if (edtScode->text().trimmed().isEmpty())
+            scodeLookup();
+    });
+    connect(btnScodeHelp, &QPushButton::clicked, this, &StockSlipForm::scodeLookup);
+    if (m_design.withCustomer) {
+        connect(edtCustCode, &QLineEdit::textChanged, this, &StockSlipForm::edtCustCodeChange);
+        connect(edtCustCode, &QLineEdit::editingFinished, this, [this] {
+            if (edtCustCode->text().trimmed().isEmpty())
+                custLookup();
+        });
+        connect(btnCustHelp, &QPushButton::clicked, this, &StockSlipForm::custLookup);
+        connect(edtCcode, &QLineEdit::textChanged, this, &StockSlipForm::edtCcodeChange);
+        connect(edtCcode, &QLineEdit::editingFinished, this, [this] {
+            if (edtCcode->text().trimmed().isEmpty())
+                siteLookup();
+        });
+        connect(btnCcodeHelp, &QPushButton::clicked, this, &StockSlipForm::siteLookup);
+    }
+    if (tsLos)
+        connect(tsLos, &QTabBar::currentChanged, this, &StockSlipForm::tsLosChange);
+    connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
+    connect(btnTnsItem, &QPushButton::clicked, this, &StockSlipForm::btnTnsItemClick);
+    connect(btnPrt, &QPushButton::clicked, this, &StockSlipForm::btnPrtClick);
+    connect(btnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
+    connect(dgrdExcute, &QAbstractItemView::doubleClicked, this,
+            &StockSlipForm::dgrdExcuteDblClick);
+    connect(rbSort1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            dgrdExcute->setSortIndex(QString());
+    });
+    connect(rbSort2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            dgrdExcute->setSortIndex(u"stname;stsize"_s);
+    });
+    connect(&cdstDetail, &ClientDataSet::afterScroll, this, &StockSlipForm::showStatusLine);
+    connect(&cdstDetail, &ClientDataSet::rowsReset, this, &StockSlipForm::showStatusLine);
+    connect(&cdstDetail, &ClientDataSet::fieldChanged, this, [this](const QString &field) {
+        // A material name typed into a line searches the materials in the picker.
+        if (field.compare(u"stname"_s, Qt::CaseInsensitive) != 0 || m_searching
+            || cdstDetail.state() == ClientDataSet::State::Browse
+            || !context().handOver.gbGridEvents)
+            return;
+        m_searching = true;
+        m_typedName = cdstDetail.fieldByName(u"stname"_s).asString().trimmed();
+        QTimer::singleShot(0, this, &StockSlipForm::searchTypedName);
+    });
+    if (m_design.postOnGridLeave)
+        dgrdExcute->installEventFilter(this);
+    installEnterAsTab(this);
+}
+
+bool StockSlipForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the line grid saves the line being edited.
+    if (watched == dgrdExcute && event->type() == QEvent::FocusOut
+        && !dgrdExcute->isAncestorOf(QApplication::focusWidget())
+        && cdstDetail.state() == ClientDataSet::State::Edit)
+        (void)cdstDetail.post();
+    return EntryForm::eventFilter(watched, event);
+}
+
+// --- lines
+
+void StockSlipForm::btnTnsItemClick()
+{
+    if (m_design.withCustomer && edtCustCode->text().trimmed().isEmpty()) {
+        showMessage(u"거래처부터 선택해 주십시오."_s);
+        return;
+    }
+    if (edtScode->text().trimmed().isEmpty()) {
+        showMessage(u"창고부터 선택해 주십시오."_s);
+        return;
+    }
+    dgrdExcuteDblClick();
+}
+
+void StockSlipForm::dgrdExcuteDblClick()
+{
+    if (!btnTnsItem->isEnabled())
+        return;
+    if (!dayHasSlips()) {
+        showMessage(u"전표추가를 먼저해 주세요."_s);
+        btnMastInsert->setFocus();
+        return;
+    }
+    openPicker();
+}
+
+void StockSlipForm::openPicker()
+{
+    if (leaveAllowed())
+        pViwItem(context(), host(), pickerArgs());
+}
+
+ViwItemArgs StockSlipForm::pickerArgs() const
+{
+    ViwItemArgs args = viwItemArgs(kind(),
+                                   {context().signIn.gsMemberId, edtScode->text().trimmed(),
+                                    dayText(), edtNo->text().trimmed()},
+                                   const_cast<ClientDataSet &>(cdstDetail));
+    args.warehouse = edtScode->text().trimmed();
+    return args;
+}
+
+// The typed name goes to the picker as its search text, exactly as typed (the picker searches
+// with it as a value); the line itself keeps its material.
+void StockSlipForm::searchTypedName()
+{
+    const QString name = m_typedName;
+    if (cdstDetail.state() != ClientDataSet::State::Browse)
+        cdstDetail.cancel();
+    m_typedName.clear();
+    m_searching = false;
+    if (name.isEmpty() || !btnTnsItem->isEnabled() || !dayHasSlips())
+        return;
+    HandOver &h = context().handOver;
+    h.gsItemSearchText = name;
+    h.gbItemNameSearch = true;
+    openPicker();
+    h.gsItemSearchText.clear();
+}
+
+bool StockSlipForm::detailBeforePost(ClientDataSet &ds)
+{
+    // A typed material name is a search, not a change of the line; a line without material is
+    // not kept (lines come from the picker).
+    if (m_searching)
+        return false;
+    return !ds.fieldByName(u"stitem_stcode"_s).asString().trimmed().isEmpty();
+}
+
+bool StockSlipForm::detailBeforeDelete(ClientDataSet &ds)
+{
+    Q_UNUSED(ds)
+    // Locked slips lose no line, without a word.
+    if (!btnTnsItem->isEnabled() || !lock().gridEditable)
+        return false;
+    if (fMsgBox(u"삭제합니다. "_s, u"삭제"_s, MB_YESNO) != IDYES) {
+        showMessage(u"사용자가 작업을 취소하였습니다."_s);
+        return false;
+    }
+    return true;
+}
+
+void StockSlipForm::showStatusLine()
+{
+    if (!m_design.withCustomer)
+        return;
+    const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
+    QString text = stockLineCountText(lines ? cdstDetail.recNo() : 0,
+                                      lines ? cdstDetail.recordCount() : 0);
+    if (lines)
+        text += u"    [ "_s + cdstDetail.fieldByName(u"stitem_stcode"_s).asString() + u" ] [ "_s
+            + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
+            + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
+            + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
+    statusBar1->showMessage(text);
+}
+
+// --- print
+
+void StockSlipForm::btnPrtClick()
+{
+    if (!documentPrintable())
+        return;
+    if (fMsgBox(page().printQuestion, page().printCaption, MB_YESNO) != IDYES)
+        return;
+    PrintRequest request = newPrintRequest(QString::number(kind().code));
+    // The slip print is no document print of the report runner.
+    request.gsPrtCaller.clear();
+    if (m_design.withCustomer) {
+        request.gsPrtSiteCode = edtCcode->text().trimmed();
+        request.gsPrtSiteName = edtCname->text();
+    } else {
+        request.gsPrtCcode.clear();
+        request.gsPrtCname.clear();
+        request.gsPrtSiteCode.clear();
+        request.gsPrtSiteName.clear();
+    }
+    openSlipPrint(request, u"전표"_s);
+}
+
+} // namespace korvo
