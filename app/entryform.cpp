@@ -176,11 +176,17 @@ void EntryForm::chooseLatestDay()
     const QString today = m_ctx.signIn.gsServerDate;
     KORVO_ASSERT(today.size() == 8, return);
     // The latest day of the server's month that has documents, else the server's day.
-    const QString sql = u"select max(%1) maxdate from %2 where %3 = :mid and substr(%1, 1, 6) = :ym"_s
-                            .arg(m_kind->dateColumn(), m_kind->headerTable, m_kind->headerKey.at(0));
+    QString sql = u"select max(%1) maxdate from %2 where %3 = :mid and substr(%1, 1, 6) = :ym"_s
+                      .arg(m_kind->dateColumn(), m_kind->headerTable, m_kind->headerKey.at(0));
+    // A window of one trade side looks at its side's documents only.
+    const bool sided = !m_kind->side.isEmpty() && m_kind->headerKey.size() > 4;
+    if (sided)
+        sql += u" and "_s + m_kind->headerKey.at(4) + u" = :side"_s;
     QString day = today;
-    if (auto opened = openDataSet(cdsSql, m_host.sckiTotal(), u"dstpFind5"_s, sql,
-                                  {{u"mid"_s, m_ctx.signIn.gsMemberId}, {u"ym"_s, today.left(6)}});
+    SqlValues values{{u"mid"_s, m_ctx.signIn.gsMemberId}, {u"ym"_s, today.left(6)}};
+    if (sided)
+        values.append({u"side"_s, m_kind->side});
+    if (auto opened = openDataSet(cdsSql, m_host.sckiTotal(), u"dstpFind5"_s, sql, values);
         opened && !cdsSql.isEmpty()) {
         const QString latest = cdsSql.fieldByName(u"maxdate"_s).asString().trimmed();
         if (latest.size() == 8)
@@ -472,7 +478,8 @@ QStringList EntryForm::currentKey() const
     return key;
 }
 
-bool EntryForm::deleteDocument(const LineCleanup &eachLine, const SideRows &sideRows)
+bool EntryForm::deleteDocument(const LineCleanup &eachLine, const SideRows &sideRows,
+                               const SideRows &first)
 {
     const QStringList key = currentKey();
     KORVO_ASSERT(key.size() >= 4, return false);
@@ -495,6 +502,10 @@ bool EntryForm::deleteDocument(const LineCleanup &eachLine, const SideRows &side
     }
     auto run = [&]() -> Result<void> {
         WorkUnit unit(conn);
+        if (first) {
+            if (auto r = first(conn, key); !r)
+                return r;
+        }
         for (int row = 0; row < lines; ++row) {
             if (eachLine) {
                 if (auto r = eachLine(conn, row); !r)

@@ -169,9 +169,12 @@ protected:
     // flags), then the lines and the header go, then `sideRows` removes what else belongs to
     // the document. The main progress bar counts the lines. Any error rolls everything back and
     // is shown; the day is reloaded after a success. Pending work must be flushed before.
+    // `first` runs before anything is deleted, in the same unit (a copy of the document kept
+    // elsewhere: the discarded tax invoices).
     using LineCleanup = std::function<Result<void>(Connection &conn, int row)>;
     using SideRows = std::function<Result<void>(Connection &conn, const QStringList &key)>;
-    bool deleteDocument(const LineCleanup &eachLine, const SideRows &sideRows = {});
+    bool deleteDocument(const LineCleanup &eachLine, const SideRows &sideRows = {},
+                        const SideRows &first = {});
     // The header key of the current document (member, warehouse, date, number), or empty.
     QStringList currentKey() const;
     // Opens a window of another step by form name, made with this window as its parent

@@ -36,6 +36,8 @@ struct SlipKind
     QString lineProvider;        // "dstpSUPD"
     QString formName;            // entry window: "frmInpSup"
     QString menuEntry;           // its menu entry, whose Tag is the view-only right: "mitmSup"
+    QString side;                // tax invoices: the trade side a window shows (the value of
+                                 // the key's fifth column, "1" sales, "0" purchase); else empty
 
     bool hasWarehouseKey() const { return !headerKey.value(1).isEmpty(); }
     QString dateColumn() const { return headerKey.value(2); }

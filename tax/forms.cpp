@@ -2,6 +2,8 @@
 #include "tax/forms.h"
 
 #include "app/formregistry.h"
+#include "tax/inptax.h"
+#include "tax/inptax1.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,7 +11,8 @@ namespace korvo {
 
 void registerTaxForms(FormRegistry &forms)
 {
-    Q_UNUSED(forms);
+    forms.add(u"frmInpTax"_s, createdForm<TfrmInpTax>);
+    forms.add(u"frmInpTax1"_s, createdForm<TfrmInpTax1>);
 }
 
 } // namespace korvo

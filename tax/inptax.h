@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tax/taxinvoiceform.h"
+
+namespace korvo {
+
+// The sales tax-invoice window ("매출 세금계산서관리"): the invoice frame for the sales side with
+// the buyer's site, the partner send state and its label, the send to the buying member and
+// the prints of the linked delivery statements.
+class TfrmInpTax final : public TaxInvoiceForm
+{
+    Q_OBJECT
+public:
+    TfrmInpTax(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+
+    // " 건설사로  계산서발송": the checks and the question, then the send dialog.
+    void BitBtn4Click();
+    // "거래A4" / "거래½": the delivery statements linked to the invoice.
+    void btnPrtClick(bool halfPage);
+    void siteLookup();
+
+    DBEdit *dedtCscode = nullptr;
+    QPushButton *btnSiteHelp = nullptr;
+    QLineEdit *edtCname1 = nullptr;
+    QPushButton *BitBtn4 = nullptr, *btnPrt1 = nullptr, *btnPrt = nullptr;
+
+protected:
+    void applyLock(const SlipLock &lock) override;
+    void showOwnBoxes() override;
+    void customerChanged() override;
+    bool printSiteName(QString &siteName) override;
+
+private:
+    void dedtCscodeExit();
+};
+
+} // namespace korvo

@@ -1,0 +1,50 @@
+// The tax-invoice prints and the related-slip view.
+#include "tax/taxinvoiceform.h"
+
+#include "app/appcontext.h"
+#include "app/reportrun.h"
+#include "platform/ui/msgbox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+// "세금계산서": the print reads the stored invoice and its totals, so the window saves first.
+void TaxInvoiceForm::btnTaxPrintClick()
+{
+    if (!cdstMast.isActive() || !dayHasSlips() || !hasLines()) {
+        showMessage(u"출력할 내용이 없습니다."_s);
+        return;
+    }
+    if (!leaveAllowed())
+        return;
+    PrintRequest request = newPrintRequest(u"24"_s);
+    request.gsPrtDateNo = taxPrintDateNo(headerText(u"tmdate"_s), headerText(u"tmno"_s), m_side,
+                                         cmbChk->currentIndex());
+    request.gsPrtScode = headerText(u"tmscode"_s);
+    request.gsPrtCcode = headerText(u"tmccode"_s);
+    request.gsPrtCname = headerText(u"cname"_s);
+    QString siteName;
+    if (!printSiteName(siteName))
+        return;
+    request.gsPrtSiteName = siteName;
+    pReportRun(context(), request, u"세금계산서"_s, u"Q501001"_s, u"qrptQ501001"_s,
+               u"qbndPHead"_s, u"qbndPFoot"_s, this, 0);
+}
+
+// "관련전표": the statements (sales) or goods receipts (purchase) the invoice was made from.
+void TaxInvoiceForm::btnViwRSlipClick()
+{
+    if (!hasLines())
+        return;
+    HandOver &h = context().handOver;
+    h.giSlipKind = m_side == TradeSide::Sales ? 12 : 13;
+    h.gsRelDate = headerText(u"tmdate"_s);
+    h.gsRelNo = headerText(u"tmno"_s);
+    openWindow(u"frmViwRslipT"_s, u"관련전표조회"_s);
+}
+
+} // namespace korvo
