@@ -3,6 +3,8 @@
 
 #include "app/formregistry.h"
 #include "exchange/vusernotice.h"
+#include "exchange/viwfav1.h"
+#include "exchange/viwfavslip.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,6 +13,8 @@ namespace korvo {
 void registerExchangeForms(FormRegistry &forms)
 {
     forms.add(u"frmVusernotice"_s, createdForm<TfrmVusernotice>);
+    forms.add(u"frmViwFav1"_s, createdForm<TfrmViwFav1>);
+    forms.add(u"frmViwFavSlip"_s, createdForm<TfrmViwFavSlip>);
 }
 
 } // namespace korvo
