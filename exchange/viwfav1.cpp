@@ -115,7 +115,7 @@ void TfrmViwFav1::buildUi()
     pnlButton->adjustSize();
     pnlButton->hide();
 
-    resize(900, 600);
+    resize(1000, 620);
     installEnterAsTab(this);
 }
 
