@@ -2,6 +2,8 @@
 #include "exchange/forms.h"
 
 #include "app/formregistry.h"
+#include "exchange/viwfav1.h"
+#include "exchange/viwfavslip.h"
 #include "exchange/viword.h"
 #include "exchange/viwordsup.h"
 #include "exchange/viwsup1.h"
@@ -23,6 +25,8 @@ void registerExchangeForms(FormRegistry &forms)
     forms.add(u"frmViwOrdSup2"_s, boundForm<TfrmViwOrdSup2, OrderInbox>);
     forms.add(u"frmViwOrdSupTemp1"_s, boundForm<TfrmViwOrdSupTemp1, OrderInbox>);
     forms.add(u"frmViwOrdSupTemp2"_s, boundForm<TfrmViwOrdSupTemp2, OrderInbox>);
+    forms.add(u"frmViwFav1"_s, createdForm<TfrmViwFav1>);
+    forms.add(u"frmViwFavSlip"_s, createdForm<TfrmViwFavSlip>);
 }
 
 } // namespace korvo
