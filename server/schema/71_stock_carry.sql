@@ -6,9 +6,10 @@
 -- Built lazily: korvo_stock_carry builds the months a reader needs, only months that ended more
 -- than a day ago (so writers of the current month never meet it). A statement trigger on
 -- sudtotal sees every writer (the slip triggers, the client's deletes and merges, the
--- recompute); when a change falls into a built month it records the month in sudtcarry_dirty,
--- and the next reader rebuilds from there. Changes in months not yet built cost the trigger
--- one comparison. Members read the carried rows; only these functions write them.
+-- recompute); when a change falls into a built month it records the key (warehouse and
+-- material) and month in sudtcarry_dirty, and the next reader rebuilds that key's months from
+-- there. Changes in months not yet built cost the trigger one comparison. Members read the
+-- carried rows; only these functions write them.
 --
 -- Concurrency: a writer into a past month holds a shared lock per member until it commits; a
 -- builder takes it exclusively, so it never builds a month from a snapshot that misses a
@@ -34,17 +35,21 @@ comment on table sudtcarry is 'Carried-forward stock: cumulative quantities per 
 comment on column sudtcarry.scrows is
     'How many sudtotal rows with a stock kind (11 to 18) lie in or before the month.';
 
--- The last month built per member ("" none); a month at or before it is valid unless a dirty
--- row of the same member names it or an earlier month.
+-- The last month built per member ("" none): every month up to it is valid except, for each
+-- key (warehouse, material) named in sudtcarry_dirty, the months from its dirty month on.
 create table if not exists sudtcarry_state (
     csmid    varchar(10) primary key,
     csbuilt  varchar(6) not null
 );
 create table if not exists sudtcarry_dirty (
-    cdmid  varchar(10) not null,
-    cdym   varchar(6) not null
+    cdmid     varchar(10) not null,
+    cdym      varchar(6) not null,
+    cdscode   varchar(10) not null,
+    cdstcode  varchar(12) not null
 );
-create index if not exists sudtcarry_dirty_member on sudtcarry_dirty (cdmid, cdym);
+alter table sudtcarry_dirty add column if not exists cdscode varchar(10) not null default '';
+alter table sudtcarry_dirty add column if not exists cdstcode varchar(12) not null default '';
+create index if not exists sudtcarry_dirty_member on sudtcarry_dirty (cdmid, cdscode, cdstcode, cdym);
 
 -- Month arithmetic on "yyyymm" texts.
 create or replace function korvo_stock_ym_add(p_ym text, p_months int) returns text
@@ -60,17 +65,48 @@ language sql immutable as $fn$
 $fn$;
 comment on function korvo_stock_carry_key(text) is 'server only: lock key of the carried rows';
 
--- Statement triggers of sudtotal: the earliest changed month per member, when it has ended, is
--- handed to korvo_stock_carry_mark. One function per event (an insert trigger has no old rows,
--- a delete trigger no new rows).
+-- Records that the carried rows of p_mid's keys (p_scode[i], p_stcode[i]) no longer hold from
+-- month p_ym[i] on, where that month is built; waits for a build of the member under way.
+create or replace function korvo_stock_carry_mark(p_mid text, p_ym text[], p_scode text[],
+                                                  p_stcode text[]) returns void
+language plpgsql security definer set search_path = public, pg_temp as $fn$
+declare
+    v_built text;
+begin
+    perform pg_advisory_xact_lock_shared(korvo_stock_carry_key(p_mid));
+    select csbuilt into v_built from sudtcarry_state where csmid = p_mid;
+    if v_built is null then
+        return;
+    end if;
+    insert into sudtcarry_dirty (cdmid, cdym, cdscode, cdstcode)
+    select p_mid, k.ym, k.scode, k.stcode
+      from unnest(p_ym, p_scode, p_stcode) k(ym, scode, stcode)
+     where k.ym <= v_built
+       and not exists (select 1 from sudtcarry_dirty x
+                        where x.cdmid = p_mid and x.cdscode = k.scode and x.cdstcode = k.stcode
+                          and x.cdym <= k.ym);
+end $fn$;
+revoke all on function korvo_stock_carry_mark(text, text[], text[], text[]) from public;
+comment on function korvo_stock_carry_mark(text, text[], text[], text[]) is
+    'server only: invalidates carried months';
+drop function if exists korvo_stock_carry_mark(text, text);
+
+-- Statement triggers of sudtotal: per member and key, the earliest changed month that has
+-- ended goes to korvo_stock_carry_mark. One function per event (an insert trigger has no old
+-- rows, a delete trigger no new rows).
 create or replace function korvo_stock_carry_touch_ins() returns trigger
 language plpgsql security definer set search_path = public, pg_temp as $fn$
 declare
     v record;
 begin
-    for v in select sudtmid as mid, left(min(sudtdate), 6) as ym from new_rows group by 1
-              having min(sudtdate) < to_char(clock_timestamp(), 'YYYYMM') loop
-        perform korvo_stock_carry_mark(v.mid, v.ym);
+    for v in select sudtmid as mid, array_agg(ym) as ym, array_agg(scode) as scode,
+                    array_agg(stcode) as stcode
+               from (select sudtmid, sudtscode as scode, sudtstcode as stcode,
+                            left(min(sudtdate), 6) as ym
+                       from new_rows where sudtdate < to_char(clock_timestamp(), 'YYYYMM')
+                      group by 1, 2, 3) c
+              group by 1 loop
+        perform korvo_stock_carry_mark(v.mid, v.ym, v.scode, v.stcode);
     end loop;
     return null;
 end $fn$;
@@ -79,9 +115,14 @@ language plpgsql security definer set search_path = public, pg_temp as $fn$
 declare
     v record;
 begin
-    for v in select sudtmid as mid, left(min(sudtdate), 6) as ym from old_rows group by 1
-              having min(sudtdate) < to_char(clock_timestamp(), 'YYYYMM') loop
-        perform korvo_stock_carry_mark(v.mid, v.ym);
+    for v in select sudtmid as mid, array_agg(ym) as ym, array_agg(scode) as scode,
+                    array_agg(stcode) as stcode
+               from (select sudtmid, sudtscode as scode, sudtstcode as stcode,
+                            left(min(sudtdate), 6) as ym
+                       from old_rows where sudtdate < to_char(clock_timestamp(), 'YYYYMM')
+                      group by 1, 2, 3) c
+              group by 1 loop
+        perform korvo_stock_carry_mark(v.mid, v.ym, v.scode, v.stcode);
     end loop;
     return null;
 end $fn$;
@@ -90,30 +131,20 @@ language plpgsql security definer set search_path = public, pg_temp as $fn$
 declare
     v record;
 begin
-    for v in select c.mid, left(min(c.dt), 6) as ym
-               from (select sudtmid as mid, sudtdate as dt from new_rows
-                     union all
-                     select sudtmid, sudtdate from old_rows) c
-              group by 1 having min(c.dt) < to_char(clock_timestamp(), 'YYYYMM') loop
-        perform korvo_stock_carry_mark(v.mid, v.ym);
+    for v in select sudtmid as mid, array_agg(ym) as ym, array_agg(scode) as scode,
+                    array_agg(stcode) as stcode
+               from (select sudtmid, sudtscode as scode, sudtstcode as stcode,
+                            left(min(sudtdate), 6) as ym
+                       from (select sudtmid, sudtscode, sudtstcode, sudtdate from new_rows
+                             union all
+                             select sudtmid, sudtscode, sudtstcode, sudtdate from old_rows) r
+                      where sudtdate < to_char(clock_timestamp(), 'YYYYMM')
+                      group by 1, 2, 3) c
+              group by 1 loop
+        perform korvo_stock_carry_mark(v.mid, v.ym, v.scode, v.stcode);
     end loop;
     return null;
 end $fn$;
-
--- Records that the carried rows of p_mid from month p_ym on no longer hold, when that month is
--- built; waits for a build of the member that is under way.
-create or replace function korvo_stock_carry_mark(p_mid text, p_ym text) returns void
-language plpgsql security definer set search_path = public, pg_temp as $fn$
-begin
-    perform pg_advisory_xact_lock_shared(korvo_stock_carry_key(p_mid));
-    if exists (select 1 from sudtcarry_state where csmid = p_mid and csbuilt >= p_ym)
-       and not exists (select 1 from sudtcarry_dirty where cdmid = p_mid and cdym <= p_ym) then
-        insert into sudtcarry_dirty (cdmid, cdym) values (p_mid, p_ym);
-    end if;
-end $fn$;
-revoke all on function korvo_stock_carry_mark(text, text) from public;
-comment on function korvo_stock_carry_mark(text, text) is 'server only: invalidates carried months';
-
 revoke all on function korvo_stock_carry_touch_ins() from public;
 revoke all on function korvo_stock_carry_touch_del() from public;
 revoke all on function korvo_stock_carry_touch_upd() from public;
@@ -128,86 +159,115 @@ create trigger sudtotal_carry_upd after update on sudtotal
 create trigger sudtotal_carry_del after delete on sudtotal
     referencing old table as old_rows for each statement execute function korvo_stock_carry_touch_del();
 
--- The last month that is valid for p_mid ("" none): the built month, or the month before the
--- earliest dirty one.
-create or replace function korvo_stock_carry_valid(p_mid text) returns text
-language sql stable set search_path = public, pg_temp as $fn$
-    select least(coalesce((select csbuilt from sudtcarry_state where csmid = p_mid), ''),
-                 coalesce((select korvo_stock_ym_add(min(cdym), -1) from sudtcarry_dirty
-                            where cdmid = p_mid), '999999'))
-$fn$;
-comment on function korvo_stock_carry_valid(text) is 'server only: last valid carried month';
+-- (Re)builds the months p_from[i] .. p_end of the keys (p_scode[i], p_stcode[i]) of p_mid: each
+-- from the key's row of the month before and the daily totals. Rows are written month by month,
+-- so that the rows of one month lie together.
+create or replace function korvo_stock_carry_fill(p_mid text, p_scode text[], p_stcode text[],
+                                                  p_from text[], p_end text) returns void
+language plpgsql security definer set search_path = public, pg_temp as $fn$
+begin
+    delete from sudtcarry c
+     using unnest(p_scode, p_stcode, p_from) k(scode, stcode, ym0)
+     where c.scmid = p_mid and c.scscode = k.scode and c.scstcode = k.stcode and c.scym >= k.ym0;
+    insert into sudtcarry (scmid, scym, scscode, scstcode, sc11qty, sc12qty, sc13qty, sc14qty,
+                           sc15qty, sc17qty, sc18qty, scrows)
+    with k as (
+        select * from unnest(p_scode, p_stcode, p_from) k(scode, stcode, ym0)
+    ), mv as (
+        select s.sudtscode as scode, s.sudtstcode as stcode, left(s.sudtdate, 6) as ym,
+               sum(coalesce(s.sudt11qty, 0)) as q11, sum(coalesce(s.sudt12qty, 0)) as q12,
+               sum(coalesce(s.sudt13qty, 0)) as q13, sum(coalesce(s.sudt14qty, 0)) as q14,
+               sum(coalesce(s.sudt15qty, 0)) as q15, sum(coalesce(s.sudt17qty, 0)) as q17,
+               sum(coalesce(s.sudt18qty, 0)) as q18,
+               count(*) filter (where num_nonnulls(s.sudt11qty, s.sudt12qty, s.sudt13qty, s.sudt14qty,
+                                                   s.sudt15qty, s.sudt17qty, s.sudt18qty) > 0) as n
+          from sudtotal s join k on s.sudtscode = k.scode and s.sudtstcode = k.stcode
+         where s.sudtmid = p_mid and s.sudtdate >= (select min(ym0) from k) || '01'
+           and s.sudtdate < korvo_stock_ym_add(p_end, 1) || '01'
+           and s.sudtdate >= k.ym0 || '01'
+         group by 1, 2, 3
+    ), base as (
+        select c.scscode as scode, c.scstcode as stcode, c.sc11qty as q11, c.sc12qty as q12,
+               c.sc13qty as q13, c.sc14qty as q14, c.sc15qty as q15, c.sc17qty as q17,
+               c.sc18qty as q18, c.scrows as n
+          from sudtcarry c join k on c.scscode = k.scode and c.scstcode = k.stcode
+         where c.scmid = p_mid and c.scym = korvo_stock_ym_add(k.ym0, -1)
+    ), grid as (
+        select k.scode, k.stcode, to_char(m, 'YYYYMM') as ym,
+               coalesce(b.q11, 0) + sum(coalesce(v.q11, 0)) over w as q11,
+               coalesce(b.q12, 0) + sum(coalesce(v.q12, 0)) over w as q12,
+               coalesce(b.q13, 0) + sum(coalesce(v.q13, 0)) over w as q13,
+               coalesce(b.q14, 0) + sum(coalesce(v.q14, 0)) over w as q14,
+               coalesce(b.q15, 0) + sum(coalesce(v.q15, 0)) over w as q15,
+               coalesce(b.q17, 0) + sum(coalesce(v.q17, 0)) over w as q17,
+               coalesce(b.q18, 0) + sum(coalesce(v.q18, 0)) over w as q18,
+               coalesce(b.n, 0) + sum(coalesce(v.n, 0)) over w as n
+          from k
+         cross join lateral generate_series(to_date(k.ym0 || '01', 'YYYYMMDD'),
+                                            to_date(p_end || '01', 'YYYYMMDD'), interval '1 month') m
+          left join mv v on v.scode = k.scode and v.stcode = k.stcode and v.ym = to_char(m, 'YYYYMM')
+          left join base b on b.scode = k.scode and b.stcode = k.stcode
+        window w as (partition by k.scode, k.stcode order by m)
+    )
+    select p_mid, ym, scode, stcode, q11, q12, q13, q14, q15, q17, q18, n
+      from grid where n > 0
+     order by ym, scode, stcode;
+end $fn$;
+revoke all on function korvo_stock_carry_fill(text, text[], text[], text[], text) from public;
+comment on function korvo_stock_carry_fill(text, text[], text[], text[], text) is
+    'server only: builds carried months of some keys';
 
--- Builds p_mid's carried months up to p_target ("yyyymm") when they are not valid yet.
+-- Builds p_mid's carried months up to p_target ("yyyymm") where they are not valid: first the
+-- keys marked dirty (from their dirty month up to the built month), then every key from the
+-- built month on up to p_target.
 create or replace function korvo_stock_carry_build(p_mid text, p_target text) returns void
 language plpgsql security definer set search_path = public, pg_temp as $fn$
 declare
-    v_valid text;
+    v_built text;
     v_start text;
+    v_keys record;
 begin
-    if korvo_stock_carry_valid(p_mid) >= p_target then
+    if coalesce((select csbuilt from sudtcarry_state where csmid = p_mid), '') >= p_target
+       and not exists (select 1 from sudtcarry_dirty where cdmid = p_mid and cdym <= p_target) then
         return;
     end if;
     perform pg_advisory_xact_lock(korvo_stock_carry_key(p_mid));
     -- Read again under the lock: another build may have finished meanwhile.
-    v_valid := korvo_stock_carry_valid(p_mid);
-    if v_valid >= p_target then
-        return;
+    v_built := coalesce((select csbuilt from sudtcarry_state where csmid = p_mid), '');
+    select array_agg(scode) as scode, array_agg(stcode) as stcode, array_agg(ym) as ym
+      into v_keys
+      from (select cdscode as scode, cdstcode as stcode, min(cdym) as ym
+              from sudtcarry_dirty where cdmid = p_mid group by 1, 2) d;
+    if v_keys.scode is not null then
+        perform korvo_stock_carry_fill(p_mid, v_keys.scode, v_keys.stcode, v_keys.ym, v_built);
+        delete from sudtcarry_dirty where cdmid = p_mid;
     end if;
-    delete from sudtcarry where scmid = p_mid and scym > v_valid;
-    delete from sudtcarry_dirty where cdmid = p_mid;
-    v_start := case when v_valid = '' then
-                        (select left(min(sudtdate), 6) from sudtotal where sudtmid = p_mid)
-                    else korvo_stock_ym_add(v_valid, 1) end;
-    if v_start is not null and v_start <= p_target then
-        insert into sudtcarry (scmid, scym, scscode, scstcode, sc11qty, sc12qty, sc13qty, sc14qty,
-                               sc15qty, sc17qty, sc18qty, scrows)
-        with mv as (
-            select sudtscode as scode, sudtstcode as stcode, left(sudtdate, 6) as ym,
-                   sum(coalesce(sudt11qty, 0)) as q11, sum(coalesce(sudt12qty, 0)) as q12,
-                   sum(coalesce(sudt13qty, 0)) as q13, sum(coalesce(sudt14qty, 0)) as q14,
-                   sum(coalesce(sudt15qty, 0)) as q15, sum(coalesce(sudt17qty, 0)) as q17,
-                   sum(coalesce(sudt18qty, 0)) as q18,
-                   count(*) filter (where num_nonnulls(sudt11qty, sudt12qty, sudt13qty, sudt14qty,
-                                                       sudt15qty, sudt17qty, sudt18qty) > 0) as n
-              from sudtotal
-             where sudtmid = p_mid and sudtdate >= v_start || '01'
-               and sudtdate < korvo_stock_ym_add(p_target, 1) || '01'
-             group by 1, 2, 3
-        ), base as (
-            select scscode as scode, scstcode as stcode, sc11qty as q11, sc12qty as q12,
-                   sc13qty as q13, sc14qty as q14, sc15qty as q15, sc17qty as q17,
-                   sc18qty as q18, scrows as n
-              from sudtcarry where scmid = p_mid and scym = v_valid
-        ), keys as (
-            select scode, stcode from base union select scode, stcode from mv
-        ), months as (
-            select to_char(m, 'YYYYMM') as ym
-              from generate_series(to_date(v_start || '01', 'YYYYMMDD'),
-                                   to_date(p_target || '01', 'YYYYMMDD'), interval '1 month') m
-        ), grid as (
-            select k.scode, k.stcode, m.ym,
-                   coalesce(b.q11, 0) + sum(coalesce(v.q11, 0)) over w as q11,
-                   coalesce(b.q12, 0) + sum(coalesce(v.q12, 0)) over w as q12,
-                   coalesce(b.q13, 0) + sum(coalesce(v.q13, 0)) over w as q13,
-                   coalesce(b.q14, 0) + sum(coalesce(v.q14, 0)) over w as q14,
-                   coalesce(b.q15, 0) + sum(coalesce(v.q15, 0)) over w as q15,
-                   coalesce(b.q17, 0) + sum(coalesce(v.q17, 0)) over w as q17,
-                   coalesce(b.q18, 0) + sum(coalesce(v.q18, 0)) over w as q18,
-                   coalesce(b.n, 0) + sum(coalesce(v.n, 0)) over w as n
-              from keys k cross join months m
-              left join mv v on v.scode = k.scode and v.stcode = k.stcode and v.ym = m.ym
-              left join base b on b.scode = k.scode and b.stcode = k.stcode
-            window w as (partition by k.scode, k.stcode order by m.ym)
-        )
-        select p_mid, ym, scode, stcode, q11, q12, q13, q14, q15, q17, q18, n
-          from grid where n > 0;
+    if v_built < p_target then
+        v_start := case when v_built = '' then
+                            (select left(min(sudtdate), 6) from sudtotal where sudtmid = p_mid)
+                        else korvo_stock_ym_add(v_built, 1) end;
+        if v_start is not null and v_start <= p_target then
+            select array_agg(scode) as scode, array_agg(stcode) as stcode,
+                   array_fill(v_start, array[count(*)::int]) as ym
+              into v_keys
+              from (select scscode as scode, scstcode as stcode from sudtcarry
+                     where scmid = p_mid and scym = v_built
+                    union
+                    select sudtscode, sudtstcode from sudtotal
+                     where sudtmid = p_mid and sudtdate >= v_start || '01'
+                       and sudtdate < korvo_stock_ym_add(p_target, 1) || '01') k;
+            if v_keys.scode is not null then
+                perform korvo_stock_carry_fill(p_mid, v_keys.scode, v_keys.stcode, v_keys.ym,
+                                               p_target);
+            end if;
+        end if;
+        insert into sudtcarry_state (csmid, csbuilt) values (p_mid, p_target)
+        on conflict (csmid) do update set csbuilt = excluded.csbuilt;
     end if;
-    insert into sudtcarry_state (csmid, csbuilt) values (p_mid, p_target)
-    on conflict (csmid) do update set csbuilt = excluded.csbuilt;
 end $fn$;
 revoke all on function korvo_stock_carry_build(text, text) from public;
 comment on function korvo_stock_carry_build(text, text) is 'server only: builds carried months';
+drop function if exists korvo_stock_carry_valid(text);
 
 -- The session member's cumulative stock quantities strictly before each date of p_dates
 -- ("yyyymmdd"), per material: one row per date and material that has sudtotal rows before the
@@ -317,7 +377,8 @@ language sql stable set search_path = public, pg_temp as $fn$
            and c.ccode = s.ccode and c.stcode = s.stcode and c.icode = s.icode and c.kind = s.kind
     ), months as (
         select distinct scym as ym from sudtcarry
-         where scmid = p_mid and scym <= korvo_stock_carry_valid(p_mid)
+         where scmid = p_mid
+           and scym <= coalesce((select csbuilt from sudtcarry_state where csmid = p_mid), '')
     ), carried as (
         select c.scym::text as ym, c.scscode::text as scode, c.scstcode::text as stcode, v.kind,
                v.qty
@@ -339,6 +400,11 @@ language sql stable set search_path = public, pg_temp as $fn$
                coalesce(s.qty, 0) as sq, coalesce(c.qty, 0) as cq
           from carried s full join from_lines c
             on c.ym = s.ym and c.scode = s.scode and c.stcode = s.stcode and c.kind = s.kind
+         -- months of a key marked dirty are rebuilt before they are read again
+         where not exists (select 1 from sudtcarry_dirty x
+                            where x.cdmid = p_mid and x.cdscode = coalesce(s.scode, c.scode)
+                              and x.cdstcode = coalesce(s.stcode, c.stcode)
+                              and x.cdym <= coalesce(s.ym, c.ym))
     )
     select tab, dt, scode, sucode, ccode, stcode, icode, kind, 'qty', sq, cq from joined where sq <> cq
     union all
