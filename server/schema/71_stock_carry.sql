@@ -297,9 +297,10 @@ begin
         perform korvo_stock_carry_build(v_mid, v_target);
     end if;
     return query
-    with d as (
-        select x.d as at, least(korvo_stock_ym_add(left(x.d, 6), -1), v_limit) as cm
-          from (select distinct u as d from unnest(p_dates) u) x
+    with d as materialized (
+        select y.at, y.cm, korvo_stock_ym_add(y.cm, 1) || '01' as lo
+          from (select x.d as at, least(korvo_stock_ym_add(left(x.d, 6), -1), v_limit) as cm
+                  from (select distinct u as d from unnest(p_dates) u) x) y
     ), parts as (
         select d.at, c.scstcode::text as stcode, c.sc11qty as q11, c.sc12qty as q12,
                c.sc13qty as q13, c.sc14qty as q14, c.sc15qty as q15, c.sc17qty as q17,
@@ -313,11 +314,13 @@ begin
                coalesce(s.sudt17qty, 0), coalesce(s.sudt18qty, 0),
                case when num_nonnulls(s.sudt11qty, s.sudt12qty, s.sudt13qty, s.sudt14qty,
                                       s.sudt15qty, s.sudt17qty, s.sudt18qty) > 0 then 1 else 0 end
-          from d join sudtotal s
-            on s.sudtmid = v_mid and s.sudtdate >= korvo_stock_ym_add(d.cm, 1) || '01'
-           and s.sudtdate < d.at
-         where (p_scode is null or s.sudtscode = p_scode)
-           and (p_stcode is null or s.sudtstcode = p_stcode)
+          from d
+         cross join lateral (
+               -- the daily totals after the carried month, read by date range per date
+               select * from sudtotal t
+                where t.sudtmid = v_mid and t.sudtdate >= d.lo and t.sudtdate < d.at
+                  and (p_scode is null or t.sudtscode = p_scode)
+                  and (p_stcode is null or t.sudtstcode = p_stcode)) s
     )
     select p.at, p.stcode, sum(p.q11), sum(p.q12), sum(p.q13), sum(p.q14), sum(p.q15),
            sum(p.q17), sum(p.q18), sum(p.n)::bigint
