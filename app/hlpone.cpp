@@ -63,17 +63,20 @@ LookupPick fHlpOne(ProviderConnection &sckiTotal, const HlpOneArgs &args)
     return dialog.pick();
 }
 
-Result<void> writeChosenRow(const LookupPick &picked, const HlpOneArgs &args)
+Result<bool> writeChosenRow(const LookupPick &picked, const HlpOneArgs &args)
 {
     if (!picked)
         return picked.error();
     if (!picked.value())
-        return {};
-    return writeLookupTargets(*picked.value(), args.resultFields, args.receiveFields,
-                              args.targets);
+        return false;
+    if (auto written = writeLookupTargets(*picked.value(), args.resultFields, args.receiveFields,
+                                          args.targets);
+        !written)
+        return written.error();
+    return true;
 }
 
-Result<void> pHlpOne(ProviderConnection &sckiTotal, const HlpOneArgs &args)
+Result<bool> pHlpOne(ProviderConnection &sckiTotal, const HlpOneArgs &args)
 {
     return writeChosenRow(fHlpOne(sckiTotal, args), args);
 }

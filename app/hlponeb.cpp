@@ -38,7 +38,9 @@ LookupPick fHlpOneB(const SignInState &state, const HlpOneArgs &args)
 
 Result<void> pHlpOneB(const SignInState &state, const HlpOneArgs &args)
 {
-    return writeChosenRow(fHlpOneB(state, args), args);
+    if (auto written = writeChosenRow(fHlpOneB(state, args), args); !written)
+        return written.error();
+    return {};
 }
 
 } // namespace korvo

@@ -5,6 +5,7 @@
 // date, from sudtotal and meitemjaego) against the same figures summed from the slip lines.
 #include "bench/benchnet.h"
 #include "platform/data/connection.h"
+#include "stock/viwitemio_sql.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace std::string_literals;
@@ -41,21 +43,22 @@ double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 // Headers of one kind: per day and warehouse a share of the slips, numbered per day and
 // warehouse; customers and materials drawn with a skew (popular ones more often).
-std::string headersSql(const char *tbl, char l, int perDay, bool customer)
+std::string headersSql(const char *tbl, char l, int perDay, bool customer,
+                       const std::string &first = "2025-01-01", int days = 730)
 {
     std::string s = "insert into "s + tbl + "mast (site_member_mid, site_scode, " + l + "mdate, " + l
                     + "mno, " + l + "msucode" + (customer ? ", "s + l + "mccode" : ""s) + ")"
-                    " select '" + kMid + "', 'W' || w, to_char(date '2025-01-01' + d, 'YYYYMMDD'),"
+                    " select '" + kMid + "', 'W' || w, to_char(date '" + first + "' + d, 'YYYYMMDD'),"
                     " lpad(n::text, 4, '0'), '##########'"
                     + (customer ? ", lpad((1 + floor(300 * random() ^ 2))::int::text, 4, '0')"s : ""s)
-                    + " from generate_series(0, 729) d, generate_series(1, 5) w, generate_series(1, "
+                    + " from generate_series(0, " + std::to_string(days - 1) + ") d, generate_series(1, 5) w, generate_series(1, "
                     + std::to_string(perDay) + ") n";
     return s;
 }
 
 // Ten lines per header on average (1 to 19, drawn from the header's key), in batches of one
 // month per statement.
-std::string linesSql(const char *tbl, char l, int month)
+std::string linesSql(const char *tbl, char l, int month, const std::string &first = "2025-01-01")
 {
     const std::string m = tbl + "mast"s;
     return "insert into "s + tbl + "detail (" + m + "_site_member_mid, " + m + "_site_scode, " + m + "_"
@@ -67,8 +70,8 @@ std::string linesSql(const char *tbl, char l, int month)
            + "mdate || h." + l + "mno)) % 19) s"
            " cross join lateral (select lpad((1 + floor(2000 * random() ^ 2))::int::text, 12, '0') as code,"
            " (1 + floor(random() * 40))::int as qty where s > 0) x"
-           " where h.site_member_mid = '" + kMid + "' and h." + l + "mdate between to_char(date '2025-01-01'"
-           " + interval '" + std::to_string(month) + " month', 'YYYYMMDD') and to_char(date '2025-01-01' + interval '"
+           " where h.site_member_mid = '" + kMid + "' and h." + l + "mdate between to_char(date '" + first + "'"
+           " + interval '" + std::to_string(month) + " month', 'YYYYMMDD') and to_char(date '" + first + "' + interval '"
            + std::to_string(month + 1) + " month' - interval '1 day', 'YYYYMMDD')";
 }
 
@@ -120,6 +123,39 @@ bool load(PGconn *c)
     if (ok)
         std::printf("loaded %lld slip lines through the triggers in %.1f s (%.0f lines/s)\n", lines,
                     msSince(t) / 1000, lines / (msSince(t) / 1000));
+    return ok;
+}
+
+// Four more years of the same density before the first two (2021 to 2024): 2,000,000 more
+// lines of the same materials, warehouses and customers, loaded through the triggers.
+bool loadHistory(PGconn *c)
+{
+    PGresult *r = PQexec(c, ("select count(*) from supdetail where supmast_site_member_mid = '"s + kMid
+                             + "' and supmast_smdate < '20250101'").c_str());
+    const long long have = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : 0;
+    PQclear(r);
+    if (have > 0) {
+        std::printf("history of %s already loaded\n", kMid);
+        return true;
+    }
+    QElapsedTimer t;
+    t.start();
+    bool ok = true;
+    long long lines = 0;
+    for (const Kind &k : kKinds) {
+        ok = ok && run(c, headersSql(k.tbl, k.l, k.perDay, k.customer, "2021-01-01", 1461));
+        for (int month = 0; ok && month < 48; ++month) {
+            long long n = 0;
+            ok = run(c, linesSql(k.tbl, k.l, month, "2021-01-01"), &n);
+            lines += n;
+        }
+    }
+    ok = ok && korvo::bench::analyzeAsOwner(
+                   "member1", "sudtotal, cudtotal, sudtcarry, supmast, supdetail, warmast, wardetail,"
+                              " ordmast, orddetail, givmast, givdetail, hinmast, hindetail, junmast,"
+                              " jundetail, losmast, losdetail");
+    if (ok)
+        std::printf("loaded %lld more slip lines (2021 to 2024) in %.1f s\n", lines, msSince(t) / 1000);
     return ok;
 }
 
@@ -213,6 +249,78 @@ select stcode,
   from korvo_stock_lines where mid = $1 and dt <= $3
  group by stcode)";
 
+// A view's query as libpq runs it: its ":name" values become $1, $2, ...
+struct BenchQuery
+{
+    std::string sql;
+    std::vector<std::string> values;
+};
+
+BenchQuery benchQuery(const korvo::StockQuery &q, const QString &wrapHead = {},
+                      const QString &wrapTail = {})
+{
+    QString sql = q.sql;
+    BenchQuery out;
+    for (int i = 0; i < q.values.size(); ++i) {
+        sql.replace(u":"_s + q.values[i].name, u"$"_s + QString::number(i + 1));
+        out.values.push_back(q.values[i].value.toString().toStdString());
+    }
+    out.sql = (wrapHead + sql + wrapTail).toStdString();
+    return out;
+}
+
+// One run of a view's query: its time in ms (-1 on an error), the rows as text.
+double runView(PGconn *c, const BenchQuery &q, std::string *rows = nullptr)
+{
+    std::vector<const char *> params;
+    for (const std::string &v : q.values)
+        params.push_back(v.c_str());
+    QElapsedTimer t;
+    t.start();
+    PGresult *r = PQexecParams(c, q.sql.c_str(), int(params.size()), nullptr, params.data(), nullptr,
+                               nullptr, 0);
+    const double ms = msSince(t);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "%s\n", PQerrorMessage(c));
+        PQclear(r);
+        return -1;
+    }
+    if (rows) {
+        rows->clear();
+        for (int row = 0; row < PQntuples(r); ++row)
+            for (int col = 0; col < PQnfields(r); ++col)
+                rows->append(PQgetvalue(r, row, col)).append(col + 1 < PQnfields(r) ? "|" : "\n");
+    }
+    PQclear(r);
+    return ms;
+}
+
+// The movement view's page 0 at 2026-12-31 (period from 2026-12-01), in the column order of
+// stockQuery, so that its rows compare with those summed from the lines.
+BenchQuery pageZero()
+{
+    return benchQuery(korvo::stockIoQuery(0, QString::fromLatin1(kMid), u"20261201"_s, u"20261231"_s, {}),
+                      u"select stcode, stname, stsize, stunit, q0, q11, q13, q15, q12, q14, q17, q20, q1"
+                      " from ("_s,
+                      u") v order by stname, stsize, stunit, stcode"_s);
+}
+
+// First run (which may build carried months) and the best of three more.
+struct ViewTimes
+{
+    double first = -1, best = -1;
+};
+
+ViewTimes timeView(PGconn *c, const BenchQuery &q, std::string *rows)
+{
+    ViewTimes t;
+    t.first = runView(c, q, rows);
+    t.best = 1e18;
+    for (int i = 0; i < 3 && t.first >= 0; ++i)
+        t.best = std::min(t.best, runView(c, q, rows));
+    return t;
+}
+
 // Best of three runs; the rows as text for comparing the two ways.
 double timeQuery(PGconn *c, const std::string &sql, std::string *rows)
 {
@@ -301,5 +409,56 @@ int main(int argc, char **argv)
     std::printf("  from sudtotal    %8.1f ms   (target < 1000)\n", totalsMs);
     std::printf("  from slip lines  %8.1f ms\n", linesMs);
     std::printf("  speed-up         %8.1f x   (target >= 20)\n", linesMs / totalsMs);
+
+    // The stock views read the carried-forward stock, as the member.
+    const std::optional<korvo::ServerSettings> asMember =
+        korvo::bench::memberSettings(QString::fromLatin1(kMid), u"BenchStk1!"_s);
+    std::optional<korvo::Connection> memberConn =
+        asMember ? korvo::bench::openServer(u"member1"_s, asMember) : std::nullopt;
+    if (!memberConn)
+        return 1;
+    PGconn *m = memberConn->handle();
+    std::string viewRows;
+    const ViewTimes at1 = timeView(m, pageZero(), &viewRows);
+    if (at1.first < 0)
+        return 1;
+    if (viewRows != fromLines)
+        std::fprintf(stderr, "warning: the view and the slip lines give different figures at 1 M\n");
+    std::printf("movement view, all warehouses, at 2026-12-31 over 2 years (1 M lines)\n");
+    std::printf("  first (builds the months) %8.1f ms\n  then                      %8.1f ms\n",
+                at1.first, at1.best);
+
+    if (!loadHistory(c))
+        return 1;
+    std::printf("totals rows: sudtotal %lld, cudtotal %lld, carried %lld\n",
+                totalsRows(c, "sudtotal", "sudtmid"), totalsRows(c, "cudtotal", "cudtmid"),
+                totalsRows(c, "sudtcarry", "scmid"));
+    const ViewTimes at3 = timeView(m, pageZero(), &viewRows);
+    std::string fromLines3;
+    if (at3.first < 0 || timeQuery(c, stockQuery(kFromLines), &fromLines3) < 0)
+        return 1;
+    std::printf("movement view at 2026-12-31 over 6 years (3 M lines)\n");
+    std::printf("  first (rebuilds the months) %8.1f ms\n  then                        %8.1f ms   (target < 1000)\n",
+                at3.first, at3.best);
+    std::printf("  ratio 3 M / 1 M             %8.2f   (target <= 1.30)\n", at3.best / at1.best);
+    std::printf("  figures equal the lines'    %8s\n", viewRows == fromLines3 ? "yes" : "NO");
+
+    // A line posted into the oldest month: every month is built again by the next view.
+    if (!run(c, "insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+                " supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('"s
+                + kMid + "', 'W1', '20210104', '0001', 900001, 1, lpad('7', 12, '0'), '000', 1, 1, 1)"))
+        return 1;
+    const ViewTimes rebuilt = timeView(m, pageZero(), &viewRows);
+    (void)run(c, "delete from supdetail where supmast_site_member_mid = '"s + kMid + "' and sdsno = 900001");
+    std::printf("  after a line in 2021-01     %8.1f ms (first), %.1f ms (then)\n", rebuilt.first,
+                rebuilt.best);
+
+    // The yearly view's customer page (deliveries and returns out) of the busiest customer.
+    const ViewTimes year = timeView(
+        m, benchQuery(korvo::stockYearQuery(1, korvo::YearMovement::Out, QString::fromLatin1(kMid),
+                                            u"2026"_s, u"0001"_s)),
+        nullptr);
+    std::printf("yearly view, one customer, 2026 over 6 years: %.1f ms (first), %.1f ms (then)\n",
+                year.first, year.best);
     return 0;
 }

@@ -4,9 +4,9 @@
 -- What a totals row holds: for every key, <prefix><kk>qty and <prefix><kk>kumk are the sums of
 -- quantity and amount over the lines of kind kk whose header exists and whose header member,
 -- date, warehouse, sub-contract code (and customer) and line material and cost item make the key.
--- Lines without a header count nowhere. Kinds kept: 11 orders, 12 deliveries, 13 receipts,
--- 14 returns out, 15 returns in (both tables), 17 disposal, 18 damage (sudtotal only: they have
--- no customer). Nothing writes the nqty/nkumk columns or the other kinds: they stay null unless a
+-- Lines without a header count nowhere. Kinds kept: 08 estimates, 11 orders, 12 deliveries,
+-- 13 receipts, 14 returns out, 15 returns in (both tables), 17 disposal, 18 damage (sudtotal
+-- only: they have no customer). Nothing writes the nqty/nkumk columns or the other kinds: they stay null unless a
 -- client merge carries values along. Key values that are null on the slip are stored as empty
 -- text, a null sub-contract code as "##########". A row whose figures return to zero stays.
 --
@@ -25,6 +25,8 @@
 
 -- Every line of the kept kinds with its totals key, as the triggers count them: the oracle of
 -- the recompute and the compare. Runs with the rights of the caller (row-level security applies).
+-- Estimates (08) have no warehouse and no sub-contract code: they count under the head-office
+-- warehouse "$$$$" and "##########" (their triggers are in 71_stock_estimates.sql).
 create or replace view korvo_stock_lines with (security_invoker = true) as
     select 11 as kind, h.site_member_mid as mid, h.omdate::varchar(8) as dt, h.site_scode as scode,
            coalesce(h.omsucode, '##########') as sucode, coalesce(h.omccode, '') as ccode,
@@ -74,7 +76,14 @@ create or replace view korvo_stock_lines with (security_invoker = true) as
            coalesce(d.ldkumk, 0)
       from losmast h join losdetail d
         on d.losmast_site_member_mid = h.site_member_mid and d.losmast_site_scode = h.site_scode
-       and d.losmast_lmdate = h.lmdate and d.losmast_lmno = h.lmno;
+       and d.losmast_lmdate = h.lmdate and d.losmast_lmno = h.lmno
+    union all
+    select 8, h.member_mid, h.emdate, '$$$$', '##########', coalesce(h.emccode, ''),
+           coalesce(d.stitem_stcode, ''), coalesce(d.edicode, ''), coalesce(d.edqty, 0),
+           coalesce(d.edkumk, 0)
+      from estmast h join estdetail d
+        on d.estmast_member_mid = h.member_mid and d.estmast_emdate = h.emdate
+       and d.estmast_emno = h.emno;
 revoke all on korvo_stock_lines from public;
 
 -- Locks of the totals: one transaction-long lock per "member/warehouse/day" text of p_groups,
@@ -296,12 +305,12 @@ declare
     cu_reset text;
 begin
     select string_agg(format('sudt%1$sqty = null, sudt%1$skumk = null', k), ', ')
-      into su_reset from unnest(array['11', '12', '13', '14', '15', '17', '18']) k;
+      into su_reset from unnest(array['08', '11', '12', '13', '14', '15', '17', '18']) k;
     select string_agg(format('cudt%1$sqty = null, cudt%1$skumk = null', k), ', ')
-      into cu_reset from unnest(array['11', '12', '13', '14', '15']) k;
+      into cu_reset from unnest(array['08', '11', '12', '13', '14', '15']) k;
     execute format('update sudtotal set %s where sudtmid = $1', su_reset) using p_mid;
     execute format('update cudtotal set %s where cudtmid = $1', cu_reset) using p_mid;
-    foreach kk in array array['11', '12', '13', '14', '15', '17', '18'] loop
+    foreach kk in array array['08', '11', '12', '13', '14', '15', '17', '18'] loop
         execute format($q$
             insert into sudtotal (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode,
                                   sudt%1$sqty, sudt%1$skumk)
@@ -329,55 +338,5 @@ end $$;
 revoke all on function korvo_admin_stock_recompute(text) from public;
 grant execute on function korvo_admin_stock_recompute(text) to ubo;
 
--- The differences between one member's stored totals and its slips: one row per table, key,
--- kind and figure whose stored value (null and missing as 0) is not the slips' sum.
-create or replace function korvo_admin_stock_compare(p_mid text)
-returns table (tab text, dt text, scode text, sucode text, ccode text, stcode text, icode text,
-               kind int, figure text, stored numeric, computed numeric)
-language sql stable set search_path = public, pg_temp as $$
-    with computed as (
-        select 'sudtotal'::text as tab, l.dt::text, l.scode::text, l.sucode::text, ''::text as ccode,
-               l.stcode::text, l.icode::text, l.kind, sum(l.qty) as qty, sum(l.kumk) as kumk
-          from korvo_stock_lines l where l.mid = p_mid
-         group by 2, 3, 4, 6, 7, 8
-        union all
-        select 'cudtotal', l.dt, l.scode, l.sucode, l.ccode, l.stcode, l.icode, l.kind,
-               sum(l.qty), sum(l.kumk)
-          from korvo_stock_lines l where l.mid = p_mid and l.kind <= 15
-         group by 2, 3, 4, 5, 6, 7, 8
-    ), stored as (
-        select 'sudtotal'::text as tab, s.sudtdate::text as dt, s.sudtscode::text as scode,
-               s.sudtsucode::text as sucode, ''::text as ccode, s.sudtstcode::text as stcode,
-               s.sudticode::text as icode, v.kind, v.qty, v.kumk
-          from sudtotal s
-          cross join lateral (values (11, s.sudt11qty, s.sudt11kumk), (12, s.sudt12qty, s.sudt12kumk),
-                                     (13, s.sudt13qty, s.sudt13kumk), (14, s.sudt14qty, s.sudt14kumk),
-                                     (15, s.sudt15qty, s.sudt15kumk), (17, s.sudt17qty, s.sudt17kumk),
-                                     (18, s.sudt18qty, s.sudt18kumk)) as v(kind, qty, kumk)
-         where s.sudtmid = p_mid
-        union all
-        select 'cudtotal', c.cudtdate, c.cudtscode, c.cudtsucode, c.cudtccode, c.cudtstcode,
-               c.cudticode, v.kind, v.qty, v.kumk
-          from cudtotal c
-          cross join lateral (values (11, c.cudt11qty, c.cudt11kumk), (12, c.cudt12qty, c.cudt12kumk),
-                                     (13, c.cudt13qty, c.cudt13kumk), (14, c.cudt14qty, c.cudt14kumk),
-                                     (15, c.cudt15qty, c.cudt15kumk)) as v(kind, qty, kumk)
-         where c.cudtmid = p_mid
-    ), joined as (
-        select coalesce(s.tab, c.tab) as tab, coalesce(s.dt, c.dt) as dt,
-               coalesce(s.scode, c.scode) as scode, coalesce(s.sucode, c.sucode) as sucode,
-               coalesce(s.ccode, c.ccode) as ccode, coalesce(s.stcode, c.stcode) as stcode,
-               coalesce(s.icode, c.icode) as icode, coalesce(s.kind, c.kind) as kind,
-               coalesce(s.qty, 0) as sq, coalesce(c.qty, 0) as cq,
-               coalesce(s.kumk, 0) as sk, coalesce(c.kumk, 0) as ck
-          from stored s full join computed c
-            on c.tab = s.tab and c.dt = s.dt and c.scode = s.scode and c.sucode = s.sucode
-           and c.ccode = s.ccode and c.stcode = s.stcode and c.icode = s.icode and c.kind = s.kind
-    )
-    select tab, dt, scode, sucode, ccode, stcode, icode, kind, 'qty', sq, cq from joined where sq <> cq
-    union all
-    select tab, dt, scode, sucode, ccode, stcode, icode, kind, 'kumk', sk, ck from joined where sk <> ck
-    order by 1, 2, 3, 4, 5, 6, 7, 8, 9
-$$;
-revoke all on function korvo_admin_stock_compare(text) from public;
-grant execute on function korvo_admin_stock_compare(text) to ubo;
+-- The compare (korvo_admin_stock_compare) is in 71_stock_carry.sql: it also checks the
+-- carried-forward months kept there.

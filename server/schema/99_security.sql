@@ -62,6 +62,9 @@ grant usage, select on all sequences in schema public to korvo_member;
 revoke all on korvo_secret, korvo_signin_try, korvo_session_login, serverinfo, korvo_numbering,
     korvo_xfer, korvo_signup_number from korvo_member;
 grant select, insert, update on korvo_numbering to korvo_member;
+-- The carried-forward stock is read by members and written only by the server's functions.
+revoke insert, update, delete on sudtcarry from korvo_member;
+revoke all on sudtcarry_state, sudtcarry_dirty from korvo_member;
 -- The message queue takes rows; no member reads another's messages.
 revoke all on suredata from korvo_member;
 grant insert on suredata to korvo_member;

@@ -112,11 +112,14 @@ TEST_F(HlpOne, PickWritesEditBoxAndDatasetField)
         // A second call while the dialog is open does nothing.
         korvo::HlpOneArgs again;
         again.sql = u"select error"_s;
-        EXPECT_TRUE(korvo::pHlpOne(scki, again).ok());
+        auto second = korvo::pHlpOne(scki, again);
+        EXPECT_TRUE(second.ok());
+        EXPECT_FALSE(second.ok() && second.value()) << "nothing chosen by the second call";
         d.sbtnSelect->click();
     });
     auto done = korvo::pHlpOne(scki, args);
     ASSERT_TRUE(done.ok()) << qPrintable(done.error().text());
+    EXPECT_TRUE(done.value()) << "a choice is told from a cancel";
     EXPECT_EQ(edtSetName->text(), u"다라건설"_s);
     EXPECT_EQ(cdstMast->state(), korvo::ClientDataSet::State::Edit) << "left for the caller to post";
     EXPECT_EQ(cdstMast->findField(u"cname"_s).asString(), u"A2"_s);
@@ -148,7 +151,9 @@ TEST_F(HlpOne, CancelEmptyListAndErrors)
 {
     korvo::MsgBoxScript boxes;
     whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnExit->click(); });
-    ASSERT_TRUE(korvo::pHlpOne(scki, args).ok());
+    auto cancelled = korvo::pHlpOne(scki, args);
+    ASSERT_TRUE(cancelled.ok());
+    EXPECT_FALSE(cancelled.value()) << "a cancel is told from a choice";
     EXPECT_TRUE(edtSetName->text().isEmpty()) << "cancel writes nothing";
     EXPECT_EQ(cdstMast->state(), korvo::ClientDataSet::State::Browse);
 

@@ -1,0 +1,246 @@
+// The list frame of the status views against the local network: the reload rule, sums,
+// nearest search, sort buttons, period, export and the drill-down into an entry window.
+#include "app/listframe.h"
+#include "app/periodpicker.h"
+#include "platform/data/clientdataset.h"
+#include "platform/os/workfolder.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/workbookexport.h"
+#include "tests/app/entry_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using korvo::ClientDataSet;
+using korvo::Reload;
+using korvo::test::EntryFixture;
+
+namespace {
+
+const QString kStatementsSql =
+    u"select smdate mdate, smno mno, smtkumk mtkumk from supmast where site_member_mid = :p_mid"
+    " and smdate between :p_from and :p_to order by smdate, smno"_s;
+
+korvo::SqlValues periodValues(const QString &mid, const QString &from, const QString &to)
+{
+    return {{u"p_mid"_s, mid}, {u"p_from"_s, from}, {u"p_to"_s, to}};
+}
+
+// Korean text arrives through the input method.
+void typeKorean(QLineEdit &box, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(&box, &event);
+}
+
+struct ListFrameFixture : EntryFixture
+{
+    ListFrameFixture()
+    {
+        statement(u"$$$$"_s, u"20261201"_s, u"0001"_s, {{u"000000000001"_s, 2, 1000}});
+        statement(u"W2"_s, u"20261205"_s, u"0001"_s, {{u"000000000002"_s, 3, 500}});
+        for (const char16_t *sql :
+             {u"update supmast set smtkumk = 2200 where site_member_mid = $1 and smdate = '20261201'",
+              u"update supmast set smtkumk = 1650 where site_member_mid = $1 and smdate = '20261205'"})
+            EXPECT_TRUE(company.db.exec(QString::fromUtf16(sql), {company.mid}));
+    }
+};
+
+} // namespace
+
+TEST(ListFrame, ReloadsOnlyWhenTextOrValuesDifferAndEmptiesAFailedList)
+{
+    ListFrameFixture f;
+    ASSERT_TRUE(f.company.ok());
+    ClientDataSet list;
+    auto &server = f.host.sckiTotal();
+    const auto open = [&](const QString &sql, const QString &to, Reload reload) {
+        return korvo::openList(list, server, u"dstpFind5"_s, sql,
+                               periodValues(f.company.mid, u"20261201"_s, to), reload);
+    };
+    auto first = open(kStatementsSql, u"20261231"_s, Reload::WhenChanged);
+    ASSERT_TRUE(first) << first.error().message.toStdString();
+    EXPECT_TRUE(first.value());
+    EXPECT_EQ(list.recordCount(), 2);
+
+    // The same text and values: nothing is read, the position stays.
+    list.last();
+    QSignalSpy opens(&list, &ClientDataSet::afterOpen);
+    EXPECT_FALSE(open(kStatementsSql, u"20261231"_s, Reload::WhenChanged).value());
+    EXPECT_EQ(opens.count(), 0);
+    EXPECT_EQ(list.recNo(), 2);
+    // Another value reads again; so does Always with the same values.
+    EXPECT_TRUE(open(kStatementsSql, u"20261203"_s, Reload::WhenChanged).value());
+    EXPECT_EQ(list.recordCount(), 1);
+    EXPECT_TRUE(open(kStatementsSql, u"20261203"_s, Reload::Always).value());
+    EXPECT_EQ(opens.count(), 2);
+
+    // A failing query leaves no old rows behind and keeps the server's reason.
+    const auto failed = open(u"select nocolumn from supmast where site_member_mid = :p_mid"
+                             " and smdate between :p_from and :p_to"_s,
+                             u"20261231"_s, Reload::WhenChanged);
+    ASSERT_FALSE(failed);
+    EXPECT_TRUE(failed.error().message.contains(u"nocolumn"_s));
+    EXPECT_FALSE(list.isActive());
+    // The next open of the earlier text reads again.
+    EXPECT_TRUE(open(kStatementsSql, u"20261203"_s, Reload::WhenChanged).value());
+    EXPECT_EQ(list.recordCount(), 1);
+}
+
+TEST(ListFrame, SumsUnderTheColumnsAreBlankWithoutRows)
+{
+    ListFrameFixture f;
+    ASSERT_TRUE(f.company.ok());
+    QWidget window;
+    ClientDataSet list;
+    auto *grid = new korvo::DataGrid(&window);
+    korvo::setupListGrid(grid, {korvo::GridColumn(u"mdate"_s, u"일 자"_s),
+                                korvo::GridColumn(u"mtkumk"_s, u"합계금액"_s)},
+                         &list);
+    auto *sums = new korvo::SumFooter(grid, list, {{u"edtStkumk"_s, u"stkumk"_s, u"mtkumk"_s}},
+                                      &window, u"총금액"_s);
+    QLineEdit *box = window.findChild<QLineEdit *>(u"edtStkumk"_s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_TRUE(box->text().isEmpty());
+    ASSERT_TRUE(korvo::openList(list, f.host.sckiTotal(), u"dstpFind5"_s, kStatementsSql,
+                                periodValues(f.company.mid, u"20261201"_s, u"20261231"_s)));
+    EXPECT_EQ(box->text(), u"3,850"_s);
+    ASSERT_TRUE(korvo::openList(list, f.host.sckiTotal(), u"dstpFind5"_s, kStatementsSql,
+                                periodValues(f.company.mid, u"20270101"_s, u"20270131"_s)));
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_EQ(sums->box(u"stkumk"_s), box);
+}
+
+TEST(ListFrame, SearchBoxMovesToTheNearestNameAndSortButtonsOrderEveryList)
+{
+    ListFrameFixture f;
+    ASSERT_TRUE(f.company.ok());
+    ClientDataSet customers, statements;
+    ASSERT_TRUE(korvo::openList(customers, f.host.sckiTotal(), u"dstpFind1"_s,
+                                u"select cname, ccode from customer where member_mid = :p_mid"
+                                " order by cname"_s,
+                                {{u"p_mid"_s, f.company.mid}}));
+    QLineEdit search;
+    korvo::attachNearestSearch(&search, customers, u"cname"_s);
+    EXPECT_EQ(search.placeholderText(), u"찾아보기"_s);
+    typeKorean(search, u"한"_s);
+    EXPECT_EQ(customers.fieldByName(u"ccode"_s).asString(), u"C002"_s);   // 한빛상사
+    search.clear();
+    typeKorean(search, u"나"_s);   // before 대한건설: the nearest after it
+    EXPECT_EQ(customers.fieldByName(u"ccode"_s).asString(), u"C001"_s);
+    QTest::keyClick(&search, Qt::Key_Down);
+    EXPECT_EQ(customers.fieldByName(u"ccode"_s).asString(), u"C002"_s);
+
+    ASSERT_TRUE(korvo::openList(statements, f.host.sckiTotal(), u"dstpFind2"_s, kStatementsSql,
+                                periodValues(f.company.mid, u"20261201"_s, u"20261231"_s)));
+    QWidget box;
+    auto *byDate = new QRadioButton(&box);
+    auto *byAmount = new QRadioButton(&box);
+    byDate->setChecked(true);
+    korvo::SortChoice sort(&box);
+    sort.addList(statements);
+    sort.add(byDate, u"mdate;mno"_s, u"mdate, mno"_s);
+    sort.add(byAmount, u"mtkumk;mdate"_s, u"mtkumk, mdate"_s);
+    EXPECT_EQ(sort.orderBy(), u"mdate, mno"_s);
+    byAmount->setChecked(true);
+    EXPECT_EQ(statements.indexFieldNames(), u"mtkumk;mdate"_s);
+    EXPECT_EQ(sort.orderBy(), u"mtkumk, mdate"_s);
+    statements.first();
+    EXPECT_EQ(statements.fieldByName(u"mdate"_s).asString(), u"20261205"_s);
+}
+
+TEST(ListFrame, PeriodStartsWithoutSignallingAndNamesItsDates)
+{
+    korvo::PeriodPicker period;
+    QSignalSpy changed(&period, &korvo::PeriodPicker::changed);
+    period.start(u"20110315"_s);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(period.from8(), u"20110301"_s);
+    EXPECT_EQ(period.to8(), u"20110315"_s);
+    EXPECT_EQ(period.fromText(), u"2011.03.01"_s);
+    EXPECT_TRUE(period.complete());
+    period.dtpkTdate->setYmd(u"20110331"_s);
+    EXPECT_EQ(changed.count(), 1);
+    korvo::LoadedPeriod loaded;
+    EXPECT_TRUE(loaded.differs(period));
+    loaded.remember(period);
+    EXPECT_FALSE(loaded.differs(period));
+}
+
+TEST(ListFrame, ExportWritesTheRightClickedGridUnderItsName)
+{
+    ListFrameFixture f;
+    ASSERT_TRUE(f.company.ok());
+    QTemporaryDir work;
+    korvo::WorkFolder::setRoot(work.path());
+    QWidget window;
+    ClientDataSet list;
+    auto *grid = new korvo::DataGrid(&window);
+    korvo::setupListGrid(grid, {korvo::GridColumn(u"mdate"_s, u"일 자"_s)}, &list);
+    ASSERT_TRUE(korvo::openList(list, f.host.sckiTotal(), u"dstpFind5"_s, kStatementsSql,
+                                periodValues(f.company.mid, u"20261201"_s, u"20261231"_s)));
+    korvo::attachExcelExport(grid, [] { return u"거래명세서조회(2011.03.01-2011.03.31)일자별"_s; });
+    EXPECT_TRUE(grid->toolTip().contains(u"엑셀로 저장할 수 있습니다"_s));
+    auto *item = grid->findChild<QAction *>(u"N1"_s);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), u"엑셀로 저장하기"_s);
+    korvo::MsgBoxScript script;
+    item->trigger();
+    const QString path = korvo::excelExportPath(u"거래명세서조회(2011.03.01-2011.03.31)일자별"_s);
+    EXPECT_TRUE(path.endsWith(u"excel/거래명세서조회(2011.03.01-2011.03.31)일자별.xlsx"_s));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.texts().first().endsWith(u"저장하였습니다."_s));
+    // A refused overwrite writes nothing.
+    script.answer(korvo::IDNO);
+    item->trigger();
+    EXPECT_EQ(script.shown().size(), 2);
+    korvo::WorkFolder::setRoot({});
+}
+
+TEST(ListFrame, DrillDownOpensTheDocumentOrSaysWhyNot)
+{
+    ListFrameFixture f;
+    ASSERT_TRUE(f.company.ok());
+    korvo::MsgBoxScript script;
+    const korvo::DrillTarget target = korvo::drillTarget(12);
+    EXPECT_EQ(target.formName, u"frmInpSup"_s);
+    EXPECT_EQ(target.caption, u"거래명세서"_s);
+    korvo::DrillDoc doc{u"W2"_s, u"C001"_s, u"20261205"_s, u"0001"_s, {{u"edtSname"_s, u"제2창고"_s}}};
+
+    // No access: refused with a message, nothing opened.
+    f.host.setMenuTag(target.menuEntry, 2);
+    EXPECT_FALSE(korvo::openEntryAt(f.host, target, doc));
+    EXPECT_EQ(script.texts(), QStringList{u"'거래명세서' 화면을 사용할 권한이 없습니다."_s});
+    EXPECT_EQ(f.host.findForm(target.formName), nullptr);
+
+    // A window that is not in the program is named.
+    script.clear();
+    EXPECT_FALSE(korvo::openEntryAt(f.host, korvo::drillTarget(15), doc));
+    EXPECT_EQ(script.texts(), QStringList{u"'반품입고' 화면은 아직 준비되지 않았습니다."_s});
+
+    f.host.setMenuTag(target.menuEntry, 0);
+    script.clear();
+    ASSERT_TRUE(korvo::openEntryAt(f.host, target, doc));
+    auto *w = dynamic_cast<korvo::test::TestEntryForm *>(f.host.findForm(target.formName));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dayText(), u"20261205"_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"smno"_s).asString(), u"0001"_s);
+    EXPECT_EQ(w->box(u"edtSname"_s)->text(), u"제2창고"_s);
+    EXPECT_TRUE(f.company.ctx.handOver.gsOpenSlipMode.isEmpty());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
