@@ -2,6 +2,7 @@
 #include "stock/forms.h"
 
 #include "app/formregistry.h"
+#include "stock/viwslip.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,6 +11,7 @@ namespace korvo {
 void registerStockForms(FormRegistry &forms)
 {
     Q_UNUSED(forms);
+    forms.add(u"frmViwSlip"_s, createdForm<TfrmViwSlip>);
 }
 
 } // namespace korvo
