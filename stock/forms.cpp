@@ -3,6 +3,8 @@
 
 #include "app/formregistry.h"
 #include "stock/viwslip.h"
+#include "stock/viwslip2.h"
+#include "stock/viwslipt.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,6 +14,8 @@ void registerStockForms(FormRegistry &forms)
 {
     Q_UNUSED(forms);
     forms.add(u"frmViwSlip"_s, createdForm<TfrmViwSlip>);
+    forms.add(u"frmViwSlipT"_s, createdForm<TfrmViwSlipT>);
+    forms.add(u"frmViwSlip2"_s, createdForm<TfrmViwSlip2>);
 }
 
 } // namespace korvo
