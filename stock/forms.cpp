@@ -3,8 +3,10 @@
 
 #include "app/formregistry.h"
 #include "stock/viwslip.h"
+#include "stock/viwslip1.h"
 #include "stock/viwslip2.h"
 #include "stock/viwslipt.h"
+#include "stock/viwslipt1.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +18,8 @@ void registerStockForms(FormRegistry &forms)
     forms.add(u"frmViwSlip"_s, createdForm<TfrmViwSlip>);
     forms.add(u"frmViwSlipT"_s, createdForm<TfrmViwSlipT>);
     forms.add(u"frmViwSlip2"_s, createdForm<TfrmViwSlip2>);
+    forms.add(u"frmViwSlipT1"_s, createdForm<TfrmViwSlipT1>);
+    forms.add(u"frmViwSlip1"_s, createdForm<TfrmViwSlip1>);
 }
 
 } // namespace korvo

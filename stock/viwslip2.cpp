@@ -17,17 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-// The name of the partner's site behind a customer's site code: the site rows of the company
-// whose business number is the customer's.
-const QString kViwSlip2SiteName =
-    u"select s.sname from site s, enter e, customer c where c.member_mid = :p_mid"
-    " and c.ccode = :p_ccode and e.eno = c.cno and s.member_mid = e.member_mid"
-    " and s.scode = :p_sccode"_s;
-
-} // namespace
-
 TfrmViwSlip2::TfrmViwSlip2(AppContext &ctx, FormHost &host, QWidget *parent)
     : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlip2"_s, u"창고별 매출현황"_s), parent)
 {
@@ -164,7 +153,7 @@ void TfrmViwSlip2::openSlip()
     }
     // The return-in window shows the name of the builder's site beside its code.
     QString siteName;
-    if (loadList(cdsSql, u"dstpFind3"_s, kViwSlip2SiteName,
+    if (loadList(cdsSql, u"dstpFind3"_s, viwSlipPartnerSiteSql(),
                  {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
                   {u"p_ccode"_s, doc.customer},
                   {u"p_sccode"_s, text(u"msccode"_s)}})

@@ -46,6 +46,13 @@ QString viwSlipExportName(const QString &title, const QString &fromText, const Q
     return title + u"("_s + fromText + u"-"_s + toText + u")"_s + tail;
 }
 
+QString viwSlipPartnerSiteSql()
+{
+    return u"select s.sname from site s, enter e, customer c where c.member_mid = :p_mid"
+           " and c.ccode = :p_ccode and e.eno = c.cno and s.member_mid = e.member_mid"
+           " and s.scode = :p_sccode"_s;
+}
+
 namespace {
 
 ViwSlipKind viwSlipMake(int kind)

@@ -22,6 +22,10 @@ QString viwSlipSendWord(int kind, const QString &state);
 QString viwSlipExportName(const QString &title, const QString &fromText, const QString &toText,
                           const QString &tail);
 
+// The name of a partner's site behind a customer's site code (:p_mid, :p_ccode, :p_sccode): the
+// site rows of the company whose business number is the customer's.
+QString viwSlipPartnerSiteSql();
+
 // The tables and columns of the estimate (8) and statement (12) lists.
 struct ViwSlipKind
 {
