@@ -5,6 +5,7 @@
 #include "stock/viwslip.h"
 #include "stock/viwslip1.h"
 #include "stock/viwslip2.h"
+#include "stock/viwslipsup.h"
 #include "stock/viwslipt.h"
 #include "stock/viwslipt1.h"
 
@@ -20,6 +21,7 @@ void registerStockForms(FormRegistry &forms)
     forms.add(u"frmViwSlip2"_s, createdForm<TfrmViwSlip2>);
     forms.add(u"frmViwSlipT1"_s, createdForm<TfrmViwSlipT1>);
     forms.add(u"frmViwSlip1"_s, createdForm<TfrmViwSlip1>);
+    forms.add(u"frmViwSlipSup"_s, createdForm<TfrmViwSlipSup>);
 }
 
 } // namespace korvo
