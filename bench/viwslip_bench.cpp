@@ -69,10 +69,12 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     w->period()->dtpkTdate->setYmd(u"20261231"_s);
+    const double loaded = t.nsecsElapsed() / 1e6;
     w->DBGrid1->viewport()->repaint();
     const double ms = t.nsecsElapsed() / 1e6;
     std::printf("statement list, date page of a year (%d statements listed):\n",
                 w->cdstSlip.recordCount());
+    std::printf("  of which the load           %8.1f ms\n", loaded);
     std::printf("  period to painted rows      %8.1f ms   (target < 1000 ms)\n", ms);
     w->close();
     for (const char16_t *sql : {u"delete from site where member_mid = $1",

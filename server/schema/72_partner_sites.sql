@@ -7,10 +7,10 @@
 -- the name the row rule leaves beside its own.
 
 drop policy if exists korvo_addressed on site;
+-- An uncorrelated list, so the server reads it once per statement, not once per site row.
 create policy korvo_addressed on site for select to korvo_member using (
-    exists (select 1
-              from customer c
-              join enter e on e.eno = c.cno
-             where c.member_mid = (select korvo_mid())
-               and coalesce(trim(c.cno), '') <> ''
-               and e.member_mid = site.member_mid));
+    member_mid in (select e.member_mid
+                     from customer c
+                     join enter e on e.eno = c.cno
+                    where c.member_mid = (select korvo_mid())
+                      and coalesce(trim(c.cno), '') <> ''));
