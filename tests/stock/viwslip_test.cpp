@@ -188,6 +188,22 @@ TEST_F(ViwSlip, DoubleClickOpensTheStatementAndTheListIsGone)
     EXPECT_TRUE(view.isNull());
 }
 
+TEST_F(ViwSlip, AnEstimateOpensInTheEstimateWindowFromTheCustomerPage)
+{
+    TfrmViwSlip *w = open(8);
+    ASSERT_NE(w, nullptr);
+    w->pc1->setCurrentIndex(1);
+    ASSERT_EQ(w->cdstSlip1.recordCount(), 1);
+    MsgBoxScript script;
+    doubleClick(w->dgrdSlip1, 0);
+    auto *entry = qobject_cast<EntryForm *>(host.findForm(u"frmInpEst"_s));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->dayText(), u"20261203"_s);
+    EXPECT_EQ(entry->cdstMast.fieldByName(u"emno"_s).asString(), u"0001"_s);
+    EXPECT_EQ(entry->findChild<QLineEdit *>(u"edtCustName"_s)->text(), u"대한건설"_s);
+    EXPECT_EQ(host.findForm(u"frmViwSlip"_s), nullptr);
+}
+
 TEST_F(ViwSlip, NoAccessToTheTargetRefusesAndAnEmptyGridDoesNothing)
 {
     host.setMenuTag(u"mitmSup"_s, 2);
