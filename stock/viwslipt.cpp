@@ -87,6 +87,7 @@ TfrmViwSlipT::TfrmViwSlipT(AppContext &ctx, FormHost &host, QWidget *parent)
                 .setValue(viwSlipSendWord(kind, row.fieldByName(u"mchk"_s).asString()));
         };
     }
+    resize(1120, 680);
     buildUi();
     connectEvents();
 }

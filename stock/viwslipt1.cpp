@@ -72,6 +72,7 @@ TfrmViwSlipT1::TfrmViwSlipT1(AppContext &ctx, FormHost &host, QWidget *parent)
     adoptDataSets({{&cdstCustMast, u"cdstCustMast"_s}, {&cdstSlip0, u"cdstSlip0"_s},
                    {&cdstSlip1, u"cdstSlip1"_s}, {&cdstSlip2, u"cdstSlip2"_s},
                    {&cdstSlip3, u"cdstSlip3"_s}});
+    resize(1120, 680);
     buildUi();
     connect(period(), &PeriodPicker::changed, this, &TfrmViwSlipT1::load);
     connect(&cdstCustMast, &ClientDataSet::afterScroll, this, &TfrmViwSlipT1::customerMoved);
