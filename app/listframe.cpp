@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -114,6 +115,13 @@ void SumFooter::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     place();
+}
+
+void SumFooter::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A footer on a page shown later: the grid's columns are laid out once the page is.
+    QTimer::singleShot(0, this, &SumFooter::place);
 }
 
 void SumFooter::place()

@@ -124,6 +124,8 @@ ListForm::ListForm(AppContext &ctx, FormHost &host, const FormSpec &shape, QWidg
     StatusBar1->addPanel(400);
     main->addWidget(StatusBar1);
     connect(bbtnExit, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
+    // Room for a list's columns and its sums; a window with more lists asks for more.
+    resize(1000, 640);
 }
 
 void ListForm::startPeriod()

@@ -244,3 +244,37 @@ TEST(ListFrame, DrillDownOpensTheDocumentOrSaysWhyNot)
     EXPECT_TRUE(f.company.ctx.handOver.gsOpenSlipMode.isEmpty());
     EXPECT_TRUE(script.shown().isEmpty());
 }
+
+namespace {
+
+class ListFormProbe final : public korvo::ListForm
+{
+public:
+    ListFormProbe(korvo::AppContext &ctx, korvo::FormHost &host)
+        : ListForm(ctx, host, korvo::FormSpec::window(u"frmProbe"_s, u"시험"_s))
+    {
+    }
+    using ListForm::loadList;
+    using ListForm::startPeriod;
+};
+
+} // namespace
+
+TEST(ListFrame, AFailingListShowsTheServersReasonAndLeavesNoOldRows)
+{
+    ListFrameFixture f;
+    ASSERT_TRUE(f.company.ok());
+    ListFormProbe w(f.company.ctx, f.host);
+    w.startPeriod();
+    EXPECT_EQ(w.period()->to8(), f.company.ctx.signIn.gsServerDate);
+    EXPECT_EQ(w.period()->from8(), f.company.ctx.signIn.gsServerDate.left(6) + u"01"_s);
+    ClientDataSet list;
+    ASSERT_TRUE(w.loadList(list, u"dstpFind5"_s, kStatementsSql,
+                           periodValues(f.company.mid, u"20261201"_s, u"20261231"_s)));
+    ASSERT_EQ(list.recordCount(), 2);
+    korvo::MsgBoxScript script;
+    EXPECT_FALSE(w.loadList(list, u"dstpFind5"_s, u"select 1/0 from supmast"_s, {}));
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.texts().first().contains(u"division by zero"_s));
+    EXPECT_FALSE(list.isActive());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/listframe.h"
+#include "platform/data/clientdataset.h"
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace korvo {
+
+struct ViwSlipKind;
+
+// "견적서조회" / "거래명세서조회": the member's estimates (kind 8) or statements (12) of a period,
+// all of them by date (page ts1) or those of one customer (ts2), with sums, the details and
+// lines of the current document, an export and a double click that opens the document in its
+// entry window and closes the list. The kind is the hand-over's giSlipKind when the window is
+// made; the menu closes an open list before it opens another kind.
+class TfrmViwSlip final : public ListForm
+{
+    Q_OBJECT
+public:
+    TfrmViwSlip(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    Result<void> FormCreate() override;
+
+    int slipKind() const;
+    // The name the export of the active page's list gets.
+    QString exportName();
+
+    ClientDataSet cdstSlip, cdstCustMast, cdstSlip1, cdstDetail;
+    QTabWidget *pc1 = nullptr;
+    DataGrid *DBGrid1 = nullptr;
+    DataGrid *dgrdKind = nullptr;
+    DataGrid *dgrdSlip1 = nullptr;
+    QLineEdit *edtSearch = nullptr;
+    QRadioButton *rb1 = nullptr;
+    QRadioButton *rb2 = nullptr;
+    QPushButton *btnDisplay = nullptr;
+    DetailPanel *plSub = nullptr;
+
+private:
+    void buildUi();
+    void connectEvents();
+    void periodChange();
+    void pageChange();
+    void loadPage();
+    void loadDatePage();
+    void loadCustomerPage();
+    void loadCustomerSlips();
+    void loadLines();
+    ClientDataSet &activeList();
+    void openSlip(ClientDataSet &list);
+    SqlValues periodValues() const;
+
+    const ViwSlipKind &m_kind;
+    SortChoice *m_sort = nullptr;
+};
+
+} // namespace korvo

@@ -1,0 +1,308 @@
+// The purchase view by period and warehouse: orders, receipts or return-out slips.
+#include "stock/viwslip1.h"
+
+#include "app/appcontext.h"
+#include "app/slipkind.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/named.h"
+#include "stock/viwslip_rules.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+QList<GridColumn> viwSlip1Amounts()
+{
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString amount = QString::fromUtf16(kListAmountFormat);
+    return {GridColumn(u"mkumk"_s, u"공급가액"_s, 100, right, amount),
+            GridColumn(u"mvat"_s, u"세액"_s, 90, right, amount),
+            GridColumn(u"mtkumk"_s, u"합계금액"_s, 100, right, amount)};
+}
+
+GridColumn viwSlip1Date()
+{
+    GridColumn c(u"mdate"_s, u"일 자"_s, 80);
+    c.dateMask = true;
+    return c;
+}
+
+QList<SumColumn> viwSlip1Sums(const QString &suffix)
+{
+    return {{u"edtSkumk"_s + suffix, u"skumk"_s, u"mkumk"_s},
+            {u"edtSvat"_s + suffix, u"svat"_s, u"mvat"_s},
+            {u"edtStkumk"_s + suffix, u"stkumk"_s, u"mtkumk"_s}};
+}
+
+} // namespace
+
+TfrmViwSlip1::TfrmViwSlip1(AppContext &ctx, FormHost &host, QWidget *parent)
+    : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlip1"_s, u"기간/창고별 매입현황"_s), parent)
+{
+    adoptDataSets({{&cdstSiteMast, u"cdstSiteMast"_s}, {&cdstSlip, u"cdstSlip"_s},
+                   {&cdstSlip1, u"cdstSlip1"_s}, {&cdstDetail, u"cdstDetail"_s},
+                   {&cdsSql, u"cdsSql"_s}});
+    buildUi();
+    connectEvents();
+}
+
+int TfrmViwSlip1::slipKind() const
+{
+    return rbtn13->isChecked() ? 13 : rbtn14->isChecked() ? 14 : 11;
+}
+
+const SlipKind &TfrmViwSlip1::kind() const
+{
+    return *korvo::slipKind(slipKind());
+}
+
+void TfrmViwSlip1::buildUi()
+{
+    auto *kinds = makeNamed<QGroupBox>(this, u"rgKind"_s, u"구  분"_s);
+    auto *kindRow = new QHBoxLayout(kinds);
+    rbtn11 = makeNamed<QRadioButton>(kinds, u"rbtn11"_s, u"발주서"_s);
+    rbtn13 = makeNamed<QRadioButton>(kinds, u"rbtn13"_s, u"입고"_s);
+    rbtn14 = makeNamed<QRadioButton>(kinds, u"rbtn14"_s, u"반품출고"_s);
+    rbtn11->setChecked(true);
+    for (QRadioButton *b : {rbtn11, rbtn13, rbtn14})
+        kindRow->addWidget(b);
+    btnDisplay = makeNamed<QPushButton>(this, u"btnDisplay"_s, u"상세보기"_s);
+    topBar()->insertWidget(1, kinds);
+    topBar()->insertWidget(topBar()->count() - 1, btnDisplay);
+
+    pc1 = makeNamed<QTabWidget>(this, u"pc1"_s);
+    auto *ts1 = makeNamed<QWidget>(pc1, u"ts1"_s);
+    auto *ts2 = makeNamed<QWidget>(pc1, u"ts2"_s);
+    pc1->addTab(ts1, u"   일자별   "_s);
+    pc1->addTab(ts2, u"   창고별   "_s);
+
+    DBGrid1 = makeNamed<DataGrid>(ts1, u"DBGrid1"_s);
+    setupListGrid(DBGrid1,
+                  QList<GridColumn>{viwSlip1Date(), GridColumn(u"mno"_s, u"번호"_s, 40),
+                                    GridColumn(u"sname"_s, u"창고명"_s, 120),
+                                    GridColumn(u"cname"_s, u"거래처명"_s, 140),
+                                    GridColumn(u"mccode"_s, u"코드"_s, 40)}
+                      + viwSlip1Amounts(),
+                  &cdstSlip);
+    auto *page1 = new QVBoxLayout(ts1);
+    page1->addWidget(DBGrid1, 1);
+    page1->addWidget(new SumFooter(DBGrid1, cdstSlip, viwSlip1Sums(QString()), ts1));
+
+    dgrdKind = makeNamed<DataGrid>(ts2, u"dgrdKind"_s);
+    setupListGrid(dgrdKind, {GridColumn(u"sname"_s, u"창고명"_s, 140)}, &cdstSiteMast);
+    edtSearch = makeNamed<QLineEdit>(ts2, u"edtSearch"_s);
+    attachNearestSearch(edtSearch, cdstSiteMast, u"sname"_s);
+    auto *left = new QVBoxLayout;
+    left->addWidget(edtSearch);
+    left->addWidget(dgrdKind, 1);
+    left->addWidget(makeNamed<DataNavigator>(ts2, u"dnavMaster"_s, cdstSiteMast));
+    rb3 = makeNamed<QRadioButton>(ts2, u"rb3"_s, u"일자순(거래처명)"_s);
+    rb1 = makeNamed<QRadioButton>(ts2, u"rb1"_s, u"거래처명칭순"_s);
+    rb2 = makeNamed<QRadioButton>(ts2, u"rb2"_s, u"거래처코드순"_s);
+    rb1->setChecked(true);
+    m_sort = new SortChoice(this);
+    m_sort->addList(cdstSlip1);
+    m_sort->add(rb3, u"mdate;mno;cname;mccode"_s, u"mdate, mno, c.cname, mccode"_s);
+    m_sort->add(rb1, u"cname;mccode;mdate;mno"_s, u"c.cname, mccode, mdate, mno"_s);
+    m_sort->add(rb2, u"mccode;cname;mdate;mno"_s, u"mccode, c.cname, mdate, mno"_s);
+    auto *order = new QHBoxLayout;
+    for (QRadioButton *b : {rb3, rb1, rb2})
+        order->addWidget(b);
+    order->addStretch();
+    dgrdSlip1 = makeNamed<DataGrid>(ts2, u"dgrdSlip1"_s);
+    setupListGrid(dgrdSlip1,
+                  QList<GridColumn>{GridColumn(u"cname"_s, u"거래처명"_s, 140),
+                                    GridColumn(u"mccode"_s, u"코드"_s, 40), viwSlip1Date(),
+                                    GridColumn(u"mno"_s, u"번호"_s, 40)}
+                      + viwSlip1Amounts(),
+                  &cdstSlip1);
+    auto *right = new QVBoxLayout;
+    right->addLayout(order);
+    right->addWidget(dgrdSlip1, 1);
+    right->addWidget(new SumFooter(dgrdSlip1, cdstSlip1, viwSlip1Sums(u"1"_s), ts2));
+    auto *page2 = new QHBoxLayout(ts2);
+    page2->addLayout(left, 1);
+    page2->addLayout(right, 3);
+
+    DetailPanelSetup panel;
+    panel.headerBoxes = false;
+    panel.brand = false;
+    panel.remarkCaption = u"비  고"_s;
+    plSub = new DetailPanel(this, cdstDetail, btnDisplay, StatusBar1, panel);
+    body()->addWidget(pc1, 2);
+    body()->addWidget(plSub, 1);
+    for (DataGrid *grid : {DBGrid1, dgrdSlip1})
+        attachExcelExport(grid, [this] { return exportName(); });
+}
+
+void TfrmViwSlip1::connectEvents()
+{
+    connect(period(), &PeriodPicker::changed, this, &TfrmViwSlip1::load);
+    for (QRadioButton *b : {rbtn11, rbtn13, rbtn14})
+        connect(b, &QRadioButton::clicked, this, &TfrmViwSlip1::load);
+    plSub->setLoader([this] { loadLines(); });
+    for (ClientDataSet *list : {&cdstSlip, &cdstSlip1}) {
+        connect(list, &ClientDataSet::afterScroll, this, [this, list] {
+            if (plSub->isOpen() && list == &activeList())
+                loadLines();
+        });
+    }
+    onRowDoubleClick(DBGrid1, cdstSlip, [this] { openSlip(cdstSlip); });
+    onRowDoubleClick(dgrdSlip1, cdstSlip1, [this] { openSlip(cdstSlip1); });
+}
+
+Result<void> TfrmViwSlip1::FormCreate()
+{
+    startPeriod();
+    pc1->setCurrentIndex(0);
+    load();
+    loadList(cdstSiteMast, u"dstpFind1"_s,
+             u"select sname, scode from site where member_mid = :p_mid order by sname"_s,
+             {{u"p_mid"_s, m_ctx.signIn.gsMemberId}});
+    connect(&cdstSiteMast, &ClientDataSet::afterScroll, this, &TfrmViwSlip1::loadWarehouseSlips);
+    connect(pc1, &QTabWidget::currentChanged, this, [this] {
+        load();
+        // The lines follow the newly active page's current row at once.
+        if (plSub->isOpen())
+            loadLines();
+    });
+    return {};
+}
+
+ClientDataSet &TfrmViwSlip1::activeList()
+{
+    return pc1->currentIndex() == 1 ? cdstSlip1 : cdstSlip;
+}
+
+QString TfrmViwSlip1::columns(bool withWarehouseName) const
+{
+    const SlipKind &k = kind();
+    const QString p = k.letter + u"m"_s;
+    QString sql = u"m.%1date mdate, m.%1no mno, m.%1ccode mccode, m.%1kumk mkumk, m.%1vat mvat,"
+                  " m.%1tkumk mtkumk, c.cname, m.site_scode mscode"_s.arg(p);
+    if (withWarehouseName)
+        sql += u", m.%1chk mchk, s.sname"_s.arg(p);
+    if (k.code != 13)
+        sql += u", m.%1scode msccode"_s.arg(p);
+    return sql;
+}
+
+void TfrmViwSlip1::load()
+{
+    if (cdstSlip.isActive() && cdstSlip1.isActive() && !period()->complete())
+        return;
+    m_loaded.remember(*period());
+    if (pc1->currentIndex() == 1) {
+        loadWarehouseSlips();
+        return;
+    }
+    const SlipKind &k = kind();
+    const QString p = k.letter + u"m"_s;
+    // Documents whose customer or warehouse row is missing stay listed (outer joins).
+    const QString sql = u"select "_s + columns(true) + u" from "_s + k.headerTable
+        + u" m left join customer c on m.site_member_mid = c.member_mid and m.%1ccode = c.ccode"
+          " left join site s on m.site_member_mid = s.member_mid and m.site_scode = s.scode"
+          " where m.site_member_mid = :p_mid and m.%1date between :p_from and :p_to"
+          " order by mdate, s.sname, mno"_s.arg(p);
+    if (loadList(cdstSlip, u"dstpFind1"_s, sql,
+                 {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+                  {u"p_from"_s, m_loaded.from8},
+                  {u"p_to"_s, m_loaded.to8}},
+                 Reload::WhenChanged))
+        cdstDetail.close();
+}
+
+void TfrmViwSlip1::loadWarehouseSlips()
+{
+    if (!cdstSiteMast.isActive() || m_loaded.from8.isEmpty())
+        return;
+    const SlipKind &k = kind();
+    const QString p = k.letter + u"m"_s;
+    const QString sql = u"select "_s + columns(false) + u" from "_s + k.headerTable
+        + u" m left join customer c on m.site_member_mid = c.member_mid and m.%1ccode = c.ccode"
+          " where m.site_member_mid = :p_mid and m.site_scode = :p_scode"
+          " and m.%1date between :p_from and :p_to order by "_s.arg(p)
+        + m_sort->orderBy();
+    const QString scode = cdstSiteMast.isEmpty() ? QString()
+                                                 : cdstSiteMast.fieldByName(u"scode"_s).asString();
+    if (loadList(cdstSlip1, u"dstpFind2"_s, sql,
+                 {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+                  {u"p_scode"_s, scode},
+                  {u"p_from"_s, m_loaded.from8},
+                  {u"p_to"_s, m_loaded.to8}},
+                 Reload::WhenChanged))
+        cdstDetail.close();
+}
+
+void TfrmViwSlip1::loadLines()
+{
+    ClientDataSet &list = activeList();
+    if (!list.isActive() || list.isEmpty()) {
+        cdstDetail.close();
+        plSub->showLineStatus();
+        return;
+    }
+    const SlipKind &k = kind();
+    const QString d = k.letter + u"d"_s;
+    const QString sql =
+        u"select s.stname, s.stsize, s.stunit, d.%1qty qty, d.%1upr upr, d.%1kumk kumk,"
+        " d.%1icode icode, d.%1remark remark, d.%1sno sno, d.stitem_stcode from %2 d, meitem s"
+        " where d.%3 = :p_mid and d.%4 = :p_scode and d.%5 = :p_date and d.%6 = :p_no"
+        " and d.%3 = s.member_mid and d.stitem_stcode = s.stitem_stcode order by sno"_s.arg(
+            d, k.lineTable, k.lineKey.at(0), k.lineKey.at(1), k.lineKey.at(2), k.lineKey.at(3));
+    loadList(cdstDetail, u"dstpFind4"_s, sql,
+             {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+              {u"p_scode"_s, list.fieldByName(u"mscode"_s).asString()},
+              {u"p_date"_s, list.fieldByName(u"mdate"_s).asString()},
+              {u"p_no"_s, list.fieldByName(u"mno"_s).asString()}});
+}
+
+void TfrmViwSlip1::openSlip(ClientDataSet &list)
+{
+    auto text = [&list](const QString &field) { return list.fieldByName(field).asString(); };
+    const QString warehouseName = &list == &cdstSlip1
+        ? cdstSiteMast.fieldByName(u"sname"_s).asString()
+        : text(u"sname"_s);
+    DrillDoc doc;
+    doc.warehouse = text(u"mscode"_s);
+    doc.customer = text(u"mccode"_s);
+    doc.date8 = text(u"mdate"_s).trimmed();
+    doc.number = text(u"mno"_s).trimmed();
+    doc.boxes = {{u"edtSname"_s, warehouseName}};
+    if (slipKind() == 14) {
+        // The return-out window shows the name of the supplier's site beside its code.
+        QString siteName;
+        if (loadList(cdsSql, u"dstpFind3"_s, viwSlipPartnerSiteSql(),
+                     {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+                      {u"p_ccode"_s, doc.customer},
+                      {u"p_sccode"_s, text(u"msccode"_s)}})
+            && !cdsSql.isEmpty())
+            siteName = cdsSql.fieldByName(u"sname"_s).asString();
+        doc.boxes << std::pair{u"edtCustName"_s, text(u"cname"_s)}
+                  << std::pair{u"edtCcode"_s, text(u"msccode"_s)}
+                  << std::pair{u"edtCname"_s, siteName};
+    }
+    drillDown(drillTarget(slipKind()), doc);
+}
+
+QString TfrmViwSlip1::exportName()
+{
+    const int k = slipKind();
+    const QString title = k == 13 ? u"입고현황"_s : k == 14 ? u"반품출고현황"_s : u"발주현황"_s;
+    const QString tail = pc1->currentIndex() == 1
+        ? u"창고별-"_s + cdstSiteMast.fieldByName(u"scode"_s).asString()
+        : u"일자별"_s;
+    return viwSlipExportName(title, period()->fromText(), period()->toText(), tail);
+}
+
+} // namespace korvo

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/listframe.h"
+#include "app/periodpicker.h"
+#include "platform/data/clientdataset.h"
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace korvo {
+
+struct SlipKind;
+
+// "기간/창고별 매입현황": the member's purchase orders, goods receipts or return-out slips of the
+// period, all of them by date (page ts1) or those of one warehouse (ts2), with sums, the lines
+// of the current document, an export and a double click that opens the document in its entry
+// window and closes the view.
+class TfrmViwSlip1 final : public ListForm
+{
+    Q_OBJECT
+public:
+    TfrmViwSlip1(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    Result<void> FormCreate() override;
+
+    // The slip kind of the checked kind button: 11, 13 or 14.
+    int slipKind() const;
+    QString exportName();
+
+    ClientDataSet cdstSiteMast, cdstSlip, cdstSlip1, cdstDetail, cdsSql;
+    QTabWidget *pc1 = nullptr;
+    DataGrid *DBGrid1 = nullptr;
+    DataGrid *dgrdKind = nullptr;
+    DataGrid *dgrdSlip1 = nullptr;
+    QLineEdit *edtSearch = nullptr;
+    QRadioButton *rbtn11 = nullptr;
+    QRadioButton *rbtn13 = nullptr;
+    QRadioButton *rbtn14 = nullptr;
+    QRadioButton *rb1 = nullptr;
+    QRadioButton *rb2 = nullptr;
+    QRadioButton *rb3 = nullptr;
+    QPushButton *btnDisplay = nullptr;
+    DetailPanel *plSub = nullptr;
+
+private:
+    void buildUi();
+    void connectEvents();
+    void load();
+    void loadWarehouseSlips();
+    void loadLines();
+    ClientDataSet &activeList();
+    void openSlip(ClientDataSet &list);
+    const SlipKind &kind() const;
+    QString columns(bool withWarehouseName) const;
+
+    LoadedPeriod m_loaded;
+    SortChoice *m_sort = nullptr;
+};
+
+} // namespace korvo

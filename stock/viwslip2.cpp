@@ -1,0 +1,176 @@
+// The sales view by warehouse: statements or return-in slips of one warehouse.
+#include "stock/viwslip2.h"
+
+#include "app/appcontext.h"
+#include "app/periodpicker.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/named.h"
+#include "stock/viwslip_rules.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+TfrmViwSlip2::TfrmViwSlip2(AppContext &ctx, FormHost &host, QWidget *parent)
+    : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlip2"_s, u"창고별 매출현황"_s), parent)
+{
+    adoptDataSets({{&cdstSiteMast, u"cdstSiteMast"_s}, {&cdstSlip1, u"cdstSlip1"_s},
+                   {&cdsSql, u"cdsSql"_s}});
+    buildUi();
+    connectEvents();
+}
+
+int TfrmViwSlip2::slipKind() const
+{
+    return rbtn15->isChecked() ? 15 : 12;
+}
+
+void TfrmViwSlip2::buildUi()
+{
+    auto *kinds = makeNamed<QGroupBox>(this, u"rgKind"_s, u"구  분"_s);
+    auto *kindRow = new QHBoxLayout(kinds);
+    rbtn12 = makeNamed<QRadioButton>(kinds, u"rbtn12"_s, u"거래명세(납품)"_s);
+    rbtn15 = makeNamed<QRadioButton>(kinds, u"rbtn15"_s, u"반품입고"_s);
+    rbtn12->setChecked(true);
+    kindRow->addWidget(rbtn12);
+    kindRow->addWidget(rbtn15);
+    topBar()->insertWidget(1, kinds);
+
+    dgrdKind = makeNamed<DataGrid>(this, u"dgrdKind"_s);
+    setupListGrid(dgrdKind, {GridColumn(u"sname"_s, u"창고명"_s, 140)}, &cdstSiteMast);
+    edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
+    attachNearestSearch(edtSearch, cdstSiteMast, u"sname"_s);
+    auto *left = new QVBoxLayout;
+    left->addWidget(edtSearch);
+    left->addWidget(dgrdKind, 1);
+    left->addWidget(makeNamed<DataNavigator>(this, u"dnavMaster"_s, cdstSiteMast));
+
+    rb3 = makeNamed<QRadioButton>(this, u"rb3"_s, u"일자순(거래처명)"_s);
+    rb1 = makeNamed<QRadioButton>(this, u"rb1"_s, u"거래처명칭순"_s);
+    rb2 = makeNamed<QRadioButton>(this, u"rb2"_s, u"거래처코드순"_s);
+    rb1->setChecked(true);
+    m_sort = new SortChoice(this);
+    m_sort->addList(cdstSlip1);
+    m_sort->add(rb3, u"mdate;mno;cname;mccode"_s, u"mdate, mno, c.cname, mccode"_s);
+    m_sort->add(rb1, u"cname;mccode;mdate;mno"_s, u"c.cname, mccode, mdate, mno"_s);
+    m_sort->add(rb2, u"mccode;cname;mdate;mno"_s, u"mccode, c.cname, mdate, mno"_s);
+    auto *order = new QHBoxLayout;
+    for (QRadioButton *b : {rb3, rb1, rb2})
+        order->addWidget(b);
+    order->addStretch();
+
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString amount = QString::fromUtf16(kListAmountFormat);
+    GridColumn date(u"mdate"_s, u"일 자"_s, 80);
+    date.dateMask = true;
+    dgrdSlip1 = makeNamed<DataGrid>(this, u"dgrdSlip1"_s);
+    setupListGrid(dgrdSlip1,
+                  {GridColumn(u"cname"_s, u"거래처명"_s, 140), GridColumn(u"mccode"_s, u"코드"_s, 40),
+                   date, GridColumn(u"mno"_s, u"번호"_s, 40),
+                   GridColumn(u"mkumk"_s, u"공급가액"_s, 100, right, amount),
+                   GridColumn(u"mvat"_s, u"세액"_s, 90, right, amount),
+                   GridColumn(u"mtkumk"_s, u"합계금액"_s, 100, right, amount)},
+                  &cdstSlip1);
+    attachExcelExport(dgrdSlip1, [this] { return exportName(); });
+    auto *rightSide = new QVBoxLayout;
+    rightSide->addLayout(order);
+    rightSide->addWidget(dgrdSlip1, 1);
+    rightSide->addWidget(new SumFooter(dgrdSlip1, cdstSlip1,
+                                       {{u"edtSkumk"_s, u"skumk"_s, u"mkumk"_s},
+                                        {u"edtSvat"_s, u"svat"_s, u"mvat"_s},
+                                        {u"edtStkumk"_s, u"stkumk"_s, u"mtkumk"_s}},
+                                       this));
+    auto *row = new QHBoxLayout;
+    row->addLayout(left, 1);
+    row->addLayout(rightSide, 3);
+    body()->addLayout(row, 1);
+}
+
+void TfrmViwSlip2::connectEvents()
+{
+    connect(period(), &PeriodPicker::changed, this, &TfrmViwSlip2::load);
+    for (QRadioButton *b : {rbtn12, rbtn15})
+        connect(b, &QRadioButton::clicked, this, &TfrmViwSlip2::load);
+    onRowDoubleClick(dgrdSlip1, cdstSlip1, [this] { openSlip(); });
+}
+
+Result<void> TfrmViwSlip2::FormCreate()
+{
+    startPeriod();
+    loadList(cdstSiteMast, u"dstpFind1"_s,
+             u"select sname, scode from site where member_mid = :p_mid order by sname"_s,
+             {{u"p_mid"_s, m_ctx.signIn.gsMemberId}});
+    // The moves of the warehouse list load from now on; the first load runs once.
+    connect(&cdstSiteMast, &ClientDataSet::afterScroll, this, &TfrmViwSlip2::load);
+    load();
+    return {};
+}
+
+QString TfrmViwSlip2::listSql() const
+{
+    const QString p = slipKind() == 15 ? u"hm"_s : u"sm"_s;
+    const QString table = slipKind() == 15 ? u"hinmast"_s : u"supmast"_s;
+    return u"select m.%1date mdate, m.%1no mno, m.%1kumk mkumk, m.%1vat mvat, m.%1tkumk mtkumk,"
+           " c.cname, m.%1ccode mccode, m.site_scode mscode, m.site_scode msite_scode,"
+           " m.%1scode msccode from %2 m, customer c where m.site_member_mid = :p_mid"
+           " and m.site_scode = :p_scode and m.%1date between :p_from and :p_to"
+           " and m.site_member_mid = c.member_mid and m.%1ccode = c.ccode order by "_s.arg(p, table)
+        + m_sort->orderBy();
+}
+
+void TfrmViwSlip2::load()
+{
+    if (!cdstSiteMast.isActive() || !period()->complete())
+        return;
+    const QString scode = cdstSiteMast.isEmpty() ? QString()
+                                                 : cdstSiteMast.fieldByName(u"scode"_s).asString();
+    loadList(cdstSlip1, u"dstpFind2"_s, listSql(),
+             {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+              {u"p_scode"_s, scode},
+              {u"p_from"_s, period()->from8()},
+              {u"p_to"_s, period()->to8()}},
+             Reload::WhenChanged);
+}
+
+void TfrmViwSlip2::openSlip()
+{
+    auto text = [this](const QString &field) { return cdstSlip1.fieldByName(field).asString(); };
+    DrillDoc doc;
+    doc.warehouse = text(u"msite_scode"_s);
+    doc.customer = text(u"mccode"_s);
+    doc.date8 = text(u"mdate"_s).trimmed();
+    doc.number = text(u"mno"_s).trimmed();
+    if (slipKind() == 12) {
+        doc.boxes = {{u"edtCustName"_s, text(u"cname"_s)}, {u"edtCCode"_s, text(u"msccode"_s)}};
+        drillDown(drillTarget(12), doc);
+        return;
+    }
+    // The return-in window shows the name of the builder's site beside its code.
+    QString siteName;
+    if (loadList(cdsSql, u"dstpFind3"_s, viwSlipPartnerSiteSql(),
+                 {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+                  {u"p_ccode"_s, doc.customer},
+                  {u"p_sccode"_s, text(u"msccode"_s)}})
+        && !cdsSql.isEmpty())
+        siteName = cdsSql.fieldByName(u"sname"_s).asString();
+    doc.boxes = {{u"edtSname"_s, cdstSiteMast.fieldByName(u"sname"_s).asString()},
+                 {u"edtCustName"_s, text(u"cname"_s)},
+                 {u"edtCcode"_s, text(u"msccode"_s)},
+                 {u"edtCname"_s, siteName}};
+    drillDown(drillTarget(15), doc);
+}
+
+QString TfrmViwSlip2::exportName()
+{
+    return viwSlipExportName(u"창고별매출현황"_s, period()->fromText(), period()->toText(),
+                             (slipKind() == 15 ? u"반품입고-"_s : u"거래명세-"_s)
+                                 + cdstSiteMast.fieldByName(u"scode"_s).asString());
+}
+
+} // namespace korvo

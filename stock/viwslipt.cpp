@@ -1,0 +1,232 @@
+// The sales view by customer: estimates, statements and sales tax invoices of one customer.
+#include "stock/viwslipt.h"
+
+#include "app/appcontext.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/named.h"
+#include "stock/viwslip_rules.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+const QString kViwSlipTCustomers =
+    u"select * from customer where member_mid = :p_mid"
+    " and coalesce(nullif(trim(cchk), ''), '0') in ('0', '2') order by cname"_s;
+
+const QString kViwSlipTEstimates =
+    u"select m.emdate mdate, m.emno mno, m.emccode mccode, m.emfscode mscode, m.emkumk mkumk,"
+    " m.emvat mvat, m.emtkumk mtkumk, s.sname, m.basecode, m.emchk mchk"
+    " from estmast m left join site s on m.emfmid = s.member_mid and m.emfscode = s.scode"
+    " where m.member_mid = :p_mid and m.emdate between :p_from and :p_to and m.emccode = :p_ccode"
+    " order by mdate, mno, s.sname"_s;
+
+// "발행" by an exists test, so a statement is listed and summed once whatever links it has; an
+// invoice number that is no number counts as not issued.
+const QString kViwSlipTStatements =
+    u"select m.smdate mdate, m.smno mno, m.smccode mccode, m.smscode mscode,"
+    " m.site_scode msite_scode, m.smkumk mkumk, m.smvat mvat, m.smtkumk mtkumk, s.sname,"
+    " m.basecode, m.smchk mchk,"
+    " case when exists (select 1 from taxrslip t where t.trmid = m.site_member_mid"
+    " and t.trslcode = '12' and t.trscode = m.site_scode and t.trdate = m.smdate"
+    " and t.trno = m.smno and case when trim(t.trtno) ~ '^[0-9]+$'"
+    " then trim(t.trtno)::numeric <> 0 else false end) then '발행' else '' end gubn"
+    " from supmast m left join site s on m.smmid = s.member_mid and m.smscode = s.scode"
+    " where m.site_member_mid = :p_mid and m.smdate between :p_from and :p_to"
+    " and m.smccode = :p_ccode order by mdate, mno, s.sname"_s;
+
+const QString kViwSlipTInvoices =
+    u"select m.tmdate mdate, m.tmno mno, m.tmccode mccode, m.tmcscode mscode, m.tmkumk mkumk,"
+    " m.tmvat mvat, m.tmtkumk mtkumk, s.sname, m.tmcchk mchk"
+    " from taxmast m left join site s on m.tmcmid = s.member_mid and m.tmcscode = s.scode"
+    " where m.member_mid = :p_mid and m.tmdate between :p_from and :p_to"
+    " and m.tmccode = :p_ccode and m.tmkind = '1' order by mdate, mno, s.sname"_s;
+
+QList<GridColumn> viwSlipTColumns(bool statements)
+{
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString amount = QString::fromUtf16(kListAmountFormat);
+    GridColumn date(u"mdate"_s, u"일 자"_s, 80);
+    date.dateMask = true;
+    QList<GridColumn> columns{date, GridColumn(u"mno"_s, u"번호"_s, 40),
+                              GridColumn(u"sname"_s, u"현장"_s, 140),
+                              GridColumn(u"send"_s, u"전송여부"_s, 70)};
+    if (statements)
+        columns << GridColumn(u"gubn"_s, u"세금계산서"_s, 70)
+                << GridColumn(u"msite_scode"_s, u"창고"_s, 50);
+    columns << GridColumn(u"mkumk"_s, u"공급가액"_s, 100, right, amount)
+            << GridColumn(u"mvat"_s, u"세액"_s, 90, right, amount)
+            << GridColumn(u"mtkumk"_s, u"합계금액"_s, 100, right, amount);
+    return columns;
+}
+
+} // namespace
+
+TfrmViwSlipT::TfrmViwSlipT(AppContext &ctx, FormHost &host, QWidget *parent)
+    : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlipT"_s, u"거래처별 매출현황"_s), parent)
+{
+    adoptDataSets({{&cdstCustMast, u"cdstCustMast"_s}, {&cdstSlip1, u"cdstSlip1"_s},
+                   {&cdstSlip2, u"cdstSlip2"_s}, {&cdstSlip3, u"cdstSlip3"_s}});
+    const std::pair<ClientDataSet *, int> kinds[] = {{&cdstSlip1, 8}, {&cdstSlip2, 12},
+                                                     {&cdstSlip3, 24}};
+    for (const auto &[ds, kind] : kinds) {
+        ds->addCalculatedField(u"send"_s);
+        ds->onCalcFields = [kind](ClientDataSet &row) {
+            row.fieldByName(u"send"_s)
+                .setValue(viwSlipSendWord(kind, row.fieldByName(u"mchk"_s).asString()));
+        };
+    }
+    resize(1120, 680);
+    buildUi();
+    connectEvents();
+}
+
+void TfrmViwSlipT::buildUi()
+{
+    rb2 = makeNamed<QRadioButton>(this, u"rb2"_s, u"일자순"_s);
+    rb1 = makeNamed<QRadioButton>(this, u"rb1"_s, u"현장순"_s);
+    rb2->setChecked(true);
+    topBar()->insertWidget(1, rb2);
+    topBar()->insertWidget(2, rb1);
+    m_sort = new SortChoice(this);
+    for (ClientDataSet *ds : {&cdstSlip1, &cdstSlip2, &cdstSlip3})
+        m_sort->addList(*ds);
+    m_sort->add(rb2, u"mdate;mno;sname"_s);
+    m_sort->add(rb1, u"sname;mdate;mno"_s);
+
+    dgrdKind = makeNamed<DataGrid>(this, u"dgrdKind"_s);
+    setupListGrid(dgrdKind, {GridColumn(u"cname"_s, u"건설사(업체)"_s, 140),
+                             GridColumn(u"ccode"_s, u"코드"_s, 40)},
+                  &cdstCustMast);
+    edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
+    attachNearestSearch(edtSearch, cdstCustMast, u"cname"_s);
+    auto *info = makeNamed<QGroupBox>(this, u"gbCustInfo"_s, u"거래처정보"_s);
+    auto *g = new QGridLayout(info);
+    const std::pair<const char16_t *, QStringList> rows[] = {
+        {u"사업자번호", {u"cno"_s}},
+        {u"담당자/HP", {u"cman"_s, u"csmshp"_s}},
+        {u"전화번호", {u"ddd_ddno"_s, u"ctel"_s}},
+        {u"팩스번호", {u"ddd_ddno_cfax"_s, u"cfax"_s}}};
+    int r = 0;
+    for (const auto &[caption, fields] : rows) {
+        g->addWidget(new QLabel(QString::fromUtf16(caption), info), r, 0);
+        int c = 1;
+        for (const QString &field : fields) {
+            auto *box = makeNamed<DBEdit>(info, u"dedt"_s + field);
+            box->setReadOnly(true);
+            box->setDataField(&cdstCustMast, field);
+            g->addWidget(box, r, c++, 1, fields.size() == 1 ? 2 : 1);
+        }
+        ++r;
+    }
+    auto *left = new QVBoxLayout;
+    left->addWidget(edtSearch);
+    left->addWidget(dgrdKind, 1);
+    left->addWidget(makeNamed<DataNavigator>(this, u"dnavMaster"_s, cdstCustMast));
+    left->addWidget(info);
+
+    auto *lists = new QVBoxLayout;
+    const std::tuple<DataGrid **, ClientDataSet *, const char16_t *, const char16_t *> grids[] = {
+        {&DBAdvGrid1, &cdstSlip1, u"DBAdvGrid1", u"견적서"},
+        {&DBAdvGrid2, &cdstSlip2, u"DBAdvGrid2", u"거래명세서"},
+        {&DBAdvGrid3, &cdstSlip3, u"DBAdvGrid3", u"세금계산서"}};
+    int n = 1;
+    for (const auto &[grid, ds, name, title] : grids) {
+        *grid = makeNamed<DataGrid>(this, QString::fromUtf16(name));
+        setupListGrid(*grid, viwSlipTColumns(ds == &cdstSlip2), ds);
+        lists->addWidget(new QLabel(QString::fromUtf16(title), this));
+        lists->addWidget(*grid, 1);
+        lists->addWidget(new SumFooter(
+            *grid, *ds, {{u"edtStkumk"_s + QString::number(n++), u"stkumk"_s, u"mtkumk"_s}},
+            this, u"총금액"_s));
+    }
+    auto *row = new QHBoxLayout;
+    row->addLayout(left, 1);
+    row->addLayout(lists, 3);
+    body()->addLayout(row, 1);
+}
+
+void TfrmViwSlipT::connectEvents()
+{
+    connect(period(), &PeriodPicker::changed, this, &TfrmViwSlipT::load);
+    connect(&cdstCustMast, &ClientDataSet::afterScroll, this, &TfrmViwSlipT::customerMoved);
+    onRowDoubleClick(DBAdvGrid1, cdstSlip1, [this] { openSlip(1); });
+    onRowDoubleClick(DBAdvGrid2, cdstSlip2, [this] { openSlip(2); });
+    onRowDoubleClick(DBAdvGrid3, cdstSlip3, [this] { openSlip(3); });
+}
+
+Result<void> TfrmViwSlipT::FormCreate()
+{
+    m_loaded.clear();
+    m_custMoved = false;
+    startPeriod();
+    // Opening the list moves it, which loads the first customer's documents.
+    loadList(cdstCustMast, u"dstpFind5"_s, kViwSlipTCustomers,
+             {{u"p_mid"_s, m_ctx.signIn.gsMemberId}});
+    return {};
+}
+
+void TfrmViwSlipT::customerMoved()
+{
+    m_custMoved = true;
+    load();
+}
+
+void TfrmViwSlipT::load()
+{
+    if (!cdstCustMast.isActive() || !period()->complete())
+        return;
+    if (!m_loaded.differs(*period()) && !m_custMoved)
+        return;
+    m_loaded.remember(*period());
+    const SqlValues values{{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+                           {u"p_from"_s, period()->from8()},
+                           {u"p_to"_s, period()->to8()},
+                           {u"p_ccode"_s, cdstCustMast.isEmpty()
+                                              ? QString()
+                                              : cdstCustMast.fieldByName(u"ccode"_s).asString()}};
+    loadList(cdstSlip1, u"dstpFind1"_s, kViwSlipTEstimates, values);
+    loadList(cdstSlip2, u"dstpFind9"_s, kViwSlipTStatements, values);
+    loadList(cdstSlip3, u"dstpFind8"_s, kViwSlipTInvoices, values);
+    m_sort->apply();
+    m_custMoved = false;
+}
+
+void TfrmViwSlipT::openSlip(int list)
+{
+    ClientDataSet &ds = list == 1 ? cdstSlip1 : list == 2 ? cdstSlip2 : cdstSlip3;
+    auto text = [&ds](const QString &field) { return ds.fieldByName(field).asString(); };
+    DrillDoc doc;
+    doc.date8 = text(u"mdate"_s).trimmed();
+    doc.number = text(u"mno"_s).trimmed();
+    const QString customerName = cdstCustMast.fieldByName(u"cname"_s).asString();
+    if (list == 1) {
+        doc.customer = text(u"mccode"_s);
+        doc.boxes = {{u"edtCustName"_s, customerName},
+                     {u"edtSiteCode"_s, text(u"mscode"_s)},
+                     {u"edtSiteName"_s, text(u"sname"_s)}};
+        drillDown(drillTarget(8), doc);
+    } else if (list == 2) {
+        doc.warehouse = text(u"msite_scode"_s);
+        doc.customer = text(u"mccode"_s);
+        doc.boxes = {{u"edtCustName"_s, customerName},
+                     {u"edtCCode"_s, text(u"mscode"_s)},
+                     {u"edtCName"_s, text(u"sname"_s)}};
+        drillDown(drillTarget(12), doc);
+    } else {
+        drillDown(drillTarget(24), doc);
+    }
+}
+
+} // namespace korvo
