@@ -171,29 +171,42 @@ void EntryForm::setDay(const QString &date8)
     spedDD->setValue(date8.mid(6, 2).toInt());
 }
 
-void EntryForm::chooseLatestDay()
+namespace {
+
+// The latest day of a month with documents of a kind (and of its side); empty when none.
+QString entryLatestDayOf(ClientDataSet &cdsSql, ProviderConnection &conn, const SlipKind &kind,
+                         const QString &memberId, const QString &yyyymm)
 {
-    const QString today = m_ctx.signIn.gsServerDate;
-    KORVO_ASSERT(today.size() == 8, return);
-    // The latest day of the server's month that has documents, else the server's day.
     QString sql = u"select max(%1) maxdate from %2 where %3 = :mid and substr(%1, 1, 6) = :ym"_s
-                      .arg(m_kind->dateColumn(), m_kind->headerTable, m_kind->headerKey.at(0));
+                      .arg(kind.dateColumn(), kind.headerTable, kind.headerKey.at(0));
     // A window of one trade side looks at its side's documents only.
-    const bool sided = !m_kind->side.isEmpty() && m_kind->headerKey.size() > 4;
+    const bool sided = !kind.side.isEmpty() && kind.headerKey.size() > 4;
     if (sided)
-        sql += u" and "_s + m_kind->headerKey.at(4) + u" = :side"_s;
-    QString day = today;
-    SqlValues values{{u"mid"_s, m_ctx.signIn.gsMemberId}, {u"ym"_s, today.left(6)}};
+        sql += u" and "_s + kind.headerKey.at(4) + u" = :side"_s;
+    QString day;
+    SqlValues values{{u"mid"_s, memberId}, {u"ym"_s, yyyymm}};
     if (sided)
-        values.append({u"side"_s, m_kind->side});
-    if (auto opened = openDataSet(cdsSql, m_host.sckiTotal(), u"dstpFind5"_s, sql, values);
+        values.append({u"side"_s, kind.side});
+    if (auto opened = openDataSet(cdsSql, conn, u"dstpFind5"_s, sql, values);
         opened && !cdsSql.isEmpty()) {
         const QString latest = cdsSql.fieldByName(u"maxdate"_s).asString().trimmed();
         if (latest.size() == 8)
             day = latest;
     }
     cdsSql.close();
-    setDay(day);
+    return day;
+}
+
+} // namespace
+
+void EntryForm::chooseLatestDay()
+{
+    const QString today = m_ctx.signIn.gsServerDate;
+    KORVO_ASSERT(today.size() == 8, return);
+    // The latest day of the server's month that has documents, else the server's day.
+    const QString latest = entryLatestDayOf(cdsSql, m_host.sckiTotal(), *m_kind,
+                                            m_ctx.signIn.gsMemberId, today.left(6));
+    setDay(latest.isEmpty() ? today : latest);
 }
 
 void EntryForm::spedYYChange()
@@ -205,6 +218,21 @@ void EntryForm::spedYYChange()
     if (spedDD->value() > last) {
         const QSignalBlocker blocker(spedDD);
         spedDD->setValue(last);
+    }
+    // A window of one trade side (the tax invoices) goes to the new month's latest day with
+    // documents of its side; a month without any keeps the day, or takes the server's day when
+    // it is the server's month.
+    if (!m_kind->side.isEmpty() && !openAtMode()) {
+        const QString month = u"%1%2"_s.arg(spedYY->value(), 4, 10, QChar(u'0'))
+                                  .arg(spedMM->value(), 2, 10, QChar(u'0'));
+        QString day = entryLatestDayOf(cdsSql, m_host.sckiTotal(), *m_kind,
+                                       m_ctx.signIn.gsMemberId, month);
+        if (day.isEmpty() && month == m_ctx.signIn.gsServerDate.left(6))
+            day = m_ctx.signIn.gsServerDate;
+        if (day.size() == 8) {
+            const QSignalBlocker blocker(spedDD);
+            spedDD->setValue(day.mid(6, 2).toInt());
+        }
     }
     pMastOpen();
 }

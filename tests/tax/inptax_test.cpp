@@ -80,6 +80,35 @@ TEST_F(InpTax, OpeningShowsTheMonthsLastInvoiceAndWritesNothing)
     EXPECT_EQ(fingerprint(), before);
 }
 
+// Another month shows that month's latest invoice day of the window's side; a month without
+// invoices keeps the day, or takes the server's day in the server's month.
+TEST_F(InpTax, AMonthChangeGoesToThatMonthsLatestInvoiceDay)
+{
+    invoice(u"1"_s, u"20261003"_s, u"0001"_s);
+    invoice(u"1"_s, u"20261017"_s, u"0001"_s);
+    invoice(u"1"_s, u"20261017"_s, u"0002"_s);
+    invoice(u"0"_s, u"20261025"_s, u"0001"_s);
+    TfrmInpTax *w = sales();
+    ASSERT_TRUE(w);
+    const QString opened = w->dayText();
+    w->spedYY->setValue(2026);
+    w->spedMM->setValue(10);
+    EXPECT_EQ(w->dayText(), u"20261017"_s);
+    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
+    w->spedMM->setValue(11);
+    EXPECT_EQ(w->dayText(), u"20261117"_s);
+    EXPECT_TRUE(w->edtNo->text().isEmpty());
+    if (opened.left(6) == u"202612"_s) {
+        w->spedMM->setValue(12);
+        EXPECT_EQ(w->dayText(), opened);
+    }
+    TfrmInpTax1 *p = purchase();
+    ASSERT_TRUE(p);
+    p->spedYY->setValue(2026);
+    p->spedMM->setValue(10);
+    EXPECT_EQ(p->dayText(), u"20261025"_s);
+}
+
 TEST_F(InpTax, NewInvoiceAsksThenTakesTheCustomerBeforeAnythingIsStored)
 {
     TfrmInpTax *w = sales();
