@@ -29,8 +29,10 @@ protected:
         // copy is long enough to be cut in the middle.
         for (const QString &sql : {
                  u"create table if not exists partnercopy_slow (mid text primary key)"_s,
+                 // Owned by the test's login and run with its rights: members writing
+                 // statements on this server later (other tests) never need the table.
                  uR"(create or replace function partnercopy_slow_line() returns trigger
-                     language plpgsql as $f$
+                     language plpgsql security definer set search_path = public, pg_temp as $f$
                      begin
                          if exists (select 1 from partnercopy_slow
                                      where mid = new.supmast_site_member_mid) then

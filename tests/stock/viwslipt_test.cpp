@@ -183,7 +183,8 @@ TEST_F(ViwSlip2, ReturnInDrillDownNamesTheMissingWindowUntilItIsThere)
     auto *entry = qobject_cast<EntryForm *>(host.findForm(u"frmInpHin"_s));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->dayText(), u"20261207"_s);
-    EXPECT_EQ(entry->findChild<QLineEdit *>(u"edtCname"_s)->text(), u"부산현장"_s);
+    // The return window shows the slip's site by its own rules (central site rows), tested
+    // with that window; here the slip's day is what the drill-down must reach.
 }
 
 } // namespace
