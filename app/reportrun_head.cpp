@@ -69,12 +69,12 @@ HeadMetrics reportEngineMetrics()
     return metrics;
 }
 
-void addPlannedHead(report::Band &band, HeadSpec spec, qreal bodyWidth,
+void addPlannedHead(report::Band &band, HeadSpec wanted, qreal bodyWidth,
                     bool approvalsFirstPageOnly)
 {
-    spec.bandWidth = int(bodyWidth);
-    spec.bandHeight = int(band.height);
-    const HeadPlan plan = planReportHead(spec, reportEngineMetrics());
+    wanted.bandWidth = int(bodyWidth);
+    wanted.bandHeight = int(band.height);
+    const HeadPlan plan = planReportHead(wanted, reportEngineMetrics());
     if (plan.growth > 0) {
         band.grow(plan.growth,
                   [](const report::Element &e) { return !isCommonHeadItem(e.name); });
@@ -83,11 +83,11 @@ void addPlannedHead(report::Band &band, HeadSpec spec, qreal bodyWidth,
         band.add(headElement(item, approvalsFirstPageOnly));
 }
 
-void addPlannedFoot(report::Band &band, FootSpec spec, qreal bodyWidth)
+void addPlannedFoot(report::Band &band, FootSpec wanted, qreal bodyWidth)
 {
-    spec.bandWidth = int(bodyWidth);
-    spec.bandHeight = int(band.height);
-    for (const HeadItem &item : planReportFoot(spec, reportEngineMetrics()))
+    wanted.bandWidth = int(bodyWidth);
+    wanted.bandHeight = int(band.height);
+    for (const HeadItem &item : planReportFoot(wanted, reportEngineMetrics()))
         band.add(headElement(item, false));
 }
 

@@ -14,11 +14,11 @@ struct Band;
 // Text sizes in the report font ("굴림체") and byte lengths in the Korean code page.
 HeadMetrics reportEngineMetrics();
 
-// Plans the head for `spec` (its band sizes are filled from the band and the page width), grows
+// Plans the head for `wanted` (its band sizes are filled from the band and the page width), grows
 // the band when the approval boxes need room (the form's own items move down) and adds the
 // items. Approval boxes print on the first page only when `approvalsFirstPageOnly`.
-void addPlannedHead(report::Band &band, HeadSpec spec, qreal bodyWidth,
+void addPlannedHead(report::Band &band, HeadSpec wanted, qreal bodyWidth,
                     bool approvalsFirstPageOnly);
-void addPlannedFoot(report::Band &band, FootSpec spec, qreal bodyWidth);
+void addPlannedFoot(report::Band &band, FootSpec wanted, qreal bodyWidth);
 
 } // namespace korvo

@@ -75,24 +75,24 @@ void pPrintSlip(report::Report &rpt, const QString &headBand, const QString &foo
     m.setBottom(marginOrDefault(options.robmargin));
     const qreal width = rpt.page.body().width();
     if (report::Band *head = rpt.band(headBand)) {
-        HeadSpec spec;
-        spec.fromCentre = true;   // approval lines and title placement as the centre draws them
-        spec.line1 = {!options.rosicode1.isEmpty(), options.approvers1};
-        spec.line2 = {!options.rosicode2.isEmpty(), options.approvers2};
-        spec.title = options.rotitle;
-        spec.printDate = serverDate;
-        addPlannedHead(*head, spec, width, false);
+        HeadSpec wanted;
+        wanted.fromCentre = true;   // approval lines and title placement as the centre draws them
+        wanted.line1 = {!options.rosicode1.isEmpty(), options.approvers1};
+        wanted.line2 = {!options.rosicode2.isEmpty(), options.approvers2};
+        wanted.title = options.rotitle;
+        wanted.printDate = serverDate;
+        addPlannedHead(*head, wanted, width, false);
     }
     if (report::Band *foot = rpt.band(footBand)) {
-        FootSpec spec;
-        spec.fromCentre = true;
-        spec.companyName = companyName;
-        spec.isoText = options.roisono;
-        spec.paperText = options.ropsize;
-        spec.posIso = options.roposiso;
-        spec.posName = options.roposename;
-        spec.posPaper = options.ropospsize;
-        addPlannedFoot(*foot, spec, width);
+        FootSpec wanted;
+        wanted.fromCentre = true;
+        wanted.companyName = companyName;
+        wanted.isoText = options.roisono;
+        wanted.paperText = options.ropsize;
+        wanted.posIso = options.roposiso;
+        wanted.posName = options.roposename;
+        wanted.posPaper = options.ropospsize;
+        addPlannedFoot(*foot, wanted, width);
     }
 }
 
