@@ -1,7 +1,7 @@
 // korvo: the member client of the construction-materials trading network.
 #include "aids/forms.h"
-#include "app/formregistry.h"
-#include "app/startup.h"
+#include "app/frame/startup.h"
+#include "app/host/formregistry.h"
 #include "exchange/forms.h"
 #include "master/forms.h"
 #include "platform/web/webhiddenpage.h"

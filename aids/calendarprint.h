@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reportrun_form.h"
+#include "app/print/reportrun_form.h"
 #include "platform/report/report.h"
 
 #include <QStringList>

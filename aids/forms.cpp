@@ -6,7 +6,7 @@
 #include "aids/viwsche.h"
 #include "aids/viwtot.h"
 #include "aids/viwyio.h"
-#include "app/formregistry.h"
+#include "app/host/formregistry.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "aids/qsche.h"
 
-#include "app/reportrun_form.h"
+#include "app/print/reportrun_form.h"
 
 #include <memory>
 

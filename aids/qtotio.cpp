@@ -1,7 +1,7 @@
 #include "aids/qtotio.h"
 
-#include "app/commproc.h"
-#include "app/reportrun_form.h"
+#include "app/core/commproc.h"
+#include "app/print/reportrun_form.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/formbase.h"
+#include "app/host/formbase.h"
 
 #include "aids/qsche.h"
 #include "platform/data/clientdataset.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/formbase.h"
+#include "app/host/formbase.h"
 
 #include "aids/qtotio.h"
 #include "aids/viwtot_data.h"

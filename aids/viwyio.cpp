@@ -1,9 +1,9 @@
 #include "aids/viwyio.h"
 
 #include "aids/viwyio_chart.h"
-#include "app/appcontext.h"
-#include "app/commproc.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
 #include "platform/data/dataaccess.h"
 #include "platform/report/reportprinter.h"
 #include "platform/ui/datagrid.h"

@@ -1,6 +1,6 @@
 #include "aids/viwyio_chart.h"
 
-#include "app/commproc.h"
+#include "app/core/commproc.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
 

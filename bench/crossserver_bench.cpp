@@ -3,8 +3,8 @@
 // at the same time for a minute (each send: the state change and the copy in one unit, the copy
 // prepared at the partner and committed with it). Prints times, sends per second and the 99th
 // percentile. KORVO_BENCH_SECONDS shortens the senders' run.
-#include "app/korvoproc.h"
-#include "app/partnercopy.h"
+#include "app/core/korvoproc.h"
+#include "app/partners/partnercopy.h"
 #include "bench/benchnet.h"
 #include "platform/data/connection.h"
 

@@ -3,8 +3,8 @@
 // server (an existence test, then an update or insert per row, each pulling the sender's row
 // through a dblink connection of its own, the lines' materials one by one, then "commit").
 // Prints round trips from the client and the time ratio.
-#include "app/korvoproc.h"
-#include "app/partnercopy.h"
+#include "app/core/korvoproc.h"
+#include "app/partners/partnercopy.h"
 #include "bench/benchnet.h"
 #include "platform/data/connection.h"
 

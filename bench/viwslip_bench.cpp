@@ -2,7 +2,7 @@
 // customers, partner sites and terms: time from choosing the year as the period to the painted
 // date page (query, dataset, grid). Target: under 1 s.
 #include "bench/benchnet.h"
-#include "app/periodpicker.h"
+#include "app/kit/periodpicker.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"

@@ -6,11 +6,11 @@
 // together, and the process memory is read.
 // Targets: every window's first frame under 300 ms; the process with ten windows under 150 MB.
 #include "aids/forms.h"
-#include "app/appcontext.h"
-#include "app/dmbase1.h"
-#include "app/forms.h"
-#include "app/formregistry.h"
-#include "app/signin.h"
+#include "app/core/appcontext.h"
+#include "app/core/dmbase1.h"
+#include "app/frame/forms.h"
+#include "app/host/formregistry.h"
+#include "app/signin/signin.h"
 #include "exchange/forms.h"
 #include "master/forms.h"
 #include "platform/data/connection.h"

@@ -1,6 +1,6 @@
 #include "exchange/confirmreceived.h"
 
-#include "app/crossserver.h"
+#include "app/partners/crossserver.h"
 #include "platform/data/connection.h"
 
 #include <QJsonArray>

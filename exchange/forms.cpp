@@ -1,7 +1,7 @@
 // The partner-exchange windows that menu entries and other windows open by form name.
 #include "exchange/forms.h"
 
-#include "app/formregistry.h"
+#include "app/host/formregistry.h"
 #include "exchange/viwfav1.h"
 #include "exchange/viwfavslip.h"
 #include "exchange/viword.h"

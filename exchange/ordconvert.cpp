@@ -1,6 +1,6 @@
 #include "exchange/ordconvert.h"
 
-#include "app/crossserver.h"
+#include "app/partners/crossserver.h"
 #include "exchange/confirmreceived.h"
 #include "platform/data/connection.h"
 #include "platform/data/workunit.h"

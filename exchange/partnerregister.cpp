@@ -1,7 +1,7 @@
 #include "exchange/partnerregister.h"
 
-#include "app/appcontext.h"
-#include "app/titledlg.h"
+#include "app/core/appcontext.h"
+#include "app/kit/titledlg.h"
 #include "platform/data/connection.h"
 #include "platform/ui/msgbox.h"
 

@@ -1,8 +1,8 @@
 #include "exchange/viwfav1.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/print/reportrun.h"
 #include "exchange/viwfav1_rules.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"

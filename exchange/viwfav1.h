@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/formbase.h"
-#include "exchange/vusernotice.h"
+#include "app/host/formbase.h"
+#include "exchange/noticelinktarget.h"
 #include "platform/data/clientdataset.h"
 
 #include <QWidget>

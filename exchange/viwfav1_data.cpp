@@ -1,10 +1,10 @@
 // The inbox's lists, the decline and the answer.
 #include "exchange/viwfav1.h"
 
-#include "app/appcontext.h"
-#include "app/entryform.h"
-#include "app/formhost.h"
-#include "app/slipkind.h"
+#include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryform.h"
 #include "exchange/confirmreceived.h"
 #include "exchange/viwfav1_answer.h"
 #include "exchange/viwfav1_rules.h"

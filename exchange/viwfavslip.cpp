@@ -1,7 +1,7 @@
 #include "exchange/viwfavslip.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "exchange/viwfavslip_rules.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"

@@ -1,8 +1,8 @@
 // The order-request inboxes: widgets, wiring and the factories that keep the two apart.
 #include "exchange/viword.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/mdichild.h"

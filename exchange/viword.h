@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/formbase.h"
-#include "app/handover.h"
+#include "app/host/formbase.h"
+#include "app/print/handover.h"
 #include "exchange/ordconvert.h"
-#include "exchange/vusernotice.h"
+#include "exchange/noticelinktarget.h"
 #include "platform/data/clientdataset.h"
 
 #include <QWidget>

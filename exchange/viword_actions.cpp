@@ -2,11 +2,11 @@
 // Every write is one work unit of the converter; messages and prints come after it ended.
 #include "exchange/viword.h"
 
-#include "app/appcontext.h"
-#include "app/entryform.h"
-#include "app/formhost.h"
-#include "app/formopen.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryform.h"
+#include "app/kit/formopen.h"
+#include "app/print/reportrun.h"
 #include "exchange/photoview.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"

@@ -2,10 +2,10 @@
 // the orderer's rows are read through the server's reading functions.
 #include "exchange/viword.h"
 
-#include "app/appcontext.h"
-#include "app/commproc.h"
-#include "app/formhost.h"
-#include "app/hlponedialog.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
+#include "app/lookups/hlponedialog.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/ribbon.h"

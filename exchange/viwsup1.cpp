@@ -1,8 +1,8 @@
 #include "exchange/viwsup1.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/formopen.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/formopen.h"
 #include "exchange/viwsup1_rules.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"

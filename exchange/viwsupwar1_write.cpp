@@ -1,6 +1,6 @@
 #include "exchange/viwsupwar1_write.h"
 
-#include "app/sliplink.h"
+#include "app/kit/sliplink.h"
 #include "exchange/viwsup1_rules.h"
 #include "platform/data/connection.h"
 #include "platform/data/decimal.h"

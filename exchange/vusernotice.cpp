@@ -1,12 +1,12 @@
 #include "exchange/vusernotice.h"
 
-#include "app/appcontext.h"
-#include "app/crossmember.h"
+#include "app/core/appcontext.h"
+#include "app/partners/crossmember.h"
 #include "platform/data/dataaccess.h"
 #include "platform/report/formatmask.h"
 #include "platform/ui/datagrid.h"
-#include "app/formhost.h"
-#include "app/formregistry.h"
+#include "app/host/formhost.h"
+#include "app/host/formregistry.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 

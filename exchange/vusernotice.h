@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/formbase.h"
-#include "app/frmmain.h"
+#include "app/host/formbase.h"
+#include "app/notices/noticelist.h"
+#include "exchange/noticelinktarget.h"
 #include "exchange/vusernotice_rules.h"
 #include "platform/data/clientdataset.h"
 
@@ -18,16 +19,6 @@ namespace korvo {
 class AppContext;
 class FormHost;
 class DataGrid;
-
-// A window that can show the document a notice links to (the received order requests and
-// requests for quotation): it positions its list on the document.
-class NoticeLinkTarget
-{
-public:
-    virtual ~NoticeLinkTarget() = default;
-    // date "yyyymmdd", number, the sending member and its site code.
-    virtual void pShowNoticeDocument(const NoticeLink &link, const QString &senderId) = 0;
-};
 
 // The notices between members: the notices addressed to the signed-in member and user, all of
 // them or only the unread ones. A double click on a notice marks it read (also in the sender's

@@ -1,8 +1,8 @@
 #include "master/codeform.h"
 
-#include "app/appcontext.h"
-#include "app/commproc_ui.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc_ui.h"
+#include "app/host/formhost.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"

@@ -1,8 +1,8 @@
 #include "master/custuprshared.h"
 
 #include "platform/data/clientdataset.h"
-#include "app/hlpone.h"
-#include "app/lookups.h"
+#include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/msgbox.h"
 

@@ -1,7 +1,7 @@
 // The master-data windows that menu entries and other windows open by form name.
 #include "master/forms.h"
 
-#include "app/formregistry.h"
+#include "app/host/formregistry.h"
 #include "master/inpadditem.h"
 #include "master/inpbank.h"
 #include "master/inpcust.h"

@@ -1,8 +1,8 @@
 #include "master/inpadditem.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/hlpone.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/lookups/hlpone.h"
 #include "master/inpmeitem.h"
 #include "master/inpmeitem_rules.h"
 #include "master/materialshared.h"

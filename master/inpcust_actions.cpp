@@ -2,12 +2,12 @@
 // bank, the mobile-number boxes, "바로가기", the text message and the export.
 #include "master/inpcust.h"
 
-#include "app/appcontext.h"
-#include "app/commproc.h"
-#include "app/formhost.h"
-#include "app/hlpone.h"
-#include "app/lookups.h"
-#include "app/inpsms.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
+#include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
+#include "app/messages/inpsms.h"
 #include "master/inpcust_rules.h"
 #include "master/masterkit.h"
 #include "platform/os/shellopen.h"

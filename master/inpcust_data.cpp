@@ -2,10 +2,10 @@
 // saved, the code lock, applying, the delete rule and closing.
 #include "master/inpcust.h"
 
-#include "app/appcontext.h"
-#include "app/commproc.h"
-#include "app/commproc_ui.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/core/commproc_ui.h"
+#include "app/host/formhost.h"
 #include "master/inpcust_rules.h"
 #include "master/masterkit.h"
 #include "platform/data/connection.h"

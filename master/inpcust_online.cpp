@@ -2,10 +2,10 @@
 // of the central database, the checks of "추가" and the copy of the company record.
 #include "master/inpcust.h"
 
-#include "app/appcontext.h"
-#include "app/commproc.h"
-#include "app/formhost.h"
-#include "app/hlponeb.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
+#include "app/lookups/hlponeb.h"
 #include "master/inpcust_rules.h"
 #include "platform/data/connection.h"
 #include "platform/ui/datagrid.h"

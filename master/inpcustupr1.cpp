@@ -1,7 +1,7 @@
 #include "master/inpcustupr1.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "master/custuprshared.h"
 #include "platform/ui/busyindicator.h"
 #include "platform/ui/buttonedit.h"

@@ -1,8 +1,8 @@
 // The cross table's query, its columns and the start of the price change.
 #include "master/inpcustupr1.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "master/custuprshared.h"
 #include "master/pricescale.h"
 #include "master/updcupr.h"

@@ -1,8 +1,8 @@
 // The price list and the usage list of the customer-price window.
 #include "master/inpcustupr.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "master/custuprshared.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/busyindicator.h"

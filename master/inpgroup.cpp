@@ -1,7 +1,7 @@
 #include "master/inpgroup.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/named.h"

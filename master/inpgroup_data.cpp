@@ -2,8 +2,8 @@
 // member's declared classes and the server functions that change them.
 #include "master/inpgroup.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"

@@ -1,8 +1,8 @@
 // The materials window: widgets, wiring and modes. Data and SQL are in inpmeitem_data.cpp.
 #include "master/inpmeitem.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "master/inpmeitem_rules.h"
 #include "master/viwidm.h"
 #include "platform/ui/datagrid.h"

@@ -2,10 +2,10 @@
 // customer prices, opening a used slip and the export.
 #include "master/inpmeitem.h"
 
-#include "app/appcontext.h"
-#include "app/entryform.h"
-#include "app/formhost.h"
-#include "app/hlpone.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryform.h"
+#include "app/lookups/hlpone.h"
 #include "master/inpmeitem_rules.h"
 #include "master/materialshared.h"
 #include "platform/data/connection.h"

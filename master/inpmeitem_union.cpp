@@ -1,9 +1,9 @@
 #include "master/inpmeitem_union.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/hlpone.h"
-#include "app/lookups.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
 #include "master/meitemmerge.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/msgbox.h"

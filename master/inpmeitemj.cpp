@@ -1,8 +1,8 @@
 // The stock and synonyms window: widgets and wiring. Data and SQL are in inpmeitemj_data.cpp.
 #include "master/inpmeitemj.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "master/viwidm.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/datagrid.h"

@@ -1,9 +1,9 @@
 // The stock and synonyms window: lists, detail rows, pickers, saving and the export.
 #include "master/inpmeitemj.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/hlpone.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/lookups/hlpone.h"
 #include "master/inpmeitem_rules.h"
 #include "master/materialshared.h"
 #include "platform/data/dataaccess.h"

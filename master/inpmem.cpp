@@ -1,8 +1,8 @@
 #include "master/inpmem.h"
 
-#include "app/appcontext.h"
-#include "app/entrywidgets.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/entrywidgets.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"

@@ -2,10 +2,10 @@
 // the checks of the boxes and of the submit, and the sign-up call.
 #include "master/inpmem.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/hlpone.h"
-#include "app/lookups.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
 #include "master/inpcust_rules.h"
 #include "master/masterkit.h"
 #include "master/memberrules.h"

@@ -1,6 +1,6 @@
 #include "master/inpmem_rules.h"
 
-#include "app/commproc.h"
+#include "app/core/commproc.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "master/inpmoption.h"
 
-#include "app/appcontext.h"
-#include "app/dmbase1.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/core/dmbase1.h"
+#include "app/host/formhost.h"
 #include "master/admincheck.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataaccess.h"

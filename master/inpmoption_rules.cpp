@@ -1,6 +1,6 @@
 #include "master/inpmoption_rules.h"
 
-#include "app/korvoproc.h"
+#include "app/core/korvoproc.h"
 
 using namespace Qt::StringLiterals;
 

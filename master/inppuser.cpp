@@ -1,7 +1,7 @@
 #include "master/inppuser.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "master/admincheck.h"
 #include "master/memberrules.h"
 #include "master/viwidm.h"

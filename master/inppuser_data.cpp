@@ -2,9 +2,9 @@
 // saved, enabling and releasing users, and closing.
 #include "master/inppuser.h"
 
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "master/viwidm.h"
-#include "app/formhost.h"
+#include "app/host/formhost.h"
 #include "master/memberrules.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"

@@ -1,9 +1,9 @@
 #include "master/inpscode.h"
 
-#include "app/appcontext.h"
-#include "app/commproc.h"
-#include "app/entrywidgets.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
+#include "app/kit/entrywidgets.h"
 #include "master/masterkit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"

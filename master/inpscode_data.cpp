@@ -2,10 +2,10 @@
 // delete refusal, applying and closing.
 #include "master/inpscode.h"
 
-#include "app/appcontext.h"
-#include "app/commproc.h"
-#include "app/commproc_ui.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/core/commproc_ui.h"
+#include "app/host/formhost.h"
 #include "master/masterkit.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"

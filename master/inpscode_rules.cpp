@@ -1,7 +1,7 @@
 #include "master/inpscode_rules.h"
 
-#include "app/commproc.h"
-#include "app/mobile.h"
+#include "app/core/commproc.h"
+#include "app/core/mobile.h"
 
 using namespace Qt::StringLiterals;
 

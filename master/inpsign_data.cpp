@@ -2,8 +2,8 @@
 // how their changes reach the server.
 #include "master/inpsign.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"

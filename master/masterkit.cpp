@@ -1,8 +1,8 @@
 #include "master/masterkit.h"
 
-#include "app/commproc.h"
-#include "app/formhost.h"
-#include "app/ziplookup.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
+#include "app/lookups/ziplookup.h"
 #include "master/telhelp.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/msgbox.h"

@@ -1,6 +1,6 @@
 #include "master/materialshared.h"
 
-#include "app/lookups.h"
+#include "app/lookups/lookups.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workbookexport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/hlponedialog.h"
+#include "app/lookups/hlponedialog.h"
 
 #include <QList>
 #include <QString>

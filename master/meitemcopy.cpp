@@ -1,6 +1,6 @@
 #include "master/meitemcopy.h"
 
-#include "app/formhost.h"
+#include "app/host/formhost.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/data/queryresult.h"

@@ -1,9 +1,9 @@
 #include "master/tnssitm.h"
 
-#include "app/appcontext.h"
-#include "app/commproc_ui.h"
-#include "app/formhost.h"
-#include "app/hlpone.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc_ui.h"
+#include "app/host/formhost.h"
+#include "app/lookups/hlpone.h"
 #include "master/materialshared.h"
 #include "master/meitemcopy.h"
 #include "platform/data/dataaccess.h"

@@ -1,8 +1,8 @@
 #include "master/updcupr.h"
 
-#include "app/appcontext.h"
-#include "app/commproc.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
 #include "master/roundingchoice.h"
 #include "platform/data/connection.h"
 #include "platform/data/queryresult.h"

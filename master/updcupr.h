@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/formbase.h"
+#include "app/host/formbase.h"
 #include "master/pricescale.h"
 #include "platform/data/decimal.h"
 #include "platform/data/result.h"

@@ -1,6 +1,6 @@
 #include "master/updmitm_rules.h"
 
-#include "app/commproc.h"
+#include "app/core/commproc.h"
 #include "platform/data/connection.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "master/viwidm.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "master/admincheck.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"

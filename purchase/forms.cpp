@@ -1,7 +1,7 @@
 // The purchase windows that menu entries and other windows open by form name.
 #include "purchase/forms.h"
 
-#include "app/formregistry.h"
+#include "app/host/formregistry.h"
 #include "purchase/inpfav.h"
 #include "purchase/inpord.h"
 #include "purchase/inpordchk.h"

@@ -2,12 +2,12 @@
 // boxes, the new request and the deletes.
 #include "purchase/inpfav.h"
 
-#include "app/appcontext.h"
-#include "app/dmbase1.h"
-#include "app/entryplumbing.h"
-#include "app/formhost.h"
-#include "app/sliplink.h"
-#include "app/titledlg.h"
+#include "app/core/appcontext.h"
+#include "app/core/dmbase1.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryplumbing.h"
+#include "app/kit/sliplink.h"
+#include "app/kit/titledlg.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"

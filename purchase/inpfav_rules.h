@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/slipstate.h"
+#include "app/kit/slipstate.h"
 
 #include <QList>
 #include <QString>

@@ -2,12 +2,12 @@
 // hand-overs to the receipt, the send dialog and the prints.
 #include "purchase/inpord.h"
 
-#include "app/appcontext.h"
-#include "app/crossmember.h"
-#include "app/formhost.h"
-#include "app/partnerpane.h"
-#include "app/reportrun.h"
-#include "app/slipcarry.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/partnerpane.h"
+#include "app/kit/slipcarry.h"
+#include "app/partners/crossmember.h"
+#include "app/print/reportrun.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"

@@ -1,9 +1,9 @@
 #include "purchase/inpordsub.h"
 
-#include "app/appcontext.h"
-#include "app/commproc.h"
-#include "app/entryform.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryform.h"
 #include "platform/ui/bandedheader.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/msgbox.h"

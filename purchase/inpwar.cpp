@@ -2,8 +2,8 @@
 // order-link reset, and the hand-over to the purchase tax invoice.
 #include "purchase/inpwar.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "platform/data/connection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"

@@ -1,9 +1,9 @@
 #include "purchase/mailo.h"
 
-#include "app/appcontext.h"
-#include "app/crossmember.h"
-#include "app/formhost.h"
-#include "app/korvoproc.h"
+#include "app/core/appcontext.h"
+#include "app/core/korvoproc.h"
+#include "app/host/formhost.h"
+#include "app/partners/crossmember.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/ui/dbcontrols.h"

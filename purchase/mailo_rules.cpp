@@ -1,7 +1,7 @@
 #include "purchase/mailo_rules.h"
 
-#include "app/commproc.h"
-#include "app/sendrules.h"
+#include "app/core/commproc.h"
+#include "app/messages/sendrules.h"
 
 using namespace Qt::StringLiterals;
 

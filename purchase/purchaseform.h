@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/entryform.h"
-#include "app/sliplink.h"
-#include "app/transfer.h"
+#include "app/kit/entryform.h"
+#include "app/kit/sliplink.h"
+#include "app/kit/transfer.h"
 
 #include <QPointer>
 

@@ -2,12 +2,12 @@
 // companion views, the document print and the text message.
 #include "purchase/purchaseform.h"
 
-#include "app/appcontext.h"
-#include "app/entryplumbing.h"
-#include "app/formhost.h"
-#include "app/linefollower.h"
-#include "app/partnerpane.h"
-#include "app/sliplink.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryplumbing.h"
+#include "app/kit/linefollower.h"
+#include "app/kit/partnerpane.h"
+#include "app/kit/sliplink.h"
 #include "platform/data/connection.h"
 #include "platform/data/workunit.h"
 #include "platform/ui/datagrid.h"

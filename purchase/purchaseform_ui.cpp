@@ -1,8 +1,8 @@
 // The purchase frame's widgets and layout.
 #include "purchase/purchaseform.h"
 
-#include "app/entrywidgets.h"
-#include "app/partnerpane.h"
+#include "app/kit/entrywidgets.h"
+#include "app/kit/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"

@@ -1,7 +1,7 @@
 // The print-form and report windows that menu entries and other windows open by form name.
 #include "reports/forms.h"
 
-#include "app/formregistry.h"
+#include "app/host/formregistry.h"
 #include "reports/slipprint.h"
 #include "reports/statementprint.h"
 

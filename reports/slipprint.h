@@ -1,14 +1,14 @@
 #pragma once
 
 // The slip print ("전표"): one document of an entry window as a simple list of its lines under
-// the slip-print head (app/reportrun_slip.h), with the warehouse and customer lines, the date
+// the slip-print head (app/print/reportrun_slip.h), with the warehouse and customer lines, the date
 // and number, the total, the header remark and the closing sentence of its kind. A request for
 // quotation prints a page group per recipient. The entry windows open it by name
 // ("frmQ307003") after handing over the document (EntryForm::openSlipPrint); it reads the
 // request once, prints through the preview and is gone when the preview closes.
-#include "app/formbase.h"
-#include "app/handover.h"
-#include "app/reportrun_slip.h"
+#include "app/host/formbase.h"
+#include "app/print/handover.h"
+#include "app/print/reportrun_slip.h"
 #include "platform/report/report.h"
 #include "platform/report/reportdocument.h"
 

@@ -1,6 +1,6 @@
 #include "reports/slipprint_kinds.h"
 
-#include "app/slipkind.h"
+#include "app/core/slipkind.h"
 
 #include <QList>
 

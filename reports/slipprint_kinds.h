@@ -2,9 +2,9 @@
 
 // What the slip print knows of each document kind it prints: the report id of the member's
 // print options, the word of the closing sentence, the header's remark column and whether unit
-// prices and amounts print. With the slip kinds (app/slipkind.h) it makes the row query, the
+// prices and amounts print. With the slip kinds (app/core/slipkind.h) it makes the row query, the
 // date-and-number text and the warehouse and customer lines of the page head. Pure functions.
-#include "app/handover.h"
+#include "app/print/handover.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,6 +1,6 @@
 #include "reports/statement_request.h"
 
-#include "app/reportrun.h"
+#include "app/print/reportrun.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 // What one run of a transaction-statement print prints, from the print request (an entry window
 // prints its own statement, gsPrtCaller "1") or from the report centre (its period and choices).
 // A pure function, so that keys, order and options are decided in one tested place.
-#include "app/handover.h"
+#include "app/print/handover.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "reports/statementhead.h"
 
-#include "app/numcheck.h"
+#include "app/core/numcheck.h"
 #include "platform/report/formatmask.h"
 #include "platform/report/numbervalue.h"
 

@@ -1,7 +1,7 @@
 #include "reports/statementprint.h"
 
-#include "app/appcontext.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/print/reportrun.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,8 +5,8 @@
 // and the half page (TfrmQ201010, two copies of ten rows; a longer statement continues on
 // another sheet with the totals on its last), and the same two for the statements linked to a
 // sales tax invoice (TfrmQ201002, TfrmQ201012, and their older layouts with "Old").
-#include "app/handover.h"
-#include "app/reportrun_form.h"
+#include "app/print/handover.h"
+#include "app/print/reportrun_form.h"
 #include "platform/report/rowsource.h"
 #include "reports/statement_data.h"
 #include "reports/statement_request.h"

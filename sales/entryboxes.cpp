@@ -1,8 +1,8 @@
 #include "sales/entryboxes.h"
 
-#include "app/commproc.h"
-#include "app/formhost.h"
-#include "app/lookups.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
+#include "app/lookups/lookups.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/decimal.h"
 #include "platform/ui/named.h"

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/entrywidgets.h"   // readOnlyBox, helpButton, totalBox, numberText, termsLookup
+#include "app/kit/entrywidgets.h"   // readOnlyBox, helpButton, totalBox, numberText, termsLookup
 
 class QLineEdit;
 class QPushButton;

@@ -1,7 +1,7 @@
 // The sales windows that menu entries and other windows open by form name.
 #include "sales/forms.h"
 
-#include "app/formregistry.h"
+#include "app/host/formregistry.h"
 #include "sales/inpest.h"
 #include "sales/inpestchk.h"
 #include "sales/inpsup.h"

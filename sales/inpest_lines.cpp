@@ -1,10 +1,10 @@
 // The estimate window's lines: the picker, line inserts and deletes, deleting the estimate.
 #include "sales/inpest.h"
 
-#include "app/appcontext.h"
-#include "app/entryplumbing.h"
-#include "app/formhost.h"
-#include "app/sliplink.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryplumbing.h"
+#include "app/kit/sliplink.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/ribbon.h"

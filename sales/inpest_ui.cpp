@@ -1,8 +1,8 @@
 // The estimate window's widgets and layout.
 #include "sales/inpest.h"
 
-#include "app/entrywidgets.h"
-#include "app/partnerpane.h"
+#include "app/kit/entrywidgets.h"
+#include "app/kit/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/entryform.h"
-#include "app/transfer.h"
+#include "app/kit/entryform.h"
+#include "app/kit/transfer.h"
 
 #include <QPointer>
 #include "sales/inpsup_rules.h"

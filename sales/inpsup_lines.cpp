@@ -1,12 +1,12 @@
 // The statement window's lines: the picker, amounts, remarks, deleting a line and the statement.
 #include "sales/inpsup.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/entryplumbing.h"
-#include "app/sliplink.h"
-#include "app/transfer.h"
-#include "app/commproc.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryplumbing.h"
+#include "app/kit/sliplink.h"
+#include "app/kit/transfer.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"

@@ -1,6 +1,6 @@
 #include "sales/inpsup_rules.h"
 
-#include "app/commproc.h"
+#include "app/core/commproc.h"
 
 using namespace Qt::StringLiterals;
 

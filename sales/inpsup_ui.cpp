@@ -1,8 +1,8 @@
 // The statement window's widgets and layout.
 #include "sales/inpsup.h"
 
-#include "app/entrywidgets.h"
-#include "app/partnerpane.h"
+#include "app/kit/entrywidgets.h"
+#include "app/kit/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"

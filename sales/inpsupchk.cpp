@@ -1,9 +1,9 @@
 #include "sales/inpsupchk.h"
 
-#include "app/alimsend.h"
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/korvoproc.h"
+#include "app/core/appcontext.h"
+#include "app/core/korvoproc.h"
+#include "app/host/formhost.h"
+#include "app/messages/alimsend.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"

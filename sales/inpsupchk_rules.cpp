@@ -1,6 +1,6 @@
 #include "sales/inpsupchk_rules.h"
 
-#include "app/sendrules.h"
+#include "app/messages/sendrules.h"
 
 using namespace Qt::StringLiterals;
 

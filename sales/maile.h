@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/maildialog.h"
+#include "app/messages/maildialog.h"
 
 namespace korvo {
 

@@ -1,7 +1,7 @@
 #include "sales/maile_rules.h"
 
-#include "app/commproc.h"
-#include "app/numcheck.h"
+#include "app/core/commproc.h"
+#include "app/core/numcheck.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mailtemplate.h"
+#include "app/messages/mailtemplate.h"
 #include "platform/data/decimal.h"
 
 #include <QList>

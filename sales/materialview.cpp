@@ -1,7 +1,7 @@
 #include "sales/materialview.h"
 
-#include "app/appcontext.h"
-#include "app/entrywidgets.h"
+#include "app/core/appcontext.h"
+#include "app/kit/entrywidgets.h"
 #include "platform/ui/named.h"
 
 #include <QGridLayout>

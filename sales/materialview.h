@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/formbase.h"
-#include "app/linefollower.h"
+#include "app/host/formbase.h"
+#include "app/kit/linefollower.h"
 
 #include <QWidget>
 

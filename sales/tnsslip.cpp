@@ -1,12 +1,12 @@
 // The slip transfer dialog: its set-up, boxes, lookups and the two transfers.
 #include "sales/tnsslip.h"
 
-#include "app/appcontext.h"
-#include "app/dmbase1.h"
-#include "app/formhost.h"
-#include "app/hlpone.h"
-#include "app/lookups.h"
-#include "app/slipkind.h"
+#include "app/core/appcontext.h"
+#include "app/core/dmbase1.h"
+#include "app/core/slipkind.h"
+#include "app/host/formhost.h"
+#include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
 #include "platform/data/connection.h"
 #include "platform/data/usedvalues.h"
 #include "platform/ui/datagrid.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/formbase.h"
-#include "app/slipcarry.h"
+#include "app/host/formbase.h"
+#include "app/kit/slipcarry.h"
 #include "platform/data/clientdataset.h"
 
 #include <QDialog>

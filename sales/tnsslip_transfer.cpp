@@ -1,10 +1,10 @@
 // The slip transfer's two actions: every line with its quantity, or the typed quantities.
 #include "sales/tnsslip.h"
 
-#include "app/appcontext.h"
-#include "app/crossmember.h"
-#include "app/dmbase1.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/core/dmbase1.h"
+#include "app/host/formhost.h"
+#include "app/partners/crossmember.h"
 #include "platform/data/connection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"

@@ -1,7 +1,7 @@
 #include "sales/viwcupr.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/formbase.h"
-#include "app/transfer.h"
+#include "app/host/formbase.h"
+#include "app/kit/transfer.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
 

@@ -1,6 +1,6 @@
 #include "sales/viwpreview.h"
 
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "platform/web/htmlfileview.h"
 
 #include <QKeySequence>

@@ -1,10 +1,10 @@
 // The related-slip views: the common window, its lists and the opening of a listed document.
 #include "sales/viwrslip.h"
 
-#include "app/appcontext.h"
-#include "app/entryform.h"
-#include "app/formhost.h"
-#include "app/slipkind.h"
+#include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryform.h"
 #include "platform/data/usedvalues.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"

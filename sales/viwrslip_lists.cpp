@@ -2,9 +2,9 @@
 // a parameter; the lists show the date as "yyyy.mm.dd" (mdatet) and keep it as "yyyymmdd".
 #include "sales/viwrslip.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/slipkind.h"
+#include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
+#include "app/host/formhost.h"
 
 #include <QLineEdit>
 

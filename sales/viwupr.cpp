@@ -1,10 +1,10 @@
 // The price dialog: which price, the update of the slip's lines and the totals.
 #include "sales/viwupr.h"
 
-#include "app/appcontext.h"
-#include "app/entryform.h"
-#include "app/formhost.h"
-#include "app/slipkind.h"
+#include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryform.h"
 #include "platform/data/connection.h"
 #include "platform/data/workunit.h"
 #include "platform/ui/msgbox.h"

@@ -1,7 +1,7 @@
 // The stock windows that menu entries and other windows open by form name.
 #include "stock/forms.h"
 
-#include "app/formregistry.h"
+#include "app/host/formregistry.h"
 #include "stock/inpgiv.h"
 #include "stock/inphin.h"
 #include "stock/inplos.h"

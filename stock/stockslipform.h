@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/entryform.h"
-#include "app/transfer.h"
+#include "app/kit/entryform.h"
+#include "app/kit/transfer.h"
 
 class QLabel;
 class QLineEdit;

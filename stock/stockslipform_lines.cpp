@@ -2,9 +2,9 @@
 // and print.
 #include "stock/stockslipform.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/korvoproc.h"
+#include "app/core/appcontext.h"
+#include "app/core/korvoproc.h"
+#include "app/host/formhost.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"

@@ -1,7 +1,7 @@
 // The stock slip window's widgets and layout.
 #include "stock/stockslipform.h"
 
-#include "app/entrywidgets.h"
+#include "app/kit/entrywidgets.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"

@@ -1,7 +1,7 @@
 #include "stock/viwitemio.h"
 
-#include "app/appcontext.h"
-#include "app/periodpicker.h"
+#include "app/core/appcontext.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/enterastab.h"
 

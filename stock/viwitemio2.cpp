@@ -1,9 +1,9 @@
 #include "stock/viwitemio2.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/hlpone.h"
-#include "app/periodpicker.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/periodpicker.h"
+#include "app/lookups/hlpone.h"
 #include "platform/data/decimal.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/displayformat.h"

@@ -1,7 +1,7 @@
 #include "stock/viwitemio_pages.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
 #include "platform/ui/ribbon.h"

@@ -1,8 +1,8 @@
 // The estimate and statement lists: widgets, loads and the drill-down.
 #include "stock/viwslip.h"
 
-#include "app/appcontext.h"
-#include "app/periodpicker.h"
+#include "app/core/appcontext.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
 #include "stock/viwslip_rules.h"

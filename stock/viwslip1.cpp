@@ -1,8 +1,8 @@
 // The purchase view by period and warehouse: orders, receipts or return-out slips.
 #include "stock/viwslip1.h"
 
-#include "app/appcontext.h"
-#include "app/slipkind.h"
+#include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
 #include "stock/viwslip_rules.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/listframe.h"
-#include "app/periodpicker.h"
+#include "app/kit/listframe.h"
+#include "app/kit/periodpicker.h"
 #include "platform/data/clientdataset.h"
 
 class QLineEdit;

@@ -1,8 +1,8 @@
 // The sales view by warehouse: statements or return-in slips of one warehouse.
 #include "stock/viwslip2.h"
 
-#include "app/appcontext.h"
-#include "app/periodpicker.h"
+#include "app/core/appcontext.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
 #include "stock/viwslip_rules.h"

@@ -1,8 +1,8 @@
 // The statements by customer and site: four chained lists.
 #include "stock/viwslipsup.h"
 
-#include "app/appcontext.h"
-#include "app/periodpicker.h"
+#include "app/core/appcontext.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
 #include "stock/viwslip_rules.h"

@@ -1,7 +1,7 @@
 // The sales view by customer: estimates, statements and sales tax invoices of one customer.
 #include "stock/viwslipt.h"
 
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/named.h"

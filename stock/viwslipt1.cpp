@@ -1,7 +1,7 @@
 // The purchase view by customer: requests for quotation, orders, receipts and purchase invoices.
 #include "stock/viwslipt1.h"
 
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/displayformat.h"

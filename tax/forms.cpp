@@ -1,7 +1,7 @@
 // The tax-invoice and settlement windows that menu entries and other windows open by form name.
 #include "tax/forms.h"
 
-#include "app/formregistry.h"
+#include "app/host/formregistry.h"
 #include "tax/inptax.h"
 #include "tax/inptax1.h"
 

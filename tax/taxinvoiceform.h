@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/entryform.h"
-#include "app/lookuprow.h"
+#include "app/kit/entryform.h"
+#include "app/lookups/lookuprow.h"
 #include "tax/taxinvoice_rules.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 // The tax-invoice prints and the related-slip view.
 #include "tax/taxinvoiceform.h"
 
-#include "app/appcontext.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/print/reportrun.h"
 #include "platform/ui/msgbox.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // delete and the discard.
 #include "tax/taxinvoiceform.h"
 
-#include "app/appcontext.h"
-#include "app/dmbase1.h"
+#include "app/core/appcontext.h"
+#include "app/core/dmbase1.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"

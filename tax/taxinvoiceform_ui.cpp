@@ -1,7 +1,7 @@
 // The tax-invoice windows' widgets and layout: the paper invoice with its blocks mirrored by side.
 #include "tax/taxinvoiceform.h"
 
-#include "app/entrywidgets.h"
+#include "app/kit/entrywidgets.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"

@@ -1,9 +1,9 @@
 // The main menu's business-aid entries open windows that the aids folder registers, and the
 // calendar prints are known to the report runner.
 #include "aids/forms.h"
-#include "app/formregistry.h"
-#include "app/frmmain_menu.h"
-#include "app/reportrun_form.h"
+#include "app/frame/frmmain_menu.h"
+#include "app/host/formregistry.h"
+#include "app/print/reportrun_form.h"
 
 #include <gtest/gtest.h>
 

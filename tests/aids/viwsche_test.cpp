@@ -4,7 +4,7 @@
 #include "aids/monthgrid.h"
 #include "aids/qsche.h"
 #include "aids/viwsche.h"
-#include "app/reportrun.h"
+#include "app/print/reportrun.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"

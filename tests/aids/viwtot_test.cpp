@@ -4,7 +4,7 @@
 #include "aids/monthgrid.h"
 #include "aids/qtotio.h"
 #include "aids/viwtot.h"
-#include "app/reportrun.h"
+#include "app/print/reportrun.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 

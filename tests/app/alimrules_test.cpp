@@ -1,5 +1,5 @@
 // Number splitting and the checks of the text-message window.
-#include "app/alimrules.h"
+#include "app/messages/alimrules.h"
 
 #include <gtest/gtest.h>
 

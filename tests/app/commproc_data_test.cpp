@@ -1,5 +1,5 @@
-#include "app/appcontext.h"
-#include "app/commproc_ui.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc_ui.h"
 #include "platform/data/clientdataset.h"
 #include "tests/support/testnet.h"
 

@@ -1,4 +1,4 @@
-#include "app/commproc.h"
+#include "app/core/commproc.h"
 
 #include <gtest/gtest.h>
 

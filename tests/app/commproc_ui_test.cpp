@@ -1,4 +1,4 @@
-#include "app/commproc_ui.h"
+#include "app/core/commproc_ui.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
 

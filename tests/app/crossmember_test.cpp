@@ -1,6 +1,6 @@
 // The cross-member routines of the client over a real connection to member server 1.
-#include "app/crossmember.h"
-#include "app/korvoproc.h"
+#include "app/core/korvoproc.h"
+#include "app/partners/crossmember.h"
 #include "platform/data/connection.h"
 #include "tests/support/testnet.h"
 

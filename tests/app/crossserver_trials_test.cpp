@@ -4,7 +4,7 @@
 // server shows nothing and the near row is unchanged, or, once the resolver ran, both show the
 // change; a repeat completes the work once. Also: the sender's server stopped during a
 // confirmation, and a link to a restarted server. Runs alone (it stops servers).
-#include "app/crossserver.h"
+#include "app/partners/crossserver.h"
 #include "tests/support/partnercopy_fixture.h"
 
 #include <QJsonArray>

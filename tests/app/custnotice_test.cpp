@@ -1,7 +1,7 @@
 // Notices to customers: the checks before a send, and a send run against the local network.
-#include "app/custnotice_rules.h"
-#include "app/custnotice_send.h"
-#include "app/korvoproc.h"
+#include "app/core/korvoproc.h"
+#include "app/notices/custnotice_rules.h"
+#include "app/notices/custnotice_send.h"
 #include "platform/data/connection.h"
 #include "tests/support/testnet.h"
 

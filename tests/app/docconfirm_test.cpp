@@ -2,7 +2,7 @@
 // another server, on the same server and without a server on record; both rows and the answer.
 // Repeats answer "already"; a unit rolled back leaves both sides as they were; another member's
 // document and the far end's function are refused to a member.
-#include "app/crossserver.h"
+#include "app/partners/crossserver.h"
 #include "tests/support/partnercopy_fixture.h"
 
 #include <QJsonArray>

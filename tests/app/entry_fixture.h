@@ -2,12 +2,12 @@
 
 // Small entry windows on the kit, over the statement and estimate tables, for the kit's tests:
 // just the boxes the kit reads, the line grid and an insert action that asks as a window does.
-#include "app/appcontext.h"
-#include "app/dmbase1.h"
-#include "app/entryform.h"
-#include "app/formhost.h"
-#include "app/formregistry.h"
-#include "app/slipkind.h"
+#include "app/core/appcontext.h"
+#include "app/core/dmbase1.h"
+#include "app/core/slipkind.h"
+#include "app/host/formhost.h"
+#include "app/host/formregistry.h"
+#include "app/kit/entryform.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"

@@ -1,8 +1,8 @@
 // The entry-form base against the local network: day, insert, immediate apply, refused apply,
 // locks and open-at, on a small window over the statement tables.
-#include "app/dmbase1.h"
-#include "app/sliplink.h"
-#include "app/slipstate.h"
+#include "app/core/dmbase1.h"
+#include "app/kit/sliplink.h"
+#include "app/kit/slipstate.h"
 #include "platform/data/connection.h"
 #include "tests/app/entry_fixture.h"
 

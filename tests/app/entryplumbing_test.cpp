@@ -1,5 +1,5 @@
 // Edit boxes and total boxes to the header (pEditToMast, pDbEditToMast, pDbSave, pSumToEdit).
-#include "app/entryplumbing.h"
+#include "app/kit/entryplumbing.h"
 #include "platform/ui/buttonedit.h"
 #include "tests/app/entry_fixture.h"
 

@@ -1,11 +1,11 @@
 // The window base and the creation contract: the registry runs FormCreate once, a refusal is
 // shown (unless the window said why itself) and nothing opens; the base names, captions and
 // sets up the window; a bound window needs its caller.
-#include "app/appcontext.h"
-#include "app/formbase.h"
-#include "app/formopen.h"
-#include "app/formregistry.h"
-#include "app/frmmain.h"
+#include "app/core/appcontext.h"
+#include "app/frame/frmmain.h"
+#include "app/host/formbase.h"
+#include "app/host/formregistry.h"
+#include "app/kit/formopen.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/msgbox.h"
 

@@ -1,7 +1,7 @@
 // The main window as it first looks: ribbon buttons with their icons, one closing button per
 // page, the progress bar while idle.
-#include "app/appcontext.h"
-#include "app/frmmain.h"
+#include "app/core/appcontext.h"
+#include "app/frame/frmmain.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/ribbon.h"
 

@@ -1,9 +1,9 @@
 // The print-selection pickers against the local network: the two-list picker of warehouses,
 // customers and classes, and the material picker.
-#include "app/appcontext.h"
-#include "app/hlpmulti.h"
-#include "app/hlpmulti_meitem.h"
-#include "app/printchoice.h"
+#include "app/core/appcontext.h"
+#include "app/lookups/hlpmulti.h"
+#include "app/lookups/hlpmulti_meitem.h"
+#include "app/print/printchoice.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/data/serversettings.h"

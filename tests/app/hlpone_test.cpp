@@ -1,10 +1,10 @@
 // The one-pick lookups against the local network: the list, the search, the pick into the
 // caller's edit boxes, labels and datasets, and the add button.
-#include "app/hlpone.h"
-#include "app/hlponeb.h"
-#include "app/korvoproc.h"
-#include "app/lookups.h"
-#include "app/lookuptargets.h"
+#include "app/core/korvoproc.h"
+#include "app/lookups/hlpone.h"
+#include "app/lookups/hlponeb.h"
+#include "app/lookups/lookups.h"
+#include "app/lookups/lookuptargets.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
 #include "platform/data/providerconnection.h"

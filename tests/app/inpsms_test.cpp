@@ -1,7 +1,7 @@
 // The text-message window and the message queue on the base server of the local network.
-#include "app/alimsend.h"
-#include "app/inpsms.h"
-#include "app/korvoproc.h"
+#include "app/core/korvoproc.h"
+#include "app/messages/alimsend.h"
+#include "app/messages/inpsms.h"
 #include "platform/ui/msgbox.h"
 #include "tests/support/testnet.h"
 

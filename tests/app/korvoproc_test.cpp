@@ -1,4 +1,4 @@
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 
 #include <gtest/gtest.h>
 

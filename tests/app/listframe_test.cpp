@@ -1,7 +1,7 @@
 // The list frame of the status views against the local network: the reload rule, sums,
 // nearest search, sort buttons, period, export and the drill-down into an entry window.
-#include "app/listframe.h"
-#include "app/periodpicker.h"
+#include "app/kit/listframe.h"
+#include "app/kit/periodpicker.h"
 #include "platform/data/clientdataset.h"
 #include "platform/os/workfolder.h"
 #include "platform/ui/datagrid.h"

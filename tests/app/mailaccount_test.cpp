@@ -1,5 +1,5 @@
 // The mail server settings of the installation.
-#include "app/mailaccount.h"
+#include "app/messages/mailaccount.h"
 
 #include <QTemporaryDir>
 

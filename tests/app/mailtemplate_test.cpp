@@ -1,6 +1,6 @@
 // The HTML templates of e-mailed documents: one-pass filling of a line, the line block and the
 // template's encodings.
-#include "app/mailtemplate.h"
+#include "app/messages/mailtemplate.h"
 #include "platform/os/cp949.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The sign-in dialog: remembered values, focus, the connect button and a whole sign-in.
 #include "tests/app/signin_fixture.h"
 
-#include "app/memlogin.h"
+#include "app/signin/memlogin.h"
 #include "platform/os/registrystore.h"
 #include "platform/ui/msgbox.h"
 

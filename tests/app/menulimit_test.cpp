@@ -1,5 +1,5 @@
-#include "app/frmmain_menu.h"
-#include "app/menulimit.h"
+#include "app/core/menulimit.h"
+#include "app/frame/frmmain_menu.h"
 
 #include <QSet>
 

@@ -1,5 +1,5 @@
 // The one split of a mobile number into its three boxes.
-#include "app/mobile.h"
+#include "app/core/mobile.h"
 
 #include <gtest/gtest.h>
 

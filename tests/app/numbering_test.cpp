@@ -1,5 +1,5 @@
-#include "app/appcontext.h"
-#include "app/dmbase1.h"
+#include "app/core/appcontext.h"
+#include "app/core/dmbase1.h"
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>

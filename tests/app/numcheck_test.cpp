@@ -1,4 +1,4 @@
-#include "app/numcheck.h"
+#include "app/core/numcheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The partner pane's balance figures: the arithmetic and text, and against the local network
 // purchase invoices and payments of a supplier, sales invoices and collections of a customer
 // across months, each side kept apart.
-#include "app/partnerpane.h"
+#include "app/kit/partnerpane.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataaccess.h"
 

@@ -1,5 +1,5 @@
-#include "app/appcontext.h"
-#include "app/printchoice.h"
+#include "app/core/appcontext.h"
+#include "app/print/printchoice.h"
 
 #include <QGroupBox>
 #include <QLabel>

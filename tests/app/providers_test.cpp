@@ -1,6 +1,6 @@
 // The application's provider names: slip providers write to their kind's tables.
-#include "app/providers.h"
-#include "app/slipkind.h"
+#include "app/core/providers.h"
+#include "app/core/slipkind.h"
 #include "platform/data/providerconnection.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/reportrun_layout.h"
+#include "app/print/reportrun_layout.h"
 
 #include <gtest/gtest.h>
 

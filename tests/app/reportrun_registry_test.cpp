@@ -1,6 +1,6 @@
-#include "app/appcontext.h"
-#include "app/handover.h"
-#include "app/reportrun_form.h"
+#include "app/core/appcontext.h"
+#include "app/print/handover.h"
+#include "app/print/reportrun_form.h"
 
 #include <gtest/gtest.h>
 

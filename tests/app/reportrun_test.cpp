@@ -1,7 +1,7 @@
 // The report runner end to end: a print form registered under a test code, the common head and
 // foot from a window print and from the report centre's options, the no-data and failure cases.
-#include "app/appcontext.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/print/reportrun.h"
 #include "platform/report/pdfexport.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/report.h"

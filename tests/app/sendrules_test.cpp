@@ -1,5 +1,5 @@
 // The telephone boxes and checks of the send dialogs, and the cut of the short text.
-#include "app/sendrules.h"
+#include "app/messages/sendrules.h"
 #include "platform/os/cp949.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 // A member company of a test's own on the local network, and one sign-in's worth of state.
-#include "app/appcontext.h"
-#include "app/signin.h"
-#include "app/signinkeys.h"
+#include "app/core/appcontext.h"
+#include "app/signin/signin.h"
+#include "app/signin/signinkeys.h"
 #include "platform/data/connection.h"
 #include "platform/os/inifile.h"
 #include "platform/os/workfolder.h"

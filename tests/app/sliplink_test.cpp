@@ -1,5 +1,5 @@
 // Slip kinds, slip-line links and the line delete's link clean-up.
-#include "app/sliplink.h"
+#include "app/kit/sliplink.h"
 #include "platform/data/dataaccess.h"
 #include "tests/app/entry_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/dmbase1.h"
+#include "app/core/dmbase1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/startnotice_text.h"
+#include "app/notices/startnotice_text.h"
 
 #include <gtest/gtest.h>
 

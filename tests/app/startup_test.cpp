@@ -1,9 +1,9 @@
 // Start and stop: the version check after sign-in, the close handler's keys, the second copy.
 #include "tests/app/signin_fixture.h"
 
-#include "app/frmmain.h"
-#include "app/startup.h"
-#include "app/updatecheck.h"
+#include "app/frame/frmmain.h"
+#include "app/frame/startup.h"
+#include "app/signin/updatecheck.h"
 #include "platform/os/instanceguard.h"
 #include "platform/os/registrystore.h"
 #include "platform/ui/msgbox.h"

@@ -1,8 +1,8 @@
 // The title dialog against the local network: free titles, customer codes that must exist, the
 // box limits and the cancel that drops the caller's new row.
-#include "app/appcontext.h"
-#include "app/printchoice.h"
-#include "app/titledlg.h"
+#include "app/core/appcontext.h"
+#include "app/kit/titledlg.h"
+#include "app/print/printchoice.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/msgbox.h"
 #include "platform/data/serversettings.h"

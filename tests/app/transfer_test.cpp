@@ -1,6 +1,6 @@
 // The material transfer into slips against the local network, with the kit's test windows.
-#include "app/dmbase1.h"
-#include "app/transfer.h"
+#include "app/core/dmbase1.h"
+#include "app/kit/transfer.h"
 #include "platform/data/dataaccess.h"
 #include "tests/app/entry_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/updatecheck_rules.h"
+#include "app/signin/updatecheck_rules.h"
 
 #include <gtest/gtest.h>
 

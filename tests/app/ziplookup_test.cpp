@@ -1,9 +1,9 @@
 // The address lookup end to end: the hidden page loads a stand-in of the operator's address page,
 // its popup answers, and the answer lands in the registered targets (a warehouse row on member
 // server 1, or plain boxes).
-#include "app/providers.h"
-#include "app/ziphelp.h"
-#include "app/ziplookup.h"
+#include "app/core/providers.h"
+#include "app/lookups/ziphelp.h"
+#include "app/lookups/ziplookup.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/data/providerconnection.h"

@@ -1,8 +1,8 @@
 // The one registration flow of the converters: the partner's code when it is a customer; else
 // the question, the code dialog with its checks, and the registration in the caller's unit.
-#include "app/appcontext.h"
-#include "app/printchoice.h"
-#include "app/titledlg.h"
+#include "app/core/appcontext.h"
+#include "app/kit/titledlg.h"
+#include "app/print/printchoice.h"
 #include "exchange/partnerregister.h"
 #include "platform/data/workunit.h"
 #include "platform/ui/msgbox.h"

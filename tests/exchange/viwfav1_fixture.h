@@ -3,9 +3,9 @@
 // received-document fixture on member server 1, which asks the supplier for a quotation:
 // request S2/20261210/0001 "철근 자재 견적 의뢰" with lines M1, M9 (a material a has no row of)
 // and M2, delivered (copied to the supplier's server when that is the other one).
-#include "app/appcontext.h"
-#include "app/titledlg.h"
-#include "app/printchoice.h"
+#include "app/core/appcontext.h"
+#include "app/kit/titledlg.h"
+#include "app/print/printchoice.h"
 #include "exchange/forms.h"
 #include "tests/exchange/received_fixture.h"
 #include "tests/support/company.h"

@@ -1,6 +1,6 @@
 // The inbox of received requests for quotation: the list, the answer (the supplier's estimate
 // and the answered mark on both sides, all or nothing), the decline, rights and the notice link.
-#include "app/entryform.h"
+#include "app/kit/entryform.h"
 #include "exchange/viwfav1.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"

@@ -1,7 +1,7 @@
 // The tracker of sent requests for quotation: the period's requests and each recipient's two
 // states in words, read from real recipient rows and estimates; a period chosen again is not
 // read again.
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "exchange/forms.h"
 #include "exchange/viwfavslip.h"
 #include "platform/ui/edits.h"

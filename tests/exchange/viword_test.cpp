@@ -1,7 +1,7 @@
 // The order-request inboxes and their statement dialogs, as a user drives them: a builder on
 // the member's server sends order requests; the member lists, prints, confirms and turns them
 // into statements. Exclusion of the two inboxes and the rights as tables.
-#include "app/dmbase1.h"
+#include "app/core/dmbase1.h"
 #include "exchange/forms.h"
 #include "exchange/photoview.h"
 #include "exchange/viword.h"

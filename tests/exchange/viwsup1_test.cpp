@@ -1,8 +1,8 @@
 // The inbox of received delivery statements and its receipt dialog, as a user works them:
 // what is listed, the marked lines, the search, the view-only right, the questions in their
 // order, a closed date, and a receipt that lands and shows in the goods-receipt window.
-#include "app/dmbase1.h"
-#include "app/printchoice.h"
+#include "app/core/dmbase1.h"
+#include "app/print/printchoice.h"
 #include "exchange/forms.h"
 #include "exchange/viwsup1.h"
 #include "exchange/viwsupwar1.h"

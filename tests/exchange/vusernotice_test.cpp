@@ -1,5 +1,5 @@
-#include "app/appcontext.h"
-#include "app/frmmain.h"
+#include "app/core/appcontext.h"
+#include "app/frame/frmmain.h"
 #include "exchange/vusernotice.h"
 #include "platform/data/serversettings.h"
 #include "platform/ui/datagrid.h"

@@ -1,6 +1,6 @@
 // The staging window of new materials against the company's own rows.
-#include "app/hlponedialog.h"
-#include "app/lookuptargets.h"
+#include "app/lookups/hlponedialog.h"
+#include "app/lookups/lookuptargets.h"
 #include "master/inpadditem.h"
 #include "platform/ui/datagrid.h"
 #include "tests/master/master_fixture.h"

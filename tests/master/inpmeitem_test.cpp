@@ -1,6 +1,6 @@
 // The materials window against the company's own materials.
-#include "app/hlponedialog.h"
-#include "app/lookuptargets.h"
+#include "app/lookups/hlponedialog.h"
+#include "app/lookups/lookuptargets.h"
 #include "master/inpmeitem.h"
 #include "master/inpmeitem_union.h"
 #include "master/updmitm.h"

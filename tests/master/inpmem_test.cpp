@@ -1,7 +1,7 @@
 // The sign-up window on the local network: the consents, the id check, a whole sign-up with
 // every row it writes here and in the central database, an id or number taken at submit by
 // another sign-up (nothing left behind), and cancelling.
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "master/inpmem.h"
 #include "platform/data/serversettings.h"
 #include "tests/master/master_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/korvoproc.h"
+#include "app/core/korvoproc.h"
 #include "master/inpmoption_rules.h"
 
 #include <gtest/gtest.h>

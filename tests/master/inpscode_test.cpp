@@ -1,6 +1,6 @@
 // The warehouses window on the local network: the head-office row, the code lock, no deletes,
 // a refused duplicate shown, the mobile boxes, the area-code picker and the warehouse count.
-#include "app/ziplookup.h"
+#include "app/lookups/ziplookup.h"
 #include "master/inpscode.h"
 #include "master/telhelp.h"
 #include "platform/data/clientdataset.h"

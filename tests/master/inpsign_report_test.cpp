@@ -1,6 +1,6 @@
 // An approval line made in the approval-line window reaches the report head: the report centre
 // reads the lines in use (vw_signc) and the runner draws their boxes in sdseq order.
-#include "app/reportrun.h"
+#include "app/print/reportrun.h"
 #include "master/inpsign.h"
 #include "platform/data/clientdataset.h"
 #include "platform/report/report.h"

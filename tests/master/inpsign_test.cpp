@@ -1,6 +1,6 @@
 // The approval-line window: lines, boxes dropped from the palette, and the report head that
 // prints a line made here.
-#include "app/reportrun.h"
+#include "app/print/reportrun.h"
 #include "master/inpsign.h"
 #include "platform/data/clientdataset.h"
 #include "platform/report/report.h"

@@ -1,6 +1,6 @@
 // The administrator check against the company's stored master password ("boss", kept as a
 // hash of its upper-cased, trimmed text).
-#include "app/printchoice.h"
+#include "app/print/printchoice.h"
 #include "master/viwidm.h"
 #include "platform/ui/msgbox.h"
 #include "tests/master/master_fixture.h"

@@ -4,7 +4,7 @@
 #include "purchase/inpfav.h"
 #include "tests/purchase/purchase_fixture.h"
 
-#include "app/hlpmulti.h"
+#include "app/lookups/hlpmulti.h"
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"

@@ -1,8 +1,8 @@
 // The purchase-order window against the local network, on the company fixture and a fake host.
-#include "app/appcontext.h"
-#include "app/linefollower.h"
-#include "app/hlponedialog.h"
-#include "app/partnerpane.h"
+#include "app/core/appcontext.h"
+#include "app/kit/linefollower.h"
+#include "app/kit/partnerpane.h"
+#include "app/lookups/hlponedialog.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"

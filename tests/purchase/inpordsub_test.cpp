@@ -1,8 +1,8 @@
 // The comparison of quotations and the purchase order made from one, against the local network:
 // the member's request, its suppliers' answers (their estimates in the member's database, set
 // up with the maintenance login) and the order written from a chosen supplier.
-#include "app/entryform.h"
-#include "app/slipkind.h"
+#include "app/core/slipkind.h"
+#include "app/kit/entryform.h"
 #include "platform/ui/bandedheader.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"

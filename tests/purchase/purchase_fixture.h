@@ -2,8 +2,8 @@
 // The purchase windows against the local network: the company fixture, a fake host with the
 // purchase windows registered, rows of orders and receipts, and the supplier question answered
 // from inside its modal loop.
-#include "app/printchoice.h"
-#include "app/titledlg.h"
+#include "app/kit/titledlg.h"
+#include "app/print/printchoice.h"
 #include "purchase/forms.h"
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"

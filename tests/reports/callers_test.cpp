@@ -1,5 +1,5 @@
 // The calls the statement window makes: "전표" and "거래명세서A4" open the preview of the document.
-#include "app/printchoice.h"
+#include "app/print/printchoice.h"
 #include "platform/report/reportpreview.h"
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"

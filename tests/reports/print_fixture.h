@@ -1,7 +1,7 @@
 #pragma once
 // The print tests: the company fixture, documents of any slip kind written on its server, and
 // reading laid-out pages by item name.
-#include "app/slipkind.h"
+#include "app/core/slipkind.h"
 #include "platform/report/reportdocument.h"
 #include "tests/support/company.h"
 

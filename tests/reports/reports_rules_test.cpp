@@ -1,7 +1,7 @@
 // The pure rules of the prints: what a statement run prints, the slip print's head lines and
 // query parameters, the amount line.
-#include "app/reportrun.h"
-#include "app/slipkind.h"
+#include "app/core/slipkind.h"
+#include "app/print/reportrun.h"
 #include "reports/slipprint_kinds.h"
 #include "reports/statement_request.h"
 #include "reports/statementhead.h"

@@ -1,10 +1,10 @@
 // The statement prints on the company's server, run through the report runner: the A4 form's
 // blank rows, short head and ranges, the half page's copies and sheets, the statements linked
 // to an invoice, the seal, and the PDF they make.
-#include "app/reportrun.h"
+#include "app/print/reportrun.h"
 #include "platform/report/pdfexport.h"
 #include "platform/ui/msgbox.h"
-#include "app/formregistry.h"
+#include "app/host/formregistry.h"
 #include "reports/forms.h"
 #include "reports/statementhead.h"
 #include "tests/reports/print_fixture.h"

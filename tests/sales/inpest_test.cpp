@@ -1,6 +1,6 @@
 // The estimate window against the local network, on the company fixture and a fake host.
-#include "app/inpsms.h"
-#include "app/partnerpane.h"
+#include "app/kit/partnerpane.h"
+#include "app/messages/inpsms.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"

@@ -1,7 +1,7 @@
 // The statement window against the local network, on the company fixture and a fake host.
-#include "app/hlponedialog.h"
-#include "app/lookuptargets.h"
-#include "app/printchoice.h"
+#include "app/lookups/hlponedialog.h"
+#include "app/lookups/lookuptargets.h"
+#include "app/print/printchoice.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "sales/inpsup.h"

@@ -4,7 +4,7 @@
 // member row on member server 2). C001 has a mobile number and a mail address; the company has a
 // contact mobile, telephone, fax, address and mail address; its gateway rows carry a name of
 // their own. The teardown removes everything the copy, the notices and the gateway wrote.
-#include "app/korvoproc.h"
+#include "app/core/korvoproc.h"
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
 

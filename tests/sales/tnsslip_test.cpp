@@ -1,5 +1,5 @@
 // The slip transfer against the local network: an estimate carried into statements.
-#include "app/slipcarry.h"
+#include "app/kit/slipcarry.h"
 #include "platform/data/connection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"

@@ -1,8 +1,8 @@
 // The material picker against the local network: collecting quantities in both modes, the
 // price choice, searching and the empty transfer.
-#include "app/appcontext.h"
-#include "app/hlponedialog.h"
-#include "app/printchoice.h"
+#include "app/core/appcontext.h"
+#include "app/lookups/hlponedialog.h"
+#include "app/print/printchoice.h"
 #include "platform/data/serversettings.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The stock slip windows against the local network: the company fixture, a fake host with the
 // stock windows registered, and lines added as the material picker adds them.
-#include "app/slipkind.h"
+#include "app/core/slipkind.h"
 #include "platform/data/decimal.h"
 #include "stock/forms.h"
 #include "stock/stockslipform.h"

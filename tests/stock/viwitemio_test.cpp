@@ -1,7 +1,7 @@
 // The three stock movement windows on a company of the local network: pages and lists, the
 // reload rule, red rows, status bar, the detail view's warehouse mode and stock box, the yearly
 // view's refusals, export names.
-#include "app/periodpicker.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"

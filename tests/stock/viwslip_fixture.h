@@ -4,7 +4,7 @@
 // whose sites ("0001" 서울현장, "0002" 부산현장) the lists name; another company ("0001"
 // 남의현장) is nobody's customer. The windows of the stock, sales and purchase folders are
 // registered on a fake host.
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/forms.h"
 #include "sales/forms.h"

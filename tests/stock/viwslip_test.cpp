@@ -1,7 +1,7 @@
 // The estimate and statement lists against the local network.
-#include "app/listframe.h"
-#include "app/periodpicker.h"
-#include "app/entryform.h"
+#include "app/kit/entryform.h"
+#include "app/kit/listframe.h"
+#include "app/kit/periodpicker.h"
 #include "platform/os/workfolder.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"

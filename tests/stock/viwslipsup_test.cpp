@@ -1,6 +1,6 @@
 // The statements by customer and site against the local network.
-#include "app/entryform.h"
-#include "app/periodpicker.h"
+#include "app/kit/entryform.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "stock/viwslipsup.h"
 #include "tests/stock/viwslip_fixture.h"

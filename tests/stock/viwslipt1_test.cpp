@@ -1,6 +1,6 @@
 // The purchase views by customer and by period and warehouse against the local network.
-#include "app/entryform.h"
-#include "app/periodpicker.h"
+#include "app/kit/entryform.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/ribbon.h"
 #include "stock/viwslip1.h"

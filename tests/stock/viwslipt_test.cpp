@@ -1,6 +1,6 @@
 // The sales views by customer and by warehouse against the local network.
-#include "app/entryform.h"
-#include "app/periodpicker.h"
+#include "app/kit/entryform.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "stock/viwslip2.h"

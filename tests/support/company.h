@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "tests/support/testnet.h"
 
 #include <QString>

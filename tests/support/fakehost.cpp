@@ -1,7 +1,7 @@
 #include "tests/support/fakehost.h"
 
-#include "app/appcontext.h"
-#include "app/ziplookup.h"
+#include "app/core/appcontext.h"
+#include "app/lookups/ziplookup.h"
 #include "tests/support/addresspage.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/ribbon.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/formhost.h"
-#include "app/formregistry.h"
+#include "app/host/formhost.h"
+#include "app/host/formregistry.h"
 #include "platform/data/clientdataset.h"
 
 #include <QHash>

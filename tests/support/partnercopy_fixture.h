@@ -3,8 +3,8 @@
 // on member server 1 (signed in as its own role), receiver b on member server 2, and c, another
 // member on member server 1. a's customer "C1" stands for b. Rows are set up and read back
 // under the maintenance login.
-#include "app/korvoproc.h"
-#include "app/partnercopy.h"
+#include "app/core/korvoproc.h"
+#include "app/partners/partnercopy.h"
 #include "platform/data/connection.h"
 #include "tests/support/testnet.h"
 

@@ -2,8 +2,8 @@
 
 // Stands in for a print form: registers under a class name, keeps the request each run hands
 // it and reports no rows, so the runner stops with its "nothing to print" message.
-#include "app/handover.h"
-#include "app/reportrun_form.h"
+#include "app/print/handover.h"
+#include "app/print/reportrun_form.h"
 #include "platform/report/report.h"
 
 #include <QList>

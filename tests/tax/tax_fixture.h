@@ -1,8 +1,8 @@
 #pragma once
 // The tax-invoice windows against the local network: the company fixture, a fake host with the
 // tax and sales windows registered, invoice rows of either side and a fingerprint of them.
-#include "app/hlponedialog.h"
-#include "app/printchoice.h"
+#include "app/lookups/hlponedialog.h"
+#include "app/print/printchoice.h"
 #include "sales/forms.h"
 #include "tax/forms.h"
 #include "tests/support/company.h"

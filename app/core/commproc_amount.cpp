@@ -1,0 +1,127 @@
+#include "app/core/commproc.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+// The numeric text of an amount rounded to at most maxFraction digits, trailing fraction zeros
+// dropped, the whole part grouped by thousands.
+QString grouped(const Decimal &amount, int maxFraction)
+{
+    QString text = amount.round(maxFraction).toText();
+    QString sign;
+    if (text.startsWith(u'-')) {
+        sign = u"-"_s;
+        text.remove(0, 1);
+    }
+    QString whole = text, fraction;
+    const qsizetype point = text.indexOf(u'.');
+    if (point >= 0) {
+        whole = text.left(point);
+        fraction = text.mid(point + 1);
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+    }
+    if (whole.isEmpty())
+        whole = u"0"_s;
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, u',');
+    if (whole == u"0"_s && fraction.isEmpty())
+        sign.clear();
+    return sign + whole + (fraction.isEmpty() ? QString() : u"."_s + fraction);
+}
+
+} // namespace
+
+Decimal fStrToAmount(const QString &text, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (fIsBlank(text))
+        return Decimal(0);
+    QString digits;
+    for (QChar c : text) {
+        const bool dropped = c == u' ' || c == u'#' || c == u',' || (c >= u'A' && c <= u'Z')
+                             || (c >= u'a' && c <= u'z') || c == u'[' || c == u']' || c == u'{'
+                             || c == u'}';
+        if (!dropped)
+            digits.append(c);
+    }
+    digits.truncate(22);
+    bool good = !digits.isEmpty();
+    for (QChar c : std::as_const(digits)) {
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+'))
+            good = false;
+    }
+    Decimal value;
+    if (good) {
+        // "5." reads as 5
+        if (digits.endsWith(u'.'))
+            digits.chop(1);
+        value = Decimal::fromText(digits, &good);
+        good = good && !value.isNull();
+    }
+    if (ok)
+        *ok = good;
+    return good ? value : Decimal();
+}
+
+Decimal fTruncAmount(const Decimal &amount)
+{
+    return amount.truncate(0);
+}
+
+QString fFormatAmount(const Decimal &amount)
+{
+    if (amount.isNull() || amount.isZero())
+        return {};
+    return grouped(amount, 2);
+}
+
+QString fFormatNumW(const QString &text, int width, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (text.isEmpty())
+        return u"0"_s;
+    bool good = false;
+    const Decimal amount = fStrToAmount(text.trimmed(), &good);
+    if (ok)
+        *ok = good;
+    if (!good)
+        return {};
+    return fRightAlign(grouped(amount, 0), width);
+}
+
+QString fFormatAmountW(const Decimal &amount, int width)
+{
+    const Decimal whole = amount.isNull() ? Decimal(0) : amount.round(0);
+    return fRightAlign(whole.isZero() ? QString() : grouped(whole, 0), width);
+}
+
+QString fFormatAmountL(const QString &text, bool *ok)
+{
+    bool good = false;
+    const Decimal amount = fStrToAmount(text, &good);
+    if (ok)
+        *ok = good;
+    return good ? grouped(amount, 2) : QString();
+}
+
+QString fFloatToStrDef(const Decimal &amount)
+{
+    if (amount.isNull())
+        return u"0"_s;
+    QString text = amount.toText();
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == u"-0"_s ? u"0"_s : text;
+}
+
+} // namespace korvo

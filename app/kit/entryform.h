@@ -1,0 +1,285 @@
+#pragma once
+
+#include "app/core/slipkind.h"
+#include "app/host/formbase.h"
+#include "app/kit/sliplink.h"
+#include "app/kit/slipstate.h"
+#include "app/print/handover.h"
+#include "platform/data/clientdataset.h"
+#include "platform/data/dataaccess.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace korvo {
+
+class AppContext;
+class Connection;
+class DatePicker;
+class FormHost;
+class SpinEdit;
+
+// What an entry window's insert action did: whether it added a document, and its number.
+struct InsertResult
+{
+    bool inserted = false;
+    QString number;
+};
+
+// The base of every entry window (statements, estimates, orders, receipts, stock slips, tax
+// invoices): the headers of one day in cdstMast, the lines of the current header in
+// cdstDetail, a scratch dataset cdsSql, the day chooser spedYY/spedMM/spedDD, and the life of a
+// document on screen:
+//
+//   open      FormCreate: view-only right, latest day of the month, pMastOpen
+//   load      pMastOpen: flush, open the day's headers, position, run the header reaction
+//   reaction  the current header changed: header boxes, totals, lines, locks (guarded)
+//   post      every post and delete of a line or header is applied at once; a line change also
+//             copies the totals into the header and posts it (reaction guarded)
+//   refuse    an apply the server refuses is shown and stays pending; leaving, printing and
+//             sending stop until it is saved or dropped (pDbSave / leaveAllowed)
+//   close     flush first; unsaved changes are saved or dropped by the user
+//
+// A window derives from it, builds its widgets (naming the boxes the kit reads: edtScode,
+// edtNo, edtCustCode, edtKumk, edtVat, edtTkumk) and supplies its SQL and header boxes.
+class EntryForm : public WindowForm
+{
+    Q_OBJECT
+public:
+    // `shape` names the window (FormSpec::mdi or FormSpec::window: an entry window is freed
+    // when closed).
+    EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &shape,
+              QWidget *parent = nullptr);
+    ~EntryForm() override;
+
+    const SlipKind &kind() const { return *m_kind; }
+
+    // Sets the window up: view-only right, lookup datasets (openLookups), the day (unless a
+    // caller opens the window at a document) and the first load. Run by the registry; run
+    // again by reset().
+    Result<void> FormCreate() override;
+    // The inbox windows re-run the window's creation on an open window before filling it.
+    Result<void> reset() { return FormCreate(); }
+
+    // Loads the day of the spin edits and positions on the last header (or, while a caller
+    // opens the window at a document, on that document).
+    void pMastOpen();
+    // Positions on the number in edtNo for the day of the spin edits (the last header when the
+    // box is empty or the number is not there).
+    void edtNoExit();
+    // Opens the window at one document: the whole open-at protocol. The hand-over's
+    // gsOpenSlipMode is "OK" meanwhile, for callers that still check it.
+    // `site` is the customer's site and `slipKind` the kind of a window that shows two kinds
+    // (0: the kind shown); windows without them ignore both (openAtPlace).
+    void openAt(const QString &warehouse, const QString &customer, const QString &date8,
+                const QString &number, const QString &site = {}, int slipKind = 0);
+
+    // The insert action ("전표추가"): asks and refuses as the window does; answers whether a
+    // document was added and its number. The material transfer calls it through fMastInsert.
+    virtual InsertResult btnMastInsertClick() = 0;
+
+    // The day of the spin edits (or of the date box), "yyyymmdd".
+    QString dayText() const;
+    // Sets the spin edits (or the date box) without running their handlers.
+    void setDay(const QString &date8);
+    bool viewOnly() const { return m_viewOnly; }
+    // The lock of the current document (see slipLock).
+    const SlipLock &lock() const { return m_lock; }
+    // Flushes pending work; false (after showing why) when something stays unsaved. Printing,
+    // sending and every action that leaves the document call it first and stop on false.
+    bool leaveAllowed();
+    // Reads the current document's lines again after the server changed them (a price update)
+    // and stores the new totals in the header at once.
+    void reloadLines();
+    // Whether changes are pending (also after a refused apply).
+    bool hasUnsaved() const;
+
+    // --- hand-overs
+    // A print request of the shown document: the standard boxes (printRequestFrom) and the day.
+    PrintRequest newPrintRequest(const QString &kind) const;
+    // The header boxes for a transfer of the shown document (transferRequestFrom) and the day.
+    TransferRequest newTransferRequest() const;
+    // What this window handed to the slip print or to the transfer it opened last; those
+    // windows are made with this window as their parent and read it from there.
+    const PrintRequest &handedPrint() const { return m_handedPrint; }
+    const TransferRequest &handedTransfer() const { return m_handedTransfer; }
+
+    ClientDataSet cdstMast;
+    ClientDataSet cdstDetail;
+    ClientDataSet cdsSql;
+    SpinEdit *spedYY = nullptr;
+    SpinEdit *spedMM = nullptr;
+    SpinEdit *spedDD = nullptr;
+    // The single date box of a window that chooses its date in one box (useDateBox); null
+    // otherwise.
+    DatePicker *dpDate = nullptr;
+
+protected:
+    // --- what a window supplies
+    // The day's headers: parameters :p_mid and :p_yyyymmdd.
+    virtual QString mastSql() const = 0;
+    // The lines of one header: :p_mid, :p_scode, :p_syyyymmdd, :p_no (the header key).
+    virtual QString detailSql() const = 0;
+    // Lookup datasets of the window (warehouses, customers...), opened by FormCreate.
+    virtual void openLookups() {}
+    // Fills the header boxes from the current header (not while opening at a document).
+    virtual void showHeader() {}
+    // Enables the window's widgets for the lock (after every header reaction).
+    virtual void applyLock(const SlipLock &lock) { Q_UNUSED(lock) }
+    // The window's state rule: its lock for the input (the kit's slipLock unless it has its own).
+    virtual SlipLock stateLock(const SlipLockInput &input) const { return slipLock(input); }
+    // The lock input besides the view-only right, the date and the state (history rows).
+    virtual bool hasHistory() { return false; }
+    // Writes the current line totals into the total boxes and the header (not posted).
+    virtual void showTotals();
+    // Runs after the header reaction (the window's state display).
+    virtual void afterHeaderReaction() {}
+    // The header filters besides member and day (warehouse, customer...): further named values
+    // of mastSql().
+    virtual QList<SqlValue> mastFilters() const;
+    // Whether the filters are complete enough to load; when not, pMastOpen shows no header and
+    // no lines.
+    virtual bool mastReady() const { return true; }
+    // openAt's site and kind: the window fills its site box and chooses the kind before the
+    // load (its change handlers do not reload meanwhile).
+    virtual void openAtPlace(const QString &site, int slipKind)
+    {
+        Q_UNUSED(site) Q_UNUSED(slipKind)
+    }
+
+    // --- windows of another shape
+    // The window chooses its date in one date box, "dpDate", instead of the day chooser (whose
+    // spin edits are hidden); it opens on the server's date. Call once in the constructor.
+    DatePicker *useDateBox();
+    // A window that shows two slip kinds switches between them: pending work must be flushed
+    // before. Headers and lines are closed, their providers and the line totals follow the new
+    // kind; the caller reloads (pMastOpen).
+    void switchKind(const SlipKind &kind);
+
+    // --- helpers for windows
+    // The next number of the kind's header table for a warehouse and the day; shows the error.
+    std::optional<QString> drawNumber(const QString &scode, const QString &date8);
+    // Appends a header with the refresh guard on, lets `fill` set its values, posts and applies
+    // it. A refusal cancels the new header (shown) and answers false.
+    bool appendHeader(const std::function<void(ClientDataSet &mast)> &fill);
+    // Deletes the current document whole, in one work unit on the member's connection: for
+    // each line (row index of cdstDetail) `eachLine` may clean up what hangs on it (links,
+    // flags), then the lines and the header go, then `sideRows` removes what else belongs to
+    // the document. The main progress bar counts the lines. Any error rolls everything back and
+    // is shown; the day is reloaded after a success. Pending work must be flushed before.
+    // `first` runs before anything is deleted, in the same unit (a copy of the document kept
+    // elsewhere: the discarded tax invoices).
+    using LineCleanup = std::function<Result<void>(Connection &conn, int row)>;
+    using SideRows = std::function<Result<void>(Connection &conn, const QStringList &key)>;
+    bool deleteDocument(const LineCleanup &eachLine, const SideRows &sideRows = {},
+                        const SideRows &first = {});
+    // The header key of the current document (member, warehouse, date, number), or empty.
+    QStringList currentKey() const;
+    // Opens a window of another step by form name, made with this window as its parent
+    // (openByName): a dialog runs modally, a child window opens once. A window that is not in
+    // the program yet is named in a message ("'<caption>' 화면은 아직 준비되지 않았습니다.");
+    // answers whether it was there.
+    bool openWindow(const QString &formName, const QString &caption);
+    // Opens the slip print ("frmQ307003", which prints by itself) on the request.
+    bool openSlipPrint(const PrintRequest &request, const QString &caption);
+    // Opens a transfer window (the tax-invoice transfer) on the request.
+    bool openTransfer(const TransferRequest &request, const QString &formName,
+                      const QString &caption);
+    // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
+    // becomes the full-width one).
+    void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
+    // The lines' totals the kit shows (acalkumk, acalvat, acaltkumk: supply amount, tax and
+    // total from the kind's amount column, unrounded; none for a kind without amounts) and
+    // "dseq", a line's position in the current order. Windows call it once in their
+    // constructor.
+    void addLineTotals();
+    // A box of the window by object name (empty text when missing).
+    QString boxText(const QString &name) const;
+    void setBoxText(const QString &name, const QString &text);
+    bool openAtMode() const;
+
+    // --- what the entry windows share about the current document
+    // Whether the day's list holds a document.
+    bool dayHasSlips() const;
+    // Whether the shown document can be printed: a document with lines, everything saved
+    // (false after the message). A window may ask for more.
+    virtual bool documentPrintable();
+    // The state of the current document (the kind's state column); empty without one.
+    QString currentState() const;
+    // The number the next document of the warehouse is expected to get: one more than the
+    // highest of the day's list (of the whole day for kinds numbered without a warehouse).
+    QString expectedNumber(const QString &scode) const;
+    // Writes a box into the current header at once (pEditToMast); a refusal is shown. A window
+    // that writes its header boxes only in some states, or guarded, overrides it and calls
+    // this one.
+    virtual void editToMast(const QString &field, QWidget *box);
+
+    // --- the plumbing on the window's own datasets (app/kit/entryplumbing.h)
+    // Flushes pending work of cdstDetail and cdstMast; false after showing a refusal. An action
+    // that leaves the document calls leaveAllowed() instead.
+    bool pDbSave();
+    // Copies `box` into a header field (the field name in lower case) and posts the header.
+    Result<void> pEditToMast(const QString &fieldName, QWidget *box);
+    // Shows a total in `box` and stores it in the header (not posted); mode 0: `source` names
+    // an aggregate of cdstDetail, mode 1: `source` is the number.
+    void pSumToEdit(QWidget *box, const QString &fieldName, const QString &source, int mode);
+    // A lookup wrote into the current header: it is posted and applied at once with the
+    // reaction guarded; a refusal is cancelled and shown.
+    void postHeader();
+    // The stored totals of the current header (0 without one) in edtKumk, edtVat, edtTkumk.
+    void showStoredTotals();
+    // One line of cdstDetail (row index) as the links name it.
+    SlipLineRef lineRef(int row) const;
+    // The payment ("결제조건", into stsetcon_stsecode and edtSetName) or delivery terms
+    // ("인도조건", into stdelicon_stdecode and edtDeliname) lookup for the current header, which
+    // is posted at once; an error is shown.
+    enum class Terms { Payment, Delivery };
+    // Whether edtCustCode holds a code; otherwise says "거래처부터 선택해 주십시오." and puts the
+    // focus there.
+    bool customerChosen();
+    void pickTerms(Terms terms);
+    // The refresh guard: while one lives, the header reaction does nothing.
+    class RefreshGuard
+    {
+    public:
+        explicit RefreshGuard(EntryForm &form) : m_form(form) { ++m_form.m_refreshBlocked; }
+        ~RefreshGuard() { --m_form.m_refreshBlocked; }
+        RefreshGuard(const RefreshGuard &) = delete;
+        RefreshGuard &operator=(const RefreshGuard &) = delete;
+
+    private:
+        EntryForm &m_form;
+    };
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void spedYYChange();
+    void mastDataChange();
+    void openLines();
+    void detailAfterChange();
+    void postTotals();
+    void detailFieldChange(const QString &field);
+    void mastAfterChange();
+    void chooseLatestDay();
+    void updateLock();
+    void hookDayHandlers(bool on);
+
+    const SlipKind *m_kind;
+    SlipLock m_lock;
+    bool m_viewOnly = false;
+    int m_refreshBlocked = 0;
+    bool m_dayHooked = false;
+    bool m_remarksAsTyped = false;
+    QStringList m_linesKey;   // the header key the lines were opened for
+    PrintRequest m_handedPrint;
+    TransferRequest m_handedTransfer;
+};
+
+// The open entry window of a header table ("supmast") presses its insert action; false when no
+// such window is open or it added nothing. Sets gbMastInserted and, on success, gsTnsNo.
+bool fMastInsert(FormHost &host, AppContext &ctx, const QString &headerTable);
+
+} // namespace korvo

@@ -1,0 +1,205 @@
+#include "app/kit/entryplumbing.h"
+
+#include "app/core/commproc.h"
+#include "platform/data/clientdataset.h"
+#include "platform/data/decimal.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+
+#include <QLoggingCategory>
+#include <QWidget>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcEntry, "korvo.entry")
+
+ClientDataSet *dataSetOf(QWidget *form, const QString &name)
+{
+    return form ? form->findChild<ClientDataSet *>(name) : nullptr;
+}
+
+bool hasRows(ClientDataSet *ds)
+{
+    return ds && ds->isActive() && !ds->isEmpty();
+}
+
+// The value a box gives for the header; nullopt for a kind that gives none.
+std::optional<QString> boxValue(QWidget *box)
+{
+    if (auto *date = dynamic_cast<DatePicker *>(box))
+        return date->ymd();
+    if (auto *masked = dynamic_cast<MaskDateEdit *>(box))
+        return masked->ymd().trimmed();
+    if (auto *amount = dynamic_cast<AmountEdit *>(box))
+        return amount->amountText();
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        return edit->text().remove(u',');
+    return std::nullopt;
+}
+
+Result<void> editUnlessEditing(ClientDataSet &mast)
+{
+    if (mast.state() == ClientDataSet::State::Edit || mast.state() == ClientDataSet::State::Insert)
+        return {};
+    if (!mast.edit())
+        return mast.lastError();
+    return {};
+}
+
+Result<void> store(ClientDataSet &mast, const QString &fieldName,
+                   const std::optional<QString> &value)
+{
+    if (auto edited = editUnlessEditing(mast); !edited)
+        return edited;
+    if (value && !mast.fieldByName(fieldName).setValue(*value))
+        return mast.lastError();
+    if (mast.state() == ClientDataSet::State::Edit)
+        return mast.post();
+    return {};
+}
+
+// "               0": the box of an empty total.
+QString zeroText()
+{
+    return fRightAlign(u"0"_s, 16);
+}
+
+void showTotal(QWidget *box, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(box)) {
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edit->setText(text);
+    }
+}
+
+} // namespace
+
+Result<void> mastEditToField(ClientDataSet &mast, const QString &fieldName, QWidget *box)
+{
+    if (!hasRows(&mast))
+        return {};
+    return store(mast, fieldName, box ? boxValue(box) : std::nullopt);
+}
+
+Result<void> pEditToMast(QWidget *form, const QString &fieldName, const QString &editName)
+{
+    ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
+    if (!mast)
+        return {};
+    return mastEditToField(*mast, fieldName.toLower(), form->findChild<QWidget *>(editName));
+}
+
+Result<void> pDbEditToMast(QWidget *form, const QString &fieldName, const QString &editName)
+{
+    ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
+    if (!hasRows(mast) || mast->state() == ClientDataSet::State::Edit)
+        return {};
+    QWidget *box = form->findChild<QWidget *>(editName);
+    std::optional<QString> value;
+    if (auto *date = dynamic_cast<DatePicker *>(box))
+        value = date->ymd();
+    else if (auto *button = qobject_cast<DBButtonEdit *>(box))
+        value = button->text().remove(u',');
+    return store(*mast, fieldName, value);
+}
+
+bool applyShown(ClientDataSet &ds, const QString &what)
+{
+    if (ds.changeCount() == 0)
+        return true;
+    const Result<int> applied = ds.applyUpdates(-1);
+    if (applied && ds.changeCount() == 0)
+        return true;
+    const QString reason = applied ? ds.lastError().message : applied.error().message;
+    qCWarning(lcEntry) << "refused apply of" << ds.objectName() << reason;
+    showError(what + u" 저장되지 않았습니다.\r\r"_s + reason
+              + u"\r\r변경한 내용은 화면에 남아 있습니다. 고친 뒤 다시 저장하거나 취소하십시오."_s);
+    return false;
+}
+
+bool pDbSave(QWidget *form)
+{
+    ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
+    return !mast || saveEntry(*mast, dataSetOf(form, u"cdstDetail"_s));
+}
+
+bool saveEntry(ClientDataSet &mast, ClientDataSet *detail)
+{
+    if (!hasRows(&mast))
+        return true;
+    bool saved = true;
+    if (detail) {
+        if (detail->state() == ClientDataSet::State::Edit
+            || detail->state() == ClientDataSet::State::Insert) {
+            if (auto posted = detail->post(); !posted) {
+                showError(u"전표 내역이 저장되지 않았습니다.\r\r"_s + posted.error().message);
+                return false;
+            }
+        }
+        saved = applyShown(*detail, u"전표 내역이"_s);
+    }
+    if (mast.state() == ClientDataSet::State::Edit) {
+        if (auto posted = mast.post(); !posted) {
+            showError(u"전표가 저장되지 않았습니다.\r\r"_s + posted.error().message);
+            return false;
+        }
+    }
+    // The window's after-post applies the header; whatever it could not write is still pending.
+    return saved && mast.changeCount() == 0;
+}
+
+void pSumToEdit(QWidget *form, const QString &editName, const QString &fieldName,
+                const QString &source, int mode)
+{
+    ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
+    QWidget *box = form ? form->findChild<QWidget *>(editName) : nullptr;
+    if (!mast || !box) {
+        qCWarning(lcEntry) << "pSumToEdit without its components" << editName << fieldName;
+        return;
+    }
+    sumToBox(*mast, dataSetOf(form, u"cdstDetail"_s), box, fieldName, source, mode);
+}
+
+void sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const QString &fieldName,
+              const QString &source, int mode)
+{
+    if (!mast.isActive() || !box) {
+        qCWarning(lcEntry) << "pSumToEdit without its components" << fieldName;
+        return;
+    }
+    QVariant value;
+    if (mode == 0) {
+        const QVariant total = detail && detail->aggregatesActive()
+            ? detail->aggregateValue(source)
+            : QVariant();
+        if (total.isNull()) {
+            showTotal(box, zeroText());
+            value = QVariant::fromValue(Decimal(0));
+        } else {
+            const QString text = total.metaType() == QMetaType::fromType<Decimal>()
+                ? total.value<Decimal>().toText()
+                : total.toString();
+            if (fIsBlank(text)) {
+                showTotal(box, zeroText());
+                return;
+            }
+            showTotal(box, fFormatNumW(text, 16));
+            value = QVariant::fromValue(Decimal::fromText(text));
+        }
+    } else {
+        showTotal(box, fFormatNumW(source, 16));
+        value = QVariant::fromValue(fStrToAmount(source));
+    }
+    if (!editUnlessEditing(mast) || !mast.fieldByName(fieldName).setValue(value))
+        qCWarning(lcEntry) << "pSumToEdit could not store" << fieldName
+                           << mast.lastError().message;
+}
+
+} // namespace korvo

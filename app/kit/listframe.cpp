@@ -1,0 +1,235 @@
+// The list frame's loading rule, sums, master-list search, navigator and sort buttons.
+#include "app/kit/listframe.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/data/values.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/displayformat.h"
+#include "platform/ui/searchbox.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+// The dynamic property that keeps what a list was last opened on.
+constexpr char kListLoadKey[] = "korvoListLoad";
+
+QString listLoadKey(const QString &provider, const QString &sql, const SqlValues &values)
+{
+    QStringList parts{provider, sql};
+    for (const SqlValue &v : values)
+        parts << v.name << (isNullValue(v.value) ? u"\x1fnull"_s : valueText(v.value));
+    return parts.join(QChar(0x1e));
+}
+
+} // namespace
+
+Result<bool> openList(ClientDataSet &list, ProviderConnection &server, const QString &provider,
+                      const QString &sql, const SqlValues &values, Reload reload)
+{
+    const QString key = listLoadKey(provider, sql, values);
+    if (reload == Reload::WhenChanged && list.isActive()
+        && list.property(kListLoadKey).toString() == key)
+        return false;
+    forgetListLoad(list);
+    if (auto opened = openDataSet(list, server, provider, sql, values); !opened) {
+        list.close();
+        return opened.error();
+    }
+    list.setProperty(kListLoadKey, key);
+    return true;
+}
+
+void forgetListLoad(ClientDataSet &list)
+{
+    list.setProperty(kListLoadKey, QVariant());
+}
+
+// --- sums
+
+SumFooter::SumFooter(DataGrid *grid, ClientDataSet &list, const QList<SumColumn> &columns,
+                     QWidget *parent, const QString &caption)
+    : QWidget(parent), m_grid(grid), m_list(list), m_columns(columns)
+{
+    setFixedHeight(24);
+    if (!caption.isEmpty()) {
+        auto *label = new QLabel(caption, this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_caption = label;
+    }
+    for (const SumColumn &c : m_columns) {
+        if (!m_list.hasAggregate(c.aggregate))
+            m_list.addAggregate(c.aggregate, u"sum("_s + c.field + u")"_s);
+        auto *box = new QLineEdit(this);
+        box->setObjectName(c.box);
+        box->setEnabled(false);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_boxes << box;
+    }
+    m_list.setAggregatesActive(true);
+    for (auto signal : {&ClientDataSet::afterOpen, &ClientDataSet::afterClose,
+                        &ClientDataSet::rowsReset, &ClientDataSet::afterPost,
+                        &ClientDataSet::afterDelete})
+        connect(&m_list, signal, this, &SumFooter::refresh);
+    if (m_grid) {
+        QHeaderView *header = m_grid->horizontalHeader();
+        connect(header, &QHeaderView::sectionResized, this, &SumFooter::place);
+        connect(header, &QHeaderView::sectionMoved, this, &SumFooter::place);
+        connect(header, &QHeaderView::geometriesChanged, this, &SumFooter::place);
+        connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &SumFooter::place);
+    }
+    refresh();
+}
+
+QLineEdit *SumFooter::box(const QString &aggregate) const
+{
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).aggregate == aggregate)
+            return m_boxes.at(i);
+    return nullptr;
+}
+
+void SumFooter::refresh()
+{
+    const bool rows = m_list.isActive() && !m_list.isEmpty();
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const QVariant value = rows ? m_list.aggregateValue(m_columns.at(i).aggregate) : QVariant();
+        m_boxes.at(i)->setText(isNullValue(value)
+                                   ? QString()
+                                   : formatNumber(valueText(value), QString::fromUtf16(kListAmountFormat)));
+    }
+}
+
+void SumFooter::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void SumFooter::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A footer on a page shown later: the grid's columns are laid out once the page is.
+    QTimer::singleShot(0, this, &SumFooter::place);
+}
+
+void SumFooter::place()
+{
+    // Each box stands under its column; without the grid (or before it is laid out) the boxes
+    // line up from the right.
+    int right = width();
+    int leftmost = width();
+    for (qsizetype i = m_columns.size() - 1; i >= 0; --i) {
+        QLineEdit *box = m_boxes.at(i);
+        const int column = m_grid ? m_grid->columnIndex(m_columns.at(i).field) : -1;
+        if (column >= 0 && m_grid->isVisible() && isVisible()) {
+            QHeaderView *header = m_grid->horizontalHeader();
+            const QPoint origin = m_grid->viewport()->mapToGlobal(
+                QPoint(header->sectionViewportPosition(column), 0));
+            const int x = mapFromGlobal(origin).x();
+            box->setGeometry(x, 0, header->sectionSize(column), height());
+        } else {
+            right -= 110;
+            box->setGeometry(right, 0, 108, height());
+        }
+        leftmost = std::min(leftmost, box->x());
+    }
+    if (m_caption)
+        m_caption->setGeometry(std::max(0, leftmost - 70), 0, 66, height());
+}
+
+// --- master list
+
+void attachNearestSearch(QLineEdit *box, ClientDataSet &list, const QString &field)
+{
+    if (!box)
+        return;
+    list.setIndexFieldNames(field);
+    box->setPlaceholderText(u"찾아보기"_s);
+    QObject::connect(box, &QLineEdit::textEdited, &list, [&list](const QString &text) {
+        if (list.isActive() && !text.isEmpty())
+            list.findNearest({text});
+    });
+    attachSearchKeys(box, list);
+}
+
+DataNavigator::DataNavigator(ClientDataSet &list, QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    const std::pair<QString, void (ClientDataSet::*)()> moves[] = {
+        {u"|◀"_s, &ClientDataSet::first},
+        {u"◀"_s, &ClientDataSet::prior},
+        {u"▶"_s, &ClientDataSet::next},
+        {u"▶|"_s, &ClientDataSet::last}};
+    for (const auto &[caption, move] : moves) {
+        auto *button = new QPushButton(caption, this);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedWidth(32);
+        row->addWidget(button);
+        connect(button, &QPushButton::clicked, &list, [&list, m = move] {
+            if (list.isActive())
+                (list.*m)();
+        });
+    }
+    row->addStretch();
+}
+
+// --- order
+
+SortChoice::SortChoice(QObject *parent) : QObject(parent) {}
+
+void SortChoice::addList(ClientDataSet &list)
+{
+    m_lists << &list;
+}
+
+void SortChoice::add(QRadioButton *button, const QString &indexFields, const QString &orderBy)
+{
+    m_choices.append({button, indexFields, orderBy});
+    connect(button, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            apply();
+    });
+}
+
+const SortChoice::Choice *SortChoice::checked() const
+{
+    for (const Choice &c : m_choices)
+        if (c.button->isChecked())
+            return &c;
+    return nullptr;
+}
+
+QString SortChoice::orderBy() const
+{
+    const Choice *c = checked();
+    return c ? c->orderBy : QString();
+}
+
+QString SortChoice::indexFields() const
+{
+    const Choice *c = checked();
+    return c ? c->indexFields : QString();
+}
+
+void SortChoice::apply()
+{
+    const QString fields = indexFields();
+    for (ClientDataSet *list : std::as_const(m_lists))
+        list->setIndexFieldNames(fields);
+}
+
+} // namespace korvo
