@@ -7,6 +7,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/msgbox.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QLoggingCategory>
 
@@ -102,6 +103,20 @@ QUrl addressPageUrl()
     return QUrl(home + u"/juso/"_s);
 }
 
+QByteArray addressPageCertificate()
+{
+    const QString path
+        = IniFile(settingsFilePath()).readString(u"maker"_s, u"addresspagecert"_s).trimmed();
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcZip) << "the address page's certificate cannot be read:" << path;
+        return {};
+    }
+    return file.readAll();
+}
+
 ZipLookup::ZipLookup(HiddenPage &page, QWidget *frame) : QObject(frame), m_page(page), m_frame(frame)
 {
     connect(&m_page, &HiddenPage::popupOpened, this, &ZipLookup::popupOpened);
@@ -126,6 +141,7 @@ Result<void> ZipLookup::start(const ZipTargets &targets, const QUrl &url)
     m_page.closePopup();
     m_reading = false;
     m_targets = targets;
+    m_page.trustCertificate(addressPageCertificate());
     return m_page.load(page);
 }
 

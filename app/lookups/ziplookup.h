@@ -53,6 +53,9 @@ ZipWriteResult writeZipAnswer(const HiddenPage::Inputs &answer, const ZipTargets
 // The operator's address page: [maker] addresspage of the settings, else the maker's home page
 // followed by "/juso/"; empty when neither is set.
 QUrl addressPageUrl();
+// The certificate (PEM) the address page may present without a known authority: the file named
+// by [maker] addresspagecert (the local network's page); empty when none is named.
+QByteArray addressPageCertificate();
 
 // The address lookup: a caller registers its targets and the hidden page loads the address
 // page, which opens its search popup in a TfrmZipHelp window; when the popup closes itself the

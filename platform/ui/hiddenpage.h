@@ -2,6 +2,7 @@
 
 #include "platform/data/result.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -38,11 +39,20 @@ public:
     // Closes the popup, when one is open, without popupClosed().
     virtual void closePopup() = 0;
 
+    // A certificate (PEM) the page and its popup accept although no authority the system knows
+    // signed it: the one named in the settings for a local page. Any other certificate error
+    // ends the load. Empty: none.
+    void trustCertificate(const QByteArray &pem) { m_trustedPem = pem; }
+    const QByteArray &trustedCertificate() const { return m_trustedPem; }
+
 Q_SIGNALS:
     void popupOpened(QWidget *browser);
     void popupClosed();
     // The page could not be loaded.
     void loadFailed(const QString &url);
+
+private:
+    QByteArray m_trustedPem;
 };
 
 // Pages load over https only, or from a local file (the tests' stand-in pages).

@@ -1,7 +1,9 @@
 #include "platform/web/webhiddenpage.h"
 
 #include <QLoggingCategory>
+#include <QSslCertificate>
 #include <QtGlobal>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -75,6 +77,25 @@ const QString kReadInputs = uR"((function () {
 
 } // namespace
 
+void WebHiddenPage::watchCertificates(QWebEnginePage *page)
+{
+    connect(page, &QWebEnginePage::certificateError, this,
+            [this](const QWebEngineCertificateError &error) {
+                QWebEngineCertificateError answer = error;
+                const QList<QSslCertificate> chain = answer.certificateChain();
+                const QList<QSslCertificate> trusted
+                    = QSslCertificate::fromData(trustedCertificate(), QSsl::Pem);
+                if (answer.isOverridable() && !chain.isEmpty() && !trusted.isEmpty()
+                    && chain.first() == trusted.first()) {
+                    answer.acceptCertificate();
+                    return;
+                }
+                qCWarning(lcWeb) << "certificate refused:" << answer.url().toString()
+                                 << answer.description();
+                answer.rejectCertificate();
+            });
+}
+
 WebHiddenPage::WebHiddenPage(QWidget *host) : HiddenPage(host), m_host(host) {}
 
 WebHiddenPage::~WebHiddenPage()
@@ -109,6 +130,7 @@ Result<void> WebHiddenPage::load(const QUrl &url)
         m_view = new QWebEngineView(m_host);
         m_view->setObjectName(u"WebBrowser1"_s);
         m_view->setPage(new HiddenWebPage(*this, m_view));
+        watchCertificates(m_view->page());
         m_view->setFixedWidth(0);
         m_view->setFixedHeight(0);
         connect(m_view->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
@@ -137,6 +159,7 @@ QWebEngineView *WebHiddenPage::createPopup()
     auto *view = new QWebEngineView;
     view->setObjectName(u"WebBrowserPopup"_s);
     view->setPage(new PopupWebPage(m_view ? m_view->url() : QUrl(), view));
+    watchCertificates(view->page());
     connect(view->page(), &QWebEnginePage::windowCloseRequested, this, [this, view] {
         if (m_popup == view)
             Q_EMIT popupClosed();

@@ -31,6 +31,8 @@ private:
     friend class HiddenWebPage;
     QWebEngineView *createPopup();
     void clickButton();
+    // Accepts the trusted certificate on `page`, refuses every other certificate error.
+    void watchCertificates(QWebEnginePage *page);
 
     QPointer<QWidget> m_host;
     QPointer<QWebEngineView> m_view;

@@ -13,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 #include <QWebEnginePage>
@@ -252,6 +256,40 @@ TEST_F(ZipLookupTest, OnlyHttpsOrLocalPagesLoad)
     for (const QString &bad : {u"http://example.com/juso/"_s, u"ftp://example.com/"_s})
         EXPECT_FALSE(lookup->start(targets, QUrl(bad)).ok()) << qPrintable(bad);
     EXPECT_EQ(page->view(), nullptr) << "nothing was loaded";
+}
+
+// The network's own address page over https: the settings name the page and pin its
+// certificate, which no authority the system knows has signed.
+TEST_F(ZipLookupTest, NetworksPageWithItsPinnedCertificate)
+{
+    qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("KORVO_SETTINGS"); });
+    ASSERT_TRUE(korvo::addressPageUrl().scheme() == u"https"_s) << "netctl names the page";
+    ASSERT_FALSE(korvo::addressPageCertificate().isEmpty());
+    const korvo::ZipWriteResult result = run(QUrl(), [this] { choose(page); });
+    EXPECT_TRUE(result.written);
+    EXPECT_EQ(field(u"szipcode"_s), u"04524"_s);
+    EXPECT_EQ(field(u"saddr1"_s), u"서울특별시 중구 세종대로 110"_s);
+    EXPECT_EQ(field(u"saddr3"_s), u"(태평로1가)"_s);
+}
+
+TEST_F(ZipLookupTest, AnotherCertificateThanThePinnedOneIsRefused)
+{
+    // The same page, with the settings pinning the mail sink's certificate instead.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(u"korvo.ini"_s);
+    ASSERT_TRUE(QFile::copy(net().settingsFile, ini));
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(u"maker/addresspagecert"_s, net().dir + u"/mail/cert.pem"_s);
+    }
+    qputenv("KORVO_SETTINGS", ini.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("KORVO_SETTINGS"); });
+    QSignalSpy failed(page, &korvo::HiddenPage::loadFailed);
+    ASSERT_TRUE(lookup->start(targets).ok());
+    EXPECT_TRUE(failed.wait(30000)) << "the page must not load";
+    EXPECT_EQ(lookup->window(), nullptr) << "no popup opened";
+    EXPECT_EQ(cdstSite->changeCount(), 0);
 }
 
 TEST(ZipSites, PopupStaysWithinThePagesSite)
