@@ -4,6 +4,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/slipkind.h"
 #include "app/host/formhost.h"
+#include "app/host/formregistry.h"
 #include "app/kit/entryform.h"
 #include "exchange/confirmreceived.h"
 #include "exchange/viwfav1_answer.h"

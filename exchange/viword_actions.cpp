@@ -4,6 +4,7 @@
 
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
+#include "app/host/formregistry.h"
 #include "app/kit/entryform.h"
 #include "app/kit/formopen.h"
 #include "app/print/reportrun.h"

@@ -4,6 +4,7 @@
 #include "app/core/commproc.h"
 #include "app/core/dmbase1.h"
 #include "app/host/formhost.h"
+#include "app/host/formregistry.h"
 #include "app/kit/entryform.h"
 #include "app/lookups/lookups.h"
 #include "exchange/viword.h"
