@@ -129,6 +129,8 @@ QWidget *TfrmInpCust::buildTop()
     nbDelete = navButton(u"nbDelete"_s, u"−"_s, u"삭제"_s);
     btnOnline = makeNamed<QPushButton>(pnlTop, u"btnOnline"_s, u"On-Line 거래처추가"_s);
     btnOnline->setToolTip(u"(주)제림 프로그램을 사용하고있는 거래처를 등록합니다."_s);
+    // The style's hint measures the mixed Latin and Hangul caption a little short: room for it.
+    btnOnline->setMinimumWidth(btnOnline->fontMetrics().horizontalAdvance(btnOnline->text()) + 24);
     bbtnClose = makeNamed<QPushButton>(this, u"bbtnClose"_s, u"작업종료"_s);
 
     auto *line = new QHBoxLayout(pnlTop);
