@@ -62,11 +62,12 @@ protected:
                 {company.mid, date, no, kind, QString::number(i)}))
                 << qPrintable(company.db.error());
         }
-        if (!extra.isEmpty())
+        if (!extra.isEmpty()) {
             ASSERT_TRUE(company.db.exec(u"update taxmast set "_s + extra
                                             + u" where member_mid = $1 and tmdate = $2 and tmno = $3"_s,
                                         {company.mid, date, no}))
                 << qPrintable(company.db.error());
+        }
     }
 
     void storeSeal()
@@ -160,8 +161,9 @@ TEST_F(TaxInvoicePrint, ItemRowsOfBothCopies)
             EXPECT_EQ(text1(doc, 0, u"qb1%1"_s.arg(col)), text1(doc, 0, u"qr1%1"_s.arg(col)));
         }
         EXPECT_EQ(row4, c.row4);
-        if (c.lines == 2)
+        if (c.lines == 2) {
             EXPECT_TRUE(texts(doc, 0, u"qr32"_s).isEmpty());
+        }
     }
 }
 
@@ -171,7 +173,7 @@ TEST_F(TaxInvoicePrint, SerialAndAmountBoxes)
     invoice(u"20261210"_s, u"0001"_s, u"1"_s, u"C001"_s, 1, u"tmkumk = 1234000, tmvat = 123400"_s);
     const report::ReportDocument doc = run(u"Q501001"_s, windowRequest(u"20261210000111"_s));
     ASSERT_EQ(doc.pageCount(), 1);
-    for (const QString n : {u"0"_s, u"1"_s}) {
+    for (const QString &n : {u"0"_s, u"1"_s}) {
         QStringList serial, kumk, vat;
         for (int i = 0; i < 4; ++i)
             serial << text1(doc, 0, u"qrlIno%1_%2"_s.arg(n).arg(i));
@@ -209,7 +211,7 @@ TEST_F(TaxInvoicePrint, SidesSealAndLongNames)
 
     const report::ReportDocument sales = run(u"Q501001"_s, windowRequest(u"20261210000111"_s, u"서울현장"_s));
     const report::ReportDocument purchase = run(u"Q501001"_s, windowRequest(u"20261210000101"_s, u"서울현장"_s));
-    for (const QString n : {u"0"_s, u"1"_s}) {
+    for (const QString &n : {u"0"_s, u"1"_s}) {
         EXPECT_EQ(text1(sales, 0, u"qrdLNo"_s + n), u"123-45-67890"_s);
         EXPECT_EQ(text1(sales, 0, u"qrdRNo"_s + n), u"111-11-11111"_s);
         EXPECT_EQ(text1(sales, 0, u"qrdLName"_s + n + u"a"_s), u"A가나다라마바사"_s);
@@ -374,7 +376,7 @@ QList<PdfWord> pdfWords(const QString &file)
     const QString html = test::runTool(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
                                                         file, u"-"_s});
     static const QRegularExpression word(
-        uR"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)"_s);
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
     QList<PdfWord> out;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
@@ -411,7 +413,7 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
                 in << w;
         return in;
     };
-    for (const QString n : {u"0"_s, u"1"_s}) {
+    for (const QString &n : {u"0"_s, u"1"_s}) {
         for (const QString &kind : {u"qrlKumk%1_%2"_s, u"qrlVat%1_%2"_s}) {
             for (int i = 0; i < 10; ++i) {
                 const report::PageItem *digit = item(doc, 0, kind.arg(n).arg(i));
@@ -428,8 +430,15 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
     // Title, copy captions and registration numbers in their blocks.
     const qreal top = body.top(), left = body.left();
     auto textIn = [&](const QRectF &copyBox, int copy) {
+        // In reading order: by line, then from the left.
+        QList<PdfWord> in = wordsIn(copyBox.translated(left, top + copy * taxInvoiceCopyPitch));
+        std::sort(in.begin(), in.end(), [](const PdfWord &a, const PdfWord &b) {
+            if (std::abs(a.box.top() - b.box.top()) > 2)
+                return a.box.top() < b.box.top();
+            return a.box.left() < b.box.left();
+        });
         QStringList t;
-        for (const PdfWord &w : wordsIn(copyBox.translated(left, top + copy * taxInvoiceCopyPitch)))
+        for (const PdfWord &w : in)
             t << w.text;
         return t.join(QString());
     };
