@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     QBuffer sealBuffer(&bytes);
     sealBuffer.open(QIODevice::WriteOnly);
     seal.save(&sealBuffer, "JPG", 90);
-    const QList<std::pair<QString, QVariantList>> setup{
+    const QList<std::pair<QString, QList<std::optional<QString>>>> setup{
         {u"insert into stamp (member_mid, stamp, gubn) values ($1, decode($2, 'base64'), 'J')"_s,
          {company.mid, QString::fromLatin1(bytes.toBase64())}},
         {u"insert into tm_customer (tm_mid, tm_uid, ccode, tm_chk) values ($1, 'U1', 'C001', '0'),"
