@@ -4,6 +4,7 @@
 #include "app/host/formregistry.h"
 #include "reports/slipprint.h"
 #include "reports/statementprint.h"
+#include "reports/taxinvoiceprint.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +14,7 @@ void registerReportForms(FormRegistry &forms)
 {
     registerSlipPrint(forms);
     registerStatementPrints();
+    registerTaxInvoicePrints();
 }
 
 } // namespace korvo

@@ -1,6 +1,7 @@
 // The A4 statement: a page per statement (or per invoice for linked statements) under the full
 // head, ruled rows, blank rows to the totals block, the row of column titles alone on later
 // pages of a long statement.
+#include "reports/statement_a4.h"
 #include "reports/statementhead.h"
 #include "reports/statementprint.h"
 
@@ -45,9 +46,6 @@ public:
 
 private:
     void build();
-    void buildHead(qreal width);
-    void buildDetail();
-    void buildTotals(report::Band &band, qreal width);
 
     std::shared_ptr<const StatementSource> m_source;
     QString m_reportName;
@@ -60,23 +58,43 @@ void StatementA4Form::build()
     m_report.page.marginsMm = QMarginsF(10, 10, 10, 10);
     m_report.rows = m_source->lines;
     const qreal width = m_report.page.body().width();
-    buildHead(width);
-    buildDetail();
+    std::shared_ptr<const StatementSource> source = m_source;
+    StatementA4Parts parts;
+    parts.linked = source->style.linked;
+    parts.old = source->style.old;
+    parts.copyCaption = source->run.copyCaption;
+    parts.seal = source->seal;
+    parts.totals = [source](const report::PrintContext &c) -> std::array<Decimal, 3> {
+        if (source->style.linked)
+            return {source->invoice.kumk, source->invoice.vat, source->invoice.tkumk};
+        return {statementAmount(c.field(u"smkumk"_s)), statementAmount(c.field(u"smvat"_s)),
+                statementAmount(c.field(u"smtkumk"_s))};
+    };
+    parts.site = [source](const report::PrintContext &c) { return statementSiteText(*source, c.row()); };
+    m_report.columnHeader.name = u"ColumnHeaderBand1"_s;
+    auto shortHead = std::make_shared<report::Band>(report::BandKind::ColumnHeader,
+                                                    u"ColumnHeaderBand1Short"_s, 67);
+    addStatementA4Head(m_report.columnHeader, *shortHead, width, parts);
+    m_report.columnHeaderContinuation = shortHead;
+    m_report.detail.name = u"DetailBand1"_s;
+    addStatementA4Line(m_report.detail, parts);
     const bool linked = m_source->style.linked;
     report::Group &group = m_report.addGroup(
         u"QRGroup1"_s, linked ? QStringList{u"trtdate"_s, u"trtno"_s}
                               : QStringList{u"site_scode"_s, u"smdate"_s, u"smno"_s});
     group.newPage = true;
     setStatementBlankRows(group);
-    buildTotals(group.footer, width);
+    group.footer.name = u"QRBand1"_s;
+    addStatementA4Totals(group.footer, width, parts);
 }
 
-void StatementA4Form::buildHead(qreal width)
+} // namespace
+
+void addStatementA4Head(report::Band &head, report::Band &shortHead, qreal width,
+                        const StatementA4Parts &parts)
 {
-    const bool linked = m_source->style.linked;
-    const bool old = m_source->style.old;
-    report::Band &head = m_report.columnHeader;
-    head.name = u"ColumnHeaderBand1"_s;
+    const bool linked = parts.linked;
+    const bool old = parts.old;
     head.height = 304;
     const QRectF left(0, 0, 200, 50), middle(199, 0, width - 398, 50), right(width - 200, 0, 200, 50);
     head.add(report::Element::rectangle(u"qrsDate"_s, left));
@@ -88,14 +106,14 @@ void StatementA4Form::buildHead(qreal width)
     head.add(report::Element::label(u"qrlTitle"_s, u"거 래 명 세 서"_s, middle.adjusted(0, 5, 0, 0))
                  .withFont(statementA4Font(18, true))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    head.add(report::Element::label(u"qrlCopy"_s, m_source->run.copyCaption,
+    head.add(report::Element::label(u"qrlCopy"_s, parts.copyCaption,
                                     middle.adjusted(0, 32, 0, 0))
                  .withFont(statementA4Font(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     head.add(report::Element::label(u"qrlNumber"_s, QString(), right.adjusted(4, 17, -4, 0))
                  .withFont(statementA4Font(10))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    addStatementParties(head, {56, width, old ? 13.0 : 24.0}, m_source->seal);
+    addStatementParties(head, {56, width, old ? 13.0 : 24.0}, parts.seal);
     head.add(report::Element::rectangle(u"qrsAmount"_s, QRectF(0, 196, width, 32)));
     head.add(report::Element::label(u"qrlAmount"_s, QString(), QRectF(8, 203, width - 16, 20))
                  .withFont(statementA4Font(11, true)));
@@ -105,15 +123,13 @@ void StatementA4Form::buildHead(qreal width)
         titles[0] = u"일자"_s;
     addStatementColumnTitles(head, titles, kStatementA4Widths, 277, 27);
 
-    std::shared_ptr<const StatementSource> source = m_source;
-    head.beforePrint = [source, linked, old](report::BandOccurrence &o) {
+    const auto totals = parts.totals;
+    head.beforePrint = [totals, linked, old](report::BandOccurrence &o) {
         const report::PrintContext &c = o.context();
         const QString date = c.text(linked ? u"trtdate"_s : u"smdate"_s);
         o.setText(u"qrlDate"_s, statementDateText(date));
         o.setText(u"qrlNumber"_s, u"번호 : "_s + c.text(linked ? u"trtno"_s : u"smno"_s));
-        const Decimal total = linked ? source->invoice.tkumk
-                                     : statementAmount(c.field(u"smtkumk"_s));
-        o.setText(u"qrlAmount"_s, statementAmountLine(total, linked));
+        o.setText(u"qrlAmount"_s, statementAmountLine(totals(c)[2], linked));
         if (linked && !old) {
             // Long company names take two lines, raised to stay inside their row.
             for (const auto &[field, box] : {std::pair{u"cname"_s, u"qrdNameC"_s},
@@ -126,30 +142,29 @@ void StatementA4Form::buildHead(qreal width)
         }
     };
 
-    auto shortHead = std::make_shared<report::Band>(report::BandKind::ColumnHeader,
-                                                    u"ColumnHeaderBand1Short"_s, 67);
-    addStatementColumnTitles(*shortHead, titles, kStatementA4Widths, 40, 27);
-    m_report.columnHeaderContinuation = shortHead;
+    shortHead.height = 67;
+    addStatementColumnTitles(shortHead, titles, kStatementA4Widths, 40, 27);
 }
 
-void StatementA4Form::buildDetail()
+void addStatementA4Line(report::Band &band, const StatementA4Parts &parts)
 {
-    report::Band &band = m_report.detail;
-    band.name = u"DetailBand1"_s;
     band.height = kStatementA4Row;
     const QList<QRectF> cells = statementCells(kStatementA4Widths, 0, kStatementA4Row + 1);
     for (int c = 0; c < cells.size(); ++c)
         band.add(report::Element::rectangle(u"qrsLine%1"_s.arg(c), cells[c]));
     auto inner = [&](int c) { return QRectF(cells[c].left() + 3, 5, cells[c].width() - 6, 30); };
-    if (m_source->style.linked) {
-        // The statement date once per date, as month/day.
+    if (parts.linked) {
+        // The statement date once per date, as month/day; the lines are the sub rows when the
+        // statements follow their invoice.
         band.add(report::Element::expr(
                      u"qrdDay"_s,
                      [](const report::PrintContext &c) -> QVariant {
                          const QString date = c.text(u"trdate"_s);
-                         const int row = c.row();
+                         const bool sub = c.subRowSource() != nullptr;
+                         const report::RowSource *rows = sub ? c.subRowSource() : c.rows();
+                         const int row = sub ? c.subRow() : c.row();
                          const bool first = row <= 0
-                                            || c.rows()->value(row - 1, u"trdate"_s).toString()
+                                            || rows->value(row - 1, u"trdate"_s).toString()
                                                    != date;
                          return first ? date.mid(4, 2) + u'/' + date.mid(6, 2) : QString();
                      },
@@ -179,9 +194,8 @@ void StatementA4Form::buildDetail()
                  .wrapped());
 }
 
-void StatementA4Form::buildTotals(report::Band &band, qreal width)
+void addStatementA4Totals(report::Band &band, qreal width, const StatementA4Parts &parts)
 {
-    band.name = u"QRBand1"_s;
     band.height = 131;
     const QList<QRectF> cells = statementCells(kStatementA4Widths, 0, 22);
     const qreal labelWidth = cells[6].left() + 1;
@@ -228,27 +242,17 @@ void StatementA4Form::buildTotals(report::Band &band, qreal width)
                  .withFont(statementA4Font(9))
                  .aligned(Qt::AlignRight | Qt::AlignTop));
 
-    std::shared_ptr<const StatementSource> source = m_source;
-    band.beforePrint = [source](report::BandOccurrence &o) {
+    band.beforePrint = [parts](report::BandOccurrence &o) {
         const report::PrintContext &c = o.context();
-        Decimal values[3];
-        if (source->style.linked) {
-            values[0] = source->invoice.kumk;
-            values[1] = source->invoice.vat;
-            values[2] = source->invoice.tkumk;
-        } else {
-            values[0] = statementAmount(c.field(u"smkumk"_s));
-            values[1] = statementAmount(c.field(u"smvat"_s));
-            values[2] = statementAmount(c.field(u"smtkumk"_s));
-        }
+        const std::array<Decimal, 3> values = parts.totals(c);
         for (int r = 0; r < 3; ++r)
             o.setText(u"qrlSumValue%1"_s.arg(r),
                       report::formatNumber(QVariant::fromValue(values[r]), kStatementA4Mask));
-        o.setText(u"qrlSite"_s, statementSiteText(*source, c.row()));
+        o.setText(u"qrlSite"_s, parts.site(c));
+        if (parts.refer)
+            o.setText(u"qrdRefer"_s, parts.refer(c));
     };
 }
-
-} // namespace
 
 std::unique_ptr<PrintForm> makeStatementA4(StatementSource source, const QString &reportName)
 {

@@ -26,6 +26,8 @@ QString statementColumns()
            "coalesce(bm.stsize, st.stsize) as stsize, coalesce(bm.stunit, st.stunit) as stunit"_s;
 }
 
+} // namespace
+
 // Header to lines, company rows and materials; the buyer's material only when asked for.
 QString statementJoins(bool buyerNames)
 {
@@ -47,6 +49,8 @@ QString statementJoins(bool buyerNames)
     }
     return joins;
 }
+
+namespace {
 
 Result<report::RowSource> statementRows(Connection &conn, const QString &sql,
                                         const QVariantList &params)
@@ -96,9 +100,13 @@ Result<report::RowSource> readLinkedStatementLines(Connection &conn, const QStri
     return statementRows(conn, sql, {memberId, invoiceDateNo.trimmed()});
 }
 
-Result<QImage> readStatementSeal(Connection &conn, const QString &memberId)
+namespace {
+
+// The seal when the settings column (blank: print) of the member's moption row wants it.
+Result<QImage> readSealWhen(Connection &conn, const QString &memberId, const QString &column)
 {
-    auto option = conn.query(u"select mbupr from moption where member_mid = $1"_s, {memberId});
+    auto option = conn.query(u"select "_s + column + u" from moption where member_mid = $1"_s,
+                             {memberId});
     if (!option)
         return option.error();
     if (option->rowCount() == 0 || !option->text(0, 0).trimmed().isEmpty())
@@ -110,6 +118,18 @@ Result<QImage> readStatementSeal(Connection &conn, const QString &memberId)
         return QImage();
     // BMP and JPEG alike are told apart by their bytes.
     return report::Element::pictureFromBytes(stamp->value(0, 0).toByteArray());
+}
+
+} // namespace
+
+Result<QImage> readStatementSeal(Connection &conn, const QString &memberId)
+{
+    return readSealWhen(conn, memberId, u"mbupr"_s);
+}
+
+Result<QImage> readTaxInvoiceSeal(Connection &conn, const QString &memberId)
+{
+    return readSealWhen(conn, memberId, u"mbchk"_s);
 }
 
 Result<QHash<QString, QString>> readBuyerSiteNames(Connection &conn, const QString &memberId)

@@ -32,6 +32,13 @@ Result<report::RowSource> readLinkedStatementLines(Connection &conn, const QStri
 // when not wanted or not stored. Read once per run and shared by every page.
 Result<QImage> readStatementSeal(Connection &conn, const QString &memberId);
 
+// The seal on tax invoices (moption.mbchk blank), the same way.
+Result<QImage> readTaxInvoiceSeal(Connection &conn, const QString &memberId);
+
+// The joins from a statement header sm to its lines sd, company rows en and c and the material
+// st, with the buyer's names as bm when asked for (null columns otherwise).
+QString statementJoins(bool buyerNames);
+
 // Site names of the companies behind the member's customers, by "ccode|scode", as the central
 // database keeps them (korvo_customer_sites). Read once per run.
 Result<QHash<QString, QString>> readBuyerSiteNames(Connection &conn, const QString &memberId);

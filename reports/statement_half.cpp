@@ -1,5 +1,6 @@
 // The half-page statement: one A4 sheet holds two copies of a statement, ten line rows each.
 // A longer statement continues on further sheets; its totals print on the last one.
+#include "reports/statement_half.h"
 #include "reports/statementhead.h"
 #include "reports/statementprint.h"
 
@@ -70,7 +71,7 @@ QString statementHalfCell(int copy, int row, int column)
 
 // One copy of the statement at `top` of the band.
 void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
-                          const StatementSource &source)
+                          const StatementHalfParts &source)
 {
     const QString n = QString::number(copy);
     band.add(report::Element::label(u"qrlTitle"_s + n, u"거 래 명 세 서"_s, QRectF(0, top, width, 26))
@@ -92,7 +93,7 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
     const qreal blockTop = top + 60;
     const qreal rowH = 18;
     const qreal half = width / 2;
-    const bool old = source.style.old;
+    const bool old = source.old;
     auto block = [&](const QString &side, qreal left, qreal w, const QString &letters,
                      const QStringList &fields) {
         band.add(report::Element::rectangle(u"qrsSide"_s + side + n, QRectF(left, blockTop, 20, 6 * rowH)));
@@ -131,7 +132,7 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
 
     QStringList titles{u"번호"_s, u"품     명"_s, u"규 격"_s, u"단위"_s,
                        u"수량"_s, u"단가"_s,       u"금액"_s,  u"비 고"_s};
-    if (source.style.linked)
+    if (source.linked)
         titles[0] = u"일자"_s;
     const qreal titleTop = top + 172;
     const QList<QRectF> cells = statementCells(kStatementHalfWidths, titleTop, 21);
@@ -246,81 +247,96 @@ void StatementHalfForm::build()
     const qreal width = m_report.page.body().width();
     report::Band &band = m_report.detail;
     band.name = u"DetailBand1"_s;
-    band.height = 2 * kStatementHalfCopy;
-    addStatementHalfCopy(band, 0, 0, width, *m_source);
-    addStatementHalfCopy(band, 1, kStatementHalfCopy, width, *m_source);
+    const StatementHalfParts parts{linked, m_source->style.old, m_source->seal};
+    addStatementHalfSheet(band, width, parts);
 
     std::shared_ptr<const StatementSource> source = m_source;
-    band.beforePrint = [source, sheets, linked](report::BandOccurrence &o) {
+    band.beforePrint = [source, sheets, linked, parts](report::BandOccurrence &o) {
         const report::PrintContext &c = o.context();
         const StatementSheet &sheet = sheets->value(c.row());
-        const report::RowSource &lines = source->lines;
-        const QString date = c.text(linked ? u"trtdate"_s : u"smdate"_s);
-        const QString number = c.text(linked ? u"trtno"_s : u"smno"_s);
-        QString previousDay;
-        for (int r = 0; r < kStatementHalfRows; ++r) {
-            QStringList cells(8);
-            if (r < sheet.lineCount) {
-                const int line = sheet.firstLine + r;
-                if (linked) {
-                    const QString day = lines.value(line, u"trdate"_s).toString();
-                    if (r == 0 || day != previousDay)
-                        cells[0] = day.mid(4, 2) + u'/' + day.mid(6, 2);
-                    previousDay = day;
-                } else {
-                    cells[0] = report::numberOf(lines.value(line, u"sdsno"_s)).toText();
-                }
-                cells[1] = lines.value(line, u"stname"_s).toString();
-                cells[2] = lines.value(line, u"stsize"_s).toString();
-                cells[3] = lines.value(line, u"stunit"_s).toString();
-                cells[4] = report::formatNumber(lines.value(line, u"sdqty"_s), kStatementHalfMask);
-                cells[5] = report::formatNumber(lines.value(line, u"sdupr"_s), kStatementHalfMask);
-                cells[6] = report::formatNumber(lines.value(line, u"sdkumk"_s), kStatementHalfMask);
-                cells[7] = lines.value(line, u"sdremark"_s).toString();
-            }
-            for (int copy = 0; copy < 2; ++copy)
-                for (int col = 0; col < 8; ++col)
-                    o.setText(statementHalfCell(copy, r, col), cells[col]);
-        }
-        Decimal totals[3];
+        StatementHalfSheetText text;
+        text.date = c.text(linked ? u"trtdate"_s : u"smdate"_s);
+        text.number = c.text(linked ? u"trtno"_s : u"smno"_s);
         if (linked) {
-            totals[0] = source->invoice.kumk;
-            totals[1] = source->invoice.vat;
-            totals[2] = source->invoice.tkumk;
+            text.totals = {source->invoice.kumk, source->invoice.vat, source->invoice.tkumk};
         } else {
-            totals[0] = statementAmount(c.field(u"smkumk"_s));
-            totals[1] = statementAmount(c.field(u"smvat"_s));
-            totals[2] = statementAmount(c.field(u"smtkumk"_s));
+            text.totals = {statementAmount(c.field(u"smkumk"_s)),
+                           statementAmount(c.field(u"smvat"_s)),
+                           statementAmount(c.field(u"smtkumk"_s))};
         }
-        const QStringList names{u"qrlKumk"_s, u"qrlVat"_s, u"qrlTkumk"_s};
-        const QString site = statementSiteText(*source, sheet.firstLine);
-        for (int copy = 0; copy < 2; ++copy) {
-            const QString n = QString::number(copy);
-            o.setText(u"qrlDate"_s + n, u"일자 : "_s + statementDateText(date));
-            o.setText(u"qrlNumber"_s + n, u"번호 : "_s + number);
-            o.setText(u"qrlSite"_s + n, site);
-            for (int i = 0; i < 3; ++i) {
-                o.setText(names[i] + (copy == 0 ? QString() : u"1"_s),
-                          sheet.last ? report::formatNumber(QVariant::fromValue(totals[i]),
-                                                            u"###,##0.#######"_s)
-                                     : QString());
-            }
-            if (linked && !source->style.old) {
-                // Long company names take two lines, raised to stay inside their row.
-                const int limit = 10;
-                for (const auto &[field, side] : {std::pair{u"cname"_s, u"C"_s},
-                                                  std::pair{u"p_ename"_s, u"E"_s}}) {
-                    if (c.text(field).size() > limit) {
-                        if (report::ResolvedElement *e = o.find(u"qrdValue%1%2%3"_s.arg(side, n).arg(1)))
-                            e->rect.moveTop(e->rect.top() - 5);
-                    }
-                }
-            }
-        }
+        text.site = statementSiteText(*source, sheet.firstLine);
+        text.last = sheet.last;
+        fillStatementHalfSheet(o, source->lines, sheet.firstLine, sheet.lineCount, parts, text);
     };
 }
 
 } // namespace
+
+void addStatementHalfSheet(report::Band &band, qreal width, const StatementHalfParts &parts)
+{
+    band.height = 2 * kStatementHalfCopy;
+    addStatementHalfCopy(band, 0, 0, width, parts);
+    addStatementHalfCopy(band, 1, kStatementHalfCopy, width, parts);
+}
+
+void fillStatementHalfSheet(report::BandOccurrence &o, const report::RowSource &lines, int first,
+                            int count, const StatementHalfParts &parts,
+                            const StatementHalfSheetText &text)
+{
+    const report::PrintContext &c = o.context();
+    const bool linked = parts.linked;
+    QString previousDay;
+    for (int r = 0; r < kStatementHalfRows; ++r) {
+        QStringList cells(8);
+        if (r < count) {
+            const int line = first + r;
+            if (linked) {
+                const QString day = lines.value(line, u"trdate"_s).toString();
+                if (r == 0 || day != previousDay)
+                    cells[0] = day.mid(4, 2) + u'/' + day.mid(6, 2);
+                previousDay = day;
+            } else {
+                cells[0] = report::numberOf(lines.value(line, u"sdsno"_s)).toText();
+            }
+            cells[1] = lines.value(line, u"stname"_s).toString();
+            cells[2] = lines.value(line, u"stsize"_s).toString();
+            cells[3] = lines.value(line, u"stunit"_s).toString();
+            cells[4] = report::formatNumber(lines.value(line, u"sdqty"_s), kStatementHalfMask);
+            cells[5] = report::formatNumber(lines.value(line, u"sdupr"_s), kStatementHalfMask);
+            cells[6] = report::formatNumber(lines.value(line, u"sdkumk"_s), kStatementHalfMask);
+            cells[7] = lines.value(line, u"sdremark"_s).toString();
+        }
+        for (int copy = 0; copy < 2; ++copy)
+            for (int col = 0; col < 8; ++col)
+                o.setText(statementHalfCell(copy, r, col), cells[col]);
+    }
+    const QStringList names{u"qrlKumk"_s, u"qrlVat"_s, u"qrlTkumk"_s};
+    for (int copy = 0; copy < 2; ++copy) {
+        const QString n = QString::number(copy);
+        o.setText(u"qrlDate"_s + n, u"일자 : "_s + statementDateText(text.date));
+        o.setText(u"qrlNumber"_s + n, u"번호 : "_s + text.number);
+        o.setText(u"qrlSite"_s + n, text.site);
+        if (text.refer)
+            o.setText(u"qrdRefer"_s + n, *text.refer);
+        for (int i = 0; i < 3; ++i) {
+            o.setText(names[i] + (copy == 0 ? QString() : u"1"_s),
+                      text.last ? report::formatNumber(QVariant::fromValue(text.totals[i]),
+                                                       u"###,##0.#######"_s)
+                                : QString());
+        }
+        if (linked && !parts.old) {
+            // Long company names take two lines, raised to stay inside their row.
+            const int limit = 10;
+            for (const auto &[field, side] : {std::pair{u"cname"_s, u"C"_s},
+                                              std::pair{u"p_ename"_s, u"E"_s}}) {
+                if (c.text(field).size() > limit) {
+                    if (report::ResolvedElement *e = o.find(u"qrdValue%1%2%3"_s.arg(side, n).arg(1)))
+                        e->rect.moveTop(e->rect.top() - 5);
+                }
+            }
+        }
+    }
+}
 
 std::unique_ptr<PrintForm> makeStatementHalf(StatementSource source, const QString &reportName)
 {

@@ -55,6 +55,9 @@ struct ReportCentreChoices
     QString fromDateNo;             // "yyyymmdd" + number, both ends of the period
     QString toDateNo;
     bool siteNameInRemark = true;   // "비고에 현장명 출력": "출력"
+    // The tax-invoice ranges
+    bool purchaseSide = false;      // "세금계산서 구분": "매입"
+    bool linkedStatements = false;  // "연결 거래명세서 출력" shown and on "출력"
 };
 
 class ReportCentreInput

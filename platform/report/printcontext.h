@@ -12,6 +12,14 @@
 
 namespace korvo::report {
 
+// The sub rows one sheet of a sub-detail section shows (SubDetailSection::sheetRows).
+struct SubSheet
+{
+    int first = -1;     // index of its first sub row; -1 outside a sheet
+    int count = 0;
+    bool last = true;   // the main row's last sheet
+};
+
 class PrintContext
 {
 public:
@@ -27,6 +35,9 @@ public:
     int row() const { return m_row; }
     int subRow() const { return m_subRow; }
     const RowSource *rows() const { return m_rows; }
+    // The sub rows of the current main row while they print (null otherwise), and the sheet.
+    const RowSource *subRowSource() const { return m_subRows; }
+    const SubSheet &sheet() const { return m_sheet; }
 
     // Set by the layout.
     void setRows(const RowSource *rows) { m_rows = rows; }
@@ -36,6 +47,7 @@ public:
         m_subRows = rows;
         m_subRow = row;
     }
+    void setSheet(const SubSheet &sheet) { m_sheet = sheet; }
     void setPage(int page) { m_page = page; }
     void setPrintDate(const QDate &date) { m_printDate = date; }
     void setSums(const QHash<QString, Decimal> *sums) { m_sums = sums; }
@@ -45,6 +57,7 @@ private:
     int m_row = -1;
     const RowSource *m_subRows = nullptr;
     int m_subRow = -1;
+    SubSheet m_sheet;
     int m_page = 0;
     QDate m_printDate;
     const QHash<QString, Decimal> *m_sums = nullptr;

@@ -40,6 +40,26 @@ struct Group
     QString keyFor(const PrintContext &context) const;
 };
 
+// The sub-detail rows of a main row printed as a section of their own instead of one band per
+// row after the detail. The section starts a new page and keeps its pages: on its first page
+// its header stands where the column header would, on later pages its continuation header (the
+// header again when there is none); the report's column header is left out on them. After its
+// last row come ruled blank rows counted from the sub-detail band (when enabled) and its footer;
+// whatever follows the section starts a new page. A main row without sub rows has no section.
+//
+// With sheetRows > 0 the section prints as sheets instead: for each run of sheetRows sub rows a
+// new page holding the header band once, which reads the run from PrintContext::sheet(); no
+// sub-detail bands, no footer.
+struct SubDetailSection
+{
+    bool enabled = false;
+    Band header{BandKind::ColumnHeader, {}};
+    std::shared_ptr<Band> headerContinuation;
+    Band footer{BandKind::GroupFooter, {}};
+    BlankRows blankRows;
+    int sheetRows = 0;
+};
+
 struct SumDef
 {
     QString name;
@@ -69,6 +89,7 @@ public:
     Band subDetail{BandKind::SubDetail, {}};
     // The sub-detail rows of the current main row.
     std::function<RowSource(const PrintContext &)> subRows;
+    SubDetailSection subSection; // off: one sub-detail band per sub row right after the detail
     Band summary{BandKind::Summary, {}};
     BlankRows summaryBlankRows; // filled after the last detail, before the summary
     QList<SumDef> sums;

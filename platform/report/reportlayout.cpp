@@ -64,7 +64,8 @@ ReportDocument ReportLayout::run()
                 // Footers belong to the group that ends, so they see its last row.
                 m_context.setRow(r - 1);
                 for (int g = levels - 1; g >= changed; --g)
-                    printBandAfterBlankRows(m_report.groups[g].footer, m_report.groups[g].blankRows);
+                    printBandAfterBlankRows(m_report.groups[g].footer, m_report.groups[g].blankRows,
+                                            m_report.detail);
                 m_context.setRow(r);
             }
         }
@@ -79,20 +80,22 @@ ReportDocument ReportLayout::run()
         printBand(m_report.detail);
         if (m_report.subRows) {
             const RowSource sub = m_report.subRows(m_context);
-            for (int s = 0; s < sub.rowCount(); ++s) {
-                m_context.setSubRows(&sub, s);
-                addSums(true);
-                printBand(m_report.subDetail);
-            }
+            if (!m_report.subSection.enabled)
+                printSubRows(sub);
+            else if (m_report.subSection.sheetRows > 0)
+                printSubSheets(sub);
+            else
+                printSubSection(sub);
             m_context.setSubRows(nullptr, -1);
         }
     }
     if (rowCount > 0) {
         m_context.setRow(rowCount - 1);
         for (int g = levels - 1; g >= 0; --g)
-            printBandAfterBlankRows(m_report.groups[g].footer, m_report.groups[g].blankRows);
+            printBandAfterBlankRows(m_report.groups[g].footer, m_report.groups[g].blankRows,
+                                    m_report.detail);
     }
-    printBandAfterBlankRows(m_report.summary, m_report.summaryBlankRows);
+    printBandAfterBlankRows(m_report.summary, m_report.summaryBlankRows, m_report.detail);
     finishPage();
     return std::move(m_doc);
 }
@@ -105,9 +108,74 @@ void ReportLayout::startPage(PageStart how)
     m_footer = resolve(m_report.pageFooter);
     m_bottom = m_body.bottom() - (m_footer ? m_footer->height() : 0);
     printBand(m_report.pageHeader, false);
+    m_bodyContent = false;
+    m_afterSection = false;
+    if (m_inSection) {
+        const SubDetailSection &section = m_report.subSection;
+        const bool continuation = how == PageStart::Overflow && section.headerContinuation;
+        printBand(continuation ? *section.headerContinuation : section.header, false);
+        return;
+    }
     const bool continuation = how == PageStart::Overflow && m_report.columnHeaderContinuation;
     printBand(continuation ? *m_report.columnHeaderContinuation : m_report.columnHeader, false);
-    m_bodyContent = false;
+}
+
+void ReportLayout::printSubRows(const RowSource &sub)
+{
+    for (int s = 0; s < sub.rowCount(); ++s) {
+        m_context.setSubRows(&sub, s);
+        addSums(true);
+        printBand(m_report.subDetail);
+    }
+}
+
+// The section's first page: a new one, unless nothing has been placed on this one yet.
+void ReportLayout::newSectionPage()
+{
+    m_inSection = true;
+    if (m_bodyContent) {
+        finishPage();
+        startPage(PageStart::Section);
+    } else {
+        printBand(m_report.subSection.header, false);
+    }
+}
+
+void ReportLayout::printSubSection(const RowSource &sub)
+{
+    if (sub.rowCount() == 0)
+        return;
+    const SubDetailSection &section = m_report.subSection;
+    m_context.setSubRows(&sub, 0);
+    newSectionPage();
+    for (int s = 0; s < sub.rowCount(); ++s) {
+        m_context.setSubRows(&sub, s);
+        addSums(true);
+        printBand(m_report.subDetail);
+    }
+    printBandAfterBlankRows(section.footer, section.blankRows, m_report.subDetail);
+    m_inSection = false;
+    m_afterSection = true;
+}
+
+void ReportLayout::printSubSheets(const RowSource &sub)
+{
+    const int perSheet = m_report.subSection.sheetRows;
+    for (int first = 0; first < sub.rowCount(); first += perSheet) {
+        const int count = std::min(perSheet, sub.rowCount() - first);
+        m_context.setSubRows(&sub, first);
+        m_context.setSheet({first, count, first + count >= sub.rowCount()});
+        for (int s = first; s < first + count; ++s) {
+            m_context.setSubRows(&sub, s);
+            addSums(true);
+        }
+        m_context.setSubRows(&sub, first);
+        newSectionPage();
+        m_bodyContent = true; // the sheet fills its page
+        m_inSection = false;
+        m_afterSection = true;
+    }
+    m_context.setSheet({});
 }
 
 void ReportLayout::finishPage()
@@ -227,14 +295,18 @@ void ReportLayout::printBand(const Band &band, bool body)
     std::optional<BandOccurrence> occurrence = resolve(band);
     if (!occurrence)
         return;
-    if (body && m_bodyContent && occurrence->height() > room() + layoutEpsilon) {
+    if (body && m_bodyContent && m_afterSection) {
+        finishPage();
+        startPage(PageStart::NewDocument);
+    } else if (body && m_bodyContent && occurrence->height() > room() + layoutEpsilon) {
         finishPage();
         startPage(PageStart::Overflow);
     }
     place(*occurrence, body);
 }
 
-void ReportLayout::printBandAfterBlankRows(const Band &band, const BlankRows &blankRows)
+void ReportLayout::printBandAfterBlankRows(const Band &band, const BlankRows &blankRows,
+                                           const Band &rowBand)
 {
     if (!blankRows.enabled) {
         printBand(band);
@@ -249,18 +321,18 @@ void ReportLayout::printBandAfterBlankRows(const Band &band, const BlankRows &bl
         finishPage();
         startPage(PageStart::Overflow);
     }
-    const qreal rowHeight = m_report.detail.height;
+    const qreal rowHeight = rowBand.height;
     if (rowHeight > 0)
-        placeBlankRows(int(std::floor((room() - keep + layoutEpsilon) / rowHeight)), blankRows);
+        placeBlankRows(int(std::floor((room() - keep + layoutEpsilon) / rowHeight)), blankRows,
+                       rowBand);
     if (occurrence)
         place(*occurrence, true);
 }
 
-void ReportLayout::placeBlankRows(int count, const BlankRows &blankRows)
+void ReportLayout::placeBlankRows(int count, const BlankRows &blankRows, const Band &detail)
 {
     if (count <= 0)
         return;
-    const Band &detail = m_report.detail;
     const qreal rowHeight = detail.height;
     const QString name = detail.name + u"Child"_s;
     ReportPage &pg = page();

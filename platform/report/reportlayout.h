@@ -20,7 +20,7 @@ public:
     ReportDocument run();
 
 private:
-    enum class PageStart { First, NewDocument, Overflow };
+    enum class PageStart { First, NewDocument, Overflow, Section };
 
     void startPage(PageStart how);
     void finishPage();
@@ -34,8 +34,13 @@ private:
     // Places the occurrence at the current position and then the band's child.
     void place(BandOccurrence &occurrence, bool body);
     void printBand(const Band &band, bool body = true);
-    void printBandAfterBlankRows(const Band &band, const BlankRows &blankRows);
-    void placeBlankRows(int count, const BlankRows &blankRows);
+    void printBandAfterBlankRows(const Band &band, const BlankRows &blankRows,
+                                 const Band &rowBand);
+    void placeBlankRows(int count, const BlankRows &blankRows, const Band &rowBand);
+    void printSubRows(const RowSource &sub);
+    void printSubSection(const RowSource &sub);
+    void printSubSheets(const RowSource &sub);
+    void newSectionPage();
     // A band record starting at the current position; endBand files it and moves below it.
     PageBand beginBand(const QString &name, BandKind kind, qreal height);
     void endBand(PageBand &record, bool body);
@@ -52,6 +57,8 @@ private:
     qreal m_bottom = 0;
     int m_pageNumber = 0;
     bool m_bodyContent = false;
+    bool m_inSection = false;     // the page belongs to a sub-detail section
+    bool m_afterSection = false;  // a section ended: the next body band starts a new page
     std::optional<BandOccurrence> m_footer;
 };
 

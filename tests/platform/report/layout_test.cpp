@@ -468,3 +468,142 @@ TEST(TextMeasure, FixedPitchFaceFallsBackToNanumGothic)
     EXPECT_EQ(f.families(), (QStringList{u"NanumGothicCoding"_s, u"NanumGothic"_s}));
     EXPECT_EQ(FontSpec{u"굴림"_s}.font().families().value(0), u"NanumGothic"_s);
 }
+
+namespace {
+
+// Invoices as main rows (a detail band of almost a page), each followed by a section of its
+// statement lines; `lines` gives the number of sub rows per invoice.
+Report sectionReport(const QList<int> &lines, int sheetRows = 0)
+{
+    Report r;
+    r.page.marginsMm = QMarginsF(10, 10, 10, 10);
+    r.rows = RowSource({u"inv"_s, u"lines"_s});
+    for (int i = 0; i < lines.size(); ++i)
+        r.rows.appendRow({u"T%1"_s.arg(i + 1), lines[i]});
+    r.columnHeader = Band(BandKind::ColumnHeader, u"qbndReportHead"_s, 20);
+    r.detail = Band(BandKind::Detail, u"QRBand1"_s, 1000);
+    r.detail.add(Element::data(u"qrdInv"_s, u"inv"_s, {0, 0, 100, 15}));
+    r.subRows = [](const PrintContext &c) {
+        RowSource sub({u"line"_s, u"amt"_s});
+        const int n = c.field(u"lines"_s).toInt();
+        for (int i = 1; i <= n; ++i)
+            sub.appendRow({u"%1-%2"_s.arg(c.text(u"inv"_s)).arg(i), 10});
+        return sub;
+    };
+    r.subDetail = Band(BandKind::SubDetail, u"QRSubDetail1"_s, 34);
+    r.subDetail.add(Element::rectangle(u"shpLine"_s, {0, 0, 300, 35}));
+    r.subDetail.add(Element::data(u"qrdLine"_s, u"line"_s, {4, 5, 200, 15}));
+    SubDetailSection &s = r.subSection;
+    s.enabled = true;
+    s.sheetRows = sheetRows;
+    s.header = Band(BandKind::ColumnHeader, u"qbndSubHead"_s, 304);
+    s.header.add(Element::data(u"qrdHeadInv"_s, u"inv"_s, {0, 0, 100, 15}));
+    s.header.add(Element::data(u"qrdHeadLine"_s, u"line"_s, {200, 0, 100, 15}));
+    s.header.beforePrint = [](BandOccurrence &o) {
+        const SubSheet &sheet = o.context().sheet();
+        if (sheet.first >= 0)
+            o.setText(u"qrdHeadLine"_s, u"%1+%2%3"_s.arg(sheet.first).arg(sheet.count)
+                                            .arg(sheet.last ? u"!"_s : QString()));
+    };
+    s.headerContinuation = std::make_shared<Band>(BandKind::ColumnHeader, u"qbndSubHeadShort"_s, 67);
+    s.footer = Band(BandKind::GroupFooter, u"qbndSubFoot"_s, 131);
+    s.footer.add(Element::expr(u"qrlSubSum"_s, [](const PrintContext &c) { return c.sum(u"subSum"_s); },
+                               {0, 5, 100, 15}));
+    s.blankRows.enabled = true;
+    s.blankRows.marker = Element::label(u"qrlMarker"_s, u"====  이하여백  ===="_s, {4, 5, 200, 15});
+    r.sums.append(SumDef{u"subSum"_s, u"amt"_s, {}, -1, true});
+    return r;
+}
+
+QStringList headsOf(const ReportDocument &doc)
+{
+    QStringList heads;
+    for (const ReportPage &page : doc.pages) {
+        QStringList names;
+        for (const PageBand *b : bandsOf(page, BandKind::ColumnHeader))
+            names << b->name;
+        heads << names.join(u'+');
+    }
+    return heads;
+}
+
+} // namespace
+
+// The section of sub rows: its own pages, full head first, short head after, blank rows
+// counted from the sub-detail band, footer; nothing of it for a row without sub rows.
+TEST(ReportLayout, SubDetailSectionTakesItsOwnPages)
+{
+    struct Case
+    {
+        int lines;
+        QStringList heads;      // per page: the column-header bands
+        QList<int> rowsPerPage; // sub-detail bands per page
+    };
+    const QList<Case> cases{
+        {0, {u"qbndReportHead"_s}, {0}},
+        {5, {u"qbndReportHead"_s, u"qbndSubHead"_s}, {0, 5}},
+        // (1046.9 - 304) / 34 = 21 on the first page; 19 more under the short head, then the
+        // footer of 131 still fits: (1046.9 - 67 - 19 * 34) = 333.9.
+        {40, {u"qbndReportHead"_s, u"qbndSubHead"_s, u"qbndSubHeadShort"_s}, {0, 21, 19}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines);
+        const Report r = sectionReport({c.lines});
+        const ReportDocument doc = ReportLayout(r).run();
+        EXPECT_EQ(headsOf(doc), c.heads);
+        QList<int> rows;
+        for (const ReportPage &page : doc.pages)
+            rows << int(bandsOf(page, BandKind::SubDetail).size());
+        EXPECT_EQ(rows, c.rowsPerPage);
+        const ReportPage &last = doc.pages.last();
+        if (c.lines == 0) {
+            EXPECT_TRUE(bandsOf(last, BandKind::GroupFooter).isEmpty());
+            continue;
+        }
+        // Blank rows of the sub-detail's height fill the last page down to the footer.
+        const QList<const PageBand *> blank = bandsOf(last, BandKind::Child);
+        ASSERT_EQ(blank.size(), 1);
+        EXPECT_EQ(blank[0]->name, u"QRSubDetail1Child"_s);
+        EXPECT_NEAR(std::fmod(blank[0]->height, 34), 0, 0.01);
+        const PageBand *foot = bandsOf(last, BandKind::GroupFooter)[0];
+        EXPECT_NEAR(foot->top, blank[0]->top + blank[0]->height, 0.01);
+        EXPECT_LT(r.page.body().bottom() - (foot->top + foot->height), 34);
+        EXPECT_EQ(textsNamed(last, u"qrlMarker"_s), QStringList{u"====  이하여백  ===="_s});
+        EXPECT_EQ(textsNamed(last, u"qrlSubSum"_s), QStringList{QString::number(c.lines * 10)});
+        // The head reads the invoice and the section's first row.
+        EXPECT_EQ(textsNamed(doc.pages[1], u"qrdHeadLine"_s), QStringList{u"T1-1"_s});
+    }
+}
+
+// After a section the next main row starts a new page under the report's own head; a
+// section of two invoices in a row keeps each one to its pages.
+TEST(ReportLayout, SubDetailSectionBetweenMainRows)
+{
+    Report r = sectionReport({2, 0, 3});
+    r.detail.height = 100; // small enough to share a page, were it not for the section
+    const ReportDocument doc = ReportLayout(r).run();
+    EXPECT_EQ(headsOf(doc), (QStringList{u"qbndReportHead"_s, u"qbndSubHead"_s,
+                                         u"qbndReportHead"_s, u"qbndSubHead"_s}));
+    EXPECT_EQ(textsNamed(doc.pages[2], u"qrdInv"_s), (QStringList{u"T2"_s, u"T3"_s}));
+    EXPECT_EQ(textsNamed(doc.pages[3], u"qrdLine"_s), (QStringList{u"T3-1"_s, u"T3-2"_s, u"T3-3"_s}));
+}
+
+// Sheets: a page per run of ten sub rows, the head band reading its run; none for no rows.
+TEST(ReportLayout, SubDetailSectionAsSheets)
+{
+    for (const auto &[lines, sheets] : {std::pair{0, QStringList{}},
+                                        std::pair{5, QStringList{u"0+5!"_s}},
+                                        std::pair{12, QStringList{u"0+10"_s, u"10+2!"_s}},
+                                        std::pair{40, QStringList{u"0+10"_s, u"10+10"_s, u"20+10"_s,
+                                                                  u"30+10!"_s}}}) {
+        SCOPED_TRACE(lines);
+        const ReportDocument doc = ReportLayout(sectionReport({lines}, 10)).run();
+        ASSERT_EQ(doc.pageCount(), 1 + sheets.size());
+        QStringList seen;
+        for (int p = 1; p < doc.pageCount(); ++p) {
+            seen << textsNamed(doc.pages[p], u"qrdHeadLine"_s);
+            EXPECT_TRUE(bandsOf(doc.pages[p], BandKind::SubDetail).isEmpty());
+        }
+        EXPECT_EQ(seen, sheets);
+    }
+}
