@@ -4,6 +4,9 @@
 #include "app/formregistry.h"
 #include "reports/slipprint.h"
 #include "reports/statementprint.h"
+#include "reports/estimateprint.h"
+#include "reports/purchasedoc.h"
+#include "reports/quotecompare.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +16,9 @@ void registerReportForms(FormRegistry &forms)
 {
     registerSlipPrint(forms);
     registerStatementPrints();
+    registerEstimatePrint();
+    registerPurchaseDocPrints();
+    registerQuoteComparePrint();
 }
 
 } // namespace korvo
