@@ -287,6 +287,12 @@ TEST_F(QuoteCompare, CentreRangeGivesAComparisonPerRequest)
         EXPECT_TRUE(texts(doc, p, u"qrdName2"_s).isEmpty());
         EXPECT_EQ(texts(doc, p, u"qrdupr1"_s), prices[p]);
     }
+
+    // The request window names its warehouse: only that warehouse's request of the number.
+    const report::ReportDocument one = run(windowRequest(u"W2"_s));
+    ASSERT_EQ(one.pageCount(), 1);
+    EXPECT_EQ(texts(one, 0, u"qrdsname"_s), QStringList{u"제2창고"_s});
+    EXPECT_EQ(texts(one, 0, u"qrdupr1"_s), QStringList({u"20"_s, u"21"_s}));
 }
 
 } // namespace
