@@ -3,6 +3,7 @@
 // warehouses from the centre; a request to three recipients as three documents.
 #include "app/formregistry.h"
 #include "app/reportrun.h"
+#include "platform/ui/msgbox.h"
 #include "reports/forms.h"
 #include "tests/reports/print_fixture.h"
 
@@ -15,12 +16,8 @@ class DocCentre final : public QObject, public ReportCentre, public ReportCentre
 {
 public:
     ReportCentreChoices choices;
-    ReportCentreSettings reportCentreSettings() const override
-    {
-        ReportCentreSettings s;
-        s.printDate = u"20261220"_s;
-        return s;
-    }
+    ReportCentreSettings settings;
+    ReportCentreSettings reportCentreSettings() const override { return settings; }
     ReportCentreChoices reportCentreChoices() const override { return choices; }
 };
 
@@ -167,6 +164,9 @@ TEST_F(PurchaseDoc, CentreOrdersOfTwoWarehouses)
         {company.mid}));
     DocCentre centre;
     centre.choices = {u"202612010001"_s, u"202612209999"_s, true};
+    centre.settings.printDate = u"20261220"_s;
+    centre.settings.line1 = {true, {u"담당"_s, u"과장"_s}};
+    centre.settings.signFirstPageOnly = true;
     PrintRequest r;
     r.gsPrtCaller = u"0"_s;
     const report::ReportDocument doc = run(u"Q301000"_s, r, &centre);
@@ -183,6 +183,30 @@ TEST_F(PurchaseDoc, CentreOrdersOfTwoWarehouses)
         EXPECT_EQ(texts(doc, p, u"qrlPrintDate"_s), QStringList{u"2026년 12월 20일"_s});
     }
     EXPECT_EQ(bandCount(doc, 1, u"DetailBand1"_s), 2);
+    // "첫 장만 결재선 표시": the approval boxes on the first page only.
+    EXPECT_TRUE(item(doc, 0, u"qlblSign01"_s));
+    EXPECT_FALSE(item(doc, 1, u"qlblSign01"_s));
+    EXPECT_EQ(texts(doc, 1, u"qlblTitle"_s), texts(doc, 0, u"qlblTitle"_s));
+}
+
+// A query that fails (here: no connection) is told as a failure, not as an empty range.
+TEST_F(PurchaseDoc, FailedQueryIsAnError)
+{
+    company.ctx.SQLConnection.close();
+    PrintRequest r;
+    r.gsPrtCaller = u"1"_s;
+    r.gsPrtDateNo = u"202612100001"_s;
+    r.gsPrtScode = u"$$$$"_s;
+    r.gsPrtCcode = u"C001"_s;
+    for (const QString &code : {u"Q202000"_s, u"Q301000"_s, u"Q302000"_s, u"Q203000"_s}) {
+        SCOPED_TRACE(code.toStdString());
+        MsgBoxScript script;
+        const ReportRunOutcome out = pReportRun(company.ctx, r, code, code, u"qrpt"_s + code,
+                                                u"qbndPHead"_s, u"qbndPFoot"_s, nullptr, 2);
+        EXPECT_EQ(out.status, ReportRunOutcome::QueryFailed);
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts()[0].startsWith(u"출력할 자료를 읽지 못했습니다."_s));
+    }
 }
 
 // A request sent to three recipients: a document each, addressed to it in the head and in the
