@@ -114,7 +114,7 @@ void PurchaseDocForm::buildDetail(qreal width)
         band.add(report::Element::rectangle(u"qrsLine%1"_s.arg(c), cells[c]));
     for (int c = 0; c < cells.size(); ++c) {
         const PurchaseDocCell &cell = m_layout.cells[c];
-        const QRectF inner(cells[c].left() + 3, 3, cells[c].width() - 6, 30);
+        const QRectF inner(cells[c].left() + 5, 3, cells[c].width() - 9, 30);
         if (cell.field == u"mark"_s) {
             // Lines not yet carried into a receipt are ticked.
             band.add(report::Element::expr(
