@@ -370,6 +370,8 @@ void TfrmInpFav::AdvGlowButton2Click()
     PrintRequest request;
     request.gsPrtKind = u"11"_s;
     request.gsPrtDateNo = dayText() + edtNo->text().trimmed();
+    // Requests of two warehouses may share date and number.
+    request.gsPrtScode = edtScode->text().trimmed();
     request.gsPrtCaller = u"1"_s;
     pReportRun(context(), request, u"견적대비표"_s, u"Q203000"_s, u"qrptQ203000"_s, u"qbndPHead"_s,
                u"qbndPFoot"_s, this, 0);

@@ -5,6 +5,9 @@
 #include "reports/slipprint.h"
 #include "reports/statementprint.h"
 #include "reports/taxinvoiceprint.h"
+#include "reports/estimateprint.h"
+#include "reports/purchasedoc.h"
+#include "reports/quotecompare.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +18,9 @@ void registerReportForms(FormRegistry &forms)
     registerSlipPrint(forms);
     registerStatementPrints();
     registerTaxInvoicePrints();
+    registerEstimatePrint();
+    registerPurchaseDocPrints();
+    registerQuoteComparePrint();
 }
 
 } // namespace korvo

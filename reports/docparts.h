@@ -1,0 +1,45 @@
+#pragma once
+
+// Pieces that the estimate, purchase-order, request-for-quotation and comparison prints share:
+// the print font, framed label and value cells, the SQL of the member's company row and of a
+// telephone number, the rows of a parameterised query, and the print date of a run.
+#include "platform/data/result.h"
+#include "platform/report/report.h"
+
+#include <QVariantList>
+
+class QObject;
+
+namespace korvo {
+
+class AppContext;
+class Connection;
+struct PrintRequest;
+
+report::FontSpec docFont(qreal size, bool bold = false);
+
+// A framed caption, centred; a framed value text (a row field), left-aligned and wrapped.
+void addDocLabelCell(report::Band &band, const QString &name, const QString &text,
+                     const QRectF &rect, qreal size = 9, bool bold = false);
+report::Element &addDocValueCell(report::Band &band, const QString &name, const QString &field,
+                                 const QRectF &rect, qreal size = 9, bool bold = false);
+
+// SQL text of a telephone number: the bare number when the area code is blank, else area code,
+// `separator` and number; null when there is no number.
+QString docPhoneSql(const QString &area, const QString &number, const QString &separator);
+
+// A lateral join that gives the columns of the company row of member `memberExpr` as `alias`:
+// eno, p_ename (short name and name), p_eaddr (the three address parts), eowner, eman, entel,
+// enfax. One row (the lowest ecode) whatever the member keeps.
+QString docCompanyJoin(const QString &memberExpr, const QString &alias);
+
+Result<report::RowSource> docRows(Connection &conn, const QString &sql, const QVariantList &params);
+
+// The print date of a run, "yyyymmdd": the centre's when it prints one, else the request's, else
+// the server date of the sign-in.
+QString docPrintDate(AppContext &ctx, const PrintRequest &request, QObject *owner);
+
+// "2026년 12월 14일" from "20261214"; empty for a blank date.
+QString docDateText(const QString &yyyymmdd);
+
+} // namespace korvo
