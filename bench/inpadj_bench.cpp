@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     }
     const QStringList setup = {
         u"insert into customer(member_mid, ccode, cname) select $1, lpad(n::text, 4, '0'),"
-        " '매입처' || n from generate_series(3, 300) n"_s,
+        " '매입처' || n from generate_series(1, 300) n"_s,
         // 5,000 invoices of four lines each, 2022 to 2026
         u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode)"
         " select $1, '$$$$', to_char(date '2022-01-01' + (n % 1820), 'YYYYMMDD'),"

@@ -28,8 +28,8 @@ begin
       from (select t.kind, t.ccode, t.total, m.month,
                    1 + floor(random() * 27)::int as day,
                    (array['cash', 'note', 'both'])[1 + floor(random() * 3)::int] as way,
-                   round(t.total * (0.2 + random() * 0.3), -3) as cash,
-                   round(t.total * (0.2 + random() * 0.3), -3) as note,
+                   round(t.total * (0.2 + random() * 0.3)::numeric, -3) as cash,
+                   round(t.total * (0.2 + random() * 0.3)::numeric, -3) as note,
                    30 + floor(random() * 61)::int as due
               from (select m.tmkind as kind, m.tmccode as ccode,
                            sum(coalesce(d.tdtkumk, 0)) as total
