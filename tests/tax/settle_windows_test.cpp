@@ -46,6 +46,7 @@ TEST_F(SettleWindows, OpensOnTheMonthAfterTheServerMonth)
     invoice(u"0"_s, u"20241203"_s, u"C001"_s, 1000, 100);
     settle(u"0"_s, u"202501"_s, u"10"_s, u"C001"_s, u"400"_s);
     settle(u"1"_s, u"202501"_s, u"11"_s, u"C002"_s, u"900"_s);
+    company.ctx.signIn.gsOptionState = u"NO"_s;   // no settings row: the window works all the same
     auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, 25, u"20241215"_s);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), u"미지급조회 및 지급관리"_s);
@@ -146,6 +147,35 @@ TEST_F(SettleWindows, ViewOnlyFollowsTheModesOwnEntry)
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->viewOnly());
     EXPECT_FALSE(p->DBGrid1->isReadOnly());
+}
+
+TEST_F(SettleWindows, UpperListFollowsRowsOfItsOwnMonth)
+{
+    invoice(u"1"_s, u"20240310"_s, u"C001"_s, 2000, 200);
+    auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240320"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->speAdjMonth->value(), 4);
+    // A row of April leaves the March balances alone.
+    ClientDataSet &rows = w->cdsAdjD;
+    auto book = [&](const QString &day, const QString &cash) {
+        rows.append();
+        rows.fieldByName(u"addday"_s).setValue(day);
+        rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
+        rows.fieldByName(u"addhkumk"_s).setValue(cash);
+        return rows.post().ok();
+    };
+    ASSERT_TRUE(book(u"02"_s, u"300"_s));
+    EXPECT_EQ(w->cdsTotal.fieldByName(u"mjikumk"_s).asString(), u"2200"_s);
+    // With the settlement month on March, a stored row refreshes the upper list at once.
+    w->speAdjMonth->setValue(3);
+    EXPECT_EQ(rows.recordCount(), 0);
+    ASSERT_TRUE(book(u"15"_s, u"500"_s));
+    EXPECT_EQ(w->cdsTotal.fieldByName(u"nakumk"_s).asString(), u"500"_s);
+    EXPECT_EQ(w->cdsTotal.fieldByName(u"mjikumk"_s).asString(), u"1700"_s);
+    // The sort choice orders the loaded rows without reading them again.
+    w->rbtnName->click();
+    EXPECT_EQ(rows.indexFieldNames(), u"cname;addday"_s);
+    EXPECT_TRUE(w->edtSearch->isVisibleTo(w));
 }
 
 TEST_F(SettleWindows, SettlementStatusPages)
