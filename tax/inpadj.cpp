@@ -187,6 +187,7 @@ void TfrmInpAdj::connectEvents()
     attachSearchKeys(edtSearch, cdsAdjD);
     connect(rbtnName, &QRadioButton::toggled, this, &TfrmInpAdj::sortChanged);
     connect(&cdsAdjD, &ClientDataSet::newRecord, this, &TfrmInpAdj::cdsAdjDNewRecord);
+    connect(&cdsAdjD, &ClientDataSet::fieldChanged, this, &TfrmInpAdj::cdsAdjDFieldChanged);
     connect(&cdsAdjD, &ClientDataSet::afterPost, this, [this] { applyPending(); });
     connect(&cdsAdjD, &ClientDataSet::afterDelete, this, [this] { applyPending(); });
     cdsAdjD.beforePost = [this](ClientDataSet &ds) { return cdsAdjDBeforePost(ds); };

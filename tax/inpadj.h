@@ -62,6 +62,7 @@ private:
     void applyModeTexts();
     void sortChanged();
     void cdsAdjDNewRecord();
+    void cdsAdjDFieldChanged(const QString &field);
     bool cdsAdjDBeforePost(ClientDataSet &ds);
     bool cdsAdjDBeforeDelete(ClientDataSet &ds);
     bool applyPending();

@@ -6,6 +6,8 @@
 #include "app/hlpone.h"
 #include "app/listframe.h"
 #include "app/lookups.h"
+#include "platform/data/connection.h"
+#include "platform/data/providerconnection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
@@ -80,6 +82,25 @@ void TfrmInpAdj::cdsAdjDNewRecord()
     for (const auto &[field, value] : defaults)
         cdsAdjD.fieldByName(field).setValue(value);
     moveToColumn(u"addday"_s);
+}
+
+void TfrmInpAdj::cdsAdjDFieldChanged(const QString &field)
+{
+    // A code typed into the row shows its customer's name (blank for an unknown code).
+    if (field.compare(u"adjmast_admccode"_s, Qt::CaseInsensitive) != 0
+        || cdsAdjD.state() == ClientDataSet::State::Browse)
+        return;
+    const QString code = cdsAdjD.fieldByName(u"adjmast_admccode"_s).asString().trimmed();
+    QString name;
+    if (!code.isEmpty()) {
+        auto r = m_host.sckiTotal().connection().query(
+            u"select cname from customer where member_mid = $1 and ccode = $2"_s,
+            {m_ctx.signIn.gsMemberId, code});
+        if (r && r->rowCount() > 0)
+            name = r->text(0, 0);
+    }
+    if (cdsAdjD.fieldByName(u"cname"_s).asString() != name)
+        cdsAdjD.fieldByName(u"cname"_s).setValue(name);
 }
 
 void TfrmInpAdj::moveToColumn(const QString &field)

@@ -12,6 +12,7 @@
 #include "tax/settle_data.h"
 
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,9 @@ QWidget *TfrmViwAdj::buildCustomerPage()
                    GridColumn(u"mhnkumk"_s, m_mode.column7, 95, alignRight, mask),
                    GridColumn(u"mjikumk"_s, m_mode.column8, 95, alignRight, mask)},
                   &cdsMonth);
+    // Room for the fifteen rows without a scroll bar.
+    dgrdMonth->setMinimumHeight(dgrdMonth->verticalHeader()->defaultSectionSize() * 15
+                                + dgrdMonth->horizontalHeader()->sizeHint().height() + 6);
     right->addWidget(dgrdMonth, 3);
     lblMonth = makeNamed<QLabel>(page, u"lblMonth"_s);
     right->addWidget(lblMonth);

@@ -1,8 +1,8 @@
 -- Demo network: two months of settlements of one member company, made at load time from its
 -- tax invoices. For every customer invoiced in the last two months and each of the two
--- settlement months, one payment or collection of part of what was invoiced: in cash, by
--- promissory note (due thirty to ninety days later) or both. Random but repeatable: p_seed
--- fixes the draw.
+-- settlement months, one payment or collection of a tenth to a quarter of what was invoiced
+-- (each way): in cash, by promissory note (due thirty to ninety days later) or both. Random
+-- but repeatable: p_seed fixes the draw.
 
 create or replace function korvo_demo.two_months_of_settlements(p_mid text, p_seed double precision)
 returns void language plpgsql as $body$
@@ -28,8 +28,8 @@ begin
       from (select t.kind, t.ccode, t.total, m.month,
                    1 + floor(random() * 27)::int as day,
                    (array['cash', 'note', 'both'])[1 + floor(random() * 3)::int] as way,
-                   round(t.total * (0.2 + random() * 0.3)::numeric, -3) as cash,
-                   round(t.total * (0.2 + random() * 0.3)::numeric, -3) as note,
+                   round(t.total * (0.1 + random() * 0.15)::numeric, -3) as cash,
+                   round(t.total * (0.1 + random() * 0.15)::numeric, -3) as note,
                    30 + floor(random() * 61)::int as due
               from (select m.tmkind as kind, m.tmccode as ccode,
                            sum(coalesce(d.tdtkumk, 0)) as total

@@ -102,8 +102,8 @@ TEST_F(SettleWindows, SecondRowOfACustomerOnADayIsRefused)
     ClientDataSet &rows = w->cdsAdjD;
     rows.append();
     rows.fieldByName(u"addday"_s).setValue(u"05"_s);
-    rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
-    rows.fieldByName(u"cname"_s).setValue(u"대한건설"_s);
+    rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);   // the name follows the code
+    EXPECT_EQ(rows.fieldByName(u"cname"_s).asString(), u"대한건설"_s);
     rows.fieldByName(u"addhkumk"_s).setValue(u"900"_s);
     (void)rows.post();
     ASSERT_EQ(boxes.shown().size(), 1);
