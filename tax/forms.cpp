@@ -4,6 +4,10 @@
 #include "app/host/formregistry.h"
 #include "tax/inptax.h"
 #include "tax/inptax1.h"
+#include "tax/inpadj.h"
+#include "tax/qnote.h"
+#include "tax/viwadj.h"
+#include "tax/viwnote.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +17,10 @@ void registerTaxForms(FormRegistry &forms)
 {
     forms.add(u"frmInpTax"_s, createdForm<TfrmInpTax>);
     forms.add(u"frmInpTax1"_s, createdForm<TfrmInpTax1>);
+    forms.add(u"frmInpAdj"_s, createdForm<TfrmInpAdj>);
+    forms.add(u"frmViwAdj"_s, createdForm<TfrmViwAdj>);
+    forms.add(u"frmViwNote"_s, createdForm<TfrmViwNote>);
+    forms.add(u"frmQnote"_s, boundForm<TfrmQnote, TfrmViwNote>);
 }
 
 } // namespace korvo

@@ -107,8 +107,14 @@ void SumFooter::refresh()
         const QVariant value = rows ? m_list.aggregateValue(m_columns.at(i).aggregate) : QVariant();
         m_boxes.at(i)->setText(isNullValue(value)
                                    ? QString()
-                                   : formatNumber(valueText(value), QString::fromUtf16(kListAmountFormat)));
+                                   : formatNumber(valueText(value), m_format));
     }
+}
+
+void SumFooter::setFormat(const QString &mask)
+{
+    m_format = mask;
+    refresh();
 }
 
 void SumFooter::resizeEvent(QResizeEvent *event)

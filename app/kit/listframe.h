@@ -74,6 +74,9 @@ public:
     // The box of an aggregate, nullptr when none.
     QLineEdit *box(const QString &aggregate) const;
     void refresh();
+    // The number format of the boxes ("###,###,###,###" leaves zero blank); kListAmountFormat
+    // unless set.
+    void setFormat(const QString &mask);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -87,6 +90,7 @@ private:
     QList<SumColumn> m_columns;
     QList<QLineEdit *> m_boxes;
     QWidget *m_caption = nullptr;
+    QString m_format = QString::fromUtf16(kListAmountFormat);
 };
 
 // --- master list

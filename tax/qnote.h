@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/formbase.h"
+#include "platform/report/report.h"
+#include "platform/report/reportdocument.h"
+#include "tax/settle_data.h"
+#include "tax/settle_rules.h"
+
+namespace korvo {
+
+class TfrmViwNote;
+
+// What the calendar print shows: the title, the 42 cells (shown or not, day, the "B" and "G"
+// texts) and the three totals, as the calendar window shows them.
+struct NoteCalendarPrint
+{
+    QString title;   // year + " 년  " + month + " 월"
+    bool shown[7][6] = {};
+    QString day[7][6], b[7][6], g[7][6];
+    QString btot, gtot, diff;
+};
+// The print of a month from the texts of its year and month boxes, its layout and its sums.
+NoteCalendarPrint noteCalendarPrint(const QString &yearText, const QString &monthText,
+                                    const CalendarLayout &layout, const NoteMonthSums &sums);
+// The report: A4 landscape, one band with the title, the weekday heads, a frame per shown cell
+// with its texts and the totals.
+report::Report noteCalendarReport(const NoteCalendarPrint &print);
+
+// "어음달력": the print of the month that the open note calendar shows; previews at once and is
+// gone when the preview closes.
+class TfrmQnote final : public DialogForm
+{
+    Q_OBJECT
+public:
+    TfrmQnote(AppContext &ctx, FormHost &host, TfrmViwNote &calendar, QWidget *parent = nullptr);
+    Result<void> FormCreate() override;
+    int exec() override;
+
+    const report::ReportDocument &document() const { return m_document; }
+
+private:
+    TfrmViwNote &m_calendar;
+    report::ReportDocument m_document;
+};
+
+} // namespace korvo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/listframe.h"
+#include "platform/data/clientdataset.h"
+#include "tax/settle_rules.h"
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+
+namespace korvo {
+
+class DataGrid;
+class SpinEdit;
+class SortChoice;
+
+// "지급현황/지급어음" / "수금현황/받을어음": the settlement rows of a period (date page) and, per
+// customer and year, the invoiced and settled amounts month by month with the settlement rows of
+// the chosen month (customer page). Read only; the mode comes from the hand-over slip kind (25
+// payables, else receivables).
+class TfrmViwAdj final : public ListForm
+{
+    Q_OBJECT
+public:
+    TfrmViwAdj(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    ~TfrmViwAdj() override;
+    Result<void> FormCreate() override;
+
+    const SettleViewMode &mode() const { return m_mode; }
+    void loadDates();
+    void showCustomerPage();
+    void loadMonths();
+    void loadMonthRows();
+
+    ClientDataSet cdsDate, cdsCust, cdsMonth, cdsDetail;
+    QTabWidget *pgcMain = nullptr;
+    DataGrid *dgrdDate = nullptr, *dgrdCust = nullptr, *dgrdMonth = nullptr,
+             *dgrdDetail = nullptr;
+    QRadioButton *rbtnDate = nullptr, *rbtnNo = nullptr;
+    QLineEdit *edtNoSearch = nullptr, *edtFind = nullptr, *edtTotal = nullptr;
+    QLineEdit *edtCno = nullptr, *edtTel = nullptr, *edtMan = nullptr, *edtFax = nullptr;
+    SpinEdit *speYear = nullptr;
+    QLabel *lblMonth = nullptr;
+
+private:
+    void buildUi();
+    QWidget *buildDatePage();
+    QWidget *buildCustomerPage();
+    void connectEvents();
+    void showCustomer();
+    void updateTotal();
+    QString exportBase() const;
+
+    SettleViewMode m_mode;
+    SortChoice *m_sort = nullptr;
+    bool m_customersOpen = false;
+};
+
+} // namespace korvo

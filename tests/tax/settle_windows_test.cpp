@@ -1,0 +1,246 @@
+// The settlement windows under the offscreen platform against the local network.
+#include "platform/ui/datagrid.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+#include "tax/inpadj.h"
+#include "tax/qnote.h"
+#include "tax/viwadj.h"
+#include "tax/viwnote.h"
+#include "tests/tax/settle_fixture.h"
+#include "tests/tax/tax_fixture.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo::test {
+namespace {
+
+class SettleWindows : public SettleFixture
+{
+protected:
+    template<typename W>
+    W *open(const QString &formName, int slipKind, const QString &serverDate)
+    {
+        company.ctx.handOver.giSlipKind = slipKind;
+        company.ctx.signIn.gsServerDate = serverDate;
+        auto *w = qobject_cast<W *>(host.openForm(formName, QString()));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    QString rowsOnServer()
+    {
+        return server(u"select string_agg(adjmast_admkind || adjmast_admccode || '@' || addday || '='"
+                      " || coalesce(addhkumk, 0), ' ' order by adjmast_admccode, addday)"
+                      " from adjdetail where adjmast_member_mid = $1"_s);
+    }
+};
+
+TEST_F(SettleWindows, OpensOnTheMonthAfterTheServerMonth)
+{
+    invoice(u"0"_s, u"20241203"_s, u"C001"_s, 1000, 100);
+    settle(u"0"_s, u"202501"_s, u"10"_s, u"C001"_s, u"400"_s);
+    settle(u"1"_s, u"202501"_s, u"11"_s, u"C002"_s, u"900"_s);
+    company.ctx.signIn.gsOptionState = u"NO"_s;   // no settings row: the window works all the same
+    auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, 25, u"20241215"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), u"미지급조회 및 지급관리"_s);
+    EXPECT_EQ(w->speYear->value(), 2024);
+    EXPECT_EQ(w->speMonth->value(), 12);
+    EXPECT_EQ(w->speAdjYear->value(), 2025);
+    EXPECT_EQ(w->speAdjMonth->value(), 1);
+    ASSERT_EQ(w->cdsTotal.recordCount(), 1);
+    EXPECT_EQ(w->cdsTotal.fieldByName(u"mjikumk"_s).asString(), u"1100"_s);
+    // Only the payables rows of the settlement month.
+    ASSERT_EQ(w->cdsAdjD.recordCount(), 1);
+    EXPECT_EQ(w->cdsAdjD.fieldByName(u"cname"_s).asString(), u"대한건설"_s);
+    // A new row starts with the month's key and the invoice month.
+    w->cdsAdjD.append();
+    EXPECT_EQ(w->cdsAdjD.fieldByName(u"adjmast_admmm"_s).asString(), u"01"_s);
+    EXPECT_EQ(w->cdsAdjD.fieldByName(u"adjmast_admkind"_s).asString(), u"0"_s);
+    EXPECT_EQ(w->cdsAdjD.fieldByName(u"adjmast_admscode"_s).asString(), u"##########"_s);
+    EXPECT_EQ(w->cdsAdjD.fieldByName(u"addinym"_s).asString(), u"202412"_s);
+    EXPECT_EQ(w->cdsAdjD.fieldByName(u"addchk"_s).asString(), u"0"_s);
+    w->cdsAdjD.cancel();
+}
+
+TEST_F(SettleWindows, NewRowChecksDayAndCustomer)
+{
+    auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);   // settlement month 2024-02
+    ASSERT_NE(w, nullptr);
+    MsgBoxScript boxes;
+    ClientDataSet &rows = w->cdsAdjD;
+    rows.append();
+    rows.fieldByName(u"addday"_s).setValue(u"30"_s);
+    rows.fieldByName(u"addhkumk"_s).setValue(u"1000"_s);
+    EXPECT_FALSE(rows.post().ok());
+    EXPECT_EQ(boxes.texts(), QStringList{u"잘못된 날짜입니다!"_s});
+    // 29 February 2024 passes; without a customer the picker opens and the row is not stored.
+    rows.fieldByName(u"addday"_s).setValue(u"29"_s);
+    pickInLookup(u"ccode"_s, QString());   // cancelled
+    EXPECT_FALSE(rows.post().ok());
+    EXPECT_EQ(rows.state(), ClientDataSet::State::Insert);
+    EXPECT_EQ(rowsOnServer(), QString());
+    pickInLookup(u"ccode"_s, u"C002"_s);
+    EXPECT_FALSE(rows.post().ok());   // the pick fills the row; the user posts it
+    EXPECT_EQ(rows.fieldByName(u"cname"_s).asString(), u"한빛상사"_s);
+    ASSERT_TRUE(rows.post().ok());
+    EXPECT_EQ(rowsOnServer(), u"1C002@29=1000"_s);
+}
+
+TEST_F(SettleWindows, SecondRowOfACustomerOnADayIsRefused)
+{
+    settle(u"0"_s, u"202404"_s, u"05"_s, u"C001"_s, u"500"_s);
+    auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, 25, u"20240320"_s);
+    ASSERT_NE(w, nullptr);
+    MsgBoxScript boxes;
+    ClientDataSet &rows = w->cdsAdjD;
+    rows.append();
+    rows.fieldByName(u"addday"_s).setValue(u"05"_s);
+    rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);   // the name follows the code
+    EXPECT_EQ(rows.fieldByName(u"cname"_s).asString(), u"대한건설"_s);
+    rows.fieldByName(u"addhkumk"_s).setValue(u"900"_s);
+    (void)rows.post();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text,
+              u"05일에는 이미 대한건설의 결제내역이 있습니다.\r일자나 거래처를 바꾸어 입력하세요."_s);
+    EXPECT_EQ(rowsOnServer(), u"0C001@05=500"_s);
+    EXPECT_EQ(rows.changeCount(), 1);   // the new row stays pending for the user to mend
+    // Moved to another day it is stored.
+    ASSERT_TRUE(rows.edit());
+    rows.fieldByName(u"addday"_s).setValue(u"06"_s);
+    ASSERT_TRUE(rows.post().ok());
+    EXPECT_EQ(rowsOnServer(), u"0C001@05=500 0C001@06=900"_s);
+}
+
+TEST_F(SettleWindows, CustomerChangeOfAStoredRowChangesThatRow)
+{
+    settle(u"0"_s, u"202404"_s, u"05"_s, u"C001"_s, u"500"_s);
+    auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, 25, u"20240320"_s);
+    ASSERT_NE(w, nullptr);
+    ClientDataSet &rows = w->cdsAdjD;
+    ASSERT_EQ(rows.recordCount(), 1);
+    ASSERT_TRUE(rows.edit());
+    rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C002"_s);
+    ASSERT_TRUE(rows.post().ok());
+    EXPECT_EQ(rowsOnServer(), u"0C002@05=500"_s);
+}
+
+TEST_F(SettleWindows, ViewOnlyFollowsTheModesOwnEntry)
+{
+    settle(u"1"_s, u"202404"_s, u"05"_s, u"C001"_s, u"500"_s);
+    host.setMenuTag(u"mitmTaxT"_s, 1);
+    auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240320"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->viewOnly());
+    EXPECT_TRUE(w->DBGrid1->isReadOnly());
+    EXPECT_FALSE(w->cdsAdjD.deleteRecord().ok());
+    EXPECT_EQ(rowsOnServer(), u"1C001@05=500"_s);
+    delete qobject_cast<QMdiSubWindow *>(w->parentWidget());   // as the menu entry closes it
+    // The payables window is not bound by the receivables entry's right.
+    auto *p = open<TfrmInpAdj>(u"frmInpAdj"_s, 25, u"20240320"_s);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->viewOnly());
+    EXPECT_FALSE(p->DBGrid1->isReadOnly());
+}
+
+TEST_F(SettleWindows, UpperListFollowsRowsOfItsOwnMonth)
+{
+    invoice(u"1"_s, u"20240310"_s, u"C001"_s, 2000, 200);
+    auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240320"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->speAdjMonth->value(), 4);
+    // A row of April leaves the March balances alone.
+    ClientDataSet &rows = w->cdsAdjD;
+    auto book = [&](const QString &day, const QString &cash) {
+        rows.append();
+        rows.fieldByName(u"addday"_s).setValue(day);
+        rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
+        rows.fieldByName(u"addhkumk"_s).setValue(cash);
+        return rows.post().ok();
+    };
+    ASSERT_TRUE(book(u"02"_s, u"300"_s));
+    EXPECT_EQ(w->cdsTotal.fieldByName(u"mjikumk"_s).asString(), u"2200"_s);
+    // With the settlement month on March, a stored row refreshes the upper list at once.
+    w->speAdjMonth->setValue(3);
+    EXPECT_EQ(rows.recordCount(), 0);
+    ASSERT_TRUE(book(u"15"_s, u"500"_s));
+    EXPECT_EQ(w->cdsTotal.fieldByName(u"nakumk"_s).asString(), u"500"_s);
+    EXPECT_EQ(w->cdsTotal.fieldByName(u"mjikumk"_s).asString(), u"1700"_s);
+    // The sort choice orders the loaded rows without reading them again.
+    w->rbtnName->click();
+    EXPECT_EQ(rows.indexFieldNames(), u"cname;addday"_s);
+    EXPECT_TRUE(w->edtSearch->isVisibleTo(w));
+}
+
+TEST_F(SettleWindows, SettlementStatusPages)
+{
+    settle(u"0"_s, u"202403"_s, u"05"_s, u"C001"_s, u"500"_s, u"300"_s, u"20240430"_s, u"B2"_s);
+    settle(u"0"_s, u"202403"_s, u"09"_s, u"C002"_s, u"100"_s, std::nullopt, QString(), u"A1"_s);
+    settle(u"1"_s, u"202403"_s, u"07"_s, u"C002"_s, u"999"_s);
+    invoice(u"0"_s, u"20240305"_s, u"C001"_s, 1000, 100);
+    auto *w = open<TfrmViwAdj>(u"frmViwAdj"_s, 25, u"20240320"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), u"지급현황/지급어음"_s);
+    ASSERT_EQ(w->cdsDate.recordCount(), 2);
+    EXPECT_EQ(w->cdsDate.fieldByName(u"addymd"_s).asString(), u"20240305"_s);
+    EXPECT_EQ(w->edtTotal->text(), u"900"_s);
+    // The note-number order is set in memory.
+    w->rbtnNo->click();
+    w->cdsDate.first();
+    EXPECT_EQ(w->cdsDate.fieldByName(u"addno"_s).asString(), u"A1"_s);
+
+    w->pgcMain->setCurrentIndex(1);
+    ASSERT_TRUE(w->cdsCust.isActive());
+    ASSERT_TRUE(w->cdsCust.locate(u"ccode"_s, {u"C001"_s}));
+    ASSERT_EQ(w->cdsMonth.recordCount(), 15);
+    ASSERT_TRUE(w->cdsMonth.locate(u"mm"_s, {u"03"_s}));
+    EXPECT_EQ(w->cdsMonth.fieldByName(u"mhnkumk"_s).asString(), u"800"_s);
+    EXPECT_EQ(w->cdsMonth.fieldByName(u"mjikumk"_s).asString(), u"300"_s);
+    EXPECT_EQ(w->lblMonth->text(), u"2024년 03월"_s);
+    EXPECT_EQ(w->cdsDetail.recordCount(), 1);
+    ASSERT_TRUE(w->cdsMonth.locate(u"mm"_s, {u"13"_s}));
+    EXPECT_FALSE(w->cdsDetail.isActive());
+    EXPECT_TRUE(w->lblMonth->text().isEmpty());
+}
+
+TEST_F(SettleWindows, NoteCalendarShowsTheMonthAndItsDays)
+{
+    settle(u"1"_s, u"202608"_s, u"03"_s, u"C001"_s, std::nullopt, u"500000"_s, u"20260815"_s, u"N1"_s);
+    settle(u"0"_s, u"202608"_s, u"04"_s, u"C002"_s, std::nullopt, u"200000"_s, u"20260815"_s, u"N2"_s);
+    auto *w = open<TfrmViwNote>(u"frmViwNote"_s, 0, u"20260801"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->cell(0, 0)->isVisibleTo(w));   // August 2026 starts on a Saturday
+    EXPECT_TRUE(w->cell(6, 0)->isVisibleTo(w));
+    EXPECT_EQ(w->cell(6, 0)->toolTip(), u"08/01"_s);
+    EXPECT_EQ(w->dayLabel(6, 0)->text(), u"01"_s);
+    // The 15th: Saturday of row 3.
+    EXPECT_EQ(w->dayLabel(6, 2)->text(), u"15"_s);
+    EXPECT_EQ(w->receivableLabel(6, 2)->text(), u"        500,000"_s);
+    EXPECT_EQ(w->payableLabel(6, 2)->text(), u"        200,000"_s);
+    EXPECT_EQ(w->edtTot->text().trimmed(), u"300,000"_s);
+    w->pShowDay(u"15"_s);
+    EXPECT_EQ(w->lblDay->text(), u"2026년 08월 15일 세부사항"_s);
+    EXPECT_EQ(w->cdsB.recordCount(), 1);
+    EXPECT_EQ(w->cdsG.recordCount(), 1);
+    EXPECT_EQ(w->cdsG.fieldByName(u"addno"_s).asString(), u"N2"_s);
+    // The print reads the month as the calendar shows it.
+    TfrmQnote print(company.ctx, host, *w, w);
+    ASSERT_TRUE(print.FormCreate().ok());
+    int frames = 0;
+    for (const report::PageItem &item : print.document().pages.value(0).items)
+        frames += item.name.startsWith(u"qshpCal"_s) ? 1 : 0;
+    EXPECT_EQ(frames, 31);
+    // A month without notes: blank amounts and totals.
+    w->speMonth->setValue(9);
+    EXPECT_TRUE(w->receivableLabel(6, 2)->text().trimmed().isEmpty());
+    EXPECT_TRUE(w->edtBtot->text().trimmed().isEmpty());
+}
+
+} // namespace
+} // namespace korvo::test
