@@ -60,9 +60,10 @@ Result<bool> cashSeedAccounts(Connection &member, const QString &memberId, const
     // One statement: the seeds go in only while the kind has no account at all.
     auto r = member.exec(
         u"insert into cashitem (member_mid, cigubn, cicode, ciname) "
-        "select $1, $2, s.code, s.name "
+        "select $1::text, $2::text, s.code, s.name "
         "  from unnest(string_to_array($3, '|'), string_to_array($4, '|')) as s(code, name) "
-        " where not exists (select 1 from cashitem where member_mid = $1 and cigubn = $2) "
+        " where not exists (select 1 from cashitem where member_mid = $1::text "
+        "                                            and cigubn = $2::text) "
         "on conflict do nothing"_s,
         {memberId, kind, codes.join(u'|'), names.join(u'|')});
     if (!r.ok())
