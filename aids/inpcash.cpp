@@ -264,8 +264,7 @@ bool TfrmInpCash::btnViewClick()
     }
     auto opened = openDataSet(
         cdstCash, m_host.sckiTotal(), u"dstpCash"_s,
-        u"select member_mid, cdate, cseq, cgubn, cicode, cbigo, cremark, "
-        "coalesce(ckumkin, 0) as ckumkin, coalesce(ckumkout, 0) as ckumkout "
+        u"select member_mid, cdate, cseq, cgubn, cicode, cbigo, cremark, ckumkin, ckumkout "
         "from cash where member_mid = :mid and cdate between :from and :to "
         "order by member_mid, cdate, cseq"_s,
         {{u"mid"_s, m_ctx.signIn.gsMemberId}, {u"from"_s, from}, {u"to"_s, to}});
@@ -274,9 +273,6 @@ bool TfrmInpCash::btnViewClick()
         return false;
     }
     cdstCash.setUpdateTable(u"cash"_s);
-    cdstCash.addAggregate(u"totalin"_s, u"sum(ckumkin)"_s);
-    cdstCash.addAggregate(u"totalout"_s, u"sum(ckumkout)"_s);
-    cdstCash.setAggregatesActive(true);
     m_carried = carried.value();
     m_from = from;
     m_to = to;
@@ -294,9 +290,13 @@ void TfrmInpCash::showBalance()
     Decimal in(0), out(0);
     const int inField = cdstCash.fieldIndex(u"ckumkin"_s);
     const int outField = cdstCash.fieldIndex(u"ckumkout"_s);
+    auto amount = [this](int row, int field) {
+        const QString text = cdstCash.textAt(row, field).trimmed();
+        return text.isEmpty() ? Decimal(0) : Decimal::fromText(text);
+    };
     for (int i = 0; i < cdstCash.recordCount(); ++i) {
-        in = in + Decimal::fromText(cdstCash.textAt(i, inField));
-        out = out + Decimal::fromText(cdstCash.textAt(i, outField));
+        in = in + amount(i, inField);
+        out = out + amount(i, outField);
     }
     edtTotalJ->setText(m_carried.isNull() || m_carried == Decimal(0)
                            ? QString()
