@@ -40,6 +40,18 @@ namespace {
 
 const QStringList kAsOrders = {u"날짜순"_s, u"거래처명순"_s, u"거래처코드순"_s};
 
+// Runs a one-pick lookup: the chosen row, nothing after a cancel; a list that cannot be read
+// is shown.
+std::optional<LookupRow> asPickRow(ProviderConnection &server, const HlpOneArgs &args)
+{
+    const LookupPick picked = fHlpOne(server, args);
+    if (!picked.ok()) {
+        showError(picked.error().message);
+        return std::nullopt;
+    }
+    return picked.value();
+}
+
 } // namespace
 
 TfrmInpAS::TfrmInpAS(AppContext &ctx, FormHost &host, QWidget *parent)
@@ -59,8 +71,10 @@ TfrmInpAS::~TfrmInpAS()
 void TfrmInpAS::buildUi()
 {
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"작업년월"_s, this));
     addMonthPicker(top, this, spedYY, spedMM);
+    // The picker's own caption reads "작업년월" here.
+    if (auto *caption = qobject_cast<QLabel *>(top->itemAt(0)->widget()))
+        caption->setText(u"작업년월"_s);
     top->addStretch(1);
 
     cmbxSearch = makeNamed<QComboBox>(this, u"cmbxSearch"_s);
@@ -251,8 +265,13 @@ AsFilter TfrmInpAS::filter() const
 
 bool TfrmInpAS::pLoadMonth()
 {
-    if (m_new && !m_viewOnly) {
-        // A case being entered belongs to the month it was started in.
+    if (!m_viewOnly && !m_writing && panelChanged()) {
+        // What was typed is saved before the month changes; a new case belongs to the month
+        // it was started in.
+        QScopedValueRollback guard(m_writing, true);
+        writeCase();
+    }
+    if (m_new) {
         m_new = false;
         btnNew->setEnabled(true);
     }
@@ -288,6 +307,12 @@ void TfrmInpAS::showCase()
 {
     if (m_new)
         return;
+    // Moving on keeps what was typed into the case shown: it is saved first, as leaving the
+    // panel does.
+    if (!m_viewOnly && !m_writing && panelChanged()) {
+        QScopedValueRollback guard(m_writing, true);
+        writeCase();
+    }
     clearPanel();
     m_storedDay = 0;
     m_key = {};
@@ -396,6 +421,19 @@ void TfrmInpAS::btnNewClick()
 
 bool TfrmInpAS::btnSaveClick(bool tell)
 {
+    if (!writeCase())
+        return false;
+    const AsKey key = m_key;
+    pLoadMonth();
+    cdstAs.locate(u"assyyyy;assday;asseq"_s, {key.month, key.day, key.seq});
+    showCase();
+    if (tell)
+        fMsgBox(u"저장완료"_s, u"안내"_s, MB_OK);
+    return true;
+}
+
+bool TfrmInpAS::writeCase()
+{
     if (m_viewOnly || (!m_new && m_key.seq == 0))
         return false;
     if (edtCcode->text().trimmed().isEmpty()) {
@@ -434,13 +472,13 @@ bool TfrmInpAS::btnSaveClick(bool tell)
                                                    + copied.error().message);
     }
     m_new = false;
+    m_key = c.key;
+    m_storedDay = c.key.day;
+    m_shownCase = panelCase();
+    m_shownMemoS = memoS->toPlainText();
+    m_shownMemoE = memoE->toPlainText();
     btnNew->setEnabled(true);
     spedDay->setEnabled(false);
-    pLoadMonth();
-    cdstAs.locate(u"assyyyy;assday;asseq"_s, {c.key.month, c.key.day, c.key.seq});
-    showCase();
-    if (tell)
-        fMsgBox(u"저장완료"_s, u"안내"_s, MB_OK);
     return true;
 }
 
@@ -521,14 +559,10 @@ void TfrmInpAS::btnCustClick()
     args.headers = u"거래처명;코드;사업자번호"_s;
     args.widths = u"110;40;80"_s;
     args.searchText = m_cname;
-    const LookupPick picked = fHlpOne(m_host.sckiTotal(), args);
-    if (!picked.ok()) {
-        showError(picked.error().message);
+    const std::optional<LookupRow> picked = asPickRow(m_host.sckiTotal(), args);
+    if (!picked)
         return;
-    }
-    if (!picked.value())
-        return;
-    const LookupRow &row = *picked.value();
+    const LookupRow &row = *picked;
     setCustomer(row.value(u"ccode"_s), row.value(u"cname"_s), row.value(u"cman"_s),
                 row.value(u"ddd_ddno"_s), row.value(u"ctel"_s), row.value(u"csmshp"_s));
     edtScode->clear();
@@ -548,15 +582,11 @@ void TfrmInpAS::btnSiteClick()
     HlpOneArgs args = lookupArgs(Lookup::CustomerSite, m_ctx.signIn, customer);
     args.headers = u"거래처현장명;코드"_s;
     args.widths = u"160;70"_s;
-    const LookupPick picked = fHlpOne(m_host.sckiTotal(), args);
-    if (!picked.ok()) {
-        showError(picked.error().message);
+    const std::optional<LookupRow> picked = asPickRow(m_host.sckiTotal(), args);
+    if (!picked)
         return;
-    }
-    if (!picked.value())
-        return;
-    edtScode->setText(picked.value()->value(u"scode"_s));
-    lblSname->setText(picked.value()->value(u"sname"_s));
+    edtScode->setText(picked->value(u"scode"_s));
+    lblSname->setText(picked->value(u"sname"_s));
     edtCtel->setFocus();
 }
 
@@ -576,14 +606,10 @@ void TfrmInpAS::btnRelaClick()
     args.fields = u"odate;ono;cname;sname"_s;
     args.headers = u"발주일자;번호;거래처명;현장명"_s;
     args.widths = u"68;36;90;80"_s;
-    const LookupPick picked = fHlpOne(m_host.sckiTotal(), args);
-    if (!picked.ok()) {
-        showError(picked.error().message);
+    const std::optional<LookupRow> picked = asPickRow(m_host.sckiTotal(), args);
+    if (!picked)
         return;
-    }
-    if (!picked.value())
-        return;
-    const LookupRow &row = *picked.value();
+    const LookupRow &row = *picked;
     edtRela->setText(row.value(u"basecode"_s));
     setCustomer(row.value(u"ccode"_s), row.value(u"cname"_s), row.value(u"omman"_s),
                 row.value(u"ddd_ddno"_s), row.value(u"ctel"_s), row.value(u"csmshp"_s));

@@ -94,6 +94,9 @@ private:
                      const QString &areaCode, const QString &tel, const QString &mobile);
     void prefixLeft();
     bool panelChanged() const;
+    // Writes the case of the panel (checks, number, case and memos, site copy); the list is
+    // not reloaded.
+    bool writeCase();
 
     QString m_cname;           // name of the panel's customer
     AsKey m_key;               // the shown case; seq 0 while a new one is entered
@@ -103,6 +106,7 @@ private:
     bool m_new = false;
     bool m_viewOnly = false;
     bool m_loading = false;
+    bool m_writing = false;
 };
 
 } // namespace korvo

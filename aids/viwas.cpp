@@ -76,9 +76,16 @@ void TfrmViwAs::buildUi()
 {
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(u"조회기간"_s, this));
+    const int firstPicker = top->count();
     addMonthPicker(top, this, spedYY, spedMM);
     top->addWidget(new QLabel(u"~"_s, this));
+    const int secondPicker = top->count();
     addMonthPicker(top, this, spedYY1, spedMM1);
+    // One caption, "조회기간", for both pickers.
+    for (int index : {firstPicker, secondPicker}) {
+        if (QWidget *caption = top->itemAt(index)->widget())
+            caption->hide();
+    }
     spedYY1->setObjectName(u"spedYY1"_s);
     spedMM1->setObjectName(u"spedMM1"_s);
     rbAll = makeNamed<QRadioButton>(this, u"rbAll"_s, u"전체"_s);
