@@ -20,6 +20,11 @@ TEST(AidsForms, MenuEntriesAndRibbonButtonsFindTheirWindows)
         {u"mitmViwTot"_s, u"agbViwTot"_s, u"frmViwTot"_s},
         {u"mitmViwSche"_s, u"agbViwSche"_s, u"frmViwSche"_s},
         {u"mitmViewYIO"_s, u"agbViewYIO"_s, u"frmViwYIO"_s},
+        {u"mitmBusiCard"_s, u"agbBusiCard"_s, u"frminpBusiCard"_s},
+        {u"mitmCashItem"_s, u"agbCashItem"_s, u"frmInpCashItem"_s},
+        {u"mitmCash"_s, u"agbCash"_s, u"frmInpCash"_s},
+        {u"mitmAS"_s, u"agbAS"_s, u"frmInpAS"_s},
+        {u"mitmViwAs"_s, u"agbViwAs"_s, u"frmViwAs"_s},
     };
     for (const auto &e : expected) {
         bool found = false;
@@ -33,6 +38,6 @@ TEST(AidsForms, MenuEntriesAndRibbonButtonsFindTheirWindows)
         }
         EXPECT_TRUE(found) << qPrintable(e.entry);
     }
-    for (const QString &print : {u"TfrmQTotIO"_s, u"TfrmQSche"_s})
+    for (const QString &print : {u"TfrmQTotIO"_s, u"TfrmQSche"_s, u"TfrmQcash"_s})
         EXPECT_TRUE(korvo::PrintFormRegistry::instance().contains(print)) << qPrintable(print);
 }

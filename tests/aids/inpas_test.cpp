@@ -1,0 +1,184 @@
+// The after-service windows against the local network: numbering within a month, the checks
+// before saving, memos written only with the case, deleting, and the list window's ranges.
+#include "aids/forms.h"
+#include "aids/inpas.h"
+#include "aids/viwas.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+
+#include "tests/support/company.h"
+#include "tests/support/fakehost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::Company;
+using korvo::test::FakeHost;
+
+namespace korvo {
+namespace {
+
+class AfterService : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(company.ok());
+        registerAidsForms(host.forms());
+        host.show();
+    }
+    TfrmInpAS *openEntry()
+    {
+        auto *w = qobject_cast<TfrmInpAS *>(host.openForm(u"frmInpAS"_s, u"A/S 관리"_s));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    QString stored(const QString &sql)
+    {
+        return company.db.value(sql, {company.mid});
+    }
+    // A new case of `day` for customer C001 with its two memos.
+    static void enterCase(TfrmInpAS *w, int day, const QString &customer, const QString &memo)
+    {
+        w->btnNewClick();
+        w->spedDay->setValue(day);
+        w->edtCcode->setText(customer);
+        w->memoS->setPlainText(memo);
+        w->memoE->setPlainText(memo + u" 처리"_s);
+    }
+
+    Company company;
+    FakeHost host{company.ctx};
+    MsgBoxScript boxes;
+};
+
+TEST_F(AfterService, CasesOfOneMonthAreNumberedWhateverTheirDay)
+{
+    TfrmInpAS *w = openEntry();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->month(), u"202612"_s);
+    EXPECT_EQ(w->edtMan->text(), company.ctx.signIn.gsUserName);
+    enterCase(w, 20, u"C001"_s, u"누수"_s);
+    EXPECT_FALSE(w->btnNew->isEnabled());
+    ASSERT_TRUE(w->btnSaveClick());
+    EXPECT_EQ(boxes.texts(), QStringList{u"저장완료"_s});
+    enterCase(w, 3, u"C002"_s, u"파손"_s);
+    ASSERT_TRUE(w->btnSaveClick());
+    EXPECT_EQ(stored(u"select string_agg(assday || '/' || asseq || '/' || asccode, ',' "
+                     "order by asseq) from asmgnt where member_mid = $1"_s),
+              u"20/1/C001,3/2/C002"_s);
+    EXPECT_EQ(stored(u"select string_agg(asmsday || asmgubn || asmemo, ',' order by asmseq, asmgubn) "
+                     "from asmgntmemo where member_mid = $1"_s),
+              u"20E누수 처리,20S누수,3E파손 처리,3S파손"_s);
+    // The list shows both, the day order first.
+    EXPECT_EQ(w->cdstAs.recordCount(), 2);
+    w->cdstAs.first();
+    EXPECT_EQ(w->cdstAs.fieldByName(u"asseq"_s).asInteger(), 2);
+    EXPECT_EQ(w->lblCname->text(), u"한빛상사"_s);
+    EXPECT_EQ(w->memoS->toPlainText(), u"파손"_s);
+}
+
+TEST_F(AfterService, ACaseWithoutCustomerOrWithAWrongProcessingDateIsNotSaved)
+{
+    TfrmInpAS *w = openEntry();
+    ASSERT_NE(w, nullptr);
+    enterCase(w, 5, QString(), u"누수"_s);
+    EXPECT_FALSE(w->btnSaveClick());
+    EXPECT_EQ(boxes.texts(), QStringList{u" 거래처가 등록되지 않았습니다. 확인하십시오."_s});
+    EXPECT_TRUE(w->entering());
+
+    boxes.clear();
+    w->edtCcode->setText(u"C001"_s);
+    w->edtEdate->setText(u"2026.13.45"_s);
+    EXPECT_FALSE(w->btnSaveClick());
+    EXPECT_EQ(boxes.texts(), QStringList{u" 처리일자를 확인하십시오."_s});
+    EXPECT_EQ(stored(u"select (select count(*) from asmgnt where member_mid = $1) + "
+                     "(select count(*) from asmgntmemo where member_mid = $1)"_s),
+              u"0"_s);
+}
+
+TEST_F(AfterService, ShowingACaseWritesNothingAndDeletingRemovesItsMemos)
+{
+    ASSERT_TRUE(company.db.exec(
+        u"insert into asmgnt (member_mid, assyyyy, assday, asseq, asccode, asgubn, asend, aschp1, "
+        "aschp2, aschp3) values ($1, '202612', 7, 1, 'C001', 3, 0, '010', '1234', '5678')"_s,
+        {company.mid}));
+    for (int tag : {1, 0}) {
+        host.setMenuTag(u"mitmAS"_s, tag);
+        TfrmInpAS *w = openEntry();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->cmbGubn->currentText(), u"반품"_s);
+        EXPECT_EQ(w->cbHp->currentText(), u"010"_s);
+        EXPECT_EQ(w->edtHp3->text(), u"5678"_s);
+        EXPECT_EQ(w->pnlRight->isEnabled(), tag == 0);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(stored(u"select count(*) from asmgntmemo where member_mid = $1"_s), u"0"_s)
+            << "tag " << tag;
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+
+    TfrmInpAS *w = openEntry();
+    ASSERT_NE(w, nullptr);
+    w->memoS->setPlainText(u"접수"_s);
+    ASSERT_TRUE(w->btnSaveClick(false));
+    EXPECT_EQ(stored(u"select count(*) from asmgntmemo where member_mid = $1"_s), u"2"_s);
+    boxes.answer(IDNO);
+    w->btnDeleteClick();
+    EXPECT_EQ(stored(u"select count(*) from asmgnt where member_mid = $1"_s), u"1"_s);
+    boxes.answer(IDYES);
+    w->btnDeleteClick();
+    EXPECT_EQ(stored(u"select (select count(*) from asmgnt where member_mid = $1) + "
+                     "(select count(*) from asmgntmemo where member_mid = $1)"_s),
+              u"0"_s);
+}
+
+TEST_F(AfterService, TheListNamesNoSiteWithoutACopyAndAReversedRangeListsNothing)
+{
+    ASSERT_TRUE(company.db.exec(
+        u"insert into asmgnt (member_mid, assyyyy, assday, asseq, asccode, asscode, asgubn, asend, "
+        "asman, aseman) values ($1, '202612', 7, 1, 'C001', 'S9', 1, 1, '김담당', '이처리'), "
+        "($1, '202611', 2, 1, 'C002', null, 0, 0, null, null)"_s,
+        {company.mid}));
+    ASSERT_TRUE(company.db.exec(u"insert into asmgntmemo values ($1, '202612', 7, 1, 'S', '소음'), "
+                                "($1, '202612', 7, 1, 'E', '교체')"_s,
+                                {company.mid}));
+    auto *w = qobject_cast<TfrmViwAs *>(host.openForm(u"frmViwAs"_s, u"A/S 조회"_s));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cdstDate.recordCount(), 1);
+    EXPECT_EQ(w->cdstDate.fieldByName(u"sname"_s).asString(), QString());
+    EXPECT_EQ(w->cdstDate.fieldByName(u"endname"_s).asString(), u"완료"_s);
+    EXPECT_EQ(w->memoS1->toPlainText(), u"소음"_s);
+    EXPECT_EQ(w->lblEman1->text(), u"이처리"_s);
+
+    w->spedMM->setValue(11);
+    EXPECT_EQ(w->cdstDate.recordCount(), 2);
+    w->spedYY->setValue(2027);   // from 2027.11 to 2026.12
+    EXPECT_EQ(w->cdstDate.recordCount(), 0);
+    w->spedYY->setValue(2026);
+
+    w->pc1->setCurrentIndex(1);
+    EXPECT_EQ(w->cdstCust.recordCount(), 2);
+    w->rbOpen->setChecked(true);
+    EXPECT_EQ(w->cdstCust.recordCount(), 2);   // the filter does not narrow the customers
+    ASSERT_TRUE(w->cdstCust.locate(u"ccode"_s, {u"C001"_s}));
+    EXPECT_EQ(w->cdstCustCases.recordCount(), 0);
+    w->rbAll->setChecked(true);
+    ASSERT_TRUE(w->cdstCust.locate(u"ccode"_s, {u"C001"_s}));
+    EXPECT_EQ(w->cdstCustCases.recordCount(), 1);
+    EXPECT_EQ(w->memoE2->toPlainText(), u"교체"_s);
+}
+
+} // namespace
+} // namespace korvo

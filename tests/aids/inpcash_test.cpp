@@ -1,0 +1,185 @@
+// The cash book's windows against the local network: seeded accounts, reading and printing a
+// closed period, editing an open one, numbering, the balance and the view-only right.
+#include "aids/forms.h"
+#include "aids/inpcash.h"
+#include "aids/inpcashitem.h"
+#include "app/appcontext.h"
+#include "app/reportrun_form.h"
+#include "app/handover.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/msgbox.h"
+
+#include "tests/support/company.h"
+#include "tests/support/fakehost.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::Company;
+using korvo::test::FakeHost;
+
+namespace korvo {
+namespace {
+
+class Cash : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(company.ok());
+        if (!company.ctx.dmBase1())
+            company.ctx.createDmBase1();
+        registerAidsForms(host.forms());
+        host.show();
+    }
+    TfrmInpCash *openCash(const QString &from, const QString &to)
+    {
+        auto *w = qobject_cast<TfrmInpCash *>(host.openForm(u"frmInpCash"_s, u"금전출납부"_s));
+        EXPECT_NE(w, nullptr);
+        if (w) {
+            w->dpDate1->setYmd(from);
+            w->dpDate2->setYmd(to);
+        }
+        return w;
+    }
+    QString stored(const QString &sql)
+    {
+        return company.db.value(sql, {company.mid});
+    }
+    void book()
+    {
+        ASSERT_TRUE(company.db.exec(
+            u"insert into cashitem values ($1, '지출', '03', '운반비'), ($1, '수입', '01', '현금인출')"_s,
+            {company.mid}));
+        ASSERT_TRUE(company.db.exec(
+            u"insert into cash (member_mid, cdate, cseq, cgubn, cicode, ckumkin, ckumkout) values "
+            "($1, '20260930', 1, '수입', '01', 5000, 0), "
+            "($1, '20261005', 1, '지출', '03', 0, 1200), "
+            "($1, '20261006', 1, '수입', '01', 300, 0)"_s,
+            {company.mid}));
+    }
+
+    Company company;
+    FakeHost host{company.ctx};
+    MsgBoxScript boxes;
+};
+
+TEST_F(Cash, BothAccountPagesGetTheirSeedsAndAViewOnlyUserChangesNeither)
+{
+    auto *w = qobject_cast<TfrmInpCashItem *>(host.openForm(u"frmInpCashItem"_s, u"계정관리"_s));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cdsCashItem.recordCount(), 12);
+    w->pcItem->setCurrentIndex(1);
+    ASSERT_EQ(w->cdsCashItem.recordCount(), 1);
+    EXPECT_EQ(w->cdsCashItem.fieldByName(u"ciname"_s).asString(), u"현금인출"_s);
+    EXPECT_EQ(stored(u"select count(*) from cashitem where member_mid = $1"_s), u"13"_s);
+    ASSERT_TRUE(closeMdiChild(w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    host.setMenuTag(u"mitmCashItem"_s, 1);
+    w = qobject_cast<TfrmInpCashItem *>(host.openForm(u"frmInpCashItem"_s, u"계정관리"_s));
+    ASSERT_NE(w, nullptr);
+    for (int page : {0, 1}) {
+        w->pcItem->setCurrentIndex(page);
+        EXPECT_TRUE(w->dgrdOut->isReadOnly());
+        EXPECT_TRUE(w->dgrdIn->isReadOnly());
+        EXPECT_FALSE(w->cdsCashItem.deleteRecord().ok());
+    }
+    EXPECT_EQ(stored(u"select count(*) from cashitem where member_mid = $1"_s), u"13"_s);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+}
+
+TEST_F(Cash, AClosedPeriodIsReadAndPrintedButNotEdited)
+{
+    book();
+    // With the server in December and closing day 31, October is closed.
+    TfrmInpCash *w = openCash(u"20261001"_s, u"20261031"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->btnView->isEnabled());
+    ASSERT_TRUE(w->btnViewClick());
+    EXPECT_FALSE(w->editable());
+    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_EQ(w->cdstCash.recordCount(), 2);
+    EXPECT_EQ(w->edtTotalJ->text(), u"5,000"_s);
+    EXPECT_EQ(w->edtTotalIn->text(), u"300"_s);
+    EXPECT_EQ(w->edtTotalOut->text(), u"1,200"_s);
+    EXPECT_EQ(w->Edit2->text().trimmed(), u"4,100"_s);
+    EXPECT_FALSE(w->cdstCash.deleteRecord().ok());
+
+    // The print reads the stored rows of the period the window read.
+    auto form = PrintFormRegistry::instance().create(u"TfrmQcash"_s, company.ctx, PrintRequest(), w);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->printData().rows, 2);
+    report::Report *page = form->findReport(u"qrptQcash"_s);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->rows.value(1, u"balance"_s).toString().trimmed(), u"4,100"_s);
+    boxes.answer(IDNO);
+    w->btnPrintClick();
+    EXPECT_EQ(boxes.texts(), QStringList{u"출력하시겠습니까??"_s});
+}
+
+TEST_F(Cash, AViewOnlyUserReadsAnOpenPeriodWithoutEditing)
+{
+    book();
+    host.setMenuTag(u"mitmCash"_s, 1);
+    TfrmInpCash *w = openCash(u"20261201"_s, u"20261213"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->btnViewClick());
+    EXPECT_FALSE(w->editable());
+    EXPECT_EQ(w->edtTotalJ->text(), u"4,100"_s);
+    EXPECT_EQ(w->cdstCash.recordCount(), 0);
+}
+
+TEST_F(Cash, RowsOfOneDayAreNumberedAndANewRowStaysInThePeriod)
+{
+    book();
+    TfrmInpCash *w = openCash(u"20261101"_s, u"20261130"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->btnViewClick());
+    ASSERT_TRUE(w->editable());
+    for (const QString &amount : {u"1000"_s, u"2500"_s}) {
+        ASSERT_TRUE(w->cdstCash.append());
+        // The server's day (December 13) lies after the period: the row takes its last day.
+        EXPECT_EQ(w->cdstCash.fieldByName(u"cdate"_s).asString(), u"20261130"_s);
+        EXPECT_EQ(w->cdstCash.fieldByName(u"cgubn"_s).asString(), u"지출"_s);
+        w->cdstCash.fieldByName(u"cicode"_s).setValue(u"03"_s);
+        w->cdstCash.fieldByName(u"ckumkout"_s).setValue(amount);
+        auto posted = w->cdstCash.post();
+        ASSERT_TRUE(posted.ok()) << qPrintable(posted.error().message);
+    }
+    EXPECT_EQ(stored(u"select string_agg(cseq::text || ':' || ckumkout::text, ',' order by cseq) "
+                     "from cash where member_mid = $1 and cdate = '20261130'"_s),
+              u"1:1000,2:2500"_s);
+    EXPECT_EQ(w->Edit2->text().trimmed(), u"600"_s);   // 4,100 carried - 3,500
+    EXPECT_EQ(w->cdstCash.fieldByName(u"ciname"_s).asString(), u"운반비"_s);
+
+    // A row without an account is not saved and stays to be completed.
+    ASSERT_TRUE(w->cdstCash.append());
+    EXPECT_FALSE(w->cdstCash.post().ok());
+    w->cdstCash.cancel();
+
+    // Deleting asks; No keeps the row.
+    boxes.answer(IDNO);
+    EXPECT_FALSE(w->cdstCash.deleteRecord().ok());
+    EXPECT_EQ(boxes.texts().value(0), u"삭제합니다. "_s);
+    EXPECT_EQ(stored(u"select count(*) from cash where member_mid = $1 and cdate = '20261130'"_s),
+              u"2"_s);
+
+    // The export names its period.
+    boxes.clear();
+    boxes.answer(IDNO);
+    w->btnExcelClick();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().first().contains(u"금전출납부(20261101-20261130)"_s))
+        << qPrintable(boxes.texts().first());
+}
+
+} // namespace
+} // namespace korvo
