@@ -1,9 +1,12 @@
 // The tax-invoice and settlement windows that menu entries and other windows open by form name.
 #include "tax/forms.h"
 
+#include "app/entryform.h"
 #include "app/formregistry.h"
 #include "tax/inptax.h"
 #include "tax/inptax1.h"
+#include "tax/inptaxchk.h"
+#include "tax/tnstax.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +16,8 @@ void registerTaxForms(FormRegistry &forms)
 {
     forms.add(u"frmInpTax"_s, createdForm<TfrmInpTax>);
     forms.add(u"frmInpTax1"_s, createdForm<TfrmInpTax1>);
+    forms.add(u"frmInpTaxChk"_s, boundForm<TfrmInpTaxChk, TfrmInpTax>);
+    forms.add(u"frmTnsTax"_s, boundForm<TfrmTnsTax, EntryForm>);
 }
 
 } // namespace korvo
