@@ -168,7 +168,7 @@ void TfrmTnsTax::buildUi()
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    setFixedWidth(560);
+    setFixedWidth(640);
     installEnterAsTab(this);
 }
 
