@@ -8,6 +8,7 @@
 #include "exchange/viwordsup.h"
 #include "exchange/viwsup1.h"
 #include "exchange/viwsupwar1.h"
+#include "exchange/viwtax.h"
 #include "exchange/vusernotice.h"
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,7 @@ void registerExchangeForms(FormRegistry &forms)
     forms.add(u"frmViwOrdSupTemp2"_s, boundForm<TfrmViwOrdSupTemp2, OrderInbox>);
     forms.add(u"frmViwFav1"_s, createdForm<TfrmViwFav1>);
     forms.add(u"frmViwFavSlip"_s, createdForm<TfrmViwFavSlip>);
+    forms.add(u"frmViwTax"_s, createdForm<TfrmViwTax>);
 }
 
 } // namespace korvo

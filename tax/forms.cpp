@@ -8,6 +8,12 @@
 #include "tax/qnote.h"
 #include "tax/viwadj.h"
 #include "tax/viwnote.h"
+#include "app/entryform.h"
+#include "app/formregistry.h"
+#include "tax/inptax.h"
+#include "tax/inptax1.h"
+#include "tax/inptaxchk.h"
+#include "tax/tnstax.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +27,8 @@ void registerTaxForms(FormRegistry &forms)
     forms.add(u"frmViwAdj"_s, createdForm<TfrmViwAdj>);
     forms.add(u"frmViwNote"_s, createdForm<TfrmViwNote>);
     forms.add(u"frmQnote"_s, boundForm<TfrmQnote, TfrmViwNote>);
+    forms.add(u"frmInpTaxChk"_s, boundForm<TfrmInpTaxChk, TfrmInpTax>);
+    forms.add(u"frmTnsTax"_s, boundForm<TfrmTnsTax, EntryForm>);
 }
 
 } // namespace korvo

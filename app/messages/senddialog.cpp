@@ -93,9 +93,9 @@ void DocSendDialog::buildUi(const QString &dateLabel)
     edkumk->setAlignment(Qt::AlignRight);
     const QList<std::pair<QWidget *, QLabel *>> rows = {
         {edtYear, lblYear},
-        {edtCmp, new QLabel(u"거  래  처"_s, grpInfo)},
+        {edtCmp, m_customerLabel = new QLabel(u"거  래  처"_s, grpInfo)},
         {edtCmpH, m_siteLabel = new QLabel(u"거래처 현장"_s, grpInfo)},
-        {edkumk, new QLabel(u"총  금  액"_s, grpInfo)},
+        {edkumk, m_totalLabel = new QLabel(u"총  금  액"_s, grpInfo)},
     };
     for (int r = 0; r < rows.size(); ++r) {
         info->addWidget(rows[r].second, r, 0);
@@ -153,6 +153,14 @@ void DocSendDialog::hideSiteRow()
 {
     edtCmpH->hide();
     m_siteLabel->hide();
+}
+
+void DocSendDialog::setInfoCaptions(const QString &customer, const QString &site,
+                                    const QString &total)
+{
+    m_customerLabel->setText(customer);
+    m_siteLabel->setText(site);
+    m_totalLabel->setText(total);
 }
 
 void DocSendDialog::addPriceChoice()

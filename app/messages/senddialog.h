@@ -82,6 +82,9 @@ protected:
     void setNotes(const QList<Note> &notes);
     // For documents without a site: the site's row is not shown.
     void hideSiteRow();
+    // The captions of the customer's, the site's and the total's rows, for documents that name
+    // them otherwise (the tax invoice: "공급받는자", "공급받는현장", "합계금액").
+    void setInfoCaptions(const QString &customer, const QString &site, const QString &total);
     // Room below the document's boxes for the dialog's own choices, and the button row.
     QVBoxLayout *optionArea() const { return m_options; }
     QHBoxLayout *buttonRow() const { return m_buttons; }
@@ -128,6 +131,8 @@ private:
 
     OwnCompany m_own;
     QLabel *m_siteLabel = nullptr;
+    QLabel *m_customerLabel = nullptr;
+    QLabel *m_totalLabel = nullptr;
     QVBoxLayout *m_options = nullptr;
     QVBoxLayout *m_notes = nullptr;
     QHBoxLayout *m_buttons = nullptr;

@@ -1,0 +1,114 @@
+#include "tax/inptaxchk.h"
+
+#include "app/alimsend.h"
+#include "app/appcontext.h"
+#include "app/formhost.h"
+#include "app/sendrules.h"
+#include "platform/data/connection.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/named.h"
+#include "tax/inptax.h"
+#include "tax/inptaxchk_rules.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+TfrmInpTaxChk::TfrmInpTaxChk(AppContext &ctx, FormHost &host, TfrmInpTax &invoice,
+                             QWidget *parent)
+    : DocSendDialog(ctx, host, u"frmInpTaxChk"_s, u"세금계산서 전송"_s, u"발행일자"_s, parent)
+    , m_invoice(invoice)
+{
+    setInfoCaptions(u"공급받는자"_s, u"공급받는현장"_s, u"합계금액"_s);
+    setNotes({Note{u"※실제 세금계산서가 발송되지는 않습니다.※"_s, Qt::red},
+              Note{u"< 비고/참고사항등 내용(길이) 조정될 수 있슴.>"_s, {}}});
+    btnTrans = makeNamed<QPushButton>(this, u"btnTrans"_s, u"전   송"_s);
+    btnCancel = makeNamed<QPushButton>(this, u"btnCancel"_s, u"취   소"_s);
+    buttonRow()->addWidget(btnTrans);
+    buttonRow()->addWidget(btnCancel);
+    connect(btnTrans, &QPushButton::clicked, this, &TfrmInpTaxChk::btnTransClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TfrmInpTaxChk::header(const QString &field) const
+{
+    return m_invoice.cdstMast.fieldByName(field).asString().trimmed();
+}
+
+Result<void> TfrmInpTaxChk::FormCreate()
+{
+    if (!m_invoice.cdstMast.isActive() || m_invoice.cdstMast.isEmpty())
+        return DbError::client(u"frmInpTaxChk: no invoice shown"_s);
+    if (!loadSender(SenderSplit::AtDash))
+        return DbError::abort();
+    useMobileSender();
+    // The buyer's mobile number: the shown invoice's customer, read now.
+    QString mobile;
+    const bool hasLines = m_invoice.cdstDetail.isActive() && !m_invoice.cdstDetail.isEmpty();
+    if (hasLines) {
+        auto rows = m_host.SQLConnection().query(
+            u"select csmshp from customer where member_mid = $1 and ccode = $2"_s,
+            {m_ctx.signIn.gsMemberId, header(u"tmccode"_s)});
+        if (!rows)
+            return rows.error();
+        if (rows->rowCount() > 0)
+            mobile = rows->text(0, 0).trimmed();
+    }
+    fillReceiver(mobile, false);
+    edtYear->setText(documentDateText(header(u"tmhdate"_s)));
+    edtCmp->setText(header(u"cname"_s));
+    edtCmpH->setText(m_invoice.edtCname1->text());
+    edkumk->setText(m_invoice.edtOutTkumk->text());
+    edtMsg->setText(taxChkDefaultMessage(m_ctx.signIn.gsCompanyName));
+    return {};
+}
+
+void TfrmInpTaxChk::btnTransClick()
+{
+    const bool sms = chkSMS->isChecked();
+    if (sms && !smsChecksPass(SmsCheck::Mobile))
+        return;
+    if (fMsgBox(taxChkConfirmText(edkumk->text()), u"세금계산서를 발송 하시겠습니까?"_s,
+                MB_YESNO | MB_ICONQUESTION)
+        != IDYES)
+        return;
+
+    const SignInState &s = m_ctx.signIn;
+    const QStringList key{header(u"tmscode"_s), header(u"tmdate"_s), header(u"tmno"_s),
+                          header(u"tmkind"_s)};
+    const QString customer = header(u"tmccode"_s);
+    const QString siteName = edtCmpH->text();
+    QString receiver;
+    const CopyOutcome outcome = copyDocument(
+        PartnerDocKind::TaxInvoice, key, customer,
+        [&](const QString &partner) -> Result<void> {
+            auto changed = m_host.SQLConnection().exec(
+                u"update taxmast set tmcchk = '1', tmcmid = $6 where member_mid = $1 "
+                "and tmscode = $2 and tmdate = $3 and tmno = $4 and tmkind = $5"_s,
+                {s.gsMemberId, key[0], key[1], key[2], key[3], partner});
+            if (!changed)
+                return changed.error();
+            if (changed.value() != 1)
+                return DbError::client(u"the invoice is no longer there"_s);
+            return {};
+        },
+        &receiver);
+    if (outcome == CopyOutcome::Sent) {
+        postNotice(receiver, taxChkNoticeText(s.gsCompanyName, siteName));
+        if (sms)
+            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(),
+                      receiverNumber(), taxChkTemplateText(s.gsCompanyName, siteName, key[1]),
+                      {}, {}, u"ZERIM_S03"_s, shortText());
+        showMessage(u"발송이 완료 되었습니다"_s);
+    }
+    // The window shows the invoice as it is now on the server.
+    m_invoice.openAt(key[0], customer, key[1], key[2]);
+    accept();
+}
+
+} // namespace korvo

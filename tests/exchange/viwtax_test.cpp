@@ -1,0 +1,160 @@
+// The inbox of sales tax invoices received from suppliers, as a window: a supplier on the
+// member's own server (read where its invoices are), offscreen, against the local network.
+#include "app/entryform.h"
+#include "exchange/forms.h"
+#include "exchange/viwtax.h"
+#include "platform/data/clientdataset.h"
+#include "platform/ui/msgbox.h"
+#include "tax/forms.h"
+#include "tests/support/company.h"
+#include "tests/support/fakehost.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+using namespace Qt::StringLiterals;
+using korvo::test::net;
+using korvo::test::PgSession;
+
+namespace korvo {
+namespace {
+
+const QString kAsk =
+    u"세금계산서(매입)를 2026년 12월 10일 로 작성 진행합니다.\r\r계속하시겠습니까?"_s;
+
+// Supplier s sent the company invoices 0001 (two lines) and 0002 (none) of 2026-12-10, and
+// has a draft and a taken-over one that the inbox does not list. The company's customer C001
+// is s.
+class ViwTaxWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(company.ok());
+        company.ctx.signIn.gsBaseDbAddress = net().base;
+        company.ctx.createDmBase1();
+        registerExchangeForms(host.forms());
+        registerTaxForms(host.forms());
+        ASSERT_TRUE(korvo::test::addCentralMembers(base, {{s, net().member1Domain}}));
+        PgSession &db = company.db;
+        ASSERT_TRUE(db.exec(u"insert into member(mid, mserver) values ($1, $2)"_s,
+                            {s, net().member1Domain}));
+        ASSERT_TRUE(db.exec(u"insert into enter(member_mid, ecode, eno, ename) "
+                            "values ($1::text, '00', $1::text || '-no', '공급상사')"_s, {s}))
+            << qPrintable(db.error());
+        ASSERT_TRUE(db.exec(u"update customer set cno = $2::text || '-no' where member_mid = $1 and "
+                            "ccode = 'C001'"_s,
+                            {company.mid, s}));
+        ASSERT_TRUE(db.exec(uR"(
+            insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk,
+                                tmcscode, tmkumk, tmvat, tmtkumk)
+            values ($1, '$$$$', '20261210', '0001', '1', 'K1', $2, '1', '$$$$', 3000, 300, 3300),
+                   ($1, '$$$$', '20261210', '0002', '1', 'K1', $2, '1', '$$$$', 10, 1, 11),
+                   ($1, '$$$$', '20261211', '0003', '1', 'K1', $2, '3', '$$$$', 1, 0, 1),
+                   ($1, '$$$$', '20261212', '0004', '1', 'K1', $2, '0', '$$$$', 1, 0, 1))"_s,
+                            {s, company.mid}))
+            << qPrintable(db.error());
+        ASSERT_TRUE(db.exec(uR"(
+            insert into taxdetail(taxmast_member_mid, taxmast_tmscode, taxmast_tmdate,
+                                  taxmast_tmno, taxmast_tmkind, tdsno, tdseq, tdname, tdqty,
+                                  tdupr, tdkumk, tdvat, tdtkumk)
+            values ($1, '$$$$', '20261210', '0001', '1', 1, 1, '시멘트', 1, 1000, 1000, 100, 1100),
+                   ($1, '$$$$', '20261210', '0001', '1', 2, 2, '모래', 2, 1000, 2000, 200, 2200))"_s,
+                            {s}))
+            << qPrintable(db.error());
+        host.show();
+    }
+    void TearDown() override
+    {
+        company.db.exec(u"delete from taxdetail where taxmast_member_mid = $1"_s, {s});
+        company.db.exec(u"delete from taxmast where member_mid = $1"_s, {s});
+        company.db.exec(u"delete from enter where member_mid = $1"_s, {s});
+        company.db.exec(u"delete from member where mid = $1"_s, {s});
+        base.exec(u"delete from member where mid = $1"_s, {s});
+    }
+
+    TfrmViwTax *openInbox()
+    {
+        return qobject_cast<TfrmViwTax *>(host.openForm(u"frmViwTax"_s, QString()));
+    }
+    QString listed(TfrmViwTax *w)
+    {
+        QStringList rows;
+        ClientDataSet &list = w->cdstTaxMast;
+        for (int row = 0; row < list.recordCount(); ++row)
+            rows << list.textAt(row, list.fieldIndex(u"tmno"_s));
+        return rows.join(u","_s);
+    }
+
+    korvo::test::Company company;
+    korvo::test::FakeHost host{company.ctx};
+    PgSession base{net().base};
+    QString s = korvo::test::uniqueId(u"vx"_s);
+};
+
+TEST_F(ViwTaxWindow, ListsSentInvoicesWithTheirLinesAndRefusesOneWithout)
+{
+    TfrmViwTax *w = openInbox();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), u"매입세금계산서조회(업체에서 전송분)"_s);
+    EXPECT_EQ(listed(w), u"0001,0002"_s);
+    EXPECT_EQ(w->cdstTaxMast.fieldByName(u"ename"_s).asString(), u"공급상사"_s);
+    EXPECT_EQ(w->cdstTaxDetail.recordCount(), 2);
+    w->cdstTaxMast.setRecNo(2);
+    EXPECT_EQ(w->cdstTaxDetail.recordCount(), 0);
+    MsgBoxScript script;
+    w->bbtnTaxGo->click();
+    EXPECT_EQ(script.texts(), QStringList{u"작업할 세금계산서(매입)내역이 없습니다"_s});
+}
+
+TEST_F(ViwTaxWindow, ViewOnlyDisablesTheAction)
+{
+    host.setMenuTag(u"mitmSendTax"_s, 1);
+    TfrmViwTax *w = openInbox();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->bbtnTaxGo->isEnabled());
+}
+
+TEST_F(ViwTaxWindow, TheActionWritesThePurchaseInvoiceAndShowsIt)
+{
+    TfrmViwTax *w = openInbox();
+    ASSERT_NE(w, nullptr);
+    {
+        // No writes nothing.
+        MsgBoxScript script;
+        script.answer(IDNO);
+        w->bbtnTaxGo->click();
+        EXPECT_EQ(script.texts(), QStringList{kAsk});
+    }
+    EXPECT_EQ(company.db.value(u"select count(*) from taxmast where member_mid = $1"_s,
+                               {company.mid}),
+              u"0"_s);
+    MsgBoxScript script;
+    script.setResponder([](const ShownBox &) { return int(IDYES); });
+    w->bbtnTaxGo->click();
+    EXPECT_EQ(script.texts(), (QStringList{kAsk, u"전송작업을 완료하였습니다"_s}));
+    EXPECT_EQ(company.db.value(u"select string_agg(tmscode || '/' || tmdate || '/' || tmno || '/' "
+                               "|| tmkind || '/' || tmccode || '/' || tmcmid || '/' || tmcchk, ',') "
+                               "from taxmast where member_mid = $1"_s,
+                               {company.mid}),
+              u"$$$$/20261210/0001/0/C001/"_s + s + u"/3"_s);
+    EXPECT_EQ(company.db.value(u"select tmcchk from taxmast where member_mid = $1 and tmno = '0001'"_s,
+                               {s}),
+              u"0"_s);
+    // The purchase window shows it; the inbox closed.
+    auto *purchase = qobject_cast<EntryForm *>(host.findForm(u"frmInpTax1"_s));
+    ASSERT_NE(purchase, nullptr);
+    EXPECT_EQ(purchase->findChild<QLineEdit *>(u"edtNo"_s)->text(), u"0001"_s);
+    EXPECT_EQ(purchase->dayText(), u"20261210"_s);
+    EXPECT_EQ(host.findForm(u"frmViwTax"_s), nullptr);
+}
+
+} // namespace
+} // namespace korvo

@@ -1,0 +1,197 @@
+// A sales tax invoice received from a supplier turned into the member's own purchase invoice:
+// supplier a on member server 1, buyer b on member server 2 (the copy) and buyer c on a's
+// server (the read rule), against the local network.
+#include "exchange/viwtax_write.h"
+#include "tests/exchange/received_fixture.h"
+
+#include <gtest/gtest.h>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+using korvo::PartnerCustomer;
+using korvo::ReceivedInvoiceRequest;
+using korvo::SupplierInvoiceKey;
+using korvo::test::net;
+using korvo::test::ReceivedFixture;
+
+namespace {
+
+class InvoiceReceipt : public ReceivedFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReceivedFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(korvo::test::openAsMember(asB, b, net().member2));
+    }
+
+    // a's sales invoice $$$$/20261210/0001 to `to`, sent ("1"), naming the buyer's warehouse
+    // `site`, with cash, cheque, note and credit amounts and two lines; copied to b's server
+    // when `to` is b.
+    void writeSupplierInvoice(const QString &to, const QString &site = u"BW"_s)
+    {
+        ASSERT_TRUE(m1.exec(uR"(
+            insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmsucode, tmccode,
+                                tmman, tmhdate, tmkun, tmho, tmino, tmnum, tmgubn, tmkumk, tmvat,
+                                tmtkumk, tmckumk, tmskumk, tmnkumk, tmakumk, tmchk, tmremark,
+                                tmcmid, tmcscode, tmcchk)
+            values ($1, '$$$$', '20261210', '0001', '1', '##########', 'C1', '김공급', '20261209',
+                    1.5, 2, 3, 4, '0', 3704, 370.4, 4074.4, 100, 200, 300, 3474.4, '1',
+                    'O''Neil "비고"', $2, nullif($3, ''), '1'))"_s,
+                            {a, to, site}))
+            << qPrintable(m1.error());
+        ASSERT_TRUE(m1.exec(uR"(
+            insert into taxdetail(taxmast_member_mid, taxmast_tmscode, taxmast_tmdate,
+                                  taxmast_tmno, taxmast_tmkind, tdsno, tdseq, tddate, tdname,
+                                  tdsize, tdqty, tdupr, tdkumk, tdvat, tdtkumk, tdhkumk, tdnkumk,
+                                  tdgubn, tdremark)
+            values ($1, '$$$$', '20261210', '0001', '1', 1, 1, '20261210', '철근 "D10"', 'D10',
+                    2.5, 1234.5, 3086.25, 308.5, 3394.75, 1000, 2394.75, '6', 'O''Neil'),
+                   ($1, '$$$$', '20261210', '0001', '1', 2, 2, '20261210', '운반비', null, 1,
+                    617.5, 617.5, 61.75, 679.25, 679.25, 0, '5', null))"_s,
+                            {a}))
+            << qPrintable(m1.error());
+        if (to == b) {
+            const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::TaxInvoice,
+                                                   {u"$$$$"_s, u"20261210"_s, u"0001"_s, u"1"_s}, b);
+            ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
+        }
+    }
+
+    korvo::ReceivedInvoiceResult receive(korvo::Connection &conn, const QString &member,
+                                         const PartnerCustomer &supplier = {u"A1"_s, true})
+    {
+        const ReceivedInvoiceRequest request{
+            SupplierInvoiceKey{a, u"$$$$"_s, u"20261210"_s, u"0001"_s}, member, u"$$$$"_s,
+            u"20261214"_s, supplier};
+        return korvo::writeReceivedInvoice(conn, request);
+    }
+
+    // The received invoice's state on a's server and on b's.
+    QString states()
+    {
+        const QString sql = u"select tmcchk from taxmast where member_mid = $1"_s;
+        return m1.value(sql, {a}) + u"/"_s + m2.value(sql, {a});
+    }
+
+    QString invoices(korvo::test::PgSession &db, const QString &member)
+    {
+        return db.value(u"select count(*) || ':' || coalesce(string_agg(tmscode || '/' || tmdate "
+                        "|| '/' || tmno || '/' || tmkind || ' ' || tmccode, ',' order by tmno), '') "
+                        "from taxmast where member_mid = $1"_s,
+                        {member});
+    }
+
+    korvo::Connection asB{korvo::test::gateSettings()};
+};
+
+TEST_F(InvoiceReceipt, FromTheOtherServerCarriesTheHeaderAndRoundsTheLines)
+{
+    writeSupplierInvoice(b);
+    const auto r = receive(asB, b);
+    ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
+    EXPECT_EQ(r.scode, u"BW"_s);
+    EXPECT_EQ(r.number, u"0001"_s);
+    EXPECT_EQ(r.customer, u"A1"_s);
+    EXPECT_EQ(states(), u"0/0"_s);
+    EXPECT_EQ(invoices(m2, b), u"1:BW/20261210/0001/0 A1"_s);
+    // Counts whole, every amount column carried, addressed back to the supplier, new.
+    EXPECT_EQ(m2.value(uR"(
+        select concat_ws('|', tmsucode, tmman, tmhdate, tmkun, tmho, tmino, tmnum, tmgubn, tmkumk,
+                         tmvat, tmtkumk, tmckumk, tmskumk, tmnkumk, tmakumk, tmchk, tmremark,
+                         tmcmid, tmcscode, tmcchk)
+          from taxmast where member_mid = $1)"_s, {b}),
+              u"##########|김공급|20261209|2|2|3|4|0|3704|370.4|4074.4|100|200|300|3474.4|1|"
+              "O'Neil \"비고\"|"_s + a + u"|$$$$|3"_s);
+    // Lines: payment kind 3 with its split, amounts whole (halves to even), quantities kept,
+    // dated the server date.
+    EXPECT_EQ(m2.value(uR"(
+        select string_agg(concat_ws('|', tdsno, tdseq, tddate, tdname, coalesce(tdsize, '-'),
+                                    tdqty, tdupr, tdkumk, tdvat, tdtkumk, tdhkumk, tdnkumk, tdgubn,
+                                    coalesce(tdremark, '-')), ' ' order by tdsno)
+          from taxdetail where taxmast_member_mid = $1)"_s, {b}),
+              u"1|1|20261214|철근 \"D10\"|D10|2.5|1234|3086|308|3395|3395|0|3|O'Neil "
+              "2|2|20261214|운반비|-|1|618|618|62|679|679|0|3|-"_s);
+    // The supplier became a customer of kind "1" (supplier).
+    EXPECT_EQ(m2.value(u"select cchk from customer where member_mid = $1 and ccode = 'A1'"_s, {b}),
+              u"1"_s);
+
+    // Taken over already: a second try writes nothing.
+    const auto again = receive(asB, b);
+    EXPECT_FALSE(again.confirm.done);
+    EXPECT_TRUE(again.confirm.already);
+    EXPECT_EQ(invoices(m2, b).left(2), u"1:"_s);
+}
+
+TEST_F(InvoiceReceipt, NumbersFollowTheDayAndAnEmptyWarehouseIsTheHeadOffice)
+{
+    struct Case
+    {
+        const char *what;
+        QString site;
+        QStringList existing;   // purchase invoices of that day and warehouse
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"the first of the day", u"BW"_s, {}, u"BW/0001"_s},
+        {"after 0001 and 0002", u"BW"_s, {u"0001"_s, u"0002"_s}, u"BW/0003"_s},
+        {"no warehouse named", QString(), {}, u"$$$$/0001"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &sql : {u"delete from taxdetail where taxmast_member_mid in ($1, $2)"_s,
+                                   u"delete from taxmast where member_mid in ($1, $2)"_s})
+            for (auto *db : {&m1, &m2})
+                ASSERT_TRUE(db->exec(sql, {a, b}));
+        for (const QString &no : c.existing)
+            ASSERT_TRUE(m2.exec(u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind) "
+                                "values ($1, 'BW', '20261210', $2, '0')"_s,
+                                {b, no}));
+        writeSupplierInvoice(b, c.site);
+        const auto r = receive(asB, b);
+        ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
+        EXPECT_EQ(r.scode + u"/"_s + r.number, c.expected);
+    }
+}
+
+TEST_F(InvoiceReceipt, ASupplierOnTheSameServerIsReadWhereItIs)
+{
+    writeSupplierInvoice(c, u"$$$$"_s);
+    ASSERT_TRUE(m1.exec(u"update customer set cno = $2 || '-no' where member_mid = $1 and ccode = 'C1'"_s,
+                        {c, a}));
+    const auto r = receive(asC, c, {u"C1"_s, false});
+    ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
+    EXPECT_EQ(r.customer, u"C1"_s);
+    EXPECT_EQ(m1.value(u"select tmcchk from taxmast where member_mid = $1"_s, {a}), u"0"_s);
+    EXPECT_EQ(invoices(m1, c), u"1:$$$$/20261210/0001/0 C1"_s);
+    EXPECT_EQ(m1.value(u"select count(*) from taxdetail where taxmast_member_mid = $1"_s, {c}),
+              u"2"_s);
+}
+
+TEST_F(InvoiceReceipt, SupplierServerDownWritesNothingThenOnceOnRetry)
+{
+    writeSupplierInvoice(b);
+    const QString gone = korvo::test::uniqueId(u"pg"_s);
+    ASSERT_TRUE(base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s, {gone}));
+    ASSERT_TRUE(base.exec(u"update member set mserver = $2 where mid = $1"_s, {a, gone}));
+    const auto failed = receive(asB, b);
+    EXPECT_FALSE(failed.confirm.done);
+    EXPECT_FALSE(failed.confirm.already);
+    EXPECT_EQ(states(), u"1/1"_s);
+    EXPECT_EQ(invoices(m2, b), u"0:"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from customer where member_mid = $1"_s, {b}), u"0"_s);
+
+    ASSERT_TRUE(base.exec(u"update member set mserver = $2 where mid = $1"_s, {a, net().member1Domain}));
+    const auto r = receive(asB, b);
+    ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
+    EXPECT_EQ(states(), u"0/0"_s);
+    EXPECT_EQ(invoices(m2, b), u"1:BW/20261210/0001/0 A1"_s);
+}
+
+} // namespace
