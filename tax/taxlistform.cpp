@@ -209,6 +209,9 @@ void TaxListForm::loadCustomerPage()
     // Opening the customer list moves it, which reads the first customer's invoices.
     loadList(cdstCustMast, u"dstpFind1"_s, taxListCustomerSql(m_def.source), listValues(),
              Reload::WhenChanged);
+    // Without customers no move reads invoices: the last customer's must not stay.
+    if (!cdstCustMast.isActive() || cdstCustMast.isEmpty())
+        cdstSlip1.close();
 }
 
 void TaxListForm::loadCustomerInvoices()

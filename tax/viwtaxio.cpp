@@ -68,6 +68,8 @@ TfrmViwTaxIO::TfrmViwTaxIO(AppContext &ctx, FormHost &host, QWidget *parent)
     body()->addWidget(plSub, 1);
     plSub->setLoader([this] { loadLines(); });
     connect(rbSale, &QRadioButton::toggled, this, [this] { loadPage(); });
+    // Room for the discard's day and sequence beside the usual columns.
+    resize(1150, 660);
 }
 
 QString TfrmViwTaxIO::kind() const

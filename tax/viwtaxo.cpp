@@ -80,9 +80,14 @@ QString TfrmViwTaxO::agbHometaxClick()
     options.header = false;
     options.textColumns = hometaxTextColumns(layout);
     QString done = excelExportPath(name, true) + u"\r\r저장하였습니다."_s;
-    if (!cut.isEmpty())
-        done += u"\r\r품목이 4개를 넘는 세금계산서는 1~4번째 품목만 저장되었습니다: "_s
-            + cut.join(u", "_s);
+    if (!cut.isEmpty()) {
+        // A long list is named in part, with the count of the rest.
+        constexpr qsizetype named = 10;
+        QString list = cut.mid(0, named).join(u", "_s);
+        if (cut.size() > named)
+            list += u" 외 "_s + QString::number(cut.size() - named) + u"건"_s;
+        done += u"\r\r품목이 4개를 넘는 세금계산서는 1~4번째 품목만 저장되었습니다: "_s + list;
+    }
     options.doneMessage = done;
     const QString path = exportGridToExcel(DBAdvGrid1, name + u".xls"_s, options);
     cdsExcell.close();

@@ -310,6 +310,11 @@ TEST_F(ViwTax, ListsJoinCustomersLeftAndPartnerSitesAndReloadOnlyOnChange)
     w->rb1->setChecked(true);
     EXPECT_EQ(firstNo(), u"20261204"_s);
     EXPECT_EQ(*invoiceOpens, opens);
+    // A period without invoices leaves no customer's invoices behind.
+    w->period()->dtpkFdate->setYmd(u"20261213"_s);
+    EXPECT_EQ(w->cdstCustMast.recordCount(), 0);
+    EXPECT_TRUE(!w->cdstSlip1.isActive() || w->cdstSlip1.isEmpty());
+    EXPECT_EQ(w->findChild<QLineEdit *>(u"edtStkumk1"_s)->text(), QString());
     for (const char16_t *sql : {u"delete from site where member_mid = $1",
                                 u"delete from enter where member_mid = $1"})
         company.db.exec(QString::fromUtf16(sql), {partner});
