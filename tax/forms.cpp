@@ -14,6 +14,9 @@
 #include "tax/inptax1.h"
 #include "tax/inptaxchk.h"
 #include "tax/tnstax.h"
+#include "tax/viwtaxi.h"
+#include "tax/viwtaxio.h"
+#include "tax/viwtaxo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +32,9 @@ void registerTaxForms(FormRegistry &forms)
     forms.add(u"frmQnote"_s, boundForm<TfrmQnote, TfrmViwNote>);
     forms.add(u"frmInpTaxChk"_s, boundForm<TfrmInpTaxChk, TfrmInpTax>);
     forms.add(u"frmTnsTax"_s, boundForm<TfrmTnsTax, EntryForm>);
+    forms.add(u"frmViwTaxO"_s, createdForm<TfrmViwTaxO>);
+    forms.add(u"frmViwTaxI"_s, createdForm<TfrmViwTaxI>);
+    forms.add(u"frmViwTaxIO"_s, createdForm<TfrmViwTaxIO>);
 }
 
 } // namespace korvo

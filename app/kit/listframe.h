@@ -8,6 +8,7 @@
 #include "app/host/formbase.h"
 #include "platform/data/dataaccess.h"
 #include "platform/data/result.h"
+#include "platform/ui/gridcolumn.h"
 
 #include <QFrame>
 #include <QList>
@@ -142,6 +143,10 @@ struct DetailPanelSetup
     QStringList headerCaptions;
     bool brand = true;                   // the "메이커" column
     QString remarkCaption;               // empty: "비 고"
+    // The lines grid's columns; empty: the material lines above (with brand and remarkCaption).
+    QList<GridColumn> columns;
+    QString title;                       // empty: the statement-lines title
+    bool lineStatus = true;              // the material of the current line in the status panels
 };
 
 // The detail panel `plSub` of a list: hidden at start; "상세보기" (btnDisplay) shows it, asks for
@@ -174,6 +179,7 @@ private:
     QList<QWidget *> m_headerBoxes;
     std::function<void()> m_load;
     bool m_open = false;
+    bool m_lineStatus = true;
 };
 
 // --- drill-down

@@ -26,8 +26,10 @@ DetailPanel::DetailPanel(QWidget *parent, ClientDataSet &lines, QPushButton *btn
     auto *main = new QVBoxLayout(this);
     auto *title = new QHBoxLayout;
     title->addWidget(new QLabel(
-        u"전표상세보기(상세보기사항은 보조기능-보고서출력-납품현황(세부양식-납품현황)에서 엑셀로 "
-        "저장 할 수 있습니다."_s,
+        setup.title.isEmpty()
+            ? u"전표상세보기(상세보기사항은 보조기능-보고서출력-납품현황(세부양식-납품현황)에서 "
+              "엑셀로 저장 할 수 있습니다."_s
+            : setup.title,
         this), 1);
     auto *btnClose = makeNamed<QPushButton>(this, u"btnSubClose"_s, u"닫기"_s);
     title->addWidget(btnClose);
@@ -69,6 +71,9 @@ DetailPanel::DetailPanel(QWidget *parent, ClientDataSet &lines, QPushButton *btn
                                                           : setup.remarkCaption, 120)};
     if (setup.brand)
         columns << GridColumn(u"brand"_s, u"메이커"_s, 80);
+    if (!setup.columns.isEmpty())
+        columns = setup.columns;
+    m_lineStatus = setup.lineStatus;
     setupListGrid(dgrdExcute, columns, &m_lines);
     main->addWidget(dgrdExcute, 1);
     hide();
@@ -114,7 +119,7 @@ void DetailPanel::closePanel()
 
 void DetailPanel::showLineStatus()
 {
-    if (!m_open || !m_status || m_status->panelCount() < 2)
+    if (!m_open || !m_lineStatus || !m_status || m_status->panelCount() < 2)
         return;
     if (!m_lines.isActive() || m_lines.isEmpty()) {
         m_status->setPanelText(0, QString());

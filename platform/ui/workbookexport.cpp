@@ -3,6 +3,7 @@
 #include "platform/os/workfolder.h"
 #include "platform/ui/gridcolumn.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/xlsworkbook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,6 +49,44 @@ std::optional<double> numberFromValue(const QVariant &raw)
     }
 }
 
+// The grid as .xls rows: text columns as text, numbers as numbers, other texts as text.
+QString writeXlsFromView(const QTableView *view, const QList<int> &columns,
+                         const QString &filePath, const WorkbookOptions &options)
+{
+    const QAbstractItemModel *model = view->model();
+    QList<XlsRow> rows(std::max(0, options.firstRow));
+    QList<bool> asText;
+    XlsRow header;
+    for (int c : columns) {
+        const QString caption = model->headerData(c, Qt::Horizontal).toString();
+        asText.append(options.textColumns.contains(caption));
+        header.append(XlsCell::textCell(caption));
+    }
+    if (options.header)
+        rows.append(header);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        XlsRow cells;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QModelIndex index = model->index(r, columns.at(i));
+            const QVariant raw = index.data(RawValueRole);
+            const QString text = raw.isValid() && raw.metaType().id() == QMetaType::QString
+                                     ? raw.toString()
+                                     : index.data(Qt::DisplayRole).toString();
+            // Outside the text columns a text that reads as a number is a number cell: the
+            // receivers of .xls files read the cell types per column.
+            std::optional<double> number;
+            if (!asText.at(i)) {
+                number = numberFromValue(raw);
+                if (!number)
+                    number = numberFromText(text);
+            }
+            cells.append(number ? XlsCell::numberCell(*number) : XlsCell::textCell(text));
+        }
+        rows.append(cells);
+    }
+    return writeXlsWorkbook(filePath, u"Sheet1"_s, rows);
+}
+
 } // namespace
 
 QString writeWorkbook(const QTableView *view, const QString &filePath,
@@ -62,6 +101,9 @@ QString writeWorkbook(const QTableView *view, const QString &filePath,
         if (!view->isColumnHidden(c))
             columns.append(c);
     }
+
+    if (options.xls)
+        return writeXlsFromView(view, columns, filePath, options);
 
     const QByteArray path = QFile::encodeName(filePath);
     lxw_workbook *book = workbook_new(path.constData());
@@ -127,14 +169,14 @@ QString writeWorkbook(const QTableView *view, const QString &filePath,
 
 static const QString kExcelFolder = u"c:\\korvo\\excel"_s;
 
-QString excelExportPath(const QString &name)
+QString excelExportPath(const QString &name, bool xls)
 {
     QString base = name;
     base.replace(u'/', u'_').replace(u'\\', u'_');
     static const QRegularExpression ending(u"\\.xlsx?$"_s,
                                            QRegularExpression::CaseInsensitiveOption);
     base.remove(ending);
-    return WorkFolder::map(kExcelFolder) + u'/' + base + u".xlsx"_s;
+    return WorkFolder::map(kExcelFolder) + u'/' + base + (xls ? u".xls"_s : u".xlsx"_s);
 }
 
 QString exportGridToExcel(const QTableView *view, const QString &name,
@@ -145,7 +187,7 @@ QString exportGridToExcel(const QTableView *view, const QString &name,
         showError(u"Cannot create "_s + kExcelFolder);
         return {};
     }
-    const QString path = excelExportPath(name);
+    const QString path = excelExportPath(name, options.xls);
 
     if (QFileInfo::exists(path)) {
         QString question = options.overwriteQuestion.isEmpty()

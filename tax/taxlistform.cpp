@@ -1,0 +1,251 @@
+// The tax-invoice lists' frame: pages, grids, sums, loads and the drill-down.
+#include "tax/taxlistform.h"
+
+#include "app/appcontext.h"
+#include "app/periodpicker.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/named.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+GridColumn taxListDateColumn()
+{
+    GridColumn c(u"mdate"_s, u"일 자"_s, 80);
+    c.dateMask = true;
+    return c;
+}
+
+QList<GridColumn> taxListAmountColumns()
+{
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString amount = QString::fromUtf16(kListAmountFormat);
+    return {GridColumn(u"mkumk"_s, u"공급가액"_s, 100, right, amount),
+            GridColumn(u"mvat"_s, u"세액"_s, 90, right, amount),
+            GridColumn(u"mtkumk"_s, u"합계금액"_s, 100, right, amount)};
+}
+
+// Book, volume and serial number of the paper invoice; discarded copies add the day of the
+// discard and their sequence (two copies of one invoice are told apart by them).
+QList<GridColumn> taxListTailColumns(TaxListSource source)
+{
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    QList<GridColumn> columns{GridColumn(u"mkun"_s, u"권"_s, 40, right),
+                              GridColumn(u"mho"_s, u"호"_s, 40, right),
+                              GridColumn(u"mino"_s, u"번호"_s, 40, right)};
+    if (source == TaxListSource::Discarded) {
+        GridColumn day(u"tmdatej"_s, u"폐기일자"_s, 80);
+        day.dateMask = true;
+        columns << day << GridColumn(u"tmno1"_s, u"폐기순번"_s, 60, right);
+    }
+    return columns;
+}
+
+QList<SumColumn> taxListSums(const QString &suffix)
+{
+    return {{u"edtSkumk"_s + suffix, u"skumk"_s, u"mkumk"_s},
+            {u"edtSvat"_s + suffix, u"svat"_s, u"mvat"_s},
+            {u"edtStkumk"_s + suffix, u"stkumk"_s, u"mtkumk"_s}};
+}
+
+} // namespace
+
+TaxListForm::TaxListForm(AppContext &ctx, FormHost &host, TaxListDef def, QWidget *parent)
+    : ListForm(ctx, host, FormSpec::mdi(def.formName, def.caption), parent), m_def(std::move(def))
+{
+    adoptDataSets({{&cdstSlip, u"cdstSlip"_s}, {&cdstCustMast, u"cdstCustMast"_s},
+                   {&cdstSlip1, u"cdstSlip1"_s}});
+    buildUi();
+    connectEvents();
+}
+
+void TaxListForm::buildUi()
+{
+    pc1 = makeNamed<QTabWidget>(this, u"pc1"_s);
+    auto *ts1 = makeNamed<QWidget>(pc1, u"ts1"_s);
+    auto *ts2 = makeNamed<QWidget>(pc1, u"ts2"_s);
+    pc1->addTab(ts1, u"   일자별   "_s);
+    pc1->addTab(ts2, u"   거래처별   "_s);
+
+    const GridColumn site(u"sname"_s, u"현장명"_s, 140);
+    QList<GridColumn> dateColumns{taxListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
+                                  GridColumn(u"cname"_s, m_def.customerCaption, 140),
+                                  GridColumn(u"mccode"_s, u"코드"_s, 40)};
+    if (m_def.siteColumn)
+        dateColumns << site;
+    DBGrid1 = makeNamed<DataGrid>(ts1, u"DBGrid1"_s);
+    setupListGrid(DBGrid1,
+                  dateColumns + taxListAmountColumns() + taxListTailColumns(m_def.source),
+                  &cdstSlip);
+    auto *page1 = new QVBoxLayout(ts1);
+    page1->addWidget(DBGrid1, 1);
+    page1->addWidget(new SumFooter(DBGrid1, cdstSlip, taxListSums(QString()), ts1));
+
+    dgrdKind = makeNamed<DataGrid>(ts2, u"dgrdKind"_s);
+    setupListGrid(dgrdKind, {GridColumn(u"cname"_s, m_def.masterCaption, 140),
+                             GridColumn(u"mccode"_s, u"코드"_s, 40)},
+                  &cdstCustMast);
+    edtSearch = makeNamed<QLineEdit>(ts2, u"edtSearch"_s);
+    attachNearestSearch(edtSearch, cdstCustMast, u"cname"_s);
+    auto *left = new QVBoxLayout;
+    left->addWidget(edtSearch);
+    left->addWidget(dgrdKind, 1);
+    left->addWidget(makeNamed<DataNavigator>(ts2, u"dnavMaster"_s, cdstCustMast));
+
+    QList<GridColumn> customerColumns;
+    if (m_def.siteColumn)
+        customerColumns << site;
+    customerColumns << taxListDateColumn() << GridColumn(u"mno"_s, u"번호"_s, 40);
+    dgrdSlip1 = makeNamed<DataGrid>(ts2, u"dgrdSlip1"_s);
+    setupListGrid(dgrdSlip1,
+                  customerColumns + taxListAmountColumns() + taxListTailColumns(m_def.source),
+                  &cdstSlip1);
+    auto *right = new QVBoxLayout;
+    if (m_def.orderButtons) {
+        rb1 = makeNamed<QRadioButton>(ts2, u"rb1"_s, u"현장순"_s);
+        rb2 = makeNamed<QRadioButton>(ts2, u"rb2"_s, u"일자순"_s);
+        rb1->setChecked(true);
+        // The buttons only sort the rows read; the next read keeps the chosen order.
+        m_sort = new SortChoice(this);
+        m_sort->addList(cdstSlip1);
+        m_sort->add(rb1, u"sname;mdate;mno"_s);
+        m_sort->add(rb2, u"mdate;mno;sname"_s);
+        auto *order = new QHBoxLayout;
+        order->addWidget(rb1);
+        order->addWidget(rb2);
+        order->addStretch();
+        right->addLayout(order);
+    }
+    right->addWidget(dgrdSlip1, 1);
+    right->addWidget(new SumFooter(dgrdSlip1, cdstSlip1, taxListSums(u"1"_s), ts2));
+    auto *page2 = new QHBoxLayout(ts2);
+    page2->addLayout(left, 1);
+    page2->addLayout(right, 3);
+
+    body()->addWidget(pc1, 2);
+    for (DataGrid *grid : {DBGrid1, dgrdSlip1})
+        attachExcelExport(grid, [this] { return exportName(); });
+}
+
+void TaxListForm::connectEvents()
+{
+    connect(period(), &PeriodPicker::changed, this, &TaxListForm::periodChange);
+    connect(pc1, &QTabWidget::currentChanged, this, &TaxListForm::pageChange);
+    connect(&cdstCustMast, &ClientDataSet::afterScroll, this, &TaxListForm::loadCustomerInvoices);
+    for (ClientDataSet *list : {&cdstSlip, &cdstSlip1}) {
+        auto moved = [this, list] {
+            if (list == &activeList())
+                invoiceMoved();
+        };
+        connect(list, &ClientDataSet::afterScroll, this, moved);
+        connect(list, &ClientDataSet::afterOpen, this, moved);
+        connect(list, &ClientDataSet::afterClose, this, moved);
+    }
+    if (m_def.source == TaxListSource::Invoices) {
+        onRowDoubleClick(DBGrid1, cdstSlip, [this] { openInvoice(cdstSlip); });
+        onRowDoubleClick(dgrdSlip1, cdstSlip1, [this] { openInvoice(cdstSlip1); });
+    }
+}
+
+Result<void> TaxListForm::FormCreate()
+{
+    startPeriod();
+    pc1->setCurrentIndex(0);
+    loadPage();
+    return {};
+}
+
+SqlValues TaxListForm::listValues() const
+{
+    return {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+            {u"p_kind"_s, kind()},
+            {u"p_from"_s, period()->from8()},
+            {u"p_to"_s, period()->to8()}};
+}
+
+ClientDataSet &TaxListForm::activeList()
+{
+    return pc1->currentIndex() == 1 ? cdstSlip1 : cdstSlip;
+}
+
+void TaxListForm::periodChange()
+{
+    loadPage();
+}
+
+void TaxListForm::pageChange()
+{
+    loadPage();
+    pageShown();
+}
+
+void TaxListForm::loadPage()
+{
+    if (!period()->complete())
+        return;
+    if (pc1->currentIndex() == 1)
+        loadCustomerPage();
+    else
+        loadDatePage();
+}
+
+void TaxListForm::loadDatePage()
+{
+    loadList(cdstSlip, u"dstpFind3"_s, taxListDateSql(m_def.source), listValues(),
+             Reload::WhenChanged);
+}
+
+void TaxListForm::loadCustomerPage()
+{
+    // Opening the customer list moves it, which reads the first customer's invoices.
+    loadList(cdstCustMast, u"dstpFind1"_s, taxListCustomerSql(m_def.source), listValues(),
+             Reload::WhenChanged);
+    // Without customers no move reads invoices: the last customer's must not stay.
+    if (!cdstCustMast.isActive() || cdstCustMast.isEmpty())
+        cdstSlip1.close();
+}
+
+void TaxListForm::loadCustomerInvoices()
+{
+    if (!cdstCustMast.isActive() || cdstCustMast.isEmpty()) {
+        cdstSlip1.close();
+        return;
+    }
+    SqlValues values = listValues();
+    values.append({u"p_ccode"_s, cdstCustMast.fieldByName(u"mccode"_s).asString()});
+    loadList(cdstSlip1, u"dstpFind2"_s, taxListCustomerInvoicesSql(m_def.source, m_def.order),
+             values);
+    if (m_sort)
+        m_sort->apply();
+}
+
+void TaxListForm::openInvoice(ClientDataSet &list)
+{
+    auto text = [&list](const QString &field) { return list.fieldByName(field).asString(); };
+    DrillDoc doc;
+    doc.warehouse = text(u"scode"_s).trimmed();
+    doc.customer = text(u"mccode"_s);
+    doc.date8 = text(u"mdate"_s).trimmed();
+    doc.number = text(u"mno"_s).trimmed();
+    drillDown(drillTarget(kind() == u"1"_s ? 24 : 25), doc);
+}
+
+QString TaxListForm::exportName()
+{
+    const QString tail = pc1->currentIndex() == 1
+        ? u"거래처별-"_s + cdstCustMast.fieldByName(u"mccode"_s).asString()
+        : u"일자별"_s;
+    return taxListExportName(m_def.exportPrefix, period()->fromText(), period()->toText(), tail)
+        + u".xls"_s;
+}
+
+} // namespace korvo

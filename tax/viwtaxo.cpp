@@ -1,0 +1,97 @@
+// The sales invoice list and its bulk workbook for the tax office.
+#include "tax/viwtaxo.h"
+
+#include "app/periodpicker.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/named.h"
+#include "platform/ui/workbookexport.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+TaxListDef viwTaxODef()
+{
+    TaxListDef def;
+    def.formName = u"frmViwTaxO"_s;
+    def.caption = u"매출 세금계산서 조회"_s;
+    def.kind = u"1"_s;
+    def.customerCaption = u"건설사명(업체)"_s;
+    def.masterCaption = u"건설사(업체)"_s;
+    def.exportPrefix = u"매출세금계산서"_s;
+    return def;
+}
+
+} // namespace
+
+TfrmViwTaxO::TfrmViwTaxO(AppContext &ctx, FormHost &host, QWidget *parent)
+    : TaxListForm(ctx, host, viwTaxODef(), parent)
+{
+    adoptDataSets({{&cdsExcell, u"cdsExcell"_s}});
+    agbHometax = makeNamed<QPushButton>(this, u"agbHometax"_s, u"국세청 일괄제출 Excel"_s);
+    topBar()->insertWidget(topBar()->count() - 1, agbHometax);
+    DBAdvGrid1 = makeNamed<DataGrid>(this, u"DBAdvGrid1"_s);
+    DBAdvGrid1->hide();
+    connect(agbHometax, &QPushButton::clicked, this, [this] { agbHometaxClick(); });
+}
+
+QString TfrmViwTaxO::agbHometaxClick()
+{
+    if (!period()->complete())
+        return {};
+    const QString name = hometaxName(period()->fromText(), period()->toText());
+    if (fMsgBox(hometaxQuestion(name), u"Excel저장"_s, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return {};
+    const SqlValues values{{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+                           {u"p_from"_s, period()->from8()},
+                           {u"p_to"_s, period()->to8()}};
+    if (!loadList(cdsExcell, u"dstpFind5"_s, hometaxSql(), values))
+        return {};
+
+    // The invoices counted and those whose lines do not all fit the four items.
+    int invoices = 0;
+    QStringList cut;
+    for (cdsExcell.first(); !cdsExcell.eof(); cdsExcell.next()) {
+        if (cdsExcell.fieldByName(u"hkind"_s).asInteger() != 1)
+            continue;
+        ++invoices;
+        if (cdsExcell.fieldByName(u"hlines"_s).asInteger() > kHometaxItems) {
+            const QString date = cdsExcell.fieldByName(u"hdate"_s).asString();
+            cut << date.left(4) + u"."_s + date.mid(4, 2) + u"."_s + date.mid(6, 2) + u"-"_s
+                       + cdsExcell.fieldByName(u"hno"_s).asString();
+        }
+    }
+    cdsExcell.first();
+    const int layout = hometaxLayout(invoices);
+    QList<GridColumn> columns;
+    for (const QString &c : hometaxColumns(layout))
+        columns << GridColumn(c, c, 60);
+    setupListGrid(DBAdvGrid1, columns, &cdsExcell);
+
+    WorkbookOptions options;
+    options.xls = true;
+    options.header = false;
+    options.textColumns = hometaxTextColumns(layout);
+    QString done = excelExportPath(name, true) + u"\r\r저장하였습니다."_s;
+    if (!cut.isEmpty()) {
+        // A long list is named in part, with the count of the rest.
+        constexpr qsizetype named = 10;
+        QString list = cut.mid(0, named).join(u", "_s);
+        if (cut.size() > named)
+            list += u" 외 "_s + QString::number(cut.size() - named) + u"건"_s;
+        done += u"\r\r품목이 4개를 넘는 세금계산서는 1~4번째 품목만 저장되었습니다: "_s + list;
+    }
+    options.doneMessage = done;
+    const QString path = exportGridToExcel(DBAdvGrid1, name + u".xls"_s, options);
+    cdsExcell.close();
+    return path;
+}
+
+} // namespace korvo
