@@ -2,6 +2,7 @@
 #include "reports/forms.h"
 
 #include "app/formregistry.h"
+#include "reports/rptopt.h"
 #include "reports/slipprint.h"
 #include "reports/statementprint.h"
 
@@ -13,6 +14,7 @@ void registerReportForms(FormRegistry &forms)
 {
     registerSlipPrint(forms);
     registerStatementPrints();
+    registerReportCentre(forms);
 }
 
 } // namespace korvo
