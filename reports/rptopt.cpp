@@ -55,7 +55,7 @@ Result<void> TfrmRptOpt::FormCreate()
     auto company = readRptCompany(conn, member);
     if (company)
         m_company = company.value();
-    showLogo();
+    showLogo(true);
     requeryGroups();
     return {};
 }

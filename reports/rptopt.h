@@ -184,7 +184,7 @@ private:
     void writePeriodBoxes();
     void showOptions();
     void showApprovers();
-    void showLogo();
+    void showLogo(bool always = false);   // always: the window's first showing
     bool saveOption();
     void reloadApprovers();
     std::optional<ReportRunOutcome> runNow(int mode, const QString &code, const QString &loadText);

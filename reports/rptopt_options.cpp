@@ -140,9 +140,9 @@ void TfrmRptOpt::showOptions()
     showLogo();
 }
 
-void TfrmRptOpt::showLogo()
+void TfrmRptOpt::showLogo(bool always)
 {
-    if (!m_option || pgePrint->currentIndex() != 1 || m_company.elogo.isEmpty()
+    if ((!always && (!m_option || pgePrint->currentIndex() != 1)) || m_company.elogo.isEmpty()
         || !edtElogo->text().trimmed().isEmpty())
         return;
     QImage logo = QImage::fromData(m_company.elogo, "JPEG");

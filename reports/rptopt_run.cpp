@@ -59,11 +59,11 @@ ReportCentreChoices TfrmRptOpt::reportCentreChoices() const
     c.toDD = t.toDD;
     c.toNo = t.toNo;
     c.siteNameInRemark = rgrpTaxgubn1->itemIndex() == 0;
-    c.nameCode = gsNameCode;
+    c.nameOrder = gsNameCode == u"0";
     c.zeroRowsHidden = m_vis.kumk0 && rgrpKumk0->itemIndex() == 0;
     c.chosenMaterialsOnly = rgrpItem->itemIndex() == 1;
-    c.taxSide = rgrpTaxgubn->itemIndex();
-    c.linkedStatements = rgrpSup1->itemIndex() == 0;
+    c.purchaseSide = rgrpTaxgubn->itemIndex() == 1;
+    c.linkedStatements = m_vis.sup1 && rgrpSup1->itemIndex() == 0;
     c.zeroBalance = rgrpadj->itemIndex();
     c.materialsFirst = m_vis.supGubn && rgrpSupGubn->itemIndex() == 0;
     c.totalKind = currentKey().t;

@@ -119,6 +119,30 @@ TEST_F(RptOpt, NewMemberGetsOneOptionRowPerReportWithItsDefaults)
     EXPECT_EQ(added.value(), 0);
 }
 
+// A write the server refuses is shown, stays in the box and is sent again with the next change.
+TEST_F(RptOpt, RefusedWriteIsShownKeptAndSentAgain)
+{
+    MsgBoxScript script;
+    TfrmRptOpt *w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->chooseReport(u"202000"_s));
+    ASSERT_TRUE(company.db.exec(u"delete from rptoptions where member_mid = $1 "
+                                "and rptinfo_ricode = '202000'"_s,
+                                {company.mid}));
+    w->dedtTitle->setText(u"새 견적서"_s);
+    w->storeBoundBoxes();
+    EXPECT_TRUE(script.shown().last().text.startsWith(u"보고서 옵션을 저장하지 못했습니다."_s))
+        << qPrintable(script.texts().join(u'|'));
+    EXPECT_EQ(w->dedtTitle->text(), u"새 견적서"_s);
+    ASSERT_TRUE(completeRptOptions(company.ctx.SQLConnection, company.mid));
+    w->dedtISO->setText(u"ISO"_s);
+    w->storeBoundBoxes();
+    EXPECT_EQ(value(u"select rotitle || roisono from rptoptions where member_mid = $1 "
+                    "and rptinfo_ricode = '202000'"_s),
+              u"새 견적서ISO"_s);
+    closeMdiChild(w);
+}
+
 // A report added to the catalogue later gets its row at the next opening.
 TEST_F(RptOpt, ReportAddedLaterGetsItsRowAtTheNextOpening)
 {
@@ -247,9 +271,9 @@ TEST_F(RptOpt, CategoriesOptionGroupsAndPeriodFollowTheChosenReport)
 
     // The name order of a report that shows it, "0" where it is hidden.
     w->rgrpNameCode->buttons->button(1)->click();
-    EXPECT_EQ(w->reportCentreChoices().nameCode, u"1"_s);
+    EXPECT_FALSE(w->reportCentreChoices().nameOrder);
     ASSERT_TRUE(w->chooseReport(u"202000"_s));
-    EXPECT_EQ(w->reportCentreChoices().nameCode, u"0"_s);
+    EXPECT_TRUE(w->reportCentreChoices().nameOrder);
     closeMdiChild(w);
 }
 
@@ -264,6 +288,8 @@ TEST_F(RptOpt, RunsHandTheRightFormAndChoices)
     // Sales invoices: "A4" runs the row's form with the copy choice, "A4 1/2" runs Q501002.
     ASSERT_TRUE(w->chooseReport(u"501000"_s));
     EXPECT_FALSE(w->rgrpSup->isHidden());
+    EXPECT_TRUE(w->reportCentreChoices().linkedStatements);
+    EXPECT_FALSE(w->reportCentreChoices().purchaseSide);
     auto out = w->runReport(2);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->status, ReportRunOutcome::NoData);
