@@ -98,6 +98,7 @@ QListWidget *rptList(QWidget *parent, const QString &name, const QString &title)
     auto *list = makeNamed<QListWidget>(parent, name);
     list->setToolTip(title);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->setSpacing(1);
     return list;
 }
 
@@ -208,6 +209,7 @@ void TfrmRptOpt::buildUi()
     for (int i = 0; i < 8; ++i) {
         spnPeriod[i] = rptSpin(grpTerm1, boxNames[i], mins[i % 4], maxs[i % 4]);
         spnPeriod[i]->setSuffix(units[i % 4]);
+        spnPeriod[i]->setMinimumWidth(i % 4 == 0 ? 78 : i % 4 == 3 ? 72 : 56);
         term->addWidget(spnPeriod[i], i / 4, i % 4);
     }
     lblFrom1 = makeNamed<QLabel>(grpTerm1, u"lblFrom1"_s, u"부터"_s);
@@ -337,16 +339,18 @@ QWidget *TfrmRptOpt::buildOptionsPage()
     grid->addWidget(range, 2, 0, 2, 2);
 
     auto *margins = makeNamed<QGroupBox>(page, u"grpMargin"_s, u"여백(mm)"_s);
-    auto *marginBox = new QGridLayout(margins);
+    auto *marginBox = new QHBoxLayout(margins);
+    marginBox->setContentsMargins(6, 2, 6, 2);
     spnMarginT = rptSpin(margins, u"spnMarginT"_s, 0, 50);
     spnMarginB = rptSpin(margins, u"spnMarginB"_s, 0, 50);
     spnMarginL = rptSpin(margins, u"spnMarginL"_s, 0, 50);
-    marginBox->addWidget(new QLabel(u"위"_s, margins), 0, 0);
-    marginBox->addWidget(spnMarginT, 0, 1);
-    marginBox->addWidget(new QLabel(u"아래"_s, margins), 1, 0);
-    marginBox->addWidget(spnMarginB, 1, 1);
-    marginBox->addWidget(new QLabel(u"왼쪽"_s, margins), 2, 0);
-    marginBox->addWidget(spnMarginL, 2, 1);
+    const std::pair<QString, QSpinBox *> marginRows[] = {
+        {u"위"_s, spnMarginT}, {u"아래"_s, spnMarginB}, {u"왼쪽"_s, spnMarginL}};
+    for (const auto &[caption, box] : marginRows) {
+        box->setMinimumWidth(50);
+        marginBox->addWidget(new QLabel(caption, margins));
+        marginBox->addWidget(box);
+    }
     grid->addWidget(margins, 4, 0, 1, 2);
 
     auto *texts = new QGridLayout;
@@ -358,17 +362,17 @@ QWidget *TfrmRptOpt::buildOptionsPage()
     chkElogo = makeNamed<QCheckBox>(page, u"chkElogo"_s);
     chkElogo->setChecked(true);
     imgElogo = makeNamed<QLabel>(page, u"imgElogo"_s);
-    imgElogo->setFixedSize(64, 40);
+    imgElogo->setFixedSize(48, 26);
     imgElogo->setFrameShape(QFrame::Box);
     imgElogo->setScaledContents(true);
     texts->addWidget(new QLabel(u"ISO"_s, page), 0, 0);
-    texts->addWidget(dedtISO, 0, 1, 1, 2);
+    texts->addWidget(dedtISO, 0, 1, 1, 3);
     texts->addWidget(new QLabel(u"용지"_s, page), 1, 0);
-    texts->addWidget(dedtPaper, 1, 1, 1, 2);
+    texts->addWidget(dedtPaper, 1, 1, 1, 3);
     texts->addWidget(new QLabel(u"로고"_s, page), 2, 0);
     texts->addWidget(edtElogo, 2, 1);
     texts->addWidget(chkElogo, 2, 2);
-    texts->addWidget(imgElogo, 3, 1);
+    texts->addWidget(imgElogo, 2, 3);
     grid->addLayout(texts, 5, 0, 1, 2);
 
     // the page sketch with its switches: approvals on top, print date and page number, footer
