@@ -265,7 +265,12 @@ void TfrmRptOpt::buildUi()
     QFont selFont = selTitle->font();
     selFont.setBold(true);
     selTitle->setFont(selFont);
-    sel->addWidget(selTitle, 0, 0, 1, 3);
+    sel->addWidget(selTitle, 0, 0, 1, 2);
+    auto *selClose = makeNamed<QPushButton>(pnlSel, u"btnSelClose"_s, u"X"_s);
+    selClose->setFixedWidth(24);
+    selClose->setToolTip(u"닫기"_s);
+    sel->addWidget(selClose, 0, 2, Qt::AlignRight);
+    connect(selClose, &QPushButton::clicked, this, [this] { hideSearchPanel(); });
     sel->addWidget(new QLabel(u"※ 예 : 철, 각형맨홀.., 공백 -> 전체"_s, pnlSel), 1, 0, 1, 3);
     sel->addWidget(new QLabel(u"검색"_s, pnlSel), 2, 0);
     edtSearch = makeNamed<QLineEdit>(pnlSel, u"edtSearch"_s);
