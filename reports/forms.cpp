@@ -2,6 +2,8 @@
 #include "reports/forms.h"
 
 #include "app/host/formregistry.h"
+#include "app/formregistry.h"
+#include "reports/rptopt.h"
 #include "reports/slipprint.h"
 #include "reports/statementprint.h"
 #include "reports/taxinvoiceprint.h"
@@ -21,6 +23,7 @@ void registerReportForms(FormRegistry &forms)
     registerEstimatePrint();
     registerPurchaseDocPrints();
     registerQuoteComparePrint();
+    registerReportCentre(forms);
 }
 
 } // namespace korvo

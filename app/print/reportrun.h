@@ -55,9 +55,20 @@ struct ReportCentreChoices
     QString fromDateNo;             // "yyyymmdd" + number, both ends of the period
     QString toDateNo;
     bool siteNameInRemark = true;   // "비고에 현장명 출력": "출력"
+    // The period parts: year (4), month (2), day (2) digits, "" when the report hides the box;
+    // the slip numbers are always four digits ("0001" ... "9999").
+    QString fromYYYY, fromMM, fromDD, fromNo;
+    QString toYYYY, toMM, toDD, toNo;
+    bool nameOrder = true;          // "명칭순" (else "코드순")
+    bool zeroRowsHidden = false;    // "0 일때" shown with "미출력": rows all zero are left out
+    bool chosenMaterialsOnly = false; // "자재선택": "선택자재" (the user's tm_meitem rows)
     // The tax-invoice ranges
     bool purchaseSide = false;      // "세금계산서 구분": "매입"
     bool linkedStatements = false;  // "연결 거래명세서 출력" shown and on "출력"
+    int zeroBalance = 0;            // "미지급액 0 일 때": 0 leave out, 1 print, 2 month settlement
+    bool materialsFirst = true;     // "출력순서" shown with "자재우선"; else dates first
+    QString totalKind;              // ricode4 of the chosen report
+    QString searchText;             // the material search of the price lists; "" keeps all
 };
 
 class ReportCentreInput

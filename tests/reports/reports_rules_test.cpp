@@ -31,8 +31,15 @@ TEST(StatementRunRules, KeysOrderAndOptions)
     centre.gsPrtSort = u"1"_s;        // left by the last window: not used
     centre.gsPrtCopyKind = u"1"_s;
     centre.gsPrtSiteName = u"남은값"_s;
-    const ReportCentreChoices choices{u"202612010001"_s, u"202612319999"_s, true};
-    const ReportCentreChoices noSites{u"202612010001"_s, u"202612319999"_s, false};
+    const auto period = [](bool sites) {
+        ReportCentreChoices c;
+        c.fromDateNo = u"202612010001"_s;
+        c.toDateNo = u"202612319999"_s;
+        c.siteNameInRemark = sites;
+        return c;
+    };
+    const ReportCentreChoices choices = period(true);
+    const ReportCentreChoices noSites = period(false);
 
     struct Case {
         const char *what;

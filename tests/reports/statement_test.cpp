@@ -134,7 +134,9 @@ TEST_F(Statement, CentreRangePrintsEachStatementWithItsHead)
         {company.mid}))
         << qPrintable(company.db.error());
     CentreStandIn centre;
-    centre.choices = {u"202612010001"_s, u"202612209999"_s, false};
+    centre.choices.fromDateNo = u"202612010001"_s;
+    centre.choices.toDateNo = u"202612209999"_s;
+    centre.choices.siteNameInRemark = false;
     PrintRequest r;
     r.gsPrtCaller = u"0"_s;
     r.gsPrtOption = u"0"_s;
@@ -263,7 +265,9 @@ TEST_F(Statement, SealIsSharedByEveryPage)
         u"insert into tm_customer (tm_mid, tm_uid, ccode, tm_chk) values ($1, 'U1', 'C001', '0')"_s,
         {company.mid}));
     CentreStandIn centre;
-    centre.choices = {u"202612010001"_s, u"202612209999"_s, false};
+    centre.choices.fromDateNo = u"202612010001"_s;
+    centre.choices.toDateNo = u"202612209999"_s;
+    centre.choices.siteNameInRemark = false;
     PrintRequest r;
     r.gsPrtCaller = u"0"_s;
     const report::ReportDocument doc = run(u"Q201000"_s, r, &centre);
