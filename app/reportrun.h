@@ -55,6 +55,7 @@ struct ReportCentreChoices
     QString fromDateNo;             // "yyyymmdd" + number, both ends of the period
     QString toDateNo;
     bool siteNameInRemark = true;   // "비고에 현장명 출력": "출력"
+    bool nameOrder = true;          // "명칭순" (else "코드순")
 };
 
 class ReportCentreInput

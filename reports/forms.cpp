@@ -4,6 +4,8 @@
 #include "app/formregistry.h"
 #include "reports/slipprint.h"
 #include "reports/statementprint.h"
+#include "reports/inboxprint.h"
+#include "reports/sliprange.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +15,8 @@ void registerReportForms(FormRegistry &forms)
 {
     registerSlipPrint(forms);
     registerStatementPrints();
+    registerSlipRangePrint();
+    registerInboxPrints();
 }
 
 } // namespace korvo
