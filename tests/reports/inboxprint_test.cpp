@@ -146,6 +146,10 @@ TEST_F(InboxPrint, PrintsOfDocumentsCopiedToTheOtherServer)
     EXPECT_EQ(texts(order, u"qrBuyer2Value"_s), QStringList{u"새한건자재 "_s + a});
     EXPECT_EQ(texts(order, u"qrSupplier2Value"_s), QStringList{u"받는상사 "_s + b});
     EXPECT_EQ(texts(order, u"qrDate"_s), QStringList{u"2026-12-15"_s});
+    // The slip-print head of the option row "301000" (the catalogue's name without one), once,
+    // on the handed-over print date.
+    EXPECT_EQ(texts(order, u"qlblTitle"_s), QStringList{u"발주서"_s});
+    EXPECT_EQ(texts(order, u"qlblDate2"_s), QStringList{u"2026.12.15"_s});
 
     // b confirms the request into its copy (head-office warehouse) and prints the copy; the
     // confirmation needs every material named, so a's M9 arrives first.
@@ -182,8 +186,10 @@ TEST_F(InboxPrint, PrintsOfDocumentsCopiedToTheOtherServer)
         EXPECT_EQ(texts(rfq, u"qrBuilder2Value"_s), QStringList{u"새한건자재 "_s + a});
         EXPECT_EQ(texts(rfq, u"qrMember2Value"_s), QStringList{u"받는상사 "_s + b});
         EXPECT_EQ(texts(rfq, u"QRLabelBottom"_s), QStringList{u"상기와 같이 견적 의뢰합니다."_s});
-        // No print date handed over: the server date.
+        // No print date handed over: the server date, in the head and under the sentence.
         EXPECT_EQ(texts(rfq, u"qrDate"_s), QStringList{u"2026년 12월 13일"_s});
+        EXPECT_EQ(texts(rfq, u"qlblDate2"_s), QStringList{u"2026.12.13"_s});
+        EXPECT_EQ(texts(rfq, u"qlblTitle"_s), QStringList{u"견적의뢰서"_s});
     }
 
     // c is no addressee: nothing of the order or the request, told.
@@ -219,9 +225,18 @@ TEST_F(InboxPrint, OrderPricesFollowTheOrdersState)
         }
         EXPECT_EQ(texts(doc, u"QRDBText17"_s), QStringList({u"2.5"_s, u"1"_s, u"2"_s}));
     }
+    // A draft is addressed to nobody yet.
     ASSERT_TRUE(m1.exec(u"update ordmast set omchk = '3' where site_member_mid = $1"_s, {a}));
+    {
+        MsgBoxScript script;
+        EXPECT_EQ(run(ctxC, u"Q307002"_s, orderRequest(a)).status, ReportRunOutcome::NoData);
+    }
+    // An order without lines is told, not printed with empty fields.
+    ASSERT_TRUE(m1.exec(u"update ordmast set omchk = '1' where site_member_mid = $1"_s, {a}));
+    ASSERT_TRUE(m1.exec(u"delete from orddetail where ordmast_site_member_mid = $1"_s, {a}));
     MsgBoxScript script;
     EXPECT_EQ(run(ctxC, u"Q307002"_s, orderRequest(a)).status, ReportRunOutcome::NoData);
+    EXPECT_EQ(script.texts(), QStringList{u"출력할 발주요청내용이 없습니다"_s});
 }
 
 // Phones without an area code, the sub-contract name by mode, the remark that grows its band,

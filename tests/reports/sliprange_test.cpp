@@ -131,19 +131,36 @@ TEST_F(SlipRange, ChosenWarehousesPerKind)
 }
 
 // A statement to a partner that has no site row (no member of the network) prints all the
-// same, without a site name after the customer.
-TEST_F(SlipRange, StatementToAPartnerWithoutSiteRowPrints)
+// same, without a site name after the customer; one to a company whose site the central
+// database keeps names that site.
+TEST_F(SlipRange, PartnerSitesAndPartnersWithoutSiteRows)
 {
     choose(u"tm_site"_s, u"scode"_s, u"$$$$"_s);
     choose(u"tm_customer"_s, u"ccode"_s, u"C001"_s);
+    const QString partner = test::uniqueId(u"ps"_s);
+    test::PgSession central(test::net().base);
+    ASSERT_TRUE(central.exec(u"insert into enter(member_mid, ecode, eno, ename) values "
+                             "($1::text, '00', $1::text || '-no', '현장회사')"_s, {partner}))
+        << qPrintable(central.error());
+    ASSERT_TRUE(central.exec(u"insert into site(member_mid, scode, sname) values "
+                             "($1, 'S01', '서울현장')"_s, {partner}));
+    ASSERT_TRUE(company.db.exec(u"update customer set cno = $2 || '-no' where member_mid = $1 "
+                                "and ccode = 'C001'"_s, {company.mid, partner}));
     document(12, u"20110320"_s, u"0003"_s, 2);
-    ASSERT_TRUE(company.db.exec(u"update supmast set smmid = 'nobody', smscode = 'NOSITE' "
+    document(12, u"20110321"_s, u"0001"_s, 1);
+    ASSERT_TRUE(company.db.exec(u"update supmast set smmid = 'nobody', smscode = case smdate "
+                                "when '20110320' then 'NOSITE' else 'S01' end "
                                 "where site_member_mid = $1"_s, {company.mid}));
     MsgBoxScript script;
     const ReportRunOutcome o = run(12);
+    central.exec(u"delete from site where member_mid = $1"_s, {partner});
+    central.exec(u"delete from enter where member_mid = $1"_s, {partner});
     ASSERT_EQ(o.status, ReportRunOutcome::Built) << qPrintable(script.texts().join(u'|'));
+    ASSERT_EQ(o.document->pageCount(), 2);
     EXPECT_EQ(texts(*o.document, 0, u"qlblCname"_s), QStringList{u"거 래 처 : 대한건설"_s});
     EXPECT_EQ(texts(*o.document, 0, u"QRDBText6"_s), QStringList({u"100"_s, u"200"_s}));
+    EXPECT_EQ(texts(*o.document, 1, u"qlblCname"_s),
+              QStringList{u"거 래 처 : 대한건설/서울현장"_s});
 }
 
 // The head lines of a page from the document's warehouse, customer and partner site.
