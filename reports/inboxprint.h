@@ -77,6 +77,12 @@ struct InboxBlockRow
 void addInboxCompanyBlock(report::Band &band, const QString &prefix, const QRectF &area,
                           const QString &title, const QList<InboxBlockRow> &rows);
 
+// The "특기사항" row of a header remark at `top` of the band: a frame as wide as `width` with
+// the caption and the label `labelName` 593 wide, which prints the row field `field` 12 high per
+// wrapped line; the frame and the band grow with it.
+void addInboxRemarkRow(report::Band &band, qreal top, qreal width, const QString &labelName,
+                       const QString &field);
+
 // The lines a remark wraps into in a box of that width (at least one).
 int inboxRemarkLines(const QString &remark, const report::FontSpec &font, qreal width);
 

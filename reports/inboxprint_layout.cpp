@@ -143,6 +143,29 @@ void addInboxShortLongText(report::Band &band, const QString &name, const QStrin
     };
 }
 
+void addInboxRemarkRow(report::Band &band, qreal top, qreal width, const QString &labelName,
+                       const QString &field)
+{
+    constexpr qreal remarkWidth = 593, line = 12;
+    band.add(report::Element::rectangle(u"QRShape48"_s, QRectF(0, top, width, 25), Qt::white));
+    band.add(report::Element::label(u"QRLabelNote"_s, u"특기사항"_s, QRectF(0, top, 95, 25))
+                 .withFont(inboxPrintFont(9, true))
+                 .aligned(Qt::AlignCenter));
+    band.add(report::Element::label(labelName, QString(), QRectF(100, top + 6, remarkWidth, line))
+                 .withFont(inboxPrintFont(8))
+                 .wrapped());
+    band.beforePrint = [labelName, field](report::BandOccurrence &o) {
+        const QString remark = o.context().text(field);
+        const qreal h = line * inboxRemarkLines(remark, inboxPrintFont(8), remarkWidth);
+        o.setText(labelName, remark);
+        if (report::ResolvedElement *label = o.find(labelName))
+            label->rect.setHeight(h);
+        if (report::ResolvedElement *frame = o.find(u"QRShape48"_s))
+            frame->rect.setHeight(frame->rect.height() + h - line);
+        o.setHeight(o.height() + h - line);
+    };
+}
+
 int inboxRemarkLines(const QString &remark, const report::FontSpec &font, qreal width)
 {
     if (remark.trimmed().isEmpty())

@@ -16,8 +16,6 @@ namespace korvo {
 
 namespace {
 
-constexpr qreal kOrderPrintRemarkWidth = 593;
-constexpr qreal kOrderPrintRemarkLine = 12;
 const QList<qreal> kOrderPrintWidths{316, 34, 60, 68, 88, 135};
 
 QRectF orderPrintColumn(int column, qreal top, qreal height)
@@ -229,26 +227,8 @@ void OrderPrintForm::buildTotals()
     }, QRectF(560, 6, 120, 14), u"#,###"_s).withFont(bold).aligned(Qt::AlignRight | Qt::AlignTop));
     band.add(report::Element::label(u"QRLabelVatEnd"_s, u")"_s, QRectF(684, 6, 10, 14))
                  .withFont(bold));
-    // The remark frame grows with the lines of the header's remark.
-    band.add(report::Element::rectangle(u"QRShape48"_s, QRectF(0, 24, width, 25), Qt::white));
-    band.add(report::Element::label(u"QRLabelNote"_s, u"특기사항"_s, QRectF(0, 24, 95, 25))
-                 .withFont(bold)
-                 .aligned(Qt::AlignCenter));
-    band.add(report::Element::label(u"QRLabel9"_s, QString(),
-                                    QRectF(100, 30, kOrderPrintRemarkWidth, kOrderPrintRemarkLine))
-                 .withFont(inboxPrintFont(8))
-                 .wrapped());
-    band.beforePrint = [](report::BandOccurrence &o) {
-        const QString remark = o.context().text(u"omrefer1"_s);
-        const qreal h = kOrderPrintRemarkLine
-                        * inboxRemarkLines(remark, inboxPrintFont(8), kOrderPrintRemarkWidth);
-        o.setText(u"QRLabel9"_s, remark);
-        if (report::ResolvedElement *label = o.find(u"QRLabel9"_s))
-            label->rect.setHeight(h);
-        if (report::ResolvedElement *frame = o.find(u"QRShape48"_s))
-            frame->rect.setHeight(frame->rect.height() + h - kOrderPrintRemarkLine);
-        o.setHeight(o.height() + h - kOrderPrintRemarkLine);
-    };
+    // The remark row grows with the lines of the header's remark.
+    addInboxRemarkRow(band, 24, width, u"QRLabel9"_s, u"omrefer1"_s);
 }
 
 void OrderPrintForm::buildBlocks(const InboxCompany &company, const QString &printDate)

@@ -17,8 +17,6 @@ namespace korvo {
 
 namespace {
 
-constexpr qreal kRfqRemarkWidth = 593;
-constexpr qreal kRfqRemarkLine = 12;
 
 QString rfqDateText(const QString &date8)
 {
@@ -213,25 +211,7 @@ void RfqPrintForm::buildRemark()
     report::Band &band = m_report.groups.last().footer;
     band.name = u"QRBand2"_s;
     band.height = 25;
-    band.add(report::Element::rectangle(u"QRShape48"_s, QRectF(0, 0, width(), 25), Qt::white));
-    band.add(report::Element::label(u"QRLabelNote"_s, u"특기사항"_s, QRectF(0, 0, 95, 25))
-                 .withFont(inboxPrintFont(9, true))
-                 .aligned(Qt::AlignCenter));
-    band.add(report::Element::label(u"QRLabel10"_s, QString(),
-                                    QRectF(100, 6, kRfqRemarkWidth, kRfqRemarkLine))
-                 .withFont(inboxPrintFont(8))
-                 .wrapped());
-    band.beforePrint = [](report::BandOccurrence &o) {
-        const QString remark = o.context().text(u"fmrefer1"_s);
-        const qreal h =
-            kRfqRemarkLine * inboxRemarkLines(remark, inboxPrintFont(8), kRfqRemarkWidth);
-        o.setText(u"QRLabel10"_s, remark);
-        if (report::ResolvedElement *label = o.find(u"QRLabel10"_s))
-            label->rect.setHeight(h);
-        if (report::ResolvedElement *frame = o.find(u"QRShape48"_s))
-            frame->rect.setHeight(frame->rect.height() + h - kRfqRemarkLine);
-        o.setHeight(o.height() + h - kRfqRemarkLine);
-    };
+    addInboxRemarkRow(band, 0, width(), u"QRLabel10"_s, u"fmrefer1"_s);
 }
 
 void RfqPrintForm::buildBlocks(const InboxCompany &company, const QString &printDate)

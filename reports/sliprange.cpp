@@ -61,9 +61,12 @@ public:
         m_data.rows = source.rowCount();
         PrintRequest slip = request;
         slip.gsPrtDateNo.clear();
+        // The closing box's date is the one the centre's head prints.
+        QString printDate = request.gsPrtDate.trimmed();
+        if (const auto *settings = dynamic_cast<const ReportCentre *>(owner))
+            printDate = settings->reportCentreSettings().printDate.trimmed();
         m_report = slipPrintReport(slip, *print, source,
-                                   request.gsPrtDate.trimmed().isEmpty() ? ctx.signIn.gsServerDate
-                                                                         : request.gsPrtDate);
+                                   printDate.isEmpty() ? ctx.signIn.gsServerDate : printDate);
         adapt(kind->code);
     }
 

@@ -19,7 +19,8 @@ class SlipRangeCentre final : public QObject, public ReportCentre, public Report
 {
 public:
     ReportCentreChoices choices{u"201103010001"_s, u"201103319999"_s, true, true};
-    ReportCentreSettings reportCentreSettings() const override { return {}; }
+    ReportCentreSettings settings;
+    ReportCentreSettings reportCentreSettings() const override { return settings; }
     ReportCentreChoices reportCentreChoices() const override { return choices; }
 };
 
@@ -59,6 +60,9 @@ TEST_F(SlipRange, RangeTakesTheMonthAPagePerDocument)
 {
     choose(u"tm_site"_s, u"scode"_s, u"$$$$"_s);
     choose(u"tm_customer"_s, u"ccode"_s, u"C001"_s);
+    centre.settings.printDate = u"20110402"_s;
+    centre.settings.line1 = {true, {u"담당"_s, u"과장"_s}};
+    centre.settings.signFirstPageOnly = true;
     document(12, u"20110228"_s, u"0009"_s, 1);
     document(12, u"20110301"_s, u"0001"_s, 2, u"첫 납품"_s);
     document(12, u"20110305"_s, u"0002"_s, 3, u"둘째 납품"_s);
@@ -79,8 +83,12 @@ TEST_F(SlipRange, RangeTakesTheMonthAPagePerDocument)
         EXPECT_EQ(texts(doc, p, u"QRExpr1"_s), QStringList{sums[p]});
         EXPECT_EQ(texts(doc, p, u"QRLabel2"_s), QStringList{remarks[p]});
         EXPECT_EQ(texts(doc, p, u"qlblBottom"_s), QStringList{u"상기와 같이 [납품] 합니다."_s});
+        EXPECT_EQ(texts(doc, p, u"qlblPrintDate"_s), QStringList{u"2011.04.02"_s});
     }
     EXPECT_EQ(texts(doc, 1, u"QRDBText4"_s), QStringList({u"1"_s, u"2"_s, u"3"_s}));
+    // "첫 장만 결재선 표시": the approvals print on the run's first page, not on each document's.
+    EXPECT_EQ(texts(doc, 0, u"qlblSign01"_s).size(), 1);
+    EXPECT_TRUE(texts(doc, 1, u"qlblSign01"_s).isEmpty());
 }
 
 // Every kind prints with a chosen warehouse and customer; without a chosen warehouse only the
