@@ -10,6 +10,8 @@
 #include "reports/estimateprint.h"
 #include "reports/purchasedoc.h"
 #include "reports/quotecompare.h"
+#include "reports/inboxprint.h"
+#include "reports/sliprange.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +26,8 @@ void registerReportForms(FormRegistry &forms)
     registerPurchaseDocPrints();
     registerQuoteComparePrint();
     registerReportCentre(forms);
+    registerSlipRangePrint();
+    registerInboxPrints();
 }
 
 } // namespace korvo

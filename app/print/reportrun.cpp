@@ -106,8 +106,9 @@ ReportRunOutcome pReportRun(AppContext &ctx, const PrintRequest &request, const 
             centre = source->reportCentreSettings();
     }
 
-    rpt->title = title;
-    if (report::Band *head = rpt->band(headBand)) {
+    if (!form->hasOwnHead())
+        rpt->title = title;
+    if (report::Band *head = form->hasOwnHead() ? nullptr : rpt->band(headBand)) {
         buildHead(*rpt, *head, title, fromCentre, centre,
                   request.gsPrtDate.isEmpty() ? ctx.signIn.gsServerDate : request.gsPrtDate);
         if (report::Band *foot = rpt->band(footBand))

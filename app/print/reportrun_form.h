@@ -39,6 +39,10 @@ public:
     virtual Data printData() const = 0;
     // Told instead of the runner's own message when the query gave no rows; empty: the runner's.
     virtual QString emptyMessage() const { return {}; }
+    // True when the form built its page head and foot itself (the slip-print head of its own
+    // option row, app/reportrun_slip.h): the runner then adds neither head, foot, title nor
+    // margins.
+    virtual bool hasOwnHead() const { return false; }
 };
 
 // Print forms that the report runner can create from a report code. Each form class is
