@@ -1,7 +1,7 @@
 #pragma once
 
 #include "aids/aids_data.h"
-#include "app/formbase.h"
+#include "app/host/formbase.h"
 #include "platform/data/clientdataset.h"
 
 #include <QWidget>

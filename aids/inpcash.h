@@ -1,7 +1,7 @@
 #pragma once
 
 #include "aids/qcash.h"
-#include "app/formbase.h"
+#include "app/host/formbase.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/decimal.h"
 

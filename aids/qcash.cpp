@@ -1,9 +1,9 @@
 #include "aids/qcash.h"
 
 #include "aids/cash_rules.h"
-#include "app/appcontext.h"
-#include "app/commproc.h"
-#include "app/reportrun_form.h"
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/print/reportrun_form.h"
 
 #include <memory>
 

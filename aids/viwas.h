@@ -1,7 +1,7 @@
 #pragma once
 
 #include "aids/as_rules.h"
-#include "app/formbase.h"
+#include "app/host/formbase.h"
 #include "platform/data/clientdataset.h"
 
 #include <QWidget>

@@ -3,8 +3,8 @@
 // the seconds and PDF bytes per page for the first 100 and for all 500 invoices.
 // Targets: the time per page at 500 within 1.25 x that at 100; the seal embedded once (the PDF
 // grows by under 20 KB per page).
-#include "app/formregistry.h"
-#include "app/reportrun.h"
+#include "app/host/formregistry.h"
+#include "app/print/reportrun.h"
 #include "platform/report/pdfexport.h"
 #include "reports/forms.h"
 #include "tests/support/company.h"

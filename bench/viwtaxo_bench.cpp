@@ -4,7 +4,7 @@
 // values on the same connection and reading every value as text. Target: at most twice plain
 // libpq (medians of five runs each).
 #include "bench/benchnet.h"
-#include "app/periodpicker.h"
+#include "app/kit/periodpicker.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"

@@ -1,8 +1,8 @@
 #include "exchange/viwtax.h"
 
-#include "app/appcontext.h"
-#include "app/entryform.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/entryform.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"

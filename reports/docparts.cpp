@@ -1,7 +1,7 @@
 #include "reports/docparts.h"
 
-#include "app/appcontext.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/print/reportrun.h"
 #include "platform/data/connection.h"
 #include "platform/report/datasetrows.h"
 

@@ -1,8 +1,8 @@
 // The estimate print: head, ruled lines, blank rows and the totals block per estimate.
 #include "reports/estimateprint.h"
 
-#include "app/appcontext.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/print/reportrun.h"
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/formatmask.h"
 #include "reports/docparts.h"

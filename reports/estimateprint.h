@@ -5,8 +5,8 @@
 // totals block (the printed lines' sum, the stored tax and total, the second remark), the row
 // of column titles alone on later pages. The estimate window prints its estimate; the report
 // centre prints a date-and-number range for the user's chosen customers.
-#include "app/handover.h"
-#include "app/reportrun_form.h"
+#include "app/print/handover.h"
+#include "app/print/reportrun_form.h"
 #include "platform/data/result.h"
 #include "platform/report/rowsource.h"
 

@@ -7,8 +7,8 @@
 // head of its option row ("301000", "302000") and prints on the hand-over's print date
 // (gsPrtDate; empty: the server date). The builder's rows are read through the server's
 // functions that check that the document is addressed to the member.
-#include "app/handover.h"
-#include "app/reportrun_form.h"
+#include "app/print/handover.h"
+#include "app/print/reportrun_form.h"
 #include "platform/data/result.h"
 #include "platform/report/report.h"
 

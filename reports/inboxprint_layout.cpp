@@ -2,8 +2,8 @@
 // grid, the company blocks and the remark's line count.
 #include "reports/inboxprint.h"
 
-#include "app/appcontext.h"
-#include "app/reportrun_slip.h"
+#include "app/core/appcontext.h"
+#include "app/print/reportrun_slip.h"
 #include "platform/data/connection.h"
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/printcontext.h"

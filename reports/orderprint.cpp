@@ -4,7 +4,7 @@
 // prices ("5", "6").
 #include "reports/inboxprint.h"
 
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "platform/data/connection.h"
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/datasetrows.h"

@@ -3,7 +3,7 @@
 // copy's remark in a cell that grows (with its band) when it wraps into more than three lines.
 #include "reports/inboxprint.h"
 
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "platform/data/connection.h"
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/datasetrows.h"

@@ -5,8 +5,8 @@
 // one layout under the runner's page head and foot, with a document head, ruled lines and a
 // closing block that sets the member's company beside the supplier. What differs between the
 // two is a description (PurchaseDocLayout); the rows of both carry the same column names.
-#include "app/handover.h"
-#include "app/reportrun_form.h"
+#include "app/print/handover.h"
+#include "app/print/reportrun_form.h"
 #include "platform/data/result.h"
 #include "platform/report/rowsource.h"
 

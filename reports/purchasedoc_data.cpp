@@ -1,8 +1,8 @@
 // The two descriptions of the purchase-side document print, their rows and their registration.
 #include "reports/purchasedoc.h"
 
-#include "app/appcontext.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/print/reportrun.h"
 #include "platform/data/connection.h"
 #include "reports/docparts.h"
 #include "reports/statement_request.h"

@@ -1,8 +1,8 @@
 // The quotation comparison print: head, name titles, line rows and totals per request.
 #include "reports/quotecompare.h"
 
-#include "app/appcontext.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/print/reportrun.h"
 #include "platform/report/bandoccurrence.h"
 #include "purchase/inpordsub_rules.h"
 #include "reports/docparts.h"

@@ -5,8 +5,8 @@
 // per line of the request with each supplier's price and amount for that line number, and each
 // supplier's estimate total. The column titles with the names repeat on the request's later
 // pages only. Suppliers beyond five are counted in the head ("외 n곳").
-#include "app/handover.h"
-#include "app/reportrun_form.h"
+#include "app/print/handover.h"
+#include "app/print/reportrun_form.h"
 #include "platform/data/result.h"
 #include "platform/report/rowsource.h"
 

@@ -5,7 +5,7 @@
 // member's ("을") blocks, the closing sentence and the print date.
 #include "reports/inboxprint.h"
 
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "platform/data/connection.h"
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/datasetrows.h"

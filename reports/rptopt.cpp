@@ -1,11 +1,11 @@
 // The report output centre: opening, the three lists, the option groups and the period.
 #include "reports/rptopt.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/formregistry.h"
-#include "app/hlpmulti.h"
-#include "app/hlpmulti_meitem.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/host/formregistry.h"
+#include "app/lookups/hlpmulti.h"
+#include "app/lookups/hlpmulti_meitem.h"
 #include "platform/data/connection.h"
 #include "platform/ui/msgbox.h"
 

@@ -5,8 +5,8 @@
 // (page "  확장옵션  ") and the runs through the report runner. The print forms read the centre
 // through ReportCentre (approvals, footer, margins, pages) and ReportCentreInput (period and
 // choices); the lookup of a form is by the catalogue row's code.
-#include "app/formbase.h"
-#include "app/reportrun.h"
+#include "app/host/formbase.h"
+#include "app/print/reportrun.h"
 #include "reports/rptopt_data.h"
 
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 // search panel of the price lists, and the workbook of the delivery lines.
 #include "reports/rptopt.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "platform/data/connection.h"
 #include "platform/ui/loadmsg.h"
 #include "platform/ui/msgbox.h"

@@ -1,8 +1,8 @@
 #include "reports/sliprange.h"
 
-#include "app/appcontext.h"
-#include "app/reportrun.h"
-#include "app/slipkind.h"
+#include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
+#include "app/print/reportrun.h"
 #include "platform/data/connection.h"
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/datasetrows.h"

@@ -1,6 +1,6 @@
 #include "reports/taxinvoice_page.h"
 
-#include "app/commproc.h"
+#include "app/core/commproc.h"
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/numbervalue.h"
 #include "platform/report/rowsource.h"

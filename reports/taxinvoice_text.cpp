@@ -1,6 +1,6 @@
 #include "reports/taxinvoice_text.h"
 
-#include "app/commproc.h"
+#include "app/core/commproc.h"
 #include "platform/os/cp949.h"
 
 using namespace Qt::StringLiterals;

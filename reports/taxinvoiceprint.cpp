@@ -1,7 +1,7 @@
 #include "reports/taxinvoiceprint.h"
 
-#include "app/appcontext.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/print/reportrun.h"
 #include "platform/report/bandoccurrence.h"
 #include "reports/statement_a4.h"
 #include "reports/statement_data.h"

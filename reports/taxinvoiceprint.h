@@ -5,7 +5,7 @@
 // the chosen customers; after each sales invoice the range forms can print its linked delivery
 // statements, as A4 statements (Q501000) or half-page sheets (Q501002). Every invoice is one
 // page holding both copies.
-#include "app/handover.h"
+#include "app/print/handover.h"
 #include "reports/taxinvoice_data.h"
 
 namespace korvo {

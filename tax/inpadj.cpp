@@ -1,9 +1,9 @@
 // The payables and receivables window: widgets, wiring and opening.
 #include "tax/inpadj.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/listframe.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/listframe.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"

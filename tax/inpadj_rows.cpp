@@ -1,11 +1,11 @@
 // The payables and receivables window: its two lists and the settlement rows' rules.
 #include "tax/inpadj.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/hlpone.h"
-#include "app/listframe.h"
-#include "app/lookups.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/listframe.h"
+#include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
 #include "platform/data/connection.h"
 #include "platform/data/providerconnection.h"
 #include "platform/ui/datagrid.h"

@@ -1,9 +1,9 @@
 #include "tax/inptaxchk.h"
 
-#include "app/alimsend.h"
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/sendrules.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/messages/alimsend.h"
+#include "app/messages/sendrules.h"
 #include "platform/data/connection.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"

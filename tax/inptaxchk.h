@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/senddialog.h"
+#include "app/messages/senddialog.h"
 
 class QPushButton;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/formbase.h"
+#include "app/host/formbase.h"
 #include "platform/report/report.h"
 #include "platform/report/reportdocument.h"
 #include "tax/settle_data.h"

@@ -1,6 +1,6 @@
 #include "tax/settle_rules.h"
 
-#include "app/commproc.h"
+#include "app/core/commproc.h"
 
 #include <QDate>
 

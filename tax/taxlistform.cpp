@@ -1,8 +1,8 @@
 // The tax-invoice lists' frame: pages, grids, sums, loads and the drill-down.
 #include "tax/taxlistform.h"
 
-#include "app/appcontext.h"
-#include "app/periodpicker.h"
+#include "app/core/appcontext.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
 

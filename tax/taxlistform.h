@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/listframe.h"
+#include "app/kit/listframe.h"
 #include "platform/data/clientdataset.h"
 #include "tax/taxlist_rules.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/formbase.h"
-#include "app/handover.h"
+#include "app/host/formbase.h"
+#include "app/print/handover.h"
 #include "platform/data/clientdataset.h"
 #include "tax/tnstax_data.h"
 

@@ -1,8 +1,8 @@
 // The settlement status window: a date page and a customer page over the settlement rows.
 #include "tax/viwadj.h"
 
-#include "app/appcontext.h"
-#include "app/periodpicker.h"
+#include "app/core/appcontext.h"
+#include "app/kit/periodpicker.h"
 #include "platform/data/values.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/displayformat.h"

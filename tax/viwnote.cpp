@@ -1,10 +1,10 @@
 // The promissory-note calendar: a month of due notes by day, the day lists and the print.
 #include "tax/viwnote.h"
 
-#include "app/appcontext.h"
-#include "app/formhost.h"
-#include "app/formopen.h"
-#include "app/listframe.h"
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
+#include "app/kit/formopen.h"
+#include "app/kit/listframe.h"
 #include "platform/data/providerconnection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"

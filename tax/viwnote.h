@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/formbase.h"
+#include "app/host/formbase.h"
 #include "platform/data/clientdataset.h"
 #include "tax/settle_data.h"
 #include "tax/settle_rules.h"

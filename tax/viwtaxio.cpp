@@ -1,8 +1,8 @@
 // The discarded tax invoices: both sides on the tax-invoice list frame, with the lines panel.
 #include "tax/viwtaxio.h"
 
-#include "app/appcontext.h"
-#include "app/periodpicker.h"
+#include "app/core/appcontext.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
 

@@ -1,7 +1,7 @@
 // The sales invoice list and its bulk workbook for the tax office.
 #include "tax/viwtaxo.h"
 
-#include "app/periodpicker.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"

@@ -40,7 +40,7 @@ public:
     // Told instead of the runner's own message when the query gave no rows; empty: the runner's.
     virtual QString emptyMessage() const { return {}; }
     // True when the form built its page head and foot itself (the slip-print head of its own
-    // option row, app/reportrun_slip.h): the runner then adds neither head, foot, title nor
+    // option row, app/print/reportrun_slip.h): the runner then adds neither head, foot, title nor
     // margins.
     virtual bool hasOwnHead() const { return false; }
 };

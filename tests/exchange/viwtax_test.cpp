@@ -1,6 +1,6 @@
 // The inbox of sales tax invoices received from suppliers, as a window: a supplier on the
 // member's own server (read where its invoices are), offscreen, against the local network.
-#include "app/entryform.h"
+#include "app/kit/entryform.h"
 #include "exchange/forms.h"
 #include "exchange/viwtax.h"
 #include "platform/data/clientdataset.h"

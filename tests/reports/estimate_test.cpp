@@ -1,8 +1,8 @@
 // The estimate print on the company's server, run through the report runner: a page run per
 // estimate with its own head and totals, the printed lines' subtotal beside the stored tax and
 // total, the company's telephone with and without area code, the amount line, and the PDF text.
-#include "app/formregistry.h"
-#include "app/reportrun.h"
+#include "app/host/formregistry.h"
+#include "app/print/reportrun.h"
 #include "platform/report/pdfexport.h"
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"

@@ -2,9 +2,9 @@
 // server 1) sends to a member on the other server (b, through the copy engine) or on its own
 // (c); the member prints the builder's order, its own confirmed copy and the request, read
 // through the server's addressee check.
-#include "app/appcontext.h"
-#include "app/formregistry.h"
-#include "app/reportrun.h"
+#include "app/core/appcontext.h"
+#include "app/host/formregistry.h"
+#include "app/print/reportrun.h"
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"
 #include "tests/exchange/received_fixture.h"

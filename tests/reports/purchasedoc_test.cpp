@@ -1,8 +1,8 @@
 // The purchase-order and request-for-quotation prints on the company's server, run through the
 // report runner: the order's marks, unit prices, stored tax and supplier block; orders of two
 // warehouses from the centre; a request to three recipients as three documents.
-#include "app/formregistry.h"
-#include "app/reportrun.h"
+#include "app/host/formregistry.h"
+#include "app/print/reportrun.h"
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"
 #include "tests/reports/print_fixture.h"

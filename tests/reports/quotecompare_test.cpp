@@ -1,9 +1,9 @@
 // The quotation comparison print: the member's request and its suppliers' answers (estimates in
 // the member's database: sent by suppliers on both servers through the copy engine, or set up
 // with the maintenance login), run through the report runner.
-#include "app/formregistry.h"
-#include "app/partnercopy.h"
-#include "app/reportrun.h"
+#include "app/host/formregistry.h"
+#include "app/partners/partnercopy.h"
+#include "app/print/reportrun.h"
 #include "reports/forms.h"
 #include "tests/reports/print_fixture.h"
 

@@ -3,7 +3,7 @@
 // workbook of delivery lines.
 #include "reports/rptopt.h"
 
-#include "app/formregistry.h"
+#include "app/host/formregistry.h"
 #include "platform/data/connection.h"
 #include "platform/os/workfolder.h"
 #include "platform/ui/msgbox.h"

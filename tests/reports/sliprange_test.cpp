@@ -1,8 +1,8 @@
 // The slip print over the report centre's range (stand-in centre): the range keys, the user's
 // chosen warehouses and customers per kind, a page per document with its own head lines, sum
 // and remark, and documents whose partner has no site row.
-#include "app/formregistry.h"
-#include "app/reportrun.h"
+#include "app/host/formregistry.h"
+#include "app/print/reportrun.h"
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"
 #include "reports/sliprange.h"

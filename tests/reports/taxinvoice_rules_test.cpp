@@ -1,7 +1,7 @@
 // The texts of the tax-invoice page apart from any print: digit boxes, item rows, party values
 // cut by bytes, the window's hand-over and what a run prints.
-#include "app/commproc.h"
-#include "app/reportrun.h"
+#include "app/core/commproc.h"
+#include "app/print/reportrun.h"
 #include "reports/taxinvoice_text.h"
 #include "reports/taxinvoiceprint.h"
 

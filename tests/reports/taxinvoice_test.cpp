@@ -1,8 +1,8 @@
 // The tax-invoice prints on the company's server, run through the report runner: the invoice
 // page of one invoice (item rows, boxes, sides, seal, circle), the range forms with their
 // linked statements, and the PDF (placement of the boxes' digits, texts of both copies).
-#include "app/formregistry.h"
-#include "app/reportrun.h"
+#include "app/host/formregistry.h"
+#include "app/print/reportrun.h"
 #include "platform/report/pdfexport.h"
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"

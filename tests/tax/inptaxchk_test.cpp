@@ -1,7 +1,7 @@
 // Sending a sales tax invoice to the buying member: the send dialog against the local network
 // (seller on member server 1, buyer on member server 2), and the buyer's reading on a shared
 // server.
-#include "app/sendrules.h"
+#include "app/messages/sendrules.h"
 #include "platform/os/cp949.h"
 #include "platform/ui/msgbox.h"
 #include "tax/forms.h"

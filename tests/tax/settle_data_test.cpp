@@ -1,6 +1,6 @@
 // The settlement statements against the local network: the balances per customer, the month
 // grid, the customers of a mode, the note sums and the day lists.
-#include "app/formhost.h"
+#include "app/host/formhost.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/providerconnection.h"
 #include "tax/settle_data.h"

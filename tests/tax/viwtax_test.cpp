@@ -1,5 +1,5 @@
 // The tax-invoice lists and the bulk workbook for the tax office, against the local network.
-#include "app/periodpicker.h"
+#include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
