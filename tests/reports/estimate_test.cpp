@@ -86,7 +86,10 @@ TEST_F(EstimatePrint, CentreRangeGivesAPageRunPerEstimate)
         u"insert into tm_customer (tm_mid, tm_uid, ccode, tm_chk) values ($1, 'U1', 'C001', '0')"_s,
         {company.mid}));
     EstimateCentre centre;
-    centre.choices = {u"202612010001"_s, u"202612209999"_s, false};
+    centre.choices = ReportCentreChoices();
+    centre.choices.fromDateNo = u"202612010001"_s;
+    centre.choices.toDateNo = u"202612209999"_s;
+    centre.choices.siteNameInRemark = false;
     PrintRequest r;
     r.gsPrtCaller = u"0"_s;
     r.gsPrtOption = u"0"_s;

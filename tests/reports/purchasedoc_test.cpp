@@ -163,7 +163,10 @@ TEST_F(PurchaseDoc, CentreOrdersOfTwoWarehouses)
         u"insert into tm_customer (tm_mid, tm_uid, ccode, tm_chk) values ($1, 'U1', 'C001', '0')"_s,
         {company.mid}));
     DocCentre centre;
-    centre.choices = {u"202612010001"_s, u"202612209999"_s, true};
+    centre.choices = ReportCentreChoices();
+    centre.choices.fromDateNo = u"202612010001"_s;
+    centre.choices.toDateNo = u"202612209999"_s;
+    centre.choices.siteNameInRemark = true;
     centre.settings.printDate = u"20261220"_s;
     centre.settings.line1 = {true, {u"담당"_s, u"과장"_s}};
     centre.settings.signFirstPageOnly = true;

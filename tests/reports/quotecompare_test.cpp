@@ -271,7 +271,10 @@ TEST_F(QuoteCompare, CentreRangeGivesAComparisonPerRequest)
         "($1, 'U1', 'C102', '1')"_s,
         {company.mid}));
     CompareCentre centre;
-    centre.choices = {u"202612010001"_s, u"202612209999"_s, true};
+    centre.choices = ReportCentreChoices();
+    centre.choices.fromDateNo = u"202612010001"_s;
+    centre.choices.toDateNo = u"202612209999"_s;
+    centre.choices.siteNameInRemark = true;
     PrintRequest r;
     r.gsPrtCaller = u"0"_s;
     const report::ReportDocument doc = run(r, &centre);

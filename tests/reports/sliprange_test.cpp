@@ -18,7 +18,14 @@ namespace {
 class SlipRangeCentre final : public QObject, public ReportCentre, public ReportCentreInput
 {
 public:
-    ReportCentreChoices choices{u"201103010001"_s, u"201103319999"_s, true, true};
+    ReportCentreChoices choices = [] {
+        ReportCentreChoices c;
+        c.fromDateNo = u"201103010001"_s;
+        c.toDateNo = u"201103319999"_s;
+        c.siteNameInRemark = true;
+        c.nameOrder = true;
+        return c;
+    }();
     ReportCentreSettings settings;
     ReportCentreSettings reportCentreSettings() const override { return settings; }
     ReportCentreChoices reportCentreChoices() const override { return choices; }
