@@ -258,21 +258,8 @@ TEST_F(ZipLookupTest, OnlyHttpsOrLocalPagesLoad)
     EXPECT_EQ(page->view(), nullptr) << "nothing was loaded";
 }
 
-// The network's own address page over https: the settings name the page and pin its
-// certificate, which no authority the system knows has signed.
-TEST_F(ZipLookupTest, NetworksPageWithItsPinnedCertificate)
-{
-    qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
-    const auto restore = qScopeGuard([] { qunsetenv("KORVO_SETTINGS"); });
-    ASSERT_TRUE(korvo::addressPageUrl().scheme() == u"https"_s) << "netctl names the page";
-    ASSERT_FALSE(korvo::addressPageCertificate().isEmpty());
-    const korvo::ZipWriteResult result = run(QUrl(), [this] { choose(page); });
-    EXPECT_TRUE(result.written);
-    EXPECT_EQ(field(u"szipcode"_s), u"04524"_s);
-    EXPECT_EQ(field(u"saddr1"_s), u"서울특별시 중구 세종대로 110"_s);
-    EXPECT_EQ(field(u"saddr3"_s), u"(태평로1가)"_s);
-}
-
+// The engine remembers a certificate it accepted for the rest of the process, so the refusal
+// is tried before the pinned certificate is ever accepted.
 TEST_F(ZipLookupTest, AnotherCertificateThanThePinnedOneIsRefused)
 {
     // The same page, with the settings pinning the mail sink's certificate instead.
@@ -290,6 +277,21 @@ TEST_F(ZipLookupTest, AnotherCertificateThanThePinnedOneIsRefused)
     EXPECT_TRUE(failed.wait(30000)) << "the page must not load";
     EXPECT_EQ(lookup->window(), nullptr) << "no popup opened";
     EXPECT_EQ(cdstSite->changeCount(), 0);
+}
+
+// The network's own address page over https: the settings name the page and pin its
+// certificate, which no authority the system knows has signed.
+TEST_F(ZipLookupTest, NetworksPageWithItsPinnedCertificate)
+{
+    qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("KORVO_SETTINGS"); });
+    ASSERT_TRUE(korvo::addressPageUrl().scheme() == u"https"_s) << "netctl names the page";
+    ASSERT_FALSE(korvo::addressPageCertificate().isEmpty());
+    const korvo::ZipWriteResult result = run(QUrl(), [this] { choose(page); });
+    EXPECT_TRUE(result.written);
+    EXPECT_EQ(field(u"szipcode"_s), u"04524"_s);
+    EXPECT_EQ(field(u"saddr1"_s), u"서울특별시 중구 세종대로 110"_s);
+    EXPECT_EQ(field(u"saddr3"_s), u"(태평로1가)"_s);
 }
 
 TEST(ZipSites, PopupStaysWithinThePagesSite)
