@@ -51,6 +51,23 @@ struct CrossMemberRows
     }
 };
 
+// Settles the session's far parts and reads the far state until it is `want`. A settle covers
+// the whole server, so a test running alongside may commit a part first (ours then answers 0,
+// and the part may still be committing): the state, not the count, is what a test can check.
+QString settleAndRead(PgSession &s, PgSession &far, const QString &sql,
+                      const QList<std::optional<QString>> &params, const QString &want)
+{
+    QString got;
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_FALSE(s.value(u"select korvo_xfer_settle()"_s).isEmpty()) << qPrintable(s.error());
+        got = far.value(sql, params);
+        if (got == want)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return got;
+}
+
 } // namespace
 
 TEST(CrossMemberSql, LookupsThroughTheCentralDatabase)
@@ -151,8 +168,7 @@ TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
     // The far rows are prepared there and show only once the sender's commit is settled.
     const QString farCount = u"select count(*) from usernotice where mid = $1 and tmid = $2"_s;
     EXPECT_EQ(r.m2.value(farCount, {r.a, r.b}), u"0"_s);
-    EXPECT_EQ(sa.value(settle), u"1"_s) << qPrintable(sa.error());
-    EXPECT_EQ(r.m2.value(farCount, {r.a, r.b}), u"1"_s);
+    EXPECT_EQ(settleAndRead(sa, r.m2, farCount, {r.a, r.b}, u"1"_s), u"1"_s);
     EXPECT_EQ(sa.value(copy, {net().member2, no, r.b}), u"0"_s) << "a second copy adds nothing";
     sa.value(settle);
 
@@ -188,10 +204,9 @@ TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
     const QString mark = u"select korvo_notice_mark_read($1, $2, 'u1', '20261204', '*', $3, $4)"_s;
     EXPECT_EQ(sb.value(mark, {net().member2Domain, r.a, r.b, no}), u"t"_s)
         << qPrintable(sb.error());
-    EXPECT_EQ(sb.value(settle), u"1"_s) << qPrintable(sb.error());
     const QString viewchk = u"select viewchk from usernotice where mid = $1 and tmid = $2"_s;
+    EXPECT_EQ(settleAndRead(sb, r.m1, viewchk, {r.a, r.b}, u"1"_s), u"1"_s);
     EXPECT_EQ(r.m2.value(viewchk, {r.a, r.b}), u"1"_s);
-    EXPECT_EQ(r.m1.value(viewchk, {r.a, r.b}), u"1"_s);
     EXPECT_TRUE(sb.query(poll, {r.b, u"anyuser"_s, u"20261204"_s}).isEmpty());
 }
 
@@ -245,13 +260,13 @@ TEST(CrossMemberSql, MemberPasswordChangeReachesTheCentralCopyOnlyWithItsCommit)
     EXPECT_EQ(s.value(u"select korvo_member_password_change('old1', 'new2')"_s), u"t"_s)
         << qPrintable(s.error());
     ASSERT_TRUE(s.exec(u"rollback"_s));
-    EXPECT_EQ(s.value(settle), u"1"_s) << qPrintable(s.error());
+    EXPECT_FALSE(s.value(settle).isEmpty()) << qPrintable(s.error());
     EXPECT_EQ(base.value(hash, {mid}), before);
 
     EXPECT_EQ(s.value(u"select korvo_member_password_change('old1', 'new2')"_s), u"t"_s)
         << qPrintable(s.error());
     EXPECT_EQ(base.value(hash, {mid}), before) << "prepared there, not yet settled";
-    EXPECT_EQ(s.value(settle), u"1"_s) << qPrintable(s.error());
+    EXPECT_EQ(settleAndRead(s, base, hash, {mid}, m1.value(hash, {mid})), m1.value(hash, {mid}));
     EXPECT_NE(base.value(hash, {mid}), before);
     EXPECT_EQ(base.value(hash, {mid}), m1.value(hash, {mid}));
 }
