@@ -137,6 +137,10 @@ insert into korvo_copy_step(kind, seq, tbl, action, match_cols, match_from, key_
      '{sender,rows.orddetail.stitem_stcode}', null, null, null),
     ('order', 9, 'itemphoto', 'part', '{member_mid,ipgubn,ipscode,ipdate,ipno}',
      '{sender,const.11,head.site_scode,head.omdate,head.omno}', null, null, null),
+    ('order', 10, 'subconst', 'upsert', '{site_member_mid,site_scode,sucode}',
+     '{sender,head.site_scode,head.omsucode}', null, null, null),
+    ('order', 11, 'sitenote', 'upsert', '{member_mid,scode}', '{sender,head.site_scode}', null,
+     null, null),
     -- request for quotation: the header, its lines and the partner's own recipient row; the
     -- customer row is the one that recipient row names
     ('quotation', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
@@ -159,6 +163,8 @@ insert into korvo_copy_step(kind, seq, tbl, action, match_cols, match_from, key_
      '{sender,rows.favdetail.stitem_stcode}', null, null, null),
     ('quotation', 10, 'itemphoto', 'part', '{member_mid,ipgubn,ipscode,ipdate,ipno}',
      '{sender,const.07,head.fmscode,head.fmdate,head.fmno}', null, null, null),
+    ('quotation', 11, 'subconst', 'upsert', '{site_member_mid,site_scode,sucode}',
+     '{sender,head.fmscode,head.fmsucode}', null, null, null),
     -- tax invoice: the head-office warehouse, no cost items or materials
     ('taxinvoice', 1, 'member', 'upsert', '{mid}', '{sender}', null, null, null),
     ('taxinvoice', 2, 'enter', 'upsert', '{member_mid,ecode}', '{sender,const.00}',

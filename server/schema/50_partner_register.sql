@@ -34,6 +34,20 @@ drop policy if exists korvo_read on subconst;
 create policy korvo_read on subconst for select to korvo_member
     using (site_member_mid = korvo_mid());
 
+-- The contact person of a builder's site (name and mobile), written by the builders' program
+-- like subconst; order prints of a receiver name it.
+create table if not exists sitenote (
+    member_mid  varchar(10) not null,
+    scode       varchar(10) not null,
+    nbalname    varchar(20),
+    nbalhp      varchar(13),
+    primary key (member_mid, scode)
+);
+alter table sitenote enable row level security;
+drop policy if exists korvo_read on sitenote;
+create policy korvo_read on sitenote for select to korvo_member
+    using (member_mid = korvo_mid());
+
 -- The state of a document that p_sender addressed to the session's member, or null when there
 -- is no such document (not sent to this member, a draft, or unknown kind). Kinds: order
 -- (ordmast by ommid), statement (supmast by smmid), quotation (the member's recipient row of

@@ -32,7 +32,7 @@ $$;
 -- The lines of the order request (p_sender, p_scode, p_date, p_no) addressed to the session's
 -- member, in line order, each with the header, the sender's site, company, customer row and
 -- terms. Mode "1" takes the order only when its sub-contract code is p_sucode and names the
--- sub-contract. The site contact (nbalname, nbalhp) is not kept on the servers: empty.
+-- sub-contract and the site's contact person.
 create or replace function korvo_received_order_print(p_sender text, p_scode text, p_date text,
                                                       p_no text, p_mode text, p_sucode text)
 returns table (mid varchar(10), scode varchar(10), sname varchar(40), ccode varchar(4),
@@ -74,7 +74,7 @@ begin
            e.eowner, e.eno, c.cman, c.cemail, korvo_print_phone(e.ddd_ddno, e.etel),
            korvo_print_phone(e.ddd_ddno_efax, e.efax),
            korvo_print_address(e.eaddr1, e.eaddr2, e.eaddr3),
-           sc.stsename, dc.stdename, null::text, null::text,
+           sc.stsename, dc.stdename, n.nbalname::text, n.nbalhp::text,
            exists (select 1 from korvo_contact_caption_sender k where k.sender = m.site_member_mid)
       from ordmast m
       join orddetail d on d.ordmast_site_member_mid = m.site_member_mid
@@ -90,6 +90,7 @@ begin
                          and st.stitem_stcode = d.stitem_stcode
       left join stsetcon sc on sc.stsecode = m.stsetcon_stsecode
       left join stdelicon dc on dc.stdecode = m.stdelicon_stdecode
+      left join sitenote n on n.member_mid = m.site_member_mid and n.scode = m.site_scode
      where m.site_member_mid = p_sender and m.site_scode = p_scode
        and m.omdate = p_date and m.omno = p_no
        and (p_mode is distinct from '1' or m.omsucode is not distinct from p_sucode)

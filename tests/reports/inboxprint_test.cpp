@@ -126,6 +126,10 @@ TEST_F(InboxPrint, PrintsOfDocumentsCopiedToTheOtherServer)
     writeOrder(b);
     ASSERT_TRUE(m1.exec(u"update ordmast set basecode = '202612100001', omrefer1 = '오전 납품' "
                         "where site_member_mid = $1"_s, {a}));
+    // The site's contact person and sub-contract live on a's server; the copy carries them.
+    ASSERT_TRUE(m1.exec(u"insert into sitenote(member_mid, scode, nbalname, nbalhp) "
+                        "values ($1, 'S2', '이반장', '010-3333-4444')"_s, {a}))
+        << qPrintable(m1.error());
     ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::PurchaseOrder,
                                      {u"S2"_s, u"20261210"_s, u"0001"_s}, b).done);
     writeRequest(b);
@@ -139,6 +143,9 @@ TEST_F(InboxPrint, PrintsOfDocumentsCopiedToTheOtherServer)
     EXPECT_EQ(texts(order, u"QRDBText2"_s), QStringList{u"둘째창고"_s});
     EXPECT_EQ(texts(order, u"qrlYMD"_s), QStringList{u"2026.12.10 [0001] "_s});
     EXPECT_EQ(texts(order, u"QRExprManager"_s), QStringList{u"박소장 / 010-1111-2222"_s});
+    EXPECT_EQ(texts(order, u"QRExprNbal"_s), QStringList{u"이반장 / 010-3333-4444"_s});
+    EXPECT_EQ(texts(built(ctxB, u"Q307002"_s, orderRequest(a, u"1"_s)), u"QRDBText14"_s),
+              QStringList{u"골조공사"_s});
     EXPECT_EQ(texts(order, u"QRExprTel"_s), QStringList{u"02-123-4567 / 765-4321"_s});
     EXPECT_EQ(texts(order, u"QRDBText19"_s),
               QStringList({u"2,500"_s, u"1,500"_s, u"2,000"_s}));
@@ -191,6 +198,9 @@ TEST_F(InboxPrint, PrintsOfDocumentsCopiedToTheOtherServer)
         EXPECT_EQ(texts(rfq, u"qlblDate2"_s), QStringList{u"2026.12.13"_s});
         EXPECT_EQ(texts(rfq, u"qlblTitle"_s), QStringList{u"견적의뢰서"_s});
     }
+
+    EXPECT_EQ(texts(built(ctxB, u"Q302001"_s, requestRequest(a, u"1"_s)), u"QRDBText18"_s),
+              QStringList{u"골조공사"_s});
 
     // c is no addressee: nothing of the order or the request, told.
     for (const QString &code : {u"Q307002"_s, u"Q302001"_s}) {
