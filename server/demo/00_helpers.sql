@@ -18,7 +18,7 @@ begin
     insert into enter(member_mid, ecode, egubn, eno, ename, esname, eowner, eman, ezipcode, eaddr1,
                       eaddr2, ddd_ddno, etel, estatus, eitem, eemail, edate, erank, efund, esale,
                       esmshp, etman, etemail, ethp)
-    values (p_mid, '00', '0', p_eno, p_ename, left(p_ename, 10), p_owner, p_owner, '06236', p_addr,
+    values (p_mid, '00', '0', p_eno, p_ename, '', p_owner, p_owner, '06236', p_addr,
             '1층', p_ddd, p_tel, '도소매', '건축자재', lower(p_mid) || '@demo.example', '20100301',
             0, 0, 0, p_hp, p_owner, lower(p_mid) || '@demo.example', p_hp)
     on conflict (member_mid, ecode) do update set eno = excluded.eno, ename = excluded.ename;
