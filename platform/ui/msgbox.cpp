@@ -1,8 +1,12 @@
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +105,14 @@ int showBox(ShownBox box)
     QList<QAbstractButton *> made;
     for (const Button &b : std::as_const(buttons))
         made.append(dialog.addButton(b.text, b.role));
+    // As wide as the caption, so that the title bar shows it whole: a short text under the
+    // program's long title would otherwise leave it cut (the bar's icon and buttons take about
+    // 120 pixels; a very long caption is still cut at 640).
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        const int width = std::min(dialog.fontMetrics().horizontalAdvance(box.caption) + 120, 640);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     const bool second = (box.flags & MB_DEFBUTTON2) && made.size() > 1;
     dialog.setDefaultButton(static_cast<QPushButton *>(second ? made.at(1) : made.first()));
     dialog.exec();

@@ -78,3 +78,22 @@ TEST(MsgBox, RealBoxShowsLineBreaksAndKoreanButtons)
     EXPECT_EQ(seenText, u"창고 : 본사\n\n거래처 : 가"_s);
     EXPECT_EQ(seenButtons.size(), 2);
 }
+
+// A short text under a long caption: the box is wide enough for the caption.
+TEST(MsgBox, RealBoxIsAsWideAsItsCaption)
+{
+    MsgBoxScript::showRealBoxes(true);
+    const QString caption = u"(주)제림 dud arudoz KorvoPro Ver 1.0"_s;
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        needed = box->fontMetrics().horizontalAdvance(caption);
+        box->buttons().first()->click();
+    });
+    fMsgBox(u"완료"_s, caption, MB_OK);
+    MsgBoxScript::showRealBoxes(false);
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(width, needed + 100);
+}
