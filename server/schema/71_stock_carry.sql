@@ -283,6 +283,9 @@ declare
     -- The last month that may be built: one that ended more than a day ago.
     v_limit text := korvo_stock_ym_add(to_char(clock_timestamp() - interval '1 day', 'YYYYMM'), -1);
     v_target text;
+    v_at text;
+    v_cm text;
+    v_lo text;
 begin
     if v_mid is null then
         raise exception 'korvo_stock_carry: no member session' using errcode = '42501';
@@ -296,37 +299,36 @@ begin
     if v_target is not null then
         perform korvo_stock_carry_build(v_mid, v_target);
     end if;
-    return query
-    with d as materialized (
-        select y.at, y.cm, korvo_stock_ym_add(y.cm, 1) || '01' as lo
-          from (select x.d as at, least(korvo_stock_ym_add(left(x.d, 6), -1), v_limit) as cm
-                  from (select distinct u as d from unnest(p_dates) u) x) y
-    ), parts as (
-        select d.at, c.scstcode::text as stcode, c.sc11qty as q11, c.sc12qty as q12,
-               c.sc13qty as q13, c.sc14qty as q14, c.sc15qty as q15, c.sc17qty as q17,
-               c.sc18qty as q18, c.scrows as n
-          from d join sudtcarry c on c.scmid = v_mid and c.scym = d.cm
-         where (p_scode is null or c.scscode = p_scode)
-           and (p_stcode is null or c.scstcode = p_stcode)
-        union all
-        select d.at, s.sudtstcode::text, coalesce(s.sudt11qty, 0), coalesce(s.sudt12qty, 0),
-               coalesce(s.sudt13qty, 0), coalesce(s.sudt14qty, 0), coalesce(s.sudt15qty, 0),
-               coalesce(s.sudt17qty, 0), coalesce(s.sudt18qty, 0),
-               case when num_nonnulls(s.sudt11qty, s.sudt12qty, s.sudt13qty, s.sudt14qty,
-                                      s.sudt15qty, s.sudt17qty, s.sudt18qty) > 0 then 1 else 0 end
-          from d
-         cross join lateral (
-               -- the daily totals after the carried month, read by date range per date
-               select * from sudtotal t
-                where t.sudtmid = v_mid and t.sudtdate >= d.lo and t.sudtdate < d.at
-                  and (p_scode is null or t.sudtscode = p_scode)
-                  and (p_stcode is null or t.sudtstcode = p_stcode)) s
-    )
-    select p.at, p.stcode, sum(p.q11), sum(p.q12), sum(p.q13), sum(p.q14), sum(p.q15),
-           sum(p.q17), sum(p.q18), sum(p.n)::bigint
-      from parts p
-     group by p.at, p.stcode
-    having sum(p.n) > 0;
+    -- One query per date, its bounds known when it is planned: the daily totals read are those
+    -- of at most two months, whatever the size of the table, so the plan (and its cost) does
+    -- not change as the years of a member add up.
+    for v_at in select distinct u from unnest(p_dates) u order by 1 loop
+        v_cm := least(korvo_stock_ym_add(left(v_at, 6), -1), v_limit);
+        v_lo := korvo_stock_ym_add(v_cm, 1) || '01';
+        return query
+        select v_at, p.stcode, sum(p.q11), sum(p.q12), sum(p.q13), sum(p.q14), sum(p.q15),
+               sum(p.q17), sum(p.q18), sum(p.n)::bigint
+          from (select c.scstcode::text as stcode, c.sc11qty as q11, c.sc12qty as q12,
+                       c.sc13qty as q13, c.sc14qty as q14, c.sc15qty as q15, c.sc17qty as q17,
+                       c.sc18qty as q18, c.scrows as n
+                  from sudtcarry c
+                 where c.scmid = v_mid and c.scym = v_cm
+                   and (p_scode is null or c.scscode = p_scode)
+                   and (p_stcode is null or c.scstcode = p_stcode)
+                union all
+                -- the daily totals after the carried month
+                select s.sudtstcode::text, coalesce(s.sudt11qty, 0), coalesce(s.sudt12qty, 0),
+                       coalesce(s.sudt13qty, 0), coalesce(s.sudt14qty, 0), coalesce(s.sudt15qty, 0),
+                       coalesce(s.sudt17qty, 0), coalesce(s.sudt18qty, 0),
+                       case when num_nonnulls(s.sudt11qty, s.sudt12qty, s.sudt13qty, s.sudt14qty,
+                                              s.sudt15qty, s.sudt17qty, s.sudt18qty) > 0 then 1 else 0 end
+                  from sudtotal s
+                 where s.sudtmid = v_mid and s.sudtdate >= v_lo and s.sudtdate < v_at
+                   and (p_scode is null or s.sudtscode = p_scode)
+                   and (p_stcode is null or s.sudtstcode = p_stcode)) p
+         group by p.stcode
+        having sum(p.n) > 0;
+    end loop;
 end $fn$;
 revoke all on function korvo_stock_carry(text[], text, text) from public;
 
