@@ -65,99 +65,70 @@ language sql immutable as $fn$
 $fn$;
 comment on function korvo_stock_carry_key(text) is 'server only: lock key of the carried rows';
 
--- Records that the carried rows of p_mid's keys (p_scode[i], p_stcode[i]) no longer hold from
--- month p_ym[i] on, where that month is built; waits for a build of the member under way.
-create or replace function korvo_stock_carry_mark(p_mid text, p_ym text[], p_scode text[],
-                                                  p_stcode text[]) returns void
+-- Statement triggers of sudtotal: per member and key (warehouse, material), the earliest
+-- changed month that has ended and is built goes to sudtcarry_dirty, unless that key is marked
+-- from an earlier month already. A change of the current month costs one comparison. Done
+-- inline, in one function for the three events, since a nested function call per statement was
+-- most of the cost a slip line paid.
+--
+-- The shared lock is taken before the state is read: a build under way (exclusive lock) is
+-- waited for, and a build that starts later waits for this writer's commit.
+create or replace function korvo_stock_carry_touch() returns trigger
 language plpgsql security definer set search_path = public, pg_temp as $fn$
 declare
-    v_built text;
+    v_cur text := to_char(clock_timestamp(), 'YYYYMM');
+    k record;
 begin
-    perform pg_advisory_xact_lock_shared(korvo_stock_carry_key(p_mid));
-    select csbuilt into v_built from sudtcarry_state where csmid = p_mid;
-    if v_built is null then
-        return;
+    -- An insert has no old rows and a delete no new rows: each branch reads only its own.
+    if TG_OP = 'INSERT' then
+        select array_agg(sudtmid::text) as mid, array_agg(sudtscode::text) as scode,
+               array_agg(sudtstcode::text) as stcode, array_agg(sudtdate::text) as dt
+          into k from new_rows where sudtdate < v_cur;
+    elsif TG_OP = 'DELETE' then
+        select array_agg(sudtmid::text) as mid, array_agg(sudtscode::text) as scode,
+               array_agg(sudtstcode::text) as stcode, array_agg(sudtdate::text) as dt
+          into k from old_rows where sudtdate < v_cur;
+    else
+        select array_agg(r.sudtmid::text) as mid, array_agg(r.sudtscode::text) as scode,
+               array_agg(r.sudtstcode::text) as stcode, array_agg(r.sudtdate::text) as dt
+          into k
+          from (select sudtmid, sudtscode, sudtstcode, sudtdate from new_rows
+                union all
+                select sudtmid, sudtscode, sudtstcode, sudtdate from old_rows) r
+         where r.sudtdate < v_cur;
     end if;
+    if k.mid is null then
+        return null;
+    end if;
+    perform pg_advisory_xact_lock_shared(korvo_stock_carry_key(m.mid))
+       from (select distinct u as mid from unnest(k.mid) u order by 1) m;
     insert into sudtcarry_dirty (cdmid, cdym, cdscode, cdstcode)
-    select p_mid, k.ym, k.scode, k.stcode
-      from unnest(p_ym, p_scode, p_stcode) k(ym, scode, stcode)
-     where k.ym <= v_built
-       and not exists (select 1 from sudtcarry_dirty x
-                        where x.cdmid = p_mid and x.cdscode = k.scode and x.cdstcode = k.stcode
-                          and x.cdym <= k.ym);
-end $fn$;
-revoke all on function korvo_stock_carry_mark(text, text[], text[], text[]) from public;
-comment on function korvo_stock_carry_mark(text, text[], text[], text[]) is
-    'server only: invalidates carried months';
-drop function if exists korvo_stock_carry_mark(text, text);
-
--- Statement triggers of sudtotal: per member and key, the earliest changed month that has
--- ended goes to korvo_stock_carry_mark. One function per event (an insert trigger has no old
--- rows, a delete trigger no new rows).
-create or replace function korvo_stock_carry_touch_ins() returns trigger
-language plpgsql security definer set search_path = public, pg_temp as $fn$
-declare
-    v record;
-begin
-    for v in select sudtmid as mid, array_agg(ym) as ym, array_agg(scode) as scode,
-                    array_agg(stcode) as stcode
-               from (select sudtmid, sudtscode as scode, sudtstcode as stcode,
-                            left(min(sudtdate), 6) as ym
-                       from new_rows where sudtdate < to_char(clock_timestamp(), 'YYYYMM')
-                      group by 1, 2, 3) c
-              group by 1 loop
-        perform korvo_stock_carry_mark(v.mid, v.ym, v.scode, v.stcode);
-    end loop;
+    select c.mid, c.ym, c.scode, c.stcode
+      from (select u.mid, u.scode, u.stcode, left(min(u.dt), 6) as ym
+              from unnest(k.mid, k.scode, k.stcode, k.dt) u(mid, scode, stcode, dt)
+             group by 1, 2, 3) c
+      join sudtcarry_state s on s.csmid = c.mid and c.ym <= s.csbuilt
+     where not exists (select 1 from sudtcarry_dirty x
+                        where x.cdmid = c.mid and x.cdscode = c.scode and x.cdstcode = c.stcode
+                          and x.cdym <= c.ym);
     return null;
 end $fn$;
-create or replace function korvo_stock_carry_touch_del() returns trigger
-language plpgsql security definer set search_path = public, pg_temp as $fn$
-declare
-    v record;
-begin
-    for v in select sudtmid as mid, array_agg(ym) as ym, array_agg(scode) as scode,
-                    array_agg(stcode) as stcode
-               from (select sudtmid, sudtscode as scode, sudtstcode as stcode,
-                            left(min(sudtdate), 6) as ym
-                       from old_rows where sudtdate < to_char(clock_timestamp(), 'YYYYMM')
-                      group by 1, 2, 3) c
-              group by 1 loop
-        perform korvo_stock_carry_mark(v.mid, v.ym, v.scode, v.stcode);
-    end loop;
-    return null;
-end $fn$;
-create or replace function korvo_stock_carry_touch_upd() returns trigger
-language plpgsql security definer set search_path = public, pg_temp as $fn$
-declare
-    v record;
-begin
-    for v in select sudtmid as mid, array_agg(ym) as ym, array_agg(scode) as scode,
-                    array_agg(stcode) as stcode
-               from (select sudtmid, sudtscode as scode, sudtstcode as stcode,
-                            left(min(sudtdate), 6) as ym
-                       from (select sudtmid, sudtscode, sudtstcode, sudtdate from new_rows
-                             union all
-                             select sudtmid, sudtscode, sudtstcode, sudtdate from old_rows) r
-                      where sudtdate < to_char(clock_timestamp(), 'YYYYMM')
-                      group by 1, 2, 3) c
-              group by 1 loop
-        perform korvo_stock_carry_mark(v.mid, v.ym, v.scode, v.stcode);
-    end loop;
-    return null;
-end $fn$;
-revoke all on function korvo_stock_carry_touch_ins() from public;
-revoke all on function korvo_stock_carry_touch_del() from public;
-revoke all on function korvo_stock_carry_touch_upd() from public;
+revoke all on function korvo_stock_carry_touch() from public;
 drop trigger if exists sudtotal_carry_ins on sudtotal;
 drop trigger if exists sudtotal_carry_upd on sudtotal;
 drop trigger if exists sudtotal_carry_del on sudtotal;
 create trigger sudtotal_carry_ins after insert on sudtotal
-    referencing new table as new_rows for each statement execute function korvo_stock_carry_touch_ins();
+    referencing new table as new_rows for each statement execute function korvo_stock_carry_touch();
 create trigger sudtotal_carry_upd after update on sudtotal
     referencing old table as old_rows new table as new_rows
-    for each statement execute function korvo_stock_carry_touch_upd();
+    for each statement execute function korvo_stock_carry_touch();
 create trigger sudtotal_carry_del after delete on sudtotal
-    referencing old table as old_rows for each statement execute function korvo_stock_carry_touch_del();
+    referencing old table as old_rows for each statement execute function korvo_stock_carry_touch();
+drop function if exists korvo_stock_carry_touch_ins();
+drop function if exists korvo_stock_carry_touch_del();
+drop function if exists korvo_stock_carry_touch_upd();
+drop function if exists korvo_stock_carry_mark(text, text[], text[], text[]);
+drop function if exists korvo_stock_carry_mark(text, text);
 
 -- (Re)builds the months p_from[i] .. p_end of the keys (p_scode[i], p_stcode[i]) of p_mid: each
 -- from the key's row of the month before and the daily totals. Rows are written month by month,
