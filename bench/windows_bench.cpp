@@ -38,6 +38,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <unistd.h>
 #include <cstdio>
 #include <vector>
@@ -49,6 +50,15 @@ namespace {
 constexpr double kTargetMs = 300;
 constexpr long kTargetKb = 150 * 1024;
 constexpr int kOpenLimitMs = 20000;   // a window not painted by then is reported as such
+
+// CPU time of the whole process so far: on a loaded machine the wall time of an opening
+// includes waiting for a core, its CPU time does not.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 long residentKb()
 {
@@ -70,13 +80,17 @@ public:
     QPointer<QWidget> target;
     QElapsedTimer clock;
     double paintedMs = -1;
+    double cpuAtStart = 0;
+    double paintedCpuMs = -1;
     QStringList strayDialogs;
 
     void start()
     {
         target = nullptr;
         paintedMs = -1;
+        paintedCpuMs = -1;
         strayDialogs.clear();
+        cpuAtStart = processCpuMs();
         clock.start();
     }
 
@@ -86,6 +100,7 @@ public:
             auto *w = static_cast<QWidget *>(object);
             if (w == target || target->isAncestorOf(w)) {
                 paintedMs = clock.nsecsElapsed() / 1e6;
+                paintedCpuMs = processCpuMs() - cpuAtStart;
                 // A dialog runs modally inside the open call: close it once it has painted.
                 if (auto *dialog = qobject_cast<QDialog *>(target.data()))
                     QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
@@ -113,6 +128,7 @@ struct Opening
 {
     QString name;
     double ms = -1;          // open call to first paint; -1 when never painted
+    double cpuMs = -1;       // CPU time of the process over the same span
     long grownKb = 0;        // resident memory the open window added
     bool dialog = false;
     bool opened = false;     // false: the factory refused (the window needs a caller)
@@ -199,6 +215,16 @@ int main(int argc, char **argv)
     korvo::registerAidsForms(all);
     QStringList names = all.names();
     names.sort(Qt::CaseInsensitive);
+    // Window names on the command line: open only those (to time a slow one again alone).
+    const QStringList only = app.arguments().mid(1);
+    if (!only.isEmpty()) {
+        names.removeIf([&only](const QString &n) { return !only.contains(n, Qt::CaseInsensitive); });
+        if (names.isEmpty()) {
+            std::fprintf(stderr, "no registered window of these names: %s\n",
+                         qUtf8Printable(only.join(u", "_s)));
+            return 2;
+        }
+    }
 
     OpenProbe probe;
     korvo::test::FakeHost host(ctx);
@@ -237,6 +263,7 @@ int main(int argc, char **argv)
         o.opened = probe.target != nullptr || probe.paintedMs >= 0;
         o.dialog = !w && probe.paintedMs >= 0;
         o.ms = probe.paintedMs;
+        o.cpuMs = probe.paintedCpuMs;
         o.grownKb = residentKb() - before;
         o.boxes = boxes.texts();
         o.strays = probe.strayDialogs;
@@ -259,10 +286,11 @@ int main(int argc, char **argv)
 
     std::printf("windows opened as DEMO1 / KIM1 on the demo data: %zu of %lld registered\n",
                 painted.size(), static_cast<long long>(names.size()));
-    std::printf("  slowest ten, open call to first painted frame (target < %.0f ms):\n", kTargetMs);
+    std::printf("  slowest ten, open call to first painted frame (target < %.0f ms), and the\n"
+                "  process CPU time over it:\n", kTargetMs);
     for (size_t i = 0; i < painted.size() && i < 10; ++i) {
         const Opening &o = *painted[i];
-        std::printf("    %-22s %8.1f ms%s%s\n", qUtf8Printable(o.name), o.ms,
+        std::printf("    %-22s %8.1f ms  cpu %8.1f ms%s%s\n", qUtf8Printable(o.name), o.ms, o.cpuMs,
                     o.dialog ? "  (dialog)" : "", o.ms > kTargetMs ? "  OVER" : "");
     }
     int over = 0;

@@ -15,6 +15,15 @@ class TfrmViwpreview final : public DialogForm
     Q_OBJECT
 public:
     TfrmViwpreview(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void createView();
+
+    QString m_page;
+    bool m_viewAsked = false;
 };
 
 } // namespace korvo

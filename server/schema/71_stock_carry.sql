@@ -65,99 +65,70 @@ language sql immutable as $fn$
 $fn$;
 comment on function korvo_stock_carry_key(text) is 'server only: lock key of the carried rows';
 
--- Records that the carried rows of p_mid's keys (p_scode[i], p_stcode[i]) no longer hold from
--- month p_ym[i] on, where that month is built; waits for a build of the member under way.
-create or replace function korvo_stock_carry_mark(p_mid text, p_ym text[], p_scode text[],
-                                                  p_stcode text[]) returns void
+-- Statement triggers of sudtotal: per member and key (warehouse, material), the earliest
+-- changed month that has ended and is built goes to sudtcarry_dirty, unless that key is marked
+-- from an earlier month already. A change of the current month costs one comparison. Done
+-- inline, in one function for the three events, since a nested function call per statement was
+-- most of the cost a slip line paid.
+--
+-- The shared lock is taken before the state is read: a build under way (exclusive lock) is
+-- waited for, and a build that starts later waits for this writer's commit.
+create or replace function korvo_stock_carry_touch() returns trigger
 language plpgsql security definer set search_path = public, pg_temp as $fn$
 declare
-    v_built text;
+    v_cur text := to_char(clock_timestamp(), 'YYYYMM');
+    k record;
 begin
-    perform pg_advisory_xact_lock_shared(korvo_stock_carry_key(p_mid));
-    select csbuilt into v_built from sudtcarry_state where csmid = p_mid;
-    if v_built is null then
-        return;
+    -- An insert has no old rows and a delete no new rows: each branch reads only its own.
+    if TG_OP = 'INSERT' then
+        select array_agg(sudtmid::text) as mid, array_agg(sudtscode::text) as scode,
+               array_agg(sudtstcode::text) as stcode, array_agg(sudtdate::text) as dt
+          into k from new_rows where sudtdate < v_cur;
+    elsif TG_OP = 'DELETE' then
+        select array_agg(sudtmid::text) as mid, array_agg(sudtscode::text) as scode,
+               array_agg(sudtstcode::text) as stcode, array_agg(sudtdate::text) as dt
+          into k from old_rows where sudtdate < v_cur;
+    else
+        select array_agg(r.sudtmid::text) as mid, array_agg(r.sudtscode::text) as scode,
+               array_agg(r.sudtstcode::text) as stcode, array_agg(r.sudtdate::text) as dt
+          into k
+          from (select sudtmid, sudtscode, sudtstcode, sudtdate from new_rows
+                union all
+                select sudtmid, sudtscode, sudtstcode, sudtdate from old_rows) r
+         where r.sudtdate < v_cur;
     end if;
+    if k.mid is null then
+        return null;
+    end if;
+    perform pg_advisory_xact_lock_shared(korvo_stock_carry_key(m.mid))
+       from (select distinct u as mid from unnest(k.mid) u order by 1) m;
     insert into sudtcarry_dirty (cdmid, cdym, cdscode, cdstcode)
-    select p_mid, k.ym, k.scode, k.stcode
-      from unnest(p_ym, p_scode, p_stcode) k(ym, scode, stcode)
-     where k.ym <= v_built
-       and not exists (select 1 from sudtcarry_dirty x
-                        where x.cdmid = p_mid and x.cdscode = k.scode and x.cdstcode = k.stcode
-                          and x.cdym <= k.ym);
-end $fn$;
-revoke all on function korvo_stock_carry_mark(text, text[], text[], text[]) from public;
-comment on function korvo_stock_carry_mark(text, text[], text[], text[]) is
-    'server only: invalidates carried months';
-drop function if exists korvo_stock_carry_mark(text, text);
-
--- Statement triggers of sudtotal: per member and key, the earliest changed month that has
--- ended goes to korvo_stock_carry_mark. One function per event (an insert trigger has no old
--- rows, a delete trigger no new rows).
-create or replace function korvo_stock_carry_touch_ins() returns trigger
-language plpgsql security definer set search_path = public, pg_temp as $fn$
-declare
-    v record;
-begin
-    for v in select sudtmid as mid, array_agg(ym) as ym, array_agg(scode) as scode,
-                    array_agg(stcode) as stcode
-               from (select sudtmid, sudtscode as scode, sudtstcode as stcode,
-                            left(min(sudtdate), 6) as ym
-                       from new_rows where sudtdate < to_char(clock_timestamp(), 'YYYYMM')
-                      group by 1, 2, 3) c
-              group by 1 loop
-        perform korvo_stock_carry_mark(v.mid, v.ym, v.scode, v.stcode);
-    end loop;
+    select c.mid, c.ym, c.scode, c.stcode
+      from (select u.mid, u.scode, u.stcode, left(min(u.dt), 6) as ym
+              from unnest(k.mid, k.scode, k.stcode, k.dt) u(mid, scode, stcode, dt)
+             group by 1, 2, 3) c
+      join sudtcarry_state s on s.csmid = c.mid and c.ym <= s.csbuilt
+     where not exists (select 1 from sudtcarry_dirty x
+                        where x.cdmid = c.mid and x.cdscode = c.scode and x.cdstcode = c.stcode
+                          and x.cdym <= c.ym);
     return null;
 end $fn$;
-create or replace function korvo_stock_carry_touch_del() returns trigger
-language plpgsql security definer set search_path = public, pg_temp as $fn$
-declare
-    v record;
-begin
-    for v in select sudtmid as mid, array_agg(ym) as ym, array_agg(scode) as scode,
-                    array_agg(stcode) as stcode
-               from (select sudtmid, sudtscode as scode, sudtstcode as stcode,
-                            left(min(sudtdate), 6) as ym
-                       from old_rows where sudtdate < to_char(clock_timestamp(), 'YYYYMM')
-                      group by 1, 2, 3) c
-              group by 1 loop
-        perform korvo_stock_carry_mark(v.mid, v.ym, v.scode, v.stcode);
-    end loop;
-    return null;
-end $fn$;
-create or replace function korvo_stock_carry_touch_upd() returns trigger
-language plpgsql security definer set search_path = public, pg_temp as $fn$
-declare
-    v record;
-begin
-    for v in select sudtmid as mid, array_agg(ym) as ym, array_agg(scode) as scode,
-                    array_agg(stcode) as stcode
-               from (select sudtmid, sudtscode as scode, sudtstcode as stcode,
-                            left(min(sudtdate), 6) as ym
-                       from (select sudtmid, sudtscode, sudtstcode, sudtdate from new_rows
-                             union all
-                             select sudtmid, sudtscode, sudtstcode, sudtdate from old_rows) r
-                      where sudtdate < to_char(clock_timestamp(), 'YYYYMM')
-                      group by 1, 2, 3) c
-              group by 1 loop
-        perform korvo_stock_carry_mark(v.mid, v.ym, v.scode, v.stcode);
-    end loop;
-    return null;
-end $fn$;
-revoke all on function korvo_stock_carry_touch_ins() from public;
-revoke all on function korvo_stock_carry_touch_del() from public;
-revoke all on function korvo_stock_carry_touch_upd() from public;
+revoke all on function korvo_stock_carry_touch() from public;
 drop trigger if exists sudtotal_carry_ins on sudtotal;
 drop trigger if exists sudtotal_carry_upd on sudtotal;
 drop trigger if exists sudtotal_carry_del on sudtotal;
 create trigger sudtotal_carry_ins after insert on sudtotal
-    referencing new table as new_rows for each statement execute function korvo_stock_carry_touch_ins();
+    referencing new table as new_rows for each statement execute function korvo_stock_carry_touch();
 create trigger sudtotal_carry_upd after update on sudtotal
     referencing old table as old_rows new table as new_rows
-    for each statement execute function korvo_stock_carry_touch_upd();
+    for each statement execute function korvo_stock_carry_touch();
 create trigger sudtotal_carry_del after delete on sudtotal
-    referencing old table as old_rows for each statement execute function korvo_stock_carry_touch_del();
+    referencing old table as old_rows for each statement execute function korvo_stock_carry_touch();
+drop function if exists korvo_stock_carry_touch_ins();
+drop function if exists korvo_stock_carry_touch_del();
+drop function if exists korvo_stock_carry_touch_upd();
+drop function if exists korvo_stock_carry_mark(text, text[], text[], text[]);
+drop function if exists korvo_stock_carry_mark(text, text);
 
 -- (Re)builds the months p_from[i] .. p_end of the keys (p_scode[i], p_stcode[i]) of p_mid: each
 -- from the key's row of the month before and the daily totals. Rows are written month by month,
@@ -283,6 +254,9 @@ declare
     -- The last month that may be built: one that ended more than a day ago.
     v_limit text := korvo_stock_ym_add(to_char(clock_timestamp() - interval '1 day', 'YYYYMM'), -1);
     v_target text;
+    v_at text;
+    v_cm text;
+    v_lo text;
 begin
     if v_mid is null then
         raise exception 'korvo_stock_carry: no member session' using errcode = '42501';
@@ -296,37 +270,36 @@ begin
     if v_target is not null then
         perform korvo_stock_carry_build(v_mid, v_target);
     end if;
-    return query
-    with d as materialized (
-        select y.at, y.cm, korvo_stock_ym_add(y.cm, 1) || '01' as lo
-          from (select x.d as at, least(korvo_stock_ym_add(left(x.d, 6), -1), v_limit) as cm
-                  from (select distinct u as d from unnest(p_dates) u) x) y
-    ), parts as (
-        select d.at, c.scstcode::text as stcode, c.sc11qty as q11, c.sc12qty as q12,
-               c.sc13qty as q13, c.sc14qty as q14, c.sc15qty as q15, c.sc17qty as q17,
-               c.sc18qty as q18, c.scrows as n
-          from d join sudtcarry c on c.scmid = v_mid and c.scym = d.cm
-         where (p_scode is null or c.scscode = p_scode)
-           and (p_stcode is null or c.scstcode = p_stcode)
-        union all
-        select d.at, s.sudtstcode::text, coalesce(s.sudt11qty, 0), coalesce(s.sudt12qty, 0),
-               coalesce(s.sudt13qty, 0), coalesce(s.sudt14qty, 0), coalesce(s.sudt15qty, 0),
-               coalesce(s.sudt17qty, 0), coalesce(s.sudt18qty, 0),
-               case when num_nonnulls(s.sudt11qty, s.sudt12qty, s.sudt13qty, s.sudt14qty,
-                                      s.sudt15qty, s.sudt17qty, s.sudt18qty) > 0 then 1 else 0 end
-          from d
-         cross join lateral (
-               -- the daily totals after the carried month, read by date range per date
-               select * from sudtotal t
-                where t.sudtmid = v_mid and t.sudtdate >= d.lo and t.sudtdate < d.at
-                  and (p_scode is null or t.sudtscode = p_scode)
-                  and (p_stcode is null or t.sudtstcode = p_stcode)) s
-    )
-    select p.at, p.stcode, sum(p.q11), sum(p.q12), sum(p.q13), sum(p.q14), sum(p.q15),
-           sum(p.q17), sum(p.q18), sum(p.n)::bigint
-      from parts p
-     group by p.at, p.stcode
-    having sum(p.n) > 0;
+    -- One query per date, its bounds known when it is planned: the daily totals read are those
+    -- of at most two months, whatever the size of the table, so the plan (and its cost) does
+    -- not change as the years of a member add up.
+    for v_at in select distinct u from unnest(p_dates) u order by 1 loop
+        v_cm := least(korvo_stock_ym_add(left(v_at, 6), -1), v_limit);
+        v_lo := korvo_stock_ym_add(v_cm, 1) || '01';
+        return query
+        select v_at, p.stcode, sum(p.q11), sum(p.q12), sum(p.q13), sum(p.q14), sum(p.q15),
+               sum(p.q17), sum(p.q18), sum(p.n)::bigint
+          from (select c.scstcode::text as stcode, c.sc11qty as q11, c.sc12qty as q12,
+                       c.sc13qty as q13, c.sc14qty as q14, c.sc15qty as q15, c.sc17qty as q17,
+                       c.sc18qty as q18, c.scrows as n
+                  from sudtcarry c
+                 where c.scmid = v_mid and c.scym = v_cm
+                   and (p_scode is null or c.scscode = p_scode)
+                   and (p_stcode is null or c.scstcode = p_stcode)
+                union all
+                -- the daily totals after the carried month
+                select s.sudtstcode::text, coalesce(s.sudt11qty, 0), coalesce(s.sudt12qty, 0),
+                       coalesce(s.sudt13qty, 0), coalesce(s.sudt14qty, 0), coalesce(s.sudt15qty, 0),
+                       coalesce(s.sudt17qty, 0), coalesce(s.sudt18qty, 0),
+                       case when num_nonnulls(s.sudt11qty, s.sudt12qty, s.sudt13qty, s.sudt14qty,
+                                              s.sudt15qty, s.sudt17qty, s.sudt18qty) > 0 then 1 else 0 end
+                  from sudtotal s
+                 where s.sudtmid = v_mid and s.sudtdate >= v_lo and s.sudtdate < v_at
+                   and (p_scode is null or s.sudtscode = p_scode)
+                   and (p_stcode is null or s.sudtstcode = p_stcode)) p
+         group by p.stcode
+        having sum(p.n) > 0;
+    end loop;
 end $fn$;
 revoke all on function korvo_stock_carry(text[], text, text) from public;
 
