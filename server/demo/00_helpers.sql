@@ -306,3 +306,67 @@ begin
      where m.site_member_mid = p_supplier and m.site_scode = p_scode and m.smdate = v_day
        and m.smno = v_no;
 end $body$;
+
+-- Demo network: DEMO1's order to DEMO3 (member2) and DEMO3's statement made from it. Lines and
+-- keys are fixed so that DEMO1's server (the order, and the copy of the statement that the send
+-- leaves there) and DEMO3's server (its own statement) write the same rows; number "0901" stays
+-- clear of the numbers a demo day draws. The order is dated three days ago, the statement two.
+create or replace function korvo_demo.cross_order_lines()
+returns table (sno integer, code text, qty numeric, upr numeric)
+language sql immutable as $body$
+    values (1, '000000000001', 12::numeric, 65960::numeric), (2, '000000000002', 40, 5044),
+           (3, '000000000004', 3, 877850), (4, '000000000005', 8, 31040)
+$body$;
+
+create or replace function korvo_demo.cross_order_day(p_days_back integer)
+returns text language sql stable as $body$
+    select to_char((now() at time zone 'Asia/Seoul')::date - p_days_back, 'YYYYMMDD')
+$body$;
+
+-- DEMO1's order, sent to DEMO3 ("1"); on DEMO1's server.
+create or replace function korvo_demo.cross_order()
+returns void language plpgsql as $body$
+declare
+    v_day text := korvo_demo.cross_order_day(3);
+    v_kumk numeric := (select sum(qty * upr) from korvo_demo.cross_order_lines());
+begin
+    insert into ordmast (site_member_mid, site_scode, omdate, omno, omsucode, omccode, ommid,
+                         omchk, omman, omkumk, omvat, omtkumk, basecode, senddate, omsdate)
+    values ('DEMO1', '$$$$', v_day, '0901', '##########', '0002', 'DEMO3', '1', '김영업',
+            v_kumk, round(v_kumk * 0.1), v_kumk + round(v_kumk * 0.1), v_day || '0901', v_day,
+            korvo_demo.cross_order_day(-4))
+    on conflict do nothing;
+    insert into orddetail (ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate,
+                           ordmast_omno, odsno, odseq, stitem_stcode, odicode, odqty, odupr,
+                           odkumk)
+    select 'DEMO1', '$$$$', v_day, '0901', l.sno, l.sno, l.code, '000', l.qty, l.upr,
+           l.qty * l.upr
+      from korvo_demo.cross_order_lines() l
+    on conflict do nothing;
+end $body$;
+
+-- DEMO3's statement from that order, waiting for DEMO1 ("1"); on both servers.
+create or replace function korvo_demo.cross_statement()
+returns void language plpgsql as $body$
+declare
+    v_order text := korvo_demo.cross_order_day(3) || '0901';
+    v_day text := korvo_demo.cross_order_day(2);
+    v_kumk numeric := (select sum(qty * upr) from korvo_demo.cross_order_lines());
+begin
+    if exists (select 1 from supmast where site_member_mid = 'DEMO3' and site_scode = '$$$$'
+                                       and smdate = v_day and smno = '0901') then
+        return;
+    end if;
+    insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smman,
+                         smcman, smplace, smkumk, smvat, smtkumk, smrefer, smmid, smchk,
+                         smscode, basecode)
+    values ('DEMO3', '$$$$', v_day, '0901', '##########', '0001', '김부산', '김영업',
+            '현장 하차', v_kumk, round(v_kumk * 0.1), v_kumk + round(v_kumk * 0.1), '', 'DEMO1',
+            '1', '$$$$', v_order);
+    insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,
+                           supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr,
+                           sdkumk)
+    select 'DEMO3', '$$$$', v_day, '0901', l.sno, l.sno, l.code, '000', l.qty, l.upr,
+           l.qty * l.upr
+      from korvo_demo.cross_order_lines() l;
+end $body$;

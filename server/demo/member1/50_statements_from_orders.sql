@@ -1,28 +1,33 @@
 -- Demo network, member1: the delivery statements waiting in DEMO1's inbox are made from DEMO1's
--- own orders. DEMO2 (this server) answers DEMO1's three latest orders to it; DEMO3 (member2)
--- answers DEMO1's two latest orders to it, which are sent to it first (the copies of DEMO3's
--- statements are the ones its sends leave here). DEMO2's other statements to DEMO1, written
--- without an order, count as received earlier.
+-- own orders, by DEMO2 (this server) and DEMO3 (member2). DEMO2's other statements to DEMO1,
+-- written without an order, count as received earlier.
 update supmast set smchk = '0'
  where site_member_mid = 'DEMO2' and smmid = 'DEMO1' and smchk = '1'
    and coalesce(basecode, '') = '';
 
-update ordmast o
-   set omchk = '1', basecode = o.omdate || o.omno, senddate = o.omdate
-  from (select site_scode, omdate, omno from ordmast
-         where site_member_mid = 'DEMO1' and ommid = 'DEMO3'
-         order by omdate desc, omno desc limit 2) l
- where o.site_member_mid = 'DEMO1' and o.site_scode = l.site_scode and o.omdate = l.omdate
-   and o.omno = l.omno;
+-- DEMO3 (member2): its statement from DEMO1's order to it, as the copy its send leaves here,
+-- with DEMO3's names of the lines' materials and cost item.
+select korvo_demo.cross_order();
+select korvo_demo.cross_statement();
+insert into meitem
+select (jsonb_populate_record(null::meitem, to_jsonb(m) || '{"member_mid": "DEMO3"}')).*
+  from meitem m
+ where m.member_mid = 'DEMO1'
+   and m.stitem_stcode in (select code from korvo_demo.cross_order_lines())
+   and not exists (select 1 from meitem x where x.member_mid = 'DEMO3'
+                                            and x.stitem_stcode = m.stitem_stcode);
+insert into item (member_mid, icode, iname)
+select 'DEMO3', '000', '원자재'
+ where not exists (select 1 from item where member_mid = 'DEMO3' and icode = '000');
 
-select korvo_demo.statement_from_order(s.supplier, s.ccode, s.scode, 'DEMO1', o.site_scode,
-                                       o.omdate, o.omno)
-  from (values ('DEMO2', '0001', (select min(scode) from site where member_mid = 'DEMO2'), 3),
-               ('DEMO3', '0001', '$$$$', 2)) as s(supplier, ccode, scode, n)
- cross join lateral (select site_scode, omdate, omno from ordmast
-                      where site_member_mid = 'DEMO1' and ommid = s.supplier and omchk = '1'
-                        and basecode = omdate || omno
-                      order by omdate desc, omno desc limit s.n) o;
+-- DEMO2 (this server) answers DEMO1's three latest orders to it.
+select korvo_demo.statement_from_order('DEMO2', '0001',
+                                       (select min(scode) from site where member_mid = 'DEMO2'),
+                                       'DEMO1', o.site_scode, o.omdate, o.omno)
+  from (select site_scode, omdate, omno from ordmast
+         where site_member_mid = 'DEMO1' and ommid = 'DEMO2' and omchk = '1'
+           and basecode = omdate || omno
+         order by omdate desc, omno desc limit 3) o;
 
 -- Every statement waiting for DEMO1 names an order of DEMO1 to its sender, line by line.
 do $check$
