@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 
 // Failures show texts as texts.
@@ -91,30 +90,10 @@ protected:
                         {member});
     }
 
-    // Ends, on the server at `address`, the session of `role` that stands at the trial stop
-    // (korvo.test_hold); waits for it to get there and to be gone. False when it never got there.
     static bool endWhenHeld(const QString &address, const QString &role)
     {
         korvo::test::PgSession db(address);
-        for (int i = 0; i < 3000; ++i) {
-            const QString pid = db.value(u"select pid::text from pg_stat_activity where usename = $1 "
-                                         "and application_name like 'korvo\\_hold:%' limit 1"_s,
-                                         {role});
-            if (!pid.isEmpty()) {
-                if (db.value(u"select pg_terminate_backend($1::int)::text"_s, {pid}) != u"true"_s)
-                    return false;
-                for (int j = 0; j < 3000; ++j) {
-                    if (db.value(u"select count(*) from pg_stat_activity where pid = $1::int"_s,
-                                 {pid})
-                        == u"0"_s)
-                        return true;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return korvo::test::endSessionAtHold(db, role);
     }
 
     // A fresh session under `login` on `address` (the client signs in again after a kill),
