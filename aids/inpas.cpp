@@ -20,6 +20,7 @@
 #include "platform/ui/named.h"
 #include "platform/ui/ribbon.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -228,6 +230,28 @@ void TfrmInpAS::connectEvents()
     connect(btnRela, &QPushButton::clicked, this, &TfrmInpAS::btnRelaClick);
     connect(btnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     onBoxExit(cbHp, [this] { prefixLeft(); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { panelEntered(now); });
+}
+
+bool TfrmInpAS::hasCase() const
+{
+    return m_new || (cdstAs.isActive() && !cdstAs.isEmpty());
+}
+
+void TfrmInpAS::panelEntered(QWidget *now)
+{
+    if (m_viewOnly || !now || !pnlRight->isAncestorOf(now) || hasCase())
+        return;
+    btnNew->setFocus();
+    if (m_noticeQueued)
+        return;
+    // Told after the focus change is done, not from inside it.
+    m_noticeQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_noticeQueued = false;
+        fMsgBox(u"신규생성 버튼을 누른 후 입력하세요."_s, u"안내"_s, MB_OK);
+    });
 }
 
 Result<void> TfrmInpAS::FormCreate()
@@ -317,8 +341,8 @@ void TfrmInpAS::showCase()
     m_storedDay = 0;
     m_key = {};
     spedDay->setEnabled(false);
-    // With no case shown there is nothing to edit: "신규작성" starts one.
-    pnlRight->setEnabled(!m_viewOnly && cdstAs.isActive() && !cdstAs.isEmpty());
+    // With no case shown there is nothing to edit: entering the panel points to "신규작성".
+    pnlRight->setEnabled(!m_viewOnly);
     if (!cdstAs.isActive() || cdstAs.isEmpty()) {
         m_shownCase = panelCase();
         m_shownMemoS.clear();
@@ -552,6 +576,8 @@ void TfrmInpAS::setCustomer(const QString &code, const QString &name, const QStr
 
 void TfrmInpAS::btnCustClick()
 {
+    if (!hasCase())
+        return;
     HlpOneArgs args;
     args.sql = asCustomerLookupSql();
     args.params = {m_ctx.signIn.gsMemberId};
@@ -573,6 +599,8 @@ void TfrmInpAS::btnCustClick()
 
 void TfrmInpAS::btnSiteClick()
 {
+    if (!hasCase())
+        return;
     const QString customer = edtCcode->text().trimmed();
     if (customer.isEmpty()) {
         fMsgBox(u"거래처부터 선택해 주십시오."_s, u"안내"_s, MB_OK);
@@ -592,6 +620,8 @@ void TfrmInpAS::btnSiteClick()
 
 void TfrmInpAS::btnManClick()
 {
+    if (!hasCase())
+        return;
     auto picked = pickPerson(m_host.sckiTotal(), m_ctx.signIn, edtMan, u"160;70"_s);
     if (!picked.ok())
         showError(picked.error().message);
@@ -599,6 +629,8 @@ void TfrmInpAS::btnManClick()
 
 void TfrmInpAS::btnRelaClick()
 {
+    if (!hasCase())
+        return;
     const AsMonthRange months = asOrderMonths(month());
     HlpOneArgs args;
     args.sql = asOrderLookupSql();

@@ -94,6 +94,10 @@ private:
                      const QString &areaCode, const QString &tel, const QString &mobile);
     void prefixLeft();
     bool panelChanged() const;
+    // Whether the panel shows a case to work on (a listed one or a new one being entered).
+    bool hasCase() const;
+    // Focus that enters the panel without a case goes to "신규작성", with a word why.
+    void panelEntered(QWidget *now);
     // Writes the case of the panel (checks, number, case and memos, site copy); the list is
     // not reloaded.
     bool writeCase();
@@ -107,6 +111,7 @@ private:
     bool m_viewOnly = false;
     bool m_loading = false;
     bool m_writing = false;
+    bool m_noticeQueued = false;
 };
 
 } // namespace korvo

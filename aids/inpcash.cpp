@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +122,7 @@ void TfrmInpCash::buildUi()
                             GridColumn(u"cbigo"_s, u"내  용"_s, 200),
                             GridColumn(u"cremark"_s, u"비  고"_s, 160)});
     dgrdExcute->setItemDelegateForColumn(kCashKindColumn, new CashKindDelegate(dgrdExcute));
+    dgrdExcute->installEventFilter(this);
 
     auto total = [this](const QString &name) {
         auto *box = makeNamed<QLineEdit>(this, name);
@@ -174,6 +176,50 @@ void TfrmInpCash::connectEvents()
             return;
         }
         if (index.column() == kCashCodeColumn && m_editable)
+            codeLookup();
+    });
+    connect(dgrdExcute->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TfrmInpCash::codeCellLeft);
+}
+
+bool TfrmInpCash::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering the grid before the period is read tells the user to read it first. Focus that
+    // comes back with the window (after a message box) is no entering.
+    if (watched == dgrdExcute && event->type() == QEvent::FocusIn && btnView->isEnabled()
+        && !m_noticeQueued) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && reason != Qt::MenuBarFocusReason) {
+            // Shown after the focus change is done, not from inside it.
+            m_noticeQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_noticeQueued = false;
+                if (btnView->isEnabled() && dgrdExcute->hasFocus())
+                    fMsgBox(u" 기간을 지정하여 조회버튼을 누른 후 입력하십시오"_s, u"안내"_s, MB_OK);
+            });
+        }
+    }
+    return WindowForm::eventFilter(watched, event);
+}
+
+void TfrmInpCash::codeCellLeft(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (!m_editable || m_lookupQueued || !previous.isValid()
+        || previous.column() != kCashCodeColumn || current == previous)
+        return;
+    // The lookup is for the row that was left: still the current record when the cell moved
+    // within the row, or when a row without code refused to be left.
+    auto rowWithoutCode = [this, row = previous.row()] {
+        return cdstCash.isActive() && cdstCash.recordCount() > 0 && cdstCash.recNo() - 1 == row
+            && fIsBlank(cdstCash.fieldByName(u"cicode"_s).asString());
+    };
+    if (!rowWithoutCode())
+        return;
+    m_lookupQueued = true;
+    QTimer::singleShot(0, this, [this, rowWithoutCode] {
+        m_lookupQueued = false;
+        if (m_editable && rowWithoutCode())
             codeLookup();
     });
 }

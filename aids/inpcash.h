@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 
 namespace korvo {
@@ -54,6 +55,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -67,6 +69,8 @@ private:
     void cashAfterChange();
     void showBalance();
     void codeLookup();
+    // Leaving the code cell of a row without code opens the account lookup (once queued).
+    void codeCellLeft(const QModelIndex &current, const QModelIndex &previous);
     void setEditable(bool on);
 
     QHash<QString, QString> m_accounts;   // kind + "|" + code -> name
@@ -77,6 +81,8 @@ private:
     bool m_editable = false;
     bool m_viewOnly = false;
     bool m_closing = false;
+    bool m_lookupQueued = false;
+    bool m_noticeQueued = false;
 };
 
 } // namespace korvo

@@ -154,23 +154,23 @@ void addStatementA4Line(report::Band &band, const StatementA4Parts &parts)
         band.add(report::Element::rectangle(u"qrsLine%1"_s.arg(c), cells[c]));
     auto inner = [&](int c) { return QRectF(cells[c].left() + 3, 5, cells[c].width() - 6, 30); };
     if (parts.linked) {
-        // The statement date once per date, as month/day; the lines are the sub rows when the
-        // statements follow their invoice.
-        band.add(report::Element::expr(
-                     u"qrdDay"_s,
-                     [](const report::PrintContext &c) -> QVariant {
-                         const QString date = c.text(u"trdate"_s);
-                         const bool sub = c.subRowSource() != nullptr;
-                         const report::RowSource *rows = sub ? c.subRowSource() : c.rows();
-                         const int row = sub ? c.subRow() : c.row();
-                         const bool first = row <= 0
-                                            || rows->value(row - 1, u"trdate"_s).toString()
-                                                   != date;
-                         return first ? date.mid(4, 2) + u'/' + date.mid(6, 2) : QString();
-                     },
-                     inner(0))
-                     .withFont(statementA4Font(9))
-                     .aligned(Qt::AlignHCenter | Qt::AlignTop));
+        // The statement date once per date, as month/day, and again on the first line of every
+        // page (the short head of a continuation page shows no date); the lines are the sub
+        // rows when the statements follow their invoice.
+        report::Element day = report::Element::expr(
+            u"qrdDay"_s,
+            [](const report::PrintContext &c) -> QVariant {
+                const QString date = c.text(u"trdate"_s);
+                const bool sub = c.subRowSource() != nullptr;
+                const report::RowSource *rows = sub ? c.subRowSource() : c.rows();
+                const int row = sub ? c.subRow() : c.row();
+                const bool first = row <= 0 || c.firstOfKindOnPage()
+                                   || rows->value(row - 1, u"trdate"_s).toString() != date;
+                return first ? date.mid(4, 2) + u'/' + date.mid(6, 2) : QString();
+            },
+            inner(0));
+        day.placeTime = true;
+        band.add(day.withFont(statementA4Font(9)).aligned(Qt::AlignHCenter | Qt::AlignTop));
     } else {
         band.add(report::Element::data(u"qrdSno"_s, u"sdsno"_s, inner(0))
                      .withFont(statementA4Font(9))

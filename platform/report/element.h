@@ -51,6 +51,9 @@ struct Element
 
     bool visible = true;
     bool firstPageOnly = false; // printed on the report's first page only
+    // An expression evaluated again when its band is placed on the page, where the context
+    // tells whether the band is the first of its kind there (firstOfKindOnPage).
+    bool placeTime = false;
 
     bool isText() const { return kind <= ElementKind::System; }
 

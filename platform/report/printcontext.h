@@ -38,6 +38,9 @@ public:
     // The sub rows of the current main row while they print (null otherwise), and the sheet.
     const RowSource *subRowSource() const { return m_subRows; }
     const SubSheet &sheet() const { return m_sheet; }
+    // While a band is placed: no band of its kind came before it on this page (a line that
+    // opens a continuation page). Read by place-time expressions (Element::placeTime).
+    bool firstOfKindOnPage() const { return m_firstOfKind; }
 
     // Set by the layout.
     void setRows(const RowSource *rows) { m_rows = rows; }
@@ -51,6 +54,7 @@ public:
     void setPage(int page) { m_page = page; }
     void setPrintDate(const QDate &date) { m_printDate = date; }
     void setSums(const QHash<QString, Decimal> *sums) { m_sums = sums; }
+    void setFirstOfKindOnPage(bool first) { m_firstOfKind = first; }
 
 private:
     const RowSource *m_rows = nullptr;
@@ -61,6 +65,7 @@ private:
     int m_page = 0;
     QDate m_printDate;
     const QHash<QString, Decimal> *m_sums = nullptr;
+    bool m_firstOfKind = false;
 };
 
 } // namespace korvo::report

@@ -3,6 +3,7 @@
 #include "platform/report/numbervalue.h"
 #include "platform/report/textmeasure.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -233,6 +234,10 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
 {
     const Band &band = occurrence.band();
     ReportPage &pg = page();
+    m_context.setFirstOfKindOnPage(std::none_of(pg.bands.cbegin(), pg.bands.cend(),
+                                                [&band](const PageBand &b) {
+                                                    return b.kind == band.kind;
+                                                }));
     PageBand record = beginBand(band.name, band.kind, occurrence.height());
     const QPointF origin(m_body.left(), m_y);
 
@@ -257,6 +262,8 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
             // The page may have changed since the texts were resolved.
             if (e.kind == ElementKind::System && e.system == SystemValue::PageNumber && !r.textSet)
                 text = QString::number(m_pageNumber);
+            if (e.kind == ElementKind::Expression && e.placeTime && !r.textSet)
+                text = elementText(e, m_context);
             if (text.isEmpty() && !e.background.isValid())
                 continue;
             item.kind = ItemKind::Text;

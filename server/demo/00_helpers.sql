@@ -232,3 +232,141 @@ begin
     perform korvo_demo.customer(p_mid, '0009', '대한철물', '214-81-10006', '대한수', '010-3001-0006');
     perform korvo_demo.customer(p_mid, '0010', '미래건축사무소', '214-81-10007', '미래인', '010-3001-0007');
 end $$;
+
+-- Demo network: a supplier's delivery statement to a buyer made from the buyer's order (as the
+-- supplier makes one from a received order request): warehouse and order in smscode and
+-- basecode, each line numbered as its order line (sdsno = sdseq = odsno), waiting in the
+-- buyer's inbox ("1"), dated the day after the order (today at the latest). p_ccode is the
+-- supplier's customer code of the buyer, p_scode the supplier's warehouse. For a supplier on
+-- another server this is the copy the send leaves on the buyer's server; the supplier's
+-- material and cost-item rows of the lines are copied with it so the buyer can read them.
+-- Idempotent: a statement already made from that order is kept.
+create or replace function korvo_demo.statement_from_order(p_supplier text, p_ccode text,
+                                                           p_scode text, p_buyer text,
+                                                           p_order_scode text, p_order_date text,
+                                                           p_order_no text)
+returns void language plpgsql as $body$
+declare
+    o ordmast%rowtype;
+    v_day text;
+    v_no text;
+begin
+    select * into o from ordmast
+     where site_member_mid = p_buyer and site_scode = p_order_scode and omdate = p_order_date
+       and omno = p_order_no;
+    if not found or exists (select 1 from supmast where site_member_mid = p_supplier
+                               and smmid = p_buyer and basecode = o.omdate || o.omno) then
+        return;
+    end if;
+    v_day := least(to_char(to_date(o.omdate, 'YYYYMMDD') + 1, 'YYYYMMDD'),
+                   to_char((now() at time zone 'Asia/Seoul')::date, 'YYYYMMDD'));
+    select lpad((coalesce(max(smno::integer), 0) + 1)::text, 4, '0') into v_no
+      from supmast where site_member_mid = p_supplier and site_scode = p_scode
+                     and smdate = v_day and smno ~ '^[0-9]{1,4}$';
+    -- The supplier's names of the lines' materials and cost items (already there on its own
+    -- server).
+    insert into meitem
+    select (jsonb_populate_record(null::meitem, to_jsonb(m) || jsonb_build_object('member_mid', p_supplier))).*
+      from meitem m
+     where m.member_mid = p_buyer
+       and m.stitem_stcode in (select stitem_stcode from orddetail
+                                where ordmast_site_member_mid = p_buyer
+                                  and ordmast_site_scode = o.site_scode
+                                  and ordmast_omdate = o.omdate and ordmast_omno = o.omno)
+       and not exists (select 1 from meitem x where x.member_mid = p_supplier
+                                                and x.stitem_stcode = m.stitem_stcode);
+    insert into item
+    select (jsonb_populate_record(null::item, to_jsonb(i) || jsonb_build_object('member_mid', p_supplier))).*
+      from item i
+     where i.member_mid = p_buyer
+       and i.icode in (select odicode from orddetail
+                        where ordmast_site_member_mid = p_buyer and ordmast_site_scode = o.site_scode
+                          and ordmast_omdate = o.omdate and ordmast_omno = o.omno)
+       and not exists (select 1 from item x where x.member_mid = p_supplier and x.icode = i.icode);
+    insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smman,
+                         smcman, smplace, smkumk, smvat, smtkumk, smrefer, stsetcon_stsecode,
+                         stdelicon_stdecode, smmid, smchk, smscode, basecode, smrefer1)
+    values (p_supplier, p_scode, v_day, v_no, '##########', p_ccode,
+            (select puname from puser where member_mid = p_supplier order by puid limit 1),
+            o.omman, '현장 하차', 0, 0, 0, '', o.stsetcon_stsecode, o.stdelicon_stdecode,
+            p_buyer, '1', o.site_scode, o.omdate || o.omno, o.omrefer1);
+    insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,
+                           supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr,
+                           sdkumk, sdremark)
+    select p_supplier, p_scode, v_day, v_no, d.odsno, d.odsno, d.stitem_stcode, d.odicode,
+           d.odqty, round(coalesce(d.odupr, 0)), d.odqty * round(coalesce(d.odupr, 0)),
+           d.odremark
+      from orddetail d
+     where d.ordmast_site_member_mid = p_buyer and d.ordmast_site_scode = o.site_scode
+       and d.ordmast_omdate = o.omdate and d.ordmast_omno = o.omno;
+    update supmast m set smkumk = t.k, smvat = round(t.k * 0.1), smtkumk = t.k + round(t.k * 0.1)
+      from (select coalesce(sum(sdkumk), 0) k from supdetail
+             where supmast_site_member_mid = p_supplier and supmast_site_scode = p_scode
+               and supmast_smdate = v_day and supmast_smno = v_no) t
+     where m.site_member_mid = p_supplier and m.site_scode = p_scode and m.smdate = v_day
+       and m.smno = v_no;
+end $body$;
+
+-- Demo network: DEMO1's order to DEMO3 (member2) and DEMO3's statement made from it. Lines and
+-- keys are fixed so that DEMO1's server (the order, and the copy of the statement that the send
+-- leaves there) and DEMO3's server (its own statement) write the same rows; number "0901" stays
+-- clear of the numbers a demo day draws. The order is dated three days ago, the statement two.
+create or replace function korvo_demo.cross_order_lines()
+returns table (sno integer, code text, qty numeric, upr numeric)
+language sql immutable as $body$
+    values (1, '000000000001', 12::numeric, 65960::numeric), (2, '000000000002', 40, 5044),
+           (3, '000000000004', 3, 877850), (4, '000000000005', 8, 31040)
+$body$;
+
+create or replace function korvo_demo.cross_order_day(p_days_back integer)
+returns text language sql stable as $body$
+    select to_char((now() at time zone 'Asia/Seoul')::date - p_days_back, 'YYYYMMDD')
+$body$;
+
+-- DEMO1's order, sent to DEMO3 ("1"); on DEMO1's server.
+create or replace function korvo_demo.cross_order()
+returns void language plpgsql as $body$
+declare
+    v_day text := korvo_demo.cross_order_day(3);
+    v_kumk numeric := (select sum(qty * upr) from korvo_demo.cross_order_lines());
+begin
+    insert into ordmast (site_member_mid, site_scode, omdate, omno, omsucode, omccode, ommid,
+                         omchk, omman, omkumk, omvat, omtkumk, basecode, senddate, omsdate)
+    values ('DEMO1', '$$$$', v_day, '0901', '##########', '0002', 'DEMO3', '1', '김영업',
+            v_kumk, round(v_kumk * 0.1), v_kumk + round(v_kumk * 0.1), v_day || '0901', v_day,
+            korvo_demo.cross_order_day(-4))
+    on conflict do nothing;
+    insert into orddetail (ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate,
+                           ordmast_omno, odsno, odseq, stitem_stcode, odicode, odqty, odupr,
+                           odkumk)
+    select 'DEMO1', '$$$$', v_day, '0901', l.sno, l.sno, l.code, '000', l.qty, l.upr,
+           l.qty * l.upr
+      from korvo_demo.cross_order_lines() l
+    on conflict do nothing;
+end $body$;
+
+-- DEMO3's statement from that order, waiting for DEMO1 ("1"); on both servers.
+create or replace function korvo_demo.cross_statement()
+returns void language plpgsql as $body$
+declare
+    v_order text := korvo_demo.cross_order_day(3) || '0901';
+    v_day text := korvo_demo.cross_order_day(2);
+    v_kumk numeric := (select sum(qty * upr) from korvo_demo.cross_order_lines());
+begin
+    if exists (select 1 from supmast where site_member_mid = 'DEMO3' and site_scode = '$$$$'
+                                       and smdate = v_day and smno = '0901') then
+        return;
+    end if;
+    insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smman,
+                         smcman, smplace, smkumk, smvat, smtkumk, smrefer, smmid, smchk,
+                         smscode, basecode)
+    values ('DEMO3', '$$$$', v_day, '0901', '##########', '0001', '김부산', '김영업',
+            '현장 하차', v_kumk, round(v_kumk * 0.1), v_kumk + round(v_kumk * 0.1), '', 'DEMO1',
+            '1', '$$$$', v_order);
+    insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,
+                           supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr,
+                           sdkumk)
+    select 'DEMO3', '$$$$', v_day, '0901', l.sno, l.sno, l.code, '000', l.qty, l.upr,
+           l.qty * l.upr
+      from korvo_demo.cross_order_lines() l;
+end $body$;

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,54 @@ TEST_F(AfterService, ShowingACaseWritesNothingAndDeletingRemovesItsMemos)
     EXPECT_EQ(stored(u"select (select count(*) from asmgnt where member_mid = $1) + "
                      "(select count(*) from asmgntmemo where member_mid = $1)"_s),
               u"0"_s);
+}
+
+TEST_F(AfterService, EnteringThePanelOfAnEmptyMonthPointsToNewCase)
+{
+    TfrmInpAS *w = openEntry();
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    ASSERT_TRUE(w->cdstAs.isEmpty());
+    EXPECT_TRUE(w->pnlRight->isEnabled());
+    // Each field of the panel, typed into or clicked: the word and the focus on "신규작성".
+    for (QWidget *field : std::initializer_list<QWidget *>{w->edtCtel, w->memoS, w->cmbGubn,
+                                                            w->btnCust}) {
+        boxes.clear();
+        field->setFocus(Qt::TabFocusReason);
+        QTest::qWait(20);
+        EXPECT_TRUE(w->btnNew->hasFocus()) << qPrintable(field->objectName());
+        EXPECT_EQ(boxes.texts(), QStringList{u"신규생성 버튼을 누른 후 입력하세요."_s})
+            << qPrintable(field->objectName());
+    }
+    // A click on a lookup button without a case opens nothing.
+    boxes.clear();
+    w->btnCustClick();
+    w->btnRelaClick();
+    QTest::qWait(20);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+
+    // Once a case is being entered the panel takes the focus without a word.
+    w->btnNewClick();
+    boxes.clear();
+    w->edtCtel->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    EXPECT_TRUE(w->edtCtel->hasFocus());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+    w->btnDeleteClick();   // the unsaved case is dropped
+    EXPECT_FALSE(w->entering());
+
+    // A view-only user has the panel shut and hears nothing.
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host.setMenuTag(u"mitmAS"_s, 1);
+    w = openEntry();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->pnlRight->isEnabled());
+    boxes.clear();
+    w->edtCtel->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
 }
 
 TEST_F(AfterService, TheListNamesNoSiteWithoutACopyAndAReversedRangeListsNothing)

@@ -4,6 +4,8 @@
 #include "aids/inpcash.h"
 #include "aids/inpcashitem.h"
 #include "app/core/appcontext.h"
+#include "app/lookups/hlponedialog.h"
+#include "app/lookups/lookuptargets.h"
 #include "app/print/handover.h"
 #include "app/print/reportrun_form.h"
 #include "platform/ui/datagrid.h"
@@ -14,10 +16,13 @@
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +184,69 @@ TEST_F(Cash, RowsOfOneDayAreNumberedAndANewRowStaysInThePeriod)
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts().first().contains(u"금전출납부(20261101-20261130)"_s))
         << qPrintable(boxes.texts().first());
+}
+
+TEST_F(Cash, TheGridAsksForTheReadFirstAndAnEmptyCodeCellOpensTheAccounts)
+{
+    book();
+    TfrmInpCash *w = openCash(u"20261101"_s, u"20261130"_s);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    const QString readFirst = u" 기간을 지정하여 조회버튼을 누른 후 입력하십시오"_s;
+    w->btnView->setFocus();
+    w->dgrdExcute->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    EXPECT_EQ(boxes.texts(), QStringList{readFirst});
+    // The focus coming back with the window (after that box) is no entering.
+    boxes.clear();
+    w->btnView->setFocus();
+    w->dgrdExcute->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::qWait(20);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+    // Once read, the grid takes the focus without a word.
+    ASSERT_TRUE(w->btnViewClick());
+    ASSERT_TRUE(w->editable());
+    w->btnView->setFocus();
+    w->dgrdExcute->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+
+    // Every account lookup that shows is counted and answered with its (only) expense account.
+    int lookups = 0;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&lookups] {
+        auto *dialog = dynamic_cast<HlpOneDialog *>(findFormOrModule(u"frmHlpOne"_s));
+        if (dialog && dialog->isVisible()) {
+            ++lookups;
+            dialog->sbtnSelectClick();
+        }
+    });
+    watch.start();
+    QAbstractItemModel *cells = w->dgrdExcute->model();
+    ASSERT_TRUE(w->cdstCash.append());
+    // Leaving the date cell of the new row opens nothing; leaving its empty code cell does.
+    w->dgrdExcute->setCurrentIndex(cells->index(0, 0));
+    w->dgrdExcute->setCurrentIndex(cells->index(0, 1));
+    QTest::qWait(50);
+    EXPECT_EQ(lookups, 0);
+    w->dgrdExcute->setCurrentIndex(cells->index(0, 2));
+    w->dgrdExcute->setCurrentIndex(cells->index(0, 3));
+    EXPECT_TRUE(QTest::qWaitFor([&lookups] { return lookups > 0; }, 3000));
+    EXPECT_EQ(w->cdstCash.fieldByName(u"cicode"_s).asString(), u"03"_s);
+    // A code cell that holds a code is left without a lookup.
+    w->dgrdExcute->setCurrentIndex(cells->index(0, 2));
+    w->dgrdExcute->setCurrentIndex(cells->index(0, 4));
+    QTest::qWait(50);
+    EXPECT_EQ(lookups, 1);
+    watch.stop();
+    w->cdstCash.fieldByName(u"ckumkout"_s).setValue(700);
+    ASSERT_TRUE(w->cdstCash.post().ok());
+    EXPECT_EQ(stored(u"select cicode || ':' || ckumkout::text from cash where member_mid = $1 "
+                     "and cdate = '20261130'"_s),
+              u"03:700"_s);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
 }
 
 } // namespace

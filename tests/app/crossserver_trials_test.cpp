@@ -61,25 +61,7 @@ protected:
     // stop; waits for it to get there first. False when it never got there.
     bool endWhenHeld(const QString &address, const QString &role)
     {
-        PgSession &db = address == net().member1 ? killer1 : killer2;
-        for (int i = 0; i < 3000; ++i) {
-            const QString pid = db.value(u"select pid::text from pg_stat_activity "
-                                         "where usename = $1 and application_name like 'korvo\\_hold:%' limit 1"_s,
-                                         {role});
-            if (!pid.isEmpty()) {
-                if (db.value(u"select pg_terminate_backend($1::int)::text"_s, {pid}) != u"true"_s)
-                    return false;
-                // Gone for good: its transaction has ended.
-                for (int j = 0; j < 3000; ++j) {
-                    if (db.value(u"select count(*) from pg_stat_activity where pid = $1::int"_s, {pid}) == u"0"_s)
-                        return true;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return korvo::test::endSessionAtHold(address == net().member1 ? killer1 : killer2, role);
     }
 
     // What a later send or confirmation, or netctl, does first: settle what is in doubt.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 // Failures show texts as texts.
 inline void PrintTo(const QString &text, std::ostream *os)
 {
@@ -88,8 +90,39 @@ protected:
                         {member});
     }
 
+    static bool endWhenHeld(const QString &address, const QString &role)
+    {
+        korvo::test::PgSession db(address);
+        return korvo::test::endSessionAtHold(db, role);
+    }
+
+    // A fresh session under `login` on `address` (the client signs in again after a kill),
+    // stopping at `hold` when one is given.
+    static bool openHeld(korvo::Connection &c, const korvo::ServerSettings &login,
+                         const QString &address, const QString &hold)
+    {
+        c.setSettings(login);
+        if (!c.openAddress(address).ok())
+            return false;
+        return hold.isEmpty()
+            || c.exec(u"select set_config('korvo.test_hold', $1, false)"_s, {hold}).ok();
+    }
+
+    // b's copy of a's invoice: its state and number of lines, "state/lines" (empty without a
+    // copy).
+    QString partnerCopy()
+    {
+        return m2.value(u"select max(tmcchk) || '/' || (select count(*) from taxdetail "
+                        "where taxmast_member_mid = $1) from taxmast where member_mid = $1"_s,
+                        {a});
+    }
+
     korvo::Connection asB{korvo::test::gateSettings()};
 };
+
+// The stops of a unit across servers: before the far write, between the far write and the own
+// commit, after the own commit before the far part is settled.
+const QStringList kInvoiceHolds{u"before_remote"_s, u"prepared"_s, u"settle"_s};
 
 TEST_F(InvoiceReceipt, FromTheOtherServerCarriesTheHeaderAndRoundsTheLines)
 {
@@ -195,3 +228,89 @@ TEST_F(InvoiceReceipt, SupplierServerDownWritesNothingThenOnceOnRetry)
 }
 
 } // namespace
+
+// The send of a's invoice to b cut off at each stop: before the own commit nothing is at b and
+// a's invoice stays unsent; after it the send counts. A repeat lands the one copy.
+TEST_F(InvoiceReceipt, ASendCutOffAtEachStepLandsOnceWhenRepeated)
+{
+    writeSupplierInvoice(b);
+    const korvo::ServerSettings login = korvo::test::memberLogin(a, net().member1);
+    const QString role = login.user;
+    auto sendFrom = [&](korvo::Connection &c) {
+        return korvo::copyToPartner(
+            c, state, korvo::PartnerDocKind::TaxInvoice,
+            {u"$$$$"_s, u"20261210"_s, u"0001"_s, u"1"_s}, b, [&]() -> korvo::Result<void> {
+                auto n = c.exec(u"update taxmast set tmcchk = '1' where member_mid = $1"_s, {a});
+                if (!n)
+                    return n.error();
+                return {};
+            });
+    };
+    const QString sql = u"select tmcchk from taxmast where member_mid = $1"_s;
+    for (const QString &hold : kInvoiceHolds) {
+        SCOPED_TRACE(qPrintable(hold));
+        ASSERT_TRUE(m1.exec(u"update taxmast set tmcchk = '3' where member_mid = $1"_s, {a}));
+        ASSERT_TRUE(m2.exec(u"delete from taxdetail where taxmast_member_mid = $1"_s, {a}));
+        ASSERT_TRUE(m2.exec(u"delete from taxmast where member_mid = $1"_s, {a}));
+        korvo::Connection c{korvo::test::gateSettings()};
+        ASSERT_TRUE(openHeld(c, login, net().member1, hold));
+        std::thread killer([&] { EXPECT_TRUE(endWhenHeld(net().member1, role)); });
+        const auto r = sendFrom(c);
+        killer.join();
+        EXPECT_EQ(r.done, hold == u"settle"_s) << qPrintable(r.reason);
+        EXPECT_EQ(m1.value(sql, {a}), hold == u"settle"_s ? u"1"_s : u"3"_s);
+        if (hold != u"settle"_s) {
+            EXPECT_EQ(partnerCopy(), QString());
+        }
+
+        korvo::Connection again{korvo::test::gateSettings()};
+        ASSERT_TRUE(openHeld(again, login, net().member1, {}));
+        ASSERT_TRUE(m1.exec(u"update taxmast set tmcchk = '3' where member_mid = $1"_s, {a}));
+        const auto r2 = sendFrom(again);
+        EXPECT_TRUE(r2.done) << qPrintable(r2.reason);
+        EXPECT_EQ(m1.value(sql, {a}), u"1"_s);
+        EXPECT_EQ(partnerCopy(), u"1/2"_s);
+    }
+}
+
+// The conversion at b cut off at each stop: before its own commit nothing is written and the
+// invoice stays listed at both servers; after it, b's purchase invoice stands. A repeat writes
+// the one purchase invoice and the confirmation lands at both servers.
+TEST_F(InvoiceReceipt, AConversionCutOffAtEachStepWritesOneInvoiceWhenRepeated)
+{
+    writeSupplierInvoice(b);
+    const korvo::ServerSettings login = korvo::test::memberLogin(b, net().member2);
+    const QString role = login.user;
+    for (const QString &hold : kInvoiceHolds) {
+        SCOPED_TRACE(qPrintable(hold));
+        ASSERT_TRUE(m2.exec(u"delete from taxdetail where taxmast_member_mid = $1"_s, {b}));
+        ASSERT_TRUE(m2.exec(u"delete from taxmast where member_mid = $1"_s, {b}));
+        for (korvo::test::PgSession *db : {&m1, &m2})
+            ASSERT_TRUE(db->exec(u"update taxmast set tmcchk = '1' where member_mid = $1"_s, {a}));
+        korvo::Connection c{korvo::test::gateSettings()};
+        ASSERT_TRUE(openHeld(c, login, net().member2, hold));
+        std::thread killer([&] { EXPECT_TRUE(endWhenHeld(net().member2, role)); });
+        const auto r = receive(c, b);
+        killer.join();
+        if (hold == u"settle"_s) {
+            EXPECT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
+            EXPECT_EQ(invoices(m2, b).left(2), u"1:"_s);
+        } else {
+            EXPECT_FALSE(r.confirm.done);
+            EXPECT_EQ(invoices(m2, b), u"0:"_s);
+            EXPECT_EQ(states(), u"1/1"_s);
+        }
+
+        korvo::Connection again{korvo::test::gateSettings()};
+        ASSERT_TRUE(openHeld(again, login, net().member2, {}));
+        const auto r2 = receive(again, b);
+        if (hold == u"settle"_s) {
+            EXPECT_FALSE(r2.confirm.done);
+            EXPECT_TRUE(r2.confirm.already);
+        } else {
+            EXPECT_TRUE(r2.confirm.done) << qPrintable(r2.confirm.reason);
+        }
+        EXPECT_EQ(invoices(m2, b).left(2), u"1:"_s);
+        EXPECT_EQ(states(), u"0/0"_s);
+    }
+}

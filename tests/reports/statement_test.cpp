@@ -244,6 +244,36 @@ TEST_F(Statement, LinkedStatementsPrintAsOneDocument)
     EXPECT_EQ(script.texts(), QStringList{u"연결된 거래명세서가 없습니다."_s});
 }
 
+// A long linked document: the first line of the continuation page names its date again (the
+// short head there shows none); the other lines of that date stay blank.
+TEST_F(Statement, LinkedContinuationPageNamesTheDateOfItsFirstLine)
+{
+    statement(u"20261201"_s, u"0001"_s, 40);
+    ASSERT_TRUE(company.db.exec(
+        u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk, tmvat, "
+        "tmtkumk) values ($1, '$$$$', '20261210', '0007', '1', 'C001', 82000, 8200, 90200)"_s,
+        {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into taxrslip (trmid, trslcode, trscode, trdate, trno, trtdate, trtno, trtgubn) "
+        "values ($1, '12', '$$$$', '20261201', '0001', '20261210', '0007', '1')"_s,
+        {company.mid}))
+        << qPrintable(company.db.error());
+    PrintRequest r;
+    r.gsPrtDateNo = u"202612100007"_s;
+    r.gsPrtOption = u"0"_s;
+    r.gsPrtCopyKind = u"0"_s;
+    const report::ReportDocument doc = run(u"Q201002"_s, r);
+    ASSERT_EQ(doc.pageCount(), 2);
+    ASSERT_TRUE(band(doc, 1, u"ColumnHeaderBand1Short"_s));
+    EXPECT_GT(bandCount(doc, 1, u"DetailBand1"_s), 0);
+    EXPECT_EQ(texts(doc, 0, u"qrdDay"_s), QStringList{u"12/01"_s});
+    EXPECT_EQ(texts(doc, 1, u"qrdDay"_s), QStringList{u"12/01"_s});
+    // The same document laid out again says the same.
+    const report::ReportDocument again = run(u"Q201002"_s, r);
+    ASSERT_EQ(again.pageCount(), 2);
+    EXPECT_EQ(texts(again, 1, u"qrdDay"_s), QStringList{u"12/01"_s});
+}
+
 // The seal: read once and shared by every page; not printed when the settings say so.
 TEST_F(Statement, SealIsSharedByEveryPage)
 {

@@ -11,6 +11,9 @@
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <libpq-fe.h>
 
 #include <cstdio>
@@ -234,6 +237,28 @@ bool addCentralMembers(PgSession &base, const QList<std::pair<QString, QString>>
             return false;
     }
     return true;
+}
+
+bool endSessionAtHold(PgSession &db, const QString &role)
+{
+    for (int i = 0; i < 3000; ++i) {
+        const QString pid = db.value(u"select pid::text from pg_stat_activity where usename = $1 "
+                                     "and application_name like 'korvo\\_hold:%' limit 1"_s,
+                                     {role});
+        if (!pid.isEmpty()) {
+            if (db.value(u"select pg_terminate_backend($1::int)::text"_s, {pid}) != u"true"_s)
+                return false;
+            for (int j = 0; j < 3000; ++j) {
+                if (db.value(u"select count(*) from pg_stat_activity where pid = $1::int"_s, {pid})
+                    == u"0"_s)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 } // namespace korvo::test

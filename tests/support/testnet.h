@@ -99,6 +99,11 @@ private:
     QString m_error;
 };
 
+// Ends, through `db`, the session of `role` that stands at a trial stop of the cross-server
+// steps (korvo.test_hold); waits for it to get there and for its transaction to be gone. False
+// when it never got there or would not end.
+bool endSessionAtHold(PgSession &db, const QString &role);
+
 // Member rows of the central database: each member id with its application-server host (''
 // for a member without one). False when the server refused a row (see base.error()).
 bool addCentralMembers(PgSession &base, const QList<std::pair<QString, QString>> &members);
