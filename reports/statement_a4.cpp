@@ -18,6 +18,12 @@ constexpr qreal kStatementA4Row = 34;
 const QList<qreal> kStatementA4Widths{36, 206, 120, 44, 70, 80, 100, 69};
 const QString kStatementA4Mask = QStringLiteral("###,##0.#######");
 
+// The A4 statement's font: the statements' own.
+report::FontSpec statementA4Font(qreal size, bool bold = false)
+{
+    return statementFont(size, bold);
+}
+
 class StatementA4Form final : public StatementForm
 {
 public:
@@ -80,22 +86,22 @@ void addStatementA4Head(report::Band &head, report::Band &shortHead, qreal width
     head.add(report::Element::rectangle(u"qrsTitle"_s, middle));
     head.add(report::Element::rectangle(u"qrsNumber"_s, right));
     head.add(report::Element::label(u"qrlDate"_s, QString(), left.adjusted(4, 17, -4, 0))
-                 .withFont(statementFont(10))
+                 .withFont(statementA4Font(10))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     head.add(report::Element::label(u"qrlTitle"_s, u"거 래 명 세 서"_s, middle.adjusted(0, 5, 0, 0))
-                 .withFont(statementFont(18, true))
+                 .withFont(statementA4Font(18, true))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     head.add(report::Element::label(u"qrlCopy"_s, parts.copyCaption,
                                     middle.adjusted(0, 32, 0, 0))
-                 .withFont(statementFont(9))
+                 .withFont(statementA4Font(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     head.add(report::Element::label(u"qrlNumber"_s, QString(), right.adjusted(4, 17, -4, 0))
-                 .withFont(statementFont(10))
+                 .withFont(statementA4Font(10))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     addStatementParties(head, {56, width, old ? 13.0 : 24.0}, parts.seal);
     head.add(report::Element::rectangle(u"qrsAmount"_s, QRectF(0, 196, width, 32)));
     head.add(report::Element::label(u"qrlAmount"_s, QString(), QRectF(8, 203, width - 16, 20))
-                 .withFont(statementFont(11, true)));
+                 .withFont(statementA4Font(11, true)));
     QStringList titles{u"번호"_s, u"품     명"_s, u"규 격"_s, u"단위"_s,
                        u"수량"_s, u"단가"_s,       u"금액"_s,  u"비 고"_s};
     if (linked)
@@ -148,17 +154,17 @@ void addStatementA4Line(report::Band &band, const StatementA4Parts &parts)
                          return first ? date.mid(4, 2) + u'/' + date.mid(6, 2) : QString();
                      },
                      inner(0))
-                     .withFont(statementFont(9))
+                     .withFont(statementA4Font(9))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
     } else {
         band.add(report::Element::data(u"qrdSno"_s, u"sdsno"_s, inner(0))
-                     .withFont(statementFont(9))
+                     .withFont(statementA4Font(9))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
     }
     const QStringList texts{u"stname"_s, u"stsize"_s, u"stunit"_s};
     for (int i = 0; i < texts.size(); ++i)
         band.add(report::Element::data(u"qrd"_s + texts[i], texts[i], inner(1 + i))
-                     .withFont(statementFont(9))
+                     .withFont(statementA4Font(9))
                      .wrapped());
     const QStringList amounts{u"sdqty"_s, u"sdupr"_s, u"sdkumk"_s};
     for (int i = 0; i < amounts.size(); ++i)
@@ -166,10 +172,10 @@ void addStatementA4Line(report::Band &band, const StatementA4Parts &parts)
                                        QRectF(cells[4 + i].left() + 2, 10,
                                               cells[4 + i].width() - 5, 16),
                                        kStatementA4Mask)
-                     .withFont(statementFont(9))
+                     .withFont(statementA4Font(9))
                      .aligned(Qt::AlignRight | Qt::AlignTop));
     band.add(report::Element::data(u"qrdsdremark"_s, u"sdremark"_s, inner(7))
-                 .withFont(statementFont(8))
+                 .withFont(statementA4Font(8))
                  .wrapped());
 }
 
@@ -188,20 +194,20 @@ void addStatementA4Totals(report::Band &band, qreal width, const StatementA4Part
                                             QRectF(cells[7].left(), y, cells[7].width(), 22)));
         band.add(report::Element::label(u"qrlSum%1"_s.arg(r), captions[r],
                                         QRectF(0, y + 4, labelWidth, 16))
-                     .withFont(statementFont(9, true))
+                     .withFont(statementA4Font(9, true))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
         band.add(report::Element::label(u"qrlSumValue%1"_s.arg(r), QString(),
                                         QRectF(cells[6].left() + 2, y + 4, cells[6].width() - 5, 16))
-                     .withFont(statementFont(9))
+                     .withFont(statementA4Font(9))
                      .aligned(Qt::AlignRight | Qt::AlignTop));
     }
     band.add(report::Element::rectangle(u"qrsNoteHead"_s, QRectF(0, 62, 40, 37)));
     band.add(report::Element::rectangle(u"qrsNote"_s, QRectF(39, 62, width - 39, 37)));
     band.add(report::Element::label(u"qrlNoteHead"_s, u"참고\n사항"_s, QRectF(0, 66, 40, 30))
-                 .withFont(statementFont(9))
+                 .withFont(statementA4Font(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::data(u"qrdRefer"_s, u"smrefer1"_s, QRectF(44, 65, width - 50, 30))
-                 .withFont(statementFont(9))
+                 .withFont(statementA4Font(9))
                  .wrapped());
     const qreal y = 98;
     band.add(report::Element::rectangle(u"qrsSiteHead"_s, QRectF(0, y, 70, 33)));
@@ -209,16 +215,16 @@ void addStatementA4Totals(report::Band &band, qreal width, const StatementA4Part
     band.add(report::Element::rectangle(u"qrsTakerHead"_s, QRectF(width - 272, y, 70, 33)));
     band.add(report::Element::rectangle(u"qrsTaker"_s, QRectF(width - 203, y, 203, 33)));
     band.add(report::Element::label(u"qrlSiteHead"_s, u"비    고"_s, QRectF(0, y + 9, 70, 16))
-                 .withFont(statementFont(9))
+                 .withFont(statementA4Font(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::label(u"qrlSite"_s, QString(), QRectF(74, y + 9, width - 350, 16))
-                 .withFont(statementFont(9)));
+                 .withFont(statementA4Font(9)));
     band.add(report::Element::label(u"qrlTakerHead"_s, u"인 수 자"_s,
                                     QRectF(width - 272, y + 9, 70, 16))
-                 .withFont(statementFont(9))
+                 .withFont(statementA4Font(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::label(u"qrlTaker"_s, u"(인)"_s, QRectF(width - 200, y + 9, 190, 16))
-                 .withFont(statementFont(9))
+                 .withFont(statementA4Font(9))
                  .aligned(Qt::AlignRight | Qt::AlignTop));
 
     band.beforePrint = [parts](report::BandOccurrence &o) {
