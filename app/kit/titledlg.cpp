@@ -230,7 +230,8 @@ void TfrmHlpTitle::done(int result)
 
 bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption,
                const QString &question, const QString &boxCaption, const QString &resultObject,
-               const QString &resultField, const QString &helpKind, const QString &scode, QWidget *callerForm)
+               const QString &resultField, const QString &helpKind, const QString &scode,
+               QWidget *callerForm)
 {
     closeOpenLookup();
     if (findOpenDialog(u"frmHlpTitle"_s))

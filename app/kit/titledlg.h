@@ -64,7 +64,8 @@ private:
 // false at once. The host opens the customer window of the customer lookup's add button.
 bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption,
                const QString &question, const QString &boxCaption, const QString &resultObject,
-               const QString &resultField, const QString &helpKind, const QString &scode, QWidget *callerForm);
+               const QString &resultField, const QString &helpKind, const QString &scode,
+               QWidget *callerForm);
 
 // Most characters the box takes for a kind of code: 4 for customer codes, 10 for warehouse or
 // site codes, no limit (0) for a free title.

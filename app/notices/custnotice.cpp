@@ -263,9 +263,9 @@ void Tfrmhalvnotice::btnSendClick()
                                           cdsTmCust.findField(u"cno"_s).asString(),
                                           cdsTmCust.findField(u"tmid"_s).asString()};
     }
-    const CustNoticeRun run = sendCustNotice(m_host.sckiTotal().connection(), m_ctx.signIn, recipients,
-                                             dpCustDate1->ymd(), dpCustDate2->ymd(),
-                                             custNoticeStoredText(typed));
+    const CustNoticeRun run =
+        sendCustNotice(m_host.sckiTotal().connection(), m_ctx.signIn, recipients,
+                       dpCustDate1->ymd(), dpCustDate2->ymd(), custNoticeStoredText(typed));
     // A run that missed someone keeps the text, so it can be sent again to them.
     if (run.missed.isEmpty())
         MemCust->clear();
@@ -283,7 +283,8 @@ void Tfrmhalvnotice::btnDeleteClick()
     auto done = m_host.sckiTotal().connection().exec(
         u"delete from usernotice where mid = $1 and sid = $2 and sdate = $3 and no = $4 "
         "and fgroup = $5"_s,
-        {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId, cdsUserNotice.findField(u"sdate"_s).asString(),
+        {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId,
+         cdsUserNotice.findField(u"sdate"_s).asString(),
          cdsUserNotice.findField(u"no"_s).asString(),
          cdsUserNotice.findField(u"fgroup"_s).asString()});
     if (!done) {

@@ -192,7 +192,8 @@ Result<void> TfrmHlpCust::addCustomers(bool all)
         auto done = m_host.sckiTotal().connection().exec(
             u"insert into tm_cust(tm_mid, tm_uid, ccode, cname, cno, tmid) "
             "values ($1, $2, $3, $4, $5, $6) on conflict (tm_mid, tm_uid, ccode) do nothing"_s,
-            {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId, cdsCustFrom.findField(u"ccode"_s).asString(),
+            {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId,
+             cdsCustFrom.findField(u"ccode"_s).asString(),
              cdsCustFrom.findField(u"cname"_s).asString(),
              cdsCustFrom.findField(u"cno"_s).asString(),
              cdsCustFrom.findField(u"member_mid"_s).asString()});
