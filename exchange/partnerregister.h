@@ -32,9 +32,8 @@ Result<QString> partnerCustomerCode(Connection &conn, const QString &partner);
 // "지정하신 업체가 거래처로 지정되어 있지 않습니다. ... 거래처로 등록하시겠습니까?" and the code
 // dialog "거래처 코드 입력", which refuses an empty, taken or not letter-and-digit code. Nothing
 // (std::nullopt) when the user says No or cancels, or when the lookup fails (its error shown).
-std::optional<PartnerCustomer> askPartnerCustomer(AppContext &ctx, QWidget *form,
-                                                  const QString &partner,
-                                                  FormHost *host = nullptr);
+std::optional<PartnerCustomer> askPartnerCustomer(AppContext &ctx, FormHost &host,
+                                                  QWidget *form, const QString &partner);
 
 // Registers the partner under the chosen code, of customer kind `cchk`, dated `cdate`, from its
 // company record, in the caller's transaction; answers the code the partner has afterwards (the

@@ -134,7 +134,7 @@ void TfrmViwFav1::bbtnEstMakeClick()
         != IDYES)
         return;
     const std::optional<PartnerCustomer> customer =
-        askPartnerCustomer(m_ctx, this, fmid, &m_host);
+        askPartnerCustomer(m_ctx, m_host, this, fmid);
     if (!customer)
         return;
 

@@ -91,8 +91,9 @@ QString TfrmViwSupWar1::askWarehouse()
         return {};
     // No target component: the dialog accepts one of the member's warehouse codes only and
     // leaves it in gsHlpTitleText.
-    if (!fHlpTitle(m_ctx, u"거래처 현장(창고) 입력"_s, u"거래처현장(창고)코드를 입력해 주세요"_s,
-                   u"코드"_s, QString(), u"scode"_s, u"SITE"_s, QString(), this, &m_host))
+    if (!fHlpTitle(m_ctx, m_host, u"거래처 현장(창고) 입력"_s,
+                   u"거래처현장(창고)코드를 입력해 주세요"_s, u"코드"_s, QString(), u"scode"_s,
+                   u"SITE"_s, QString(), this))
         return {};
     return gsHlpTitleText.trimmed();
 }
@@ -122,7 +123,7 @@ void TfrmViwSupWar1::bbtnWorkClick()
     const QString warehouse = askWarehouse();
     if (warehouse.isEmpty())
         return;
-    const auto supplier = askPartnerCustomer(m_ctx, this, statement.sender, &m_host);
+    const auto supplier = askPartnerCustomer(m_ctx, m_host, this, statement.sender);
     if (!supplier)
         return;
 

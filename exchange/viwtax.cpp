@@ -154,7 +154,7 @@ void TfrmViwTax::bbtnTaxGoClick()
         showMessage(u"세금계산서(매입)를 작성할 권한이 없습니다."_s);
         return;
     }
-    const auto supplier = askPartnerCustomer(m_ctx, this, invoice.sender, &m_host);
+    const auto supplier = askPartnerCustomer(m_ctx, m_host, this, invoice.sender);
     if (!supplier)
         return;
     const SignInState &s = m_ctx.signIn;

@@ -19,6 +19,7 @@
 #include "master/inpscode.h"
 #include "master/inpsign.h"
 #include "master/inpmeitem_union.h"
+#include "master/telhelp.h"
 #include "master/tnsmitm.h"
 #include "master/tnssitm.h"
 #include "master/updmitm.h"
@@ -46,6 +47,7 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmInpCustUpr1"_s, createdForm<TfrmInpCustupr1>);
     forms.add(u"frmInpSign"_s, createdForm<TfrmInpSign>);
     forms.add(u"frmInpScode"_s, createdForm<TfrmInpScode>);
+    forms.add(u"frmTelHelp"_s, createdForm<TfrmTelHelp>);
     forms.add(u"frmInpGroup"_s, createdForm<TfrmInpGroup>);
     // Opened by the handled-materials window and bound to it (master/meitemtools.h).
     forms.add(u"pnlUnion"_s, boundForm<MeitemUnion, TfrmInpMeitem>);

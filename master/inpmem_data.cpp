@@ -378,7 +378,7 @@ void TfrmInpMem::dedtZipcodeClickBtn()
 void TfrmInpMem::dddClickBtn(QLineEdit *box)
 {
     QString code = box->text().trimmed();
-    if (pDddHelp(m_host.sckiTotal(), code, this))
+    if (pDddHelp(m_host, code, this))
         box->setText(code);
 }
 

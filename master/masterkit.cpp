@@ -181,7 +181,7 @@ void caretToEndOnFocus(QLineEdit *box)
 void pickAreaCode(FormHost &host, ClientDataSet &ds, const QString &field, QWidget *over)
 {
     QString code = ds.fieldByName(field).asString();
-    if (!pDddHelp(host.sckiTotal(), code, over))
+    if (!pDddHelp(host, code, over))
         return;
     if (ds.state() == ClientDataSet::State::Browse && !ds.edit())
         return;

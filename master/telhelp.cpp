@@ -1,5 +1,6 @@
 #include "master/telhelp.h"
 
+#include "app/host/formhost.h"
 #include "platform/data/providerconnection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
@@ -7,20 +8,20 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmTelHelp::TfrmTelHelp(QWidget *parent) : QDialog(parent)
+TfrmTelHelp::TfrmTelHelp(AppContext &ctx, FormHost &host, QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmTelHelp"_s, u"지역전화번호"_s), parent)
 {
-    setObjectName(u"frmTelHelp"_s);
-    setWindowTitle(u"지역전화번호"_s);
     // A picker: a title and a close button, over every other window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
-    cdstDdd.setObjectName(u"cdstDdd"_s);
-    cdstDdd.setParent(this);
+    adoptDataSets({{&cdstDdd, u"cdstDdd"_s}});
     cdstDdd.setReadOnly(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -43,16 +44,22 @@ TfrmTelHelp::TfrmTelHelp(QWidget *parent) : QDialog(parent)
     connect(dgrdDdd, &QAbstractItemView::doubleClicked, this, &TfrmTelHelp::dgrdDddDblClick);
 }
 
-Result<void> TfrmTelHelp::prepare(ProviderConnection &sckiTotal, const QString &ddno)
+Result<void> TfrmTelHelp::FormCreate()
 {
     cdstDdd.close();
-    cdstDdd.setRemoteServer(&sckiTotal);
+    cdstDdd.setRemoteServer(&m_host.sckiTotal());
     cdstDdd.setProviderName(u"dstpFind1"_s);
     cdstDdd.setCommandText(u" select * from ddd order by ddname "_s);
     Result<void> opened = cdstDdd.open();
     if (!opened.ok())
         return opened;
     dgrdDdd->setDataSet(&cdstDdd);
+    cdstDdd.first();
+    return {};
+}
+
+void TfrmTelHelp::showCode(const QString &ddno)
+{
     // The list stays in the order of the region names; the cursor goes to the caller's code
     // (the nearest code at or after it when the code is not listed).
     cdstDdd.first();
@@ -71,7 +78,6 @@ Result<void> TfrmTelHelp::prepare(ProviderConnection &sckiTotal, const QString &
         else
             cdstDdd.first();
     }
-    return {};
 }
 
 QString TfrmTelHelp::chosenCode()
@@ -86,18 +92,18 @@ void TfrmTelHelp::dgrdDddDblClick()
         accept();
 }
 
-bool pDddHelp(ProviderConnection &sckiTotal, QString &code, QWidget *over)
+bool pDddHelp(FormHost &host, QString &code, QWidget *over)
 {
-    TfrmTelHelp frmTelHelp(over);
-    const Result<void> prepared = frmTelHelp.prepare(sckiTotal, code);
-    if (!prepared.ok()) {
-        showError(prepared.error().message);
+    // A list that could not be read has been shown by the registry.
+    std::unique_ptr<TfrmTelHelp> frmTelHelp(
+        qobject_cast<TfrmTelHelp *>(host.createForm(u"frmTelHelp"_s, over)));
+    if (!frmTelHelp)
         return false;
-    }
-    if (frmTelHelp.exec() != QDialog::Accepted)
+    frmTelHelp->showCode(code);
+    if (frmTelHelp->exec() != QDialog::Accepted)
         return false;
-    code = frmTelHelp.chosenCode();
-    frmTelHelp.cdstDdd.close();
+    code = frmTelHelp->chosenCode();
+    frmTelHelp->cdstDdd.close();
     return true;
 }
 

@@ -307,8 +307,8 @@ InsertResult TfrmInpFav::btnMastInsertClick()
         return {};
     }
     // The title first: a cancelled title leaves neither a header nor a used number.
-    if (!fHlpTitle(ctx, m_texts.titleCaption, m_texts.titleQuestion, u"제목"_s, u"edtTitle"_s,
-                   u"fmtitle"_s, QString(), QString(), this, &host())) {
+    if (!fHlpTitle(ctx, host(), m_texts.titleCaption, m_texts.titleQuestion, u"제목"_s,
+                   u"edtTitle"_s, u"fmtitle"_s, QString(), QString(), this)) {
         dgrdExcute->setFocus();
         return {};
     }

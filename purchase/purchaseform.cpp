@@ -459,8 +459,8 @@ InsertResult PurchaseForm::btnMastInsertClick()
         return {};
     }
     // The supplier goes into the box first; nothing is appended when the dialog is cancelled.
-    if (!fHlpTitle(ctx, m_texts.titleCaption, m_texts.titleQuestion, u"코드"_s, u"edtCustCode"_s,
-                   m + u"ccode"_s, u"Cust"_s, QString(), this, &host())) {
+    if (!fHlpTitle(ctx, host(), m_texts.titleCaption, m_texts.titleQuestion, u"코드"_s,
+                   u"edtCustCode"_s, m + u"ccode"_s, u"Cust"_s, QString(), this)) {
         dgrdExcute->setFocus();
         return {};
     }

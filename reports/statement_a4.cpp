@@ -18,38 +18,23 @@ constexpr qreal kStatementA4Row = 34;
 const QList<qreal> kStatementA4Widths{36, 206, 120, 44, 70, 80, 100, 69};
 const QString kStatementA4Mask = QStringLiteral("###,##0.#######");
 
+// The A4 statement's font: the statements' own.
 report::FontSpec statementA4Font(qreal size, bool bold = false)
 {
-    report::FontSpec f;
-    f.family = u"굴림체"_s;
-    f.size = size;
-    f.bold = bold;
-    return f;
+    return statementFont(size, bold);
 }
 
-class StatementA4Form final : public PrintForm
+class StatementA4Form final : public StatementForm
 {
 public:
     StatementA4Form(StatementSource source, const QString &reportName)
-        : m_source(std::make_shared<const StatementSource>(std::move(source))),
-          m_reportName(reportName)
+        : StatementForm(std::move(source), reportName)
     {
         build();
     }
 
-    report::Report *findReport(const QString &name) override
-    {
-        return name.compare(m_reportName, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
-    }
-    Data printData() const override { return m_source->data; }
-    QString emptyMessage() const override { return m_source->emptyMessage; }
-
 private:
     void build();
-
-    std::shared_ptr<const StatementSource> m_source;
-    QString m_reportName;
-    report::Report m_report;
 };
 
 void StatementA4Form::build()

@@ -27,15 +27,6 @@ struct StatementSheet
     bool last = true;   // the statement's last sheet: the totals print
 };
 
-report::FontSpec statementHalfFont(qreal size, bool bold = false)
-{
-    report::FontSpec f;
-    f.family = u"굴림체"_s;
-    f.size = size;
-    f.bold = bold;
-    return f;
-}
-
 QString statementHalfKey(const report::RowSource &rows, int row, bool linked)
 {
     const QStringList fields = linked ? QStringList{u"trtdate"_s, u"trtno"_s}
@@ -80,13 +71,13 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
     band.add(report::Element::label(u"qrlCopy"_s + n,
                                     copy == 0 ? u"(공급받는자 보관용)"_s : u"(공급자 보관용)"_s,
                                     QRectF(0, top + 27, width, 14))
-                 .withFont(statementHalfFont(9))
+                 .withFont(statementFont(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::label(u"qrlDate"_s + n, QString(), QRectF(0, top + 44, 300, 14))
-                 .withFont(statementHalfFont(9)));
+                 .withFont(statementFont(9)));
     band.add(report::Element::label(u"qrlNumber"_s + n, QString(),
                                     QRectF(width - 300, top + 44, 300, 14))
-                 .withFont(statementHalfFont(9))
+                 .withFont(statementFont(9))
                  .aligned(Qt::AlignRight | Qt::AlignTop));
 
     // Buyer and supplier blocks, marked by their letters down the left edge.
@@ -99,7 +90,7 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
         band.add(report::Element::rectangle(u"qrsSide"_s + side + n, QRectF(left, blockTop, 20, 6 * rowH)));
         band.add(report::Element::label(u"qrlSide"_s + side + n, letters,
                                         QRectF(left, blockTop + 8, 20, 6 * rowH - 16))
-                     .withFont(statementHalfFont(9))
+                     .withFont(statementFont(9))
                      .aligned(Qt::AlignHCenter | Qt::AlignVCenter));
         const QStringList captions{u"등록번호"_s, u"상호"_s, u"성명"_s, u"주소"_s, u"업태"_s, u"종목"_s};
         for (int r = 0; r < 6; ++r) {
@@ -110,14 +101,14 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
                                                 QRectF(left + 74, y, w - 74, rowH + 1)));
             band.add(report::Element::label(u"qrlHead%1%2%3"_s.arg(side, n).arg(r), captions[r],
                                             QRectF(left + 19, y + 3, 56, 14))
-                         .withFont(statementHalfFont(8))
+                         .withFont(statementFont(8))
                          .aligned(Qt::AlignHCenter | Qt::AlignTop));
             const bool name = r == 1;
             const qreal h = name && !old ? 22 : 13;
             band.add(report::Element::data(u"qrdValue%1%2%3"_s.arg(side, n).arg(r), fields[r],
                                            QRectF(left + 78, y + (name && !old ? -2 : 3),
                                                   w - 82, h))
-                         .withFont(statementHalfFont(name && !old ? 8 : 9))
+                         .withFont(statementFont(name && !old ? 8 : 9))
                          .wrapped(name && !old));
         }
     };
@@ -140,7 +131,7 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
         band.add(report::Element::rectangle(u"qrsTitle%1_%2"_s.arg(n).arg(c), cells[c]));
         band.add(report::Element::label(u"qrlTitle%1_%2"_s.arg(n).arg(c), titles[c],
                                         cells[c].adjusted(1, 4, -1, 0))
-                     .withFont(statementHalfFont(9, true))
+                     .withFont(statementFont(9, true))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
     }
     for (int r = 0; r < kStatementHalfRows; ++r) {
@@ -151,7 +142,7 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
             const bool right = c >= 4 && c <= 6;
             band.add(report::Element::label(statementHalfCell(copy, r, c), QString(),
                                             row[c].adjusted(3, 4, -3, 0))
-                         .withFont(statementHalfFont(c == 7 ? 8 : 9))
+                         .withFont(statementFont(c == 7 ? 8 : 9))
                          .aligned((right ? Qt::AlignRight
                                          : c == 0 ? Qt::AlignHCenter : Qt::AlignLeft)
                                   | Qt::AlignTop));
@@ -169,60 +160,48 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
                                             QRectF(left + 69, sumTop, third - 68, 23)));
         band.add(report::Element::label(u"qrlSumHead%1_%2"_s.arg(n).arg(i), sums[i],
                                         QRectF(left, sumTop + 5, 70, 14))
-                     .withFont(statementHalfFont(9))
+                     .withFont(statementFont(9))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
         band.add(report::Element::label(sumNames[i] + (copy == 0 ? QString() : u"1"_s), QString(),
                                         QRectF(left + 72, sumTop + 5, third - 78, 14))
-                     .withFont(statementHalfFont(9, true))
+                     .withFont(statementFont(9, true))
                      .aligned(Qt::AlignRight | Qt::AlignTop));
     }
     const qreal noteTop = sumTop + 22;
     band.add(report::Element::rectangle(u"qrsNoteHead"_s + n, QRectF(0, noteTop, 40, 33)));
     band.add(report::Element::rectangle(u"qrsNote"_s + n, QRectF(39, noteTop, width - 39, 33)));
     band.add(report::Element::label(u"qrlNoteHead"_s + n, u"참고\n사항"_s, QRectF(0, noteTop + 2, 40, 30))
-                 .withFont(statementHalfFont(9))
+                 .withFont(statementFont(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::data(u"qrdRefer"_s + n, u"smrefer1"_s,
                                    QRectF(44, noteTop + 2, width - 50, 30))
-                 .withFont(statementHalfFont(9))
+                 .withFont(statementFont(9))
                  .wrapped());
     const qreal siteTop = noteTop + 32;
     band.add(report::Element::rectangle(u"qrsSiteHead"_s + n, QRectF(0, siteTop, 70, 24)));
     band.add(report::Element::rectangle(u"qrsSite"_s + n, QRectF(69, siteTop, width - 340, 24)));
     band.add(report::Element::rectangle(u"qrsTaker"_s + n, QRectF(width - 272, siteTop, 272, 24)));
     band.add(report::Element::label(u"qrlSiteHead"_s + n, u"비    고"_s, QRectF(0, siteTop + 5, 70, 14))
-                 .withFont(statementHalfFont(9))
+                 .withFont(statementFont(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::label(u"qrlSite"_s + n, QString(), QRectF(74, siteTop + 5, width - 350, 14))
-                 .withFont(statementHalfFont(9)));
+                 .withFont(statementFont(9)));
     band.add(report::Element::label(u"qrlTaker"_s + n, u"인 수 자                    (인)"_s,
                                     QRectF(width - 268, siteTop + 5, 260, 14))
-                 .withFont(statementHalfFont(9)));
+                 .withFont(statementFont(9)));
 }
 
-class StatementHalfForm final : public PrintForm
+class StatementHalfForm final : public StatementForm
 {
 public:
     StatementHalfForm(StatementSource source, const QString &reportName)
-        : m_source(std::make_shared<const StatementSource>(std::move(source))),
-          m_reportName(reportName)
+        : StatementForm(std::move(source), reportName)
     {
         build();
     }
 
-    report::Report *findReport(const QString &name) override
-    {
-        return name.compare(m_reportName, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
-    }
-    Data printData() const override { return m_source->data; }
-    QString emptyMessage() const override { return m_source->emptyMessage; }
-
 private:
     void build();
-
-    std::shared_ptr<const StatementSource> m_source;
-    QString m_reportName;
-    report::Report m_report;
 };
 
 void StatementHalfForm::build()

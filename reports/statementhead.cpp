@@ -8,9 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-report::FontSpec statementHeadFont(qreal size, bool bold = false)
+report::FontSpec statementFont(qreal size, bool bold)
 {
     report::FontSpec f;
     f.family = u"굴림체"_s;
@@ -19,10 +17,12 @@ report::FontSpec statementHeadFont(qreal size, bool bold = false)
     return f;
 }
 
+namespace {
+
 report::Element statementCaption(const QString &name, const QString &text, const QRectF &rect)
 {
     return report::Element::label(name, text, rect)
-        .withFont(statementHeadFont(9))
+        .withFont(statementFont(9))
         .aligned(Qt::AlignCenter)
         .wrapped();
 }
@@ -31,7 +31,7 @@ report::Element statementValue(const QString &name, const QString &field, const 
                                qreal size = 9, bool bold = false)
 {
     return report::Element::data(name, field, rect)
-        .withFont(statementHeadFont(size, bold))
+        .withFont(statementFont(size, bold))
         .aligned(Qt::AlignLeft | Qt::AlignVCenter)
         .wrapped();
 }
@@ -47,7 +47,7 @@ void addStatementParty(report::Band &band, const QString &side, qreal left, qrea
     band.add(report::Element::label(u"qrlParty"_s + side,
                                     side == u"C"_s ? u"공  급  받  는  자"_s : u"공    급    자"_s,
                                     QRectF(left, top + 4, width, 16))
-                 .withFont(statementHeadFont(10, true))
+                 .withFont(statementFont(10, true))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     const qreal half = (width - 2 * labelWidth) / 2;
     for (int r = 0; r < 4; ++r) {
@@ -141,7 +141,7 @@ void addStatementColumnTitles(report::Band &band, const QStringList &titles,
         band.add(report::Element::rectangle(u"qrsTitle%1"_s.arg(c), cells[c]));
         band.add(report::Element::label(u"qrlTitle%1"_s.arg(c), titles.value(c),
                                         cells[c].adjusted(1, 7, -1, 0))
-                     .withFont(statementHeadFont(9, true))
+                     .withFont(statementFont(9, true))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
     }
 }
@@ -151,7 +151,7 @@ void setStatementBlankRows(report::Group &group)
     group.blankRows.enabled = true;
     report::Element marker = report::Element::label(u"qrlBlankMarker"_s, statementBlankMarker,
                                                     QRectF(39, 5, 300, 16));
-    marker.font = statementHeadFont(9);
+    marker.font = statementFont(9);
     marker.autoSize = true;
     group.blankRows.marker = marker;
 }

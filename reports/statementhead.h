@@ -13,6 +13,9 @@
 
 namespace korvo {
 
+// The statement prints' font, "굴림체", of that size.
+report::FontSpec statementFont(qreal size, bool bold = false);
+
 // "2026년 12월 14일" from "20261214".
 QString statementDateText(const QString &yyyymmdd);
 // "합계금액 :  일금 " words "정  (￦" figures ")": the words are those of the whole part of the

@@ -77,6 +77,17 @@ QString statementSiteText(const StatementSource &source, int row)
     return source.siteNames.value(key);
 }
 
+StatementForm::StatementForm(StatementSource source, const QString &reportName)
+    : m_source(std::make_shared<const StatementSource>(std::move(source))),
+      m_reportName(reportName)
+{
+}
+
+report::Report *StatementForm::findReport(const QString &name)
+{
+    return name.compare(m_reportName, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
+}
+
 void registerStatementPrints()
 {
     struct Entry

@@ -7,6 +7,7 @@
 // sales tax invoice (TfrmQ201002, TfrmQ201012, and their older layouts with "Old").
 #include "app/print/handover.h"
 #include "app/print/reportrun_form.h"
+#include "platform/report/report.h"
 #include "platform/report/rowsource.h"
 #include "reports/statement_data.h"
 #include "reports/statement_request.h"
@@ -39,6 +40,23 @@ StatementSource loadStatementSource(AppContext &ctx, const PrintRequest &request
 
 // The site cell of a statement row.
 QString statementSiteText(const StatementSource &source, int row);
+
+// A statement print form: the one report of its name over a run's rows. The A4 and the half
+// page build m_report in their constructors.
+class StatementForm : public PrintForm
+{
+public:
+    report::Report *findReport(const QString &name) override;
+    Data printData() const override { return m_source->data; }
+    QString emptyMessage() const override { return m_source->emptyMessage; }
+
+protected:
+    StatementForm(StatementSource source, const QString &reportName);
+
+    std::shared_ptr<const StatementSource> m_source;
+    QString m_reportName;
+    report::Report m_report;
+};
 
 std::unique_ptr<PrintForm> makeStatementA4(StatementSource source, const QString &reportName);
 std::unique_ptr<PrintForm> makeStatementHalf(StatementSource source, const QString &reportName);

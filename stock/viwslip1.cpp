@@ -5,6 +5,7 @@
 #include "app/core/slipkind.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
+#include "stock/viwslip_columns.h"
 #include "stock/viwslip_rules.h"
 
 #include <QGroupBox>
@@ -18,33 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace korvo {
-
-namespace {
-
-QList<GridColumn> viwSlip1Amounts()
-{
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const QString amount = QString::fromUtf16(kListAmountFormat);
-    return {GridColumn(u"mkumk"_s, u"공급가액"_s, 100, right, amount),
-            GridColumn(u"mvat"_s, u"세액"_s, 90, right, amount),
-            GridColumn(u"mtkumk"_s, u"합계금액"_s, 100, right, amount)};
-}
-
-GridColumn viwSlip1Date()
-{
-    GridColumn c(u"mdate"_s, u"일 자"_s, 80);
-    c.dateMask = true;
-    return c;
-}
-
-QList<SumColumn> viwSlip1Sums(const QString &suffix)
-{
-    return {{u"edtSkumk"_s + suffix, u"skumk"_s, u"mkumk"_s},
-            {u"edtSvat"_s + suffix, u"svat"_s, u"mvat"_s},
-            {u"edtStkumk"_s + suffix, u"stkumk"_s, u"mtkumk"_s}};
-}
-
-} // namespace
 
 TfrmViwSlip1::TfrmViwSlip1(AppContext &ctx, FormHost &host, QWidget *parent)
     : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlip1"_s, u"기간/창고별 매입현황"_s), parent)
@@ -88,15 +62,15 @@ void TfrmViwSlip1::buildUi()
 
     DBGrid1 = makeNamed<DataGrid>(ts1, u"DBGrid1"_s);
     setupListGrid(DBGrid1,
-                  QList<GridColumn>{viwSlip1Date(), GridColumn(u"mno"_s, u"번호"_s, 40),
+                  QList<GridColumn>{viwSlipDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
                                     GridColumn(u"sname"_s, u"창고명"_s, 120),
                                     GridColumn(u"cname"_s, u"거래처명"_s, 140),
                                     GridColumn(u"mccode"_s, u"코드"_s, 40)}
-                      + viwSlip1Amounts(),
+                      + viwSlipAmountColumns(),
                   &cdstSlip);
     auto *page1 = new QVBoxLayout(ts1);
     page1->addWidget(DBGrid1, 1);
-    page1->addWidget(new SumFooter(DBGrid1, cdstSlip, viwSlip1Sums(QString()), ts1));
+    page1->addWidget(new SumFooter(DBGrid1, cdstSlip, viwSlipSums(QString()), ts1));
 
     dgrdKind = makeNamed<DataGrid>(ts2, u"dgrdKind"_s);
     setupListGrid(dgrdKind, {GridColumn(u"sname"_s, u"창고명"_s, 140)}, &cdstSiteMast);
@@ -122,14 +96,14 @@ void TfrmViwSlip1::buildUi()
     dgrdSlip1 = makeNamed<DataGrid>(ts2, u"dgrdSlip1"_s);
     setupListGrid(dgrdSlip1,
                   QList<GridColumn>{GridColumn(u"cname"_s, u"거래처명"_s, 140),
-                                    GridColumn(u"mccode"_s, u"코드"_s, 40), viwSlip1Date(),
+                                    GridColumn(u"mccode"_s, u"코드"_s, 40), viwSlipDateColumn(),
                                     GridColumn(u"mno"_s, u"번호"_s, 40)}
-                      + viwSlip1Amounts(),
+                      + viwSlipAmountColumns(),
                   &cdstSlip1);
     auto *right = new QVBoxLayout;
     right->addLayout(order);
     right->addWidget(dgrdSlip1, 1);
-    right->addWidget(new SumFooter(dgrdSlip1, cdstSlip1, viwSlip1Sums(u"1"_s), ts2));
+    right->addWidget(new SumFooter(dgrdSlip1, cdstSlip1, viwSlipSums(u"1"_s), ts2));
     auto *page2 = new QHBoxLayout(ts2);
     page2->addLayout(left, 1);
     page2->addLayout(right, 3);

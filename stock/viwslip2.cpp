@@ -5,6 +5,7 @@
 #include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
+#include "stock/viwslip_columns.h"
 #include "stock/viwslip_rules.h"
 
 #include <QGroupBox>
@@ -65,27 +66,18 @@ void TfrmViwSlip2::buildUi()
         order->addWidget(b);
     order->addStretch();
 
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const QString amount = QString::fromUtf16(kListAmountFormat);
-    GridColumn date(u"mdate"_s, u"일 자"_s, 80);
-    date.dateMask = true;
     dgrdSlip1 = makeNamed<DataGrid>(this, u"dgrdSlip1"_s);
     setupListGrid(dgrdSlip1,
-                  {GridColumn(u"cname"_s, u"거래처명"_s, 140), GridColumn(u"mccode"_s, u"코드"_s, 40),
-                   date, GridColumn(u"mno"_s, u"번호"_s, 40),
-                   GridColumn(u"mkumk"_s, u"공급가액"_s, 100, right, amount),
-                   GridColumn(u"mvat"_s, u"세액"_s, 90, right, amount),
-                   GridColumn(u"mtkumk"_s, u"합계금액"_s, 100, right, amount)},
+                  QList<GridColumn>{GridColumn(u"cname"_s, u"거래처명"_s, 140),
+                                    GridColumn(u"mccode"_s, u"코드"_s, 40), viwSlipDateColumn(),
+                                    GridColumn(u"mno"_s, u"번호"_s, 40)}
+                      + viwSlipAmountColumns(),
                   &cdstSlip1);
     attachExcelExport(dgrdSlip1, [this] { return exportName(); });
     auto *rightSide = new QVBoxLayout;
     rightSide->addLayout(order);
     rightSide->addWidget(dgrdSlip1, 1);
-    rightSide->addWidget(new SumFooter(dgrdSlip1, cdstSlip1,
-                                       {{u"edtSkumk"_s, u"skumk"_s, u"mkumk"_s},
-                                        {u"edtSvat"_s, u"svat"_s, u"mvat"_s},
-                                        {u"edtStkumk"_s, u"stkumk"_s, u"mtkumk"_s}},
-                                       this));
+    rightSide->addWidget(new SumFooter(dgrdSlip1, cdstSlip1, viwSlipSums(), this));
     auto *row = new QHBoxLayout;
     row->addLayout(left, 1);
     row->addLayout(rightSide, 3);

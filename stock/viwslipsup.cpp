@@ -5,6 +5,7 @@
 #include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
+#include "stock/viwslip_columns.h"
 #include "stock/viwslip_rules.h"
 
 #include <QHBoxLayout>
@@ -76,16 +77,10 @@ void TfrmViwSlipSup::buildUi()
     AdvEdit1 = makeNamed<QLineEdit>(ts1, u"AdvEdit1"_s);
     attachNearestSearch(AdvEdit1, cdstScodeMast, u"sname"_s);
 
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const QString amount = QString::fromUtf16(kListAmountFormat);
-    GridColumn date(u"mdate"_s, u"일 자"_s, 80);
-    date.dateMask = true;
     dgrdSlip = makeNamed<DataGrid>(ts1, u"dgrdSlip"_s);
     setupListGrid(dgrdSlip,
-                  {date, GridColumn(u"mno"_s, u"번호"_s, 40),
-                   GridColumn(u"mkumk"_s, u"공급가액"_s, 100, right, amount),
-                   GridColumn(u"mvat"_s, u"세액"_s, 90, right, amount),
-                   GridColumn(u"mtkumk"_s, u"합계금액"_s, 100, right, amount)},
+                  QList<GridColumn>{viwSlipDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40)}
+                      + viwSlipAmountColumns(),
                   &cdstSlip);
     attachExcelExport(dgrdSlip, [this] { return exportName(); });
 

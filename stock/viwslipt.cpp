@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/named.h"
+#include "stock/viwslip_columns.h"
 #include "stock/viwslip_rules.h"
 
 #include <QGridLayout>
@@ -55,20 +56,13 @@ const QString kViwSlipTInvoices =
 
 QList<GridColumn> viwSlipTColumns(bool statements)
 {
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const QString amount = QString::fromUtf16(kListAmountFormat);
-    GridColumn date(u"mdate"_s, u"일 자"_s, 80);
-    date.dateMask = true;
-    QList<GridColumn> columns{date, GridColumn(u"mno"_s, u"번호"_s, 40),
+    QList<GridColumn> columns{viwSlipDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
                               GridColumn(u"sname"_s, u"현장"_s, 140),
                               GridColumn(u"send"_s, u"전송여부"_s, 70)};
     if (statements)
         columns << GridColumn(u"gubn"_s, u"세금계산서"_s, 70)
                 << GridColumn(u"msite_scode"_s, u"창고"_s, 50);
-    columns << GridColumn(u"mkumk"_s, u"공급가액"_s, 100, right, amount)
-            << GridColumn(u"mvat"_s, u"세액"_s, 90, right, amount)
-            << GridColumn(u"mtkumk"_s, u"합계금액"_s, 100, right, amount);
-    return columns;
+    return columns + viwSlipAmountColumns();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/displayformat.h"
 #include "platform/ui/named.h"
+#include "stock/viwslip_columns.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -136,9 +137,7 @@ QWidget *TfrmViwSlipT1::buildList(int n, const QString &title)
     auto *grid = makeNamed<DataGrid>(box, u"DBAdvGrid"_s + k);
     DataGrid **slots[] = {&DBAdvGrid0, &DBAdvGrid1, &DBAdvGrid2, &DBAdvGrid3};
     *slots[n] = grid;
-    GridColumn date(u"mdate"_s, u"일 자"_s, 80);
-    date.dateMask = true;
-    setupListGrid(grid, {date, GridColumn(u"mno"_s, u"번호"_s, 40)}, &ds);
+    setupListGrid(grid, {viwSlipDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40)}, &ds);
     onRowDoubleClick(grid, ds, [this, n] { openSlip(n); });
 
     auto *slip = makeNamed<QGroupBox>(box, u"gbSlip"_s + k, u"전표정보"_s);

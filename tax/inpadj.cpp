@@ -97,7 +97,6 @@ void TfrmInpAdj::buildUpper(QVBoxLayout *layout)
                    GridColumn(u"mjikumk"_s, m_mode.column9, 100, right, mask)},
                   &cdsTotal);
     layout->addWidget(dgrdIn, 1);
-    lblTotal = makeNamed<QLabel>(this, u"lblTotal"_s);
     m_upperSums = new SumFooter(dgrdIn, cdsTotal,
                                 {{u"edtJmkumk"_s, u"sjmkumk"_s, u"jmkumk"_s},
                                  {u"edtDtkumk"_s, u"sdtkumk"_s, u"dtkumk"_s},
@@ -158,7 +157,6 @@ void TfrmInpAdj::buildLower(QVBoxLayout *layout)
     DBGrid1->setDataSet(&cdsAdjD);
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1, 1);
-    lblAdjTotal = makeNamed<QLabel>(this, u"lblAdjTotal"_s);
     m_lowerSums = new SumFooter(DBGrid1, cdsAdjD,
                                 {{u"edtHkumk"_s, u"shkumk"_s, u"addhkumk"_s},
                                  {u"edtNkumk"_s, u"snkumk"_s, u"addnkumk"_s}},
@@ -171,10 +169,6 @@ void TfrmInpAdj::applyModeTexts()
     setWindowTitle(m_mode.caption);
     lblYm->setText(m_mode.upperMonth);
     lblAdjYm->setText(m_mode.settleMonth);
-    lblTotal->setText(m_mode.upperTotals);
-    lblAdjTotal->setText(m_mode.lowerTotals);
-    lblTotal->hide();   // the sums rows carry the captions
-    lblAdjTotal->hide();
 }
 
 void TfrmInpAdj::connectEvents()

@@ -43,7 +43,7 @@ public:
     DataGrid *DBGrid1 = nullptr;
     SpinEdit *speYear = nullptr, *speMonth = nullptr;       // the invoice month
     SpinEdit *speAdjYear = nullptr, *speAdjMonth = nullptr; // the settlement month
-    QLabel *lblYm = nullptr, *lblAdjYm = nullptr, *lblTotal = nullptr, *lblAdjTotal = nullptr;
+    QLabel *lblYm = nullptr, *lblAdjYm = nullptr;
     QLineEdit *edtFind = nullptr;     // "업체검색"
     QLineEdit *edtSearch = nullptr;   // "검  색", shown in name order
     QRadioButton *rbtnDay = nullptr, *rbtnName = nullptr;

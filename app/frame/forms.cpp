@@ -5,6 +5,7 @@
 #include "app/host/formhost.h"
 #include "app/host/formregistry.h"
 #include "app/notices/custnotice.h"
+#include "app/notices/custnotice_hlpcust.h"
 #include "platform/ui/msgbox.h"
 
 using namespace Qt::StringLiterals;
@@ -13,13 +14,8 @@ namespace korvo {
 
 void registerAppForms(FormRegistry &forms)
 {
-    forms.add(u"frmHalvNotice"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        auto *window = new Tfrmhalvnotice(host.sckiTotal(), ctx.signIn, parent);
-        // A list that cannot be read is said once; the window still opens for writing.
-        if (auto created = window->FormCreate(); !created)
-            showError(created.error().message);
-        return window;
-    });
+    forms.add(u"frmHalvNotice"_s, createdForm<Tfrmhalvnotice>);
+    forms.add(u"frmHlpCust"_s, createdForm<TfrmHlpCust>);
 }
 
 } // namespace korvo

@@ -46,13 +46,10 @@ bool isLetterDigitCode(const QString &text)
     return true;
 }
 
-TfrmHlpTitle::TfrmHlpTitle(AppContext &ctx, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx)
+TfrmHlpTitle::TfrmHlpTitle(AppContext &ctx, FormHost &host, QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmHlpTitle"_s, u"전표제목 입력"_s), parent)
 {
-    setObjectName(u"frmHlpTitle"_s);
-    setWindowTitle(u"전표제목 입력"_s);
-    cdstHelpFind.setParent(this);
-    cdstHelpFind.setObjectName(u"cdstHelpFind"_s);
+    adoptDataSets({{&cdstHelpFind, u"cdstHelpFind"_s}});
     buildUi();
     installEnterAsTab(this);
     edtTitle->installEventFilter(this);
@@ -202,7 +199,7 @@ void TfrmHlpTitle::sbtnCustClick()
     if (vsHelpKind == u"CUST") {
         args = lookupArgs(Lookup::Customer, m_ctx.signIn);
         args.widths = u"100;40;90"_s;
-        offerCustomerWindow(args, voHost);
+        offerCustomerWindow(args, &m_host);
         codeField = u"ccode"_s;
     } else if (vsHelpKind == u"SITE") {
         args = lookupArgs(Lookup::Warehouse, m_ctx.signIn);
@@ -231,15 +228,15 @@ void TfrmHlpTitle::done(int result)
     QDialog::done(result);
 }
 
-bool fHlpTitle(AppContext &ctx, const QString &caption, const QString &question,
-               const QString &boxCaption, const QString &resultObject, const QString &resultField,
-               const QString &helpKind, const QString &scode, QWidget *callerForm,
-               FormHost *host)
+bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption,
+               const QString &question, const QString &boxCaption, const QString &resultObject,
+               const QString &resultField, const QString &helpKind, const QString &scode,
+               QWidget *callerForm)
 {
     closeOpenLookup();
     if (findOpenDialog(u"frmHlpTitle"_s))
         return false;
-    TfrmHlpTitle dialog(ctx, callerForm);
+    TfrmHlpTitle dialog(ctx, host, callerForm);
     dialog.setWindowTitle(caption);
     // Wide enough for the whole caption: the title bar cuts what does not fit, and the room
     // for the window icon and buttons comes on top.
@@ -252,7 +249,6 @@ bool fHlpTitle(AppContext &ctx, const QString &caption, const QString &question,
     dialog.vsHelpKind = helpKind.toUpper();
     dialog.vsScode = scode;
     dialog.voForm = callerForm;
-    dialog.voHost = host;
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/host/formbase.h"
 #include "platform/data/clientdataset.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QLabel;
@@ -11,9 +11,6 @@ class QPushButton;
 
 namespace korvo {
 
-class AppContext;
-class FormHost;
-
 // The text of the title dialog's box at its last close; the inbox windows read the new code
 // from it after an OK.
 extern QString gsHlpTitleText;
@@ -21,17 +18,16 @@ extern QString gsHlpTitleText;
 // The title dialog "전표제목 입력": asks for the one value a new document still lacks (a free
 // title, or a customer or warehouse code that must exist) and writes it straight into a field of
 // the caller's dataset or into an edit box of the caller (nothing when no target is named).
-class TfrmHlpTitle final : public QDialog
+class TfrmHlpTitle final : public DialogForm
 {
 public:
-    explicit TfrmHlpTitle(AppContext &ctx, QWidget *parent = nullptr);
+    TfrmHlpTitle(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
     QString vsResultObject;     // target component on the caller's window ("cdstMast")
     QString vsResultField;      // its field ("emTitle", "SmCcode")
     QString vsHelpKind;         // "CUST", "SITE" or empty for a free title
     QString vsScode;            // warehouse code, kept for the caller
     QPointer<QWidget> voForm;   // the caller's window
-    FormHost *voHost = nullptr; // opens the customer window of the lookup's add button
 
     QLabel *lblTitle = nullptr;
     QLabel *lblCaption = nullptr;
@@ -62,16 +58,14 @@ private:
     void writeTarget(const QString &text);
     ClientDataSet *targetDataSet() const;
     void backToBox();
-
-    AppContext &m_ctx;
 };
 
 // Runs the title dialog; true when it closed with OK. A second call while one is open answers
-// false at once.
-bool fHlpTitle(AppContext &ctx, const QString &caption, const QString &question,
-               const QString &boxCaption, const QString &resultObject, const QString &resultField,
-               const QString &helpKind, const QString &scode, QWidget *callerForm,
-               FormHost *host = nullptr);
+// false at once. The host opens the customer window of the customer lookup's add button.
+bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption,
+               const QString &question, const QString &boxCaption, const QString &resultObject,
+               const QString &resultField, const QString &helpKind, const QString &scode,
+               QWidget *callerForm);
 
 // Most characters the box takes for a kind of code: 4 for customer codes, 10 for warehouse or
 // site codes, no limit (0) for a free title.

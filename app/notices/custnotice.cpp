@@ -1,7 +1,10 @@
 #include "app/notices/custnotice.h"
 
+#include "app/core/appcontext.h"
 #include "app/core/commproc_ui.h"
 #include "app/core/korvoproc.h"
+#include "app/host/formhost.h"
+#include "app/kit/formopen.h"
 #include "app/lookups/hlponedialog.h"
 #include "app/notices/custnotice_hlpcust.h"
 #include "app/notices/custnotice_rules.h"
@@ -70,17 +73,13 @@ std::function<RowColor(int)> readColours(ClientDataSet &ds)
 
 } // namespace
 
-Tfrmhalvnotice::Tfrmhalvnotice(ProviderConnection &sckiTotal, const SignInState &state,
-                               QWidget *parent)
-    : QWidget(parent), m_scki(sckiTotal), m_state(state)
+Tfrmhalvnotice::Tfrmhalvnotice(AppContext &ctx, FormHost &host, QWidget *parent)
+    : WindowForm(ctx, host,
+                 FormSpec::mdi(u"frmHalvNotice"_s, u"공지사항 관리 (거래처에 공지보내기)"_s), parent)
 {
-    setObjectName(u"frmHalvNotice"_s);
-    for (auto [ds, name] : {std::pair{&cdsTmCust, u"cdsTmCust"_s},
-                            std::pair{&cdsUserNotice, u"cdsUserNotice"_s},
-                            std::pair{&cdsN2, u"cdsN2"_s}}) {
-        ds->setObjectName(name);
-        ds->setParent(this);
-    }
+    adoptDataSets({{&cdsTmCust, u"cdsTmCust"_s},
+                   {&cdsUserNotice, u"cdsUserNotice"_s},
+                   {&cdsN2, u"cdsN2"_s}});
     cdsUserNotice.addCalculatedField(u"fgroupname"_s);
     cdsUserNotice.onCalcFields = [](ClientDataSet &ds) {
         ds.findField(u"fgroupname"_s)
@@ -93,7 +92,6 @@ Tfrmhalvnotice::Tfrmhalvnotice(ProviderConnection &sckiTotal, const SignInState 
 
 void Tfrmhalvnotice::buildUi()
 {
-    setWindowTitle(u"공지사항 관리 (거래처에 공지보내기)"_s);
     auto *layout = new QHBoxLayout(this);
 
     auto *writing = new QGroupBox(u"공지사항 만들기"_s, this);
@@ -193,33 +191,33 @@ void Tfrmhalvnotice::report(const Result<void> &done)
 Result<void> Tfrmhalvnotice::FormCreate()
 {
     pImeClear(this);
-    const QString today = m_state.gsServerDate.isEmpty()
+    const QString today = m_ctx.signIn.gsServerDate.isEmpty()
         ? QDate::currentDate().toString(u"yyyyMMdd"_s)
-        : m_state.gsServerDate;
+        : m_ctx.signIn.gsServerDate;
     dpCustDate1->setYmd(today);
     dpCustDate2->setYmd(today);
     pgcNotice->setCurrentIndex(0);
-    auto sent = loadSent();
+    report(loadSent());
     pgcNoticeChange();
-    return sent;
+    return {};
 }
 
 Result<void> Tfrmhalvnotice::loadSent()
 {
-    return openWithValues(cdsUserNotice, m_scki, u"dstpUNFind3"_s, kSentSql,
-                    {m_state.gsMemberId, m_state.gsUserId});
+    return openWithValues(cdsUserNotice, m_host.sckiTotal(), u"dstpUNFind3"_s, kSentSql,
+                    {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
 }
 
 Result<void> Tfrmhalvnotice::loadReceived()
 {
-    return openWithValues(cdsN2, m_scki, u"dstpHOne"_s, kReceivedSql,
-                    {m_state.gsMemberId, m_state.gsMemberId, m_state.gsUserId});
+    return openWithValues(cdsN2, m_host.sckiTotal(), u"dstpHOne"_s, kReceivedSql,
+                    {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
 }
 
 Result<void> Tfrmhalvnotice::loadRecipients()
 {
-    auto opened = openWithValues(cdsTmCust, m_scki, u"dstpUNFind2"_s, kRecipientsSql,
-                           {m_state.gsMemberId, m_state.gsUserId});
+    auto opened = openWithValues(cdsTmCust, m_host.sckiTotal(), u"dstpUNFind2"_s, kRecipientsSql,
+                           {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
     lblCustCount->setText(u"("_s + QString::number(opened ? cdsTmCust.recordCount() : 0)
                           + u"건)"_s);
     return opened;
@@ -242,13 +240,8 @@ void Tfrmhalvnotice::MemCustChange()
 
 void Tfrmhalvnotice::btnCustSelectClick()
 {
-    TfrmHlpCust picker(m_scki, m_state, this);
-    auto created = picker.FormCreate();
-    if (!created) {
-        showError(created.error().message);
-        return;
-    }
-    picker.exec();
+    // A picker that could not open its lists has said why (the registry).
+    openByName(m_host, this, u"frmHlpCust"_s, u"거래처 선택"_s);
     report(loadRecipients());
 }
 
@@ -270,9 +263,9 @@ void Tfrmhalvnotice::btnSendClick()
                                           cdsTmCust.findField(u"cno"_s).asString(),
                                           cdsTmCust.findField(u"tmid"_s).asString()};
     }
-    const CustNoticeRun run = sendCustNotice(m_scki.connection(), m_state, recipients,
-                                             dpCustDate1->ymd(), dpCustDate2->ymd(),
-                                             custNoticeStoredText(typed));
+    const CustNoticeRun run =
+        sendCustNotice(m_host.sckiTotal().connection(), m_ctx.signIn, recipients,
+                       dpCustDate1->ymd(), dpCustDate2->ymd(), custNoticeStoredText(typed));
     // A run that missed someone keeps the text, so it can be sent again to them.
     if (run.missed.isEmpty())
         MemCust->clear();
@@ -287,10 +280,11 @@ void Tfrmhalvnotice::btnDeleteClick()
         return;
     if (fMsgBox(u"삭제하시겠습니까"_s, u"경고"_s, MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
-    auto done = m_scki.connection().exec(
+    auto done = m_host.sckiTotal().connection().exec(
         u"delete from usernotice where mid = $1 and sid = $2 and sdate = $3 and no = $4 "
         "and fgroup = $5"_s,
-        {m_state.gsMemberId, m_state.gsUserId, cdsUserNotice.findField(u"sdate"_s).asString(),
+        {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId,
+         cdsUserNotice.findField(u"sdate"_s).asString(),
          cdsUserNotice.findField(u"no"_s).asString(),
          cdsUserNotice.findField(u"fgroup"_s).asString()});
     if (!done) {

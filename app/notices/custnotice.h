@@ -1,9 +1,8 @@
 #pragma once
 
+#include "app/host/formbase.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
-
-#include <QWidget>
 
 class QLabel;
 class QPlainTextEdit;
@@ -16,20 +15,18 @@ namespace korvo {
 class DataGrid;
 class DatePicker;
 class DBMemo;
-class ProviderConnection;
-struct SignInState;
 
 // "공지사항 관리 (거래처에 공지보내기)": the member's user writes a notice with a first and a last
 // day and sends it to the users of chosen customers that are companies of the network; the
 // window also lists the notices the user sent and received. A child window of the frame.
-class Tfrmhalvnotice final : public QWidget
+class Tfrmhalvnotice final : public WindowForm
 {
 public:
-    Tfrmhalvnotice(ProviderConnection &sckiTotal, const SignInState &state,
-                   QWidget *parent = nullptr);
+    Tfrmhalvnotice(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
-    // Sets both dates to today and loads the sent list. Errors are returned.
-    Result<void> FormCreate();
+    // Sets both dates to today and loads the sent list. A list that cannot be read is said
+    // once; the window still opens for writing.
+    Result<void> FormCreate() override;
 
     DatePicker *dpCustDate1 = nullptr;   // "공지일자"
     DatePicker *dpCustDate2 = nullptr;   // "공지마감일"
@@ -64,9 +61,6 @@ private:
     Result<void> loadSent();
     Result<void> loadReceived();
     void report(const Result<void> &done);
-
-    ProviderConnection &m_scki;
-    const SignInState &m_state;
 };
 
 } // namespace korvo

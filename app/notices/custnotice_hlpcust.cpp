@@ -1,7 +1,9 @@
 #include "app/notices/custnotice_hlpcust.h"
 
+#include "app/core/appcontext.h"
 #include "app/core/commproc_ui.h"
 #include "app/core/korvoproc.h"
+#include "app/host/formhost.h"
 #include "app/lookups/hlponedialog.h"
 #include "platform/data/connection.h"
 #include "platform/data/providerconnection.h"
@@ -58,21 +60,16 @@ QList<int> markedRows(DataGrid *grid, bool all)
 
 } // namespace
 
-TfrmHlpCust::TfrmHlpCust(ProviderConnection &sckiTotal, const SignInState &state, QWidget *parent)
-    : QDialog(parent), m_scki(sckiTotal), m_state(state)
+TfrmHlpCust::TfrmHlpCust(AppContext &ctx, FormHost &host, QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmHlpCust"_s, u"거래처 선택"_s), parent)
 {
-    setObjectName(u"frmHlpCust"_s);
-    cdsCustFrom.setObjectName(u"cdsCustFrom"_s);
-    cdsCustFrom.setParent(this);
-    cdsCustTo.setObjectName(u"cdsCustTo"_s);
-    cdsCustTo.setParent(this);
+    adoptDataSets({{&cdsCustFrom, u"cdsCustFrom"_s}, {&cdsCustTo, u"cdsCustTo"_s}});
     buildUi();
     connectEvents();
 }
 
 void TfrmHlpCust::buildUi()
 {
-    setWindowTitle(u"거래처 선택"_s);
     auto *layout = new QGridLayout(this);
     auto makeGrid = [this](const QString &name, ClientDataSet &ds, const QList<GridColumn> &cols) {
         auto *grid = makeNamed<DataGrid>(this, name);
@@ -159,8 +156,8 @@ void TfrmHlpCust::report(const Result<void> &done)
 Result<void> TfrmHlpCust::openChosen()
 {
     const QString index = cdsCustTo.indexFieldNames();
-    auto opened = openWithValues(cdsCustTo, m_scki, u"dstpFind9"_s, kChosenSql,
-                           {m_state.gsMemberId, m_state.gsUserId});
+    auto opened = openWithValues(cdsCustTo, m_host.sckiTotal(), u"dstpFind9"_s, kChosenSql,
+                           {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
     if (opened)
         cdsCustTo.setIndexFieldNames(index);
     return opened;
@@ -169,16 +166,16 @@ Result<void> TfrmHlpCust::openChosen()
 Result<void> TfrmHlpCust::FormCreate()
 {
     pImeClear(this);
-    auto from = openWithValues(cdsCustFrom, m_scki, u"dstpFind2"_s, kCustomersSql,
-                         {m_state.gsMemberId});
+    auto from = openWithValues(cdsCustFrom, m_host.sckiTotal(), u"dstpFind2"_s, kCustomersSql,
+                         {m_ctx.signIn.gsMemberId});
     if (!from)
         return from;
     cdsCustFrom.setIndexFieldNames(u"cname;ccode"_s);
     cdsCustFrom.first();
     // The choice starts empty every time.
-    auto cleared = m_scki.connection().exec(
+    auto cleared = m_host.sckiTotal().connection().exec(
         u"delete from tm_cust where tm_mid = $1 and tm_uid = $2"_s,
-        {m_state.gsMemberId, m_state.gsUserId});
+        {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
     if (!cleared)
         return cleared.error();
     return openChosen();
@@ -192,10 +189,11 @@ Result<void> TfrmHlpCust::addCustomers(bool all)
     const int keep = cdsCustFrom.recNo();
     for (int r : rows) {
         cdsCustFrom.setRecNo(r);
-        auto done = m_scki.connection().exec(
+        auto done = m_host.sckiTotal().connection().exec(
             u"insert into tm_cust(tm_mid, tm_uid, ccode, cname, cno, tmid) "
             "values ($1, $2, $3, $4, $5, $6) on conflict (tm_mid, tm_uid, ccode) do nothing"_s,
-            {m_state.gsMemberId, m_state.gsUserId, cdsCustFrom.findField(u"ccode"_s).asString(),
+            {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId,
+             cdsCustFrom.findField(u"ccode"_s).asString(),
              cdsCustFrom.findField(u"cname"_s).asString(),
              cdsCustFrom.findField(u"cno"_s).asString(),
              cdsCustFrom.findField(u"member_mid"_s).asString()});
@@ -216,9 +214,9 @@ Result<void> TfrmHlpCust::removeCustomers(bool all)
         codes << cdsCustTo.findField(u"ccode"_s).asString();
     }
     for (const QString &code : std::as_const(codes)) {
-        auto done = m_scki.connection().exec(
+        auto done = m_host.sckiTotal().connection().exec(
             u"delete from tm_cust where tm_mid = $1 and tm_uid = $2 and ccode = $3"_s,
-            {m_state.gsMemberId, m_state.gsUserId, code});
+            {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId, code});
         if (!done)
             return done.error();
     }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "app/host/formbase.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
-
-#include <QDialog>
 
 class QLineEdit;
 class QPushButton;
@@ -11,20 +10,18 @@ class QPushButton;
 namespace korvo {
 
 class DataGrid;
-class ProviderConnection;
-struct SignInState;
 
 // The recipient picker of the customer-notice window ("거래처 선택"): the member's customers that
 // are construction companies of the network on the left, the chosen ones (the user's `tm_cust`
 // rows, emptied each time the picker opens) on the right. Every move is written to `tm_cust`
 // at once, so "선택" and "취소" both just close.
-class TfrmHlpCust final : public QDialog
+class TfrmHlpCust final : public DialogForm
 {
 public:
-    TfrmHlpCust(ProviderConnection &sckiTotal, const SignInState &state, QWidget *parent = nullptr);
+    TfrmHlpCust(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
     // Opens both lists (the chosen list emptied first). Errors are returned.
-    Result<void> FormCreate();
+    Result<void> FormCreate() override;
 
     ClientDataSet cdsCustFrom, cdsCustTo;
     DataGrid *dbLabor = nullptr;   // "전  체"
@@ -38,16 +35,11 @@ public:
     // "<" / "<<": the marked rows (or the current one) or all rows leave the chosen list.
     Result<void> removeCustomers(bool all);
 
-protected:
-
 private:
     void buildUi();
     void connectEvents();
     Result<void> openChosen();
     void report(const Result<void> &done);
-
-    ProviderConnection &m_scki;
-    const SignInState &m_state;
 };
 
 } // namespace korvo

@@ -1,6 +1,8 @@
 // The customer-notice window and its recipient picker against the local network.
+#include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
 #include "app/core/providers.h"
+#include "app/frame/forms.h"
 #include "app/lookups/lookuptargets.h"
 #include "app/notices/custnotice.h"
 #include "app/notices/custnotice_hlpcust.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
+#include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>
@@ -74,20 +77,21 @@ protected:
         for (const auto &[mid, puid] : {std::pair{b, u"kim"_s}, std::pair{b, u"lee"_s}, std::pair{e, u"han"_s}})
             ASSERT_TRUE(m2.exec(u"insert into puser(member_mid, puid, pupw, pcuse) values ($1, $2, 'pw', '0')"_s,
                                 {mid, puid}));
+        korvo::SignInState &state = ctx.signIn;
         state.gsMemberId = a;
         state.gsUserId = u"boss"_s;
         state.gsServerDate = u"20261215"_s;
         state.gsBaseDbAddress = net().base;
         state.gsMemberServer = net().member1Domain;
-        ASSERT_TRUE(korvo::test::openAsMember(conn, a, net().member1));
+        ASSERT_TRUE(korvo::test::openAsMember(ctx.SQLConnection, a, net().member1));
+        korvo::registerAppForms(host.forms());
     }
 
     QString a = uniqueId(u"wa"_s), b = uniqueId(u"wb"_s), c = uniqueId(u"wc"_s),
             d = uniqueId(u"wd"_s), e = uniqueId(u"we"_s);
     PgSession base{net().base}, m1{net().member1}, m2{net().member2};
-    korvo::Connection conn{korvo::test::gateSettings()};
-    korvo::ProviderConnection scki{u"sckiTotal"_s, conn};
-    korvo::SignInState state;
+    korvo::AppContext ctx{korvo::test::gateSettings()};
+    korvo::test::FakeHost host{ctx};
 };
 
 } // namespace
@@ -95,7 +99,7 @@ protected:
 TEST_F(CustNoticeWindow, PickRecipientsSendAndDelete)
 {
     korvo::MsgBoxScript boxes;
-    korvo::Tfrmhalvnotice w(scki, state);
+    korvo::Tfrmhalvnotice w(ctx, host);
     auto created = w.FormCreate();
     ASSERT_TRUE(created.ok()) << qPrintable(created.error().text());
     EXPECT_EQ(w.windowTitle(), u"공지사항 관리 (거래처에 공지보내기)"_s);
@@ -164,7 +168,7 @@ TEST_F(CustNoticeWindow, ReceivedTabListsNoticesToTheUser)
                         "       ($1, 'x', '20261214', '2', 'other', $2, '남의 공지', '0', '3', 'C')"_s,
                         {b, a}));
     korvo::MsgBoxScript boxes;
-    korvo::Tfrmhalvnotice w(scki, state);
+    korvo::Tfrmhalvnotice w(ctx, host);
     ASSERT_TRUE(w.FormCreate().ok());
     w.pgcNotice->setCurrentIndex(1);
     ASSERT_TRUE(w.cdsN2.isActive());

@@ -6,6 +6,7 @@
 #include "platform/data/dataaccess.h"
 #include "platform/ui/msgbox.h"
 #include "platform/data/serversettings.h"
+#include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
 #include <QApplication>
@@ -67,13 +68,14 @@ protected:
     bool askCustomer(const std::function<void(TfrmHlpTitle *)> &act)
     {
         whenOpen(u"frmHlpTitle"_s, [act](QWidget *w) { act(dynamic_cast<TfrmHlpTitle *>(w)); });
-        return fHlpTitle(ctx, u"납품전표 거래처 넣기"_s, u"납품전표 거래처를 넣어주십시오."_s,
+        return fHlpTitle(ctx, host, u"납품전표 거래처 넣기"_s, u"납품전표 거래처를 넣어주십시오."_s,
                          u"거래처"_s, u"cdstMast"_s, u"SmCcode"_s, u"Cust"_s, u"S01"_s, &caller);
     }
 
     PgSession m1{net().member1};
     QString mid = uniqueId(u"td"_s);
     AppContext ctx{ServerSettings::load(net().settingsFile)};
+    korvo::test::FakeHost host{ctx};
     QWidget caller;
     ClientDataSet *cdstMast = nullptr;
     QLineEdit *edtCode = nullptr;
@@ -189,7 +191,7 @@ TEST_F(TitleDialog, FreeTitlesSiteCodesAndEditBoxes)
             if (d->isVisible())
                 d->AdvGlowButton2->click();
         });
-        const bool ok = fHlpTitle(ctx, u"견적전표 제목 넣기"_s, u"견적전표 제목을 넣어 주십시오."_s,
+        const bool ok = fHlpTitle(ctx, host, u"견적전표 제목 넣기"_s, u"견적전표 제목을 넣어 주십시오."_s,
                                   u"제목"_s, c.target, c.field, c.kind, QString(), &caller);
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(maxLength, c.maxLength);

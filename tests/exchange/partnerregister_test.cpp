@@ -6,6 +6,7 @@
 #include "exchange/partnerregister.h"
 #include "platform/data/workunit.h"
 #include "platform/ui/msgbox.h"
+#include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ protected:
     PgSession m1{net().member1};
     QString mid = uniqueId(u"rf"_s), partner = uniqueId(u"rp"_s);
     AppContext ctx{ServerSettings::load(net().settingsFile)};
+    korvo::test::FakeHost host{ctx};
     QWidget form;
 };
 
@@ -84,7 +86,7 @@ TEST_F(PartnerRegisterFlow, ANewCodeIsCheckedThenRegisteredInTheCallersUnit)
         d->edtTitle->setText(u"N1"_s);
         d->AdvGlowButton1->click();
     });
-    const auto asked = askPartnerCustomer(ctx, &form, partner);
+    const auto asked = askPartnerCustomer(ctx, host, &form, partner);
     ASSERT_TRUE(asked.has_value());
     EXPECT_EQ(asked->code, u"N1"_s);
     EXPECT_TRUE(asked->registerNew);
@@ -118,7 +120,7 @@ TEST_F(PartnerRegisterFlow, ANewCodeIsCheckedThenRegisteredInTheCallersUnit)
 
     // From now on the partner is a customer: its code, no question.
     MsgBoxScript quiet;
-    const auto again = askPartnerCustomer(ctx, &form, partner);
+    const auto again = askPartnerCustomer(ctx, host, &form, partner);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->code, u"N1"_s);
     EXPECT_FALSE(again->registerNew);
@@ -130,7 +132,7 @@ TEST_F(PartnerRegisterFlow, NoOrCancelEndsWithoutWriting)
     {
         MsgBoxScript script;
         script.answer(IDNO);
-        EXPECT_FALSE(askPartnerCustomer(ctx, &form, partner).has_value());
+        EXPECT_FALSE(askPartnerCustomer(ctx, host, &form, partner).has_value());
         EXPECT_EQ(script.texts(), QStringList{kQuestion});
     }
     {
@@ -140,7 +142,7 @@ TEST_F(PartnerRegisterFlow, NoOrCancelEndsWithoutWriting)
             d->edtTitle->setText(u"N2"_s);
             d->AdvGlowButton2->click();
         });
-        EXPECT_FALSE(askPartnerCustomer(ctx, &form, partner).has_value());
+        EXPECT_FALSE(askPartnerCustomer(ctx, host, &form, partner).has_value());
         EXPECT_EQ(script.texts(),
                   (QStringList{kQuestion, u"사용자가 작업을 취소하였습니다."_s}));
     }

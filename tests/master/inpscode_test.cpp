@@ -219,7 +219,7 @@ TEST(InpScode, AreaCodePickerStartsOnTheCode)
     // Closed without a choice: the code stays.
     QTimer::singleShot(0, w, [] { QApplication::activeModalWidget()->close(); });
     QString code = u"02"_s;
-    EXPECT_FALSE(pDddHelp(f.host.sckiTotal(), code, w));
+    EXPECT_FALSE(pDddHelp(f.host, code, w));
     EXPECT_EQ(code, u"02"_s);
     closeMdiChild(w);
 }

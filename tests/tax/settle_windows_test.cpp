@@ -69,6 +69,26 @@ TEST_F(SettleWindows, OpensOnTheMonthAfterTheServerMonth)
     w->cdsAdjD.cancel();
 }
 
+// Each mode names its months and both totals rows in its own words, each once.
+TEST_F(SettleWindows, ModeWordsNameTheMonthsAndTotals)
+{
+    struct Case { int kind; QString upperMonth, settleMonth, upperTotals, lowerTotals; };
+    for (const Case &c : {Case{25, u"매입년월"_s, u"지급년월"_s, u"총미지급"_s, u"월 지 급"_s},
+                          Case{26, u"매출년월"_s, u"수금년월"_s, u"총미수금"_s, u"월 수 금"_s}}) {
+        auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, c.kind, u"20240320"_s);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->lblYm->text(), c.upperMonth);
+        EXPECT_EQ(w->lblAdjYm->text(), c.settleMonth);
+        QStringList shown;
+        for (const QLabel *label : w->findChildren<QLabel *>())
+            if (label->isVisibleTo(w))
+                shown << label->text();
+        EXPECT_EQ(shown.count(c.upperTotals), 1) << c.kind;
+        EXPECT_EQ(shown.count(c.lowerTotals), 1) << c.kind;
+        delete qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    }
+}
+
 TEST_F(SettleWindows, NewRowChecksDayAndCustomer)
 {
     auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);   // settlement month 2024-02
