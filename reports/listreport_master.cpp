@@ -1,5 +1,7 @@
 #include "reports/listreport_master.h"
 
+#include "reports/rptopt_rules.h"
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -79,7 +81,7 @@ ListReportDef priceList(const ListRun &run)
                     + masterNameCondition() + u" order by "_s
                     + (run.choices.nameOrder ? u"m.stname, m.stsize, m.stitem_stcode"_s
                                              : u"m.stitem_stcode"_s);
-    def.query.params = {run.memberId, text, listLikeContains(text)};
+    def.query.params = {run.memberId, text, rptLikeContains(text)};
     def.columns = {
         ListColumn::text(u"품     명"_s, u"stname"_s, 220),
         ListColumn::text(u"규 격"_s, u"stsize"_s, 150),
@@ -110,7 +112,7 @@ ListReportDef sevenPriceList(const ListRun &run)
                     + masterNameCondition() + u" order by "_s
                     + (run.choices.nameOrder ? u"m.stname, m.stsize, m.stunit, m.stitem_stcode"_s
                                              : u"m.stitem_stcode"_s);
-    def.query.params = {run.memberId, text, listLikeContains(text), run.userId};
+    def.query.params = {run.memberId, text, rptLikeContains(text), run.userId};
     def.columns = {
         ListColumn::text(u"품     명"_s, u"stname"_s, 200),
         ListColumn::text(u"규 격"_s, u"stsize"_s, 130),
