@@ -33,8 +33,8 @@ ListReportDef customerList(const ListRun &run)
           " else '' end as cgubn, v.cno, v.cname, v.cowner, v.cman, v.cstatus, "_s
           + masterPhone(u"ddd_ddno"_s, u"ctel"_s) + u" as tel, v.citem, "_s
           + masterPhone(u"ddd_ddno_cfax"_s, u"cfax"_s)
-          + u" as fax, left(concat_ws(' ', coalesce(v.czipcode, ''), coalesce(v.caddr1, ''),"
-            " coalesce(v.caddr2, ''), coalesce(v.caddr3, '')), 130) as addr, v.cemail, v.curl,"
+          + u" as fax, left(concat_ws(' ', nullif(trim(v.czipcode), ''), nullif(trim(v.caddr1), ''),"
+            " nullif(trim(v.caddr2), ''), nullif(trim(v.caddr3), '')), 130) as addr, v.cemail, v.curl,"
             " v.cdate from customer v join tm_customer t on t.tm_mid = v.member_mid"
             " and t.ccode = v.ccode and t.tm_uid = $2 and t.tm_chk = '0'"
             " where v.member_mid = $1 order by "_s
