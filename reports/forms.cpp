@@ -12,6 +12,8 @@
 #include "reports/quotecompare.h"
 #include "reports/inboxprint.h"
 #include "reports/sliprange.h"
+#include "reports/listreport_purchase.h"
+#include "reports/listreport_stock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +30,8 @@ void registerReportForms(FormRegistry &forms)
     registerReportCentre(forms);
     registerSlipRangePrint();
     registerInboxPrints();
+    registerPurchaseListReports();
+    registerStockListReports();
 }
 
 } // namespace korvo

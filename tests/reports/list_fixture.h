@@ -9,8 +9,33 @@
 #include "tests/reports/print_fixture.h"
 
 #include <optional>
+#include <ostream>
+
+// Readable texts in the failure messages of these tests.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace korvo::test {
+
+// The centre's period: March 2024, numbers 0001 to 9999.
+inline ReportCentreChoices listMarch2024()
+{
+    using namespace Qt::StringLiterals;
+    ReportCentreChoices c;
+    c.fromYYYY = u"2024"_s;
+    c.fromMM = u"03"_s;
+    c.fromDD = u"01"_s;
+    c.fromNo = u"0001"_s;
+    c.toYYYY = u"2024"_s;
+    c.toMM = u"03"_s;
+    c.toDD = u"31"_s;
+    c.toNo = u"9999"_s;
+    c.fromDateNo = c.fromYYYY + c.fromMM + c.fromDD + c.fromNo;
+    c.toDateNo = c.toYYYY + c.toMM + c.toDD + c.toNo;
+    return c;
+}
 
 class ListTest : public PrintTest
 {
@@ -55,23 +80,7 @@ protected:
             << qPrintable(company.db.error());
     }
 
-    // March 2024, numbers 0001 to 9999.
-    static ReportCentreChoices march2024()
-    {
-        using namespace Qt::StringLiterals;
-        ReportCentreChoices c;
-        c.fromYYYY = u"2024"_s;
-        c.fromMM = u"03"_s;
-        c.fromDD = u"01"_s;
-        c.fromNo = u"0001"_s;
-        c.toYYYY = u"2024"_s;
-        c.toMM = u"03"_s;
-        c.toDD = u"31"_s;
-        c.toNo = u"9999"_s;
-        c.fromDateNo = c.fromYYYY + c.fromMM + c.fromDD + c.fromNo;
-        c.toDateNo = c.toYYYY + c.toMM + c.toDD + c.toNo;
-        return c;
-    }
+    static ReportCentreChoices march2024() { return listMarch2024(); }
 
     // The rows of a query, or a failed test.
     report::RowSource rowsOf(const BoundQuery &q)
