@@ -12,6 +12,8 @@
 #include "reports/quotecompare.h"
 #include "reports/inboxprint.h"
 #include "reports/sliprange.h"
+#include "reports/listreport_sales.h"
+#include "reports/listreport_master.h"
 #include "reports/listreport_purchase.h"
 #include "reports/listreport_stock.h"
 
@@ -30,6 +32,8 @@ void registerReportForms(FormRegistry &forms)
     registerReportCentre(forms);
     registerSlipRangePrint();
     registerInboxPrints();
+    registerSalesListReports();
+    registerMasterListReports();
     registerPurchaseListReports();
     registerStockListReports();
 }
