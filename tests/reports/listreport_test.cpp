@@ -7,6 +7,7 @@
 #include "reports/forms.h"
 #include "reports/listreport.h"
 #include "platform/report/numbervalue.h"
+#include "reports/listreport_master.h"
 #include "reports/listreport_sales.h"
 #include "tests/reports/print_fixture.h"
 
@@ -347,6 +348,85 @@ TEST_F(ListReports, EmptySelectionAndFailedQuery)
     const ReportRunOutcome failed = run(u"Q999990"_s);
     EXPECT_EQ(failed.status, ReportRunOutcome::QueryFailed);
     EXPECT_TRUE(script.texts().value(0).startsWith(u"출력할 자료를 읽지 못했습니다."_s));
+}
+
+// The price lists by search text: "%" and "_" find only themselves, an empty text keeps every
+// material (a nameless one too); the seven-price list keeps the chosen classes and names its
+// price columns by the member's price names; the class list the chosen classes.
+TEST_F(ListReports, MasterPriceListsAndClasses)
+{
+    const QStringList setup{
+        u"insert into item (member_mid, icode, iname) values ($1, '000', '자재'),"
+        " ($1, '001', '골재')"_s,
+        u"update meitem set stname = '시멘트 100%' where member_mid = $1"
+        " and stitem_stcode = '000000000001'"_s,
+        u"update meitem set stname = '철근_D10', meicode = '000' where member_mid = $1"
+        " and stitem_stcode = '000000000003'"_s,
+        u"update meitem set meicode = '001', mepupr = 31000 where member_mid = $1"
+        " and stitem_stcode = '000000000002'"_s,
+        u"insert into meitem (member_mid, stitem_stcode, meicode) values ($1, '000000000004',"
+        " '000')"_s,
+        u"insert into tm_item (tm_mid, tm_uid, icode, tm_chk) values ($1, 'U1', '000', '1'),"
+        " ($1, 'U1', '001', '0')"_s,
+    };
+    for (const QString &sql : setup)
+        ASSERT_TRUE(company.db.exec(sql, {company.mid})) << qPrintable(company.db.error());
+    centre.choices.nameOrder = false;
+    const auto prices = [this](const QString &code, const QString &text) {
+        centre.choices.searchText = text;
+        return rowsOf(masterListDef(code, listRun()), {u"stcode"_s});
+    };
+    EXPECT_EQ(prices(u"Q102000"_s, u"%"_s), QStringList{u"000000000001"_s});
+    EXPECT_EQ(prices(u"Q102000"_s, u"_"_s), QStringList{u"000000000003"_s});
+    EXPECT_EQ(prices(u"Q102000"_s, u"모래"_s), QStringList{u"000000000002"_s});
+    EXPECT_EQ(prices(u"Q102000"_s, u""_s),
+              QStringList({u"000000000001"_s, u"000000000002"_s, u"000000000003"_s,
+                           u"000000000004"_s}));
+    EXPECT_EQ(prices(u"Q102010"_s, u""_s), QStringList{u"000000000002"_s});
+    EXPECT_EQ(rowsOf(masterListDef(u"Q103000"_s, listRun()), {u"icode"_s, u"iname"_s}),
+              QStringList{u"001 골재"_s});
+
+    // A zero price prints empty in the two-price list (four rows, three prices).
+    centre.choices.searchText.clear();
+    ReportRunOutcome list = run(u"Q102000"_s);
+    ASSERT_EQ(list.status, ReportRunOutcome::Built) << qPrintable(list.error);
+    EXPECT_EQ(texts(*list.document, 0, u"qrdbCol4"_s),
+              QStringList({u"5,000"_s, u"30,000"_s, u"900,000"_s}));
+    EXPECT_EQ(bandCount(*list.document, 0, u"qbndDetail"_s), 4);
+    EXPECT_EQ(texts(*list.document, 0, u"qlblSort"_s), QStringList{u"< 코드순 >"_s});
+
+    company.ctx.signIn.gsUprNames[2] = u"특판가"_s;
+    ReportRunOutcome seven = run(u"Q102010"_s);
+    ASSERT_EQ(seven.status, ReportRunOutcome::Built) << qPrintable(seven.error);
+    QStringList captions;
+    for (int c = 4; c < 11; ++c)
+        captions << texts(*seven.document, 0, u"qlblCaption%1"_s.arg(c)).value(0);
+    EXPECT_EQ(captions, QStringList({u"표준단가"_s, u"공시단가"_s, u"특판가"_s, u"단가2"_s,
+                                     u"단가3"_s, u"단가4"_s, u"단가5"_s}));
+    EXPECT_EQ(texts(*seven.document, 0, u"qrdbCol5"_s), QStringList{u"31,000"_s});
+}
+
+// The customer list: the chosen customers, kind in words, telephone with or without area code.
+TEST_F(ListReports, MasterCustomerList)
+{
+    ASSERT_TRUE(company.db.exec(
+        u"update customer set cgubn = case ccode when 'C001' then '0' else '1' end,"
+        " ddd_ddno = case ccode when 'C001' then '02' else '' end, ctel = '123-4567',"
+        " caddr1 = '서울시', caddr2 = '중구' where member_mid = $1"_s,
+        {company.mid}));
+    centre.choices.nameOrder = false;
+    EXPECT_EQ(rowsOf(masterListDef(u"Q101000"_s, listRun()),
+                     {u"ccode"_s, u"cgubn"_s, u"tel"_s, u"addr"_s}),
+              QStringList({u"C001 법인 02-123-4567 서울시 중구"_s,
+                           u"C002 개인 123-4567 서울시 중구"_s}));
+    ReportRunOutcome out = run(u"Q101000"_s);
+    ASSERT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
+    // Two printed lines per customer: the registration number under the name.
+    const report::PageItem *name = item(*out.document, 0, u"qrdbCol2"_s);
+    const report::PageItem *number = item(*out.document, 0, u"qrdbCol3"_s);
+    ASSERT_TRUE(name && number);
+    EXPECT_EQ(name->rect.left(), number->rect.left());
+    EXPECT_GT(number->rect.top(), name->rect.top());
 }
 
 // The whole text of the customer totals of two customers, page by page.
