@@ -63,8 +63,8 @@ ListReportDef stockLedgerDef(const ListRun &run, bool perWarehouse)
     def.orientation = QPageLayout::Portrait;
     const BoundQuery q = stockLedgerQuery(perWarehouse, run.memberId, run.userId, run.choices);
     def.query = {q.sql, q.params};
-    ListColumn stock = ListColumn::text(u"재 고"_s, u"jeatext"_s, 95);
-    //TEMP stock.lastInGroup = true;
+    // The running stock as prepared (empty for 0), right-aligned like the figures.
+    ListColumn stock = ListColumn::number(u"재 고"_s, u"jeatext"_s, 95, kStockLedgerQtyMask);
     def.columns = {ListColumn::text(u"자재일자"_s, u"date1"_s, 75),
                    ListColumn::text(u"번호"_s, u"no1"_s, 40),
                    ListColumn::text(u"적    요"_s, u"juk"_s, 200),
