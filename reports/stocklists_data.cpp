@@ -45,6 +45,22 @@ QString stockChosen(BoundQuery &q, bool perWarehouse, bool chosenMaterials, cons
     return joins;
 }
 
+// The member, the period's keys and its first day, bound in this order.
+struct StockPeriodParams
+{
+    QString mid, fromKey, toKey, fromDate;
+};
+StockPeriodParams stockBindPeriod(BoundQuery &q, const QString &member,
+                                  const ReportCentreChoices &choices)
+{
+    StockPeriodParams p;
+    p.mid = q.bind(u"member"_s, member);
+    p.fromKey = q.bind(u"fromKey"_s, choices.fromDateNo.trimmed());
+    p.toKey = q.bind(u"toKey"_s, choices.toDateNo.trimmed());
+    p.fromDate = q.bind(u"fromDate"_s, choices.fromYYYY + choices.fromMM + choices.fromDD);
+    return p;
+}
+
 QString stockOrder(const QStringList &columns)
 {
     return u" order by "_s + columns.join(u", "_s);
@@ -88,11 +104,8 @@ BoundQuery stockSummaryQuery(bool perWarehouse, const QString &member, const QSt
                             const ReportCentreChoices &choices)
 {
     BoundQuery q;
-    const QString mid = q.bind(u"member"_s, member);
-    const QString fromKey = q.bind(u"fromKey"_s, choices.fromDateNo.trimmed());
-    const QString toKey = q.bind(u"toKey"_s, choices.toDateNo.trimmed());
-    const QString fromDate = q.bind(u"fromDate"_s, choices.fromYYYY + choices.fromMM
-                                                       + choices.fromDD);
+    const StockPeriodParams p = stockBindPeriod(q, member, choices);
+    const QString &mid = p.mid, &fromKey = p.fromKey, &toKey = p.toKey, &fromDate = p.fromDate;
     const QStringList columns{u"w"_s, u"h"_s, u"s"_s, u"g"_s, u"l"_s, u"j"_s, u"jj"_s};
     const QString zero = u"0::numeric"_s;
     auto figures = [&](const QString &col, const QString &qty, const QString &kumk) {
@@ -173,11 +186,8 @@ BoundQuery stockLedgerQuery(bool perWarehouse, const QString &member, const QStr
                            const ReportCentreChoices &choices)
 {
     BoundQuery q;
-    const QString mid = q.bind(u"member"_s, member);
-    const QString fromKey = q.bind(u"fromKey"_s, choices.fromDateNo.trimmed());
-    const QString toKey = q.bind(u"toKey"_s, choices.toDateNo.trimmed());
-    const QString fromDate = q.bind(u"fromDate"_s, choices.fromYYYY + choices.fromMM
-                                                       + choices.fromDD);
+    const StockPeriodParams p = stockBindPeriod(q, member, choices);
+    const QString &mid = p.mid, &fromKey = p.fromKey, &toKey = p.toKey, &fromDate = p.fromDate;
     const QStringList in{u"13"_s, u"15"_s}, out{u"12"_s, u"14"_s, u"17"_s, u"18"_s};
     // One carry-forward row per material, per warehouse and material in the per-warehouse
     // ledger, so that each warehouse opens with its own.

@@ -122,7 +122,7 @@ TEST_F(ListForms, ReceiptLinesPagePerSupplierAndNoPriceSum)
 }
 
 // The ledger per warehouse: a page per warehouse and material, each from its own carry-forward,
-// the running stock in every row and, after the last, in the footer.
+// the running stock in every row.
 TEST_F(ListForms, StockLedgerPerWarehouse)
 {
     slip(13, u"$$$$"_s, u"20240210"_s, u"0001"_s, u"C001"_s, 1, m1, u"100"_s, u"10000"_s);
@@ -145,7 +145,9 @@ TEST_F(ListForms, StockLedgerPerWarehouse)
     // A stock of 0 prints as an empty cell.
     EXPECT_EQ(perPage(doc, u"qrdbCol6"_s),
               QList<QStringList>({{u"60"_s, u"70"_s, u"65"_s}, {u"20"_s}}));
-    EXPECT_EQ(perPage(doc, u"qrexSum6"_s), QList<QStringList>({{u"65"_s}, {u""_s}}));
+    // The footer sums what came in and went out.
+    EXPECT_EQ(perPage(doc, u"qrexSum4"_s), QList<QStringList>({{u"110"_s}, {u"20"_s}}));
+    EXPECT_EQ(perPage(doc, u"qrexSum5"_s), QList<QStringList>({{u"45"_s}, {u"20"_s}}));
     EXPECT_EQ(perPage(doc, u"qlblSumCaption"_s),
               QList<QStringList>({{u"[ 합    계 ]"_s}, {u"[ 합    계 ]"_s}}));
 }
