@@ -299,17 +299,6 @@ QString listPeriodText(ListPeriod period, const ReportCentreChoices &c)
     return {};
 }
 
-QString listLikeContains(const QString &text)
-{
-    QString escaped;
-    for (const QChar ch : text) {
-        if (ch == u'%' || ch == u'_' || ch == u'\\')
-            escaped += u'\\';
-        escaped += ch;
-    }
-    return u"%"_s + escaped + u"%"_s;
-}
-
 bool listRowHasValue(const report::RowSource &rows, int row, const QStringList &fields)
 {
     for (const QString &f : fields) {

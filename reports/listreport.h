@@ -140,9 +140,6 @@ void registerListReport(const QString &code, const QString &caption, ListReportB
 // The period label of the head as the description asks for it.
 QString listPeriodText(ListPeriod period, const ReportCentreChoices &choices);
 
-// A LIKE pattern that finds `text` anywhere: "%" and "_" and "\" in it match only themselves.
-QString listLikeContains(const QString &text);
-
 // True when the row holds a non-zero value in one of the fields (nulls count as 0).
 bool listRowHasValue(const report::RowSource &rows, int row, const QStringList &fields);
 

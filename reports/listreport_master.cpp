@@ -1,5 +1,7 @@
 #include "reports/listreport_master.h"
 
+#include "reports/rptopt_rules.h"
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -31,8 +33,8 @@ ListReportDef customerList(const ListRun &run)
           " else '' end as cgubn, v.cno, v.cname, v.cowner, v.cman, v.cstatus, "_s
           + masterPhone(u"ddd_ddno"_s, u"ctel"_s) + u" as tel, v.citem, "_s
           + masterPhone(u"ddd_ddno_cfax"_s, u"cfax"_s)
-          + u" as fax, left(concat_ws(' ', coalesce(v.czipcode, ''), coalesce(v.caddr1, ''),"
-            " coalesce(v.caddr2, ''), coalesce(v.caddr3, '')), 130) as addr, v.cemail, v.curl,"
+          + u" as fax, left(concat_ws(' ', nullif(trim(v.czipcode), ''), nullif(trim(v.caddr1), ''),"
+            " nullif(trim(v.caddr2), ''), nullif(trim(v.caddr3), '')), 130) as addr, v.cemail, v.curl,"
             " v.cdate from customer v join tm_customer t on t.tm_mid = v.member_mid"
             " and t.ccode = v.ccode and t.tm_uid = $2 and t.tm_chk = '0'"
             " where v.member_mid = $1 order by "_s
@@ -79,7 +81,7 @@ ListReportDef priceList(const ListRun &run)
                     + masterNameCondition() + u" order by "_s
                     + (run.choices.nameOrder ? u"m.stname, m.stsize, m.stitem_stcode"_s
                                              : u"m.stitem_stcode"_s);
-    def.query.params = {run.memberId, text, listLikeContains(text)};
+    def.query.params = {run.memberId, text, rptLikeContains(text)};
     def.columns = {
         ListColumn::text(u"품     명"_s, u"stname"_s, 220),
         ListColumn::text(u"규 격"_s, u"stsize"_s, 150),
@@ -110,7 +112,7 @@ ListReportDef sevenPriceList(const ListRun &run)
                     + masterNameCondition() + u" order by "_s
                     + (run.choices.nameOrder ? u"m.stname, m.stsize, m.stunit, m.stitem_stcode"_s
                                              : u"m.stitem_stcode"_s);
-    def.query.params = {run.memberId, text, listLikeContains(text), run.userId};
+    def.query.params = {run.memberId, text, rptLikeContains(text), run.userId};
     def.columns = {
         ListColumn::text(u"품     명"_s, u"stname"_s, 200),
         ListColumn::text(u"규 격"_s, u"stsize"_s, 130),
