@@ -14,6 +14,8 @@
 #include "reports/sliprange.h"
 #include "reports/listreport_sales.h"
 #include "reports/listreport_master.h"
+#include "reports/listreport_purchase.h"
+#include "reports/listreport_stock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +34,8 @@ void registerReportForms(FormRegistry &forms)
     registerInboxPrints();
     registerSalesListReports();
     registerMasterListReports();
+    registerPurchaseListReports();
+    registerStockListReports();
 }
 
 } // namespace korvo

@@ -1,0 +1,168 @@
+// The purchase and stock lists as the report centre runs them (stand-in centre, build mode):
+// registration, head lines, the captions of the subtotal and total rows, pages per supplier,
+// warehouse and material, the ledger's running stock, and the runs that end without data.
+#include "app/host/formregistry.h"
+#include "platform/ui/msgbox.h"
+#include "reports/forms.h"
+#include "tests/reports/list_fixture.h"
+
+#include <QObject>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+namespace {
+
+class ListsCentre final : public QObject, public ReportCentre, public ReportCentreInput
+{
+public:
+    ReportCentreChoices choices = test::listMarch2024();
+    ReportCentreSettings settings;
+    ReportCentreSettings reportCentreSettings() const override { return settings; }
+    ReportCentreChoices reportCentreChoices() const override { return choices; }
+};
+
+class ListForms : public test::ListTest
+{
+protected:
+    void SetUp() override
+    {
+        test::ListTest::SetUp();
+        FormRegistry forms;
+        registerReportForms(forms);
+        for (const QString &c : {u"C001"_s, u"C002"_s})
+            choose(u"tm_customer"_s, u"ccode"_s, c);
+        for (const QString &s : {u"$$$$"_s, u"W2"_s})
+            choose(u"tm_site"_s, u"scode"_s, s);
+    }
+
+    ReportRunOutcome run(const QString &code, QStringList *messages = nullptr)
+    {
+        PrintRequest r;
+        r.gsPrtCaller = u"0"_s;
+        MsgBoxScript script;
+        ReportRunOutcome o = pReportRun(company.ctx, r, code, code, u"qrpt"_s + code,
+                                        u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
+        if (messages)
+            *messages = script.texts();
+        return o;
+    }
+
+    // The texts of the items of that name on every page, page by page.
+    static QList<QStringList> perPage(const report::ReportDocument &doc, const QString &name)
+    {
+        QList<QStringList> out;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            out << texts(doc, p, name);
+        return out;
+    }
+
+    ListsCentre centre;
+    const QString m1 = u"000000000001"_s, m2 = u"000000000002"_s;
+};
+
+// Every form of the family runs; per warehouse the warehouse's rows close with "[ 창 고 계 ]"
+// and the report with "[ 합    계 ]", also in the customer-total and yearly lists.
+TEST_F(ListForms, PurchaseListsCaptionTheirTotals)
+{
+    for (int kind : {11, 13}) {
+        slip(kind, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 1, m1, u"2"_s, u"200"_s);
+        slip(kind, u"W2"_s, u"20240306"_s, u"0001"_s, u"C001"_s, 1, m2, u"3"_s, u"300"_s);
+    }
+    const QStringList groups{u"304"_s, u"305"_s, u"306"_s, u"307"_s, u"308"_s, u"309"_s};
+    for (const QString &g : groups) {
+        QStringList variants{u"000"_s, u"001"_s};
+        if (g == u"304"_s || g == u"307"_s)
+            variants << u"010"_s << u"011"_s;
+        for (const QString &v : variants) {
+            const QString code = u"Q"_s + g + v;
+            SCOPED_TRACE(code.toStdString());
+            QStringList messages;
+            const ReportRunOutcome o = run(code, &messages);
+            ASSERT_EQ(o.status, ReportRunOutcome::Built) << qPrintable(messages.join(u'|'));
+            const report::ReportDocument &doc = *o.document;
+            const bool perWarehouse = v.endsWith(u'1');
+            QStringList captions;
+            for (int p = 0; p < doc.pageCount(); ++p)
+                captions << texts(doc, p, u"qlblSumCaption"_s);
+            // The last caption is the report's total; per warehouse each warehouse has its own.
+            ASSERT_FALSE(captions.isEmpty());
+            EXPECT_EQ(captions.last(), u"[ 합    계 ]"_s);
+            EXPECT_EQ(captions.count(u"[ 창 고 계 ]"_s), perWarehouse ? 2 : 0);
+            // Only the slip lists close each supplier with "[    계    ]".
+            const bool slipList = g == u"304"_s || g == u"307"_s;
+            EXPECT_EQ(captions.contains(u"[    계    ]"_s), slipList);
+            const QStringList head = texts(doc, 0, u"qlblHead1"_s);
+            EXPECT_EQ(head, QStringList{perWarehouse ? u"창    고 : 본사창고"_s
+                                                     : u"창    고 : 전 체"_s});
+        }
+    }
+}
+
+// The lines per supplier: a page per supplier named in its head; the subtotal sums quantity and
+// amount and leaves the unit price empty.
+TEST_F(ListForms, ReceiptLinesPagePerSupplierAndNoPriceSum)
+{
+    slip(13, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 1, m1, u"2"_s, u"200"_s);
+    slip(13, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 2, m2, u"3"_s, u"450"_s);
+    slip(13, u"$$$$"_s, u"20240307"_s, u"0001"_s, u"C002"_s, 1, m1, u"1"_s, u"100"_s);
+    const ReportRunOutcome o = run(u"Q307010"_s);
+    ASSERT_EQ(o.status, ReportRunOutcome::Built);
+    const report::ReportDocument &doc = *o.document;
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(texts(doc, 0, u"qlblHead2"_s), QStringList{u"거 래 처 : 대한건설"_s});
+    EXPECT_EQ(texts(doc, 1, u"qlblHead2"_s), QStringList{u"거 래 처 : 한빛상사"_s});
+    // Columns: 품명 0, 규격 1, 단위 2, 일자 3, 번호 4, 수량 5, 단가 6, 금액 7, 비고 8.
+    EXPECT_EQ(texts(doc, 0, u"qrdbCol3"_s), QStringList({u"2024.03.05"_s, u"2024.03.05"_s}));
+    EXPECT_EQ(texts(doc, 0, u"qrexSum5"_s), QStringList{u"5"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrexSum7"_s), QStringList{u"650"_s});
+    EXPECT_TRUE(texts(doc, 0, u"qrexSum6"_s).isEmpty());
+    EXPECT_EQ(texts(doc, 1, u"qlblSumCaption"_s),
+              QStringList({u"[    계    ]"_s, u"[ 합    계 ]"_s}));
+}
+
+// The ledger per warehouse: a page per warehouse and material, each from its own carry-forward,
+// the running stock in every row.
+TEST_F(ListForms, StockLedgerPerWarehouse)
+{
+    slip(13, u"$$$$"_s, u"20240210"_s, u"0001"_s, u"C001"_s, 1, m1, u"100"_s, u"10000"_s);
+    slip(12, u"$$$$"_s, u"20240220"_s, u"0001"_s, u"C002"_s, 1, m1, u"40"_s, u"4000"_s);
+    slip(13, u"W2"_s, u"20240225"_s, u"0001"_s, u"C001"_s, 1, m1, u"20"_s, u"2000"_s);
+    slip(13, u"$$$$"_s, u"20240301"_s, u"0001"_s, u"C001"_s, 1, m1, u"10"_s, u"1000"_s);
+    slip(14, u"$$$$"_s, u"20240310"_s, u"0001"_s, u"C001"_s, 1, m1, u"5"_s, u"500"_s);
+    slip(12, u"W2"_s, u"20240312"_s, u"0001"_s, u"C002"_s, 1, m1, u"20"_s, u"2000"_s);
+    const ReportRunOutcome o = run(u"Q402001"_s);
+    ASSERT_EQ(o.status, ReportRunOutcome::Built);
+    const report::ReportDocument &doc = *o.document;
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(perPage(doc, u"qlblHead1"_s),
+              QList<QStringList>({{u"창    고 : 본사창고"_s}, {u"창    고 : 제2창고"_s}}));
+    EXPECT_EQ(texts(doc, 0, u"qlblHead2"_s), QStringList{u"자    재 : [ 시멘트 ][40kg ][포 ]"_s});
+    // Columns: 자재일자 0, 번호 1, 적요 2, 구분 3, 수 4, 불 5, 재고 6.
+    EXPECT_EQ(perPage(doc, u"qrdbCol0"_s),
+              QList<QStringList>({{u"전기이월"_s, u"2024.03.01"_s, u"2024.03.10"_s},
+                                  {u"전기이월"_s, u"2024.03.12"_s}}));
+    // A stock of 0 prints as an empty cell.
+    EXPECT_EQ(perPage(doc, u"qrdbCol6"_s),
+              QList<QStringList>({{u"60"_s, u"70"_s, u"65"_s}, {u"20"_s}}));
+    // The footer sums what came in and went out.
+    EXPECT_EQ(perPage(doc, u"qrexSum4"_s), QList<QStringList>({{u"110"_s}, {u"20"_s}}));
+    EXPECT_EQ(perPage(doc, u"qrexSum5"_s), QList<QStringList>({{u"45"_s}, {u"20"_s}}));
+    EXPECT_EQ(perPage(doc, u"qlblSumCaption"_s),
+              QList<QStringList>({{u"[ 합    계 ]"_s}, {u"[ 합    계 ]"_s}}));
+}
+
+// The summary and the ledger: with "선택자재" and no material chosen there is nothing to print.
+TEST_F(ListForms, StockReportsWithoutChosenMaterialsPrintNothing)
+{
+    slip(13, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 1, m1, u"2"_s, u"200"_s);
+    ASSERT_EQ(run(u"Q401000"_s).status, ReportRunOutcome::Built);
+    centre.choices.chosenMaterialsOnly = true;
+    for (const QString &code : {u"Q401000"_s, u"Q401001"_s, u"Q402000"_s, u"Q402001"_s}) {
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_EQ(run(code).status, ReportRunOutcome::NoData);
+    }
+}
+
+} // namespace
+} // namespace korvo
