@@ -12,6 +12,8 @@
 #include "reports/quotecompare.h"
 #include "reports/inboxprint.h"
 #include "reports/sliprange.h"
+#include "reports/listreport_sales.h"
+#include "reports/listreport_master.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +30,8 @@ void registerReportForms(FormRegistry &forms)
     registerReportCentre(forms);
     registerSlipRangePrint();
     registerInboxPrints();
+    registerSalesListReports();
+    registerMasterListReports();
 }
 
 } // namespace korvo

@@ -1,0 +1,160 @@
+#pragma once
+
+// The list reports of the report centre: each form is a description (title, paper, columns,
+// groups with their footers, head lines, period label, zero-row test) and a query with every
+// value a parameter. One print form class (reports/listreport.cpp) reads the rows, drops the
+// zero rows when the centre asks, and lays the report out: column captions on grey 221,
+// subtotal and total rows on grey 235, the runner's head and foot on the bands "qbndPHead" and
+// "qbndPFoot".
+//
+// A form registers itself with registerListReport(code, caption, build); the runner then creates
+// it as "Tfrm" + code and finds its report as "qrpt" + code.
+#include "app/print/reportrun.h"
+#include "platform/data/connection.h"
+#include "platform/data/result.h"
+#include "platform/report/rowsource.h"
+
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace korvo {
+
+// Masks of the list reports.
+inline const QString kListQtyMask = QStringLiteral("###,###,##0.##");    // quantities of a row
+inline const QString kListAmountMask = QStringLiteral("###,###,###,##0"); // amounts of a row
+inline const QString kListSumMask = QStringLiteral("#,##0");             // subtotals and totals
+
+// What a form's description and query are made from: the signed-in member and user, the centre's
+// choices and the member's price names.
+struct ListRun
+{
+    QString memberId;
+    QString userId;
+    ReportCentreChoices choices;
+    std::array<QString, 8> uprNames;
+
+    // Period keys: year, month, day and number joined (shorter when the report hides a part);
+    // dates: year, month and day only.
+    QString fromKey() const;
+    QString toKey() const;
+    QString fromDate() const;
+    QString toDate() const;
+};
+
+// One printed column. Rows print on one or two lines: `line` 0 is the upper, 1 the lower and 2
+// both lines (the cell is as high as the row). Columns of each line are placed left to right in
+// their order; a two-line column starts after the furthest of the two lines.
+struct ListColumn
+{
+    QString caption;        // caption cell; "\n" breaks it
+    QString field;          // row field; empty prints an empty cell
+    int width = 60;         // layout units (1/96 inch)
+    QString mask;           // number mask of a row; empty: text, left-aligned
+    int line = 0;
+    bool summed = false;    // summed in group footers and the summary (mask kListSumMask)
+    QString over;           // caption spanning the adjacent columns with the same text ("월 계")
+    QString editMask;       // edit mask of a text ("!9999.99.99;0; ")
+
+    static ListColumn text(const QString &caption, const QString &field, int width)
+    {
+        ListColumn c;
+        c.caption = caption;
+        c.field = field;
+        c.width = width;
+        return c;
+    }
+    static ListColumn number(const QString &caption, const QString &field, int width,
+                             const QString &mask)
+    {
+        ListColumn c = text(caption, field, width);
+        c.mask = mask;
+        return c;
+    }
+    ListColumn &sum() { summed = true; return *this; }
+    ListColumn &under(const QString &caption) { over = caption; return *this; }
+    ListColumn &onLine(int printedLine) { line = printedLine; return *this; }
+    ListColumn &edited(const QString &mask) { editMask = mask; return *this; }
+};
+
+// A break of the rows. Each level may start a new page and print a footer row that sums the
+// summed columns of its rows under its caption.
+struct ListGroup
+{
+    QStringList keys;       // row fields whose change starts a new group
+    bool newPage = false;
+    QString footerCaption;  // empty: no footer
+};
+
+// A line of the page head ("창    고 : 전 체"): the caption, then the fixed text or the field of
+// the page's first row.
+struct ListHeadLine
+{
+    QString caption;        // "창    고 :", "거 래 처 :", "현    장 :"
+    QString field;          // read from the first row of the page ...
+    QString fixed;          // ... or this text ("전 체")
+};
+
+enum class ListPeriod {
+    None,
+    KeysWithNumbers,        // "2024.01.01( 0001 ) ~ 2024.01.31( 9999 )"
+    DatesOnly,              // "2024.01.01 ~ 2024.01.31"
+    WorkYear,               // "작업년도 : 2024 년"
+};
+
+struct ListQuery
+{
+    QString sql;
+    QVariantList params;
+};
+
+struct ListReportDef
+{
+    QString designTitle;    // the form's design name (the printed title is the centre's)
+    QPageLayout::Orientation orientation = QPageLayout::Landscape;
+    QList<ListColumn> columns;
+    QList<ListGroup> groups; // outermost first
+    QString summaryCaption;  // empty: no summary row
+    QList<ListHeadLine> headLines;
+    ListPeriod period = ListPeriod::None;
+    QString orderLabel;      // "< 명칭순 >" / "< 코드순 >" at the head's right; empty: none
+    // The rows are kept only when one of these fields is not zero, when the centre's "0 일때"
+    // asks for it (ReportCentreChoices::zeroRowsHidden). Empty: every row prints.
+    QStringList zeroFields;
+    ListQuery query;
+    // Optional step over the query's rows before the zero test (added columns, site names, ...);
+    // the connection is the member's. Answers an error text, or empty.
+    std::function<QString(Connection &, report::RowSource &)> prepare;
+};
+
+using ListReportBuild = std::function<ListReportDef(const ListRun &)>;
+
+// Registers the form "Tfrm" + code (report "qrpt" + code) with the runner.
+void registerListReport(const QString &code, const QString &caption, ListReportBuild build);
+
+// The period label of the head as the description asks for it.
+QString listPeriodText(ListPeriod period, const ReportCentreChoices &choices);
+
+// A LIKE pattern that finds `text` anywhere: "%" and "_" and "\" in it match only themselves.
+QString listLikeContains(const QString &text);
+
+// True when the row holds a non-zero value in one of the fields (nulls count as 0).
+bool listRowHasValue(const report::RowSource &rows, int row, const QStringList &fields);
+
+// The report a description lays out over the given rows, with the head band "qbndPHead", the
+// foot band "qbndPFoot", the column header "qbndColumn", the detail "qbndDetail", group footers
+// "qbndGFoot1" ... and the summary "qbndSummary". Exposed for tests and the benchmark.
+std::unique_ptr<report::Report> listReport(const ListReportDef &def, const ListRun &run,
+                                           report::RowSource rows);
+
+// The rows of a description: its query on the connection, its preparation and the zero test.
+// An error answers the server's message.
+Result<report::RowSource> listRows(Connection &conn, const ListReportDef &def,
+                                   const ListRun &run);
+
+} // namespace korvo
