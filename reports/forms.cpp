@@ -14,6 +14,7 @@
 #include "reports/sliprange.h"
 #include "reports/listreport_sales.h"
 #include "reports/listreport_master.h"
+#include "reports/taxlists.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,7 @@ void registerReportForms(FormRegistry &forms)
     registerInboxPrints();
     registerSalesListReports();
     registerMasterListReports();
+    registerTaxLists();
 }
 
 } // namespace korvo

@@ -19,11 +19,11 @@ protected:
     report::RowSource rowsOf(const TaxListQuery &q)
     {
         auto result = company.ctx.SQLConnection.query(q.sql, q.params);
-        EXPECT_TRUE(result.has_value()) << qPrintable(result ? QString() : result.error().message);
+        EXPECT_TRUE(bool(result)) << qPrintable(result ? QString() : result.error().message);
         return result ? report::rowsOf(result.value()) : report::RowSource();
     }
-    // One line per row: the named columns joined with "|".
-    static QStringList table(const report::RowSource &rows, const QStringList &columns)
+    // One line per row: the named columns joined with "|", the rows with newlines.
+    static std::string table(const report::RowSource &rows, const QStringList &columns)
     {
         QStringList out;
         for (int r = 0; r < rows.rowCount(); ++r) {
@@ -35,7 +35,11 @@ protected:
             }
             out << cells.join(u'|');
         }
-        return out;
+        return out.join(u'\n').toStdString();
+    }
+    static std::string lines(const QStringList &rows)
+    {
+        return rows.join(u'\n').toStdString();
     }
     TaxListQuery summary(const QString &side)
     {
@@ -85,7 +89,7 @@ TEST_F(TaxListData, RegisterSalesGroupsAndCells)
         TaxListKind::Register, true);
     EXPECT_EQ(table(rows, {u"custcell"_s, u"sitecell"_s, u"tmdate"_s, u"tmno"_s, u"gubnword"_s,
                            u"chkword"_s, u"tmtkumk"_s, u"grows"_s}),
-              (QStringList{
+              lines(QStringList{
                   u"[ C001 ] 대한건설||20261110|0001|과세|청구|550|1"_s,
                   u"[ C001 ] 대한건설|[ $$$$ ] 본사창고|20261105|0001|면세|영수|3300|2"_s,
                   u"|[ $$$$ ] 본사창고|20261105|0002|과세|청구|2200|2"_s,
@@ -95,7 +99,7 @@ TEST_F(TaxListData, RegisterSalesGroupsAndCells)
     const report::RowSource later = rowsOf(taxRegisterQuery(
         true, false, company.mid, u"U1"_s, u"202611050002"_s, u"202611309999"_s));
     EXPECT_EQ(table(later, {u"tmdate"_s, u"tmno"_s}),
-              (QStringList{u"20261110|0001"_s, u"20261105|0002"_s}));
+              lines(QStringList{u"20261110|0001"_s, u"20261105|0002"_s}));
 }
 
 TEST_F(TaxListData, RegisterPurchaseGroupsByCustomer)
@@ -106,7 +110,7 @@ TEST_F(TaxListData, RegisterPurchaseGroupsByCustomer)
                                 u"202611309999"_s)),
         TaxListKind::Register, false);
     EXPECT_EQ(table(rows, {u"custcell"_s, u"sitecell"_s, u"tmdate"_s, u"tmtkumk"_s, u"grows"_s}),
-              (QStringList{u"[ C001 ] 대한건설||20261103|4400|1"_s,
+              lines(QStringList{u"[ C001 ] 대한건설||20261103|4400|1"_s,
                            u"[ C002 ] 한빛상사||20261103|110|2"_s,
                            u"||20261104|220|2"_s}));
 }
@@ -122,14 +126,14 @@ TEST_F(TaxListData, SummaryPerCustomerAndSite)
         TaxListKind::Summary, true);
     EXPECT_EQ(table(sales, {u"custcell"_s, u"sitecell"_s, u"tmkumk"_s, u"tmvat"_s, u"tmtkumk"_s,
                             u"grows"_s}),
-              (QStringList{u"[ C001 ] 대한건설||500|50|550|2"_s,
+              lines(QStringList{u"[ C001 ] 대한건설||500|50|550|2"_s,
                            u"|[ $$$$ ] 본사창고|5000|500|5500|2"_s}));
     const report::RowSource purchases = prepareTaxListRows(
         rowsOf(taxSummaryQuery(false, true, company.mid, u"U1"_s, QString::fromLatin1(kFrom),
                                QString::fromLatin1(kTo))),
         TaxListKind::Summary, false);
     EXPECT_EQ(table(purchases, {u"custcell"_s, u"tmtkumk"_s}),
-              (QStringList{u"[ C001 ] 대한건설|4400"_s, u"[ C002 ] 한빛상사|330"_s}));
+              lines(QStringList{u"[ C001 ] 대한건설|4400"_s, u"[ C002 ] 한빛상사|330"_s}));
 }
 
 // The unpaid balance adds the earlier balance: C002's old invoice keeps it under "미출력"
@@ -142,16 +146,16 @@ TEST_F(TaxListData, SettlementSummaryBalances)
                               u"tdtkumk"_s, u"nmkumk"_s,  u"jakumk"_s,  u"dahkumk"_s,
                               u"dankumk"_s, u"dakumk"_s,  u"nakumk"_s,  u"mjikumk"_s};
     EXPECT_EQ(table(rows, columns),
-              (QStringList{u"C001|1100|5500|550|6050|6050|1100|1550|4500|6050|6050|0"_s,
+              lines(QStringList{u"C001|1100|5500|550|6050|6050|1100|1550|4500|6050|6050|0"_s,
                            u"C002|3300|0|0|0|0|0|0|0|0|0|3300"_s}));
-    EXPECT_EQ(table(filterSettlementSummary(rows, 0), {u"ccode"_s}), QStringList{u"C002"_s});
+    EXPECT_EQ(table(filterSettlementSummary(rows, 0), {u"ccode"_s}), lines(QStringList{u"C002"_s}));
     EXPECT_EQ(table(filterSettlementSummary(rows, 1), {u"ccode"_s}),
-              (QStringList{u"C001"_s, u"C002"_s}));
-    EXPECT_EQ(table(filterSettlementSummary(rows, 2), {u"ccode"_s}), QStringList{u"C001"_s});
+              lines(QStringList{u"C001"_s, u"C002"_s}));
+    EXPECT_EQ(table(filterSettlementSummary(rows, 2), {u"ccode"_s}), lines(QStringList{u"C001"_s}));
 
     // Purchases: the settlement on the from date counts in the period.
     EXPECT_EQ(table(rowsOf(summary(u"0"_s)), columns),
-              (QStringList{u"C001|0|4000|400|4400|4400|0|0|0|0|0|4400"_s,
+              lines(QStringList{u"C001|0|4000|400|4400|4400|0|0|0|0|0|4400"_s,
                            u"C002|0|300|30|330|330|0|110|0|110|110|220"_s}));
 }
 
@@ -160,7 +164,7 @@ TEST_F(TaxListData, SettlementSummaryKeepsEqualLines)
 {
     invoice(u"20261110"_s, u"0001"_s, u"1"_s, u"C001"_s, {1000, 1000});
     EXPECT_EQ(table(rowsOf(summary(u"1"_s)), {u"ccode"_s, u"nmkumk"_s, u"mjikumk"_s}),
-              QStringList{u"C001|2200|2200"_s});
+              lines(QStringList{u"C001|2200|2200"_s}));
 }
 
 // The ledger: "이월금액" first, the invoices of a day by number before its settlement line,
@@ -171,7 +175,7 @@ TEST_F(TaxListData, LedgerCarriedForwardAndRunningBalance)
     const report::RowSource rows = prepareSettlementLedger(rowsOf(ledger(u"1"_s)));
     EXPECT_EQ(table(rows, {u"ccode"_s, u"datecell"_s, u"gubn"_s, u"tdtkumk"_s, u"dakumk"_s,
                            u"balance"_s, u"closing"_s}),
-              (QStringList{
+              lines(QStringList{
                   u"C001|이월금액|이월|1100|1100|0|0"_s,
                   u"C001|2026.11.05|품목1 본사창고|3300|0|3300|0"_s,
                   u"C001|2026.11.05|품목2 본사창고|2200|0|5500|0"_s,
@@ -182,7 +186,7 @@ TEST_F(TaxListData, LedgerCarriedForwardAndRunningBalance)
               }));
     const report::RowSource purchases = prepareSettlementLedger(rowsOf(ledger(u"0"_s)));
     EXPECT_EQ(table(purchases, {u"ccode"_s, u"datecell"_s, u"balance"_s}),
-              (QStringList{u"C001|2026.11.03|4400"_s, u"C002|2026.11.01|-110"_s,
+              lines(QStringList{u"C001|2026.11.03|4400"_s, u"C002|2026.11.01|-110"_s,
                            u"C002|2026.11.03|0"_s, u"C002|2026.11.04|220"_s}));
 }
 

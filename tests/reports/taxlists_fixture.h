@@ -42,10 +42,11 @@ protected:
         ASSERT_TRUE(company.db.exec(
             u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk,"
             " tmvat, tmtkumk, tmgubn, tmchk, tmremark, tmcmid, tmcscode) values ($1, '$$$$', $2,"
-            " $3, $4, $5, $6::numeric, $10::numeric, $11::numeric, $7, $8, '비고' || $3,"
-            " case when $9 = '' then null else $1 end, nullif($9, ''))"_s,
+            " $3, $4, $5, $6::numeric, $10::numeric, $11::numeric, $7, $8, '비고',"
+            " nullif($12, ''), nullif($9, ''))"_s,
             {company.mid, date, no, kind, ccode, QString::number(sum), gubn, chk, site,
-             QString::number(sum / 10), QString::number(sum + sum / 10)}))
+             QString::number(sum / 10), QString::number(sum + sum / 10),
+             site.isEmpty() ? QString() : company.mid}))
             << qPrintable(company.db.error());
         int n = 0;
         for (int a : amounts) {
