@@ -16,6 +16,7 @@
 #include "reports/listreport_master.h"
 #include "reports/listreport_purchase.h"
 #include "reports/listreport_stock.h"
+#include "reports/taxlists.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +37,7 @@ void registerReportForms(FormRegistry &forms)
     registerMasterListReports();
     registerPurchaseListReports();
     registerStockListReports();
+    registerTaxLists();
 }
 
 } // namespace korvo
