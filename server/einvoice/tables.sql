@@ -93,12 +93,9 @@ create table if not exists TAX_BILL (
     rslt_status_code  varchar(6)   not null default '',
     result_code       varchar(6)   not null default '',
     rslt_fail_code    varchar(6)   not null default '',
-    -- One live row per document key: discarded rows ("D", any case) leave the key free.
-    live_b_status     char(36) as (case when upper(del_status) = 'D' then null else b_status end) persistent,
     primary key (doc_num, doc_seq),
     key tax_bill_doc_seq (doc_seq),
-    key tax_bill_b_status (b_status),
-    unique key tax_bill_live_key (live_b_status)
+    key tax_bill_b_status (b_status)
 ) engine = InnoDB default charset = utf8mb4 collate = utf8mb4_bin;
 
 create table if not exists TAX_BILL_ITEM (
