@@ -10,7 +10,7 @@ class QWebEngineView;
 
 namespace korvo {
 
-class EinvoiceWebPage;
+class SiteWebPage;
 
 // "전자세금계산서 전송작업" (frmInpWeb): the e-invoice service's issue page of one stored invoice,
 // 950 × 640 without a border, centred on the main window, run modally by the invoice window.
@@ -42,9 +42,10 @@ public:
     QTimer *Timer1 = nullptr;
 
 private:
-    EinvoiceWebPage *m_page = nullptr;
+    SiteWebPage *m_page = nullptr;
     QUrl m_url;
     QString m_error;
+    bool m_gone = false;   // the page failed to load or its renderer ended
 };
 
 } // namespace korvo
