@@ -17,6 +17,7 @@
 #include "tax/viwtaxi.h"
 #include "tax/viwtaxio.h"
 #include "tax/viwtaxo.h"
+#include "tax/viwtaxoold.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +36,7 @@ void registerTaxForms(FormRegistry &forms)
     forms.add(u"frmViwTaxO"_s, createdForm<TfrmViwTaxO>);
     forms.add(u"frmViwTaxI"_s, createdForm<TfrmViwTaxI>);
     forms.add(u"frmViwTaxIO"_s, createdForm<TfrmViwTaxIO>);
+    forms.add(u"frmViwTaxOOld"_s, createdForm<TfrmViwTaxOOld>);
 }
 
 } // namespace korvo
