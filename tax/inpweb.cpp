@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
@@ -36,8 +37,9 @@ TfrmInpWeb::TfrmInpWeb(AppContext &ctx, FormHost &host, QWidget *parent)
 
 TfrmInpWeb::~TfrmInpWeb()
 {
-    // The page goes before the view and the engine's profile.
+    // The view and the page go before the page's profile.
     delete WebBrowser1;
+    delete m_page;
 }
 
 bool TfrmInpWeb::openIssuePage(const EinvoiceSettings &settings, const QString &memberId,
@@ -52,9 +54,16 @@ bool TfrmInpWeb::openIssuePage(const EinvoiceSettings &settings, const QString &
         m_error = u"관리자(root) 계정에서는 전자세금계산서 화면을 열 수 없습니다."_s;
         return false;
     }
+    if (m_page) {
+        m_error = u"이 창은 이미 페이지를 열었습니다."_s;
+        return false;
+    }
     m_gone = false;
-    m_page = new SiteWebPage(QUrl(settings.pageAddress.trimmed()), settings.database.caFile,
-                             WebBrowser1);
+    // A profile of the window's own, off the record: nothing of the service's site (cookies,
+    // an accepted certificate) outlives the window.
+    auto *profile = new QWebEngineProfile(this);
+    m_page = new SiteWebPage(profile, QUrl(settings.pageAddress.trimmed()),
+                             settings.database.caFile, this);
     WebBrowser1->setPage(m_page);
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &TfrmInpWeb::WebBrowser1Quit);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {

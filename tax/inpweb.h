@@ -25,8 +25,9 @@ public:
     TfrmInpWeb(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpWeb() override;
 
-    // Loads the issue page (id, tNum, tSeq, send=send; values percent-encoded) and switches the
-    // timer on. False, with the reason in error(), when the settings give no https page.
+    // Loads the issue page (id, tNum, tSeq, send=send; values percent-encoded; once per window)
+    // and switches the timer on. False, with the reason in error(), when the settings give no
+    // https page.
     bool openIssuePage(const EinvoiceSettings &settings, const QString &memberId,
                        const QString &docNum, const QString &docSeq);
     QString error() const { return m_error; }

@@ -18,6 +18,18 @@ Q_LOGGING_CATEGORY(lcSitePage, "korvo.web.site")
 SiteWebPage::SiteWebPage(const QUrl &site, const QString &caFile, QObject *parent)
     : QWebEnginePage(parent), m_site(site), m_caFile(caFile)
 {
+    watchCertificates();
+}
+
+SiteWebPage::SiteWebPage(QWebEngineProfile *profile, const QUrl &site, const QString &caFile,
+                         QObject *parent)
+    : QWebEnginePage(profile, parent), m_site(site), m_caFile(caFile)
+{
+    watchCertificates();
+}
+
+void SiteWebPage::watchCertificates()
+{
     connect(this, &QWebEnginePage::certificateError, this,
             [this](const QWebEngineCertificateError &error) {
                 QWebEngineCertificateError answer = error;

@@ -17,6 +17,10 @@ class SiteWebPage final : public QWebEnginePage
     Q_OBJECT
 public:
     SiteWebPage(const QUrl &site, const QString &caFile, QObject *parent = nullptr);
+    // On a profile of its own (an off-the-record profile keeps a certificate accepted for this
+    // page from being remembered for others).
+    SiteWebPage(QWebEngineProfile *profile, const QUrl &site, const QString &caFile,
+                QObject *parent = nullptr);
 
     // Whether an address lies on the site: https, same host, same port.
     bool onSite(const QUrl &url) const;
@@ -26,6 +30,7 @@ protected:
     QWebEnginePage *createWindow(WebWindowType type) override;
 
 private:
+    void watchCertificates();
     bool trustedByAuthority(const QUrl &url, const QByteArray &leafDer);
 
     QUrl m_site;
