@@ -28,8 +28,13 @@ TfrmInpWeb::TfrmInpWeb(AppContext &ctx, FormHost &host, QWidget *parent)
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(10000);
     connect(Timer1, &QTimer::timeout, this, &TfrmInpWeb::Timer1Timer);
-    // Centred on the main window.
-    if (QWidget *frame = host.mdiArea() ? host.mdiArea()->window() : nullptr) {
+}
+
+void TfrmInpWeb::showEvent(QShowEvent *event)
+{
+    DialogForm::showEvent(event);
+    // Centred on the main window, whose place is known only now.
+    if (QWidget *frame = m_host.mdiArea() ? m_host.mdiArea()->window() : nullptr) {
         const QRect r = frame->frameGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
     }

@@ -42,6 +42,9 @@ public:
     QWebEngineView *WebBrowser1 = nullptr;
     QTimer *Timer1 = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     SiteWebPage *m_page = nullptr;
     QUrl m_url;

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTabWidget>
+#include <QMdiArea>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +106,9 @@ TEST_F(EinvoiceWindows, APageThatCannotIssueStaysUntilItIsGone)
     TfrmInpWeb w(company.ctx, host);
     ASSERT_TRUE(w.openIssuePage(settings, seller, u"20220115"_s, QString::number(seq)));
     w.show();
+    // Centred on the main window.
+    const QPoint off = w.frameGeometry().center() - host.mdiArea()->window()->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
     QSignalSpy loaded(w.WebBrowser1->page(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(loaded.wait(60000));
     EXPECT_TRUE(loaded.first().first().toBool());
