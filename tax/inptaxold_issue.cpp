@@ -303,7 +303,13 @@ Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
             return r.error();
     }
     if (attach) {
-        if (auto r = sendDealStmt(svc, columns, in.docNum, seq, dealStmtNum, dealSeq); !r)
+        // The statement takes doc_num and user_id of the invoice row, also of one written before.
+        einvoice::Columns forDeal = columns;
+        if (!einvoice::columnValue(forDeal, u"user_id"_s).isValid())
+            forDeal.prepend(qMakePair(u"user_id"_s, QVariant(sellerId)));
+        if (!einvoice::columnValue(forDeal, u"doc_num"_s).isValid())
+            forDeal.prepend(qMakePair(u"doc_num"_s, QVariant(in.docNum)));
+        if (auto r = sendDealStmt(svc, forDeal, in.docNum, seq, dealStmtNum, dealSeq); !r)
             return r.error();
         if (auto r = svc.update(u"TAX_BILL"_s, {{u"deal_stmt_num"_s, dealStmtNum}}, in.docNum, seq);
             !r)

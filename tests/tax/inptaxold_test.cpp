@@ -29,6 +29,7 @@ protected:
         test::TaxFixture::SetUp();
         SignInState &s = company.ctx.signIn;
         s.gsServerDate = u"20211205"_s;
+        s.gsBaseHost = u"korvo-base"_s;   // where the template messages queue
         // The invoices of 2021 stay open against the servers' real clock.
         s.gsCloseFree = u"20991231"_s;
         settings = test::keepEinvoiceFixturePassword();
@@ -295,7 +296,8 @@ TEST_F(InpTaxOld, DiscardMarksTheRowAndNotifiesTheBuyerOnlyWhenIssued)
         EXPECT_EQ(base.value(u"select count(*) from suredata where templatecode = 'ZERIM_S05' and "
                              "retext like $1"_s,
                              {u"%(20211130"_s + seq + u")%"_s}),
-                  issuedMeanwhile ? u"1"_s : u"0"_s);
+                  issuedMeanwhile ? u"1"_s : u"0"_s)
+            << script.texts().join(u" | "_s).toStdString();
         ASSERT_TRUE(company.db.exec(u"delete from taxmastj where member_mid = $1"_s, {company.mid}));
         ASSERT_TRUE(company.db.exec(u"delete from taxdetailj where taxmast_member_mid = $1"_s,
                                     {company.mid}));
