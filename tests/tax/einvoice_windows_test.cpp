@@ -4,6 +4,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/web/sitepage.h"
 #include "tax/einvoice_rules.h"
+#include "tax/inptaxold.h"
 #include "tax/inpweb.h"
 #include "tax/viwtaxoold.h"
 #include "tests/support/einvoicenet.h"
@@ -216,7 +217,16 @@ TEST_F(EinvoiceWindows, TheOlderListShowsTheServiceStateOfEachInvoice)
     ASSERT_TRUE(w->cdstSlip1.isActive());
     ASSERT_TRUE(w->cdstSlip1.locate(u"mno"_s, {u"0001"_s}));
     EXPECT_EQ(w->cdstSlip1.fieldByName(u"tstatus"_s).asString(), u"반려"_s);
-    w->close();
+
+    // A double click opens the invoice in the older invoice window and closes the list.
+    Q_EMIT w->dgrdSlip1->doubleClicked(w->dgrdSlip1->model()->index(w->cdstSlip1.recNo() - 1, 0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *entry = qobject_cast<TfrmInpTaxOld *>(host.findForm(u"frmInpTaxOld"_s));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->dayText(), u"20220103"_s);
+    EXPECT_EQ(entry->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(host.findForm(u"frmViwTaxOOld"_s), nullptr);
+    entry->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // After the switch date the column stays empty.
