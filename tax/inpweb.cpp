@@ -30,14 +30,17 @@ TfrmInpWeb::TfrmInpWeb(AppContext &ctx, FormHost &host, QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, &TfrmInpWeb::Timer1Timer);
 }
 
-void TfrmInpWeb::showEvent(QShowEvent *event)
+void TfrmInpWeb::setVisible(bool visible)
 {
-    DialogForm::showEvent(event);
-    // Centred on the main window, whose place is known only now.
-    if (QWidget *frame = m_host.mdiArea() ? m_host.mdiArea()->window() : nullptr) {
-        const QRect r = frame->frameGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
+    // Centred on the main window, whose place is known only now; placed before the window is
+    // mapped, so that the window manager takes the place as the program's.
+    if (visible && !isVisible()) {
+        if (QWidget *frame = m_host.mdiArea() ? m_host.mdiArea()->window() : nullptr) {
+            const QRect r = frame->frameGeometry();
+            move(r.center() - QPoint(width() / 2, height() / 2));
+        }
     }
+    DialogForm::setVisible(visible);
 }
 
 TfrmInpWeb::~TfrmInpWeb()

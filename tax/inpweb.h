@@ -42,8 +42,7 @@ public:
     QWebEngineView *WebBrowser1 = nullptr;
     QTimer *Timer1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
 
 private:
     SiteWebPage *m_page = nullptr;
