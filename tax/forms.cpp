@@ -13,10 +13,12 @@
 #include "tax/inptax.h"
 #include "tax/inptax1.h"
 #include "tax/inptaxchk.h"
+#include "tax/inptaxold.h"
 #include "tax/tnstax.h"
 #include "tax/viwtaxi.h"
 #include "tax/viwtaxio.h"
 #include "tax/viwtaxo.h"
+#include "tax/viwtaxoold.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +37,15 @@ void registerTaxForms(FormRegistry &forms)
     forms.add(u"frmViwTaxO"_s, createdForm<TfrmViwTaxO>);
     forms.add(u"frmViwTaxI"_s, createdForm<TfrmViwTaxI>);
     forms.add(u"frmViwTaxIO"_s, createdForm<TfrmViwTaxIO>);
+    forms.add(u"frmViwTaxOOld"_s, createdForm<TfrmViwTaxOOld>);
+    // The older sales-invoice flow with the e-invoice service, and its send dialog.
+    forms.add(u"frmInpTaxOld"_s, createdForm<TfrmInpTaxOld>);
+    forms.add(u"frmInpTaxChkOld"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
+        QWidget *dialog = boundForm<TfrmInpTaxChk, TfrmInpTaxOld>(ctx, host, parent);
+        if (dialog)
+            dialog->setObjectName(u"frmInpTaxChkOld"_s);
+        return dialog;
+    });
 }
 
 } // namespace korvo

@@ -25,11 +25,11 @@ namespace korvo {
 
 namespace {
 
-TaxTexts inpTaxTexts()
+TaxTexts inpTaxTexts(const QString &name, const QString &caption)
 {
     TaxTexts t;
-    t.name = u"frmInpTax"_s;
-    t.caption = u"매출 세금계산서관리"_s;
+    t.name = name;
+    t.caption = caption;
     t.menuEntry = u"mitmTaxM"_s;
     t.copyTitle = u"(공급자 보관용)"_s;
     t.ownBlock = u"공급자"_s;
@@ -46,7 +46,13 @@ TaxTexts inpTaxTexts()
 } // namespace
 
 TfrmInpTax::TfrmInpTax(AppContext &ctx, FormHost &host, QWidget *parent)
-    : TaxInvoiceForm(ctx, host, TradeSide::Sales, inpTaxTexts(), parent)
+    : TfrmInpTax(ctx, host, u"frmInpTax"_s, u"매출 세금계산서관리"_s, parent)
+{
+}
+
+TfrmInpTax::TfrmInpTax(AppContext &ctx, FormHost &host, const QString &name,
+                       const QString &caption, QWidget *parent)
+    : TaxInvoiceForm(ctx, host, TradeSide::Sales, inpTaxTexts(name, caption), parent)
 {
     QWidget *panel = pnlOutMain;
     dedtCscode = makeNamed<DBEdit>(panel, u"dedtCscode"_s);
@@ -73,6 +79,11 @@ TfrmInpTax::TfrmInpTax(AppContext &ctx, FormHost &host, QWidget *parent)
     connect(BitBtn4, &QPushButton::clicked, this, &TfrmInpTax::BitBtn4Click);
     connect(btnPrt1, &QPushButton::clicked, this, [this] { btnPrtClick(true); });
     connect(btnPrt, &QPushButton::clicked, this, [this] { btnPrtClick(false); });
+}
+
+QString TfrmInpTax::sendDialogName() const
+{
+    return u"frmInpTaxChk"_s;
 }
 
 void TfrmInpTax::applyLock(const SlipLock &lock)
@@ -162,7 +173,7 @@ void TfrmInpTax::BitBtn4Click()
         return;
     if (!leaveAllowed())
         return;
-    openWindow(u"frmInpTaxChk"_s, u"세금계산서 전송"_s);
+    openWindow(sendDialogName(), u"세금계산서 전송"_s);
 }
 
 void TfrmInpTax::btnPrtClick(bool halfPage)
@@ -187,7 +198,7 @@ void TfrmInpTax::btnPrtClick(bool halfPage)
     request.gsPrtDateNo = headerText(u"tmdate"_s) + headerText(u"tmno"_s);
     request.gsPrtCcode = headerText(u"tmccode"_s);
     request.gsPrtCname = headerText(u"cname"_s);
-    const QString code = halfPage ? u"Q201012"_s : u"Q201002"_s;
+    const QString code = (halfPage ? u"Q201012"_s : u"Q201002"_s) + statementPrintSuffix();
     pReportRun(context(), request, u"거래명세서"_s, code, u"qrpt"_s + code, u"qbndPHead"_s,
                u"qbndPFoot"_s, this, 0);
 }

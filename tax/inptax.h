@@ -7,7 +7,7 @@ namespace korvo {
 // The sales tax-invoice window ("매출 세금계산서관리"): the invoice frame for the sales side with
 // the buyer's site, the partner send state and its label, the send to the buying member and
 // the prints of the linked delivery statements.
-class TfrmInpTax final : public TaxInvoiceForm
+class TfrmInpTax : public TaxInvoiceForm
 {
     Q_OBJECT
 public:
@@ -25,6 +25,13 @@ public:
     QPushButton *BitBtn4 = nullptr, *btnPrt1 = nullptr, *btnPrt = nullptr;
 
 protected:
+    // The window of the older flow: its own name and caption, its send dialog and prints.
+    TfrmInpTax(AppContext &ctx, FormHost &host, const QString &name, const QString &caption,
+               QWidget *parent);
+    // The send dialog (" 건설사로  계산서발송") and the suffix of the statement prints' codes.
+    virtual QString sendDialogName() const;
+    virtual QString statementPrintSuffix() const { return {}; }
+
     void applyLock(const SlipLock &lock) override;
     void showOwnBoxes() override;
     void customerChanged() override;

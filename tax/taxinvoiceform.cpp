@@ -262,7 +262,7 @@ void TaxInvoiceForm::afterHeaderReaction()
 
 SlipLock TaxInvoiceForm::stateLock(const SlipLockInput &input) const
 {
-    m_taxLock = taxInvoiceLock({m_side, input.viewOnly, input.dateOpen, input.state});
+    m_taxLock = taxLockFor({m_side, input.viewOnly, input.dateOpen, input.state});
     SlipLock lock;
     lock.insert = m_taxLock.insert;
     lock.header = m_taxLock.edit;

@@ -4,6 +4,7 @@
 #include "app/lookups/lookuprow.h"
 #include "tax/taxinvoice_rules.h"
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -138,6 +139,22 @@ protected:
     {
         siteName.clear();
         return true;
+    }
+    // The lock of the shown invoice for the input (a window with its own lock rule overrides it).
+    virtual TaxLock taxLockFor(const TaxLockInput &input) const { return taxInvoiceLock(input); }
+    // Delete and discard: whether the removal may go on before the question (false: stopped,
+    // after the window said why), and the removal itself: `local` deletes the invoice on the
+    // member's server (the discard keeps its copy first) and answers whether that committed.
+    // A window with rows elsewhere wraps it.
+    virtual bool removalReady(bool discard)
+    {
+        Q_UNUSED(discard)
+        return true;
+    }
+    virtual bool runRemoval(bool discard, const std::function<bool()> &local)
+    {
+        Q_UNUSED(discard)
+        return local();
     }
     // Whether the current invoice has lines (after flushing nothing).
     bool hasLines() const;

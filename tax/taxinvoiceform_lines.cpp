@@ -158,7 +158,8 @@ bool TaxInvoiceForm::lineBeforeDelete(ClientDataSet &ds)
             showMessage(refusal->message);
         return false;
     }
-    return true;
+    // An invoice whose lines are locked (an issued electronic invoice) keeps them.
+    return m_taxLock.edit;
 }
 
 void TaxInvoiceForm::showTotals()
@@ -177,7 +178,7 @@ void TaxInvoiceForm::btnDeleteClick()
         showMessage(u"삭제할 계산서가 선택되지 않았습니다"_s);
         return;
     }
-    if (!m_taxLock.remove)
+    if (!m_taxLock.remove || !removalReady(false))
         return;
     if (fMsgBox(m_texts.deleteQuestion, u"계산서삭제"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         showMessage(u"사용자가 작업을 취소하였습니다."_s);
@@ -186,9 +187,12 @@ void TaxInvoiceForm::btnDeleteClick()
     if (!leaveAllowed())
         return;
     // Links and invoiced marks go with the invoice, by the shown invoice's own key.
-    if (deleteDocument({}, [](Connection &conn, const QStringList &key) {
+    const bool done = runRemoval(false, [this] {
+        return deleteDocument({}, [](Connection &conn, const QStringList &key) {
             return taxsql::dropSlipLinks(conn, key);
-        }))
+        });
+    });
+    if (done)
         spedDD->setFocus();
 }
 
@@ -199,7 +203,7 @@ void TaxInvoiceForm::btnDiscardClick()
         return;
     }
     // A closed date keeps its invoice: nothing is copied of an invoice that stays.
-    if (!m_taxLock.discard)
+    if (!m_taxLock.discard || !removalReady(true))
         return;
     if (fMsgBox(u"해당 계산서를 폐기한 후 삭제합니다. \r\r폐기처리된 계산서는 폐기계산서 조회에서 확인할 수 있습니다."_s,
                 u"계산서폐기/삭제"_s, MB_YESNO | MB_ICONQUESTION)
@@ -209,14 +213,16 @@ void TaxInvoiceForm::btnDiscardClick()
     }
     if (!leaveAllowed())
         return;
-    const bool done = deleteDocument(
-        {},
-        [](Connection &conn, const QStringList &key) { return taxsql::dropSlipLinks(conn, key); },
-        [](Connection &conn, const QStringList &key) -> Result<void> {
-            if (auto kept = taxsql::keepDiscardedCopy(conn, key); !kept)
-                return kept.error();
-            return {};
-        });
+    const bool done = runRemoval(true, [this] {
+        return deleteDocument(
+            {},
+            [](Connection &conn, const QStringList &key) { return taxsql::dropSlipLinks(conn, key); },
+            [](Connection &conn, const QStringList &key) -> Result<void> {
+                if (auto kept = taxsql::keepDiscardedCopy(conn, key); !kept)
+                    return kept.error();
+                return {};
+            });
+    });
     if (done)
         spedDD->setFocus();
 }

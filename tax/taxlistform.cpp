@@ -200,6 +200,7 @@ void TaxListForm::loadPage()
 
 void TaxListForm::loadDatePage()
 {
+    beforeInvoicesLoad();
     loadList(cdstSlip, u"dstpFind3"_s, taxListDateSql(m_def.source), listValues(),
              Reload::WhenChanged);
 }
@@ -220,6 +221,7 @@ void TaxListForm::loadCustomerInvoices()
         cdstSlip1.close();
         return;
     }
+    beforeInvoicesLoad();
     SqlValues values = listValues();
     values.append({u"p_ccode"_s, cdstCustMast.fieldByName(u"mccode"_s).asString()});
     loadList(cdstSlip1, u"dstpFind2"_s, taxListCustomerInvoicesSql(m_def.source, m_def.order),
@@ -236,7 +238,12 @@ void TaxListForm::openInvoice(ClientDataSet &list)
     doc.customer = text(u"mccode"_s);
     doc.date8 = text(u"mdate"_s).trimmed();
     doc.number = text(u"mno"_s).trimmed();
-    drillDown(drillTarget(kind() == u"1"_s ? 24 : 25), doc);
+    drillDown(invoiceTarget(), doc);
+}
+
+DrillTarget TaxListForm::invoiceTarget() const
+{
+    return drillTarget(kind() == u"1"_s ? 24 : 25);
 }
 
 QString TaxListForm::exportName()

@@ -64,6 +64,10 @@ protected:
     virtual void invoiceMoved() {}
     // The page shown changed (after its load).
     virtual void pageShown() {}
+    // Runs before the date page's invoices or the current customer's invoices are read.
+    virtual void beforeInvoicesLoad() {}
+    // The entry window a double click opens the invoice in.
+    virtual DrillTarget invoiceTarget() const;
 
 private:
     void buildUi();

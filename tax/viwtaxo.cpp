@@ -17,10 +17,10 @@ namespace korvo {
 
 namespace {
 
-TaxListDef viwTaxODef()
+TaxListDef viwTaxODef(const QString &formName)
 {
     TaxListDef def;
-    def.formName = u"frmViwTaxO"_s;
+    def.formName = formName;
     def.caption = u"매출 세금계산서 조회"_s;
     def.kind = u"1"_s;
     def.customerCaption = u"건설사명(업체)"_s;
@@ -32,7 +32,13 @@ TaxListDef viwTaxODef()
 } // namespace
 
 TfrmViwTaxO::TfrmViwTaxO(AppContext &ctx, FormHost &host, QWidget *parent)
-    : TaxListForm(ctx, host, viwTaxODef(), parent)
+    : TfrmViwTaxO(ctx, host, u"frmViwTaxO"_s, parent)
+{
+}
+
+TfrmViwTaxO::TfrmViwTaxO(AppContext &ctx, FormHost &host, const QString &formName,
+                         QWidget *parent)
+    : TaxListForm(ctx, host, viwTaxODef(formName), parent)
 {
     adoptDataSets({{&cdsExcell, u"cdsExcell"_s}});
     agbHometax = makeNamed<QPushButton>(this, u"agbHometax"_s, u"국세청 일괄제출 Excel"_s);

@@ -11,7 +11,7 @@ namespace korvo {
 // writes the period's invoices as the tax office's bulk-issue workbook (.xls): six empty rows,
 // then one row per invoice by date and number, in layout 1 (59 columns) up to 100 invoices and
 // layout 2 (51, without the supplier's columns) above.
-class TfrmViwTaxO final : public TaxListForm
+class TfrmViwTaxO : public TaxListForm
 {
     Q_OBJECT
 public:
@@ -24,6 +24,10 @@ public:
     QPushButton *agbHometax = nullptr;
     ClientDataSet cdsExcell;
     DataGrid *DBAdvGrid1 = nullptr;   // hidden: the workbook's rows, no header
+
+protected:
+    // The same window under another form name (the older flow's twin).
+    TfrmViwTaxO(AppContext &ctx, FormHost &host, const QString &formName, QWidget *parent);
 };
 
 } // namespace korvo

@@ -234,6 +234,7 @@ void EntryForm::spedYYChange()
             spedDD->setValue(day.mid(6, 2).toInt());
         }
     }
+    monthChanged();
     pMastOpen();
 }
 

@@ -136,6 +136,9 @@ protected:
     virtual void showTotals();
     // Runs after the header reaction (the window's state display).
     virtual void afterHeaderReaction() {}
+    // The year or month box changed its value (by the user, not while the window sets its
+    // day): runs after the day was lowered to the month's end, before the load.
+    virtual void monthChanged() {}
     // The header filters besides member and day (warehouse, customer...): further named values
     // of mastSql().
     virtual QList<SqlValue> mastFilters() const;

@@ -1,0 +1,447 @@
+// The older sales tax-invoice window: the issue at the e-invoice service, the attached
+// statement, and delete and discard with the service's rows.
+#include "tax/inptaxold.h"
+
+#include "app/core/appcontext.h"
+#include "app/core/commproc.h"
+#include "app/host/formhost.h"
+#include "app/messages/alimsend.h"
+#include "platform/data/connection.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/msgbox.h"
+#include "tax/inpweb.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+// Rolls the service's transaction back unless it was committed.
+class InpTaxOldServiceTx
+{
+public:
+    explicit InpTaxOldServiceTx(MySqlConnection &conn) : m_conn(conn) {}
+    ~InpTaxOldServiceTx()
+    {
+        if (m_conn.inTransaction())
+            (void)m_conn.rollback();
+    }
+    Result<void> begin() { return m_conn.begin(); }
+    Result<void> commit() { return m_conn.commit(); }
+
+private:
+    MySqlConnection &m_conn;
+};
+
+} // namespace
+
+QList<QVariantMap> TfrmInpTaxOld::invoiceLines() const
+{
+    QList<QVariantMap> lines;
+    if (!hasLines())
+        return lines;
+    const ClientDataSet &d = cdstDetail;
+    const QStringList fields{u"tdseq"_s,  u"tddate"_s,  u"tdname"_s, u"tdsize"_s, u"tdqty"_s,
+                             u"tdupr"_s,  u"tdkumk"_s,  u"tdvat"_s,  u"tdremark"_s, u"tdsno"_s,
+                             u"tdgubn"_s};
+    for (int row = 0; row < d.recordCount(); ++row) {
+        QVariantMap line;
+        for (const QString &f : fields)
+            line.insert(f, d.textAt(row, d.fieldIndex(f)));
+        lines << line;
+    }
+    return lines;
+}
+
+// The delivery-statement lines linked to the invoice, in the order of the links.
+QList<QVariantMap> TfrmInpTaxOld::linkedStatementLines(QString &error) const
+{
+    QList<QVariantMap> lines;
+    auto rows = host().SQLConnection().query(
+        u"select t.trdate, st.stname, st.stsize, sd.sdqty, sd.sdupr, sd.sdkumk, sd.sdremark "
+        "from taxrslip t join supmast sm on sm.site_member_mid = t.trmid and sm.site_scode = "
+        "t.trscode and sm.smdate = t.trdate and sm.smno = t.trno join supdetail sd on "
+        "sd.supmast_site_member_mid = sm.site_member_mid and sd.supmast_site_scode = "
+        "sm.site_scode and sd.supmast_smdate = sm.smdate and sd.supmast_smno = sm.smno join "
+        "meitem st on st.member_mid = sd.supmast_site_member_mid and st.stitem_stcode = "
+        "sd.stitem_stcode where t.trmid = $1 and t.trslcode = '12' and t.trtdate = $2 and "
+        "t.trtno = $3 and t.trscode = $4 and t.trtgubn = '1' and sm.smccode = $5 "
+        "order by t.trtdate, t.trtno, t.trscode, t.trdate, t.trno, sd.sdsno"_s,
+        {context().signIn.gsMemberId, headerText(u"tmdate"_s), headerText(u"tmno"_s),
+         headerText(u"tmscode"_s), headerText(u"tmccode"_s)});
+    if (!rows) {
+        error = rows.error().message;
+        return lines;
+    }
+    const QStringList names{u"trdate"_s, u"stname"_s, u"stsize"_s, u"sdqty"_s,
+                            u"sdupr"_s,  u"sdkumk"_s, u"sdremark"_s};
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        QVariantMap line;
+        for (int c = 0; c < names.size(); ++c)
+            line.insert(names[c], rows->text(r, c));
+        lines << line;
+    }
+    return lines;
+}
+
+QVariantMap TfrmInpTaxOld::buyerCustomerRow() const
+{
+    QVariantMap row;
+    auto rows = host().SQLConnection().query(
+        u"select ddd_ddno, ctel, ddd_ddno_cfax, cfax, czipcode from customer "
+        "where member_mid = $1 and ccode = $2"_s,
+        {context().signIn.gsMemberId, headerText(u"tmccode"_s)});
+    if (rows && rows->rowCount() > 0)
+        for (int c = 0; c < 5; ++c)
+            row.insert(QString::number(c), rows->text(0, c));
+    return row;
+}
+
+QString TfrmInpTaxOld::ownEgubn() const
+{
+    auto rows = host().SQLConnection().query(u"select egubn from enter where member_mid = $1"_s,
+                                             {context().signIn.gsMemberId});
+    return rows && rows->rowCount() > 0 ? rows->text(0, 0).trimmed() : QString();
+}
+
+// --- the issue
+
+void TfrmInpTaxOld::AdvGlowButton2Click()
+{
+    if (!m_oldLock.issue || !dayHasSlips())
+        return;
+    if (!leaveAllowed())
+        return;
+    if (!connectService()) {
+        showMessage(einvoice::connectFailedMessage());
+        return;
+    }
+    const einvoice::IssueBoxes boxes{
+        edtCno->text(),     edtCname->text(),   edtEowner->text(),  edtCowner->text(),
+        edtEaddr->text(),   edtCaddr->text(),   edtEstatus->text(), edtCstatus->text(),
+        edtEitem->text(),   edtCitem->text(),   headerText(u"tmcman"_s),
+        headerText(u"tmcmail"_s), headerText(u"tmman"_s), headerText(u"tmmail"_s), hasLines()};
+    if (const QString missing = einvoice::missingBoxMessage(boxes); !missing.isEmpty()) {
+        showMessage(missing);
+        return;
+    }
+    einvoice::Service svc(m_service);
+    const Result<QString> seller = svc.memberIdOf(edtEno->text());
+    if (!seller) {
+        showServiceError(seller.error());
+        return;
+    }
+    if (seller->isEmpty()) {
+        showMessage(einvoice::notRegisteredMessage(m_settings.webAddress()));
+        return;
+    }
+    const einvoice::IssueDate when =
+        einvoice::issueDateCheck(dayText(), context().signIn.gsServerDate);
+    if (when != einvoice::IssueDate::Ok) {
+        showMessage(einvoice::issueDateMessage(when));
+        return;
+    }
+    const int answer = fMsgBox(einvoice::issueQuestion(m_settings.webAddress()),
+                               einvoice::kIssueCaption,
+                               MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+    if (answer != IDYES && answer != IDNO)
+        return;
+    issue(answer == IDYES, seller.value());
+}
+
+bool TfrmInpTaxOld::issue(bool attach, const QString &sellerId)
+{
+    const QStringList key = currentKey();
+    qint64 seq = 0;
+    QString docNum;
+    {
+        InpTaxOldServiceTx tx(m_service);
+        einvoice::Service svc(m_service);
+        if (auto r = tx.begin(); !r) {
+            showServiceError(r.error());
+            return false;
+        }
+        qint64 dealSeq = 0;
+        const Result<qint64> written = writeBill(svc, attach, sellerId, dealSeq);
+        if (!written) {
+            showServiceError(written.error());
+            return false;
+        }
+        seq = written.value();
+        if (auto r = tx.commit(); !r) {
+            showServiceError(r.error());
+            return false;
+        }
+    }
+    docNum = dayText();
+    if (auto live = einvoice::Service(m_service).liveBill(billKeyOfShown()); live && live.value())
+        docNum = live.value()->docNum;
+    // The invoice keeps the service's number (also when it is locked for editing).
+    auto stored = host().SQLConnection().exec(
+        u"update taxmast set tmtavnetno = $6 where member_mid = $1 and tmscode = $2 and "
+        "tmdate = $3 and tmno = $4 and tmkind = $5"_s,
+        {key.value(0), key.value(1), key.value(2), key.value(3), u"1"_s, QString::number(seq)});
+    if (!stored) {
+        showError(u"세금계산서에 전자세금계산서 번호를 저장하지 못했습니다.\r\r"_s
+                  + stored.error().message);
+    }
+    openAt(key.value(1), headerText(u"tmccode"_s), key.value(2), key.value(3));
+    if (!stored)
+        return false;
+    if (pageRunner) {
+        pageRunner(sellerId, docNum, seq);
+    } else {
+        QPointer<TfrmInpWeb> web = new TfrmInpWeb(context(), host(), this);
+        if (!web->openIssuePage(m_settings, sellerId, docNum, QString::number(seq))) {
+            showMessage(web->error());
+            delete web;
+        } else {
+            web->exec();
+            delete web.data();
+        }
+    }
+    // The page may have issued the invoice: its state is read again.
+    openAt(key.value(1), headerText(u"tmccode"_s), key.value(2), key.value(3));
+    return true;
+}
+
+Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
+                                        const QString &sellerId, qint64 &dealSeq)
+{
+    const QDateTime now = serverNow();
+    if (!now.isValid())
+        return DbError::client(u"the server's clock did not answer"_s);
+    // The buyer's record at the service, once; telephone, fax and postcode from its row.
+    const QVariantMap cust = buyerCustomerRow();
+    einvoice::Party buyer{edtCno->text(),      edtCname->text(),   edtCowner->text(),
+                          edtCaddr->text(),    edtCstatus->text(), edtCitem->text(),
+                          edtCname1->text(),   headerText(u"tmcman"_s),
+                          headerText(u"tmcmail"_s), headerText(u"tmchp"_s)};
+    const einvoice::CustomerInput customer{sellerId, buyer,
+                                           cust.value(u"0"_s).toString(),
+                                           cust.value(u"1"_s).toString(),
+                                           cust.value(u"2"_s).toString(),
+                                           cust.value(u"3"_s).toString(),
+                                           cust.value(u"4"_s).toString()};
+    if (auto r = svc.ensureCustomer(customer); !r)
+        return r.error();
+    const Result<QString> buyerId = svc.memberIdOf(edtCno->text());
+    if (!buyerId)
+        return buyerId.error();
+
+    const QString key = billKeyOfShown();
+    const auto live = svc.liveBill(key, true);
+    if (!live)
+        return live.error();
+    const QList<QVariantMap> lines = invoiceLines();
+    einvoice::BillInput in;
+    in.newRow = !live.value();
+    in.docNum = in.newRow ? dayText() : live.value()->docNum;
+    in.sellerId = sellerId;
+    in.buyerId = buyerId.value();
+    in.issueId = einvoice::issueId(in.docNum, einvoice::randomKey());
+    in.taxKind = headerText(u"tmgubn"_s).trimmed();
+    in.egubn = ownEgubn();
+    in.supplier = {edtEno->text(),     edtEname->text(),   edtEowner->text(),
+                   edtEaddr->text(),   edtEstatus->text(), edtEitem->text(),
+                   QString(),          headerText(u"tmman"_s),
+                   headerText(u"tmmail"_s), headerText(u"tmhp"_s)};
+    in.buyer = buyer;
+    in.attach = attach;
+    in.supply = fStrToAmount(edtOutKumk->text());
+    in.tax = fStrToAmount(edtOutVat->text());
+    in.total = fStrToAmount(edtOutTkumk->text());
+    in.remark = headerText(u"tmrefer1"_s);
+    in.lineCount = int(lines.size());
+    in.key = key;
+    in.firstLineKind = lines.isEmpty() ? QString() : lines.first().value(u"tdgubn"_s).toString();
+    in.claim = headerText(u"tmchk"_s).trimmed();
+    in.now = now;
+    einvoice::Columns columns = einvoice::billColumns(in);
+
+    QString dealStmtNum;
+    if (in.newRow) {
+        if (auto r = svc.insert(u"TAX_BILL"_s, columns); !r)
+            return r.error();
+    } else {
+        dealStmtNum = live.value()->dealStmtNum;
+        if (!attach && !dealStmtNum.isEmpty()) {
+            if (const auto k = einvoice::parseServiceKey(dealStmtNum)) {
+                if (auto r = svc.run(einvoice::removalStatements(1, *k, now)); !r)
+                    return r.error();
+            }
+            columns << qMakePair(u"deal_stmt_num"_s, QVariant(QString()));
+            dealStmtNum.clear();
+        }
+        if (auto r = svc.update(u"TAX_BILL"_s, columns, in.docNum, live.value()->docSeq); !r)
+            return r.error();
+    }
+    // The row read back by its key gives doc_seq.
+    const auto written = svc.liveBill(key);
+    if (!written)
+        return written.error();
+    if (!written.value())
+        return DbError::client(u"the invoice row is not at the service"_s);
+    const qint64 seq = written.value()->docSeq;
+
+    // The items are written anew.
+    if (auto r = svc.run({einvoice::ServiceStatement{
+            u"delete from TAX_BILL_ITEM where doc_num = ? and doc_seq = ?"_s, {in.docNum, seq}}});
+        !r)
+        return r.error();
+    for (const QVariantMap &line : lines) {
+        const einvoice::ServiceItem item = einvoice::invoiceLineItem(line, dayText());
+        if (auto r = svc.insert(u"TAX_BILL_ITEM"_s,
+                                einvoice::billItemColumns(in.docNum, seq, item, now));
+            !r)
+            return r.error();
+    }
+    if (attach) {
+        // The statement takes doc_num and user_id of the invoice row, also of one written before.
+        einvoice::Columns forDeal = columns;
+        if (!einvoice::columnValue(forDeal, u"user_id"_s).isValid())
+            forDeal.prepend(qMakePair(u"user_id"_s, QVariant(sellerId)));
+        if (!einvoice::columnValue(forDeal, u"doc_num"_s).isValid())
+            forDeal.prepend(qMakePair(u"doc_num"_s, QVariant(in.docNum)));
+        if (auto r = sendDealStmt(svc, forDeal, in.docNum, seq, dealStmtNum, dealSeq); !r)
+            return r.error();
+        if (auto r = svc.update(u"TAX_BILL"_s, {{u"deal_stmt_num"_s, dealStmtNum}}, in.docNum, seq);
+            !r)
+            return r.error();
+    }
+    return seq;
+}
+
+Result<void> TfrmInpTaxOld::sendDealStmt(einvoice::Service &svc, const einvoice::Columns &bill,
+                                         const QString &docNum, qint64 billSeq,
+                                         QString &dealStmtNum, qint64 &dealSeq)
+{
+    const QDateTime now = serverNow();
+    std::optional<einvoice::ServiceKey> existing = einvoice::parseServiceKey(dealStmtNum);
+    bool found = false;
+    if (existing) {
+        if (auto r = svc.run(einvoice::removalStatements(2, *existing, now)); !r)
+            return r.error();
+        const Result<bool> there = svc.dealExists(*existing);
+        if (!there)
+            return there.error();
+        found = there.value();
+    }
+    QString error;
+    const QList<QVariantMap> statementLines = linkedStatementLines(error);
+    if (!error.isEmpty())
+        return DbError::client(error);
+    einvoice::Columns columns = einvoice::dealColumns(
+        bill, !found, billSeq, dayText(), fStrToAmount(edtOutKumk->text()),
+        fStrToAmount(edtOutVat->text()), fStrToAmount(edtOutTkumk->text()), now);
+    QString dealNum = docNum;
+    if (found) {
+        dealNum = existing->docNum;
+        dealSeq = existing->docSeq;
+        if (auto r = svc.update(u"DEAL_STMT"_s, columns, dealNum, dealSeq); !r)
+            return r.error();
+    } else {
+        const Result<qint64> seq = svc.insert(u"DEAL_STMT"_s, columns);
+        if (!seq)
+            return seq.error();
+        dealSeq = seq.value();
+    }
+    QList<einvoice::ServiceItem> items;
+    if (statementLines.isEmpty()) {
+        for (const QVariantMap &line : invoiceLines())
+            items << einvoice::invoiceLineItem(line, dayText());
+        for (int i = 0; i < items.size(); ++i)
+            items[i].seq = i + 1;
+    } else {
+        for (int i = 0; i < statementLines.size(); ++i)
+            items << einvoice::statementLineItem(statementLines[i], i + 1);
+    }
+    for (const einvoice::ServiceItem &item : items)
+        if (auto r = svc.insert(u"DEAL_STMT_ITEM"_s,
+                                einvoice::dealItemColumns(dealNum, dealSeq, item, now));
+            !r)
+            return r.error();
+    dealStmtNum = einvoice::serviceKey(dealNum, dealSeq);
+    return {};
+}
+
+// --- delete and discard
+
+bool TfrmInpTaxOld::removalReady(bool discard)
+{
+    Q_UNUSED(discard)
+    if (!einvoice::wasIssued(headerText(u"tmtavnetno"_s)))
+        return true;
+    if (!connectService()) {
+        showMessage(einvoice::connectFailedMessage());
+        return false;
+    }
+    return true;
+}
+
+bool TfrmInpTaxOld::runRemoval(bool discard, const std::function<bool()> &local)
+{
+    if (!einvoice::wasIssued(headerText(u"tmtavnetno"_s)))
+        return local();
+    if (!connectService()) {
+        showMessage(einvoice::connectFailedMessage());
+        return false;
+    }
+    // What the discard notice names, taken before the invoice goes.
+    const QString key = billKeyOfShown();
+    const QString supplier = edtEname->text();
+    const QString supplierMobile = headerText(u"tmhp"_s);
+    const QString buyer = headerText(u"cname"_s);
+    const QString buyerMobile = headerText(u"tmchp"_s);
+
+    InpTaxOldServiceTx tx(m_service);
+    einvoice::Service svc(m_service);
+    if (auto r = tx.begin(); !r) {
+        showServiceError(r.error());
+        return false;
+    }
+    // The row as it is now (not as last shown), held until the end.
+    const auto live = svc.liveBill(key, true);
+    if (!live) {
+        showServiceError(live.error());
+        return false;
+    }
+    std::optional<einvoice::DiscardNotice> notice;
+    if (live.value()) {
+        const einvoice::LiveBill &bill = *live.value();
+        const QDateTime now = serverNow();
+        QList<einvoice::ServiceStatement> statements;
+        if (const auto deal = einvoice::parseServiceKey(bill.dealStmtNum))
+            statements << einvoice::removalStatements(1, *deal, now);
+        statements << einvoice::removalStatements(discard ? 3 : 0, {bill.docNum, bill.docSeq}, now);
+        if (auto r = svc.run(statements); !r) {
+            showServiceError(r.error());
+            return false;
+        }
+        if (discard)
+            notice = einvoice::discardNotice({bill.row.status, supplier, supplierMobile, buyer,
+                                              buyerMobile, bill.docNum, bill.docSeq});
+    }
+    // The member's server first: only when the invoice is gone there do the service's rows go.
+    if (!local())
+        return false;
+    if (auto r = tx.commit(); !r) {
+        showServiceError(r.error());
+        return true;
+    }
+    if (notice) {
+        const SignInState &s = context().signIn;
+        pAlimSend(s, u"T"_s, notice->senderName, notice->senderPhone, notice->receiverName,
+                  notice->receiverPhone, notice->text, {}, {}, einvoice::kDiscardTemplate,
+                  notice->fallback);
+    }
+    return true;
+}
+
+} // namespace korvo

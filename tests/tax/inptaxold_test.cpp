@@ -1,0 +1,369 @@
+// The older sales tax-invoice window against the e-invoice service's stand-in: the issue, a
+// second issue, attached statements, delete and discard with the service's rows, and the
+// failures that must leave the invoice where it was.
+#include "app/core/appcontext.h"
+#include "platform/data/mysqlconnection.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
+#include "tax/einvoice_rules.h"
+#include "tax/inptaxold.h"
+#include "tests/support/einvoicenet.h"
+#include "tests/support/testnet.h"
+#include "tests/tax/tax_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+namespace {
+
+class InpTaxOld : public test::TaxFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::TaxFixture::SetUp();
+        SignInState &s = company.ctx.signIn;
+        s.gsServerDate = u"20211205"_s;
+        s.gsBaseHost = u"korvo-base"_s;   // where the template messages queue
+        // The invoices of 2021 stay open against the servers' real clock.
+        s.gsCloseFree = u"20991231"_s;
+        settings = test::keepEinvoiceFixturePassword();
+        service = test::einvoiceSession();
+        ASSERT_TRUE(service.connected());
+        seller = test::uniqueId(u"sl"_s, 20);
+        eno = u"9"_s + company.mid.right(9);
+        buyerNo = u"8"_s + company.mid.right(9);
+        ASSERT_TRUE(service.exec(u"insert into g4_member (mb_id, biz_num) values (?, ?)"_s,
+                                 {seller, eno}).ok());
+        ASSERT_TRUE(company.db.exec(
+            u"update enter set eno = $2, eaddr1 = '서울시', estatus = '도소매', eitem = '건자재', "
+            "etman = '최공급', ethp = '010-5555-6666', etemail = 's@x.kr', egubn = '0' "
+            "where member_mid = $1"_s,
+            {company.mid, eno}));
+        ASSERT_TRUE(company.db.exec(
+            u"update customer set cno = $2, cowner = '이대표', caddr1 = '부산시', cstatus = '건설', "
+            "citem = '토목', ddd_ddno = '051', ctel = '123-4567', ddd_ddno_cfax = '', cfax = "
+            "'765-4321', czipcode = '48000' where member_mid = $1 and ccode = 'C001'"_s,
+            {company.mid, buyerNo}));
+    }
+    void TearDown() override
+    {
+        if (!service.connected())
+            return;
+        const QString like = company.mid.leftJustified(10, u' ') + u"%"_s;
+        for (const QString &t : {u"TAX_BILL_ITEM"_s, u"DEAL_STMT_ITEM"_s, u"DEAL_STMT"_s})
+            (void)service.exec(u"delete from "_s + t + u" where doc_num >= '2021'"_s
+                                   u" and doc_seq in (select doc_seq from TAX_BILL where b_status like ?)"_s,
+                               {like});
+        (void)service.exec(u"delete from DEAL_STMT where user_id = ?"_s, {seller});
+        (void)service.exec(u"delete from TAX_BILL where b_status like ?"_s, {like});
+        (void)service.exec(u"delete from CUSTOMER where cust_userid = ?"_s, {seller});
+        (void)service.exec(u"delete from g4_member where mb_id = ?"_s, {seller});
+    }
+
+    // An invoice of 2021-11-30 with two lines, the first without a line date.
+    void invoiceWithLines(const QString &buyerName = {})
+    {
+        invoice(u"1"_s, u"20211130"_s, u"0001"_s);
+        line(u"1"_s, u"20211130"_s, u"0001"_s, 1);
+        line(u"1"_s, u"20211130"_s, u"0001"_s, 2);
+        ASSERT_TRUE(company.db.exec(
+            u"update taxdetail set tddate = '' where taxmast_member_mid = $1 and tdsno = 1"_s,
+            {company.mid}));
+        if (!buyerName.isEmpty()) {
+            ASSERT_TRUE(company.db.exec(
+                u"update customer set cname = $2 where member_mid = $1 and ccode = 'C001'"_s,
+                {company.mid, buyerName}));
+        }
+    }
+    TfrmInpTaxOld *window()
+    {
+        auto *w = open<TfrmInpTaxOld>(u"frmInpTaxOld"_s);
+        if (w) {
+            w->openAt(u"$$$$"_s, u"C001"_s, u"20211130"_s, u"0001"_s);
+            // The page marks the issued invoice as the service's page does.
+            w->pageRunner = [this](const QString &, const QString &docNum, qint64 seq) {
+                pages << docNum + QString::number(seq);
+                if (pageIssues)
+                    (void)service.exec(u"update TAX_BILL set status = 'SND' where doc_num = ? "
+                                       "and doc_seq = ? and status = 'SAV'"_s,
+                                       {docNum, seq});
+            };
+        }
+        return w;
+    }
+    // Issues the shown invoice, answering the question with `answer`.
+    void issue(TfrmInpTaxOld *w, int answer)
+    {
+        MsgBoxScript script;
+        script.answer(answer);
+        script.setResponder([](const ShownBox &) { return int(IDOK); });
+        w->AdvGlowButton2Click();
+        lastMessages = script.texts();
+    }
+    QString one(const QString &sql, const QVariantList &values = {})
+    {
+        auto r = service.query(sql, values);
+        EXPECT_TRUE(r.ok()) << r.error().text().toStdString();
+        return r.ok() && r->rowCount() > 0 ? r->text(0, 0) : QString();
+    }
+    QString key() const
+    {
+        return einvoice::billKey(company.mid, u"20211130"_s, u"0001"_s);
+    }
+    QString tmtavnetno()
+    {
+        return server(u"select coalesce(tmtavnetno::text, '') from taxmast where member_mid = $1 "
+                      "and tmdate = '20211130' and tmno = '0001'"_s);
+    }
+
+    EinvoiceSettings settings;
+    MySqlConnection service;
+    QString seller, eno, buyerNo;
+    QStringList pages;
+    bool pageIssues = true;
+    QStringList lastMessages;
+};
+
+TEST_F(InpTaxOld, IssueWritesTheServiceRowsAndThePageLocksTheInvoice)
+{
+    invoiceWithLines(u"O'Neil 건설"_s);   // an apostrophe in the buyer's name
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->stateCode(), einvoice::kNeverIssued);
+    EXPECT_TRUE(w->AdvGlowButton2->isEnabled());
+    pageIssues = false;
+    issue(w, IDNO);
+    ASSERT_EQ(pages.size(), 1) << lastMessages.join(u" | "_s).toStdString();
+    const QString seq = one(u"select doc_seq from TAX_BILL where b_status = ?"_s, {key()});
+    EXPECT_EQ(tmtavnetno(), seq);
+    EXPECT_EQ(one(u"select status from TAX_BILL where b_status = ?"_s, {key()}), u"SAV"_s);
+    EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+                  {seq}),
+              u"2"_s);
+    // The line without a date takes the invoice's.
+    EXPECT_EQ(one(u"select tax_gendate from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq "
+                  "= ? and item_seq = 1"_s,
+                  {seq}),
+              u"11-30"_s);
+    EXPECT_EQ(one(u"select concat(cust_company, '|', company_tel, '|', cust_faxno, '|', zip_code) "
+                  "from CUSTOMER where cust_userid = ?"_s,
+                  {seller}),
+              u"O'Neil 건설|051-123-4567|765-4321|48000"_s);
+    EXPECT_EQ(one(u"select sup_attach from TAX_BILL where b_status = ?"_s, {key()}), u"N"_s);
+    EXPECT_EQ(w->stateCode(), einvoice::kEditable);
+    EXPECT_TRUE(w->lblStatus->text().endsWith(u"전자세금계산서 저장"_s));
+    EXPECT_TRUE(w->BitBtn1->isEnabled());
+    EXPECT_TRUE(w->AdvGlowButton1->isEnabled());
+
+    // Issued again with the statement attached (from the lines: no statement is linked): one
+    // row, its items replaced, the buyer's record once.
+    pageIssues = true;
+    issue(w, IDYES);
+    EXPECT_EQ(one(u"select count(*) from TAX_BILL where b_status = ?"_s, {key()}), u"1"_s);
+    EXPECT_EQ(one(u"select doc_seq from TAX_BILL where b_status = ?"_s, {key()}), seq);
+    EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+                  {seq}),
+              u"2"_s);
+    EXPECT_EQ(one(u"select count(*) from CUSTOMER where cust_userid = ?"_s, {seller}), u"1"_s);
+    const QString deal = one(u"select deal_stmt_num from TAX_BILL where b_status = ?"_s, {key()});
+    ASSERT_FALSE(deal.isEmpty());
+    EXPECT_EQ(one(u"select group_concat(tax_taxprice order by item_seq) from DEAL_STMT_ITEM "
+                  "where doc_num = ? and doc_seq = ?"_s,
+                  {deal.left(8), deal.mid(8)}),
+              u"100.00,100.00"_s);
+    // The page issued it: the window locks.
+    EXPECT_EQ(w->stateCode(), einvoice::kLocked);
+    EXPECT_FALSE(w->AdvGlowButton2->isEnabled());
+    EXPECT_FALSE(w->BitBtn1->isEnabled());
+    EXPECT_FALSE(w->AdvGlowButton1->isEnabled());
+}
+
+TEST_F(InpTaxOld, NoOnASecondIssueRemovesTheAttachedStatement)
+{
+    invoiceWithLines();
+    linkedSlip(u"12"_s, u"20211125"_s, u"0003"_s, u"20211130"_s, u"0001"_s);
+    ASSERT_TRUE(company.db.exec(u"update supdetail set sdkumk = 1005, sdqty = 1, sdupr = 1005 "
+                                "where supmast_site_member_mid = $1"_s,
+                                {company.mid}));
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    pageIssues = false;
+    issue(w, IDYES);
+    const QString deal = one(u"select deal_stmt_num from TAX_BILL where b_status = ?"_s, {key()});
+    ASSERT_FALSE(deal.isEmpty()) << lastMessages.join(u" | "_s).toStdString();
+    // From the linked statement: a tenth of 1,005 without the fraction.
+    EXPECT_EQ(one(u"select concat(tax_gendate, '|', tax_supprice, '|', tax_taxprice) from "
+                  "DEAL_STMT_ITEM where doc_num = ? and doc_seq = ?"_s,
+                  {deal.left(8), deal.mid(8)}),
+              u"11-25|1005.00|100.00"_s);
+    issue(w, IDNO);
+    EXPECT_EQ(one(u"select deal_stmt_num from TAX_BILL where b_status = ?"_s, {key()}), QString());
+    EXPECT_EQ(one(u"select count(*) from DEAL_STMT where doc_num = ? and doc_seq = ?"_s,
+                  {deal.left(8), deal.mid(8)}),
+              u"0"_s);
+}
+
+TEST_F(InpTaxOld, DeleteInSavRemovesTheServiceRows)
+{
+    invoiceWithLines();
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    pageIssues = false;
+    issue(w, IDYES);
+    const QString seq = tmtavnetno();
+    ASSERT_FALSE(seq.isEmpty());
+    MsgBoxScript script;
+    script.setResponder([](const ShownBox &) { return int(IDYES); });
+    w->btnDeleteClick();
+    EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(one(u"select count(*) from TAX_BILL where b_status = ?"_s, {key()}), u"0"_s);
+    EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+                  {seq}),
+              u"0"_s);
+    EXPECT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"0"_s);
+}
+
+TEST_F(InpTaxOld, ALocalFailureKeepsTheServiceRows)
+{
+    invoiceWithLines();
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    pageIssues = false;
+    issue(w, IDNO);
+    ASSERT_FALSE(tmtavnetno().isEmpty());
+    // The member's server refuses to delete this member's invoice headers.
+    const QString fn = u"e2_refuse_"_s + company.mid.toLower();
+    ASSERT_TRUE(company.db.exec(u"create function "_s + fn + u"() returns trigger language plpgsql "
+                                "as $f$ begin if old.member_mid = '"_s + company.mid
+                                + u"' then raise exception 'refused'; end if; return old; end $f$"_s));
+    ASSERT_TRUE(company.db.exec(u"create trigger "_s + fn + u" before delete on taxmast for each "
+                                "row execute function "_s + fn + u"()"_s));
+    for (const bool discard : {false, true}) {
+        MsgBoxScript script;
+        script.setResponder([](const ShownBox &) { return int(IDYES); });
+        if (discard)
+            w->btnDiscardClick();
+        else
+            w->btnDeleteClick();
+        EXPECT_TRUE(script.texts().join(u"|"_s).contains(u"refused"_s));
+        EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"1"_s);
+        EXPECT_EQ(one(u"select del_status from TAX_BILL where b_status = ?"_s, {key()}), u"N"_s);
+        EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+                      {tmtavnetno()}),
+                  u"2"_s);
+    }
+    (void)company.db.exec(u"drop trigger "_s + fn + u" on taxmast"_s);
+    (void)company.db.exec(u"drop function "_s + fn + u"()"_s);
+    // Not locked for good: the invoice still reads as saved and can be deleted.
+    w->openAt(u"$$$$"_s, u"C001"_s, u"20211130"_s, u"0001"_s);
+    EXPECT_EQ(w->stateCode(), einvoice::kEditable);
+    EXPECT_TRUE(w->BitBtn1->isEnabled());
+}
+
+TEST_F(InpTaxOld, DiscardMarksTheRowAndNotifiesTheBuyerOnlyWhenIssued)
+{
+    test::PgSession base(test::net().base);
+    for (const bool issuedMeanwhile : {true, false}) {
+        SCOPED_TRACE(issuedMeanwhile ? "SND" : "SAV");
+        invoiceWithLines();
+        TfrmInpTaxOld *w = window();
+        ASSERT_TRUE(w);
+        pageIssues = false;
+        issue(w, IDNO);
+        const QString seq = tmtavnetno();
+        ASSERT_FALSE(seq.isEmpty());
+        ASSERT_TRUE(w->AdvGlowButton1->isEnabled());
+        // The service issues it while the window still shows "saved": the discard reads the
+        // state again.
+        if (issuedMeanwhile) {
+            ASSERT_TRUE(
+                service.exec(u"update TAX_BILL set status = 'SND' where doc_seq = ?"_s, {seq}).ok());
+        }
+        MsgBoxScript script;
+        script.setResponder([](const ShownBox &) { return int(IDYES); });
+        w->btnDiscardClick();
+        EXPECT_EQ(one(u"select concat(del_status, length(del_tm)) from TAX_BILL where doc_seq = ?"_s,
+                      {seq}),
+                  u"D14"_s);
+        EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"0"_s);
+        EXPECT_EQ(server(u"select count(*) from taxmastj where member_mid = $1"_s), u"1"_s);
+        EXPECT_EQ(base.value(u"select count(*) from suredata where templatecode = 'ZERIM_S05' and "
+                             "retext like $1"_s,
+                             {u"%(20211130"_s + seq + u")%"_s}),
+                  issuedMeanwhile ? u"1"_s : u"0"_s)
+            << script.texts().join(u" | "_s).toStdString();
+        ASSERT_TRUE(company.db.exec(u"delete from taxmastj where member_mid = $1"_s, {company.mid}));
+        ASSERT_TRUE(company.db.exec(u"delete from taxdetailj where taxmast_member_mid = $1"_s,
+                                    {company.mid}));
+    }
+}
+
+TEST_F(InpTaxOld, DateWindowAndRegistrationRefuseBeforeAnythingIsWritten)
+{
+    invoiceWithLines();
+    company.ctx.signIn.gsServerDate = u"20211212"_s;
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    issue(w, IDNO);
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_TRUE(lastMessages.join(u"|"_s).contains(u"전자세금계산서 전송기간을 확인하십시오"_s))
+        << lastMessages.join(u" | "_s).toStdString();
+    company.ctx.signIn.gsServerDate = u"20211205"_s;
+    (void)service.exec(u"delete from g4_member where mb_id = ?"_s, {seller});
+    issue(w, IDNO);
+    EXPECT_TRUE(lastMessages.join(u"|"_s).contains(u"에 가입을 하지 않으셨습니다"_s));
+    EXPECT_EQ(one(u"select count(*) from TAX_BILL where b_status = ?"_s, {key()}), u"0"_s);
+    EXPECT_TRUE(tmtavnetno().isEmpty() || tmtavnetno() == u"0"_s);
+}
+
+TEST_F(InpTaxOld, MonthRuleShowsTheServiceButtonsAfterAMonthChange)
+{
+    invoiceWithLines();
+    auto *w = open<TfrmInpTaxOld>(u"frmInpTaxOld"_s);
+    ASSERT_TRUE(w);
+    auto *panel = w->findChild<QLabel *>(u"stsbPanel2"_s);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(w->AdvGlowButton2->isHidden());
+    EXPECT_TRUE(w->AdvGlowButton3->isHidden());
+    w->spedYY->setValue(2022);
+    w->spedMM->setValue(1);
+    EXPECT_TRUE(w->AdvGlowButton2->isHidden());
+    EXPECT_TRUE(panel->text().isEmpty());
+    w->spedYY->setValue(2021);
+    w->spedMM->setValue(12);
+    EXPECT_FALSE(w->AdvGlowButton2->isHidden());
+    EXPECT_FALSE(w->AdvGlowButton3->isHidden());
+    EXPECT_TRUE(panel->text().contains(u"매월 10일 국세청전송필요"_s));
+}
+
+TEST_F(InpTaxOld, UnreachableServiceGivesCodeNine)
+{
+    invoiceWithLines();
+    ASSERT_TRUE(company.db.exec(u"update taxmast set tmtavnetno = 37 where member_mid = $1"_s,
+                                {company.mid}));
+    // The window's own session is cut; the next state read finds no service.
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    w->service().setSettings([] {
+        MySqlSettings s = test::einvoiceSettings().database;
+        s.host = u"127.0.12.250"_s;
+        s.secondHost.clear();
+        s.connectTimeoutSeconds = 1;
+        return s;
+    }());
+    w->service().close();
+    w->openAt(u"$$$$"_s, u"C001"_s, u"20211130"_s, u"0001"_s);
+    EXPECT_EQ(w->stateCode(), einvoice::kUnknown);
+    EXPECT_FALSE(w->AdvGlowButton2->isEnabled());
+    EXPECT_FALSE(w->BitBtn1->isEnabled());
+    EXPECT_FALSE(w->AdvGlowButton1->isEnabled());
+}
+
+} // namespace
+} // namespace korvo
