@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTabWidget>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QWebEngineView>
 
