@@ -33,10 +33,13 @@ TfrmInpTaxOld::TfrmInpTaxOld(AppContext &ctx, FormHost &host, QWidget *parent)
     AdvGlowButton2 = addButton(u"AdvGlowButton2"_s, u"전자세금계산서 발행 /업체메일발송(tavnet)"_s, 0);
     AdvGlowButton3 = addButton(u"AdvGlowButton3"_s, QString(), 1);
     AdvGlowButton3->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    // The caption is long: the bar shrinks the other buttons, never this one.
+    AdvGlowButton2->setMinimumWidth(AdvGlowButton2->sizeHint().width());
     AdvGlowButton2->hide();
     AdvGlowButton3->hide();
     auto *panel = makeNamed<QLabel>(statusBar1, u"stsbPanel2"_s);
-    statusBar1->addPermanentWidget(panel, 1);
+    // Beside the first panel (the payment kinds), which keeps its room.
+    statusBar1->addPermanentWidget(panel);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &TfrmInpTaxOld::AdvGlowButton2Click);
     connect(AdvGlowButton3, &QPushButton::clicked, this, &TfrmInpTaxOld::AdvGlowButton3Click);
 }

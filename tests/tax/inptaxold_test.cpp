@@ -367,3 +367,26 @@ TEST_F(InpTaxOld, UnreachableServiceGivesCodeNine)
 
 } // namespace
 } // namespace korvo
+
+namespace korvo {
+namespace {
+
+TEST_F(InpTaxOld, ViewOnlyKeepsEveryChangingButtonOffWhateverTheState)
+{
+    invoiceWithLines();
+    host.setMenuTag(u"mitmTaxM"_s, 1);
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    w->applyMonthRule(u"202111"_s);
+    EXPECT_EQ(w->stateCode(), einvoice::kNeverIssued);
+    for (QPushButton *b : {w->AdvGlowButton2, w->BitBtn1, w->AdvGlowButton1, w->BitBtn4,
+                           w->spedMastInsert})
+        EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+    // Pressed anyway, the issue writes nothing.
+    issue(w, IDNO);
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_EQ(one(u"select count(*) from TAX_BILL where b_status = ?"_s, {key()}), u"0"_s);
+}
+
+} // namespace
+} // namespace korvo
