@@ -140,7 +140,7 @@ void addListSumRow(report::Band &band, const QList<ListColumn> &columns, const Q
     const QList<ListCell> cells = listCells(columns, kListLine);
     int first = int(columns.size());
     for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].summed) {
+        if (columns[i].summed || (level >= 0 && columns[i].lastInGroup)) {
             first = i;
             break;
         }
@@ -161,6 +161,14 @@ void addListSumRow(report::Band &band, const QList<ListColumn> &columns, const Q
             continue;
         const ListColumn &c = columns[cell.column];
         band.add(listCellBox(u"shpSum%1"_s.arg(cell.column), cell.rect, kListSumGrey));
+        if (level >= 0 && c.lastInGroup) {
+            // A footer is printed while its group's last row is current (a running figure's
+            // closing value).
+            band.add(report::Element::data(u"qrexSum%1"_s.arg(cell.column), c.field,
+                                           listInset(cell.rect), c.mask)
+                         .aligned(Qt::AlignRight | Qt::AlignVCenter));
+            continue;
+        }
         if (!c.summed)
             continue;
         const QString sum = listSumName(level, c.field);

@@ -60,6 +60,7 @@ struct ListColumn
     bool summed = false;    // summed in group footers and the summary (mask kListSumMask)
     QString over;           // caption spanning the adjacent columns with the same text ("월 계")
     QString editMask;       // edit mask of a text ("!9999.99.99;0; ")
+    bool lastInGroup = false; // group footers print the value of the group's last row
 
     static ListColumn text(const QString &caption, const QString &field, int width)
     {
@@ -80,6 +81,7 @@ struct ListColumn
     ListColumn &under(const QString &caption) { over = caption; return *this; }
     ListColumn &onLine(int printedLine) { line = printedLine; return *this; }
     ListColumn &edited(const QString &mask) { editMask = mask; return *this; }
+    ListColumn &closing() { lastInGroup = true; return *this; }
 };
 
 // A break of the rows. Each level may start a new page and print a footer row that sums the

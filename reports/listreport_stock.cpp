@@ -64,7 +64,8 @@ ListReportDef stockLedgerDef(const ListRun &run, bool perWarehouse)
     const BoundQuery q = stockLedgerQuery(perWarehouse, run.memberId, run.userId, run.choices);
     def.query = {q.sql, q.params};
     // The running stock as prepared (empty for 0), right-aligned like the figures.
-    ListColumn stock = ListColumn::number(u"재 고"_s, u"jeatext"_s, 95, kStockLedgerQtyMask);
+    ListColumn stock =
+        ListColumn::number(u"재 고"_s, u"jeatext"_s, 95, kStockLedgerQtyMask).closing();
     def.columns = {ListColumn::text(u"자재일자"_s, u"date1"_s, 75),
                    ListColumn::text(u"번호"_s, u"no1"_s, 40),
                    ListColumn::text(u"적    요"_s, u"juk"_s, 200),

@@ -148,6 +148,8 @@ TEST_F(ListForms, StockLedgerPerWarehouse)
     // The footer sums what came in and went out.
     EXPECT_EQ(perPage(doc, u"qrexSum4"_s), QList<QStringList>({{u"110"_s}, {u"20"_s}}));
     EXPECT_EQ(perPage(doc, u"qrexSum5"_s), QList<QStringList>({{u"45"_s}, {u"20"_s}}));
+    // ... and closes with the stock after the warehouse's last line.
+    EXPECT_EQ(texts(doc, 0, u"qrexSum6"_s), QStringList{u"65"_s});
     EXPECT_EQ(perPage(doc, u"qlblSumCaption"_s),
               QList<QStringList>({{u"[ 합    계 ]"_s}, {u"[ 합    계 ]"_s}}));
 }
