@@ -11,9 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Each call writes a file of its own: settings files are cached by name within the process, and
+// a file rewritten within the same moment could be read as it was.
 korvo::EinvoiceSettings einvoiceFromIni(const QTemporaryDir &dir, const QByteArray &ini)
 {
-    QFile f(dir.filePath(u"korvo.ini"_s));
+    static int written = 0;
+    QFile f(dir.filePath(u"korvo%1.ini"_s.arg(++written)));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(ini);
     f.close();
