@@ -59,6 +59,7 @@ struct Answer
 {
     bool unitCommitted = false;
     QString done, already, state, reason;
+    QString txid;   // of the unit at the session's server
     QString brief() const { return done + u"/"_s + already + u"/"_s + state; }
 };
 
@@ -82,6 +83,8 @@ protected:
             a.already = rows->text(0, 1);
             a.state = rows->text(0, 2);
             a.reason = rows->text(0, 3);
+            if (auto t = c.query(u"select txid_current()::text"_s))
+                a.txid = t->text(0, 0);
             return keep && a.done == u"true"_s;
         });
         EXPECT_TRUE(unit.ok()) << qPrintable(unit.error().text());
@@ -142,7 +145,7 @@ TEST_F(DocConfirm, SenderOnAnotherServerChangesBothRows)
         r = confirm(cb, x.kind, x.action, a);
         EXPECT_EQ(r.brief(), u"false/true/"_s + x.to);
         EXPECT_FALSE(r.unitCommitted);
-        EXPECT_EQ(m1.value(u"select count(*) from pg_prepared_xacts where gid like 'korvo:%'"_s), u"0"_s);
+        EXPECT_EQ(korvo::test::preparedPartsOf(m1, m2, r.txid), 0);
     }
 }
 
@@ -235,7 +238,7 @@ TEST_F(DocConfirm, ARolledBackUnitLeavesBothSidesThenTheRepeatIsDoneOnce)
     EXPECT_FALSE(r.unitCommitted);
     EXPECT_EQ(stateOf(m1, x, a), u"1"_s);
     EXPECT_EQ(stateOf(m2, x, a), u"1"_s);
-    EXPECT_EQ(m1.value(u"select count(*) from pg_prepared_xacts where gid like 'korvo:%'"_s), u"0"_s);
+    EXPECT_EQ(korvo::test::preparedPartsOf(m1, m2, r.txid), 0);
     r = confirm(cb, x.kind, x.action, a);
     EXPECT_EQ(r.brief(), u"true/false/0"_s) << qPrintable(r.reason);
     EXPECT_EQ(stateOf(m1, x, a), u"0"_s);

@@ -32,6 +32,8 @@ protected:
     korvo::Result<void> ownWork()
     {
         ++runs;
+        if (auto t = asB.query(u"select txid_current()::text"_s))
+            txid = t->text(0, 0);
         for (const QString &sql :
              {u"select korvo_partner_register($1, 'A1', '2', '20261214')"_s,
               u"select korvo_partner_material(stname, stsize, stunit) from "
@@ -67,6 +69,7 @@ protected:
 
     korvo::Connection asB{korvo::test::gateSettings()};
     int runs = 0;
+    QString txid;   // of the last own work's unit at b's server
 };
 
 TEST_F(ConfirmReceived, BothSidesAndTheOwnWorkLandTogetherOnce)
@@ -92,7 +95,7 @@ TEST_F(ConfirmReceived, AFailingOwnWorkTakesTheConfirmationBack)
     EXPECT_FALSE(r.already);
     EXPECT_TRUE(r.reason.contains(u"the own work failed"_s)) << qPrintable(r.reason);
     EXPECT_EQ(sides(), u"5/5 0,0,0"_s);
-    EXPECT_EQ(m1.value(u"select count(*) from pg_prepared_xacts where gid like 'korvo:%'"_s), u"0"_s);
+    EXPECT_EQ(korvo::test::preparedPartsOf(m1, m2, txid), 0);
     // Then done once.
     r = confirm();
     EXPECT_TRUE(r.done) << qPrintable(r.reason);

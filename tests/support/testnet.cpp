@@ -261,4 +261,13 @@ bool endSessionAtHold(PgSession &db, const QString &role)
     return false;
 }
 
+int preparedPartsOf(PgSession &far, PgSession &origin, const QString &txid)
+{
+    if (txid.isEmpty())
+        return -1;   // no transaction to look for: never "nothing left"
+    const QString prefix = origin.value(u"select korvo_xfer_origin() || $1 || ':'"_s, {txid});
+    return far.value(u"select count(*) from pg_prepared_xacts where starts_with(gid, $1)"_s, {prefix})
+        .toInt();
+}
+
 } // namespace korvo::test

@@ -104,6 +104,12 @@ private:
 // when it never got there or would not end.
 bool endSessionAtHold(PgSession &db, const QString &role);
 
+// Far parts that the transaction `txid` of the server behind `origin` left prepared at the
+// server behind `far` (0 once they are settled). Counts only that transaction's parts, so tests
+// running alongside with parts of their own in flight do not change the answer. -1 without a
+// txid.
+int preparedPartsOf(PgSession &far, PgSession &origin, const QString &txid);
+
 // Member rows of the central database: each member id with its application-server host (''
 // for a member without one). False when the server refused a row (see base.error()).
 bool addCentralMembers(PgSession &base, const QList<std::pair<QString, QString>> &members);
