@@ -6,6 +6,13 @@
 #include "platform/report/numbervalue.h"
 #include "platform/report/printcontext.h"
 #include "platform/report/report.h"
+#include "platform/report/textmeasure.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +22,10 @@ namespace {
 
 constexpr qreal kListLine = 18;          // height of one printed line of a row
 constexpr qreal kListHeadHeight = 104;   // the page head before the runner grows it
+constexpr qreal kListHeadRow = 16;       // a line of the page head
+// The runner's print date and page number at the head's lower right corner.
+constexpr qreal kListHeadCornerWidth = 140;
+constexpr qreal kListHeadGap = 8;        // between two texts of one head row
 const QColor kListCaptionGrey(221, 221, 221);
 const QColor kListSumGrey(235, 235, 235);
 
@@ -24,32 +35,33 @@ struct ListCell
     QRectF rect;
 };
 
-// Where each column stands: left to right per line, two-line columns after the furthest line.
+// The printed lines of a row: as many as its columns reach.
+int listRowLines(const QList<ListColumn> &columns)
+{
+    int lines = 1;
+    for (const ListColumn &c : columns)
+        lines = std::max(lines, std::max(0, c.line) + std::max(1, c.lines));
+    return lines;
+}
+
+// Where each column stands: left to right per line; a column over several lines after the
+// furthest of them.
 QList<ListCell> listCells(const QList<ListColumn> &columns, qreal lineHeight)
 {
     QList<ListCell> cells;
-    qreal x[2] = {0, 0};
+    QList<qreal> x(listRowLines(columns), 0);
     for (int i = 0; i < columns.size(); ++i) {
         const ListColumn &c = columns[i];
-        if (c.line == 2) {
-            const qreal left = std::max(x[0], x[1]);
-            cells.append({i, QRectF(left, 0, c.width, 2 * lineHeight)});
-            x[0] = x[1] = left + c.width;
-        } else {
-            const int l = c.line == 1 ? 1 : 0;
-            cells.append({i, QRectF(x[l], l * lineHeight, c.width, lineHeight)});
-            x[l] += c.width;
-        }
+        const int first = std::max(0, c.line);
+        const int last = first + std::max(1, c.lines);
+        qreal left = 0;
+        for (int l = first; l < last; ++l)
+            left = std::max(left, x[l]);
+        cells.append({i, QRectF(left, first * lineHeight, c.width, (last - first) * lineHeight)});
+        for (int l = first; l < last; ++l)
+            x[l] = left + c.width;
     }
     return cells;
-}
-
-bool listHasTwoLines(const QList<ListColumn> &columns)
-{
-    for (const ListColumn &c : columns)
-        if (c.line != 0)
-            return true;
-    return false;
 }
 
 report::Element listCellBox(const QString &name, const QRectF &rect, const QColor &fill)
@@ -64,40 +76,77 @@ QRectF listInset(const QRectF &rect)
     return rect.adjusted(3, 2, -3, -1);
 }
 
-// The column captions: a row per printed line, or two rows when captions span columns.
+// The column captions, a caption line per printed line of the row (a one-line row's captions
+// are two lines high). Captions spanning columns take a line of their own above them; the other
+// columns' cells that start on the upper line reach up through it.
 void addListCaptions(report::Band &band, const QList<ListColumn> &columns)
 {
     band.name = u"qbndColumn"_s;
-    const bool twoLines = listHasTwoLines(columns);
+    const int rowLines = listRowLines(columns);
     bool spans = false;
     for (const ListColumn &c : columns)
         spans = spans || !c.over.isEmpty();
-    const qreal line = twoLines || spans ? kListLine : 2 * kListLine;
-    QList<ListCell> cells = listCells(columns, line);
-    if (spans && !twoLines) {
-        // Columns under a spanning caption take the lower row; the others both rows.
-        for (ListCell &cell : cells) {
-            const ListColumn &c = columns[cell.column];
-            cell.rect.setHeight(c.over.isEmpty() ? 2 * kListLine : kListLine);
-            cell.rect.moveTop(c.over.isEmpty() ? 0 : kListLine);
-        }
-        for (int i = 0; i < cells.size();) {
-            const QString over = columns[cells[i].column].over;
-            int j = i + 1;
-            while (!over.isEmpty() && j < cells.size() && columns[cells[j].column].over == over)
-                ++j;
-            if (!over.isEmpty()) {
-                const QRectF span(cells[i].rect.left(), 0,
-                                  cells[j - 1].rect.right() - cells[i].rect.left(), kListLine);
-                band.add(listCellBox(u"shpOver%1"_s.arg(i), span, kListCaptionGrey));
-                band.add(report::Element::label(u"qlblOver%1"_s.arg(i), over, listInset(span))
-                             .withFont(9, true)
-                             .aligned(Qt::AlignCenter));
-            }
-            i = j;
+    const int top = spans ? 1 : 0;
+    const int captionLines = std::max(2, rowLines + top);
+    QList<ListCell> cells = listCells(columns, kListLine);
+
+    // A cell without a caption under a cell of the same place and width extends that cell down
+    // (taken from the upper lines down, so a column of three cells ends in one).
+    QList<int> byTop(cells.size());
+    std::iota(byTop.begin(), byTop.end(), 0);
+    std::stable_sort(byTop.begin(), byTop.end(), [&cells](int a, int b) {
+        return cells[a].rect.top() < cells[b].rect.top();
+    });
+    QList<bool> merged(cells.size(), false);
+    const auto same = [](qreal a, qreal b) { return std::abs(a - b) < 0.01; };
+    for (const int j : std::as_const(byTop)) {
+        if (!columns[cells[j].column].caption.isEmpty())
+            continue;
+        const QRectF below = cells[j].rect;
+        for (int i = 0; i < cells.size(); ++i) {
+            QRectF &above = cells[i].rect;
+            if (i == j || merged[i] || !same(above.left(), below.left())
+                || !same(above.width(), below.width()) || !same(above.bottom(), below.top()))
+                continue;
+            above.setBottom(below.bottom());
+            merged[j] = true;
+            break;
         }
     }
-    for (const ListCell &cell : std::as_const(cells)) {
+
+    for (ListCell &cell : cells) {
+        if (!spans && rowLines == 1) {
+            cell.rect.setHeight(captionLines * kListLine);
+            continue;
+        }
+        const bool reachesTop = columns[cell.column].over.isEmpty() && cell.rect.top() < 1;
+        cell.rect.translate(0, top * kListLine);
+        if (reachesTop)
+            cell.rect.setTop(0);
+    }
+    for (int i = 0; spans && i < cells.size();) {
+        const QString over = columns[cells[i].column].over;
+        qreal left = cells[i].rect.left();
+        qreal right = cells[i].rect.right();
+        int j = i + 1;
+        while (!over.isEmpty() && j < cells.size() && columns[cells[j].column].over == over) {
+            left = std::min(left, cells[j].rect.left());
+            right = std::max(right, cells[j].rect.right());
+            ++j;
+        }
+        if (!over.isEmpty()) {
+            const QRectF span(left, 0, right - left, kListLine);
+            band.add(listCellBox(u"shpOver%1"_s.arg(i), span, kListCaptionGrey));
+            band.add(report::Element::label(u"qlblOver%1"_s.arg(i), over, listInset(span))
+                         .withFont(9, true)
+                         .aligned(Qt::AlignCenter));
+        }
+        i = j;
+    }
+    for (int k = 0; k < cells.size(); ++k) {
+        if (merged[k])
+            continue;
+        const ListCell &cell = cells[k];
         const ListColumn &c = columns[cell.column];
         band.add(listCellBox(u"shpCaption%1"_s.arg(cell.column), cell.rect, kListCaptionGrey));
         band.add(report::Element::label(u"qlblCaption%1"_s.arg(cell.column), c.caption,
@@ -105,7 +154,7 @@ void addListCaptions(report::Band &band, const QList<ListColumn> &columns)
                      .withFont(9, true)
                      .aligned(Qt::AlignCenter));
     }
-    band.height = 2 * kListLine;
+    band.height = captionLines * kListLine;
 }
 
 void addListDetail(report::Band &band, const QList<ListColumn> &columns)
@@ -124,7 +173,7 @@ void addListDetail(report::Band &band, const QList<ListColumn> &columns)
                                    : Qt::AlignRight | Qt::AlignVCenter);
         band.add(e);
     }
-    band.height = (listHasTwoLines(columns) ? 2 : 1) * kListLine;
+    band.height = listRowLines(columns) * kListLine;
 }
 
 QString listSumName(int level, const QString &field)
@@ -144,7 +193,7 @@ void addListSumRow(report::Band &band, const QList<ListColumn> &columns, const Q
             first = i;
             break;
         }
-    const qreal rowHeight = (listHasTwoLines(columns) ? 2 : 1) * kListLine;
+    const qreal rowHeight = listRowLines(columns) * kListLine;
     qreal captionRight = 0;
     for (const ListCell &cell : cells)
         if (cell.column < first)
@@ -181,6 +230,10 @@ void addListSumRow(report::Band &band, const QList<ListColumn> &columns, const Q
     band.height = rowHeight;
 }
 
+// The page head: the head lines on the left, one a row, the lowest on the band's last row; the
+// period centred on the last row and the order label on the row above it. A head line ends
+// before the centred text of its row and before the runner's print date and page number in the
+// lower right corner, so no two texts run into each other.
 void addListHead(report::Band &band, const ListReportDef &def, const ListRun &run, qreal width)
 {
     band.name = u"qbndPHead"_s;
@@ -189,38 +242,69 @@ void addListHead(report::Band &band, const ListReportDef &def, const ListRun &ru
                                                    QRectF(0, 0, 200, 16));
     title.visible = false;   // the design name; the printed title is the centre's
     band.add(title);
+    const QString period = listPeriodText(def.period, run.choices);
+    bool periodInHead = false;
+    for (const ListHeadLine &l : def.headLines)
+        periodInHead = periodInHead || l.period;
+    const bool centredPeriod = !period.isEmpty() && !periodInHead;
+    const qreal centreLeft = width * 0.3;
+    const qreal centreWidth = width * 0.4;
+    const qreal lineRight = width - kListHeadCornerWidth;
+
+    // Element name and text start of each line; the lines that name the page's first row.
+    struct Line
+    {
+        QString name;
+        QString caption;
+        QString field;
+    };
+    QList<Line> fieldLines;
     const int count = int(def.headLines.size());
+    int numbered = 0;
     for (int i = 0; i < count; ++i) {
         const ListHeadLine &line = def.headLines[i];
-        const qreal top = kListHeadHeight - 16 * (count - i);
-        band.add(report::Element::label(u"qlblHead%1"_s.arg(i + 1),
-                                        line.caption + u' ' + line.fixed,
-                                        QRectF(0, top, width * 0.4, 14)));
+        const int fromBottom = count - i;   // 1: the band's last row
+        const qreal top = kListHeadHeight - kListHeadRow * fromBottom;
+        const QString centred = fromBottom == 1 && centredPeriod ? period
+                                : fromBottom == 2             ? def.orderLabel
+                                                              : QString();
+        qreal right = lineRight;
+        if (!centred.isEmpty()) {
+            const qreal drawn = report::TextMeasure::width(centred, report::FontSpec());
+            // A centred text wider than its box is cut at the box's sides.
+            const qreal left = centreLeft + std::max<qreal>(0, (centreWidth - drawn) / 2);
+            right = std::min(right, left - kListHeadGap);
+        }
+        const QString name = line.period ? u"qlblPeriod"_s : u"qlblHead%1"_s.arg(++numbered);
+        const QString text = line.caption + u' ' + (line.period ? period : line.fixed);
+        band.add(report::Element::label(name, text, QRectF(0, top, right, 14)));
+        if (!line.period && !line.field.isEmpty())
+            fieldLines.append({name, line.caption, line.field});
     }
-    const QString period = listPeriodText(def.period, run.choices);
-    if (!period.isEmpty())
+    if (centredPeriod)
         band.add(report::Element::label(u"qlblPeriod"_s, period,
-                                        QRectF(width * 0.3, kListHeadHeight - 16, width * 0.4, 14))
+                                        QRectF(centreLeft, kListHeadHeight - kListHeadRow,
+                                               centreWidth, 14))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
     if (!def.orderLabel.isEmpty())
         band.add(report::Element::label(u"qlblSort"_s, def.orderLabel,
-                                        QRectF(width * 0.3, kListHeadHeight - 32, width * 0.4, 14))
+                                        QRectF(centreLeft, kListHeadHeight - 2 * kListHeadRow,
+                                               centreWidth, 14))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    QList<ListHeadLine> lines = def.headLines;
-    bool anyField = false;
-    for (const ListHeadLine &l : lines)
-        anyField = anyField || !l.field.isEmpty();
-    if (!anyField)
+    if (fieldLines.isEmpty())
         return;
     // The head names the warehouse, customer and site of the page's first row.
-    band.beforePrint = [lines](report::BandOccurrence &o) {
-        for (int i = 0; i < lines.size(); ++i) {
-            if (lines[i].field.isEmpty())
-                continue;
-            o.setText(u"qlblHead%1"_s.arg(i + 1),
-                      lines[i].caption + u' ' + o.context().text(lines[i].field).trimmed());
-        }
+    band.beforePrint = [fieldLines](report::BandOccurrence &o) {
+        for (const Line &l : fieldLines)
+            o.setText(l.name, l.caption + u' ' + o.context().text(l.field).trimmed());
     };
+}
+
+// The closing steps of the registered forms by code (upper case).
+QHash<QString, ListReportClose> &listCloseSteps()
+{
+    static QHash<QString, ListReportClose> steps;
+    return steps;
 }
 
 class ListReportForm final : public PrintForm
@@ -366,6 +450,19 @@ std::unique_ptr<report::Report> listReport(const ListReportDef &def, const ListR
             continue;
         addListSumRow(group.footer, def.columns, g.footerCaption, level);
         group.footer.name = u"qbndGFoot%1"_s.arg(level + 1);
+        if (g.footerFromRows > 1) {
+            // The group's rows counted as they print; the footer sees the group's count.
+            const QString counted = u"g%1__rows"_s.arg(level);
+            report::SumDef rows;
+            rows.name = counted;
+            rows.value = [](const report::PrintContext &) { return QVariant(1); };
+            rows.resetGroup = level;
+            rpt->sums.append(rows);
+            const Decimal least(g.footerFromRows);
+            group.footer.printIf = [counted, least](const report::PrintContext &c) {
+                return c.sumValue(counted) >= least;
+            };
+        }
         for (const ListColumn &c : def.columns)
             if (c.summed)
                 rpt->addSum(listSumName(level, c.field), c.field, level);
@@ -380,13 +477,25 @@ std::unique_ptr<report::Report> listReport(const ListReportDef &def, const ListR
     return rpt;
 }
 
-void registerListReport(const QString &code, const QString &caption, ListReportBuild build)
+void registerListReport(const QString &code, const QString &caption, ListReportBuild build,
+                        ListReportClose close)
 {
+    if (close)
+        listCloseSteps().insert(code.toUpper(), std::move(close));
+    else
+        listCloseSteps().remove(code.toUpper());
     PrintFormRegistry::instance().add(
         u"Tfrm"_s + code, caption,
         [code, build](AppContext &ctx, const PrintRequest &, QObject *owner) {
             return std::make_unique<ListReportForm>(ctx, owner, code, build);
         });
+}
+
+void closeListReport(const QString &code, ListReportCentre &centre)
+{
+    const auto step = listCloseSteps().constFind(code.toUpper());
+    if (step != listCloseSteps().constEnd())
+        (*step)(centre);
 }
 
 } // namespace korvo

@@ -47,9 +47,11 @@ struct ListRun
     QString toDate() const;
 };
 
-// One printed column. Rows print on one or two lines: `line` 0 is the upper, 1 the lower and 2
-// both lines (the cell is as high as the row). Columns of each line are placed left to right in
-// their order; a two-line column starts after the furthest of the two lines.
+// One printed column. A row prints on as many lines as its columns reach: a column stands on
+// `line` (0 the upper) and covers `lines` lines from there (a cell as high as the row covers them
+// all). Columns of each line are placed left to right in their order; a column over several
+// lines starts after the furthest of them. In the caption row a column without a caption of its
+// own under one of the same place and width extends that caption cell.
 struct ListColumn
 {
     QString caption;        // caption cell; "\n" breaks it
@@ -57,6 +59,7 @@ struct ListColumn
     int width = 60;         // layout units (1/96 inch)
     QString mask;           // number mask of a row; empty: text, left-aligned
     int line = 0;
+    int lines = 1;
     bool summed = false;    // summed in group footers and the summary (mask kListSumMask)
     QString over;           // caption spanning the adjacent columns with the same text ("월 계")
     QString editMask;       // edit mask of a text ("!9999.99.99;0; ")
@@ -77,9 +80,20 @@ struct ListColumn
         c.mask = mask;
         return c;
     }
+    // An empty cell (no caption, no field) that keeps a line of a multi-line row ruled.
+    static ListColumn blank(int width, int printedLine)
+    {
+        return text({}, {}, width).onLine(printedLine);
+    }
     ListColumn &sum() { summed = true; return *this; }
     ListColumn &under(const QString &caption) { over = caption; return *this; }
     ListColumn &onLine(int printedLine) { line = printedLine; return *this; }
+    ListColumn &onLines(int first, int count)
+    {
+        line = first;
+        lines = count;
+        return *this;
+    }
     ListColumn &edited(const QString &mask) { editMask = mask; return *this; }
     ListColumn &closing() { lastInGroup = true; return *this; }
 };
@@ -91,6 +105,7 @@ struct ListGroup
     QStringList keys;       // row fields whose change starts a new group
     bool newPage = false;
     QString footerCaption;  // empty: no footer
+    int footerFromRows = 0; // the footer prints only after a group of at least this many rows
 };
 
 // A line of the page head ("창    고 : 전 체"): the caption, then the fixed text or the field of
@@ -100,6 +115,16 @@ struct ListHeadLine
     QString caption;        // "창    고 :", "거 래 처 :", "현    장 :"
     QString field;          // read from the first row of the page ...
     QString fixed;          // ... or this text ("전 체")
+    bool period = false;    // ... or the period label ("작업일자 : 2024.01.01( 0001 ) ~ ...")
+
+    // The report's period as a line of the head ("qlblPeriod") instead of centred under the title.
+    static ListHeadLine periodLine(const QString &caption)
+    {
+        ListHeadLine l;
+        l.caption = caption;
+        l.period = true;
+        return l;
+    }
 };
 
 enum class ListPeriod {
@@ -136,8 +161,25 @@ struct ListReportDef
 
 using ListReportBuild = std::function<ListReportDef(const ListRun &)>;
 
-// Registers the form "Tfrm" + code (report "qrpt" + code) with the runner.
-void registerListReport(const QString &code, const QString &caption, ListReportBuild build);
+// What a list form may do to the report centre once its run is over, implemented by the centre.
+class ListReportCentre
+{
+public:
+    virtual ~ListReportCentre() = default;
+    // Empties the material search box and hides its panel.
+    virtual void clearMaterialSearch() = 0;
+};
+
+// A form's closing step on the centre that ran it.
+using ListReportClose = std::function<void(ListReportCentre &)>;
+
+// Registers the form "Tfrm" + code (report "qrpt" + code) with the runner, with its closing step.
+void registerListReport(const QString &code, const QString &caption, ListReportBuild build,
+                        ListReportClose close = {});
+
+// The closing step of the list form "Tfrm" + code on the centre, after every run of it (printed,
+// shown, or ended without rows); nothing for a form without one or another form.
+void closeListReport(const QString &code, ListReportCentre &centre);
 
 // The period label of the head as the description asks for it.
 QString listPeriodText(ListPeriod period, const ReportCentreChoices &choices);

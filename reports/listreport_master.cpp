@@ -41,8 +41,8 @@ ListReportDef customerList(const ListRun &run)
           + (run.choices.nameOrder ? u"v.cname, v.ccode"_s : u"v.ccode"_s);
     def.query.params = {run.memberId, run.userId};
     def.columns = {
-        ListColumn::text(u"거래처\n코드"_s, u"ccode"_s, 50).onLine(2),
-        ListColumn::text(u"구분"_s, u"cgubn"_s, 40).onLine(2),
+        ListColumn::text(u"거래처\n코드"_s, u"ccode"_s, 50).onLines(0, 2),
+        ListColumn::text(u"구분"_s, u"cgubn"_s, 40).onLines(0, 2),
         ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 170),
         ListColumn::text(u"사업자/주민등록번호"_s, u"cno"_s, 170).onLine(1),
         ListColumn::text(u"대표자명"_s, u"cowner"_s, 80),
@@ -54,7 +54,7 @@ ListReportDef customerList(const ListRun &run)
         ListColumn::text(u"E-mail"_s, u"cemail"_s, 120).onLine(1),
         ListColumn::text(u"주          소"_s, u"addr"_s, 290),
         ListColumn::text(u"홈페이지 주소"_s, u"curl"_s, 290).onLine(1),
-        ListColumn::text(u"등록일자"_s, u"cdate"_s, 75).onLine(2),
+        ListColumn::text(u"등록일자"_s, u"cdate"_s, 75).onLines(0, 2),
     };
     return def;
 }

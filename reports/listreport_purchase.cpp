@@ -122,19 +122,19 @@ ListReportDef purchaseListDef(const QString &code, const ListRun &run)
         def.period = ListPeriod::DatesOnly;
         break;
     case PurchaseList::Yearly:
-        def.columns = {ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 200).onLine(2),
+        def.columns = {ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 200).onLines(0, 2),
                        ListColumn::number(u"전년이월"_s, n.carryOver, 105, kListAmountMask)
                            .sum()
-                           .onLine(2)};
+                           .onLines(0, 2)};
         for (int m = 1; m <= 12; ++m)
             def.columns.append(ListColumn::number(u"%1 월"_s.arg(m, 2, 10, QChar(u'0')),
                                                   u"dt%1"_s.arg(m), 95, kListAmountMask)
                                    .sum()
                                    .onLine(m <= 6 ? 0 : 1));
         def.columns.append(
-            ListColumn::number(u"합    계"_s, u"dttot"_s, 75, kListAmountMask).sum().onLine(2));
+            ListColumn::number(u"합    계"_s, u"dttot"_s, 75, kListAmountMask).sum().onLines(0, 2));
         def.columns.append(
-            ListColumn::number(u"총    계"_s, u"total"_s, 75, kListAmountMask).sum().onLine(2));
+            ListColumn::number(u"총    계"_s, u"total"_s, 75, kListAmountMask).sum().onLines(0, 2));
         if (perWarehouse)
             def.groups = {{{u"scode"_s}, true, kPurchaseWarehouseFooter}};
         def.headLines = purchaseListHead(perWarehouse, u"sname"_s, false);

@@ -239,19 +239,19 @@ ListReportDef yearlyAmounts(const ListRun &run, bool perWarehouse)
         sql += byName ? u"sv.sname, s2.scode, "_s : u"s2.scode, sv.sname, "_s;
     sql += byName ? u"cu.cname, sm.smccode"_s : u"sm.smccode, cu.cname"_s;
     def.query = {sql, {run.memberId, run.userId, run.choices.fromYYYY}};
-    def.columns = {ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 140).onLine(2),
+    def.columns = {ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 140).onLines(0, 2),
                    ListColumn::number(u"전년이월"_s, u"sdkumk"_s, 105, kListAmountMask)
                        .sum()
-                       .onLine(2)};
+                       .onLines(0, 2)};
     for (int m = 1; m <= 12; ++m)
         def.columns.append(ListColumn::number(u"%1 월"_s.arg(m, 2, 10, QChar(u'0')),
                                               u"dt%1"_s.arg(m), 88, kListAmountMask)
                                .sum()
                                .onLine(m <= 6 ? 0 : 1));
     def.columns.append(
-        ListColumn::number(u"합    계"_s, u"dttot"_s, 126, kListAmountMask).sum().onLine(2));
+        ListColumn::number(u"합    계"_s, u"dttot"_s, 126, kListAmountMask).sum().onLines(0, 2));
     def.columns.append(
-        ListColumn::number(u"총    계"_s, u"total"_s, 126, kListAmountMask).sum().onLine(2));
+        ListColumn::number(u"총    계"_s, u"total"_s, 126, kListAmountMask).sum().onLines(0, 2));
     if (perWarehouse)
         def.groups = {{{u"scode"_s}, true, kSalesWarehouseFooter}};
     def.summaryCaption = kSalesTotal;

@@ -12,18 +12,20 @@ const QString kStockQtyMask = QStringLiteral("###,###,##0.#######");
 const QString kStockAmountMask = QStringLiteral("#,##0");
 const QString kStockLedgerQtyMask = QStringLiteral("#,##0.#######");
 
-// A figure of the summary: its quantity on the upper line, its amount on the lower.
-QList<ListColumn> stockSummaryPair(const QString &caption, const QString &over,
-                                   const QString &field, int width)
+// A figure of the summary on the three lines of a material: its quantity on the upper line,
+// its amount on the lower and the middle line empty (the unit price's line).
+QList<ListColumn> stockSummaryFigure(const QString &caption, const QString &over,
+                                     const QString &field, int width,
+                                     const QString &amountMask = kStockAmountMask)
 {
-    ListColumn qty = ListColumn::number(caption, field + u"qty"_s, width, kStockQtyMask).sum();
-    ListColumn kumk =
-        ListColumn::number({}, field + u"kumk"_s, width, kStockAmountMask).sum().onLine(1);
-    if (!over.isEmpty()) {
-        qty.under(over);
-        kumk.under(over);
-    }
-    return {qty, kumk};
+    QList<ListColumn> figure{
+        ListColumn::number(caption, field + u"qty"_s, width, kStockQtyMask).sum(),
+        ListColumn::blank(width, 1),
+        ListColumn::number({}, field + u"kumk"_s, width, amountMask).sum().onLine(2)};
+    if (!over.isEmpty())
+        for (ListColumn &c : figure)
+            c.under(over);
+    return figure;
 }
 
 ListReportDef stockSummaryDef(const ListRun &run, bool perWarehouse)
@@ -32,19 +34,21 @@ ListReportDef stockSummaryDef(const ListRun &run, bool perWarehouse)
     def.designTitle = u"수불집계"_s;
     const BoundQuery q = stockSummaryQuery(perWarehouse, run.memberId, run.userId, run.choices);
     def.query = {q.sql, q.params};
-    def.columns = {ListColumn::text(u"품    명"_s, u"stname"_s, 190),
-                   ListColumn::text(u"규 격"_s, u"stsize"_s, 140).onLine(1),
-                   ListColumn::text(u"단위"_s, u"stunit"_s, 50).onLine(1),
-                   ListColumn::number(u"단  가"_s, u"upr"_s, 75, kListAmountMask).onLine(2)};
-    def.columns << stockSummaryPair(u"전년이월"_s, {}, u"jj"_s, 80)
-                << stockSummaryPair(u"입  고"_s, u"수"_s, u"w"_s, 76)
-                << stockSummaryPair(u"반  입"_s, u"수"_s, u"h"_s, 76)
-                << stockSummaryPair(u"합  계"_s, u"수"_s, u"e"_s, 76)
-                << stockSummaryPair(u"납  품"_s, u"불"_s, u"s"_s, 76)
-                << stockSummaryPair(u"반  출"_s, u"불"_s, u"g"_s, 76)
-                << stockSummaryPair(u"파손/폐기"_s, u"불"_s, u"lj"_s, 76)
-                << stockSummaryPair(u"합  계"_s, u"불"_s, u"n"_s, 76)
-                << stockSummaryPair(u"재  고"_s, {}, u"jg"_s, 82);
+    // Three lines per material: the name, the unit price, the size and unit.
+    def.columns = {ListColumn::text(u"품    명"_s, u"stname"_s, 265),
+                   ListColumn::number(u"단  가"_s, u"upr"_s, 265, kListAmountMask).onLine(1),
+                   ListColumn::text(u"규 격"_s, u"stsize"_s, 190).onLine(2),
+                   ListColumn::text(u"단위"_s, u"stunit"_s, 75).onLine(2)};
+    def.columns << stockSummaryFigure(u"전년이월"_s, {}, u"jj"_s, 80)
+                << stockSummaryFigure(u"입  고"_s, u"수"_s, u"w"_s, 76)
+                << stockSummaryFigure(u"반  입"_s, u"수"_s, u"h"_s, 76)
+                << stockSummaryFigure(u"합  계"_s, u"수"_s, u"e"_s, 76)
+                << stockSummaryFigure(u"납  품"_s, u"불"_s, u"s"_s, 76)
+                << stockSummaryFigure(u"반  출"_s, u"불"_s, u"g"_s, 76)
+                << stockSummaryFigure(u"파손/폐기"_s, u"불"_s, u"lj"_s, 76)
+                << stockSummaryFigure(u"합  계"_s, u"불"_s, u"n"_s, 76)
+                // The stock's amount of a material keeps its decimals like the quantities.
+                << stockSummaryFigure(u"재  고"_s, {}, u"jg"_s, 82, kStockQtyMask);
     if (perWarehouse)
         def.groups = {{{u"scode"_s}, true, u"[ 창 고 계 ]"_s}};
     def.summaryCaption = u"[ 합    계 ]"_s;
@@ -79,6 +83,7 @@ ListReportDef stockLedgerDef(const ListRun &run, bool perWarehouse)
                    true, u"[ 합    계 ]"_s}};
     def.headLines = {perWarehouse ? ListHeadLine{u"창    고 :"_s, u"sname"_s, {}}
                                   : ListHeadLine{u"창    고 :"_s, {}, u"전 체"_s},
+                     ListHeadLine::periodLine(u"작업일자 :"_s),
                      ListHeadLine{u"자    재 :"_s, u"stlabel"_s, {}}};
     def.period = ListPeriod::KeysWithNumbers;
     def.zeroFields = {u"eqty"_s, u"nqty"_s};
@@ -105,10 +110,11 @@ void registerStockListReports()
         {u"Q401000"_s, u"수불집계"_s}, {u"Q401001"_s, u"수불집계"_s},
         {u"Q402000"_s, u"수불대장"_s}, {u"Q402001"_s, u"수불대장"_s},
     };
+    // After a stock report the centre's material search starts empty and its panel is hidden.
+    const ListReportClose close = [](ListReportCentre &centre) { centre.clearMaterialSearch(); };
     for (const auto &[code, caption] : forms)
-        registerListReport(code, caption, [code](const ListRun &run) {
-            return stockListDef(code, run);
-        });
+        registerListReport(
+            code, caption, [code](const ListRun &run) { return stockListDef(code, run); }, close);
 }
 
 } // namespace korvo

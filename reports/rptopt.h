@@ -7,6 +7,7 @@
 // choices); the lookup of a form is by the catalogue row's code.
 #include "app/host/formbase.h"
 #include "app/print/reportrun.h"
+#include "reports/listreport.h"
 #include "reports/rptopt_data.h"
 
 #include <QGroupBox>
@@ -41,7 +42,10 @@ public:
     QButtonGroup *buttons = nullptr;
 };
 
-class TfrmRptOpt final : public WindowForm, public ReportCentre, public ReportCentreInput
+class TfrmRptOpt final : public WindowForm,
+                         public ReportCentre,
+                         public ReportCentreInput,
+                         public ListReportCentre
 {
     Q_OBJECT
 public:
@@ -53,6 +57,8 @@ public:
 
     ReportCentreSettings reportCentreSettings() const override;
     ReportCentreChoices reportCentreChoices() const override;
+    // A list form's closing step: the material search box emptied, its panel hidden.
+    void clearMaterialSearch() override;
 
     // Runs the chosen report: mode 0 preview, 1 print, 2 only laid out (what a test reads).
     // Nothing is run (nullopt) when the run stops before the runner: a reversed period, a

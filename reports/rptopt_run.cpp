@@ -116,9 +116,21 @@ std::optional<ReportRunOutcome> TfrmRptOpt::runNow(int mode, const QString &code
     request.gsPrtKind = row ? rptSlipKind(row->key) : QString();
     request.gsPrtSort = u"0"_s;   // the centre prints statements and estimates in input order
     request.gsPrtDate = reportCentreSettings().printDate;
-    RptLoading loading(this, loadText);
-    return pReportRun(m_ctx, request, dedtTitle->text(), code, u"qrpt"_s + code,
-                      u"qbndPHead"_s, u"qbndPFoot"_s, this, mode);
+    ReportRunOutcome outcome;
+    {
+        RptLoading loading(this, loadText);
+        outcome = pReportRun(m_ctx, request, dedtTitle->text(), code, u"qrpt"_s + code,
+                             u"qbndPHead"_s, u"qbndPFoot"_s, this, mode);
+    }
+    // The form is closed by now; a list form may have a closing step on the centre.
+    closeListReport(code, *this);
+    return outcome;
+}
+
+void TfrmRptOpt::clearMaterialSearch()
+{
+    edtSearch->clear();
+    hideSearchPanel();
 }
 
 void TfrmRptOpt::enableForPanel(bool enabled)

@@ -3,9 +3,6 @@
 // ledger (Q505000). Rows and queries: reports/taxlists_data.h.
 #include "reports/taxlists.h"
 
-#include "app/core/appcontext.h"
-#include "platform/report/printcontext.h"
-#include "platform/report/report.h"
 #include "reports/listreport.h"
 #include "reports/taxlists_data.h"
 
@@ -30,92 +27,18 @@ QList<ListColumn> taxListPartyColumns(bool sales)
             ListColumn::text(u"현  장"_s, u"sitecell"_s, 160)};
 }
 
+// A group of the register and the totals: its "[    계    ]" row only after two or more rows.
+ListGroup taxListGroup(const QStringList &keys)
+{
+    ListGroup g{keys, false, kTaxListGroupFooter};
+    g.footerFromRows = 2;
+    return g;
+}
+
 ListColumn taxListAmount(const QString &caption, const QString &field, int width,
                          const QString &mask)
 {
     return ListColumn::number(caption, field, width, mask).sum();
-}
-
-// What a form changes on the report the list frame laid out.
-using TaxListFinish = std::function<void(report::Report &)>;
-
-// The "[    계    ]" row prints only after a group of two or more rows (the prepared "grows";
-// the footer sees the group's last row).
-void taxListFooterOfTwo(report::Report &rpt)
-{
-    if (report::Band *footer = rpt.band(u"qbndGFoot1"_s))
-        footer->printIf = [](const report::PrintContext &c) {
-            return c.field(u"grows"_s).toInt() >= 2;
-        };
-}
-
-// The ledger's footer shows the customer's closing balance in the balance column.
-void taxListClosingBalance(report::Report &rpt)
-{
-    report::Band *footer = rpt.band(u"qbndGFoot1"_s);
-    const report::Band *detail = rpt.band(u"qbndDetail"_s);
-    if (!footer || !detail)
-        return;
-    const report::Element *cell = detail->element(u"qrdbCol4"_s);
-    if (!cell)
-        return;
-    footer->add(report::Element::data(u"qrdbClosing"_s, u"closing"_s, cell->rect, u"#,##0"_s)
-                    .aligned(Qt::AlignRight | Qt::AlignVCenter));
-}
-
-// A list form of the frame whose laid-out report the tax lists finish themselves.
-class TaxListForm final : public PrintForm
-{
-public:
-    TaxListForm(AppContext &ctx, QObject *owner, const QString &code,
-                const ListReportBuild &build, const TaxListFinish &finish)
-        : m_reportName(u"qrpt"_s + code)
-    {
-        const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
-        if (!centre) {
-            m_data.error = u"목록 보고서는 보고서출력 화면에서 실행합니다."_s;
-            return;
-        }
-        ListRun run;
-        run.memberId = ctx.signIn.gsMemberId;
-        run.userId = ctx.signIn.gsUserId;
-        run.choices = centre->reportCentreChoices();
-        const ListReportDef def = build(run);
-        Result<report::RowSource> rows = listRows(ctx.SQLConnection, def, run);
-        if (!rows) {
-            m_data.error = rows.error().message;
-            return;
-        }
-        m_data.opened = true;
-        m_data.rows = rows->rowCount();
-        m_report = listReport(def, run, std::move(rows.value()));
-        finish(*m_report);
-    }
-
-    report::Report *findReport(const QString &name) override
-    {
-        if (name.compare(m_reportName, Qt::CaseInsensitive) != 0)
-            return nullptr;
-        if (!m_report)   // the query failed: the runner tells the failure
-            m_report = std::make_unique<report::Report>();
-        return m_report.get();
-    }
-    Data printData() const override { return m_data; }
-
-private:
-    QString m_reportName;
-    std::unique_ptr<report::Report> m_report;
-    Data m_data;
-};
-
-void registerTaxList(const QString &code, const QString &caption, ListReportBuild build,
-                     TaxListFinish finish)
-{
-    PrintFormRegistry::instance().add(
-        u"Tfrm"_s + code, caption,
-        [code, build, finish](AppContext &ctx, const PrintRequest &, QObject *owner) {
-            return std::make_unique<TaxListForm>(ctx, owner, code, build, finish);
-        });
 }
 
 ListReportDef taxRegisterDef(const ListRun &run)
@@ -134,9 +57,8 @@ ListReportDef taxRegisterDef(const ListRun &run)
                 << taxListAmount(u"금액"_s, u"tmtkumk"_s, 110, kTaxListBlankZero)
                 << ListColumn::text(u"구분"_s, u"chkword"_s, 45)
                 << ListColumn::text(u"비  고"_s, u"tmremark"_s, 150);
-    def.groups = {ListGroup{sales ? QStringList{u"tmccode"_s, u"tmcscode"_s}
-                                  : QStringList{u"tmccode"_s},
-                            false, kTaxListGroupFooter}};
+    def.groups = {taxListGroup(sales ? QStringList{u"tmccode"_s, u"tmcscode"_s}
+                                     : QStringList{u"tmccode"_s})};
     def.summaryCaption = kTaxListTotal;
     def.period = ListPeriod::KeysWithNumbers;
     def.orderLabel = sales ? u"< 매출 >"_s : u"< 매입 >"_s;
@@ -163,7 +85,7 @@ ListReportDef taxSummaryDef(const ListRun &run)
                 << taxListAmount(u"금액"_s, u"tmtkumk"_s, 100, kTaxListBlankZero)
                 << ListColumn::text(u"비  고"_s, QString(), 66);
     if (sales)
-        def.groups = {ListGroup{{u"tmccode"_s}, false, kTaxListGroupFooter}};
+        def.groups = {taxListGroup({u"tmccode"_s})};
     def.summaryCaption = kTaxListTotal;
     def.period = ListPeriod::DatesOnly;
     def.orderLabel = sales ? u"< 매출 >"_s : u"< 매입 >"_s;
@@ -230,7 +152,9 @@ ListReportDef settlementLedgerDef(const ListRun &run)
     ListReportDef def;
     def.designTitle = u"거래처별결제현황"_s;
     def.orientation = QPageLayout::Portrait;
-    const ListColumn balance = ListColumn::number(u"잔액"_s, u"balance"_s, 110, u"#,##0"_s);
+    // The footer closes the customer with the balance after its last line.
+    const ListColumn balance =
+        ListColumn::number(u"잔액"_s, u"balance"_s, 110, u"#,##0"_s).closing();
     def.columns = {
         ListColumn::text(u"날짜"_s, u"datecell"_s, 80),
         ListColumn::text(u"내    용"_s, u"gubn"_s, 286),
@@ -258,12 +182,10 @@ ListReportDef settlementLedgerDef(const ListRun &run)
 
 void registerTaxLists()
 {
-    registerTaxList(u"Q502000"_s, u"세금계산서대장"_s, taxRegisterDef, taxListFooterOfTwo);
-    registerTaxList(u"Q503000"_s, u"세금계산서집계표"_s, taxSummaryDef, taxListFooterOfTwo);
-    registerTaxList(u"Q504000"_s, u"거래처결제집계표"_s, settlementSummaryDef,
-                    [](report::Report &) {});
-    registerTaxList(u"Q505000"_s, u"거래처별결제현황"_s, settlementLedgerDef,
-                    taxListClosingBalance);
+    registerListReport(u"Q502000"_s, u"세금계산서대장"_s, taxRegisterDef);
+    registerListReport(u"Q503000"_s, u"세금계산서집계표"_s, taxSummaryDef);
+    registerListReport(u"Q504000"_s, u"거래처결제집계표"_s, settlementSummaryDef);
+    registerListReport(u"Q505000"_s, u"거래처별결제현황"_s, settlementLedgerDef);
 }
 
 } // namespace korvo

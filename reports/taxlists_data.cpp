@@ -235,17 +235,8 @@ report::RowSource prepareTaxListRows(const report::RowSource &rows, TaxListKind 
             key += u'\x1f' + taxListText(rows, r, u"tmcscode"_s);
         return key;
     };
-    QList<int> groupRows(rows.rowCount(), 0);
-    for (int first = 0; first < rows.rowCount();) {
-        int end = first + 1;
-        while (end < rows.rowCount() && groupOf(end) == groupOf(first))
-            ++end;
-        for (int r = first; r < end; ++r)
-            groupRows[r] = end - first;
-        first = end;
-    }
     return taxListWithColumns(
-        rows, {u"custcell"_s, u"sitecell"_s, u"gubnword"_s, u"chkword"_s, u"grows"_s},
+        rows, {u"custcell"_s, u"sitecell"_s, u"gubnword"_s, u"chkword"_s},
         [&](int r) {
             const QString code = taxListText(rows, r, u"tmccode"_s);
             const QString name = taxListText(rows, r, u"cname"_s);
@@ -257,7 +248,7 @@ report::RowSource prepareTaxListRows(const report::RowSource &rows, TaxListKind 
                 taxListSiteCell(taxListText(rows, r, u"tmcscode"_s),
                                 taxListText(rows, r, u"sname"_s)),
                 taxListGubnWord(taxListText(rows, r, u"tmgubn"_s)),
-                taxListChkWord(taxListText(rows, r, u"tmchk"_s)), groupRows[r]};
+                taxListChkWord(taxListText(rows, r, u"tmchk"_s))};
         });
 }
 
@@ -284,7 +275,6 @@ report::RowSource filterSettlementSummary(const report::RowSource &rows, int zer
 report::RowSource prepareSettlementLedger(const report::RowSource &rows)
 {
     QList<Decimal> balances(rows.rowCount());
-    QList<Decimal> closing(rows.rowCount());
     auto customerOf = [&](int r) {
         return taxListText(rows, r, u"ccode"_s) + u'\x1f' + taxListText(rows, r, u"cname"_s);
     };
@@ -297,11 +287,9 @@ report::RowSource prepareSettlementLedger(const report::RowSource &rows)
             balances[end] = balance;
             ++end;
         }
-        for (int r = first; r < end; ++r)
-            closing[r] = balance;
         first = end;
     }
-    return taxListWithColumns(rows, {u"datecell"_s, u"balance"_s, u"closing"_s, u"cnamecell"_s},
+    return taxListWithColumns(rows, {u"datecell"_s, u"balance"_s, u"cnamecell"_s},
                                [&](int r) {
         const QString d = taxListText(rows, r, u"adate"_s).trimmed();
         QString cell;
@@ -312,7 +300,6 @@ report::RowSource prepareSettlementLedger(const report::RowSource &rows)
         else
             cell = d;
         return QVariantList{cell, QVariant::fromValue(balances[r]),
-                            QVariant::fromValue(closing[r]),
                             u"[ "_s + taxListText(rows, r, u"cname"_s).trimmed() + u" ]"_s};
     });
 }

@@ -65,10 +65,9 @@ TaxListQuery settlementLedgerQuery(const QString &side, const QString &member,
                                    const QString &toDate);
 
 // Q502000, Q503000 rows with the printed cells added: custcell ("[ code ] name", empty when
-// the row before it in the same group has the same customer), sitecell, gubnword, chkword,
-// grows (rows of the row's group; the "[    계    ]" row prints from two on). The group is
-// customer and site for sales, the customer for purchases (register); the totals group by
-// customer for sales and not at all for purchases.
+// the row before it in the same group has the same customer), sitecell, gubnword, chkword.
+// The group is customer and site for sales, the customer for purchases (register); the totals
+// group by customer for sales and not at all for purchases.
 enum class TaxListKind { Register, Summary };
 report::RowSource prepareTaxListRows(const report::RowSource &rows, TaxListKind kind,
                                      bool sales);
@@ -78,8 +77,8 @@ report::RowSource prepareTaxListRows(const report::RowSource &rows, TaxListKind 
 report::RowSource filterSettlementSummary(const report::RowSource &rows, int zeroBalance);
 
 // Q505000 rows with datecell (yyyy.mm.dd, "이월금액" on the carried-forward line), balance
-// (running per customer: + tdtkumk - dakumk), closing (the customer's last balance) and
-// cnamecell ("[ name ]", the page head's customer).
+// (running per customer: + tdtkumk - dakumk) and cnamecell ("[ name ]", the page head's
+// customer).
 report::RowSource prepareSettlementLedger(const report::RowSource &rows);
 
 } // namespace korvo

@@ -9,6 +9,7 @@
 #include "platform/report/numbervalue.h"
 #include "reports/listreport_master.h"
 #include "reports/listreport_sales.h"
+#include "platform/report/reportlayout.h"
 #include "tests/reports/print_fixture.h"
 
 #include <QFile>
@@ -449,6 +450,104 @@ TEST_F(ListReports, DeliveryTotalsGoldenText)
     }
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << qPrintable(path);
     EXPECT_EQ(text.toStdString(), QString::fromUtf8(stored.readAll()).trimmed().toStdString());
+}
+
+// The frame over rows of its own, laid out without the runner.
+report::ReportDocument laidOut(const ListReportDef &def, const report::RowSource &rows)
+{
+    const std::unique_ptr<report::Report> rpt = listReport(def, ListRun(), rows);
+    return report::ReportLayout(*rpt).run();
+}
+
+QStringList pageTexts(const report::ReportDocument &doc, const QString &name)
+{
+    QStringList out;
+    for (const report::ReportPage &page : doc.pages)
+        for (const report::PageItem &item : page.items)
+            if (item.name == name)
+                out << item.lines.join(u'|');
+    return out;
+}
+
+// A group footer asked for only from a number of rows: left out after fewer, printed after as
+// many or more, its sums those of its own group.
+TEST(ListFrame, GroupFooterFromItsRowCount)
+{
+    report::RowSource rows({u"grp"_s, u"amt"_s});
+    const QList<std::pair<QString, int>> lines{{u"A"_s, 1}, {u"B"_s, 2}, {u"B"_s, 3}, {u"C"_s, 4},
+                                               {u"C"_s, 5}, {u"C"_s, 6}, {u"D"_s, 7}};
+    for (const auto &[group, amount] : lines)
+        rows.appendRow({group, amount});
+    const struct
+    {
+        int fromRows;
+        QStringList footers;
+    } cases[] = {
+        {0, {u"1"_s, u"5"_s, u"15"_s, u"7"_s}},
+        {1, {u"1"_s, u"5"_s, u"15"_s, u"7"_s}},
+        {2, {u"5"_s, u"15"_s}},
+        {3, {u"15"_s}},
+        {4, {}},
+    };
+    for (const auto &c : cases) {
+        ListReportDef def;
+        def.columns = {ListColumn::text(u"구분"_s, u"grp"_s, 80),
+                       ListColumn::number(u"금액"_s, u"amt"_s, 80, kListAmountMask).sum()};
+        ListGroup group{{u"grp"_s}, false, u"[ 계 ]"_s};
+        group.footerFromRows = c.fromRows;
+        def.groups = {group};
+        def.summaryCaption = u"[ 합 계 ]"_s;
+        const report::ReportDocument doc = laidOut(def, rows);
+        QStringList sums = pageTexts(doc, u"qrexSum1"_s);
+        // The summary's total comes last whatever the footers.
+        ASSERT_FALSE(sums.isEmpty()) << c.fromRows;
+        EXPECT_EQ(sums.takeLast(), u"28"_s) << c.fromRows;
+        EXPECT_EQ(sums, c.footers) << c.fromRows;
+    }
+}
+
+// Captions over a row of two lines: a spanning caption takes a line of its own above the
+// captions it spans; a cell without a caption of its own under one of the same place and
+// width joins it; a column over both lines reaches up through the span's line.
+TEST(ListFrame, CaptionsOfATwoLineRow)
+{
+    ListReportDef def;
+    def.columns = {ListColumn::text(u"거래처"_s, u"c"_s, 100).onLines(0, 2),
+                   ListColumn::number(u"수량"_s, u"q"_s, 60, kListQtyMask).under(u"월 계"_s),
+                   ListColumn::number({}, u"k"_s, 60, kListAmountMask).onLine(1).under(u"월 계"_s),
+                   ListColumn::number(u"누계"_s, u"n"_s, 60, kListQtyMask).under(u"월 계"_s),
+                   ListColumn::text(u"비고"_s, u"r"_s, 60).onLine(1).under(u"월 계"_s)};
+    report::RowSource rows({u"c"_s, u"q"_s, u"k"_s, u"n"_s, u"r"_s});
+    rows.appendRow({u"대한건설"_s, 1, 100, 2, u"메모"_s});
+    const report::ReportDocument doc = laidOut(def, rows);
+    ASSERT_EQ(doc.pages.size(), 1);
+    const auto rectOf = [&doc](const QString &name) {
+        for (const report::PageItem &item : doc.pages[0].items)
+            if (item.name == name)
+                return item.rect;
+        return QRectF();
+    };
+    const QRectF span = rectOf(u"shpOver1"_s);
+    const QRectF customer = rectOf(u"shpCaption0"_s);
+    const QRectF qty = rectOf(u"shpCaption1"_s);
+    const QRectF cumulated = rectOf(u"shpCaption3"_s);
+    const QRectF remark = rectOf(u"shpCaption4"_s);
+    ASSERT_FALSE(span.isNull());
+    EXPECT_EQ(pageTexts(doc, u"qlblOver1"_s), QStringList{u"월 계"_s});
+    // The span over the columns it names, the customer's caption from the top to the bottom.
+    EXPECT_NEAR(span.left(), qty.left(), 0.5);
+    EXPECT_NEAR(span.right(), cumulated.right(), 0.5);
+    EXPECT_NEAR(span.top(), customer.top(), 0.5);
+    EXPECT_NEAR(span.bottom(), qty.top(), 0.5);
+    // The amount has no caption: the quantity's cell reaches to the bottom; the remark has one.
+    EXPECT_TRUE(rectOf(u"shpCaption2"_s).isNull());
+    EXPECT_NEAR(qty.bottom(), customer.bottom(), 0.5);
+    EXPECT_NEAR(remark.bottom(), customer.bottom(), 0.5);
+    EXPECT_NEAR(cumulated.bottom(), remark.top(), 0.5);
+    EXPECT_EQ(pageTexts(doc, u"qlblCaption4"_s), QStringList{u"비고"_s});
+    // The detail: both lines, the amount under the quantity.
+    EXPECT_NEAR(rectOf(u"qrdbCol2"_s).left(), rectOf(u"qrdbCol1"_s).left(), 0.5);
+    EXPECT_GT(rectOf(u"qrdbCol2"_s).top(), rectOf(u"qrdbCol1"_s).top());
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"
 #include "tests/reports/list_fixture.h"
+#include "tests/reports/list_layout.h"
 
+#include <QMap>
 #include <QObject>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +57,13 @@ protected:
         for (int p = 0; p < doc.pageCount(); ++p)
             out << texts(doc, p, name);
         return out;
+    }
+
+    // The top of the first item of that name on the page (-1 when there is none).
+    static qreal topOf(const report::ReportDocument &doc, int page, const QString &name)
+    {
+        const report::PageItem *i = item(doc, page, name);
+        return i ? i->rect.top() : -1;
     }
 
     ListsCentre centre;
@@ -164,6 +173,118 @@ TEST_F(ListForms, StockReportsWithoutChosenMaterialsPrintNothing)
         SCOPED_TRACE(code.toStdString());
         EXPECT_EQ(run(code).status, ReportRunOutcome::NoData);
     }
+}
+
+// The summary prints a material on three lines: name, unit price and size with unit on the left,
+// each figure's quantity above and its amount below; "수" and "불" span their captions.
+TEST_F(ListForms, StockSummaryThreeLinesPerMaterial)
+{
+    slip(13, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 1, m1, u"10"_s, u"1000"_s);
+    slip(12, u"$$$$"_s, u"20240306"_s, u"0001"_s, u"C002"_s, 1, m1, u"4"_s, u"480"_s);
+    centre.choices.zeroRowsHidden = true;   // the materials that neither moved nor hold stock
+    const ReportRunOutcome o = run(u"Q401000"_s);
+    ASSERT_EQ(o.status, ReportRunOutcome::Built);
+    const report::ReportDocument &doc = *o.document;
+    ASSERT_EQ(doc.pageCount(), 1);
+    const report::PageBand *detail = band(doc, 0, u"qbndDetail"_s);
+    ASSERT_TRUE(detail);
+    // Columns: 품명 0, 단가 1, 규격 2, 단위 3, then per figure its quantity, the empty middle
+    // cell and its amount: 전년이월 4-6, 입고 7-9, 반입 10-12, 합계 13-15, 납품 16-18, ...
+    const qreal upper = topOf(doc, 0, u"qrdbCol0"_s);
+    const qreal middle = topOf(doc, 0, u"qrdbCol1"_s);
+    const qreal lower = topOf(doc, 0, u"qrdbCol2"_s);
+    EXPECT_LT(upper, middle);
+    EXPECT_LT(middle, lower);
+    EXPECT_LT(lower, detail->top + detail->height);
+    EXPECT_EQ(topOf(doc, 0, u"qrdbCol3"_s), lower);
+    EXPECT_EQ(topOf(doc, 0, u"qrdbCol7"_s), upper);
+    EXPECT_EQ(topOf(doc, 0, u"qrdbCol9"_s), lower);
+    EXPECT_EQ(texts(doc, 0, u"qrdbCol0"_s), QStringList{u"시멘트"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrdbCol1"_s), QStringList{u"5,000"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrdbCol7"_s), QStringList{u"10"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrdbCol9"_s), QStringList{u"1,000"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrdbCol16"_s), QStringList{u"4"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrdbCol18"_s), QStringList{u"480"_s});
+    // The total row: the quantity above, the amount below, the stock of the sums.
+    EXPECT_EQ(texts(doc, 0, u"qrexSum7"_s), QStringList{u"10"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrexSum9"_s), QStringList{u"1,000"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrexSum28"_s), QStringList{u"6"_s});
+    EXPECT_GT(topOf(doc, 0, u"qrexSum9"_s), topOf(doc, 0, u"qrexSum7"_s));
+
+    // Captions: "품    명", "단  가", "규 격" down the first column; one cell per figure from
+    // under its span to the band's bottom; the spans over their three figures.
+    const report::PageBand *captions = band(doc, 0, u"qbndColumn"_s);
+    ASSERT_TRUE(captions);
+    EXPECT_LT(topOf(doc, 0, u"qlblCaption0"_s), topOf(doc, 0, u"qlblCaption1"_s));
+    EXPECT_LT(topOf(doc, 0, u"qlblCaption1"_s), topOf(doc, 0, u"qlblCaption2"_s));
+    EXPECT_EQ(texts(doc, 0, u"qlblCaption1"_s), QStringList{u"단  가"_s});
+    for (const int figure : {8, 9})
+        EXPECT_EQ(item(doc, 0, u"qlblCaption%1"_s.arg(figure)), nullptr) << figure;
+    const report::PageItem *in = item(doc, 0, u"shpCaption7"_s);
+    const report::PageItem *out = item(doc, 0, u"shpCaption25"_s);
+    const report::PageItem *carried = item(doc, 0, u"shpCaption4"_s);
+    ASSERT_TRUE(in && out && carried);
+    const qreal bottom = captions->top + captions->height;
+    EXPECT_NEAR(in->rect.bottom(), bottom, 0.5);
+    EXPECT_NEAR(carried->rect.top(), captions->top, 0.5);
+    EXPECT_NEAR(carried->rect.bottom(), bottom, 0.5);
+    // The span boxes by their captions.
+    QMap<QString, QRectF> spans;
+    for (const report::PageItem &i : doc.pages[0].items)
+        if (i.name.startsWith(u"qlblOver"_s))
+            if (const report::PageItem *box = item(doc, 0, u"shp"_s + i.name.mid(4)))
+                spans.insert(i.lines.join(QString()), box->rect);
+    ASSERT_EQ(spans.keys(), QStringList({u"불"_s, u"수"_s}));
+    EXPECT_LE(spans[u"수"_s].bottom(), in->rect.top());
+    EXPECT_NEAR(spans[u"수"_s].left(), in->rect.left(), 0.5);
+    EXPECT_NEAR(spans[u"불"_s].right(), out->rect.right(), 0.5);
+    EXPECT_GE(spans[u"불"_s].left(), spans[u"수"_s].right() - 0.5);
+}
+
+// No two texts of a page run into each other, and the head's lines show whole: the stock lists
+// and the receipt lines with a long material and supplier name.
+TEST_F(ListForms, PagesKeepTheirTextsApart)
+{
+    ASSERT_TRUE(company.db.exec(
+        u"update meitem set stname = '고강도 이형철근 SD400 KS D 3504 규격품',"
+        " stsize = 'D25 x 8m (묶음)', stunit = '톤' where member_mid = $1"
+        " and stitem_stcode = $2"_s,
+        {company.mid, m1}));
+    ASSERT_TRUE(company.db.exec(
+        u"update customer set cname = '대한건설산업 주식회사 서울지사'"
+        " where member_mid = $1 and ccode = 'C001'"_s,
+        {company.mid}));
+    slip(13, u"$$$$"_s, u"20240210"_s, u"0001"_s, u"C001"_s, 1, m1, u"100"_s, u"10000"_s);
+    slip(13, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 1, m1, u"1234567.5"_s,
+         u"123456789012"_s);
+    slip(12, u"W2"_s, u"20240306"_s, u"0001"_s, u"C002"_s, 1, m2, u"3"_s, u"300"_s);
+    for (const QString &code : {u"Q401000"_s, u"Q401001"_s, u"Q402000"_s, u"Q402001"_s,
+                                u"Q307010"_s, u"Q307011"_s, u"Q307000"_s}) {
+        SCOPED_TRACE(code.toStdString());
+        const ReportRunOutcome o = run(code);
+        ASSERT_EQ(o.status, ReportRunOutcome::Built);
+        for (int p = 0; p < o.document->pageCount(); ++p) {
+            EXPECT_EQ(test::textsRunningTogether(*o.document, p), QStringList()) << p;
+            EXPECT_EQ(test::textsCut(*o.document, p, u"qlblHead"_s), QStringList()) << p;
+            EXPECT_EQ(test::textsCut(*o.document, p, u"qlblPeriod"_s), QStringList()) << p;
+        }
+    }
+}
+
+// The ledger's head: the warehouse, the period as "작업일자 :" and the material, each on a line
+// of its own.
+TEST_F(ListForms, StockLedgerHeadLines)
+{
+    slip(13, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 1, m1, u"2"_s, u"200"_s);
+    const ReportRunOutcome o = run(u"Q402000"_s);
+    ASSERT_EQ(o.status, ReportRunOutcome::Built);
+    const report::ReportDocument &doc = *o.document;
+    EXPECT_EQ(texts(doc, 0, u"qlblHead1"_s), QStringList{u"창    고 : 전 체"_s});
+    EXPECT_EQ(texts(doc, 0, u"qlblPeriod"_s),
+              QStringList{u"작업일자 : 2024.03.01( 0001 ) ~ 2024.03.31( 9999 )"_s});
+    EXPECT_EQ(texts(doc, 0, u"qlblHead2"_s), QStringList{u"자    재 : [ 시멘트 ][40kg ][포 ]"_s});
+    EXPECT_LT(topOf(doc, 0, u"qlblHead1"_s), topOf(doc, 0, u"qlblPeriod"_s));
+    EXPECT_LT(topOf(doc, 0, u"qlblPeriod"_s), topOf(doc, 0, u"qlblHead2"_s));
 }
 
 } // namespace

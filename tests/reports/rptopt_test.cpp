@@ -348,6 +348,41 @@ TEST_F(RptOpt, RunsHandTheRightFormAndChoices)
     closeMdiChild(w);
 }
 
+// A stock report leaves the material search empty and its panel hidden after its run, also a
+// run that finds nothing; other reports leave both as they are.
+TEST_F(RptOpt, StockReportsClearTheMaterialSearch)
+{
+    MsgBoxScript script;
+    TfrmRptOpt *w = open();
+    ASSERT_NE(w, nullptr);
+    // A price list run from the panel keeps its text.
+    ASSERT_TRUE(w->chooseReport(u"102000"_s));
+    EXPECT_FALSE(w->runReport(2));
+    w->edtSearch->setText(u"철"_s);
+    ASSERT_TRUE(w->runFromPanel(2));
+    EXPECT_EQ(w->edtSearch->text(), u"철"_s);
+    ASSERT_TRUE(w->chooseReport(u"204010"_s));
+    ASSERT_TRUE(w->runReport(2));
+    EXPECT_EQ(w->edtSearch->text(), u"철"_s);
+
+    for (const QString &report : {u"401000"_s, u"401001"_s, u"402000"_s, u"402001"_s}) {
+        SCOPED_TRACE(report.toStdString());
+        // The panel left open over the centre, as when its run is cut short.
+        ASSERT_TRUE(w->chooseReport(u"102000"_s));
+        EXPECT_FALSE(w->runReport(0));
+        ASSERT_FALSE(w->pnlSel->isHidden());
+        w->edtSearch->setText(u"철"_s);
+        ASSERT_TRUE(w->chooseReport(report));
+        const auto out = w->runReport(2);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->status, ReportRunOutcome::NoData);
+        EXPECT_EQ(w->edtSearch->text(), QString());
+        EXPECT_TRUE(w->pnlSel->isHidden());
+        EXPECT_TRUE(w->tbtnPreview->isEnabled());
+    }
+    closeMdiChild(w);
+}
+
 TEST_F(RptOpt, OptionsPageStoresTheRowAndHandsItToTheRunner)
 {
     approvalLine(u"A01"_s, {u"담당"_s, u"과장"_s, u"사장"_s});

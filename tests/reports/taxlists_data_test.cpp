@@ -1,5 +1,5 @@
 // The tax-invoice lists' rows on the company's server: the side of a run, the register and
-// totals with their printed cells and group sizes, the settlement summary with the earlier
+// totals with their printed cells, the settlement summary with the earlier
 // balance and its "0 일 때" choices, and the settlement ledger's carried-forward line, order
 // within a day and running balance.
 #include "platform/data/connection.h"
@@ -78,8 +78,8 @@ TEST(TaxListRules, SidesAndWords)
     EXPECT_EQ(taxListSiteCell(u"$$$$"_s, u"본사창고"_s), u"[ $$$$ ] 본사창고"_s);
 }
 
-// Sales: a group per customer and site; the second invoice of a group blanks the customer and
-// both rows count two; a one-invoice group counts one. The range takes date and number.
+// Sales: a group per customer and site; the second invoice of a group blanks the customer.
+// The range takes date and number.
 TEST_F(TaxListData, RegisterSalesGroupsAndCells)
 {
     standardBooks();
@@ -88,11 +88,11 @@ TEST_F(TaxListData, RegisterSalesGroupsAndCells)
                                 u"202611309999"_s)),
         TaxListKind::Register, true);
     EXPECT_EQ(table(rows, {u"custcell"_s, u"sitecell"_s, u"tmdate"_s, u"tmno"_s, u"gubnword"_s,
-                           u"chkword"_s, u"tmtkumk"_s, u"grows"_s}),
+                           u"chkword"_s, u"tmtkumk"_s}),
               lines(QStringList{
-                  u"[ C001 ] 대한건설||20261110|0001|과세|청구|550|1"_s,
-                  u"[ C001 ] 대한건설|[ $$$$ ] 본사창고|20261105|0001|면세|영수|3300|2"_s,
-                  u"|[ $$$$ ] 본사창고|20261105|0002|과세|청구|2200|2"_s,
+                  u"[ C001 ] 대한건설||20261110|0001|과세|청구|550"_s,
+                  u"[ C001 ] 대한건설|[ $$$$ ] 본사창고|20261105|0001|면세|영수|3300"_s,
+                  u"|[ $$$$ ] 본사창고|20261105|0002|과세|청구|2200"_s,
               }));
 
     // From key 20261105 + 0002 leaves out invoice 0001 of that day.
@@ -109,14 +109,14 @@ TEST_F(TaxListData, RegisterPurchaseGroupsByCustomer)
         rowsOf(taxRegisterQuery(false, false, company.mid, u"U1"_s, u"202611010001"_s,
                                 u"202611309999"_s)),
         TaxListKind::Register, false);
-    EXPECT_EQ(table(rows, {u"custcell"_s, u"sitecell"_s, u"tmdate"_s, u"tmtkumk"_s, u"grows"_s}),
-              lines(QStringList{u"[ C001 ] 대한건설||20261103|4400|1"_s,
-                           u"[ C002 ] 한빛상사||20261103|110|2"_s,
-                           u"||20261104|220|2"_s}));
+    EXPECT_EQ(table(rows, {u"custcell"_s, u"sitecell"_s, u"tmdate"_s, u"tmtkumk"_s}),
+              lines(QStringList{u"[ C001 ] 대한건설||20261103|4400"_s,
+                           u"[ C002 ] 한빛상사||20261103|110"_s,
+                           u"||20261104|220"_s}));
 }
 
-// Totals: sales per customer and site (a customer with two sites counts two), purchases one
-// row per customer and a single group.
+// Totals: sales per customer and site (the customer named once), purchases one row per
+// customer.
 TEST_F(TaxListData, SummaryPerCustomerAndSite)
 {
     standardBooks();
@@ -124,10 +124,9 @@ TEST_F(TaxListData, SummaryPerCustomerAndSite)
         rowsOf(taxSummaryQuery(true, true, company.mid, u"U1"_s, QString::fromLatin1(kFrom),
                                QString::fromLatin1(kTo))),
         TaxListKind::Summary, true);
-    EXPECT_EQ(table(sales, {u"custcell"_s, u"sitecell"_s, u"tmkumk"_s, u"tmvat"_s, u"tmtkumk"_s,
-                            u"grows"_s}),
-              lines(QStringList{u"[ C001 ] 대한건설||500|50|550|2"_s,
-                           u"|[ $$$$ ] 본사창고|5000|500|5500|2"_s}));
+    EXPECT_EQ(table(sales, {u"custcell"_s, u"sitecell"_s, u"tmkumk"_s, u"tmvat"_s, u"tmtkumk"_s}),
+              lines(QStringList{u"[ C001 ] 대한건설||500|50|550"_s,
+                           u"|[ $$$$ ] 본사창고|5000|500|5500"_s}));
     const report::RowSource purchases = prepareTaxListRows(
         rowsOf(taxSummaryQuery(false, true, company.mid, u"U1"_s, QString::fromLatin1(kFrom),
                                QString::fromLatin1(kTo))),
@@ -174,15 +173,15 @@ TEST_F(TaxListData, LedgerCarriedForwardAndRunningBalance)
     standardBooks();
     const report::RowSource rows = prepareSettlementLedger(rowsOf(ledger(u"1"_s)));
     EXPECT_EQ(table(rows, {u"ccode"_s, u"datecell"_s, u"gubn"_s, u"tdtkumk"_s, u"dakumk"_s,
-                           u"balance"_s, u"closing"_s}),
+                           u"balance"_s}),
               lines(QStringList{
-                  u"C001|이월금액|이월|1100|1100|0|0"_s,
-                  u"C001|2026.11.05|품목1 본사창고|3300|0|3300|0"_s,
-                  u"C001|2026.11.05|품목2 본사창고|2200|0|5500|0"_s,
-                  u"C001|2026.11.05|2026.11 가1234 2027.01 한빛은행|0|5500|0|0"_s,
-                  u"C001|2026.11.10|품목1 |550|0|550|0"_s,
-                  u"C001|2026.11.20|2026.11   |0|550|0|0"_s,
-                  u"C002|이월금액|이월|3300|0|3300|3300"_s,
+                  u"C001|이월금액|이월|1100|1100|0"_s,
+                  u"C001|2026.11.05|품목1 본사창고|3300|0|3300"_s,
+                  u"C001|2026.11.05|품목2 본사창고|2200|0|5500"_s,
+                  u"C001|2026.11.05|2026.11 가1234 2027.01 한빛은행|0|5500|0"_s,
+                  u"C001|2026.11.10|품목1 |550|0|550"_s,
+                  u"C001|2026.11.20|2026.11   |0|550|0"_s,
+                  u"C002|이월금액|이월|3300|0|3300"_s,
               }));
     const report::RowSource purchases = prepareSettlementLedger(rowsOf(ledger(u"0"_s)));
     EXPECT_EQ(table(purchases, {u"ccode"_s, u"datecell"_s, u"balance"_s}),

@@ -98,6 +98,26 @@ TEST_F(TaxLists, RegisterSubtotalOnlyForTwoInvoices)
     }
 }
 
+// The totals: sales name a customer with two sites once and close it with "[    계    ]";
+// purchases print a row per customer and only the total.
+TEST_F(TaxLists, SummarySubtotalForACustomerWithTwoSites)
+{
+    for (const bool purchase : {false, true}) {
+        SCOPED_TRACE(purchase ? "purchase" : "sales");
+        centre.choices.purchaseSide = purchase;
+        const report::ReportDocument doc = run(u"Q503000"_s);
+        ASSERT_EQ(doc.pages.size(), 1);
+        EXPECT_EQ(countOf(doc, u"qbndDetail"_s), 2);
+        EXPECT_EQ(joined(texts(doc, 0, u"qlblSumCaption"_s)),
+                  purchase ? "[ 합    계 ]" : "[    계    ]|[ 합    계 ]");
+        // The amount column: 4 after customer and site (sales), 3 after the wide customer.
+        EXPECT_EQ(joined(texts(doc, 0, purchase ? u"qrexSum3"_s : u"qrexSum4"_s)),
+                  purchase ? "4,730" : "6,050|6,050");
+        EXPECT_EQ(joined(texts(doc, 0, u"qrdbCol0"_s)),
+                  purchase ? "[ C001 ] 대한건설|[ C002 ] 한빛상사" : "[ C001 ] 대한건설");
+    }
+}
+
 // "미출력": C002's unpaid invoice from before the period keeps it in the list.
 TEST_F(TaxLists, SettlementSummaryKeepsAnOldBalance)
 {
@@ -140,7 +160,9 @@ TEST_F(TaxLists, LedgerPagePerCustomer)
               "이월금액|2026.11.05|2026.11.05|2026.11.05|2026.11.10|2026.11.20");
     EXPECT_EQ(joined(texts(doc, 0, u"qrdbCol4"_s)), "0|3,300|5,500|0|550|0");
     EXPECT_EQ(joined(texts(doc, 1, u"qrdbCol0"_s)), "이월금액");
-    EXPECT_EQ(joined(texts(doc, 1, u"qrdbClosing"_s)), "3,300");
+    // The balance column of the footer: 0 after C001's last line, 3,300 for C002.
+    EXPECT_EQ(joined(texts(doc, 0, u"qrexSum4"_s)), "0");
+    EXPECT_EQ(joined(texts(doc, 1, u"qrexSum4"_s)), "3,300");
     EXPECT_EQ(joined(texts(doc, 1, u"qlblSumCaption"_s)), "[ 총    계 ]");
     EXPECT_EQ(joined(texts(doc, 0, u"qlblCaption2"_s)), "매출");
 }
