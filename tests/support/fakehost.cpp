@@ -45,7 +45,7 @@ FakeHost::~FakeHost()
 
 Connection &FakeHost::SQLConnection()
 {
-    return m_ctx.SQLConnection;
+    return m_member ? *m_member : m_ctx.SQLConnection;
 }
 
 ProviderConnection &FakeHost::sckiTotal()
