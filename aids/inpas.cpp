@@ -547,7 +547,7 @@ void TfrmInpAS::btnSmsClick()
         fMsgBox(u"거래처 담당 핸드폰번호를 확인하십시오."_s, u"안내"_s, MB_OK);
         return;
     }
-    auto *sms = new TfrmInpSms(m_ctx.signIn, this);
+    auto *sms = new TfrmInpSms(m_ctx, m_host, this);
     sms->AdvEdit7->setText(m_cname);
     sms->AdvEdit1->setText(cbHp->currentText().trimmed());
     sms->AdvEdit2->setText(edtHp2->text());

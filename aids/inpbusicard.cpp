@@ -426,7 +426,7 @@ void TfrmInpBusiCard::btnSmsClick()
         fMsgBox(u"핸드폰번호를 확인하십시오."_s, u"안내"_s, MB_OK);
         return;
     }
-    auto *sms = new TfrmInpSms(m_ctx.signIn, this);
+    auto *sms = new TfrmInpSms(m_ctx, m_host, this);
     sms->AdvEdit7->setText(name);
     sms->AdvEdit1->setText(cbHp->currentText().trimmed());
     sms->AdvEdit2->setText(edtHp1->text());

@@ -123,7 +123,7 @@ void TfrmInpCust::btnSmsClick()
         fMsgBox(u"거래처 담당 핸드폰번호를 확인하십시오."_s, u"안내"_s, MB_OK);
         return;
     }
-    TfrmInpSms sms(m_ctx.signIn, this);
+    TfrmInpSms sms(m_ctx, m_host, this);
     sms.AdvEdit7->setText(cdstCust.fieldByName(u"cname"_s).asString());
     sms.AdvEdit1->setText(cbHp->currentText().trimmed());
     sms.AdvEdit2->setText(edtHp1->text());

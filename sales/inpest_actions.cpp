@@ -185,7 +185,7 @@ void TfrmInpEst::AdvGlowButton1Click()
 void TfrmInpEst::AdvGlowButton2Click()
 {
     if (leaveAllowed())
-        pane->sendTextMessage(context(), edtCustCode->text(),
+        pane->sendTextMessage(context(), host(), edtCustCode->text(),
                               dayHasSlips() ? cdstMast.fieldByName(u"cname"_s).asString()
                                             : edtCustName->text());
 }

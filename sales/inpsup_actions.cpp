@@ -191,7 +191,7 @@ void TfrmInpSup::AdvGlowButton2Click()
 {
     if (edtCustCode->text().trimmed().isEmpty() || pane->edtChp->text().trimmed().isEmpty()
         || leaveAllowed())
-        pane->sendTextMessage(context(), edtCustCode->text(),
+        pane->sendTextMessage(context(), host(), edtCustCode->text(),
                               dayHasSlips() ? cdstMast.fieldByName(u"cname"_s).asString()
                                             : edtCustName->text());
 }

@@ -56,7 +56,7 @@ void TfrmMain::setWebBrowser(HiddenPage *page)
     if (!page)
         return;
     page->setParent(this);
-    m_zipLookup = new ZipLookup(*page, this);
+    m_zipLookup = new ZipLookup(m_ctx, *this, *page, this);
     m_zipLookup->showStatus = [this](const QString &text) { m_stsbWork->setPanelText(3, text); };
 }
 

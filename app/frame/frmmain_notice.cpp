@@ -30,9 +30,7 @@ const QString kStartCaption = u"공지사항시작"_s;
 
 NoticeLogin TfrmMain::noticeLogin() const
 {
-    const SignInState &s = m_ctx.signIn;
-    return { s.gsMemberId, s.gsPrgCode, s.gsUserId, s.gsMasterUserId, s.gsServerDate,
-        s.gsSessionKey, s.gsMemberServer, s.gsBaseHost, s.login };
+    return noticeLoginOf(m_ctx.signIn);
 }
 
 void TfrmMain::showNoticeWindow()
@@ -60,8 +58,7 @@ void TfrmMain::showNoticeWindow()
 
 void TfrmMain::showStartNotices(Connection &base)
 {
-    StartNotices notices(
-        base, SQLConnection(), noticeLogin(), m_mdi, [this] { showNoticeWindow(); });
+    StartNotices notices(m_ctx, *this, base, [this] { showNoticeWindow(); });
     notices.showAll();
 }
 

@@ -93,7 +93,8 @@ int pLogo(AppContext &ctx, TfrmMain &frmMain)
 
     int answer = TfrmMemLogin::Cancel;
     {
-        TfrmMemLogin frmMemLogin(ctx, frmMain.SQLConnection(), hooks, &frmMain);
+        TfrmMemLogin frmMemLogin(ctx, frmMain, &frmMain);
+        frmMemLogin.setHooks(hooks);
         answer = frmMemLogin.exec();
     }
     // The sign-up button: the sign-up window runs modally, then the program ends (the new

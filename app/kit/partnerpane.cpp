@@ -173,7 +173,8 @@ void PartnerPane::clear()
     clearFigures();
 }
 
-void PartnerPane::sendTextMessage(AppContext &ctx, const QString &ccode, const QString &cname)
+void PartnerPane::sendTextMessage(AppContext &ctx, FormHost &host, const QString &ccode,
+                                  const QString &cname)
 {
     if (ccode.trimmed().isEmpty()) {
         showMessage(u"거래처부터 선택해 주십시오."_s);
@@ -184,7 +185,7 @@ void PartnerPane::sendTextMessage(AppContext &ctx, const QString &ccode, const Q
         return;
     }
     // The window deletes itself when it closes.
-    auto *sms = new TfrmInpSms(ctx.signIn, window());
+    auto *sms = new TfrmInpSms(ctx, host, window());
     sms->setReceiver(cname, edtChp->text());
     sms->exec();
 }

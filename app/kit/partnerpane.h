@@ -15,6 +15,7 @@ namespace korvo {
 class AppContext;
 class ClientDataSet;
 class Connection;
+class FormHost;
 
 // Which side of the member's books a partner pane shows: what the member owes its supplier
 // (purchase invoices against payments) or what its customer owes it (sales invoices against
@@ -63,7 +64,8 @@ public:
     void clear();
     // "문자보내기": the text-message window for the partner's mobile number, or why not
     // ("거래처부터 선택해 주십시오.", "거래처 담당 핸드폰번호를 확인하십시오.").
-    void sendTextMessage(AppContext &ctx, const QString &ccode, const QString &cname);
+    void sendTextMessage(AppContext &ctx, FormHost &host, const QString &ccode,
+                         const QString &cname);
 
     QPushButton *btnDetail = nullptr;
     QWidget *plDetail = nullptr;

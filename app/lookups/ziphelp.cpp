@@ -6,21 +6,24 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmZipHelp::TfrmZipHelp(QWidget *browser, QWidget *over)
-    : QWidget(over, Qt::Window | Qt::WindowStaysOnTopHint), WebBrowser1(browser)
+TfrmZipHelp::TfrmZipHelp(AppContext &ctx, FormHost &host, QWidget *parent)
+    : WindowForm(ctx, host, FormSpec::window(u"frmZipHelp"_s, u"우편번호 검색"_s), parent)
 {
-    setObjectName(u"frmZipHelp"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(u"우편번호 검색"_s);
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    browser->setParent(this);
-    layout->addWidget(browser);
     resize(570, 460);
-    if (over) {
-        const QRect frame = over->window()->frameGeometry();
+    if (parent) {
+        const QRect frame = parent->window()->frameGeometry();
         move(frame.center() - rect().center());
     }
+}
+
+void TfrmZipHelp::setBrowser(QWidget *browser)
+{
+    WebBrowser1 = browser;
+    browser->setParent(this);
+    layout()->addWidget(browser);
 }
 
 } // namespace korvo

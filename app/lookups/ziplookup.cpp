@@ -117,7 +117,8 @@ QByteArray addressPageCertificate()
     return file.readAll();
 }
 
-ZipLookup::ZipLookup(HiddenPage &page, QWidget *frame) : QObject(frame), m_page(page), m_frame(frame)
+ZipLookup::ZipLookup(AppContext &ctx, FormHost &host, HiddenPage &page, QWidget *frame)
+    : QObject(frame), m_ctx(ctx), m_host(host), m_page(page), m_frame(frame)
 {
     connect(&m_page, &HiddenPage::popupOpened, this, &ZipLookup::popupOpened);
     connect(&m_page, &HiddenPage::popupClosed, this, &ZipLookup::WebBrowser1WindowClosing);
@@ -148,7 +149,8 @@ Result<void> ZipLookup::start(const ZipTargets &targets, const QUrl &url)
 void ZipLookup::popupOpened(QWidget *browser)
 {
     delete m_window;
-    m_window = new TfrmZipHelp(browser, m_frame);
+    m_window = new TfrmZipHelp(m_ctx, m_host, m_frame);
+    m_window->setBrowser(browser);
     // Closed by the user without a choice: the registration ends with it.
     connect(m_window, &QObject::destroyed, this, [this, generation = m_generation] {
         if (!m_reading && generation == m_generation)

@@ -17,6 +17,9 @@ class QLineEdit;
 
 namespace korvo {
 
+class AppContext;
+class FormHost;
+
 // The five fields of the address page that a lookup reads, in this order.
 inline const QStringList kZipFields = {QStringLiteral("zipNo"), QStringLiteral("roadAddrPart1"),
                                        QStringLiteral("addrDetail"),
@@ -65,7 +68,8 @@ class ZipLookup final : public QObject
 {
     Q_OBJECT
 public:
-    ZipLookup(HiddenPage &page, QWidget *frame);
+    // The popup windows hold `ctx` and `host` and are made over `frame`.
+    ZipLookup(AppContext &ctx, FormHost &host, HiddenPage &page, QWidget *frame);
     ~ZipLookup() override;
 
     // Registers the targets and loads the page at `url` (pageUrl, else addressPageUrl(), when
@@ -92,6 +96,8 @@ private:
     void answerRead(const HiddenPage::Inputs &answer);
     void clear();
 
+    AppContext &m_ctx;
+    FormHost &m_host;
     HiddenPage &m_page;
     QPointer<QWidget> m_frame;
     ZipTargets m_targets;

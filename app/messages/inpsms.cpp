@@ -1,5 +1,6 @@
 #include "app/messages/inpsms.h"
 
+#include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
 #include "app/core/mobile.h"
 #include "app/messages/alimrules.h"
@@ -55,21 +56,26 @@ PhoneParts partsOf(const QLineEdit *a, const QLineEdit *b, const QLineEdit *c)
     return {a->text(), b->text(), c->text()};
 }
 
+// A dialog that frees itself when closed (exec() deletes it on its return).
+FormSpec smsSpec()
+{
+    FormSpec spec = FormSpec::dialog(u"frmInpSms"_s, u"문자보내기"_s);
+    spec.deleteOnClose = true;
+    return spec;
+}
+
 } // namespace
 
-TfrmInpSms::TfrmInpSms(const SignInState &state, QWidget *parent)
-    : QDialog(parent), m_state(state)
+TfrmInpSms::TfrmInpSms(AppContext &ctx, FormHost &host, QWidget *parent)
+    : DialogForm(ctx, host, smsSpec(), parent)
 {
-    setObjectName(u"frmInpSms"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
     buildUi();
     connectEvents();
-    FormCreate();
+    showSender();
 }
 
 void TfrmInpSms::buildUi()
 {
-    setWindowTitle(u"문자보내기"_s);
     auto *layout = new QVBoxLayout(this);
 
     auto *receiver = new QGroupBox(this);
@@ -141,10 +147,11 @@ void TfrmInpSms::connectEvents()
     connect(bbtnSave, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void TfrmInpSms::FormCreate()
+void TfrmInpSms::showSender()
 {
-    if (!m_state.gsUserPhone.trimmed().isEmpty()) {
-        const PhoneParts parts = fSplitPhone(m_state.gsUserPhone);
+    const SignInState &state = m_ctx.signIn;
+    if (!state.gsUserPhone.trimmed().isEmpty()) {
+        const PhoneParts parts = fSplitPhone(state.gsUserPhone);
         AdvEdit4->setText(parts.p1);
         AdvEdit5->setText(parts.p2);
         AdvEdit6->setText(parts.p3);
@@ -172,7 +179,7 @@ void TfrmInpSms::AdvGlowButton1Click()
     QString senderNumber = sender.p1 + sender.p2 + sender.p3;
     senderNumber.remove(u'-').remove(u'/');
     // A message that could not be queued keeps its text for another try.
-    if (pAlimSend(m_state, u"S"_s, m_state.gsCompanyName, senderNumber, AdvEdit7->text(),
+    if (pAlimSend(m_ctx.signIn, u"S"_s, m_ctx.signIn.gsCompanyName, senderNumber, AdvEdit7->text(),
                   receiver.p1 + receiver.p2 + receiver.p3, text, u""_s, u""_s, u"ZERIM_S01"_s,
                   text))
         RichEdit1->clear();

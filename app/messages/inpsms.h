@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/host/formbase.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,16 +10,16 @@ class QStatusBar;
 
 namespace korvo {
 
-struct SignInState;
-
 // The text-message window "문자보내기": the user writes a short text to one receiver whose name
 // and number the opener has put into AdvEdit7 and AdvEdit1..AdvEdit3; the sender is the signed-in
 // user's mobile number. Each "보내기" queues one message and clears the text; the window stays
-// open. It deletes itself when closed; openers show it modally.
-class TfrmInpSms final : public QDialog
+// open. It deletes itself when closed; openers show it modally. It has nothing to load: the
+// sender comes from the sign-in state, the receiver from the opener.
+class TfrmInpSms final : public DialogForm
 {
+    Q_OBJECT
 public:
-    explicit TfrmInpSms(const SignInState &state, QWidget *parent = nullptr);
+    TfrmInpSms(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
     QLineEdit *AdvEdit7 = nullptr;   // receiver name
     QLineEdit *AdvEdit1 = nullptr;   // receiver number, three parts
@@ -43,10 +43,9 @@ public:
 private:
     void buildUi();
     void connectEvents();
-    void FormCreate();
+    // The signed-in user's mobile number as the sender; sending needs a valid one.
+    void showSender();
     void RichEdit1Change();
-
-    const SignInState &m_state;
 };
 
 } // namespace korvo

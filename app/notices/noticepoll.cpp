@@ -1,5 +1,6 @@
 #include "app/notices/noticepoll.h"
 
+#include "app/core/korvoproc.h"
 #include "platform/data/connection.h"
 
 #include <QLoggingCategory>
@@ -25,6 +26,12 @@ QString unreadHalf(const QString &userCondition)
 }
 
 } // namespace
+
+NoticeLogin noticeLoginOf(const SignInState &s)
+{
+    return { s.gsMemberId, s.gsPrgCode, s.gsUserId, s.gsMasterUserId, s.gsServerDate,
+        s.gsSessionKey, s.gsMemberServer, s.gsBaseHost, s.login };
+}
 
 QString unreadNoticeSql()
 {

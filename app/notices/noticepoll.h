@@ -9,6 +9,7 @@
 namespace korvo {
 
 class Connection;
+struct SignInState;
 
 // Who is signed in, as the notices, the notice poll and the watchdog need it.
 struct NoticeLogin
@@ -23,6 +24,9 @@ struct NoticeLogin
     QString baseHost; // host of the base server
     ServerSettings serverLogin; // the member's role, for connections of their own
 };
+
+// The notices' view of a sign-in state.
+NoticeLogin noticeLoginOf(const SignInState &s);
 
 // The unread-notice query: the member's notes to itself and other members' notices to it,
 // for this user or for all users ("*"), shown to this program (pgubn empty or "C"), not

@@ -1,5 +1,7 @@
 #include "app/notices/startnotice.h"
 
+#include "app/core/appcontext.h"
+#include "app/host/formhost.h"
 #include "app/notices/startnotice_text.h"
 #include "app/notices/startnotice_viwgong.h"
 #include "app/notices/startnotice_windows.h"
@@ -47,12 +49,12 @@ void showChild(QMdiArea *area, NoticeMemoWindow *window, const QStringList &line
 
 } // namespace
 
-StartNotices::StartNotices(Connection &base, Connection &member, NoticeLogin login, QMdiArea *area,
-    std::function<void()> showNotices)
-    : m_base(base)
-    , m_member(member)
-    , m_login(std::move(login))
-    , m_area(area)
+StartNotices::StartNotices(
+    AppContext &ctx, FormHost &host, Connection &base, std::function<void()> showNotices)
+    : m_ctx(ctx)
+    , m_host(host)
+    , m_base(base)
+    , m_login(noticeLoginOf(ctx.signIn))
     , m_showNotices(std::move(showNotices))
 { }
 
@@ -75,7 +77,7 @@ void StartNotices::pNotice()
     QList<MakerNotice> notices;
     for (int i = 0; i < rows->rowCount(); ++i)
         notices.append({ textOf(*rows, i, "ntdate"), textOf(*rows, i, "ntdesc") });
-    showChild(m_area, new TfrmViwChk, makerNoticeLines(notices));
+    showChild(m_host.mdiArea(), new TfrmViwChk(m_ctx, m_host), makerNoticeLines(notices));
 }
 
 void StartNotices::pNotice2()
@@ -90,7 +92,7 @@ void StartNotices::pNotice2()
     QList<FeeNotice> notices;
     for (int i = 0; i < rows->rowCount(); ++i)
         notices.append({ textOf(*rows, i, "innal"), textOf(*rows, i, "incontents") });
-    showChild(m_area, new TfrmZRMNotice, feeNoticeLines(notices));
+    showChild(m_host.mdiArea(), new TfrmZRMNotice(m_ctx, m_host), feeNoticeLines(notices));
 }
 
 void StartNotices::pGongNotice()
@@ -114,15 +116,16 @@ void StartNotices::pGongNotice()
     if (seen->rowCount() > 0 && seen->text(0, 0) == u"1"_s)
         return;
     const QByteArray picture = gong->value(0, 0).toByteArray();
-    const NoticeLogin login = m_login;
-    openMdiForm(m_area, u"frmViwGong"_s, u"공지사항"_s, [picture, login] {
-        return new TfrmViwGong(picture, [login](bool hidden) { recordGongChoice(login, hidden); });
+    openMdiForm(m_host.mdiArea(), u"frmViwGong"_s, u"공지사항"_s, [this, picture] {
+        auto *window = new TfrmViwGong(m_ctx, m_host);
+        window->setPicture(picture);
+        return window;
     });
 }
 
 void StartNotices::pNoticeCust()
 {
-    const auto rows = rowsOf(m_member, uR"(select a.*, e.ename from (
+    const auto rows = rowsOf(m_host.SQLConnection(), uR"(select a.*, e.ename from (
    select * from usernotice
     where tmid = $1 and mid <> tmid and fid = '1'
       and coalesce(pgubn, '') = ''
@@ -138,7 +141,9 @@ void StartNotices::pNoticeCust()
         notices.append(
             { textOf(*rows, i, "sdate"), textOf(*rows, i, "ename"), textOf(*rows, i, "userdesc") });
     }
-    showChild(m_area, new TfrmViwChkCust(m_showNotices), partnerNoticeLines(notices));
+    auto *window = new TfrmViwChkCust(m_ctx, m_host);
+    window->setShowNotices(m_showNotices);
+    showChild(m_host.mdiArea(), window, partnerNoticeLines(notices));
 }
 
 bool StartNotices::recordGongChoice(const NoticeLogin &login, bool hidden)

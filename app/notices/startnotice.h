@@ -4,21 +4,25 @@
 
 #include <functional>
 
-class QMdiArea;
-
 namespace korvo {
 
+class AppContext;
 class Connection;
+class FormHost;
 
 // The notices shown at the end of a sign-in, each in its own child window of the frame and
 // only when there is something to show: the maker's notices for this program (pNotice), the
 // maker's notice of unpaid fees (pNotice2), the maker's general notice with its picture
 // (pGongNotice) and the notices partners sent (pNoticeCust). The first three read the base
-// server, the last the member's own server. A query that fails counts as no rows (logged).
+// server (`base`, the sign-in's own connection), the last the member's own server (the host's
+// connection). Who is signed in comes from the context; the windows open in the host's MDI
+// area (as windows of their own where it has none) and hold the context and host. A query
+// that fails counts as no rows (logged). `showNotices` opens the notices window (the red label
+// of the partners' notice window).
 class StartNotices
 {
 public:
-    StartNotices(Connection &base, Connection &member, NoticeLogin login, QMdiArea *area,
+    StartNotices(AppContext &ctx, FormHost &host, Connection &base,
         std::function<void()> showNotices = {});
 
     void pNotice();
@@ -32,10 +36,10 @@ public:
     static bool recordGongChoice(const NoticeLogin &login, bool hidden);
 
 private:
+    AppContext &m_ctx;
+    FormHost &m_host;
     Connection &m_base;
-    Connection &m_member;
     NoticeLogin m_login;
-    QMdiArea *m_area = nullptr;
     std::function<void()> m_showNotices;
 };
 

@@ -1,5 +1,7 @@
 #include "app/notices/startnotice_viwgong.h"
 
+#include "app/core/appcontext.h"
+#include "app/notices/startnotice.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 
@@ -14,15 +16,16 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmViwGong::TfrmViwGong(
-    const QByteArray &picture, std::function<void(bool)> recordChoice, QWidget *parent)
-    : QWidget(parent)
-    , m_data(picture)
-    , m_recordChoice(std::move(recordChoice))
+TfrmViwGong::TfrmViwGong(AppContext &ctx, FormHost &host, QWidget *parent)
+    : WindowForm(ctx, host,
+        FormSpec::mdi(u"frmViwGong"_s, u"공지사항"_s,
+            { false,
+                [this](QWidget *frame) {
+                    placeAt(20, 20, 608, 900)(frame);
+                    loadPicture();
+                } }),
+        parent)
 {
-    setObjectName(u"frmViwGong"_s);
-    setWindowTitle(u"공지사항"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
     cbChk = new QCheckBox(u"오늘 하루 안보기"_s, this);
     cbChk->setObjectName(u"cbChk"_s);
     btnClose = new QPushButton(u"닫       기"_s, this);
@@ -44,10 +47,11 @@ TfrmViwGong::TfrmViwGong(
     connect(cbChk, &QCheckBox::clicked, this, &TfrmViwGong::cbChkClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmViwGong::closeWindow);
     resize(608, 900);
-    setupMdiChild(this, {false, [this](QWidget *frame) {
-                             placeAt(20, 20, 608, 900)(frame);
-                             loadPicture();
-                         }});
+}
+
+void TfrmViwGong::setPicture(const QByteArray &picture)
+{
+    m_data = picture;
 }
 
 bool TfrmViwGong::hasPicture() const
@@ -91,8 +95,7 @@ void TfrmViwGong::mouseReleaseEvent(QMouseEvent *event)
 
 void TfrmViwGong::cbChkClick()
 {
-    if (m_recordChoice)
-        m_recordChoice(cbChk->isChecked());
+    StartNotices::recordGongChoice(noticeLoginOf(m_ctx.signIn), cbChk->isChecked());
     closeWindow();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QWidget>
+#include "app/host/formbase.h"
 
-#include <functional>
+#include <QByteArray>
+#include <QPixmap>
 
 class QCheckBox;
 class QLabel;
@@ -13,14 +13,16 @@ namespace korvo {
 
 // The maker's general notice: its picture (JPEG or PNG from the database), a box to hide it
 // for the rest of the day and a closing button. A click on the window closes it as well.
-// The window frees itself when closed.
-class TfrmViwGong final : public QWidget
+// The box records the day's choice for the signed-in user on the base server. The window
+// frees itself when closed.
+class TfrmViwGong final : public WindowForm
 {
+    Q_OBJECT
 public:
-    // `recordChoice` stores the day's choice (true: hidden for today).
-    TfrmViwGong(const QByteArray &picture, std::function<void(bool hidden)> recordChoice,
-        QWidget *parent = nullptr);
+    TfrmViwGong(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
+    // The picture, shown when the window first shows (a bad one is named then).
+    void setPicture(const QByteArray &picture);
     void cbChkClick();
     bool hasPicture() const;
 
@@ -38,7 +40,6 @@ private:
     QLabel *imgGong = nullptr;
     QByteArray m_data;
     QPixmap m_picture;
-    std::function<void(bool)> m_recordChoice;
 };
 
 } // namespace korvo

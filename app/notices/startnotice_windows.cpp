@@ -39,13 +39,10 @@ protected:
 } // namespace
 
 NoticeMemoWindow::NoticeMemoWindow(
-    const QString &formName, const QString &caption, QPoint position, QWidget *parent)
-    : QWidget(parent)
+    AppContext &ctx, FormHost &host, const FormSpec &shape, QPoint position, QWidget *parent)
+    : WindowForm(ctx, host, shape, parent)
     , m_position(position)
 {
-    setObjectName(formName);
-    setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(u"Memo1"_s);
     Memo1->setReadOnly(true);
@@ -135,8 +132,9 @@ bool NoticeMemoWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-TfrmViwChk::TfrmViwChk(QWidget *parent)
-    : NoticeMemoWindow(u"frmViwChk"_s, u"공지사항"_s, QPoint(10, 10), parent)
+TfrmViwChk::TfrmViwChk(AppContext &ctx, FormHost &host, QWidget *parent)
+    : NoticeMemoWindow(
+        ctx, host, FormSpec::window(u"frmViwChk"_s, u"공지사항"_s), QPoint(10, 10), parent)
 {
     QFont font(u"NanumGothicCoding"_s);
     font.setStyleHint(QFont::Monospace);
@@ -149,18 +147,20 @@ TfrmViwChk::TfrmViwChk(QWidget *parent)
     btnClose->setShortcut(QKeySequence(Qt::Key_Escape));
 }
 
-TfrmZRMNotice::TfrmZRMNotice(QWidget *parent)
-    : NoticeMemoWindow(u"frmZRMNotice"_s, u"미납금 공지사항"_s, QPoint(30, 30), parent)
+// Escape closes it as a child window of the frame; its place is its own (no first placement).
+TfrmZRMNotice::TfrmZRMNotice(AppContext &ctx, FormHost &host, QWidget *parent)
+    : NoticeMemoWindow(ctx, host,
+        FormSpec::mdi(u"frmZRMNotice"_s, u"미납금 공지사항"_s, MdiChildSetup {}), QPoint(30, 30),
+        parent)
 {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     btnClose->setText(u"확 인(ESC)"_s);
-    setupMdiChild(this);
 }
 
-TfrmViwChkCust::TfrmViwChkCust(std::function<void()> showNotices, QWidget *parent)
-    : NoticeMemoWindow(
-        u"frmViwChkCust"_s, u"거래처에서 보낸 공지사항입니다."_s, QPoint(200, 10), parent)
-    , m_showNotices(std::move(showNotices))
+TfrmViwChkCust::TfrmViwChkCust(AppContext &ctx, FormHost &host, QWidget *parent)
+    : NoticeMemoWindow(ctx, host,
+        FormSpec::window(u"frmViwChkCust"_s, u"거래처에서 보낸 공지사항입니다."_s),
+        QPoint(200, 10), parent)
 {
     auto *label = new ClickLabel(u"확인처리는 공지사항관리에서 작업하세요."_s, this);
     label->setObjectName(u"Label1"_s);
@@ -173,6 +173,11 @@ TfrmViwChkCust::TfrmViwChkCust(std::function<void()> showNotices, QWidget *paren
     Label1 = label;
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, Label1);
     btnClose->setText(u"닫기"_s);
+}
+
+void TfrmViwChkCust::setShowNotices(std::function<void()> showNotices)
+{
+    m_showNotices = std::move(showNotices);
 }
 
 void TfrmViwChkCust::Label1Click()

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/host/formbase.h"
+
 #include <QPoint>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
@@ -15,9 +16,10 @@ namespace korvo {
 // A start-up notice window: a read-only memo and a closing button, kept at a fixed place of
 // the frame (it returns there when moved). When first shown it takes the size of its text, as
 // far as the frame (or the screen) has room from that place on. The window frees itself when
-// closed.
-class NoticeMemoWindow : public QWidget
+// closed. The notices hand it its lines (setLines); it has nothing to load.
+class NoticeMemoWindow : public WindowForm
 {
+    Q_OBJECT
 public:
     void setLines(const QStringList &lines);
     QStringList lines() const;
@@ -26,8 +28,8 @@ public:
     void closeWindow();
 
 protected:
-    NoticeMemoWindow(
-        const QString &formName, const QString &caption, QPoint position, QWidget *parent);
+    NoticeMemoWindow(AppContext &ctx, FormHost &host, const FormSpec &shape, QPoint position,
+        QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -45,22 +47,27 @@ private:
 // The maker's notices for this program.
 class TfrmViwChk final : public NoticeMemoWindow
 {
+    Q_OBJECT
 public:
-    explicit TfrmViwChk(QWidget *parent = nullptr);
+    TfrmViwChk(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
 // The maker's notice of the member's unpaid fees.
 class TfrmZRMNotice final : public NoticeMemoWindow
 {
+    Q_OBJECT
 public:
-    explicit TfrmZRMNotice(QWidget *parent = nullptr);
+    TfrmZRMNotice(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
 // Notices that partners sent to the member. Its red label opens the notices window.
 class TfrmViwChkCust final : public NoticeMemoWindow
 {
+    Q_OBJECT
 public:
-    explicit TfrmViwChkCust(std::function<void()> showNotices, QWidget *parent = nullptr);
+    TfrmViwChkCust(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    // What the label does: open the notices window (nothing until set).
+    void setShowNotices(std::function<void()> showNotices);
     void Label1Click();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/core/appcontext.h"
 #include "app/core/signinkeyring.h"
+#include "app/host/formhost.h"
 #include "platform/os/inifile.h"
 #include "platform/os/registrystore.h"
 #include "platform/os/settings.h"
@@ -52,26 +53,37 @@ QLineEdit *passwordEdit(QWidget *parent, const QString &name)
 
 } // namespace
 
-TfrmMemLogin::TfrmMemLogin(AppContext &ctx, Connection &member, SignInHooks hooks,
-                           QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_member(member), m_hooks(std::move(hooks))
+TfrmMemLogin::TfrmMemLogin(AppContext &ctx, FormHost &host, QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmMemLogin"_s, u"로그인"_s), parent)
+    , m_settings(SignInSettings::load())
 {
-    setObjectName(u"frmMemLogin"_s);
-    setWindowTitle(u"로그인"_s);
     setModal(true);
-    m_flow = std::make_unique<SignInFlow>(m_ctx, m_base, m_member, SignInSettings::load(), m_hooks);
+    rebuildFlow();
     const IniFile settings(settingsFilePath());
     m_homePage = settings.readString(u"maker"_s, u"homepage"_s);
     buildUi();
     connectEvents();
-    FormCreate();
+    showRemembered();
 }
 
 TfrmMemLogin::~TfrmMemLogin() = default;
 
+void TfrmMemLogin::rebuildFlow()
+{
+    m_flow = std::make_unique<SignInFlow>(m_ctx, m_base, m_host.SQLConnection(), m_settings,
+                                          m_hooks);
+}
+
+void TfrmMemLogin::setHooks(SignInHooks hooks)
+{
+    m_hooks = std::move(hooks);
+    rebuildFlow();
+}
+
 void TfrmMemLogin::setSettings(const SignInSettings &settings)
 {
-    m_flow = std::make_unique<SignInFlow>(m_ctx, m_base, m_member, settings, m_hooks);
+    m_settings = settings;
+    rebuildFlow();
     m_makerPhone->setText(settings.makerPhone);
 }
 
@@ -168,7 +180,7 @@ void TfrmMemLogin::openHomePage()
         ShellOpen::openUrl(m_homePage);
 }
 
-void TfrmMemLogin::FormCreate()
+void TfrmMemLogin::showRemembered()
 {
     RegistryStore registry;
     if (!registry.openKey(kRegistryKey))

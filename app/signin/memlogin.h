@@ -1,9 +1,8 @@
 #pragma once
 
+#include "app/host/formbase.h"
 #include "app/signin/signin.h"
 #include "platform/data/connection.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QLabel;
@@ -12,22 +11,26 @@ class QPushButton;
 
 namespace korvo {
 
-class AppContext;
-
 // The sign-in dialog ("로그인"): member id and password, then a user id and password or the
 // master id and password. Its own connection reaches the base server during the sign-in only;
-// the member's server is reached on the main window's connection. Ends with OK (signed in),
-// Cancel (end the program) or Yes (the sign-up window, then end).
-class TfrmMemLogin final : public QDialog
+// the member's server is reached on the host's connection (SQLConnection()). Ends with OK
+// (signed in), Cancel (end the program) or Yes (the sign-up window, then end).
+//
+// It runs before anyone is signed in: its host is the main window, made but not yet connected,
+// and it asks the host for nothing but that connection. What the sign-in does to the main
+// window afterwards (menu rights, notices) goes through its hooks. The remembered ids are read
+// in the constructor (the registry file and the keyring, never the server).
+class TfrmMemLogin final : public DialogForm
 {
     Q_OBJECT
 public:
     enum Answer { Cancel = QDialog::Rejected, OK = QDialog::Accepted, Yes = 2 };
 
-    TfrmMemLogin(AppContext &ctx, Connection &member, SignInHooks hooks = {},
-                 QWidget *parent = nullptr);
+    TfrmMemLogin(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmMemLogin() override;
 
+    // What the sign-in does to the main window and the data module; none until set.
+    void setHooks(SignInHooks hooks);
     // Deployment settings (hosts, maker's phone, program name); read from the settings file at
     // creation.
     void setSettings(const SignInSettings &settings);
@@ -57,14 +60,16 @@ protected:
 private:
     void buildUi();
     void connectEvents();
-    void FormCreate();
+    // The ids (and the member password from the keyring) remembered at the last sign-in.
+    void showRemembered();
+    // A new sign-in flow on the present settings and hooks.
+    void rebuildFlow();
     void FormShow();
     void applyOutcome(const SignInOutcome &outcome);
     void openHomePage();
 
-    AppContext &m_ctx;
-    Connection &m_member;
     Connection m_base;
+    SignInSettings m_settings;
     SignInHooks m_hooks;
     std::unique_ptr<SignInFlow> m_flow;
     QLabel *m_logo = nullptr;

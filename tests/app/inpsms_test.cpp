@@ -1,8 +1,10 @@
 // The text-message window and the message queue on the base server of the local network.
+#include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
 #include "app/messages/alimsend.h"
 #include "app/messages/inpsms.h"
 #include "platform/ui/msgbox.h"
+#include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,9 @@ protected:
         out.write(in.readAll() + "\n[gateway]\nyellowid_key=" + kKey + "\n");
         out.close();
         qputenv("KORVO_SETTINGS", out.fileName().toUtf8());
+        ctx = std::make_unique<korvo::AppContext>(korvo::ServerSettings::load(net().settingsFile));
+        host = std::make_unique<korvo::test::FakeHost>(*ctx);
+        korvo::SignInState &state = ctx->signIn;
         state.gsCompanyName = uniqueId(u"제림'"_s, 20);
         state.gsUserPhone = u"010-1234-5678"_s;
         state.gsBaseHost = u"korvo-base"_s;
@@ -50,7 +55,7 @@ protected:
 
     korvo::TfrmInpSms *openWindow()
     {
-        auto *w = new korvo::TfrmInpSms(state);
+        auto *w = new korvo::TfrmInpSms(*ctx, *host);
         w->AdvEdit7->setText(u"O'Brien 현장"_s);
         w->AdvEdit1->setText(u"010"_s);
         w->AdvEdit2->setText(u"987"_s);
@@ -63,11 +68,12 @@ protected:
         return base.query(u"select intime, usercode, biztype, yellowid_key, reqname, reqphone, "
                           "callname, callphone, msg, reqtime, result, kind, resend, button_name, "
                           "button_url, templatecode, retext from suredata where reqname = $1"_s,
-                          {state.gsCompanyName});
+                          {ctx->signIn.gsCompanyName});
     }
 
     QTemporaryDir dir;
-    korvo::SignInState state;
+    std::unique_ptr<korvo::AppContext> ctx;
+    std::unique_ptr<korvo::test::FakeHost> host;
     PgSession base{net().base};
 };
 
@@ -78,6 +84,8 @@ TEST_F(InpSms, QueuesTheTextUnchangedAndClearsTheBox)
     korvo::MsgBoxScript boxes;
     QPointer<korvo::TfrmInpSms> w = openWindow();
     EXPECT_EQ(w->windowTitle(), u"문자보내기"_s);
+    EXPECT_EQ(w->objectName(), u"frmInpSms"_s);
+    EXPECT_EQ(&w->host(), host.get());
     EXPECT_EQ(w->AdvEdit4->text() + w->AdvEdit5->text() + w->AdvEdit6->text(), u"01012345678"_s);
     EXPECT_TRUE(w->AdvGlowButton1->isEnabled());
 
@@ -93,7 +101,7 @@ TEST_F(InpSms, QueuesTheTextUnchangedAndClearsTheBox)
     const QStringList &r = rows[0];
     EXPECT_TRUE(QRegularExpression(u"^20\\d{12}$"_s).match(r[0]).hasMatch()) << qPrintable(r[0]);
     EXPECT_EQ(r.mid(1), (QStringList{u"zerim"_s, u"at"_s, QString::fromLatin1(kKey),
-                                     state.gsCompanyName, u"01012345678"_s, u"O'Brien 현장"_s,
+                                     ctx->signIn.gsCompanyName, u"01012345678"_s, u"O'Brien 현장"_s,
                                      u"0109876543"_s, text, u"00000000000000"_s, u"0"_s, u"S"_s,
                                      u"R"_s, u""_s, u""_s, u"ZERIM_S01"_s, text}));
     w->close();
@@ -124,7 +132,7 @@ TEST_F(InpSms, RefusesBadInputAndSendsNothing)
 TEST_F(InpSms, SenderWithoutAValidNumberCannotSend)
 {
     for (const QString &phone : {u""_s, u"0502-123-4567"_s, u"010-12-123"_s}) {
-        state.gsUserPhone = phone;
+        ctx->signIn.gsUserPhone = phone;
         auto *w = openWindow();
         EXPECT_FALSE(w->AdvGlowButton1->isEnabled()) << qPrintable(phone);
         EXPECT_EQ(w->StatusBar1->currentMessage(), u"보내는 사람 번호를 확인하세요."_s);
@@ -135,14 +143,14 @@ TEST_F(InpSms, SenderWithoutAValidNumberCannotSend)
 TEST_F(InpSms, TakesTheBackupHostAndSaysSoWhenNoneAnswers)
 {
     korvo::MsgBoxScript boxes;
-    state.gsBaseHost = u"korvo-down"_s;
+    ctx->signIn.gsBaseHost = u"korvo-down"_s;
     auto *w = openWindow();
     w->RichEdit1->setPlainText(u"백업으로"_s);
     w->AdvGlowButton1->click();
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(queued().size(), 1);
 
-    state.gsBaseBackupHost = u"korvo-down-too"_s;
+    ctx->signIn.gsBaseBackupHost = u"korvo-down-too"_s;
     w->RichEdit1->setPlainText(u"못 보냄"_s);
     w->AdvGlowButton1->click();
     EXPECT_EQ(boxes.texts(), QStringList{u"문자전송 오류"_s});

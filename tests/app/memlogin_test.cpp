@@ -4,6 +4,7 @@
 #include "app/signin/memlogin.h"
 #include "platform/os/registrystore.h"
 #include "platform/ui/msgbox.h"
+#include "tests/support/fakehost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +46,13 @@ struct Registry
     QTemporaryDir dir;
 };
 
+// The main window as the sign-in sees it: a host whose connection is the session's member one.
+struct Frame
+{
+    explicit Frame(Session &s) : host(s.ctx) { host.setSQLConnection(s.member); }
+    FakeHost host;
+};
+
 } // namespace
 
 TEST(MemLogin, RememberedValuesAndFocus)
@@ -54,8 +62,11 @@ TEST(MemLogin, RememberedValuesAndFocus)
     registry.set(u"PWD"_s, u"plain"_s);
     registry.set(u"UID"_s, u"KIM9"_s);
     Session s(networkSettings());
-    TfrmMemLogin dlg(s.ctx, s.member);
+    Frame frame(s);
+    TfrmMemLogin dlg(s.ctx, frame.host);
     EXPECT_EQ(dlg.windowTitle(), u"로그인"_s);
+    EXPECT_EQ(dlg.objectName(), u"frmMemLogin"_s);
+    EXPECT_TRUE(dlg.isModal());
     // A password in the registry file is never used, and no keyring runs here: with the member
     // id remembered but not its password, neither member box is filled.
     EXPECT_EQ(dlg.edtMid->text(), QString());
@@ -93,9 +104,11 @@ TEST(MemLogin, ConnectSignsInAndCloses)
     const TestMember m = makeMember(false);
     Session s(networkSettings());
     // The dialog reaches the base server with the client's settings file.
+    Frame frame(s);
     qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
-    TfrmMemLogin dlg(s.ctx, s.member, s.hooks);
+    TfrmMemLogin dlg(s.ctx, frame.host);
     qunsetenv("KORVO_SETTINGS");
+    dlg.setHooks(s.hooks);
     dlg.setSettings(Session::defaults());
     dlg.show();
     QApplication::setActiveWindow(&dlg);
@@ -123,6 +136,9 @@ TEST(MemLogin, ConnectSignsInAndCloses)
     EXPECT_EQ(dlg.result(), TfrmMemLogin::OK);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(s.ctx.signIn.gsUserId, u"U1"_s);
+    // The member's server is reached on the host's connection, not on the context's.
+    EXPECT_TRUE(s.member.connected());
+    EXPECT_FALSE(s.ctx.SQLConnection.connected());
     EXPECT_EQ(registry.value(u"ID"_s), m.mid);
 }
 
@@ -130,9 +146,11 @@ TEST(MemLogin, SignUpButtonAnswersYesWithTheCentralAddress)
 {
     Registry registry;
     Session s(networkSettings());
+    Frame frame(s);
     qputenv("KORVO_SETTINGS", net().settingsFile.toUtf8());
-    TfrmMemLogin dlg(s.ctx, s.member, s.hooks);
+    TfrmMemLogin dlg(s.ctx, frame.host);
     qunsetenv("KORVO_SETTINGS");
+    dlg.setHooks(s.hooks);
     dlg.setSettings(Session::defaults());
     dlg.show();
     QTest::mouseClick(dlg.btnMem, Qt::LeftButton);

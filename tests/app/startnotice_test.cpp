@@ -1,3 +1,4 @@
+#include "app/core/appcontext.h"
 #include "app/notices/startnotice.h"
 #include "app/notices/startnotice_viwgong.h"
 #include "app/notices/startnotice_windows.h"
@@ -5,6 +6,7 @@
 #include "platform/data/serversettings.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
 #include <QBuffer>
@@ -16,12 +18,16 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// A member signed in on the context; the host's connection reaches its own server and the
+// sign-in's base connection the base server.
 struct Fixture
 {
     const korvo::test::NetSettings &net = korvo::test::net();
@@ -29,29 +35,40 @@ struct Fixture
     korvo::test::PgSession member { net.member1 };
     korvo::Connection baseConn { korvo::ServerSettings::load(net.settingsFile) };
     korvo::Connection memberConn { korvo::ServerSettings::load(net.settingsFile) };
-    korvo::NoticeLogin login;
-    QMdiArea area;
+    korvo::AppContext ctx { korvo::ServerSettings::load(net.settingsFile) };
+    korvo::SignInState &login = ctx.signIn;
+    korvo::test::FakeHost host { ctx };
 
     Fixture()
     {
         qputenv("KORVO_SETTINGS", net.settingsFile.toUtf8());
-        login.memberId = korvo::test::uniqueId(u"SN"_s);
-        login.userId = u"u1"_s;
-        login.prgCode = u"T7"_s;
-        login.serverDate = u"20261213"_s;
-        login.baseHost = net.base;
-        const korvo::ServerSettings role = korvo::test::memberLogin(login.memberId, net.member1);
+        login.gsMemberId = korvo::test::uniqueId(u"SN"_s);
+        login.gsUserId = u"u1"_s;
+        login.gsPrgCode = u"T7"_s;
+        login.gsServerDate = u"20261213"_s;
+        login.gsBaseHost = net.base;
+        const korvo::ServerSettings role = korvo::test::memberLogin(login.gsMemberId, net.member1);
         baseConn.setSettings(role);
-        login.serverLogin = role;
+        login.login = role;
         memberConn.setSettings(role);
         EXPECT_TRUE(baseConn.openAddress(net.base).ok());
         EXPECT_TRUE(memberConn.openAddress(net.member1).ok());
-        area.show();
+        host.setSQLConnection(memberConn);
+        host.show();
+    }
+
+    // Another frame of the same sign-in, with no windows open yet.
+    std::unique_ptr<korvo::test::FakeHost> otherFrame()
+    {
+        auto other = std::make_unique<korvo::test::FakeHost>(ctx);
+        other->setSQLConnection(memberConn);
+        other->show();
+        return other;
     }
 
     QStringList linesOf(const QString &formName)
     {
-        QMdiSubWindow *sub = korvo::findForm(&area, formName);
+        QMdiSubWindow *sub = korvo::findForm(host.mdiArea(), formName);
         if (!sub)
             return {};
         return static_cast<korvo::NoticeMemoWindow *>(sub->widget())->lines();
@@ -74,7 +91,7 @@ QByteArray pngPicture()
 TEST(StartNotices, MakerAndFeeAndPartnerNoticesShowWhatIsOpen)
 {
     Fixture f;
-    const QString mid = f.login.memberId;
+    const QString mid = f.login.gsMemberId;
     ASSERT_TRUE(f.base.exec(u"delete from notice where program_prgcode = 'T7'"_s));
     // Same date: the higher number first ("10" after "9" in number order); expired: not shown.
     ASSERT_TRUE(f.base.exec(
@@ -94,7 +111,8 @@ TEST(StartNotices, MakerAndFeeAndPartnerNoticesShowWhatIsOpen)
         " ($1, 's', '20261211', '3', '*', $2, '모두에게', '0', 'C')"_s,
         { sender, mid }));
 
-    korvo::StartNotices notices(f.baseConn, f.memberConn, f.login, &f.area);
+    int shown = 0;
+    korvo::StartNotices notices(f.ctx, f.host, f.baseConn, [&shown] { ++shown; });
     notices.pNotice();
     notices.pNotice2();
     notices.pNoticeCust();
@@ -109,16 +127,28 @@ TEST(StartNotices, MakerAndFeeAndPartnerNoticesShowWhatIsOpen)
     EXPECT_TRUE(partner.contains(u" ★ 2026년 12월 10일 ★ [한빛건설]"_s));
     EXPECT_FALSE(partner.join(u'\n').contains(u"읽은 공지"_s));
     EXPECT_FALSE(partner.join(u'\n').contains(u"모두에게"_s));
+    // Each window holds the sign-in's context and host; the partners' label opens the notices.
+    for (const QString &name : {u"frmViwChk"_s, u"frmZRMNotice"_s, u"frmViwChkCust"_s}) {
+        auto *window = dynamic_cast<korvo::NoticeMemoWindow *>(
+            korvo::findForm(f.host.mdiArea(), name)->widget());
+        ASSERT_TRUE(window) << qPrintable(name);
+        EXPECT_EQ(&window->context(), &f.ctx);
+        EXPECT_EQ(&window->host(), &f.host);
+    }
+    auto *partnerWindow = static_cast<korvo::TfrmViwChkCust *>(
+        korvo::findForm(f.host.mdiArea(), u"frmViwChkCust"_s)->widget());
+    partnerWindow->Label1Click();
+    EXPECT_EQ(shown, 1);
 
     // A settled fee notice and a member without notices: no window.
     ASSERT_TRUE(f.base.exec(
         u"update zrmnotice set inchknal = '20261212' where member_mid = $1"_s, { mid }));
     ASSERT_TRUE(f.base.exec(u"delete from notice where program_prgcode = 'T7'"_s));
-    QMdiArea other;
-    korvo::StartNotices again(f.baseConn, f.memberConn, f.login, &other);
+    const auto other = f.otherFrame();
+    korvo::StartNotices again(f.ctx, *other, f.baseConn);
     again.pNotice();
     again.pNotice2();
-    EXPECT_TRUE(other.subWindowList().isEmpty());
+    EXPECT_TRUE(other->mdiArea()->subWindowList().isEmpty());
     f.base.exec(u"delete from zrmnotice where member_mid = $1"_s, { mid });
 }
 
@@ -130,43 +160,46 @@ TEST(StartNotices, GeneralNoticeCanBeHiddenForTheDay)
                             " values ($1, '20261201', '29991231', $2::bytea, '00')"_s,
         { seqno, u"\\x"_s + QString::fromLatin1(pngPicture().toHex()) }));
 
-    korvo::StartNotices notices(f.baseConn, f.memberConn, f.login, &f.area);
+    korvo::StartNotices notices(f.ctx, f.host, f.baseConn);
     notices.pGongNotice();
-    QMdiSubWindow *sub = korvo::findForm(&f.area, u"frmViwGong"_s);
+    QMdiSubWindow *sub = korvo::findForm(f.host.mdiArea(), u"frmViwGong"_s);
     ASSERT_NE(sub, nullptr);
     auto *gong = static_cast<korvo::TfrmViwGong *>(sub->widget());
     EXPECT_TRUE(gong->hasPicture());
     gong->findChild<QCheckBox *>(u"cbChk"_s)->click(); // records the day's choice and closes
     EXPECT_EQ(f.base.value(u"select vgsee from viwgongsee where member_mid = $1 and vguid = 'u1'"
                            " and vgdate = '20261213'"_s,
-                  { f.login.memberId }),
+                  { f.login.gsMemberId }),
         u"1"_s);
 
-    QMdiArea sameDay;
-    korvo::StartNotices again(f.baseConn, f.memberConn, f.login, &sameDay);
+    const auto sameDay = f.otherFrame();
+    korvo::StartNotices again(f.ctx, *sameDay, f.baseConn);
     again.pGongNotice();
-    EXPECT_EQ(korvo::findForm(&sameDay, u"frmViwGong"_s), nullptr);
+    EXPECT_EQ(korvo::findForm(sameDay->mdiArea(), u"frmViwGong"_s), nullptr);
 
     // The next day it shows again; unticking records an empty choice.
-    f.login.serverDate = u"20261214"_s;
-    QMdiArea nextDay;
-    korvo::StartNotices next(f.baseConn, f.memberConn, f.login, &nextDay);
+    f.login.gsServerDate = u"20261214"_s;
+    const auto nextDay = f.otherFrame();
+    korvo::StartNotices next(f.ctx, *nextDay, f.baseConn);
     next.pGongNotice();
-    ASSERT_NE(korvo::findForm(&nextDay, u"frmViwGong"_s), nullptr);
-    EXPECT_TRUE(korvo::StartNotices::recordGongChoice(f.login, false));
+    ASSERT_NE(korvo::findForm(nextDay->mdiArea(), u"frmViwGong"_s), nullptr);
+    EXPECT_TRUE(korvo::StartNotices::recordGongChoice(korvo::noticeLoginOf(f.login), false));
     EXPECT_EQ(f.base.value(u"select coalesce(vgsee, '') from viwgongsee where member_mid = $1"
                            " and vgdate = '20261214'"_s,
-                  { f.login.memberId }),
+                  { f.login.gsMemberId }),
         u""_s);
 
     f.base.exec(u"delete from viwgong where seqno = $1"_s, { seqno });
-    f.base.exec(u"delete from viwgongsee where member_mid = $1"_s, { f.login.memberId });
+    f.base.exec(u"delete from viwgongsee where member_mid = $1"_s, { f.login.gsMemberId });
 }
 
 TEST(StartNotices, PictureThatIsNeitherJpegNorPngShowsTheErrorBox)
 {
+    korvo::AppContext ctx { korvo::ServerSettings::load(korvo::test::net().settingsFile) };
+    korvo::test::FakeHost host { ctx };
     korvo::MsgBoxScript script;
-    korvo::TfrmViwGong gong(QByteArray("not a picture"), {});
+    korvo::TfrmViwGong gong(ctx, host);
+    gong.setPicture(QByteArray("not a picture"));
     gong.show();
     EXPECT_FALSE(gong.hasPicture());
     EXPECT_EQ(script.shown().size(), 1);
@@ -188,13 +221,15 @@ TEST(StartNoticeWindows, SizeFollowsTheTextWithinTheFrame)
         QSize area;
         bool allFits;
     };
+    korvo::AppContext ctx { korvo::ServerSettings::load(korvo::test::net().settingsFile) };
+    korvo::test::FakeHost host { ctx };
     for (const Case &c : {Case{"large frame", QSize(1600, 1400), true},
                           Case{"small frame", QSize(500, 300), false}}) {
         SCOPED_TRACE(c.what);
         QMdiArea area;
         area.resize(c.area);
         area.show();
-        auto *window = new korvo::TfrmViwChk;
+        auto *window = new korvo::TfrmViwChk(ctx, host);
         window->setLines(lines);
         QMdiSubWindow *sub = area.addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,7 @@
 // The address lookup end to end: the hidden page loads a stand-in of the operator's address page,
 // its popup answers, and the answer lands in the registered targets (a warehouse row on member
 // server 1, or plain boxes).
+#include "app/core/appcontext.h"
 #include "app/core/providers.h"
 #include "app/lookups/ziphelp.h"
 #include "app/lookups/ziplookup.h"
@@ -9,6 +10,7 @@
 #include "platform/data/providerconnection.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/web/webhiddenpage.h"
+#include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +96,7 @@ protected:
         }
         targets.goZipDataSet = cdstSite;
         page = new korvo::WebHiddenPage(frame);
-        lookup = new korvo::ZipLookup(*page, frame);
+        lookup = new korvo::ZipLookup(ctx, host, *page, frame);
         lookup->showStatus = [this](const QString &text) { status = text; };
     }
     void TearDown() override { delete frame; }
@@ -116,6 +118,8 @@ protected:
     QString field(const QString &name) { return cdstSite->findField(name).asString(); }
 
     QString mid = uniqueId(u"zp"_s);
+    korvo::AppContext ctx{korvo::ServerSettings::load(net().settingsFile)};
+    korvo::test::FakeHost host{ctx};
     PgSession m1{net().member1};
     korvo::Connection conn{korvo::test::memberLogin(mid, net().member1)};
     korvo::ProviderConnection scki{u"sckiTotal"_s, conn};
@@ -166,6 +170,10 @@ TEST_F(ZipLookupTest, PopupWindowShowsThePageAndARowInInsertIsPostedAsIs)
         EXPECT_EQ(w->size(), QSize(570, 460));
         EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_EQ(w->WebBrowser1, page->popupView());
+        EXPECT_EQ(w->WebBrowser1->parentWidget(), w);
+        EXPECT_EQ(w->objectName(), u"frmZipHelp"_s);
+        EXPECT_EQ(&w->context(), &ctx);   // the lookup's context and host
+        EXPECT_EQ(&w->host(), &host);
         choose(page);
     });
     EXPECT_TRUE(result.written);

@@ -45,7 +45,7 @@ FakeHost::~FakeHost()
 
 Connection &FakeHost::SQLConnection()
 {
-    return m_ctx.SQLConnection;
+    return m_member ? *m_member : m_ctx.SQLConnection;
 }
 
 ProviderConnection &FakeHost::sckiTotal()
@@ -62,7 +62,7 @@ ZipLookup *FakeHost::zipLookup()
 {
     if (!m_zipLookup) {
         m_addressPage = new ScriptedAddressPage(m_frame.get());
-        m_zipLookup = new ZipLookup(*m_addressPage, m_frame.get());
+        m_zipLookup = new ZipLookup(m_ctx, *this, *m_addressPage, m_frame.get());
         m_zipLookup->pageUrl = QUrl(u"https://juso.test/addrlink/"_s);
         m_zipLookup->showStatus = [this](const QString &text) { m_status->setPanelText(3, text); };
     }

@@ -54,6 +54,9 @@ public:
     ScriptedAddressPage &addressPage();
 
     void setMenuTag(const QString &entryName, int tag);
+    // SQLConnection() answers `member` instead of the context's connection (a frame that keeps
+    // a connection of its own, as the sign-in tests have).
+    void setSQLConnection(Connection &member) { m_member = &member; }
     // The frame window (shown by show()).
     QMainWindow *frame() const { return m_frame.get(); }
     void show();
@@ -64,6 +67,7 @@ public:
 
 private:
     AppContext &m_ctx;
+    Connection *m_member = nullptr;
     FormRegistry m_forms;
     ClientDataSet m_cdsSql;
     std::unique_ptr<QMainWindow> m_frame;
