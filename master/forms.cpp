@@ -22,6 +22,7 @@
 #include "master/telhelp.h"
 #include "master/tnsmitm.h"
 #include "master/tnssitm.h"
+#include "master/updcupr.h"
 #include "master/updmitm.h"
 
 using namespace Qt::StringLiterals;
@@ -45,6 +46,7 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmInpMeitem"_s, createdForm<TfrmInpMeitem>);
     forms.add(u"frmInpCustUpr"_s, createdForm<TfrmInpCustupr>);
     forms.add(u"frmInpCustUpr1"_s, createdForm<TfrmInpCustupr1>);
+    forms.add(u"frmUpdCupr"_s, boundForm<TfrmUpdCupr, TfrmInpCustupr1>);
     forms.add(u"frmInpSign"_s, createdForm<TfrmInpSign>);
     forms.add(u"frmInpScode"_s, createdForm<TfrmInpScode>);
     forms.add(u"frmTelHelp"_s, createdForm<TfrmTelHelp>);

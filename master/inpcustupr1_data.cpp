@@ -3,6 +3,7 @@
 
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
+#include "app/kit/formopen.h"
 #include "master/custuprshared.h"
 #include "master/pricescale.h"
 #include "master/updcupr.h"
@@ -242,9 +243,8 @@ void TfrmInpCustupr1::btnRan2Click()
         }
         change.materials.append(m);
     }
-    m_ctx.handOver.gsRelCcode = change.ccode;
-    TfrmUpdCupr dialog(m_ctx, m_host, change, [this] { refreshList(); }, this);
-    dialog.exec();
+    // The dialog writes the prices and reads this table again after each run.
+    runDialog(m_host, this, u"frmUpdCupr"_s, u"거래처자재 단가변경"_s, handing(change));
 }
 
 } // namespace korvo

@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/commproc.h"
 #include "app/host/formhost.h"
+#include "master/inpcustupr1.h"
 #include "master/roundingchoice.h"
 #include "platform/data/connection.h"
 #include "platform/data/queryresult.h"
@@ -66,12 +67,19 @@ Result<int> writeCustomerPrices(Connection &conn, const QString &mid, const Cust
     return int(written.value());
 }
 
-TfrmUpdCupr::TfrmUpdCupr(AppContext &ctx, FormHost &host, CustPriceChange change,
-                         std::function<void()> refresh, QWidget *parent)
-    : DialogForm(ctx, host, FormSpec::dialog(u"frmUpdCupr"_s, u"거래처자재 단가변경"_s), parent), m_change(std::move(change)),
-      m_refresh(std::move(refresh))
+TfrmUpdCupr::TfrmUpdCupr(AppContext &ctx, FormHost &host, TfrmInpCustupr1 &caller,
+                         QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmUpdCupr"_s, u"거래처자재 단가변경"_s), parent),
+      m_caller(caller)
 {
     buildUi();
+    connect(btnRun, &QPushButton::clicked, this, &TfrmUpdCupr::btnRunClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfrmUpdCupr::takeHandOver(const CustPriceChange &change)
+{
+    m_change = change;
     rbtnSource.at(std::clamp(m_change.sourcePrice, 1, 8) - 1)->setChecked(true);
     if (m_change.targetColumn == u"cuupr3"_s)
         rbtnT3->setChecked(true);
@@ -80,8 +88,6 @@ TfrmUpdCupr::TfrmUpdCupr(AppContext &ctx, FormHost &host, CustPriceChange change
     else
         rbtnT7->setChecked(true);
     lblCust->setText(u"거래처 : ["_s + m_change.ccode + u"] "_s + m_change.cname);
-    connect(btnRun, &QPushButton::clicked, this, &TfrmUpdCupr::btnRunClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TfrmUpdCupr::buildUi()
@@ -177,8 +183,7 @@ void TfrmUpdCupr::btnRunClick()
     auto written = writeCustomerPrices(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_change,
                                        sourcePrice(), targetColumn(), rate, m_rounding->mode());
     bar->setPosition(written.ok() ? bar->maximum() : 0);
-    if (m_refresh)
-        m_refresh();
+    m_caller.refreshList();
     bar->setPosition(0);
     if (!written.ok())
         showError(u"단가를 변경하지 못했습니다. 변경된 단가가 없습니다.\r"_s + written.error().message);

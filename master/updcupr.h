@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 #include "master/pricescale.h"
 #include "platform/data/decimal.h"
 #include "platform/data/result.h"
@@ -8,7 +9,6 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -21,6 +21,7 @@ class AppContext;
 class Connection;
 class FormHost;
 class RoundingChoice;
+class TfrmInpCustupr1;
 
 // One material marked in the cross table, with the member's eight prices as loaded.
 struct MarkedMaterial
@@ -48,15 +49,18 @@ Result<int> writeCustomerPrices(Connection &conn, const QString &mid, const Cust
                                 PriceRounding mode);
 
 // "거래처자재 단가변경": copies one of the member's prices, scaled and made whole, into one
-// kind of the chosen customer's prices for the materials marked in the cross table. An empty
-// or zero rate is refused; a run is one work unit; after it the cross table is read again
-// (refresh). Modal; the caller owns it.
-class TfrmUpdCupr final : public DialogForm
+// kind of the chosen customer's prices for the materials marked in the cross table. The cross
+// table opens it as its child and hands it the change (takeHandOver). An empty or zero rate is
+// refused; a run is one work unit; after it the cross table is read again. Modal; the caller
+// runs it.
+class TfrmUpdCupr final : public DialogForm, public TakesHandOver<CustPriceChange>
 {
     Q_OBJECT
 public:
-    TfrmUpdCupr(AppContext &ctx, FormHost &host, CustPriceChange change,
-                std::function<void()> refresh, QWidget *parent = nullptr);
+    TfrmUpdCupr(AppContext &ctx, FormHost &host, TfrmInpCustupr1 &caller,
+                QWidget *parent = nullptr);
+    // The customer, the marked materials and the prices the table shows, chosen at the start.
+    void takeHandOver(const CustPriceChange &change) override;
 
     void btnRunClick();   // "변경작업"
 
@@ -78,8 +82,8 @@ private:
     int sourcePrice() const;
     QString targetColumn() const;
 
+    TfrmInpCustupr1 &m_caller;
     CustPriceChange m_change;
-    std::function<void()> m_refresh;
     RoundingChoice *m_rounding = nullptr;
 };
 

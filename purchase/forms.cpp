@@ -7,6 +7,7 @@
 #include "purchase/inpordchk.h"
 #include "purchase/inpordsub.h"
 #include "purchase/mailo.h"
+#include "purchase/viwfavordtemp.h"
 #include "purchase/inpwar.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,7 @@ void registerPurchaseForms(FormRegistry &forms)
     forms.add(u"frmInpWar"_s, createdForm<TfrmInpWar>);
     // The comparison of quotations compares the request that is current in the request window.
     forms.add(u"frmInpOrdSub"_s, createdForm<TfrmInpOrdSub>);
+    forms.add(u"frmViwFavOrdTemp"_s, createdForm<TfrmViwFavOrdTemp>);
 }
 
 } // namespace korvo

@@ -4,6 +4,7 @@
 #include "app/core/commproc.h"
 #include "app/host/formhost.h"
 #include "app/kit/entryform.h"
+#include "app/kit/formopen.h"
 #include "platform/ui/bandedheader.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/msgbox.h"
@@ -302,8 +303,10 @@ void TfrmInpOrdSub::btnOrderClick()
         showMessage(u"≪ "_s + supplier.cname + u" ≫ 견적에 발주할 자재가 없습니다."_s);
         return;
     }
-    TfrmViwFavOrdTemp order(m_ctx, m_host, QuotationOrder{m_request, supplier.ccode, lines}, this);
-    if (order.exec() == QDialog::Accepted)
+    const std::optional<int> made =
+        runDialog(m_host, this, u"frmViwFavOrdTemp"_s, u"발주서 작성"_s,
+                  handing(QuotationOrder{m_request, supplier.ccode, lines}));
+    if (made == QDialog::Accepted)
         accept();
 }
 

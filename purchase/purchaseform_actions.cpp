@@ -6,6 +6,7 @@
 #include "app/host/formhost.h"
 #include "app/kit/entryplumbing.h"
 #include "app/kit/linefollower.h"
+#include "app/kit/pricedslip.h"
 #include "app/kit/partnerpane.h"
 #include "app/kit/sliplink.h"
 #include "platform/data/connection.h"
@@ -63,9 +64,6 @@ void PurchaseForm::openPicker()
     if (!leaveAllowed())
         return;
     HandOver &h = context().handOver;
-    h.gsRelScode = edtScode->text().trimmed();
-    h.gsRelCcode = edtCustCode->text().trimmed();
-    h.gsRelUprKind = lblUprchk->text();
     // The current line's name, exactly as stored, filters the picker when its cell is chosen.
     const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
     const QString name = lines ? cdstDetail.fieldByName(u"stname"_s).asString().trimmed() : QString();
@@ -143,17 +141,14 @@ void PurchaseForm::btnViwRSlipClick()
         showMessage(kNoLine);
         return;
     }
-    HandOver &h = context().handOver;
-    h.giSlipKind = kind().code;
-    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
-    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
-    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
-    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    h.gsRelScode = edtScode->text();
-    h.gsRelCcode = edtCustCode->text();
-    h.gsRelDate = dayText();
-    h.gsRelNo = edtNo->text().trimmed();
-    openFollower(host(), u"frmViwRslip1"_s, u"관련전표"_s, m_relView);
+    FollowedLine line = followedMaterial(cdstDetail);
+    line.slipKind = kind().code;
+    line.scode = edtScode->text();
+    line.ccode = edtCustCode->text();
+    line.cname = edtCustName->text();
+    line.date = dayText();
+    line.no = edtNo->text().trimmed();
+    openFollower(host(), u"frmViwRslip1"_s, u"관련전표"_s, m_relView, line);
 }
 
 void PurchaseForm::btnViwCuprClick()
@@ -164,14 +159,11 @@ void PurchaseForm::btnViwCuprClick()
         showMessage(kNoLine);
         return;
     }
-    HandOver &h = context().handOver;
-    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
-    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
-    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    h.gsRelScode = edtScode->text().trimmed();
-    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
-    h.gsRelUprKind = u"1"_s;
-    openFollower(host(), u"frmViwCupr"_s, u"단가조회"_s, m_cuprView);
+    FollowedLine line = followedMaterial(cdstDetail);
+    line.slipKind = kind().code;
+    line.scode = edtScode->text().trimmed();
+    line.side = u"1"_s;
+    openFollower(host(), u"frmViwCupr"_s, u"단가조회"_s, m_cuprView, line);
 }
 
 void PurchaseForm::btnViwioClick()
@@ -182,13 +174,10 @@ void PurchaseForm::btnViwioClick()
         showMessage(kNoLine.trimmed());
         return;
     }
-    HandOver &h = context().handOver;
-    h.gsRelScode = edtScode->text().trimmed();
-    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
-    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
-    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
-    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView);
+    FollowedLine line = followedMaterial(cdstDetail);
+    line.slipKind = kind().code;
+    line.scode = edtScode->text().trimmed();
+    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView, line);
 }
 
 // Every move to another line, in this document or another one: the open views that were not
@@ -217,15 +206,10 @@ void PurchaseForm::tbtnCuprClick()
         showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
         return;
     }
-    HandOver &h = context().handOver;
-    h.giSlipKind = kind().code;
-    h.gsRelScode = edtScode->text();
-    h.gsRelCcode = edtCustCode->text().trimmed();
-    h.gsRelDate = dayText();
-    h.gsRelNo = edtNo->text().trimmed();
-    h.gsRelUprKind = lblUprchk->text();
+    const PricedSlip slip{kind().code, edtScode->text(), edtCustCode->text().trimmed(), dayText(),
+                          edtNo->text().trimmed(), lblUprchk->text()};
     // The price dialog works on this window (its parent) and runs modally.
-    openWindow(u"frmViwUpr"_s, u"단가적용"_s);
+    openWindow(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
 }
 
 std::optional<TransferRequest> PurchaseForm::handOverDocument()

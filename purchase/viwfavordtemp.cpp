@@ -22,9 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmViwFavOrdTemp::TfrmViwFavOrdTemp(AppContext &ctx, FormHost &host, QuotationOrder order,
-                                     QWidget *parent)
-    : DialogForm(ctx, host, FormSpec::dialog(u"frmViwFavOrdTemp"_s, u"발주서 작성"_s), parent), m_order(std::move(order))
+TfrmViwFavOrdTemp::TfrmViwFavOrdTemp(AppContext &ctx, FormHost &host, QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmViwFavOrdTemp"_s, u"발주서 작성"_s), parent)
 {
     auto *main = new QVBoxLayout(this);
     auto *day = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 #include "purchase/inpordsub_data.h"
 
 #include <QDialog>
@@ -16,13 +17,14 @@ class SpinEdit;
 // "발주서 작성": writes the purchase order from the quotation chosen in the comparison (the
 // request's terms, the chosen supplier's lines and prices) for the day of the spin edits, then
 // shows it in the purchase-order window. It works on its own copy of the chosen lines, never
-// on the comparison; it closes with Accepted once the order is written.
-class TfrmViwFavOrdTemp final : public DialogForm
+// on the comparison, handed to it before it opens (takeHandOver); it closes with Accepted once
+// the order is written.
+class TfrmViwFavOrdTemp final : public DialogForm, public TakesHandOver<QuotationOrder>
 {
     Q_OBJECT
 public:
-    TfrmViwFavOrdTemp(AppContext &ctx, FormHost &host, QuotationOrder order,
-                      QWidget *parent = nullptr);
+    TfrmViwFavOrdTemp(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    void takeHandOver(const QuotationOrder &order) override { m_order = order; }
 
     // "발주서 작성": asks, checks the user's right and the closing, writes the order in one
     // work unit and shows it.

@@ -5,6 +5,7 @@
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
 #include "app/kit/linefollower.h"
+#include "app/kit/pricedslip.h"
 #include "app/kit/partnerpane.h"
 #include "app/kit/slipcarry.h"
 #include "app/print/printchoice.h"
@@ -95,14 +96,9 @@ void TfrmInpEst::tbtnCuprClick()
         showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
         return;
     }
-    HandOver &h = context().handOver;
-    h.giSlipKind = 8;
-    h.gsRelScode = context().signIn.gsDefaultScode;
-    h.gsRelCcode = edtCustCode->text().trimmed();
-    h.gsRelDate = dayText();
-    h.gsRelNo = edtNo->text().trimmed();
-    h.gsRelUprKind = lblUprchk->text().trimmed();
-    openWindow(u"frmViwUpr"_s, u"단가적용"_s);
+    const PricedSlip slip{8, context().signIn.gsDefaultScode, edtCustCode->text().trimmed(),
+                          dayText(), edtNo->text().trimmed(), lblUprchk->text().trimmed()};
+    openWindow(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
 }
 
 void TfrmInpEst::btnViwRSlipClick()
@@ -111,17 +107,13 @@ void TfrmInpEst::btnViwRSlipClick()
         showMessage(u"해당 자재를 선택하신 후 작업하십시오."_s);
         return;
     }
-    HandOver &h = context().handOver;
-    h.giSlipKind = 8;
-    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
-    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
-    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
-    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    h.gsRelScode.clear();
-    h.gsRelCcode.clear();
-    h.gsRelDate = dayText();
-    h.gsRelNo = edtNo->text().trimmed();
-    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView);
+    // An estimate has no warehouse, and its customer is not one the lists filter on.
+    FollowedLine line = followedMaterial(cdstDetail);
+    line.slipKind = 8;
+    line.cname = edtCustName->text();
+    line.date = dayText();
+    line.no = edtNo->text().trimmed();
+    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView, line);
 }
 
 // Every move to another line: the open related-slip view follows it.

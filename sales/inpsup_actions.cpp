@@ -5,6 +5,7 @@
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
 #include "app/kit/linefollower.h"
+#include "app/kit/pricedslip.h"
 #include "app/kit/partnerpane.h"
 #include "app/print/printchoice.h"
 #include "app/print/reportrun.h"
@@ -277,17 +278,14 @@ void TfrmInpSup::btnViwRSlipClick()
         showMessage(u"해당 자재를 선택하신 후 작업하십시오."_s);
         return;
     }
-    HandOver &h = context().handOver;
-    h.giSlipKind = 12;
-    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
-    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
-    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
-    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    h.gsRelScode = edtScode->text();
-    h.gsRelCcode = edtCustCode->text();
-    h.gsRelDate = dayText();
-    h.gsRelNo = edtNo->text();
-    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView);
+    FollowedLine line = followedMaterial(cdstDetail);
+    line.slipKind = 12;
+    line.scode = edtScode->text();
+    line.ccode = edtCustCode->text();
+    line.cname = edtCustName->text();
+    line.date = dayText();
+    line.no = edtNo->text();
+    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView, line);
 }
 
 // Every move to another line: the open companion views follow it.
@@ -308,14 +306,11 @@ void TfrmInpSup::btnViwCuprClick()
         showMessage(u"해당 자재를 선택하신 후에 작업하십시오. "_s);
         return;
     }
-    HandOver &h = context().handOver;
-    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
-    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
-    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    h.gsRelScode = edtScode->text();
-    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
-    h.gsRelUprKind = u"2"_s;
-    openFollower(host(), u"frmViwCupr"_s, u"단가조회"_s, m_cuprView);
+    FollowedLine line = followedMaterial(cdstDetail);
+    line.slipKind = 12;
+    line.scode = edtScode->text();
+    line.side = u"2"_s;
+    openFollower(host(), u"frmViwCupr"_s, u"단가조회"_s, m_cuprView, line);
 }
 
 void TfrmInpSup::btnViwioClick()
@@ -324,13 +319,10 @@ void TfrmInpSup::btnViwioClick()
         showMessage(u"해당 자재를 선택하신 후에 작업하십시오."_s);
         return;
     }
-    HandOver &h = context().handOver;
-    h.gsRelScode = edtScode->text();
-    h.gsRelStcode = cdstDetail.fieldByName(u"stitem_stcode"_s).asString();
-    h.gsRelStname = cdstDetail.fieldByName(u"stname"_s).asString();
-    h.gsRelStsize = cdstDetail.fieldByName(u"stsize"_s).asString();
-    h.gsRelStunit = cdstDetail.fieldByName(u"stunit"_s).asString();
-    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView);
+    FollowedLine line = followedMaterial(cdstDetail);
+    line.slipKind = 12;
+    line.scode = edtScode->text();
+    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView, line);
 }
 
 void TfrmInpSup::tbtnCuprClick()
@@ -344,14 +336,9 @@ void TfrmInpSup::tbtnCuprClick()
         showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
         return;
     }
-    HandOver &h = context().handOver;
-    h.giSlipKind = 12;
-    h.gsRelScode = edtScode->text();
-    h.gsRelCcode = edtCustCode->text();
-    h.gsRelDate = dayText();
-    h.gsRelNo = edtNo->text();
-    h.gsRelUprKind = lblUprchk->text();
-    openWindow(u"frmViwUpr"_s, u"단가적용"_s);
+    const PricedSlip slip{12, edtScode->text(), edtCustCode->text(), dayText(), edtNo->text(),
+                          lblUprchk->text()};
+    openWindow(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
 }
 
 void TfrmInpSup::btnTnsSlipClick()

@@ -21,15 +21,9 @@ MaterialView::MaterialView(AppContext &ctx, FormHost &host, const QString &formN
     : WindowForm(ctx, host, FormSpec{formName, caption, false, std::nullopt}, parent)
 {
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-    const HandOver &h = ctx.handOver;
-    m_scode = h.gsRelScode;
-    m_stcode = h.gsRelStcode;
     edtName = readOnlyBox(this, u"edtName"_s);
     edtSize = readOnlyBox(this, u"edtSize"_s);
     edtUnit = readOnlyBox(this, u"edtUnit"_s);
-    edtName->setText(h.gsRelStname);
-    edtSize->setText(h.gsRelStsize);
-    edtUnit->setText(h.gsRelStunit);
     btnClose = makeNamed<QPushButton>(this, u"btnClose"_s, u"작업종료"_s);
     m_header = new QGridLayout;
     m_header->addWidget(new QLabel(u"품  명"_s, this), 0, 0);
@@ -56,6 +50,21 @@ void MaterialView::addList(QWidget *list, int width, int height)
     // "작업종료" is made first but comes last in the focus order.
     setTabOrder(list, btnClose);
     resize(width, height);
+}
+
+void MaterialView::takeHandOver(const FollowedLine &line)
+{
+    m_scode = line.scode;
+    m_stcode = line.stcode;
+    edtName->setText(line.stname);
+    edtSize->setText(line.stsize);
+    edtUnit->setText(line.stunit);
+}
+
+Result<void> MaterialView::FormCreate()
+{
+    refresh();   // a list that cannot be read is shown by the view; it opens all the same
+    return {};
 }
 
 void MaterialView::followLine(const FollowedLine &line)

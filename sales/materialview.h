@@ -18,13 +18,17 @@ class FormHost;
 // The frame of the companion views of one material (its customer prices, its stock movement):
 // a tool window that stays on top with the material's name, size and unit ("edtName",
 // "edtSize", "edtUnit"), the view's own part and "작업종료" ("btnClose"). It starts on the
-// material and warehouse the opener handed over (gsRelScode, gsRelStcode, gsRelStname,
-// gsRelStsize, gsRelStunit) and follows the opener's current line until "작업종료" closes it.
+// material and warehouse of the line the opener hands over (openFollower) and follows the
+// opener's current line until "작업종료" closes it.
 class MaterialView : public WindowForm, public LineFollower
 {
     Q_OBJECT
 public:
     bool following() const override { return !m_closedOk; }
+    // The first line: its material and warehouse, before the first load.
+    void takeHandOver(const FollowedLine &line) override;
+    // The first load.
+    Result<void> FormCreate() override;
     // Takes the line's material (and its warehouse, when it names one) and reads again.
     void followLine(const FollowedLine &line) override;
 

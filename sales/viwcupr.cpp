@@ -24,7 +24,6 @@ TfrmViwCupr::TfrmViwCupr(AppContext &ctx, FormHost &host, QWidget *parent)
     : MaterialView(ctx, host, u"frmViwCupr"_s, u"단가조회"_s, parent)
 {
     adoptDataSets({{&cdstViwCupr, u"cdstViwCupr"_s}});
-    m_side = ctx.handOver.gsRelUprKind;
     dgrdCupr = makeNamed<DataGrid>(this, u"dgrdCupr"_s);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const QString mask = u"###,###,###,###"_s;
@@ -36,7 +35,12 @@ TfrmViwCupr::TfrmViwCupr(AppContext &ctx, FormHost &host, QWidget *parent)
                    GridColumn(u"upr4"_s, u"입고단가"_s, 80, right, mask)},
                   &cdstViwCupr, ListSelection::Single);
     addList(dgrdCupr, 520, 360);
-    refresh();
+}
+
+void TfrmViwCupr::takeHandOver(const FollowedLine &line)
+{
+    MaterialView::takeHandOver(line);
+    m_side = line.side;
 }
 
 void TfrmViwCupr::refresh()

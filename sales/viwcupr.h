@@ -15,6 +15,8 @@ class TfrmViwCupr final : public MaterialView
     Q_OBJECT
 public:
     TfrmViwCupr(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    // The first line and the opener's side, whose customers the view lists.
+    void takeHandOver(const FollowedLine &line) override;
 
     DataGrid *dgrdCupr = nullptr;
     ClientDataSet cdstViwCupr;

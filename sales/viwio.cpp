@@ -84,7 +84,6 @@ TfrmViwIo::TfrmViwIo(AppContext &ctx, FormHost &host, QWidget *parent)
     connect(dtpkFrom, &QDateEdit::dateChanged, this, &TfrmViwIo::pMastShow);
     connect(dtpkTo, &QDateEdit::dateChanged, this, &TfrmViwIo::pMastShow);
     connect(chkAll, &QCheckBox::toggled, this, &TfrmViwIo::pMastShow);
-    pMastShow();
 }
 
 void TfrmViwIo::pMastShow()

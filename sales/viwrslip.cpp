@@ -58,13 +58,6 @@ RelSlipView::RelSlipView(AppContext &ctx, FormHost &host, const QString &name,
     // A window of its own above the others, fixed in size, closed by its button.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                    | Qt::WindowTitleHint);
-    const HandOver &h = ctx.handOver;
-    m_kind = h.giSlipKind;
-    m_stcode = h.gsRelStcode;
-    m_date = h.gsRelDate;
-    m_no = h.gsRelNo;
-    m_scode = h.gsRelScode;
-    m_ccode = h.gsRelCcode;
     adoptDataSets({{&cdstRelslip, u"cdstRelslip"_s}, {&cdstRelslip1, u"cdstRelslip1"_s},
                    {&cdstRelslip2, u"cdstRelslip2"_s}, {&cdstRelslip3, u"cdstRelslip3"_s}});
     for (ClientDataSet *ds : {&cdstRelslip, &cdstRelslip1, &cdstRelslip2, &cdstRelslip3})
@@ -74,9 +67,6 @@ RelSlipView::RelSlipView(AppContext &ctx, FormHost &host, const QString &name,
         edtName = readOnlyBox(this, u"edtName"_s);
         edtSize = readOnlyBox(this, u"edtSize"_s);
         edtUnit = readOnlyBox(this, u"edtUnit"_s);
-        edtName->setText(h.gsRelStname);
-        edtSize->setText(h.gsRelStsize);
-        edtUnit->setText(h.gsRelStunit);
         auto *g = new QGridLayout;
         int row = 0;
         for (auto [caption, box] : {std::pair{u"품  명"_s, edtName}, std::pair{u"규  격"_s, edtSize},
@@ -157,6 +147,29 @@ void RelSlipView::refresh()
                                                 {u"p_ccode"_s, m_ccode},
                                                 {u"p_cname"_s, m_cname}}));
     }
+}
+
+void RelSlipView::takeHandOver(const FollowedLine &line)
+{
+    m_kind = line.slipKind;
+    m_stcode = line.stcode;
+    m_date = line.date;
+    m_no = line.no;
+    m_scode = line.scode;
+    m_ccode = line.ccode;
+    m_cname = line.cname;
+    if (edtName) {
+        edtName->setText(line.stname);
+        edtSize->setText(line.stsize);
+        edtUnit->setText(line.stunit);
+    }
+}
+
+Result<void> RelSlipView::FormCreate()
+{
+    chooseLists();
+    refresh();   // a list that cannot be read stays empty
+    return {};
 }
 
 void RelSlipView::followLine(const FollowedLine &line)

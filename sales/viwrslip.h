@@ -23,9 +23,9 @@ class FormHost;
 // sales tax invoices), TfrmViwRslip1 (requests for quotation, orders, receipts, purchase tax
 // invoices), TfrmViwRslipT (the slips gathered into a tax invoice).
 //
-// The view takes the opener's values from the hand-over at creation (giSlipKind, gsRel*) and
-// keeps its own copy. It is a window of its own: the opener creates it without a parent and
-// shows it (TfrmViwRslipT modally).
+// The view takes the opener's line (its kind, material, document and customer) before its
+// first load and keeps its own copy. It is a window of its own: the opener creates it without
+// a parent and shows it (openFollower; TfrmViwRslipT runs modally over its tax invoice).
 class RelSlipView : public DialogForm, public LineFollower
 {
     Q_OBJECT
@@ -44,6 +44,10 @@ public:
     const QList<List> &lists() const { return m_lists; }
 
     bool following() const override { return !m_closedOk; }
+    // The opener's line: the kind chooses the lists, the rest is what they show.
+    void takeHandOver(const FollowedLine &line) override;
+    // Chooses the lists of the opener's kind and runs the first load.
+    Result<void> FormCreate() override;
     void followLine(const FollowedLine &line) override;
 
     // Opens the document of the list's current row (nothing on an empty list); answers whether
@@ -63,6 +67,8 @@ protected:
                  const QStringList &columns, int targetKind);
     void setListSql(int list, const QString &sql);
     void hideList(int list);
+    // Hides the lists the opener's kind does not have and sets the SQL of the others.
+    virtual void chooseLists() = 0;
     // Opens every list with the current values.
     void refresh();
     // Whether a double click closes the window the view was opened from first.
@@ -83,6 +89,9 @@ class TfrmViwRslip final : public RelSlipView
 public:
     TfrmViwRslip(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     QWidget *pnlEst = nullptr, *pnlSup = nullptr, *pnlTax = nullptr;
+
+protected:
+    void chooseLists() override;
 };
 
 class TfrmViwRslip1 final : public RelSlipView
@@ -91,6 +100,9 @@ class TfrmViwRslip1 final : public RelSlipView
 public:
     TfrmViwRslip1(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     QWidget *pnlFav = nullptr, *pnlOrd = nullptr, *pnlWar = nullptr, *pnlTax = nullptr;
+
+protected:
+    void chooseLists() override;
 };
 
 class TfrmViwRslipT final : public RelSlipView
@@ -98,6 +110,9 @@ class TfrmViwRslipT final : public RelSlipView
     Q_OBJECT
 public:
     TfrmViwRslipT(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+
+protected:
+    void chooseLists() override;
 };
 
 } // namespace korvo

@@ -3,10 +3,6 @@
 #include "sales/viwrslip.h"
 
 #include "app/core/appcontext.h"
-#include "app/core/slipkind.h"
-#include "app/host/formhost.h"
-
-#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -77,14 +73,6 @@ const QString kChainBack =
     "and r1.rndate = r.rpdate and r1.rnno = r.rpno and r1.rnstcode = r.rpstcode "
     "and r1.slipkind_slcode = '07' and r1.slipkind_slcode_rnkind = '11'"_s;
 
-QString openerCustomerName(FormHost &host, int kind)
-{
-    const SlipKind *k = slipKind(kind);
-    QWidget *opener = k ? host.findForm(k->formName) : nullptr;
-    auto *box = opener ? opener->findChild<QLineEdit *>(u"edtCustName"_s) : nullptr;
-    return box ? box->text() : QString();
-}
-
 } // namespace
 
 TfrmViwRslip::TfrmViwRslip(AppContext &ctx, FormHost &host, QWidget *parent)
@@ -98,7 +86,11 @@ TfrmViwRslip::TfrmViwRslip(AppContext &ctx, FormHost &host, QWidget *parent)
     pnlEst = lists()[0].panel;
     pnlSup = lists()[1].panel;
     pnlTax = lists()[2].panel;
-    m_cname = openerCustomerName(host, m_kind);
+    resize(460, 445);
+}
+
+void TfrmViwRslip::chooseLists()
+{
     if (m_kind == 8) {
         hideList(0);
         setListSql(1, targetsSql(linkWhere("08", "12", true, false)));
@@ -111,8 +103,6 @@ TfrmViwRslip::TfrmViwRslip(AppContext &ctx, FormHost &host, QWidget *parent)
                           + linkWhere("08", "12", false, true) + u" order by mdate, mno"_s);
         setListSql(2, ownInvoicesSql("12", "1"));
     }
-    refresh();
-    resize(460, 445);
 }
 
 TfrmViwRslip1::TfrmViwRslip1(AppContext &ctx, FormHost &host, QWidget *parent)
@@ -127,7 +117,11 @@ TfrmViwRslip1::TfrmViwRslip1(AppContext &ctx, FormHost &host, QWidget *parent)
     pnlOrd = lists()[1].panel;
     pnlWar = lists()[2].panel;
     pnlTax = lists()[3].panel;
-    m_cname = openerCustomerName(host, m_kind);
+    resize(460, 580);
+}
+
+void TfrmViwRslip1::chooseLists()
+{
     const QString receipts = u"select distinct "_s + dated(u"r1.rndate"_s)
         + u", r1.rnno mno, s.scode, s.sname, c.cname, c.ccode from "_s + kChain
         + u" join customer c on c.member_mid = r1.rmid and c.ccode = r1.rnccode "
@@ -156,15 +150,19 @@ TfrmViwRslip1::TfrmViwRslip1(AppContext &ctx, FormHost &host, QWidget *parent)
                           + where + u" order by mdate, mno"_s);
         setListSql(3, ownInvoicesSql("13", "0"));
     }
-    refresh();
-    resize(460, 580);
 }
 
 TfrmViwRslipT::TfrmViwRslipT(AppContext &ctx, FormHost &host, QWidget *parent)
     : RelSlipView(ctx, host, u"frmViwRslipT"_s, false, parent)
 {
-    const bool sales = m_kind == 12;
     m_closesOpener = false;
+    resize(400, 360);
+}
+
+// The one list: the statements (sales) or goods receipts the invoice gathered.
+void TfrmViwRslipT::chooseLists()
+{
+    const bool sales = m_kind == 12;
     addList(u"pnlSlip"_s, sales ? u"거래명세서"_s : u"입고전표"_s, cdstRelslip,
             kDateNo + QStringList{u"sname;창고명;120"_s, u"scode;코드;60"_s}, sales ? 12 : 13);
     setListSql(0, u"select "_s + dated(u"t.trdate"_s)
@@ -173,8 +171,6 @@ TfrmViwRslipT::TfrmViwRslipT(AppContext &ctx, FormHost &host, QWidget *parent)
                         "and t.trslcode = '"_s + (sales ? u"12"_s : u"13"_s)
                       + u"' and t.trtdate = :p_date and t.trtno = :p_no and t.trtgubn = '"_s
                       + (sales ? u"1"_s : u"0"_s) + u"' order by mdate, mno"_s);
-    refresh();
-    resize(400, 360);
 }
 
 } // namespace korvo

@@ -36,15 +36,19 @@ TfrmViwUpr::TfrmViwUpr(AppContext &ctx, FormHost &host, QWidget *parent)
 {
     buildUi();
     rbs->setChecked(true);
+    connect(btnupr, &QPushButton::clicked, this, [this] { btnuprClick(); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmViwUpr::takeHandOver(const PricedSlip &slip)
+{
+    m_slip = slip;
     // The customer's applied price is shown in blue.
-    const QString kind = ctx.handOver.gsRelUprKind.trimmed();
     bool ok = false;
-    const int n = kind.toInt(&ok);
+    const int n = slip.uprKind.trimmed().toInt(&ok);
     QRadioButton *applied = !ok ? nullptr : n == 0 ? rbs : n == 1 ? rbp : (n >= 2 && n <= 7) ? rb[n - 2] : nullptr;
     if (applied)
         applied->setStyleSheet(u"color: blue;"_s);
-    connect(btnupr, &QPushButton::clicked, this, [this] { btnuprClick(); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmViwUpr::buildUi()
@@ -99,7 +103,7 @@ QString TfrmViwUpr::priceColumn(bool *customer)
     if (rbCust->isChecked()) {
         auto r = m_host.SQLConnection().query(
             u"select coalesce(uprchk, '') from customer where member_mid = $1 and ccode = $2"_s,
-            {m_ctx.signIn.gsMemberId, m_ctx.handOver.gsRelCcode});
+            {m_ctx.signIn.gsMemberId, m_slip.ccode});
         if (!r) {
             showError(r.error().message);
             return {};
@@ -125,8 +129,7 @@ QString TfrmViwUpr::priceColumn(bool *customer)
 
 bool TfrmViwUpr::btnuprClick()
 {
-    const HandOver &h = m_ctx.handOver;
-    const SlipKind *k = slipKind(h.giSlipKind);
+    const SlipKind *k = slipKind(m_slip.slipKind);
     if (!k || k->price.isEmpty() || !m_entry) {
         reject();
         return false;
@@ -138,7 +141,7 @@ bool TfrmViwUpr::btnuprClick()
     // The slip: member, warehouse (not for estimates), date and number of its lines.
     QStringList where;
     QVariantList values;
-    const QStringList keyValues{m_ctx.signIn.gsMemberId, h.gsRelScode, h.gsRelDate, h.gsRelNo};
+    const QStringList keyValues{m_ctx.signIn.gsMemberId, m_slip.scode, m_slip.date, m_slip.no};
     for (int i = 0; i < 4; ++i)
         if (!k->lineKey.value(i).isEmpty()) {
             values << keyValues[i];
@@ -151,7 +154,7 @@ bool TfrmViwUpr::btnuprClick()
     if (customer) {
         // The customer's price of the slip's warehouse; an estimate has none in its lines and
         // takes the head office's, which the opener hands over.
-        values << h.gsRelScode << h.gsRelCcode;
+        values << m_slip.scode << m_slip.ccode;
         sql = set + u" from custupr p where p.customer_member_mid = d."_s + k->lineKey[0]
             + u" and p.stitem_stcode = d.stitem_stcode and p.cuscode = $"_s
             + QString::number(values.size() - 1) + u" and p.customer_ccode = $"_s

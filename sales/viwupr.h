@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
+#include "app/kit/pricedslip.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -15,13 +18,16 @@ class FormHost;
 
 // "단가전송": rewrites the unit price and amount of every line of the opening entry window's
 // slip from one of the member's eight material prices or one of the customer's seven prices,
-// then the slip's totals. The opener sets the hand-over (giSlipKind, gsRelScode, gsRelCcode,
-// gsRelDate, gsRelNo, gsRelUprKind) and creates the dialog as its child.
-class TfrmViwUpr final : public DialogForm
+// then the slip's totals. The opener hands it the slip (PricedSlip) and creates the dialog as
+// its child.
+class TfrmViwUpr final : public DialogForm, public TakesHandOver<PricedSlip>
 {
     Q_OBJECT
 public:
     TfrmViwUpr(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    // The slip; the customer's applied price is shown in blue.
+    void takeHandOver(const PricedSlip &slip) override;
+    const PricedSlip &slip() const { return m_slip; }
 
     // "단가전송": asks, updates the lines on the server, reloads them and posts the totals.
     // Answers whether the prices were written.
@@ -38,6 +44,7 @@ private:
     QString priceColumn(bool *customer);
 
     EntryForm *m_entry = nullptr;
+    PricedSlip m_slip;
 };
 
 } // namespace korvo

@@ -3,16 +3,12 @@
 
 #include "app/core/appcontext.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/dbcontrols.h"
 #include "platform/ui/named.h"
 #include "stock/viwslip_columns.h"
 #include "stock/viwslip_rules.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -22,9 +18,6 @@ namespace korvo {
 
 namespace {
 
-const QString kViwSlipTCustomers =
-    u"select * from customer where member_mid = :p_mid"
-    " and coalesce(nullif(trim(cchk), ''), '0') in ('0', '2') order by cname"_s;
 
 const QString kViwSlipTEstimates =
     u"select m.emdate mdate, m.emno mno, m.emccode mccode, m.emfscode mscode, m.emkumk mkumk,"
@@ -65,13 +58,26 @@ QList<GridColumn> viwSlipTColumns(bool statements)
     return columns + viwSlipAmountColumns();
 }
 
+// The sales-side customers: buyers and customers of both kinds.
+CustSlipView::Customers salesCustomers()
+{
+    return {u"건설사(업체)"_s, u"dstpFind5"_s,
+            u"select * from customer where member_mid = :p_mid"
+            " and coalesce(nullif(trim(cchk), ''), '0') in ('0', '2') order by cname"_s,
+            {{u"사업자번호"_s, {u"cno"_s}},
+             {u"담당자/HP"_s, {u"cman"_s, u"csmshp"_s}},
+             {u"전화번호"_s, {u"ddd_ddno"_s, u"ctel"_s}},
+             {u"팩스번호"_s, {u"ddd_ddno_cfax"_s, u"cfax"_s}}}};
+}
+
 } // namespace
 
 TfrmViwSlipT::TfrmViwSlipT(AppContext &ctx, FormHost &host, QWidget *parent)
-    : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlipT"_s, u"거래처별 매출현황"_s), parent)
+    : CustSlipView(ctx, host, FormSpec::mdi(u"frmViwSlipT"_s, u"거래처별 매출현황"_s),
+                   salesCustomers(), parent)
 {
-    adoptDataSets({{&cdstCustMast, u"cdstCustMast"_s}, {&cdstSlip1, u"cdstSlip1"_s},
-                   {&cdstSlip2, u"cdstSlip2"_s}, {&cdstSlip3, u"cdstSlip3"_s}});
+    adoptDataSets({{&cdstSlip1, u"cdstSlip1"_s}, {&cdstSlip2, u"cdstSlip2"_s},
+                   {&cdstSlip3, u"cdstSlip3"_s}});
     const std::pair<ClientDataSet *, int> kinds[] = {{&cdstSlip1, 8}, {&cdstSlip2, 12},
                                                      {&cdstSlip3, 24}};
     for (const auto &[ds, kind] : kinds) {
@@ -99,37 +105,7 @@ void TfrmViwSlipT::buildUi()
     m_sort->add(rb2, u"mdate;mno;sname"_s);
     m_sort->add(rb1, u"sname;mdate;mno"_s);
 
-    dgrdKind = makeNamed<DataGrid>(this, u"dgrdKind"_s);
-    setupListGrid(dgrdKind, {GridColumn(u"cname"_s, u"건설사(업체)"_s, 140),
-                             GridColumn(u"ccode"_s, u"코드"_s, 40)},
-                  &cdstCustMast);
-    edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
-    attachNearestSearch(edtSearch, cdstCustMast, u"cname"_s);
-    auto *info = makeNamed<QGroupBox>(this, u"gbCustInfo"_s, u"거래처정보"_s);
-    auto *g = new QGridLayout(info);
-    const std::pair<const char16_t *, QStringList> rows[] = {
-        {u"사업자번호", {u"cno"_s}},
-        {u"담당자/HP", {u"cman"_s, u"csmshp"_s}},
-        {u"전화번호", {u"ddd_ddno"_s, u"ctel"_s}},
-        {u"팩스번호", {u"ddd_ddno_cfax"_s, u"cfax"_s}}};
-    int r = 0;
-    for (const auto &[caption, fields] : rows) {
-        g->addWidget(new QLabel(QString::fromUtf16(caption), info), r, 0);
-        int c = 1;
-        for (const QString &field : fields) {
-            auto *box = makeNamed<DBEdit>(info, u"dedt"_s + field);
-            box->setReadOnly(true);
-            box->setDataField(&cdstCustMast, field);
-            g->addWidget(box, r, c++, 1, fields.size() == 1 ? 2 : 1);
-        }
-        ++r;
-    }
-    auto *left = new QVBoxLayout;
-    left->addWidget(edtSearch);
-    left->addWidget(dgrdKind, 1);
-    left->addWidget(makeNamed<DataNavigator>(this, u"dnavMaster"_s, cdstCustMast));
-    left->addWidget(info);
-
+    QVBoxLayout *left = customerColumn();
     auto *lists = new QVBoxLayout;
     const std::tuple<DataGrid **, ClientDataSet *, const char16_t *, const char16_t *> grids[] = {
         {&DBAdvGrid1, &cdstSlip1, u"DBAdvGrid1", u"견적서"},
@@ -153,48 +129,17 @@ void TfrmViwSlipT::buildUi()
 
 void TfrmViwSlipT::connectEvents()
 {
-    connect(period(), &PeriodPicker::changed, this, &TfrmViwSlipT::load);
-    connect(&cdstCustMast, &ClientDataSet::afterScroll, this, &TfrmViwSlipT::customerMoved);
     onRowDoubleClick(DBAdvGrid1, cdstSlip1, [this] { openSlip(1); });
     onRowDoubleClick(DBAdvGrid2, cdstSlip2, [this] { openSlip(2); });
     onRowDoubleClick(DBAdvGrid3, cdstSlip3, [this] { openSlip(3); });
 }
 
-Result<void> TfrmViwSlipT::FormCreate()
+void TfrmViwSlipT::loadLists(const SqlValues &values)
 {
-    m_loaded.clear();
-    m_custMoved = false;
-    startPeriod();
-    // Opening the list moves it, which loads the first customer's documents.
-    loadList(cdstCustMast, u"dstpFind5"_s, kViwSlipTCustomers,
-             {{u"p_mid"_s, m_ctx.signIn.gsMemberId}});
-    return {};
-}
-
-void TfrmViwSlipT::customerMoved()
-{
-    m_custMoved = true;
-    load();
-}
-
-void TfrmViwSlipT::load()
-{
-    if (!cdstCustMast.isActive() || !period()->complete())
-        return;
-    if (!m_loaded.differs(*period()) && !m_custMoved)
-        return;
-    m_loaded.remember(*period());
-    const SqlValues values{{u"p_mid"_s, m_ctx.signIn.gsMemberId},
-                           {u"p_from"_s, period()->from8()},
-                           {u"p_to"_s, period()->to8()},
-                           {u"p_ccode"_s, cdstCustMast.isEmpty()
-                                              ? QString()
-                                              : cdstCustMast.fieldByName(u"ccode"_s).asString()}};
     loadList(cdstSlip1, u"dstpFind1"_s, kViwSlipTEstimates, values);
     loadList(cdstSlip2, u"dstpFind9"_s, kViwSlipTStatements, values);
     loadList(cdstSlip3, u"dstpFind8"_s, kViwSlipTInvoices, values);
     m_sort->apply();
-    m_custMoved = false;
 }
 
 void TfrmViwSlipT::openSlip(int list)

@@ -21,10 +21,6 @@ namespace korvo {
 
 namespace {
 
-const QString kViwSlipT1Customers =
-    u"select * from customer where member_mid = :p_mid"
-    " and coalesce(nullif(trim(cchk), ''), '0') in ('0', '1') order by cname"_s;
-
 // Documents whose warehouse row is missing stay listed, with an empty name (outer joins).
 const QString kViwSlipT1Requests =
     u"select m.aedate mdate, m.aeno mno, m.aeccode mccode, m.aescode mscode, s.sname, m.basecode"
@@ -65,18 +61,28 @@ public:
     }
 };
 
+// The purchase-side customers: suppliers and customers of both kinds.
+CustSlipView::Customers purchaseCustomers()
+{
+    return {u"거래처명"_s, u"dstpFind4"_s,
+            u"select * from customer where member_mid = :p_mid"
+            " and coalesce(nullif(trim(cchk), ''), '0') in ('0', '1') order by cname"_s,
+            {{u"사업자번호"_s, {u"cno"_s}},
+             {u"담당자"_s, {u"cman"_s}},
+             {u"휴대폰"_s, {u"csmshp"_s}},
+             {u"전화번호"_s, {u"ddd_ddno"_s, u"ctel"_s}}}};
+}
+
 } // namespace
 
 TfrmViwSlipT1::TfrmViwSlipT1(AppContext &ctx, FormHost &host, QWidget *parent)
-    : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlipT1"_s, u"거래처별 매입현황"_s), parent)
+    : CustSlipView(ctx, host, FormSpec::mdi(u"frmViwSlipT1"_s, u"거래처별 매입현황"_s),
+                   purchaseCustomers(), parent)
 {
-    adoptDataSets({{&cdstCustMast, u"cdstCustMast"_s}, {&cdstSlip0, u"cdstSlip0"_s},
-                   {&cdstSlip1, u"cdstSlip1"_s}, {&cdstSlip2, u"cdstSlip2"_s},
-                   {&cdstSlip3, u"cdstSlip3"_s}});
+    adoptDataSets({{&cdstSlip0, u"cdstSlip0"_s}, {&cdstSlip1, u"cdstSlip1"_s},
+                   {&cdstSlip2, u"cdstSlip2"_s}, {&cdstSlip3, u"cdstSlip3"_s}});
     resize(1120, 680);
     buildUi();
-    connect(period(), &PeriodPicker::changed, this, &TfrmViwSlipT1::load);
-    connect(&cdstCustMast, &ClientDataSet::afterScroll, this, &TfrmViwSlipT1::customerMoved);
 }
 
 ClientDataSet &TfrmViwSlipT1::list(int n)
@@ -87,37 +93,7 @@ ClientDataSet &TfrmViwSlipT1::list(int n)
 
 void TfrmViwSlipT1::buildUi()
 {
-    dgrdKind = makeNamed<DataGrid>(this, u"dgrdKind"_s);
-    setupListGrid(dgrdKind, {GridColumn(u"cname"_s, u"거래처명"_s, 140),
-                             GridColumn(u"ccode"_s, u"코드"_s, 40)},
-                  &cdstCustMast);
-    edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
-    attachNearestSearch(edtSearch, cdstCustMast, u"cname"_s);
-    auto *info = makeNamed<QGroupBox>(this, u"gbCustInfo"_s, u"거래처정보"_s);
-    auto *g = new QGridLayout(info);
-    const std::pair<const char16_t *, QStringList> rows[] = {
-        {u"사업자번호", {u"cno"_s}},
-        {u"담당자", {u"cman"_s}},
-        {u"휴대폰", {u"csmshp"_s}},
-        {u"전화번호", {u"ddd_ddno"_s, u"ctel"_s}}};
-    int r = 0;
-    for (const auto &[caption, fields] : rows) {
-        g->addWidget(new QLabel(QString::fromUtf16(caption), info), r, 0);
-        int c = 1;
-        for (const QString &field : fields) {
-            auto *box = makeNamed<DBEdit>(info, u"dedt"_s + field);
-            box->setReadOnly(true);
-            box->setDataField(&cdstCustMast, field);
-            g->addWidget(box, r, c++, 1, fields.size() == 1 ? 2 : 1);
-        }
-        ++r;
-    }
-    auto *left = new QVBoxLayout;
-    left->addWidget(edtSearch);
-    left->addWidget(dgrdKind, 1);
-    left->addWidget(makeNamed<DataNavigator>(this, u"dnavMaster"_s, cdstCustMast));
-    left->addWidget(info);
-
+    QVBoxLayout *left = customerColumn();
     auto *lists = new QGridLayout;
     const char16_t *titles[] = {u"견적의뢰서", u"발주서", u"입고", u"세금계산서"};
     for (int n = 0; n < 4; ++n)
@@ -169,41 +145,12 @@ QWidget *TfrmViwSlipT1::buildList(int n, const QString &title)
     return box;
 }
 
-Result<void> TfrmViwSlipT1::FormCreate()
+void TfrmViwSlipT1::loadLists(const SqlValues &values)
 {
-    m_loaded.clear();
-    m_custMoved = false;
-    startPeriod();
-    // Opening the list moves it, which loads the first supplier's documents.
-    loadList(cdstCustMast, u"dstpFind4"_s, kViwSlipT1Customers,
-             {{u"p_mid"_s, m_ctx.signIn.gsMemberId}});
-    return {};
-}
-
-void TfrmViwSlipT1::customerMoved()
-{
-    m_custMoved = true;
-    load();
-}
-
-void TfrmViwSlipT1::load()
-{
-    if (!cdstCustMast.isActive() || !period()->complete())
-        return;
-    if (!m_loaded.differs(*period()) && !m_custMoved)
-        return;
-    m_loaded.remember(*period());
-    const SqlValues values{{u"p_mid"_s, m_ctx.signIn.gsMemberId},
-                           {u"p_from"_s, period()->from8()},
-                           {u"p_to"_s, period()->to8()},
-                           {u"p_ccode"_s, cdstCustMast.isEmpty()
-                                              ? QString()
-                                              : cdstCustMast.fieldByName(u"ccode"_s).asString()}};
     loadList(cdstSlip0, u"dstpFind4"_s, kViwSlipT1Requests, values);
     loadList(cdstSlip1, u"dstpFind1"_s, viwSlipT1Documents(u"ordmast"_s, u"om"_s), values);
     loadList(cdstSlip2, u"dstpFind2"_s, viwSlipT1Documents(u"warmast"_s, u"wm"_s), values);
     loadList(cdstSlip3, u"dstpFind3"_s, kViwSlipT1Invoices, values);
-    m_custMoved = false;
 }
 
 void TfrmViwSlipT1::openSlip(int n)

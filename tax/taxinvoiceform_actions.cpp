@@ -2,6 +2,7 @@
 #include "tax/taxinvoiceform.h"
 
 #include "app/core/appcontext.h"
+#include "app/kit/linefollower.h"
 #include "app/print/reportrun.h"
 #include "platform/ui/msgbox.h"
 
@@ -40,11 +41,11 @@ void TaxInvoiceForm::btnViwRSlipClick()
 {
     if (!hasLines())
         return;
-    HandOver &h = context().handOver;
-    h.giSlipKind = m_side == TradeSide::Sales ? 12 : 13;
-    h.gsRelDate = headerText(u"tmdate"_s);
-    h.gsRelNo = headerText(u"tmno"_s);
-    openWindow(u"frmViwRslipT"_s, u"관련전표조회"_s);
+    FollowedLine invoice;
+    invoice.slipKind = m_side == TradeSide::Sales ? 12 : 13;
+    invoice.date = headerText(u"tmdate"_s);
+    invoice.no = headerText(u"tmno"_s);
+    openWindow(u"frmViwRslipT"_s, u"관련전표조회"_s, handing(invoice));
 }
 
 } // namespace korvo

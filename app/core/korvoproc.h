@@ -52,11 +52,14 @@ struct SignInState
 
 // Values that one window leaves for another it does not call directly; each is named once here
 // with its writer and reader. Never cleared by the reader; the next writer overwrites them.
-// Prints, tax-invoice transfers and the companion views get typed values instead
-// (PrintRequest, TransferRequest in app/print/handover.h; FollowedLine in app/kit/linefollower.h).
+// Prints, tax-invoice transfers and the windows a window opens itself get typed values instead
+// (PrintRequest, TransferRequest in app/print/handover.h; the typed hand-over of
+// app/host/formhandover.h: FollowedLine, PricedSlip in app/kit, the price change, the order
+// from a quotation).
 struct HandOver
 {
-    // kind of the caller or of the view to open (7, 8, 11, 12, 13; 24, 25, 26 from the menu)
+    // the kind of the window a menu entry opens (the status views 8, 12 ...; the settlement
+    // windows 24, 25, 26): the main window's menu writes it, those windows read it at creation
     int giSlipKind = 0;
     // "OK" while a caller opens an entry window on a given document
     QString gsOpenSlipMode;
@@ -64,10 +67,6 @@ struct HandOver
     // the material transfer: the number of the document the picker's transfer created in the
     // open entry window (fMastInsert writes it, MaterialTransfer reads it)
     QString gsTnsNo;
-
-    // the current line: material, document and price side ("1" purchase, "2" sales)
-    QString gsRelStcode, gsRelStname, gsRelStsize, gsRelStunit, gsRelScode, gsRelDate, gsRelNo,
-        gsRelCcode, gsRelUprKind;
 
     // the e-mail windows: the path of the HTML page they wrote, for the preview window
     QString gsPrtCaller;

@@ -59,7 +59,8 @@ public:
     FormRegistry &forms() override { return m_forms; }
     QWidget *openForm(const QString &formName, const QString &caption) override;
     QWidget *findForm(const QString &formName) const override;
-    QWidget *createForm(const QString &formName, QWidget *parent = nullptr) override;
+    QWidget *createForm(const QString &formName, QWidget *parent = nullptr,
+                        const HandOverStep &handOver = {}) override;
     ZipLookup *zipLookup() override { return m_zipLookup; }
 
     // The hidden web page (WebBrowser1) that the address lookup loads its page into; the main

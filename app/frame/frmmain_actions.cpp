@@ -127,9 +127,10 @@ QWidget *TfrmMain::findForm(const QString &formName) const
     return open ? open->widget() : nullptr;
 }
 
-QWidget *TfrmMain::createForm(const QString &formName, QWidget *parent)
+QWidget *TfrmMain::createForm(const QString &formName, QWidget *parent,
+                          const HandOverStep &handOver)
 {
-    return m_forms.create(formName, m_ctx, *this, parent);
+    return m_forms.create(formName, m_ctx, *this, parent, handOver);
 }
 
 void TfrmMain::openSettingsWindow()

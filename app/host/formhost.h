@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/host/formhandover.h"
+
 #include <QString>
 
 class QMdiArea;
@@ -49,7 +51,9 @@ public:
     // The open child window of that form name, or nullptr.
     virtual QWidget *findForm(const QString &formName) const = 0;
     // A new window of that form name with the given parent, not shown; nullptr when unknown.
-    virtual QWidget *createForm(const QString &formName, QWidget *parent = nullptr) = 0;
+    // `handOver` hands it the opener's typed value before its FormCreate.
+    virtual QWidget *createForm(const QString &formName, QWidget *parent = nullptr,
+                                const HandOverStep &handOver = {}) = 0;
 
     // The address lookup on the frame's hidden page; nullptr where the frame has none.
     virtual ZipLookup *zipLookup() { return nullptr; }

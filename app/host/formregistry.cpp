@@ -27,7 +27,7 @@ QStringList FormRegistry::names() const
 }
 
 QWidget *FormRegistry::create(const QString &formName, AppContext &ctx, FormHost &host,
-                              QWidget *parent) const
+                              QWidget *parent, const HandOverStep &handOver) const
 {
     const auto it = m_entries.constFind(formName.toLower());
     if (it == m_entries.cend() || !it->factory)
@@ -37,6 +37,10 @@ QWidget *FormRegistry::create(const QString &formName, AppContext &ctx, FormHost
         return nullptr;
     if (window->objectName().isEmpty())
         window->setObjectName(it->name);
+    if (handOver && !handOver(*window)) {
+        delete window;
+        return nullptr;
+    }
     if (auto *kit = dynamic_cast<FormKit *>(window)) {
         const Result<void> created = kit->FormCreate();
         if (!created.ok()) {

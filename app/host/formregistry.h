@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/host/formhandover.h"
 #include "platform/os/softassert.h"
 
 #include <QHash>
@@ -30,12 +31,12 @@ public:
     void add(const QString &formName, Factory factory);
     bool contains(const QString &formName) const;
     QStringList names() const;
-    // A new window of that name (its object name set to the form name when empty), its
-    // FormCreate run (app/host/formbase.h); nullptr when no factory is known or the window refused
-    // to open. A refusal is shown here, unless the window already told the user (an aborted
-    // error); the refused window is deleted.
+    // A new window of that name (its object name set to the form name when empty), `handOver`
+    // run on it (app/host/formhandover.h), then its FormCreate (app/host/formbase.h); nullptr
+    // when no factory is known or the window refused to open. A refusal is shown here, unless
+    // the window already told the user (an aborted error); the refused window is deleted.
     QWidget *create(const QString &formName, AppContext &ctx, FormHost &host,
-                    QWidget *parent = nullptr) const;
+                    QWidget *parent = nullptr, const HandOverStep &handOver = {}) const;
 
 private:
     struct Entry

@@ -571,7 +571,8 @@ bool EntryForm::deleteDocument(const LineCleanup &eachLine, const SideRows &side
     return true;
 }
 
-bool EntryForm::openWindow(const QString &formName, const QString &caption)
+bool EntryForm::openWindow(const QString &formName, const QString &caption,
+                           const HandOverStep &handOver)
 {
     if (!m_host.forms().contains(formName)) {
         showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
@@ -579,7 +580,7 @@ bool EntryForm::openWindow(const QString &formName, const QString &caption)
     }
     // Made with this window as its parent: a dialog (the price dialog, a send dialog) works on
     // it and runs modally; a child window opens once.
-    openByName(m_host, this, formName, caption);
+    openByName(m_host, this, formName, caption, handOver);
     return true;
 }
 

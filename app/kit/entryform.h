@@ -2,6 +2,7 @@
 
 #include "app/core/slipkind.h"
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 #include "app/kit/sliplink.h"
 #include "app/kit/slipstate.h"
 #include "app/print/handover.h"
@@ -183,8 +184,10 @@ protected:
     // Opens a window of another step by form name, made with this window as its parent
     // (openByName): a dialog runs modally, a child window opens once. A window that is not in
     // the program yet is named in a message ("'<caption>' 화면은 아직 준비되지 않았습니다.");
-    // answers whether it was there.
-    bool openWindow(const QString &formName, const QString &caption);
+    // answers whether it was there. `handOver` hands the new window a typed value first
+    // (app/host/formhandover.h).
+    bool openWindow(const QString &formName, const QString &caption,
+                    const HandOverStep &handOver = {});
     // Opens the slip print ("frmQ307003", which prints by itself) on the request.
     bool openSlipPrint(const PrintRequest &request, const QString &caption);
     // Opens a transfer window (the tax-invoice transfer) on the request.

@@ -7,19 +7,32 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
-                    const QString &caption)
+namespace {
+
+// A new window of that name, or nullptr when the program has none (named) or it refused to
+// open (said by the registry or the window).
+QWidget *createNamed(FormHost &host, QWidget *parent, const QString &formName,
+                     const QString &caption, const HandOverStep &handOver)
 {
     if (!host.forms().contains(formName)) {
         showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
         return nullptr;
     }
-    // A window that refused to open has said why (FormRegistry::create).
-    QWidget *w = host.createForm(formName, parent);
+    return host.createForm(formName, parent, handOver);
+}
+
+} // namespace
+
+QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
+                    const QString &caption, const HandOverStep &handOver)
+{
+    QWidget *w = createNamed(host, parent, formName, caption, handOver);
     if (!w)
         return nullptr;
     if (auto *dialog = qobject_cast<QDialog *>(w)) {
@@ -33,7 +46,20 @@ QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
         return w;
     }
     delete w;
+    // The host opens child windows itself (once, made anew): a handed value would be lost.
+    KORVO_ASSERT(!handOver, return nullptr);
     return host.openForm(formName, caption);
+}
+
+std::optional<int> runDialog(FormHost &host, QWidget *parent, const QString &formName,
+                             const QString &caption, const HandOverStep &handOver)
+{
+    std::unique_ptr<QWidget> w(createNamed(host, parent, formName, caption, handOver));
+    if (!w)
+        return std::nullopt;
+    auto *dialog = qobject_cast<QDialog *>(w.get());
+    KORVO_ASSERT(dialog, return std::nullopt);
+    return dialog->exec();
 }
 
 } // namespace korvo

@@ -56,7 +56,7 @@ void followViews(const QList<QPointer<QWidget>> &views, const FollowedLine &line
 }
 
 QWidget *openFollower(FormHost &host, const QString &formName, const QString &caption,
-                      QPointer<QWidget> &current)
+                      QPointer<QWidget> &current, const FollowedLine &line)
 {
     if (current)
         current->close();
@@ -64,7 +64,7 @@ QWidget *openFollower(FormHost &host, const QString &formName, const QString &ca
         showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
         return nullptr;
     }
-    QWidget *view = host.createForm(formName);
+    QWidget *view = host.createForm(formName, nullptr, handing(line));
     if (!view)
         return nullptr;   // refused to open, shown by the registry
     view->setAttribute(Qt::WA_DeleteOnClose);

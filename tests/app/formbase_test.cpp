@@ -7,11 +7,16 @@
 #include "app/host/formregistry.h"
 #include "app/kit/formopen.h"
 #include "platform/data/clientdataset.h"
+#include "platform/os/softassert.h"
 #include "platform/ui/msgbox.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +87,36 @@ public:
     ChildWindow &m_caller;
 };
 
+// What an opener hands to the window below.
+struct Handed
+{
+    QString document;
+    int kind = 0;
+};
+
+// A dialog that takes a Handed before its first load; FormCreate notes what it had by then.
+class HandedDialog final : public DialogForm, public TakesHandOver<Handed>
+{
+public:
+    HandedDialog(AppContext &ctx, FormHost &host, QWidget *parent)
+        : DialogForm(ctx, host, FormSpec::dialog(u"frmTestHanded"_s, u"시험 전달"_s), parent)
+    {
+    }
+    ~HandedDialog() override { ++g_record.destroyed; }
+    void takeHandOver(const Handed &value) override { m_value = value; }
+    Result<void> FormCreate() override
+    {
+        s_atFirstLoad = m_value.document + u"/"_s + QString::number(m_value.kind);
+        const Result<void> r = outcome();
+        if (r.ok())
+            QTimer::singleShot(0, this, [this] { done(m_value.kind); });
+        return r;
+    }
+
+    Handed m_value;
+    static inline QString s_atFirstLoad;
+};
+
 struct FormBaseTest : ::testing::Test
 {
     FormBaseTest()
@@ -91,6 +126,8 @@ struct FormBaseTest : ::testing::Test
         main.forms().add(u"frmTestChild"_s, createdForm<ChildWindow>);
         main.forms().add(u"frmTestDialog"_s, createdForm<TestDialog>);
         main.forms().add(u"frmTestBound"_s, boundForm<BoundDialog, ChildWindow>);
+        main.forms().add(u"frmTestHanded"_s, createdForm<HandedDialog>);
+        HandedDialog::s_atFirstLoad.clear();
     }
     int openChildren() const { return int(main.mdiArea()->subWindowList().size()); }
 
@@ -174,4 +211,51 @@ TEST_F(FormBaseTest, ABoundWindowIsMadeOnItsCallerOnly)
     QWidget other;
     EXPECT_EQ(main.createForm(u"frmTestBound"_s, &other), nullptr);
     EXPECT_EQ(main.createForm(u"frmTestBound"_s, nullptr), nullptr);
+}
+
+TEST_F(FormBaseTest, AHandedValueArrivesBeforeTheFirstLoad)
+{
+    const Handed value{u"20261211/0001"_s, 3};
+    std::unique_ptr<QWidget> w(main.createForm(u"frmTestHanded"_s, nullptr, handing(value)));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(HandedDialog::s_atFirstLoad, u"20261211/0001/3"_s);
+    EXPECT_EQ(g_record.created, 1);
+
+    // Run by name: the dialog gets the value and its result comes back to the opener.
+    HandedDialog::s_atFirstLoad.clear();
+    MsgBoxScript script;
+    EXPECT_EQ(runDialog(main, nullptr, u"frmTestHanded"_s, u"시험 전달"_s,
+                        handing(Handed{u"x"_s, 7})),
+              std::optional<int>(7));
+    EXPECT_EQ(HandedDialog::s_atFirstLoad, u"x/7"_s);
+    EXPECT_TRUE(script.texts().isEmpty());
+}
+
+TEST_F(FormBaseTest, AHandOverTheWindowDoesNotTakeOpensNothing)
+{
+    struct Case
+    {
+        const char *name;
+        QString form;
+        HandOverStep step;
+    };
+    const Case cases[] = {
+        // A window that takes no value at all, and one that takes another kind of value.
+        {"takes none", u"frmTestDialog"_s, handing(Handed{u"a"_s, 1})},
+        {"takes another", u"frmTestHanded"_s, handing(QString(u"a"_s))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_record = {};
+        const int asserts = softAssertCount();
+        EXPECT_EQ(main.createForm(c.form, nullptr, c.step), nullptr);
+        EXPECT_EQ(g_record.created, 0);     // its FormCreate never ran
+        EXPECT_EQ(g_record.destroyed, 1);   // and it was deleted
+        EXPECT_EQ(softAssertCount(), asserts + 1);
+    }
+    // A window the program does not have is named, as any window opened by name.
+    MsgBoxScript script;
+    EXPECT_EQ(runDialog(main, nullptr, u"frmNotThere"_s, u"없는 창"_s, handing(Handed{})),
+              std::nullopt);
+    EXPECT_EQ(script.texts(), QStringList{u"'없는 창' 화면은 아직 준비되지 않았습니다."_s});
 }

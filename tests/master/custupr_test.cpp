@@ -305,5 +305,6 @@ TEST(UpdCupr, CopiesScaledMemberPricesToTheChosenCustomer)
     EXPECT_EQ(rows(w->cdstCustupr, { u"stname"_s, u"cupr2"_s }),
               (QStringList { u"모래|502"_s, u"시멘트|2500"_s, u"철근|0"_s }));
     EXPECT_EQ(w->chosenCustomer(), 1);
-    EXPECT_EQ(f.company.ctx.handOver.gsRelCcode, u"C002"_s);
+    // Each opening of the dialog was handed the chosen customer.
+    EXPECT_EQ(seen, QStringList(3, u"거래처 : [C002] 한빛상사"_s));
 }

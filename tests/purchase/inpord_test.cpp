@@ -57,12 +57,17 @@ protected:
 class ViewStub final : public QWidget, public LineFollower
 {
 public:
-    explicit ViewStub(const HandOver &h) : kind(h.giSlipKind), stcode(h.gsRelStcode) {}
+    void takeHandOver(const FollowedLine &line) override
+    {
+        kind = line.slipKind;
+        stcode = line.stcode;
+        side = line.side;
+    }
     bool following() const override { return !closedOk; }
     void followLine(const FollowedLine &line) override { lines << line; }
 
-    int kind;
-    QString stcode;
+    int kind = 0;
+    QString stcode, side;
     QList<FollowedLine> lines;
     bool closedOk = false;
 };
@@ -406,8 +411,8 @@ TEST_F(InpOrd, CompanionViewsFollowTheCurrentLine)
     orderLine(u"20261212"_s, u"0002"_s, 1, u"000000000003"_s);
     std::map<QString, QPointer<ViewStub>> views;
     for (const QString &name : {u"frmViwRslip1"_s, u"frmViwCupr"_s, u"frmViwIo"_s})
-        host.forms().add(name, [&views, name](AppContext &ctx, FormHost &, QWidget *) {
-            auto *v = new ViewStub(ctx.handOver);
+        host.forms().add(name, [&views, name](AppContext &, FormHost &, QWidget *) {
+            auto *v = new ViewStub;
             views[name] = v;
             return v;
         });
@@ -426,7 +431,7 @@ TEST_F(InpOrd, CompanionViewsFollowTheCurrentLine)
         EXPECT_EQ(view->stcode, u"000000000002"_s) << qPrintable(name);
     }
     EXPECT_EQ(views[u"frmViwRslip1"_s]->kind, 11);
-    EXPECT_EQ(company.ctx.handOver.gsRelUprKind, u"1"_s);
+    EXPECT_EQ(views[u"frmViwCupr"_s]->side, u"1"_s);
 
     // Another line: every open view shows it, with the document it belongs to.
     w->cdstDetail.first();

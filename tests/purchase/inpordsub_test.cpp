@@ -310,7 +310,9 @@ TEST_F(InpOrdSub, OrderRefusedWithoutTheOrderRightOrOnAClosedDay)
         auto w = compare();
         w->rbSlot[0]->setChecked(true);
         QuotationOrder order{w->request(), w->slots()[0].ccode, quoteOrderLines(w->rows(), 0)};
-        TfrmViwFavOrdTemp d(company.ctx, host, order, w.get());
+        TfrmViwFavOrdTemp d(company.ctx, host, w.get());
+        d.takeHandOver(order);
+        ASSERT_TRUE(d.FormCreate().ok());
         d.spedYY->setValue(c.year);
         MsgBoxScript script;
         d.btnMakeClick();

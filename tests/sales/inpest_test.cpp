@@ -5,6 +5,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "sales/inpest.h"
+#include "sales/viwupr.h"
 #include "sales/inpestchk.h"
 #include "tests/sales/entry_window_fixture.h"
 
@@ -352,18 +353,23 @@ TEST_F(InpEst, PriceButtonHandsTheEstimateToThePriceDialog)
     TfrmInpEst *w = open();
     ASSERT_TRUE(w);
     QString opened;
-    QTimer::singleShot(0, w, [&opened] {
+    PricedSlip handed;
+    QTimer::singleShot(0, w, [&opened, &handed] {
         if (QWidget *d = QApplication::activeModalWidget()) {
             opened = d->objectName();
+            if (auto *dialog = qobject_cast<TfrmViwUpr *>(d))
+                handed = dialog->slip();
             d->close();
         }
     });
     MsgBoxScript script;
     w->tbtnCuprClick();
     EXPECT_EQ(opened, u"frmViwUpr"_s);
-    EXPECT_EQ(company.ctx.handOver.giSlipKind, 8);
-    EXPECT_EQ(company.ctx.handOver.gsRelScode, company.ctx.signIn.gsDefaultScode);
-    EXPECT_EQ(company.ctx.handOver.gsRelUprKind, u"2"_s);
+    // The estimate with the head office's warehouse (whose customer prices it reads).
+    EXPECT_EQ(handed.slipKind, 8);
+    EXPECT_EQ(handed.scode, company.ctx.signIn.gsDefaultScode);
+    EXPECT_EQ(handed.ccode + handed.date + handed.no, w->edtCustCode->text().trimmed() + u"20261211" u"0001"_s);
+    EXPECT_EQ(handed.uprKind, u"2"_s);
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +43,11 @@ protected:
         ASSERT_TRUE(company.db.exec(sql, {company.mid})) << qPrintable(company.db.error());
     }
     QString server(const QString &sql) { return company.db.value(sql, {company.mid}); }
+    // The stock view as the kit opens it: the line handed, then its FormCreate.
+    TfrmViwIo *stockView(const FollowedLine &line)
+    {
+        return qobject_cast<TfrmViwIo *>(host.createForm(u"frmViwIo"_s, nullptr, handing(line)));
+    }
 
     Company company;
     FakeHost host{company.ctx};
@@ -66,14 +73,11 @@ TEST_F(PriceViews, EstimateRepricedFromMemberAndCustomerPrices)
     exec(u"update customer set uprchk = '3' where member_mid = $1 and ccode = 'C001'"_s);
     w->edtCustCode->setText(u"C002"_s);
     w->edtCustCode->setText(u"C001"_s);
-    company.ctx.handOver.giSlipKind = 8;
-    company.ctx.handOver.gsRelScode = company.ctx.signIn.gsDefaultScode;
-    company.ctx.handOver.gsRelCcode = u"C001"_s;
-    company.ctx.handOver.gsRelDate = u"20261211"_s;
-    company.ctx.handOver.gsRelNo = u"0001"_s;
-    company.ctx.handOver.gsRelUprKind = u"3"_s;
+    const PricedSlip slip{8, company.ctx.signIn.gsDefaultScode, u"C001"_s, u"20261211"_s,
+                          u"0001"_s, u"3"_s};
     {
         TfrmViwUpr dialog(company.ctx, host, w);
+        dialog.takeHandOver(slip);
         EXPECT_TRUE(dialog.rb[1]->styleSheet().contains(u"blue"_s));
         dialog.rbCust->setChecked(true);
         MsgBoxScript script;
@@ -90,6 +94,7 @@ TEST_F(PriceViews, EstimateRepricedFromMemberAndCustomerPrices)
     // The customer's estimate price: the head office's row, without a warehouse in the lines.
     {
         TfrmViwUpr dialog(company.ctx, host, w);
+        dialog.takeHandOver(slip);
         dialog.rbc[0]->setChecked(true);
         MsgBoxScript script;
         script.answer(IDYES);
@@ -112,11 +117,8 @@ TEST_F(PriceViews, NoAppliedPriceAtTheCustomerChangesNothing)
          "($1, '20261211', '0001', 1, 1, '000000000001', '000', 2, 1, 2)"_s);
     auto *w = qobject_cast<TfrmInpEst *>(host.openForm(u"frmInpEst"_s, u"견적서"_s));
     ASSERT_TRUE(w);
-    company.ctx.handOver.giSlipKind = 8;
-    company.ctx.handOver.gsRelCcode = u"C002"_s;
-    company.ctx.handOver.gsRelDate = u"20261211"_s;
-    company.ctx.handOver.gsRelNo = u"0001"_s;
     TfrmViwUpr dialog(company.ctx, host, w);
+    dialog.takeHandOver(PricedSlip{8, QString(), u"C002"_s, u"20261211"_s, u"0001"_s, QString()});
     dialog.rbCust->setChecked(true);
     MsgBoxScript script;
     EXPECT_FALSE(dialog.btnuprClick());
@@ -128,13 +130,22 @@ TEST_F(PriceViews, NoAppliedPriceAtTheCustomerChangesNothing)
 // The stock view reads what the stock totals hold for the statements.
 TEST_F(PriceViews, StockViewAgainstTheTotals)
 {
-    HandOver &h = company.ctx.handOver;
-    h.gsRelScode = u"$$$$"_s;
-    h.gsRelStcode = u"000000000001"_s;
-    h.gsRelStname = u"시멘트"_s;
+    FollowedLine line;
+    line.scode = u"$$$$"_s;
+    line.stcode = u"000000000001"_s;
+    line.stname = u"시멘트"_s;
     {
         // No totals at all: an empty grid.
+        std::unique_ptr<TfrmViwIo> view(stockView(line));
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->edtName->text(), u"시멘트"_s);
+        EXPECT_EQ(view->cdstIo.recordCount(), 0);
+    }
+    {
+        // Opened by hand as a test would: the line first, then the first load.
         TfrmViwIo view(company.ctx, host);
+        view.takeHandOver(line);
+        ASSERT_TRUE(view.FormCreate().ok());
         EXPECT_EQ(view.cdstIo.recordCount(), 0);
     }
     // Deliveries of the material: 4 before the period, 3 in it in the head office, 5 in W2.
@@ -147,7 +158,9 @@ TEST_F(PriceViews, StockViewAgainstTheTotals)
          "($1, '$$$$', '20261120', '0001', 1, 1, '000000000001', '000', 4, 100, 400), "
          "($1, '$$$$', '20261205', '0001', 1, 1, '000000000001', '000', 3, 100, 300), "
          "($1, 'W2', '20261205', '0001', 1, 1, '000000000001', '000', 5, 100, 500)"_s);
-    TfrmViwIo view(company.ctx, host);
+    std::unique_ptr<TfrmViwIo> opened(stockView(line));
+    ASSERT_TRUE(opened);
+    TfrmViwIo &view = *opened;
     ASSERT_EQ(view.cdstIo.recordCount(), 8);
     auto row = [&view](const QString &kind) {
         if (!view.cdstIo.locate(u"gubn"_s, {kind}))
@@ -175,14 +188,22 @@ TEST_F(PriceViews, CustomerPricesOfAMaterial)
     exec(u"insert into custupr (customer_member_mid, customer_ccode, cuscode, stitem_stcode, cuupr1, "
          "cuupr7) values ($1, 'C001', '$$$$', '000000000001', 10, 70), "
          "($1, 'C002', '$$$$', '000000000001', 20, 80)"_s);
-    HandOver &h = company.ctx.handOver;
-    h.gsRelScode = u"$$$$"_s;
-    h.gsRelStcode = u"000000000001"_s;
-    h.gsRelUprKind = u"2"_s;   // the sales side: buyers and customers of both kinds
-    TfrmViwCupr view(company.ctx, host);
-    ASSERT_EQ(view.cdstViwCupr.recordCount(), 1);
-    EXPECT_EQ(view.cdstViwCupr.fieldByName(u"cname"_s).asString(), u"대한건설"_s);
-    EXPECT_EQ(view.cdstViwCupr.fieldByName(u"upr7"_s).asDecimal(), Decimal(70));
+    FollowedLine line;
+    line.scode = u"$$$$"_s;
+    line.stcode = u"000000000001"_s;
+    line.side = u"2"_s;   // the sales side: buyers and customers of both kinds
+    std::unique_ptr<QWidget> opened(host.createForm(u"frmViwCupr"_s, nullptr, handing(line)));
+    auto *view = qobject_cast<TfrmViwCupr *>(opened.get());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->cdstViwCupr.recordCount(), 1);
+    EXPECT_EQ(view->cdstViwCupr.fieldByName(u"cname"_s).asString(), u"대한건설"_s);
+    EXPECT_EQ(view->cdstViwCupr.fieldByName(u"upr7"_s).asDecimal(), Decimal(70));
+    // The purchase side lists the suppliers and the customers of both kinds.
+    line.side = u"1"_s;
+    std::unique_ptr<QWidget> purchase(host.createForm(u"frmViwCupr"_s, nullptr, handing(line)));
+    auto *suppliers = qobject_cast<TfrmViwCupr *>(purchase.get());
+    ASSERT_TRUE(suppliers);
+    EXPECT_EQ(suppliers->cdstViwCupr.recordCount(), 2);
 }
 
 } // namespace

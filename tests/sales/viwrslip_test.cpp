@@ -10,7 +10,9 @@
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -66,15 +68,16 @@ protected:
     }
     TfrmViwRslip *view(int kind, const QString &scode, const QString &date, const QString &no)
     {
-        HandOver &h = company.ctx.handOver;
-        h.giSlipKind = kind;
-        h.gsRelStcode = u"000000000001"_s;
-        h.gsRelStname = u"시멘트"_s;
-        h.gsRelScode = scode;
-        h.gsRelCcode = u"C001"_s;
-        h.gsRelDate = date;
-        h.gsRelNo = no;
-        return qobject_cast<TfrmViwRslip *>(host.createForm(u"frmViwRslip"_s));
+        FollowedLine line;
+        line.slipKind = kind;
+        line.stcode = u"000000000001"_s;
+        line.stname = u"시멘트"_s;
+        line.scode = scode;
+        line.ccode = u"C001"_s;
+        line.date = date;
+        line.no = no;
+        return qobject_cast<TfrmViwRslip *>(
+            host.createForm(u"frmViwRslip"_s, nullptr, handing(line)));
     }
     static QStringList rows(ClientDataSet &ds)
     {
@@ -144,6 +147,40 @@ TEST_F(ViwRslip, EmptyListDoesNothing)
     MsgBoxScript script;
     EXPECT_FALSE(v->openRow(1));
     EXPECT_TRUE(script.shown().isEmpty());
+}
+
+// The statement window opens the view on its current line: the view's first load already
+// lists that line's estimates, and a move to another statement's line is followed.
+TEST_F(ViwRslip, TheStatementHandsItsLineToTheViewBeforeTheFirstLoad)
+{
+    exec(u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk) "
+         "values ($1, 'W2', '20261205', '0004', '##########', 'C001', '3')"_s);
+    exec(u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
+         "supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values "
+         "($1, 'W2', '20261205', '0004', 1, 1, '000000000002', '000', 1, 1, 1)"_s);
+    auto *w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, u"거래명세서"_s));
+    ASSERT_TRUE(w);
+    w->openAt(u"W2"_s, u"C001"_s, u"20261205"_s, u"0003"_s);
+    ASSERT_EQ(w->edtNo->text(), u"0003"_s);
+    w->btnViwRSlipClick();
+    QPointer<TfrmViwRslip> v;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *view = qobject_cast<TfrmViwRslip *>(top); view && view->isVisible())
+            v = view;
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->slipKind(), 12);
+    EXPECT_EQ(v->edtName->text(), w->cdstDetail.fieldByName(u"stname"_s).asString());
+    EXPECT_TRUE(v->pnlSup->isHidden());
+    EXPECT_EQ(rows(v->cdstRelslip), (QStringList{u"202612010001"_s, u"202612010002"_s}));
+    EXPECT_EQ(rows(v->cdstRelslip2), QStringList{u"202612100001"_s});
+
+    // Another statement of the day: its line has no estimates and no invoice.
+    w->openAt(u"W2"_s, u"C001"_s, u"20261205"_s, u"0004"_s);
+    ASSERT_EQ(w->edtNo->text(), u"0004"_s);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(rows(v->cdstRelslip).isEmpty());
+    EXPECT_TRUE(rows(v->cdstRelslip2).isEmpty());
+    delete v.data();
 }
 
 } // namespace

@@ -99,9 +99,10 @@ QWidget *FakeHost::findForm(const QString &formName) const
     return sub ? sub->widget() : nullptr;
 }
 
-QWidget *FakeHost::createForm(const QString &formName, QWidget *parent)
+QWidget *FakeHost::createForm(const QString &formName, QWidget *parent,
+                          const HandOverStep &handOver)
 {
-    return m_forms.create(formName, m_ctx, *this, parent);
+    return m_forms.create(formName, m_ctx, *this, parent, handOver);
 }
 
 void FakeHost::show()

@@ -47,7 +47,8 @@ public:
     FormRegistry &forms() override { return m_forms; }
     QWidget *openForm(const QString &formName, const QString &caption) override;
     QWidget *findForm(const QString &formName) const override;
-    QWidget *createForm(const QString &formName, QWidget *parent = nullptr) override;
+    QWidget *createForm(const QString &formName, QWidget *parent = nullptr,
+                        const HandOverStep &handOver = {}) override;
     // The address lookup on a scripted page (made at the first call); tell the page what the
     // popup answers through addressPage().
     ZipLookup *zipLookup() override;

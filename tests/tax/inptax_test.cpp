@@ -427,14 +427,15 @@ TEST_F(InpTax, TheRelatedSlipViewOpensTheInvoice)
     line(u"1"_s, u"20261205"_s, u"0002"_s, 1);
     invoice(u"1"_s, u"20261213"_s, u"0001"_s);
     linkedSlip(u"12"_s, u"20261204"_s, u"0003"_s, u"20261205"_s, u"0001"_s);
-    HandOver &h = company.ctx.handOver;
-    h.giSlipKind = 12;
-    h.gsRelStcode = u"000000000001"_s;
-    h.gsRelScode = u"$$$$"_s;
-    h.gsRelCcode = u"C001"_s;
-    h.gsRelDate = u"20261204"_s;
-    h.gsRelNo = u"0003"_s;
-    std::unique_ptr<TfrmViwRslip> view(qobject_cast<TfrmViwRslip *>(host.createForm(u"frmViwRslip"_s)));
+    FollowedLine line;
+    line.slipKind = 12;
+    line.stcode = u"000000000001"_s;
+    line.scode = u"$$$$"_s;
+    line.ccode = u"C001"_s;
+    line.date = u"20261204"_s;
+    line.no = u"0003"_s;
+    std::unique_ptr<TfrmViwRslip> view(
+        qobject_cast<TfrmViwRslip *>(host.createForm(u"frmViwRslip"_s, nullptr, handing(line))));
     ASSERT_TRUE(view);
     ASSERT_EQ(view->cdstRelslip2.recordCount(), 1);
     ASSERT_TRUE(view->openRow(2));
