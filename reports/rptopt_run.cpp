@@ -25,23 +25,6 @@ namespace {
 
 const QString kRptCaption = u"보고서 출력"_s;
 
-// The loading window for the length of one run; closed also when the run fails.
-class RptLoading
-{
-public:
-    RptLoading(QWidget *over, const QString &text) : m_window(new TfrmLoadMsg(over))
-    {
-        m_window->setText(text);
-        m_window->showNow();
-    }
-    ~RptLoading() { m_window->close(); }
-    RptLoading(const RptLoading &) = delete;
-    RptLoading &operator=(const RptLoading &) = delete;
-
-private:
-    TfrmLoadMsg *m_window;
-};
-
 } // namespace
 
 ReportCentreChoices TfrmRptOpt::reportCentreChoices() const
@@ -116,7 +99,7 @@ std::optional<ReportRunOutcome> TfrmRptOpt::runNow(int mode, const QString &code
     request.gsPrtKind = row ? rptSlipKind(row->key) : QString();
     request.gsPrtSort = u"0"_s;   // the centre prints statements and estimates in input order
     request.gsPrtDate = reportCentreSettings().printDate;
-    RptLoading loading(this, loadText);
+    LoadingScope loading(this, loadText);
     return pReportRun(m_ctx, request, dedtTitle->text(), code, u"qrpt"_s + code,
                       u"qbndPHead"_s, u"qbndPFoot"_s, this, mode);
 }
