@@ -25,23 +25,6 @@ namespace {
 
 const QString kRptCaption = u"보고서 출력"_s;
 
-// The loading window for the length of one run; closed also when the run fails.
-class RptLoading
-{
-public:
-    RptLoading(QWidget *over, const QString &text) : m_window(new TfrmLoadMsg(over))
-    {
-        m_window->setText(text);
-        m_window->showNow();
-    }
-    ~RptLoading() { m_window->close(); }
-    RptLoading(const RptLoading &) = delete;
-    RptLoading &operator=(const RptLoading &) = delete;
-
-private:
-    TfrmLoadMsg *m_window;
-};
-
 } // namespace
 
 ReportCentreChoices TfrmRptOpt::reportCentreChoices() const
@@ -118,7 +101,7 @@ std::optional<ReportRunOutcome> TfrmRptOpt::runNow(int mode, const QString &code
     request.gsPrtDate = reportCentreSettings().printDate;
     ReportRunOutcome outcome;
     {
-        RptLoading loading(this, loadText);
+        LoadingScope loading(this, loadText);
         outcome = pReportRun(m_ctx, request, dedtTitle->text(), code, u"qrpt"_s + code,
                              u"qbndPHead"_s, u"qbndPFoot"_s, this, mode);
     }

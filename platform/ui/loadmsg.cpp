@@ -2,6 +2,8 @@
 
 #include "platform/ui/busyindicator.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +36,17 @@ TfrmLoadMsg::TfrmLoadMsg(QWidget *over)
     layout->addWidget(aniLoad);
     layout->addWidget(pnlLoadMsg, 1);
     setMinimumWidth(360);
+    qApp->installEventFilter(this);
+}
+
+bool TfrmLoadMsg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched != this) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->isWindow() && w->isModal())
+            close();   // deleted later (WA_DeleteOnClose): safe inside the filter
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmLoadMsg::setText(const QString &text)
@@ -60,3 +73,19 @@ void TfrmLoadMsg::showNow()
     raise();
     repaint();
 }
+
+namespace korvo {
+
+LoadingScope::LoadingScope(QWidget *over, const QString &text) : m_window(new TfrmLoadMsg(over))
+{
+    m_window->setText(text);
+    m_window->showNow();
+}
+
+LoadingScope::~LoadingScope()
+{
+    if (m_window)
+        m_window->close();
+}
+
+} // namespace korvo

@@ -35,27 +35,6 @@ QMdiSubWindow *findForm(QMdiArea *area, const QString &formName)
 
 namespace {
 
-// Closes the loading window when the opening ends, however it ends.
-class LoadingWindow
-{
-public:
-    LoadingWindow(QWidget *over, const QString &text) : m_window(new TfrmLoadMsg(over))
-    {
-        m_window->setText(text);
-        m_window->showNow();
-    }
-    ~LoadingWindow()
-    {
-        if (m_window)
-            m_window->close();
-    }
-    LoadingWindow(const LoadingWindow &) = delete;
-    LoadingWindow &operator=(const LoadingWindow &) = delete;
-
-private:
-    QPointer<TfrmLoadMsg> m_window;
-};
-
 // The window's own size before it was framed (see MdiChildFilter), for fitAndCentre.
 constexpr const char *kWantedSize = "korvoWantedSize";
 
@@ -153,7 +132,7 @@ QWidget *openMdiForm(QMdiArea *area, const QString &formName, const QString &cap
         return open->widget();
     }
 
-    LoadingWindow loading(area ? area->window() : nullptr, caption + u".. 실행중..."_s);
+    korvo::LoadingScope loading(area ? area->window() : nullptr, caption + u".. 실행중..."_s);
     QWidget *window = create ? create() : nullptr;
     if (!window)
         return nullptr;

@@ -405,3 +405,24 @@ TEST(EnterAsTab, MessageBoxOverTheWindowTakesEnter)
     EXPECT_EQ(answerByKeys({Qt::Key_Tab, Qt::Key_Return}), IDNO);
     EXPECT_EQ(answerByKeys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}), IDYES);
 }
+
+// A modal window that shows while the loading window stands (a preview, a message box) closes
+// the loading window, which would otherwise stay on top of it; the scope then ends cleanly.
+TEST(LoadingScope, AModalWindowClosesTheLoadingWindowInFrontOfIt)
+{
+    QWidget owner;
+    owner.show();
+    {
+        LoadingScope loading(&owner, u"목록_미리보기."_s);
+        ASSERT_NE(visibleLoadWindow(), nullptr);
+        QWidget plain;   // a window that is not modal leaves it standing
+        plain.show();
+        EXPECT_NE(visibleLoadWindow(), nullptr);
+        QDialog preview(&owner);
+        preview.setModal(true);
+        preview.show();
+        EXPECT_EQ(visibleLoadWindow(), nullptr);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(visibleLoadWindow(), nullptr);
+}
