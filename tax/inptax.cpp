@@ -134,7 +134,7 @@ void TfrmInpTax::siteLookup()
     args.headers = u"현장명;코드"_s;
     args.widths = u"140;90"_s;
     args.searchText = edtCname1->text();
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return;

@@ -199,7 +199,7 @@ void TfrmHlpTitle::sbtnCustClick()
     if (vsHelpKind == u"CUST") {
         args = lookupArgs(Lookup::Customer, m_ctx.signIn);
         args.widths = u"100;40;90"_s;
-        offerCustomerWindow(args, &m_host);
+        offerCustomerWindow(args);
         codeField = u"ccode"_s;
     } else if (vsHelpKind == u"SITE") {
         args = lookupArgs(Lookup::Warehouse, m_ctx.signIn);
@@ -212,7 +212,7 @@ void TfrmHlpTitle::sbtnCustClick()
         return;
     }
     args.searchText = edtTitle->text();
-    if (auto result = pickInto(m_ctx.sckiTotal, args, {{codeField, edtTitle}}); !result)
+    if (auto result = pickInto(m_ctx, m_host, args, {{codeField, edtTitle}}); !result)
         showError(result.error().message);
     backToBox();
 }

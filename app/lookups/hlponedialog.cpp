@@ -1,6 +1,5 @@
 #include "app/lookups/hlponedialog.h"
 
-#include "app/host/formhost.h"
 #include "app/lookups/lookuptargets.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
@@ -35,12 +34,10 @@ Result<void> openWithValues(ClientDataSet &dataSet, ProviderConnection &server,
     return pCdsOpenSql(dataSet, &server, provider, {}, {}, sql, names, types, values, given);
 }
 
-void offerCustomerWindow(HlpOneArgs &args, FormHost *host)
+void offerCustomerWindow(HlpOneArgs &args)
 {
     args.inputFormName = u"frmInpCust"_s;
     args.inputFormCaption = u"거래처정보"_s;
-    if (host)
-        args.inputFormClass = [host](QWidget *parent) { return host->createForm(u"frmInpCust"_s, parent); };
 }
 
 void ListOpener::open(ClientDataSet &dataSet, const QString &provider, const QString &sql,
@@ -68,11 +65,11 @@ QStringList hlpOneFields(const QString &fieldList)
     return fields;
 }
 
-HlpOneDialog::HlpOneDialog(const QString &formName, QWidget *parent) : QDialog(parent)
+HlpOneDialog::HlpOneDialog(AppContext &ctx, FormHost &host, const QString &formName,
+                           QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(formName, u"조회"_s), parent)
 {
-    setObjectName(formName);
-    cdstOne.setObjectName(u"cdstOne"_s);
-    cdstOne.setParent(this);
+    adoptDataSets({{&cdstOne, u"cdstOne"_s}});
     cdstOne.setReadOnly(true);
     buildUi();
     connectEvents();
@@ -80,7 +77,6 @@ HlpOneDialog::HlpOneDialog(const QString &formName, QWidget *parent) : QDialog(p
 
 void HlpOneDialog::buildUi()
 {
-    setWindowTitle(u"조회"_s);
     auto *layout = new QVBoxLayout(this);
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(u"찾아보기"_s, this));

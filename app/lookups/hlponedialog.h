@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/host/formbase.h"
 #include "app/lookups/lookuprow.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
@@ -16,10 +17,10 @@ class QPushButton;
 namespace korvo {
 
 class DataGrid;
-class FormHost;
 class ProviderConnection;
 
-// Makes the master-data window of a lookup's add button, with the given parent.
+// Makes the master-data window of a lookup's add button, with the given parent. Without one the
+// button asks the lookup's host for the window of inputFormName.
 using InputFormFactory = std::function<QWidget *(QWidget *parent)>;
 
 // What a caller hands to a one-pick lookup: the list's SQL text, the shown fields (";" apart, a
@@ -44,14 +45,14 @@ struct HlpOneArgs
     InputFormFactory inputFormClass;
 };
 
-// Offers the customer window ("frmInpCust", "거래처정보") on a lookup's add button, made by
-// `host` (without a host the button names the window only).
-void offerCustomerWindow(HlpOneArgs &args, FormHost *host);
+// Offers the customer window ("frmInpCust", "거래처정보") on a lookup's add button, made by the
+// lookup's host.
+void offerCustomerWindow(HlpOneArgs &args);
 
 // The common one-pick lookup dialog (caption "조회"): a search box over a sorted list; the user
 // picks a row, which the dialog hands back to its caller. TfrmHlpOne and TfrmHlpOneB add where
 // the list comes from.
-class HlpOneDialog : public QDialog
+class HlpOneDialog : public DialogForm
 {
 public:
     // Fields the lookup routines fill.
@@ -82,7 +83,7 @@ public:
     void sortByColumn(int logicalColumn);
 
 protected:
-    HlpOneDialog(const QString &formName, QWidget *parent);
+    HlpOneDialog(AppContext &ctx, FormHost &host, const QString &formName, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
