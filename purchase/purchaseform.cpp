@@ -368,7 +368,7 @@ void PurchaseForm::custLookup()
     HlpOneArgs args = lookupArgs(Lookup::Customer, context().signIn);
     args.widths = u"130;40;90"_s;
     args.searchText = edtCustName->text();
-    offerCustomerWindow(args);
+    offerCustomerWindow(args, &host());
     const QString before = edtCustCode->text();
     const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {

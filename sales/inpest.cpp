@@ -239,7 +239,7 @@ void TfrmInpEst::custLookup()
     args.fields = u"cname;ccode;ctel;cno"_s;
     args.headers = u"거래처명;코드;전화번호;사업자번호"_s;
     args.widths = u"90;30;50;60"_s;
-    offerCustomerWindow(args);
+    offerCustomerWindow(args, &host());
     const QString before = edtCustCode->text() + edtCustName->text();
     const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {

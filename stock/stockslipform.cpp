@@ -311,7 +311,7 @@ void StockSlipForm::custLookup()
     HlpOneArgs args = lookupArgs(Lookup::Customer, context().signIn);
     args.widths = u"110;60;60"_s;
     args.searchText = edtCustName->text();
-    offerCustomerWindow(args);
+    offerCustomerWindow(args, &host());
     const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);

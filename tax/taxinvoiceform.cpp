@@ -341,7 +341,7 @@ std::optional<LookupRow> TaxInvoiceForm::pickCustomer()
     args.headers = u"거래처명;사업자번호;코드"_s;
     args.widths = u"100;90;40"_s;
     args.searchText = edtCname->text();
-    offerCustomerWindow(args);
+    offerCustomerWindow(args, &host());
     const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);

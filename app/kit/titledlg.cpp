@@ -199,7 +199,7 @@ void TfrmHlpTitle::sbtnCustClick()
     if (vsHelpKind == u"CUST") {
         args = lookupArgs(Lookup::Customer, m_ctx.signIn);
         args.widths = u"100;40;90"_s;
-        offerCustomerWindow(args);
+        offerCustomerWindow(args, &m_host);
         codeField = u"ccode"_s;
     } else if (vsHelpKind == u"SITE") {
         args = lookupArgs(Lookup::Warehouse, m_ctx.signIn);

@@ -30,8 +30,7 @@ void TfrmHlpOne::sbtnInputClick()
         else
             open->close();
     }
-    QWidget *form =
-        gtInputFormClass ? gtInputFormClass(nullptr) : host().createForm(gsInPutFormName, nullptr);
+    QWidget *form = gtInputFormClass ? gtInputFormClass(nullptr) : nullptr;
     if (!form)
         return;
     // Shown as a window of its own, modally, whatever it is inside the frame.

@@ -1,5 +1,6 @@
 #include "app/lookups/hlponedialog.h"
 
+#include "app/host/formhost.h"
 #include "app/lookups/lookuptargets.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
@@ -34,10 +35,12 @@ Result<void> openWithValues(ClientDataSet &dataSet, ProviderConnection &server,
     return pCdsOpenSql(dataSet, &server, provider, {}, {}, sql, names, types, values, given);
 }
 
-void offerCustomerWindow(HlpOneArgs &args)
+void offerCustomerWindow(HlpOneArgs &args, FormHost *host)
 {
     args.inputFormName = u"frmInpCust"_s;
     args.inputFormCaption = u"거래처정보"_s;
+    if (host)
+        args.inputFormClass = [host](QWidget *parent) { return host->createForm(u"frmInpCust"_s, parent); };
 }
 
 void ListOpener::open(ClientDataSet &dataSet, const QString &provider, const QString &sql,

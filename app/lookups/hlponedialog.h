@@ -19,8 +19,7 @@ namespace korvo {
 class DataGrid;
 class ProviderConnection;
 
-// Makes the master-data window of a lookup's add button, with the given parent. Without one the
-// button asks the lookup's host for the window of inputFormName.
+// Makes the master-data window of a lookup's add button, with the given parent.
 using InputFormFactory = std::function<QWidget *(QWidget *parent)>;
 
 // What a caller hands to a one-pick lookup: the list's SQL text, the shown fields (";" apart, a
@@ -45,9 +44,9 @@ struct HlpOneArgs
     InputFormFactory inputFormClass;
 };
 
-// Offers the customer window ("frmInpCust", "거래처정보") on a lookup's add button, made by the
-// lookup's host.
-void offerCustomerWindow(HlpOneArgs &args);
+// Offers the customer window ("frmInpCust", "거래처정보") on a lookup's add button, made by
+// `host` (without a host the button names the window only).
+void offerCustomerWindow(HlpOneArgs &args, FormHost *host);
 
 // The common one-pick lookup dialog (caption "조회"): a search box over a sorted list; the user
 // picks a row, which the dialog hands back to its caller. TfrmHlpOne and TfrmHlpOneB add where

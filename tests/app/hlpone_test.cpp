@@ -184,61 +184,35 @@ TEST_F(HlpOne, CancelEmptyListAndErrors)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-// The add button makes the entry window with the caller's own factory or, without one, asks the
-// lookup's host for the window of that name; either way the list then holds the new code.
 TEST_F(HlpOne, AddButtonOpensTheEntryWindowAndRefreshes)
 {
+    korvo::MsgBoxScript boxes;
+    boxes.answer(korvo::IDYES);
     const QString member = mid;
-    // An entry window that adds a customer and closes.
-    const auto entryWindow = [member](const QString &code, const QString &name, QWidget *parent) {
+    args.inputFormName = u"frmCust"_s;
+    args.inputFormCaption = u"거래처 등록"_s;
+    args.inputFormClass = [member](QWidget *parent) -> QWidget * {
         auto *w = new QDialog(parent);
-        QTimer::singleShot(0, w, [w, member, code, name] {
+        QTimer::singleShot(0, w, [w, member] {
             PgSession db(net().member1);
-            db.exec(u"insert into customer(member_mid, ccode, cname) values ($1, $2, $3)"_s,
-                    {member, code, name});
+            db.exec(u"insert into customer(member_mid, ccode, cname) values ($1, 'A4', '사아상회')"_s,
+                    {member});
             w->accept();
         });
         return w;
     };
-    host.forms().add(u"frmCust"_s, [entryWindow](korvo::AppContext &, korvo::FormHost &,
-                                                 QWidget *parent) -> QWidget * {
-        return entryWindow(u"A5"_s, u"자차상회"_s, parent);
+    whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) {
+        EXPECT_TRUE(d.sbtnInput->isVisible());
+        EXPECT_EQ(d.dgrdOne->model()->rowCount(), 3);
+        d.sbtnInput->click();
+        EXPECT_EQ(d.dgrdOne->model()->rowCount(), 4);
+        d.edtSearch->setText(u"사"_s);
+        d.sbtnSelect->click();
     });
-    struct Case {
-        const char *what;
-        bool ownFactory;
-        int rowsBefore;
-        QString search, chosen;
-    } cases[] = {
-        {"the caller's factory", true, 3, u"사"_s, u"사아상회"_s},
-        {"the host's window", false, 4, u"자"_s, u"자차상회"_s},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        korvo::MsgBoxScript boxes;
-        boxes.answer(korvo::IDYES);
-        args.inputFormName = u"frmCust"_s;
-        args.inputFormCaption = u"거래처 등록"_s;
-        args.inputFormClass = nullptr;
-        if (c.ownFactory)
-            args.inputFormClass = [entryWindow](QWidget *parent) -> QWidget * {
-                return entryWindow(u"A4"_s, u"사아상회"_s, parent);
-            };
-        const int before = c.rowsBefore;
-        const QString search = c.search;
-        whenOpen(u"frmHlpOne"_s, [before, search](korvo::HlpOneDialog &d) {
-            EXPECT_TRUE(d.sbtnInput->isVisible());
-            EXPECT_EQ(d.dgrdOne->model()->rowCount(), before);
-            d.sbtnInput->click();
-            EXPECT_EQ(d.dgrdOne->model()->rowCount(), before + 1);
-            d.edtSearch->setText(search);
-            d.sbtnSelect->click();
-        });
-        ASSERT_TRUE(korvo::pHlpOne(ctx, host, args).ok());
-        EXPECT_EQ(boxes.texts(), QStringList{u"새로운 코드를 추가 하시겠습니까?"_s});
-        EXPECT_EQ(boxes.shown().value(0).caption, u"입력 화면을 실행합니다."_s);
-        EXPECT_EQ(edtSetName->text(), c.chosen);
-    }
+    ASSERT_TRUE(korvo::pHlpOne(ctx, host, args).ok());
+    EXPECT_EQ(boxes.texts(), QStringList{u"새로운 코드를 추가 하시겠습니까?"_s});
+    EXPECT_EQ(boxes.shown().value(0).caption, u"입력 화면을 실행합니다."_s);
+    EXPECT_EQ(edtSetName->text(), u"사아상회"_s);
 }
 
 TEST_F(HlpOne, BaseServerLookup)
