@@ -44,9 +44,9 @@ const QStringList kAsOrders = {u"날짜순"_s, u"거래처명순"_s, u"거래처
 
 // Runs a one-pick lookup: the chosen row, nothing after a cancel; a list that cannot be read
 // is shown.
-std::optional<LookupRow> asPickRow(ProviderConnection &server, const HlpOneArgs &args)
+std::optional<LookupRow> asPickRow(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
 {
-    const LookupPick picked = fHlpOne(server, args);
+    const LookupPick picked = fHlpOne(ctx, host, args);
     if (!picked.ok()) {
         showError(picked.error().message);
         return std::nullopt;
@@ -585,7 +585,7 @@ void TfrmInpAS::btnCustClick()
     args.headers = u"거래처명;코드;사업자번호"_s;
     args.widths = u"110;40;80"_s;
     args.searchText = m_cname;
-    const std::optional<LookupRow> picked = asPickRow(m_host.sckiTotal(), args);
+    const std::optional<LookupRow> picked = asPickRow(m_ctx, m_host, args);
     if (!picked)
         return;
     const LookupRow &row = *picked;
@@ -610,7 +610,7 @@ void TfrmInpAS::btnSiteClick()
     HlpOneArgs args = lookupArgs(Lookup::CustomerSite, m_ctx.signIn, customer);
     args.headers = u"거래처현장명;코드"_s;
     args.widths = u"160;70"_s;
-    const std::optional<LookupRow> picked = asPickRow(m_host.sckiTotal(), args);
+    const std::optional<LookupRow> picked = asPickRow(m_ctx, m_host, args);
     if (!picked)
         return;
     edtScode->setText(picked->value(u"scode"_s));
@@ -622,7 +622,7 @@ void TfrmInpAS::btnManClick()
 {
     if (!hasCase())
         return;
-    auto picked = pickPerson(m_host.sckiTotal(), m_ctx.signIn, edtMan, u"160;70"_s);
+    auto picked = pickPerson(m_ctx, m_host, edtMan, u"160;70"_s);
     if (!picked.ok())
         showError(picked.error().message);
 }
@@ -638,7 +638,7 @@ void TfrmInpAS::btnRelaClick()
     args.fields = u"odate;ono;cname;sname"_s;
     args.headers = u"발주일자;번호;거래처명;현장명"_s;
     args.widths = u"68;36;90;80"_s;
-    const std::optional<LookupRow> picked = asPickRow(m_host.sckiTotal(), args);
+    const std::optional<LookupRow> picked = asPickRow(m_ctx, m_host, args);
     if (!picked)
         return;
     const LookupRow &row = *picked;

@@ -433,7 +433,7 @@ void TfrmInpCash::codeLookup()
     args.headers = u"항목명칭;계정코드"_s;
     args.widths = u"140;85"_s;
     args.searchText = cdstCash.fieldByName(u"cicode"_s).asString();
-    auto picked = pickIntoRecord(m_host.sckiTotal(), args, cdstCash, {{u"cicode"_s, u"cicode"_s}});
+    auto picked = pickIntoRecord(m_ctx, m_host, args, cdstCash, {{u"cicode"_s, u"cicode"_s}});
     if (!picked.ok())
         showError(picked.error().message);
 }

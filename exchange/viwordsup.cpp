@@ -139,7 +139,7 @@ void OrderStatementDialog::edtScodeClickBtn()
     args.headers = u"창고명칭;창고코드"_s;
     args.widths = u"160;70"_s;
     args.searchText = edtSname->text();
-    const Result<bool> picked = pickInto(m_ctx.sckiTotal, args,
+    const Result<bool> picked = pickInto(m_ctx, m_host, args,
                                          {{u"sname"_s, edtSname}, {u"scode"_s, edtScode}});
     if (!picked) {
         showError(picked.error().message);

@@ -29,10 +29,9 @@ QString mainitemLine(ClientDataSet &scratch, ProviderConnection &server, const Q
         + scratch.fieldByName(u"maunit"_s).asString() + u" ]"_s;
 }
 
-bool pickWarehouse(ProviderConnection &server, const SignInState &signIn, QLabel *name,
-                   QLineEdit *code)
+bool pickWarehouse(AppContext &ctx, FormHost &host, QLabel *name, QLineEdit *code)
 {
-    const LookupPick picked = fHlpOne(server, lookupArgs(Lookup::Warehouse, signIn));
+    const LookupPick picked = fHlpOne(ctx, host, lookupArgs(Lookup::Warehouse, ctx.signIn));
     if (!picked) {
         showError(picked.error().message);
         return false;

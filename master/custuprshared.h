@@ -7,9 +7,10 @@ class QLineEdit;
 
 namespace korvo {
 
+class AppContext;
 class ClientDataSet;
+class FormHost;
 class ProviderConnection;
-struct SignInState;
 
 // What the two customer-price windows share.
 
@@ -20,8 +21,7 @@ QString mainitemLine(ClientDataSet &scratch, ProviderConnection &server, const Q
 
 // The warehouse lookup of both windows: the member's warehouses, the chosen name and code into
 // `name` and `code` (a cancel leaves them). An error is shown; answers whether the lookup ran.
-bool pickWarehouse(ProviderConnection &server, const SignInState &signIn, QLabel *name,
-                   QLineEdit *code);
+bool pickWarehouse(AppContext &ctx, FormHost &host, QLabel *name, QLineEdit *code);
 
 // Moves a price list to the nearest material name, first ordering it by name, size and unit
 // unless another order is set.

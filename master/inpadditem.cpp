@@ -320,7 +320,7 @@ void TfrmInpAddItem::pickCell(const QString &field)
     if (args.resultFields.contains(u';'))
         args.targets += u";frmInpAddItem.cdstCmeitem"_s;
     m_picking = true;
-    auto picked = pHlpOne(m_host.sckiTotal(), args);
+    auto picked = pHlpOne(m_ctx, m_host, args);
     m_picking = false;
     if (!picked)
         showError(picked.error().message);

@@ -86,7 +86,7 @@ void TfrmInpCust::dedtBankClickBtn()
         return;
     HlpOneArgs args = lookupArgs(Lookup::Bank, m_ctx.signIn);
     args.searchText = dedtBank->text();
-    if (auto r = pickIntoRecord(m_host.sckiTotal(), args, cdstCust, {{u"bcode"_s, u"cbank"_s}});
+    if (auto r = pickIntoRecord(m_ctx, m_host, args, cdstCust, {{u"bcode"_s, u"cbank"_s}});
         !r.ok())
         showError(r.error().message);
 }

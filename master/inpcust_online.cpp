@@ -53,7 +53,7 @@ void TfrmInpCust::btnMemberListClick(const QString &memberKind)
     args.resultFields = u"ename;eno;mchk"_s;
     args.receiveFields = u";;"_s;
     args.targets = u"frmInpCust.edtCname;frmInpCust.edtCno;frmInpCust.lblMchk"_s;
-    if (const Result<void> r = pHlpOneB(m_ctx.signIn, args); !r.ok())
+    if (const Result<void> r = pHlpOneB(m_ctx, m_host, args); !r.ok())
         showError(r.error().message);
 }
 

@@ -256,7 +256,7 @@ void TfrmInpCustupr::custLookup()
     args.widths = u"150;80"_s;
     args.searchText = elblCustName->text();
     const QString before = edtCustCode->text() + u'\x1f' + elblCustName->text();
-    const LookupPick picked = fHlpOne(m_host.sckiTotal(), args);
+    const LookupPick picked = fHlpOne(m_ctx, m_host, args);
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -273,7 +273,7 @@ void TfrmInpCustupr::custLookup()
 
 void TfrmInpCustupr::siteLookup()
 {
-    if (!pickWarehouse(m_host.sckiTotal(), m_ctx.signIn, elblSiteName, edtScode))
+    if (!pickWarehouse(m_ctx, m_host, elblSiteName, edtScode))
         return;
     if (!edtScode->text().trimmed().isEmpty()) {
         edtCustCode->setFocus();

@@ -233,7 +233,7 @@ bool TfrmInpCustupr1::eventFilter(QObject *watched, QEvent *event)
 void TfrmInpCustupr1::siteLookup()
 {
     const QString before = edtScode->text();
-    if (!pickWarehouse(m_host.sckiTotal(), m_ctx.signIn, elblSiteName, edtScode))
+    if (!pickWarehouse(m_ctx, m_host, elblSiteName, edtScode))
         return;
     if (!edtScode->text().trimmed().isEmpty() && edtScode->text() != before)
         choicesChanged();

@@ -145,7 +145,7 @@ void TfrmInpMeitem::pickCell(const QString &field)
     }
     args.receiveFields = field;
     args.targets = u"frmInpMeitem.cdstMeItem"_s;
-    auto picked = pHlpOne(m_host.sckiTotal(), args);
+    auto picked = pHlpOne(m_ctx, m_host, args);
     if (!picked)
         showError(picked.error().message);
     if (cdstMeItem.state() == ClientDataSet::State::Edit) {

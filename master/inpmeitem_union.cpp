@@ -137,7 +137,7 @@ void MeitemUnion::pickRepresentative()
 {
     HlpOneArgs args = lookupArgs(Lookup::Material, m_ctx.signIn);
     args.searchText = edtStname->text();
-    if (auto r = pickInto(m_host.sckiTotal(), args,
+    if (auto r = pickInto(m_ctx, m_host, args,
                           { { u"stname"_s, edtStname }, { u"stsize"_s, edtStsize },
                             { u"stunit"_s, edtStunit }, { u"stitem_stcode"_s, edtStcode },
                             { u"meicode"_s, edtIcode } });

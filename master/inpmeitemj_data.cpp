@@ -131,9 +131,7 @@ void TfrmInpMeitemJ::edtScodeButtonClick()
 {
     if (!m_editMode)
         return;
-    auto picked = pHlpOne(
-        m_host.sckiTotal(),
-        boxPickerArgs(u"select scode, sname from site where member_mid = :mid and scuse = '0'"_s,
+    auto picked = pHlpOne(m_ctx, m_host, boxPickerArgs(u"select scode, sname from site where member_mid = :mid and scuse = '0'"_s,
                       m_ctx.signIn.gsMemberId, u"scode;sname"_s, u"창고코드;창고명칭"_s,
                       u"frmInpMeitemJ.edtScode;frmInpMeitemJ.edtSname"_s, edtScode->text()));
     if (!picked)
@@ -145,9 +143,7 @@ void TfrmInpMeitemJ::edtWcodeButtonClick()
 {
     if (!m_editMode)
         return;
-    auto picked = pHlpOne(
-        m_host.sckiTotal(),
-        boxPickerArgs(u"select hno, wcode from hcode where member_mid = :mid order by hno"_s,
+    auto picked = pHlpOne(m_ctx, m_host, boxPickerArgs(u"select hno, wcode from hcode where member_mid = :mid order by hno"_s,
                       m_ctx.signIn.gsMemberId, u"hno;wcode"_s, u"위치코드;위치명칭"_s,
                       u"frmInpMeitemJ.edtWcode;frmInpMeitemJ.edtWname"_s, edtWcode->text()));
     if (!picked)
@@ -208,7 +204,7 @@ void TfrmInpMeitemJ::pickClass()
     args.resultFields = u"icode"_s;
     args.receiveFields = u"meicode"_s;
     args.targets = u"frmInpMeitemJ.cdstMeItem"_s;
-    auto picked = pHlpOne(m_host.sckiTotal(), args);
+    auto picked = pHlpOne(m_ctx, m_host, args);
     if (!picked)
         showError(picked.error().message);
     if (cdstMeItem.state() == ClientDataSet::State::Edit)

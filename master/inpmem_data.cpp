@@ -386,7 +386,7 @@ void TfrmInpMem::sbtnTaxClick()
 {
     HlpOneArgs args = lookupArgs(Lookup::TaxOffice, m_ctx.signIn);
     args.searchText = edtTname->text();
-    if (auto r = pickInto(m_host.sckiTotal(), args,
+    if (auto r = pickInto(m_ctx, m_host, args,
                           { { u"tname"_s, edtTname }, { u"tno1"_s, edtTno } });
         !r.ok())
         showError(r.error().message);

@@ -376,7 +376,7 @@ void TfrmInpReMem::DBAdvEditBtn3ClickBtn()
         return;
     HlpOneArgs args = lookupArgs(Lookup::TaxOffice, m_ctx.signIn);
     args.searchText = cdstEnter.fieldByName(u"etno"_s).asString();
-    if (auto r = pickIntoRecord(m_host.sckiTotal(), args, cdstEnter,
+    if (auto r = pickIntoRecord(m_ctx, m_host, args, cdstEnter,
                                 { { u"tname"_s, u"etname"_s }, { u"tno1"_s, u"etno"_s } });
         !r.ok())
         showError(r.error().message);

@@ -159,7 +159,7 @@ void TfrmTnsMitm::custLookup()
     HlpOneArgs args = lookupArgs(Lookup::Customer, m_ctx.signIn);
     args.widths = u"155;40;120"_s;
     offerCustomerWindow(args, &m_host);
-    if (auto r = pickInto(m_host.sckiTotal(), args,
+    if (auto r = pickInto(m_ctx, m_host, args,
                           { { u"cname"_s, edtCustName }, { u"ccode"_s, edtCustCode } });
         !r) {
         showError(r.error().message);

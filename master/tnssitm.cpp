@@ -150,7 +150,7 @@ void TfrmTnsSitm::groupLookup(int level)
     const QString n = QString::number(level);
     args.resultFields = args.fields;
     args.targets = u"frmTnsSitm.edtGcode"_s + n + u";frmTnsSitm.edtGname"_s + n;
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r)
+    if (auto r = pHlpOne(m_ctx, m_host, args); !r)
         showError(r.error().message);
 }
 

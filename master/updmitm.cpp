@@ -204,7 +204,7 @@ void TfrmUpdMitm::enablePanels()
 
 void TfrmUpdMitm::itemLookup()
 {
-    if (auto r = pickInto(m_host.sckiTotal(), lookupArgs(Lookup::MaterialClass, m_ctx.signIn),
+    if (auto r = pickInto(m_ctx, m_host, lookupArgs(Lookup::MaterialClass, m_ctx.signIn),
                           { { u"iname"_s, edit2 }, { u"icode"_s, edit1 } });
         !r)
         showError(r.error().message);
@@ -231,7 +231,7 @@ void TfrmUpdMitm::groupLookup(int level)
     args.widths = u"40;180"_s;
     args.resultFields = args.fields;
     args.targets = u"frmUpdMitm.editg"_s + n + u";frmUpdMitm.edtGName"_s + n;
-    if (auto r = pHlpOne(m_host.sckiTotal(), args); !r)
+    if (auto r = pHlpOne(m_ctx, m_host, args); !r)
         showError(r.error().message);
 }
 

@@ -90,7 +90,7 @@ void TfrmInpFav::btnCustSelClick()
     }
     if (!lock().headerBoxes || !leaveAllowed())
         return;
-    if (!pHlpMulti(context(), 2, this))
+    if (!pHlpMulti(context(), host(), 2, this))
         return;
     replaceRecipients();
 }

@@ -334,7 +334,7 @@ void PurchaseForm::scodeLookup()
     HlpOneArgs args = lookupArgs(Lookup::Warehouse, context().signIn);
     args.searchText = edtSname->text();
     const QString before = edtScode->text();
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -370,7 +370,7 @@ void PurchaseForm::custLookup()
     args.searchText = edtCustName->text();
     offerCustomerWindow(args, &host());
     const QString before = edtCustCode->text();
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -390,7 +390,7 @@ void PurchaseForm::manLookup()
 {
     if (!warehouseChosen(edtScode))
         return;
-    if (auto r = pickPerson(host().sckiTotal(), context().signIn, edtMan, u"160;70"_s); !r) {
+    if (auto r = pickPerson(context(), host(), edtMan, u"160;70"_s); !r) {
         showError(r.error().message);
         return;
     }
@@ -405,7 +405,7 @@ bool PurchaseForm::termsLookup(Lookup terms, const QString &headerColumn, QLineE
         return false;
     if (!dayHasSlips())
         return false;
-    if (auto r = korvo::termsLookup(host().sckiTotal(), context().signIn, terms, cdstMast,
+    if (auto r = korvo::termsLookup(context(), host(), terms, cdstMast,
                                     headerColumn, nameBox);
         !r) {
         showError(r.error().message);

@@ -307,9 +307,9 @@ void TfrmRptOpt::periodChange(int)
 void TfrmRptOpt::filterButton(int kind)
 {
     if (kind == 4)
-        pHlpMeitem(m_ctx, this);
+        pHlpMeitem(m_ctx, m_host, this);
     else
-        pHlpMulti(m_ctx, kind, this);
+        pHlpMulti(m_ctx, m_host, kind, this);
 }
 
 void TfrmRptOpt::moveCurrentGroup()

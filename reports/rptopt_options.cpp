@@ -201,7 +201,7 @@ void TfrmRptOpt::signCodeButton(int line)
     args.headers = u"결재선코드;결재선명칭"_s;
     args.widths = u"100;130"_s;
     args.searchText = dedtSignCode[line]->text();
-    const LookupPick picked = fHlpOne(m_host.sckiTotal(), args);
+    const LookupPick picked = fHlpOne(m_ctx, m_host, args);
     if (!picked) {
         showError(picked.error().message);
         return;

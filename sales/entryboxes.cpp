@@ -15,9 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-Result<bool> personLookup(ProviderConnection &server, const SignInState &signIn, QLineEdit *box)
+Result<bool> personLookup(AppContext &ctx, FormHost &host, QLineEdit *box)
 {
-    return pickPerson(server, signIn, box, u"110;80"_s);
+    return pickPerson(ctx, host, box, u"110;80"_s);
 }
 
 QString lineStatusText(ClientDataSet &lines)

@@ -12,9 +12,9 @@ class QWidget;
 
 namespace korvo {
 
+class AppContext;
 class ClientDataSet;
 class FormHost;
-class ProviderConnection;
 
 // Small pieces the sales entry windows share.
 
@@ -23,7 +23,7 @@ inline const QString kNoCustomer = QStringLiteral("거래처부터 선택해 주
 
 // The person-in-charge lookup (the member's users in use, columns "110;80"): the chosen name
 // into `box`; false after a cancel.
-Result<bool> personLookup(ProviderConnection &server, const SignInState &signIn, QLineEdit *box);
+Result<bool> personLookup(AppContext &ctx, FormHost &host, QLineEdit *box);
 
 // The status line of a line grid: "※자재갯수 : 2 / 5  [ name ] [ size ] [ unit ]".
 QString lineStatusText(ClientDataSet &lines);

@@ -241,7 +241,7 @@ void TfrmInpEst::custLookup()
     args.widths = u"90;30;50;60"_s;
     offerCustomerWindow(args, &host());
     const QString before = edtCustCode->text() + edtCustName->text();
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -267,7 +267,7 @@ void TfrmInpEst::siteLookup()
     if (!customerChosen())
         return;
     const LookupPick picked =
-        fHlpOne(host().sckiTotal(), lookupArgs(Lookup::CustomerSite, context().signIn,
+        fHlpOne(context(), host(), lookupArgs(Lookup::CustomerSite, context().signIn,
                                                edtCustCode->text().trimmed()));
     if (!picked) {
         showError(picked.error().message);
@@ -285,7 +285,7 @@ void TfrmInpEst::manLookup()
 {
     if (!customerChosen())
         return;
-    if (auto r = personLookup(host().sckiTotal(), context().signIn, edtMan); !r)
+    if (auto r = personLookup(context(), host(), edtMan); !r)
         showError(r.error().message);
     else
         editToMast(u"emman"_s, edtMan);

@@ -149,7 +149,7 @@ void TfrmInpEst::btnPrtClick()
         return;
     const QString basecode = currentBasecode().trimmed();
     PrintRequest request = estimatePrintRequest(u"11"_s);
-    if (!fHlpPrt(context(), request, u"출력선택"_s, u"견적서를 출력하시겠습니까?"_s, QString(),
+    if (!fHlpPrt(context(), host(), request, u"출력선택"_s, u"견적서를 출력하시겠습니까?"_s, QString(),
                  basecode.isEmpty() ? u"0"_s : u"1"_s, u"0"_s, this))
         return;
     if (request.gsPrtOption == u"0"_s || request.gsPrtOption == u"1"_s) {

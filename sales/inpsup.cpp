@@ -295,7 +295,7 @@ void TfrmInpSup::scodeLookup()
 {
     const QString before = edtScode->text();
     const LookupPick picked =
-        fHlpOne(host().sckiTotal(), lookupArgs(Lookup::Warehouse, context().signIn));
+        fHlpOne(context(), host(), lookupArgs(Lookup::Warehouse, context().signIn));
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -317,7 +317,7 @@ void TfrmInpSup::custLookup()
 {
     const QString before = edtCustCode->text();
     const LookupPick picked =
-        fHlpOne(host().sckiTotal(), lookupArgs(Lookup::Customer, context().signIn));
+        fHlpOne(context(), host(), lookupArgs(Lookup::Customer, context().signIn));
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -343,7 +343,7 @@ void TfrmInpSup::siteLookup()
     HlpOneArgs args =
         lookupArgs(Lookup::CustomerSite, context().signIn, edtCustCode->text().trimmed());
     args.headers = u"거래처현장명;코드"_s;
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -360,7 +360,7 @@ void TfrmInpSup::manLookup()
 {
     if (!customerChosen())
         return;
-    if (auto r = personLookup(host().sckiTotal(), context().signIn, edtMan); !r)
+    if (auto r = personLookup(context(), host(), edtMan); !r)
         showError(r.error().message);
     else
         editToMast(u"smman"_s, edtMan);

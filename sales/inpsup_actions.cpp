@@ -154,7 +154,7 @@ void TfrmInpSup::btnPrtClick(bool halfPage)
         return;
     const QString basecode = cdstMast.fieldByName(u"basecode"_s).asString().trimmed();
     PrintRequest request = newPrintRequest(u"12"_s);
-    if (!fHlpPrt(context(), request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s,
+    if (!fHlpPrt(context(), host(), request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s,
                  u"비고에 현장명을 출력하시겠습니까?"_s, basecode.isEmpty() ? u"0"_s : u"1"_s,
                  halfPage ? u"0"_s : u"1"_s, this))
         return;

@@ -212,7 +212,7 @@ void TfrmTnsSlip::scodeLookup()
     HlpOneArgs args = lookupArgs(Lookup::WarehouseInUse, m_ctx.signIn);
     args.headers = u"창고명칭;창고코드"_s;
     args.searchText = edtSname->text();
-    if (auto r = pickInto(m_host.sckiTotal(), args,
+    if (auto r = pickInto(m_ctx, m_host, args,
                           {{u"sname"_s, edtSname}, {u"scode"_s, edtScode}});
         !r)
         showError(r.error().message);
@@ -226,7 +226,7 @@ void TfrmTnsSlip::custLookup()
     args.headers = u"거래처명칭;거래처코드"_s;
     args.widths = u"160;70"_s;
     args.searchText = edtCustName->text();
-    if (auto r = pickInto(m_host.sckiTotal(), args,
+    if (auto r = pickInto(m_ctx, m_host, args,
                           {{u"cname"_s, edtCustName}, {u"ccode"_s, edtCustCode},
                            {u"cman"_s, edtCman}});
         !r)
@@ -237,7 +237,7 @@ void TfrmTnsSlip::manLookup()
 {
     if (edtScode->text().trimmed().isEmpty())
         return;
-    if (auto r = personLookup(m_host.sckiTotal(), m_ctx.signIn, edtMan); !r)
+    if (auto r = personLookup(m_ctx, m_host, edtMan); !r)
         showError(r.error().message);
 }
 
@@ -248,9 +248,9 @@ void TfrmTnsSlip::termsLookup(bool settlement)
     HlpOneArgs args =
         lookupArgs(settlement ? Lookup::PaymentTerms : Lookup::DeliveryTerms, m_ctx.signIn);
     args.searchText = settlement ? edtSetName->text() : edtDeliName->text();
-    const auto r = settlement ? pickInto(m_host.sckiTotal(), args,
+    const auto r = settlement ? pickInto(m_ctx, m_host, args,
                                          {{u"stsename"_s, edtSetName}, {u"stsecode"_s, edtSetcon}})
-                              : pickInto(m_host.sckiTotal(), args,
+                              : pickInto(m_ctx, m_host, args,
                                          {{u"stdename"_s, edtDeliName}, {u"stdecode"_s, edtDelicon}});
     if (!r)
         showError(r.error().message);

@@ -397,7 +397,7 @@ void TfrmViwItem::custLookup()
     args.headers = u"거래처코드;거래처명;사업자번호"_s;
     args.widths = u"40;130;60"_s;
     offerCustomerWindow(args, &m_host);
-    if (auto r = pickInto(m_ctx.sckiTotal, args,
+    if (auto r = pickInto(m_ctx, m_host, args,
                           {{u"ccode"_s, edtCustCode}, {u"cname"_s, edtCustName}});
         !r) {
         showError(r.error().message);

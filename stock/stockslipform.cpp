@@ -287,7 +287,7 @@ void StockSlipForm::scodeLookup()
 {
     HlpOneArgs args = lookupArgs(Lookup::Warehouse, context().signIn);
     args.searchText = edtSname->text();
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -312,7 +312,7 @@ void StockSlipForm::custLookup()
     args.widths = u"110;60;60"_s;
     args.searchText = edtCustName->text();
     offerCustomerWindow(args, &host());
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -336,7 +336,7 @@ void StockSlipForm::siteLookup()
     HlpOneArgs args = lookupArgs(Lookup::CustomerSite, context().signIn, ccode);
     args.headers = u"현장명;코드"_s;
     args.searchText = edtCname->text();
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return;

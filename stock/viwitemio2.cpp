@@ -243,7 +243,7 @@ void TfrmViwItemIO2::edtScodeButtonClick()
     args.resultFields = u"sname;scode"_s;
     args.targets = u"frmViwItemIO2.elblSiteName;frmViwItemIO2.edtScode"_s;
     args.searchText = elblSiteName->text();
-    const Result<bool> picked = pHlpOne(m_host.sckiTotal(), args);
+    const Result<bool> picked = pHlpOne(m_ctx, m_host, args);
     if (!picked) {
         showError(picked.error().message);
         return;

@@ -192,18 +192,17 @@ void TfrmInpAdj::pickForColumn(const QString &field)
 {
     if (m_viewOnly || !cdsAdjD.isActive() || cdsAdjD.isEmpty())
         return;
-    ProviderConnection &server = m_host.sckiTotal();
     Result<bool> picked = false;
     if (field == u"cname"_s || field == u"adjmast_admccode"_s) {
         HlpOneArgs args = lookupArgs(Lookup::Customer, m_ctx.signIn);
         args.widths = u"100;40;90"_s;
         args.searchText = cdsAdjD.fieldByName(u"cname"_s).asString();
-        picked = pickIntoRecord(server, args, cdsAdjD,
+        picked = pickIntoRecord(m_ctx, m_host, args, cdsAdjD,
                                 {{u"cname"_s, u"cname"_s}, {u"ccode"_s, u"adjmast_admccode"_s}});
     } else if (field == u"addbcode"_s) {
         HlpOneArgs args = lookupArgs(Lookup::Bank, m_ctx.signIn);
         args.searchText = cdsAdjD.fieldByName(u"addbcode"_s).asString();
-        picked = pickIntoRecord(server, args, cdsAdjD, {{u"bcode"_s, u"addbcode"_s}});
+        picked = pickIntoRecord(m_ctx, m_host, args, cdsAdjD, {{u"bcode"_s, u"addbcode"_s}});
     } else {
         return;
     }

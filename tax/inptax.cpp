@@ -134,7 +134,7 @@ void TfrmInpTax::siteLookup()
     args.headers = u"현장명;코드"_s;
     args.widths = u"140;90"_s;
     args.searchText = edtCname1->text();
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -185,7 +185,7 @@ void TfrmInpTax::btnPrtClick(bool halfPage)
     if (!hasLines() || !leaveAllowed())
         return;
     PrintRequest request = newPrintRequest(u"12"_s);
-    if (!fHlpPrt(context(), request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s,
+    if (!fHlpPrt(context(), host(), request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s,
                  u"비고에 현장명을 출력하시겠습니까?"_s, u"1"_s, halfPage ? u"0"_s : u"1"_s, this))
         return;
     if (request.gsPrtOption == u"0"_s || request.gsPrtOption == u"1"_s) {

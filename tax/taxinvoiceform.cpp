@@ -342,7 +342,7 @@ std::optional<LookupRow> TaxInvoiceForm::pickCustomer()
     args.widths = u"100;90;40"_s;
     args.searchText = edtCname->text();
     offerCustomerWindow(args, &host());
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return std::nullopt;
@@ -400,7 +400,7 @@ void TaxInvoiceForm::pickPersonInCharge()
     args.headers = u"사용자명;"_s + m_texts.personHeader;
     args.widths = u"115;115"_s;
     args.searchText = dedtMan->text();
-    const LookupPick picked = fHlpOne(host().sckiTotal(), args);
+    const LookupPick picked = fHlpOne(context(), host(), args);
     if (!picked) {
         showError(picked.error().message);
         return;

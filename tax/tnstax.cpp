@@ -274,7 +274,7 @@ void TfrmTnsTax::siteLookup()
     args.headers = u"거래처현장명;코드"_s;
     args.widths = u"160;70"_s;
     args.searchText = edtCname->text();
-    const LookupPick picked = fHlpOne(m_host.sckiTotal(), args);
+    const LookupPick picked = fHlpOne(m_ctx, m_host, args);
     if (!picked) {
         showError(picked.error().message);
         return;

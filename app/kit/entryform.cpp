@@ -684,9 +684,9 @@ void EntryForm::pickTerms(Terms terms)
     const bool payment = terms == Terms::Payment;
     auto *nameBox = findChild<QLineEdit *>(payment ? u"edtSetName"_s : u"edtDeliname"_s);
     KORVO_ASSERT(nameBox, return);
-    auto r = termsLookup(m_host.sckiTotal(), m_ctx.signIn,
-                         payment ? Lookup::PaymentTerms : Lookup::DeliveryTerms, cdstMast,
-                         payment ? u"stsetcon_stsecode"_s : u"stdelicon_stdecode"_s, *nameBox);
+    auto r = termsLookup(m_ctx, m_host, payment ? Lookup::PaymentTerms : Lookup::DeliveryTerms,
+                         cdstMast, payment ? u"stsetcon_stsecode"_s : u"stdelicon_stdecode"_s,
+                         *nameBox);
     if (!r)
         showError(r.error().message);
     else

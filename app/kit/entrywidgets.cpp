@@ -187,12 +187,12 @@ void layoutEntryWindow(QWidget *window, QWidget *toolbar, QBoxLayout *left, QBox
     main->addWidget(status);
 }
 
-Result<void> termsLookup(ProviderConnection &server, const SignInState &signIn, Lookup terms,
-                         ClientDataSet &mast, const QString &headerColumn, QLineEdit &nameBox)
+Result<void> termsLookup(AppContext &ctx, FormHost &host, Lookup terms, ClientDataSet &mast,
+                         const QString &headerColumn, QLineEdit &nameBox)
 {
-    const HlpOneArgs args = lookupArgs(terms, signIn);
+    const HlpOneArgs args = lookupArgs(terms, ctx.signIn);
     const QStringList fields = hlpOneFields(args.fields);   // name, code
-    const LookupPick picked = fHlpOne(server, args);
+    const LookupPick picked = fHlpOne(ctx, host, args);
     if (!picked)
         return picked.error();
     const auto &row = picked.value();

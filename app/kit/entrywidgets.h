@@ -18,14 +18,14 @@ class QWidget;
 
 namespace korvo {
 
+class AppContext;
 class ClientDataSet;
 class DBEdit;
 class DataGrid;
 class Decimal;
 class EntryForm;
-class ProviderConnection;
+class FormHost;
 enum class Lookup;
-struct SignInState;
 struct GridColumn;
 struct SlipKind;
 
@@ -105,7 +105,7 @@ void layoutEntryWindow(QWidget *window, QWidget *toolbar, QBoxLayout *left, QBox
 // The payment or delivery terms lookup (Lookup::PaymentTerms or DeliveryTerms) of an entry
 // window: the chosen name into `nameBox`, the code into `headerColumn` of the current header,
 // which is left in edit mode for the caller to post. A cancel changes nothing.
-Result<void> termsLookup(ProviderConnection &server, const SignInState &signIn, Lookup terms,
-                         ClientDataSet &mast, const QString &headerColumn, QLineEdit &nameBox);
+Result<void> termsLookup(AppContext &ctx, FormHost &host, Lookup terms, ClientDataSet &mast,
+                         const QString &headerColumn, QLineEdit &nameBox);
 
 } // namespace korvo

@@ -212,7 +212,7 @@ void TfrmHlpTitle::sbtnCustClick()
         return;
     }
     args.searchText = edtTitle->text();
-    if (auto result = pickInto(m_ctx.sckiTotal, args, {{codeField, edtTitle}}); !result)
+    if (auto result = pickInto(m_ctx, m_host, args, {{codeField, edtTitle}}); !result)
         showError(result.error().message);
     backToBox();
 }

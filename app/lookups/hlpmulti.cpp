@@ -52,16 +52,12 @@ void sortByTitle(DataGrid *grid, int logicalColumn)
     header->moveSection(header->visualIndex(logicalColumn), 0);
 }
 
-TfrmHlpMulti::TfrmHlpMulti(AppContext &ctx, const HlpMultiKind &kind, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_kind(kind)
+TfrmHlpMulti::TfrmHlpMulti(AppContext &ctx, FormHost &host, const HlpMultiKind &kind,
+                           QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmHlpMulti"_s, u"선택"_s), parent), m_kind(kind)
 {
-    setObjectName(u"frmHlpMulti"_s);
-    setWindowTitle(u"선택"_s);
-    for (auto [ds, name] : {std::pair{&cdstFrom, u"cdstFrom"_s}, std::pair{&cdstTo, u"cdstTo"_s},
-                            std::pair{&cdsUpdate, u"cdsUpdate"_s}}) {
-        ds->setParent(this);
-        ds->setObjectName(name);
-    }
+    adoptDataSets(
+        {{&cdstFrom, u"cdstFrom"_s}, {&cdstTo, u"cdstTo"_s}, {&cdsUpdate, u"cdsUpdate"_s}});
     buildUi();
     connectEvents();
 }
@@ -181,12 +177,12 @@ void TfrmHlpMulti::sbtnSelectClick()
     accept();
 }
 
-bool pHlpMulti(AppContext &ctx, int kind, QWidget *parent)
+bool pHlpMulti(AppContext &ctx, FormHost &host, int kind, QWidget *parent)
 {
     const HlpMultiKind *setup = hlpMultiKind(kind);
     if (!setup || findOpenDialog(u"frmHlpMulti"_s))
         return false;
-    TfrmHlpMulti dialog(ctx, *setup, parent);
+    TfrmHlpMulti dialog(ctx, host, *setup, parent);
     if (auto r = dialog.openLists(); !r) {
         showError(r.error().message);
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/host/formbase.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
 #include "platform/ui/gridcolumn.h"
@@ -12,7 +13,6 @@ class QLabel;
 
 namespace korvo {
 
-class AppContext;
 class DataGrid;
 
 // One kind of the two-list picker: its selection table, the code and name columns of the table
@@ -37,10 +37,11 @@ const HlpMultiKind *hlpMultiKind(int kind);
 // The two-list picker "선택" of the print selections: the left list holds what the user has not
 // chosen ("미 선 택", tm_chk "1"), the right list what is chosen ("선  택", tm_chk "0"). Each move
 // is written to the server at once and both lists are read again.
-class TfrmHlpMulti final : public QDialog
+class TfrmHlpMulti final : public DialogForm
 {
 public:
-    TfrmHlpMulti(AppContext &ctx, const HlpMultiKind &kind, QWidget *parent = nullptr);
+    TfrmHlpMulti(AppContext &ctx, FormHost &host, const HlpMultiKind &kind,
+                 QWidget *parent = nullptr);
 
     ClientDataSet cdstFrom;
     ClientDataSet cdstTo;
@@ -74,8 +75,6 @@ public:
     void sbtnSelectClick();
     void edtSearchChange();
 
-protected:
-
 private:
     void buildUi();
     void connectEvents();
@@ -83,7 +82,6 @@ private:
     Result<void> reload();
     void report(const Result<void> &result);
 
-    AppContext &m_ctx;
     HlpMultiKind m_kind;
 };
 
@@ -99,6 +97,6 @@ QList<int> markedRecNos(DataGrid *grid);
 // Runs the two-list picker of a kind (1, 2 or 3); nothing happens while one is open. Opened
 // with both lists empty, it first tidies up ("정리") once. True when
 // it ended with "선택" (false for a cancel, a picker already open or lists that cannot be read).
-bool pHlpMulti(AppContext &ctx, int kind, QWidget *parent = nullptr);
+bool pHlpMulti(AppContext &ctx, FormHost &host, int kind, QWidget *parent = nullptr);
 
 } // namespace korvo

@@ -26,15 +26,10 @@ const QString kOrder = u"stname;stsize;stunit;stitem_stcode"_s;
 
 } // namespace
 
-TfrmHlpMeitem::TfrmHlpMeitem(AppContext &ctx, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx)
+TfrmHlpMeitem::TfrmHlpMeitem(AppContext &ctx, FormHost &host, QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmHlpMeitem"_s, u"자재 선택"_s), parent)
 {
-    setObjectName(u"frmHlpMeitem"_s);
-    setWindowTitle(u"자재 선택"_s);
-    cdsMeitemfrom.setParent(this);
-    cdsMeitemfrom.setObjectName(u"cdsMeitemfrom"_s);
-    cdsMeitemto.setParent(this);
-    cdsMeitemto.setObjectName(u"cdsMeitemto"_s);
+    adoptDataSets({{&cdsMeitemfrom, u"cdsMeitemfrom"_s}, {&cdsMeitemto, u"cdsMeitemto"_s}});
     buildUi();
     connectEvents();
 }
@@ -191,12 +186,12 @@ void TfrmHlpMeitem::sbSelectClick()
     accept();
 }
 
-void pHlpMeitem(AppContext &ctx, QWidget *parent)
+bool pHlpMeitem(AppContext &ctx, FormHost &host, QWidget *parent)
 {
-    TfrmHlpMeitem dialog(ctx, parent);
+    TfrmHlpMeitem dialog(ctx, host, parent);
     if (auto r = dialog.FormCreate(); !r)
         showError(r.error().message);
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void TfrmHlpMeitem::showPosition()

@@ -1,5 +1,6 @@
 #include "app/lookups/hlpone.h"
 
+#include "app/host/formhost.h"
 #include "app/lookups/lookuptargets.h"
 #include "platform/ui/msgbox.h"
 
@@ -11,7 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmHlpOne::TfrmHlpOne(QWidget *parent) : HlpOneDialog(u"frmHlpOne"_s, parent)
+TfrmHlpOne::TfrmHlpOne(AppContext &ctx, FormHost &host, QWidget *parent)
+    : HlpOneDialog(ctx, host, u"frmHlpOne"_s, parent)
 {
     connect(sbtnInput, &QPushButton::clicked, this, &TfrmHlpOne::sbtnInputClick);
 }
@@ -53,12 +55,12 @@ void TfrmHlpOne::sbtnInputClick()
     edtSearchChange();
 }
 
-LookupPick fHlpOne(ProviderConnection &sckiTotal, const HlpOneArgs &args)
+LookupPick fHlpOne(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
 {
     if (findFormOrModule(u"frmHlpOne"_s))
         return std::optional<LookupRow>();
-    TfrmHlpOne dialog;
-    if (auto prepared = dialog.prepare(sckiTotal, u"dstpFind6"_s, args); !prepared)
+    TfrmHlpOne dialog(ctx, host);
+    if (auto prepared = dialog.prepare(host.sckiTotal(), u"dstpFind6"_s, args); !prepared)
         return prepared.error();
     return dialog.pick();
 }
@@ -76,9 +78,9 @@ Result<bool> writeChosenRow(const LookupPick &picked, const HlpOneArgs &args)
     return true;
 }
 
-Result<bool> pHlpOne(ProviderConnection &sckiTotal, const HlpOneArgs &args)
+Result<bool> pHlpOne(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
 {
-    return writeChosenRow(fHlpOne(sckiTotal, args), args);
+    return writeChosenRow(fHlpOne(ctx, host, args), args);
 }
 
 } // namespace korvo

@@ -1,5 +1,6 @@
 #include "app/lookups/hlponeb.h"
 
+#include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
 #include "app/lookups/lookuptargets.h"
 #include "platform/data/dataaccess.h"
@@ -8,16 +9,18 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmHlpOneB::TfrmHlpOneB(QWidget *parent) : HlpOneDialog(u"frmHlpOneB"_s, parent)
+TfrmHlpOneB::TfrmHlpOneB(AppContext &ctx, FormHost &host, QWidget *parent)
+    : HlpOneDialog(ctx, host, u"frmHlpOneB"_s, parent)
 {
     connect(this, &QDialog::finished, this, [this] { SQLConnection.close(); });
 }
 
-LookupPick fHlpOneB(const SignInState &state, const HlpOneArgs &args)
+LookupPick fHlpOneB(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
 {
     if (findFormOrModule(u"frmHlpOneB"_s))
         return std::optional<LookupRow>();
-    TfrmHlpOneB dialog;
+    const SignInState &state = ctx.signIn;
+    TfrmHlpOneB dialog(ctx, host);
     // The central database is read as the signed-in member.
     if (!state.login.user.isEmpty())
         dialog.SQLConnection.setSettings(state.login);
@@ -36,9 +39,9 @@ LookupPick fHlpOneB(const SignInState &state, const HlpOneArgs &args)
     return dialog.pick();
 }
 
-Result<void> pHlpOneB(const SignInState &state, const HlpOneArgs &args)
+Result<void> pHlpOneB(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
 {
-    if (auto written = writeChosenRow(fHlpOneB(state, args), args); !written)
+    if (auto written = writeChosenRow(fHlpOneB(ctx, host, args), args); !written)
         return written.error();
     return {};
 }

@@ -68,11 +68,11 @@ QStringList hlpOneFields(const QString &fieldList)
     return fields;
 }
 
-HlpOneDialog::HlpOneDialog(const QString &formName, QWidget *parent) : QDialog(parent)
+HlpOneDialog::HlpOneDialog(AppContext &ctx, FormHost &host, const QString &formName,
+                           QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(formName, u"조회"_s), parent)
 {
-    setObjectName(formName);
-    cdstOne.setObjectName(u"cdstOne"_s);
-    cdstOne.setParent(this);
+    adoptDataSets({{&cdstOne, u"cdstOne"_s}});
     cdstOne.setReadOnly(true);
     buildUi();
     connectEvents();
@@ -80,7 +80,6 @@ HlpOneDialog::HlpOneDialog(const QString &formName, QWidget *parent) : QDialog(p
 
 void HlpOneDialog::buildUi()
 {
-    setWindowTitle(u"조회"_s);
     auto *layout = new QVBoxLayout(this);
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(u"찾아보기"_s, this));

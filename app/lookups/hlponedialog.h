@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/host/formbase.h"
 #include "app/lookups/lookuprow.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/result.h"
@@ -16,7 +17,6 @@ class QPushButton;
 namespace korvo {
 
 class DataGrid;
-class FormHost;
 class ProviderConnection;
 
 // Makes the master-data window of a lookup's add button, with the given parent.
@@ -51,7 +51,7 @@ void offerCustomerWindow(HlpOneArgs &args, FormHost *host);
 // The common one-pick lookup dialog (caption "조회"): a search box over a sorted list; the user
 // picks a row, which the dialog hands back to its caller. TfrmHlpOne and TfrmHlpOneB add where
 // the list comes from.
-class HlpOneDialog : public QDialog
+class HlpOneDialog : public DialogForm
 {
 public:
     // Fields the lookup routines fill.
@@ -82,7 +82,7 @@ public:
     void sortByColumn(int logicalColumn);
 
 protected:
-    HlpOneDialog(const QString &formName, QWidget *parent);
+    HlpOneDialog(AppContext &ctx, FormHost &host, const QString &formName, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "app/lookups/lookups.h"
 
+#include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
 #include "app/lookups/hlpone.h"
 #include "app/lookups/lookuptargets.h"
@@ -75,10 +76,10 @@ HlpOneArgs lookupArgs(Lookup which, const SignInState &signIn, const QString &cu
     return {};
 }
 
-Result<bool> pickInto(ProviderConnection &server, const HlpOneArgs &args,
+Result<bool> pickInto(AppContext &ctx, FormHost &host, const HlpOneArgs &args,
                       std::initializer_list<std::pair<QString, QLineEdit *>> boxes)
 {
-    const LookupPick picked = fHlpOne(server, args);
+    const LookupPick picked = fHlpOne(ctx, host, args);
     if (!picked)
         return picked.error();
     const auto &row = picked.value();
@@ -90,11 +91,11 @@ Result<bool> pickInto(ProviderConnection &server, const HlpOneArgs &args,
     return true;
 }
 
-Result<bool> pickIntoRecord(ProviderConnection &server, const HlpOneArgs &args,
+Result<bool> pickIntoRecord(AppContext &ctx, FormHost &host, const HlpOneArgs &args,
                             ClientDataSet &record,
                             std::initializer_list<std::pair<QString, QString>> columns)
 {
-    const LookupPick picked = fHlpOne(server, args);
+    const LookupPick picked = fHlpOne(ctx, host, args);
     if (!picked)
         return picked.error();
     const auto &row = picked.value();
@@ -106,12 +107,11 @@ Result<bool> pickIntoRecord(ProviderConnection &server, const HlpOneArgs &args,
     return true;
 }
 
-Result<bool> pickPerson(ProviderConnection &server, const SignInState &signIn, QLineEdit *box,
-                        const QString &widths)
+Result<bool> pickPerson(AppContext &ctx, FormHost &host, QLineEdit *box, const QString &widths)
 {
-    HlpOneArgs args = lookupArgs(Lookup::User, signIn);
+    HlpOneArgs args = lookupArgs(Lookup::User, ctx.signIn);
     args.widths = widths;
-    return pickInto(server, args, {{u"puname"_s, box}});
+    return pickInto(ctx, host, args, {{u"puname"_s, box}});
 }
 
 } // namespace korvo

@@ -38,19 +38,18 @@ HlpOneArgs lookupArgs(Lookup which, const SignInState &signIn, const QString &cu
 // Runs the lookup on the member's server (fHlpOne) and shows fields of the chosen row in the
 // caller's boxes (field name, box). Answers whether a row was chosen; a cancel writes nothing.
 // An error reading the list is returned before anything shows.
-Result<bool> pickInto(ProviderConnection &server, const HlpOneArgs &args,
+Result<bool> pickInto(AppContext &ctx, FormHost &host, const HlpOneArgs &args,
                       std::initializer_list<std::pair<QString, QLineEdit *>> boxes);
 
 // As pickInto, into columns of the current record of `record` (field of the row, column): the
 // record goes into edit mode unless it is editing already and is left unposted for the caller.
 // A column the record lacks is an error.
-Result<bool> pickIntoRecord(ProviderConnection &server, const HlpOneArgs &args,
+Result<bool> pickIntoRecord(AppContext &ctx, FormHost &host, const HlpOneArgs &args,
                             ClientDataSet &record,
                             std::initializer_list<std::pair<QString, QString>> columns);
 
-// The person-in-charge lookup (Lookup::User, columns `widths`): the chosen user's name into
-// `box`.
-Result<bool> pickPerson(ProviderConnection &server, const SignInState &signIn, QLineEdit *box,
-                        const QString &widths);
+// The person-in-charge lookup (Lookup::User of the signed-in member, columns `widths`): the
+// chosen user's name into `box`.
+Result<bool> pickPerson(AppContext &ctx, FormHost &host, QLineEdit *box, const QString &widths);
 
 } // namespace korvo

@@ -1,6 +1,5 @@
 #include "app/print/printchoice.h"
 
-#include "app/core/appcontext.h"
 #include "platform/ui/enterastab.h"
 
 #include <QApplication>
@@ -37,11 +36,9 @@ void closeOpenLookup()
     }
 }
 
-TfrmHlpPrt::TfrmHlpPrt(AppContext &ctx, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx)
+TfrmHlpPrt::TfrmHlpPrt(AppContext &ctx, FormHost &host, QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmHlpPrt"_s, u"출력선택"_s), parent)
 {
-    setObjectName(u"frmHlpPrt"_s);
-    setWindowTitle(u"출력선택"_s);
     buildUi();
     installEnterAsTab(this);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmHlpPrt::AdvGlowButton1Click);
@@ -111,7 +108,7 @@ void TfrmHlpPrt::AdvGlowButton1Click()
     accept();
 }
 
-bool fHlpPrt(AppContext &ctx, PrintRequest &request, const QString &caption,
+bool fHlpPrt(AppContext &ctx, FormHost &host, PrintRequest &request, const QString &caption,
              const QString &title, const QString &title1, const QString &docFlag,
              const QString &copyChoice, QWidget *parent)
 {
@@ -119,7 +116,7 @@ bool fHlpPrt(AppContext &ctx, PrintRequest &request, const QString &caption,
     closeOpenLookup();
     if (findOpenDialog(u"frmHlpPrt"_s))
         return false;
-    TfrmHlpPrt dialog(ctx, parent);
+    TfrmHlpPrt dialog(ctx, host, parent);
     dialog.setup(caption, title, title1, copyChoice);
     if (dialog.exec() != QDialog::Accepted)
         return false;

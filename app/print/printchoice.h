@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/host/formbase.h"
 #include "app/print/handover.h"
 #include "platform/ui/named.h"
 
@@ -13,15 +14,13 @@ class QStatusBar;
 
 namespace korvo {
 
-class AppContext;
-
 // The print-choice dialog "출력선택": whether to print, whether the remarks carry the site name,
 // and for statements which copy to print. "출  력" keeps the answers (option(), copyKind());
 // "취  소" rejects the dialog.
-class TfrmHlpPrt final : public QDialog
+class TfrmHlpPrt final : public DialogForm
 {
 public:
-    explicit TfrmHlpPrt(AppContext &ctx, QWidget *parent = nullptr);
+    TfrmHlpPrt(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
     // Caption, the two questions (an empty second question hides its choice) and whether the
     // copy choice "양식구분" is offered ("1").
@@ -36,7 +35,6 @@ private:
     void buildUi();
     void AdvGlowButton1Click();
 
-    AppContext &m_ctx;
     QString m_option;
     QString m_copyKind;
     QLabel *lblTitle = nullptr;
@@ -55,7 +53,7 @@ private:
 // request's gsPrtOption and gsPrtCopyKind (a cancel leaves the request as it was). A second call
 // while one is open answers false at once. The document flag is accepted for the callers' sake
 // and not used.
-bool fHlpPrt(AppContext &ctx, PrintRequest &request, const QString &caption,
+bool fHlpPrt(AppContext &ctx, FormHost &host, PrintRequest &request, const QString &caption,
              const QString &title, const QString &title1, const QString &docFlag,
              const QString &copyChoice, QWidget *parent = nullptr);
 

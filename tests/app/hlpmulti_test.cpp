@@ -7,6 +7,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/data/serversettings.h"
+#include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
 #include <QItemSelectionModel>
@@ -61,11 +62,12 @@ protected:
     PgSession m1{net().member1};
     QString mid = uniqueId(u"hm"_s);
     AppContext ctx{ServerSettings::load(net().settingsFile)};
+    test::FakeHost host{ctx};
 };
 
 TEST_F(HlpMulti, TidyUpMovesAndUsers)
 {
-    TfrmHlpMulti picker(ctx, *hlpMultiKind(1));
+    TfrmHlpMulti picker(ctx, host, *hlpMultiKind(1));
     ASSERT_TRUE(picker.openLists().ok());
     EXPECT_EQ(picker.cdstFrom.recordCount() + picker.cdstTo.recordCount(), 0);
 
@@ -87,7 +89,8 @@ TEST_F(HlpMulti, TidyUpMovesAndUsers)
     ASSERT_TRUE(korvo::test::openAsMember(other.SQLConnection, mid, net().member1));
     other.signIn = ctx.signIn;
     other.signIn.gsUserId = u"U2"_s;
-    TfrmHlpMulti second(other, *hlpMultiKind(1));
+    test::FakeHost otherHost{other};
+    TfrmHlpMulti second(other, otherHost, *hlpMultiKind(1));
     ASSERT_TRUE(second.openLists().ok());
     ASSERT_TRUE(second.tidyUp().ok());
     EXPECT_EQ(chosen(u"U2"_s), u"S010,S020,S030"_s);
@@ -109,7 +112,7 @@ TEST_F(HlpMulti, CustomersAndClassesUseTheirOwnTables)
     ASSERT_TRUE(m1.exec(u"insert into item (member_mid, icode, iname) values ($1, 'I01', '철근')"_s,
                         {mid}));
     for (int kind : {2, 3}) {
-        TfrmHlpMulti picker(ctx, *hlpMultiKind(kind));
+        TfrmHlpMulti picker(ctx, host, *hlpMultiKind(kind));
         ASSERT_TRUE(picker.openLists().ok());
         ASSERT_TRUE(picker.tidyUp().ok());
         ASSERT_EQ(picker.cdstTo.recordCount(), 1) << kind;
@@ -140,12 +143,12 @@ TEST_F(HlpMulti, WindowMovesMarkedRowsAndRefusesASecondPicker)
         picker->bbtnUnSelectOne->click();
         EXPECT_EQ(picker->cdstFrom.recordCount(), 2);
         EXPECT_EQ(picker->cdstTo.recordCount(), 1);
-        pHlpMulti(ctx, 1);   // a second picker does nothing while this one is open
+        pHlpMulti(ctx, host, 1);   // a second picker does nothing while this one is open
         ran = true;
         picker->sbtnSelect->click();
     });
     MsgBoxScript script;
-    pHlpMulti(ctx, 1);
+    pHlpMulti(ctx, host, 1);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(chosen(u"U1"_s), u"S011,S021,S030"_s);
@@ -164,7 +167,7 @@ TEST_F(HlpMulti, MaterialPickerAppliesOnlyOnSelect)
                         {mid});
     };
     {
-        TfrmHlpMeitem picker(ctx);
+        TfrmHlpMeitem picker(ctx, host);
         ASSERT_TRUE(picker.FormCreate().ok());
         ASSERT_EQ(picker.cdsMeitemfrom.recordCount(), 2);
         picker.addRows({1, 2});
@@ -176,7 +179,7 @@ TEST_F(HlpMulti, MaterialPickerAppliesOnlyOnSelect)
     }
     EXPECT_EQ(count(), u"0"_s);
 
-    TfrmHlpMeitem picker(ctx);
+    TfrmHlpMeitem picker(ctx, host);
     ASSERT_TRUE(picker.FormCreate().ok());
     picker.addRows({1, 2});
     picker.addRows({2});
@@ -186,6 +189,51 @@ TEST_F(HlpMulti, MaterialPickerAppliesOnlyOnSelect)
                             from tm_meitem where tm_mid = $1)"_s,
                        {mid}),
               u"각형맨홀10mmEA,철근10mmEA"_s);
+}
+
+// Run from the print selections: the picker answers whether it ended with "선택"; a "취소" after
+// moves leaves the user's materials to print as they were.
+TEST_F(HlpMulti, MaterialPickerAnswersItsEnding)
+{
+    ASSERT_TRUE(m1.exec(uR"(insert into meitem (member_mid, stitem_stcode, stname, stsize, stunit)
+                           values ($1, '000000000001', '철근', '10mm', 'EA'))"_s,
+                        {mid}))
+        << qPrintable(m1.error());
+    const auto chosen = [&] {
+        return m1.value(uR"(select coalesce(string_agg(stname, ',' order by stname), '')
+                            from tm_meitem where tm_mid = $1 and tm_uid = 'U1')"_s,
+                        {mid});
+    };
+    struct Case {
+        const char *what;
+        const char *button;
+        bool answer;
+        QString after;
+    } cases[] = {
+        {"cancel after a move", "sbExit", false, u""_s},
+        {"select after a move", "sbSelect", true, u"철근"_s},
+        {"cancel after removing", "sbExit", false, u"철근"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString button = QString::fromLatin1(c.button);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto *picker = dynamic_cast<TfrmHlpMeitem *>(findOpenDialog(u"frmHlpMeitem"_s));
+            ASSERT_NE(picker, nullptr);
+            if (picker->cdsMeitemto.isEmpty())
+                picker->addRows({1});
+            else
+                picker->removeRows({1});
+            ran = true;
+            picker->findChild<QPushButton *>(button)->click();
+        });
+        MsgBoxScript script;
+        EXPECT_EQ(pHlpMeitem(ctx, host), c.answer);
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(script.shown().isEmpty());
+        EXPECT_EQ(chosen(), c.after);
+    }
 }
 
 } // namespace

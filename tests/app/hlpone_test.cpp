@@ -1,5 +1,6 @@
 // The one-pick lookups against the local network: the list, the search, the pick into the
 // caller's edit boxes, labels and datasets, and the add button.
+#include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
 #include "app/lookups/hlpone.h"
 #include "app/lookups/hlponeb.h"
@@ -9,6 +10,7 @@
 #include "platform/data/dataaccess.h"
 #include "platform/data/providerconnection.h"
 #include "platform/ui/msgbox.h"
+#include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +66,7 @@ protected:
                                          std::pair{u"A3"_s, u"마바자재"_s}})
             ASSERT_TRUE(m1.exec(u"insert into customer(member_mid, ccode, cname) values ($1, $2, $3)"_s,
                                 {mid, code, name}));
-        ASSERT_TRUE(korvo::test::openAsMember(conn, mid, net().member1));
+        ASSERT_TRUE(korvo::test::openAsMember(ctx.SQLConnection, mid, net().member1));
         caller.setObjectName(u"frmInpEst"_s);
         edtSetName = new QLineEdit(&caller);
         edtSetName->setObjectName(u"edtSetName"_s);
@@ -88,8 +90,9 @@ protected:
 
     QString mid = uniqueId(u"hl"_s);
     PgSession m1{net().member1};
-    korvo::Connection conn{korvo::ServerSettings::load(net().settingsFile)};
-    korvo::ProviderConnection scki{u"sckiTotal"_s, conn};
+    korvo::AppContext ctx{korvo::ServerSettings::load(net().settingsFile)};
+    korvo::ProviderConnection &scki = ctx.sckiTotal;
+    korvo::test::FakeHost host{ctx};
     QWidget caller;
     QLineEdit *edtSetName = nullptr;
     QLabel *lblName = nullptr;
@@ -112,12 +115,12 @@ TEST_F(HlpOne, PickWritesEditBoxAndDatasetField)
         // A second call while the dialog is open does nothing.
         korvo::HlpOneArgs again;
         again.sql = u"select error"_s;
-        auto second = korvo::pHlpOne(scki, again);
+        auto second = korvo::pHlpOne(ctx, host, again);
         EXPECT_TRUE(second.ok());
         EXPECT_FALSE(second.ok() && second.value()) << "nothing chosen by the second call";
         d.sbtnSelect->click();
     });
-    auto done = korvo::pHlpOne(scki, args);
+    auto done = korvo::pHlpOne(ctx, host, args);
     ASSERT_TRUE(done.ok()) << qPrintable(done.error().text());
     EXPECT_TRUE(done.value()) << "a choice is told from a cancel";
     EXPECT_EQ(edtSetName->text(), u"다라건설"_s);
@@ -142,7 +145,7 @@ TEST_F(HlpOne, SearchFollowsTheSortColumnAndKeys)
     });
     args.targets = u";frmInpEst.lblName"_s;   // an empty first target keeps its place
     args.resultFields = u"cname;ccode"_s;
-    ASSERT_TRUE(korvo::pHlpOne(scki, args).ok());
+    ASSERT_TRUE(korvo::pHlpOne(ctx, host, args).ok());
     EXPECT_EQ(lblName->text(), u"A3"_s);
     EXPECT_TRUE(edtSetName->text().isEmpty());
 }
@@ -151,7 +154,7 @@ TEST_F(HlpOne, CancelEmptyListAndErrors)
 {
     korvo::MsgBoxScript boxes;
     whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnExit->click(); });
-    auto cancelled = korvo::pHlpOne(scki, args);
+    auto cancelled = korvo::pHlpOne(ctx, host, args);
     ASSERT_TRUE(cancelled.ok());
     EXPECT_FALSE(cancelled.value()) << "a cancel is told from a choice";
     EXPECT_TRUE(edtSetName->text().isEmpty()) << "cancel writes nothing";
@@ -164,19 +167,19 @@ TEST_F(HlpOne, CancelEmptyListAndErrors)
         EXPECT_EQ(d.dgrdOne->model()->rowCount(), 0);
         d.sbtnSelect->click();
     });
-    ASSERT_TRUE(korvo::pHlpOne(scki, args).ok());
+    ASSERT_TRUE(korvo::pHlpOne(ctx, host, args).ok());
     EXPECT_EQ(edtSetName->text(), u""_s);
 
     // A result field the list lacks: the targets before it are written, then the error.
     args.params = {mid};
     args.resultFields = u"cname;nosuch"_s;
     whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnSelect->click(); });
-    EXPECT_FALSE(korvo::pHlpOne(scki, args).ok());
+    EXPECT_FALSE(korvo::pHlpOne(ctx, host, args).ok());
     EXPECT_EQ(edtSetName->text(), u"가나상사"_s);
 
     // An SQL error reaches the caller before anything shows.
     args.sql = u"select nosuch from customer"_s;
-    EXPECT_FALSE(korvo::pHlpOne(scki, args).ok());
+    EXPECT_FALSE(korvo::pHlpOne(ctx, host, args).ok());
     EXPECT_EQ(korvo::findFormOrModule(u"frmHlpOne"_s), nullptr);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -206,7 +209,7 @@ TEST_F(HlpOne, AddButtonOpensTheEntryWindowAndRefreshes)
         d.edtSearch->setText(u"사"_s);
         d.sbtnSelect->click();
     });
-    ASSERT_TRUE(korvo::pHlpOne(scki, args).ok());
+    ASSERT_TRUE(korvo::pHlpOne(ctx, host, args).ok());
     EXPECT_EQ(boxes.texts(), QStringList{u"새로운 코드를 추가 하시겠습니까?"_s});
     EXPECT_EQ(boxes.shown().value(0).caption, u"입력 화면을 실행합니다."_s);
     EXPECT_EQ(edtSetName->text(), u"사아상회"_s);
@@ -237,12 +240,13 @@ TEST_F(HlpOne, BaseServerLookup)
         EXPECT_TRUE(b.SQLConnection.connected());
         d.sbtnSelect->click();
     });
-    auto done = korvo::pHlpOneB(state, central);
+    ctx.signIn = state;
+    auto done = korvo::pHlpOneB(ctx, host, central);
     ASSERT_TRUE(done.ok()) << qPrintable(done.error().text());
     EXPECT_EQ(lblName->text(), eno);
 
-    state.gsBaseHost = u"korvo-down"_s;
-    EXPECT_FALSE(korvo::pHlpOneB(state, central).ok());
+    ctx.signIn.gsBaseHost = u"korvo-down"_s;
+    EXPECT_FALSE(korvo::pHlpOneB(ctx, host, central).ok());
 }
 
 // The lookup hands the chosen row back; a cancel answers nothing and the caller's boxes and
@@ -251,7 +255,7 @@ TEST_F(HlpOne, PickAnswersTheRowAndACancelNothing)
 {
     args.searchText = u"마"_s;
     whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnSelect->click(); });
-    const korvo::LookupPick picked = korvo::fHlpOne(scki, args);
+    const korvo::LookupPick picked = korvo::fHlpOne(ctx, host, args);
     ASSERT_TRUE(picked.ok()) << qPrintable(picked.error().text());
     ASSERT_TRUE(picked.value().has_value());
     EXPECT_EQ(picked.value()->value(u"cname"_s), u"마바자재"_s);
@@ -259,7 +263,7 @@ TEST_F(HlpOne, PickAnswersTheRowAndACancelNothing)
     EXPECT_FALSE(picked.value()->has(u"nosuch"_s));
 
     whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnExit->click(); });
-    const korvo::LookupPick cancelled = korvo::fHlpOne(scki, args);
+    const korvo::LookupPick cancelled = korvo::fHlpOne(ctx, host, args);
     ASSERT_TRUE(cancelled.ok());
     EXPECT_FALSE(cancelled.value().has_value());
 
@@ -280,7 +284,7 @@ TEST_F(HlpOne, PickAnswersTheRowAndACancelNothing)
         whenOpen(u"frmHlpOne"_s, [choose](korvo::HlpOneDialog &d) {
             (choose ? d.sbtnSelect : d.sbtnExit)->click();
         });
-        const auto intoBox = korvo::pickInto(scki, args, {{u"cname"_s, edtSetName}});
+        const auto intoBox = korvo::pickInto(ctx, host, args, {{u"cname"_s, edtSetName}});
         ASSERT_TRUE(intoBox.ok());
         EXPECT_EQ(intoBox.value(), c.chosen);
         EXPECT_EQ(edtSetName->text(), c.box);
@@ -288,7 +292,7 @@ TEST_F(HlpOne, PickAnswersTheRowAndACancelNothing)
         whenOpen(u"frmHlpOne"_s, [choose](korvo::HlpOneDialog &d) {
             (choose ? d.sbtnSelect : d.sbtnExit)->click();
         });
-        const auto intoRecord = korvo::pickIntoRecord(scki, args, *cdstMast, {{u"ccode"_s, u"ccode"_s}});
+        const auto intoRecord = korvo::pickIntoRecord(ctx, host, args, *cdstMast, {{u"ccode"_s, u"ccode"_s}});
         ASSERT_TRUE(intoRecord.ok()) << qPrintable(intoRecord.error().text());
         EXPECT_EQ(cdstMast->findField(u"ccode"_s).asString(), c.column);
         EXPECT_EQ(cdstMast->state() == korvo::ClientDataSet::State::Edit, c.chosen)

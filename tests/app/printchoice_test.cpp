@@ -1,5 +1,6 @@
 #include "app/core/appcontext.h"
 #include "app/print/printchoice.h"
+#include "tests/support/fakehost.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -23,7 +24,8 @@ bool runDialog(AppContext &ctx, PrintRequest &request, const QString &title1,
         ASSERT_NE(dialog, nullptr);
         act(dialog);
     });
-    return fHlpPrt(ctx, request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s, title1, u"1"_s,
+    test::FakeHost host(ctx);
+    return fHlpPrt(ctx, host, request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s, title1, u"1"_s,
                    copyChoice);
 }
 
@@ -89,7 +91,8 @@ TEST(PrintChoice, CancelKeepsTheValuesAndASecondCallIsRefused)
     bool nested = true;
     const bool ok = runDialog(ctx, request, u"질문"_s, u"1"_s, [&](QWidget *d) {
         PrintRequest other;
-        nested = fHlpPrt(ctx, other, u"출력선택"_s, u"다시"_s, QString(), u"0"_s, u"0"_s);
+        test::FakeHost host(ctx);
+        nested = fHlpPrt(ctx, host, other, u"출력선택"_s, u"다시"_s, QString(), u"0"_s, u"0"_s);
         click(d, "rbNoPrint");
         click(d, "AdvGlowButton3");
     });
