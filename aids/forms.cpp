@@ -3,6 +3,7 @@
 
 #include "aids/inpas.h"
 #include "aids/inpbusicard.h"
+#include "aids/inpbusig.h"
 #include "aids/inpcash.h"
 #include "aids/inpcashitem.h"
 #include "aids/qcash.h"
@@ -24,6 +25,7 @@ void registerAidsForms(FormRegistry &forms)
     forms.add(u"frmViwSche"_s, createdForm<TfrmViwSche>);
     forms.add(u"frmViwYIO"_s, createdForm<TfrmViwYIO>);
     forms.add(u"frminpBusiCard"_s, createdForm<TfrmInpBusiCard>);
+    forms.add(u"InpBusiG"_s, createdForm<TfrmInpBusiG>);
     forms.add(u"frmInpCashItem"_s, createdForm<TfrmInpCashItem>);
     forms.add(u"frmInpCash"_s, createdForm<TfrmInpCash>);
     forms.add(u"frmInpAS"_s, createdForm<TfrmInpAS>);

@@ -2,11 +2,11 @@
 
 #include "aids/aids_data.h"
 #include "aids/busicard_rules.h"
-#include "aids/inpbusig.h"
 #include "app/core/appcontext.h"
 #include "app/core/commproc.h"
 #include "app/core/commproc_ui.h"
 #include "app/host/formhost.h"
+#include "app/kit/formopen.h"
 #include "app/kit/listframe.h"
 #include "app/messages/inpsms.h"
 #include "master/inpscode_rules.h"
@@ -437,11 +437,7 @@ void TfrmInpBusiCard::btnSmsClick()
 void TfrmInpBusiCard::btnGroupClick()
 {
     postCard();
-    {
-        TfrmInpBusiG dialog(m_ctx, m_host, this);
-        if (dialog.FormCreate().ok())
-            dialog.exec();
-    }
+    runDialog(m_host, this, u"InpBusiG"_s, u"그룹관리"_s, {});
     pLoadGroups();
     showCard();
 }

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -222,4 +223,29 @@ TEST_F(BusiCard, GroupZeroAndGroupsInUseStayAndASavedCodeIsFixed)
 }
 
 } // namespace
+// "그룹관리" opens the group dialog through the registry (its list already read when it shows)
+// and reads the groups again when it closes: a group added there is offered at once.
+TEST_F(BusiCard, TheGroupButtonRunsTheGroupDialogAndRereadsTheGroups)
+{
+    ASSERT_TRUE(company.db.exec(u"insert into busigroup values ($1, '00', '업무')"_s, {company.mid}));
+    TfrmInpBusiCard *w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->ComboBox1->count(), 1);
+    QString seen;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TfrmInpBusiG *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = dialog->objectName();
+        rows = dialog->cdsBusiG.recordCount();
+        company.db.exec(u"insert into busigroup values ($1, '01', '거래처')"_s, {company.mid});
+        dialog->reject();
+    });
+    w->btnGroup->click();
+    EXPECT_EQ(seen, u"InpBusiG"_s);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(w->ComboBox1->count(), 2);
+}
+
 } // namespace korvo
