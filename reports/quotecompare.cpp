@@ -212,22 +212,8 @@ void QuoteCompareForm::buildTotals(report::Band &band)
 std::unique_ptr<PrintForm> makeQuoteComparePrint(AppContext &ctx, const PrintRequest &request,
                                                  QObject *owner)
 {
-    const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
-    const ReportCentreChoices choices = centre ? centre->reportCentreChoices()
-                                               : ReportCentreChoices{};
-    const StatementRun run = statementRun(request, centre ? &choices : nullptr);
-    PrintForm::Data data;
-    report::RowSource rows;
-    auto read = readQuoteComparison(ctx.SQLConnection, ctx.signIn.gsMemberId, ctx.signIn.gsUserId,
-                                    run);
-    if (read) {
-        rows = std::move(read.value());
-        data.opened = true;
-        data.rows = rows.rowCount();
-    } else {
-        data.error = read.error().message;
-    }
-    return std::make_unique<QuoteCompareForm>(std::move(rows), std::move(data));
+    DocRun run = readDocRun(ctx, request, owner, readQuoteComparison);
+    return std::make_unique<QuoteCompareForm>(std::move(run.rows), std::move(run.data));
 }
 
 void registerQuoteComparePrint()
