@@ -2,6 +2,7 @@
 
 #include "app/core/einvoicesettings.h"
 #include "platform/data/mysqlconnection.h"
+#include "tax/einvoice_due.h"
 #include "tax/einvoice_rules.h"
 #include "tax/einvoice_service.h"
 #include "tax/inptax.h"
@@ -16,8 +17,9 @@ namespace korvo {
 // service (with or without its delivery statements attached), shows the invoice's state there
 // in lblStatus, locks by that state, and removes or marks the service's rows when the invoice
 // is deleted or discarded. The service's rows change in a transaction of the service's
-// database that is committed only after the member's server committed, so a failure on either
-// side leaves the invoice where it was.
+// database that is committed only after the member's server committed; that unit also records
+// the service's removal as due (taxeinvdue), so a service commit that fails afterwards is
+// carried out again the next time the window reaches the service.
 class TfrmInpTaxOld final : public TfrmInpTax
 {
     Q_OBJECT
@@ -43,6 +45,12 @@ public:
     // Shows the service's issue page of a stored invoice and returns when it is closed; the
     // page window (frmInpWeb) unless a test runs the page itself.
     std::function<void(const QString &sellerId, const QString &docNum, qint64 docSeq)> pageRunner;
+    // Runs between the member's commit of a delete or discard and the service's commit (tests
+    // break the service's session there).
+    std::function<void()> beforeServiceCommit;
+    // Carries out the removals at the service still due from earlier deletes and discards
+    // (their service commit failed); answers whether none is left. Needs the connection.
+    bool settleDues();
 
     QLabel *lblStatus = nullptr;
     QPushButton *AdvGlowButton2 = nullptr;
@@ -58,6 +66,7 @@ protected:
     void openAtPlace(const QString &site, int slipKind) override;
     bool removalReady(bool discard) override;
     bool runRemoval(bool discard, const std::function<bool()> &local) override;
+    Result<void> removalSideRows(Connection &conn, bool discard) override;
 
 private:
     QString einvoiceSettingsFile() const;
@@ -79,12 +88,17 @@ private:
     QString billKeyOfShown() const;
     QDateTime serverNow() const;
     void showServiceError(const DbError &error);
+    // The service's side of a removal once the member's server committed: its commit, the
+    // due record dropped and the buyer's notice sent.
+    bool finishDue(const einvoice::DueRemoval &due);
+    void sendNotice(const einvoice::DiscardNotice &notice);
 
     mutable MySqlConnection m_service;
     EinvoiceSettings m_settings;
     mutable int m_code = einvoice::kNeverIssued;
     mutable std::optional<einvoice::LiveBill> m_bill;   // the row last read by the lookup
     mutable einvoice::OldLock m_oldLock;
+    std::optional<einvoice::DueRemoval> m_due;   // recorded by the removal's work unit
     mutable QString m_stateLabel;
     bool m_monthShown = false;
     QString m_openAtMonth;   // the month before a caller opened the window at an invoice
