@@ -86,14 +86,24 @@ Result<QList<DueRemoval>> readDues(Connection &conn, const QString &memberId)
     return dues;
 }
 
-Result<void> dropDue(Connection &conn, const QString &memberId, const ServiceKey &bill)
+Result<bool> claimDue(Connection &conn, const QString &memberId, const ServiceKey &bill)
+{
+    auto r = conn.query(u"select 1 from taxeinvdue where member_mid = $1 and doc_num = $2 and "
+                        "doc_seq = $3 for update skip locked"_s,
+                        {memberId, bill.docNum, bill.docSeq});
+    if (!r)
+        return r.error();
+    return r->rowCount() > 0;
+}
+
+Result<bool> dropDue(Connection &conn, const QString &memberId, const ServiceKey &bill)
 {
     auto r = conn.exec(u"delete from taxeinvdue where member_mid = $1 and doc_num = $2 and "
                        "doc_seq = $3"_s,
                        {memberId, bill.docNum, bill.docSeq});
     if (!r)
         return r.error();
-    return {};
+    return r.value() > 0;
 }
 
 } // namespace korvo::einvoice

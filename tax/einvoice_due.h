@@ -35,7 +35,11 @@ QList<ServiceStatement> dueStatements(const DueRemoval &due);
 // On the member's connection (inside the caller's work unit when there is one).
 Result<void> recordDue(Connection &conn, const QString &memberId, const DueRemoval &due);
 Result<QList<DueRemoval>> readDues(Connection &conn, const QString &memberId);
-Result<void> dropDue(Connection &conn, const QString &memberId, const ServiceKey &bill);
+// Inside a work unit: holds the record until the unit ends; false when it is gone or another
+// session holds it (that one carries it out).
+Result<bool> claimDue(Connection &conn, const QString &memberId, const ServiceKey &bill);
+// Whether this call dropped the record (false: already gone, so its notice went elsewhere).
+Result<bool> dropDue(Connection &conn, const QString &memberId, const ServiceKey &bill);
 
 } // namespace einvoice
 } // namespace korvo

@@ -6,6 +6,7 @@
 #include "app/host/formhost.h"
 #include "app/messages/alimsend.h"
 #include "platform/data/connection.h"
+#include "platform/data/workunit.h"
 #include "platform/ui/msgbox.h"
 
 #include <QLineEdit>
@@ -99,16 +100,17 @@ Result<void> TfrmInpTaxOld::removalSideRows(Connection &conn, bool discard)
     return einvoice::recordDue(conn, context().signIn.gsMemberId, *m_due);
 }
 
-// After the service committed: the record goes, then the buyer is told (a record that could
-// not be dropped is carried out again, harmlessly, and its notice sent then).
+// After the service committed: the record goes, then the buyer is told by whoever dropped it
+// (a record that could not be dropped is carried out again, harmlessly, and its notice sent
+// then).
 bool TfrmInpTaxOld::finishDue(const einvoice::DueRemoval &due)
 {
-    if (auto r = einvoice::dropDue(host().SQLConnection(), context().signIn.gsMemberId, due.bill);
-        !r) {
-        qCWarning(lcEinvoice) << "due removal not dropped:" << r.error().message;
+    auto dropped = einvoice::dropDue(host().SQLConnection(), context().signIn.gsMemberId, due.bill);
+    if (!dropped) {
+        qCWarning(lcEinvoice) << "due removal not dropped:" << dropped.error().message;
         return false;
     }
-    if (due.notice)
+    if (dropped.value() && due.notice)
         sendNotice(*due.notice);
     return true;
 }
@@ -124,12 +126,23 @@ bool TfrmInpTaxOld::settleDues()
 {
     if (!m_service.connected())
         return false;
-    auto dues = einvoice::readDues(host().SQLConnection(), context().signIn.gsMemberId);
+    Connection &conn = host().SQLConnection();
+    const QString &member = context().signIn.gsMemberId;
+    auto dues = einvoice::readDues(conn, member);
     if (!dues) {
         qCWarning(lcEinvoice) << "due removals not read:" << dues.error().message;
         return false;
     }
     for (const einvoice::DueRemoval &due : dues.value()) {
+        // The record is held while the service's side runs: another window passes it by.
+        WorkUnit unit(conn);
+        auto claimed = einvoice::claimDue(conn, member, due.bill);
+        if (!claimed) {
+            qCWarning(lcEinvoice) << "due removal not read:" << claimed.error().message;
+            return false;
+        }
+        if (!claimed.value())
+            continue;
         einvoice::ServiceTx tx(m_service);
         einvoice::Service svc(m_service);
         Result<void> done = tx.begin();
@@ -142,8 +155,14 @@ bool TfrmInpTaxOld::settleDues()
             m_service.close();
             return false;
         }
-        if (!finishDue(due))
+        auto dropped = einvoice::dropDue(conn, member, due.bill);
+        const Result<void> kept = dropped ? unit.commit() : Result<void>(dropped.error());
+        if (!kept) {
+            qCWarning(lcEinvoice) << "due removal not dropped:" << kept.error().message;
             return false;
+        }
+        if (dropped.value() && due.notice)
+            sendNotice(*due.notice);
     }
     return true;
 }

@@ -332,12 +332,24 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
         EXPECT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"1"_s);
         EXPECT_EQ(base.value(notices, noticeOfSeq), u"0"_s);
 
-        // The next window reaches the service again and finishes what was due.
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w = window();
-        ASSERT_TRUE(w);
-        EXPECT_TRUE(w->serviceUp());
+        // A record another session holds (a window carrying it out) is passed by; once free,
+        // the next window reaches the service again and finishes what was due.
+        for (const bool held : {true, false}) {
+            if (held) {
+                ASSERT_TRUE(company.db.exec(u"begin"_s));
+                ASSERT_TRUE(company.db.exec(
+                    u"select 1 from taxeinvdue where member_mid = $1 for update"_s, {company.mid}));
+            }
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            w = window();
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(w->serviceUp());
+            if (held) {
+                EXPECT_EQ(one(u"select del_status from TAX_BILL where doc_seq = ?"_s, {seq}), u"N"_s);
+                ASSERT_TRUE(company.db.exec(u"rollback"_s));
+            }
+        }
         EXPECT_EQ(server(u"select count(*) from taxeinvdue where member_mid = $1"_s), u"0"_s);
         if (discard) {
             EXPECT_EQ(one(u"select concat(del_status, length(del_tm)) from TAX_BILL where doc_seq = ?"_s,
