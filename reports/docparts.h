@@ -53,6 +53,31 @@ using DocLineReader = std::function<Result<report::RowSource>(
 DocRun readDocRun(AppContext &ctx, const PrintRequest &request, QObject *owner,
                   const DocLineReader &read);
 
+// A document print with one report, found under its name (case ignored), over the rows of a
+// run. The form builds m_report in its constructor.
+class DocPrintForm : public PrintForm
+{
+public:
+    report::Report *findReport(const QString &name) override
+    {
+        return name.compare(m_reportName, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
+    }
+    Data printData() const override { return m_data; }
+
+protected:
+    DocPrintForm(QString reportName, DocRun run)
+        : m_reportName(std::move(reportName)), m_data(std::move(run.data))
+    {
+        m_report.rows = std::move(run.rows);
+    }
+
+    report::Report m_report;
+
+private:
+    QString m_reportName;
+    Data m_data;
+};
+
 // The print date of a run, "yyyymmdd": the centre's when it prints one, else the request's, else
 // the server date of the sign-in.
 QString docPrintDate(AppContext &ctx, const PrintRequest &request, QObject *owner);

@@ -21,28 +21,19 @@ const QList<qreal> kEstimateWidths{36, 190, 110, 44, 70, 80, 100, 90};
 constexpr qreal kEstimateSide = 37.0 * 25.4 / 96.0;   // millimetres
 const QString kEstimateDateMask = QStringLiteral("!9999.99.99;0; ");
 
-class EstimatePrintForm final : public PrintForm
+class EstimatePrintForm final : public DocPrintForm
 {
 public:
-    EstimatePrintForm(report::RowSource rows, Data data) : m_data(std::move(data))
+    explicit EstimatePrintForm(DocRun run) : DocPrintForm(u"qrptQ202000"_s, std::move(run))
     {
-        m_report.rows = std::move(rows);
         build();
     }
-    report::Report *findReport(const QString &name) override
-    {
-        return name.compare(u"qrptQ202000"_s, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
-    }
-    Data printData() const override { return m_data; }
 
 private:
     void build();
     void buildHead(qreal width);
     void buildDetail();
     void buildTotals(report::Band &band, qreal width);
-
-    Data m_data;
-    report::Report m_report;
 };
 
 void EstimatePrintForm::build()
@@ -177,8 +168,7 @@ void EstimatePrintForm::buildTotals(report::Band &band, qreal width)
 std::unique_ptr<PrintForm> makeEstimatePrint(AppContext &ctx, const PrintRequest &request,
                                              QObject *owner)
 {
-    DocRun run = readDocRun(ctx, request, owner, readEstimateLines);
-    return std::make_unique<EstimatePrintForm>(std::move(run.rows), std::move(run.data));
+    return std::make_unique<EstimatePrintForm>(readDocRun(ctx, request, owner, readEstimateLines));
 }
 
 void registerEstimatePrint()

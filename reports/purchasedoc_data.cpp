@@ -171,10 +171,10 @@ void registerPurchaseDocPrints()
         PrintFormRegistry::instance().add(
             u"Tfrm"_s + layout->code, layout->order ? u"발주서"_s : u"견적의뢰서"_s,
             [layout](AppContext &ctx, const PrintRequest &request, QObject *owner) {
-                DocRun run = readDocRun(ctx, request, owner,
-                                        layout->order ? readPurchaseOrderLines
-                                                      : readQuotationRequestLines);
-                return makePurchaseDoc(*layout, std::move(run.rows), std::move(run.data),
+                return makePurchaseDoc(*layout,
+                                       readDocRun(ctx, request, owner,
+                                                  layout->order ? readPurchaseOrderLines
+                                                                : readQuotationRequestLines),
                                        docPrintDate(ctx, request, owner));
             });
     }
