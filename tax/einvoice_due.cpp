@@ -13,6 +13,13 @@ namespace {
 
 const QString kStampFormat = u"yyyyMMddHHmmss"_s;
 
+// The record of one service key.
+const QString kDueOfKey = u"where member_mid = $1 and doc_num = $2 and doc_seq = $3"_s;
+QVariantList dueKey(const QString &memberId, const ServiceKey &bill)
+{
+    return {memberId, bill.docNum, bill.docSeq};
+}
+
 QString noticeJson(const std::optional<DiscardNotice> &n)
 {
     if (!n)
@@ -88,9 +95,8 @@ Result<QList<DueRemoval>> readDues(Connection &conn, const QString &memberId)
 
 Result<bool> claimDue(Connection &conn, const QString &memberId, const ServiceKey &bill)
 {
-    auto r = conn.query(u"select 1 from taxeinvdue where member_mid = $1 and doc_num = $2 and "
-                        "doc_seq = $3 for update skip locked"_s,
-                        {memberId, bill.docNum, bill.docSeq});
+    auto r = conn.query(u"select 1 from taxeinvdue "_s + kDueOfKey + u" for update skip locked"_s,
+                        dueKey(memberId, bill));
     if (!r)
         return r.error();
     return r->rowCount() > 0;
@@ -98,9 +104,7 @@ Result<bool> claimDue(Connection &conn, const QString &memberId, const ServiceKe
 
 Result<bool> dropDue(Connection &conn, const QString &memberId, const ServiceKey &bill)
 {
-    auto r = conn.exec(u"delete from taxeinvdue where member_mid = $1 and doc_num = $2 and "
-                       "doc_seq = $3"_s,
-                       {memberId, bill.docNum, bill.docSeq});
+    auto r = conn.exec(u"delete from taxeinvdue "_s + kDueOfKey, dueKey(memberId, bill));
     if (!r)
         return r.error();
     return r.value() > 0;

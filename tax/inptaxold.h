@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace korvo {
 
+class WorkUnit;
+
 // The sales tax-invoice window of the older flow ("frmInpTaxOld"): the sales invoice window
 // with the hand-over to the outside e-invoice service. It issues the shown invoice at the
 // service (with or without its delivery statements attached), shows the invoice's state there
@@ -88,9 +90,9 @@ private:
     QString billKeyOfShown() const;
     QDateTime serverNow() const;
     void showServiceError(const DbError &error);
-    // The service's side of a removal once the member's server committed: its commit, the
-    // due record dropped and the buyer's notice sent.
-    bool finishDue(const einvoice::DueRemoval &due);
+    // Once the service committed a removal: its due record dropped (and `unit` committed,
+    // when the record was held in one), then the buyer's notice sent by whoever dropped it.
+    bool finishDue(const einvoice::DueRemoval &due, WorkUnit *unit = nullptr);
     void sendNotice(const einvoice::DiscardNotice &notice);
 
     mutable MySqlConnection m_service;

@@ -103,11 +103,14 @@ Result<void> TfrmInpTaxOld::removalSideRows(Connection &conn, bool discard)
 // After the service committed: the record goes, then the buyer is told by whoever dropped it
 // (a record that could not be dropped is carried out again, harmlessly, and its notice sent
 // then).
-bool TfrmInpTaxOld::finishDue(const einvoice::DueRemoval &due)
+bool TfrmInpTaxOld::finishDue(const einvoice::DueRemoval &due, WorkUnit *unit)
 {
     auto dropped = einvoice::dropDue(host().SQLConnection(), context().signIn.gsMemberId, due.bill);
-    if (!dropped) {
-        qCWarning(lcEinvoice) << "due removal not dropped:" << dropped.error().message;
+    const Result<void> kept = !dropped ? Result<void>(dropped.error())
+                              : unit   ? unit->commit()
+                                       : Result<void>();
+    if (!kept) {
+        qCWarning(lcEinvoice) << "due removal not dropped:" << kept.error().message;
         return false;
     }
     if (dropped.value() && due.notice)
@@ -155,14 +158,8 @@ bool TfrmInpTaxOld::settleDues()
             m_service.close();
             return false;
         }
-        auto dropped = einvoice::dropDue(conn, member, due.bill);
-        const Result<void> kept = dropped ? unit.commit() : Result<void>(dropped.error());
-        if (!kept) {
-            qCWarning(lcEinvoice) << "due removal not dropped:" << kept.error().message;
+        if (!finishDue(due, &unit))
             return false;
-        }
-        if (dropped.value() && due.notice)
-            sendNotice(*due.notice);
     }
     return true;
 }
