@@ -127,6 +127,14 @@ protected:
         ASSERT_TRUE(company.db.exec(u"delete from taxdetailj where taxmast_member_mid = $1"_s,
                                     {company.mid}));
     }
+    // The discard notices queued at the base server for the service row 20211130 `seq`.
+    QString discardNotices(const QString &seq)
+    {
+        test::PgSession base(test::net().base);
+        return base.value(u"select count(*) from suredata where templatecode = 'ZERIM_S05' and "
+                          "retext like $1"_s,
+                          {u"%(20211130"_s + seq + u")%"_s});
+    }
     QString one(const QString &sql, const QVariantList &values = {})
     {
         auto r = service.query(sql, values);
@@ -293,7 +301,6 @@ TEST_F(InpTaxOld, ALocalFailureKeepsTheServiceRows)
 // notice of a discard with it.
 TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
 {
-    test::PgSession base(test::net().base);
     for (const bool discard : {false, true}) {
         SCOPED_TRACE(discard ? "discard" : "delete");
         TfrmInpTaxOld *w = nullptr;
@@ -304,9 +311,6 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
             ASSERT_TRUE(
                 service.exec(u"update TAX_BILL set status = 'SND' where doc_seq = ?"_s, {seq}).ok());
         }
-        const QString notices = u"select count(*) from suredata where templatecode = 'ZERIM_S05' "
-                                "and retext like $1"_s;
-        const QList<std::optional<QString>> noticeOfSeq{u"%(20211130"_s + seq + u")%"_s};
         w->beforeServiceCommit = [&] {
             auto id = w->service().query(u"select connection_id()"_s);
             ASSERT_TRUE(id.ok());
@@ -330,7 +334,7 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
                       {seq}),
                   u"2"_s);
         EXPECT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"1"_s);
-        EXPECT_EQ(base.value(notices, noticeOfSeq), u"0"_s);
+        EXPECT_EQ(discardNotices(seq), u"0"_s);
 
         // A record another session holds (a window carrying it out) is passed by; once free,
         // the next window reaches the service again and finishes what was due.
@@ -362,10 +366,10 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
                       {seq}),
                   discard ? u"2"_s : u"0"_s);
         EXPECT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"0"_s);
-        EXPECT_EQ(base.value(notices, noticeOfSeq), discard ? u"1"_s : u"0"_s);
+        EXPECT_EQ(discardNotices(seq), discard ? u"1"_s : u"0"_s);
         // Once only: a further connection finds nothing due and sends nothing again.
         EXPECT_TRUE(w->settleDues());
-        EXPECT_EQ(base.value(notices, noticeOfSeq), discard ? u"1"_s : u"0"_s);
+        EXPECT_EQ(discardNotices(seq), discard ? u"1"_s : u"0"_s);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         dropDiscardedCopies();
@@ -374,7 +378,6 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
 
 TEST_F(InpTaxOld, DiscardMarksTheRowAndNotifiesTheBuyerOnlyWhenIssued)
 {
-    test::PgSession base(test::net().base);
     for (const bool issuedMeanwhile : {true, false}) {
         SCOPED_TRACE(issuedMeanwhile ? "SND" : "SAV");
         TfrmInpTaxOld *w = nullptr;
@@ -395,10 +398,7 @@ TEST_F(InpTaxOld, DiscardMarksTheRowAndNotifiesTheBuyerOnlyWhenIssued)
                   u"D14"_s);
         EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"0"_s);
         EXPECT_EQ(server(u"select count(*) from taxmastj where member_mid = $1"_s), u"1"_s);
-        EXPECT_EQ(base.value(u"select count(*) from suredata where templatecode = 'ZERIM_S05' and "
-                             "retext like $1"_s,
-                             {u"%(20211130"_s + seq + u")%"_s}),
-                  issuedMeanwhile ? u"1"_s : u"0"_s)
+        EXPECT_EQ(discardNotices(seq), issuedMeanwhile ? u"1"_s : u"0"_s)
             << script.texts().join(u" | "_s).toStdString();
         dropDiscardedCopies();
     }
