@@ -1,6 +1,7 @@
 // The payables window (미지급조회 및 지급관리) of a member with 20,000 invoice lines and 5,000
 // settlement rows over five years and 300 suppliers: time from the menu's open to the painted
 // upper list (query, dataset, grid, and the settlement month's rows). Target: under 1 s.
+#include "bench/benchcompany.h"
 #include "bench/benchnet.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
@@ -19,13 +20,10 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    korvo::test::Company company;
-    if (!company.ok()) {
-        std::fprintf(stderr, "company fixture failed (is the network running?)\n");
+    korvo::bench::CompanyBench bench(argc, argv);
+    if (!bench.ready())
         return 1;
-    }
+    korvo::test::Company &company = bench.company;
     const QStringList setup = {
         u"insert into customer(member_mid, ccode, cname) select $1, lpad(n::text, 4, '0'),"
         " '매입처' || n from generate_series(1, 300) n"_s,
@@ -46,12 +44,8 @@ int main(int argc, char **argv)
         " '##########', lpad((1 + (n / 300) % 28)::text, 2, '0'), '1', 5000, 3000, '0'"
         " from generate_series(0, 4999) n"_s,
     };
-    for (const QString &sql : setup) {
-        if (!company.db.exec(sql, {company.mid})) {
-            std::fprintf(stderr, "%s\n", qPrintable(company.db.error()));
-            return 1;
-        }
-    }
+    if (!bench.setUp(setup, {company.mid}))
+        return 1;
     korvo::bench::analyzeAsOwner("member1", "taxmast, taxdetail, adjdetail, customer");
     korvo::test::FakeHost host(company.ctx);
     korvo::registerTaxForms(host.forms());

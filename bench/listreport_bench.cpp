@@ -4,6 +4,7 @@
 // build mode and to PDF; the phases query, preparation (rows copied into the report), layout
 // and PDF are timed on their own as well.
 // Targets: the whole run under 3 s; time per row at 20,000 rows within 1.25 x that at 5,000.
+#include "bench/benchcompany.h"
 #include "bench/benchnet.h"
 #include "app/host/formregistry.h"
 #include "app/print/reportrun.h"
@@ -135,13 +136,10 @@ ListBenchTimes listBenchRun(korvo::AppContext &ctx, ListBenchCentre &centre)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    korvo::test::Company company;
-    if (!company.ok()) {
-        std::fprintf(stderr, "company fixture failed (is the network running?)\n");
+    korvo::bench::CompanyBench bench(argc, argv);
+    if (!bench.ready())
         return 1;
-    }
+    korvo::test::Company &company = bench.company;
     korvo::FormRegistry forms;
     korvo::registerReportForms(forms);
     const QStringList setup{
@@ -150,11 +148,8 @@ int main(int argc, char **argv)
         u"insert into tm_customer (tm_mid, tm_uid, ccode, tm_chk) select $1::text, 'U1', ccode, '0'"
         " from customer where member_mid = $1::text"_s,
     };
-    for (const QString &sql : setup)
-        if (!company.db.exec(sql, {company.mid})) {
-            std::fprintf(stderr, "%s\n", qPrintable(company.db.error()));
-            return 1;
-        }
+    if (!bench.setUp(setup, {company.mid}))
+        return 1;
     QElapsedTimer made;
     made.start();
     if (!listBenchLoadGenerator(company.mid))

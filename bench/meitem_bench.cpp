@@ -1,6 +1,7 @@
 // The handled-materials window on 50,000 materials of one member: time from opening the window
 // to its first painted rows, time of a name search (Enter in the search box), and the memory
 // the open window holds. Targets: first rows under 0.5 s, a search under 100 ms.
+#include "bench/benchcompany.h"
 #include "bench/benchnet.h"
 #include "master/forms.h"
 #include "master/inpmeitem.h"
@@ -41,13 +42,10 @@ double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    korvo::test::Company company;
-    if (!company.ok()) {
-        std::fprintf(stderr, "company fixture failed (is the network running?)\n");
+    korvo::bench::CompanyBench bench(argc, argv);
+    if (!bench.ready())
         return 1;
-    }
+    korvo::test::Company &company = bench.company;
     // Names spread over the alphabet of the demo's materials, with sizes and units.
     if (!company.db.exec(
             u"insert into meitem(member_mid, stitem_stcode, meicode, stname, stsize, stunit, mesupr, "

@@ -3,6 +3,7 @@
 // the seconds and PDF bytes per page for the first 100 and for all 500 invoices.
 // Targets: the time per page at 500 within 1.25 x that at 100; the seal embedded once (the PDF
 // grows by under 20 KB per page).
+#include "bench/benchcompany.h"
 #include "app/host/formregistry.h"
 #include "app/print/reportrun.h"
 #include "platform/report/pdfexport.h"
@@ -71,13 +72,10 @@ TaxBenchRun taxBenchRun(korvo::AppContext &ctx, int invoices)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    korvo::test::Company company;
-    if (!company.ok()) {
-        std::fprintf(stderr, "company fixture failed (is the network running?)\n");
+    korvo::bench::CompanyBench bench(argc, argv);
+    if (!bench.ready())
         return 1;
-    }
+    korvo::test::Company &company = bench.company;
     korvo::FormRegistry forms;
     korvo::registerReportForms(forms);
 
@@ -108,12 +106,8 @@ int main(int argc, char **argv)
          " from generate_series(1, 500) n, generate_series(1, 4) l"_s,
          {company.mid}},
     };
-    for (const auto &[sql, params] : setup) {
-        if (!company.db.exec(sql, params)) {
-            std::fprintf(stderr, "%s\n", qPrintable(company.db.error()));
-            return 1;
-        }
-    }
+    if (!bench.setUp(setup))
+        return 1;
 
     taxBenchRun(company.ctx, 20); // warm the fonts and the connection
     const TaxBenchRun small = taxBenchRun(company.ctx, 100);

@@ -2,6 +2,7 @@
 // photo): time from opening the window to its first painted rows, and the slowest move to
 // another request (its lines and photo read and painted). Targets: open under 1 s, a move
 // under 100 ms.
+#include "bench/benchcompany.h"
 #include "bench/benchnet.h"
 #include "exchange/forms.h"
 #include "exchange/viword.h"
@@ -34,13 +35,10 @@ double viwOrdMsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    korvo::test::Company company;
-    if (!company.ok()) {
-        std::fprintf(stderr, "company fixture failed (is the network running?)\n");
+    korvo::bench::CompanyBench bench(argc, argv);
+    if (!bench.ready())
         return 1;
-    }
+    korvo::test::Company &company = bench.company;
     const QString sender = korvo::test::uniqueId(u"bb"_s);
     korvo::test::PgSession base(korvo::test::net().base);
     if (!korvo::test::addCentralMembers(base, {{sender, korvo::test::net().member1Domain}})) {
@@ -80,12 +78,8 @@ int main(int argc, char **argv)
          "from ordmast m where m.site_member_mid = $1"_s,
          {sender, QString::fromLatin1(jpeg.toHex())}},
     };
-    for (const auto &[sql, params] : setup) {
-        if (!company.db.exec(sql, params)) {
-            std::fprintf(stderr, "%s\n", qPrintable(company.db.error()));
-            return 1;
-        }
-    }
+    if (!bench.setUp(setup))
+        return 1;
     korvo::bench::analyzeAsOwner("member1", "ordmast, orddetail, itemphoto, meitem, site, enter");
     korvo::test::FakeHost host(company.ctx);
     korvo::registerExchangeForms(host.forms());

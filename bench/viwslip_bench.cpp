@@ -1,6 +1,7 @@
 // The statement list (거래명세서조회) over a year of 20,000 statements of one member with 300
 // customers, partner sites and terms: time from choosing the year as the period to the painted
 // date page (query, dataset, grid). Target: under 1 s.
+#include "bench/benchcompany.h"
 #include "bench/benchnet.h"
 #include "app/kit/periodpicker.h"
 #include "platform/data/clientdataset.h"
@@ -20,13 +21,10 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    korvo::test::Company company;
-    if (!company.ok()) {
-        std::fprintf(stderr, "company fixture failed (is the network running?)\n");
+    korvo::bench::CompanyBench bench(argc, argv);
+    if (!bench.ready())
         return 1;
-    }
+    korvo::test::Company &company = bench.company;
     const QString partner = korvo::test::uniqueId(u"PB"_s);
     const QStringList setup = {
         u"insert into customer(member_mid, ccode, cno, cname) select $1, lpad(n::text, 4, '0'),"
@@ -48,12 +46,8 @@ int main(int argc, char **argv)
         " case when n % 2 = 0 then '202601010001' end, '김담당', '현장입구', 'B01', 'B01'"
         " from generate_series(0, 19999) n"_s,
     };
-    for (const QString &sql : setup) {
-        if (!company.db.exec(sql, {company.mid, partner})) {
-            std::fprintf(stderr, "%s\n", qPrintable(company.db.error()));
-            return 1;
-        }
-    }
+    if (!bench.setUp(setup, {company.mid, partner}))
+        return 1;
     korvo::bench::analyzeAsOwner("member1", "supmast, customer, site, enter");
     korvo::test::FakeHost host(company.ctx);
     korvo::registerStockForms(host.forms());

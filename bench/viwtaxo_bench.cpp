@@ -3,6 +3,7 @@
 // (statement, dataset, sums) against plain libpq running the same statement with the same
 // values on the same connection and reading every value as text. Target: at most twice plain
 // libpq (medians of five runs each).
+#include "bench/benchcompany.h"
 #include "bench/benchnet.h"
 #include "app/kit/periodpicker.h"
 #include "platform/data/clientdataset.h"
@@ -59,13 +60,10 @@ double plainRun(pg_conn *conn, const QString &mid, const QString &to8)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    korvo::test::Company company;
-    if (!company.ok()) {
-        std::fprintf(stderr, "company fixture failed (is the network running?)\n");
+    korvo::bench::CompanyBench bench(argc, argv);
+    if (!bench.ready())
         return 1;
-    }
+    korvo::test::Company &company = bench.company;
     const QString partner = korvo::test::uniqueId(u"PT"_s);
     const QStringList setup = {
         u"insert into customer(member_mid, ccode, cno, cname) select $1, lpad(n::text, 4, '0'),"
@@ -81,12 +79,8 @@ int main(int argc, char **argv)
         " n, n * 10, n, n * 11, (n % 2)::text, $2::text, lpad((1 + n % 50)::text, 4, '0')"
         " from generate_series(0, 9999) n"_s,
     };
-    for (const QString &sql : setup) {
-        if (!company.db.exec(sql, {company.mid, partner})) {
-            std::fprintf(stderr, "%s\n", qPrintable(company.db.error()));
-            return 1;
-        }
-    }
+    if (!bench.setUp(setup, {company.mid, partner}))
+        return 1;
     korvo::bench::analyzeAsOwner("member1", "taxmast, customer, site, enter");
     korvo::test::FakeHost host(company.ctx);
     korvo::registerTaxForms(host.forms());

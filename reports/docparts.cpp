@@ -4,6 +4,7 @@
 #include "app/print/reportrun.h"
 #include "platform/data/connection.h"
 #include "platform/report/datasetrows.h"
+#include "reports/statement_request.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +62,25 @@ Result<report::RowSource> docRows(Connection &conn, const QString &sql, const QV
     if (!r)
         return r.error();
     return report::rowsOf(r.value());
+}
+
+DocRun readDocRun(AppContext &ctx, const PrintRequest &request, QObject *owner,
+                  const DocLineReader &read)
+{
+    const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
+    const ReportCentreChoices choices = centre ? centre->reportCentreChoices()
+                                               : ReportCentreChoices{};
+    const StatementRun run = statementRun(request, centre ? &choices : nullptr);
+    DocRun out;
+    auto lines = read(ctx.SQLConnection, ctx.signIn.gsMemberId, ctx.signIn.gsUserId, run);
+    if (lines) {
+        out.rows = std::move(lines.value());
+        out.data.opened = true;
+        out.data.rows = out.rows.rowCount();
+    } else {
+        out.data.error = lines.error().message;
+    }
+    return out;
 }
 
 QString docPrintDate(AppContext &ctx, const PrintRequest &request, QObject *owner)

@@ -2,11 +2,15 @@
 
 // Pieces that the estimate, purchase-order, request-for-quotation and comparison prints share:
 // the print font, framed label and value cells, the SQL of the member's company row and of a
-// telephone number, the rows of a parameterised query, and the print date of a run.
+// telephone number, the rows of a parameterised query, the rows of a print run, and the print
+// date of a run.
+#include "app/print/reportrun_form.h"
 #include "platform/data/result.h"
 #include "platform/report/report.h"
 
 #include <QVariantList>
+
+#include <functional>
 
 class QObject;
 
@@ -15,6 +19,7 @@ namespace korvo {
 class AppContext;
 class Connection;
 struct PrintRequest;
+struct StatementRun;
 
 report::FontSpec docFont(qreal size, bool bold = false);
 
@@ -34,6 +39,44 @@ QString docPhoneSql(const QString &area, const QString &number, const QString &s
 QString docCompanyJoin(const QString &memberExpr, const QString &alias);
 
 Result<report::RowSource> docRows(Connection &conn, const QString &sql, const QVariantList &params);
+
+// The rows a document print prints: the statement run of the request (with the report
+// centre's choices when `owner` is the centre) read by `read` as the signed-in member and user;
+// the form's data says whether they were read, how many, or the reader's error.
+struct DocRun
+{
+    report::RowSource rows;
+    PrintForm::Data data;
+};
+using DocLineReader = std::function<Result<report::RowSource>(
+    Connection &conn, const QString &memberId, const QString &userId, const StatementRun &run)>;
+DocRun readDocRun(AppContext &ctx, const PrintRequest &request, QObject *owner,
+                  const DocLineReader &read);
+
+// A document print with one report, found under its name (case ignored), over the rows of a
+// run. The form builds m_report in its constructor.
+class DocPrintForm : public PrintForm
+{
+public:
+    report::Report *findReport(const QString &name) override
+    {
+        return name.compare(m_reportName, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
+    }
+    Data printData() const override { return m_data; }
+
+protected:
+    DocPrintForm(QString reportName, DocRun run)
+        : m_reportName(std::move(reportName)), m_data(std::move(run.data))
+    {
+        m_report.rows = std::move(run.rows);
+    }
+
+    report::Report m_report;
+
+private:
+    QString m_reportName;
+    Data m_data;
+};
 
 // The print date of a run, "yyyymmdd": the centre's when it prints one, else the request's, else
 // the server date of the sign-in.

@@ -21,28 +21,19 @@ const QList<qreal> kEstimateWidths{36, 190, 110, 44, 70, 80, 100, 90};
 constexpr qreal kEstimateSide = 37.0 * 25.4 / 96.0;   // millimetres
 const QString kEstimateDateMask = QStringLiteral("!9999.99.99;0; ");
 
-class EstimatePrintForm final : public PrintForm
+class EstimatePrintForm final : public DocPrintForm
 {
 public:
-    EstimatePrintForm(report::RowSource rows, Data data) : m_data(std::move(data))
+    explicit EstimatePrintForm(DocRun run) : DocPrintForm(u"qrptQ202000"_s, std::move(run))
     {
-        m_report.rows = std::move(rows);
         build();
     }
-    report::Report *findReport(const QString &name) override
-    {
-        return name.compare(u"qrptQ202000"_s, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
-    }
-    Data printData() const override { return m_data; }
 
 private:
     void build();
     void buildHead(qreal width);
     void buildDetail();
     void buildTotals(report::Band &band, qreal width);
-
-    Data m_data;
-    report::Report m_report;
 };
 
 void EstimatePrintForm::build()
@@ -154,25 +145,7 @@ void EstimatePrintForm::buildTotals(report::Band &band, qreal width)
 {
     band.name = u"QRBand1"_s;
     band.height = 145;
-    const QList<QRectF> cells = statementCells(kEstimateWidths, 0, 22);
-    const qreal labelWidth = cells[6].left() + 1;
-    const QStringList captions{u"[ 소       계 ]"_s, u"[ 부 가 세 액 ]"_s, u"[ 합       계 ]"_s};
-    for (int r = 0; r < 3; ++r) {
-        const qreal y = r * 21;
-        band.add(report::Element::rectangle(u"qrsSum%1"_s.arg(r), QRectF(0, y, labelWidth, 22)));
-        band.add(report::Element::rectangle(u"qrsSumValue%1"_s.arg(r),
-                                            QRectF(cells[6].left(), y, cells[6].width(), 22)));
-        band.add(report::Element::rectangle(u"qrsSumRest%1"_s.arg(r),
-                                            QRectF(cells[7].left(), y, cells[7].width(), 22)));
-        band.add(report::Element::label(u"qrlSum%1"_s.arg(r), captions[r],
-                                        QRectF(0, y + 4, labelWidth, 16))
-                     .withFont(docFont(9, true))
-                     .aligned(Qt::AlignHCenter | Qt::AlignTop));
-        band.add(report::Element::label(u"qrlSumValue%1"_s.arg(r), QString(),
-                                        QRectF(cells[6].left() + 2, y + 4, cells[6].width() - 5, 16))
-                     .withFont(docFont(9))
-                     .aligned(Qt::AlignRight | Qt::AlignTop));
-    }
+    addStatementSumRows(band, kEstimateWidths);
     const qreal noteLeft = width - 578;
     addDocLabelCell(band, u"NoteHead"_s, u"참 고 사 항"_s, QRectF(0, 72, noteLeft + 1, 64), 9, true);
     band.add(report::Element::rectangle(u"qrsRefer"_s, QRectF(noteLeft, 72, 578, 64)));
@@ -195,22 +168,7 @@ void EstimatePrintForm::buildTotals(report::Band &band, qreal width)
 std::unique_ptr<PrintForm> makeEstimatePrint(AppContext &ctx, const PrintRequest &request,
                                              QObject *owner)
 {
-    const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
-    const ReportCentreChoices choices = centre ? centre->reportCentreChoices()
-                                               : ReportCentreChoices{};
-    const StatementRun run = statementRun(request, centre ? &choices : nullptr);
-    PrintForm::Data data;
-    report::RowSource rows;
-    auto lines = readEstimateLines(ctx.SQLConnection, ctx.signIn.gsMemberId, ctx.signIn.gsUserId,
-                                   run);
-    if (lines) {
-        rows = std::move(lines.value());
-        data.opened = true;
-        data.rows = rows.rowCount();
-    } else {
-        data.error = lines.error().message;
-    }
-    return std::make_unique<EstimatePrintForm>(std::move(rows), std::move(data));
+    return std::make_unique<EstimatePrintForm>(readDocRun(ctx, request, owner, readEstimateLines));
 }
 
 void registerEstimatePrint()

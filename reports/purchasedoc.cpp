@@ -14,22 +14,15 @@ namespace {
 
 constexpr qreal kPurchaseDocRow = 34;
 
-class PurchaseDocForm final : public PrintForm
+class PurchaseDocForm final : public DocPrintForm
 {
 public:
-    PurchaseDocForm(const PurchaseDocLayout &layout, report::RowSource rows, Data data,
-                    const QString &printDate)
-        : m_layout(layout), m_data(std::move(data)), m_printDate(printDate)
+    PurchaseDocForm(const PurchaseDocLayout &layout, DocRun run, const QString &printDate)
+        : DocPrintForm(u"qrpt"_s + layout.code, std::move(run)), m_layout(layout),
+          m_printDate(printDate)
     {
-        m_report.rows = std::move(rows);
         build();
     }
-    report::Report *findReport(const QString &name) override
-    {
-        return name.compare(u"qrpt"_s + m_layout.code, Qt::CaseInsensitive) == 0 ? &m_report
-                                                                                 : nullptr;
-    }
-    Data printData() const override { return m_data; }
 
 private:
     void build();
@@ -40,9 +33,7 @@ private:
     QList<qreal> cellWidths(qreal width) const;
 
     const PurchaseDocLayout &m_layout;
-    Data m_data;
     QString m_printDate;
-    report::Report m_report;
 };
 
 QList<qreal> PurchaseDocForm::cellWidths(qreal width) const
@@ -219,10 +210,10 @@ void PurchaseDocForm::buildClosing(report::Band &band, qreal width)
 
 } // namespace
 
-std::unique_ptr<PrintForm> makePurchaseDoc(const PurchaseDocLayout &layout, report::RowSource rows,
-                                           PrintForm::Data data, const QString &printDate)
+std::unique_ptr<PrintForm> makePurchaseDoc(const PurchaseDocLayout &layout, DocRun run,
+                                           const QString &printDate)
 {
-    return std::make_unique<PurchaseDocForm>(layout, std::move(rows), std::move(data), printDate);
+    return std::make_unique<PurchaseDocForm>(layout, std::move(run), printDate);
 }
 
 } // namespace korvo

@@ -9,6 +9,7 @@
 #include "app/print/reportrun_form.h"
 #include "platform/data/result.h"
 #include "platform/report/rowsource.h"
+#include "reports/docparts.h"
 
 #include <QList>
 #include <QStringList>
@@ -60,8 +61,8 @@ Result<report::RowSource> readQuotationRequestLines(Connection &conn, const QStr
                                                     const QString &userId,
                                                     const StatementRun &run);
 
-std::unique_ptr<PrintForm> makePurchaseDoc(const PurchaseDocLayout &layout, report::RowSource rows,
-                                           PrintForm::Data data, const QString &printDate);
+std::unique_ptr<PrintForm> makePurchaseDoc(const PurchaseDocLayout &layout, DocRun run,
+                                           const QString &printDate);
 
 void registerPurchaseDocPrints();
 

@@ -171,25 +171,10 @@ void registerPurchaseDocPrints()
         PrintFormRegistry::instance().add(
             u"Tfrm"_s + layout->code, layout->order ? u"발주서"_s : u"견적의뢰서"_s,
             [layout](AppContext &ctx, const PrintRequest &request, QObject *owner) {
-                const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
-                const ReportCentreChoices choices = centre ? centre->reportCentreChoices()
-                                                           : ReportCentreChoices{};
-                const StatementRun run = statementRun(request, centre ? &choices : nullptr);
-                Connection &conn = ctx.SQLConnection;
-                const QString &member = ctx.signIn.gsMemberId;
-                const QString &user = ctx.signIn.gsUserId;
-                auto lines = layout->order ? readPurchaseOrderLines(conn, member, user, run)
-                                           : readQuotationRequestLines(conn, member, user, run);
-                PrintForm::Data data;
-                report::RowSource rows;
-                if (lines) {
-                    rows = std::move(lines.value());
-                    data.opened = true;
-                    data.rows = rows.rowCount();
-                } else {
-                    data.error = lines.error().message;
-                }
-                return makePurchaseDoc(*layout, std::move(rows), std::move(data),
+                return makePurchaseDoc(*layout,
+                                       readDocRun(ctx, request, owner,
+                                                  layout->order ? readPurchaseOrderLines
+                                                                : readQuotationRequestLines),
                                        docPrintDate(ctx, request, owner));
             });
     }

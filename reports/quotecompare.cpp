@@ -62,28 +62,19 @@ void addCompareTitles(report::Band &band, qreal top)
     }
 }
 
-class QuoteCompareForm final : public PrintForm
+class QuoteCompareForm final : public DocPrintForm
 {
 public:
-    QuoteCompareForm(report::RowSource rows, Data data) : m_data(std::move(data))
+    explicit QuoteCompareForm(DocRun run) : DocPrintForm(u"qrptQ203000"_s, std::move(run))
     {
-        m_report.rows = std::move(rows);
         build();
     }
-    report::Report *findReport(const QString &name) override
-    {
-        return name.compare(u"qrptQ203000"_s, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
-    }
-    Data printData() const override { return m_data; }
 
 private:
     void build();
     void buildGroupHead(report::Band &band, qreal width);
     void buildDetail();
     void buildTotals(report::Band &band);
-
-    Data m_data;
-    report::Report m_report;
 };
 
 void QuoteCompareForm::build()
@@ -212,22 +203,7 @@ void QuoteCompareForm::buildTotals(report::Band &band)
 std::unique_ptr<PrintForm> makeQuoteComparePrint(AppContext &ctx, const PrintRequest &request,
                                                  QObject *owner)
 {
-    const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
-    const ReportCentreChoices choices = centre ? centre->reportCentreChoices()
-                                               : ReportCentreChoices{};
-    const StatementRun run = statementRun(request, centre ? &choices : nullptr);
-    PrintForm::Data data;
-    report::RowSource rows;
-    auto read = readQuoteComparison(ctx.SQLConnection, ctx.signIn.gsMemberId, ctx.signIn.gsUserId,
-                                    run);
-    if (read) {
-        rows = std::move(read.value());
-        data.opened = true;
-        data.rows = rows.rowCount();
-    } else {
-        data.error = read.error().message;
-    }
-    return std::make_unique<QuoteCompareForm>(std::move(rows), std::move(data));
+    return std::make_unique<QuoteCompareForm>(readDocRun(ctx, request, owner, readQuoteComparison));
 }
 
 void registerQuoteComparePrint()

@@ -182,25 +182,7 @@ void addStatementA4Line(report::Band &band, const StatementA4Parts &parts)
 void addStatementA4Totals(report::Band &band, qreal width, const StatementA4Parts &parts)
 {
     band.height = 131;
-    const QList<QRectF> cells = statementCells(kStatementA4Widths, 0, 22);
-    const qreal labelWidth = cells[6].left() + 1;
-    const QStringList captions{u"[ 소       계 ]"_s, u"[ 부 가 세 액 ]"_s, u"[ 합       계 ]"_s};
-    for (int r = 0; r < 3; ++r) {
-        const qreal y = r * 21;
-        band.add(report::Element::rectangle(u"qrsSum%1"_s.arg(r), QRectF(0, y, labelWidth, 22)));
-        band.add(report::Element::rectangle(u"qrsSumValue%1"_s.arg(r),
-                                            QRectF(cells[6].left(), y, cells[6].width(), 22)));
-        band.add(report::Element::rectangle(u"qrsSumRest%1"_s.arg(r),
-                                            QRectF(cells[7].left(), y, cells[7].width(), 22)));
-        band.add(report::Element::label(u"qrlSum%1"_s.arg(r), captions[r],
-                                        QRectF(0, y + 4, labelWidth, 16))
-                     .withFont(statementA4Font(9, true))
-                     .aligned(Qt::AlignHCenter | Qt::AlignTop));
-        band.add(report::Element::label(u"qrlSumValue%1"_s.arg(r), QString(),
-                                        QRectF(cells[6].left() + 2, y + 4, cells[6].width() - 5, 16))
-                     .withFont(statementA4Font(9))
-                     .aligned(Qt::AlignRight | Qt::AlignTop));
-    }
+    addStatementSumRows(band, kStatementA4Widths);
     band.add(report::Element::rectangle(u"qrsNoteHead"_s, QRectF(0, 62, 40, 37)));
     band.add(report::Element::rectangle(u"qrsNote"_s, QRectF(39, 62, width - 39, 37)));
     band.add(report::Element::label(u"qrlNoteHead"_s, u"참고\n사항"_s, QRectF(0, 66, 40, 30))

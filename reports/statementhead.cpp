@@ -146,6 +146,29 @@ void addStatementColumnTitles(report::Band &band, const QStringList &titles,
     }
 }
 
+void addStatementSumRows(report::Band &band, const QList<qreal> &widths)
+{
+    const QList<QRectF> cells = statementCells(widths, 0, 22);
+    const qreal labelWidth = cells[6].left() + 1;
+    const QStringList captions{u"[ 소       계 ]"_s, u"[ 부 가 세 액 ]"_s, u"[ 합       계 ]"_s};
+    for (int r = 0; r < 3; ++r) {
+        const qreal y = r * 21;
+        band.add(report::Element::rectangle(u"qrsSum%1"_s.arg(r), QRectF(0, y, labelWidth, 22)));
+        band.add(report::Element::rectangle(u"qrsSumValue%1"_s.arg(r),
+                                            QRectF(cells[6].left(), y, cells[6].width(), 22)));
+        band.add(report::Element::rectangle(u"qrsSumRest%1"_s.arg(r),
+                                            QRectF(cells[7].left(), y, cells[7].width(), 22)));
+        band.add(report::Element::label(u"qrlSum%1"_s.arg(r), captions[r],
+                                        QRectF(0, y + 4, labelWidth, 16))
+                     .withFont(statementFont(9, true))
+                     .aligned(Qt::AlignHCenter | Qt::AlignTop));
+        band.add(report::Element::label(u"qrlSumValue%1"_s.arg(r), QString(),
+                                        QRectF(cells[6].left() + 2, y + 4, cells[6].width() - 5, 16))
+                     .withFont(statementFont(9))
+                     .aligned(Qt::AlignRight | Qt::AlignTop));
+    }
+}
+
 void setStatementBlankRows(report::Group &group)
 {
     group.blankRows.enabled = true;

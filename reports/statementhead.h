@@ -45,6 +45,12 @@ QList<QRectF> statementCells(const QList<qreal> &widths, qreal top, qreal height
 void addStatementColumnTitles(report::Band &band, const QStringList &titles,
                               const QList<qreal> &widths, qreal top, qreal height);
 
+// The three framed sum rows at the top of a totals block, 21 units apart: "[ 소       계 ]",
+// "[ 부 가 세 액 ]" and "[ 합       계 ]" across the columns before the amount, the amount column
+// with its label qrlSumValue0, 1, 2 (right-aligned, set when printed) and the remark column
+// blank. The columns are those of statementCells(widths, 0, 22): amount 6, remark 7.
+void addStatementSumRows(report::Band &band, const QList<qreal> &widths);
+
 // Ruled blank rows after a document's last line, down to its totals block (the group footer);
 // the first carries "====  이하여백  ====".
 void setStatementBlankRows(report::Group &group);

@@ -7,13 +7,11 @@ GET /juso/ is the page the client loads unseen: five hidden inputs and the "btn"
 opens the search popup. GET /juso/popup is the popup: a search box over a small table of road
 addresses; choosing one posts it to the opener, whose inputs take it, and closes the popup.
 choose(n) chooses the n-th shown address (the first without n), for scripted use.
-Standard library only.
+Standard library only (and localpage beside it).
 """
-import argparse
-import http.server
 import json
-import ssl
-import sys
+
+from localpage import PageHandler, https_arguments, serve_https
 
 # (zipNo, roadAddrPart1, roadAddrPart2, jibunAddr)
 ADDRESSES = [
@@ -110,16 +108,7 @@ show();
 """
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
-    def send_page(self, text):
-        body = text.encode("utf-8")
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Cache-Control", "no-store")
-        self.end_headers()
-        self.wfile.write(body)
-
+class Handler(PageHandler):
     def do_GET(self):
         path = self.path.split("?", 1)[0]
         if path in ("/juso/", "/juso/index.html"):
@@ -129,22 +118,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send_error(404)
 
-    def log_message(self, fmt, *args):
-        sys.stderr.write("%s %s\n" % (self.address_string(), fmt % args))
-
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--listen", required=True)
-    parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--cert", required=True)
-    parser.add_argument("--key", required=True)
-    args = parser.parse_args()
-    server = http.server.ThreadingHTTPServer((args.listen, args.port), Handler)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(args.cert, args.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    server.serve_forever()
+    serve_https(https_arguments().parse_args(), Handler)
 
 
 if __name__ == "__main__":

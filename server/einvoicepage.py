@@ -12,17 +12,16 @@ why and offers a button that closes the window. Every request is logged to LOG a
 
 The database is reached with the mariadb command-line client (its account in PAGE.CNF). The
 values are checked against strict patterns before they are put into the statement.
-Standard library only.
+Standard library only (and localpage beside it).
 """
-import argparse
 import html
-import http.server
 import re
-import ssl
 import subprocess
 import sys
 import threading
 import urllib.parse
+
+from localpage import PageHandler, https_arguments, serve_https
 
 ARGS = None
 LOG_LOCK = threading.Lock()
@@ -82,16 +81,7 @@ def log(line):
             f.write(line + "\n")
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
-    def send_page(self, text, status=200):
-        body = text.encode("utf-8")
-        self.send_response(status)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Cache-Control", "no-store")
-        self.end_headers()
-        self.wfile.write(body)
-
+class Handler(PageHandler):
     def do_GET(self):
         parts = urllib.parse.urlsplit(self.path)
         if parts.path in ("/", "/tavnet/", "/tavnet/index.html"):
@@ -115,26 +105,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_page(PAGE.format(message=html.escape(message),
                                    tail=CLOSE_SOON if done else CLOSE_BUTTON))
 
-    def log_message(self, fmt, *args):
-        sys.stderr.write("%s %s\n" % (self.address_string(), fmt % args))
-
 
 def main():
     global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--listen", required=True)
-    parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--cert", required=True)
-    parser.add_argument("--key", required=True)
+    parser = https_arguments()
     parser.add_argument("--path", required=True)
     parser.add_argument("--client-config", required=True)
     parser.add_argument("--log", required=True)
     ARGS = parser.parse_args()
-    server = http.server.ThreadingHTTPServer((ARGS.listen, ARGS.port), Handler)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(ARGS.cert, ARGS.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    server.serve_forever()
+    serve_https(ARGS, Handler)
 
 
 if __name__ == "__main__":

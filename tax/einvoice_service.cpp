@@ -92,4 +92,20 @@ Result<bool> Service::dealExists(const ServiceKey &key)
     return rows->rowCount() > 0;
 }
 
+ServiceTx::~ServiceTx()
+{
+    if (m_conn.inTransaction())
+        (void)m_conn.rollback();
+}
+
+Result<void> ServiceTx::begin()
+{
+    return m_conn.begin();
+}
+
+Result<void> ServiceTx::commit()
+{
+    return m_conn.commit();
+}
+
 } // namespace korvo::einvoice

@@ -48,5 +48,20 @@ private:
     MySqlConnection &m_conn;
 };
 
+// Rolls the service's transaction back unless it was committed.
+class ServiceTx
+{
+public:
+    explicit ServiceTx(MySqlConnection &conn) : m_conn(conn) {}
+    ~ServiceTx();
+    ServiceTx(const ServiceTx &) = delete;
+    ServiceTx &operator=(const ServiceTx &) = delete;
+    Result<void> begin();
+    Result<void> commit();
+
+private:
+    MySqlConnection &m_conn;
+};
+
 } // namespace einvoice
 } // namespace korvo

@@ -78,18 +78,22 @@ QString TfrmInpTaxOld::statusPanelText() const
 
 bool TfrmInpTaxOld::connectService()
 {
-    if (m_service.connected())
-        return true;
-    // The password comes from this run's memory or the keyring; the user is asked only when
-    // the window is shown.
-    auto opened = openEinvoiceConnection(m_service, einvoiceSettingsFile(), isVisible() ? this : nullptr);
-    if (!opened) {
-        qCWarning(lcEinvoice) << "service not reached:" << opened.error().message;
-        return false;
+    if (!m_service.connected()) {
+        // The password comes from this run's memory or the keyring; the user is asked only
+        // when the window is shown.
+        auto opened = openEinvoiceConnection(m_service, einvoiceSettingsFile(),
+                                             isVisible() ? this : nullptr);
+        if (!opened) {
+            qCWarning(lcEinvoice) << "service not reached:" << opened.error().message;
+            return false;
+        }
+        if (m_settings.database.host.isEmpty())
+            m_settings = loadEinvoiceSettings(einvoiceSettingsFile());
     }
-    if (m_settings.database.host.isEmpty())
-        m_settings = loadEinvoiceSettings(einvoiceSettingsFile());
-    return true;
+    // Removals left due by an earlier failure first: the service's rows of invoices already
+    // gone here must not be read or rewritten as live ones.
+    settleDues();
+    return m_service.connected();
 }
 
 void TfrmInpTaxOld::showServiceError(const DbError &error)

@@ -2,6 +2,7 @@
 
 #include "app/core/einvoicesettings.h"
 #include "platform/data/mysqlconnection.h"
+#include "tax/einvoice_due.h"
 #include "tax/einvoice_rules.h"
 #include "tax/einvoice_service.h"
 #include "tax/inptax.h"
@@ -11,13 +12,16 @@ class QPushButton;
 
 namespace korvo {
 
+class WorkUnit;
+
 // The sales tax-invoice window of the older flow ("frmInpTaxOld"): the sales invoice window
 // with the hand-over to the outside e-invoice service. It issues the shown invoice at the
 // service (with or without its delivery statements attached), shows the invoice's state there
 // in lblStatus, locks by that state, and removes or marks the service's rows when the invoice
 // is deleted or discarded. The service's rows change in a transaction of the service's
-// database that is committed only after the member's server committed, so a failure on either
-// side leaves the invoice where it was.
+// database that is committed only after the member's server committed; that unit also records
+// the service's removal as due (taxeinvdue), so a service commit that fails afterwards is
+// carried out again the next time the window reaches the service.
 class TfrmInpTaxOld final : public TfrmInpTax
 {
     Q_OBJECT
@@ -43,6 +47,12 @@ public:
     // Shows the service's issue page of a stored invoice and returns when it is closed; the
     // page window (frmInpWeb) unless a test runs the page itself.
     std::function<void(const QString &sellerId, const QString &docNum, qint64 docSeq)> pageRunner;
+    // Runs between the member's commit of a delete or discard and the service's commit (tests
+    // break the service's session there).
+    std::function<void()> beforeServiceCommit;
+    // Carries out the removals at the service still due from earlier deletes and discards
+    // (their service commit failed); answers whether none is left. Needs the connection.
+    bool settleDues();
 
     QLabel *lblStatus = nullptr;
     QPushButton *AdvGlowButton2 = nullptr;
@@ -58,6 +68,7 @@ protected:
     void openAtPlace(const QString &site, int slipKind) override;
     bool removalReady(bool discard) override;
     bool runRemoval(bool discard, const std::function<bool()> &local) override;
+    Result<void> removalSideRows(Connection &conn, bool discard) override;
 
 private:
     QString einvoiceSettingsFile() const;
@@ -79,12 +90,17 @@ private:
     QString billKeyOfShown() const;
     QDateTime serverNow() const;
     void showServiceError(const DbError &error);
+    // Once the service committed a removal: its due record dropped (and `unit` committed,
+    // when the record was held in one), then the buyer's notice sent by whoever dropped it.
+    bool finishDue(const einvoice::DueRemoval &due, WorkUnit *unit = nullptr);
+    void sendNotice(const einvoice::DiscardNotice &notice);
 
     mutable MySqlConnection m_service;
     EinvoiceSettings m_settings;
     mutable int m_code = einvoice::kNeverIssued;
     mutable std::optional<einvoice::LiveBill> m_bill;   // the row last read by the lookup
     mutable einvoice::OldLock m_oldLock;
+    std::optional<einvoice::DueRemoval> m_due;   // recorded by the removal's work unit
     mutable QString m_stateLabel;
     bool m_monthShown = false;
     QString m_openAtMonth;   // the month before a caller opened the window at an invoice

@@ -20,27 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-// Rolls the service's transaction back unless it was committed.
-class InpTaxOldServiceTx
-{
-public:
-    explicit InpTaxOldServiceTx(MySqlConnection &conn) : m_conn(conn) {}
-    ~InpTaxOldServiceTx()
-    {
-        if (m_conn.inTransaction())
-            (void)m_conn.rollback();
-    }
-    Result<void> begin() { return m_conn.begin(); }
-    Result<void> commit() { return m_conn.commit(); }
-
-private:
-    MySqlConnection &m_conn;
-};
-
-} // namespace
-
 QList<QVariantMap> TfrmInpTaxOld::invoiceLines() const
 {
     QList<QVariantMap> lines;
@@ -161,7 +140,7 @@ bool TfrmInpTaxOld::issue(bool attach, const QString &sellerId)
     qint64 seq = 0;
     QString docNum;
     {
-        InpTaxOldServiceTx tx(m_service);
+        einvoice::ServiceTx tx(m_service);
         einvoice::Service svc(m_service);
         if (auto r = tx.begin(); !r) {
             showServiceError(r.error());
@@ -369,79 +348,6 @@ Result<void> TfrmInpTaxOld::sendDealStmt(einvoice::Service &svc, const einvoice:
             return r.error();
     dealStmtNum = einvoice::serviceKey(dealNum, dealSeq);
     return {};
-}
-
-// --- delete and discard
-
-bool TfrmInpTaxOld::removalReady(bool discard)
-{
-    Q_UNUSED(discard)
-    if (!einvoice::wasIssued(headerText(u"tmtavnetno"_s)))
-        return true;
-    if (!connectService()) {
-        showMessage(einvoice::connectFailedMessage());
-        return false;
-    }
-    return true;
-}
-
-bool TfrmInpTaxOld::runRemoval(bool discard, const std::function<bool()> &local)
-{
-    if (!einvoice::wasIssued(headerText(u"tmtavnetno"_s)))
-        return local();
-    if (!connectService()) {
-        showMessage(einvoice::connectFailedMessage());
-        return false;
-    }
-    // What the discard notice names, taken before the invoice goes.
-    const QString key = billKeyOfShown();
-    const QString supplier = edtEname->text();
-    const QString supplierMobile = headerText(u"tmhp"_s);
-    const QString buyer = headerText(u"cname"_s);
-    const QString buyerMobile = headerText(u"tmchp"_s);
-
-    InpTaxOldServiceTx tx(m_service);
-    einvoice::Service svc(m_service);
-    if (auto r = tx.begin(); !r) {
-        showServiceError(r.error());
-        return false;
-    }
-    // The row as it is now (not as last shown), held until the end.
-    const auto live = svc.liveBill(key, true);
-    if (!live) {
-        showServiceError(live.error());
-        return false;
-    }
-    std::optional<einvoice::DiscardNotice> notice;
-    if (live.value()) {
-        const einvoice::LiveBill &bill = *live.value();
-        const QDateTime now = serverNow();
-        QList<einvoice::ServiceStatement> statements;
-        if (const auto deal = einvoice::parseServiceKey(bill.dealStmtNum))
-            statements << einvoice::removalStatements(1, *deal, now);
-        statements << einvoice::removalStatements(discard ? 3 : 0, {bill.docNum, bill.docSeq}, now);
-        if (auto r = svc.run(statements); !r) {
-            showServiceError(r.error());
-            return false;
-        }
-        if (discard)
-            notice = einvoice::discardNotice({bill.row.status, supplier, supplierMobile, buyer,
-                                              buyerMobile, bill.docNum, bill.docSeq});
-    }
-    // The member's server first: only when the invoice is gone there do the service's rows go.
-    if (!local())
-        return false;
-    if (auto r = tx.commit(); !r) {
-        showServiceError(r.error());
-        return true;
-    }
-    if (notice) {
-        const SignInState &s = context().signIn;
-        pAlimSend(s, u"T"_s, notice->senderName, notice->senderPhone, notice->receiverName,
-                  notice->receiverPhone, notice->text, {}, {}, einvoice::kDiscardTemplate,
-                  notice->fallback);
-    }
-    return true;
 }
 
 } // namespace korvo

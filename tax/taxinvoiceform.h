@@ -156,6 +156,14 @@ protected:
         Q_UNUSED(discard)
         return local();
     }
+    // A last step inside `local`'s work unit on the member's server (a window with rows
+    // elsewhere records there what is due at the other side).
+    virtual Result<void> removalSideRows(Connection &conn, bool discard)
+    {
+        Q_UNUSED(conn)
+        Q_UNUSED(discard)
+        return {};
+    }
     // Whether the current invoice has lines (after flushing nothing).
     bool hasLines() const;
     QString headerText(const QString &field) const;

@@ -188,8 +188,10 @@ void TaxInvoiceForm::btnDeleteClick()
         return;
     // Links and invoiced marks go with the invoice, by the shown invoice's own key.
     const bool done = runRemoval(false, [this] {
-        return deleteDocument({}, [](Connection &conn, const QStringList &key) {
-            return taxsql::dropSlipLinks(conn, key);
+        return deleteDocument({}, [this](Connection &conn, const QStringList &key) -> Result<void> {
+            if (auto dropped = taxsql::dropSlipLinks(conn, key); !dropped)
+                return dropped;
+            return removalSideRows(conn, false);
         });
     });
     if (done)
@@ -216,7 +218,11 @@ void TaxInvoiceForm::btnDiscardClick()
     const bool done = runRemoval(true, [this] {
         return deleteDocument(
             {},
-            [](Connection &conn, const QStringList &key) { return taxsql::dropSlipLinks(conn, key); },
+            [this](Connection &conn, const QStringList &key) -> Result<void> {
+                if (auto dropped = taxsql::dropSlipLinks(conn, key); !dropped)
+                    return dropped;
+                return removalSideRows(conn, true);
+            },
             [](Connection &conn, const QStringList &key) -> Result<void> {
                 if (auto kept = taxsql::keepDiscardedCopy(conn, key); !kept)
                     return kept.error();

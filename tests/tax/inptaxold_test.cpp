@@ -11,6 +11,7 @@
 #include "tests/support/testnet.h"
 #include "tests/tax/tax_fixture.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +106,34 @@ protected:
         script.setResponder([](const ShownBox &) { return int(IDOK); });
         w->AdvGlowButton2Click();
         lastMessages = script.texts();
+    }
+    // The invoice of invoiceWithLines issued once (the page leaves it saved) in a window of
+    // its own; the service's doc_seq, or empty (after the failure) when that did not work.
+    QString savedAtService(TfrmInpTaxOld *&w, int answer)
+    {
+        invoiceWithLines();
+        w = window();
+        if (!w)
+            return {};
+        pageIssues = false;
+        issue(w, answer);
+        const QString seq = tmtavnetno();
+        EXPECT_FALSE(seq.isEmpty());
+        return seq;
+    }
+    void dropDiscardedCopies()
+    {
+        ASSERT_TRUE(company.db.exec(u"delete from taxmastj where member_mid = $1"_s, {company.mid}));
+        ASSERT_TRUE(company.db.exec(u"delete from taxdetailj where taxmast_member_mid = $1"_s,
+                                    {company.mid}));
+    }
+    // The discard notices queued at the base server for the service row 20211130 `seq`.
+    QString discardNotices(const QString &seq)
+    {
+        test::PgSession base(test::net().base);
+        return base.value(u"select count(*) from suredata where templatecode = 'ZERIM_S05' and "
+                          "retext like $1"_s,
+                          {u"%(20211130"_s + seq + u")%"_s});
     }
     QString one(const QString &sql, const QVariantList &values = {})
     {
@@ -266,17 +295,93 @@ TEST_F(InpTaxOld, ALocalFailureKeepsTheServiceRows)
     EXPECT_TRUE(w->BitBtn1->isEnabled());
 }
 
+// The member's server committed the delete or discard, then the service's commit fails (its
+// session is cut at that moment): the invoice is gone here and its rows are still live there.
+// The removal stays recorded and the window's next connection carries it out, the buyer's
+// notice of a discard with it.
+TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
+{
+    for (const bool discard : {false, true}) {
+        SCOPED_TRACE(discard ? "discard" : "delete");
+        TfrmInpTaxOld *w = nullptr;
+        const QString seq = savedAtService(w, IDYES);
+        ASSERT_FALSE(seq.isEmpty());
+        ASSERT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"1"_s);
+        if (discard) {
+            ASSERT_TRUE(
+                service.exec(u"update TAX_BILL set status = 'SND' where doc_seq = ?"_s, {seq}).ok());
+        }
+        w->beforeServiceCommit = [&] {
+            auto id = w->service().query(u"select connection_id()"_s);
+            ASSERT_TRUE(id.ok());
+            ASSERT_TRUE(service.exec(u"kill ?"_s, {id->value(0, 0)}).ok());
+        };
+        {
+            MsgBoxScript script;
+            script.setResponder([](const ShownBox &) { return int(IDYES); });
+            if (discard)
+                w->btnDiscardClick();
+            else
+                w->btnDeleteClick();
+            EXPECT_TRUE(script.texts().join(u"|"_s).contains(u"전자세금계산서 서버 작업 중 오류"_s))
+                << script.texts().join(u" | "_s).toStdString();
+        }
+        w->beforeServiceCommit = nullptr;
+        EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"0"_s);
+        EXPECT_EQ(server(u"select count(*) from taxeinvdue where member_mid = $1"_s), u"1"_s);
+        EXPECT_EQ(one(u"select del_status from TAX_BILL where doc_seq = ?"_s, {seq}), u"N"_s);
+        EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+                      {seq}),
+                  u"2"_s);
+        EXPECT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"1"_s);
+        EXPECT_EQ(discardNotices(seq), u"0"_s);
+
+        // A record another session holds (a window carrying it out) is passed by; once free,
+        // the next window reaches the service again and finishes what was due.
+        for (const bool held : {true, false}) {
+            if (held) {
+                ASSERT_TRUE(company.db.exec(u"begin"_s));
+                ASSERT_TRUE(company.db.exec(
+                    u"select 1 from taxeinvdue where member_mid = $1 for update"_s, {company.mid}));
+            }
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            w = window();
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(w->serviceUp());
+            if (held) {
+                EXPECT_EQ(one(u"select del_status from TAX_BILL where doc_seq = ?"_s, {seq}), u"N"_s);
+                ASSERT_TRUE(company.db.exec(u"rollback"_s));
+            }
+        }
+        EXPECT_EQ(server(u"select count(*) from taxeinvdue where member_mid = $1"_s), u"0"_s);
+        if (discard) {
+            EXPECT_EQ(one(u"select concat(del_status, length(del_tm)) from TAX_BILL where doc_seq = ?"_s,
+                          {seq}),
+                      u"D14"_s);
+        } else {
+            EXPECT_EQ(one(u"select count(*) from TAX_BILL where doc_seq = ?"_s, {seq}), u"0"_s);
+        }
+        EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+                      {seq}),
+                  discard ? u"2"_s : u"0"_s);
+        EXPECT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"0"_s);
+        EXPECT_EQ(discardNotices(seq), discard ? u"1"_s : u"0"_s);
+        // Once only: a further connection finds nothing due and sends nothing again.
+        EXPECT_TRUE(w->settleDues());
+        EXPECT_EQ(discardNotices(seq), discard ? u"1"_s : u"0"_s);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDiscardedCopies();
+    }
+}
+
 TEST_F(InpTaxOld, DiscardMarksTheRowAndNotifiesTheBuyerOnlyWhenIssued)
 {
-    test::PgSession base(test::net().base);
     for (const bool issuedMeanwhile : {true, false}) {
         SCOPED_TRACE(issuedMeanwhile ? "SND" : "SAV");
-        invoiceWithLines();
-        TfrmInpTaxOld *w = window();
-        ASSERT_TRUE(w);
-        pageIssues = false;
-        issue(w, IDNO);
-        const QString seq = tmtavnetno();
+        TfrmInpTaxOld *w = nullptr;
+        const QString seq = savedAtService(w, IDNO);
         ASSERT_FALSE(seq.isEmpty());
         ASSERT_TRUE(w->AdvGlowButton1->isEnabled());
         // The service issues it while the window still shows "saved": the discard reads the
@@ -293,14 +398,9 @@ TEST_F(InpTaxOld, DiscardMarksTheRowAndNotifiesTheBuyerOnlyWhenIssued)
                   u"D14"_s);
         EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"0"_s);
         EXPECT_EQ(server(u"select count(*) from taxmastj where member_mid = $1"_s), u"1"_s);
-        EXPECT_EQ(base.value(u"select count(*) from suredata where templatecode = 'ZERIM_S05' and "
-                             "retext like $1"_s,
-                             {u"%(20211130"_s + seq + u")%"_s}),
-                  issuedMeanwhile ? u"1"_s : u"0"_s)
+        EXPECT_EQ(discardNotices(seq), issuedMeanwhile ? u"1"_s : u"0"_s)
             << script.texts().join(u" | "_s).toStdString();
-        ASSERT_TRUE(company.db.exec(u"delete from taxmastj where member_mid = $1"_s, {company.mid}));
-        ASSERT_TRUE(company.db.exec(u"delete from taxdetailj where taxmast_member_mid = $1"_s,
-                                    {company.mid}));
+        dropDiscardedCopies();
     }
 }
 
