@@ -88,8 +88,12 @@ void TfrmInpAS::buildUi()
                   nullptr);
     DBNavigator1 = new DataNavigator(cdstAs, this);
     DBNavigator1->setObjectName(u"DBNavigator1"_s);
-    // Its insert and delete are those of "신규작성" and "삭제".
-    DBNavigator1->addEditButtons([this] { btnNewClick(); }, [this] { btnDeleteClick(); });
+    // Its insert and delete are those of "신규작성" and "삭제"; a delete leaves the focus on the
+    // list (the panel may have no case left to enter).
+    DBNavigator1->addEditButtons([this] { btnNewClick(); }, [this] {
+        dgrdCust->setFocus();
+        btnDeleteClick();
+    });
     rbAll = makeNamed<QRadioButton>(this, u"rbAll"_s, u"전체"_s);
     rbOpen = makeNamed<QRadioButton>(this, u"rbOpen"_s, u"미처리"_s);
     rbDone = makeNamed<QRadioButton>(this, u"rbDone"_s, u"처리완료"_s);

@@ -207,6 +207,19 @@ TEST_F(AfterService, TheNavigatorInsertsAndDeletesCases)
     EXPECT_TRUE(w->DBNavigator1->isEnabled());
     EXPECT_TRUE(insert->isVisibleTo(w) && remove->isVisibleTo(w));
 
+    // A case being entered in an empty month, dropped from the navigator: no case is left and
+    // the focus is on the list, so nothing points to "신규작성".
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    QTest::mouseClick(insert, Qt::LeftButton);
+    ASSERT_TRUE(w->entering());
+    EXPECT_TRUE(w->spedDay->hasFocus());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_FALSE(w->entering());
+    EXPECT_TRUE(w->dgrdCust->hasFocus());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+
     QTest::mouseClick(insert, Qt::LeftButton);
     EXPECT_TRUE(w->entering());
     EXPECT_FALSE(w->btnNew->isEnabled());
