@@ -86,8 +86,14 @@ void TfrmInpAS::buildUi()
                   {{u"assday"_s, u"날짜"_s, 40}, {u"asseq"_s, u"번호"_s, 40},
                    {u"cname"_s, u"거래처명"_s, 130}, {u"guname"_s, u"구분"_s, 50}},
                   nullptr);
-    auto *navigator = new DataNavigator(cdstAs, this);
-    navigator->setObjectName(u"DBNavigator1"_s);
+    DBNavigator1 = new DataNavigator(cdstAs, this);
+    DBNavigator1->setObjectName(u"DBNavigator1"_s);
+    // Its insert and delete are those of "신규작성" and "삭제"; a delete leaves the focus on the
+    // list (the panel may have no case left to enter).
+    DBNavigator1->addEditButtons([this] { btnNewClick(); }, [this] {
+        dgrdCust->setFocus();
+        btnDeleteClick();
+    });
     rbAll = makeNamed<QRadioButton>(this, u"rbAll"_s, u"전체"_s);
     rbOpen = makeNamed<QRadioButton>(this, u"rbOpen"_s, u"미처리"_s);
     rbDone = makeNamed<QRadioButton>(this, u"rbDone"_s, u"처리완료"_s);
@@ -99,7 +105,7 @@ void TfrmInpAS::buildUi()
     auto *left = new QVBoxLayout;
     left->addWidget(cmbxSearch);
     left->addWidget(dgrdCust, 1);
-    left->addWidget(navigator);
+    left->addWidget(DBNavigator1);
     left->addLayout(filters);
 
     btnNew = makeNamed<QPushButton>(this, u"btnNew"_s, u"신규작성"_s);
@@ -262,6 +268,7 @@ Result<void> TfrmInpAS::FormCreate()
     btnNew->setEnabled(!m_viewOnly);
     btnSave->setEnabled(!m_viewOnly);
     btnDelete->setEnabled(!m_viewOnly);
+    DBNavigator1->setEnabled(!m_viewOnly);
     const QString today = m_ctx.signIn.gsServerDate;
     {
         QScopedValueRollback guard(m_loading, true);

@@ -17,6 +17,7 @@ class QRadioButton;
 namespace korvo {
 
 class DataGrid;
+class DataNavigator;
 class MaskDateEdit;
 class SpinEdit;
 
@@ -53,6 +54,7 @@ public:
     SpinEdit *spedMM = nullptr;
     QComboBox *cmbxSearch = nullptr;
     DataGrid *dgrdCust = nullptr;
+    DataNavigator *DBNavigator1 = nullptr;
     QRadioButton *rbAll = nullptr, *rbOpen = nullptr, *rbDone = nullptr;
     QWidget *pnlRight = nullptr;
     SpinEdit *spedDay = nullptr;

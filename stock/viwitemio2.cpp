@@ -108,7 +108,10 @@ TfrmViwItemIO2::TfrmViwItemIO2(AppContext &ctx, FormHost &host, QWidget *parent)
     auto *split = new QHBoxLayout;
     auto *leftPane = new QWidget(this);
     leftPane->setLayout(left);
-    leftPane->setFixedWidth(320);
+    // Wide enough for the material list's columns, which grow with the font.
+    const QMargins leftMargins = left->contentsMargins();
+    leftPane->setFixedWidth(std::max(320, columnsFitWidth(DBAdvGrid2) + leftMargins.left()
+                                              + leftMargins.right()));
     split->addWidget(leftPane);
     split->addLayout(right, 1);
     body()->addLayout(split, 1);
@@ -126,7 +129,10 @@ TfrmViwItemIO2::TfrmViwItemIO2(AppContext &ctx, FormHost &host, QWidget *parent)
     });
     connect(edtSearch, &QLineEdit::textEdited, this, &TfrmViwItemIO2::edtSearchChange);
     attachSearchKeys(edtSearch, cdstMast);
-    resize(1050, 650);
+    // The first size shows every column of the document list; narrower is the user's choice.
+    DBAdvGrid1->setMinimumWidth(columnsFitWidth(DBAdvGrid1));
+    resize(QSize(1050, 650).expandedTo(minimumSizeHint()));
+    DBAdvGrid1->setMinimumWidth(0);
     installEnterAsTab(this);
 }
 

@@ -272,7 +272,9 @@ QWidget *TaxInvoiceForm::buildTotalsPanel()
 void TaxInvoiceForm::buildLineGrid()
 {
     dgrdOut = makeNamed<DataGrid>(this, u"dgrdOut"_s);
-    const QString money = u"#,##0.##"_s;
+    // Money shows whole won (zero blank); the stored amounts keep their decimals and the
+    // editor shows them as stored.
+    const QString money = u"#,###"_s;
     const QString qty = m_side == TradeSide::Purchase ? u"###,###,###,###"_s : u"#,##0.##"_s;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn kind(u"tdgubn"_s, u"결재"_s, 40, Qt::AlignCenter);

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -172,7 +174,7 @@ void attachNearestSearch(QLineEdit *box, ClientDataSet &list, const QString &fie
 
 DataNavigator::DataNavigator(ClientDataSet &list, QWidget *parent) : QWidget(parent)
 {
-    auto *row = new QHBoxLayout(this);
+    auto *row = m_row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
     const std::pair<QString, void (ClientDataSet::*)()> moves[] = {
@@ -191,6 +193,25 @@ DataNavigator::DataNavigator(ClientDataSet &list, QWidget *parent) : QWidget(par
         });
     }
     row->addStretch();
+}
+
+void DataNavigator::addEditButtons(std::function<void()> insert, std::function<void()> remove)
+{
+    if (m_insert)
+        return;
+    const std::tuple<QPushButton **, QString, QString, QString, std::function<void()>> edits[] = {
+        {&m_insert, u"nbInsert"_s, u"+"_s, u"추가"_s, std::move(insert)},
+        {&m_delete, u"nbDelete"_s, u"−"_s, u"삭제"_s, std::move(remove)}};
+    for (const auto &[button, name, caption, tip, action] : edits) {
+        *button = new QPushButton(caption, this);
+        (*button)->setObjectName(name);
+        (*button)->setToolTip(tip);
+        (*button)->setFocusPolicy(Qt::NoFocus);
+        (*button)->setFixedWidth(32);
+        // Before the closing stretch, after the moves.
+        m_row->insertWidget(m_row->count() - 1, *button);
+        connect(*button, &QPushButton::clicked, this, action);
+    }
 }
 
 // --- order

@@ -101,11 +101,20 @@ private:
 // Sets the list's in-memory order to `field`.
 void attachNearestSearch(QLineEdit *box, ClientDataSet &list, const QString &field);
 
-// The navigator of a master list: first, prior, next, last.
+// The navigator of a list: first, prior, next, last. An entry window adds insert ("+") and
+// delete ("−"), which run its own steps for a new entry and for deleting the current one.
 class DataNavigator final : public QWidget
 {
 public:
     DataNavigator(ClientDataSet &list, QWidget *parent);
+    void addEditButtons(std::function<void()> insert, std::function<void()> remove);
+    QPushButton *insertButton() const { return m_insert; }
+    QPushButton *deleteButton() const { return m_delete; }
+
+private:
+    QHBoxLayout *m_row = nullptr;
+    QPushButton *m_insert = nullptr;
+    QPushButton *m_delete = nullptr;
 };
 
 // --- order

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +105,13 @@ void applyColumnLayout(QTableView *view, const QList<GridColumn> &columns)
         if (!columns.at(i).hidden)
             view->setColumnWidth(i, scaledColumnWidth(view, columns.at(i).width));
     }
+}
+
+int columnsFitWidth(const QTableView *view)
+{
+    const QHeaderView *rows = view->verticalHeader();
+    return 2 * view->frameWidth() + (rows->isHidden() ? 0 : rows->sizeHint().width())
+        + view->horizontalHeader()->length() + view->verticalScrollBar()->sizeHint().width();
 }
 
 } // namespace korvo

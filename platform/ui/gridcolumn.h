@@ -77,4 +77,8 @@ int scaledColumnWidth(const QWidget *view, int width);
 // Sets widths (scaled for the view's font) and hidden columns of a view from its columns.
 void applyColumnLayout(QTableView *view, const QList<GridColumn> &columns);
 
+// The width at which a view shows each of its visible columns whole: its frame, row header,
+// columns and room for a vertical scroll bar (the rows may outgrow the view).
+int columnsFitWidth(const QTableView *view);
+
 } // namespace korvo

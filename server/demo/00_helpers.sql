@@ -207,6 +207,20 @@ begin
     on conflict do nothing;
 end $body$;
 
+-- The construction company's sites as its people reach them: the person in charge with the
+-- telephone, fax and mobile numbers and the address (the site list and the prints of its order
+-- requests show them), on whichever server holds the rows.
+create or replace function korvo_demo.builder_site_contacts() returns void language sql as $body$
+    update site s
+       set smanager = v.manager, ddd_ddno = '032', stel = v.tel, ddd_ddno_fax = '032',
+           sfax = v.fax, sm_hp1 = v.hp, saddr1 = v.addr
+      from (values ('$$$$', '최공무', '555-0404', '555-0405', '010-4004-0001',
+                    '인천광역시 연수구 컨벤시아대로 404'),
+                   ('S001', '박현장', '555-0414', '555-0415', '010-4004-0002',
+                    '인천광역시 연수구 송도동 24-5')) as v(scode, manager, tel, fax, hp, addr)
+     where s.member_mid = 'BUILD1' and s.scode = v.scode;
+$body$;
+
 -- One customer of a member; p_cchk "0" buyer and supplier.
 create or replace function korvo_demo.customer(
     p_mid text, p_ccode text, p_cname text, p_cno text, p_owner text, p_hp text)

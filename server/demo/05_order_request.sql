@@ -40,6 +40,7 @@ begin
     insert into site(member_mid, scode, sname, sbasis)
     values ('BUILD1', 'S001', '송도현장창고', '0')
     on conflict do nothing;
+    perform korvo_demo.builder_site_contacts();
     insert into meitem(member_mid, stitem_stcode, meicode, stname, stsize, stunit)
     values ('BUILD1', 'REQ000000001', '000', '레미콘', '25-24-150', 'M3'),
            ('BUILD1', 'REQ000000002', '000', '철근', 'SD400 D13', 'TON')

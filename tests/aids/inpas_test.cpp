@@ -3,6 +3,7 @@
 #include "aids/forms.h"
 #include "aids/inpas.h"
 #include "aids/viwas.h"
+#include "app/kit/listframe.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
@@ -192,6 +193,74 @@ TEST_F(AfterService, EnteringThePanelOfAnEmptyMonthPointsToNewCase)
     w->edtCtel->setFocus(Qt::TabFocusReason);
     QTest::qWait(20);
     EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+}
+
+// The navigator's insert starts a new case as "신규작성" does and its delete asks and deletes as
+// "삭제" does; a view-only user has the navigator shut.
+TEST_F(AfterService, TheNavigatorInsertsAndDeletesCases)
+{
+    TfrmInpAS *w = openEntry();
+    ASSERT_NE(w, nullptr);
+    QPushButton *insert = w->DBNavigator1->insertButton();
+    QPushButton *remove = w->DBNavigator1->deleteButton();
+    ASSERT_TRUE(insert && remove);
+    EXPECT_TRUE(w->DBNavigator1->isEnabled());
+    EXPECT_TRUE(insert->isVisibleTo(w) && remove->isVisibleTo(w));
+
+    // A case being entered in an empty month, dropped from the navigator: no case is left and
+    // the focus is on the list, so nothing points to "신규작성".
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    QTest::mouseClick(insert, Qt::LeftButton);
+    ASSERT_TRUE(w->entering());
+    EXPECT_TRUE(w->spedDay->hasFocus());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_FALSE(w->entering());
+    EXPECT_TRUE(w->dgrdCust->hasFocus());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+
+    QTest::mouseClick(insert, Qt::LeftButton);
+    EXPECT_TRUE(w->entering());
+    EXPECT_FALSE(w->btnNew->isEnabled());
+    EXPECT_TRUE(w->spedDay->isEnabled());
+    EXPECT_EQ(w->edtMan->text(), company.ctx.signIn.gsUserName);
+    // A second insert while a case is being entered starts no other.
+    QTest::mouseClick(insert, Qt::LeftButton);
+    w->spedDay->setValue(9);
+    w->edtCcode->setText(u"C001"_s);
+    w->memoS->setPlainText(u"누수"_s);
+    ASSERT_TRUE(w->btnSaveClick(false));
+    QTest::mouseClick(insert, Qt::LeftButton);
+    w->edtCcode->setText(u"C002"_s);
+    ASSERT_TRUE(w->btnSaveClick(false));
+    EXPECT_EQ(stored(u"select string_agg(assday || '/' || asseq || '/' || asccode, ',' "
+                     "order by asseq) from asmgnt where member_mid = $1"_s),
+              u"9/1/C001,13/2/C002"_s);
+
+    // Delete: No keeps the case shown, Yes removes it with its memos.
+    ASSERT_TRUE(w->cdstAs.locate(u"asseq"_s, {1}));
+    boxes.clear();
+    boxes.answer(IDNO);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList{u"선택한 내용을 삭제 하시겠습니까?"_s});
+    EXPECT_EQ(stored(u"select count(*) from asmgnt where member_mid = $1"_s), u"2"_s);
+    boxes.answer(IDYES);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(stored(u"select string_agg(asseq::text, ',') from asmgnt where member_mid = $1"_s),
+              u"2"_s);
+    EXPECT_EQ(stored(u"select count(*) from asmgntmemo where member_mid = $1 and asmseq = 1"_s),
+              u"0"_s);
+    EXPECT_EQ(w->cdstAs.recordCount(), 1);
+
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host.setMenuTag(u"mitmAS"_s, 1);
+    w = openEntry();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->DBNavigator1->isEnabled());
+    w->DBNavigator1->insertButton()->click();
+    EXPECT_FALSE(w->entering());
 }
 
 TEST_F(AfterService, TheListNamesNoSiteWithoutACopyAndAReversedRangeListsNothing)

@@ -13,8 +13,11 @@
 
 #include "tests/stock/stockviews_fixture.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -150,6 +153,23 @@ TEST_F(StockWindows, DetailViewStockAndWarehouseMode)
     EXPECT_EQ(w->edtJae->text(), u"20"_s);
     w->rbSort1->click();
     EXPECT_FALSE(w->pnlScode->isVisibleTo(w));
+}
+
+// At the size it opens with, the detail view shows every column of both lists whole: no list
+// needs its horizontal scroll bar.
+TEST_F(StockWindows, DetailViewShowsEveryColumnAtItsFirstSize)
+{
+    auto *w = open<TfrmViwItemIO2>(u"frmViwItemIO2"_s, u"자재수불현황(상세)"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    QCoreApplication::processEvents();
+    for (DataGrid *grid : {w->DBAdvGrid1, w->DBAdvGrid2}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    }
+    // The stock boxes beside the list stay inside the window.
+    EXPECT_LE(w->edtJae->mapTo(w, QPoint(w->edtJae->width(), 0)).x(), w->width());
 }
 
 TEST_F(StockWindows, YearlyViewRefusesLossesPerCustomer)

@@ -241,6 +241,51 @@ TEST_F(InpTax, PurchaseKindsAndAConvertedInvoiceKeepsItsTax)
     EXPECT_EQ(lineValue(u"tdgubn"_s, u"0"_s), u"1"_s);
 }
 
+// The lines grid of either side shows money (unit price, supply amount, tax) in whole won with
+// thousands separators and zero blank; the stored amounts and the editor keep the decimals.
+TEST_F(InpTax, TheLinesGridShowsMoneyInWholeWon)
+{
+    struct Case
+    {
+        const char *stored, *shown;
+    };
+    const Case cases[] = {
+        {"332.5", "333"}, {"301.4", "301"}, {"1234567.5", "1,234,568"}, {"-332.5", "-333"},
+        {"0", ""}, {"1000", "1,000"},
+    };
+    for (const QString &side : {u"1"_s, u"0"_s}) {
+        SCOPED_TRACE(side.toStdString());
+        invoice(side, u"20261213"_s, u"0001"_s);
+        int sno = 0;
+        for (const Case &c : cases) {
+            ASSERT_TRUE(company.db.exec(
+                u"insert into taxdetail (taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, "
+                "taxmast_tmno, taxmast_tmkind, tdsno, tdseq, tddate, tdname, tdqty, tdupr, tdkumk, "
+                "tdvat, tdtkumk, tdhkumk, tdnkumk, tdgubn) values ($1, '$$$$', '20261213', '0001', "
+                "$2, $3::numeric, $3::numeric, '20261213', '철근', 1, $4::numeric, $4::numeric, "
+                "$4::numeric, 0, 0, 0, $5)"_s,
+                {company.mid, side, QString::number(++sno), QString::fromLatin1(c.stored),
+                 side == u"1"_s ? u"5"_s : u"3"_s}))
+                << qPrintable(company.db.error());
+        }
+        const QString before = fingerprint();
+        TaxInvoiceForm *w = side == u"1"_s ? static_cast<TaxInvoiceForm *>(sales()) : purchase();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->cdstDetail.recordCount(), int(std::size(cases)));
+        const QAbstractItemModel *model = w->dgrdOut->model();
+        for (int row = 0; row < int(std::size(cases)); ++row) {
+            for (const QString &field : {u"tdupr"_s, u"tdkumk"_s, u"tdvat"_s}) {
+                const QModelIndex cell = model->index(row, w->dgrdOut->columnIndex(field));
+                SCOPED_TRACE(QString(field + u' ' + QString::fromLatin1(cases[row].stored)).toStdString());
+                EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QString::fromLatin1(cases[row].shown));
+                EXPECT_EQ(cell.data(Qt::EditRole).toString(), QString::fromLatin1(cases[row].stored));
+            }
+        }
+        w->close();
+        EXPECT_EQ(fingerprint(), before);
+    }
+}
+
 TEST_F(InpTax, LocksBySideDateStateAndRight)
 {
     struct Case

@@ -6,6 +6,7 @@ select korvo_demo.partner('DEMO2', '0', 'korvo-m1', '동방철강자재', '101-8
 
 select korvo_demo.member_data('DEMO3', 'KIM3', 'kim3', '김부산', 'LEE3', 'lee3', '이해운', '김해창고', 0.97);
 select korvo_demo.member_data('BUILD1', 'PARKB', 'parkb', '박현장', 'CHOIB', 'choib', '최공무', '송도현장창고', 1.0);
+select korvo_demo.builder_site_contacts();
 
 select korvo_demo.customer('DEMO3', '0001', '새한건자재', '101-81-00001', '김새한', '010-2001-0001');
 select korvo_demo.customer('DEMO3', '0002', '동방철강자재', '101-81-00002', '이동방', '010-2001-0002');
