@@ -7,6 +7,7 @@
 #include "sales/inpest.h"
 #include "sales/inpestchk.h"
 #include "tests/sales/entry_window_fixture.h"
+#include "tests/support/partnersites.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -67,31 +70,13 @@ protected:
     // customer C9 behind it, and an estimate of 2026-12-11 for C9 at site B01.
     void builderCustomer()
     {
-        m_builder = test::uniqueId(u"sb"_s);
-        const QString cno = u"9"_s + m_builder.right(8);
-        test::PgSession base{test::net().base};
-        ASSERT_TRUE(base.exec(u"insert into enter (member_mid, eno, ename) values ($1, $2, "
-                              "'튼튼건설')"_s,
-                              {m_builder, cno}));
-        ASSERT_TRUE(base.exec(u"insert into site (member_mid, scode, sname, scuse) values "
-                              "($1, 'B01', '송도현장', '0'), ($1, 'B02', '폐쇄현장', '1')"_s,
-                              {m_builder}));
-        ASSERT_TRUE(company.db.exec(u"insert into customer (member_mid, ccode, cname, cno) "
-                                    "values ($1, 'C9', '튼튼건설', $2)"_s,
-                                    {company.mid, cno}));
+        m_builder.emplace(company, u"C9"_s);
+        ASSERT_TRUE(m_builder->ok());
         estimate(u"20261211"_s, u"0001"_s, u"3"_s, QString(), u"C9"_s);
         ASSERT_TRUE(company.db.exec(
             u"update estmast set emfscode = 'B01' where member_mid = $1"_s, {company.mid}));
     }
-    void TearDown() override
-    {
-        if (m_builder.isEmpty())
-            return;
-        test::PgSession base{test::net().base};
-        base.exec(u"delete from site where member_mid = $1"_s, {m_builder});
-        base.exec(u"delete from enter where member_mid = $1"_s, {m_builder});
-    }
-    QString m_builder;
+    std::optional<test::PartnerWithSites> m_builder;
 };
 
 TEST_F(InpEst, OpensOnTheLastEstimateOfTheLatestDay)
