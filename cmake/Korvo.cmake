@@ -52,6 +52,12 @@ endfunction()
 # No precompiled headers: a precompiled <QtWidgets> (370 MB with debug info) made each compile
 # slower than parsing the headers it really uses, and a copy restored by ccache in another
 # checkout sent gcc into a runaway of several GB per file. ccache alone does the saving.
+# Measured again for the test programs, with one shared set of only the Qt classes the window
+# tests parse (200 MB with debug info, 165 MB without): with debug info a unity file compiled
+# no faster with it than without, without debug info about a tenth faster, and every target's
+# moc file, next to empty, would load the whole set; and gcc refuses the file in a compile
+# that lacks a macro defined when it was made (the Qt module macros, QT_TESTCASE_BUILDDIR), so
+# its maker must define no more than any user. Not worth it with gcc 12.
 function(korvo_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PCH" ${ARGN})
     if(ARG_PCH)

@@ -16,6 +16,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/lateload.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "sales/entryboxes.h"
@@ -44,6 +45,7 @@ TfrmInpEst::TfrmInpEst(AppContext &ctx, FormHost &host, QWidget *parent)
     cdstDetail.beforeInsert = [this](ClientDataSet &ds) { return detailBeforeInsert(ds); };
     buildUi();
     connectEvents();
+    m_sites = new LateLoad(this, [this] { openSites(); });
 }
 
 QString TfrmInpEst::mastSql() const
@@ -120,12 +122,22 @@ void TfrmInpEst::openLookups()
     const QString mid = context().signIn.gsMemberId;
     ListOpener lists(host().sckiTotal());
     lists.open(cdstCust, u"dstpFind1"_s, supsql::cust, {mid});
-    lists.open(cdstSite, u"dstpFind3"_s, supsql::custSites, {context().signIn.gsBaseDbAddress, mid});
     lists.open(cdstSetcon, u"dstpFind8"_s, supsql::setcon, {});
     lists.open(cdstDelicon, u"dstpFind7"_s, supsql::delicon, {});
     cdstCust.setIndexFieldNames(u"ccode"_s);
+    lists.showFailures();
+    m_sites->arm();
+}
+
+void TfrmInpEst::openSites()
+{
+    ListOpener lists(host().sckiTotal());
+    lists.open(cdstSite, u"dstpFind3"_s, supsql::custSites,
+               {context().signIn.gsBaseDbAddress, context().signIn.gsMemberId});
     cdstSite.setIndexFieldNames(u"ccode;scode"_s);
     lists.showFailures();
+    // The header was shown without the list: the site's name follows now.
+    edtSiteCodeChanged();
 }
 
 bool TfrmInpEst::linesOpen() const
@@ -221,6 +233,7 @@ void TfrmInpEst::edtCustCodeExit()
 
 void TfrmInpEst::edtSiteCodeExit()
 {
+    m_sites->ensure();
     edtSiteCodeChanged();
     if (edtSiteCode->text().trimmed().isEmpty()) {
         editToMast(u"emfscode"_s, edtSiteCode);

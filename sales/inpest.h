@@ -16,6 +16,7 @@ namespace korvo {
 class DBEdit;
 class DBMemo;
 class DataGrid;
+class LateLoad;
 class MaskDateEdit;
 class PartnerPane;
 
@@ -105,6 +106,9 @@ private:
     void refreshReceivables();
     void showStatusLine();
     void edtSiteCodeChanged();
+    // The customers' sites come from the central server (a slow call): read after the first
+    // paint, or at once when the site box needs them sooner.
+    void openSites();
 
     void edtCustCodeChange(const QString &text);
     void edtCustCodeExit();
@@ -117,6 +121,7 @@ private:
     void followLine();
 
     QPointer<QWidget> m_relView;   // the related-slip view this window opened
+    LateLoad *m_sites = nullptr;   // opens cdstSite (openSites)
 };
 
 } // namespace korvo

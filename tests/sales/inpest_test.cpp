@@ -8,6 +8,7 @@
 #include "sales/viwupr.h"
 #include "sales/inpestchk.h"
 #include "tests/sales/entry_window_fixture.h"
+#include "tests/support/partnersites.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,18 @@ protected:
     {
         pickLines(w, materials, true);
     }
+
+    // A builder on the central server with sites B01 "송도현장" and B02 "폐쇄현장", this member's
+    // customer C9 behind it, and an estimate of 2026-12-11 for C9 at site B01.
+    void builderCustomer()
+    {
+        m_builder.emplace(company, u"C9"_s);
+        ASSERT_TRUE(m_builder->ok());
+        estimate(u"20261211"_s, u"0001"_s, u"3"_s, QString(), u"C9"_s);
+        ASSERT_TRUE(company.db.exec(
+            u"update estmast set emfscode = 'B01' where member_mid = $1"_s, {company.mid}));
+    }
+    std::optional<test::PartnerWithSites> m_builder;
 };
 
 TEST_F(InpEst, OpensOnTheLastEstimateOfTheLatestDay)
@@ -188,6 +203,46 @@ TEST_F(InpEst, EmptyTitleIsRefusedAndATypedOneIsStored)
     QTest::keyClick(w->edtTitle, Qt::Key_Return);
     EXPECT_EQ(w->edtTitle->text(), u"새 제목"_s);
     EXPECT_EQ(server(u"select emtitle from estmast where member_mid = $1"_s), u"새 제목"_s);
+}
+
+// The customers' sites are read from the central server after the window's first frame, so the
+// frame does not wait for them; the shown estimate's site name follows once they are in.
+TEST_F(InpEst, CustomerSitesArriveAfterTheFirstFrame)
+{
+    builderCustomer();
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->cdstSite.isActive());
+    EXPECT_EQ(w->edtSiteCode->text(), u"B01"_s);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return w->cdstSite.isActive(); }, 5000));
+    EXPECT_EQ(w->edtSiteName->text(), u"송도현장"_s);
+}
+
+// A site typed and left before the list came is still known: the list is read at once, the
+// name shown and the site stored, without the site lookup.
+TEST_F(InpEst, SiteTypedBeforeTheListCameIsKnown)
+{
+    builderCustomer();
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(w->cdstSite.isActive());
+    // Should the lookup open after all, it is noted and closed so that the test goes on.
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened.append(modal->windowTitle());
+            modal->close();
+        }
+    });
+    closer.start(100);
+    MsgBoxScript script;
+    w->edtSiteCode->setText(u"B02"_s);
+    Q_EMIT w->edtSiteCode->editingFinished();
+    EXPECT_TRUE(opened.isEmpty()) << qPrintable(opened.join(u", "_s));
+    EXPECT_EQ(w->edtSiteName->text(), u"폐쇄현장"_s);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(server(u"select emfscode from estmast where member_mid = $1"_s), u"B02"_s);
 }
 
 TEST_F(InpEst, DueDateTakesOnlyARealDay)

@@ -7,6 +7,7 @@
 #include "stock/inphin.h"
 #include "stock/inplos.h"
 #include "tests/stock/stockslip_fixture.h"
+#include "tests/support/partnersites.h"
 #include "tests/support/testnet.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabBar>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -51,28 +54,11 @@ protected:
     // a site in use ("B01") and one out of use ("B02").
     void partnerWithSites()
     {
-        m_builder = test::uniqueId(u"sb"_s);
-        const QString cno = u"9"_s + m_builder.right(8);
-        ASSERT_TRUE(m_base.exec(
-            u"insert into enter (member_mid, eno, ename) values ($1, $2, '튼튼건설')"_s,
-            {m_builder, cno}));
-        ASSERT_TRUE(m_base.exec(u"insert into site (member_mid, scode, sname, scuse) values "
-                                "($1, 'B01', '송도현장', '0'), ($1, 'B02', '폐쇄현장', '1')"_s,
-                                {m_builder}));
-        ASSERT_TRUE(company.db.exec(u"insert into customer (member_mid, ccode, cname, cno) values "
-                                    "($1, 'C003', '튼튼건설', $2)"_s,
-                                    {company.mid, cno}));
-    }
-    void TearDown() override
-    {
-        if (!m_builder.isEmpty()) {
-            m_base.exec(u"delete from site where member_mid = $1"_s, {m_builder});
-            m_base.exec(u"delete from enter where member_mid = $1"_s, {m_builder});
-        }
+        m_partner.emplace(company, u"C003"_s);
+        ASSERT_TRUE(m_partner->ok());
     }
 
-    test::PgSession m_base{test::net().base};
-    QString m_builder;
+    std::optional<test::PartnerWithSites> m_partner;
 };
 
 TEST_F(StockSlip, ReturnOutTotalsStockAndNumbers)
