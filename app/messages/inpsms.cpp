@@ -57,17 +57,17 @@ PhoneParts partsOf(const QLineEdit *a, const QLineEdit *b, const QLineEdit *c)
 }
 
 // A dialog that frees itself when closed (exec() deletes it on its return).
-FormSpec smsSpec()
+FormSpec smsShape()
 {
-    FormSpec spec = FormSpec::dialog(u"frmInpSms"_s, u"문자보내기"_s);
-    spec.deleteOnClose = true;
-    return spec;
+    FormSpec shape = FormSpec::dialog(u"frmInpSms"_s, u"문자보내기"_s);
+    shape.deleteOnClose = true;
+    return shape;
 }
 
 } // namespace
 
 TfrmInpSms::TfrmInpSms(AppContext &ctx, FormHost &host, QWidget *parent)
-    : DialogForm(ctx, host, smsSpec(), parent)
+    : DialogForm(ctx, host, smsShape(), parent)
 {
     buildUi();
     connectEvents();
