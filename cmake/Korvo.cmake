@@ -69,26 +69,56 @@ function(korvo_library name)
     korvo_target_defaults(${name})
 endfunction()
 
-# korvo_test(<name> SOURCES ... LIBS ... [GUI] [NETWORK] [QTTEST])
-# One test executable. GoogleTest executables link korvo_testsupport, which brings main();
-# QTTEST executables are QtTest programs with their own main (QTEST_MAIN). GUI tests run on the
-# offscreen platform; NETWORK tests use the running local server network.
+# korvo_test(<name> SOURCES ... LIBS ... [GUI] [NETWORK] [DEFINES ...] [DEPENDS ...])
+# One test, as ctest knows it. Its sources join the test program of its folder: one program for
+# the widget tests of a folder (GUI: a QApplication on the offscreen platform) and one for the
+# rest (a QCoreApplication). A program per test made each test file parse Qt and GoogleTest on
+# its own and link the libraries once more; a folder's program compiles its files in unity
+# batches and links once. ctest runs the folder's program with this test's sources in
+# KORVO_TEST_SOURCES, and its main() (tests/support/gtest_main.cpp) runs the tests written in
+# those files only, so each test runs, fails and times out on its own as before. DEFINES and
+# DEPENDS go to the folder's program. NETWORK tests use the running local server network.
 function(korvo_test name)
-    cmake_parse_arguments(ARG "GUI;NETWORK;QTTEST" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    korvo_target_defaults(${name})
-    # A fixture in an anonymous namespace is the base of its TEST_F classes, which are not; gcc
-    # lets that pass in a main file only, and a unity batch is the main file of none of them.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    if(ARG_QTTEST)
-        target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvo_testsupport_core Qt6::Test)
-    elseif(ARG_GUI)
-        target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvo_testsupport_gui)
-    else()
-        target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvo_testsupport)
+    cmake_parse_arguments(ARG "GUI;NETWORK" "" "SOURCES;LIBS;DEFINES;DEPENDS" ${ARGN})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" program ${folder})
+    if(ARG_GUI)
+        string(APPEND program "_ui")
     endif()
-    add_test(NAME ${name} COMMAND ${name})
-    set(env "KORVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QT_QPA_PLATFORM=offscreen")
+    if(NOT TARGET ${program})
+        add_executable(${program})
+        korvo_target_defaults(${program})
+        # A fixture in an anonymous namespace is the base of its TEST_F classes, which are not;
+        # gcc lets that pass in a main file only, and a unity batch is the main file of none.
+        target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+        if(ARG_GUI)
+            target_link_libraries(${program} PRIVATE korvo_testsupport_gui)
+        else()
+            target_link_libraries(${program} PRIVATE korvo_testsupport)
+        endif()
+    endif()
+    target_sources(${program} PRIVATE ${ARG_SOURCES})
+    target_link_libraries(${program} PRIVATE ${ARG_LIBS})
+    if(ARG_DEFINES)
+        target_compile_definitions(${program} PRIVATE ${ARG_DEFINES})
+    endif()
+    if(ARG_DEPENDS)
+        add_dependencies(${program} ${ARG_DEPENDS})
+    endif()
+
+    # The test's own sources, from the source root, as the program's main() matches them.
+    set(own)
+    foreach(source IN LISTS ARG_SOURCES)
+        if(source MATCHES "\\.cpp$")
+            get_filename_component(path ${source} ABSOLUTE)
+            file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+            list(APPEND own ${path})
+        endif()
+    endforeach()
+    list(JOIN own "," own)
+    add_test(NAME ${name} COMMAND ${program})
+    set(env "KORVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QT_QPA_PLATFORM=offscreen"
+            "KORVO_TEST_SOURCES=${own}")
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
     if(ARG_NETWORK)
         set_property(TEST ${name} APPEND PROPERTY LABELS network)

@@ -15,12 +15,7 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable Korean in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "tests/support/qstringprint.h"
 
 namespace korvo::test {
 

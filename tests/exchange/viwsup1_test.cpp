@@ -21,13 +21,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-
-// Failures show texts as texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "tests/support/qstringprint.h"
 
 using namespace Qt::StringLiterals;
 using korvo::test::net;

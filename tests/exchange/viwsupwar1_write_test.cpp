@@ -3,13 +3,7 @@
 // the statement on both servers; whole prices with halves to even; refusals and retries.
 #include "exchange/viwsupwar1_write.h"
 #include "tests/exchange/received_fixture.h"
-
-
-// Failures show texts as texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "tests/support/qstringprint.h"
 
 using korvo::PartnerCustomer;
 using korvo::StatementReceiptRequest;

@@ -13,11 +13,7 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "tests/support/qstringprint.h"
 
 using namespace Qt::StringLiterals;
 using korvo::test::net;
@@ -26,7 +22,7 @@ using korvo::test::PgSession;
 namespace korvo {
 namespace {
 
-const QString kAsk =
+const QString kAskInvoice =
     u"세금계산서(매입)를 2026년 12월 10일 로 작성 진행합니다.\r\r계속하시겠습니까?"_s;
 
 // Supplier s sent the company invoices 0001 (two lines) and 0002 (none) of 2026-12-10, and
@@ -131,7 +127,7 @@ TEST_F(ViwTaxWindow, TheActionWritesThePurchaseInvoiceAndShowsIt)
         MsgBoxScript script;
         script.answer(IDNO);
         w->bbtnTaxGo->click();
-        EXPECT_EQ(script.texts(), QStringList{kAsk});
+        EXPECT_EQ(script.texts(), QStringList{kAskInvoice});
     }
     EXPECT_EQ(company.db.value(u"select count(*) from taxmast where member_mid = $1"_s,
                                {company.mid}),
@@ -139,7 +135,7 @@ TEST_F(ViwTaxWindow, TheActionWritesThePurchaseInvoiceAndShowsIt)
     MsgBoxScript script;
     script.setResponder([](const ShownBox &) { return int(IDYES); });
     w->bbtnTaxGo->click();
-    EXPECT_EQ(script.texts(), (QStringList{kAsk, u"전송작업을 완료하였습니다"_s}));
+    EXPECT_EQ(script.texts(), (QStringList{kAskInvoice, u"전송작업을 완료하였습니다"_s}));
     EXPECT_EQ(company.db.value(u"select string_agg(tmscode || '/' || tmdate || '/' || tmno || '/' "
                                "|| tmkind || '/' || tmccode || '/' || tmcmid || '/' || tmcchk, ',') "
                                "from taxmast where member_mid = $1"_s,

@@ -7,12 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
-
-// Failures show texts as texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "tests/support/qstringprint.h"
 
 using korvo::PartnerCustomer;
 using korvo::ReceivedInvoiceRequest;

@@ -11,8 +11,8 @@ using korvo::test::Company;
 namespace {
 
 const QString kRep = u"000000000001"_s;     // 시멘트, the representative (class 010)
-const QString kSand = u"000000000002"_s;    // merged
-const QString kSteel = u"000000000003"_s;   // merged
+const QString kMergedSand = u"000000000002"_s;    // merged
+const QString kMergedSteel = u"000000000003"_s;   // merged
 const QString kOld = u"000000000004"_s;     // merged
 const QString kOther = u"000000000005"_s;   // stays apart
 
@@ -103,11 +103,11 @@ TEST(MeitemMerge, ThreeMaterialsIntoOne)
     ASSERT_TRUE(c.ok());
     ASSERT_TRUE(buildSlips(c));
     QStringList seen;
-    auto merged = korvo::mergeMaterials(c.ctx.SQLConnection, { kSand, kRep, kSteel, kOld },
+    auto merged = korvo::mergeMaterials(c.ctx.SQLConnection, { kMergedSand, kRep, kMergedSteel, kOld },
                                         kRep, true,
                                         [&](int, const QString &code) { seen.append(code); });
     ASSERT_TRUE(merged.ok()) << merged.error().message.toStdString();
-    EXPECT_EQ(seen, (QStringList { kSand, kRep, kSteel, kOld }));
+    EXPECT_EQ(seen, (QStringList { kMergedSand, kRep, kMergedSteel, kOld }));
 
     // Lines name the representative with its class.
     EXPECT_EQ(column(c, u"select sdsno || ':' || stitem_stcode || '/' || sdicode from supdetail "
@@ -159,9 +159,9 @@ TEST(MeitemMerge, KeepsTheMergedMaterialsWhenAsked)
     Company c;
     ASSERT_TRUE(c.ok());
     ASSERT_TRUE(buildSlips(c));
-    ASSERT_TRUE(korvo::mergeMaterials(c.ctx.SQLConnection, { kSand }, kRep, false).ok());
+    ASSERT_TRUE(korvo::mergeMaterials(c.ctx.SQLConnection, { kMergedSand }, kRep, false).ok());
     EXPECT_EQ(column(c, u"select stitem_stcode from meitem where member_mid = $1 order by 1"_s),
-              (QStringList { kRep, kSand, kSteel, kOld, kOther }));
+              (QStringList { kRep, kMergedSand, kMergedSteel, kOld, kOther }));
     EXPECT_TRUE(column(c, u"select stitem_stcode from supdetail where supmast_site_member_mid = $1 "
                           "and stitem_stcode = '000000000002' union all select stitem_stcode from "
                           "custupr where customer_member_mid = $1 and stitem_stcode = '000000000002'"_s)
@@ -185,7 +185,7 @@ TEST(MeitemMerge, AFailureHalfWayChangesNothing)
     ASSERT_TRUE(c.db.exec(u"create trigger %1 before delete on custupr for each row "
                           "execute function %1()"_s.arg(fn)));
     const QString before = snapshot(c);
-    auto merged = korvo::mergeMaterials(c.ctx.SQLConnection, { kSand, kSteel, kOld }, kRep,
+    auto merged = korvo::mergeMaterials(c.ctx.SQLConnection, { kMergedSand, kMergedSteel, kOld }, kRep,
                                         true);
     c.db.exec(u"drop trigger %1 on custupr"_s.arg(fn));
     c.db.exec(u"drop function %1()"_s.arg(fn));
@@ -202,11 +202,11 @@ TEST(MeitemMerge, ActsOnlyForTheSignedInMember)
     Company other;
     ASSERT_TRUE(c.ok() && other.ok());
     const QString othersBefore = snapshot(other);
-    ASSERT_TRUE(korvo::mergeMaterials(c.ctx.SQLConnection, { kSand, kSteel }, kRep, true).ok());
+    ASSERT_TRUE(korvo::mergeMaterials(c.ctx.SQLConnection, { kMergedSand, kMergedSteel }, kRep, true).ok());
     EXPECT_EQ(column(c, u"select stitem_stcode from meitem where member_mid = $1"_s),
               QStringList { kRep });
     // The other member holds the same codes; nothing of its changed.
     EXPECT_EQ(snapshot(other), othersBefore);
     // A session of no member merges nothing.
-    EXPECT_FALSE(c.db.exec(u"select korvo_meitem_merge($1, $2, true)"_s, { kSand, kRep }));
+    EXPECT_FALSE(c.db.exec(u"select korvo_meitem_merge($1, $2, true)"_s, { kMergedSand, kRep }));
 }

@@ -10,12 +10,7 @@
 
 #include <optional>
 #include <ostream>
-
-// Readable texts in the failure messages of these tests.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "tests/support/qstringprint.h"
 
 namespace korvo::test {
 

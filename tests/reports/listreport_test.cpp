@@ -15,14 +15,9 @@
 #include <QFile>
 
 #include <ostream>
+#include "tests/support/qstringprint.h"
 
 using namespace Qt::StringLiterals;
-
-// Failures show the texts as they read.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace korvo {
 namespace {

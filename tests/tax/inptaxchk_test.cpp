@@ -17,13 +17,9 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+#include "tests/support/qstringprint.h"
 
 using namespace Qt::StringLiterals;
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace korvo {
 namespace {

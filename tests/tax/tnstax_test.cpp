@@ -22,13 +22,9 @@
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+#include "tests/support/qstringprint.h"
 
 using namespace Qt::StringLiterals;
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace korvo {
 namespace {

@@ -8,7 +8,7 @@ using korvo::Decimal;
 
 namespace {
 
-Decimal dec(const char *t)
+Decimal decimalOf(const char *t)
 {
     return Decimal::fromText(QString::fromLatin1(t));
 }
@@ -96,7 +96,7 @@ TEST_F(DataSetTest, FieldsReadTextDecimalIntegerAndNull)
     EXPECT_TRUE(ds.fieldByName(u"memo"_s).isNull());
     EXPECT_TRUE(ds.fieldByName(u"qty"_s).isNull());
     EXPECT_EQ(ds.fieldByName(u"qty"_s).asInteger(), 0);
-    EXPECT_EQ(ds.fieldByName(u"amount"_s).asDecimal(), dec("1234.5"));
+    EXPECT_EQ(ds.fieldByName(u"amount"_s).asDecimal(), decimalOf("1234.5"));
     EXPECT_EQ(ds.fieldByName(u"amount"_s).asString(), u"1234.50"_s);
     EXPECT_EQ(ds.fieldByName(u"seq"_s).value().metaType().id(), QMetaType::Int);
     EXPECT_EQ(ds.fieldByName(u"name"_s).size(), 40);
@@ -225,24 +225,24 @@ TEST_F(DataSetTest, FiltersCalculatedFieldsAndAggregates)
     openRows();
     EXPECT_FALSE(ds.aggregateValue(u"acalkumk"_s).isValid());   // not active yet
     ds.setAggregatesActive(true);
-    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), dec("12.50"));
-    EXPECT_EQ(ds.aggregateValue(u"acalvat"_s).value<Decimal>(), dec("1.25"));
+    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), decimalOf("12.50"));
+    EXPECT_EQ(ds.aggregateValue(u"acalvat"_s).value<Decimal>(), decimalOf("1.25"));
 
     ds.last();
     EXPECT_EQ(ds.fieldByName(u"dseq"_s).asInteger(), 4);
-    EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), dec("10"));
+    EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), decimalOf("10"));
     ASSERT_TRUE(ds.edit());
     ds.fieldByName(u"amount"_s).setValue(u"10.00"_s);
-    EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), dec("20"));   // follows the edit
-    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), dec("12.50"));   // until posted
+    EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), decimalOf("20"));   // follows the edit
+    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), decimalOf("12.50"));   // until posted
     ASSERT_TRUE(ds.post().ok());
-    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), dec("17.50"));
-    EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), dec("20"));
+    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), decimalOf("17.50"));
+    EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), decimalOf("20"));
 
     ASSERT_TRUE(ds.setFilter(u"(amount > 2) and (qty <> 3)"_s));
     ds.setFiltered(true);
     EXPECT_EQ(ds.recordCount(), 2);
-    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), dec("12.50"));
+    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), decimalOf("12.50"));
     ds.first();
     EXPECT_EQ(ds.fieldByName(u"dseq"_s).asInteger(), 1);   // number in the filtered order
     ds.onFilterRecord = [](ClientDataSet &d) { return d.fieldByName(u"qty"_s).asInteger() == 4; };
