@@ -12,7 +12,7 @@
 # different batches today, before a new file moves them into one. A file that cannot share a
 # batch sets SKIP_UNITY_BUILD_INCLUSION on itself.
 option(KORVO_UNITY "Compile each target in unity batches" ON)
-set(KORVO_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+set(KORVO_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
 set(CMAKE_UNITY_BUILD ${KORVO_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
 

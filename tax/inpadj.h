@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace korvo {
 
@@ -56,8 +57,8 @@ protected:
 
 private:
     void buildUi();
-    void buildUpper(class QVBoxLayout *layout);
-    void buildLower(class QVBoxLayout *layout);
+    void buildUpper(QVBoxLayout *layout);
+    void buildLower(QVBoxLayout *layout);
     void connectEvents();
     void applyModeTexts();
     void sortChanged();

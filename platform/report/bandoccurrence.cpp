@@ -11,7 +11,7 @@ namespace korvo::report {
 
 namespace {
 
-QString valueText(const QVariant &value, const Element &e)
+QString elementText(const QVariant &value, const Element &e)
 {
     if (value.isNull())
         return {};
@@ -30,9 +30,9 @@ QString elementText(const Element &e, const PrintContext &context)
     case ElementKind::Label:
         return e.text;
     case ElementKind::Data:
-        return valueText(context.field(e.field), e);
+        return elementText(context.field(e.field), e);
     case ElementKind::Expression:
-        return e.expression ? valueText(e.expression(context), e) : QString();
+        return e.expression ? elementText(e.expression(context), e) : QString();
     case ElementKind::System:
         if (e.system == SystemValue::PageNumber)
             return QString::number(context.pageNumber());
