@@ -67,10 +67,7 @@ Result<report::RowSource> docRows(Connection &conn, const QString &sql, const QV
 DocRun readDocRun(AppContext &ctx, const PrintRequest &request, QObject *owner,
                   const DocLineReader &read)
 {
-    const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
-    const ReportCentreChoices choices = centre ? centre->reportCentreChoices()
-                                               : ReportCentreChoices{};
-    const StatementRun run = statementRun(request, centre ? &choices : nullptr);
+    const StatementRun run = statementRunFor(request, owner);
     DocRun out;
     auto lines = read(ctx.SQLConnection, ctx.signIn.gsMemberId, ctx.signIn.gsUserId, run);
     if (lines) {

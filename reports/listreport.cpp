@@ -76,22 +76,11 @@ QRectF listInset(const QRectF &rect)
     return rect.adjusted(3, 2, -3, -1);
 }
 
-// The column captions, a caption line per printed line of the row (a one-line row's captions
-// are two lines high). Captions spanning columns take a line of their own above them; the other
-// columns' cells that start on the upper line reach up through it.
-void addListCaptions(report::Band &band, const QList<ListColumn> &columns)
+// A cell without a caption under a cell of the same place and width extends that cell down
+// (taken from the upper lines down, so a column of three cells ends in one). Answers which cells
+// were taken into the one above them.
+QList<bool> mergeCaptionlessCells(QList<ListCell> &cells, const QList<ListColumn> &columns)
 {
-    band.name = u"qbndColumn"_s;
-    const int rowLines = listRowLines(columns);
-    bool spans = false;
-    for (const ListColumn &c : columns)
-        spans = spans || !c.over.isEmpty();
-    const int top = spans ? 1 : 0;
-    const int captionLines = std::max(2, rowLines + top);
-    QList<ListCell> cells = listCells(columns, kListLine);
-
-    // A cell without a caption under a cell of the same place and width extends that cell down
-    // (taken from the upper lines down, so a column of three cells ends in one).
     QList<int> byTop(cells.size());
     std::iota(byTop.begin(), byTop.end(), 0);
     std::stable_sort(byTop.begin(), byTop.end(), [&cells](int a, int b) {
@@ -99,32 +88,31 @@ void addListCaptions(report::Band &band, const QList<ListColumn> &columns)
     });
     QList<bool> merged(cells.size(), false);
     const auto same = [](qreal a, qreal b) { return std::abs(a - b) < 0.01; };
+    const auto stacked = [&same](const QRectF &above, const QRectF &below) {
+        return same(above.left(), below.left()) && same(above.width(), below.width())
+            && same(above.bottom(), below.top());
+    };
     for (const int j : std::as_const(byTop)) {
         if (!columns[cells[j].column].caption.isEmpty())
             continue;
         const QRectF below = cells[j].rect;
         for (int i = 0; i < cells.size(); ++i) {
-            QRectF &above = cells[i].rect;
-            if (i == j || merged[i] || !same(above.left(), below.left())
-                || !same(above.width(), below.width()) || !same(above.bottom(), below.top()))
+            if (i == j || merged[i] || !stacked(cells[i].rect, below))
                 continue;
-            above.setBottom(below.bottom());
+            cells[i].rect.setBottom(below.bottom());
             merged[j] = true;
             break;
         }
     }
+    return merged;
+}
 
-    for (ListCell &cell : cells) {
-        if (!spans && rowLines == 1) {
-            cell.rect.setHeight(captionLines * kListLine);
-            continue;
-        }
-        const bool reachesTop = columns[cell.column].over.isEmpty() && cell.rect.top() < 1;
-        cell.rect.translate(0, top * kListLine);
-        if (reachesTop)
-            cell.rect.setTop(0);
-    }
-    for (int i = 0; spans && i < cells.size();) {
+// The captions spanning adjacent columns with the same text ("월 계"), on the band's upper line
+// over the cells they name.
+void addListSpans(report::Band &band, const QList<ListCell> &cells,
+                  const QList<ListColumn> &columns)
+{
+    for (int i = 0; i < cells.size();) {
         const QString over = columns[cells[i].column].over;
         qreal left = cells[i].rect.left();
         qreal right = cells[i].rect.right();
@@ -143,6 +131,35 @@ void addListCaptions(report::Band &band, const QList<ListColumn> &columns)
         }
         i = j;
     }
+}
+
+// The column captions, a caption line per printed line of the row (a one-line row's captions
+// are two lines high). Captions spanning columns take a line of their own above them; the other
+// columns' cells that start on the upper line reach up through it.
+void addListCaptions(report::Band &band, const QList<ListColumn> &columns)
+{
+    band.name = u"qbndColumn"_s;
+    const int rowLines = listRowLines(columns);
+    bool spans = false;
+    for (const ListColumn &c : columns)
+        spans = spans || !c.over.isEmpty();
+    const int top = spans ? 1 : 0;
+    const int captionLines = std::max(2, rowLines + top);
+    QList<ListCell> cells = listCells(columns, kListLine);
+    const QList<bool> merged = mergeCaptionlessCells(cells, columns);
+
+    for (ListCell &cell : cells) {
+        if (!spans && rowLines == 1) {
+            cell.rect.setHeight(captionLines * kListLine);
+            continue;
+        }
+        const bool reachesTop = columns[cell.column].over.isEmpty() && cell.rect.top() < 1;
+        cell.rect.translate(0, top * kListLine);
+        if (reachesTop)
+            cell.rect.setTop(0);
+    }
+    if (spans)
+        addListSpans(band, cells, columns);
     for (int k = 0; k < cells.size(); ++k) {
         if (merged[k])
             continue;

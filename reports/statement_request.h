@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace korvo {
 
 struct ReportCentreChoices;
@@ -31,5 +33,9 @@ struct StatementRun
 // it such a run has an empty period. The centre prints in input order: the line order choice of
 // the last entry window does not carry over into its runs.
 StatementRun statementRun(const PrintRequest &request, const ReportCentreChoices *centre);
+
+// The run of a print made for `owner`: with the report centre's choices when `owner` is the
+// centre, else as an entry window's.
+StatementRun statementRunFor(const PrintRequest &request, QObject *owner);
 
 } // namespace korvo

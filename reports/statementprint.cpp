@@ -12,10 +12,7 @@ StatementSource loadStatementSource(AppContext &ctx, const PrintRequest &request
 {
     StatementSource s;
     s.style = style;
-    const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
-    const ReportCentreChoices choices = centre ? centre->reportCentreChoices()
-                                               : ReportCentreChoices{};
-    s.run = statementRun(request, centre ? &choices : nullptr);
+    s.run = statementRunFor(request, owner);
     Connection &conn = ctx.SQLConnection;
     const QString &member = ctx.signIn.gsMemberId;
 

@@ -34,10 +34,8 @@ bool TfrmInpTaxOld::runRemoval(bool discard, const std::function<bool()> &local)
 {
     if (!einvoice::wasIssued(headerText(u"tmtavnetno"_s)))
         return local();
-    if (!connectService()) {
-        showMessage(einvoice::connectFailedMessage());
+    if (!removalReady(discard))
         return false;
-    }
     // What the discard notice names, taken before the invoice goes.
     const QString key = billKeyOfShown();
     const QString supplier = edtEname->text();

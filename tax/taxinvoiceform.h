@@ -191,6 +191,9 @@ private:
     bool lineEditGuard(int row, const QString &field);
     void lineKindMenu(const QPoint &pos);
     bool focusNeedsInvoice(QWidget *target);
+    // The removal's rows beside the invoice: its slip links and invoiced marks by the invoice's
+    // own key, then what the window keeps of it elsewhere.
+    Result<void> dropInvoiceLinks(Connection &conn, const QStringList &key, bool discard);
 
     const TradeSide m_side;
     mutable TaxLock m_taxLock;

@@ -172,6 +172,14 @@ void TaxInvoiceForm::showTotals()
 
 // --- delete and discard
 
+Result<void> TaxInvoiceForm::dropInvoiceLinks(Connection &conn, const QStringList &key,
+                                              bool discard)
+{
+    if (auto dropped = taxsql::dropSlipLinks(conn, key); !dropped)
+        return dropped;
+    return removalSideRows(conn, discard);
+}
+
 void TaxInvoiceForm::btnDeleteClick()
 {
     if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips() || !hasLines()) {
@@ -188,10 +196,8 @@ void TaxInvoiceForm::btnDeleteClick()
         return;
     // Links and invoiced marks go with the invoice, by the shown invoice's own key.
     const bool done = runRemoval(false, [this] {
-        return deleteDocument({}, [this](Connection &conn, const QStringList &key) -> Result<void> {
-            if (auto dropped = taxsql::dropSlipLinks(conn, key); !dropped)
-                return dropped;
-            return removalSideRows(conn, false);
+        return deleteDocument({}, [this](Connection &conn, const QStringList &key) {
+            return dropInvoiceLinks(conn, key, false);
         });
     });
     if (done)
@@ -218,10 +224,8 @@ void TaxInvoiceForm::btnDiscardClick()
     const bool done = runRemoval(true, [this] {
         return deleteDocument(
             {},
-            [this](Connection &conn, const QStringList &key) -> Result<void> {
-                if (auto dropped = taxsql::dropSlipLinks(conn, key); !dropped)
-                    return dropped;
-                return removalSideRows(conn, true);
+            [this](Connection &conn, const QStringList &key) {
+                return dropInvoiceLinks(conn, key, true);
             },
             [](Connection &conn, const QStringList &key) -> Result<void> {
                 if (auto kept = taxsql::keepDiscardedCopy(conn, key); !kept)

@@ -121,6 +121,23 @@ protected:
         EXPECT_FALSE(seq.isEmpty());
         return seq;
     }
+    // The window closed and gone, as the user leaves it.
+    static void closeWindow(TfrmInpTaxOld *w)
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The service issues the row `seq` meanwhile, the window still showing it saved.
+    bool issueAtService(const QString &seq)
+    {
+        return service.exec(u"update TAX_BILL set status = 'SND' where doc_seq = ?"_s, {seq}).ok();
+    }
+    // The service row's discard mark: "D14" when marked with a 14-character stamp.
+    QString discardMark(const QString &seq)
+    {
+        return one(u"select concat(del_status, length(del_tm)) from TAX_BILL where doc_seq = ?"_s,
+                   {seq});
+    }
     void dropDiscardedCopies()
     {
         ASSERT_TRUE(company.db.exec(u"delete from taxmastj where member_mid = $1"_s, {company.mid}));
@@ -308,8 +325,7 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
         ASSERT_FALSE(seq.isEmpty());
         ASSERT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"1"_s);
         if (discard) {
-            ASSERT_TRUE(
-                service.exec(u"update TAX_BILL set status = 'SND' where doc_seq = ?"_s, {seq}).ok());
+            ASSERT_TRUE(issueAtService(seq));
         }
         w->beforeServiceCommit = [&] {
             auto id = w->service().query(u"select connection_id()"_s);
@@ -344,8 +360,7 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
                 ASSERT_TRUE(company.db.exec(
                     u"select 1 from taxeinvdue where member_mid = $1 for update"_s, {company.mid}));
             }
-            w->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            closeWindow(w);
             w = window();
             ASSERT_TRUE(w);
             EXPECT_TRUE(w->serviceUp());
@@ -356,9 +371,7 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
         }
         EXPECT_EQ(server(u"select count(*) from taxeinvdue where member_mid = $1"_s), u"0"_s);
         if (discard) {
-            EXPECT_EQ(one(u"select concat(del_status, length(del_tm)) from TAX_BILL where doc_seq = ?"_s,
-                          {seq}),
-                      u"D14"_s);
+            EXPECT_EQ(discardMark(seq), u"D14"_s);
         } else {
             EXPECT_EQ(one(u"select count(*) from TAX_BILL where doc_seq = ?"_s, {seq}), u"0"_s);
         }
@@ -370,8 +383,7 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
         // Once only: a further connection finds nothing due and sends nothing again.
         EXPECT_TRUE(w->settleDues());
         EXPECT_EQ(discardNotices(seq), discard ? u"1"_s : u"0"_s);
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindow(w);
         dropDiscardedCopies();
     }
 }
@@ -387,15 +399,12 @@ TEST_F(InpTaxOld, DiscardMarksTheRowAndNotifiesTheBuyerOnlyWhenIssued)
         // The service issues it while the window still shows "saved": the discard reads the
         // state again.
         if (issuedMeanwhile) {
-            ASSERT_TRUE(
-                service.exec(u"update TAX_BILL set status = 'SND' where doc_seq = ?"_s, {seq}).ok());
+            ASSERT_TRUE(issueAtService(seq));
         }
         MsgBoxScript script;
         script.setResponder([](const ShownBox &) { return int(IDYES); });
         w->btnDiscardClick();
-        EXPECT_EQ(one(u"select concat(del_status, length(del_tm)) from TAX_BILL where doc_seq = ?"_s,
-                      {seq}),
-                  u"D14"_s);
+        EXPECT_EQ(discardMark(seq), u"D14"_s);
         EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"0"_s);
         EXPECT_EQ(server(u"select count(*) from taxmastj where member_mid = $1"_s), u"1"_s);
         EXPECT_EQ(discardNotices(seq), issuedMeanwhile ? u"1"_s : u"0"_s)
