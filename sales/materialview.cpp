@@ -55,10 +55,7 @@ void MaterialView::addList(QWidget *list, int width, int height)
 void MaterialView::takeHandOver(const FollowedLine &line)
 {
     m_scode = line.scode;
-    m_stcode = line.stcode;
-    edtName->setText(line.stname);
-    edtSize->setText(line.stsize);
-    edtUnit->setText(line.stunit);
+    showMaterial(line);
 }
 
 Result<void> MaterialView::FormCreate()
@@ -71,11 +68,16 @@ void MaterialView::followLine(const FollowedLine &line)
 {
     if (!line.scode.isEmpty())
         m_scode = line.scode;
+    showMaterial(line);
+    refresh();
+}
+
+void MaterialView::showMaterial(const FollowedLine &line)
+{
     m_stcode = line.stcode;
     edtName->setText(line.stname);
     edtSize->setText(line.stsize);
     edtUnit->setText(line.stunit);
-    refresh();
 }
 
 } // namespace korvo

@@ -48,6 +48,9 @@ protected:
     QString m_scode, m_stcode;
 
 private:
+    // Takes the line's material and shows it in the header.
+    void showMaterial(const FollowedLine &line);
+
     QGridLayout *m_header = nullptr;
     QVBoxLayout *m_main = nullptr;
     bool m_closedOk = false;

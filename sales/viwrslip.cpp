@@ -152,17 +152,10 @@ void RelSlipView::refresh()
 void RelSlipView::takeHandOver(const FollowedLine &line)
 {
     m_kind = line.slipKind;
-    m_stcode = line.stcode;
-    m_date = line.date;
-    m_no = line.no;
     m_scode = line.scode;
     m_ccode = line.ccode;
     m_cname = line.cname;
-    if (edtName) {
-        edtName->setText(line.stname);
-        edtSize->setText(line.stsize);
-        edtUnit->setText(line.stunit);
-    }
+    showLine(line);
 }
 
 Result<void> RelSlipView::FormCreate()
@@ -174,6 +167,18 @@ Result<void> RelSlipView::FormCreate()
 
 void RelSlipView::followLine(const FollowedLine &line)
 {
+    showLine(line);
+    if (!line.scode.isEmpty())
+        m_scode = line.scode;
+    if (!line.ccode.isEmpty()) {
+        m_ccode = line.ccode;
+        m_cname = line.cname;
+    }
+    refresh();
+}
+
+void RelSlipView::showLine(const FollowedLine &line)
+{
     if (edtName) {
         edtName->setText(line.stname);
         edtSize->setText(line.stsize);
@@ -182,13 +187,6 @@ void RelSlipView::followLine(const FollowedLine &line)
     m_stcode = line.stcode;
     m_date = line.date;
     m_no = line.no;
-    if (!line.scode.isEmpty())
-        m_scode = line.scode;
-    if (!line.ccode.isEmpty()) {
-        m_ccode = line.ccode;
-        m_cname = line.cname;
-    }
-    refresh();
 }
 
 bool RelSlipView::openRow(int index)

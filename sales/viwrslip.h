@@ -79,6 +79,10 @@ protected:
     QString m_stcode, m_date, m_no, m_scode, m_ccode;
 
 private:
+    // Takes the line's material, date and number and shows the material (when the view has
+    // the header).
+    void showLine(const FollowedLine &line);
+
     QList<List> m_lists;
     bool m_closedOk = false;
 };

@@ -16,8 +16,6 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include <tuple>
-
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -174,44 +172,47 @@ void attachNearestSearch(QLineEdit *box, ClientDataSet &list, const QString &fie
 
 DataNavigator::DataNavigator(ClientDataSet &list, QWidget *parent) : QWidget(parent)
 {
-    auto *row = m_row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(1);
+    m_row->addStretch();
     const std::pair<QString, void (ClientDataSet::*)()> moves[] = {
         {u"|◀"_s, &ClientDataSet::first},
         {u"◀"_s, &ClientDataSet::prior},
         {u"▶"_s, &ClientDataSet::next},
         {u"▶|"_s, &ClientDataSet::last}};
     for (const auto &[caption, move] : moves) {
-        auto *button = new QPushButton(caption, this);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setFixedWidth(32);
-        row->addWidget(button);
-        connect(button, &QPushButton::clicked, &list, [&list, m = move] {
+        connect(addButton(caption), &QPushButton::clicked, &list, [&list, m = move] {
             if (list.isActive())
                 (list.*m)();
         });
     }
-    row->addStretch();
+}
+
+QPushButton *DataNavigator::addButton(const QString &caption)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedWidth(32);
+    // Before the closing stretch, after the buttons added so far.
+    m_row->insertWidget(m_row->count() - 1, button);
+    return button;
 }
 
 void DataNavigator::addEditButtons(std::function<void()> insert, std::function<void()> remove)
 {
     if (m_insert)
         return;
-    const std::tuple<QPushButton **, QString, QString, QString, std::function<void()>> edits[] = {
-        {&m_insert, u"nbInsert"_s, u"+"_s, u"추가"_s, std::move(insert)},
-        {&m_delete, u"nbDelete"_s, u"−"_s, u"삭제"_s, std::move(remove)}};
-    for (const auto &[button, name, caption, tip, action] : edits) {
-        *button = new QPushButton(caption, this);
-        (*button)->setObjectName(name);
-        (*button)->setToolTip(tip);
-        (*button)->setFocusPolicy(Qt::NoFocus);
-        (*button)->setFixedWidth(32);
-        // Before the closing stretch, after the moves.
-        m_row->insertWidget(m_row->count() - 1, *button);
-        connect(*button, &QPushButton::clicked, this, action);
-    }
+    auto edit = [this](const QString &name, const QString &caption, const QString &tip,
+                       std::function<void()> action) {
+        QPushButton *button = addButton(caption);
+        button->setObjectName(name);
+        button->setToolTip(tip);
+        connect(button, &QPushButton::clicked, this, std::move(action));
+        return button;
+    };
+    m_insert = edit(u"nbInsert"_s, u"+"_s, u"추가"_s, std::move(insert));
+    m_delete = edit(u"nbDelete"_s, u"−"_s, u"삭제"_s, std::move(remove));
 }
 
 // --- order

@@ -112,6 +112,9 @@ public:
     QPushButton *deleteButton() const { return m_delete; }
 
 private:
+    // A narrow button without focus at the end of the row.
+    QPushButton *addButton(const QString &caption);
+
     QHBoxLayout *m_row = nullptr;
     QPushButton *m_insert = nullptr;
     QPushButton *m_delete = nullptr;

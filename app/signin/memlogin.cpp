@@ -59,8 +59,6 @@ TfrmMemLogin::TfrmMemLogin(AppContext &ctx, FormHost &host, QWidget *parent)
 {
     setModal(true);
     rebuildFlow();
-    const IniFile settings(settingsFilePath());
-    m_homePage = settings.readString(u"maker"_s, u"homepage"_s);
     buildUi();
     connectEvents();
     showRemembered();
@@ -90,6 +88,7 @@ void TfrmMemLogin::setSettings(const SignInSettings &settings)
 void TfrmMemLogin::buildUi()
 {
     const IniFile settings(settingsFilePath());
+    m_homePage = settings.readString(u"maker"_s, u"homepage"_s);
     m_logo = make<QLabel>(this, u"imgLogo"_s, u"(주)제림"_s);
     QFont logoFont = m_logo->font();
     logoFont.setPointSize(logoFont.pointSize() + 8);
@@ -100,8 +99,7 @@ void TfrmMemLogin::buildUi()
     m_webAddress->setCursor(Qt::PointingHandCursor);
     m_makerName = make<QLabel>(this, u"pnlMakerName"_s,
                                settings.readString(u"maker"_s, u"name"_s, u"(주)제림"_s));
-    m_makerPhone = make<QLabel>(this, u"pnlMakerPhone"_s,
-                                settings.readString(u"maker"_s, u"phone"_s));
+    m_makerPhone = make<QLabel>(this, u"pnlMakerPhone"_s, m_settings.makerPhone);
 
     edtMid = idEdit(this, u"edtMid"_s);
     edtMpw = passwordEdit(this, u"edtMpw"_s);

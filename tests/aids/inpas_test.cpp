@@ -47,6 +47,14 @@ protected:
         EXPECT_NE(w, nullptr);
         return w;
     }
+    // Closes `w` and opens the window again for a user who may only view it.
+    TfrmInpAS *reopenViewOnly(TfrmInpAS *w)
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        host.setMenuTag(u"mitmAS"_s, 1);
+        return openEntry();
+    }
     QString stored(const QString &sql)
     {
         return company.db.value(sql, {company.mid});
@@ -183,10 +191,7 @@ TEST_F(AfterService, EnteringThePanelOfAnEmptyMonthPointsToNewCase)
     EXPECT_FALSE(w->entering());
 
     // A view-only user has the panel shut and hears nothing.
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    host.setMenuTag(u"mitmAS"_s, 1);
-    w = openEntry();
+    w = reopenViewOnly(w);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->pnlRight->isEnabled());
     boxes.clear();
@@ -253,10 +258,7 @@ TEST_F(AfterService, TheNavigatorInsertsAndDeletesCases)
               u"0"_s);
     EXPECT_EQ(w->cdstAs.recordCount(), 1);
 
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    host.setMenuTag(u"mitmAS"_s, 1);
-    w = openEntry();
+    w = reopenViewOnly(w);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->DBNavigator1->isEnabled());
     w->DBNavigator1->insertButton()->click();
