@@ -42,6 +42,13 @@ QList<int> markedRecNos(DataGrid *grid)
     return recNos;
 }
 
+void fitListWidths(DataGrid *from, DataGrid *to)
+{
+    // Both lists show every column without scrolling sideways.
+    for (DataGrid *grid : {from, to})
+        grid->setMinimumWidth(columnsFitWidth(grid));
+}
+
 // Clicking a column title orders the list by that column and makes it the first column.
 void sortByTitle(DataGrid *grid, int logicalColumn)
 {
@@ -70,6 +77,7 @@ void TfrmHlpMulti::buildUi()
     const QList<GridColumn> columns = hlpGridColumns(m_kind.fields, m_kind.headers, m_kind.widths);
     setupListGrid(dgrdFrom, columns, &cdstFrom, ListSelection::Extended);
     setupListGrid(dgrdTo, columns, &cdstTo, ListSelection::Extended);
+    fitListWidths(dgrdFrom, dgrdTo);
     edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
     bbtnSelectOne = makeNamed<QPushButton>(this, u"bbtnSelectOne"_s, u">"_s);
     bbtnSelectAll = makeNamed<QPushButton>(this, u"bbtnSelectAll"_s, u">>"_s);

@@ -89,6 +89,8 @@ private:
 QList<GridColumn> hlpGridColumns(const QString &fields, const QString &headers,
                                  const QString &widths);
 
+// Widens the two lists of a picker so that each shows all its columns.
+void fitListWidths(DataGrid *from, DataGrid *to);
 
 // The marked rows of a grid as record numbers (the current row when none is marked); the marks
 // are cleared.

@@ -42,6 +42,7 @@ void TfrmHlpMeitem::buildUi()
     dgrdTo = makeNamed<DataGrid>(this, u"dgrdTo"_s);
     setupListGrid(dgrdFrom, columns, &cdsMeitemfrom, ListSelection::Extended);
     setupListGrid(dgrdTo, columns, &cdsMeitemto, ListSelection::Extended);
+    fitListWidths(dgrdFrom, dgrdTo);
     edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
     edtSearch2 = makeNamed<QLineEdit>(this, u"edtSearch2"_s);
     btnROne = makeNamed<QPushButton>(this, u"btnROne"_s, u">"_s);

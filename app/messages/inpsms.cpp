@@ -8,6 +8,7 @@
 #include "platform/os/cp949.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/named.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,14 +44,6 @@ protected:
     }
 };
 
-template<typename T>
-T *make(QWidget *parent, const QString &name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
-
 PhoneParts partsOf(const QLineEdit *a, const QLineEdit *b, const QLineEdit *c)
 {
     return {a->text(), b->text(), c->text()};
@@ -80,10 +73,10 @@ void TfrmInpSms::buildUi()
 
     auto *receiver = new QGroupBox(this);
     auto *receiverLayout = new QGridLayout(receiver);
-    AdvEdit7 = make<QLineEdit>(receiver, u"AdvEdit7"_s);
-    AdvEdit1 = make<QLineEdit>(receiver, u"AdvEdit1"_s);
-    AdvEdit2 = make<QLineEdit>(receiver, u"AdvEdit2"_s);
-    AdvEdit3 = make<QLineEdit>(receiver, u"AdvEdit3"_s);
+    AdvEdit7 = makeNamed<QLineEdit>(receiver, u"AdvEdit7"_s);
+    AdvEdit1 = makeNamed<QLineEdit>(receiver, u"AdvEdit1"_s);
+    AdvEdit2 = makeNamed<QLineEdit>(receiver, u"AdvEdit2"_s);
+    AdvEdit3 = makeNamed<QLineEdit>(receiver, u"AdvEdit3"_s);
     receiverLayout->addWidget(new QLabel(u"받는 사람"_s, receiver), 0, 0);
     receiverLayout->addWidget(AdvEdit7, 0, 1, 1, 3);
     receiverLayout->addWidget(AdvEdit1, 1, 1);
@@ -92,9 +85,11 @@ void TfrmInpSms::buildUi()
     receiver->setEnabled(false);   // the opener fills the receiver; the user cannot change it
     layout->addWidget(receiver);
 
-    RichEdit1 = make<QPlainTextEdit>(this, u"RichEdit1"_s);
+    RichEdit1 = makeNamed<QPlainTextEdit>(this, u"RichEdit1"_s);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The message takes no tab characters: Tab leaves the box like in every other control.
+    RichEdit1->setTabChangesFocus(true);
     QFont font(u"굴림체"_s);
     font.setBold(true);
     RichEdit1->setFont(font);
@@ -102,9 +97,9 @@ void TfrmInpSms::buildUi()
     layout->addWidget(RichEdit1);
 
     auto *counterRow = new QHBoxLayout;
-    Label2 = make<QLabel>(this, u"Label2"_s);
+    Label2 = makeNamed<QLabel>(this, u"Label2"_s);
     Label2->setText(u"0 자 사용"_s);
-    AdvGlowButton2 = make<QPushButton>(this, u"AdvGlowButton2"_s);
+    AdvGlowButton2 = makeNamed<QPushButton>(this, u"AdvGlowButton2"_s);
     AdvGlowButton2->setText(u"새로쓰기"_s);
     counterRow->addWidget(Label2);
     counterRow->addStretch();
@@ -113,17 +108,17 @@ void TfrmInpSms::buildUi()
 
     auto *sender = new QGroupBox(this);
     auto *senderLayout = new QGridLayout(sender);
-    AdvEdit4 = make<QLineEdit>(sender, u"AdvEdit4"_s);
-    AdvEdit5 = make<QLineEdit>(sender, u"AdvEdit5"_s);
-    AdvEdit6 = make<QLineEdit>(sender, u"AdvEdit6"_s);
+    AdvEdit4 = makeNamed<QLineEdit>(sender, u"AdvEdit4"_s);
+    AdvEdit5 = makeNamed<QLineEdit>(sender, u"AdvEdit5"_s);
+    AdvEdit6 = makeNamed<QLineEdit>(sender, u"AdvEdit6"_s);
     for (QLineEdit *e : {AdvEdit4, AdvEdit5, AdvEdit6}) {
         e->setReadOnly(true);
         e->setValidator(new QIntValidator(0, 99999, e));
         e->setText(u"0"_s);
     }
-    AdvGlowButton1 = make<QPushButton>(sender, u"AdvGlowButton1"_s);
+    AdvGlowButton1 = makeNamed<QPushButton>(sender, u"AdvGlowButton1"_s);
     AdvGlowButton1->setText(u"보내기"_s);
-    bbtnSave = make<QPushButton>(sender, u"bbtnSave"_s);
+    bbtnSave = makeNamed<QPushButton>(sender, u"bbtnSave"_s);
     bbtnSave->setText(u"종료"_s);
     senderLayout->addWidget(new QLabel(u"보내는 사람"_s, sender), 0, 0);
     senderLayout->addWidget(AdvEdit4, 0, 1);
@@ -133,7 +128,7 @@ void TfrmInpSms::buildUi()
     senderLayout->addWidget(bbtnSave, 1, 3);
     layout->addWidget(sender);
 
-    StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
+    StatusBar1 = makeNamed<QStatusBar>(this, u"StatusBar1"_s);
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
     installEnterAsTab(this);

@@ -21,7 +21,7 @@ TfrmViwGong::TfrmViwGong(AppContext &ctx, FormHost &host, QWidget *parent)
         FormSpec::mdi(u"frmViwGong"_s, u"공지사항"_s,
             { false,
                 [this](QWidget *frame) {
-                    placeAt(20, 20, 608, 900)(frame);
+                    placeWithin(20, 20, 608, 900)(frame);
                     loadPicture();
                 } }),
         parent)

@@ -9,6 +9,7 @@
 #include "platform/os/shellopen.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/named.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -26,18 +27,10 @@ namespace {
 
 const QString kRegistryKey = u"\\Software\\korvo"_s;
 
-template<typename T, typename... Args>
-T *make(QWidget *parent, const QString &name, Args &&...args)
-{
-    auto *w = new T(std::forward<Args>(args)..., parent);
-    w->setObjectName(name);
-    return w;
-}
-
 // Ids are typed in upper case, at most 10 characters.
 QLineEdit *idEdit(QWidget *parent, const QString &name)
 {
-    auto *e = make<QLineEdit>(parent, name);
+    auto *e = makeNamed<QLineEdit>(parent, name);
     e->setMaxLength(10);
     setUpperCaseInput(e);
     return e;
@@ -45,7 +38,7 @@ QLineEdit *idEdit(QWidget *parent, const QString &name)
 
 QLineEdit *passwordEdit(QWidget *parent, const QString &name)
 {
-    auto *e = make<QLineEdit>(parent, name);
+    auto *e = makeNamed<QLineEdit>(parent, name);
     e->setMaxLength(10);
     e->setEchoMode(QLineEdit::Password);
     return e;
@@ -89,33 +82,33 @@ void TfrmMemLogin::buildUi()
 {
     const IniFile settings(settingsFilePath());
     m_homePage = settings.readString(u"maker"_s, u"homepage"_s);
-    m_logo = make<QLabel>(this, u"imgLogo"_s, u"(주)제림"_s);
+    m_logo = makeNamed<QLabel>(this, u"imgLogo"_s, u"(주)제림"_s);
     QFont logoFont = m_logo->font();
     logoFont.setPointSize(logoFont.pointSize() + 8);
     logoFont.setBold(true);
     m_logo->setFont(logoFont);
     m_logo->setCursor(Qt::PointingHandCursor);
-    m_webAddress = make<QLabel>(this, u"pnlWebAddress"_s, m_homePage);
+    m_webAddress = makeNamed<QLabel>(this, u"pnlWebAddress"_s, m_homePage);
     m_webAddress->setCursor(Qt::PointingHandCursor);
-    m_makerName = make<QLabel>(this, u"pnlMakerName"_s,
+    m_makerName = makeNamed<QLabel>(this, u"pnlMakerName"_s,
                                settings.readString(u"maker"_s, u"name"_s, u"(주)제림"_s));
-    m_makerPhone = make<QLabel>(this, u"pnlMakerPhone"_s, m_settings.makerPhone);
+    m_makerPhone = makeNamed<QLabel>(this, u"pnlMakerPhone"_s, m_settings.makerPhone);
 
     edtMid = idEdit(this, u"edtMid"_s);
     edtMpw = passwordEdit(this, u"edtMpw"_s);
     edtPuid = idEdit(this, u"edtPuid"_s);
     edtPupw = passwordEdit(this, u"edtPupw"_s);
-    ckRemember = make<QCheckBox>(this, u"ckRemember"_s, u"회원 아이디 / 비밀번호 저장"_s);
+    ckRemember = makeNamed<QCheckBox>(this, u"ckRemember"_s, u"회원 아이디 / 비밀번호 저장"_s);
     ckRemember->setChecked(true);
-    ckURemember = make<QCheckBox>(this, u"ckURemember"_s, u"사용자 아이디 저장"_s);
+    ckURemember = makeNamed<QCheckBox>(this, u"ckURemember"_s, u"사용자 아이디 저장"_s);
     ckURemember->setChecked(true);
-    btnConnect = make<QPushButton>(this, u"btnConnect"_s, u"접속"_s);
+    btnConnect = makeNamed<QPushButton>(this, u"btnConnect"_s, u"접속"_s);
     btnConnect->setAutoRepeat(true);
     btnConnect->setDefault(false);
     btnConnect->setAutoDefault(false);
-    btnCancel = make<QPushButton>(this, u"btnCancel"_s, u"취소"_s);
+    btnCancel = makeNamed<QPushButton>(this, u"btnCancel"_s, u"취소"_s);
     btnCancel->setAutoDefault(false);
-    btnMem = make<QPushButton>(this, u"btnMem"_s, u"회원가입"_s);
+    btnMem = makeNamed<QPushButton>(this, u"btnMem"_s, u"회원가입"_s);
     btnMem->setAutoDefault(false);
 
     auto *grid = new QGridLayout;

@@ -210,4 +210,19 @@ std::function<void(QWidget *frame)> placeAt(int left, int top, int width, int he
     };
 }
 
+std::function<void(QWidget *frame)> placeWithin(int left, int top, int width, int height)
+{
+    return [=](QWidget *frame) {
+        if (!frame)
+            return;
+        QSize size(width, height);
+        auto *sub = qobject_cast<QMdiSubWindow *>(frame);
+        if (sub && sub->mdiArea()) {
+            const QSize room = sub->mdiArea()->viewport()->size() - QSize(left, top);
+            size = size.boundedTo(room.expandedTo(frame->minimumSizeHint()));
+        }
+        frame->setGeometry(left, top, size.width(), size.height());
+    };
+}
+
 } // namespace korvo

@@ -59,5 +59,8 @@ void setupMdiChild(QWidget *window, MdiChildSetup setup = {});
 void fitAndCentre(QWidget *frame);
 // The frame takes this geometry (in the MDI area's coordinates).
 std::function<void(QWidget *frame)> placeAt(int left, int top, int width, int height);
+// As placeAt, but never larger than the MDI area has room for from that place on (nor smaller
+// than the window needs): a tall window on a small screen keeps its lower edge in view.
+std::function<void(QWidget *frame)> placeWithin(int left, int top, int width, int height);
 
 } // namespace korvo

@@ -10,6 +10,7 @@
 #include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTimer>
@@ -234,6 +235,27 @@ TEST_F(HlpMulti, MaterialPickerAnswersItsEnding)
         EXPECT_TRUE(script.shown().isEmpty());
         EXPECT_EQ(chosen(), c.after);
     }
+}
+
+// Shown at their own size, both pickers show every column of both lists: none hides behind a
+// sideways scroll bar.
+TEST_F(HlpMulti, ListsShowAllTheirColumns)
+{
+    const auto fits = [](DataGrid *grid) {
+        return grid->horizontalHeader()->length() <= grid->viewport()->width();
+    };
+    for (int kind : {1, 2, 3}) {
+        TfrmHlpMulti picker(ctx, host, *hlpMultiKind(kind));
+        ASSERT_TRUE(picker.openLists().ok());
+        picker.show();
+        EXPECT_TRUE(fits(picker.dgrdFrom)) << kind;
+        EXPECT_TRUE(fits(picker.dgrdTo)) << kind;
+    }
+    TfrmHlpMeitem materials(ctx, host);
+    ASSERT_TRUE(materials.FormCreate().ok());
+    materials.show();
+    EXPECT_TRUE(fits(materials.dgrdFrom));
+    EXPECT_TRUE(fits(materials.dgrdTo));
 }
 
 } // namespace

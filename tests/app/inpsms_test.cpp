@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using korvo::test::net;
@@ -156,6 +158,24 @@ TEST_F(InpSms, TakesTheBackupHostAndSaysSoWhenNoneAnswers)
     EXPECT_EQ(boxes.texts(), QStringList{u"문자전송 오류"_s});
     EXPECT_EQ(w->RichEdit1->toPlainText(), u"못 보냄"_s);
     EXPECT_EQ(queued().size(), 1);
+    delete w;
+}
+
+// Neither Enter nor Tab goes into the message: Enter is swallowed, Tab moves to the next control.
+TEST_F(InpSms, TextBoxTakesNoLineBreakOrTab)
+{
+    auto *w = openWindow();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->RichEdit1->setFocus();
+    w->RichEdit1->setPlainText(u"현장 도착"_s);
+    w->RichEdit1->moveCursor(QTextCursor::End);
+    QTest::keyClick(w->RichEdit1, Qt::Key_Return);
+    QTest::keyClick(w->RichEdit1, Qt::Key_Tab);
+    EXPECT_EQ(w->RichEdit1->toPlainText(), u"현장 도착"_s);
+    EXPECT_EQ(w->Label2->text(), u"9 자 사용"_s);
+    EXPECT_NE(QApplication::focusWidget(), w->RichEdit1);
     delete w;
 }
 

@@ -205,6 +205,46 @@ TEST(StartNotices, PictureThatIsNeitherJpegNorPngShowsTheErrorBox)
     EXPECT_EQ(script.shown().size(), 1);
 }
 
+// The general notice opens at its place and size where the frame has the room, and no taller
+// than the frame where it has not: its closing button and day box stay in view.
+TEST(StartNotices, GeneralNoticeKeepsItsButtonsInTheFrame)
+{
+    struct Case
+    {
+        const char *what;
+        QSize area;
+        QSize frame;   // the notice's frame, or empty where it is bounded by the area
+    };
+    korvo::AppContext ctx { korvo::ServerSettings::load(korvo::test::net().settingsFile) };
+    korvo::test::FakeHost host { ctx };
+    for (const Case &c : {Case{"tall frame", QSize(1200, 1100), QSize(608, 900)},
+                          Case{"screen of 1024 lines", QSize(1280, 780), QSize()}}) {
+        SCOPED_TRACE(c.what);
+        QMdiArea area;
+        area.resize(c.area);
+        area.show();
+        auto *gong = new korvo::TfrmViwGong(ctx, host);
+        gong->setPicture(pngPicture());
+        QMdiSubWindow *sub = area.addSubWindow(gong);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        gong->show();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(sub->pos(), QPoint(20, 20));
+        if (c.frame.isValid()) {
+            EXPECT_EQ(sub->size(), c.frame);
+        }
+        EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry()))
+            << sub->width() << "x" << sub->height();
+        for (const char *name : {"btnClose", "cbChk"}) {
+            auto *w = gong->findChild<QWidget *>(QString::fromLatin1(name));
+            ASSERT_TRUE(w);
+            const QRect onArea(w->mapTo(area.viewport(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(area.viewport()->rect().contains(onArea)) << name;
+        }
+    }
+}
+
 // A start-up notice window takes the size its lines need, as far as the frame has room from the
 // window's fixed place on.
 TEST(StartNoticeWindows, SizeFollowsTheTextWithinTheFrame)
