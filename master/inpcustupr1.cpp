@@ -206,13 +206,9 @@ Result<void> TfrmInpCustupr1::FormCreate()
         edtScode->setText(s.gsDefaultScode);
         elblSiteName->setText(s.gsDefaultSname);
     }
+    // View only: whole rows are selected and the three range buttons stay disabled.
     m_viewOnly = m_host.menuTag(u"mitmCustupr"_s) == 1;
-    if (m_viewOnly) {
-        for (QPushButton *b : { btnRan1, btnRan2, btnRan3 })
-            b->setEnabled(false);
-        for (QAction *a : { mitmRan1, mitmRan2, mitmRan3 })
-            a->setEnabled(false);
-    }
+    setRange(false);
     for (const QString &name : s.gsUprNames)
         cmbUpr->addItem(name);
     cmbUpr->setCurrentIndex(0);
@@ -265,8 +261,8 @@ void TfrmInpCustupr1::setRange(bool on)
         b->setEnabled(allowed && on);
     for (QAction *a : { mitmRan2, mitmRan3 })
         a->setEnabled(allowed && on);
-    grdCustupr->setSelectionBehavior(on ? QAbstractItemView::SelectRows
-                                        : QAbstractItemView::SelectItems);
+    grdCustupr->setSelectionBehavior(on || m_viewOnly ? QAbstractItemView::SelectRows
+                                                      : QAbstractItemView::SelectItems);
     grdCustupr->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
                                     : QAbstractItemView::SingleSelection);
     grdCustupr->setShowGrid(!on);

@@ -2,7 +2,6 @@
 #include "reports/forms.h"
 
 #include "app/host/formregistry.h"
-#include "app/host/formregistry.h"
 #include "reports/rptopt.h"
 #include "reports/slipprint.h"
 #include "reports/statementprint.h"

@@ -16,11 +16,17 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
 namespace {
+
+// A sum box's usual width and the gap between the caption and the first box.
+constexpr int kFooterBox = 108;
+constexpr int kFooterGap = 4;
 
 // The dynamic property that keeps what a list was last opened on.
 constexpr char kListLoadKey[] = "korvoListLoad";
@@ -134,6 +140,12 @@ void SumFooter::place()
 {
     // Each box stands under its column; without the grid (or before it is laid out) the boxes
     // line up from the right.
+    const int captionWidth = m_caption ? m_caption->sizeHint().width() : 0;
+    // Boxes without a column share what the caption leaves, up to their usual width.
+    const int spare = width() - (captionWidth > 0 ? captionWidth + kFooterGap : 0);
+    const int freeWidth = std::min(kFooterBox, m_boxes.isEmpty()
+                                                   ? kFooterBox
+                                                   : int(spare / m_boxes.size()) - 2);
     int right = width();
     int leftmost = width();
     for (qsizetype i = m_columns.size() - 1; i >= 0; --i) {
@@ -146,13 +158,23 @@ void SumFooter::place()
             const int x = mapFromGlobal(origin).x();
             box->setGeometry(x, 0, header->sectionSize(column), height());
         } else {
-            right -= 110;
-            box->setGeometry(right, 0, 108, height());
+            right -= freeWidth + 2;
+            box->setGeometry(right, 0, freeWidth, height());
         }
         leftmost = std::min(leftmost, box->x());
     }
     if (m_caption)
-        m_caption->setGeometry(std::max(0, leftmost - 70), 0, 66, height());
+        m_caption->setGeometry(std::max(0, leftmost - captionWidth - kFooterGap), 0,
+                               captionWidth, height());
+}
+
+QSize SumFooter::minimumSizeHint() const
+{
+    if (m_grid)
+        return QWidget::minimumSizeHint();
+    const int caption = m_caption ? m_caption->sizeHint().width() + kFooterGap : 0;
+    const int box = fontMetrics().horizontalAdvance(u"999,999,999,999"_s) + 12;
+    return {caption + int(m_boxes.size()) * (box + 2), height()};
 }
 
 // --- master list

@@ -78,6 +78,8 @@ public:
     // The number format of the boxes ("###,###,###,###" leaves zero blank); kListAmountFormat
     // unless set.
     void setFormat(const QString &mask);
+    // Without a grid: room for the caption and every box side by side.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -58,6 +58,24 @@ TEST(FrmMain, EntriesOfMissingWindowsStayDisabledUntilRegistered)
     EXPECT_TRUE(main.ribbonButton(u"agbHcode"_s)->isEnabled());
 }
 
+// Ribbon buttons with a caption of their own; the others show their menu entry's caption.
+TEST(FrmMain, RibbonButtonsShowTheirOwnCaptions)
+{
+    korvo::AppContext ctx;
+    TfrmMain main(ctx);
+    const std::pair<QString, QString> buttons[] = {
+        { u"agbCustUpr"_s, u"거래처단가입력"_s },
+        { u"agbCustUpr1"_s, u"거래처단가조회(엑셀)"_s },
+        { u"agbItemIO2"_s, u"자재수불 (상세)"_s },
+        { u"agbCustomer"_s, u"거래처정보"_s },
+    };
+    for (const auto &[name, caption] : buttons) {
+        ASSERT_NE(main.ribbonButton(name), nullptr) << name.toStdString();
+        EXPECT_EQ(main.ribbonButton(name)->text(), caption) << name.toStdString();
+    }
+    EXPECT_EQ(main.menuEntry(u"mitmCustupr1"_s)->text(), u"거래처별 단가조회"_s);
+}
+
 TEST(FrmMain, OpeningAWindowTwiceBringsTheFirstToTheFront)
 {
     korvo::AppContext ctx;

@@ -226,6 +226,30 @@ TEST(InpCustupr1, CrossTableOfCustomers)
     EXPECT_EQ(w->chosenCustomer(), 1);
 }
 
+// View only on the price entry: the cross table selects whole rows, before and after a load,
+// and no range can be set.
+TEST(InpCustupr1, ViewOnlySelectsWholeRowsWithoutRanges)
+{
+    MasterFixture f;
+    ASSERT_TRUE(f.company.db.exec(u"update customer set cchk = '2' where member_mid = $1"_s,
+                                  { f.company.mid }));
+    f.host.setMenuTag(u"mitmCustupr"_s, 1);
+    auto *w = f.open<TfrmInpCustupr1>(u"frmInpCustUpr1"_s, u"거래처별 단가조회"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->grdCustupr->selectionBehavior(), QAbstractItemView::SelectRows);
+    w->edtScode->setText(u"$$$$"_s);
+    w->btnQueryClick();
+    ASSERT_TRUE(w->cdstCustupr.isActive());
+    w->btnRan1Click();
+    EXPECT_EQ(w->grdCustupr->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(w->grdCustupr->selectionMode(), QAbstractItemView::SingleSelection);
+    for (QPushButton *b : { w->btnRan1, w->btnRan2, w->btnRan3 })
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    w->rbtnByCode->setChecked(true);   // a choice releases a range: still whole rows
+    EXPECT_EQ(w->grdCustupr->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_FALSE(w->btnRan1->isEnabled());
+}
+
 TEST(InpCustupr1, AHundredCustomersAreShownAndTheRestSaid)
 {
     MasterFixture f;

@@ -7,6 +7,8 @@
 #include "stock/viwslipt1.h"
 #include "tests/stock/viwslip_fixture.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -96,6 +98,32 @@ TEST_F(PurchaseViews, SupplierListsKeepDocumentsWithoutTheirWarehouseRow)
     EXPECT_EQ(entry->dayText(), u"20261202"_s);
     EXPECT_EQ(entry->cdstMast.fieldByName(u"omno"_s).asString(), u"0001"_s);
     EXPECT_EQ(host.findForm(u"frmViwSlipT1"_s), nullptr);
+}
+
+// The total boxes stand in the narrow "전표정보" panes, without a grid column above them: the
+// caption "총금액" is shown whole beside its box, and the box shows the whole sum.
+TEST_F(PurchaseViews, TotalsBesideTheirCaptionsInTheSlipPanes)
+{
+    auto *w = openView<TfrmViwSlipT1>(u"frmViwSlipT1"_s, u"거래처별 매입현황"_s);
+    ASSERT_NE(w, nullptr);
+    w->cdstCustMast.next();   // 대한건설
+    for (const QSize size : {QSize(1120, 680), QSize(900, 600)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE(k);
+            auto *box = w->findChild<QLineEdit *>(u"edtStkumk"_s + QString::number(k));
+            ASSERT_NE(box, nullptr);
+            auto *caption = box->parentWidget()->findChild<QLabel *>();
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->text(), u"총금액"_s);
+            EXPECT_GE(caption->width(), caption->sizeHint().width());
+            EXPECT_LT(caption->geometry().right(), box->x());
+            EXPECT_LE(box->geometry().right(), box->parentWidget()->width());
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(u"999,999,999"_s));
+        }
+    }
+    EXPECT_EQ(w->findChild<QLineEdit *>(u"edtStkumk1"_s)->text(), u"16,500"_s);
 }
 
 TEST_F(PurchaseViews, PeriodAndWarehouseListsKindsAndOuterJoins)
