@@ -60,7 +60,6 @@ protected:
     void TearDown() override
     {
         removeRows({{u"taxdetail"_s, u"taxmast_member_mid"_s}, {u"taxmast"_s, u"member_mid"_s}});
-        m2.exec(u"drop trigger if exists test_refuse_tax_copy on taxmast"_s);
     }
 
     // Runs the send with the boxes as `prepare` leaves them; every question is answered Yes.
@@ -181,12 +180,16 @@ TEST_F(TaxSend, AFailedCopyChangesNothingAndAnnouncesNothing)
          [&] {
              ASSERT_TRUE(base.exec(u"update member set mserver = 'korvo-m2' where mid = $1"_s,
                                    {buyer}));
+             // The trigger outlives the test (dropping it takes the table's owner); it refuses
+             // only this run's member, whose id the function names.
              ASSERT_TRUE(m2.exec(u"create or replace function test_refuse_tax_copy() returns "
-                                 "trigger language plpgsql as $f$ begin raise exception 'refused "
-                                 "by test'; end $f$"_s));
-             ASSERT_TRUE(m2.exec(u"create trigger test_refuse_tax_copy before insert on taxmast "
-                                 "for each row when (new.member_mid = '%1') execute function "
-                                 "test_refuse_tax_copy()"_s.arg(company.mid)))
+                                 "trigger language plpgsql as $f$ begin if new.member_mid = '%1' "
+                                 "then raise exception 'refused by test'; end if; return new; "
+                                 "end $f$"_s.arg(company.mid)));
+             ASSERT_TRUE(m2.exec(u"do $d$ begin if not exists (select 1 from pg_trigger where "
+                                 "tgname = 'test_refuse_tax_copy') then create trigger "
+                                 "test_refuse_tax_copy before insert on taxmast for each row "
+                                 "execute function test_refuse_tax_copy(); end if; end $d$"_s))
                  << qPrintable(m2.error());
          }},
     };
