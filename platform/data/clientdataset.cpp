@@ -85,7 +85,8 @@ Result<void> ClientDataSet::open()
     const Result<QString> text = boundCommand(&values, false);
     if (!text.ok())
         return fail(text.error(), "open");
-    Result<QueryResult> r = m_server->connection().query(text.value(), values);
+    // Rows only: repeated once when the connection is lost under it.
+    Result<QueryResult> r = m_server->connection().read(text.value(), values);
     if (!r.ok())
         return fail(r.error(), "open");
     if (PQresultStatus(r->handle()) != PGRES_TUPLES_OK)

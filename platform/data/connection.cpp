@@ -4,9 +4,11 @@
 #include "platform/data/workunit.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -34,7 +36,70 @@ struct ParamBuffers
     }
 };
 
+// The statement's first word, lower case.
+QString firstWord(const QString &sql)
+{
+    const QString s = sql.trimmed();
+    qsizetype end = 0;
+    while (end < s.size() && s[end].isLetter())
+        ++end;
+    return s.left(end).toLower();
+}
+
+// Whether the text is exactly the statement `word` (any case, blanks and a trailing ";").
+bool isStatement(const QString &sql, QStringView word)
+{
+    QString s = sql.trimmed();
+    while (s.endsWith(u';'))
+        s = s.chopped(1).trimmed();
+    return s.compare(word, Qt::CaseInsensitive) == 0;
+}
+
+bool isRollback(const QString &sql)
+{
+    return isStatement(sql, u"rollback") || isStatement(sql, u"abort");
+}
+
+bool isBegin(const QString &sql)
+{
+    const QString w = firstWord(sql);
+    return w == u"begin"_s || w == u"start"_s;
+}
+
+// Whether the statement may commit: a commit of any kind, or an "end".
+bool mayCommit(const QString &sql)
+{
+    const QString w = firstWord(sql);
+    return w == u"commit"_s || w == u"end"_s;
+}
+
+// Notices go to the log instead of stderr. A FATAL one arrives when the server ends an idle
+// session (terminated, or the server is shutting down): it marks the session as ending.
+void noticeReceived(void *ending, const PGresult *notice)
+{
+    const char *severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+        *static_cast<bool *>(ending) = true;
+    qCInfo(lcData, "server: %s", qPrintable(QString::fromUtf8(PQresultErrorMessage(notice)).trimmed()));
+}
+
 } // namespace
+
+QString Connection::lostText()
+{
+    return u"서버와의 연결이 끊어져 작업이 처리되지 않았습니다.\r\r다시 시도해 주십시오."_s;
+}
+
+QString Connection::inDoubtText()
+{
+    return u"서버와의 연결이 끊어져 작업이 처리되었는지 확인하지 못했습니다.\r\r"
+           "다시 조회하여 확인한 뒤 진행해 주십시오."_s;
+}
+
+QString Connection::unreachableText()
+{
+    return u"서버에 연결할 수 없습니다.\r\r잠시 후 다시 시도해 주십시오."_s;
+}
 
 Connection::Connection(ServerSettings settings) : m_settings(std::move(settings)) {}
 
@@ -63,6 +128,10 @@ Connection &Connection::operator=(Connection &&other) noexcept
         if (m_unit)
             m_unit->m_conn = this;
         m_roundTrips = other.m_roundTrips;
+        m_held = std::exchange(other.m_held, false);
+        m_lostTransaction = std::exchange(other.m_lostTransaction, false);
+        m_ending = std::move(other.m_ending);
+        beforeSend = std::move(other.beforeSend);
     }
     return *this;
 }
@@ -154,6 +223,12 @@ Result<void> Connection::openHost(const QString &host)
 Result<void> Connection::openAddress(const QString &address)
 {
     close();
+    return connectTo(address);
+}
+
+Result<void> Connection::connectTo(const QString &address)
+{
+    drop();
     m_address = address;
     const QByteArray conninfo = (m_settings.connectionString(address)
                                  + u" client_encoding=UTF8 application_name=korvo"_s)
@@ -166,6 +241,9 @@ Result<void> Connection::openAddress(const QString &address)
         qCWarning(lcData, "connect to %s failed: %s", qPrintable(address), qPrintable(e.message));
         return fail(e);
     }
+    m_ending = std::make_unique<bool>(false);
+    PQsetNoticeReceiver(m_conn, &noticeReceived, m_ending.get());
+    m_held = true;
     return {};
 }
 
@@ -180,14 +258,127 @@ void Connection::close()
 {
     if (m_unit)
         m_unit->fail(DbError::client(u"the connection was closed during a work unit"_s));
+    drop();
+    m_held = false;
+    m_lostTransaction = false;
+}
+
+void Connection::drop()
+{
     if (m_conn)
         PQfinish(m_conn);
     m_conn = nullptr;
 }
 
-bool Connection::connected() const
+bool Connection::live() const
 {
     return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
+
+bool Connection::connected() const
+{
+    return m_held || live();
+}
+
+bool Connection::transactionOpen() const
+{
+    if (!live())
+        return false;
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return status != PQTRANS_IDLE && status != PQTRANS_UNKNOWN;
+}
+
+// Whether the server has ended the session since the last statement. Reads, without waiting,
+// what arrived meanwhile on the idle connection: the server's last words and its close.
+bool Connection::lostMeanwhile()
+{
+    if (!live())
+        return true;
+    for (int i = 0; i < 16 && live(); ++i) {
+        pollfd p{PQsocket(m_conn), POLLIN, 0};
+        // Once the server said it is ending the session, its close follows at once.
+        if (::poll(&p, 1, *m_ending ? 1000 : 0) <= 0)
+            break;
+        if (!PQconsumeInput(m_conn))
+            break;
+        (void)PQisBusy(m_conn);   // parses notices, the FATAL one among them
+    }
+    return !live() || *m_ending;
+}
+
+// Before a statement is sent: refuses it in a failed unit or a lost transaction, and opens a
+// lost connection again when no transaction went with it. *skip: a rollback of a transaction
+// that is already gone, answered without the server.
+Result<void> Connection::ready(const QString &firstSql, bool *skip)
+{
+    *skip = false;
+    if (m_unit && m_unit->m_error)
+        return fail(*m_unit->m_error);
+    if (m_lostTransaction && !m_unit) {
+        // Only the end of the lost transaction is taken: a rollback succeeds, anything else
+        // says the work was not done, a commit ending the state.
+        if (isRollback(firstSql)) {
+            m_lostTransaction = false;
+            *skip = true;
+            return {};
+        }
+        if (mayCommit(firstSql))
+            m_lostTransaction = false;
+        return fail(DbError{u"08006"_s, lostText(), {}, false});
+    }
+    if (!m_conn && !m_held)
+        return fail(DbError{u"08003"_s, u"not connected to a server"_s, {}, false});
+    if (m_conn) {
+        const bool inTransaction = m_unit || transactionOpen();
+        if (!lostMeanwhile())
+            return {};
+        qCWarning(lcData, "the connection to %s was lost", qPrintable(m_address));
+        drop();
+        if (inTransaction) {
+            const DbError lost{u"08006"_s, lostText(), {}, false};
+            if (m_unit) {
+                m_unit->fail(lost);
+            } else if (isRollback(firstSql)) {
+                *skip = true;
+                return {};
+            } else if (!mayCommit(firstSql)) {
+                m_lostTransaction = true;
+            }
+            return fail(lost);
+        }
+    }
+    return reopen();
+}
+
+Result<void> Connection::reopen()
+{
+    const Result<void> opened = connectTo(m_address);
+    if (!opened.ok())
+        return fail(DbError{u"08001"_s, unreachableText(), opened.error().message, false});
+    qCInfo(lcData, "reconnected to %s", qPrintable(m_address));
+    return {};
+}
+
+// What a connection lost while `sent` ran means for that work.
+Connection::Loss Connection::lossOf(const std::vector<Statement> &sent, bool transactionBefore,
+                                    Kind kind) const
+{
+    const bool commits = std::any_of(sent.cbegin(), sent.cend(),
+                                     [](const Statement &st) { return mayCommit(st.sql); });
+    if ((transactionBefore || (!sent.empty() && isBegin(sent.front().sql))) && !commits)
+        return Loss::NotDone;
+    if (kind == Kind::Read && !transactionBefore)
+        return Loss::Repeat;
+    return Loss::InDoubt;
+}
+
+// The error of work cut by a lost connection (already dropped); a transaction outside a work
+// unit is remembered as lost until its end comes.
+DbError Connection::lossError(Loss loss, bool transactionOpened)
+{
+    if (loss == Loss::NotDone && transactionOpened && !m_unit)
+        m_lostTransaction = true;
+    return DbError{u"08006"_s, loss == Loss::InDoubt ? inDoubtText() : lostText(), {}, false};
 }
 
 bool Connection::inTransaction() const
@@ -222,12 +413,8 @@ void Connection::noteStatementError(const DbError &error)
         m_unit->fail(error);
 }
 
-Result<QueryResult> Connection::run(const QString &sql, const QVariantList &params)
+Result<QueryResult> Connection::send(const QString &sql, const QVariantList &params)
 {
-    if (!m_conn)
-        return fail(DbError{u"08003"_s, u"not connected to a server"_s, {}, false});
-    if (m_unit && m_unit->m_error)
-        return fail(*m_unit->m_error);
     const QByteArray text = sql.toUtf8();
     const ParamBuffers buffers(params);
     ++m_roundTrips;
@@ -235,17 +422,58 @@ Result<QueryResult> Connection::run(const QString &sql, const QVariantList &para
                                     buffers.values.data(), nullptr, nullptr, 0));
     const ExecStatusType status = result.isValid() ? PQresultStatus(result.handle())
                                                    : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const DbError e = errorOf(result.handle());
-        noteStatementError(e);
-        return fail(e);
-    }
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        return errorOf(result.handle());
     return result;
+}
+
+Result<QueryResult> Connection::run(const QString &sql, const QVariantList &params, Kind kind)
+{
+    if (beforeSend)
+        beforeSend(sql);
+    bool skip = false;
+    if (const Result<void> r = ready(sql, &skip); !r.ok())
+        return r.error();
+    if (skip)
+        return QueryResult();
+    const bool transactionBefore = m_unit || transactionOpen();
+    Result<QueryResult> r = send(sql, params);
+    if (r.ok())
+        return r;
+    if (live()) {
+        noteStatementError(r.error());
+        return fail(r.error());
+    }
+    qCWarning(lcData, "the connection to %s was lost during a statement: %s",
+              qPrintable(m_address), qPrintable(r.error().text()));
+    drop();
+    if (isRollback(sql) && transactionBefore)
+        return QueryResult();   // the transaction is gone either way
+    const Loss loss = lossOf({Statement{sql, {}}}, transactionBefore, kind);
+    if (loss == Loss::Repeat) {
+        if (const Result<void> opened = reopen(); !opened.ok())
+            return opened.error();
+        r = send(sql, params);
+        if (r.ok())
+            return r;
+        if (live())
+            return fail(r.error());
+        drop();
+        return fail(DbError{u"08006"_s, lostText(), {}, false});
+    }
+    const DbError e = lossError(loss, transactionBefore || isBegin(sql));
+    noteStatementError(e);
+    return fail(e);
 }
 
 Result<QueryResult> Connection::query(const QString &sql, const QVariantList &params)
 {
     return run(sql, params);
+}
+
+Result<QueryResult> Connection::read(const QString &sql, const QVariantList &params)
+{
+    return run(sql, params, Kind::Read);
 }
 
 Result<long long> Connection::exec(const QString &sql, const QVariantList &params)
@@ -258,13 +486,17 @@ Result<long long> Connection::exec(const QString &sql, const QVariantList &param
 
 Result<std::vector<QueryResult>> Connection::pipeline(const std::vector<Statement> &statements)
 {
-    if (!m_conn)
-        return fail(DbError{u"08003"_s, u"not connected to a server"_s, {}, false});
-    if (m_unit && m_unit->m_error)
-        return fail(*m_unit->m_error);
     std::vector<QueryResult> results;
     if (statements.empty())
         return results;
+    if (beforeSend)
+        beforeSend(statements.front().sql);
+    bool skip = false;
+    if (const Result<void> r = ready(statements.front().sql, &skip); !r.ok())
+        return r.error();
+    if (skip)
+        return fail(DbError{u"08006"_s, lostText(), {}, false});
+    const bool transactionBefore = m_unit || transactionOpen();
     if (PQenterPipelineMode(m_conn) != 1)
         return fail(errorOf(nullptr));
     std::optional<DbError> error;
@@ -307,6 +539,13 @@ Result<std::vector<QueryResult>> Connection::pipeline(const std::vector<Statemen
         }
     }
     PQexitPipelineMode(m_conn);
+    if (error && !live()) {
+        qCWarning(lcData, "the connection to %s was lost during a pipeline: %s",
+                  qPrintable(m_address), qPrintable(error->text()));
+        drop();
+        const Loss loss = lossOf(statements, transactionBefore, Kind::Write);
+        error = lossError(loss, transactionBefore || isBegin(statements.front().sql));
+    }
     if (error) {
         noteStatementError(*error);
         return fail(*error);
@@ -327,7 +566,7 @@ Result<TableInfo> Connection::tableInfo(const QString &table)
           left join pg_index i on i.indrelid = c.oid and i.indisprimary
          where c.oid = to_regclass($1)
          order by a.attnum)"_s,
-                                {table.trimmed()});
+                                {table.trimmed()}, Kind::Read);
     if (!r.ok())
         return r.error();
     const QueryResult &q = r.value();

@@ -43,6 +43,18 @@ struct TableInfo
 // serverinfo table); a host that is already an address is used as it is. Credentials come
 // from the settings. Every call is synchronous; errors come back as results and the last one
 // stays in lastError(). Statements take their values as parameters ($n), never as SQL text.
+//
+// A connection that was opened stays held until close(): when it is lost (the server ended the
+// session, or restarted), the next statement finds that out before it is sent and opens the
+// connection again, quietly, to the same address with the same login. Work that the loss cut
+// is never repeated unless it is known not to have landed:
+//   - a statement of an open transaction or work unit: the work is gone, the unit fails with
+//     lostText() and the statements up to its end are refused; the connection is opened again
+//     for the next one;
+//   - a read (read()) outside a transaction: run once more on the new connection;
+//   - any other statement, and a commit: the error says the outcome is not known.
+// When the server cannot be reached, the statement fails with unreachableText() and the next
+// one tries again.
 class Connection
 {
 public:
@@ -73,6 +85,7 @@ public:
     Result<void> openAddress(const QString &address);   // bypasses host resolution
     Result<void> reconnect();
     void close();
+    // Open, or lost and held to be opened again by the next statement.
     bool connected() const;
     QString address() const { return m_address; }
     Result<QString> resolve(const QString &host) const;
@@ -81,6 +94,9 @@ public:
     const DbError &lastError() const { return m_lastError; }
 
     Result<QueryResult> query(const QString &sql, const QVariantList &params = {});
+    // A statement that changes nothing (rows for a dataset, a value looked up): when the
+    // connection is lost while it runs outside a transaction, it runs once more after a reconnect.
+    Result<QueryResult> read(const QString &sql, const QVariantList &params = {});
     Result<long long> exec(const QString &sql, const QVariantList &params = {});
     // Sends all statements at once in pipeline mode and reads their results: one round trip.
     // Statements after a failing one are not run; the error of the failing one is returned.
@@ -98,12 +114,33 @@ public:
     long long roundTrips() const { return m_roundTrips; }
     pg_conn *handle() const { return m_conn; }
 
+    // The messages of a lost connection, as the user reads them.
+    static QString lostText();          // the work was not done
+    static QString inDoubtText();       // whether the work landed is not known
+    static QString unreachableText();   // the server could not be reached again
+
+    // Called with the text of each statement (a pipeline's first) just before it is sent: lets
+    // a test end the session at that moment.
+    std::function<void(const QString &sql)> beforeSend;
+
 private:
     friend class WorkUnit;
+    enum class Kind { Write, Read };
+    enum class Loss { NotDone, Repeat, InDoubt };
     DbError fail(DbError error);
     DbError errorOf(pg_result *result) const;
-    Result<QueryResult> run(const QString &sql, const QVariantList &params);
+    Result<QueryResult> run(const QString &sql, const QVariantList &params, Kind kind = Kind::Write);
+    Result<QueryResult> send(const QString &sql, const QVariantList &params);
     void noteStatementError(const DbError &error);
+    Result<void> connectTo(const QString &address);
+    bool live() const;
+    bool lostMeanwhile();
+    bool transactionOpen() const;
+    void drop();
+    Result<void> ready(const QString &firstSql, bool *skip);
+    Result<void> reopen();
+    Loss lossOf(const std::vector<Statement> &sent, bool transactionBefore, Kind kind) const;
+    DbError lossError(Loss loss, bool transactionOpened);
 
     ServerSettings m_settings;
     Resolver m_resolver;
@@ -114,6 +151,9 @@ private:
     QHash<QString, TableInfo> m_tables;
     WorkUnit *m_unit = nullptr;
     long long m_roundTrips = 0;
+    bool m_held = false;          // opened and not closed: reopened when found lost
+    bool m_lostTransaction = false;   // a transaction outside a work unit was lost with the connection
+    std::unique_ptr<bool> m_ending;   // the server said it is ending the session (a FATAL notice)
 };
 
 } // namespace korvo

@@ -105,7 +105,7 @@ void WorkUnit::rollback()
     if (!m_error) {
         m_error = DbError::client(u"the work unit was rolled back"_s);
         m_conn->m_unit = nullptr;
-        if (m_conn->connected())
+        if (m_conn->live())
             (void)m_conn->exec(u"rollback"_s);
     }
     end();

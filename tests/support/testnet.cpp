@@ -16,6 +16,8 @@
 #include <thread>
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -259,6 +261,33 @@ bool endSessionAtHold(PgSession &db, const QString &role)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+bool endSessionOf(PgSession &db, const Connection &conn)
+{
+    if (!conn.handle())
+        return false;
+    const QString pid = QString::number(PQbackendPID(conn.handle()));
+    if (db.value(u"select pg_terminate_backend($1::int)::text"_s, {pid}) != u"true"_s)
+        return false;
+    bool gone = false;
+    for (int j = 0; j < 3000 && !gone; ++j) {
+        gone = db.value(u"select count(*) from pg_stat_activity where pid = $1::int"_s, {pid})
+               == u"0"_s;
+        if (!gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pollfd p{PQsocket(conn.handle()), POLLIN, 0};
+    return gone && ::poll(&p, 1, 5000) == 1;
+}
+
+void netctl(const QStringList &args)
+{
+    const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
+    QProcess p;
+    p.start(root + u"/server/netctl"_s, args);
+    ASSERT_TRUE(p.waitForFinished(90000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
 }
 
 int preparedPartsOf(PgSession &far, PgSession &origin, const QString &txid)

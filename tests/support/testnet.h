@@ -104,6 +104,16 @@ private:
 // when it never got there or would not end.
 bool endSessionAtHold(PgSession &db, const QString &role);
 
+// Ends, through `db`, the server session behind the client connection `conn`, as a killed
+// backend or a server going down does, without telling the client; waits until the session is
+// gone and the client's socket holds the server's goodbye. Safe inside conn.beforeSend (it
+// sends nothing on conn). False when the session would not end.
+bool endSessionOf(PgSession &db, const Connection &conn);
+
+// Runs server/netctl of the source tree with the given arguments ("stopone", "member1") on the
+// test's network; fails the calling test when it fails.
+void netctl(const QStringList &args);
+
 // Far parts that the transaction `txid` of the server behind `origin` left prepared at the
 // server behind `far` (0 once they are settled). Counts only that transaction's parts, so tests
 // running alongside with parts of their own in flight do not change the answer. -1 without a

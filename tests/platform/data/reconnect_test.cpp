@@ -1,0 +1,198 @@
+// A connection whose server session ended under it (killed, as a server going down does):
+// reads go on after one quiet reconnect; work the loss cut is reported as not done, never
+// repeated on its own, and a dataset keeps its pending changes.
+#include "datafixture.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/data/workunit.h"
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using korvo::Connection;
+using korvo::test::endSessionOf;
+
+namespace {
+
+class Reconnect : public DataTest
+{
+protected:
+    int pid() const { return PQbackendPID(conn.handle()); }
+
+    void endSession() { ASSERT_TRUE(endSessionOf(*db, conn)); }
+
+    QString count() { return db->value(u"select count(*) from dstest where id = $1"_s, {id()}); }
+
+    // Ends the session as soon as it runs a statement whose text holds `marker`, from another
+    // thread: the statement is cut while the server works on it.
+    std::thread cutWhileRunning(const QString &marker)
+    {
+        const QString address = korvo::test::net().member1;
+        return std::thread([address, marker, pid = pid()] {
+            korvo::test::PgSession killer(address);
+            for (int i = 0; i < 2000; ++i) {
+                const QString ended = killer.value(
+                    u"select pg_terminate_backend(pid)::text from pg_stat_activity where pid = $1::int"
+                    " and state = 'active' and position($2 in query) > 0"_s,
+                    {QString::number(pid), marker});
+                if (ended == u"true"_s)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+
+    // Ends the session once, just before the next commit is sent.
+    void cutAtCommit()
+    {
+        auto done = std::make_shared<bool>(false);
+        conn.beforeSend = [this, done](const QString &sql) {
+            if (sql == u"commit"_s && !*done) {
+                *done = true;
+                endSession();
+            }
+        };
+    }
+
+    korvo::ClientDataSet cds;
+};
+
+} // namespace
+
+// Whatever the first statement after the loss is, it runs on a new session, once.
+TEST_F(Reconnect, TheNextStatementAfterALostSessionRunsOnANewOne)
+{
+    addRows(3);
+    cds.setRemoteServer(&sckiTotal);
+    cds.setProviderName(u"dstpFind1"_s);
+    cds.setCommandText(u"select * from dstest where id = :id order by seq"_s);
+    cds.params().add(u"id"_s).value = id();
+    ASSERT_TRUE(cds.open().ok());
+
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> action;
+    };
+    const std::vector<Case> cases = {
+        {"dataset refresh", [&] { return cds.open().ok() && cds.recordCount() == 3; }},
+        {"value read",
+         [&] {
+             auto r = conn.read(u"select count(*) from dstest where id = $1"_s, {id()});
+             return r.ok() && r->text(0, 0) == u"3"_s;
+         }},
+        {"statement",
+         [&] {
+             auto r = conn.exec(u"insert into dstest (id, seq, name) values ($1, 10, 'x')"_s, {id()});
+             return r.ok() && r.value() == 1;
+         }},
+        {"work unit",
+         [&] {
+             korvo::WorkUnit unit(conn);
+             return conn.exec(u"insert into dstest (id, seq) values ($1, 11)"_s, {id()}).ok()
+                    && unit.commit().ok();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = pid();
+        endSession();
+        EXPECT_TRUE(conn.connected());
+        EXPECT_TRUE(c.action()) << qPrintable(conn.lastError().text());
+        EXPECT_NE(pid(), before);
+    }
+    EXPECT_EQ(count(), u"5"_s);
+}
+
+// Cut while the server works on it: a read runs again; a statement that may have landed is
+// reported as not known and not repeated.
+TEST_F(Reconnect, AStatementCutWhileRunningIsRepeatedOnlyWhenItReads)
+{
+    std::thread cut = cutWhileRunning(u"pg_sleep(0.9)"_s);
+    auto read = conn.read(u"select 42 from pg_sleep(0.9)"_s);
+    cut.join();
+    ASSERT_TRUE(read.ok()) << qPrintable(read.error().text());
+    EXPECT_EQ(read->text(0, 0), u"42"_s);
+
+    cut = cutWhileRunning(u"pg_sleep(0.8)"_s);
+    auto write = conn.exec(
+        u"insert into dstest (id, seq, name) select $1, 1, 'once' from pg_sleep(0.8)"_s, {id()});
+    cut.join();
+    ASSERT_FALSE(write.ok());
+    EXPECT_EQ(write.error().message, Connection::inDoubtText());
+    EXPECT_EQ(count(), u"0"_s);
+    // The connection serves the next statement.
+    EXPECT_TRUE(conn.exec(u"insert into dstest (id, seq, name) values ($1, 1, 'b')"_s, {id()}).ok());
+    EXPECT_EQ(count(), u"1"_s);
+}
+
+// A unit whose session ended half-way is not done: the statements after the loss are refused
+// (none lands alone on the new session), its commit says so, and the connection goes on.
+TEST_F(Reconnect, AWorkUnitCutHalfWayIsNotDoneAndLeavesNothing)
+{
+    enum class At { Statement, Commit };
+    for (At at : {At::Statement, At::Commit}) {
+        SCOPED_TRACE(at == At::Statement ? "between statements" : "just before the commit");
+        {
+            korvo::WorkUnit unit(conn);
+            ASSERT_TRUE(conn.exec(u"insert into dstest (id, seq) values ($1, 1)"_s, {id()}).ok());
+            if (at == At::Statement) {
+                endSession();
+                const auto second = conn.exec(u"insert into dstest (id, seq) values ($1, 2)"_s, {id()});
+                ASSERT_FALSE(second.ok());
+                EXPECT_EQ(second.error().message, Connection::lostText());
+                EXPECT_FALSE(unit.ok());
+                EXPECT_FALSE(conn.exec(u"insert into dstest (id, seq) values ($1, 3)"_s, {id()}).ok());
+            } else {
+                cutAtCommit();
+            }
+            const auto committed = unit.commit();
+            ASSERT_FALSE(committed.ok());
+            EXPECT_EQ(committed.error().message, Connection::lostText());
+        }
+        EXPECT_EQ(count(), u"0"_s);
+        auto after = conn.read(u"select 1"_s);
+        EXPECT_TRUE(after.ok()) << qPrintable(after.error().text());
+        EXPECT_FALSE(conn.inTransaction());
+    }
+}
+
+// Applying cut just before its commit: not done, the changes stay pending as typed; applied
+// again they land once.
+TEST_F(Reconnect, ADatasetKeepsItsChangesWhenTheApplyIsCutAndLandsThemOnce)
+{
+    addRows(2);
+    cds.setRemoteServer(&sckiTotal);
+    cds.setProviderName(u"dstpFind1"_s);
+    cds.setCommandText(u"select * from dstest where id = :id order by seq"_s);
+    cds.params().add(u"id"_s).value = id();
+    ASSERT_TRUE(cds.open().ok());
+    ASSERT_TRUE(cds.edit());
+    cds.fieldByName(u"name"_s).setValue(u"고친 품목"_s);
+    ASSERT_TRUE(cds.post().ok());
+    ASSERT_TRUE(cds.append());
+    cds.fieldByName(u"id"_s).setValue(id());
+    cds.fieldByName(u"seq"_s).setValue(3);
+    cds.fieldByName(u"name"_s).setValue(u"새 품목"_s);
+    ASSERT_TRUE(cds.post().ok());
+    ASSERT_EQ(cds.changeCount(), 2);
+
+    cutAtCommit();
+    const auto cut = cds.applyUpdates();
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().message, Connection::lostText());
+    EXPECT_EQ(cds.changeCount(), 2);
+    EXPECT_EQ(cds.fieldByName(u"name"_s).asString(), u"새 품목"_s);
+    EXPECT_EQ(count(), u"2"_s);
+    EXPECT_EQ(db->value(u"select name from dstest where id = $1 and seq = 1"_s, {id()}), u"품목1"_s);
+
+    const auto again = cds.applyUpdates();
+    ASSERT_TRUE(again.ok()) << qPrintable(again.error().text());
+    EXPECT_EQ(again.value(), 2);
+    EXPECT_EQ(cds.changeCount(), 0);
+    EXPECT_EQ(db->value(u"select string_agg(name, ',' order by seq) from dstest where id = $1"_s, {id()}),
+              u"고친 품목,품목2,새 품목"_s);
+}
