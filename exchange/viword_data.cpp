@@ -44,7 +44,7 @@ with o as materialized (
        and o.omchk not in ('1', '6') and o.basecode is not null)"_s
         + (byCompany ? u" and o.site_scode = '$$$$' and o.omccode = :p_ccode"_s : QString())
         + uR"(
-), n as (
+), n as materialized (
     select n.* from (select array_agg(ommid) s, array_agg(omscode) c,
                             array_agg(substr(basecode, 1, 8)) d, array_agg(substr(basecode, 9, 4)) o
                        from o) k

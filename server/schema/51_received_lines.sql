@@ -129,6 +129,64 @@ language sql stable security definer set search_path = public, pg_temp as $$
                                    array[p_no]) n
 $$;
 
+-- The delivery statements sent to the session's member and waiting to be received (state "1"),
+-- with the supplier's company name (its first record), the terms' names and the supplier's
+-- warehouse names: the received-statements inbox in one statement. Read with the owner's
+-- rights, so that the row rules' filters do not mislead the plan of a long list.
+create or replace function korvo_statement_inbox()
+returns table (site_member_mid varchar(10), site_scode varchar(10), smsucode varchar(10),
+               smdate char(8), orddate varchar(8), smno varchar(4), smchk char(1),
+               ename varchar(40), stdelicon_stdecode varchar(3), stdename varchar(40),
+               stsetcon_stsecode varchar(3), stsename varchar(40), sname varchar(40),
+               sbasis char(1), smkumk numeric, smvat numeric, smtkumk numeric,
+               smccode varchar(4), smmid varchar(10), smscode varchar(10), smcman varchar(20),
+               smman varchar(20), smrefer1 varchar(255), basecode varchar(12))
+language sql stable security definer set search_path = public, pg_temp as $$
+    select m.site_member_mid, m.site_scode, m.smsucode, m.smdate,
+           left(m.basecode, 8)::varchar(8), m.smno, m.smchk, e.ename, m.stdelicon_stdecode,
+           d.stdename, m.stsetcon_stsecode, s.stsename, si.sname, si.sbasis, m.smkumk, m.smvat,
+           m.smtkumk, m.smccode, m.smmid, m.smscode, m.smcman, m.smman, m.smrefer1, m.basecode
+      from supmast m
+      join lateral (select x.ename from enter x where x.member_mid = m.site_member_mid
+                     order by x.ecode limit 1) e on true
+      left join stdelicon d on d.stdecode = m.stdelicon_stdecode
+      left join stsetcon s on s.stsecode = m.stsetcon_stsecode
+      left join site si on si.member_mid = m.site_member_mid and si.scode = m.site_scode
+     where m.smmid = korvo_mid() and m.smchk = '1'
+$$;
+
+-- The requests for quotation sent to the session's member ("1") that it has not answered with
+-- an estimate yet, with the requester's company name, the request's terms and the requester's
+-- warehouse and sub-contract names: the quotation inbox in one statement, read with the
+-- owner's rights like korvo_statement_inbox.
+create or replace function korvo_quotation_inbox()
+returns table (aefmid varchar(10), aescode varchar(10), aedate char(8), aeno varchar(4),
+               aeccode varchar(4), aetmid varchar(10), aetitle varchar(40), aeedate char(8),
+               aechk char(1), basecode varchar(12), aenum char(1), aeend char(1),
+               ename varchar(40), fmsdate char(8), fmplace varchar(40),
+               stdelicon_stdecode varchar(3), stsetcon_stsecode varchar(3),
+               fmrefer1 varchar(255), fmsucode varchar(10), sbasis char(1), sname varchar(40),
+               suname varchar(40))
+language sql stable security definer set search_path = public, pg_temp as $$
+    select a.aefmid, a.aescode, a.aedate, a.aeno, a.aeccode, a.aetmid, a.aetitle, a.aeedate,
+           a.aechk, a.basecode, a.aenum, a.aeend, t.ename, f.fmsdate, f.fmplace,
+           f.stdelicon_stdecode, f.stsetcon_stsecode, f.fmrefer1, f.fmsucode, si.sbasis,
+           si.sname, u.suname
+      from assest a
+      join favmast f on f.member_mid = a.aefmid and f.fmscode = a.aescode
+                    and f.fmdate = a.aedate and f.fmno = a.aeno
+      left join lateral (select e.ename from enter e where e.member_mid = a.aefmid
+                          order by e.ecode limit 1) t on true
+      left join site si on si.member_mid = a.aefmid and si.scode = a.aescode
+      left join subconst u on u.site_member_mid = a.aefmid and u.site_scode = a.aescode
+                          and u.sucode = f.fmsucode
+     where a.aetmid = korvo_mid() and a.aechk = '1'
+       and not exists (select 1 from estmast e
+                        where e.member_mid = a.aetmid and e.emfmid = a.aefmid
+                          and e.emfscode = a.aescode and e.emfdate = a.aedate
+                          and e.emfno = a.aeno and e.emchk = '0')
+$$;
+
 -- The photo of line p_sno of a received order ('order', photos of kind 11) or request for
 -- quotation ('quotation', kind 07), stored by the sender under the line's number twice; null
 -- when there is none or the document is not addressed to the member.

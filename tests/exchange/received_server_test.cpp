@@ -152,6 +152,13 @@ TEST_F(Received, NamesOfAListAreThoseOfEachDocument)
         EXPECT_EQ(asCRows(many, {a, t.kind}), t.rows);
         EXPECT_EQ(asCRows(one, {a, t.kind}), t.rows.section(u'\n', 0, 0));
     }
+    // The statement and quotation inboxes list what is waiting ("1") with the same names.
+    EXPECT_EQ(asCRows(u"select smdate, smno, sname, sbasis from korvo_statement_inbox() "
+                      "where site_member_mid = $1 order by smdate"_s, {a}),
+              u"20261210|0001|둘째창고|-\n20261211|0001|둘째창고|-"_s);
+    EXPECT_EQ(asCRows(u"select aedate, aeno, sname, suname, fmsucode from korvo_quotation_inbox() "
+                      "where aefmid = $1"_s, {a}),
+              u"20261210|0001|둘째창고|골조공사|SU1"_s);
     EXPECT_EQ(asCRows(u"select count(*) from korvo_received_names_of('other', array[$1], "
                       "array['S2'], array['20261210'], array['0001'])"_s, {a}).left(5),
               u"error"_s);
