@@ -99,8 +99,9 @@ bool refreshCarried(PGconn *c)
 {
     QElapsedTimer t;
     t.start();
+    // The rebuilt months leave the old rows dead: cleared as a bulk path would.
     if (!run(c, "select korvo_admin_stock_carry_refresh('"s + kMid + "')")
-        || !korvo::bench::analyzeAsOwner("member1", "sudtcarry"))
+        || !korvo::bench::runAsOwner("member1", "vacuum analyze sudtcarry"))
         return false;
     std::printf("carried months brought up to date at the load's end in %.1f s\n", msSince(t) / 1000);
     return true;
@@ -379,6 +380,20 @@ int main(int argc, char **argv)
     std::printf("totals rows: sudtotal %lld, cudtotal %lld\n", totalsRows(c, "sudtotal", "sudtmid"),
                 totalsRows(c, "cudtotal", "cudtmid"));
 
+    // The stock views read the carried-forward stock, as the member: the first view right after
+    // the load, before the single-line writes below mark keys for rebuilding.
+    const std::optional<korvo::ServerSettings> asMember =
+        korvo::bench::memberSettings(QString::fromLatin1(kMid), u"BenchStk1!"_s);
+    std::optional<korvo::Connection> memberConn =
+        asMember ? korvo::bench::openServer(u"member1"_s, asMember) : std::nullopt;
+    if (!memberConn)
+        return 1;
+    PGconn *m = memberConn->handle();
+    std::string viewRows;
+    const ViewTimes at1 = timeView(m, pageZero(), &viewRows);
+    if (at1.first < 0)
+        return 1;
+
     // The same inserts with and without the stock triggers of supdetail. Lines posted while
     // the triggers are off are deleted before they go on again, so the totals stay in step.
     // Lines of an earlier run's timing go first (their numbers start at 100,000).
@@ -428,18 +443,6 @@ int main(int argc, char **argv)
     std::printf("  from slip lines  %8.1f ms\n", linesMs);
     std::printf("  speed-up         %8.1f x   (target >= 20)\n", linesMs / totalsMs);
 
-    // The stock views read the carried-forward stock, as the member.
-    const std::optional<korvo::ServerSettings> asMember =
-        korvo::bench::memberSettings(QString::fromLatin1(kMid), u"BenchStk1!"_s);
-    std::optional<korvo::Connection> memberConn =
-        asMember ? korvo::bench::openServer(u"member1"_s, asMember) : std::nullopt;
-    if (!memberConn)
-        return 1;
-    PGconn *m = memberConn->handle();
-    std::string viewRows;
-    const ViewTimes at1 = timeView(m, pageZero(), &viewRows);
-    if (at1.first < 0)
-        return 1;
     if (viewRows != fromLines)
         std::fprintf(stderr, "warning: the view and the slip lines give different figures at 1 M\n");
     std::printf("movement view, all warehouses, at 2026-12-31 over 2 years (1 M lines)\n");
