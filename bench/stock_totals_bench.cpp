@@ -3,6 +3,11 @@
 // Prints the cost of one line insert with the triggers against the same insert with the
 // table's triggers switched off, and the all-warehouses stock query (current stock of every material at a
 // date, from sudtotal and meitemjaego) against the same figures summed from the slip lines.
+// Then the movement view after the bulk load (which ends by bringing the carried months up to
+// date) at 1 M and, after four more years, 3 M lines. Aims: the first view after the 3 M load
+// under 1 s; 3 M / 1 M at most 1.3, first views and the later ones. The whole run loads 3 M
+// lines through the triggers: several minutes on a first run, the data kept for the next.
+#include "bench/aims.h"
 #include "bench/benchnet.h"
 #include "platform/data/connection.h"
 #include "stock/viwitemio_sql.h"
@@ -88,6 +93,20 @@ const Kind kKinds[] = {{"sup", 's', 12, true}, {"war", 'w', 9, true}, {"ord", 'o
                        {"giv", 'g', 1, true},  {"hin", 'h', 1, true}, {"jun", 'j', 1, false},
                        {"los", 'l', 1, false}};
 
+// The end of a bulk load: the carried-forward months brought up to date, as every bulk path
+// does, so that the first view reads them.
+bool refreshCarried(PGconn *c)
+{
+    QElapsedTimer t;
+    t.start();
+    // The rebuilt months leave the old rows dead: cleared as a bulk path would.
+    if (!run(c, "select korvo_admin_stock_carry_refresh('"s + kMid + "')")
+        || !korvo::bench::runAsOwner("member1", "vacuum analyze sudtcarry"))
+        return false;
+    std::printf("carried months brought up to date at the load's end in %.1f s\n", msSince(t) / 1000);
+    return true;
+}
+
 bool load(PGconn *c)
 {
     long long have = 0;
@@ -96,7 +115,7 @@ bool load(PGconn *c)
     PQclear(r);
     if (have > 0) {
         std::printf("data of %s already loaded\n", kMid);
-        return true;
+        return refreshCarried(c);
     }
     QElapsedTimer t;
     t.start();
@@ -123,7 +142,7 @@ bool load(PGconn *c)
     if (ok)
         std::printf("loaded %lld slip lines through the triggers in %.1f s (%.0f lines/s)\n", lines,
                     msSince(t) / 1000, lines / (msSince(t) / 1000));
-    return ok;
+    return ok && refreshCarried(c);
 }
 
 // Four more years of the same density before the first two (2021 to 2024): 2,000,000 more
@@ -136,7 +155,7 @@ bool loadHistory(PGconn *c)
     PQclear(r);
     if (have > 0) {
         std::printf("history of %s already loaded\n", kMid);
-        return true;
+        return refreshCarried(c);
     }
     QElapsedTimer t;
     t.start();
@@ -156,7 +175,7 @@ bool loadHistory(PGconn *c)
                               " jundetail, losmast, losdetail");
     if (ok)
         std::printf("loaded %lld more slip lines (2021 to 2024) in %.1f s\n", lines, msSince(t) / 1000);
-    return ok;
+    return ok && refreshCarried(c);
 }
 
 // Rows of one member in a totals table: how far the daily totals condense the lines.
@@ -361,6 +380,20 @@ int main(int argc, char **argv)
     std::printf("totals rows: sudtotal %lld, cudtotal %lld\n", totalsRows(c, "sudtotal", "sudtmid"),
                 totalsRows(c, "cudtotal", "cudtmid"));
 
+    // The stock views read the carried-forward stock, as the member: the first view right after
+    // the load, before the single-line writes below mark keys for rebuilding.
+    const std::optional<korvo::ServerSettings> asMember =
+        korvo::bench::memberSettings(QString::fromLatin1(kMid), u"BenchStk1!"_s);
+    std::optional<korvo::Connection> memberConn =
+        asMember ? korvo::bench::openServer(u"member1"_s, asMember) : std::nullopt;
+    if (!memberConn)
+        return 1;
+    PGconn *m = memberConn->handle();
+    std::string viewRows;
+    const ViewTimes at1 = timeView(m, pageZero(), &viewRows);
+    if (at1.first < 0)
+        return 1;
+
     // The same inserts with and without the stock triggers of supdetail. Lines posted while
     // the triggers are off are deleted before they go on again, so the totals stay in step.
     // Lines of an earlier run's timing go first (their numbers start at 100,000).
@@ -410,22 +443,10 @@ int main(int argc, char **argv)
     std::printf("  from slip lines  %8.1f ms\n", linesMs);
     std::printf("  speed-up         %8.1f x   (target >= 20)\n", linesMs / totalsMs);
 
-    // The stock views read the carried-forward stock, as the member.
-    const std::optional<korvo::ServerSettings> asMember =
-        korvo::bench::memberSettings(QString::fromLatin1(kMid), u"BenchStk1!"_s);
-    std::optional<korvo::Connection> memberConn =
-        asMember ? korvo::bench::openServer(u"member1"_s, asMember) : std::nullopt;
-    if (!memberConn)
-        return 1;
-    PGconn *m = memberConn->handle();
-    std::string viewRows;
-    const ViewTimes at1 = timeView(m, pageZero(), &viewRows);
-    if (at1.first < 0)
-        return 1;
     if (viewRows != fromLines)
         std::fprintf(stderr, "warning: the view and the slip lines give different figures at 1 M\n");
     std::printf("movement view, all warehouses, at 2026-12-31 over 2 years (1 M lines)\n");
-    std::printf("  first (builds the months) %8.1f ms\n  then                      %8.1f ms\n",
+    std::printf("  first after the load        %8.1f ms\n  then                        %8.1f ms\n",
                 at1.first, at1.best);
 
     if (!loadHistory(c))
@@ -438,9 +459,11 @@ int main(int argc, char **argv)
     if (at3.first < 0 || timeQuery(c, stockQuery(kFromLines), &fromLines3) < 0)
         return 1;
     std::printf("movement view at 2026-12-31 over 6 years (3 M lines)\n");
-    std::printf("  first (rebuilds the months) %8.1f ms\n  then                        %8.1f ms   (target < 1000)\n",
-                at3.first, at3.best);
-    std::printf("  ratio 3 M / 1 M             %8.2f   (target <= 1.30)\n", at3.best / at1.best);
+    korvo::bench::Aims aims;
+    aims.below("first after loading 3 M lines", at3.first, 1000, "ms");
+    korvo::bench::Aims::show("then", at3.best, "ms");
+    aims.below("3 M / 1 M, first views", at3.first / at1.first, 1.3, "x");
+    aims.below("3 M / 1 M, then", at3.best / at1.best, 1.3, "x");
     std::printf("  figures equal the lines'    %8s\n", viewRows == fromLines3 ? "yes" : "NO");
 
     // A line posted into the oldest month: every month is built again by the next view.
@@ -460,5 +483,5 @@ int main(int argc, char **argv)
         nullptr);
     std::printf("yearly view, one customer, 2026 over 6 years: %.1f ms (first), %.1f ms (then)\n",
                 year.first, year.best);
-    return 0;
+    return aims.exitCode();
 }

@@ -44,23 +44,9 @@ QString favEstimateDate(int year, int month, int day)
         + QString::number(fDayClamp(year, month, day)).rightJustified(2, u'0');
 }
 
+// One server statement for the whole list (see docs/list-queries.md).
 const QString kViwFav1ListSql =
-    u"select a.aefmid, a.aescode, a.aedate, a.aeno, a.aeccode, a.aetmid, a.aetitle, a.aeedate, "
-    "a.aechk, a.basecode, a.aenum, a.aeend, t.ename, f.fmsdate, f.fmplace, "
-    "f.stdelicon_stdecode, f.stsetcon_stsecode, f.fmrefer1, f.fmsucode, n.sbasis, n.sname, "
-    "n.suname "
-    "from assest a "
-    "join favmast f on f.member_mid = a.aefmid and f.fmscode = a.aescode "
-    "and f.fmdate = a.aedate and f.fmno = a.aeno "
-    "left join lateral (select e.ename from enter e where e.member_mid = a.aefmid "
-    "order by e.ecode limit 1) t on true "
-    "left join lateral korvo_received_names('quotation', a.aefmid, a.aescode, a.aedate, a.aeno) n "
-    "on true "
-    "where a.aetmid = :mid and a.aechk = '1' "
-    "and not exists (select 1 from estmast e where e.member_mid = :mid "
-    "and e.emfmid = a.aefmid and e.emfscode = a.aescode and e.emfdate = a.aedate "
-    "and e.emfno = a.aeno and e.emchk = '0') "
-    "order by a.aedate desc, a.aeno, a.aescode, a.aefmid"_s;
+    u"select * from korvo_quotation_inbox() order by aedate desc, aeno, aescode, aefmid"_s;
 
 const QString kViwFav1LinesSql =
     u"select row_number() over (order by l.sno) as seqno, l.sno as fdsno, l.stname, l.stsize, "

@@ -32,10 +32,24 @@ QString viwOrdUnconfirmedSql(bool byCompany, bool byPartner)
 }
 
 // The member's confirmed copies whose request date lies in the range, with the number of the
-// statements made from each and the greatest of their numbers.
+// statements made from each and the greatest of their numbers. The orderer's names come from
+// one call for the whole list (see docs/list-queries.md).
 QString viwOrdConfirmedSql(bool byCompany, bool byPartner)
 {
     return uR"(
+with o as materialized (
+    select * from ord2mast o
+     where o.site_member_mid = :p_mid
+       and o.basecode between :p_from || '0000' and :p_to || '9999'
+       and o.omchk not in ('1', '6') and o.basecode is not null)"_s
+        + (byCompany ? u" and o.site_scode = '$$$$' and o.omccode = :p_ccode"_s : QString())
+        + uR"(
+), n as materialized (
+    select n.* from (select array_agg(ommid) s, array_agg(omscode) c,
+                            array_agg(substr(basecode, 1, 8)) d, array_agg(substr(basecode, 9, 4)) o
+                       from o) k
+     cross join lateral korvo_received_names_of('order', k.s, k.c, k.d, k.o) n
+)
 select o.site_member_mid, o.site_scode, o.omdate, o.omno, o.omsucode, o.omccode, o.ommid,
        o.omchk, o.omman, o.omcman, o.omkumk, o.omvat, o.omtkumk,
        case when o.omrefer like '재발송%' then '재발송' else '' end omrefer,
@@ -45,20 +59,18 @@ select o.site_member_mid, o.site_scode, o.omdate, o.omno, o.omsucode, o.omccode,
        substr(o.basecode, 1, 4) || '.' || substr(o.basecode, 5, 2) || '.'
            || substr(o.basecode, 7, 2) basedate,
        substr(o.basecode, 9, 4) baseno
-  from ord2mast o
+  from o
   left join supmast s on s.site_member_mid = o.site_member_mid and s.smmid = o.ommid
                      and s.smscode = o.omscode and s.basecode = o.basecode
   left join customer c on c.member_mid = o.site_member_mid and c.ccode = o.omccode
-  left join lateral korvo_received_names('order', o.ommid, o.omscode, substr(o.basecode, 1, 8),
-                                         substr(o.basecode, 9, 4)) n on true
+  left join n on n.sender = o.ommid and n.scode = o.omscode
+             and n.ymd = substr(o.basecode, 1, 8)::bpchar and n.no = substr(o.basecode, 9, 4)
   left join stdelicon d on d.stdecode = o.stdelicon_stdecode
   left join stsetcon t on t.stsecode = o.stsetcon_stsecode
- where o.site_member_mid = :p_mid
-   and o.basecode between :p_from || '0000' and :p_to || '9999'
-   and o.omchk not in ('1', '6') and o.basecode is not null)"_s
-        + (byCompany ? u" and o.site_scode = '$$$$' and o.omccode = :p_ccode"_s : QString())
-        + u" group by o.site_member_mid, o.site_scode, o.omdate, o.omno, c.cname, n.sname, "
-          "n.sbasis, d.stdename, t.stsename order by "_s
+ group by o.site_member_mid, o.site_scode, o.omdate, o.omno, o.omsucode, o.omccode, o.ommid,
+       o.omchk, o.omman, o.omcman, o.omkumk, o.omvat, o.omtkumk, o.omrefer, o.stdelicon_stdecode,
+       o.stsetcon_stsecode, o.omsdate, o.omscode, o.omrefer1, o.basecode, c.cname, n.sname,
+       n.sbasis, d.stdename, t.stsename order by )"_s
         + (byPartner ? u"c.cname, n.sname, o.basecode desc"_s : u"o.basecode desc, c.cname, n.sname"_s);
 }
 

@@ -28,22 +28,11 @@ namespace korvo {
 namespace {
 
 // The statements addressed to the member and waiting to be received, with the supplier's
-// company name (one record), the terms' names and the supplier's warehouse names.
+// company name (one record), the terms' names and the supplier's warehouse names, from one
+// server statement (see docs/list-queries.md).
 const QString kViwSup1List = uR"(
-select m.site_member_mid, m.site_scode, m.smsucode, m.smdate,
-       left(m.basecode, 8)::varchar(8) as orddate, m.smno, m.smchk, e.ename,
-       m.stdelicon_stdecode, d.stdename, m.stsetcon_stsecode, s.stsename, n.sname, n.sbasis,
-       m.smkumk, m.smvat, m.smtkumk, m.smccode, m.smmid, m.smscode, m.smcman, m.smman,
-       m.smrefer1, m.basecode
-  from supmast m
-  join lateral (select x.ename from enter x where x.member_mid = m.site_member_mid
-                 order by x.ecode limit 1) e on true
-  left join stdelicon d on d.stdecode = m.stdelicon_stdecode
-  left join stsetcon s on s.stsecode = m.stsetcon_stsecode
-  left join lateral korvo_received_names('statement', m.site_member_mid, m.site_scode,
-                                         m.smdate, m.smno) n on true
- where m.smmid = :p_member and m.smchk = '1'
- order by m.smdate desc, m.site_member_mid, m.site_scode, m.smno desc)"_s;
+select * from korvo_statement_inbox()
+ order by smdate desc, site_member_mid, site_scode, smno desc)"_s;
 
 // The lines of one statement as the supplier's rows name them; incomplete lines included.
 const QString kViwSup1Lines = uR"(
@@ -160,8 +149,7 @@ void TfrmViwSup1::reloadStatements()
 
 Result<void> TfrmViwSup1::openStatements()
 {
-    auto opened = openDataSet(cdstSupMast, m_host.sckiTotal(), u"dstpFind3"_s, kViwSup1List,
-                              {{u"p_member"_s, m_ctx.signIn.gsMemberId}});
+    auto opened = openDataSet(cdstSupMast, m_host.sckiTotal(), u"dstpFind3"_s, kViwSup1List);
     if (!opened)
         return opened.error();
     dsrcSupMastDataChange();

@@ -24,9 +24,10 @@ namespace korvo {
 namespace {
 
 // The sales invoices addressed to the member and not taken over yet, with the supplier's
-// company name (one record per supplier).
+// company name (one record per supplier): the columns the list shows and the key, since the
+// take-over reads the invoice again by its key (see docs/list-queries.md).
 const QString kViwTaxList = uR"(
-select e.ename, t.*
+select e.ename, t.member_mid, t.tmscode, t.tmdate, t.tmno, t.tmkind, t.tmkumk, t.tmvat, t.tmtkumk
   from taxmast t
   join lateral (select x.ename from enter x where x.member_mid = t.member_mid
                  order by x.ecode limit 1) e on true

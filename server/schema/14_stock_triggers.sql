@@ -296,7 +296,8 @@ end $gen$;
 
 -- Recomputes the kept columns of one member's totals from its slips: the kept kinds' qty and
 -- kumk of every row of the member are set from the slip lines (rows without lines get null);
--- other kinds and the nqty/nkumk columns are left as they are. Repair and test oracle.
+-- other kinds and the nqty/nkumk columns are left as they are; then the carried months. Repair
+-- and test oracle.
 create or replace function korvo_admin_stock_recompute(p_mid text) returns void
 language plpgsql set search_path = public, pg_temp as $$
 declare
@@ -334,6 +335,8 @@ begin
                 kk) using p_mid, kk::int;
         end if;
     end loop;
+    -- A bulk path: the carried months are brought up to date here, not by the next view.
+    perform korvo_admin_stock_carry_refresh(p_mid);
 end $$;
 revoke all on function korvo_admin_stock_recompute(text) from public;
 grant execute on function korvo_admin_stock_recompute(text) to ubo;

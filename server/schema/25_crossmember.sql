@@ -130,7 +130,7 @@ begin
                                   hashtext(v_mid || '/' || p_sid || '/' || p_sdate));
     select (coalesce(max(u.no::numeric), 0) + 1)::text into v_no
       from usernotice u
-     where u.mid = v_mid and u.sid = p_sid and u.sdate = p_sdate and u.no ~ '^[0-9]+$';
+     where u.mid = v_mid and u.sid = p_sid and u.sdate = p_sdate::bpchar and u.no ~ '^[0-9]+$';
     insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk, fgroup, pgubn, edate)
     select v_mid, p_sid, p_sdate, v_no, f, p_tmid, p_desc, '0', p_fgroup,
            nullif(p_pgubn, ''), nullif(p_edate, '')
@@ -168,7 +168,7 @@ declare
 begin
     select json_agg(u) into v_rows
       from usernotice u
-     where u.mid = korvo_mid() and u.sid = p_sid and u.sdate = p_sdate and u.no = p_no
+     where u.mid = korvo_mid() and u.sid = p_sid and u.sdate = p_sdate::bpchar and u.no = p_no
        and u.tmid = p_tmid;
     if v_rows is null then
         return 0;
@@ -214,7 +214,7 @@ returns boolean
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 begin
     update usernotice set viewchk = '1'
-     where mid = p_mid and sid = p_sid and sdate = p_sdate and fid = p_fid and tmid = p_tmid
+     where mid = p_mid and sid = p_sid and sdate = p_sdate::bpchar and fid = p_fid and tmid = p_tmid
        and no = p_no;
     return found;
 end $$;
@@ -236,7 +236,7 @@ begin
         raise exception 'korvo_notice_mark_read: the notice is not the member''s';
     end if;
     update usernotice set viewchk = '1'
-     where mid = p_mid and sid = p_sid and sdate = p_sdate and fid = p_fid and tmid = p_tmid
+     where mid = p_mid and sid = p_sid and sdate = p_sdate::bpchar and fid = p_fid and tmid = p_tmid
        and no = p_no;
     if p_mid = p_tmid then
         return true;

@@ -106,7 +106,7 @@ begin
     if p_action = 'confirm_empty' then
         select count(*) into v_lines from orddetail d
          where d.ordmast_site_member_mid = p_key[1] and d.ordmast_site_scode = p_key[2]
-           and d.ordmast_omdate = p_key[3] and d.ordmast_omno = p_key[4];
+           and d.ordmast_omdate = p_key[3]::bpchar and d.ordmast_omno = p_key[4];
         if v_lines > 0 then
             raise exception 'the order has % line(s); it is confirmed with its lines', v_lines;
         end if;

@@ -33,7 +33,7 @@ begin
     for r in
         select a.aeccode::text as code, a.aetmid::text as tmid
           from assest a
-         where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date and a.aeno = p_no
+         where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar and a.aeno = p_no
            and coalesce(a.aechk, '3') = '3' and coalesce(trim(a.aetmid), '') <> ''
          order by a.aeccode
     loop
@@ -66,7 +66,7 @@ begin
         raise exception 'korvo_quotation_deliver: no member signed in';
     end if;
     if not exists (select 1 from favmast f
-                    where f.member_mid = v_mid and f.fmscode = p_scode and f.fmdate = p_date
+                    where f.member_mid = v_mid and f.fmscode = p_scode and f.fmdate = p_date::bpchar
                       and f.fmno = p_no) then
         raise exception 'korvo_quotation_deliver: the member has no request %/%/%',
             p_scode, p_date, p_no;
@@ -82,7 +82,7 @@ begin
                    case when a.aetmid = 'X' then korvo_cust_member(a.aeccode)
                         else a.aetmid::text end as tmid
               from assest a
-             where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date
+             where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar
                and a.aeno = p_no and a.aeccode = any(p_ccodes)
                and coalesce(a.aechk, '3') = '3' and coalesce(trim(a.aetmid), '') <> '') t
      where t.tmid <> '';
@@ -93,7 +93,7 @@ begin
         update assest a
            set aechk = '1', basecode = p_date || p_no, aetmid = t.tmid
           from unnest(v_codes, v_tmids) as t(code, tmid)
-         where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date and a.aeno = p_no
+         where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar and a.aeno = p_no
            and a.aeccode = t.code;
         select s.done, s.copied, s.reason into v_done, v_copied, v_reason
           from korvo_copy_send(v_mid, korvo_central_address(), 'quotation',
@@ -107,7 +107,7 @@ begin
         v_copied := false;
         update assest a
            set aechk = '3', basecode = null, aetmid = 'X'
-         where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date and a.aeno = p_no
+         where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar and a.aeno = p_no
            and a.aeccode = any(v_codes);
     end;
     return query

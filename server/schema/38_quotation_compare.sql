@@ -17,7 +17,7 @@ language sql stable security definer set search_path = public, pg_temp as $$
       join estmast e
         on e.emfmid = f.member_mid and e.emfscode = f.fmscode and e.emfdate = f.fmdate
        and e.emfno = f.fmno and e.basecode = f.basecode
-     where f.member_mid = korvo_mid() and f.fmscode = p_scode and f.fmdate = p_date
+     where f.member_mid = korvo_mid() and f.fmscode = p_scode and f.fmdate = p_date::bpchar
        and f.fmno = p_no and coalesce(trim(f.basecode), '') <> '' and e.emchk = '1'
        and e.member_mid <> f.member_mid
      order by e.member_mid, e.emdate desc, e.emno desc

@@ -66,16 +66,16 @@ begin
         when 'order' then
             select m.omchk into v_state from ordmast m
              where m.site_member_mid = p_sender and m.site_scode = p_scode
-               and m.omdate = p_date and m.omno = p_no
+               and m.omdate = p_date::bpchar and m.omno = p_no
                and m.ommid = v_mid and m.omchk in ('1', '5', '0', '6');
         when 'statement' then
             select m.smchk into v_state from supmast m
              where m.site_member_mid = p_sender and m.site_scode = p_scode
-               and m.smdate = p_date and m.smno = p_no
+               and m.smdate = p_date::bpchar and m.smno = p_no
                and m.smmid = v_mid and m.smchk in ('1', '5', '0', '6');
         when 'quotation' then
             select a.aechk into v_state from assest a
-             where a.aefmid = p_sender and a.aescode = p_scode and a.aedate = p_date
+             where a.aefmid = p_sender and a.aescode = p_scode and a.aedate = p_date::bpchar
                and a.aeno = p_no and a.aetmid = v_mid and a.aechk in ('0', '1', '2')
              order by a.aeccode limit 1;
         else
@@ -217,7 +217,7 @@ begin
     end if;
     select p.ipphoto into v_photo from itemphoto p
      where p.member_mid = p_sender and p.ipgubn = '11' and p.ipscode = p_scode
-       and p.ipdate = p_date and p.ipno = p_no and p.ipsno = p_sno and p.ipseq = p_sno;
+       and p.ipdate = p_date::bpchar and p.ipno = p_no and p.ipsno = p_sno and p.ipseq = p_sno;
     if v_photo is null then
         return false;
     end if;

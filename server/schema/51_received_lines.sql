@@ -34,21 +34,21 @@ begin
                d.odbrand as brand, d.odndate as udate
           from orddetail d
          where p_kind = 'order' and d.ordmast_site_member_mid = p_sender
-           and d.ordmast_site_scode = p_scode and d.ordmast_omdate = p_date
+           and d.ordmast_site_scode = p_scode and d.ordmast_omdate = p_date::bpchar
            and d.ordmast_omno = p_no
         union all
         select d.sdsno, d.sdseq, d.stitem_stcode, d.sdicode, d.sdqty, d.sdupr, d.sdkumk,
                d.sdremark, d.sdbrand, null
           from supdetail d
          where p_kind = 'statement' and d.supmast_site_member_mid = p_sender
-           and d.supmast_site_scode = p_scode and d.supmast_smdate = p_date
+           and d.supmast_site_scode = p_scode and d.supmast_smdate = p_date::bpchar
            and d.supmast_smno = p_no
         union all
         select d.fdsno, d.fdseq, d.stitem_stcode, d.fdicode, d.fdqty, null, null, d.fdremark,
                d.fdbrand, d.fdudate
           from favdetail d
          where p_kind = 'quotation' and d.favmast_member_mid = p_sender
-           and d.favmast_fmscode = p_scode and d.favmast_fmdate = p_date
+           and d.favmast_fmscode = p_scode and d.favmast_fmdate = p_date::bpchar
            and d.favmast_fmno = p_no)
     select l.sno, l.seq, l.code, m.stname, m.stsize, m.stunit, l.icode, i.iname, l.qty,
            case when v_noprice then 0 else l.upr end,
@@ -62,41 +62,130 @@ begin
      order by l.sno;
 end $$;
 
--- The sender's names of a received document's warehouse (sname, sbasis) and sub-contract
--- (suname; the header's omsucode, smsucode or fmsucode): one row for a document addressed to
--- the member (names empty where the sender's rows are missing), none otherwise. Meant for a
--- lateral join of an inbox's list.
+-- The statements waiting in a receiver's inbox are found by receiver and state.
+create index if not exists supmast_recipient on supmast (smmid, smchk);
+
+-- The sender's names of many received documents at once, for an inbox's list: one row per
+-- document of kind p_kind (keys given as four arrays of the same length) that is addressed to
+-- the session's member, with the sender's warehouse names (sname, sbasis) and sub-contract name
+-- (suname; the header's omsucode, smsucode or fmsucode), empty where the sender's rows are
+-- missing; none for a key not addressed to the member. One statement for the whole list, the
+-- keys compared as the columns' own types so that each lookup uses the whole key.
+create or replace function korvo_received_names_of(p_kind text, p_sender text[], p_scode text[],
+                                                   p_date text[], p_no text[])
+returns table (sender varchar(10), scode varchar(10), ymd char(8), no varchar(4),
+               sname varchar(40), sbasis char(1), suname varchar(40))
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+#variable_conflict use_column
+declare
+    v_mid text := korvo_mid();
+begin
+    if p_kind not in ('order', 'statement', 'quotation') then
+        raise exception 'unknown kind of received document "%"', p_kind;
+    end if;
+    if v_mid is null then
+        return;
+    end if;
+    return query
+    with k as (
+        select distinct u.sender, u.scode, u.ymd::bpchar as ymd, u.no
+          from unnest(p_sender, p_scode, p_date, p_no) u(sender, scode, ymd, no)
+    ), d as (
+        select k.sender, k.scode, k.ymd, k.no, m.omsucode as sucode
+          from k
+          join ordmast m on m.site_member_mid = k.sender and m.site_scode = k.scode
+                        and m.omdate = k.ymd and m.omno = k.no
+         where p_kind = 'order' and m.ommid = v_mid and m.omchk in ('1', '5', '0', '6')
+        union all
+        select k.sender, k.scode, k.ymd, k.no, m.smsucode
+          from k
+          join supmast m on m.site_member_mid = k.sender and m.site_scode = k.scode
+                        and m.smdate = k.ymd and m.smno = k.no
+         where p_kind = 'statement' and m.smmid = v_mid and m.smchk in ('1', '5', '0', '6')
+        union all
+        select k.sender, k.scode, k.ymd, k.no, f.fmsucode
+          from k
+          left join favmast f on f.member_mid = k.sender and f.fmscode = k.scode
+                             and f.fmdate = k.ymd and f.fmno = k.no
+         where p_kind = 'quotation'
+           and exists (select 1 from assest a
+                        where a.aefmid = k.sender and a.aescode = k.scode and a.aedate = k.ymd
+                          and a.aeno = k.no and a.aetmid = v_mid and a.aechk in ('0', '1', '2')))
+    select d.sender::varchar(10), d.scode::varchar(10), d.ymd::char(8), d.no::varchar(4),
+           s.sname, s.sbasis, u.suname
+      from d
+      left join site s on s.member_mid = d.sender and s.scode = d.scode
+      left join subconst u on u.site_member_mid = d.sender and u.site_scode = d.scode
+                          and u.sucode = d.sucode;
+end $$;
+
+-- The names of one received document (korvo_received_names_of for a single key).
 create or replace function korvo_received_names(p_kind text, p_sender text, p_scode text,
                                                 p_date text, p_no text)
 returns table (sname varchar(40), sbasis char(1), suname varchar(40))
-language plpgsql stable security definer set search_path = public, pg_temp as $$
-declare
-    v_sucode text;
-begin
-    if korvo_received_state(p_kind, p_sender, p_scode, p_date, p_no) is null then
-        return;
-    end if;
-    case p_kind
-        when 'order' then
-            select m.omsucode into v_sucode from ordmast m
-             where m.site_member_mid = p_sender and m.site_scode = p_scode
-               and m.omdate = p_date and m.omno = p_no;
-        when 'statement' then
-            select m.smsucode into v_sucode from supmast m
-             where m.site_member_mid = p_sender and m.site_scode = p_scode
-               and m.smdate = p_date and m.smno = p_no;
-        else
-            select m.fmsucode into v_sucode from favmast m
-             where m.member_mid = p_sender and m.fmscode = p_scode
-               and m.fmdate = p_date and m.fmno = p_no;
-    end case;
-    return query
-    select (select s.sname from site s where s.member_mid = p_sender and s.scode = p_scode),
-           (select s.sbasis from site s where s.member_mid = p_sender and s.scode = p_scode),
-           (select u.suname from subconst u
-             where u.site_member_mid = p_sender and u.site_scode = p_scode
-               and u.sucode = v_sucode);
-end $$;
+language sql stable security definer set search_path = public, pg_temp as $$
+    select n.sname, n.sbasis, n.suname
+      from korvo_received_names_of(p_kind, array[p_sender], array[p_scode], array[p_date],
+                                   array[p_no]) n
+$$;
+
+-- The delivery statements sent to the session's member and waiting to be received (state "1"),
+-- with the supplier's company name (its first record), the terms' names and the supplier's
+-- warehouse names: the received-statements inbox in one statement. Read with the owner's
+-- rights, so that the row rules' filters do not mislead the plan of a long list.
+create or replace function korvo_statement_inbox()
+returns table (site_member_mid varchar(10), site_scode varchar(10), smsucode varchar(10),
+               smdate char(8), orddate varchar(8), smno varchar(4), smchk char(1),
+               ename varchar(40), stdelicon_stdecode varchar(3), stdename varchar(40),
+               stsetcon_stsecode varchar(3), stsename varchar(40), sname varchar(40),
+               sbasis char(1), smkumk numeric, smvat numeric, smtkumk numeric,
+               smccode varchar(4), smmid varchar(10), smscode varchar(10), smcman varchar(20),
+               smman varchar(20), smrefer1 varchar(255), basecode varchar(12))
+language sql stable security definer set search_path = public, pg_temp as $$
+    select m.site_member_mid, m.site_scode, m.smsucode, m.smdate,
+           left(m.basecode, 8)::varchar(8), m.smno, m.smchk, e.ename, m.stdelicon_stdecode,
+           d.stdename, m.stsetcon_stsecode, s.stsename, si.sname, si.sbasis, m.smkumk, m.smvat,
+           m.smtkumk, m.smccode, m.smmid, m.smscode, m.smcman, m.smman, m.smrefer1, m.basecode
+      from supmast m
+      join lateral (select x.ename from enter x where x.member_mid = m.site_member_mid
+                     order by x.ecode limit 1) e on true
+      left join stdelicon d on d.stdecode = m.stdelicon_stdecode
+      left join stsetcon s on s.stsecode = m.stsetcon_stsecode
+      left join site si on si.member_mid = m.site_member_mid and si.scode = m.site_scode
+     where m.smmid = korvo_mid() and m.smchk = '1'
+$$;
+
+-- The requests for quotation sent to the session's member ("1") that it has not answered with
+-- an estimate yet, with the requester's company name, the request's terms and the requester's
+-- warehouse and sub-contract names: the quotation inbox in one statement, read with the
+-- owner's rights like korvo_statement_inbox.
+create or replace function korvo_quotation_inbox()
+returns table (aefmid varchar(10), aescode varchar(10), aedate char(8), aeno varchar(4),
+               aeccode varchar(4), aetmid varchar(10), aetitle varchar(40), aeedate char(8),
+               aechk char(1), basecode varchar(12), aenum char(1), aeend char(1),
+               ename varchar(40), fmsdate char(8), fmplace varchar(40),
+               stdelicon_stdecode varchar(3), stsetcon_stsecode varchar(3),
+               fmrefer1 varchar(255), fmsucode varchar(10), sbasis char(1), sname varchar(40),
+               suname varchar(40))
+language sql stable security definer set search_path = public, pg_temp as $$
+    select a.aefmid, a.aescode, a.aedate, a.aeno, a.aeccode, a.aetmid, a.aetitle, a.aeedate,
+           a.aechk, a.basecode, a.aenum, a.aeend, t.ename, f.fmsdate, f.fmplace,
+           f.stdelicon_stdecode, f.stsetcon_stsecode, f.fmrefer1, f.fmsucode, si.sbasis,
+           si.sname, u.suname
+      from assest a
+      join favmast f on f.member_mid = a.aefmid and f.fmscode = a.aescode
+                    and f.fmdate = a.aedate and f.fmno = a.aeno
+      left join lateral (select e.ename from enter e where e.member_mid = a.aefmid
+                          order by e.ecode limit 1) t on true
+      left join site si on si.member_mid = a.aefmid and si.scode = a.aescode
+      left join subconst u on u.site_member_mid = a.aefmid and u.site_scode = a.aescode
+                          and u.sucode = f.fmsucode
+     where a.aetmid = korvo_mid() and a.aechk = '1'
+       and not exists (select 1 from estmast e
+                        where e.member_mid = a.aetmid and e.emfmid = a.aefmid
+                          and e.emfscode = a.aescode and e.emfdate = a.aedate
+                          and e.emfno = a.aeno and e.emchk = '0')
+$$;
 
 -- The photo of line p_sno of a received order ('order', photos of kind 11) or request for
 -- quotation ('quotation', kind 07), stored by the sender under the line's number twice; null
@@ -114,6 +203,6 @@ begin
     end if;
     return (select p.ipphoto from itemphoto p
              where p.member_mid = p_sender and p.ipgubn = v_gubn and p.ipscode = p_scode
-               and p.ipdate = p_date and p.ipno = p_no and p.ipsno = p_sno
+               and p.ipdate = p_date::bpchar and p.ipno = p_no and p.ipsno = p_sno
                and p.ipseq = p_sno);
 end $$;

@@ -71,7 +71,7 @@ begin
         raise exception 'korvo_order_copy: no member signed in';
     end if;
     select * into h from ordmast m
-     where m.site_member_mid = p_sender and m.site_scode = p_scode and m.omdate = p_date
+     where m.site_member_mid = p_sender and m.site_scode = p_scode and m.omdate = p_date::bpchar
        and m.omno = p_no and m.ommid = v_mid and m.omchk in ('1', '5', '0', '6');
     if not found then
         raise exception 'no such order request addressed to member %', v_mid
@@ -141,7 +141,7 @@ begin
         raise exception 'korvo_order_statement: no member signed in';
     end if;
     select * into c from ord2mast o
-     where o.site_member_mid = v_mid and o.site_scode = p_copy_scode and o.omdate = p_copy_date
+     where o.site_member_mid = v_mid and o.site_scode = p_copy_scode and o.omdate = p_copy_date::bpchar
        and o.omno = p_copy_no
        for update;
     if not found then
@@ -167,7 +167,7 @@ begin
            d.odremark, d.odbrand
       from ord2detail d
      where d.ordmast_site_member_mid = v_mid and d.ordmast_site_scode = p_copy_scode
-       and d.ordmast_omdate = p_copy_date and d.ordmast_omno = p_copy_no
+       and d.ordmast_omdate = p_copy_date::bpchar and d.ordmast_omno = p_copy_no
      order by d.odsno;
     get diagnostics v_lines = row_count;
     if v_lines = 0 then
@@ -178,12 +178,12 @@ begin
        set smkumk = t.kumk, smvat = t.kumk * 0.1, smtkumk = t.kumk + t.kumk * 0.1
       from (select coalesce(sum(d.sdkumk), 0) kumk from supdetail d
              where d.supmast_site_member_mid = v_mid and d.supmast_site_scode = p_scode
-               and d.supmast_smdate = p_date and d.supmast_smno = v_no) t
-     where s.site_member_mid = v_mid and s.site_scode = p_scode and s.smdate = p_date
+               and d.supmast_smdate = p_date::bpchar and d.supmast_smno = v_no) t
+     where s.site_member_mid = v_mid and s.site_scode = p_scode and s.smdate = p_date::bpchar
        and s.smno = v_no;
     update ord2detail d set odchk = '1'
      where d.ordmast_site_member_mid = v_mid and d.ordmast_site_scode = p_copy_scode
-       and d.ordmast_omdate = p_copy_date and d.ordmast_omno = p_copy_no;
+       and d.ordmast_omdate = p_copy_date::bpchar and d.ordmast_omno = p_copy_no;
     return v_no;
 end $$;
 
@@ -202,7 +202,7 @@ begin
     end if;
     insert into ord2history
     select o.*, localtimestamp, p_user, '삭제' from ord2mast o
-     where o.site_member_mid = v_mid and o.site_scode = p_scode and o.omdate = p_date
+     where o.site_member_mid = v_mid and o.site_scode = p_scode and o.omdate = p_date::bpchar
        and o.omno = p_no;
     get diagnostics v_rows = row_count;
     if v_rows = 0 then
@@ -210,9 +210,9 @@ begin
     end if;
     delete from ord2detail d
      where d.ordmast_site_member_mid = v_mid and d.ordmast_site_scode = p_scode
-       and d.ordmast_omdate = p_date and d.ordmast_omno = p_no;
+       and d.ordmast_omdate = p_date::bpchar and d.ordmast_omno = p_no;
     delete from ord2mast o
-     where o.site_member_mid = v_mid and o.site_scode = p_scode and o.omdate = p_date
+     where o.site_member_mid = v_mid and o.site_scode = p_scode and o.omdate = p_date::bpchar
        and o.omno = p_no;
     return true;
 end $$;

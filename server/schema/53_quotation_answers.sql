@@ -26,7 +26,7 @@ language sql stable security definer set search_path = public, pg_temp as $$
         on a.aefmid = f.member_mid and a.aescode = f.fmscode and a.aedate = f.fmdate
        and a.aeno = f.fmno
       left join customer c on c.member_mid = a.aefmid and c.ccode = a.aeccode
-     where f.member_mid = korvo_mid() and f.fmscode = p_scode and f.fmdate = p_date
+     where f.member_mid = korvo_mid() and f.fmscode = p_scode and f.fmdate = p_date::bpchar
        and f.fmno = p_no
      order by c.ccode, c.cname, a.aeccode
 $$;

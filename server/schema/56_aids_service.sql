@@ -64,7 +64,7 @@ begin
                 raise exception 'korvo_aid_seq: "%" is no day', v_key using errcode = '22023';
             end if;
             select max(cseq)::integer into v_stored
-              from cash where member_mid = v_mid and cdate = v_key;
+              from cash where member_mid = v_mid and cdate = v_key::bpchar;
         when 'asmgnt' then
             if v_key !~ '^[0-9]{6}$' then
                 raise exception 'korvo_aid_seq: "%" is no month', v_key using errcode = '22023';

@@ -120,7 +120,7 @@ create or replace function korvo_tax_peek_no(p_scode text, p_date text, p_kind t
 returns text language sql stable as $$
     select lpad((coalesce(max(tmno::integer), 0) + 1)::text, 4, '0')
       from taxmast
-     where member_mid = korvo_mid() and tmscode = p_scode and tmdate = p_date
+     where member_mid = korvo_mid() and tmscode = p_scode and tmdate = p_date::bpchar
        and tmkind = p_kind and tmno ~ '^[0-9]{1,4}$'
 $$;
 

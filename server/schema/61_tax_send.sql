@@ -19,3 +19,6 @@ create policy korvo_addressed on taxdetail for select to korvo_member
                       and h.member_mid = taxmast_member_mid and h.tmscode = taxmast_tmscode
                       and h.tmdate = taxmast_tmdate and h.tmno = taxmast_tmno
                       and h.tmkind = taxmast_tmkind));
+
+-- The buyer's inbox finds the invoices addressed to it by buyer, side and state.
+create index if not exists taxmast_recipient on taxmast (tmcmid, tmkind, tmcchk);

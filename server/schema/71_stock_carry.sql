@@ -3,8 +3,10 @@
 -- month of carried rows plus the daily totals of less than two months, however many years a
 -- member keeps. Idempotent.
 --
--- Built lazily: korvo_stock_carry builds the months a reader needs, only months that ended more
--- than a day ago (so writers of the current month never meet it). A statement trigger on
+-- Built by the bulk paths at their end (korvo_admin_stock_carry_refresh: the demo load, the
+-- recompute, an import) and otherwise on demand: korvo_stock_carry builds the months a reader
+-- needs that are not built yet (a month that just ended, keys marked dirty), only months that
+-- ended more than a day ago (so writers of the current month never meet it). A statement trigger on
 -- sudtotal sees every writer (the slip triggers, the client's deletes and merges, the
 -- recompute); when a change falls into a built month it records the key (warehouse and
 -- material) and month in sudtcarry_dirty, and the next reader rebuilds that key's months from
@@ -240,6 +242,24 @@ revoke all on function korvo_stock_carry_build(text, text) from public;
 comment on function korvo_stock_carry_build(text, text) is 'server only: builds carried months';
 drop function if exists korvo_stock_carry_valid(text);
 
+-- The last month that may be built now: one that ended more than a day ago.
+create or replace function korvo_stock_carry_limit() returns text
+language sql volatile as $fn$
+    select korvo_stock_ym_add(to_char(clock_timestamp() - interval '1 day', 'YYYYMM'), -1)
+$fn$;
+comment on function korvo_stock_carry_limit() is 'server only: the last month that may be built';
+
+-- Brings p_mid's carried months up to date (every month that may be built): what a bulk path
+-- (an import, a restore, the demo load, the recompute) runs at its end, so that the first view
+-- after it reads carried rows instead of building them.
+create or replace function korvo_admin_stock_carry_refresh(p_mid text) returns void
+language plpgsql set search_path = public, pg_temp as $fn$
+begin
+    perform korvo_stock_carry_build(p_mid, korvo_stock_carry_limit());
+end $fn$;
+revoke all on function korvo_admin_stock_carry_refresh(text) from public;
+grant execute on function korvo_admin_stock_carry_refresh(text) to ubo;
+
 -- The session member's cumulative stock quantities strictly before each date of p_dates
 -- ("yyyymmdd"), per material: one row per date and material that has sudtotal rows before the
 -- date, summed over the warehouses or for the one warehouse p_scode, for every material or the
@@ -251,8 +271,7 @@ returns table (at text, stcode text, q11 numeric, q12 numeric, q13 numeric, q14 
 language plpgsql security definer set search_path = public, pg_temp as $fn$
 declare
     v_mid text := korvo_mid();
-    -- The last month that may be built: one that ended more than a day ago.
-    v_limit text := korvo_stock_ym_add(to_char(clock_timestamp() - interval '1 day', 'YYYYMM'), -1);
+    v_limit text := korvo_stock_carry_limit();
     v_target text;
     v_at text;
     v_cm text;

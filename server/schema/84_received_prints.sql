@@ -92,7 +92,7 @@ begin
       left join stdelicon dc on dc.stdecode = m.stdelicon_stdecode
       left join sitenote n on n.member_mid = m.site_member_mid and n.scode = m.site_scode
      where m.site_member_mid = p_sender and m.site_scode = p_scode
-       and m.omdate = p_date and m.omno = p_no
+       and m.omdate = p_date::bpchar and m.omno = p_no
        and (p_mode is distinct from '1' or m.omsucode is not distinct from p_sucode)
      order by d.odsno;
 end $$;
@@ -134,7 +134,7 @@ begin
       left join meitem st on st.member_mid = m.member_mid and st.stitem_stcode = d.stitem_stcode
       left join stsetcon sc on sc.stsecode = m.stsetcon_stsecode
       left join stdelicon dc on dc.stdecode = m.stdelicon_stdecode
-     where m.member_mid = p_sender and m.fmscode = p_scode and m.fmdate = p_date
+     where m.member_mid = p_sender and m.fmscode = p_scode and m.fmdate = p_date::bpchar
        and m.fmno = p_no
      order by d.fdsno;
 end $$;

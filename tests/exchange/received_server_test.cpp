@@ -117,6 +117,53 @@ TEST_F(Received, OrderNamesAndPhoto)
     EXPECT_EQ(asCRows(u"select count(*) from subconst where site_member_mid = $1"_s, {a}), u"0"_s);
 }
 
+// The names of a whole list in one call: one row for each key addressed to c (a key given twice
+// once), the same names as the call for that one key, and nothing for a key of another day,
+// warehouse or sender, nor for a draft.
+TEST_F(Received, NamesOfAListAreThoseOfEachDocument)
+{
+    writeOrder(c);
+    writeRequest(c);
+    ASSERT_TRUE(m1.exec(uR"(
+        insert into supmast(site_member_mid, site_scode, smdate, smno, smsucode, smccode, smmid, smchk)
+        values ($1, 'S2', '20261210', '0001', 'SU1', 'C1', $2, '1'),
+               ($1, 'S2', '20261211', '0001', null, 'C1', $2, '1'),
+               ($1, 'S2', '20261212', '0001', 'SU1', 'C1', $2, '3'))"_s,
+                        {a, c}))
+        << qPrintable(m1.error());
+    const QString many =
+        u"select ymd, no, sname, sbasis, suname from korvo_received_names_of($2, "
+        "array[$1, $1, $1, $1, $1, 'nobody'], array['S2', 'S2', 'S2', 'S2', 'S9', 'S2'], "
+        "array['20261210', '20261210', '20261211', '20261212', '20261210', '20261210'], "
+        "array['0001', '0001', '0001', '0001', '0001', '0001']) order by ymd"_s;
+    const QString one = u"select '20261210', '0001', sname, sbasis, suname from "
+                        "korvo_received_names($2, $1, 'S2', '20261210', '0001')"_s;
+    struct Case
+    {
+        QString kind;
+        QString rows;
+    };
+    for (const Case &t : {Case{u"order"_s, u"20261210|0001|둘째창고|-|골조공사"_s},
+                          Case{u"quotation"_s, u"20261210|0001|둘째창고|-|골조공사"_s},
+                          // a statement without sub-contract, and a draft that is left out
+                          Case{u"statement"_s, u"20261210|0001|둘째창고|-|골조공사\n"
+                                               "20261211|0001|둘째창고|-|-"_s}}) {
+        SCOPED_TRACE(t.kind.toStdString());
+        EXPECT_EQ(asCRows(many, {a, t.kind}), t.rows);
+        EXPECT_EQ(asCRows(one, {a, t.kind}), t.rows.section(u'\n', 0, 0));
+    }
+    // The statement and quotation inboxes list what is waiting ("1") with the same names.
+    EXPECT_EQ(asCRows(u"select smdate, smno, sname, sbasis from korvo_statement_inbox() "
+                      "where site_member_mid = $1 order by smdate"_s, {a}),
+              u"20261210|0001|둘째창고|-\n20261211|0001|둘째창고|-"_s);
+    EXPECT_EQ(asCRows(u"select aedate, aeno, sname, suname, fmsucode from korvo_quotation_inbox() "
+                      "where aefmid = $1"_s, {a}),
+              u"20261210|0001|둘째창고|골조공사|SU1"_s);
+    EXPECT_EQ(asCRows(u"select count(*) from korvo_received_names_of('other', array[$1], "
+                      "array['S2'], array['20261210'], array['0001'])"_s, {a}).left(5),
+              u"error"_s);
+}
+
 // An order sent to b on the other server carries its line photos; b reads it there.
 TEST_F(Received, TheCopyOnTheOtherServerCarriesThePhotos)
 {

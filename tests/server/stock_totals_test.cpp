@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using korvo::test::net;
@@ -427,4 +428,63 @@ TEST(StockTotals, MaterialMergeAlongsideTheTriggers)
                        " where sudtmid = $1 and sudtstcode = 'R'"_s, {mid}),
               u"15/3"_s);
     EXPECT_EQ(db.value(u"select count(*) from sudtotal where sudtmid = $1 and sudtstcode = 'C'"_s, {mid}), u"0"_s);
+}
+
+// The carried-forward months after a bulk load (many lines a statement, over past months) and
+// the bulk path's refresh at its end: every month that may be built is built and equals the
+// recompute from the lines; after single writes into built months (insert, update, delete) the
+// marked keys are rebuilt to the same figures.
+TEST(StockTotals, CarriedMonthsFollowBulkLoadsAndWrites)
+{
+    PgSession db(net().member1);
+    ASSERT_TRUE(db.ok()) << qPrintable(db.error());
+    const QString mid = korvo::test::uniqueId(u"sc"_s);
+    // Eighteen months of deliveries (out) and receipts (in), two warehouses, three materials.
+    for (const auto &[kind, sign] : {std::pair{u"sup"_s, u"s"_s}, std::pair{u"war"_s, u"w"_s}}) {
+        ASSERT_TRUE(db.exec(u"insert into %1mast (site_member_mid, site_scode, %2mdate, %2mno, %2msucode, %2mccode)"
+                            " select $1, 'W' || w, to_char(date '2024-01-03' + d * 9, 'YYYYMMDD'), '0001',"
+                            " '##########', '0001' from generate_series(0, 59) d, generate_series(1, 2) w"_s
+                                .arg(kind, sign),
+                            {mid}))
+            << qPrintable(db.error());
+        ASSERT_TRUE(db.exec(u"insert into %1detail (%1mast_site_member_mid, %1mast_site_scode, %1mast_%2mdate,"
+                            " %1mast_%2mno, %2dsno, stitem_stcode, %2dicode, %2dqty, %2dkumk)"
+                            " select h.site_member_mid, h.site_scode, h.%2mdate, h.%2mno, n, 'M' || n, '000',"
+                            " n + length(h.%2mdate) % 3, 100 from %1mast h, generate_series(1, 3) n"
+                            " where h.site_member_mid = $1"_s.arg(kind, sign),
+                            {mid}))
+            << qPrintable(db.error());
+    }
+    ASSERT_TRUE(db.exec(u"select korvo_admin_stock_carry_refresh($1)"_s, {mid})) << qPrintable(db.error());
+    EXPECT_EQ(db.value(u"select csbuilt = korvo_stock_carry_limit() from sudtcarry_state where csmid = $1"_s, {mid}),
+              u"t"_s);
+    EXPECT_EQ(db.value(u"select count(*) from sudtcarry_dirty where cdmid = $1"_s, {mid}), u"0"_s);
+    EXPECT_EQ(db.value(u"select count(distinct scym) >= 18 from sudtcarry where scmid = $1"_s, {mid}), u"t"_s);
+    ASSERT_EQ(differences(db, mid), std::string());
+
+    // Writes into built months mark their keys; the next build brings them back in step.
+    ASSERT_TRUE(db.exec(u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+                        " supmast_smno, sdsno, stitem_stcode, sdicode, sdqty, sdkumk)"
+                        " values ($1, 'W1', '20240112', '0001', 9, 'M9', '000', 4, 40)"_s,
+                        {mid}))
+        << qPrintable(db.error());
+    // Both warehouses' lines of one day each.
+    EXPECT_EQ(db.value(u"with x as (update wardetail set wdqty = wdqty + 5 where warmast_site_member_mid = $1"
+                       " and warmast_wmdate = '20240402' and wdsno = 2 returning 1) select count(*) from x"_s,
+                       {mid}),
+              u"2"_s);
+    EXPECT_EQ(db.value(u"with x as (delete from supdetail where supmast_site_member_mid = $1"
+                       " and supmast_smdate = '20240929' and sdsno = 1 returning 1) select count(*) from x"_s,
+                       {mid}),
+              u"2"_s);
+    EXPECT_NE(db.value(u"select count(*) from sudtcarry_dirty where cdmid = $1"_s, {mid}), u"0"_s);
+    ASSERT_TRUE(db.exec(u"select korvo_stock_carry_build($1, korvo_stock_carry_limit())"_s, {mid}))
+        << qPrintable(db.error());
+    EXPECT_EQ(db.value(u"select count(*) from sudtcarry_dirty where cdmid = $1"_s, {mid}), u"0"_s);
+    EXPECT_EQ(differences(db, mid), std::string());
+    // The new material is carried from its month on.
+    EXPECT_EQ(db.value(u"select sc12qty from sudtcarry where scmid = $1 and scym = '202401'"
+                       " and scscode = 'W1' and scstcode = 'M9'"_s,
+                       {mid}),
+              u"4"_s);
 }

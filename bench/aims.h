@@ -1,0 +1,42 @@
+#pragma once
+// The figures of a benchmark against their aims: each is printed with its aim, and a figure
+// that misses its aim by more than half of it fails the run (the program's exit code, which
+// ./run bench reports), so a regression is seen without a timed test.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace korvo::bench {
+
+class Aims
+{
+public:
+    // A figure that should stay below `aim` (times, ratios); `unit` as printed ("ms", "x").
+    void below(const std::string &label, double value, double aim, const char *unit)
+    {
+        const bool met = value < aim;
+        const bool failed = value > aim * 1.5;
+        std::printf("  %-44s %9.2f %-2s (aim < %g %s)%s\n", label.c_str(), value, unit, aim, unit,
+                    failed ? "  FAILED: more than 50 % over" : met ? "" : "  missed");
+        if (failed)
+            m_failed.push_back(label);
+    }
+    // A figure only shown, without an aim.
+    static void show(const std::string &label, double value, const char *unit)
+    {
+        std::printf("  %-44s %9.2f %s\n", label.c_str(), value, unit);
+    }
+
+    // 0 when no figure failed; else 1, the failed figures listed on stderr.
+    int exitCode() const
+    {
+        for (const std::string &label : m_failed)
+            std::fprintf(stderr, "regression: %s misses its aim by more than 50 %%\n", label.c_str());
+        return m_failed.empty() ? 0 : 1;
+    }
+
+private:
+    std::vector<std::string> m_failed;
+};
+
+} // namespace korvo::bench
