@@ -214,17 +214,21 @@ create or replace function korvo_signin_count(p_subject text, p_fits boolean, p_
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_own text := korvo_own_address();
+    v_link text;
 begin
     if v_own is null then
         select c.state, c.opens, c.slow into state, opens, slow
           from korvo_peer_signin_count(p_subject, p_fits, host(p_addr)) c;
         return;
     end if;
+    v_link := korvo_link(v_own);
     select t.state, t.opens, t.slow into state, opens, slow
-      from dblink(korvo_link(v_own),
-                  format('select * from korvo_peer_signin_count(%L, %L, %L)',
-                         p_subject, p_fits, host(p_addr)))
+      from dblink(v_link, format('select * from korvo_peer_signin_count(%L, %L, %L)',
+                                 p_subject, p_fits, host(p_addr)))
            as t(state text, opens text, slow boolean);
+    -- Checks are rare in a session: the link is not kept (it would hold a server connection
+    -- for every signed-in client).
+    perform dblink_disconnect(v_link);
 end $$;
 comment on function korvo_signin_count(text, boolean, inet) is
     'server only: part of the counted check';
