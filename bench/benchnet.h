@@ -89,9 +89,13 @@ inline std::optional<ServerSettings> memberSettings(const QString &mid, const QS
     auto issued = gate ? gate->query(u"select state, login, password "
                                      u"from korvo_gate_member_check($1, $2)"_s, {mid, password})
                        : conn->query(u"select 'no gate', '', ''"_s);
-    if (issued && issued->rowCount() > 0 && issued->text(0, 0) == u"ok"_s)
+    if (issued && issued->rowCount() > 0 && issued->text(0, 0) == u"ok"_s) {
         answer = fixture->withLogin(issued->text(0, 1), issued->text(0, 2));
-    else
+        // The session login makes its copy on the central server, as the client does.
+        std::optional<Connection> session = openServer(u"member1"_s, answer);
+        if (!session || !session->query(u"select korvo_session_renew()"_s))
+            std::fprintf(stderr, "session login of %s not renewed\n", qPrintable(mid));
+    } else
         std::fprintf(stderr, "gate sign-in of %s failed\n", qPrintable(mid));
     if (had)
         (void)conn->exec(u"update member set mpw = nullif($2, '') where mid = $1"_s, {mid, oldHash});

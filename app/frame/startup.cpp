@@ -5,6 +5,7 @@
 #include "app/frame/forms.h"
 #include "app/frame/frmmain.h"
 #include "app/signin/memlogin.h"
+#include "app/signin/sessionrenewal.h"
 #include "app/signin/updatecheck.h"
 #include "platform/os/inifile.h"
 #include "platform/os/instanceguard.h"
@@ -113,8 +114,10 @@ int pLogo(AppContext &ctx, TfrmMain &frmMain)
     }
 
     switch (fUpdateCheck(ctx, frmMain.SQLConnection(), updateCheckWindowOf(frmMain))) {
-    case 0:
+    case 0: {
+        SessionRenewal renewal(frmMain.SQLConnection());
         return QCoreApplication::exec();
+    }
     case 1:
         pAppTerminate(ctx);
         // Only the file the version check put into the exe folder is started.

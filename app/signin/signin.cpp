@@ -189,7 +189,10 @@ bool SignInFlow::signInAsMember(const QString &login, const QString &password)
     s.login = m_member.settings().withLogin(login, password);
     const QString memberAddress = m_member.address();
     m_member.setSettings(s.login);
-    if (!m_member.openAddress(memberAddress).ok()) {
+    // Signed in, the session login makes its copy on the central server (it does not exist
+    // there before: a sign-in that is cut leaves no login behind).
+    if (!m_member.openAddress(memberAddress).ok()
+        || !m_member.query(u"select korvo_session_renew()"_s).ok()) {
         serverMessage(s.gsMemberServer, m_member);
         return false;
     }

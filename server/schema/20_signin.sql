@@ -52,12 +52,20 @@ language sql stable set search_path = public, pg_temp as $$
     end
 $$;
 
--- Failed password checks, per client address (scope 'addr', subject the address) and per id
--- (scope 'id', subject 'm:' member, 'x:' master of a member, 'u:' member ':' user). An address is
--- slowed from its 5th failure in a row (one second a check) and locked for 15 minutes at the
--- 12th; an id is locked for 15 minutes only at its 50th failure in a row, from whatever
--- addresses, so that a stranger cannot lock a member out from one computer. A right password
--- clears the count of its id and its address. Unknown ids are counted like known ones.
+-- Failed password checks. Counted per client address (scope 'addr', subject the address), per id
+-- and address pair (scope 'pair', subject id '@' address) and per id (scope 'id'; ids are 'm:'
+-- member, 'x:' master of a member, 'u:' member ':' user). The rule (README, "Logins and member
+-- roles on the servers"):
+--   pair  10 failures in a row lock that id from that address for 15 minutes; slowed (one
+--         second a check) from the 3rd; a right password from there clears it
+--   addr  100 failures within an hour, whatever the ids, lock the address for 15 minutes;
+--         slowed from the 20th; lookups that tell ids apart count here too
+--   id    50 failures within an hour, from whatever addresses, lock the id for an hour against
+--         every address that has not signed it in before; an address that did (korvo_signin_known,
+--         90 days) passes with the right password, so a stranger cannot lock a member out
+-- A right password clears only its own pair. The count is written by a session of its own (the
+-- server's link to itself) and committed before the answer is given, so a caller that rolls its
+-- transaction back (or a sub-transaction of it) keeps the count all the same.
 do $$ begin
     if exists (select 1 from information_schema.columns
                 where table_schema = 'public' and table_name = 'korvo_signin_try'
@@ -72,60 +80,174 @@ create table if not exists korvo_signin_try (
     locked_until  timestamptz,
     primary key (scope, subject)
 );
+alter table korvo_signin_try add column if not exists first_at timestamptz;
 revoke all on korvo_signin_try from public;
+
+-- Addresses an id was signed in from with the right password, and when last.
+create table if not exists korvo_signin_known (
+    subject  text not null,
+    addr     text not null,
+    last_ok  timestamptz not null,
+    primary key (subject, addr)
+);
+revoke all on korvo_signin_known from public;
 
 -- When a lock opens, as the client shows it (server clock, Asia/Seoul).
 create or replace function korvo_signin_time(p_at timestamptz) returns text
-language sql stable as $$
+language sql stable set search_path = public, pg_temp as $$
     select to_char(p_at at time zone 'Asia/Seoul', 'YYYY-MM-DD HH24:MI')
 $$;
 
+-- One more failure of a scope's subject: the count restarts when its window has passed or its
+-- lock has ended; the p_limit-th failure locks it for p_lock. Answers the count.
+create or replace function korvo_signin_bump(p_scope text, p_subject text, p_limit integer,
+                                             p_window interval, p_lock interval,
+                                             p_now timestamptz) returns integer
+language plpgsql volatile set search_path = public, pg_temp as $$
+declare
+    v_failures integer;
+begin
+    insert into korvo_signin_try as t (scope, subject, failures, first_at)
+    values (p_scope, p_subject, 1, p_now)
+    on conflict (scope, subject) do update
+        set failures = case when t.locked_until is not null or t.first_at is null
+                                 or t.first_at < p_now - p_window then 1
+                            else t.failures + 1 end,
+            first_at = case when t.locked_until is not null or t.first_at is null
+                                 or t.first_at < p_now - p_window then p_now
+                            else t.first_at end,
+            locked_until = null
+    returning failures into v_failures;
+    if v_failures >= p_limit then
+        update korvo_signin_try set locked_until = p_now + p_lock
+         where scope = p_scope and subject = p_subject;
+    end if;
+    return v_failures;
+end $$;
+comment on function korvo_signin_bump(text, text, integer, interval, interval, timestamptz) is
+    'server only: part of the counted check';
+
+-- The count itself, run in a transaction of its own (korvo_signin_count calls it over the
+-- server's link to itself). p_subject NULL is a lookup: only the address counts, p_fits says
+-- whether the lookup found something. Answers state 'ok', 'wrong', 'addr_locked' or
+-- 'id_locked' (with opens: when the lock ends) and slow (the caller waits before answering).
+create or replace function korvo_peer_signin_count(p_subject text, p_fits boolean, p_addr text,
+                                                   out state text, out opens text,
+                                                   out slow boolean)
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_now timestamptz := clock_timestamp();
+    v_addr text := coalesce(nullif(p_addr, ''), 'local');
+    v_pair text := p_subject || '@' || v_addr;
+    v_until timestamptz;
+    v_known boolean;
+begin
+    slow := false;
+    -- A lock that ended is forgotten; now and then rows long idle go too.
+    if random() < 0.01 then
+        delete from korvo_signin_try
+         where coalesce(locked_until, first_at, '-infinity') < v_now - interval '1 day';
+        delete from korvo_signin_known where last_ok < v_now - interval '90 days';
+    end if;
+    select t.locked_until into v_until from korvo_signin_try t
+     where t.scope = 'addr' and t.subject = v_addr and t.locked_until > v_now;
+    if v_until is null and p_subject is not null then
+        select t.locked_until into v_until from korvo_signin_try t
+         where t.scope = 'pair' and t.subject = v_pair and t.locked_until > v_now;
+    end if;
+    if v_until is not null then
+        state := 'addr_locked';
+        opens := korvo_signin_time(v_until);
+        return;
+    end if;
+    if p_subject is null then
+        if p_fits then
+            state := 'ok';
+        else
+            state := 'wrong';
+            slow := korvo_signin_bump('addr', v_addr, 100, interval '1 hour',
+                                      interval '15 minutes', v_now) >= 20;
+        end if;
+        return;
+    end if;
+    select t.locked_until into v_until from korvo_signin_try t
+     where t.scope = 'id' and t.subject = p_subject and t.locked_until > v_now;
+    if v_until is not null then
+        v_known := p_fits and exists (select 1 from korvo_signin_known k
+                                       where k.subject = p_subject and k.addr = v_addr
+                                         and k.last_ok > v_now - interval '90 days');
+        if not v_known then
+            state := 'id_locked';
+            opens := korvo_signin_time(v_until);
+            return;
+        end if;
+    end if;
+    if p_fits then
+        delete from korvo_signin_try where scope = 'pair' and subject = v_pair;
+        insert into korvo_signin_known as k (subject, addr, last_ok) values (p_subject, v_addr, v_now)
+        on conflict (subject, addr) do update set last_ok = excluded.last_ok;
+        state := 'ok';
+        return;
+    end if;
+    slow := korvo_signin_bump('addr', v_addr, 100, interval '1 hour', interval '15 minutes',
+                              v_now) >= 20;
+    slow := korvo_signin_bump('pair', v_pair, 10, interval '1 day', interval '15 minutes',
+                              v_now) >= 3 or slow;
+    if v_until is null then
+        perform korvo_signin_bump('id', p_subject, 50, interval '1 hour', interval '1 hour', v_now);
+    end if;
+    state := 'wrong';
+end $$;
+
+-- This server's own address as the clients reach it; NULL on a local socket.
+create or replace function korvo_own_address() returns text
+language sql stable set search_path = public, pg_temp as $$
+    select host(inet_server_addr())
+$$;
+comment on function korvo_own_address() is 'server only: the server''s address';
+
+-- Counts a check in a session of its own: over the link to this server, so that the count is
+-- committed before the answer whatever the caller's transaction does afterwards. A session on
+-- the server's local socket (the operator) counts in its own transaction.
+create or replace function korvo_signin_count(p_subject text, p_fits boolean, p_addr inet,
+                                              out state text, out opens text, out slow boolean)
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_own text := korvo_own_address();
+    v_link text;
+begin
+    if v_own is null then
+        select c.state, c.opens, c.slow into state, opens, slow
+          from korvo_peer_signin_count(p_subject, p_fits, host(p_addr)) c;
+        return;
+    end if;
+    v_link := korvo_link(v_own);
+    select t.state, t.opens, t.slow into state, opens, slow
+      from dblink(v_link, format('select * from korvo_peer_signin_count(%L, %L, %L)',
+                                 p_subject, p_fits, host(p_addr)))
+           as t(state text, opens text, slow boolean);
+    -- Checks are rare in a session: the link is not kept (it would hold a server connection
+    -- for every signed-in client).
+    perform dblink_disconnect(v_link);
+end $$;
+comment on function korvo_signin_count(text, boolean, inet) is
+    'server only: part of the counted check';
+
 -- The one counted password check. p_fits says whether the typed password fits (worked out by
 -- the caller with the same cost for a known and an unknown id). Answers state 'ok', 'wrong',
--- 'addr_locked' or 'id_locked' (with opens: when the lock ends).
+-- 'addr_locked' or 'id_locked' (with opens: when the lock ends). A slowed caller waits after
+-- the count, holding no counter row.
 create or replace function korvo_signin_check(p_subject text, p_fits boolean, p_addr inet,
                                               out state text, out opens text)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_addr text := coalesce(host(p_addr), 'local');
-    v_try korvo_signin_try;
-    v_now timestamptz := clock_timestamp();
+    v_slow boolean;
 begin
-    insert into korvo_signin_try (scope, subject) values ('addr', v_addr) on conflict do nothing;
-    select * into v_try from korvo_signin_try where scope = 'addr' and subject = v_addr for update;
-    if v_try.locked_until > v_now then
-        state := 'addr_locked';
-        opens := korvo_signin_time(v_try.locked_until);
-        return;
-    end if;
-    select * into v_try from korvo_signin_try where scope = 'id' and subject = p_subject;
-    if found and v_try.locked_until > v_now then
-        state := 'id_locked';
-        opens := korvo_signin_time(v_try.locked_until);
-        return;
-    end if;
-    if p_fits then
-        delete from korvo_signin_try
-         where (scope = 'addr' and subject = v_addr) or (scope = 'id' and subject = p_subject);
-        state := 'ok';
-        return;
-    end if;
-    update korvo_signin_try as t
-       set failures = case when t.locked_until is not null then 1 else t.failures + 1 end,
-           locked_until = case when t.locked_until is null and t.failures + 1 >= 12
-                               then v_now + interval '15 minutes' end
-     where scope = 'addr' and subject = v_addr
-    returning * into v_try;
-    -- The address waits before the id is counted, holding only its own row.
-    if v_try.failures >= 5 then
+    select c.state, c.opens, c.slow into state, opens, v_slow
+      from korvo_signin_count(p_subject, p_fits, p_addr) c;
+    if v_slow then
         perform pg_sleep(1);
     end if;
-    insert into korvo_signin_try as t (scope, subject, failures) values ('id', p_subject, 1)
-    on conflict (scope, subject) do update
-        set failures = case when t.locked_until is not null then 1 else t.failures + 1 end,
-            locked_until = case when t.locked_until is null and t.failures + 1 >= 50
-                                then v_now + interval '15 minutes' end;
-    state := 'wrong';
 end $$;
 comment on function korvo_signin_check(text, boolean, inet) is 'server only: the counted check';
 
@@ -141,6 +263,22 @@ begin
     return false;
 end $$;
 comment on function korvo_signin_fits(text, text) is 'server only: part of the counted check';
+
+-- The member company of the session: the member its session login was issued for, while the
+-- login has not expired; NULL for every other login. Policies call it as "(select korvo_mid())",
+-- so it runs once per statement.
+create or replace function korvo_mid() returns text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select s.member_id from korvo_session_login s
+     where s.rolname = session_user::text and s.expires_at > now()
+$$;
+
+-- How long a session login lives without a renewal, and how many live ones a member may hold
+-- on a server (a sign-in beyond that ends the oldest: those without a connection first).
+create or replace function korvo_session_life() returns interval
+language sql immutable as $$ select interval '12 hours' $$;
+create or replace function korvo_session_cap() returns integer
+language sql immutable as $$ select 30 $$;
 
 -- Session logins: removes those that expired and have no connection left (here and nowhere
 -- else: each server removes its own).
@@ -164,13 +302,88 @@ begin
 end $$;
 comment on function korvo_session_cleanup() is 'server only: removes expired session logins';
 
--- Makes the role of a session login (valid until p_until) and notes the member it acts for.
+-- Ends session logins of member p_mid on this server at once: they expire, take no new
+-- connection, and their connections are ended. The roles go at a later cleanup.
+create or replace function korvo_session_end(p_mid text, p_roles text[]) returns integer
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    r record;
+    v_done integer := 0;
+begin
+    for r in select s.rolname from korvo_session_login s
+              where s.member_id = p_mid and s.rolname = any(coalesce(p_roles, '{}'))
+                and s.rolname ~ '^kss_[0-9a-f]{24}$'
+    loop
+        update korvo_session_login set expires_at = '-infinity' where rolname = r.rolname;
+        execute format('alter role %I nologin valid until %L', r.rolname, '-infinity');
+        perform pg_terminate_backend(a.pid, 2000) from pg_stat_activity a
+          where a.usename = r.rolname and a.pid <> pg_backend_pid();
+        v_done := v_done + 1;
+    end loop;
+    return v_done;
+end $$;
+comment on function korvo_session_end(text, text[]) is 'server only: ends session logins';
+
+-- The far end of korvo_session_end_central: the same logins on this (the central) server.
+create or replace function korvo_peer_sessions_end(p_mid text, p_roles text[]) returns integer
+language sql volatile security definer set search_path = public, pg_temp as $$
+    select korvo_session_end(p_mid, p_roles)
+$$;
+
+-- Ends the same session logins on the central server, at once: ending a login is never undone
+-- (a change rolled back after it leaves those logins ended, and their users sign in again).
+create or replace function korvo_session_end_central(p_mid text, p_roles text[]) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_central text := korvo_central_address();
+begin
+    if cardinality(p_roles) > 0 and v_central <> ''
+       and v_central is distinct from korvo_own_address() then
+        perform * from dblink(korvo_link(v_central),
+                              format('select korvo_peer_sessions_end(%L, %L::text[])',
+                                     p_mid, p_roles))
+                 as t(ended integer);
+    end if;
+end $$;
+comment on function korvo_session_end_central(text, text[]) is
+    'server only: ends session logins on the central server';
+
+-- Ends the live session logins of member p_mid (of its user p_puid only, when given) but the
+-- caller's own, here and on the central server. A password change calls it: the logins that
+-- password opened end with it.
+create or replace function korvo_session_end_all(p_mid text, p_puid text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_roles text[];
+begin
+    select coalesce(array_agg(s.rolname), '{}') into v_roles from korvo_session_login s
+     where s.member_id = p_mid and s.rolname <> session_user::text
+       and s.expires_at > clock_timestamp() and (p_puid is null or s.puid = p_puid);
+    perform korvo_session_end(p_mid, v_roles);
+    perform korvo_session_end_central(p_mid, v_roles);
+end $$;
+comment on function korvo_session_end_all(text, text) is
+    'server only: ends the session logins a password opened';
+
+-- Makes the role of a session login (valid until p_until) and notes the member it acts for;
+-- a login of that member that exists already only gets the new expiry.
 create or replace function korvo_session_make(p_role text, p_mid text, p_secret text,
                                               p_until timestamptz) returns void
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_row korvo_session_login;
 begin
     if p_role !~ '^kss_[0-9a-f]{24}$' then
         raise exception 'korvo_session_make: "%" is not a session login', p_role;
+    end if;
+    select * into v_row from korvo_session_login where rolname = p_role for update;
+    if found then
+        if v_row.member_id is distinct from p_mid or v_row.expires_at <= clock_timestamp() then
+            raise exception 'korvo_session_make: session login % has ended', p_role;
+        end if;
+        execute format('alter role %I valid until %L', p_role, p_until);
+        update korvo_session_login set expires_at = p_until where rolname = p_role;
+        return;
     end if;
     execute format('create role %I login nosuperuser nocreatedb nocreaterole nobypassrls '
                    'inherit password %L valid until %L in role korvo_member',
@@ -181,30 +394,45 @@ end $$;
 comment on function korvo_session_make(text, text, text, timestamptz) is
     'server only: makes a session login';
 
--- Issues a session login for member p_mid on this server and on the central one (which gets
--- the password's SCRAM verifier, never the password). The client keeps the answer in memory.
-create or replace function korvo_session_issue(p_mid text, out login text, out password text)
+-- Keeps member p_mid below its cap of live session logins on this server before one more is
+-- made: the oldest without a connection end first, then the oldest of all. Answers the ended.
+create or replace function korvo_session_trim(p_mid text) returns text[]
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_until timestamptz := clock_timestamp() + interval '12 hours';
-    v_central text := korvo_central_address();
-    v_verifier text;
+    v_roles text[];
+begin
+    -- One sign-in of a member at a time counts and trims its logins.
+    perform pg_advisory_xact_lock(hashtext('korvo_session:' || p_mid));
+    select coalesce(array_agg(rolname), '{}') into v_roles from (
+        select s.rolname from korvo_session_login s
+         where s.member_id = p_mid and s.expires_at > clock_timestamp()
+         order by exists (select 1 from pg_stat_activity a where a.usename = s.rolname) desc,
+                  s.expires_at desc
+        offset korvo_session_cap() - 1) x;
+    if cardinality(v_roles) > 0 then
+        perform korvo_session_end(p_mid, v_roles);
+    end if;
+    return v_roles;
+end $$;
+comment on function korvo_session_trim(text) is 'server only: the cap of session logins';
+
+-- Issues a session login for member p_mid on this server. The client keeps the answer in
+-- memory and, signed in with it, makes its copy on the central server (korvo_session_renew),
+-- so a sign-in that is rolled back leaves no login anywhere.
+create or replace function korvo_session_issue(p_mid text, out login text, out password text)
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
 begin
     perform korvo_session_cleanup();
+    perform korvo_session_end_central(p_mid, korvo_session_trim(p_mid));
     login := 'kss_' || encode(gen_random_bytes(12), 'hex');
     password := encode(gen_random_bytes(24), 'hex');
-    perform korvo_session_make(login, p_mid, password, v_until);
-    if v_central <> '' and v_central is distinct from host(inet_server_addr()) then
-        select rolpassword into v_verifier from pg_authid where rolname = login;
-        perform * from dblink(korvo_link(v_central),
-                              format('select korvo_peer_session_open(%L, %L, %L, %L)',
-                                     login, p_mid, v_verifier, v_until))
-                 as t(done boolean);
-    end if;
+    perform korvo_session_make(login, p_mid, password,
+                               clock_timestamp() + korvo_session_life());
 end $$;
 comment on function korvo_session_issue(text) is 'server only: issues a session login';
 
--- The central end of korvo_session_issue: the same session login, with the verifier.
+-- The central end of korvo_session_renew: the same session login, with the password's SCRAM
+-- verifier (never the password), made or given the new expiry.
 create or replace function korvo_peer_session_open(p_role text, p_mid text, p_verifier text,
                                                    p_until timestamptz) returns boolean
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
@@ -220,6 +448,44 @@ begin
     return true;
 end $$;
 
+-- A live session login extends its own expiry (by the session's life from now) here and, from
+-- the member's own server, on the central server, where it is made on the first call after
+-- the sign-in. The client calls it right after signing in and then before every expiry.
+-- Answers the new expiry.
+create or replace function korvo_session_renew() returns timestamptz
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_mid();
+    v_until timestamptz := clock_timestamp() + korvo_session_life();
+    v_central text := korvo_central_address();
+    v_verifier text;
+begin
+    if v_mid is null then
+        raise exception '접속이 끝났습니다. 다시 로그인해 주십시오.' using errcode = '28000';
+    end if;
+    perform korvo_session_make(session_user::text, v_mid, null, v_until);
+    if v_central <> '' and v_central is distinct from korvo_own_address() then
+        select rolpassword into v_verifier from pg_authid where rolname = session_user::text;
+        perform * from dblink(korvo_link(v_central),
+                              format('select korvo_peer_session_open(%L, %L, %L, %L)',
+                                     session_user::text, v_mid, v_verifier, v_until))
+                 as t(done boolean);
+    end if;
+    return v_until;
+end $$;
+
+-- Whether a member whose own server is p_server is this server's: on the central server only
+-- those whose server maps to its own address (or that name none); every member a member
+-- server holds is its own.
+create or replace function korvo_member_is_own(p_server text) returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select korvo_central_address() is distinct from korvo_own_address()
+        or coalesce(p_server, '') = ''
+        or exists (select 1 from serverinfo i
+                    where i.appdomain = p_server and i.dbaddress = korvo_own_address())
+$$;
+comment on function korvo_member_is_own(text) is 'server only: part of the sign-in';
+
 -- The member password check with its session login. p_addr is the client's address.
 create or replace function korvo_member_signin(p_mid text, p_pw text, p_addr inet,
                                                out state text, out login text,
@@ -229,7 +495,9 @@ declare
     v_stored text;
     v_fits boolean;
 begin
-    select m.mpw into v_stored from member m where m.mid = p_mid;
+    -- The central server keeps a copy of every member; it answers only for its own members,
+    -- so one server (the member's own) counts and answers each member's sign-in.
+    select m.mpw into v_stored from member m where m.mid = p_mid and korvo_member_is_own(m.mserver);
     v_fits := korvo_signin_fits(p_pw, v_stored);
     select c.state, c.opens into state, opens
       from korvo_signin_check('m:' || coalesce(p_mid, ''), v_fits, p_addr) c;
@@ -242,6 +510,23 @@ comment on function korvo_member_signin(text, text, inet) is
 
 drop function if exists korvo_gate_member_check(text, text);
 
+-- A counted lookup of the gate: whether p_found may be answered. A lookup that finds nothing
+-- counts against the caller's address; while the address is locked nothing is found.
+create or replace function korvo_signin_lookup(p_found boolean) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_state text;
+    v_slow boolean;
+begin
+    select c.state, c.slow into v_state, v_slow
+      from korvo_signin_count(null, p_found, inet_client_addr()) c;
+    if v_slow then
+        perform pg_sleep(1);
+    end if;
+    return v_state = 'ok';
+end $$;
+comment on function korvo_signin_lookup(boolean) is 'server only: the counted lookup';
+
 -- Sign-in steps before a member is known, for the gate login (they read no table for it).
 -- The central database's address of an application-server host (base server).
 create or replace function korvo_gate_server_address(p_host text) returns text
@@ -249,11 +534,20 @@ language sql stable security definer set search_path = public, pg_temp as $$
     select coalesce((select dbaddress from serverinfo where appdomain = p_host), '')
 $$;
 
--- The server host of a material seller (mchk "0") in the central database; '' when none.
+-- The server host of a material seller (mchk "0") in the central database; '' when none. A
+-- lookup that finds none counts as a failure of the caller's address (and answers '' while the
+-- address is locked), so ids cannot be told apart in bulk.
+drop function if exists korvo_gate_member_server(text);
 create or replace function korvo_gate_member_server(p_mid text) returns text
-language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce((select mserver from member where mid = p_mid and mchk = '0'), '')
-$$;
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_server text := coalesce((select mserver from member where mid = p_mid and mchk = '0'), '');
+begin
+    if not korvo_signin_lookup(v_server <> '') then
+        return '';
+    end if;
+    return v_server;
+end $$;
 
 -- The member password check on the member's own server, counted per client address and id.
 -- state: 'ok' (with login and password: the session login), 'wrong' (an unknown id and a wrong
@@ -406,6 +700,8 @@ begin
         return false;
     end if;
     update member set mpw = p_new where mid = v_mid returning mpw into v_hash;
+    -- The logins the old password opened end with it (this session's own stays).
+    perform korvo_session_end_all(v_mid, null);
     if v_central <> '' and v_central is distinct from host(inet_server_addr()) then
         -- Prepared there and decided by this transaction's commit (korvo_xfer_call).
         perform korvo_xfer_call(v_central, format('korvo_peer_member_hash(%L, %L)', v_mid, v_hash));

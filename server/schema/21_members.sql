@@ -69,7 +69,12 @@ begin
         raise exception '비밀번호를 입력해 주세요' using errcode = '22023';
     end if;
     update puser set pupw = p_pw where member_mid = v_mid and puid = p_puid;
-    return found;
+    if not found then
+        return false;
+    end if;
+    -- The user's sessions signed in with the old password end.
+    perform korvo_session_end_all(v_mid, p_puid);
+    return true;
 end $$;
 
 -- The signed-in user changes its own password: the old one must fit (a counted check).
@@ -94,7 +99,12 @@ begin
         return false;
     end if;
     update puser set pupw = p_new where member_mid = v_mid and puid = v_puid;
-    return found;
+    if not found then
+        return false;
+    end if;
+    -- The user's other sessions signed in with the old password end.
+    perform korvo_session_end_all(v_mid, v_puid);
+    return true;
 end $$;
 
 -- Whether a text can be a member or master id: 4 to 10 letters and digits.
@@ -179,7 +189,11 @@ begin
         return false;
     end if;
     update member set mpw = p_new where mid = v_mid;
-    return found;
+    if not found then
+        return false;
+    end if;
+    perform korvo_session_end_all(v_mid, null);
+    return true;
 end $$;
 
 -- Whether a member other than p_except holds registration number p_eno in the central database
@@ -320,31 +334,35 @@ begin
     return 'ok:' || v_host;
 end $$;
 
--- Gate: is a member id free on this server and in the central database at p_base.
+-- Gate: is a member id free on this server and in the central database at p_base. An id found
+-- taken counts against the caller's address like a failed sign-in (korvo_signin_lookup), and
+-- while the address is locked every id answers taken, so taken ids cannot be listed in bulk.
 create or replace function korvo_gate_id_free(p_base text, p_mid text) returns boolean
-language plpgsql stable security definer set search_path = public, pg_temp as $$
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_free boolean;
 begin
     if exists (select 1 from member where upper(mid) = upper(p_mid)) then
-        return false;
+        v_free := false;
+    else
+        select t.free into v_free
+          from dblink(korvo_link(korvo_central(p_base)),
+                      format('select korvo_peer_id_free(%L)', p_mid)) as t(free boolean);
     end if;
-    select t.free into v_free
-      from dblink(korvo_link(korvo_central(p_base)),
-                  format('select korvo_peer_id_free(%L)', p_mid)) as t(free boolean);
-    return coalesce(v_free, false);
+    return korvo_signin_lookup(coalesce(v_free, false));
 end $$;
 
--- Gate: is a registration number free in the central database at p_base.
+-- Gate: is a registration number free in the central database at p_base; counted like
+-- korvo_gate_id_free.
 create or replace function korvo_gate_number_free(p_base text, p_eno text) returns boolean
-language plpgsql stable security definer set search_path = public, pg_temp as $$
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_taken boolean;
 begin
     select t.taken into v_taken
       from dblink(korvo_link(korvo_central(p_base)),
                   format('select korvo_peer_number_taken(%L, null)', p_eno)) as t(taken boolean);
-    return not coalesce(v_taken, true);
+    return korvo_signin_lookup(not coalesce(v_taken, true));
 end $$;
 
 -- Gate: signs a company up on this server. p_member holds the member row's columns (mid,
@@ -377,6 +395,7 @@ begin
     end if;
     perform pg_advisory_xact_lock(hashtext('korvo_signup'));
     if exists (select 1 from member where upper(mid) = v_mid) then
+        perform korvo_signin_lookup(false);
         return 'id';
     end if;
     v_member := p_member || jsonb_build_object('mid', v_mid, 'mmsid', v_master, 'mchk', '0',
@@ -414,6 +433,8 @@ begin
         end if;
         update member set mserver = substr(v_answer, 4) where mid = v_mid;
     exception when sqlstate 'KV001' then
+        -- A refusal names a taken id or number: counted like korvo_gate_id_free.
+        perform korvo_signin_lookup(false);
         return sqlerrm;
     end;
     return '';

@@ -59,8 +59,8 @@ grant usage, select on all sequences in schema public to korvo_member;
 
 -- Server tables no member reads or writes. Sign-up numbers reserve something for the whole
 -- network: only the sign-up functions write them.
-revoke all on korvo_secret, korvo_signin_try, korvo_session_login, serverinfo, korvo_numbering,
-    korvo_xfer, korvo_signup_number from korvo_member;
+revoke all on korvo_secret, korvo_signin_try, korvo_signin_known, korvo_session_login, serverinfo,
+    korvo_numbering, korvo_xfer, korvo_signup_number from korvo_member;
 grant select, insert, update on korvo_numbering to korvo_member;
 -- The carried-forward stock is read by members and written only by the server's functions.
 revoke insert, update, delete on sudtcarry from korvo_member;

@@ -2,6 +2,7 @@
 // program, key take-over, master sign-in, the base server's backup and the second member server.
 #include "tests/app/signin_fixture.h"
 
+#include "app/signin/sessionrenewal.h"
 #include "platform/ui/msgbox.h"
 
 #include <gtest/gtest.h>
@@ -353,11 +354,13 @@ TEST(SignIn, MemberServerBackupOfTheFirstGroup)
 }
 
 // A locked member id is told as locked, with the time it opens, and the right password does not
-// open it early; the attempt is not one of the dialog's counted failures.
+// open it early on a computer that never signed the member in; the attempt is not one of the
+// dialog's counted failures.
 TEST(SignIn, ALockedIdIsToldWhenItOpens)
 {
     const TestMember m = makeMember(false);
     PgSession own(m.address);
+    ASSERT_TRUE(own.exec(u"delete from korvo_signin_known where subject = 'm:' || $1"_s, {m.mid}));
     ASSERT_TRUE(own.exec(u"insert into korvo_signin_try(scope, subject, failures, locked_until) "
                          u"values ('id', 'm:' || $1, 50, now() + interval '10 minutes')"_s,
                          {m.mid}));
@@ -371,6 +374,32 @@ TEST(SignIn, ALockedIdIsToldWhenItOpens)
     EXPECT_TRUE(script.texts().value(0).contains(opens));
     EXPECT_EQ(s.flow->failures(), 0);
     own.exec(u"delete from korvo_signin_try where subject = 'm:' || $1"_s, {m.mid});
+}
+
+// The sign-in makes the session login's copy on the base server, and the renewal gives the
+// login its full life again on both servers; an ended login is not renewed.
+TEST(SignIn, TheSessionLoginIsRenewedOnBothServers)
+{
+    const TestMember m = makeMember(false);
+    Session s(networkSettings());
+    MsgBoxScript script;
+    ASSERT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
+              SignInOutcome::SignedIn);
+    const QString role = s.ctx.signIn.login.user;
+    PgSession own(m.address), base(net().base);
+    const QString sql = u"select expires_at > now() + interval '11 hours' from korvo_session_login "
+                        u"where rolname = $1"_s;
+    ASSERT_EQ(base.value(sql, {role}), u"t"_s);
+    for (PgSession *db : {&own, &base})
+        db->exec(u"update korvo_session_login set expires_at = now() + interval '1 minute' "
+                 u"where rolname = $1"_s, {role});
+    SessionRenewal renewal(s.member);
+    EXPECT_TRUE(renewal.renew());
+    EXPECT_EQ(own.value(sql, {role}), u"t"_s);
+    EXPECT_EQ(base.value(sql, {role}), u"t"_s);
+    own.exec(u"update korvo_session_login set expires_at = now() - interval '1 minute' "
+             u"where rolname = $1"_s, {role});
+    EXPECT_FALSE(renewal.renew());
 }
 
 TEST(SignIn, ProgramFileNames)

@@ -97,35 +97,35 @@ TEST(SignInSecurity, UnknownIdAndWrongPasswordAnswerAlike)
     // The gate reads no roles that would name members, and no sign-in table.
     EXPECT_FALSE(gate.exec(u"select * from korvo_session_login"_s));
     EXPECT_FALSE(gate.exec(u"select * from korvo_signin_try"_s));
-    gateLogin(c.mid, net().member1, u"Secret1"_s);   // clears the count of this address
+    gateLogin(c.mid, net().member1, u"Secret1"_s);   // clears this id's count from this address
 }
 
-// Twelve wrong passwords from one address lock that address, not the member: the right password
-// from there is refused as locked (with the time it opens), from another address it works.
-// The id itself is locked only after many more failures from many addresses.
+// Ten wrong passwords from one address lock the member from that address, not elsewhere: the
+// right password from there is refused as locked (with the time it opens), from another address
+// it works. The id itself is locked only after many more failures from many addresses.
 TEST(SignInSecurity, AStrangerLocksHisAddressNotTheMember)
 {
     Company c;
     auto *random = QRandomGenerator::global();
     const QString attacker = u"10.77.%1.%2"_s.arg(random->bounded(250)).arg(random->bounded(250));
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 10; ++i)
         EXPECT_EQ(signInFrom(c.db, c.mid, u"guess%1"_s.arg(i), attacker).value(0), u"wrong"_s);
     const QStringList locked = signInFrom(c.db, c.mid, u"Secret1"_s, attacker);
     EXPECT_EQ(locked.value(0), u"addr_locked"_s);
     EXPECT_FALSE(locked.value(1).isEmpty());
     EXPECT_EQ(signInFrom(c.db, c.mid, u"Secret1"_s, u"10.78.0.1"_s).value(0), u"ok"_s);
 
-    // Four failures from each of many addresses (none of them slowed): the id locks at 50.
+    // Two failures from each of many addresses (none of them slowed): the id locks at 50.
     const QString other = uniqueId(u"PL"_s);
     ASSERT_TRUE(c.db.exec(u"insert into member(mid, mpw) values ($1, 'Right1')"_s, {other}));
-    for (int a = 0; a < 13; ++a)
-        for (int i = 0; i < 4; ++i)
+    for (int a = 0; a < 25; ++a)
+        for (int i = 0; i < 2; ++i)
             signInFrom(c.db, other, u"x"_s, u"10.79.%1.1"_s.arg(a));
     const QStringList idLocked = signInFrom(c.db, other, u"Right1"_s, u"10.80.0.1"_s);
     EXPECT_EQ(idLocked.value(0), u"id_locked"_s);
     EXPECT_FALSE(idLocked.value(1).isEmpty());
-    // Addresses that signed in cleared their count; leave no locked address behind.
-    c.db.exec(u"delete from korvo_signin_try where subject like '10.%'"_s);
+    // Leave no locked address behind.
+    c.db.exec(u"delete from korvo_signin_try where subject like '10.%' or subject like '%@10.%'"_s);
 }
 
 // The master change counts its check like the sign-in: wrong old passwords are counted.

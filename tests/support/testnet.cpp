@@ -76,6 +76,17 @@ QString quoted(const QString &v)
 const NetSettings &net()
 {
     static const NetSettings settings = load();
+    // Every test program signs in from this machine's address, and some fail passwords on
+    // purpose: each starts with a high count of the address's failures cleared, so that the
+    // programs of a run do not add up to the address's lock between them.
+    static bool cleared = false;
+    if (!cleared && !settings.base.isEmpty()) {
+        cleared = true;
+        for (const QString &address : {settings.base, settings.member1, settings.member2}) {
+            PgSession db(address);
+            db.exec(u"delete from korvo_signin_try where scope = 'addr' and failures >= 50"_s);
+        }
+    }
     return settings;
 }
 
@@ -114,7 +125,13 @@ ServerSettings gateLogin(const QString &mid, const QString &address, const QStri
                       << (rows.isEmpty() ? gate.error() : rows.first().value(0)).toStdString();
         return gateSettings().withLogin(u"no-session"_s, QString());
     }
-    return gateSettings().withLogin(rows.first().value(1), rows.first().value(2));
+    // Signed in, the session login makes its copy on the central server, as the client does.
+    const ServerSettings login = gateSettings().withLogin(rows.first().value(1), rows.first().value(2));
+    PgSession session(address, login);
+    if (session.value(u"select korvo_session_renew()"_s).isEmpty())
+        ADD_FAILURE() << "the session login of " << mid.toStdString() << " is not renewed on "
+                      << address.toStdString() << ": " << session.error().toStdString();
+    return login;
 }
 
 ServerSettings memberLogin(const QString &mid, const QString &address, const QString &password)

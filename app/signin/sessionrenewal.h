@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+namespace korvo {
+
+class Connection;
+
+// Keeps the session login alive while the client runs: the server ends it 12 hours after the
+// sign-in or its last renewal, so the member's connection renews it (korvo_session_renew, on
+// the member's server and the central one) every hour.
+class SessionRenewal : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SessionRenewal(Connection &member, QObject *parent = nullptr);
+
+    // Renews once now; false when the server refused (the session has ended).
+    bool renew();
+
+    static constexpr int kIntervalMs = 60 * 60 * 1000;
+
+private:
+    Connection &m_member;
+    QTimer m_timer;
+};
+
+} // namespace korvo

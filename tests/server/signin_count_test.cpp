@@ -1,0 +1,353 @@
+// The counted password checks hold whatever the caller does with its transaction, one server
+// answers a member's sign-in, strangers cannot lock a member out, lookups are counted, and
+// session logins end when they expire, when the password that opened them changes and beyond a
+// member's cap.
+#include "tests/support/testnet.h"
+#include "tests/support/gatelogin.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::gateLogin;
+using korvo::test::gateSettings;
+using korvo::test::net;
+using korvo::test::PgSession;
+using korvo::test::uniqueId;
+
+namespace {
+
+// A member on member server 1 (password Secret1) with a master (BOSS / boss1) and the users
+// KIM1 (kim1) and LEE1 (lee1).
+struct Seller
+{
+    QString mid = uniqueId(u"SC"_s);
+    PgSession db{net().member1};
+
+    Seller()
+    {
+        const QStringList setup = {
+            u"insert into member(mid, mpw, mmsid, mmspw, mchk) values ($1, 'Secret1', 'BOSS', 'boss1', '0')"_s,
+            u"insert into puser(member_mid, puid, pupw, pcuse) values ($1, 'KIM1', 'kim1', '0'), ($1, 'LEE1', 'lee1', '0')"_s};
+        for (const QString &sql : setup)
+            EXPECT_TRUE(db.exec(sql, {mid})) << qPrintable(db.error());
+    }
+    ~Seller()
+    {
+        // The test's failures leave no count behind (the test address is shared by every test).
+        db.exec(u"delete from korvo_signin_try where subject like '%' || $1 || '%'"_s, {mid});
+    }
+    korvo::ServerSettings session() { return gateLogin(mid, net().member1, u"Secret1"_s); }
+    // The failures counted for one id ('m:', 'x:' or 'u:' + the rest).
+    int failures(const QString &subject)
+    {
+        return db.value(u"select coalesce((select failures from korvo_signin_try "
+                        "where scope = 'id' and subject = $1), 0)"_s, {subject}).toInt();
+    }
+    // The gate's member check given the client's address.
+    QString signInFrom(const QString &pw, const QString &addr, const QString &who = {})
+    {
+        return db.value(u"select state from korvo_member_signin($1, $2, $3::inet)"_s,
+                        {who.isEmpty() ? mid : who, pw, addr});
+    }
+};
+
+// Addresses no other test uses.
+QString trialAddress(int a, int b)
+{
+    static const int run = static_cast<int>(QCoreApplication::applicationPid() % 200) + 20;
+    return u"10.%1.%2.%3"_s.arg(run).arg(a).arg(b);
+}
+
+// The gate's member check as the client makes it: state, login, password.
+QStringList gateCheck(PgSession &gate, const QString &mid, const QString &pw)
+{
+    const auto rows = gate.query(
+        u"select state, coalesce(login, ''), coalesce(password, '') from korvo_gate_member_check($1, $2)"_s,
+        {mid, pw});
+    return rows.isEmpty() ? QStringList{gate.error()} : rows.first();
+}
+
+} // namespace
+
+// A wrong password is counted even when the caller rolls its transaction back, or runs the check
+// in a sub-transaction that it undoes: for every counted function, from the gate and from a
+// member's own session.
+TEST(SignInCount, CountSurvivesTheCallersTransaction)
+{
+    Seller c;
+    PgSession gate(net().member1, gateSettings());
+    PgSession member(net().member1, c.session());
+    PgSession kim(net().member1, c.session());
+    ASSERT_EQ(kim.value(u"select state from korvo_user_signin('KIM1', 'kim1')"_s), u"ok"_s);
+    const QString m = c.mid;
+    struct Case
+    {
+        PgSession *db;
+        QString call;
+        QString subject;
+    } cases[] = {
+        {&gate, u"korvo_gate_member_check('%1', 'wrong')"_s.arg(m), u"m:"_s + m},
+        {&member, u"korvo_master_password_ok('wrong')"_s, u"x:"_s + m},
+        {&member, u"korvo_user_password_ok('LEE1', 'wrong')"_s, u"u:%1:LEE1"_s.arg(m)},
+        {&member, u"korvo_master_change('%1', 'BOSS', 'wrong', 'BOSS2', 'new1')"_s.arg(m), u"x:"_s + m},
+        {&member, u"korvo_member_password_change('wrong', 'Other1')"_s, u"m:"_s + m},
+        {&kim, u"korvo_user_password_change('wrong', 'kim9')"_s, u"u:%1:KIM1"_s.arg(m)},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.call.toStdString());
+        const int before = c.failures(k.subject);
+        ASSERT_TRUE(k.db->exec(u"begin"_s));
+        EXPECT_TRUE(k.db->exec(u"select "_s + k.call)) << qPrintable(k.db->error());
+        ASSERT_TRUE(k.db->exec(u"rollback"_s));
+        EXPECT_EQ(c.failures(k.subject), before + 1);
+        EXPECT_TRUE(k.db->exec(u"do $$ begin perform %1; raise exception 'undo'; "
+                               "exception when raise_exception then null; end $$"_s.arg(k.call)))
+            << qPrintable(k.db->error());
+        EXPECT_EQ(c.failures(k.subject), before + 2);
+    }
+    // Rolled-back guesses lock the id from this address like any others.
+    for (int i = 0; i < 8; ++i) {
+        gate.exec(u"begin"_s);
+        gateCheck(gate, m, u"guess%1"_s.arg(i));
+        gate.exec(u"rollback"_s);
+    }
+    EXPECT_EQ(gateCheck(gate, m, u"Secret1"_s).value(0), u"addr_locked"_s);
+}
+
+// The central server keeps a copy of every member but answers no sign-in of a member whose own
+// server is another: the member's server alone counts and answers.
+TEST(SignInCount, OnlyTheMembersOwnServerAnswers)
+{
+    Seller c;
+    PgSession base(net().base);
+    ASSERT_TRUE(base.exec(u"insert into member(mid, mpw, mchk, mserver) values ($1, 'Secret1', '0', $2)"_s,
+                          {c.mid, net().member1Domain}))
+        << qPrintable(base.error());
+    PgSession gate(net().base, gateSettings());
+    EXPECT_EQ(gateCheck(gate, c.mid, u"Secret1"_s).value(0), u"wrong"_s);
+    PgSession own(net().member1, gateSettings());
+    EXPECT_EQ(gateCheck(own, c.mid, u"Secret1"_s).value(0), u"ok"_s);
+    base.exec(u"delete from member where mid = $1"_s, {c.mid});
+}
+
+// The lock rule. Failures from many addresses lock the id against strangers only: the member's
+// own address (one that signed it in before) still gets in with the right password. One address
+// that keeps guessing one id locks that pair, not the member elsewhere. A right sign-in clears
+// only its own pair: not the address's count, not another id's.
+TEST(SignInCount, AStrangerCannotLockAMemberOut)
+{
+    Seller c;
+    const QString office = trialAddress(1, 1);
+    ASSERT_EQ(c.signInFrom(u"Secret1"_s, office), u"ok"_s);
+    for (int a = 0; a < 25; ++a)
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(c.signInFrom(u"x%1"_s.arg(i), trialAddress(2, a)), u"wrong"_s);
+    EXPECT_EQ(c.signInFrom(u"Secret1"_s, trialAddress(3, 1)), u"id_locked"_s);
+    EXPECT_EQ(c.signInFrom(u"Secret1"_s, office), u"ok"_s);
+    // A wrong password from there is told nothing more than the lock.
+    EXPECT_EQ(c.signInFrom(u"wrong"_s, office), u"id_locked"_s);
+
+    // One address guessing one id: locked there after ten, answered elsewhere.
+    Seller d;
+    const QString guesser = trialAddress(4, 1);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(d.signInFrom(u"g%1"_s.arg(i), guesser), u"wrong"_s);
+    EXPECT_EQ(d.signInFrom(u"Secret1"_s, guesser), u"addr_locked"_s);
+    EXPECT_EQ(d.signInFrom(u"Secret1"_s, trialAddress(4, 2)), u"ok"_s);
+
+    // The guesser's own right sign-in clears neither its address's count nor the other id's.
+    Seller e;
+    const QString shared = trialAddress(5, 1);
+    for (int i = 0; i < 2; ++i)
+        e.signInFrom(u"g%1"_s.arg(i), shared);
+    auto addrFailures = [&] {
+        return e.db.value(u"select failures from korvo_signin_try where scope = 'addr' and subject = $1"_s,
+                          {shared});
+    };
+    const QString before = addrFailures();
+    EXPECT_EQ(before, u"2"_s);
+    EXPECT_EQ(d.signInFrom(u"Secret1"_s, shared), u"ok"_s);
+    EXPECT_EQ(addrFailures(), before);
+    EXPECT_EQ(e.db.value(u"select failures from korvo_signin_try where scope = 'pair' and subject = $1"_s,
+                         {u"m:%1@%2"_s.arg(e.mid, shared)}),
+              u"2"_s);
+    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s,
+              {u"10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+}
+
+// The gate's lookups that tell ids apart count against the caller's address like failed
+// sign-ins: an unknown member id, a taken id or registration number.
+TEST(SignInCount, LookupsAreCounted)
+{
+    Seller c;
+    PgSession gate(net().member1, gateSettings());
+    PgSession base(net().base, gateSettings());
+    const QString self = gate.value(u"select host(inet_client_addr())"_s);
+    ASSERT_FALSE(self.isEmpty()) << qPrintable(gate.error());
+    auto count = [&](const QString &at) {
+        PgSession fixture(at);
+        return fixture.value(u"select coalesce((select failures from korvo_signin_try "
+                             "where scope = 'addr' and subject = $1), 0)"_s, {self}).toInt();
+    };
+    const int atBase = count(net().base);
+    EXPECT_EQ(base.value(u"select korvo_gate_member_server($1)"_s, {uniqueId(u"NO"_s)}), u""_s)
+        << qPrintable(base.error());
+    EXPECT_GE(count(net().base), atBase + 1);
+    const int atMember = count(net().member1);
+    EXPECT_EQ(gate.value(u"select korvo_gate_id_free($1, $2)"_s, {net().base, c.mid}), u"f"_s)
+        << qPrintable(gate.error());
+    EXPECT_GE(count(net().member1), atMember + 1);
+}
+
+// Session logins: an expired one acts for no member even while its role is still valid; a
+// rolled-back sign-in leaves no login on any server; a renewal extends a live one on its
+// server and the central one.
+TEST(SignInCount, SessionLoginsEndWhenTheyShould)
+{
+    Seller c;
+    const korvo::ServerSettings login = c.session();
+    PgSession s(net().member1, login);
+    ASSERT_EQ(s.value(u"select korvo_mid()"_s), c.mid);
+    ASSERT_TRUE(c.db.exec(u"update korvo_session_login set expires_at = now() - interval '1 minute' "
+                          "where rolname = $1"_s, {login.user}));
+    EXPECT_EQ(s.value(u"select coalesce(korvo_mid(), 'none')"_s), u"none"_s);
+    EXPECT_FALSE(s.exec(u"select korvo_session_renew()"_s));
+
+    PgSession gate(net().member1, gateSettings());
+    ASSERT_TRUE(gate.exec(u"begin"_s));
+    const QStringList rolled = gateCheck(gate, c.mid, u"Secret1"_s);
+    ASSERT_EQ(rolled.value(0), u"ok"_s);
+    ASSERT_TRUE(gate.exec(u"rollback"_s));
+    for (const QString &at : {net().member1, net().base}) {
+        PgSession r(at, gateSettings().withLogin(rolled.value(1), rolled.value(2)));
+        EXPECT_FALSE(r.ok()) << at.toStdString();
+    }
+
+    const korvo::ServerSettings fresh = c.session();
+    PgSession f(net().member1, fresh);
+    PgSession base(net().base);
+    ASSERT_TRUE(c.db.exec(u"update korvo_session_login set expires_at = now() + interval '1 minute' "
+                          "where rolname = $1"_s, {fresh.user}));
+    EXPECT_FALSE(f.value(u"select korvo_session_renew()"_s).isEmpty()) << qPrintable(f.error());
+    for (PgSession *db : {&c.db, &base})
+        EXPECT_EQ(db->value(u"select expires_at > now() + interval '11 hours' from korvo_session_login "
+                            "where rolname = $1"_s, {fresh.user}),
+                  u"t"_s);
+}
+
+// A password change ends the session logins it opened, on the member's server and the central
+// one, and keeps the changing session: the member password ends every other login of the member,
+// a user's password that user's other logins only.
+TEST(SignInCount, APasswordChangeEndsItsLogins)
+{
+    Seller c;
+    const korvo::ServerSettings changer = c.session();
+    const korvo::ServerSettings other = c.session();
+    PgSession a(net().member1, changer);
+    PgSession b(net().member1, other);
+    PgSession bBase(net().base, other);
+    ASSERT_TRUE(bBase.ok()) << qPrintable(bBase.error());
+    ASSERT_EQ(a.value(u"select korvo_member_password_change('Secret1', 'Secret2')"_s), u"t"_s)
+        << qPrintable(a.error());
+    a.exec(u"select korvo_xfer_settle()"_s);   // the new password's copy on the central server
+    EXPECT_FALSE(b.exec(u"select 1"_s));
+    EXPECT_FALSE(bBase.exec(u"select 1"_s));
+    for (const QString &at : {net().member1, net().base}) {
+        PgSession again(at, other);
+        EXPECT_FALSE(again.ok() && again.value(u"select korvo_mid()"_s) == c.mid) << at.toStdString();
+    }
+    EXPECT_EQ(a.value(u"select korvo_mid()"_s), c.mid);
+
+    const korvo::ServerSettings kim1 = gateLogin(c.mid, net().member1, u"Secret2"_s);
+    const korvo::ServerSettings kim2 = gateLogin(c.mid, net().member1, u"Secret2"_s);
+    const korvo::ServerSettings lee = gateLogin(c.mid, net().member1, u"Secret2"_s);
+    PgSession k1(net().member1, kim1), k2(net().member1, kim2), l(net().member1, lee);
+    ASSERT_EQ(k1.value(u"select state from korvo_user_signin('KIM1', 'kim1')"_s), u"ok"_s);
+    ASSERT_EQ(k2.value(u"select state from korvo_user_signin('KIM1', 'kim1')"_s), u"ok"_s);
+    ASSERT_EQ(l.value(u"select state from korvo_user_signin('LEE1', 'lee1')"_s), u"ok"_s);
+    ASSERT_EQ(k1.value(u"select korvo_user_password_change('kim1', 'kim2')"_s), u"t"_s)
+        << qPrintable(k1.error());
+    EXPECT_FALSE(k2.exec(u"select 1"_s));
+    EXPECT_EQ(l.value(u"select korvo_mid()"_s), c.mid);
+    EXPECT_EQ(k1.value(u"select korvo_mid()"_s), c.mid);
+}
+
+// One member holds at most its cap of live session logins on a server: more sign-ins end the
+// oldest ones that have no connection, and keep one in use.
+TEST(SignInCount, SessionLoginsPerMemberAreCapped)
+{
+    Seller c;
+    const QString cap = c.db.value(u"select korvo_session_cap()"_s);
+    ASSERT_FALSE(cap.isEmpty()) << qPrintable(c.db.error());
+    PgSession gate(net().member1, gateSettings());
+    const QStringList first = gateCheck(gate, c.mid, u"Secret1"_s);
+    PgSession inUse(net().member1, gateSettings().withLogin(first.value(1), first.value(2)));
+    ASSERT_TRUE(inUse.ok());
+    const QStringList second = gateCheck(gate, c.mid, u"Secret1"_s);
+    for (int i = 0; i < cap.toInt() + 2; ++i)
+        ASSERT_EQ(gateCheck(gate, c.mid, u"Secret1"_s).value(0), u"ok"_s);
+    EXPECT_EQ(c.db.value(u"select count(*) from korvo_session_login "
+                         "where member_id = $1 and expires_at > now()"_s, {c.mid}),
+              cap);
+    EXPECT_EQ(inUse.value(u"select korvo_mid()"_s), c.mid);
+    PgSession idle(net().member1, gateSettings().withLogin(second.value(1), second.value(2)));
+    EXPECT_FALSE(idle.ok() && idle.value(u"select korvo_mid()"_s) == c.mid);
+}
+
+// Sign-ins from one address run side by side: while one waits after its count (here on the
+// session login table, held by the test), another from the same address is answered.
+TEST(SignInCount, SignInsFromOneAddressRunSideBySide)
+{
+    Seller c, d;
+    PgSession holder(net().member1);
+    ASSERT_TRUE(holder.exec(u"begin"_s));
+    ASSERT_TRUE(holder.exec(u"lock table korvo_session_login in share row exclusive mode"_s));
+    std::atomic<bool> firstDone = false;
+    QString firstState;
+    std::thread first([&] {
+        PgSession gate(net().member1, gateSettings());
+        firstState = gateCheck(gate, c.mid, u"Secret1"_s).value(0);
+        firstDone = true;
+    });
+    bool waiting = false;
+    for (int i = 0; i < 6000 && !waiting; ++i) {
+        waiting = holder.value(u"select count(*) > 0 from pg_locks "
+                               "where relation = 'korvo_session_login'::regclass and not granted"_s)
+            == u"t"_s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(waiting);
+    PgSession second(net().member1, gateSettings());
+    ASSERT_TRUE(second.exec(u"set statement_timeout = '5s'"_s));
+    EXPECT_EQ(gateCheck(second, d.mid, u"wrong"_s).value(0), u"wrong"_s);
+    EXPECT_FALSE(firstDone);
+    holder.exec(u"rollback"_s);
+    first.join();
+    EXPECT_EQ(firstState, u"ok"_s);
+}
+
+// Every function that runs with its owner's rights names its search path, on every server.
+TEST(SignInCount, SecurityDefinerFunctionsPinTheirSearchPath)
+{
+    for (const QString &at : {net().base, net().member1, net().member2}) {
+        PgSession db(at);
+        const auto open = db.query(uR"(
+            select p.oid::regprocedure::text from pg_proc p
+             where p.prosecdef
+               and p.pronamespace not in ('pg_catalog'::regnamespace, 'information_schema'::regnamespace)
+               and not exists (select 1 from unnest(coalesce(p.proconfig, '{}')) s
+                                where s like 'search\_path=%')
+             order by 1)"_s);
+        QStringList names;
+        for (const QStringList &row : open)
+            names << row.first();
+        EXPECT_TRUE(db.error().isEmpty()) << qPrintable(db.error());
+        EXPECT_EQ(names, QStringList{}) << at.toStdString();
+    }
+}
