@@ -312,12 +312,9 @@ void OrderInbox::connectEvents()
     connect(pmnConfirm, &QAction::triggered, this, &OrderInbox::pmnConfirmClick);
     connect(pmnDelete, &QAction::triggered, this, &OrderInbox::pmnDeleteClick);
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &OrderInbox::DBGrid2DblClick);
-    for (QRadioButton *rb : {rbSort1, rbSort2, rbSort3, rbSort4}) {
-        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                PgOrdChange();
-        });
-    }
+    // A click reloads the list in that order, also on the order already chosen.
+    for (QRadioButton *rb : {rbSort1, rbSort2, rbSort3, rbSort4})
+        connect(rb, &QRadioButton::clicked, this, &OrderInbox::PgOrdChange);
     connect(meditHdate, &QDateEdit::dateChanged, this, &OrderInbox::dateRangeChanged);
     connect(meditHdate2, &QDateEdit::dateChanged, this, &OrderInbox::dateRangeChanged);
     connect(&cdstOrdMast, &ClientDataSet::afterScroll, this, [this] {

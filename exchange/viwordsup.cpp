@@ -5,6 +5,7 @@
 #include "app/core/dmbase1.h"
 #include "app/host/formhost.h"
 #include "app/host/formregistry.h"
+#include "app/host/serverwork.h"
 #include "app/kit/entryform.h"
 #include "app/lookups/lookups.h"
 #include "exchange/viword.h"
@@ -188,7 +189,7 @@ void OrderStatementDialog::bbtnWorkClick()
     const QString date = statementDate();
     TdmBase1 *numbers = m_ctx.dmBase1();
     if (!numbers || !numbers->fSlipOpen(date)) {
-        showMessage(u"마감일 이전에는 전표의 추가가 불가합니다."_s);
+        showMessage(u"마감일이전에는 전표의 추가가 불가합니다"_s);
         return;
     }
     if (!m_fromRequest) {
@@ -211,16 +212,20 @@ void OrderStatementDialog::bbtnWorkClick()
 
     OrderConvertOutcome outcome;
     QString customer;
-    if (m_fromRequest) {
-        // TfrmViwOrdSup2 writes the copy's remark empty.
-        const QString omrefer = objectName() == u"frmViwOrdSup1"_s
-            ? m_inbox.cdstOrdMast.fieldByName(u"omrefer"_s).asString() : QString();
-        outcome = confirmOrderRequest(m_ctx.SQLConnection, m_inbox.currentRequest(), {scode, date},
-                                      omrefer, DocPlace{scode, date});
-        customer = outcome.customer;
-    } else {
-        outcome = statementFromCopy(m_ctx.SQLConnection, m_inbox.currentCopy(), {scode, date});
-        customer = m_inbox.cdstMast.fieldByName(u"omccode"_s).asString();
+    {
+        ServerWork work(m_host, 1);
+        if (m_fromRequest) {
+            // TfrmViwOrdSup2 writes the copy's remark empty.
+            const QString omrefer = objectName() == u"frmViwOrdSup1"_s
+                ? m_inbox.cdstOrdMast.fieldByName(u"omrefer"_s).asString() : QString();
+            outcome = confirmOrderRequest(m_ctx.SQLConnection, m_inbox.currentRequest(),
+                                          {scode, date}, omrefer, DocPlace{scode, date});
+            customer = outcome.customer;
+        } else {
+            outcome = statementFromCopy(m_ctx.SQLConnection, m_inbox.currentCopy(), {scode, date});
+            customer = m_inbox.cdstMast.fieldByName(u"omccode"_s).asString();
+        }
+        work.step();
     }
     if (outcome.status != OrderConvertOutcome::Done) {
         showOrderConvertRefusal(outcome);

@@ -270,8 +270,15 @@ void PurchaseForm::edtScodeChange(const QString &text)
 
 void PurchaseForm::edtScodeExit()
 {
-    if (!edtScode->text().trimmed().isEmpty() && edtSname->text().isEmpty())
+    const QString code = edtScode->text().trimmed();
+    if (!code.isEmpty() && edtSname->text().isEmpty()) {
         scodeLookup();
+        return;
+    }
+    // A known code typed over the shown document's warehouse leaves that document too.
+    if (!code.isEmpty() && dayHasSlips()
+        && cdstMast.fieldByName(kind().headerKey[1]).asString().trimmed() != code)
+        leaveShownDocument();
 }
 
 void PurchaseForm::edtCustCodeChange(const QString &text)
@@ -345,7 +352,12 @@ void PurchaseForm::scodeLookup()
     }
     if (edtScode->text() == before && edtSname->text().isEmpty())
         return;
-    // Another warehouse: the shown document is no longer the subject of the boxes.
+    leaveShownDocument();
+}
+
+// Another warehouse: the shown document is no longer the subject of the boxes.
+void PurchaseForm::leaveShownDocument()
+{
     for (QLineEdit *box : {edtCustCode, edtSetName, edtDeliname, edtNo, edtMan, edtCman})
         box->clear();
     clearOwnHeaderBoxes();

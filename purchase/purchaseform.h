@@ -165,6 +165,7 @@ private:
     void edtCustCodeChange(const QString &text);
     void edtCustCodeExit();
     void scodeLookup();
+    void leaveShownDocument();
     void custLookup();
     void manLookup();
     bool termsLookup(Lookup terms, const QString &headerColumn, QLineEdit &nameBox);

@@ -193,8 +193,11 @@ void PurchaseForm::followLine()
     line.scode = key[1].trimmed();
     line.date = key[2].trimmed();
     line.no = key[3].trimmed();
-    line.ccode = cdstMast.fieldByName(kind().letter + u"mccode"_s).asString().trimmed();
-    line.cname = cdstMast.fieldByName(u"cname"_s).asString();
+    // A request for quotation names no supplier in its header.
+    if (m_texts.withSupplier) {
+        line.ccode = cdstMast.fieldByName(kind().letter + u"mccode"_s).asString().trimmed();
+        line.cname = cdstMast.fieldByName(u"cname"_s).asString();
+    }
     followViews({m_relView, m_cuprView, m_ioView}, line);
 }
 

@@ -5,6 +5,7 @@
 #include "app/kit/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/displayformat.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"
 #include "platform/ui/stringgrid.h"
@@ -42,7 +43,8 @@ void TfrmInpSup::buildUi()
     total.readOnly = true;
     dgrdExcute->setColumns(
         lineColumns(kind(),
-                    {GridColumn(u"sdqty"_s, u"납품수량"_s, 70, right, u"###,###,###,###"_s),
+                    {GridColumn(u"sdqty"_s, u"납품수량"_s, 70, right,
+                                QString::fromUtf16(kQuantityFormat)),
                      GridColumn(u"sdupr"_s, u"납품단가"_s, 80, right, u"###,###,###,##0"_s), total},
                     {GridColumn(u"sdbrand"_s, u"메이커"_s, 90)}));
     dgrdExcute->setDataSet(&cdstDetail);

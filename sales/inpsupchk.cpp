@@ -47,6 +47,7 @@ TfrmInpSupChkRe::TfrmInpSupChkRe(AppContext &ctx, FormHost &host, TfrmInpSup &st
 void TfrmInpSupChk::buildOwnUi()
 {
     addPriceChoice();
+    setSmsHint(u"메일전송과 납품자료 전송시 문자는 자동 전송됩니다."_s);
 
     QList<Note> notes;
     if (!m_resend)

@@ -33,8 +33,9 @@ TfrmInpTaxOld::TfrmInpTaxOld(AppContext &ctx, FormHost &host, QWidget *parent)
     AdvGlowButton2 = addButton(u"AdvGlowButton2"_s, u"전자세금계산서 발행 /업체메일발송(tavnet)"_s, 0);
     AdvGlowButton3 = addButton(u"AdvGlowButton3"_s, QString(), 1);
     AdvGlowButton3->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-    // The caption is long: the bar shrinks the other buttons, never this one.
-    AdvGlowButton2->setMinimumWidth(AdvGlowButton2->sizeHint().width());
+    // The caption is long: the bar shrinks the other buttons, never this one, whatever font
+    // the window is shown in.
+    AdvGlowButton2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AdvGlowButton2->hide();
     AdvGlowButton3->hide();
     auto *panel = makeNamed<QLabel>(statusBar1, u"stsbPanel2"_s);

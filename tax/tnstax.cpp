@@ -4,6 +4,7 @@
 #include "app/core/commproc.h"
 #include "app/core/dmbase1.h"
 #include "app/host/formhost.h"
+#include "app/host/serverwork.h"
 #include "app/kit/entryform.h"
 #include "app/lookups/hlpone.h"
 #include "app/lookups/lookups.h"
@@ -340,6 +341,9 @@ bool TfrmTnsTax::linkedAnswered(const QList<TnsSlipKey> &slips)
 
 void TfrmTnsTax::transfer(bool all)
 {
+    // Another computer may have taken the shown number meanwhile: the boxes and the question
+    // show the number the conversion will write.
+    dtpkDateChange();
     if (!checksPass())
         return;
     const QList<TnsSlipKey> slips = chosenSlips(all);
@@ -362,7 +366,7 @@ void TfrmTnsTax::transfer(bool all)
         question = edtCustName->text() + u" 의 \r\r     공급가액 : "_s
                    + tnsAmountText(sum.kumk, 20) + u" 원 \r     세      액 : "_s
                    + tnsAmountText(sum.vat, 20) + u" 원 \r     합      계 : "_s
-                   + tnsAmountText(sum.tkumk, 20) + u" 원 \r\r"_s + dtpkDate->text() + u" - ["_s
+                   + tnsAmountText(sum.tkumk, 20) + u" 원 \r\r"_s + tnsDotted(dtpkDate->ymd()) + u" - ["_s
                    + edtNo->text() + u"]번 세금계산서로 전송하시겠습니까? "_s;
     }
     if (fMsgBox(question, kTnsCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -384,9 +388,12 @@ void TfrmTnsTax::transfer(bool all)
     c.partnerSite = slipKind() == 12 ? m_siteCode : QString();
     c.issueDate = s.gsServerDate;
     c.slips = slips;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<TnsWritten> written = tnsConvert(m_host.SQLConnection(), s.gsMemberId, c);
-    QApplication::restoreOverrideCursor();
+    const Result<TnsWritten> written = [&] {
+        ServerWork work(m_host, 1);
+        auto r = tnsConvert(m_host.SQLConnection(), s.gsMemberId, c);
+        work.step();
+        return r;
+    }();
     if (!written) {
         showError(written.error().message);
         dtpkDateChange();

@@ -89,6 +89,8 @@ void TfrmTnsTax::buildUi()
 
     dtpkDate = makeNamed<DatePicker>(this, u"dtpkDate"_s);
     dtpkDate->setDisplayFormat(u"yyyy.MM.dd"_s);
+    // The whole date, points included, in both modes (the column is narrow in the first).
+    dtpkDate->setMinimumWidth(dtpkDate->sizeHint().width());
     edtNo = tnsReadOnly(this, u"edtNo"_s);
     edtNo->setFixedWidth(60);
     edtMan = makeNamed<QLineEdit>(this, u"edtMan"_s);

@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
 #include "app/host/formhost.h"
+#include "app/host/serverwork.h"
 #include "app/partners/crossmember.h"
 #include "platform/data/connection.h"
 #include "platform/os/cp949.h"
@@ -107,8 +108,7 @@ void DocSendDialog::buildUi(const QString &dateLabel)
     m_options = new QVBoxLayout;
     layout->addLayout(m_options);
 
-    auto *sms = new QGroupBox(this);
-    sms->setToolTip(u"메일전송과 납품자료 전송시 문자는 자동 전송됩니다."_s);
+    auto *sms = m_sms = new QGroupBox(this);
     auto *smsLayout = new QGridLayout(sms);
     chkSMS = makeNamed<QCheckBox>(sms, u"chkSMS"_s, u"SMS 전송"_s);
     chkSMS->setChecked(true);
@@ -161,6 +161,11 @@ void DocSendDialog::setInfoCaptions(const QString &customer, const QString &site
     m_customerLabel->setText(customer);
     m_siteLabel->setText(site);
     m_totalLabel->setText(total);
+}
+
+void DocSendDialog::setSmsHint(const QString &hint)
+{
+    m_sms->setToolTip(hint);
 }
 
 void DocSendDialog::addPriceChoice()
@@ -324,10 +329,13 @@ DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
     }
     if (receiver)
         *receiver = partner;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const PartnerCopyResult copy = copyToPartner(conn, m_ctx.signIn, kind, key, partner,
-                                                 [&] { return change(partner); });
-    QApplication::restoreOverrideCursor();
+    const PartnerCopyResult copy = [&] {
+        ServerWork work(m_host, 1);
+        auto done = copyToPartner(conn, m_ctx.signIn, kind, key, partner,
+                                  [&] { return change(partner); });
+        work.step();
+        return done;
+    }();
     if (!copy.done) {
         showMessage(m_notReached);
         return CopyOutcome::NotSent;

@@ -100,6 +100,8 @@ protected:
     // item is chosen and the boxes are open for typing. "SMS 전송" then opens and closes the
     // sender's boxes with the receiver's. Call after loadSender.
     void useMobileSender();
+    // The hint of the text-message group (the statement dialogs' only; the others have none).
+    void setSmsHint(const QString &hint);
     // Adds the price choice "단가 전송" to the option area.
     void addPriceChoice();
     // The message shown when the copy did not reach the partner (default kSendNotReached).
@@ -133,6 +135,7 @@ private:
     QLabel *m_siteLabel = nullptr;
     QLabel *m_customerLabel = nullptr;
     QLabel *m_totalLabel = nullptr;
+    QGroupBox *m_sms = nullptr;
     QVBoxLayout *m_options = nullptr;
     QVBoxLayout *m_notes = nullptr;
     QHBoxLayout *m_buttons = nullptr;

@@ -176,13 +176,12 @@ void TfrmMemLogin::showRemembered()
     RegistryStore registry;
     if (!registry.openKey(kRegistryKey))
         return;
-    // The member boxes are filled only as a pair: an id whose password is not remembered (no
-    // keyring) leaves both empty, so the focus starts at the member id.
+    // The remembered member id is always shown; its password only when the keyring keeps it
+    // (without a keyring the user types it, and the focus starts there).
     const QString id = registry.readString(u"ID"_s);
-    const QString pw = id.isEmpty() ? QString() : signinkeyring::read(id);
-    if (!id.isEmpty() && !pw.isEmpty()) {
+    if (!id.isEmpty()) {
         edtMid->setText(id);
-        edtMpw->setText(pw);
+        edtMpw->setText(signinkeyring::read(id));
     }
     const QString uid = registry.readString(u"UID"_s);
     if (!uid.isEmpty())
@@ -197,7 +196,7 @@ void TfrmMemLogin::showEvent(QShowEvent *event)
 
 void TfrmMemLogin::FormShow()
 {
-    for (QLineEdit *e : {edtMid, edtPuid, edtPupw}) {
+    for (QLineEdit *e : {edtMid, edtMpw, edtPuid, edtPupw}) {
         if (e->text().isEmpty()) {
             e->setFocus();
             return;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace korvo {
 
@@ -198,13 +199,43 @@ bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     return QTableView::edit(index, trigger, event);
 }
 
+void DataGrid::commitData(QWidget *editor)
+{
+    (void)m_model->takeRefused();
+    QTableView::commitData(editor);
+    if (auto refused = m_model->takeRefused())
+        m_refusedEdit = {editor, refused->index, refused->text};
+}
+
 void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint == QAbstractItemDelegate::SubmitModelCache
                                         ? QAbstractItemDelegate::NoHint
                                         : hint);
+    // A refused value (the message said why) comes back into its cell for correction, and
+    // Enter does not move on; Escape in the reopened editor gives it up.
+    if (editor && m_refusedEdit.editor == editor) {
+        const RefusedEdit refused = std::exchange(m_refusedEdit, RefusedEdit{});
+        QMetaObject::invokeMethod(
+            this, [this, refused] { reopenRefused(refused.index, refused.text); },
+            Qt::QueuedConnection);
+        return;
+    }
     if (hint == QAbstractItemDelegate::SubmitModelCache)
         enterPressed();
+}
+
+void DataGrid::reopenRefused(const QPersistentModelIndex &index, const QString &text)
+{
+    if (!index.isValid() || isReadOnly())
+        return;
+    setCurrentIndex(index);
+    if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr))
+        return;
+    if (auto *box = qobject_cast<QLineEdit *>(indexWidget(index))) {
+        box->setText(text);
+        box->setFocus();
+    }
 }
 
 } // namespace korvo

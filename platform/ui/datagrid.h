@@ -2,6 +2,7 @@
 
 #include "platform/ui/datagridmodel.h"
 
+#include <QPointer>
 #include <QTableView>
 
 namespace korvo {
@@ -54,6 +55,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
@@ -61,7 +63,16 @@ private:
     void followDataSet();
     bool moveDataSetTo(int row);
     void enterPressed();
+    void reopenRefused(const QPersistentModelIndex &index, const QString &text);
 
+    // The editor whose value the cell refused, while it closes.
+    struct RefusedEdit
+    {
+        QPointer<QWidget> editor;
+        QPersistentModelIndex index;
+        QString text;
+    };
+    RefusedEdit m_refusedEdit;
     DataGridModel *m_model = nullptr;
     QList<QMetaObject::Connection> m_connections;
     bool m_syncing = false;

@@ -127,8 +127,20 @@ Qt::ItemFlags DataGridModel::flags(const QModelIndex &index) const
     return f;
 }
 
+bool DataGridModel::refuse(const QModelIndex &index, const QVariant &value, const QString &message)
+{
+    m_refused = Refused{QPersistentModelIndex(index), value.toString()};
+    m_refusing = true;
+    showMessage(message);
+    m_refusing = false;
+    return false;
+}
+
 bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    // While a refusal's message is up (an editor losing the focus to it commits again).
+    if (m_refusing)
+        return false;
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const int f = fieldIndex(index.column());
@@ -142,8 +154,8 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
         shown = dateDigits(shown);
         if (text != shown && !text.isEmpty()
             && !QDate::fromString(text, u"yyyyMMdd"_s).isValid()) {
-            showMessage(u"'"_s + value.toString().trimmed() + u"' : 올바른 날짜가 아닙니다."_s);
-            return false;
+            return refuse(index, value,
+                          u"'"_s + value.toString().trimmed() + u"' : 올바른 날짜가 아닙니다."_s);
         }
     }
     // An editor closed without a change leaves the record alone.
@@ -153,7 +165,7 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
         return true;
     const DbError &error = m_ds->lastError();
     if (!error.aborted && !error.message.isEmpty())
-        showMessage(u"'"_s + value.toString() + u"' : "_s + error.message);
+        return refuse(index, value, u"'"_s + value.toString() + u"' : "_s + error.message);
     return false;
 }
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace korvo {
 
@@ -48,7 +50,18 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+    // The last cell value refused by setData (after its message) and the text it was given;
+    // taking it clears it.
+    struct Refused
+    {
+        QPersistentModelIndex index;
+        QString text;
+    };
+    std::optional<Refused> takeRefused() { return std::exchange(m_refused, std::nullopt); }
+
 private:
+    bool refuse(const QModelIndex &index, const QVariant &value, const QString &message);
+
     void applyColumns();
 
     QPointer<ClientDataSet> m_ds;
@@ -56,6 +69,8 @@ private:
     QList<GridColumn> m_columns;
     bool m_readOnly = false;
     std::function<RowColor(int)> m_rowColor;
+    std::optional<Refused> m_refused;
+    bool m_refusing = false;
 };
 
 } // namespace korvo

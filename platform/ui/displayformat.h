@@ -13,4 +13,8 @@ namespace korvo {
 // is returned unchanged; an empty text stays empty.
 QString formatNumber(const QString &numericText, const QString &mask);
 
+// The mask of quantity columns: thousands separators and the decimals the quantity has (up to
+// seven; 2.5 shows "2.5", 3 shows "3", 0.25 shows "0.25"), zero left blank.
+inline constexpr char16_t kQuantityFormat[] = u"###,###,###,##0.#######;-###,###,###,##0.#######;";
+
 } // namespace korvo

@@ -21,10 +21,10 @@ begin
     insert into site(member_mid, scode, sname, sbasis)
     values (p_from, '$$$$', '본사창고', '0')
     on conflict do nothing;
-    insert into meitem(member_mid, stitem_stcode, meicode, stname, stsize, stunit)
-    values (p_from, '000000000004', '001', '철근', 'SD400 D13', 'TON'),
-           (p_from, '000000000001', '001', '레미콘', '25-24-150', 'M3'),
-           (p_from, '000000000009', '001', '합판', '12T 1220X2440', '장')
+    insert into meitem(member_mid, stitem_stcode, meicode, stname, stsize, stunit, macode)
+    values (p_from, '000000000004', '001', '철근', 'SD400 D13', 'TON', '100000000008'),
+           (p_from, '000000000001', '001', '레미콘', '25-24-150', 'M3', '100000000013'),
+           (p_from, '000000000009', '001', '합판', '12T 1220X2440', '장', '100000000010')
     on conflict do nothing;
     insert into favmast(member_mid, fmscode, fmdate, fmno, fmchk, fmtitle, fmsdate, fmplace,
                         fmedate, fmrefer1, basecode)

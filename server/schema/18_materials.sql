@@ -89,7 +89,8 @@ language sql volatile as $$
 $$;
 
 -- The member's next material code: one more than both the highest code drawn before and the
--- highest all-digit code stored, as twelve digits with leading zeros. The counter row's lock
+-- highest stored code of twelve digits (shorter codes are not of the series), as twelve digits
+-- with leading zeros. The counter row's lock
 -- serialises drawers, so two computers never get the same code, and a drawn code is never
 -- handed out again (even when the caller did not store it).
 create or replace function korvo_meitem_new_code(p_mid text) returns text
@@ -99,7 +100,7 @@ declare
     v_code bigint;
 begin
     select max(stitem_stcode::bigint) into v_stored
-      from meitem where member_mid = p_mid and stitem_stcode ~ '^[0-9]{1,12}$';
+      from meitem where member_mid = p_mid and stitem_stcode ~ '^[0-9]{12}$';
     insert into korvo_meitem_code as c (member_mid, lastcode)
     values (p_mid, coalesce(v_stored, 0) + 1)
     on conflict (member_mid)

@@ -48,8 +48,8 @@ $$;
 -- p_no) addressed to it, in warehouse p_copy_scode on p_copy_date with the next number, and
 -- answers that number. The copy takes the request's header with the two persons in charge
 -- exchanged, remark p_omrefer, status "5" for a request sent without prices (amounts 0), else
--- "3"; its lines the member's materials (registered when new), the cost items, whole-number
--- prices (halves to even) and the line photos under the line's number. Lines are marked carried
+-- "3"; its lines the member's materials and cost items (both registered when new),
+-- whole-number prices (halves to even) and the line photos under the line's number. Lines are marked carried
 -- ("1") when p_carried. Refused: a request not addressed to the member (KR031), one with a line
 -- whose material the orderer's rows do not name (KR032, the lines named), an orderer that is no
 -- customer of the member (KR033).
@@ -110,9 +110,9 @@ begin
         values (v_mid, p_copy_scode, p_copy_date, v_no, l.sno, l.seq, v_code, l.icode, l.qty,
                 korvo_round_even(coalesce(l.upr, 0)), korvo_round_even(coalesce(l.kumk, 0)),
                 l.remark, case when p_carried then '1' else '0' end, l.brand);
-        if l.iknown then
-            perform korvo_partner_item(l.icode, l.iname);
-        end if;
+        -- The line's cost item becomes the member's when it has none of that code, named as
+        -- the orderer names it (without a name when the orderer's rows do not name it).
+        perform korvo_partner_item(l.icode, nullif(l.iname, ''));
         perform korvo_partner_photo_copy(p_sender, p_scode, p_date, p_no, l.sno, p_copy_scode,
                                          p_copy_date, v_no, l.sno);
     end loop;

@@ -67,9 +67,9 @@ TEST(MemLogin, RememberedValuesAndFocus)
     EXPECT_EQ(dlg.windowTitle(), u"로그인"_s);
     EXPECT_EQ(dlg.objectName(), u"frmMemLogin"_s);
     EXPECT_TRUE(dlg.isModal());
-    // A password in the registry file is never used, and no keyring runs here: with the member
-    // id remembered but not its password, neither member box is filled.
-    EXPECT_EQ(dlg.edtMid->text(), QString());
+    // A password in the registry file is never used, and no keyring runs here: the member id
+    // is shown, its password box stays empty.
+    EXPECT_EQ(dlg.edtMid->text(), u"DEMO9"_s);
     EXPECT_EQ(dlg.edtMpw->text(), QString());
     EXPECT_EQ(dlg.edtPuid->text(), u"KIM9"_s);
     EXPECT_TRUE(dlg.ckRemember->isChecked());
@@ -79,8 +79,8 @@ TEST(MemLogin, RememberedValuesAndFocus)
     EXPECT_EQ(dlg.edtPupw->echoMode(), QLineEdit::Password);
     dlg.show();
     QCoreApplication::processEvents();
-    // So the first box to fill is the member id, not the user password.
-    EXPECT_EQ(dlg.focusWidget(), dlg.edtMid);
+    // So the first box to fill is the member password, not the user password.
+    EXPECT_EQ(dlg.focusWidget(), dlg.edtMpw);
 
     // Remember: the id and user id are written, the password never.
     dlg.edtMid->setText(u"DEMO8"_s);

@@ -132,6 +132,23 @@ TEST_F(OrdConvert, StatementLinesFromTheRequest)
               u"을갑A1"_s + a + u"S2202612100001"_s);
 }
 
+// Every cost item of the copy's lines is the member's afterwards: one the orderer names with
+// its name, one the orderer's rows do not name with its code alone.
+TEST_F(OrdConvert, CostItemsOfTheCopyAreRegistered)
+{
+    sendOrder(u"1"_s);
+    // The received copy's second line names a cost item that a keeps no row of.
+    ASSERT_TRUE(m2.exec(u"update orddetail set odicode = 'I8' where ordmast_site_member_mid = $1 "
+                        "and odsno = 2"_s, {a}));
+    const auto r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString(),
+                                              std::nullopt);
+    ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
+    EXPECT_EQ(m2.value(u"select string_agg(icode || '=' || coalesce(iname, '-'), ',' order by icode) "
+                       "from item where member_mid = $1 and icode in ('I1', 'I8')"_s, {b}),
+              m2.value(u"select 'I1=' || iname || ',I8=-' from item where member_mid = $1 "
+                       "and icode = 'I1'"_s, {a}));
+}
+
 // Refusals: nothing written on either side.
 TEST_F(OrdConvert, RefusalsWriteNothing)
 {

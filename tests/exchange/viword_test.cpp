@@ -201,6 +201,19 @@ TEST_F(ViwOrd, UnconfirmedTabShowsTheRequestsLinesAndPhoto)
 
 // Print and confirm with "발주서날짜": the copy on the request's date, the print dated so,
 // gsServerDate untouched; an orderer that is no customer: the message, nothing written, printed.
+// A click on the order already chosen reloads the list: a request that came meanwhile shows.
+TEST_F(ViwOrd, ClickingTheChosenOrderReloads)
+{
+    request(u"20261201"_s, u"0001"_s);
+    auto *w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cdstOrdMast.recordCount(), 1);
+    request(u"20261205"_s, u"0002"_s);
+    ASSERT_TRUE(w->rbSort1->isChecked());
+    w->rbSort1->click();
+    EXPECT_EQ(w->cdstOrdMast.recordCount(), 2);
+}
+
 TEST_F(ViwOrd, PrintAndConfirmOnTheRequestsDate)
 {
     request(u"20261120"_s, u"0003"_s);
@@ -315,7 +328,7 @@ TEST_F(ViwOrd, StatementFromARequest)
     // A closed date writes nothing.
     d.spedYY->setValue(2020);
     d.bbtnWorkClick();
-    EXPECT_EQ(script.texts().value(0), u"마감일 이전에는 전표의 추가가 불가합니다."_s);
+    EXPECT_EQ(script.texts().value(0), u"마감일이전에는 전표의 추가가 불가합니다"_s);
     script.clear();
     d.spedYY->setValue(2026);
     d.spedMM->setValue(12);
@@ -324,6 +337,9 @@ TEST_F(ViwOrd, StatementFromARequest)
     script.answer(IDYES);
     d.bbtnWorkClick();
     EXPECT_EQ(script.texts().value(1), u"전송작업을 완료하였습니다"_s) << qPrintable(script.texts().join(u'|'));
+    // The main window's progress bar showed the work and is back at rest.
+    EXPECT_GT(host.progressPeak(), 0);
+    EXPECT_EQ(host.prsbWork()->value(), 0);
     EXPECT_EQ(value(u"select site_scode || smdate || smno || smccode || smkumk from supmast "
                     "where site_member_mid = $1"_s),
               u"W2202612140001B0013000"_s);

@@ -24,8 +24,10 @@ TEST(MeitemCode, FirstCodesOfAMemberAndNoCodeTwice)
     EXPECT_EQ(draw(), u"000000000001"_s);
     EXPECT_EQ(draw(), u"000000000002"_s);
     // A code drawn and not stored is not handed out again; a higher stored code moves on.
+    // Only codes of twelve digits count: a shorter all-digit code ("500") is no number of the
+    // series.
     ASSERT_TRUE(company.db.exec(u"insert into meitem(member_mid, stitem_stcode, stname) values "
-                                "($1, '000000000120', 'A'), ($1, 'X9', 'B'), ($1, '99', 'C')"_s,
+                                "($1, '000000000120', 'A'), ($1, 'X9', 'B'), ($1, '500', 'C')"_s,
                                 {company.mid}));
     EXPECT_EQ(draw(), u"000000000121"_s);
     // The client's call.

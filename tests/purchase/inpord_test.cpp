@@ -129,6 +129,25 @@ TEST_F(InpOrd, AnotherWarehouseLeavesNoTotalsOfTheOrderShownBefore)
         << qPrintable(w->statusBar1->currentMessage());
 }
 
+TEST_F(InpOrd, ATypedWarehouseCodeLeavesTheOrderShownBefore)
+{
+    order(u"20261210"_s, u"0001"_s, u"3"_s);
+    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 3000, omvat = 300, omtkumk = 3300 "
+                                "where site_member_mid = $1"_s, {company.mid}));
+    orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->edtTkumk->text().trimmed(), u"3,300"_s);
+    // The other warehouse's whole code, typed: no picker, and nothing of the order stays.
+    w->edtScode->setText(u"W2"_s);
+    Q_EMIT w->edtScode->editingFinished();
+    EXPECT_FALSE(w->edtSname->text().isEmpty());
+    for (QLineEdit *box : {w->edtKumk, w->edtVat, w->edtTkumk})
+        EXPECT_EQ(box->text().trimmed(), u"0"_s) << qPrintable(box->objectName());
+    EXPECT_TRUE(w->edtNo->text().isEmpty());
+    EXPECT_TRUE(w->edtCustCode->text().isEmpty());
+}
+
 TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)
 {
     TfrmInpOrd *w = openOrd();

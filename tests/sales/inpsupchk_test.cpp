@@ -96,6 +96,8 @@ TEST_F(SupSend, OpensWithTheStatementAndBothNumbers)
     EXPECT_EQ(dialog.cbFrom->currentText(), u"010"_s);
     EXPECT_EQ(dialog.edtFrom1->text(), u"9876"_s);
     EXPECT_EQ(dialog.edtFrom2->text(), u"5432"_s);
+    EXPECT_EQ(dialog.chkSMS->parentWidget()->toolTip(),
+              u"메일전송과 납품자료 전송시 문자는 자동 전송됩니다."_s);
     const QString name = company.ctx.signIn.gsCompanyName;   // "시험건자재" (10 bytes) + id
     EXPECT_EQ(dialog.edtMsg->text(), name + u" 에서 자재납품서가 도착했습니다! 확인요망"_s);
     EXPECT_EQ(dialog.laLength->text(), QString::number(51 + name.size() - 5) + u"사용"_s);

@@ -12,6 +12,7 @@
 
 #ifdef KORVO_TEST_GUI
 #include <QApplication>
+#include <QString>
 using App = QApplication;
 #else
 #include <QCoreApplication>
@@ -66,12 +67,28 @@ std::string filterForSources(const std::vector<std::string> &sources)
     return filter;
 }
 
+#ifdef KORVO_TEST_GUI
+QtMessageHandler previousHandler = nullptr;
+
+// A window that reads a field its dataset lacks gets an empty value and goes on, so the only
+// trace is the data layer's warning: in the window tests that warning fails the test.
+void failOnMissingField(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (previousHandler)
+        previousHandler(type, context, text);
+    if (type == QtWarningMsg && context.category && std::string_view(context.category) == "korvo.data"
+        && text.contains(QStringLiteral(": no field ")))
+        ADD_FAILURE() << "a window read a field its dataset lacks: " << text.toStdString();
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
 {
 #ifdef KORVO_TEST_GUI
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(failOnMissingField);
     // The web engine, where a test loads a page, shares the application's GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif

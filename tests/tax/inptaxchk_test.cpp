@@ -4,6 +4,7 @@
 #include "app/messages/sendrules.h"
 #include "platform/os/cp949.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/ribbon.h"
 #include "tax/forms.h"
 #include "tax/inptax.h"
 #include "tax/inptaxchk.h"
@@ -100,6 +101,8 @@ TEST_F(TaxSend, OpensWithTheInvoiceAndBothNumbers)
     EXPECT_EQ(dialog.edtFrom1->text(), u"9876"_s);
     EXPECT_EQ(dialog.edtFrom2->text(), u"5432"_s);
     EXPECT_TRUE(dialog.chkSMS->isChecked());
+    // The statement dialog's hint on automatic messages is not this dialog's.
+    EXPECT_EQ(dialog.chkSMS->parentWidget()->toolTip(), QString());
     const QString name = company.ctx.signIn.gsCompanyName;
     EXPECT_EQ(dialog.edtMsg->text(), name + u" 에서 세금계산서가 도착했습니다! 확인요망"_s);
     EXPECT_EQ(dialog.laLength->text(),
@@ -122,6 +125,8 @@ TEST_F(TaxSend, TheCopyArrivesAtTheBuyerAndAResendReplacesIt)
     ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join(u" | "_s));
     EXPECT_EQ(shown[0], u"세금계산서 총금액이 3,300원입니다."_s);
     EXPECT_EQ(shown[1], u"발송이 완료 되었습니다"_s);
+    EXPECT_GT(host.progressPeak(), 0);
+    EXPECT_EQ(host.prsbWork()->value(), 0);
     EXPECT_EQ(sender(u"select tmcchk || '/' || tmcmid from taxmast where member_mid = $1"_s),
               u"1/"_s + buyer);
     EXPECT_EQ(receiver(u"select tmcchk || '/' || tmcmid || '/' || tmtkumk || '/' || tmccode from "

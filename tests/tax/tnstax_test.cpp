@@ -3,6 +3,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/ribbon.h"
 #include "purchase/forms.h"
 #include "purchase/inpwar.h"
 #include "sales/forms.h"
@@ -312,6 +313,11 @@ TEST_F(TnsTax, NumbersAreDrawnInsideTheUnitAndNothingIsOverwritten)
         EXPECT_EQ(script.texts().last(), u"전송작업을 완료하였습니다.\r\r2026.12.13 - [0002]번 세금계산서"_s);
     }
     EXPECT_EQ(d.writtenNumber(), u"0002"_s);
+    // The box showed the number written, not the one taken meanwhile.
+    EXPECT_EQ(d.edtNo->text(), u"0002"_s);
+    // The main window's progress bar showed the work and is back at rest.
+    EXPECT_GT(host.progressPeak(), 0);
+    EXPECT_EQ(host.prsbWork()->value(), 0);
     (void)convert(12, u"20261211"_s, u"0001"_s, {});
     EXPECT_EQ(invoices(), u"20261213/0001/1/7// 20261213/0002/1/100/10/110 "
                           "20261213/0003/1/200/20/220"_s);

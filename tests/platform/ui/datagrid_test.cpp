@@ -196,6 +196,46 @@ TEST_F(GridTest, EditingACellPostsThroughTheDataSetToTheServer)
     EXPECT_EQ(serverValue(u"qty"_s, 4), u"40.00"_s);
 }
 
+// A date the cell refuses stays typed in the reopened cell for correction; corrected, it is
+// stored.
+TEST_F(GridTest, ARefusedDateStaysTypedInItsCell)
+{
+    GridColumn day(u"day"_s, u"교환일자"_s, 80);
+    day.dateMask = true;
+    grid->setColumns({GridColumn(u"name"_s, u"품  명"_s, 160), day});
+    const QModelIndex cell = grid->model()->index(0, 1);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    auto typeDate = [&](const QString &digits) {
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+        if (!editor) {
+            grid->edit(cell);
+            editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+        }
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, digits);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    {
+        MsgBoxScript script;
+        typeDate(u"20261340"_s);
+        EXPECT_EQ(script.texts(), QStringList{u"'2026.13.40' : 올바른 날짜가 아닙니다."_s});
+    }
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), u"2026.13.40"_s);
+    EXPECT_EQ(grid->currentIndex(), cell);
+    EXPECT_EQ(serverValue(u"day"_s, 1), u"20240131"_s);
+
+    MsgBoxScript script;
+    typeDate(u"20261215"_s);
+    EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
+    EXPECT_EQ(serverValue(u"day"_s, 1), u"20261215"_s);
+    EXPECT_EQ(grid->indexWidget(cell), nullptr);
+}
+
 TEST_F(GridTest, GridRowAndDataSetCursorFollowEachOther)
 {
     ds.setRecNo(3);

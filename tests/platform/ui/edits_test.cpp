@@ -32,6 +32,12 @@ TEST(DisplayFormat, MasksOfTheWindows)
         {u"0"_s, u"#,##0;(#,##0);zero"_s, u"zero"_s},
         {QString(), u"###,##0"_s, QString()},
         {u"abc"_s, u"###,##0"_s, u"abc"_s},
+        // quantities keep the decimals they have
+        {u"2.5"_s, QString::fromUtf16(kQuantityFormat), u"2.5"_s},
+        {u"3.000"_s, QString::fromUtf16(kQuantityFormat), u"3"_s},
+        {u"0.25"_s, QString::fromUtf16(kQuantityFormat), u"0.25"_s},
+        {u"-1234.125"_s, QString::fromUtf16(kQuantityFormat), u"-1,234.125"_s},
+        {u"0"_s, QString::fromUtf16(kQuantityFormat), QString()},
     };
     for (const Case &c : cases)
         EXPECT_EQ(formatNumber(c.number, c.mask), c.shown)
