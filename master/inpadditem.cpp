@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
 #include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
 #include "master/inpmeitem.h"
 #include "master/inpmeitem_rules.h"
 #include "master/materialshared.h"
@@ -316,11 +317,13 @@ void TfrmInpAddItem::pickCell(const QString &field)
         return;
     }
     args.searchText = text(field);
-    args.targets = u"frmInpAddItem.cdstCmeitem"_s;
-    if (args.resultFields.contains(u';'))
-        args.targets += u";frmInpAddItem.cdstCmeitem"_s;
+    // The row's fields into the record's columns, pair by pair.
+    QList<std::pair<QString, QString>> columns;
+    const QStringList from = args.resultFields.split(u';'), into = args.receiveFields.split(u';');
+    for (int i = 0; i < from.size() && i < into.size(); ++i)
+        columns.append({from[i], into[i]});
     m_picking = true;
-    auto picked = pHlpOne(m_ctx, m_host, args);
+    auto picked = pickIntoRecord(m_ctx, m_host, args, cdstCmeitem, columns);
     m_picking = false;
     if (!picked)
         showError(picked.error().message);

@@ -50,11 +50,16 @@ void TfrmInpCust::btnMemberListClick(const QString &memberKind)
     args.headers = memberKind == u"1"_s ? u"건설사명;사업자번호"_s : u"판매업체;사업자번호"_s;
     args.widths = u"126;100"_s;
     args.searchText = edtCname->text();
-    args.resultFields = u"ename;eno;mchk"_s;
-    args.receiveFields = u";;"_s;
-    args.targets = u"frmInpCust.edtCname;frmInpCust.edtCno;frmInpCust.lblMchk"_s;
-    if (const Result<void> r = pHlpOneB(m_ctx, m_host, args); !r.ok())
-        showError(r.error().message);
+    const LookupPick picked = fHlpOneB(m_ctx, m_host, args);
+    if (!picked) {
+        showError(picked.error().message);
+        return;
+    }
+    if (const auto &row = picked.value()) {
+        edtCname->setText(row->value(u"ename"_s));
+        edtCno->setText(row->value(u"eno"_s));
+        lblMchk->setText(row->value(u"mchk"_s));
+    }
 }
 
 bool TfrmInpCust::customerExists(const QString &field, const QString &value)

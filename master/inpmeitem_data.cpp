@@ -6,6 +6,7 @@
 #include "app/host/formhost.h"
 #include "app/kit/entryform.h"
 #include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
 #include "master/inpmeitem_rules.h"
 #include "master/materialshared.h"
 #include "platform/data/connection.h"
@@ -143,9 +144,7 @@ void TfrmInpMeitem::pickCell(const QString &field)
         args.searchText = text(field);
         args.resultFields = u"gcode"_s + QString::number(level);
     }
-    args.receiveFields = field;
-    args.targets = u"frmInpMeitem.cdstMeItem"_s;
-    auto picked = pHlpOne(m_ctx, m_host, args);
+    auto picked = pickIntoRecord(m_ctx, m_host, args, cdstMeItem, {{args.resultFields, field}});
     if (!picked)
         showError(picked.error().message);
     if (cdstMeItem.state() == ClientDataSet::State::Edit) {
@@ -332,15 +331,15 @@ void TfrmInpMeitem::openUsageRow()
         fMsgBox(target.caption + u" 화면은 아직 준비되지 않았습니다."_s, u"안내"_s, MB_OK);
         return;
     }
-    // The customer site box of estimates and statements.
-    for (const QString &box : {u"edtSiteCode"_s, u"edtCCode"_s}) {
-        if (auto *edit = entry->findChild<QLineEdit *>(box))
-            edit->setText(text(u"cscode"_s));
-    }
-    if (auto *edit = entry->findChild<QLineEdit *>(u"edtSname"_s))
-        edit->setText(text(u"sname"_s));
-    entry->openAt(text(u"scode"_s), text(u"ccode"_s), text(u"udate"_s), text(u"num"_s),
-                  text(u"cscode"_s), target.slipKind);
+    OpenAtDoc doc;
+    doc.warehouse = text(u"scode"_s);
+    doc.warehouseName = text(u"sname"_s);
+    doc.customer = text(u"ccode"_s);
+    doc.site = text(u"cscode"_s);
+    doc.date8 = text(u"udate"_s);
+    doc.number = text(u"num"_s);
+    doc.slipKind = target.slipKind;
+    entry->openAt(doc);
     closeMdiChild(this);
 }
 

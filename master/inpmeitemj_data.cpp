@@ -4,6 +4,7 @@
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
 #include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
 #include "master/inpmeitem_rules.h"
 #include "master/materialshared.h"
 #include "platform/data/dataaccess.h"
@@ -131,9 +132,11 @@ void TfrmInpMeitemJ::edtScodeButtonClick()
 {
     if (!m_editMode)
         return;
-    auto picked = pHlpOne(m_ctx, m_host, boxPickerArgs(u"select scode, sname from site where member_mid = :mid and scuse = '0'"_s,
-                      m_ctx.signIn.gsMemberId, u"scode;sname"_s, u"창고코드;창고명칭"_s,
-                      u"frmInpMeitemJ.edtScode;frmInpMeitemJ.edtSname"_s, edtScode->text()));
+    auto picked = pickInto(m_ctx, m_host,
+                           boxPickerArgs(u"select scode, sname from site where member_mid = :mid and scuse = '0'"_s,
+                                         m_ctx.signIn.gsMemberId, u"scode;sname"_s,
+                                         u"창고코드;창고명칭"_s, edtScode->text()),
+                           {{u"scode"_s, edtScode}, {u"sname"_s, edtSname}});
     if (!picked)
         showError(picked.error().message);
     edtWcode->setFocus();
@@ -143,9 +146,11 @@ void TfrmInpMeitemJ::edtWcodeButtonClick()
 {
     if (!m_editMode)
         return;
-    auto picked = pHlpOne(m_ctx, m_host, boxPickerArgs(u"select hno, wcode from hcode where member_mid = :mid order by hno"_s,
-                      m_ctx.signIn.gsMemberId, u"hno;wcode"_s, u"위치코드;위치명칭"_s,
-                      u"frmInpMeitemJ.edtWcode;frmInpMeitemJ.edtWname"_s, edtWcode->text()));
+    auto picked = pickInto(m_ctx, m_host,
+                           boxPickerArgs(u"select hno, wcode from hcode where member_mid = :mid order by hno"_s,
+                                         m_ctx.signIn.gsMemberId, u"hno;wcode"_s,
+                                         u"위치코드;위치명칭"_s, edtWcode->text()),
+                           {{u"hno"_s, edtWcode}, {u"wcode"_s, edtWname}});
     if (!picked)
         showError(picked.error().message);
 }
@@ -201,10 +206,7 @@ void TfrmInpMeitemJ::pickClass()
     HlpOneArgs args = itemPickerArgs(m_ctx.signIn, u"구  분;구분명"_s, u"70;170"_s);
     args.fields = u"icode;iname"_s;
     args.searchText = cdstMeItem.fieldByName(u"meicode"_s).asString();
-    args.resultFields = u"icode"_s;
-    args.receiveFields = u"meicode"_s;
-    args.targets = u"frmInpMeitemJ.cdstMeItem"_s;
-    auto picked = pHlpOne(m_ctx, m_host, args);
+    auto picked = pickIntoRecord(m_ctx, m_host, args, cdstMeItem, {{u"icode"_s, u"meicode"_s}});
     if (!picked)
         showError(picked.error().message);
     if (cdstMeItem.state() == ClientDataSet::State::Edit)

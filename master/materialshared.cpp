@@ -53,8 +53,7 @@ HlpOneArgs levelPickerArgs(int level, const QString &g1, const QString &g2, cons
 }
 
 HlpOneArgs boxPickerArgs(const QString &sql, const QString &mid, const QString &fields,
-                         const QString &headers, const QString &targets,
-                         const QString &searchText)
+                         const QString &headers, const QString &searchText)
 {
     HlpOneArgs args;
     args.sql = sql;
@@ -63,8 +62,6 @@ HlpOneArgs boxPickerArgs(const QString &sql, const QString &mid, const QString &
     args.headers = headers;
     args.widths = u"60;170"_s;
     args.resultFields = fields;
-    args.receiveFields = fields;
-    args.targets = targets;
     args.searchText = searchText;
     return args;
 }

@@ -27,8 +27,7 @@ HlpOneArgs levelPickerArgs(int level, const QString &g1, const QString &g2, cons
 
 // A one-pick lookup of two fields ("code;name") written into two boxes of a window.
 HlpOneArgs boxPickerArgs(const QString &sql, const QString &mid, const QString &fields,
-                         const QString &headers, const QString &targets,
-                         const QString &searchText);
+                         const QString &headers, const QString &searchText);
 
 // "엑셀저장": asks, then writes the grid to "취급자재정보(" server date ").xls".
 void exportMaterials(const QTableView *grid, const QString &serverDate);

@@ -4,6 +4,7 @@
 #include "app/core/commproc_ui.h"
 #include "app/host/formhost.h"
 #include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
 #include "master/materialshared.h"
 #include "master/meitemcopy.h"
 #include "platform/data/dataaccess.h"
@@ -149,8 +150,9 @@ void TfrmTnsSitm::groupLookup(int level)
                                       edtGcode[2]->text().trimmed(), u"60;165"_s);
     const QString n = QString::number(level);
     args.resultFields = args.fields;
-    args.targets = u"frmTnsSitm.edtGcode"_s + n + u";frmTnsSitm.edtGname"_s + n;
-    if (auto r = pHlpOne(m_ctx, m_host, args); !r)
+    if (auto r = pickInto(m_ctx, m_host, args,
+                          {{u"gcode"_s + n, edtGcode[level - 1]}, {u"gname"_s + n, edtGname[level - 1]}});
+        !r)
         showError(r.error().message);
 }
 

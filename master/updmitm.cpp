@@ -230,8 +230,9 @@ void TfrmUpdMitm::groupLookup(int level)
     args.headers = QString::fromUtf16(kGroups[level - 1].headers);
     args.widths = u"40;180"_s;
     args.resultFields = args.fields;
-    args.targets = u"frmUpdMitm.editg"_s + n + u";frmUpdMitm.edtGName"_s + n;
-    if (auto r = pHlpOne(m_ctx, m_host, args); !r)
+    if (auto r = pickInto(m_ctx, m_host, args,
+                          {{u"gcode"_s + n, editg[level - 1]}, {u"gname"_s + n, edtGName[level - 1]}});
+        !r)
         showError(r.error().message);
 }
 

@@ -74,17 +74,6 @@ QString PurchaseForm::mastSql() const
         .arg(supplier, k.headerKey[0], k.headerKey[1], k.dateColumn(), k.numberColumn());
 }
 
-QString PurchaseForm::detailSql() const
-{
-    const SlipKind &k = kind();
-    return u"select d.*, coalesce(s.stname, '※자재없음(' || d.stitem_stcode || ')') stname, "
-           "s.stsize, s.stunit from %1 d left join meitem s "
-           "on s.member_mid = d.%2 and s.stitem_stcode = d.stitem_stcode "
-           "where d.%2 = :p_mid and d.%3 = :p_scode and d.%4 = :p_syyyymmdd and d.%5 = :p_no "
-           "order by d.%6"_s
-        .arg(k.lineTable, k.lineKey[0], k.lineKey[1], k.lineKey[2], k.lineKey[3], k.lineNo);
-}
-
 void PurchaseForm::connectEvents()
 {
     connect(edtScode, &QLineEdit::textChanged, this, &PurchaseForm::edtScodeChange);

@@ -62,27 +62,18 @@ public:
 
     // header panel
     QWidget *AdvPanel36 = nullptr;
-    QLineEdit *edtScode = nullptr, *edtSname = nullptr, *edtNo = nullptr;
-    QLineEdit *edtCustCode = nullptr, *edtCustName = nullptr, *edtMan = nullptr, *edtCman = nullptr;
-    DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;
-    QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr;
-    DBMemo *dmemRefer = nullptr;
     QLabel *lblUprchk = nullptr;   // hidden: the supplier's price column
     QPushButton *btnScodeHelp = nullptr, *btnCustHelp = nullptr, *btnManHelp = nullptr,
                 *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;
     // the day's list, the lines, the totals
     DataGrid *DBAdvGrid3 = nullptr;
     QComboBox *AdvComboBox1 = nullptr;
-    DataGrid *dgrdExcute = nullptr;
-    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;
     QWidget *pnlTotal = nullptr;
-    QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;
     QStatusBar *statusBar1 = nullptr;
     PartnerPane *pane = nullptr;
     // toolbar (a window adds its own between "전표추가" and the views)
     QWidget *pnlToolbar = nullptr;
-    QPushButton *btnMastInsert = nullptr, *btnTnsItem = nullptr, *btnDelete = nullptr,
-                *tbtnCupr = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
+    QPushButton *tbtnCupr = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
                 *btnViwCupr = nullptr, *btnViwio = nullptr, *btnColse = nullptr;
 
     ClientDataSet cdstSite, cdstCust, cdstSetcon, cdstDelicon;
@@ -102,7 +93,6 @@ public:
 
 protected:
     QString mastSql() const override;
-    QString detailSql() const override;
     void openLookups() override;
     void showHeader() override;
     void afterHeaderReaction() override;

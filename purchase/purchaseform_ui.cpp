@@ -1,6 +1,7 @@
 // The purchase frame's widgets and layout.
 #include "purchase/purchaseform.h"
 
+#include "app/kit/entryheader.h"
 #include "app/kit/entrywidgets.h"
 #include "app/kit/partnerpane.h"
 #include "platform/ui/datagrid.h"
@@ -108,26 +109,15 @@ QWidget *PurchaseForm::buildHeader()
 {
     AdvPanel36 = makeNamed<QWidget>(this, u"AdvPanel36"_s);
     QWidget *p = AdvPanel36;
-    edtScode = makeNamed<QLineEdit>(p, u"edtScode"_s);
-    edtScode->setMaxLength(10);
-    edtSname = readOnlyBox(p, u"edtSname"_s);
-    edtNo = readOnlyBox(p, u"edtNo"_s);
-    edtNo->setPlaceholderText(u"전표추가를 누르면 자동생성됩니다."_s);
-    edtCustCode = makeNamed<QLineEdit>(p, u"edtCustCode"_s);
-    edtCustCode->setMaxLength(4);
-    edtCustName = readOnlyBox(p, u"edtCustName"_s);
-    edtMan = makeNamed<QLineEdit>(p, u"edtMan"_s);
-    edtMan->setMaxLength(20);
-    edtCman = makeNamed<QLineEdit>(p, u"edtCman"_s);
-    edtCman->setMaxLength(20);
+    EntryHeaderBuilder header(*this, p);
+    header.warehouse().number().customer().manager().customerContact();
     edtSetcon = makeNamed<DBEdit>(p, u"edtSetcon"_s);
     edtSetcon->setReadOnly(true);
     edtSetName = readOnlyBox(p, u"edtSetName"_s);
     edtDelicon = makeNamed<DBEdit>(p, u"edtDelicon"_s);
     edtDelicon->setReadOnly(true);
     edtDeliname = readOnlyBox(p, u"edtDeliname"_s);
-    dmemRefer = makeNamed<DBMemo>(p, u"dmemRefer"_s);
-    dmemRefer->setFixedHeight(44);
+    header.remark();
     lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
     lblUprchk->hide();
     btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);

@@ -3,7 +3,6 @@
 #include "app/core/appcontext.h"
 #include "app/core/slipkind.h"
 #include "app/host/formregistry.h"
-#include "app/kit/entryform.h"
 #include "app/print/reportrun_form.h"
 #include "app/print/reportrun_layout.h"
 #include "platform/data/connection.h"
@@ -271,12 +270,7 @@ int TfrmQ307003::exec()
 
 void registerSlipPrint(FormRegistry &forms)
 {
-    forms.add(u"frmQ307003"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) -> QWidget * {
-        // The document is the opening entry window's hand-over.
-        const auto *entry = dynamic_cast<const EntryForm *>(parent);
-        KORVO_ASSERT(entry, return nullptr);
-        return new TfrmQ307003(ctx, host, entry->handedPrint(), parent);
-    });
+    forms.add(u"frmQ307003"_s, createdForm<TfrmQ307003>);
     PrintFormRegistry::instance().add(
         u"TfrmQ307003"_s, u"전표"_s,
         [](AppContext &ctx, const PrintRequest &request, QObject *) {

@@ -4,9 +4,10 @@
 // the slip-print head (app/print/reportrun_slip.h), with the warehouse and customer lines, the date
 // and number, the total, the header remark and the closing sentence of its kind. A request for
 // quotation prints a page group per recipient. The entry windows open it by name
-// ("frmQ307003") after handing over the document (EntryForm::openSlipPrint); it reads the
-// request once, prints through the preview and is gone when the preview closes.
+// ("frmQ307003") with the document as its typed hand-over (EntryForm::openSlipPrint); it prints
+// through the preview and is gone when the preview closes.
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 #include "app/print/handover.h"
 #include "app/print/reportrun_slip.h"
 #include "platform/report/report.h"
@@ -29,10 +30,16 @@ std::unique_ptr<report::Report> slipPrintReport(const PrintRequest &request,
 // A failed query is an error; a document without rows is refused (told to the user, aborted).
 Result<report::ReportDocument> slipPrintDocument(AppContext &ctx, const PrintRequest &request);
 
-class TfrmQ307003 : public DialogForm
+class TfrmQ307003 : public DialogForm, public TakesHandOver<PrintRequest>
 {
 public:
     TfrmQ307003(AppContext &ctx, FormHost &host, PrintRequest request, QWidget *parent);
+    // Opened by name: the request comes as the opener's hand-over, before FormCreate.
+    TfrmQ307003(AppContext &ctx, FormHost &host, QWidget *parent)
+        : TfrmQ307003(ctx, host, PrintRequest{}, parent)
+    {
+    }
+    void takeHandOver(const PrintRequest &request) override { m_request = request; }
 
     Result<void> FormCreate() override;
     // Shows the preview of the laid-out print; the form is done when it closes.
@@ -45,7 +52,7 @@ private:
     report::ReportDocument m_document;
 };
 
-// Registers the window "frmQ307003" (its request is the opening entry window's hand-over) and
+// Registers the window "frmQ307003" (its request is the opener's typed hand-over) and
 // the print form "TfrmQ307003" of the report runner.
 void registerSlipPrint(FormRegistry &forms);
 

@@ -34,27 +34,18 @@ public:
 
     // header panel
     QWidget *pnlHeader = nullptr;
-    QLineEdit *edtCustCode = nullptr, *edtCustName = nullptr;
     QLineEdit *edtSiteCode = nullptr, *edtSiteName = nullptr;
-    QLineEdit *edtNo = nullptr, *edtMan = nullptr, *edtTitle = nullptr, *edtAterm = nullptr,
-              *edtPlace = nullptr;
+    QLineEdit *edtTitle = nullptr, *edtAterm = nullptr, *edtPlace = nullptr;
     MaskDateEdit *dtpkSdate = nullptr;
-    DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;
-    QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr;
-    DBMemo *dmemRefer = nullptr;
     QLabel *laEstchk = nullptr, *lblEst = nullptr, *lblUprchk = nullptr;
     QPushButton *btnCustHelp = nullptr, *btnSiteHelp = nullptr, *btnManHelp = nullptr,
                 *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;
     // the day's list and the lines
     DataGrid *DBAdvGrid3 = nullptr;
-    DataGrid *dgrdExcute = nullptr;
-    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;
     QWidget *pnlTotal = nullptr;
-    QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;
     // toolbar
     QWidget *pnlToolbar = nullptr;
-    QPushButton *btnMastInsert = nullptr, *btnTnsItem = nullptr, *btnDelete = nullptr,
-                *tbtnCupr = nullptr, *btnTnsEst = nullptr, *btnTnsSlip = nullptr,
+    QPushButton *tbtnCupr = nullptr, *btnTnsEst = nullptr, *btnTnsSlip = nullptr,
                 *btnPrt = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
                 *btnColse = nullptr;
     PartnerPane *pane = nullptr;   // the customer and its receivables
@@ -87,6 +78,10 @@ protected:
     void showHeader() override;
     void applyLock(const SlipLock &lock) override;
     void afterHeaderReaction() override;
+    std::pair<QLineEdit *, QLineEdit *> siteBoxes() const override
+    {
+        return {edtSiteCode, edtSiteName};
+    }
     void closeEvent(QCloseEvent *event) override;
 
 private:

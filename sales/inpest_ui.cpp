@@ -1,6 +1,7 @@
 // The estimate window's widgets and layout.
 #include "sales/inpest.h"
 
+#include "app/kit/entryheader.h"
 #include "app/kit/entrywidgets.h"
 #include "app/kit/partnerpane.h"
 #include "platform/ui/datagrid.h"
@@ -70,18 +71,14 @@ QWidget *TfrmInpEst::buildHeader()
 {
     pnlHeader = makeNamed<QWidget>(this, u"pnlHeader"_s);
     QWidget *p = pnlHeader;
-    edtNo = readOnlyBox(p, u"edtNo"_s);
-    edtNo->setPlaceholderText(u"전표추가를 누르면 자동생성됩니다."_s);
-    edtCustCode = makeNamed<QLineEdit>(p, u"edtCustCode"_s);
-    edtCustCode->setMaxLength(4);
-    edtCustName = readOnlyBox(p, u"edtCustName"_s);
+    EntryHeaderBuilder header(*this, p);
+    header.number().customer();
     edtSiteCode = makeNamed<QLineEdit>(p, u"edtSiteCode"_s);
     edtSiteCode->setMaxLength(10);
     edtSiteName = readOnlyBox(p, u"edtSiteName"_s);
     edtTitle = makeNamed<QLineEdit>(p, u"edtTitle"_s);
     edtTitle->setMaxLength(40);
-    edtMan = makeNamed<QLineEdit>(p, u"edtMan"_s);
-    edtMan->setMaxLength(20);
+    header.manager();
     edtAterm = makeNamed<QLineEdit>(p, u"edtAterm"_s);
     edtAterm->setMaxLength(20);
     dtpkSdate = makeNamed<MaskDateEdit>(p, u"dtpkSdate"_s);
@@ -89,8 +86,7 @@ QWidget *TfrmInpEst::buildHeader()
     edtPlace->setMaxLength(40);
     std::tie(edtSetcon, edtSetName, btnSetconHelp, edtDelicon, edtDeliname, btnDeliconHelp) =
         makeTermsBoxes(p, cdstSetcon, cdstDelicon).parts();
-    dmemRefer = makeNamed<DBMemo>(p, u"dmemRefer"_s);
-    dmemRefer->setFixedHeight(44);
+    header.remark();
     laEstchk = makeNamed<QLabel>(p, u"laEstchk"_s);
     laEstchk->setStyleSheet(u"color: green; font-weight: bold;"_s);
     lblEst = makeNamed<QLabel>(p, u"lblEst"_s);

@@ -42,13 +42,8 @@ public:
 
     // header panel
     QWidget *pnlHeader = nullptr;
-    QLineEdit *edtScode = nullptr, *edtSname = nullptr;
-    QLineEdit *edtCustCode = nullptr, *edtCustName = nullptr;
     QLineEdit *edtCCode = nullptr, *edtCName = nullptr;
-    QLineEdit *edtNo = nullptr, *edtMan = nullptr, *edtCman = nullptr, *edtPlace = nullptr;
-    DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;
-    QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr, *edtOrdDay = nullptr;
-    DBMemo *dmemRefer = nullptr;
+    QLineEdit *edtPlace = nullptr, *edtOrdDay = nullptr;
     QLabel *laSupchk = nullptr, *lblSup = nullptr, *lblUprchk = nullptr;
     QWidget *advpnlReSend = nullptr;
     QPushButton *btnmodify = nullptr, *btnReSend = nullptr, *AdvGlowButton3 = nullptr;
@@ -57,15 +52,11 @@ public:
     // the day's list and the lines
     DataGrid *DBAdvGrid3 = nullptr;
     QRadioButton *rbMastSort1 = nullptr, *rbMastSort2 = nullptr;
-    DataGrid *dgrdExcute = nullptr;
     StringGrid *dbgOrdSup = nullptr;
-    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;
     QWidget *pnlTotal = nullptr;
-    QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;
     // toolbar
     QWidget *pnlToolbar = nullptr;
-    QPushButton *btnTnsItem = nullptr, *btnDelete = nullptr, *tbtnCupr = nullptr,
-                *btnTnsSup = nullptr, *btnTnsSlip = nullptr, *btnPrt = nullptr,
+    QPushButton *tbtnCupr = nullptr, *btnTnsSup = nullptr, *btnTnsSlip = nullptr, *btnPrt = nullptr,
                 *btnPrt1 = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
                 *btnViwCupr = nullptr, *btnViwio = nullptr, *btnRefresh = nullptr,
                 *btnClose = nullptr;
@@ -73,8 +64,6 @@ public:
     QStatusBar *stsbSup = nullptr;
 
     ClientDataSet cdstSite, cdstCust, cdstCSite, cdstSetcon, cdstDelicon;
-
-    QPushButton *btnMastInsert = nullptr;
 
     Result<void> FormCreate() override;
     // "전표추가": asks, refuses, draws the number and adds the statement.
@@ -109,6 +98,7 @@ protected:
     void applyLock(const SlipLock &lock) override;
     bool hasHistory() override;
     void afterHeaderReaction() override;
+    std::pair<QLineEdit *, QLineEdit *> siteBoxes() const override { return {edtCCode, edtCName}; }
     void closeEvent(QCloseEvent *event) override;
 
 private:

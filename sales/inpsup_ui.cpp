@@ -1,6 +1,7 @@
 // The statement window's widgets and layout.
 #include "sales/inpsup.h"
 
+#include "app/kit/entryheader.h"
 #include "app/kit/entrywidgets.h"
 #include "app/kit/partnerpane.h"
 #include "platform/ui/datagrid.h"
@@ -86,28 +87,18 @@ QWidget *TfrmInpSup::buildHeader()
 {
     pnlHeader = makeNamed<QWidget>(this, u"pnlHeader"_s);
     QWidget *p = pnlHeader;
-    edtScode = makeNamed<QLineEdit>(p, u"edtScode"_s);
-    edtScode->setMaxLength(10);
-    edtSname = readOnlyBox(p, u"edtSname"_s);
-    edtCustCode = makeNamed<QLineEdit>(p, u"edtCustCode"_s);
-    edtCustCode->setMaxLength(4);
-    edtCustName = readOnlyBox(p, u"edtCustName"_s);
+    EntryHeaderBuilder header(*this, p);
+    header.warehouse().customer();
     edtCCode = makeNamed<QLineEdit>(p, u"edtCCode"_s);
     edtCCode->setReadOnly(true);
     edtCName = readOnlyBox(p, u"edtCName"_s);
-    edtNo = readOnlyBox(p, u"edtNo"_s);
-    edtNo->setPlaceholderText(u"전표추가를 누르면 자동생성됩니다."_s);
-    edtMan = makeNamed<QLineEdit>(p, u"edtMan"_s);
-    edtMan->setMaxLength(20);
-    edtCman = makeNamed<QLineEdit>(p, u"edtCman"_s);
-    edtCman->setMaxLength(20);
+    header.number().manager().customerContact();
     edtPlace = makeNamed<QLineEdit>(p, u"edtPlace"_s);
     edtPlace->setMaxLength(40);
     std::tie(edtSetcon, edtSetName, btnSetconHelp, edtDelicon, edtDeliname, btnDeliconHelp) =
         makeTermsBoxes(p, cdstSetcon, cdstDelicon).parts();
     edtOrdDay = readOnlyBox(p, u"edtOrdDay"_s);
-    dmemRefer = makeNamed<DBMemo>(p, u"dmemRefer"_s);
-    dmemRefer->setFixedHeight(44);
+    header.remark();
     laSupchk = makeNamed<QLabel>(p, u"laSupchk"_s);
     laSupchk->setStyleSheet(u"color: green; font-weight: bold;"_s);
     lblSup = makeNamed<QLabel>(p, u"lblSup"_s);

@@ -63,20 +63,14 @@ public:
 
     // header
     QWidget *pnlHeader = nullptr;
-    QLineEdit *edtScode = nullptr, *edtSname = nullptr, *edtNo = nullptr;
-    QLineEdit *edtCustCode = nullptr, *edtCustName = nullptr;
     QLineEdit *edtCcode = nullptr, *edtCname = nullptr;
     QPushButton *btnScodeHelp = nullptr, *btnCustHelp = nullptr, *btnCcodeHelp = nullptr;
-    QPushButton *btnMastInsert = nullptr;
     QTabBar *tsLos = nullptr;   // the kinds, when there are two
     // lines and totals
-    DataGrid *dgrdExcute = nullptr;
-    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;
     QWidget *grpTotal = nullptr;
-    QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;
     QStatusBar *statusBar1 = nullptr;
     // toolbar
-    QPushButton *btnTnsItem = nullptr, *btnPrt = nullptr, *btnClose = nullptr;
+    QPushButton *btnPrt = nullptr, *btnClose = nullptr;
 
     ClientDataSet cdstSite, cdstCust, cdstCSite;
 
@@ -86,7 +80,6 @@ public:
 
 protected:
     QString mastSql() const override;
-    QString detailSql() const override;
     QList<SqlValue> mastFilters() const override;
     bool mastReady() const override;
     void openLookups() override;
@@ -96,6 +89,7 @@ protected:
     void applyLock(const SlipLock &lock) override;
     void showTotals() override;
     void openAtPlace(const QString &site, int slipKind) override;
+    std::pair<QLineEdit *, QLineEdit *> siteBoxes() const override { return {edtCcode, edtCname}; }
 
 private:
     void buildUi();

@@ -1,6 +1,7 @@
 // The stock slip window's widgets and layout.
 #include "stock/stockslipform.h"
 
+#include "app/kit/entryheader.h"
 #include "app/kit/entrywidgets.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
@@ -83,10 +84,8 @@ QWidget *StockSlipForm::buildHeader()
 {
     pnlHeader = makeNamed<QWidget>(this, u"pnlHeader"_s);
     QWidget *p = pnlHeader;
-    edtScode = makeNamed<QLineEdit>(p, u"edtScode"_s);
-    edtScode->setMaxLength(10);
-    setUpperCaseInput(edtScode);
-    edtSname = readOnlyBox(p, u"edtSname"_s);
+    EntryHeaderBuilder header(*this, p);
+    header.warehouse(true);
     edtNo = readOnlyBox(p, u"edtNo"_s);
     edtNo->hide();
     btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);
@@ -102,10 +101,7 @@ QWidget *StockSlipForm::buildHeader()
     g->addWidget(btnMastInsert, 0, 2, Qt::AlignLeft);
     addHeaderPair(g, 1, 0, u"창고코드"_s, edtScode, btnScodeHelp, edtSname);
     if (m_design.withCustomer) {
-        edtCustCode = makeNamed<QLineEdit>(p, u"edtCustCode"_s);
-        edtCustCode->setMaxLength(4);
-        setUpperCaseInput(edtCustCode);
-        edtCustName = readOnlyBox(p, u"edtCustName"_s);
+        header.customer(true);
         btnCustHelp = helpButton(p, u"btnCustHelp"_s);
         edtCcode = makeNamed<QLineEdit>(p, u"edtCcode"_s);
         edtCcode->setMaxLength(10);

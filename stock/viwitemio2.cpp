@@ -4,6 +4,7 @@
 #include "app/host/formhost.h"
 #include "app/kit/periodpicker.h"
 #include "app/lookups/hlpone.h"
+#include "app/lookups/lookups.h"
 #include "platform/data/decimal.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/displayformat.h"
@@ -240,22 +241,18 @@ void TfrmViwItemIO2::rbSort1Click()
 
 void TfrmViwItemIO2::edtScodeButtonClick()
 {
-    HlpOneArgs args;
-    args.sql = u"select sname, scode from site where member_mid = :mid order by sname"_s;
-    args.params = {m_ctx.signIn.gsMemberId};
-    args.fields = u"sname;scode"_s;
-    args.headers = u"창고명;창고코드"_s;
-    args.widths = u"160;70"_s;
-    args.resultFields = u"sname;scode"_s;
-    args.targets = u"frmViwItemIO2.elblSiteName;frmViwItemIO2.edtScode"_s;
+    HlpOneArgs args = lookupArgs(Lookup::Warehouse, m_ctx.signIn);
     args.searchText = elblSiteName->text();
-    const Result<bool> picked = pHlpOne(m_ctx, m_host, args);
+    const LookupPick picked = fHlpOne(m_ctx, m_host, args);
     if (!picked) {
         showError(picked.error().message);
         return;
     }
-    if (picked.value())
+    if (const auto &row = picked.value()) {
+        elblSiteName->setText(row->value(u"sname"_s));
+        edtScode->setText(row->value(u"scode"_s));
         period()->dtpkFdate->setFocus();
+    }
 }
 
 void TfrmViwItemIO2::dsrcMastDataChange()

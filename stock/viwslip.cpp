@@ -3,9 +3,9 @@
 
 #include "app/core/appcontext.h"
 #include "app/kit/periodpicker.h"
+#include "app/kit/statusview.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
-#include "stock/viwslip_columns.h"
 #include "stock/viwslip_rules.h"
 
 #include <QHBoxLayout>
@@ -57,61 +57,30 @@ void TfrmViwSlip::buildUi()
 {
     btnDisplay = makeNamed<QPushButton>(this, u"btnDisplay"_s, u"상세보기"_s);
     topBar()->insertWidget(topBar()->count() - 1, btnDisplay);
-    pc1 = makeNamed<QTabWidget>(this, u"pc1"_s);
-    auto *ts1 = makeNamed<QWidget>(pc1, u"ts1"_s);
-    auto *ts2 = makeNamed<QWidget>(pc1, u"ts2"_s);
-    pc1->addTab(ts1, u"   일자별   "_s);
-    pc1->addTab(ts2, u"   거래처별   "_s);
-
     const GridColumn request(u"basecodedp"_s, m_kind.requestCaption, 110);
-    DBGrid1 = makeNamed<DataGrid>(ts1, u"DBGrid1"_s);
-    setupListGrid(DBGrid1,
-                  QList<GridColumn>{viwSlipDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
-                                    GridColumn(u"cname"_s, u"건설사명(업체)"_s, 140),
-                                    GridColumn(u"mccode"_s, u"코드"_s, 40),
-                                    GridColumn(u"sname"_s, u"현장명"_s, 140)}
-                      + viwSlipAmountColumns()
-                      + QList<GridColumn>{GridColumn(u"mchkdp"_s, u"전송"_s, 50), request},
-                  &cdstSlip);
-    auto *page1 = new QVBoxLayout(ts1);
-    page1->addWidget(DBGrid1, 1);
-    page1->addWidget(new SumFooter(DBGrid1, cdstSlip, viwSlipSums(QString()), ts1));
-
-    dgrdKind = makeNamed<DataGrid>(ts2, u"dgrdKind"_s);
-    setupListGrid(dgrdKind, {GridColumn(u"cname"_s, u"건설사(업체)"_s, 140),
-                             GridColumn(u"mccode"_s, u"코드"_s, 40)},
-                  &cdstCustMast);
-    edtSearch = makeNamed<QLineEdit>(ts2, u"edtSearch"_s);
-    attachNearestSearch(edtSearch, cdstCustMast, u"cname"_s);
-    auto *left = new QVBoxLayout;
-    left->addWidget(edtSearch);
-    left->addWidget(dgrdKind, 1);
-    left->addWidget(makeNamed<DataNavigator>(ts2, u"dnavMaster"_s, cdstCustMast));
-    rb1 = makeNamed<QRadioButton>(ts2, u"rb1"_s, u"현장순"_s);
-    rb2 = makeNamed<QRadioButton>(ts2, u"rb2"_s, u"일자순"_s);
-    rb1->setChecked(true);
-    m_sort = new SortChoice(this);
-    m_sort->addList(cdstSlip1);
-    m_sort->add(rb1, u"sname;mdate;mno"_s);
-    m_sort->add(rb2, u"mdate;mno;sname"_s);
-    dgrdSlip1 = makeNamed<DataGrid>(ts2, u"dgrdSlip1"_s);
-    setupListGrid(dgrdSlip1,
-                  QList<GridColumn>{GridColumn(u"sname"_s, u"현장명"_s, 140), viwSlipDateColumn(),
-                                    GridColumn(u"mno"_s, u"번호"_s, 40)}
-                      + viwSlipAmountColumns()
-                      + QList<GridColumn>{GridColumn(u"mchkdp"_s, u"전송"_s, 50), request},
-                  &cdstSlip1);
-    auto *order = new QHBoxLayout;
-    order->addWidget(rb1);
-    order->addWidget(rb2);
-    order->addStretch();
-    auto *right = new QVBoxLayout;
-    right->addLayout(order);
-    right->addWidget(dgrdSlip1, 1);
-    right->addWidget(new SumFooter(dgrdSlip1, cdstSlip1, viwSlipSums(u"1"_s), ts2));
-    auto *page2 = new QHBoxLayout(ts2);
-    page2->addLayout(left, 1);
-    page2->addLayout(right, 3);
+    const QList<GridColumn> tail{GridColumn(u"mchkdp"_s, u"전송"_s, 50), request};
+    MasterPaneSpec customers;
+    customers.masterColumns = {GridColumn(u"cname"_s, u"건설사(업체)"_s, 140),
+                               GridColumn(u"mccode"_s, u"코드"_s, 40)};
+    customers.nameField = u"cname"_s;
+    customers.order = {{u"rb1"_s, u"현장순"_s, u"sname;mdate;mno"_s, {}},
+                       {u"rb2"_s, u"일자순"_s, u"mdate;mno;sname"_s, {}}};
+    customers.slipColumns = QList<GridColumn>{GridColumn(u"sname"_s, u"현장명"_s, 140),
+                                              slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40)}
+                            + slipListAmountColumns() + tail;
+    customers.sumSuffix = u"1"_s;
+    const StatusPages pages = makeStatusPages(
+        this, u"   거래처별   "_s,
+        QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
+                          GridColumn(u"cname"_s, u"건설사명(업체)"_s, 140),
+                          GridColumn(u"mccode"_s, u"코드"_s, 40),
+                          GridColumn(u"sname"_s, u"현장명"_s, 140)}
+            + slipListAmountColumns() + tail,
+        cdstSlip, customers, cdstCustMast, cdstSlip1);
+    takeStatusPages(*this, pages);
+    rb1 = pages.master.order[0];
+    rb2 = pages.master.order[1];
+    m_sort = pages.master.sort;
 
     plSub = new DetailPanel(this, cdstDetail, btnDisplay, StatusBar1);
     plSub->bindHeader(&cdstSlip);
@@ -234,16 +203,11 @@ void TfrmViwSlip::openSlip(ClientDataSet &list)
     doc.customer = text(u"mccode"_s);
     doc.date8 = text(u"mdate"_s).trimmed();
     doc.number = text(u"mno"_s).trimmed();
-    if (m_kind.kind == 8) {
-        doc.boxes = {{u"edtCustName"_s, customerName},
-                     {u"edtSiteCode"_s, text(u"mscode"_s)},
-                     {u"edtSiteName"_s, text(u"sname"_s)}};
-    } else {
+    doc.customerName = customerName;
+    doc.site = text(u"mscode"_s);
+    doc.siteName = text(u"sname"_s);
+    if (m_kind.kind != 8)
         doc.warehouse = text(u"site_scode"_s);
-        doc.boxes = {{u"edtCustName"_s, customerName},
-                     {u"edtCCode"_s, text(u"mscode"_s)},
-                     {u"edtCName"_s, text(u"sname"_s)}};
-    }
     drillDown(drillTarget(m_kind.kind), doc);
 }
 

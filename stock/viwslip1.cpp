@@ -54,59 +54,22 @@ void TfrmViwSlip1::buildUi()
     topBar()->insertWidget(1, kinds);
     topBar()->insertWidget(topBar()->count() - 1, btnDisplay);
 
-    pc1 = makeNamed<QTabWidget>(this, u"pc1"_s);
-    auto *ts1 = makeNamed<QWidget>(pc1, u"ts1"_s);
-    auto *ts2 = makeNamed<QWidget>(pc1, u"ts2"_s);
-    pc1->addTab(ts1, u"   일자별   "_s);
-    pc1->addTab(ts2, u"   창고별   "_s);
-
-    DBGrid1 = makeNamed<DataGrid>(ts1, u"DBGrid1"_s);
-    setupListGrid(DBGrid1,
-                  QList<GridColumn>{viwSlipDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
-                                    GridColumn(u"sname"_s, u"창고명"_s, 120),
-                                    GridColumn(u"cname"_s, u"거래처명"_s, 140),
-                                    GridColumn(u"mccode"_s, u"코드"_s, 40)}
-                      + viwSlipAmountColumns(),
-                  &cdstSlip);
-    auto *page1 = new QVBoxLayout(ts1);
-    page1->addWidget(DBGrid1, 1);
-    page1->addWidget(new SumFooter(DBGrid1, cdstSlip, viwSlipSums(QString()), ts1));
-
-    dgrdKind = makeNamed<DataGrid>(ts2, u"dgrdKind"_s);
-    setupListGrid(dgrdKind, {GridColumn(u"sname"_s, u"창고명"_s, 140)}, &cdstSiteMast);
-    edtSearch = makeNamed<QLineEdit>(ts2, u"edtSearch"_s);
-    attachNearestSearch(edtSearch, cdstSiteMast, u"sname"_s);
-    auto *left = new QVBoxLayout;
-    left->addWidget(edtSearch);
-    left->addWidget(dgrdKind, 1);
-    left->addWidget(makeNamed<DataNavigator>(ts2, u"dnavMaster"_s, cdstSiteMast));
-    rb3 = makeNamed<QRadioButton>(ts2, u"rb3"_s, u"일자순(거래처명)"_s);
-    rb1 = makeNamed<QRadioButton>(ts2, u"rb1"_s, u"거래처명칭순"_s);
-    rb2 = makeNamed<QRadioButton>(ts2, u"rb2"_s, u"거래처코드순"_s);
-    rb1->setChecked(true);
-    m_sort = new SortChoice(this);
-    m_sort->addList(cdstSlip1);
-    m_sort->add(rb3, u"mdate;mno;cname;mccode"_s, u"mdate, mno, c.cname, mccode"_s);
-    m_sort->add(rb1, u"cname;mccode;mdate;mno"_s, u"c.cname, mccode, mdate, mno"_s);
-    m_sort->add(rb2, u"mccode;cname;mdate;mno"_s, u"mccode, c.cname, mdate, mno"_s);
-    auto *order = new QHBoxLayout;
-    for (QRadioButton *b : {rb3, rb1, rb2})
-        order->addWidget(b);
-    order->addStretch();
-    dgrdSlip1 = makeNamed<DataGrid>(ts2, u"dgrdSlip1"_s);
-    setupListGrid(dgrdSlip1,
-                  QList<GridColumn>{GridColumn(u"cname"_s, u"거래처명"_s, 140),
-                                    GridColumn(u"mccode"_s, u"코드"_s, 40), viwSlipDateColumn(),
-                                    GridColumn(u"mno"_s, u"번호"_s, 40)}
-                      + viwSlipAmountColumns(),
-                  &cdstSlip1);
-    auto *right = new QVBoxLayout;
-    right->addLayout(order);
-    right->addWidget(dgrdSlip1, 1);
-    right->addWidget(new SumFooter(dgrdSlip1, cdstSlip1, viwSlipSums(u"1"_s), ts2));
-    auto *page2 = new QHBoxLayout(ts2);
-    page2->addLayout(left, 1);
-    page2->addLayout(right, 3);
+    // The warehouses, and a warehouse's documents in three orders.
+    MasterPaneSpec warehouses = warehouseSlipPane();
+    warehouses.sumSuffix = u"1"_s;
+    const StatusPages pages = makeStatusPages(
+        this, u"   창고별   "_s,
+        QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
+                          GridColumn(u"sname"_s, u"창고명"_s, 120),
+                          GridColumn(u"cname"_s, u"거래처명"_s, 140),
+                          GridColumn(u"mccode"_s, u"코드"_s, 40)}
+            + slipListAmountColumns(),
+        cdstSlip, warehouses, cdstSiteMast, cdstSlip1);
+    takeStatusPages(*this, pages);
+    rb3 = pages.master.order[0];
+    rb1 = pages.master.order[1];
+    rb2 = pages.master.order[2];
+    m_sort = pages.master.sort;
 
     DetailPanelSetup panel;
     panel.headerBoxes = false;
@@ -252,7 +215,7 @@ void TfrmViwSlip1::openSlip(ClientDataSet &list)
     doc.customer = text(u"mccode"_s);
     doc.date8 = text(u"mdate"_s).trimmed();
     doc.number = text(u"mno"_s).trimmed();
-    doc.boxes = {{u"edtSname"_s, warehouseName}};
+    doc.warehouseName = warehouseName;
     if (slipKind() == 14) {
         // The return-out window shows the name of the supplier's site beside its code.
         QString siteName;
@@ -262,9 +225,9 @@ void TfrmViwSlip1::openSlip(ClientDataSet &list)
                       {u"p_sccode"_s, text(u"msccode"_s)}})
             && !cdsSql.isEmpty())
             siteName = cdsSql.fieldByName(u"sname"_s).asString();
-        doc.boxes << std::pair{u"edtCustName"_s, text(u"cname"_s)}
-                  << std::pair{u"edtCcode"_s, text(u"msccode"_s)}
-                  << std::pair{u"edtCname"_s, siteName};
+        doc.customerName = text(u"cname"_s);
+        doc.site = text(u"msccode"_s);
+        doc.siteName = siteName;
     }
     drillDown(drillTarget(slipKind()), doc);
 }

@@ -43,45 +43,16 @@ void TfrmViwSlip2::buildUi()
     kindRow->addWidget(rbtn15);
     topBar()->insertWidget(1, kinds);
 
-    dgrdKind = makeNamed<DataGrid>(this, u"dgrdKind"_s);
-    setupListGrid(dgrdKind, {GridColumn(u"sname"_s, u"창고명"_s, 140)}, &cdstSiteMast);
-    edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
-    attachNearestSearch(edtSearch, cdstSiteMast, u"sname"_s);
-    auto *left = new QVBoxLayout;
-    left->addWidget(edtSearch);
-    left->addWidget(dgrdKind, 1);
-    left->addWidget(makeNamed<DataNavigator>(this, u"dnavMaster"_s, cdstSiteMast));
-
-    rb3 = makeNamed<QRadioButton>(this, u"rb3"_s, u"일자순(거래처명)"_s);
-    rb1 = makeNamed<QRadioButton>(this, u"rb1"_s, u"거래처명칭순"_s);
-    rb2 = makeNamed<QRadioButton>(this, u"rb2"_s, u"거래처코드순"_s);
-    rb1->setChecked(true);
-    m_sort = new SortChoice(this);
-    m_sort->addList(cdstSlip1);
-    m_sort->add(rb3, u"mdate;mno;cname;mccode"_s, u"mdate, mno, c.cname, mccode"_s);
-    m_sort->add(rb1, u"cname;mccode;mdate;mno"_s, u"c.cname, mccode, mdate, mno"_s);
-    m_sort->add(rb2, u"mccode;cname;mdate;mno"_s, u"mccode, c.cname, mdate, mno"_s);
-    auto *order = new QHBoxLayout;
-    for (QRadioButton *b : {rb3, rb1, rb2})
-        order->addWidget(b);
-    order->addStretch();
-
-    dgrdSlip1 = makeNamed<DataGrid>(this, u"dgrdSlip1"_s);
-    setupListGrid(dgrdSlip1,
-                  QList<GridColumn>{GridColumn(u"cname"_s, u"거래처명"_s, 140),
-                                    GridColumn(u"mccode"_s, u"코드"_s, 40), viwSlipDateColumn(),
-                                    GridColumn(u"mno"_s, u"번호"_s, 40)}
-                      + viwSlipAmountColumns(),
-                  &cdstSlip1);
+    const MasterPane pane = makeMasterPane(this, this, warehouseSlipPane(), cdstSiteMast, cdstSlip1);
+    dgrdKind = pane.dgrdKind;
+    edtSearch = pane.edtSearch;
+    dgrdSlip1 = pane.dgrdSlip1;
+    rb3 = pane.order[0];
+    rb1 = pane.order[1];
+    rb2 = pane.order[2];
+    m_sort = pane.sort;
     attachExcelExport(dgrdSlip1, [this] { return exportName(); });
-    auto *rightSide = new QVBoxLayout;
-    rightSide->addLayout(order);
-    rightSide->addWidget(dgrdSlip1, 1);
-    rightSide->addWidget(new SumFooter(dgrdSlip1, cdstSlip1, viwSlipSums(), this));
-    auto *row = new QHBoxLayout;
-    row->addLayout(left, 1);
-    row->addLayout(rightSide, 3);
-    body()->addLayout(row, 1);
+    body()->addLayout(pane.layout, 1);
 }
 
 void TfrmViwSlip2::connectEvents()
@@ -139,7 +110,8 @@ void TfrmViwSlip2::openSlip()
     doc.date8 = text(u"mdate"_s).trimmed();
     doc.number = text(u"mno"_s).trimmed();
     if (slipKind() == 12) {
-        doc.boxes = {{u"edtCustName"_s, text(u"cname"_s)}, {u"edtCCode"_s, text(u"msccode"_s)}};
+        doc.customerName = text(u"cname"_s);
+        doc.site = text(u"msccode"_s);
         drillDown(drillTarget(12), doc);
         return;
     }
@@ -151,10 +123,10 @@ void TfrmViwSlip2::openSlip()
                   {u"p_sccode"_s, text(u"msccode"_s)}})
         && !cdsSql.isEmpty())
         siteName = cdsSql.fieldByName(u"sname"_s).asString();
-    doc.boxes = {{u"edtSname"_s, cdstSiteMast.fieldByName(u"sname"_s).asString()},
-                 {u"edtCustName"_s, text(u"cname"_s)},
-                 {u"edtCcode"_s, text(u"msccode"_s)},
-                 {u"edtCname"_s, siteName}};
+    doc.warehouseName = cdstSiteMast.fieldByName(u"sname"_s).asString();
+    doc.customerName = text(u"cname"_s);
+    doc.site = text(u"msccode"_s);
+    doc.siteName = siteName;
     drillDown(drillTarget(15), doc);
 }
 

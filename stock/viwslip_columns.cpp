@@ -4,27 +4,23 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-GridColumn viwSlipDateColumn()
+MasterPaneSpec warehouseSlipPane()
 {
-    GridColumn c(u"mdate"_s, u"일 자"_s, 80);
-    c.dateMask = true;
-    return c;
-}
-
-QList<GridColumn> viwSlipAmountColumns()
-{
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const QString amount = QString::fromUtf16(kListAmountFormat);
-    return {GridColumn(u"mkumk"_s, u"공급가액"_s, 100, right, amount),
-            GridColumn(u"mvat"_s, u"세액"_s, 90, right, amount),
-            GridColumn(u"mtkumk"_s, u"합계금액"_s, 100, right, amount)};
-}
-
-QList<SumColumn> viwSlipSums(const QString &suffix)
-{
-    return {{u"edtSkumk"_s + suffix, u"skumk"_s, u"mkumk"_s},
-            {u"edtSvat"_s + suffix, u"svat"_s, u"mvat"_s},
-            {u"edtStkumk"_s + suffix, u"stkumk"_s, u"mtkumk"_s}};
+    MasterPaneSpec pane;
+    pane.masterColumns = {GridColumn(u"sname"_s, u"창고명"_s, 140)};
+    pane.nameField = u"sname"_s;
+    pane.order = {{u"rb3"_s, u"일자순(거래처명)"_s, u"mdate;mno;cname;mccode"_s,
+                   u"mdate, mno, c.cname, mccode"_s},
+                  {u"rb1"_s, u"거래처명칭순"_s, u"cname;mccode;mdate;mno"_s,
+                   u"c.cname, mccode, mdate, mno"_s},
+                  {u"rb2"_s, u"거래처코드순"_s, u"mccode;cname;mdate;mno"_s,
+                   u"mccode, c.cname, mdate, mno"_s}};
+    pane.checked = 1;
+    pane.slipColumns = QList<GridColumn>{GridColumn(u"cname"_s, u"거래처명"_s, 140),
+                                         GridColumn(u"mccode"_s, u"코드"_s, 40),
+                                         slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40)}
+                       + slipListAmountColumns();
+    return pane;
 }
 
 } // namespace korvo

@@ -3,9 +3,9 @@
 
 #include "app/core/appcontext.h"
 #include "app/kit/periodpicker.h"
+#include "app/kit/statusview.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
-#include "stock/viwslip_columns.h"
 #include "stock/viwslip_rules.h"
 
 #include <QHBoxLayout>
@@ -79,8 +79,8 @@ void TfrmViwSlipSup::buildUi()
 
     dgrdSlip = makeNamed<DataGrid>(ts1, u"dgrdSlip"_s);
     setupListGrid(dgrdSlip,
-                  QList<GridColumn>{viwSlipDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40)}
-                      + viwSlipAmountColumns(),
+                  QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40)}
+                      + slipListAmountColumns(),
                   &cdstSlip);
     attachExcelExport(dgrdSlip, [this] { return exportName(); });
 
@@ -194,9 +194,9 @@ void TfrmViwSlipSup::openSlip()
     doc.customer = text(u"mccode"_s);
     doc.date8 = text(u"mdate"_s).trimmed();
     doc.number = text(u"mno"_s).trimmed();
-    doc.boxes = {{u"edtCustName"_s, cdstCustMast.fieldByName(u"cname"_s).asString()},
-                 {u"edtCCode"_s, text(u"mscode"_s)},
-                 {u"edtCName"_s, text(u"sname"_s)}};
+    doc.customerName = cdstCustMast.fieldByName(u"cname"_s).asString();
+    doc.site = text(u"mscode"_s);
+    doc.siteName = text(u"sname"_s);
     drillDown(drillTarget(12), doc);
 }
 

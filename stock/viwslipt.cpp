@@ -2,9 +2,9 @@
 #include "stock/viwslipt.h"
 
 #include "app/core/appcontext.h"
+#include "app/kit/statusview.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
-#include "stock/viwslip_columns.h"
 #include "stock/viwslip_rules.h"
 
 #include <QHBoxLayout>
@@ -49,13 +49,13 @@ const QString kViwSlipTInvoices =
 
 QList<GridColumn> viwSlipTColumns(bool statements)
 {
-    QList<GridColumn> columns{viwSlipDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
+    QList<GridColumn> columns{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
                               GridColumn(u"sname"_s, u"현장"_s, 140),
                               GridColumn(u"send"_s, u"전송여부"_s, 70)};
     if (statements)
         columns << GridColumn(u"gubn"_s, u"세금계산서"_s, 70)
                 << GridColumn(u"msite_scode"_s, u"창고"_s, 50);
-    return columns + viwSlipAmountColumns();
+    return columns + slipListAmountColumns();
 }
 
 // The sales-side customers: buyers and customers of both kinds.
@@ -152,16 +152,16 @@ void TfrmViwSlipT::openSlip(int list)
     const QString customerName = cdstCustMast.fieldByName(u"cname"_s).asString();
     if (list == 1) {
         doc.customer = text(u"mccode"_s);
-        doc.boxes = {{u"edtCustName"_s, customerName},
-                     {u"edtSiteCode"_s, text(u"mscode"_s)},
-                     {u"edtSiteName"_s, text(u"sname"_s)}};
+        doc.customerName = customerName;
+        doc.site = text(u"mscode"_s);
+        doc.siteName = text(u"sname"_s);
         drillDown(drillTarget(8), doc);
     } else if (list == 2) {
         doc.warehouse = text(u"msite_scode"_s);
         doc.customer = text(u"mccode"_s);
-        doc.boxes = {{u"edtCustName"_s, customerName},
-                     {u"edtCCode"_s, text(u"mscode"_s)},
-                     {u"edtCName"_s, text(u"sname"_s)}};
+        doc.customerName = customerName;
+        doc.site = text(u"mscode"_s);
+        doc.siteName = text(u"sname"_s);
         drillDown(drillTarget(12), doc);
     } else {
         drillDown(drillTarget(24), doc);

@@ -2,11 +2,11 @@
 #include "stock/viwslipt1.h"
 
 #include "app/core/appcontext.h"
+#include "app/kit/statusview.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/displayformat.h"
 #include "platform/ui/named.h"
-#include "stock/viwslip_columns.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -113,7 +113,7 @@ QWidget *TfrmViwSlipT1::buildList(int n, const QString &title)
     auto *grid = makeNamed<DataGrid>(box, u"DBAdvGrid"_s + k);
     DataGrid **slots[] = {&DBAdvGrid0, &DBAdvGrid1, &DBAdvGrid2, &DBAdvGrid3};
     *slots[n] = grid;
-    setupListGrid(grid, {viwSlipDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40)}, &ds);
+    setupListGrid(grid, {slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40)}, &ds);
     onRowDoubleClick(grid, ds, [this, n] { openSlip(n); });
 
     auto *slip = makeNamed<QGroupBox>(box, u"gbSlip"_s + k, u"전표정보"_s);
@@ -165,7 +165,7 @@ void TfrmViwSlipT1::openSlip(int n)
         return;
     }
     doc.warehouse = text(u"mscode"_s);
-    doc.boxes = {{u"edtSname"_s, text(u"sname"_s)}};
+    doc.warehouseName = text(u"sname"_s);
     if (n != 0)
         doc.customer = text(u"mccode"_s);
     drillDown(drillTarget(n == 0 ? 7 : n == 1 ? 11 : 13), doc);

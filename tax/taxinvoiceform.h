@@ -79,7 +79,6 @@ public:
 
     // header
     QWidget *pnlHeader = nullptr;
-    QLineEdit *edtNo = nullptr;
     QPushButton *spedMastInsert = nullptr;
     QWidget *dnavMaster = nullptr;
     QLabel *lblMsg = nullptr;
@@ -122,6 +121,8 @@ protected:
     SlipLock stateLock(const SlipLockInput &input) const override;
     void applyLock(const SlipLock &lock) override;
     void showTotals() override;
+    // No standard warehouse or total boxes: the paper's own blocks stand for them.
+    HeaderParts headerParts() const override;
 
     // --- what a side adds
     // Its own header boxes after the invoice panel's rows (the sales site box), its buttons.

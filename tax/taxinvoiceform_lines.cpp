@@ -162,6 +162,15 @@ bool TaxInvoiceForm::lineBeforeDelete(ClientDataSet &ds)
     return m_taxLock.edit;
 }
 
+EntryForm::HeaderParts TaxInvoiceForm::headerParts() const
+{
+    // The paper has no warehouse boxes (the invoices keep "$$$$") and totals of its own.
+    HeaderParts parts = EntryForm::headerParts();
+    parts.warehouse = false;
+    parts.totals = false;
+    return parts;
+}
+
 void TaxInvoiceForm::showTotals()
 {
     // The lines' own tax, not a flat 10 %; no lines left gives 0.

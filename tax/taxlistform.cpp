@@ -3,6 +3,7 @@
 
 #include "app/core/appcontext.h"
 #include "app/kit/periodpicker.h"
+#include "app/kit/statusview.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
 
@@ -17,22 +18,6 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 namespace {
-
-GridColumn taxListDateColumn()
-{
-    GridColumn c(u"mdate"_s, u"일 자"_s, 80);
-    c.dateMask = true;
-    return c;
-}
-
-QList<GridColumn> taxListAmountColumns()
-{
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const QString amount = QString::fromUtf16(kListAmountFormat);
-    return {GridColumn(u"mkumk"_s, u"공급가액"_s, 100, right, amount),
-            GridColumn(u"mvat"_s, u"세액"_s, 90, right, amount),
-            GridColumn(u"mtkumk"_s, u"합계금액"_s, 100, right, amount)};
-}
 
 // Book, volume and serial number of the paper invoice; discarded copies add the day of the
 // discard and their sequence (two copies of one invoice are told apart by them).
@@ -50,13 +35,6 @@ QList<GridColumn> taxListTailColumns(TaxListSource source)
     return columns;
 }
 
-QList<SumColumn> taxListSums(const QString &suffix)
-{
-    return {{u"edtSkumk"_s + suffix, u"skumk"_s, u"mkumk"_s},
-            {u"edtSvat"_s + suffix, u"svat"_s, u"mvat"_s},
-            {u"edtStkumk"_s + suffix, u"stkumk"_s, u"mtkumk"_s}};
-}
-
 } // namespace
 
 TaxListForm::TaxListForm(AppContext &ctx, FormHost &host, TaxListDef def, QWidget *parent)
@@ -70,66 +48,31 @@ TaxListForm::TaxListForm(AppContext &ctx, FormHost &host, TaxListDef def, QWidge
 
 void TaxListForm::buildUi()
 {
-    pc1 = makeNamed<QTabWidget>(this, u"pc1"_s);
-    auto *ts1 = makeNamed<QWidget>(pc1, u"ts1"_s);
-    auto *ts2 = makeNamed<QWidget>(pc1, u"ts2"_s);
-    pc1->addTab(ts1, u"   일자별   "_s);
-    pc1->addTab(ts2, u"   거래처별   "_s);
-
     const GridColumn site(u"sname"_s, u"현장명"_s, 140);
-    QList<GridColumn> dateColumns{taxListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
+    const QList<GridColumn> tail = slipListAmountColumns() + taxListTailColumns(m_def.source);
+    QList<GridColumn> dateColumns{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
                                   GridColumn(u"cname"_s, m_def.customerCaption, 140),
                                   GridColumn(u"mccode"_s, u"코드"_s, 40)};
     if (m_def.siteColumn)
         dateColumns << site;
-    DBGrid1 = makeNamed<DataGrid>(ts1, u"DBGrid1"_s);
-    setupListGrid(DBGrid1,
-                  dateColumns + taxListAmountColumns() + taxListTailColumns(m_def.source),
-                  &cdstSlip);
-    auto *page1 = new QVBoxLayout(ts1);
-    page1->addWidget(DBGrid1, 1);
-    page1->addWidget(new SumFooter(DBGrid1, cdstSlip, taxListSums(QString()), ts1));
-
-    dgrdKind = makeNamed<DataGrid>(ts2, u"dgrdKind"_s);
-    setupListGrid(dgrdKind, {GridColumn(u"cname"_s, m_def.masterCaption, 140),
-                             GridColumn(u"mccode"_s, u"코드"_s, 40)},
-                  &cdstCustMast);
-    edtSearch = makeNamed<QLineEdit>(ts2, u"edtSearch"_s);
-    attachNearestSearch(edtSearch, cdstCustMast, u"cname"_s);
-    auto *left = new QVBoxLayout;
-    left->addWidget(edtSearch);
-    left->addWidget(dgrdKind, 1);
-    left->addWidget(makeNamed<DataNavigator>(ts2, u"dnavMaster"_s, cdstCustMast));
-
-    QList<GridColumn> customerColumns;
+    MasterPaneSpec customers;
+    customers.masterColumns = {GridColumn(u"cname"_s, m_def.masterCaption, 140),
+                               GridColumn(u"mccode"_s, u"코드"_s, 40)};
+    customers.nameField = u"cname"_s;
+    if (m_def.orderButtons)
+        customers.order = {{u"rb1"_s, u"현장순"_s, u"sname;mdate;mno"_s, {}},
+                           {u"rb2"_s, u"일자순"_s, u"mdate;mno;sname"_s, {}}};
     if (m_def.siteColumn)
-        customerColumns << site;
-    customerColumns << taxListDateColumn() << GridColumn(u"mno"_s, u"번호"_s, 40);
-    dgrdSlip1 = makeNamed<DataGrid>(ts2, u"dgrdSlip1"_s);
-    setupListGrid(dgrdSlip1,
-                  customerColumns + taxListAmountColumns() + taxListTailColumns(m_def.source),
-                  &cdstSlip1);
-    auto *right = new QVBoxLayout;
-    if (m_def.orderButtons) {
-        rb1 = makeNamed<QRadioButton>(ts2, u"rb1"_s, u"현장순"_s);
-        rb2 = makeNamed<QRadioButton>(ts2, u"rb2"_s, u"일자순"_s);
-        rb1->setChecked(true);
-        // The buttons only sort the rows read; the next read keeps the chosen order.
-        m_sort = new SortChoice(this);
-        m_sort->addList(cdstSlip1);
-        m_sort->add(rb1, u"sname;mdate;mno"_s);
-        m_sort->add(rb2, u"mdate;mno;sname"_s);
-        auto *order = new QHBoxLayout;
-        order->addWidget(rb1);
-        order->addWidget(rb2);
-        order->addStretch();
-        right->addLayout(order);
-    }
-    right->addWidget(dgrdSlip1, 1);
-    right->addWidget(new SumFooter(dgrdSlip1, cdstSlip1, taxListSums(u"1"_s), ts2));
-    auto *page2 = new QHBoxLayout(ts2);
-    page2->addLayout(left, 1);
-    page2->addLayout(right, 3);
+        customers.slipColumns << site;
+    customers.slipColumns << slipListDateColumn() << GridColumn(u"mno"_s, u"번호"_s, 40);
+    customers.slipColumns += tail;
+    customers.sumSuffix = u"1"_s;
+    const StatusPages pages = makeStatusPages(this, u"   거래처별   "_s, dateColumns + tail, cdstSlip,
+                                              customers, cdstCustMast, cdstSlip1);
+    takeStatusPages(*this, pages);
+    rb1 = pages.master.order.value(0);
+    rb2 = pages.master.order.value(1);
+    m_sort = pages.master.sort;
 
     body()->addWidget(pc1, 2);
     for (DataGrid *grid : {DBGrid1, dgrdSlip1})

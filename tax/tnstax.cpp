@@ -49,7 +49,7 @@ QString tnsAmountText(const Decimal &d, int width)
 } // namespace
 
 TfrmTnsTax::TfrmTnsTax(AppContext &ctx, FormHost &host, EntryForm &caller, QWidget *parent)
-    : TfrmTnsTax(ctx, host, caller, caller.handedTransfer(), parent)
+    : TfrmTnsTax(ctx, host, caller, TransferRequest{}, parent)
 {
 }
 

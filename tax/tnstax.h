@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 #include "app/print/handover.h"
 #include "platform/data/clientdataset.h"
 #include "tax/tnstax_data.h"
@@ -22,20 +23,21 @@ class EntryForm;
 // "세금계산서전송": turns the delivery statement (kind 12) or goods receipt (kind 13) shown in
 // the entry window that opens it, or the customer's slips of a period (all of them or the ones
 // selected), into one sales or purchase tax invoice with a single line that carries their
-// total. Modal, bound to the opening window: it reads only the hand-over of that window
-// (handedTransfer) and the stored slips, writes the invoice, its links and the slips' invoiced
+// total. Modal, bound to the opening window: it reads only the request that window hands over
+// (TakesHandOver) and the stored slips, writes the invoice, its links and the slips' invoiced
 // marks in one work unit (tnsConvert) and afterwards lets the window read its lines again.
-class TfrmTnsTax final : public DialogForm
+class TfrmTnsTax final : public DialogForm, public TakesHandOver<TransferRequest>
 {
     Q_OBJECT
 public:
-    // Takes the caller's last hand-over (EntryForm::handedTransfer).
+    // Opened by name: the request comes as the caller's hand-over, before FormCreate.
     TfrmTnsTax(AppContext &ctx, FormHost &host, EntryForm &caller, QWidget *parent = nullptr);
     TfrmTnsTax(AppContext &ctx, FormHost &host, EntryForm &caller, TransferRequest request,
                QWidget *parent);
     ~TfrmTnsTax() override;
 
     Result<void> FormCreate() override;
+    void takeHandOver(const TransferRequest &request) override { m_request = request; }
 
     // "전체전송" (all == true) and "부분전송".
     void AdvGlowButton2Click();

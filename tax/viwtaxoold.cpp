@@ -3,7 +3,6 @@
 
 #include "app/core/appcontext.h"
 #include "app/core/einvoicesettings.h"
-#include "app/frame/frmmain_menu.h"
 #include "app/kit/periodpicker.h"
 #include "platform/data/datalog.h"
 #include "platform/ui/datagrid.h"

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace korvo {
 
+// Date after which the sales tax-invoice entries open the current windows (the older windows
+// stay for the invoices before it).
+inline constexpr char16_t kTaxSwitchDate[] = u"20220115";
+
 // The electronic tax-invoice service of the installation, from the settings file's [einvoice]
 // section (nothing of the service is built into the program):
 //   host, secondhost, port (3306), database, user, charset (utf8mb4), cafile

@@ -1,5 +1,6 @@
 // What the main menu's entries and the ribbon's buttons do when clicked.
 #include "app/core/appcontext.h"
+#include "app/core/einvoicesettings.h"
 #include "app/frame/frmmain.h"
 #include "platform/os/inifile.h"
 #include "platform/os/settings.h"

@@ -67,7 +67,4 @@ QStringList mainRibbonButtons();
 // The theme icon name of an item's ribbon button, one per kind of action.
 QString ribbonIconName(const MenuItemDef &item);
 
-// Date after which the sales tax-invoice entries open the current windows.
-inline constexpr char16_t kTaxSwitchDate[] = u"20220115";
-
 } // namespace korvo

@@ -3,6 +3,7 @@
 #include "app/core/slipkind.h"
 #include "app/host/formbase.h"
 #include "app/host/formhandover.h"
+#include "app/kit/openatdoc.h"
 #include "app/kit/sliplink.h"
 #include "app/kit/slipstate.h"
 #include "app/print/handover.h"
@@ -11,6 +12,10 @@
 
 #include <QWidget>
 
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
 #include <functional>
 #include <optional>
 
@@ -18,7 +23,10 @@ namespace korvo {
 
 class AppContext;
 class Connection;
+class DataGrid;
 class DatePicker;
+class DBEdit;
+class DBMemo;
 class FormHost;
 class SpinEdit;
 
@@ -43,8 +51,9 @@ struct InsertResult
 //             sending stop until it is saved or dropped (pDbSave / leaveAllowed)
 //   close     flush first; unsaved changes are saved or dropped by the user
 //
-// A window derives from it, builds its widgets (naming the boxes the kit reads: edtScode,
-// edtNo, edtCustCode, edtKumk, edtVat, edtTkumk) and supplies its SQL and header boxes.
+// A window derives from it, makes the standard header members it shows (EntryHeaderBuilder in
+// app/kit/entryheader.h for the boxes), adds its own rows and supplies its SQL and header
+// boxes. The base reads the header through these members only.
 class EntryForm : public WindowForm
 {
     Q_OBJECT
@@ -76,6 +85,9 @@ public:
     // (0: the kind shown); windows without them ignore both (openAtPlace).
     void openAt(const QString &warehouse, const QString &customer, const QString &date8,
                 const QString &number, const QString &site = {}, int slipKind = 0);
+    // The same with the names the caller knows, shown first (the code boxes' handlers may then
+    // follow with the names of the window's lookups); the site goes into the site boxes.
+    void openAt(const OpenAtDoc &doc);
 
     // The insert action ("전표추가"): asks and refuses as the window does; answers whether a
     // document was added and its number. The material transfer calls it through fMastInsert.
@@ -98,12 +110,14 @@ public:
     bool hasUnsaved() const;
 
     // --- hand-overs
-    // A print request of the shown document: the standard boxes (printRequestFrom) and the day.
+    // A print request of the shown document: warehouse, customer, day and number, and the line
+    // order (input order unless rbSort1 is there and unchecked). gsPrtCaller is "1".
     PrintRequest newPrintRequest(const QString &kind) const;
-    // The header boxes for a transfer of the shown document (transferRequestFrom) and the day.
+    // The header boxes for a transfer of the shown document and the day, each trimmed.
     TransferRequest newTransferRequest() const;
-    // What this window handed to the slip print or to the transfer it opened last; those
-    // windows are made with this window as their parent and read it from there.
+    // What this window handed to the slip print or to the transfer it asked for last (also when
+    // that window is not in the program). A record for the window's callers; the opened window
+    // gets its own copy through the typed hand-over (app/host/formhandover.h).
     const PrintRequest &handedPrint() const { return m_handedPrint; }
     const TransferRequest &handedTransfer() const { return m_handedTransfer; }
 
@@ -117,12 +131,37 @@ public:
     // otherwise.
     DatePicker *dpDate = nullptr;
 
+    // --- the standard header; a member the window does not show stays null
+    QLineEdit *edtScode = nullptr, *edtSname = nullptr;         // warehouse code and name
+    QLineEdit *edtCustCode = nullptr, *edtCustName = nullptr;   // customer code and name
+    QLineEdit *edtNo = nullptr;                                 // document number
+    QLineEdit *edtMan = nullptr, *edtCman = nullptr;            // our contact, the customer's
+    DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;         // payment and delivery terms
+    QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr;
+    DBMemo *dmemRefer = nullptr;                                // the header remark
+    QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;   // line totals
+    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;       // line order: input, by name
+    DataGrid *dgrdExcute = nullptr;                             // the lines
+    QPushButton *btnMastInsert = nullptr, *btnTnsItem = nullptr, *btnDelete = nullptr;
+
 protected:
     // --- what a window supplies
     // The day's headers: parameters :p_mid and :p_yyyymmdd.
     virtual QString mastSql() const = 0;
-    // The lines of one header: :p_mid, :p_scode, :p_syyyymmdd, :p_no (the header key).
-    virtual QString detailSql() const = 0;
+    // The lines of one header: :p_mid, :p_scode, :p_syyyymmdd, :p_no (the header key). By
+    // default the kind's lines of a header keyed by warehouse, with the material's name, size
+    // and unit, in line-number order.
+    virtual QString detailSql() const;
+    // The standard header parts the window shows. FormCreate refuses a window that lacks a
+    // member of one of them, naming it. By default: the number; the warehouse boxes of a kind
+    // keyed by warehouse; the total boxes of a kind with amounts.
+    struct HeaderParts
+    {
+        bool warehouse = false;
+        bool customer = false;
+        bool totals = false;
+    };
+    virtual HeaderParts headerParts() const;
     // Lookup datasets of the window (warehouses, customers...), opened by FormCreate.
     virtual void openLookups() {}
     // Fills the header boxes from the current header (not while opening at a document).
@@ -152,6 +191,8 @@ protected:
     {
         Q_UNUSED(site) Q_UNUSED(slipKind)
     }
+    // The customer's site boxes (code, name) of a window that has them.
+    virtual std::pair<QLineEdit *, QLineEdit *> siteBoxes() const { return {}; }
 
     // --- windows of another shape
     // The window chooses its date in one date box, "dpDate", instead of the day chooser (whose
@@ -188,9 +229,9 @@ protected:
     // (app/host/formhandover.h).
     bool openWindow(const QString &formName, const QString &caption,
                     const HandOverStep &handOver = {});
-    // Opens the slip print ("frmQ307003", which prints by itself) on the request.
+    // Opens the slip print ("frmQ307003", which prints by itself), handing it the request.
     bool openSlipPrint(const PrintRequest &request, const QString &caption);
-    // Opens a transfer window (the tax-invoice transfer) on the request.
+    // Opens a transfer window (the tax-invoice transfer), handing it the request.
     bool openTransfer(const TransferRequest &request, const QString &formName,
                       const QString &caption);
     // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
@@ -201,9 +242,6 @@ protected:
     // "dseq", a line's position in the current order. Windows call it once in their
     // constructor.
     void addLineTotals();
-    // A box of the window by object name (empty text when missing).
-    QString boxText(const QString &name) const;
-    void setBoxText(const QString &name, const QString &text);
     bool openAtMode() const;
 
     // --- what the entry windows share about the current document
@@ -272,6 +310,8 @@ private:
     void chooseLatestDay();
     void updateLock();
     void hookDayHandlers(bool on);
+    Result<void> checkHeader() const;
+    bool addKindAggregates();
 
     const SlipKind *m_kind;
     SlipLock m_lock;
@@ -280,7 +320,7 @@ private:
     bool m_dayHooked = false;
     bool m_remarksAsTyped = false;
     QStringList m_linesKey;   // the header key the lines were opened for
-    PrintRequest m_handedPrint;
+    PrintRequest m_handedPrint;         // the last hand-overs (handedPrint, handedTransfer)
     TransferRequest m_handedTransfer;
 };
 

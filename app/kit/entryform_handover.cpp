@@ -1,28 +1,83 @@
+// What an entry window hands to the windows it opens by name.
 #include "app/kit/entryform.h"
+
+#include "app/host/formhost.h"
+#include "app/host/formregistry.h"
+#include "app/kit/formopen.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/msgbox.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
 
 namespace korvo {
 
+namespace {
+
+QString textOf(const QLineEdit *box)
+{
+    return box ? box->text() : QString();
+}
+
+} // namespace
+
 PrintRequest EntryForm::newPrintRequest(const QString &kind) const
 {
-    return printRequestFrom(*this, kind, dayText());
+    PrintRequest r;
+    r.gsPrtKind = kind;
+    r.gsPrtScode = textOf(edtScode);
+    r.gsPrtSname = textOf(edtSname);
+    r.gsPrtCcode = textOf(edtCustCode);
+    r.gsPrtCname = textOf(edtCustName);
+    r.gsPrtDateNo = dayText() + textOf(edtNo).trimmed();
+    r.gsPrtSort = (!rbSort1 || rbSort1->isChecked()) ? u"0"_s : u"1"_s;
+    r.gsPrtCaller = u"1"_s;
+    return r;
 }
 
 TransferRequest EntryForm::newTransferRequest() const
 {
-    return transferRequestFrom(*this, m_kind->code, dayText());
+    TransferRequest r;
+    r.giSlipKind = m_kind->code;
+    r.gsTnsScode = textOf(edtScode).trimmed();
+    r.gsTnsDate = dayText();
+    r.gsTnsNo = textOf(edtNo).trimmed();
+    r.gsTnsCcode = textOf(edtCustCode).trimmed();
+    r.gsTnsCname = textOf(edtCustName).trimmed();
+    r.gsTnsMan = textOf(edtMan).trimmed();
+    r.gsTnsSetcon = textOf(edtSetcon).trimmed();
+    r.gsTnsDelicon = textOf(edtDelicon).trimmed();
+    r.gsTnsCman = textOf(edtCman).trimmed();
+    r.gsTnsRefer = dmemRefer ? dmemRefer->toPlainText().trimmed() : QString();
+    return r;
 }
 
 bool EntryForm::openSlipPrint(const PrintRequest &request, const QString &caption)
 {
     m_handedPrint = request;
-    return openWindow(QStringLiteral("frmQ307003"), caption);
+    return openWindow(u"frmQ307003"_s, caption, handing(request));
 }
 
 bool EntryForm::openTransfer(const TransferRequest &request, const QString &formName,
                              const QString &caption)
 {
     m_handedTransfer = request;
-    return openWindow(formName, caption);
+    return openWindow(formName, caption, handing(request));
+}
+
+bool EntryForm::openWindow(const QString &formName, const QString &caption,
+                           const HandOverStep &handOver)
+{
+    if (!m_host.forms().contains(formName)) {
+        showMessage(u"'"_s + caption + u"' 화면은 아직 준비되지 않았습니다."_s);
+        return false;
+    }
+    // Made with this window as its parent: a dialog (the price dialog, a send dialog) works on
+    // it and runs modally; a child window opens once.
+    openByName(m_host, this, formName, caption, handOver);
+    return true;
 }
 
 } // namespace korvo

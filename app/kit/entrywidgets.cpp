@@ -1,5 +1,6 @@
 #include "app/kit/entrywidgets.h"
 
+#include "app/core/appcontext.h"
 #include "app/core/commproc.h"
 #include "app/core/slipkind.h"
 #include "app/kit/entryform.h"

@@ -6,6 +6,7 @@
 // of them); ListForm puts the usual ones together.
 
 #include "app/host/formbase.h"
+#include "app/kit/openatdoc.h"
 #include "platform/data/dataaccess.h"
 #include "platform/data/result.h"
 #include "platform/ui/gridcolumn.h"
@@ -210,11 +211,7 @@ DrillTarget drillTarget(int kind);
 
 // The document to show: warehouse, customer, date "yyyymmdd", number, and the boxes of the entry
 // window the list fills besides them (object name, text), e.g. {"edtCustName", "대한건설"}.
-struct DrillDoc
-{
-    QString warehouse, customer, date8, number;
-    QList<std::pair<QString, QString>> boxes;
-};
+using DrillDoc = OpenAtDoc;
 
 // Opens the document in its entry window through the window's own open-at step: refuses with a
 // message when the user has no access to the target ("'<caption>' 화면을 사용할 권한이 없습니다.")

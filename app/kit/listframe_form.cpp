@@ -72,10 +72,7 @@ bool openEntryAt(FormHost &host, const DrillTarget &target, const DrillDoc &doc)
         showMessage(u"'"_s + target.caption + u"' 화면은 아직 준비되지 않았습니다."_s);
         return false;
     }
-    for (const auto &[name, text] : doc.boxes)
-        if (auto *box = entry->findChild<QLineEdit *>(name))
-            box->setText(text);
-    entry->openAt(doc.warehouse, doc.customer, doc.date8, doc.number);
+    entry->openAt(doc);
     return entry->dayText() == doc.date8;
 }
 

@@ -77,7 +77,7 @@ HlpOneArgs lookupArgs(Lookup which, const SignInState &signIn, const QString &cu
 }
 
 Result<bool> pickInto(AppContext &ctx, FormHost &host, const HlpOneArgs &args,
-                      std::initializer_list<std::pair<QString, QLineEdit *>> boxes)
+                      const QList<std::pair<QString, QLineEdit *>> &boxes)
 {
     const LookupPick picked = fHlpOne(ctx, host, args);
     if (!picked)
@@ -93,7 +93,7 @@ Result<bool> pickInto(AppContext &ctx, FormHost &host, const HlpOneArgs &args,
 
 Result<bool> pickIntoRecord(AppContext &ctx, FormHost &host, const HlpOneArgs &args,
                             ClientDataSet &record,
-                            std::initializer_list<std::pair<QString, QString>> columns)
+                            const QList<std::pair<QString, QString>> &columns)
 {
     const LookupPick picked = fHlpOne(ctx, host, args);
     if (!picked)

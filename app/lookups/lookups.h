@@ -2,7 +2,8 @@
 
 #include "app/lookups/hlponedialog.h"
 
-#include <initializer_list>
+#include <QList>
+
 #include <utility>
 
 class QLineEdit;
@@ -39,14 +40,14 @@ HlpOneArgs lookupArgs(Lookup which, const SignInState &signIn, const QString &cu
 // caller's boxes (field name, box). Answers whether a row was chosen; a cancel writes nothing.
 // An error reading the list is returned before anything shows.
 Result<bool> pickInto(AppContext &ctx, FormHost &host, const HlpOneArgs &args,
-                      std::initializer_list<std::pair<QString, QLineEdit *>> boxes);
+                      const QList<std::pair<QString, QLineEdit *>> &boxes);
 
 // As pickInto, into columns of the current record of `record` (field of the row, column): the
 // record goes into edit mode unless it is editing already and is left unposted for the caller.
 // A column the record lacks is an error.
 Result<bool> pickIntoRecord(AppContext &ctx, FormHost &host, const HlpOneArgs &args,
                             ClientDataSet &record,
-                            std::initializer_list<std::pair<QString, QString>> columns);
+                            const QList<std::pair<QString, QString>> &columns);
 
 // The person-in-charge lookup (Lookup::User of the signed-in member, columns `widths`): the
 // chosen user's name into `box`.

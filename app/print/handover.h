@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace korvo {
 
 // What a window hands to a print: the document, how to print it and who asks. A window builds
@@ -44,12 +42,5 @@ struct TransferRequest
     QString gsTnsFmid;      // the member behind the customer
     QString gsTnsDueDate, gsTnsTitle;
 };
-
-// The standard boxes of an entry window (found by object name; a missing box counts as empty):
-// edtScode, edtSname, edtCustCode, edtCustName, edtNo, and "rbSort1" for the line order.
-// `date8` is the day of the window. A print from an entry window has gsPrtCaller "1".
-PrintRequest printRequestFrom(const QWidget &window, const QString &kind, const QString &date8);
-// The same boxes plus edtMan, edtSetcon, edtDelicon, edtCman and dmemRefer, trimmed.
-TransferRequest transferRequestFrom(const QWidget &window, int kind, const QString &date8);
 
 } // namespace korvo

@@ -8,6 +8,7 @@
 #include "app/host/formhost.h"
 #include "app/host/formregistry.h"
 #include "app/kit/entryform.h"
+#include "app/kit/entryheader.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
@@ -32,11 +33,13 @@ public:
         : EntryForm(ctx, host, *slipKind(kind), FormSpec::window(slipKind(kind)->formName), parent)
     {
         auto *layout = new QVBoxLayout(this);
-        for (const char16_t *name : {u"edtScode", u"edtSname", u"edtCustCode", u"edtNo", u"edtMan",
-                                     u"edtKumk", u"edtVat", u"edtTkumk"}) {
-            auto *box = makeNamed<QLineEdit>(this, QString::fromUtf16(name));
+        EntryHeaderBuilder(*this, this).warehouse().customer().number().manager();
+        edtKumk = makeNamed<QLineEdit>(this, u"edtKumk"_s);
+        edtVat = makeNamed<QLineEdit>(this, u"edtVat"_s);
+        edtTkumk = makeNamed<QLineEdit>(this, u"edtTkumk"_s);
+        for (QLineEdit *box : {edtScode, edtSname, edtCustCode, edtNo, edtMan, edtKumk, edtVat,
+                               edtTkumk})
             layout->addWidget(box);
-        }
         layout->addWidget(spedYY);
         layout->addWidget(spedMM);
         layout->addWidget(spedDD);

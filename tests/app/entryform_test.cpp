@@ -77,6 +77,40 @@ TEST(EntryForm, AMonthWithoutDocumentsOpensOnTheServerDay)
     EXPECT_EQ(w->box(u"edtSname"_s)->text(), u"본사창고"_s);
 }
 
+// A window that leaves out a header member its kind needs is refused when it is set up, naming
+// the member, before anything loads; a kind without warehouses needs no warehouse boxes.
+TEST(EntryForm, RefusesAWindowWithoutARequiredHeaderMember)
+{
+    EntryFixture f;
+    const struct
+    {
+        int kind;
+        QLineEdit *korvo::EntryForm::*member;
+        const char *name;
+    } cases[] = {
+        {12, &korvo::EntryForm::edtNo, "edtNo"},
+        {12, &korvo::EntryForm::edtScode, "edtScode"},
+        {12, &korvo::EntryForm::edtSname, "edtSname"},
+        {12, &korvo::EntryForm::edtTkumk, "edtTkumk"},
+        {8, &korvo::EntryForm::edtNo, "edtNo"},
+        {8, &korvo::EntryForm::edtVat, "edtVat"},
+    };
+    for (const auto &c : cases) {
+        TestEntryForm w(f.company.ctx, f.host, c.kind);
+        w.*c.member = nullptr;
+        const korvo::Result<void> created = w.FormCreate();
+        ASSERT_FALSE(created) << c.kind << " " << c.name;
+        EXPECT_TRUE(created.error().message.contains(QString::fromLatin1(c.name)))
+            << created.error().message.toStdString();
+        EXPECT_FALSE(w.cdstMast.isActive()) << c.name;
+    }
+    TestEntryForm estimate(f.company.ctx, f.host, 8);
+    estimate.edtScode = nullptr;
+    estimate.edtSname = nullptr;
+    EXPECT_TRUE(estimate.FormCreate());
+    EXPECT_TRUE(estimate.cdstMast.isActive());
+}
+
 TEST(EntryForm, InsertLinePostAndTotalsAreStoredAtOnce)
 {
     EntryFixture f;

@@ -219,7 +219,7 @@ TEST(ListFrame, DrillDownOpensTheDocumentOrSaysWhyNot)
     const korvo::DrillTarget target = korvo::drillTarget(12);
     EXPECT_EQ(target.formName, u"frmInpSup"_s);
     EXPECT_EQ(target.caption, u"거래명세서"_s);
-    korvo::DrillDoc doc{u"W2"_s, u"C001"_s, u"20261205"_s, u"0001"_s, {{u"edtSname"_s, u"제2창고"_s}}};
+    korvo::DrillDoc doc{u"W2"_s, u"C001"_s, u"20261205"_s, u"0001"_s, u"제2창고"_s, {}, {}, {}, 0};
 
     // No access: refused with a message, nothing opened.
     f.host.setMenuTag(target.menuEntry, 2);

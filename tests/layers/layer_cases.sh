@@ -29,6 +29,9 @@ cases=(
     'platform/mail/a.cpp|#include <curl/curl.h>|ok'
     'aids/a.cpp|#include <unicode/calendar.h>|ok'
     'reports/a.cpp|#include "exchange/viword.h"|ok'
+    'tax/a.cpp|#include "../sales/inpsup.h"|refused'
+    'sales/a.cpp|#include "./inpsup.h"|refused'
+    'tests/sales/a.cpp|#include "../../app/kit/entryform.h"|refused'
 )
 
 failed=0

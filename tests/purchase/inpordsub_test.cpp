@@ -3,6 +3,7 @@
 // up with the maintenance login) and the order written from a chosen supplier.
 #include "app/core/slipkind.h"
 #include "app/kit/entryform.h"
+#include "app/kit/entryheader.h"
 #include "platform/ui/bandedheader.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
@@ -34,6 +35,7 @@ public:
     RequestWindow(AppContext &ctx, FormHost &host, QWidget *parent = nullptr)
         : EntryForm(ctx, host, *slipKind(7), FormSpec::window(u"frmInpFav"_s), parent)
     {
+        EntryHeaderBuilder(*this, this).warehouse().number();
     }
     InsertResult btnMastInsertClick() override { return {}; }
 

@@ -1,0 +1,138 @@
+// The entry window's line totals: aggregates, total boxes and the header's stored totals.
+#include "app/kit/entryform.h"
+
+#include "app/core/appcontext.h"
+#include "app/kit/entryplumbing.h"
+#include "app/kit/entrywidgets.h"   // numberText
+#include "platform/ui/msgbox.h"
+
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+// The line totals of a kind with amounts (supply amount, tax, total; unrounded); false for a
+// kind without amounts.
+bool entryKindTotals(ClientDataSet &lines, const SlipKind &kind)
+{
+    const QString amount = kind.amount;
+    if (amount.isEmpty())
+        return false;
+    lines.addAggregate(u"acalkumk"_s, u"sum(%1)"_s.arg(amount));
+    lines.addAggregate(u"acalvat"_s, u"sum(%1 * 0.1)"_s.arg(amount));
+    lines.addAggregate(u"acaltkumk"_s, u"sum(%1 + (%1 * 0.1))"_s.arg(amount));
+    return true;
+}
+
+} // namespace
+
+void EntryForm::showTotals()
+{
+    // Kinds without amounts (requests for quotation) have no totals.
+    if (m_kind->amount.isEmpty())
+        return;
+    const QString m = m_kind->letter + u"m"_s;
+    pSumToEdit(edtKumk, m + u"kumk"_s, u"acalkumk"_s, 0);
+    pSumToEdit(edtVat, m + u"vat"_s, u"acalvat"_s, 0);
+    pSumToEdit(edtTkumk, m + u"tkumk"_s, u"acaltkumk"_s, 0);
+}
+
+void EntryForm::detailAfterChange()
+{
+    // The lines are written at once; the header follows with the new totals. When the server
+    // refuses the lines, the header is left alone so it keeps matching what is stored.
+    if (!applyShown(cdstDetail, u"전표 내역이"_s))
+        return;
+    postTotals();
+}
+
+// The lines' totals into the total boxes and the header, which is posted (reaction guarded).
+void EntryForm::postTotals()
+{
+    if (!cdstMast.isActive() || cdstMast.isEmpty())
+        return;
+    RefreshGuard guard(*this);
+    showTotals();
+    if (cdstMast.state() == ClientDataSet::State::Edit) {
+        if (auto posted = cdstMast.post(); !posted)
+            showError(u"전표가 저장되지 않았습니다.\r\r"_s + posted.error().message);
+    }
+}
+
+void EntryForm::detailFieldChange(const QString &field)
+{
+    if (cdstDetail.state() == ClientDataSet::State::Browse)
+        return;
+    // A changed quantity or price gives the line its amount, unrounded.
+    if (!m_kind->amount.isEmpty()
+        && (field.compare(m_kind->quantity, Qt::CaseInsensitive) == 0
+            || field.compare(m_kind->price, Qt::CaseInsensitive) == 0)) {
+        const Decimal qty = cdstDetail.fieldByName(m_kind->quantity).asDecimal();
+        const Decimal upr = cdstDetail.fieldByName(m_kind->price).asDecimal();
+        const Decimal amount = (qty.isNull() ? Decimal(0) : qty) * (upr.isNull() ? Decimal(0) : upr);
+        Field target = cdstDetail.fieldByName(m_kind->amount);
+        if (target.isNull() || target.asDecimal() != amount)
+            target.setValue(QVariant::fromValue(amount));
+        return;
+    }
+    // A remark keeps no apostrophe: it becomes the full-width one.
+    const QString remark = m_kind->letter + u"dremark"_s;
+    if (!m_remarksAsTyped && m_ctx.handOver.gbGridEvents
+        && field.compare(remark, Qt::CaseInsensitive) == 0) {
+        Field f = cdstDetail.fieldByName(remark);
+        if (f.asString().contains(u'\''))
+            f.setValue(f.asString().replace(u'\'', u'\uFF07'));
+    }
+}
+
+void EntryForm::addLineTotals()
+{
+    if (entryKindTotals(cdstDetail, *m_kind))
+        cdstDetail.setAggregatesActive(true);
+    cdstDetail.addCalculatedField(u"dseq"_s, FieldType::Integer);
+    cdstDetail.onCalcFields = [](ClientDataSet &ds) {
+        ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
+    };
+}
+
+void EntryForm::reloadLines()
+{
+    if (!cdstDetail.isActive() || cdstDetail.changeCount() > 0)
+        return;
+    const int at = cdstDetail.recNo();
+    if (auto r = cdstDetail.open(); !r) {
+        showError(r.error().message);
+        return;
+    }
+    cdstDetail.setRecNo(at);
+    postTotals();
+}
+
+void EntryForm::pSumToEdit(QWidget *box, const QString &fieldName, const QString &source,
+                           int mode)
+{
+    sumToBox(cdstMast, &cdstDetail, box, fieldName, source, mode);
+}
+
+void EntryForm::showStoredTotals()
+{
+    const QString m = m_kind->letter + u"m"_s;
+    auto total = [this, &m](const QString &column) {
+        return numberText(dayHasSlips() ? cdstMast.fieldByName(m + column).asDecimal() : Decimal(0));
+    };
+    for (auto [box, column] : {std::pair{edtKumk, u"kumk"_s}, std::pair{edtVat, u"vat"_s},
+                               std::pair{edtTkumk, u"tkumk"_s}}) {
+        if (box)
+            box->setText(total(column));
+    }
+}
+
+bool EntryForm::addKindAggregates()
+{
+    return entryKindTotals(cdstDetail, *m_kind);
+}
+
+} // namespace korvo

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/kit/listframe.h"
+#include "platform/ui/gridcolumn.h"
+
+#include <QList>
+#include <QString>
+
+class QHBoxLayout;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace korvo {
+
+// The status views of documents (estimates, statements, receipts, tax invoices...): the columns
+// their lists share and the panes they are made of.
+
+// "일 자" (mdate), shown as a date.
+GridColumn slipListDateColumn();
+// "공급가액" (mkumk), "세액" (mvat), "합계금액" (mtkumk), right-aligned amounts.
+QList<GridColumn> slipListAmountColumns();
+// The sums under those three columns: edtSkumk, edtSvat, edtStkumk with `suffix` appended.
+QList<SumColumn> slipListSums(const QString &suffix = {});
+
+// One order button over a master's documents: the button's object name and caption, the
+// in-memory order it sets and, optional, the ORDER BY of the next read (SortChoice).
+struct OrderButton
+{
+    QString name;
+    QString caption;
+    QString indexFields;
+    QString orderBy;
+};
+
+// The master side of a status view: on the left the search box "edtSearch" (nearest name on
+// `nameField`), the masters "dgrdKind" and the navigator "dnavMaster"; on the right the order
+// buttons (the `checked` one on), the current master's documents "dgrdSlip1" and their sums.
+struct MasterPaneSpec
+{
+    QList<GridColumn> masterColumns;
+    QString nameField;
+    QList<OrderButton> order;
+    int checked = 0;
+    QList<GridColumn> slipColumns;
+    QString sumSuffix;
+};
+
+struct MasterPane
+{
+    QHBoxLayout *layout = nullptr;   // left and right, 1 : 3
+    QLineEdit *edtSearch = nullptr;
+    DataGrid *dgrdKind = nullptr;
+    DataGrid *dgrdSlip1 = nullptr;
+    QList<QRadioButton *> order;     // in the spec's order
+    SortChoice *sort = nullptr;      // null without order buttons
+};
+
+// Makes the pane's widgets under `parent`; the sort choice belongs to `owner`.
+MasterPane makeMasterPane(QObject *owner, QWidget *parent, const MasterPaneSpec &spec,
+                          ClientDataSet &masters, ClientDataSet &slips);
+
+// The two pages of a status view, "pc1": "일자별" ("ts1": every document of the period in
+// "DBGrid1" with its sums) and the master page ("ts2", captioned `masterTab`: the master pane).
+struct StatusPages
+{
+    QTabWidget *pc1 = nullptr;
+    DataGrid *DBGrid1 = nullptr;
+    MasterPane master;
+};
+
+StatusPages makeStatusPages(QWidget *owner, const QString &masterTab,
+                            const QList<GridColumn> &dateColumns, ClientDataSet &slips,
+                            const MasterPaneSpec &masterSpec, ClientDataSet &masters,
+                            ClientDataSet &masterSlips);
+
+// Sets a view's members of the same names (pc1, DBGrid1, dgrdKind, edtSearch, dgrdSlip1) to the
+// pages' widgets; the order buttons and the sort choice are the view's to name.
+template<class View>
+void takeStatusPages(View &view, const StatusPages &pages)
+{
+    view.pc1 = pages.pc1;
+    view.DBGrid1 = pages.DBGrid1;
+    view.dgrdKind = pages.master.dgrdKind;
+    view.edtSearch = pages.master.edtSearch;
+    view.dgrdSlip1 = pages.master.dgrdSlip1;
+}
+
+} // namespace korvo
