@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
 #include "app/print/reportrun.h"
+#include "app/kit/writeright.h"
 #include "exchange/viwfav1_rules.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
@@ -151,7 +152,7 @@ void TfrmViwFav1::showDatePanel(bool show)
     tabsAest->setEnabled(!show);
     bbtnClose->setEnabled(!show);
     bbtnPrint->setEnabled(!show);
-    bbtnEstGo->setEnabled(!show && !m_viewOnly);
+    bbtnEstGo->setEnabled(!show && !m_viewOnly && mayWrite(m_host, madeEstimate()));
     bbtnEstDel->setEnabled(!show && !m_viewOnly);
 }
 

@@ -6,6 +6,7 @@
 #include "app/host/formhost.h"
 #include "app/host/formregistry.h"
 #include "app/kit/entryform.h"
+#include "app/kit/writeright.h"
 #include "exchange/confirmreceived.h"
 #include "exchange/viwfav1_answer.h"
 #include "exchange/viwfav1_rules.h"
@@ -112,10 +113,8 @@ void TfrmViwFav1::bbtnEstGoClick()
         return;
     }
     // The answer is the member's own estimate: it takes the estimate window's right to write.
-    if (m_host.menuTag(slipKind(8)->menuEntry) != 0) {
-        showMessage(u"견적서를 작성할 권한이 없습니다."_s);
+    if (!checkMayWrite(m_host, madeEstimate()))
         return;
-    }
     showDatePanel(true);
 }
 

@@ -116,6 +116,7 @@ private:
     QString printDate();
     PrintRequest requestPrint();
     bool writeAllowed() const;
+    bool startWrite() const;
     void openStatementDialog(const QString &formName);
 
     bool m_byCompany = false;

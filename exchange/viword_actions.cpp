@@ -7,6 +7,7 @@
 #include "app/host/formregistry.h"
 #include "app/kit/entryform.h"
 #include "app/kit/formopen.h"
+#include "app/kit/writeright.h"
 #include "app/print/reportrun.h"
 #include "exchange/photoview.h"
 #include "platform/ui/mdichild.h"
@@ -54,9 +55,18 @@ void showOrderConvertRefusal(const OrderConvertOutcome &outcome)
     }
 }
 
+// Every write of the inbox (confirming a request, which makes its copy for a statement at both
+// servers; writing the statement; deleting a copy) takes one right: the order entry not view
+// only and the full right on statements.
 bool OrderInbox::writeAllowed() const
 {
-    return !m_viewOnly;
+    return !m_viewOnly && mayWrite(m_host, madeStatement());
+}
+
+// A write begun: refused silently in view-only mode, with the refusal text without the right.
+bool OrderInbox::startWrite() const
+{
+    return !m_viewOnly && checkMayWrite(m_host, madeStatement());
 }
 
 QString OrderInbox::printDate()
@@ -162,7 +172,7 @@ void OrderInbox::bt2Click()
         showMessage(kViwOrdAlready);
         return;
     }
-    if (!writeAllowed())
+    if (!startWrite())
         return;
     if (!cdstOrdDetail.isActive() || cdstOrdDetail.isEmpty()) {
         showMessage(kViwOrdNothingToPrint);
@@ -189,7 +199,7 @@ void OrderInbox::bt2Click()
 
 void OrderInbox::pmnConfirmClick()
 {
-    if (!writeAllowed() || currentRequest().no.isEmpty())
+    if (currentRequest().no.isEmpty() || !startWrite())
         return;
     if (cdstOrdDetail.isActive() && !cdstOrdDetail.isEmpty()) {
         showMessage(u"확인처리 할수 없습니다.\r거래명세서 작성이나 발주내역출력후 확인처리를 하시기 바랍니다."_s);
@@ -210,7 +220,7 @@ void OrderInbox::pmnConfirmClick()
 void OrderInbox::pmnDeleteClick()
 {
     const OrderCopyKey copy = currentCopy();
-    if (!writeAllowed() || copy.no.isEmpty())
+    if (copy.no.isEmpty() || !startWrite())
         return;
     if (fMsgBox(u"삭제여부와 관계없이 건설사에 확인처리는 유효합니다.\r\r 오류난 사항에 대해서만 "
                 "삭제를 권장합니다.\r\r 삭제하시겠습니까? "_s,
@@ -249,16 +259,12 @@ void OrderInbox::DBGrid2DblClick()
 
 void OrderInbox::bbtnSupGoClick()
 {
-    if (!writeAllowed())
+    if (!startWrite())
         return;
     const bool confirmedTab = PgOrd->currentIndex() == 1;
     ClientDataSet &lines = confirmedTab ? cdstDetail : cdstOrdDetail;
     if (!lines.isActive() || lines.isEmpty()) {
         showMessage(confirmedTab ? u"작업할 발주요청 내용이 없습니다."_s : u"작업할 발주요청내용이 없습니다"_s);
-        return;
-    }
-    if (m_host.menuTag(u"mitmSup"_s) != 0) {
-        showMessage(u"거래명세서를 작성할 권한이 없습니다."_s);
         return;
     }
     const QString name = confirmedTab ? (m_byCompany ? u"frmViwOrdSupTemp2"_s : u"frmViwOrdSupTemp1"_s)

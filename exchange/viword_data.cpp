@@ -108,9 +108,9 @@ Result<void> OrderInbox::FormCreate()
 {
     m_viewOnly = m_host.menuTag(u"mitmOrder"_s) == 1;
     for (QWidget *w : {static_cast<QWidget *>(bt2), static_cast<QWidget *>(bbtnSupGo)})
-        w->setEnabled(!m_viewOnly);
-    pmnConfirm->setEnabled(!m_viewOnly);
-    pmnDelete->setEnabled(!m_viewOnly);
+        w->setEnabled(writeAllowed());
+    pmnConfirm->setEnabled(writeAllowed());
+    pmnDelete->setEnabled(writeAllowed());
 
     const QString today = m_ctx.signIn.gsServerDate;
     const int year = today.left(4).toInt();

@@ -8,6 +8,7 @@
 #include "app/host/serverwork.h"
 #include "app/kit/entryform.h"
 #include "app/lookups/lookups.h"
+#include "app/kit/writeright.h"
 #include "exchange/viword.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/edits.h"
@@ -177,6 +178,9 @@ bool OrderStatementDialog::eventFilter(QObject *watched, QEvent *event)
 
 void OrderStatementDialog::bbtnWorkClick()
 {
+    // The dialog writes what the inbox writes, under the inbox's rule.
+    if (!checkMayWrite(m_host, madeStatement()))
+        return;
     const QString scode = edtScode->text().trimmed();
     if (scode.isEmpty()) {
         showMessage(u"창고를 선택해주세요~"_s);

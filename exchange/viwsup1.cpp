@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
 #include "app/kit/formopen.h"
+#include "app/kit/writeright.h"
 #include "exchange/viwsup1_rules.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
@@ -138,7 +139,8 @@ void TfrmViwSup1::connectEvents()
 
 Result<void> TfrmViwSup1::FormCreate()
 {
-    bbtnWarGo->setEnabled(m_host.menuTag(u"mitmSendSup"_s) != 1);
+    bbtnWarGo->setEnabled(m_host.menuTag(u"mitmSendSup"_s) != 1
+                          && mayWrite(m_host, madeGoodsReceipt()));
     return openStatements();
 }
 

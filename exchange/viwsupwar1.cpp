@@ -6,6 +6,7 @@
 #include "app/host/formhost.h"
 #include "app/kit/entryform.h"
 #include "app/kit/titledlg.h"
+#include "app/kit/writeright.h"
 #include "exchange/partnerregister.h"
 #include "exchange/viwsup1.h"
 #include "exchange/viwsupwar1_write.h"
@@ -102,10 +103,8 @@ void TfrmViwSupWar1::bbtnWorkClick()
 {
     if (m_written)
         return;   // written already; the dialog is closing
-    if (m_host.menuTag(u"mitmWar"_s) != 0) {
-        showMessage(u"입고전표를 작성할 권한이 없습니다."_s);
+    if (!checkMayWrite(m_host, madeGoodsReceipt()))
         return;
-    }
     const SupplierStatementKey statement = m_inbox.currentStatement();
     if (statement.sender.isEmpty()) {
         showMessage(u"작업할 입고관리 내역이 없습니다"_s);

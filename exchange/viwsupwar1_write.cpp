@@ -115,13 +115,15 @@ Result<std::optional<ViwSupWar1Order>> viwSupWar1Order(Connection &conn, const Q
 struct ViwSupWar1Header
 {
     QString smscode, smman, smcman, smrefer1, basecode, setcon, delicon;
+    QString smkumk, smvat, smtkumk;   // the amounts as sent (numeric text, empty for none)
 };
 
 Result<ViwSupWar1Header> viwSupWar1Header(Connection &conn, const QString &memberId,
                                           const SupplierStatementKey &key)
 {
     auto rows = conn.query(u"select smscode, smman, smcman, smrefer1, basecode, "
-                           "stsetcon_stsecode, stdelicon_stdecode from supmast "
+                           "stsetcon_stsecode, stdelicon_stdecode, smkumk, smvat, smtkumk "
+                           "from supmast "
                            "where site_member_mid = $1 and site_scode = $2 and smdate = $3 "
                            "and smno = $4 and smmid = $5"_s,
                            {key.sender, key.scode, key.date, key.no, memberId});
@@ -131,7 +133,8 @@ Result<ViwSupWar1Header> viwSupWar1Header(Connection &conn, const QString &membe
         return DbError::client(u"납품내역을 찾을 수 없습니다."_s);
     return ViwSupWar1Header{rows->text(0, 0), rows->text(0, 1), rows->text(0, 2),
                             rows->text(0, 3), rows->text(0, 4).trimmed(), rows->text(0, 5),
-                            rows->text(0, 6)};
+                            rows->text(0, 6), rows->text(0, 7), rows->text(0, 8),
+                            rows->text(0, 9)};
 }
 
 bool viwSupWar1SameNames(const ViwSupWar1Line &line, const ViwSupWar1OrderLine &order)
@@ -229,11 +232,13 @@ StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementRe
             u"insert into warmast(site_member_mid, site_scode, wmdate, wmno, wmsucode, wmccode, "
             "wmman, wmcman, wmkumk, wmvat, wmtkumk, wmrefer1, stsetcon_stsecode, "
             "stdelicon_stdecode, wmchk, basecode) "
-            "values ($1, $2, $3, $4, '##########', $5, nullif($6, ''), nullif($7, ''), 0, 0, 0, "
+            "values ($1, $2, $3, $4, '##########', $5, nullif($6, ''), nullif($7, ''), "
+            "coalesce(nullif($12, '')::numeric, 0), coalesce(nullif($13, '')::numeric, 0), "
+            "coalesce(nullif($14, '')::numeric, 0), "
             "nullif($8, ''), nullif($9, ''), nullif($10, ''), '3', nullif($11, ''))"_s,
             {req.memberId, req.warehouse, req.date, no, code.value(), header->smcman,
              header->smman, header->smrefer1, header->setcon, header->delicon,
-             header->basecode});
+             header->basecode, header->smkumk, header->smvat, header->smtkumk});
         if (!head)
             return head.error();
         auto order = viwSupWar1Order(conn, req.memberId, req.statement.sender, header->smscode,
@@ -244,18 +249,6 @@ StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementRe
                                           order.value(), progress);
             !r)
             return r.error();
-        // The header totals what was written, as the receipt window totals its lines.
-        auto totals = conn.exec(
-            u"update warmast h set wmkumk = t.kumk, wmvat = t.kumk * 0.1, "
-            "wmtkumk = t.kumk + t.kumk * 0.1 "
-            "from (select coalesce(sum(wdkumk), 0) as kumk from wardetail "
-            "      where warmast_site_member_mid = $1 and warmast_site_scode = $2 "
-            "        and warmast_wmdate = $3 and warmast_wmno = $4) t "
-            "where h.site_member_mid = $1 and h.site_scode = $2 and h.wmdate = $3 "
-            "and h.wmno = $4"_s,
-            {req.memberId, req.warehouse, req.date, no});
-        if (!totals)
-            return totals.error();
         number = no;
         customer = code.value();
         return {};

@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
 #include "app/kit/entryform.h"
+#include "app/kit/writeright.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
@@ -98,7 +99,8 @@ void TfrmViwTax::buildUi()
 
 Result<void> TfrmViwTax::FormCreate()
 {
-    bbtnTaxGo->setEnabled(m_host.menuTag(u"mitmSendTax"_s) != 1);
+    bbtnTaxGo->setEnabled(m_host.menuTag(u"mitmSendTax"_s) != 1
+                          && mayWrite(m_host, madePurchaseInvoice()));
     return openInvoices();
 }
 
@@ -151,10 +153,8 @@ void TfrmViwTax::bbtnTaxGoClick()
         != IDYES)
         return;
     // The purchase invoice is written with the purchase invoice window's right.
-    if (m_host.menuTag(u"mitmTaxMI"_s) == 1) {
-        showMessage(u"세금계산서(매입)를 작성할 권한이 없습니다."_s);
+    if (!checkMayWrite(m_host, madePurchaseInvoice()))
         return;
-    }
     const auto supplier = askPartnerCustomer(m_ctx, m_host, this, invoice.sender);
     if (!supplier)
         return;

@@ -51,9 +51,9 @@ void StatementA4Form::build()
     parts.seal = source->seal;
     parts.totals = [source](const report::PrintContext &c) -> std::array<Decimal, 3> {
         if (source->style.linked)
-            return {source->invoice.kumk, source->invoice.vat, source->invoice.tkumk};
-        return {statementAmount(c.field(u"smkumk"_s)), statementAmount(c.field(u"smvat"_s)),
-                statementAmount(c.field(u"smtkumk"_s))};
+            return statementTotals(QVariant::fromValue(source->invoice.kumk),
+                                   QVariant::fromValue(source->invoice.vat));
+        return statementTotals(c.field(u"smkumk"_s), c.field(u"smvat"_s));
     };
     parts.site = [source](const report::PrintContext &c) { return statementSiteText(*source, c.row()); };
     m_report.columnHeader.name = u"ColumnHeaderBand1"_s;

@@ -237,11 +237,10 @@ void StatementHalfForm::build()
         text.date = c.text(linked ? u"trtdate"_s : u"smdate"_s);
         text.number = c.text(linked ? u"trtno"_s : u"smno"_s);
         if (linked) {
-            text.totals = {source->invoice.kumk, source->invoice.vat, source->invoice.tkumk};
+            text.totals = statementTotals(QVariant::fromValue(source->invoice.kumk),
+                                          QVariant::fromValue(source->invoice.vat));
         } else {
-            text.totals = {statementAmount(c.field(u"smkumk"_s)),
-                           statementAmount(c.field(u"smvat"_s)),
-                           statementAmount(c.field(u"smtkumk"_s))};
+            text.totals = statementTotals(c.field(u"smkumk"_s), c.field(u"smvat"_s));
         }
         text.site = statementSiteText(*source, sheet.firstLine);
         text.last = sheet.last;

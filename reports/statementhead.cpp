@@ -1,5 +1,6 @@
 #include "reports/statementhead.h"
 
+#include "app/core/commproc.h"
 #include "app/core/numcheck.h"
 #include "platform/report/formatmask.h"
 #include "platform/report/numbervalue.h"
@@ -98,6 +99,12 @@ Decimal statementAmount(const QVariant &value)
 {
     const Decimal d = report::numberOf(value);
     return d.isNull() ? Decimal(0) : d;
+}
+
+std::array<Decimal, 3> statementTotals(const QVariant &supply, const QVariant &tax)
+{
+    const WholeWon w = wholeWon(statementAmount(supply), statementAmount(tax));
+    return {w.supply, w.tax, w.total};
 }
 
 QString statementAmountLine(const Decimal &total, bool oneBlank)

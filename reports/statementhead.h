@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // Pieces of the transaction-statement layout that the statement prints share (and the later
 // document prints with a statement head): the texts of the date, number and amount lines, the
 // buyer and supplier blocks, the row of column titles and the ruled blank rows that fill a
@@ -24,6 +26,9 @@ QString statementDateText(const QString &yyyymmdd);
 QString statementAmountLine(const Decimal &total, bool oneBlank = false);
 // The amount of a row field that may be null or text.
 Decimal statementAmount(const QVariant &value);
+// A document's supply, tax and total as the prints show them: whole won, the total the sum of
+// the other two (wholeWon).
+std::array<Decimal, 3> statementTotals(const QVariant &supply, const QVariant &tax);
 
 // The buyer's (left) and supplier's (right) blocks between `top` and top + 133: registration
 // number, name and owner, address, business and item, from the row fields cno, cname, cowner,

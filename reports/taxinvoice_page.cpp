@@ -289,8 +289,11 @@ TaxInvoicePageData taxInvoicePageData(const report::RowSource &rows, int row,
     d.year = date.left(4);
     d.month = date.mid(4, 2);
     d.day = date.mid(6, 2);
-    const TaxDigitBoxes kumk = taxDigitBoxes(number(u"tmkumk"_s), 10);
-    const TaxDigitBoxes vat = taxDigitBoxes(number(u"tmvat"_s), 9);
+    // The invoice leaves the company in whole won: supply, tax and total as the window shows
+    // them (the stored tax keeps its decimals).
+    const WholeWon won = wholeWon(number(u"tmkumk"_s), number(u"tmvat"_s));
+    const TaxDigitBoxes kumk = taxDigitBoxes(won.supply, 10);
+    const TaxDigitBoxes vat = taxDigitBoxes(won.tax, 9);
     if (!kumk.fits || !vat.fits) {
         if (error)
             *error = u"세금계산서 %1-%2의 %3이(가) 칸 수를 넘어 출력할 수 없습니다."_s
@@ -305,9 +308,9 @@ TaxInvoicePageData taxInvoicePageData(const report::RowSource &rows, int row,
     d.rows = taxItemRows(date, input.lines);
     auto amount = [&](const QString &field) {
         const Decimal v = number(field);
-        return v.isNull() ? QString() : fFormatAmount(v);
+        return v.isNull() ? QString() : fFormatAmount(v.round(0));
     };
-    d.total = amount(u"tmtkumk"_s);
+    d.total = fFormatAmount(won.total);
     d.cash = amount(u"tmckumk"_s);
     d.cheque = amount(u"tmskumk"_s);
     d.note = amount(u"tmnkumk"_s);

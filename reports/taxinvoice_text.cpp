@@ -46,9 +46,10 @@ QString taxQuantityText(const Decimal &qty)
     return taxShortestText(qty);
 }
 
+// An amount of an item row in whole won, as the invoice window's grid shows it.
 QString taxAmountText(const Decimal &amount)
 {
-    return amount.isNull() ? QString() : fFormatAmount(amount);
+    return amount.isNull() ? QString() : fFormatAmount(amount.round(0));
 }
 
 TaxItemRow taxItemRowOf(const QString &day, const TaxInvoiceLine &line)

@@ -209,8 +209,7 @@ void TaxInvoiceForm::buildA4Statements(qreal width)
     parts.copyCaption = source->run.copyCaption;
     parts.seal = source->seal;
     parts.totals = [](const report::PrintContext &c) -> std::array<Decimal, 3> {
-        return {statementAmount(c.field(u"tmkumk"_s)), statementAmount(c.field(u"tmvat"_s)),
-                statementAmount(c.field(u"tmtkumk"_s))};
+        return statementTotals(c.field(u"tmkumk"_s), c.field(u"tmvat"_s));
     };
     parts.site = [source](const report::PrintContext &c) {
         return source->pages.value(c.row()).site;
@@ -252,8 +251,7 @@ void TaxInvoiceForm::buildHalfStatements(qreal width)
         text.number = c.text(u"tmno"_s);
         text.site = source->pages.value(c.row()).site;
         text.refer = taxStatementRemarks(lines);
-        text.totals = {statementAmount(c.field(u"tmkumk"_s)), statementAmount(c.field(u"tmvat"_s)),
-                       statementAmount(c.field(u"tmtkumk"_s))};
+        text.totals = statementTotals(c.field(u"tmkumk"_s), c.field(u"tmvat"_s));
         text.last = sheet.last;
         fillStatementHalfSheet(o, *lines, sheet.first, sheet.count, parts, text);
     };

@@ -34,6 +34,12 @@ QString einvAmountText(const Decimal &value)
     return value.isNull() ? u"0"_s : value.toText();
 }
 
+// A price or amount of an item in whole won.
+QString einvWonText(const Decimal &value)
+{
+    return einvAmountText(value.isNull() ? value : value.round(0));
+}
+
 const QHash<QString, QString> &einvEntryTexts()
 {
     static const QHash<QString, QString> texts{
@@ -427,9 +433,11 @@ Columns billColumns(const BillInput &in)
     add(u"buy_employee"_s, b.employee);
     add(u"buy_empemail"_s, b.email);
     add(u"buy_empmobile"_s, b.mobile);
-    add(u"tax_supprice"_s, einvAmountText(in.supply));
-    add(u"tax_taxprice"_s, einvAmountText(in.tax));
-    add(u"pay_totalprice"_s, einvAmountText(in.total));
+    // The record leaves the company in whole won, as the invoice window shows the amounts.
+    const WholeWon won = wholeWon(in.supply, in.tax);
+    add(u"tax_supprice"_s, einvAmountText(won.supply));
+    add(u"tax_taxprice"_s, einvAmountText(won.tax));
+    add(u"pay_totalprice"_s, einvAmountText(won.total));
     add(u"tax_bigo"_s, in.remark);
     add(u"item_num"_s, QString::number(in.lineCount));
     add(u"status"_s, u"SAV"_s);
@@ -495,9 +503,9 @@ Columns einvItemColumns(const QString &docNum, qint64 docSeq, const ServiceItem 
         {u"item_name"_s, item.name},
         {u"item_unit"_s, item.unit},
         {u"item_num"_s, einvAmountText(item.qty)},
-        {u"item_danga"_s, einvAmountText(item.price)},
-        {u"tax_supprice"_s, einvAmountText(item.supply)},
-        {u"tax_taxprice"_s, einvAmountText(item.tax)},
+        {u"item_danga"_s, einvWonText(item.price)},
+        {u"tax_supprice"_s, einvWonText(item.supply)},
+        {u"tax_taxprice"_s, einvWonText(item.tax)},
         {u"item_bigo"_s, item.remark},
     };
     if (withCode)
@@ -524,6 +532,9 @@ Columns dealColumns(const Columns &bill, bool newRow, qint64 billSeq, const QStr
                     const Decimal &supply, const Decimal &tax, const Decimal &total,
                     const QDateTime &now)
 {
+    // Whole won; the record's total is the sum of its rounded parts, not the stored total.
+    Q_UNUSED(total)
+    const WholeWon won = wholeWon(supply, tax);
     Columns c;
     const QString docNum = columnValue(bill, u"doc_num"_s).toString();
     if (newRow) {
@@ -546,9 +557,9 @@ Columns dealColumns(const Columns &bill, bool newRow, qint64 billSeq, const QStr
       << qMakePair(u"tax_attach"_s, QVariant(1))
       << qMakePair(u"taxbill_docnum"_s, QVariant(serviceKey(docNum, billSeq)))
       << qMakePair(u"create_date"_s, QVariant(dateTimeText(now)))
-      << qMakePair(u"tax_supprice"_s, QVariant(einvAmountText(supply)))
-      << qMakePair(u"tax_taxprice"_s, QVariant(einvAmountText(tax)))
-      << qMakePair(u"pay_totalprice"_s, QVariant(einvAmountText(total)));
+      << qMakePair(u"tax_supprice"_s, QVariant(einvAmountText(won.supply)))
+      << qMakePair(u"tax_taxprice"_s, QVariant(einvAmountText(won.tax)))
+      << qMakePair(u"pay_totalprice"_s, QVariant(einvAmountText(won.total)));
     return c;
 }
 

@@ -121,6 +121,14 @@ bool TfrmInpAdj::cdsAdjDBeforePost(ClientDataSet &ds)
             return false;
         }
     }
+    const QString inym = ds.fieldByName(u"addinym"_s).asString().trimmed();
+    if (!inym.isEmpty() && yearMonthRefused(inym)) {
+        fMsgBox(m_mode.inymHeader + u"은 년도 4자리와 월 2자리(01~12)로 입력하십시오. (예: "_s
+                    + upperMonth() + u")"_s,
+                u"입력오류"_s, MB_OK);
+        moveToColumn(u"addinym"_s);
+        return false;
+    }
     if (ds.fieldByName(u"adjmast_admccode"_s).asString().trimmed().isEmpty()) {
         moveToColumn(u"adjmast_admccode"_s);
         pickForColumn(u"adjmast_admccode"_s);
@@ -155,6 +163,12 @@ bool TfrmInpAdj::applyPending()
                     u"저장오류"_s, MB_OK | MB_ICONERROR);
         else
             showError(applied.error().message);
+        // What the server refused is not shown as stored: the rows and their totals return to
+        // what the server holds (the closing asks first and drops them itself).
+        if (!m_closing) {
+            cdsAdjD.cancelUpdates();
+            m_lowerSums->refresh();
+        }
         return false;
     }
     if (!m_closing && settleMonth() == upperMonth()) {

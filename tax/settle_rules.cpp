@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -82,6 +84,16 @@ QString settlementMonthAfter(int year, int month)
     if (year < 1 || year > 9998 || month < 1 || month > 12)
         return {};
     return fNextMonth(yearMonth(year, month));
+}
+
+bool yearMonthRefused(const QString &yyyymm)
+{
+    if (yyyymm.size() != 6 || !std::all_of(yyyymm.begin(), yyyymm.end(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        }))
+        return true;
+    const int month = yyyymm.mid(4, 2).toInt();
+    return yyyymm.left(4).toInt() < 1900 || month < 1 || month > 12;
 }
 
 bool settleDayRefused(const QString &day, int year, int month)

@@ -50,6 +50,9 @@ QString yearMonth(int year, int month);
 // Empty when year or month is out of range.
 QString settlementMonthAfter(int year, int month);
 
+// Whether a "yyyymm" text is refused: six digits, a year from 1900 and a month from 01 to 12.
+bool yearMonthRefused(const QString &yyyymm);
+
 // Whether the day text of a new settlement row is refused: it must be two digits from "01" to
 // the last day of the settlement month.
 bool settleDayRefused(const QString &day, int year, int month);

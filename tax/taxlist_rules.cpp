@@ -120,8 +120,9 @@ QString hometaxValue(const QString &column)
         {u"cstatus"_s, u"coalesce(c.cstatus, '')"_s},
         {u"citem"_s, u"coalesce(c.citem, '')"_s},
         {u"cemail"_s, u"coalesce(c.cemail, '')"_s},
-        {u"tmkumk"_s, u"coalesce(m.tmkumk::text, '')"_s},
-        {u"tmvat"_s, u"coalesce(m.tmvat::text, '')"_s},
+        // Whole won, as the invoice window shows them: a filing refuses fractions of a won.
+        {u"tmkumk"_s, u"coalesce(round(m.tmkumk)::text, '')"_s},
+        {u"tmvat"_s, u"coalesce(round(m.tmvat)::text, '')"_s},
         {u"t7"_s, u"coalesce(i.t7, 0)::text"_s},
         {u"t8"_s, u"coalesce(i.t8, 0)::text"_s},
         {u"t9"_s, u"case when m.tmchk = '0' then '02' else '01' end"_s},
@@ -146,14 +147,17 @@ QString hometaxItemsSql()
         for (const char16_t *c : {u"tdname", u"tdsize", u"tdqty", u"tdupr", u"tdkumk", u"tdvat",
                                   u"tdremark"}) {
             const QString f = QString::fromUtf16(c);
-            parts << u"max("_s + at + u"l."_s + f + u"::text end) "_s + f + n;
+            // Prices and amounts in whole won; quantities keep their decimals.
+            const bool money = f == u"tdupr"_s || f == u"tdkumk"_s || f == u"tdvat"_s;
+            const QString value = money ? u"round(l."_s + f + u")"_s : u"l."_s + f;
+            parts << u"max("_s + at + value + u"::text end) "_s + f + n;
         }
     }
     return u"select l.taxmast_tmscode, l.taxmast_tmdate, l.taxmast_tmno, count(*) hlines, "_s
         + parts.join(u", "_s)
         + u", sum(case when l.pos <= 4 and coalesce(l.tdgubn, '') <> '5'"
-          " then coalesce(l.tdkumk, 0) else 0 end) t7,"
-          " sum(case when l.pos <= 4 and l.tdgubn = '5' then coalesce(l.tdkumk, 0) else 0 end) t8"
+          " then coalesce(round(l.tdkumk), 0) else 0 end) t7,"
+          " sum(case when l.pos <= 4 and l.tdgubn = '5' then coalesce(round(l.tdkumk), 0) else 0 end) t8"
           " from (select d.*, row_number() over (partition by d.taxmast_tmscode,"
           " d.taxmast_tmdate, d.taxmast_tmno order by d.tdseq nulls last, d.tdsno) pos"
           " from taxdetail d where d.taxmast_member_mid = :p_mid and d.taxmast_tmkind = '1'"

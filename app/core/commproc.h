@@ -25,6 +25,15 @@ Decimal fStrToAmount(const QString &text, bool *ok = nullptr);
 Decimal fTruncAmount(const Decimal &amount);
 // "#,##0.##"; empty for 0.
 QString fFormatAmount(const Decimal &amount);
+// The amounts of a document as they leave the company (prints, the tax office's workbook, the
+// e-invoice record): whole won as the windows show them, supply and tax rounded half away from
+// zero and the total their sum, so that supply + tax = total wherever they appear. The stored
+// amounts keep their decimals. Null counts as 0.
+struct WholeWon
+{
+    Decimal supply, tax, total;
+};
+WholeWon wholeWon(const Decimal &supply, const Decimal &tax);
 // "0" for an empty text; otherwise the amount of the trimmed text as "#,##0", prefixed with
 // blanks up to width characters. Text that is no number gives "" and *ok false.
 QString fFormatNumW(const QString &text, int width, bool *ok = nullptr);

@@ -80,6 +80,15 @@ QString fFormatAmount(const Decimal &amount)
     return grouped(amount, 2);
 }
 
+WholeWon wholeWon(const Decimal &supply, const Decimal &tax)
+{
+    WholeWon w;
+    w.supply = supply.isNull() ? Decimal(0) : supply.round(0);
+    w.tax = tax.isNull() ? Decimal(0) : tax.round(0);
+    w.total = w.supply + w.tax;
+    return w;
+}
+
 QString fFormatNumW(const QString &text, int width, bool *ok)
 {
     if (ok)

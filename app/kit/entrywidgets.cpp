@@ -47,6 +47,12 @@ QLineEdit *totalBox(QWidget *parent, const QString &name)
 {
     auto *box = readOnlyBox(parent, name);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A total is shown whole: the box grows to its text instead of cutting leading digits.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &text) {
+        const int needed = box->fontMetrics().horizontalAdvance(text.trimmed()) + 16;
+        if (box->minimumWidth() < needed)
+            box->setMinimumWidth(needed);
+    });
     return box;
 }
 

@@ -105,10 +105,14 @@ Result<void> ClientDataSet::open()
         def.type = m_result.columnType(c);
         def.tableOid = m_result.columnTable(c);
         def.tableColumn = m_result.columnTableColumn(c);
-        const int mod = PQfmod(m_result.handle(), c);
-        def.size = (m_result.columnOid(c) == 1042 || m_result.columnOid(c) == 1043) && mod > 4
-                       ? mod - 4
-                       : 0;
+        def.limit = FieldLimit::ofColumn(m_result.columnOid(c), PQfmod(m_result.handle(), c));
+        // A stored number column that sets no precision holds what the company's widest amount
+        // columns and its partners' copies hold.
+        if (def.type == FieldType::Decimal && def.tableOid != 0 && def.limit.wholeDigits == 0)
+            def.limit = FieldLimit::defaultAmount();
+        for (const auto &[name, limit] : m_limitDefs)
+            if (name.compare(def.name, Qt::CaseInsensitive) == 0)
+                def.limit = limit;
         m_fields.push_back(std::move(def));
     }
     m_dataFields = columns;
@@ -248,6 +252,20 @@ Field ClientDataSet::fieldByName(const QString &name)
     if (!f.isValid())
         qCWarning(lcData, "%s: no field %s", qPrintable(objectName()), qPrintable(name));
     return f;
+}
+
+void ClientDataSet::setFieldLimit(const QString &name, const FieldLimit &limit)
+{
+    for (auto &[known, kept] : m_limitDefs) {
+        if (known.compare(name, Qt::CaseInsensitive) == 0) {
+            kept = limit;
+            return;
+        }
+    }
+    m_limitDefs.emplace_back(name, limit);
+    const int f = fieldIndex(name);
+    if (f >= 0 && f < m_dataFields)
+        m_fields[size_t(f)].limit = limit;
 }
 
 void ClientDataSet::addCalculatedField(const QString &name, FieldType type)
@@ -413,21 +431,41 @@ bool ClientDataSet::setFieldValue(int f, const QVariant &value)
         (*m_calcRow->calc)[f - m_dataFields] = v;
         return true;
     }
+    if (const QString refused = def.limit.refusal(def.type, v); !refused.isEmpty()) {
+        m_lastError = DbError::client(refused);
+        if (m_setDepth > 0 && m_setRefused.isEmpty())
+            m_setRefused = u"계산된 값이 너무 큽니다. "_s + refused;
+        qCInfo(lcData, "%s: %s refused: %s", qPrintable(objectName()), qPrintable(def.name),
+               qPrintable(refused));
+        return false;
+    }
     if (m_state != State::Edit && m_state != State::Insert) {
         m_lastError = DbError::client(u"the dataset is not in edit or insert state"_s);
         qCWarning(lcData, "%s: field %s set outside edit state", qPrintable(objectName()),
                   qPrintable(def.name));
         return false;
     }
+    // A change whose handlers compute a value its column cannot hold (an amount from a huge
+    // quantity) is refused whole: the record returns to what it was before.
+    const Values before = m_setDepth == 0 ? m_buffer : Values();
+    if (m_setDepth == 0)
+        m_setRefused.clear();
     m_buffer[f] = v;
     if (const Row *row = currentRow())
         row->calcGeneration = 0;   // its calculated fields follow the edit
+    ++m_setDepth;
     Q_EMIT fieldChanged(def.name);
+    --m_setDepth;
+    const bool undone = m_setDepth == 0 && !m_setRefused.isEmpty();
+    if (undone) {
+        m_buffer = before;
+        m_lastError = DbError::client(m_setRefused);
+    }
     if (!m_disabled) {
         Q_EMIT dataChanged();
         notifyRow(m_cur);
     }
-    return true;
+    return !undone;
 }
 
 void ClientDataSet::invalidate()
@@ -477,9 +515,14 @@ FieldKind Field::kind() const
     return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].kind : FieldKind::Data;
 }
 
+FieldLimit Field::limit() const
+{
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].limit : FieldLimit();
+}
+
 int Field::size() const
 {
-    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].size : 0;
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].limit.size : 0;
 }
 
 QVariant Field::value() const

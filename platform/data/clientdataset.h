@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/field.h"
+#include "platform/data/fieldlimit.h"
 #include "platform/data/params.h"
 #include "platform/data/queryresult.h"
 #include "platform/data/result.h"
@@ -83,6 +84,9 @@ public:
     int fieldIndex(const QString &name) const;  // -1 when absent
     // Fields computed by onCalcFields; declared before open, kept across opens.
     void addCalculatedField(const QString &name, FieldType type = FieldType::Text);
+    // What a field holds beyond its column's type (a quantity that is never negative, a limit
+    // for a column that sets none); kept across openings and applied to the field of that name.
+    void setFieldLimit(const QString &name, const FieldLimit &limit);
     std::function<void(ClientDataSet &)> onCalcFields;
 
     // --- records and navigation (record numbers count from 1)
@@ -233,12 +237,17 @@ private:
     std::vector<FieldDef> m_fields;
     int m_dataFields = 0;
     std::vector<std::pair<QString, FieldType>> m_calcDefs;
+    std::vector<std::pair<QString, FieldLimit>> m_limitDefs;
     std::vector<Row> m_rows;
     std::vector<Row> m_deleted;
     std::vector<int> m_view;   // indexes into m_rows in the current order
     int m_cur = -1;            // index into m_view
     bool m_bof = true, m_eof = true;
     Values m_buffer;           // the record being edited or inserted
+    // Field changes made by the handlers of a field change, and the first of them refused for
+    // its column's limit: the outer change is then undone whole.
+    int m_setDepth = 0;
+    QString m_setRefused;
     long long m_nextId = 0;
     long long m_changeSeq = 0;
     bool m_readOnly = false;

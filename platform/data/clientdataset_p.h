@@ -4,6 +4,7 @@
 
 #include "platform/data/clientdataset.h"
 #include "platform/data/expression.h"
+#include "platform/data/fieldlimit.h"
 
 namespace korvo {
 
@@ -14,7 +15,7 @@ struct ClientDataSet::FieldDef
     FieldKind kind = FieldKind::Data;
     unsigned int tableOid = 0;   // where the column comes from, for applying
     int tableColumn = 0;
-    int size = 0;
+    FieldLimit limit;   // what the column holds; setting a value beyond it is refused
 };
 
 // A record. Fetched records read their values from the fetched result until they are changed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/decimal.h"
+#include "platform/data/fieldlimit.h"
 #include "platform/data/values.h"
 
 #include <QString>
@@ -27,6 +28,8 @@ public:
     FieldType type() const;
     FieldKind kind() const;
     int size() const;   // declared length of a character column, else 0
+    // What the column holds (length, digits); a value beyond it is refused by setValue.
+    FieldLimit limit() const;
 
     bool isNull() const;
     QVariant value() const;

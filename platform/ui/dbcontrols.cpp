@@ -2,6 +2,7 @@
 
 #include "platform/data/clientdataset.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -69,8 +70,12 @@ bool FieldLink::write(const QString &text)
     if (ok)
         ok = field.setValue(text);
     m_writing = false;
-    if (!ok)
+    if (!ok) {
         refresh();
+        // What the column cannot hold is told; the box shows the field's value again.
+        if (const QString refused = field.limit().refusal(field.type(), text); !refused.isEmpty())
+            showMessage(u"'"_s + text + u"' : "_s + refused);
+    }
     return ok;
 }
 

@@ -143,6 +143,11 @@ void AmountEdit::takeTyped()
     typed.remove(u',');
     if (typed == u"-"_s || typed == u"."_s || typed == u"-."_s)
         typed.clear();
+    if (const QString refused = m_limit.refusal(FieldType::Decimal, typed); !refused.isEmpty()) {
+        setText(m_amount);
+        showMessage(u"'"_s + typed + u"' : "_s + refused);
+        return;
+    }
     m_amount = typed;
 }
 

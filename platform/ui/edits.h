@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/fieldlimit.h"
+
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -61,6 +63,10 @@ public:
 
     QString amountText() const { return m_amount; }
     void setAmountText(const QString &numericText);
+    // What the box takes (default: the widest amount a column holds). A typed number beyond it
+    // is refused with the limit's message and the box keeps what it held.
+    void setLimit(const FieldLimit &limit) { m_limit = limit; }
+    const FieldLimit &limit() const { return m_limit; }
     void setDisplayFormat(const QString &mask);
     QString displayFormat() const { return m_mask; }
 
@@ -74,6 +80,7 @@ private:
 
     QString m_amount;
     QString m_mask;
+    FieldLimit m_limit = FieldLimit::defaultAmount();
 };
 
 } // namespace korvo

@@ -123,7 +123,8 @@ end $$;
 -- with the next number from its confirmed copy (p_copy_scode, p_copy_date, p_copy_no), marks
 -- the copy's lines carried ("1") and answers the statement's number. The lines are the copy's
 -- (sequence = line number, whole-number prices; 0 for a copy of a request sent without
--- prices); the header totals them (amount, a tenth of it as tax, and both). The persons in
+-- prices); the header takes the copy's amounts as the orderer sent them (0 for a copy without
+-- prices), so the statement agrees with the orderer's document. The persons in
 -- charge: p_from_request (the statement made with the copy in one action) keeps the copy's
 -- order, else they are exchanged. Refused: no such copy (KR034), a copy without lines (KR035).
 create or replace function korvo_order_statement(p_copy_scode text, p_copy_date text,
@@ -156,7 +157,10 @@ begin
     values (v_mid, p_scode, p_date, v_no, '##########', c.omccode,
             case when p_from_request then c.omman else c.omcman end,
             case when p_from_request then c.omcman else c.omman end,
-            0, 0, 0, '', c.stsetcon_stsecode, c.stdelicon_stdecode, c.ommid, '3', c.omscode,
+            case when v_noprice then 0 else coalesce(c.omkumk, 0) end,
+            case when v_noprice then 0 else coalesce(c.omvat, 0) end,
+            case when v_noprice then 0 else coalesce(c.omtkumk, 0) end,
+            '', c.stsetcon_stsecode, c.stdelicon_stdecode, c.ommid, '3', c.omscode,
             c.basecode, c.omrefer1);
     insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,
                            supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr,
@@ -174,13 +178,6 @@ begin
         raise exception 'the confirmed copy %/%/% has no lines', p_copy_scode, p_copy_date,
             p_copy_no using errcode = 'KR035';
     end if;
-    update supmast s
-       set smkumk = t.kumk, smvat = t.kumk * 0.1, smtkumk = t.kumk + t.kumk * 0.1
-      from (select coalesce(sum(d.sdkumk), 0) kumk from supdetail d
-             where d.supmast_site_member_mid = v_mid and d.supmast_site_scode = p_scode
-               and d.supmast_smdate = p_date::bpchar and d.supmast_smno = v_no) t
-     where s.site_member_mid = v_mid and s.site_scode = p_scode and s.smdate = p_date::bpchar
-       and s.smno = v_no;
     update ord2detail d set odchk = '1'
      where d.ordmast_site_member_mid = v_mid and d.ordmast_site_scode = p_copy_scode
        and d.ordmast_omdate = p_copy_date::bpchar and d.ordmast_omno = p_copy_no;

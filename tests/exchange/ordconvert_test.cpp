@@ -71,13 +71,13 @@ TEST_F(OrdConvert, CopyAndStatementByRequestState)
         const char *copy;       // number:state:amount:omman:customer:date
         const char *lines;      // odupr/odkumk/odchk of the copy's lines
         const char *sides;
-        const char *stmt;       // statement header totals
+        const char *stmt;       // statement header totals: the request's as sent
     };
     const Case cases[] = {
         {"1", false, "0001:3:6000:을:A1:20261214", "1000/2500/0,1500/1500/0", "0/0", ""},
         {"5", false, "0001:5:0:을:A1:20261214", "0/0/0,0/0/0", "6/6", ""},
-        {"1", true, "0001:3:6000:을:A1:20261214", "1000/2500/1,1500/1500/1", "0/0", "4000:400.0:4400.0"},
-        {"5", true, "0001:5:0:을:A1:20261214", "0/0/1,0/0/1", "6/6", "0:0.0:0.0"},
+        {"1", true, "0001:3:6000:을:A1:20261214", "1000/2500/1,1500/1500/1", "0/0", "6000:600:6600"},
+        {"5", true, "0001:5:0:을:A1:20261214", "0/0/1,0/0/1", "6/6", "0:0:0"},
     };
     for (const Case &tc : cases) {
         SCOPED_TRACE(std::string(tc.state) + (tc.statement ? " with statement" : ""));

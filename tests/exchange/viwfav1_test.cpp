@@ -288,8 +288,9 @@ TEST_F(ViwFav1, AnswerNeedsTheEstimateRight)
     host->setMenuTag(u"mitmEstimate"_s, 1);
     TfrmViwFav1 *w = open();
     ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->bbtnEstGo->isEnabled());   // the answer is an estimate of the member's
     MsgBoxScript script;
-    w->bbtnEstGo->click();
+    w->bbtnEstGoClick();
     EXPECT_EQ(script.texts(), QStringList{u"견적서를 작성할 권한이 없습니다."_s});
     EXPECT_FALSE(w->pnlButton->isVisible());
 }

@@ -492,4 +492,43 @@ TEST_F(ViwOrd, ViewOnlyBarsWriting)
     EXPECT_EQ(w->cdstOrdMastList.recordCount(), 0);   // the company list reloaded
 }
 
+// Confirming a request writes its copy and the confirmation at both servers, as a statement
+// does: both take the statement right, whichever way they are started.
+TEST_F(ViwOrd, WritesTakeTheStatementRight)
+{
+    request(u"20261210"_s, u"0001"_s);
+    ASSERT_TRUE(company.db.exec(u"update customer set cno = $2::text || '-no' where member_mid = $1"_s,
+                                {company.mid, sender}));
+    host.setMenuTag(u"mitmOrder"_s, 0);
+    for (int tag : {1, 2}) {
+        SCOPED_TRACE(tag);
+        host.setMenuTag(u"mitmSup"_s, tag);
+        korvo::test::PrintCapture print(u"TfrmQ307002"_s);
+        auto *w = open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->cdstOrdMast.recordCount(), 1);
+        EXPECT_FALSE(w->bbtnSupGo->isEnabled());
+        EXPECT_FALSE(w->pmnConfirm->isEnabled());
+        w->bbtnPrintClick();
+        EXPECT_FALSE(w->bt2->isEnabled());
+        MsgBoxScript script;
+        w->bt2Click();
+        w->pmnConfirmClick();
+        w->bbtnSupGoClick();
+        EXPECT_EQ(script.texts(), QStringList(3, u"거래명세서를 작성할 권한이 없습니다."_s));
+        EXPECT_TRUE(print.requests.isEmpty());
+        EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s, {sender}), u"1"_s);
+        EXPECT_EQ(value(u"select count(*) from ord2mast where site_member_mid = $1"_s), u"0"_s);
+        w->bt3Click();
+        korvo::closeMdiChild(w);
+    }
+    host.setMenuTag(u"mitmSup"_s, 0);
+    auto *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->bbtnSupGo->isEnabled());
+    w->bbtnPrintClick();
+    EXPECT_TRUE(w->bt2->isEnabled());
+    w->bt3Click();
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "exchange/viwsupwar1.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/forms.h"
 #include "tests/support/company.h"
@@ -169,6 +170,23 @@ TEST_F(ViwSup1Window, ViewOnlyDisablesTheConversion)
     TfrmViwSup1 *w = openInbox();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->bbtnWarGo->isEnabled());
+}
+
+// The conversion writes a goods receipt: it takes the receipt window's full right.
+TEST_F(ViwSup1Window, ConversionTakesTheGoodsReceiptRight)
+{
+    for (int tag : {1, 2}) {
+        SCOPED_TRACE(tag);
+        host.setMenuTag(u"mitmWar"_s, tag);
+        TfrmViwSup1 *w = openInbox();
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->bbtnWarGo->isEnabled());
+        korvo::closeMdiChild(w);
+    }
+    host.setMenuTag(u"mitmWar"_s, 0);
+    TfrmViwSup1 *w = openInbox();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->bbtnWarGo->isEnabled());
 }
 
 TEST_F(ViwSup1Window, SearchesByNameAndByDateInItsBox)

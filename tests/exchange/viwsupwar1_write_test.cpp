@@ -105,12 +105,13 @@ TEST_F(StatementReceipt, FromAnOrderOnTheOtherServerLinksEachOrderLineOnce)
     EXPECT_EQ(r.number, u"0001"_s);
     EXPECT_EQ(r.customer, u"A1"_s);
     EXPECT_EQ(states(), u"0/0"_s);
-    // Persons swapped, terms and remark carried, state "3"; the header totals its lines.
+    // Persons swapped, terms and remark carried, state "3"; the header's amounts are the
+    // statement's as the supplier sent them, not a tenth of the lines recomputed.
     EXPECT_EQ(m2.value(u"select wmsucode || '|' || wmman || '|' || wmcman || '|' || wmrefer1 "
                        "|| '|' || stsetcon_stsecode || '|' || wmchk || '|' || basecode "
                        "from warmast where site_member_mid = $1"_s, {b}),
               u"##########|이구매|김공급|O'Neil \"비고\"|001|3|202612010007"_s);
-    EXPECT_EQ(receipts(m2, b), u"1:BW/20261214/0001 A1 3500 350.0 3850.0"_s);
+    EXPECT_EQ(receipts(m2, b), u"1:BW/20261214/0001 A1 9999 999 10998"_s);
     // Whole prices, halves to even; quantities keep their decimals; the order materials found
     // again by name (B1), a new one for M1's names.
     EXPECT_EQ(m2.value(uR"(
@@ -169,7 +170,7 @@ TEST_F(StatementReceipt, ASupplierOnTheSameServer)
     ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
     EXPECT_EQ(r.customer, u"C1"_s);
     EXPECT_EQ(m1.value(u"select smchk from supmast where site_member_mid = $1"_s, {a}), u"0"_s);
-    EXPECT_EQ(receipts(m1, c), u"1:$$$$/20261214/0001 C1 3500 350.0 3850.0"_s);
+    EXPECT_EQ(receipts(m1, c), u"1:$$$$/20261214/0001 C1 9999 999 10998"_s);
 }
 
 TEST_F(StatementReceipt, SupplierServerDownWritesNothingThenOnceOnRetry)

@@ -4,6 +4,7 @@
 #include "exchange/forms.h"
 #include "exchange/viwtax.h"
 #include "platform/data/clientdataset.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "tax/forms.h"
 #include "tests/support/company.h"
@@ -116,6 +117,28 @@ TEST_F(ViwTaxWindow, ViewOnlyDisablesTheAction)
     TfrmViwTax *w = openInbox();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->bbtnTaxGo->isEnabled());
+}
+
+// The action writes a purchase invoice: without the purchase invoice right (view only or no
+// access) it is disabled and, started all the same, refused before anything is written.
+TEST_F(ViwTaxWindow, TheActionTakesThePurchaseInvoiceRight)
+{
+    for (int tag : {1, 2}) {
+        SCOPED_TRACE(tag);
+        host.setMenuTag(u"mitmTaxMI"_s, tag);
+        TfrmViwTax *w = openInbox();
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->bbtnTaxGo->isEnabled());
+        MsgBoxScript script;
+        script.setResponder([](const ShownBox &) { return int(IDYES); });
+        w->bbtnTaxGoClick();
+        EXPECT_EQ(script.texts().value(script.texts().size() - 1),
+                  u"세금계산서(매입)를 작성할 권한이 없습니다."_s);
+        EXPECT_EQ(company.db.value(u"select count(*) from taxmast where member_mid = $1"_s,
+                                   {company.mid}),
+                  u"0"_s);
+        korvo::closeMdiChild(w);
+    }
 }
 
 TEST_F(ViwTaxWindow, TheActionWritesThePurchaseInvoiceAndShowsIt)

@@ -102,6 +102,39 @@ TEST_F(Statement, ShortStatementFillsItsPageWithBlankRows)
               QStringList{u"대한건설"_s});
 }
 
+// A statement leaves the company in whole won: the stored tax keeps its half won, the A4 and
+// the half-page print show supply, tax and total as the window does, the total their sum, and
+// the amount in words says the same number.
+TEST_F(Statement, AmountsPrintInWholeWon)
+{
+    statement(u"20261210"_s, u"0001"_s, 3);
+    ASSERT_TRUE(company.db.exec(u"update supmast set smkumk = 1207715, smvat = 120771.5, "
+                                "smtkumk = 1328486.5 where site_member_mid = $1"_s,
+                                {company.mid}));
+    const report::ReportDocument a4 = run(u"Q201000"_s, windowRequest(u"202612100001"_s));
+    ASSERT_EQ(a4.pageCount(), 1);
+    EXPECT_EQ(texts(a4, 0, u"qrlSumValue0"_s), QStringList{u"1,207,715"_s});
+    EXPECT_EQ(texts(a4, 0, u"qrlSumValue1"_s), QStringList{u"120,772"_s});
+    EXPECT_EQ(texts(a4, 0, u"qrlSumValue2"_s), QStringList{u"1,328,487"_s});
+    EXPECT_EQ(texts(a4, 0, u"qrlAmount"_s),
+              QStringList{u"합계금액 :  일금 일백삼십이만팔천사백팔십칠원정  (￦1,328,487)"_s});
+    const report::ReportDocument half = run(u"Q201010"_s, windowRequest(u"202612100001"_s));
+    ASSERT_EQ(half.pageCount(), 1);
+    for (const QString &n : {QString(), u"1"_s}) {
+        SCOPED_TRACE(n.toStdString());
+        const QString supply = texts(half, 0, u"qrlKumk"_s + n).value(0);
+        const QString tax = texts(half, 0, u"qrlVat"_s + n).value(0);
+        const QString total = texts(half, 0, u"qrlTkumk"_s + n).value(0);
+        EXPECT_EQ(QStringList({supply, tax, total}),
+                  (QStringList{u"1,207,715"_s, u"120,772"_s, u"1,328,487"_s}));
+        auto won = [](QString t) { return t.remove(u',').toLongLong(); };
+        EXPECT_EQ(won(supply) + won(tax), won(total));
+    }
+    EXPECT_EQ(company.db.value(u"select smvat from supmast where site_member_mid = $1"_s,
+                               {company.mid}),
+              u"120771.5"_s);
+}
+
 // Forty lines: the second page shows only the column titles, the totals print once.
 TEST_F(Statement, LongStatementContinuesUnderTheShortHead)
 {

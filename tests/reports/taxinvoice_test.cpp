@@ -199,6 +199,30 @@ TEST_F(TaxInvoicePrint, SerialAndAmountBoxes)
     EXPECT_FALSE(out.document.has_value());
 }
 
+// The invoice leaves the company in whole won: the digit boxes and the total show the window's
+// amounts (tax 120,771.5 stored, 120,772 printed) and supply + tax = total on the page.
+TEST_F(TaxInvoicePrint, AmountsPrintInWholeWon)
+{
+    invoice(u"20261210"_s, u"0001"_s, u"1"_s, u"C001"_s, 1,
+            u"tmkumk = 1207715, tmvat = 120771.5, tmtkumk = 1328486.5, tmakumk = 1328486.5"_s);
+    const report::ReportDocument doc = run(u"Q501001"_s, windowRequest(u"20261210000111"_s));
+    ASSERT_EQ(doc.pageCount(), 1);
+    for (const QString &n : {u"0"_s, u"1"_s}) {
+        SCOPED_TRACE(n.toStdString());
+        QString kumk, vat;
+        for (int i = 0; i < 10; ++i)
+            kumk += text1(doc, 0, u"qrlKumk%1_%2"_s.arg(n).arg(i));
+        for (int i = 0; i < 9; ++i)
+            vat += text1(doc, 0, u"qrlVat%1_%2"_s.arg(n).arg(i));
+        EXPECT_EQ(kumk, u"1207715"_s);
+        EXPECT_EQ(vat, u"120772"_s);
+        const QString total = text1(doc, 0, u"qrlTotal"_s + n);
+        EXPECT_EQ(total, u"1,328,487"_s);
+        EXPECT_EQ(kumk.toLongLong() + vat.toLongLong(), QString(total).remove(u',').toLongLong());
+        EXPECT_EQ(text1(doc, 0, u"qrlCredit"_s + n), u"1,328,487"_s);
+    }
+}
+
 // Sides: the member left on a sales invoice with the seal at 308, the customer left on a
 // purchase invoice with the seal at 626; long names on two lines; mbchk "1" prints no seal.
 TEST_F(TaxInvoicePrint, SidesSealAndLongNames)

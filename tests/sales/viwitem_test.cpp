@@ -107,6 +107,38 @@ TEST_F(ViwItem, QuantitiesMakeChangeAndRemovePickRows)
     EXPECT_EQ(pick(), u"2:1x3@4501=13503"_s);
 }
 
+// Quantities typed into the list: below zero or beyond what a slip's quantity holds is refused
+// with a message, and the pick list keeps what it had.
+TEST_F(ViwItem, QuantityBeyondWhatASlipHoldsIsRefused)
+{
+    picker.setTransferArgs({});
+    ASSERT_TRUE(go(picker.cdstMeItem, u"000000000001"_s));
+    ASSERT_TRUE(picker.setQuantity(u"5"_s));
+    const QString before = pick();
+    QAbstractItemModel *model = picker.dgrdStitem->model();
+    ASSERT_NE(model, nullptr);
+    const QModelIndex cell = model->index(picker.cdstMeItem.recNo() - 1,
+                                          picker.dgrdStitem->columnIndex(u"icalqty"_s));
+    ASSERT_TRUE(cell.isValid());
+    struct Case
+    {
+        const char16_t *typed, *message;
+    };
+    const Case cases[] = {
+        {u"-7", u"'-7' : 0보다 작은 수는 입력할 수 없습니다."},
+        {u"9999999999999999",
+         u"'9999999999999999' : 입력할 수 있는 숫자는 정수부 15자리까지입니다."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        MsgBoxScript script;
+        EXPECT_FALSE(model->setData(cell, QString::fromUtf16(c.typed), Qt::EditRole));
+        EXPECT_EQ(script.texts(), QStringList{QString::fromUtf16(c.message)});
+        EXPECT_EQ(pick(), before);
+        EXPECT_EQ(picker.cdstMeItem.fieldByName(u"icalqty"_s).asString(), u"5"_s);
+    }
+}
+
 TEST_F(ViwItem, CustomerPricesReplaceTheMemberPrice)
 {
     picker.setTransferArgs({});

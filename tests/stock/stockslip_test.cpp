@@ -119,6 +119,38 @@ TEST_F(StockSlip, ReturnOutTotalsStockAndNumbers)
 
 // "전표추가" on the window: what is refused, with which message, and that no slip or number is
 // used up.
+// A return quantity its column cannot hold (or whose amount would not fit) is refused in the
+// grid with a message: the line, the totals and the stock keep what was stored.
+TEST_F(StockSlip, ReturnQuantityBeyondTheColumnIsRefused)
+{
+    TfrmInpGiv *w = openGiv();
+    ASSERT_TRUE(w);
+    choose(w, u"$$$$"_s, u"C001"_s);
+    ASSERT_EQ(insertSlip(w), u"0001"_s);
+    addLine(w, 1, u"000000000001"_s, 3, 1000);
+    const SlipKind &k = w->kind();
+    QAbstractItemModel *model = w->dgrdExcute->model();
+    const QModelIndex qty = model->index(0, w->dgrdExcute->columnIndex(k.quantity));
+    ASSERT_TRUE(qty.isValid());
+    for (const QString &typed : {u"99999999999999999"_s, u"9999999999999"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        MsgBoxScript script;
+        EXPECT_FALSE(model->setData(qty, typed, Qt::EditRole));
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts().at(0).startsWith(u"'"_s + typed + u"' : "_s))
+            << qPrintable(script.texts().at(0));
+        EXPECT_TRUE(script.texts().at(0).endsWith(u"정수부 15자리까지입니다."_s))
+            << qPrintable(script.texts().at(0));
+        EXPECT_EQ(w->cdstDetail.fieldByName(k.quantity).asDecimal(), Decimal(3));
+        EXPECT_EQ(w->edtTkumk->text().trimmed(), u"3,300"_s);
+        EXPECT_EQ(server(u"select gmkumk::int || '/' || gmtkumk::int from givmast "
+                         "where site_member_mid = $1"_s),
+                  u"3000/3300"_s);
+        EXPECT_EQ(server(u"select sum(sudt14qty)::int::text from sudtotal where sudtmid = $1"_s),
+                  u"3"_s);
+    }
+}
+
 TEST_F(StockSlip, InsertRuleOnTheWindow)
 {
     ASSERT_TRUE(company.db.exec(

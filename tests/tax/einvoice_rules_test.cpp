@@ -267,7 +267,10 @@ TEST(EinvoiceColumns, TaxBill)
     EXPECT_EQ(columnValue(c, u"buy_company"_s).toString(), u"O'Neil 건설"_s);
     EXPECT_EQ(columnValue(c, u"buy_empsector"_s).toString(), u"현장1"_s);
     EXPECT_EQ(columnValue(c, u"sup_attach"_s).toString(), u"N"_s);
-    EXPECT_EQ(columnValue(c, u"tax_taxprice"_s).toString(), u"100.5"_s);
+    // Whole won as the invoice window shows them; the total is the sum of the two.
+    EXPECT_EQ(columnValue(c, u"tax_supprice"_s).toString(), u"1005"_s);
+    EXPECT_EQ(columnValue(c, u"tax_taxprice"_s).toString(), u"101"_s);
+    EXPECT_EQ(columnValue(c, u"pay_totalprice"_s).toString(), u"1106"_s);
     EXPECT_EQ(columnValue(c, u"item_num"_s).toString(), u"2"_s);
     EXPECT_EQ(columnValue(c, u"status"_s).toString(), u"SAV"_s);
     EXPECT_EQ(columnValue(c, u"b_status"_s).toString(), in.key);
@@ -350,6 +353,8 @@ TEST(EinvoiceColumns, DealStatementCopiesTheBill)
     EXPECT_EQ(columnValue(d, u"tax_gendate"_s).toString(), u"2021-11-30"_s);
     EXPECT_EQ(columnValue(d, u"taxbill_docnum"_s).toString(), u"2021113037"_s);
     EXPECT_EQ(columnValue(d, u"tax_attach"_s).toInt(), 1);
+    EXPECT_EQ(columnValue(d, u"tax_taxprice"_s).toString(), u"101"_s);   // 100.5 stored
+    EXPECT_EQ(columnValue(d, u"pay_totalprice"_s).toString(), u"1106"_s);
     EXPECT_FALSE(columnValue(d, u"sup_empsector"_s).isValid());
     EXPECT_FALSE(columnValue(d, u"b_status"_s).isValid());
     d = dealColumns(bill, false, 37, u"20211130"_s, in.supply, in.tax, in.total, now);

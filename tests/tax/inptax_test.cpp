@@ -243,6 +243,56 @@ TEST_F(InpTax, PurchaseKindsAndAConvertedInvoiceKeepsItsTax)
 
 // The lines grid of either side shows money (unit price, supply amount, tax) in whole won with
 // thousands separators and zero blank; the stored amounts and the editor keep the decimals.
+// Numbers typed into the lines that the invoice cannot hold (the e-invoice record and the
+// company's amount columns take 15 digits) are refused with a message: a quantity too long
+// itself, or a price whose amount would be; nothing is stored and the total box shows whole
+// numbers.
+TEST_F(InpTax, NumbersBeyondWhatTheInvoiceHoldsAreRefused)
+{
+    invoice(u"1"_s, u"20261213"_s, u"0001"_s, u"3"_s, u"0"_s);
+    TfrmInpTax *w = sales();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(addLine(w, u"3"_s, u"1005"_s));
+    QAbstractItemModel *model = w->dgrdOut->model();
+    auto cell = [&](const QString &field) {
+        return model->index(0, w->dgrdOut->columnIndex(field));
+    };
+    // A quantity that fits is taken, and the total box shows every digit of the total.
+    {
+        MsgBoxScript script;
+        EXPECT_TRUE(model->setData(cell(u"tdqty"_s), u"99,999,999,999"_s, Qt::EditRole));
+        EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u" | "_s));
+    }
+    EXPECT_EQ(lineValue(u"tdkumk"_s), u"100499999998995"_s);
+    const QString total = w->edtOutTkumk->text().trimmed();
+    EXPECT_EQ(total, u"110,549,999,998,895"_s);
+    EXPECT_GE(w->edtOutTkumk->minimumWidth(),
+              w->edtOutTkumk->fontMetrics().horizontalAdvance(total));
+    const QString before = fingerprint();
+    struct Case
+    {
+        const char16_t *field, *typed, *message;
+    };
+    const Case cases[] = {
+        {u"tdqty", u"9999999999999999",
+         u"'9999999999999999' : 입력할 수 있는 숫자는 정수부 15자리까지입니다."},
+        {u"tdupr", u"99,999,999",
+         u"'99,999,999' : 계산된 값이 너무 큽니다. 입력할 수 있는 숫자는 정수부 15자리까지입니다."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        MsgBoxScript script;
+        EXPECT_FALSE(model->setData(cell(QString::fromUtf16(c.field)), QString::fromUtf16(c.typed),
+                                    Qt::EditRole));
+        EXPECT_EQ(script.texts(), QStringList{QString::fromUtf16(c.message)});
+        EXPECT_EQ(w->cdstDetail.state(), ClientDataSet::State::Browse);
+        EXPECT_EQ(w->cdstDetail.fieldByName(u"tdupr"_s).asString(), u"1005"_s);
+        EXPECT_EQ(w->cdstDetail.fieldByName(u"tdkumk"_s).asString(), u"100499999998995"_s);
+        EXPECT_EQ(fingerprint(), before);
+        EXPECT_EQ(w->edtOutTkumk->text().trimmed(), total);
+    }
+}
+
 TEST_F(InpTax, TheLinesGridShowsMoneyInWholeWon)
 {
     struct Case

@@ -130,12 +130,48 @@ TEST_F(SettleWindows, SecondRowOfACustomerOnADayIsRefused)
     EXPECT_EQ(boxes.shown().at(0).text,
               u"05일에는 이미 대한건설의 결제내역이 있습니다.\r일자나 거래처를 바꾸어 입력하세요."_s);
     EXPECT_EQ(rowsOnServer(), u"0C001@05=500"_s);
-    EXPECT_EQ(rows.changeCount(), 1);   // the new row stays pending for the user to mend
-    // Moved to another day it is stored.
-    ASSERT_TRUE(rows.edit());
+    // The refused row is not shown as stored: the grid and its totals hold the server's rows.
+    EXPECT_EQ(rows.changeCount(), 0);
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.fieldByName(u"addhkumk"_s).asString(), u"500"_s);
+    // Entered again on another day it is stored.
+    rows.append();
     rows.fieldByName(u"addday"_s).setValue(u"06"_s);
+    rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
+    rows.fieldByName(u"addhkumk"_s).setValue(u"900"_s);
     ASSERT_TRUE(rows.post().ok());
     EXPECT_EQ(rowsOnServer(), u"0C001@05=500 0C001@06=900"_s);
+}
+
+TEST_F(SettleWindows, InvoiceMonthOfARowIsAYearAndMonth)
+{
+    auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);   // settlement month 2024-02
+    ASSERT_NE(w, nullptr);
+    MsgBoxScript boxes;
+    ClientDataSet &rows = w->cdsAdjD;
+    rows.append();
+    rows.fieldByName(u"addday"_s).setValue(u"05"_s);
+    rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
+    rows.fieldByName(u"addhkumk"_s).setValue(u"1557600"_s);
+    EXPECT_EQ(rows.fieldByName(u"addinym"_s).asString(), u"202401"_s);
+    // An amount typed into the month does not fit its six characters: refused before the server.
+    EXPECT_FALSE(rows.fieldByName(u"addinym"_s).setValue(u"1557600"_s));
+    EXPECT_EQ(rows.lastError().message, u"6자까지 입력할 수 있습니다. (입력한 글자 7자)"_s);
+    EXPECT_EQ(rows.fieldByName(u"addinym"_s).asString(), u"202401"_s);
+    for (const QString &month : {u"202613"_s, u"202600"_s, u"2026 1"_s}) {
+        SCOPED_TRACE(month.toStdString());
+        const qsizetype before = boxes.texts().size();
+        ASSERT_TRUE(rows.fieldByName(u"addinym"_s).setValue(month));
+        EXPECT_FALSE(rows.post().ok());
+        ASSERT_EQ(boxes.texts().size(), before + 1);
+        EXPECT_EQ(boxes.texts().last(),
+                  u"매출년월은 년도 4자리와 월 2자리(01~12)로 입력하십시오. (예: 202401)"_s);
+        EXPECT_EQ(rows.state(), ClientDataSet::State::Insert);
+    }
+    EXPECT_EQ(rowsOnServer(), QString());
+    rows.fieldByName(u"addinym"_s).setValue(u"202312"_s);
+    ASSERT_TRUE(rows.post().ok());
+    EXPECT_EQ(rowsOnServer(), u"1C001@05=1557600"_s);
 }
 
 TEST_F(SettleWindows, CustomerChangeOfAStoredRowChangesThatRow)

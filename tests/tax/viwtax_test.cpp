@@ -180,7 +180,9 @@ TEST_F(ViwTax, HometaxWorkbookReadBack)
              auto c = [&](unsigned row, const QString &col) { return x.cell(row, at1(col)); };
              EXPECT_EQ(c(6, u"td1"_s), u"t:05"_s);
              EXPECT_EQ(c(6, u"tdname4"_s), u"t:품목4"_s);
-             EXPECT_EQ(c(6, u"tmvat"_s), u"n:301.5"_s);
+             // Whole won as the window shows it: a filing refuses the stored half won.
+             EXPECT_EQ(c(6, u"tmvat"_s), u"n:302"_s);
+             EXPECT_EQ(c(6, u"tmkumk"_s), u"n:5000"_s);
              EXPECT_EQ(c(6, u"t7"_s), u"n:2000"_s);   // items 3 and 4; line 5 is not in it
              EXPECT_EQ(c(6, u"t8"_s), u"n:2000"_s);
              EXPECT_EQ(c(6, u"t9"_s), u"t:01"_s);

@@ -103,6 +103,73 @@ TEST_F(DataSetTest, FieldsReadTextDecimalIntegerAndNull)
     EXPECT_FALSE(ds.findField(u"nothere"_s).isValid());
 }
 
+// A value its column cannot hold is refused with a Korean message before the server sees it:
+// too many characters, too many digits before the point, below zero where the field says so;
+// a change whose handlers compute such a value is undone whole.
+TEST_F(DataSetTest, ValuesBeyondTheColumnAreRefused)
+{
+    addRows(1);
+    openRows();
+    ASSERT_EQ(ds.recordCount(), 1);
+    ASSERT_TRUE(ds.edit());
+    static const QString forty(40, QChar(u'가'));
+    struct Case
+    {
+        QString field, value;
+        bool taken;
+        QString message;
+    };
+    const Case cases[] = {
+        {u"day"_s, u"202401311"_s, false, u"8자까지 입력할 수 있습니다. (입력한 글자 9자)"_s},
+        {u"day"_s, u"2024  "_s, true, u""_s},
+        {u"day"_s, u"20240201   "_s, true, u""_s},   // blanks beyond the length are dropped
+        {u"amount"_s, u"12345678901234"_s, false, u"입력할 수 있는 숫자는 정수부 13자리까지입니다."_s},
+        {u"amount"_s, u"-1234567890123.456"_s, true, u""_s},   // the server rounds the fraction
+        {u"amount"_s, u"0.000001"_s, true, u""_s},
+        {u"qty"_s, u"1234567890"_s, false, u"입력할 수 있는 숫자는 정수부 9자리까지입니다."_s},
+        {u"qty"_s, u"-123456789"_s, true, u""_s},
+        {u"name"_s, forty, true, QString()},
+    };
+    for (const Case &c : cases) {
+        const QString &field = c.field, &value = c.value;
+        SCOPED_TRACE((field + u' ' + value).toStdString());
+        const QString before = ds.fieldByName(field).asString();
+        EXPECT_EQ(ds.fieldByName(field).setValue(value), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(ds.lastError().message, c.message);
+            EXPECT_EQ(ds.fieldByName(field).asString(), before);
+        }
+    }
+    // A quantity that must not go below zero, kept across a new opening.
+    ds.cancel();
+    korvo::FieldLimit positive;
+    positive.nonNegative = true;
+    ds.setFieldLimit(u"QTY"_s, positive);
+    openRows();
+    ASSERT_TRUE(ds.edit());
+    EXPECT_FALSE(ds.fieldByName(u"qty"_s).setValue(u"-7"_s));
+    EXPECT_EQ(ds.lastError().message, u"0보다 작은 수는 입력할 수 없습니다."_s);
+    EXPECT_TRUE(ds.fieldByName(u"qty"_s).setValue(0));
+    // The handler of qty sets amount = qty x 10^12: 12 digits fit, 10 x 10^12 does not, and
+    // then qty keeps its value too.
+    QObject::connect(&ds, &ClientDataSet::fieldChanged, &ds, [this](const QString &name) {
+        if (name == u"qty"_s)
+            ds.fieldByName(u"amount"_s).setValue(QVariant::fromValue(
+                Decimal(ds.fieldByName(u"qty"_s).asInteger()) * Decimal(1000000000000LL)));
+    });
+    EXPECT_TRUE(ds.fieldByName(u"qty"_s).setValue(9));
+    EXPECT_EQ(ds.fieldByName(u"amount"_s).asString(), u"9000000000000"_s);
+    EXPECT_FALSE(ds.fieldByName(u"qty"_s).setValue(10));
+    EXPECT_EQ(ds.lastError().message,
+              u"계산된 값이 너무 큽니다. 입력할 수 있는 숫자는 정수부 13자리까지입니다."_s);
+    EXPECT_EQ(ds.fieldByName(u"qty"_s).asInteger(), 9);
+    EXPECT_EQ(ds.fieldByName(u"amount"_s).asString(), u"9000000000000"_s);
+    ASSERT_TRUE(ds.post().ok());
+    ASSERT_TRUE(ds.applyUpdates(0).ok());
+    EXPECT_EQ(db->value(u"select qty || '/' || amount from dstest where id = $1"_s, {id()}),
+              u"9/9000000000000.00"_s);
+}
+
 TEST_F(DataSetTest, NavigatesAndEditsWithHooksAndEvents)
 {
     addRows(3);

@@ -1,5 +1,6 @@
 #include "platform/ui/displayformat.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/msgbox.h"
 
 #include <QApplication>
 #include <QTest>
@@ -108,6 +109,37 @@ TEST(AmountEdit, FormattedOutsidePlainWhileTyping)
     amount->setDisplayFormat(u"###,###,###,###"_s);
     amount->setAmountText(u"0"_s);
     EXPECT_EQ(amount->text(), QString());
+}
+
+// The box takes what its column holds: the 16th digit before the point, or a minus sign where
+// the limit refuses it, is refused with a message and the box keeps what it held.
+TEST(AmountEdit, RefusesWhatItsLimitCannotHold)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *amount = new AmountEdit(&window);
+    layout->addWidget(amount);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    amount->setFocus();
+    MsgBoxScript script;
+    QTest::keyClicks(amount, u"1234567890123456"_s);
+    EXPECT_EQ(amount->amountText(), u"123456789012345"_s);
+    EXPECT_EQ(amount->text(), u"123456789012345"_s);
+    EXPECT_EQ(script.texts(),
+              QStringList{u"'1234567890123456' : 입력할 수 있는 숫자는 정수부 15자리까지입니다."_s});
+    QTest::keyClicks(amount, u".75"_s);
+    EXPECT_EQ(amount->amountText(), u"123456789012345.75"_s);
+
+    FieldLimit quantity;
+    quantity.nonNegative = true;
+    amount->setLimit(quantity);
+    amount->clear();
+    amount->setAmountText(QString());
+    QTest::keyClicks(amount, u"-7"_s);
+    EXPECT_EQ(amount->amountText(), QString());
+    EXPECT_EQ(script.texts().last(), u"'-7' : 0보다 작은 수는 입력할 수 없습니다."_s);
 }
 
 TEST(SpinEdit, RangeAndChanges)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/data/values.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace korvo {
+
+// What a column can hold, read from the column's type: the length of a character column, the
+// digits before the decimal point of a numeric(p, s) or integer column. Every box and grid cell
+// that writes a column refuses a value beyond it with a Korean message, before the server sees
+// it.
+struct FieldLimit
+{
+    int size = 0; // characters of varchar(n) / char(n); 0: no limit
+    int wholeDigits = 0; // digits before the point; 0: no limit
+    int scale = -1; // digits after the point the column keeps (rounded beyond); -1: any
+    bool nonNegative = false; // a quantity that cannot be below zero
+
+    // The limit of a column of the given PostgreSQL type oid and type modifier.
+    static FieldLimit ofColumn(unsigned int oid, int typmod);
+    // The limit a box or cell gives a numeric column that sets none: the widest amount the
+    // company's columns (numeric(15)) and the e-invoice record hold.
+    static FieldLimit defaultAmount() { return { 0, kDefaultWholeDigits, -1, false }; }
+    static constexpr int kDefaultWholeDigits = 15;
+
+    // Empty when the value fits; otherwise the message shown to the user, such as
+    // "입력할 수 있는 숫자는 정수부 15자리까지입니다." NULL and empty text always fit; trailing
+    // blanks beyond a character column's length fit (the server drops them).
+    QString refusal(FieldType type, const QVariant &value) const;
+};
+
+} // namespace korvo
