@@ -4,6 +4,7 @@
 #include "datafixture.h"
 
 #include "platform/data/clientdataset.h"
+#include "platform/data/dataaccess.h"
 #include "platform/data/workunit.h"
 
 #include <libpq-fe.h>
@@ -45,6 +46,15 @@ protected:
         });
     }
 
+    // The test's rows of dstest in `cds`, in key order.
+    bool openRows()
+    {
+        return korvo::openDataSet(cds, sckiTotal, u"dstpFind1"_s,
+                                  u"select * from dstest where id = :id order by seq"_s,
+                                  {{u"id"_s, id()}})
+            .ok();
+    }
+
     // Ends the session once, just before the next commit is sent.
     void cutAtCommit()
     {
@@ -66,11 +76,7 @@ protected:
 TEST_F(Reconnect, TheNextStatementAfterALostSessionRunsOnANewOne)
 {
     addRows(3);
-    cds.setRemoteServer(&sckiTotal);
-    cds.setProviderName(u"dstpFind1"_s);
-    cds.setCommandText(u"select * from dstest where id = :id order by seq"_s);
-    cds.params().add(u"id"_s).value = id();
-    ASSERT_TRUE(cds.open().ok());
+    ASSERT_TRUE(openRows());
 
     struct Case
     {
@@ -165,11 +171,7 @@ TEST_F(Reconnect, AWorkUnitCutHalfWayIsNotDoneAndLeavesNothing)
 TEST_F(Reconnect, ADatasetKeepsItsChangesWhenTheApplyIsCutAndLandsThemOnce)
 {
     addRows(2);
-    cds.setRemoteServer(&sckiTotal);
-    cds.setProviderName(u"dstpFind1"_s);
-    cds.setCommandText(u"select * from dstest where id = :id order by seq"_s);
-    cds.params().add(u"id"_s).value = id();
-    ASSERT_TRUE(cds.open().ok());
+    ASSERT_TRUE(openRows());
     ASSERT_TRUE(cds.edit());
     cds.fieldByName(u"name"_s).setValue(u"고친 품목"_s);
     ASSERT_TRUE(cds.post().ok());
