@@ -1,8 +1,9 @@
 // Work across servers: a cross-member lookup on a kept link (the one the client runs at every new
-// document), and twenty members on server 1 sending their statements to a partner on server 2
-// at the same time for a minute (each send: the state change and the copy in one unit, the copy
-// prepared at the partner and committed with it). Prints times, sends per second and the 99th
-// percentile. KORVO_BENCH_SECONDS shortens the senders' run.
+// document), and twenty members on server 1 sending statements to a partner on server 2 at the
+// same time for a minute (each send a new statement: written and copied in one unit, the copy
+// prepared at the partner and committed with it, then settled). Prints times, sends per second,
+// the 99th percentile and, after the network's resolver ran, the acknowledged sends whose copy
+// is missing at the partner (must be 0). KORVO_BENCH_SECONDS shortens the senders' run.
 #include "app/core/korvoproc.h"
 #include "app/partners/partnercopy.h"
 #include "bench/benchnet.h"
@@ -64,15 +65,22 @@ bool prepare(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &
             || !run(m1, u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
                         " select $1, 'M' || g, '자재 ' || g, '규격', 'EA', g * 100 from generate_series(1, $2::int) g"_s,
                     {s, kLines})
-            || !run(m1, u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk)"
-                        " values ($1, 'S1', '20261210', '0001', 'C1', $2, '3', 1000)"_s, {s, kPartner})
-            || !run(m1, u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno,"
-                        " sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)"
-                        " select $1, 'S1', '20261210', '0001', g, g, 'M' || g, 'I1', g, 100, 100 * g"
-                        " from generate_series(1, $2::int) g"_s, {s, kLines}))
+            )
             return false;
     }
     return true;
+}
+
+// One statement of sender $1 to $2, number $3, with $4 lines, ready to send ("1").
+QString statementSql()
+{
+    return uR"(with head as (
+                   insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk)
+                   values ($1, 'S1', '20261210', $3, 'C1', $2, '1', 1000) returning 1)
+               insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno,
+                                     sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)
+               select $1, 'S1', '20261210', $3, g, g, 'M' || g, 'I1', g, 100, 100 * g
+                 from generate_series(1, $4::int) g, head)"_s;
 }
 
 double percentile(std::vector<double> v, double p)
@@ -131,6 +139,7 @@ int main(int argc, char **argv)
     std::mutex lock;
     std::vector<double> latencies;
     std::atomic<int> failures{0};
+    std::atomic<int> acknowledged{0};
     std::vector<std::thread> threads;
     QElapsedTimer wall;
     wall.start();
@@ -145,13 +154,15 @@ int main(int argc, char **argv)
             korvo::SignInState state;
             state.gsMemberId = s;
             std::vector<double> mine;
-            while (wall.elapsed() < seconds * 1000LL) {
+            for (int k = 1; wall.elapsed() < seconds * 1000LL; ++k) {
+                const QString no = u"%1"_s.arg(k, 4, 10, QChar(u'0'));
                 QElapsedTimer t;
                 t.start();
+                // A new statement each time, written in the send's own unit.
                 const auto r = korvo::copyToPartner(
-                    conn, state, korvo::PartnerDocKind::Statement, {u"S1"_s, u"20261210"_s, u"0001"_s},
+                    conn, state, korvo::PartnerDocKind::Statement, {u"S1"_s, u"20261210"_s, no},
                     kPartner, [&]() -> korvo::Result<void> {
-                        auto n = conn.exec(u"update supmast set smchk = '1' where site_member_mid = $1"_s, {s});
+                        auto n = conn.exec(statementSql(), {s, kPartner, no, kLines});
                         if (!n)
                             return n.error();
                         return {};
@@ -162,7 +173,7 @@ int main(int argc, char **argv)
                     continue;
                 }
                 mine.push_back(t.nsecsElapsed() / 1e6);
-                (void)conn.exec(u"update supmast set smchk = '3' where site_member_mid = $1"_s, {s});
+                ++acknowledged;
             }
             std::lock_guard guard(lock);
             latencies.insert(latencies.end(), mine.begin(), mine.end());
@@ -176,5 +187,21 @@ int main(int argc, char **argv)
     std::printf("  %6.1f sends/s   median %6.1f ms   p99 %6.1f ms   %d failed\n",
                 double(latencies.size()) / elapsed, percentile(latencies, 0.5),
                 percentile(latencies, 0.99), failures.load());
-    return failures.load() == 0 ? 0 : 1;
+
+    // What netctl resolve does, then every acknowledged send must have its copy.
+    const QString all = u"{%1,%2,%3}"_s.arg(korvo::bench::netAddress(logins[0], u"base"_s),
+                                            korvo::bench::netAddress(logins[0], u"member1"_s),
+                                            korvo::bench::netAddress(logins[0], u"member2"_s));
+    for (korvo::Connection *c : {&*m1, &*m2})
+        (void)c->query(u"select korvo_xfer_settle($1::text[], false)"_s, {all});
+    QStringList senders;
+    for (int i = 1; i <= kSenders; ++i)
+        senders << senderId(i);
+    const QString list = u"{"_s + senders.join(u","_s) + u"}"_s;
+    auto copies = m2->query(u"select count(*) from supmast where site_member_mid = any($1::text[]) and smmid = $2"_s,
+                            {list, kPartner});
+    const int lost = copies ? acknowledged.load() - copies->text(0, 0).toInt() : acknowledged.load();
+    std::printf("  %d acknowledged sends, %d without a copy at the partner   (target 0)\n",
+                acknowledged.load(), lost);
+    return failures.load() == 0 && lost == 0 ? 0 : 1;
 }

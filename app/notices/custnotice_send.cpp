@@ -2,7 +2,6 @@
 
 #include "app/core/korvoproc.h"
 #include "app/partners/crossmember.h"
-#include "app/partners/crossserver.h"
 #include "platform/data/connection.h"
 
 #include <QJsonArray>
@@ -62,21 +61,18 @@ Result<QString> sendOne(Connection &member, const SignInState &state,
     // The user ids travel as one JSON array parameter.
     const QString userList = QString::fromUtf8(
         QJsonDocument(QJsonArray::fromStringList(users.value())).toJson(QJsonDocument::Compact));
-    auto added = member.query(
-        u"select korvo_notice_add($1, $2, $3, "
-        "(select array_agg(f) from json_array_elements_text($4::json) as f), $5, 'M', null, $6)"_s,
-        {state.gsUserId, noticeDate, tmid.value(), userList, text, lastDate});
-    if (!added)
-        return added.error();
-    const QString no = added->text(0, 0);
-    if (!address.isEmpty()) {
-        auto copied = member.query(u"select korvo_notice_copy($1, $2, $3, $4, $5)"_s,
-                                   {address, state.gsUserId, noticeDate, no, tmid.value()});
-        settleCrossServer(member);
-        if (!copied)
-            return copied.error();
-    }
-    return no;
+    // The own rows and their copy at the receiver's server in one unit: both or neither.
+    return addNoticeUnit(member, address, state.gsUserId, noticeDate, tmid.value(),
+                         [&]() -> Result<QString> {
+                             auto added = member.query(
+                                 u"select korvo_notice_add($1, $2, $3, (select array_agg(f) from "
+                                 "json_array_elements_text($4::json) as f), $5, 'M', null, $6)"_s,
+                                 {state.gsUserId, noticeDate, tmid.value(), userList, text,
+                                  lastDate});
+                             if (!added)
+                                 return added.error();
+                             return added->text(0, 0);
+                         });
 }
 
 } // namespace

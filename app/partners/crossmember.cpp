@@ -54,33 +54,60 @@ Result<QString> fServerAddress(Connection &member, const SignInState &state, con
     return firstValue(member, u"select korvo_server_address($1)"_s, {host});
 }
 
+Result<QString> addNoticeUnit(Connection &member, const QString &address, const QString &sid,
+                              const QString &sdate, const QString &targetMemberId,
+                              const std::function<Result<QString>()> &add)
+{
+    QString no;
+    auto unit = runCrossServerUnit(member, [&]() -> Result<bool> {
+        auto added = add();
+        if (!added)
+            return added.error();
+        no = added.value();
+        if (isBlank(address))
+            return true;
+        if (auto copied = member.query(u"select korvo_notice_copy($1, $2, $3, $4, $5)"_s,
+                                       {address, sid, sdate, no, targetMemberId});
+            !copied)
+            return copied.error();
+        return true;
+    });
+    if (!unit)
+        return unit.error();
+    return no;
+}
+
 Result<QString> pUserNotice(Connection &member, const SignInState &state,
                             const QString &targetMemberId, const QString &text)
 {
     if (isBlank(targetMemberId))
         return QString();
+    // The receiver's database, when it is not the member's own: found before anything is
+    // written, so that a failed lookup leaves nothing behind.
+    QString address;
+    if (targetMemberId != state.gsMemberId) {
+        auto server = fMemberServer(member, state, targetMemberId);
+        if (!server)
+            return server.error();
+        if (!isBlank(server.value()) && server.value() != state.gsMemberServer) {
+            auto found = fServerAddress(member, state, server.value());
+            if (!found)
+                return found.error();
+            if (isBlank(found.value()))
+                return DbError::client(u"받는 회원사의 서버 주소를 찾을 수 없습니다."_s);
+            address = found.value();
+        }
+    }
     // Drawing the number and writing the own row happen in one server call under a lock, so
     // two sends of the same user at the same moment never share a number.
-    auto no = firstValue(member,
-                         u"select korvo_notice_add($1, $2, $3, array['*'], $4, '3', 'C', null)"_s,
-                         {state.gsUserId, state.gsServerDate, targetMemberId, text});
-    if (!no || targetMemberId == state.gsMemberId)
-        return no;
-    auto server = fMemberServer(member, state, targetMemberId);
-    if (!server)
-        return server.error();
-    if (isBlank(server.value()) || server.value() == state.gsMemberServer)
-        return no;
-    auto address = fServerAddress(member, state, server.value());
-    if (!address)
-        return address.error();
-    auto copied = member.query(u"select korvo_notice_copy($1, $2, $3, $4, $5)"_s,
-                               {address.value(), state.gsUserId, state.gsServerDate, no.value(),
-                                targetMemberId});
-    settleCrossServer(member);
-    if (!copied)
-        return copied.error();
-    return no;
+    return addNoticeUnit(member, address, state.gsUserId, state.gsServerDate, targetMemberId,
+                         [&] {
+                             return firstValue(member,
+                                               u"select korvo_notice_add($1, $2, $3, array['*'], "
+                                               "$4, '3', 'C', null)"_s,
+                                               {state.gsUserId, state.gsServerDate,
+                                                targetMemberId, text});
+                         });
 }
 
 Result<bool> pUserNoticeMarkRead(Connection &member, const SignInState &state,

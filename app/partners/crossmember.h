@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace korvo {
 
 class Connection;
@@ -24,11 +26,20 @@ Result<QString> fMemberServer(Connection &member, const SignInState &state,
 // Database address of an application-server host; '' when serverinfo does not know it.
 Result<QString> fServerAddress(Connection &member, const SignInState &state, const QString &host);
 
+// Writes one notice of user `sid` on day `sdate` to member `targetMemberId` in one work unit
+// with its copy in the receiver's database at `address` ('' when the receiver shares the
+// member's database): both or neither (see runCrossServerUnit). `add` runs korvo_notice_add on
+// `member` and answers the notice's number, which is returned.
+Result<QString> addNoticeUnit(Connection &member, const QString &address, const QString &sid,
+                              const QString &sdate, const QString &targetMemberId,
+                              const std::function<Result<QString>()> &add);
+
 // Posts a notice from the signed-in user to member `targetMemberId`, for all of its users: a
 // row in the member's own database under the next notice number of this user and day, and the
 // same row in the receiver's database when the receiver lives on another application server
 // (when its server is not on record only the own row is written). Returns the number, or ''
-// when the target is blank. When the copy fails the own row stays and the error is returned.
+// when the target is blank. Both rows or neither: when the copy fails nothing is kept and the
+// error is returned.
 Result<QString> pUserNotice(Connection &member, const SignInState &state,
                             const QString &targetMemberId, const QString &text);
 

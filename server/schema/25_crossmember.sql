@@ -285,13 +285,23 @@ create policy korvo_mark on usernotice for update to korvo_member
 create policy korvo_drop on usernotice for delete to korvo_member
     using (mid = (select korvo_mid()) or tmid = (select korvo_mid()));
 
--- The receiver's update: the read mark and its own list's mark, nothing else.
+-- The receiver's update: the read mark and its own list's mark, nothing else. The sender's:
+-- its text and state, never who sent it or who gets it (nor the number that keys it).
 create or replace function korvo_usernotice_mark_trigger() returns trigger
 language plpgsql set search_path = public, pg_temp as $$
+declare
+    v_me text := korvo_mid();
 begin
-    if korvo_mid() is not null and old.mid is distinct from korvo_mid()
-       and (to_jsonb(new) - 'viewchk' - 'thide') is distinct from (to_jsonb(old) - 'viewchk' - 'thide') then
-        raise exception '받은 알림은 읽음 표시만 바꿀 수 있습니다.' using errcode = '42501';
+    if v_me is null then
+        return new;
+    end if;
+    if old.mid is distinct from v_me then
+        if (to_jsonb(new) - 'viewchk' - 'thide') is distinct from (to_jsonb(old) - 'viewchk' - 'thide') then
+            raise exception '받은 알림은 읽음 표시만 바꿀 수 있습니다.' using errcode = '42501';
+        end if;
+    elsif (new.mid, new.sid, new.sdate, new.no, new.fid, new.tmid)
+          is distinct from (old.mid, old.sid, old.sdate, old.no, old.fid, old.tmid) then
+        raise exception '보낸 알림의 보낸 곳과 받는 곳은 바꿀 수 없습니다.' using errcode = '42501';
     end if;
     return new;
 end $$;

@@ -34,69 +34,208 @@ language sql stable security definer set search_path = public, pg_temp as $$
 $$;
 comment on function korvo_xfer_origin() is 'server only: prefix of the gids of this cluster';
 
--- Test hook: a session that set korvo.test_hold to a step name stops at that step (until it is
--- ended), so that trials can cut the work exactly there. Steps: before_remote (nothing written
--- anywhere yet), prepared (far part prepared, local transaction open), settle (local transaction
--- committed, far part not yet committed).
-create or replace function korvo_xfer_hook(p_step text) returns void
-language plpgsql as $$
+-- Servers this one has prepared parts at, kept for good (written outside the caller's
+-- transaction, see korvo_xfer_call): every settle checks all of them, so a part whose
+-- transaction rolled back does not stay prepared there until some later send names that server.
+create table if not exists korvo_xfer_peer (
+    address  text primary key
+);
+comment on table korvo_xfer_peer is 'servers that far parts of this cluster were prepared at';
+revoke all on korvo_xfer_peer from public;
+
+-- Parts one member may have in flight at one server at once (prepared, not yet decided): the
+-- server's slots (max_prepared_transactions) are shared by every member.
+create or replace function korvo_xfer_member_cap() returns integer
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select value::integer from korvo_secret where name = 'xfer_member_cap'), 30)
+$$;
+comment on function korvo_xfer_member_cap() is 'server only: parts in flight per member and server';
+
+-- A session of this server under the schema's owner, through the server's own socket: for
+-- work that must not be undone with the caller's transaction (recording a peer) and for
+-- ROLLBACK PREPARED here, which no transaction block may run. Raises when it cannot be made.
+create or replace function korvo_xfer_self() returns text
+language plpgsql security definer set search_path = public, pg_temp as $$
 begin
-    if current_setting('korvo.test_hold', true) = p_step then
-        -- Named where every login sees it, so that the trial finds the session to end.
-        perform set_config('application_name', 'korvo_hold:' || p_step, false);
+    if 'korvo_self' = any(coalesce(dblink_get_connections(), '{}')) then
+        begin
+            perform 1 from dblink('korvo_self', 'select 1') as t(one integer);
+            return 'korvo_self';
+        exception when others then
+            perform dblink_disconnect('korvo_self');
+        end;
+    end if;
+    perform dblink_connect_u('korvo_self',
+        format('host=%s port=%s dbname=%s user=%s application_name=korvo_self',
+               trim(split_part(current_setting('unix_socket_directories'), ',', 1)),
+               current_setting('port'), current_database(), current_user));
+    return 'korvo_self';
+end $$;
+comment on function korvo_xfer_self() is 'server only: own session for work outside the transaction';
+
+-- Test hook: a session that set korvo.test_hold to a step name stops at that step, so that
+-- trials can cut the work exactly there. It answers only on a server whose test switch is on
+-- (korvo_secret "test_hooks", set by netctl reset; no member writes that table), never in a
+-- network started for use. Steps: before_remote (nothing written anywhere yet), prepared (far
+-- part prepared, local transaction open), settle (local transaction committed, far part not yet
+-- committed): the session sleeps there until it is ended. settle_listed:<address> (a settle read
+-- the far list of that server and has not yet removed its records): the session waits while
+-- another session holds the advisory lock korvo_xfer_hold_key('settle_listed'), then goes on.
+create or replace function korvo_xfer_hold_key(p_step text) returns bigint
+language sql immutable as $$
+    select ('x' || substr(md5('korvo_hold:' || p_step), 1, 15))::bit(60)::bigint
+$$;
+
+create or replace function korvo_xfer_hook(p_step text) returns void
+language plpgsql security definer set search_path = public, pg_temp as $$
+begin
+    if current_setting('korvo.test_hold', true) is distinct from p_step
+       or not exists (select 1 from korvo_secret where name = 'test_hooks' and value = 'on') then
+        return;
+    end if;
+    -- Named where every login sees it, so that the trial finds the session.
+    perform set_config('application_name', 'korvo_hold:' || p_step, false);
+    if p_step like 'settle\_listed:%' then
+        perform pg_advisory_lock(korvo_xfer_hold_key('settle_listed'));
+        perform pg_advisory_unlock(korvo_xfer_hold_key('settle_listed'));
+        perform set_config('application_name', '', false);
+    else
         perform pg_sleep(120);
     end if;
 end $$;
 comment on function korvo_xfer_hook(text) is 'server only: trial stop of the exactly-once steps';
+
+-- The tag of the session's member in the gids it makes ('-' before a member is known), so that
+-- the far server counts a member's parts in flight.
+create or replace function korvo_xfer_tag() returns text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce(substr(md5(korvo_mid()), 1, 8), '-')
+$$;
+comment on function korvo_xfer_tag() is 'server only: member tag of a gid';
 
 -- Far end: the gids of one origin that are prepared here and wait for their decision.
 create or replace function korvo_peer_xfer_pending(p_origin text) returns setof text
 language sql stable security definer set search_path = public, pg_temp as $$
     select gid from pg_prepared_xacts
      where database = current_database() and owner = 'korvo_peer'
-       and gid like replace(replace(p_origin, '\', '\\'), '%', '\%') || '%'
+       and starts_with(gid, p_origin)
+$$;
+
+-- Far end: how many parts of one origin and member tag are prepared here.
+create or replace function korvo_peer_xfer_count(p_origin text, p_tag text) returns integer
+language sql stable security definer set search_path = public, pg_temp as $$
+    select count(*)::integer from pg_prepared_xacts
+     where database = current_database() and owner = 'korvo_peer'
+       and starts_with(gid, p_origin) and split_part(gid, ':', 6) = p_tag
 $$;
 
 -- Runs p_call (a korvo_peer_* call with its quoted arguments) at the database at p_address
 -- and prepares it there; records the far part in the caller's transaction. Answers the call's
--- value as text. Raises when the far server cannot be reached or refuses: nothing is then left
--- prepared there.
+-- value as text. Raises when the far server cannot be reached or refuses, or when the member
+-- already has korvo_xfer_member_cap() parts in flight there (after settling what it can):
+-- nothing is then left prepared there.
+-- gid: 'korvo:<system identifier>:<txid>:<n>:<random>:<member tag>'.
 create or replace function korvo_xfer_call(p_address text, p_call text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_link text;
     v_gid text;
     v_answer text;
+    v_inflight integer;
+    v_origin text := korvo_xfer_origin();
+    v_tag text := korvo_xfer_tag();
+    v_address text;
     v_txid bigint := txid_current();
 begin
     perform korvo_xfer_hook('before_remote');
     v_link := korvo_link(p_address);
-    v_gid := korvo_xfer_origin() || v_txid || ':'
-             || (select count(*) + 1 from korvo_xfer where txid = v_txid)
-             || ':' || substr(md5(random()::text), 1, 8);
-    -- A row held by a part still in doubt there is not waited for without end.
-    perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
-    begin
-        select t.a into v_answer from dblink(v_link, 'select (' || p_call || ')::text') as t(a text);
-        perform dblink_exec(v_link, format('prepare transaction %L', v_gid));
-    exception when others then
+    v_address := host(p_address::inet);
+    -- The server is recorded for good before anything is prepared there.
+    if not exists (select 1 from korvo_xfer_peer where address = v_address) then
         begin
-            perform dblink_exec(v_link, 'rollback');
+            perform dblink_exec(korvo_xfer_self(), format(
+                'insert into korvo_xfer_peer(address) values (%L) on conflict do nothing', v_address));
         exception when others then
-            null;
+            insert into korvo_xfer_peer(address) values (v_address) on conflict do nothing;
         end;
-        raise;
-    end;
-    insert into korvo_xfer(gid, address, txid) values (v_gid, host(p_address::inet), v_txid);
+    end if;
+    for v_try in 1..2 loop
+        v_gid := v_origin || v_txid || ':'
+                 || (select count(*) + 1 from korvo_xfer where txid = v_txid)
+                 || ':' || substr(md5(random()::text), 1, 8) || ':' || v_tag;
+        -- A row held by a part still in doubt there is not waited for without end.
+        perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
+        begin
+            select t.a, t.n into v_answer, v_inflight
+              from dblink(v_link, format('select (%s)::text, korvo_peer_xfer_count(%L, %L)',
+                                         p_call, v_origin, v_tag)) as t(a text, n integer);
+            if v_inflight < korvo_xfer_member_cap() then
+                perform dblink_exec(v_link, format('prepare transaction %L', v_gid));
+            else
+                perform dblink_exec(v_link, 'rollback');
+            end if;
+        exception when others then
+            begin
+                perform dblink_exec(v_link, 'rollback');
+            exception when others then
+                null;
+            end;
+            raise;
+        end;
+        exit when v_inflight < korvo_xfer_member_cap();
+        if v_try = 2 then
+            raise exception '보내는 중인 문서가 너무 많습니다. 잠시 후 다시 보내십시오.'
+                using errcode = '53400';
+        end if;
+        -- Parts left by ended transactions are decided first; then one more try.
+        perform korvo_xfer_settle(array[v_address], false);
+    end loop;
+    insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
     perform korvo_xfer_hook('prepared');
     return v_answer;
 end $$;
 comment on function korvo_xfer_call(text, text) is
     'server only: one write at another server, prepared there, decided by the local commit';
 
--- Settles the far parts of this cluster at the servers of p_addresses, at those of the recorded
--- parts and (p_session) at every server this session holds a link to. Answers how many parts
--- it committed or rolled back. A server that cannot be reached is left for the next time.
+-- Prepared transactions here that no server function made (a member's session login ran
+-- PREPARE TRANSACTION itself): rolled back, so that they hold no slot and no lock. Answers how
+-- many. Parts prepared by the peer login, and the operators' own, are left alone.
+create or replace function korvo_xfer_drop_foreign() returns integer
+language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    v_gid text;
+    v_done integer := 0;
+begin
+    for v_gid in
+        select p.gid from pg_prepared_xacts p
+         where p.database = current_database()
+           and (p.owner is null or p.owner = 'korvo_gate'
+                or (p.owner <> 'korvo_peer' and pg_has_role(p.owner, 'korvo_member', 'member')))
+    loop
+        begin
+            perform dblink_exec(korvo_xfer_self(), format('rollback prepared %L', v_gid));
+            v_done := v_done + 1;
+        exception when others then
+            raise warning 'korvo_xfer_drop_foreign: %', sqlerrm;
+        end;
+    end loop;
+    return v_done;
+end $$;
+comment on function korvo_xfer_drop_foreign() is 'server only: members'' own prepared transactions rolled back';
+
+-- Settles the far parts of this cluster at the servers of p_addresses, at every server parts
+-- were ever prepared at (korvo_xfer_peer) and (p_session) at every server this session holds a
+-- link to; first rolls back members' own prepared transactions here. Answers how many parts it
+-- committed or rolled back. A server that cannot be reached is left for the next time.
+--
+-- Why no committed part is ever rolled back, however settles and sends interleave: a part is
+-- prepared before its transaction writes its korvo_xfer row and commits. A settle takes the
+-- rows it may remove (v_known) before it reads the far list, so each of their parts, if still
+-- prepared, is on that list; one absent from it was decided already. It removes only those,
+-- and the parts it decided itself. A row that commits after v_known was taken is never removed
+-- by that settle, so a committed transaction keeps its row until its part is decided, and a
+-- settle that finds a part of a committed transaction without a row (rollback) can only meet a
+-- transaction whose write was undone (its row rolled back with a sub-transaction).
 create or replace function korvo_xfer_settle(p_addresses text[] default '{}',
                                              p_session boolean default true) returns integer
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
@@ -108,6 +247,7 @@ declare
     v_txid bigint;
     v_status text;
     v_commit boolean;
+    v_known text[];
     v_pending text[];
     v_decided text[];
     v_done integer := 0;
@@ -115,6 +255,7 @@ begin
     if p_session then
         perform korvo_xfer_hook('settle');
     end if;
+    v_done := korvo_xfer_drop_foreign();
     for v_address in
         select distinct a from (
             select host(trim(x)::inet) as a from unnest(coalesce(p_addresses, '{}')) x
@@ -122,14 +263,19 @@ begin
             union
             select address from korvo_xfer
             union
+            select address from korvo_xfer_peer
+            union
             select replace(substr(c, 7), '_', '.') from unnest(coalesce(dblink_get_connections(), '{}')) c
-             where p_session and c like 'korvo\_%') s
+             where p_session and c like 'korvo\_%' and c <> 'korvo_self') s
          order by 1
     loop
         begin
+            -- The records this settle may remove: committed before the far list is read.
+            v_known := array(select gid from korvo_xfer where address = v_address);
             v_link := korvo_link(v_address);
             v_pending := array(select t.gid from dblink(v_link, format(
                                    'select korvo_peer_xfer_pending(%L)', v_origin)) as t(gid text));
+            perform korvo_xfer_hook('settle_listed:' || v_address);
             v_decided := '{}';
             foreach v_gid in array v_pending loop
                 v_txid := split_part(substr(v_gid, length(v_origin) + 1), ':', 1)::bigint;
@@ -145,10 +291,13 @@ begin
                     null;   -- being settled by another session; the next settle sees it gone
                 end;
             end loop;
-            -- Recorded parts that are no longer prepared there are settled.
+            -- Rows locked by another settle are left to it (no waiting, no deadlock).
             delete from korvo_xfer x
-             where x.address = v_address
-               and (x.gid = any(v_decided) or not x.gid = any(v_pending));
+             where x.gid in (select k.gid from korvo_xfer k
+                              where k.address = v_address
+                                and (k.gid = any(v_decided)
+                                     or (k.gid = any(v_known) and not k.gid = any(v_pending)))
+                                for update skip locked);
             v_done := v_done + cardinality(v_decided);
         exception when others then
             null;   -- the server cannot be reached now
@@ -162,3 +311,40 @@ create or replace function korvo_gate_xfer_settle() returns integer
 language sql volatile security definer set search_path = public, pg_temp as $$
     select korvo_xfer_settle()
 $$;
+
+-- For the operator's check across the network (netctl check): every document of this database
+-- that is addressed to another member, with its state, and every notice. kind, sender, doc (the
+-- rest of the key), receiver, state; sent tells whether the state is one the sender holds as
+-- sent (anything but new "3" or blank; notices always).
+create or replace function korvo_xfer_check_rows(p_members text[] default null)
+returns table(kind text, sender text, doc text, receiver text, state text, sent boolean)
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    r record;
+begin
+    for r in
+        select * from (values
+            ('statement', 'supmast', '{site_member_mid,site_scode,smdate,smno}'::text[], 'smmid', 'smchk'),
+            ('estimate', 'estmast', '{member_mid,emdate,emno}', 'emfmid', 'emchk'),
+            ('order', 'ordmast', '{site_member_mid,site_scode,omdate,omno}', 'ommid', 'omchk'),
+            ('quotation', 'assest', '{aefmid,aescode,aedate,aeno}', 'aetmid', 'aechk'),
+            ('taxinvoice', 'taxmast', '{member_mid,tmscode,tmdate,tmno,tmkind}', 'tmcmid', 'tmcchk'),
+            ('notice', 'usernotice', '{mid,sid,sdate,no,fid}', 'tmid', null))
+            as v(kind, tbl, keys, addressee, state_col)
+    loop
+        continue when to_regclass(r.tbl) is null;
+        return query execute format(
+            'select %L::text, t.%I::text, concat_ws(''/'', %s), t.%I::text, %s, %s from %I t '
+            || 'where coalesce(t.%I, '''') not in (t.%I, '''') '
+            || 'and ($1 is null or t.%I = any($1) or t.%I = any($1))',
+            r.kind, r.keys[1],
+            (select string_agg(format('t.%I', k), ', ') from unnest(r.keys[2:]) k),
+            r.addressee,
+            case when r.state_col is null then 'null::text' else format('t.%I::text', r.state_col) end,
+            case when r.state_col is null then 'true'
+                 else format('coalesce(t.%I, ''3'') not in (''3'', '''')', r.state_col) end,
+            r.tbl, r.addressee, r.keys[1], r.keys[1], r.addressee)
+        using p_members;
+    end loop;
+end $$;
+comment on function korvo_xfer_check_rows(text[]) is 'server only: documents across members, for the check';

@@ -270,3 +270,46 @@ TEST(CrossMemberSql, MemberPasswordChangeReachesTheCentralCopyOnlyWithItsCommit)
     EXPECT_NE(base.value(hash, {mid}), before);
     EXPECT_EQ(base.value(hash, {mid}), m1.value(hash, {mid}));
 }
+
+// Who may change a notice: its sender the text and state, never the sender or receiver; its
+// receiver the read mark and its own list's mark only. A receiver's delete only hides it.
+TEST(CrossMemberSql, NoticeChangesAreLimitedToTheirSide)
+{
+    PgSession m1(net().member1);
+    const QString from = uniqueId(u"va"_s), to = uniqueId(u"vb"_s), other = uniqueId(u"vc"_s);
+    PgSession sender(net().member1, memberLogin(from, net().member1));
+    PgSession receiver(net().member1, memberLogin(to, net().member1));
+    const QString add = u"select korvo_notice_add('u1', '20261206', $1, array['*'], '원문', '3', 'C', null)"_s;
+    ASSERT_EQ(sender.value(add, {to}), u"1"_s) << qPrintable(sender.error());
+    const QString where = u" where mid = $1 and tmid = $2 and no = '1'"_s;
+    struct Case { const char *what; PgSession *s; QString set; bool allowed; };
+    const std::vector<Case> cases = {
+        {"sender changes the text", &sender, u"userdesc = '고친 글'"_s, true},
+        {"sender changes the state", &sender, u"viewchk = '0', edate = '20261231'"_s, true},
+        {"sender re-labels the sender", &sender, u"mid = '%1'"_s.arg(other), false},
+        {"sender changes the receiver", &sender, u"tmid = '%1'"_s.arg(other), false},
+        {"sender changes the sending user", &sender, u"sid = 'u9'"_s, false},
+        {"receiver marks it read", &receiver, u"viewchk = '1'"_s, true},
+        {"receiver changes the text", &receiver, u"userdesc = '남의 글'"_s, false},
+        {"receiver changes the receiver", &receiver, u"tmid = '%1'"_s.arg(other), false},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(m1.exec(u"update usernotice set thide = null"_s + where, {from, to}));
+        const bool done = c.s->exec(u"update usernotice set "_s + c.set + where, {from, to});
+        EXPECT_EQ(done, c.allowed) << c.what << ": " << qPrintable(c.s->error());
+        EXPECT_EQ(m1.value(u"select count(*) from usernotice"_s + where, {from, to}), u"1"_s) << c.what;
+    }
+    EXPECT_EQ(m1.value(u"select userdesc || '/' || edate from usernotice"_s + where, {from, to}),
+              u"고친 글/20261231"_s);
+    EXPECT_EQ(m1.value(u"select count(*) from usernotice where mid = $1 and $2 in (mid, tmid)"_s, {other, other}),
+              u"0"_s);
+
+    // The receiver's delete takes it off its list; the sender's row stays. The sender deletes.
+    ASSERT_TRUE(m1.exec(u"update usernotice set thide = null"_s + where, {from, to}));
+    EXPECT_TRUE(receiver.exec(u"delete from usernotice"_s + where, {from, to})) << qPrintable(receiver.error());
+    EXPECT_EQ(m1.value(u"select thide from usernotice"_s + where, {from, to}), u"1"_s);
+    EXPECT_EQ(receiver.value(u"select count(*) from usernotice"_s + where, {from, to}), u"0"_s);
+    EXPECT_EQ(sender.value(u"select count(*) from usernotice"_s + where, {from, to}), u"1"_s);
+    EXPECT_TRUE(sender.exec(u"delete from usernotice"_s + where, {from, to}));
+    EXPECT_EQ(m1.value(u"select count(*) from usernotice"_s + where, {from, to}), u"0"_s);
+}

@@ -120,11 +120,21 @@ TEST_F(CrossMember, ReadingANoticeMarksTheSendersCopy)
     EXPECT_EQ(rows(m1, a, b).value(0).value(2), u"1"_s);
 }
 
-TEST_F(CrossMember, FailedCopyIsReportedAndTheOwnRowStays)
+// A notice and its copy are one unit: when the copy cannot be made, the sender keeps nothing.
+TEST_F(CrossMember, FailedCopyIsReportedAndNothingIsKept)
 {
-    const QString e = uniqueId(u"ce"_s);
-    ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, 'korvo-gone')"_s, {e}));
-    auto no = korvo::pUserNotice(conn, state, e, u"못 가는 공지"_s);
-    EXPECT_FALSE(no.ok());
-    EXPECT_EQ(rows(m1, a, e).size(), 1);
+    const QString gone = uniqueId(u"korvo-g"_s, 20);
+    // An address inside the network where no server of it answers.
+    ASSERT_TRUE(base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.0.254')"_s,
+                          {gone}))
+        << qPrintable(base.error());
+    struct Case { const char *what; QString server; };
+    for (const Case &k : {Case{"server without an address", u"korvo-gone"_s},
+                          Case{"server that cannot be reached", gone}}) {
+        const QString e = uniqueId(u"ce"_s);
+        ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {e, k.server}));
+        auto no = korvo::pUserNotice(conn, state, e, u"못 가는 공지"_s);
+        EXPECT_FALSE(no.ok()) << k.what;
+        EXPECT_TRUE(rows(m1, a, e).isEmpty()) << k.what;
+    }
 }
