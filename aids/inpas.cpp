@@ -89,8 +89,10 @@ void TfrmInpAS::buildUi()
     DBNavigator1 = new DataNavigator(cdstAs, this);
     DBNavigator1->setObjectName(u"DBNavigator1"_s);
     // Its insert and delete are those of "신규작성" and "삭제"; a delete leaves the focus on the
-    // list (the panel may have no case left to enter).
+    // list (the panel may have no case left to enter), and does nothing to a new case.
     DBNavigator1->addEditButtons([this] { btnNewClick(); }, [this] {
+        if (m_new)
+            return;
         dgrdCust->setFocus();
         btnDeleteClick();
     });
@@ -305,6 +307,7 @@ bool TfrmInpAS::pLoadMonth()
     if (m_new) {
         m_new = false;
         btnNew->setEnabled(true);
+        btnDelete->setEnabled(true);
     }
     spedDay->setMaximum(std::max(1, fDaysInMonth(spedYY->value(), spedMM->value())));
     auto opened = openDataSet(cdstAs, m_host.sckiTotal(), u"dstpAs"_s, asMonthSql(filter()),
@@ -448,6 +451,7 @@ void TfrmInpAS::btnNewClick()
     spedDay->setEnabled(true);
     spedDay->setFocus();
     btnNew->setEnabled(false);
+    btnDelete->setEnabled(false);
 }
 
 bool TfrmInpAS::btnSaveClick(bool tell)
@@ -509,22 +513,15 @@ bool TfrmInpAS::writeCase()
     m_shownMemoS = memoS->toPlainText();
     m_shownMemoE = memoE->toPlainText();
     btnNew->setEnabled(true);
+    btnDelete->setEnabled(true);
     spedDay->setEnabled(false);
     return true;
 }
 
 void TfrmInpAS::btnDeleteClick()
 {
-    if (m_viewOnly)
-        return;
-    if (m_new) {
-        // The case being entered was never stored: it is dropped.
-        m_new = false;
-        btnNew->setEnabled(true);
-        showCase();
-        return;
-    }
-    if (m_key.seq == 0)
+    // Deleting is for stored cases: a new case being typed is kept.
+    if (m_viewOnly || m_new || m_key.seq == 0)
         return;
     if (fMsgBox(u"선택한 내용을 삭제 하시겠습니까?"_s, u"삭제"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES)

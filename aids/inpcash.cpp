@@ -161,6 +161,11 @@ void TfrmInpCash::connectEvents()
     connect(&cdstCash, &ClientDataSet::newRecord, this, &TfrmInpCash::cashNewRecord);
     connect(&cdstCash, &ClientDataSet::afterPost, this, &TfrmInpCash::cashAfterChange);
     connect(&cdstCash, &ClientDataSet::afterDelete, this, &TfrmInpCash::cashAfterChange);
+    // The totals follow an amount as it is typed, before its row is saved.
+    connect(&cdstCash, &ClientDataSet::fieldChanged, this, [this](const QString &field) {
+        if (field == u"ckumkin"_s || field == u"ckumkout"_s)
+            showBalance();
+    });
     connect(&cdstCash, &ClientDataSet::afterEdit, this,
             [this] { m_editDate = cdstCash.fieldByName(u"cdate"_s).asString().trimmed(); });
     cdstCash.beforePost = [this](ClientDataSet &ds) { return cashBeforePost(ds); };

@@ -199,6 +199,7 @@ private:
     RptKey currentKey() const;
     QString logoProblem(const QString &path) const;
     void runButton(int mode);
+    bool refusedByRights() const;   // told when the user may not open the report's window
     void filterButton(int kind);
     void showSearchPanel(int mode);
     void hideSearchPanel();

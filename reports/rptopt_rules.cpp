@@ -3,6 +3,7 @@
 #include "app/core/commproc.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <algorithm>
 
@@ -133,6 +134,51 @@ QString rptSlipKind(const RptKey &key)
     for (const Kind &k : kinds)
         if (cgs == QStringView(k.cgs))
             return QString::fromUtf16(k.kind);
+    return {};
+}
+
+QList<RptRight> rptRights(const RptKey &key, bool purchaseSide, bool linkedStatements)
+{
+    static const RptRight customer{u"mitmCustomer"_s, u"거래처관리"_s},
+        material{u"mitmUpr"_s, u"취급자재관리"_s}, item{u"mitmItem"_s, u"자재구분코드"_s},
+        statement{u"mitmSup"_s, u"거래명세서"_s}, estimate{u"mitmEstimate"_s, u"견적서"_s},
+        returnIn{u"mitmHin"_s, u"반품입고"_s}, damage{u"mitmLos"_s, u"파손/폐기"_s},
+        order{u"mitmOrder"_s, u"발주서"_s}, request{u"mitmFav"_s, u"견적의뢰서"_s},
+        receipt{u"mitmWar"_s, u"입고"_s}, returnOut{u"mitmGiv"_s, u"반품출고"_s},
+        stock{u"mitmItemIO"_s, u"자재수불현황"_s},
+        salesTax{u"mitmTaxM"_s, u"매출 세금계산서관리"_s},
+        purchaseTax{u"mitmTaxMI"_s, u"매입 세금계산서관리"_s},
+        receivables{u"mitmTaxT"_s, u"미수금조회 및 수금관리"_s},
+        payables{u"mitmTaxTI"_s, u"미지급조회 및 지급관리"_s};
+    const QString cg = key.c + key.g;
+    if (key.c == u"1")
+        return {cg == u"101" ? customer : cg == u"102" ? material : item};
+    if (cg == u"207" || cg == u"310") {
+        const QString kind = rptSlipKind(key);
+        static const QHash<QString, RptRight> byKind{
+            {u"12"_s, statement}, {u"8"_s, estimate}, {u"15"_s, returnIn}, {u"18"_s, damage},
+            {u"17"_s, damage},    {u"11"_s, order},   {u"13"_s, receipt},  {u"7"_s, request},
+            {u"14"_s, returnOut}};
+        return {byKind.value(kind, key.c == u"2" ? statement : order)};
+    }
+    if (key.c == u"2")
+        return {cg == u"202" || cg == u"203" ? estimate : statement};
+    if (key.c == u"3") {
+        if (cg == u"302")
+            return {request};
+        return {key.g.toInt() >= 7 ? receipt : order};
+    }
+    if (key.c == u"4")
+        return {stock};
+    if (key.c == u"5") {
+        if (key.g == u"04" || key.g == u"05")
+            return {key.t == u"0" ? payables : receivables};
+        if (purchaseSide)
+            return {purchaseTax};
+        if (linkedStatements && key.g == u"01")
+            return {salesTax, statement};
+        return {salesTax};
+    }
     return {};
 }
 

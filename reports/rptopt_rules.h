@@ -3,6 +3,7 @@
 // The rules of the report output centre that depend on nothing but their inputs: which option
 // groups a report shows, the period boxes and the texts they hand over, the flag strings of the
 // catalogue, the slip kind and print form of a run, the footer places and the export file name.
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -89,6 +90,19 @@ QString rptSlipKind(const RptKey &key);
 // off or in "A4 1/2", otherwise the catalogue's risource.
 QString rptFormCode(const RptKey &key, const QString &risource, const RptVisibility &shown,
                     const RptRadios &radios);
+// A window whose right a report needs: its menu entry and the caption a refusal names.
+struct RptRight
+{
+    QString menuEntry, caption;
+    bool operator==(const RptRight &) const = default;
+};
+// The windows a report belongs to: the master-data windows for category 1, the entry window of
+// the documents for 2 and 3 (a slip print by its slip kind), the stock view for 4, and for 5 the
+// sales or purchase tax-invoice window (`purchaseSide`: "세금계산서 구분" on "매입"; the
+// settlement lists by their total kind, "0" purchase), with the statement window as well when
+// the invoices print their linked statements.
+QList<RptRight> rptRights(const RptKey &key, bool purchaseSide, bool linkedStatements);
+
 // gsPrtCopyKind: "0" when "거래명세서 구분" is shown with "공급받는자용", else "1".
 QString rptCopyKind(const RptVisibility &shown, int gubn2);
 

@@ -4,6 +4,7 @@
 
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
+#include "app/kit/formopen.h"
 #include "platform/data/connection.h"
 #include "platform/ui/loadmsg.h"
 #include "platform/ui/msgbox.h"
@@ -54,6 +55,18 @@ ReportCentreChoices TfrmRptOpt::reportCentreChoices() const
     return c;
 }
 
+// A report shows the documents of its windows: a user without access to one of them (Tag 2)
+// neither previews, prints nor exports it; view-only users do.
+bool TfrmRptOpt::refusedByRights() const
+{
+    const bool purchase = m_vis.taxgubn && rgrpTaxgubn->itemIndex() == 1;
+    const bool linked = m_vis.sup1 && rgrpSup1->itemIndex() == 0;
+    for (const RptRight &right : rptRights(currentKey(), purchase, linked))
+        if (refusedByRight(m_host, right.menuEntry, right.caption))
+            return true;
+    return false;
+}
+
 void TfrmRptOpt::runButton(int mode)
 {
     (void)runReport(mode);
@@ -67,6 +80,8 @@ std::optional<ReportRunOutcome> TfrmRptOpt::runReport(int mode)
         return std::nullopt;
     }
     storeBoundBoxes();
+    if (refusedByRights())
+        return std::nullopt;
     if (rptPeriodReversed(periodText())) {
         fMsgBox(u"작업기간을 확인하십시오."_s, kRptCaption, MB_OK);
         return std::nullopt;
@@ -151,7 +166,7 @@ std::optional<ReportRunOutcome> TfrmRptOpt::runFromPanel(int mode)
                != IDYES)
         return std::nullopt;
     const RptCatalogueRow *row = currentReport();
-    if (!row)
+    if (!row || refusedByRights())
         return std::nullopt;
     const QString caption = AdvGlowButton5->text();
     const int runMode = mode >= 0 ? mode : caption == u"프린터출력"_s ? 1 : 0;
@@ -160,7 +175,9 @@ std::optional<ReportRunOutcome> TfrmRptOpt::runFromPanel(int mode)
 
 QString TfrmRptOpt::exportDeliveryLines()
 {
-    if (fMsgBox(u"해당 조건의 자료를 엑셀로 저장 하시겠습니까?"_s, u"엑셀저장"_s, MB_YESNO) != IDYES)
+    if (refusedByRights()
+        || fMsgBox(u"해당 조건의 자료를 엑셀로 저장 하시겠습니까?"_s, u"엑셀저장"_s, MB_YESNO)
+               != IDYES)
         return {};
     storeBoundBoxes();
     const RptPeriodText period = periodText();

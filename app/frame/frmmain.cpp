@@ -5,6 +5,7 @@
 #include "platform/os/inifile.h"
 #include "platform/os/settings.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/ribbon.h"
 
 #include <QAction>
@@ -85,6 +86,7 @@ void TfrmMain::buildUi()
     AdvToolBarPager1->setObjectName(u"AdvToolBarPager1"_s);
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(u"mdiArea"_s);
+    setupMdiArea(m_mdi);
     // On a small screen a child window may be larger than the area: let the user scroll to it.
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -90,8 +90,12 @@ public:
     void openSettingsWindow();
 
     // --- notices
-    // Flashes the taskbar button and opens the notices window, or reloads and raises it.
-    void showNoticeWindow();
+    // Who brings up the notices window: the user (a button, a start-up notice) or the poll.
+    enum class NoticeCall { Asked, Poll };
+    // Flashes the taskbar button and opens the notices window, or reloads and raises it. The
+    // poll's window never takes the keyboard from a child window being worked in: it opens
+    // behind that one, and one already open is only reloaded.
+    void showNoticeWindow(NoticeCall call = NoticeCall::Asked);
     // The sign-in's start-up notices, read over the sign-in's base connection.
     void showStartNotices(Connection &base);
     // Enabled by the sign-in: the first notice check follows 10 seconds later.
@@ -138,6 +142,9 @@ private:
     QHash<QString, bool> m_buttonRights; // ribbon buttons, by lower-case name
     std::function<void()> m_closeHandler;
     bool m_closing = false;
+    QStringList m_noticeKeys;        // the unread notices the last check found
+    QStringList m_noticesDismissed;  // those known when the user closed the notices window
+    bool m_noticeShown = false;      // the notices window was opened since the last close
     ZipLookup *m_zipLookup = nullptr;
 };
 

@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -33,27 +35,36 @@ NoticeLogin TfrmMain::noticeLogin() const
     return noticeLoginOf(m_ctx.signIn);
 }
 
-void TfrmMain::showNoticeWindow()
+void TfrmMain::showNoticeWindow(NoticeCall call)
 {
     QApplication::alert(this, 0);
+    // Someone is at work: in a child window (also one the frame will give back the keyboard to
+    // when it is active again) or in a dialog over the frame.
+    const bool quiet = call == NoticeCall::Poll
+        && (m_mdi->currentSubWindow() || QApplication::activeModalWidget());
     QMdiSubWindow *open = korvo::findForm(m_mdi, kNoticeForm);
     if (!open) {
         if (!m_forms.contains(kNoticeForm)) {
             qCWarning(lcMainNotice) << "no notices window in this program";
             return;
         }
-        openForm(kNoticeForm, u"공지사항"_s);
+        QWidget *window = nullptr;
+        if (quiet) {
+            window = createForm(kNoticeForm);
+            if (window)
+                showMdiChildQuietly(m_mdi, window, kNoticeForm);
+        } else {
+            window = openForm(kNoticeForm, u"공지사항"_s);
+        }
+        m_noticeShown = m_noticeShown || window;
         return;
     }
     if (auto *list = dynamic_cast<NoticeListWindow *>(open->widget()))
         list->pReloadNotices();
-    if (open->isMinimized()) {
-        open->showNormal();
-    } else {
-        m_mdi->setActiveSubWindow(open);
-        open->raise();
-        activateWindow();
-    }
+    if (quiet)
+        return;
+    bringToFront(open->widget());
+    activateWindow();
 }
 
 void TfrmMain::showStartNotices(Connection &base)
@@ -71,9 +82,22 @@ void TfrmMain::Timer1Timer()
 {
     Timer1->stop();
     if (SQLConnection().connected()) {
-        const Result<int> count = countUnreadNotices(SQLConnection(), noticeLogin());
-        if (count && count.value() > 0)
-            showNoticeWindow();
+        // A window the user closed comes back only for a notice it did not know: those the
+        // last check found are taken as seen.
+        const bool open = korvo::findForm(m_mdi, kNoticeForm) != nullptr;
+        if (m_noticeShown && !open) {
+            m_noticesDismissed = m_noticeKeys;
+            m_noticeShown = false;
+        }
+        const Result<QStringList> keys = unreadNoticeKeys(SQLConnection(), noticeLogin());
+        if (keys)
+            m_noticeKeys = keys.value();
+        const bool news = std::any_of(m_noticeKeys.begin(), m_noticeKeys.end(),
+                                      [this](const QString &key) {
+                                          return !m_noticesDismissed.contains(key);
+                                      });
+        if (keys && !keys->isEmpty() && (open || news))
+            showNoticeWindow(NoticeCall::Poll);
         Timer1->setInterval(1000000);
     }
     Timer1->start();
@@ -86,7 +110,8 @@ void TfrmMain::AdvGlowButton1Click()
         return;
     // The query runs once, as in the tick: a connection lost since its last use shows here, and
     // then nothing opens.
-    (void)countUnreadNotices(SQLConnection(), noticeLogin());
+    if (const Result<QStringList> keys = unreadNoticeKeys(SQLConnection(), noticeLogin()))
+        m_noticeKeys = keys.value();
     if (!SQLConnection().connected())
         return;
     showNoticeWindow();

@@ -15,10 +15,12 @@
 #include "platform/data/workunit.h"
 #include "platform/os/softassert.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 #include "platform/ui/ribbon.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QLineEdit>
@@ -228,6 +230,11 @@ void EntryForm::openAt(const QString &warehouse, const QString &customer, const 
     edtNo->setText(number);
     edtNoExit();
     h.gsOpenSlipMode.clear();
+    // The document asked for is what the user works on next: its window comes to the front,
+    // whether it was just made or was open behind others. A dialog at work over the windows
+    // (a conversion that opens its result) is left to finish first.
+    if (!QApplication::activeModalWidget())
+        bringToFront(this);
 }
 
 void EntryForm::openAt(const OpenAtDoc &doc)

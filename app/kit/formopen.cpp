@@ -62,4 +62,12 @@ std::optional<int> runDialog(FormHost &host, QWidget *parent, const QString &for
     return dialog->exec();
 }
 
+bool refusedByRight(const FormHost &host, const QString &menuEntry, const QString &caption)
+{
+    if (menuEntry.isEmpty() || host.menuTag(menuEntry) != 2)
+        return false;
+    showMessage(u"'"_s + caption + u"' 화면을 사용할 권한이 없습니다."_s);
+    return true;
+}
+
 } // namespace korvo

@@ -26,4 +26,8 @@ QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
 std::optional<int> runDialog(FormHost &host, QWidget *parent, const QString &formName,
                              const QString &caption, const HandOverStep &handOver);
 
+// True, after telling the user "'<caption>' 화면을 사용할 권한이 없습니다.", when the user has no
+// access (Tag 2) to the window of that menu entry; a view-only right (1) reads and prints.
+bool refusedByRight(const FormHost &host, const QString &menuEntry, const QString &caption);
+
 } // namespace korvo

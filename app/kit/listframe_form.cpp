@@ -6,6 +6,7 @@
 #include "app/host/formhost.h"
 #include "app/host/formregistry.h"
 #include "app/kit/entryform.h"
+#include "app/kit/formopen.h"
 #include "app/kit/periodpicker.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
@@ -56,10 +57,8 @@ bool openEntryAt(FormHost &host, const DrillTarget &target, const DrillDoc &doc)
 {
     if (target.formName.isEmpty() || doc.date8.size() != 8)
         return false;
-    if (!target.menuEntry.isEmpty() && host.menuTag(target.menuEntry) == 2) {
-        showMessage(u"'"_s + target.caption + u"' 화면을 사용할 권한이 없습니다."_s);
+    if (refusedByRight(host, target.menuEntry, target.caption))
         return false;
-    }
     QWidget *w = host.findForm(target.formName);
     if (!w) {
         w = host.openForm(target.formName, target.caption);

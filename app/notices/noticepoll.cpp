@@ -55,12 +55,30 @@ QVariantList unreadNoticeParams(const NoticeLogin &login)
 
 Result<int> countUnreadNotices(Connection &conn, const NoticeLogin &login)
 {
+    auto keys = unreadNoticeKeys(conn, login);
+    if (!keys)
+        return keys.error();
+    return int(keys->size());
+}
+
+Result<QStringList> unreadNoticeKeys(Connection &conn, const NoticeLogin &login)
+{
     auto rows = conn.query(unreadNoticeSql(), unreadNoticeParams(login));
     if (!rows) {
         qCWarning(lcPoll) << "notice query failed:" << rows.error().text();
         return rows.error();
     }
-    return int(rows->rowCount());
+    QList<int> columns;
+    for (const QString &name : {u"mid"_s, u"sid"_s, u"fid"_s, u"sdate"_s, u"no"_s, u"tmid"_s})
+        columns.append(rows->columnIndex(name));
+    QStringList keys;
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        QStringList parts;
+        for (int c : columns)
+            parts.append(rows->text(i, c).trimmed());
+        keys.append(parts.join(u'|'));
+    }
+    return keys;
 }
 
 WatchdogVerdict watchdogTick(Connection &conn, const NoticeLogin &login)

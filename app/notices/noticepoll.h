@@ -4,6 +4,7 @@
 #include "platform/data/serversettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace korvo {
@@ -37,6 +38,9 @@ QVariantList unreadNoticeParams(const NoticeLogin &login);
 
 // Number of unread notices for the signed-in user; an error is returned (and logged).
 Result<int> countUnreadNotices(Connection &conn, const NoticeLogin &login);
+// The unread notices' keys (sender, sending user, addressee user, date, number, addressee
+// member), so a poll can tell new notices from those already shown; errors as above.
+Result<QStringList> unreadNoticeKeys(Connection &conn, const NoticeLogin &login);
 
 // What one watchdog tick found.
 enum class WatchdogVerdict {

@@ -341,6 +341,8 @@ void ClientDataSet::computeCalculated(const Row &row, int viewIndex) const
     m_calcView = viewIndex < 0 ? int(m_view.size()) : viewIndex;
     auto *self = const_cast<ClientDataSet *>(this);
     const int savedCur = m_cur;
+    const Row *savedCurrent = m_calcCurrent;
+    m_calcCurrent = currentRow();
     if (viewIndex >= 0)
         self->m_cur = viewIndex;
     const Row *savedRow = m_calcRow;
@@ -348,6 +350,7 @@ void ClientDataSet::computeCalculated(const Row &row, int viewIndex) const
     onCalcFields(*self);
     m_calcRow = savedRow;
     self->m_cur = savedCur;
+    m_calcCurrent = savedCurrent;
     m_calcView = -1;
 }
 
@@ -376,7 +379,10 @@ QVariant ClientDataSet::currentValue(int f) const
         // Reading the record being calculated or filtered.
         if (f >= m_dataFields && m_calcView >= 0)
             return m_calcRow->calc ? (*m_calcRow->calc)[f - m_dataFields] : QVariant();
-        if (f < m_dataFields && m_calcRow == currentRow() && !m_buffer.empty()
+        // Only the record being edited reads its new values: another record calculated while
+        // one is edited (a grid painting its rows) keeps its own.
+        const Row *edited = m_calcView >= 0 ? m_calcCurrent : currentRow();
+        if (f < m_dataFields && m_calcRow == edited && !m_buffer.empty()
             && (m_state == State::Edit || m_state == State::Insert))
             return m_buffer[f];   // calculating the record being edited: its new values
         return rowValue(*m_calcRow, f);
@@ -451,6 +457,7 @@ bool ClientDataSet::setFieldValue(int f, const QVariant &value)
     if (m_setDepth == 0)
         m_setRefused.clear();
     m_buffer[f] = v;
+    m_modified = true;
     if (const Row *row = currentRow())
         row->calcGeneration = 0;   // its calculated fields follow the edit
     ++m_setDepth;

@@ -109,6 +109,9 @@ public:
     bool edit();
     bool insert();   // a new record before the current one
     bool append();   // a new record at the end
+    // Whether a field of the record being edited or inserted was set since the edit began; the
+    // values a new record's handlers give it are no change of the user's.
+    bool isModified() const { return m_modified; }
     Result<void> post();
     void cancel();
     Result<void> deleteRecord();
@@ -248,6 +251,7 @@ private:
     // its column's limit: the outer change is then undone whole.
     int m_setDepth = 0;
     QString m_setRefused;
+    bool m_modified = false;   // a field of m_buffer was set (isModified)
     long long m_nextId = 0;
     long long m_changeSeq = 0;
     bool m_readOnly = false;
@@ -266,6 +270,9 @@ private:
     bool m_aggregatesActive = false;
     mutable int m_calcView = -1;   // view index of the record being calculated, or -1
     mutable const Row *m_calcRow = nullptr;
+    // While calculating: the current record as it was before (whose edit buffer holds its new
+    // values); the record being calculated is made current for the calculation's reads.
+    mutable const Row *m_calcCurrent = nullptr;
     mutable long long m_calcGeneration = 1;
     int m_disabled = 0;
 };

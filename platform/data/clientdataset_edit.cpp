@@ -168,6 +168,7 @@ bool ClientDataSet::edit()
         return false;
     }
     m_buffer = rowValues(*currentRow());
+    m_modified = false;
     setState(State::Edit);
     Q_EMIT afterEdit();
     return true;
@@ -221,6 +222,7 @@ bool ClientDataSet::beginInsert(bool atEnd)
     notifyReset();
     Q_EMIT newRecord();
     Q_EMIT afterInsert();
+    m_modified = false;
     afterMove();
     return true;
 }

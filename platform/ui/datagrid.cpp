@@ -167,10 +167,21 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
                 (void)ds->deleteRecord();
             return;
         }
-        if (event->key() == Qt::Key_Down && mods == Qt::NoModifier && writable && m_append
-            && (ds->recordCount() == 0 || currentIndex().row() == m_model->rowCount() - 1)
-            && ds->state() != ClientDataSet::State::Insert) {
-            ds->append();
+        // Down on the last row, or Insert anywhere, makes a new row at the end. A new row the
+        // user filled is posted first (and stays when that is refused); an untouched one is
+        // the new row already.
+        const bool down = event->key() == Qt::Key_Down
+            && (ds->recordCount() == 0 || currentIndex().row() == m_model->rowCount() - 1);
+        if ((down || event->key() == Qt::Key_Insert) && mods == Qt::NoModifier && writable
+            && m_append) {
+            if (ds->state() != ClientDataSet::State::Insert || ds->isModified()) {
+                // A cell being typed in keeps its text.
+                if (QWidget *editor = indexWidget(currentIndex())) {
+                    commitData(editor);
+                    closeEditor(editor, QAbstractItemDelegate::NoHint);
+                }
+                ds->append();
+            }
             return;
         }
         // Typing into a grid without rows starts its first row, so the key is not lost.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/loadmsg.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -125,10 +126,7 @@ QWidget *openMdiForm(QMdiArea *area, const QString &formName, const QString &cap
                      const std::function<QWidget *()> &create)
 {
     if (QMdiSubWindow *open = findForm(area, formName)) {
-        if (open->isMinimized())
-            open->showNormal();
-        area->setActiveSubWindow(open);
-        open->raise();
+        bringToFront(open->widget());
         return open->widget();
     }
 
@@ -152,6 +150,46 @@ QWidget *openMdiForm(QMdiArea *area, const QString &formName, const QString &cap
     window->show();
     area->setActiveSubWindow(sub);
     return window;
+}
+
+void setupMdiArea(QMdiArea *area)
+{
+    if (area)
+        area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+}
+
+void bringToFront(QWidget *window)
+{
+    if (!window)
+        return;
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area) {
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    if (sub->isMinimized())
+        sub->showNormal();
+    area->setActiveSubWindow(sub);
+    sub->raise();
+}
+
+QMdiSubWindow *showMdiChildQuietly(QMdiArea *area, QWidget *window, const QString &formName)
+{
+    QPointer<QMdiSubWindow> working = area->currentSubWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (focus && (!working || !working->isAncestorOf(focus)))
+        focus = nullptr;
+    QMdiSubWindow *sub = addMdiChild(area, window, formName);
+    window->show();
+    if (working) {
+        area->setActiveSubWindow(working);
+        working->raise();
+        if (focus)
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+    return sub;
 }
 
 QMdiSubWindow *addMdiChild(QMdiArea *area, QWidget *window, const QString &formName)

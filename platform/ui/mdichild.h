@@ -30,6 +30,19 @@ int formIndex(QMdiArea *area, const QString &formName);
 QWidget *openMdiForm(QMdiArea *area, const QString &formName, const QString &caption,
                      const std::function<QWidget *()> &create);
 
+// Makes the area's children take turns as a user expects: closing the active child activates
+// the one worked in before it (not the next in creation order).
+void setupMdiArea(QMdiArea *area);
+
+// Brings a child window to the front: restored when minimised, made the area's active child.
+// A window outside an area is raised and activated.
+void bringToFront(QWidget *window);
+
+// Puts a window into the area (as addMdiChild) and shows it without taking the keyboard from
+// the child being worked in: that one stays active, in front and focused. With no active child
+// the new window becomes active as usual.
+QMdiSubWindow *showMdiChildQuietly(QMdiArea *area, QWidget *window, const QString &formName);
+
 // Puts a window into the area in a frame of its own, named formName, freed when closed. The frame
 // goes with its window: a window that closes itself (rather than its frame) or is deleted takes
 // the frame along, so no empty frame stays behind (a maximised one would also maximise the next

@@ -155,6 +155,36 @@ TEST_F(AfterService, ShowingACaseWritesNothingAndDeletingRemovesItsMemos)
               u"0"_s);
 }
 
+// "삭제" deletes stored cases only: pressed while a new case is being typed it asks nothing,
+// deletes nothing and keeps what was typed, which is then saved as the next case.
+TEST_F(AfterService, DeleteWhileANewCaseIsTypedKeepsIt)
+{
+    TfrmInpAS *w = openEntry();
+    ASSERT_NE(w, nullptr);
+    enterCase(w, 5, u"C001"_s, u"누수"_s);
+    ASSERT_TRUE(w->btnSaveClick(false));
+    EXPECT_TRUE(w->btnDelete->isEnabled());
+
+    enterCase(w, 6, u"C002"_s, u"균열"_s);
+    w->edtCtel->setText(u"02-555-1234"_s);
+    EXPECT_FALSE(w->btnDelete->isEnabled());
+    boxes.clear();
+    w->btnDeleteClick();
+    w->DBNavigator1->deleteButton()->click();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+    EXPECT_TRUE(w->entering());
+    EXPECT_EQ(w->edtCcode->text(), u"C002"_s);
+    EXPECT_EQ(w->edtCtel->text(), u"02-555-1234"_s);
+    EXPECT_EQ(w->memoS->toPlainText(), u"균열"_s);
+    EXPECT_EQ(stored(u"select count(*) from asmgnt where member_mid = $1"_s), u"1"_s);
+
+    ASSERT_TRUE(w->btnSaveClick(false));
+    EXPECT_TRUE(w->btnDelete->isEnabled());
+    EXPECT_EQ(stored(u"select string_agg(asseq || '/' || asccode || '/' || coalesce(asctel, ''), "
+                     "',' order by asseq) from asmgnt where member_mid = $1"_s),
+              u"1/C001/,2/C002/02-555-1234"_s);
+}
+
 TEST_F(AfterService, EnteringThePanelOfAnEmptyMonthPointsToNewCase)
 {
     TfrmInpAS *w = openEntry();
@@ -187,8 +217,9 @@ TEST_F(AfterService, EnteringThePanelOfAnEmptyMonthPointsToNewCase)
     QTest::qWait(20);
     EXPECT_TRUE(w->edtCtel->hasFocus());
     EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
-    w->btnDeleteClick();   // the unsaved case is dropped
-    EXPECT_FALSE(w->entering());
+    w->btnDeleteClick();   // a case being typed is no stored case: it stays
+    EXPECT_TRUE(w->entering());
+    boxes.answer(IDNO);    // closing without saving it
 
     // A view-only user has the panel shut and hears nothing.
     w = reopenViewOnly(w);
@@ -212,8 +243,8 @@ TEST_F(AfterService, TheNavigatorInsertsAndDeletesCases)
     EXPECT_TRUE(w->DBNavigator1->isEnabled());
     EXPECT_TRUE(insert->isVisibleTo(w) && remove->isVisibleTo(w));
 
-    // A case being entered in an empty month, dropped from the navigator: no case is left and
-    // the focus is on the list, so nothing points to "신규작성".
+    // A case being entered in an empty month: the navigator's delete leaves it, and the focus,
+    // where they are, without a word.
     QApplication::setActiveWindow(w->window());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
     QTest::mouseClick(insert, Qt::LeftButton);
@@ -221,11 +252,10 @@ TEST_F(AfterService, TheNavigatorInsertsAndDeletesCases)
     EXPECT_TRUE(w->spedDay->hasFocus());
     QTest::mouseClick(remove, Qt::LeftButton);
     QTest::qWait(20);
-    EXPECT_FALSE(w->entering());
-    EXPECT_TRUE(w->dgrdCust->hasFocus());
+    EXPECT_TRUE(w->entering());
+    EXPECT_FALSE(w->dgrdCust->hasFocus());
     EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
 
-    QTest::mouseClick(insert, Qt::LeftButton);
     EXPECT_TRUE(w->entering());
     EXPECT_FALSE(w->btnNew->isEnabled());
     EXPECT_TRUE(w->spedDay->isEnabled());

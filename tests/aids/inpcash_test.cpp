@@ -186,6 +186,63 @@ TEST_F(Cash, RowsOfOneDayAreNumberedAndANewRowStaysInThePeriod)
         << qPrintable(boxes.texts().first());
 }
 
+// Bookings typed into the grid: Down on the last row and Insert save the row typed and start
+// the next; the totals follow each amount as it is typed; the saved rows keep their account
+// names while a new row is typed.
+TEST_F(Cash, DownAndInsertAddBookingsAndTheTotalsFollowTheTyping)
+{
+    book();
+    TfrmInpCash *w = openCash(u"20261101"_s, u"20261130"_s);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    ASSERT_TRUE(w->btnViewClick());
+    ASSERT_TRUE(w->editable());
+    DataGrid *grid = w->dgrdExcute;
+    QAbstractItemModel *cells = grid->model();
+    constexpr int code = 2, name = 3, out = 5;
+    auto type = [&](int row, int column, const QString &text) {
+        grid->setCurrentIndex(cells->index(row, column));
+        ASSERT_TRUE(cells->setData(cells->index(row, column), text, Qt::EditRole));
+    };
+    auto nameAt = [&](int row) { return cells->index(row, name).data().toString(); };
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);   // the first row of an empty period
+    ASSERT_EQ(w->cdstCash.recordCount(), 1);
+    type(0, code, u"03"_s);
+    type(0, out, u"1000"_s);
+    EXPECT_EQ(w->edtTotalOut->text(), u"1,000"_s);
+    EXPECT_EQ(w->Edit2->text().trimmed(), u"3,100"_s);   // 4,100 carried - 1,000
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(w->cdstCash.recordCount(), 2);
+    EXPECT_EQ(w->cdstCash.state(), ClientDataSet::State::Insert);
+    EXPECT_EQ(stored(u"select count(*) from cash where member_mid = $1 and cdate = '20261130'"_s),
+              u"1"_s);
+    EXPECT_EQ(nameAt(0), u"운반비"_s);
+    type(1, code, u"03"_s);
+    type(1, out, u"500"_s);
+    EXPECT_EQ(nameAt(0), u"운반비"_s);
+    EXPECT_EQ(w->edtTotalOut->text(), u"1,500"_s);
+
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(w->cdstCash.recordCount(), 3);
+    EXPECT_EQ(nameAt(0), u"운반비"_s);
+    EXPECT_EQ(nameAt(1), u"운반비"_s);
+    // An untouched new row is the new row already: Down and Insert add no other.
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(w->cdstCash.recordCount(), 3);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(w->cdstCash.recordCount(), 2);
+    EXPECT_EQ(stored(u"select string_agg(cseq::text || ':' || ckumkout::text, ',' order by cseq) "
+                     "from cash where member_mid = $1 and cdate = '20261130'"_s),
+              u"1:1000,2:500"_s);
+    EXPECT_EQ(w->Edit2->text().trimmed(), u"2,600"_s);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+}
+
 TEST_F(Cash, TheGridAsksForTheReadFirstAndAnEmptyCodeCellOpensTheAccounts)
 {
     book();

@@ -6,6 +6,7 @@
 #include "platform/os/workfolder.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workbookexport.h"
 #include "tests/app/entry_fixture.h"
@@ -15,6 +16,9 @@
 #include <QInputMethodEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -243,6 +247,34 @@ TEST(ListFrame, DrillDownOpensTheDocumentOrSaysWhyNot)
     EXPECT_EQ(w->box(u"edtSname"_s)->text(), u"제2창고"_s);
     EXPECT_TRUE(f.company.ctx.handOver.gsOpenSlipMode.isEmpty());
     EXPECT_TRUE(script.shown().isEmpty());
+}
+
+// The document drilled to is what the user works on next: its window comes to the front,
+// whether it was open behind the window worked in or minimised.
+TEST(ListFrame, DrillDownBringsTheDocumentsWindowToTheFront)
+{
+    ListFrameFixture f;
+    ASSERT_TRUE(f.company.ok());
+    korvo::MsgBoxScript script;
+    QApplication::setActiveWindow(f.host.frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.host.frame()));
+    QMdiArea *area = f.host.mdiArea();
+    korvo::test::TestEntryForm *statements = f.open(12);
+    korvo::test::TestEntryForm *estimates = f.open(8);
+    ASSERT_TRUE(statements && estimates);
+    const korvo::DrillDoc doc{u"W2"_s, u"C001"_s, u"20261205"_s, u"0001"_s, {}};
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "behind");
+        if (minimised)
+            korvo::mdiFrame(statements)->showMinimized();
+        korvo::bringToFront(estimates);
+        ASSERT_EQ(area->activeSubWindow(), korvo::mdiFrame(estimates));
+        ASSERT_TRUE(korvo::openEntryAt(f.host, korvo::drillTarget(12), doc));
+        QTest::qWait(20);
+        EXPECT_EQ(area->activeSubWindow(), korvo::mdiFrame(statements));
+        EXPECT_FALSE(korvo::mdiFrame(statements)->isMinimized());
+    }
+    EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(script.texts().join(u'|'));
 }
 
 namespace {

@@ -8,14 +8,18 @@
 #include "platform/ui/msgbox.h"
 #include "tests/support/testnet.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,27 @@ struct NoticeFixture
             u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk,"
             " edate, pgubn, remark) values ($1, 'u2', $2, $3, $4, $5, $6, $7, $8, $9, $10)"_s,
             { from, sdate, no, fid, mid, text, viewchk, edate, pgubn, remark });
+    }
+
+    // A child window with a box the user types into, as an entry window; Escape closes it.
+    QLineEdit *workWindow(const QString &name)
+    {
+        auto *work = new QWidget;
+        work->setObjectName(name);
+        auto *box = new QLineEdit(work);
+        (new QVBoxLayout(work))->addWidget(box);
+        korvo::setupMdiChild(work);
+        korvo::addMdiChild(main->mdiArea(), work, name);
+        work->show();
+        korvo::bringToFront(work);
+        box->setFocus();
+        return box;
+    }
+
+    void closeNotices()
+    {
+        korvo::closeMdiChild(window());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     korvo::TfrmVusernotice *window() const
@@ -223,4 +248,83 @@ TEST(Vusernotice, NoticeViewWhileDisconnectedDoesNothing)
     f.main->AdvGlowButton1Click();
     EXPECT_EQ(f.window(), nullptr);
     EXPECT_FALSE(f.main->Timer1->isActive());
+}
+
+// The poll brings the notices window up behind the window being typed in: the keys go on to
+// that window's box, Escape still closes that window, and a notices window the user closed
+// comes back only for a notice it did not show.
+TEST(Vusernotice, PollNeverTakesTheKeyboardAndAClosedWindowWaitsForNews)
+{
+    NoticeFixture f;
+    QApplication::setActiveWindow(f.main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.main.get()));
+    QLineEdit *box = f.workWindow(u"frmWork"_s);
+    QMdiSubWindow *work = korvo::findForm(f.main->mdiArea(), u"frmWork"_s);
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, u"C0"_s);
+
+    ASSERT_TRUE(f.notice(f.partner, u"20261210"_s, u"1"_s, u"u1"_s, u"자재 도착"_s));
+    f.main->Timer1Timer();
+    ASSERT_NE(f.window(), nullptr);
+    EXPECT_EQ(f.main->mdiArea()->activeSubWindow(), work);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(QApplication::focusWidget(), u"01"_s);
+    EXPECT_EQ(box->text(), u"C001"_s);
+    // An open notices window is only reloaded by the next tick.
+    ASSERT_TRUE(f.notice(f.partner, u"20261211"_s, u"1"_s, u"u1"_s, u"단가 변경"_s));
+    f.main->Timer1Timer();
+    EXPECT_EQ(f.main->mdiArea()->activeSubWindow(), work);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(f.column(u"userdesc"_s).size(), 2);
+
+    // Closed with both notices unread: the ticks leave it closed until a third one comes.
+    f.closeNotices();
+    ASSERT_EQ(f.window(), nullptr);
+    f.main->Timer1Timer();
+    f.main->Timer1Timer();
+    EXPECT_EQ(f.window(), nullptr);
+    ASSERT_TRUE(f.notice(f.partner, u"20261212"_s, u"1"_s, u"u1"_s, u"납기 안내"_s));
+    f.main->Timer1Timer();
+    ASSERT_NE(f.window(), nullptr);
+    EXPECT_EQ(f.main->mdiArea()->activeSubWindow(), work);
+
+    // Escape typed in the work window closes that window, not the notices.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(korvo::findForm(f.main->mdiArea(), u"frmWork"_s), nullptr);
+    EXPECT_NE(f.window(), nullptr);
+
+    // With no window being worked in, the poll's window comes to the front.
+    f.closeNotices();
+    ASSERT_TRUE(f.notice(f.partner, u"20261212"_s, u"2"_s, u"u1"_s, u"재고 확인"_s));
+    f.main->Timer1Timer();
+    ASSERT_NE(f.window(), nullptr);
+    EXPECT_EQ(f.main->mdiArea()->activeSubWindow(), korvo::mdiFrame(f.window()));
+}
+
+// Closing the notices window, opened by the user over other windows, gives the front back to
+// the window worked in before, not to the one made last.
+TEST(Vusernotice, ClosingTheNoticesGivesTheFrontBackToTheWindowWorkedIn)
+{
+    NoticeFixture f;
+    QApplication::setActiveWindow(f.main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.main.get()));
+    ASSERT_TRUE(f.notice(f.partner, u"20261210"_s, u"1"_s, u"u1"_s, u"자재 도착"_s));
+    QLineEdit *out = f.workWindow(u"frmInpGiv"_s);
+    f.workWindow(u"frmInpHin"_s);
+    korvo::bringToFront(out);
+    out->setFocus();
+    QMdiSubWindow *worked = korvo::findForm(f.main->mdiArea(), u"frmInpGiv"_s);
+    ASSERT_EQ(f.main->mdiArea()->activeSubWindow(), worked);
+
+    f.main->AdvGlowButton1Click();   // "공지사항보기": the user asked, so it comes to the front
+    ASSERT_NE(f.window(), nullptr);
+    EXPECT_EQ(f.main->mdiArea()->activeSubWindow(), korvo::mdiFrame(f.window()));
+    f.closeNotices();
+    // The offscreen platform has no window manager to give the frame back its activation after
+    // the loading window: done here.
+    QApplication::setActiveWindow(f.main.get());
+    QTest::qWait(20);
+    EXPECT_EQ(f.main->mdiArea()->activeSubWindow(), worked);
+    EXPECT_EQ(QApplication::focusWidget(), out);
 }

@@ -348,6 +348,82 @@ TEST_F(RptOpt, RunsHandTheRightFormAndChoices)
     closeMdiChild(w);
 }
 
+// A report belongs to the windows whose documents it shows: a user without access to one of
+// them gets the refusal and nothing runs, exports or opens; a view-only right prints.
+TEST_F(RptOpt, ReportsFollowTheRightsOfTheirWindows)
+{
+    test::PrintCapture q501000(u"TfrmQ501000"_s), q501002(u"TfrmQ501002"_s),
+        q502000(u"TfrmQ502000"_s), q504000(u"TfrmQ504000"_s), q204010(u"TfrmQ204010"_s),
+        q307004(u"TfrmQ307004"_s), q102000(u"TfrmQ102000"_s);
+    for (const QString &entry :
+         {u"mitmTaxM"_s, u"mitmTaxMI"_s, u"mitmTaxT"_s, u"mitmTaxTI"_s, u"mitmHin"_s})
+        host->setMenuTag(entry, 2);
+    host->setMenuTag(u"mitmSup"_s, 1);
+    MsgBoxScript script;
+    TfrmRptOpt *w = open();
+    ASSERT_NE(w, nullptr);
+
+    struct Case
+    {
+        QString report;
+        int taxSide;   // item of "세금계산서 구분", -1 where the report has none
+        QString refusal;
+    };
+    const QString sales = u"'매출 세금계산서관리' 화면을 사용할 권한이 없습니다."_s;
+    const QString purchase = u"'매입 세금계산서관리' 화면을 사용할 권한이 없습니다."_s;
+    const Case refused[] = {
+        {u"501000"_s, 0, sales},
+        {u"501000"_s, 1, purchase},
+        {u"502000"_s, 0, sales},
+        {u"503000"_s, 1, purchase},
+        {u"504000"_s, -1, u"'미지급조회 및 지급관리' 화면을 사용할 권한이 없습니다."_s},
+        {u"505001"_s, -1, u"'미수금조회 및 수금관리' 화면을 사용할 권한이 없습니다."_s},
+        {u"207020"_s, -1, u"'반품입고' 화면을 사용할 권한이 없습니다."_s},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE((c.report + u' ' + QString::number(c.taxSide)).toStdString());
+        ASSERT_TRUE(w->chooseReport(c.report));
+        if (c.taxSide >= 0)
+            w->rgrpTaxgubn->buttons->button(c.taxSide)->click();
+        const qsizetype shown = script.shown().size();
+        for (int mode : {0, 1, 2})
+            EXPECT_FALSE(w->runReport(mode));
+        ASSERT_EQ(script.shown().size(), shown + 3);
+        EXPECT_EQ(script.shown().last().text, c.refusal);
+        w->rgrpTaxgubn->buttons->button(0)->click();
+    }
+    for (const test::PrintCapture *q : {&q501000, &q501002, &q502000, &q504000, &q307004})
+        EXPECT_TRUE(q->requests.isEmpty());
+
+    // View only on the statements: their lists and slips print.
+    ASSERT_TRUE(w->chooseReport(u"204010"_s));
+    ASSERT_TRUE(w->runReport(2));
+    EXPECT_EQ(q204010.requests.size(), 1);
+    ASSERT_TRUE(w->chooseReport(u"207000"_s));
+    ASSERT_TRUE(w->runReport(2));
+    EXPECT_EQ(q307004.requests.size(), 1);
+
+    // No access to the statements: no export (not even its question), no slip print.
+    host->setMenuTag(u"mitmSup"_s, 2);
+    ASSERT_TRUE(w->chooseReport(u"204010"_s));
+    const qsizetype shown = script.shown().size();
+    EXPECT_EQ(w->exportDeliveryLines(), QString());
+    ASSERT_EQ(script.shown().size(), shown + 1);
+    EXPECT_EQ(script.shown().last().text, u"'거래명세서' 화면을 사용할 권한이 없습니다."_s);
+    ASSERT_TRUE(w->chooseReport(u"207000"_s));
+    EXPECT_FALSE(w->runReport(2));
+    EXPECT_EQ(q307004.requests.size(), 1);
+
+    // The price lists refuse before their search panel opens.
+    host->setMenuTag(u"mitmUpr"_s, 2);
+    ASSERT_TRUE(w->chooseReport(u"102000"_s));
+    EXPECT_FALSE(w->runReport(0));
+    EXPECT_TRUE(w->pnlSel->isHidden());
+    EXPECT_EQ(script.shown().last().text, u"'취급자재관리' 화면을 사용할 권한이 없습니다."_s);
+    EXPECT_TRUE(q102000.requests.isEmpty());
+    closeMdiChild(w);
+}
+
 // A stock report leaves the material search empty and its panel hidden after its run, also a
 // run that finds nothing; other reports leave both as they are.
 TEST_F(RptOpt, StockReportsClearTheMaterialSearch)

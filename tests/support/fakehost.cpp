@@ -19,6 +19,7 @@ FakeHost::FakeHost(AppContext &ctx) : m_ctx(ctx), m_frame(std::make_unique<QMain
     m_frame->setObjectName(u"frmMain"_s);
     m_frame->resize(1100, 700);
     m_mdi = new QMdiArea(m_frame.get());
+    setupMdiArea(m_mdi);
     m_mdi->setObjectName(u"mdiArea"_s);
     m_frame->setCentralWidget(m_mdi);
     m_status = new StatusPanels(m_frame.get());
