@@ -98,9 +98,7 @@ void EstimatePrintForm::buildHead(qreal width)
                              u"수량"_s, u"단가"_s,       u"금액"_s,  u"비  고"_s};
     addStatementColumnTitles(head, titles, kEstimateWidths, 304, 27);
     head.beforePrint = [](report::BandOccurrence &o) {
-        // Whole won as the estimate window shows it.
-        const report::PrintContext &c = o.context();
-        const Decimal total = statementTotals(c.field(u"emkumk"_s), c.field(u"emvat"_s))[2];
+        const Decimal total = statementAmount(o.context().field(u"emtkumk"_s));
         o.setText(u"qrlAmount"_s, statementAmountLine(total) + u" 부가세 포함"_s);
     };
 
@@ -156,8 +154,9 @@ void EstimatePrintForm::buildTotals(report::Band &band, qreal width)
                  .wrapped());
     band.beforePrint = [](report::BandOccurrence &o) {
         const report::PrintContext &c = o.context();
-        const std::array<Decimal, 3> values =
-            statementTotals(QVariant::fromValue(c.sumValue(u"sumEdkumk"_s)), c.field(u"emvat"_s));
+        const Decimal values[3] = {c.sumValue(u"sumEdkumk"_s),
+                                   statementAmount(c.field(u"emvat"_s)),
+                                   statementAmount(c.field(u"emtkumk"_s))};
         for (int r = 0; r < 3; ++r)
             o.setText(u"qrlSumValue%1"_s.arg(r),
                       report::formatNumber(QVariant::fromValue(values[r]), u"#,###"_s));

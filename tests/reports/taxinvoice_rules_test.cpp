@@ -93,8 +93,9 @@ TEST(TaxInvoiceText, ItemCellsKeepDecimalsAndCutByBytes)
     };
     const QList<TaxItemRow> rows = taxItemRows(u"20260105"_s, lines);
     ASSERT_EQ(rows.size(), 2);
+    // Quantities keep their decimals; prices and amounts print in whole won as the window shows.
     EXPECT_EQ(rows[0], (TaxItemRow{u"01.05"_s, u"가나다라마바사아자차카타"_s, u"123456789012345"_s,
-                                   u"1.5"_s, u"1,200.5"_s, u"1,800.75"_s, QString()}));
+                                   u"1.5"_s, u"1,201"_s, u"1,801"_s, QString()}));
     EXPECT_EQ(rows[1][1], u"A가나다라마바사아자차카타"_s);
     EXPECT_EQ(rows[1][3], u"2.6"_s);
     EXPECT_EQ(rows[1][4], QString());
