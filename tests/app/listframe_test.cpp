@@ -262,7 +262,11 @@ TEST(ListFrame, DrillDownBringsTheDocumentsWindowToTheFront)
     korvo::test::TestEntryForm *statements = f.open(12);
     korvo::test::TestEntryForm *estimates = f.open(8);
     ASSERT_TRUE(statements && estimates);
-    const korvo::DrillDoc doc{u"W2"_s, u"C001"_s, u"20261205"_s, u"0001"_s, {}};
+    korvo::DrillDoc doc;
+    doc.warehouse = u"W2"_s;
+    doc.customer = u"C001"_s;
+    doc.date8 = u"20261205"_s;
+    doc.number = u"0001"_s;
     for (bool minimised : {false, true}) {
         SCOPED_TRACE(minimised ? "minimised" : "behind");
         if (minimised)
