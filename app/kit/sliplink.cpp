@@ -45,11 +45,15 @@ QList<std::pair<QString, QVariant>> sideColumns(const QString &p, int kind, Slip
     return columns;
 }
 
-void writeSide(ClientDataSet &ds, const QString &p, int kind, const SlipLinkKeys &keys,
+// False when the dataset refuses a value (one its column cannot hold): the row must not be
+// posted without it.
+bool writeSide(ClientDataSet &ds, const QString &p, int kind, const SlipLinkKeys &keys,
                double line)
 {
     for (const auto &[column, value] : sideColumns(p, kind, keys, line))
-        ds.fieldByName(column).setValue(value);
+        if (!ds.fieldByName(column).setValue(value))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -67,9 +71,13 @@ Result<void> pSlipLink(AppContext &ctx, int sourceKind, const SlipLinkKeys &sour
         return links.lastError();
     links.fieldByName(u"rmid"_s).setValue(ctx.signIn.gsMemberId);
     links.fieldByName(u"slipkind_slcode"_s).setValue(slipKindText(sourceKind));
-    writeSide(links, u"rp"_s, sourceKind, source, sourceLine);
     links.fieldByName(u"slipkind_slcode_rnkind"_s).setValue(slipKindText(targetKind));
-    writeSide(links, u"rn"_s, targetKind, target, targetLine);
+    if (!writeSide(links, u"rp"_s, sourceKind, source, sourceLine)
+        || !writeSide(links, u"rn"_s, targetKind, target, targetLine)) {
+        const DbError refused = links.lastError();
+        links.cancel();
+        return refused;
+    }
     if (auto posted = links.post(); !posted) {
         links.cancel();
         return posted;

@@ -172,8 +172,10 @@ TEST(EntryForm, RefusedApplyIsShownKeptAndStopsClosingUntilDropped)
 
     korvo::MsgBoxScript script;
     ASSERT_TRUE(w->cdstDetail.edit());
-    // Longer than the column: the server refuses the line.
-    w->cdstDetail.fieldByName(u"sdremark"_s).setValue(QString(60, u'가'));
+    // Another user changes the line meanwhile: the server refuses the stale change.
+    ASSERT_TRUE(f.company.db.exec(u"update supdetail set sdremark = '다른' where supmast_site_member_mid = $1"_s,
+                                  {f.company.mid}));
+    w->cdstDetail.fieldByName(u"sdremark"_s).setValue(u"메모"_s);
     w->cdstDetail.fieldByName(u"sdqty"_s).setValue(4);
     ASSERT_TRUE(w->cdstDetail.post().ok());
     ASSERT_EQ(script.shown().size(), 1);
@@ -198,7 +200,9 @@ TEST(EntryForm, RefusedApplyIsShownKeptAndStopsClosingUntilDropped)
     EXPECT_TRUE(f.host.findForm(u"frmInpSup"_s));
     EXPECT_TRUE(script.texts().last().contains(u"버리고 닫으시겠습니까"_s));
 
-    // Mended, the change is saved and the window may close.
+    // The other user's change taken back, the kept change is saved and the window may close.
+    ASSERT_TRUE(f.company.db.exec(u"update supdetail set sdremark = null where supmast_site_member_mid = $1"_s,
+                                  {f.company.mid}));
     ASSERT_TRUE(w->cdstDetail.edit());
     w->cdstDetail.fieldByName(u"sdremark"_s).setValue(u"고침"_s);
     ASSERT_TRUE(w->cdstDetail.post().ok());

@@ -74,7 +74,8 @@ TEST(SlipLink, WritesTheColumnsOfEachSideAndReportsARefusal)
     EXPECT_EQ(rows[0].join(u'/'), u"07/SUB1/-/1/11/SUB1/C002/1"_s);
     EXPECT_EQ(rows[1].join(u'/'), u"08/-/C001/3/12/##########/C001/7"_s);
 
-    // A row the server refuses (a warehouse code longer than its column) is reported.
+    // A row with a value its column cannot hold (a warehouse code too long) is refused and
+    // nothing is written.
     const auto refused = korvo::pSlipLink(
         company.ctx, 12, {QString(20, u'X'), u"20261201"_s, u"0001"_s, {}, {}, u"1"_s, u"000"_s},
         1, 13, {u"$$$$"_s, u"20261201"_s, u"0001"_s, {}, {}, u"1"_s, u"000"_s}, 1, links);

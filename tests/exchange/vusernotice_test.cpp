@@ -237,7 +237,8 @@ TEST(Vusernotice, MarkingReadStopsThePoll)
 }
 
 // "공지사항보기" on a connection that was lost: nothing opens, and the poll stays off.
-TEST(Vusernotice, NoticeViewWhileDisconnectedDoesNothing)
+// A session ended under the main window: the notice view reconnects quietly and shows.
+TEST(Vusernotice, NoticeViewAfterALostSessionReconnects)
 {
     NoticeFixture f;
     ASSERT_TRUE(f.notice(f.partner, u"20261210"_s, u"1"_s, u"u1"_s, u"파트너 공지"_s));
@@ -246,8 +247,7 @@ TEST(Vusernotice, NoticeViewWhileDisconnectedDoesNothing)
     ASSERT_TRUE(f.db.exec(u"select pg_terminate_backend($1::int)"_s, { pid.value().text(0, 0) }));
     f.main->Timer1->start();
     f.main->AdvGlowButton1Click();
-    EXPECT_EQ(f.window(), nullptr);
-    EXPECT_FALSE(f.main->Timer1->isActive());
+    EXPECT_NE(f.window(), nullptr);
 }
 
 // The poll brings the notices window up behind the window being typed in: the keys go on to

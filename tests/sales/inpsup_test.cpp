@@ -207,13 +207,16 @@ TEST_F(InpSup, RefusedApplyIsShownAndKept)
     ASSERT_TRUE(w);
     MsgBoxScript script;
     ASSERT_TRUE(w->cdstDetail.edit());
-    ASSERT_TRUE(w->cdstDetail.fieldByName(u"sdbrand"_s).setValue(QString(60, u'가')));
+    // Another user changes the line meanwhile: the server refuses the stale change.
+    ASSERT_TRUE(company.db.exec(u"update supdetail set sdbrand = '다른' where supmast_site_member_mid = $1"_s,
+                                {company.mid}));
+    ASSERT_TRUE(w->cdstDetail.fieldByName(u"sdbrand"_s).setValue(u"가나다"_s));
     ASSERT_TRUE(w->cdstDetail.post().ok());
     ASSERT_FALSE(script.shown().isEmpty());
     EXPECT_GT(w->cdstDetail.changeCount(), 0);
     EXPECT_TRUE(w->hasUnsaved());
     EXPECT_EQ(server(u"select coalesce(sdbrand, '-') from supdetail where supmast_site_member_mid = $1"_s),
-              u"-"_s);
+              u"다른"_s);
 }
 
 TEST_F(InpSup, ViewOnlyAndClosedLockTheLines)
