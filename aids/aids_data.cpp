@@ -81,19 +81,19 @@ Result<Decimal> cashCarried(Connection &member, const QString &memberId, const Q
     return Decimal::fromText(r->text(0, 0));
 }
 
-Result<QList<CashRow>> cashPeriod(Connection &member, const QString &memberId,
-                                  const QString &from, const QString &to)
+Result<QList<CashRow>> cashPeriod(Connection &member, const QString &memberId, const QString &from,
+                                  const QString &to)
 {
-    auto r = member.query(
-        u"select c.cdate, c.cseq, c.cgubn, c.cicode, coalesce(i.ciname, ''), "
-        "       coalesce(c.cbigo, ''), coalesce(c.cremark, ''), "
-        "       coalesce(c.ckumkin, 0), coalesce(c.ckumkout, 0) "
-        "  from cash c "
-        "  left join cashitem i on i.member_mid = c.member_mid and i.cigubn = c.cgubn "
-        "                      and i.cicode = c.cicode "
-        " where c.member_mid = $1 and c.cdate between $2 and $3 "
-        " order by c.cdate, c.cseq"_s,
-        {memberId, from, to});
+    auto r =
+        member.query(u"select c.cdate, c.cseq, c.cgubn, c.cicode, coalesce(i.ciname, ''), "
+                     "       coalesce(c.cbigo, ''), coalesce(c.cremark, ''), "
+                     "       coalesce(c.ckumkin, 0), coalesce(c.ckumkout, 0) "
+                     "  from cash c "
+                     "  left join cashitem i on i.member_mid = c.member_mid and i.cigubn = c.cgubn "
+                     "                      and i.cicode = c.cicode "
+                     " where c.member_mid = $1 and c.cdate between $2 and $3 "
+                     " order by c.cdate, c.cseq"_s,
+                     {memberId, from, to});
     if (!r.ok())
         return r.error();
     QList<CashRow> rows;
@@ -174,11 +174,10 @@ QVariant asNullable(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-} // namespace
+}   // namespace
 
-Result<void> asSaveCase(Connection &member, const QString &memberId, const AsCase &c,
-                        int storedDay, const QString &receptionMemo,
-                        const QString &processMemo)
+Result<void> asSaveCase(Connection &member, const QString &memberId, const AsCase &c, int storedDay,
+                        const QString &receptionMemo, const QString &processMemo)
 {
     WorkUnit unit(member);
     if (storedDay > 0 && storedDay != c.key.day) {
@@ -197,10 +196,10 @@ Result<void> asSaveCase(Connection &member, const QString &memberId, const AsCas
         "aschp1 = excluded.aschp1, aschp2 = excluded.aschp2, aschp3 = excluded.aschp3, "
         "asctel = excluded.asctel, aseman = excluded.aseman, asend = excluded.asend, "
         "asedate = excluded.asedate"_s,
-        {memberId, c.key.month, c.key.day, c.key.seq, asNullable(c.asccode),
-         asNullable(c.asscode), asNullable(c.asman), asNullable(c.asrela), c.asgubn,
-         asNullable(c.ascman), asNullable(c.aschp1), asNullable(c.aschp2), asNullable(c.aschp3),
-         asNullable(c.asctel), asNullable(c.aseman), c.asend, asNullable(c.asedate)});
+        {memberId, c.key.month, c.key.day, c.key.seq, asNullable(c.asccode), asNullable(c.asscode),
+         asNullable(c.asman), asNullable(c.asrela), c.asgubn, asNullable(c.ascman),
+         asNullable(c.aschp1), asNullable(c.aschp2), asNullable(c.aschp3), asNullable(c.asctel),
+         asNullable(c.aseman), c.asend, asNullable(c.asedate)});
     if (!written.ok())
         return written.error();
     if (auto s = asWriteMemo(member, memberId, c.key, u"S"_s, receptionMemo); !s.ok())
@@ -270,7 +269,7 @@ QString asFilterSql(AsFilter filter)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 QString asRangeSql(AsFilter filter)
 {
@@ -288,7 +287,7 @@ QString asRangeCustomersSql()
 QString asRangeCustomerCasesSql(AsFilter filter)
 {
     return asRangeSelect() + u"and a.asccode = :ccode "_s + asFilterSql(filter)
-        + u"order by sname, asdate, a.asseq"_s;
+           + u"order by sname, asdate, a.asseq"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -48,8 +48,8 @@ struct CashRow
     Decimal in, out;
 };
 // The bookings of from..to with their account names, by date and sequence.
-Result<QList<CashRow>> cashPeriod(Connection &member, const QString &memberId,
-                                  const QString &from, const QString &to);
+Result<QList<CashRow>> cashPeriod(Connection &member, const QString &memberId, const QString &from,
+                                  const QString &to);
 
 // ---- after-service cases
 
@@ -77,9 +77,8 @@ struct AsCase
 };
 // Writes a case and its two memos in one work unit. A stored case whose day changed moves
 // (with its memos) first: `storedDay` is the day it has on the server, 0 for a new case.
-Result<void> asSaveCase(Connection &member, const QString &memberId, const AsCase &c,
-                        int storedDay, const QString &receptionMemo,
-                        const QString &processMemo);
+Result<void> asSaveCase(Connection &member, const QString &memberId, const AsCase &c, int storedDay,
+                        const QString &receptionMemo, const QString &processMemo);
 // Deletes a case and its memos in one work unit.
 Result<void> asDeleteCase(Connection &member, const AsKey &key);
 // The memo of a case ("S" reception, "E" processing); '' when it has none. Reads only.
@@ -96,4 +95,4 @@ QString asRangeSql(AsFilter filter);
 QString asRangeCustomersSql();
 QString asRangeCustomerCasesSql(AsFilter filter);
 
-} // namespace korvo
+}   // namespace korvo

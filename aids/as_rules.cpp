@@ -55,8 +55,7 @@ bool asProcessDateValid(const QString &text)
     const QString date = text.trimmed();
     if (date.isEmpty())
         return true;
-    return date.size() == 8 && fIsNumber(date)
-        && QDate::fromString(date, u"yyyyMMdd"_s).isValid();
+    return date.size() == 8 && fIsNumber(date) && QDate::fromString(date, u"yyyyMMdd"_s).isValid();
 }
 
 AsMonthRange asOrderMonths(const QString &yyyymm)
@@ -69,4 +68,4 @@ bool asRangeValid(const QString &from, const QString &to)
     return from.size() == 6 && to.size() == 6 && from <= to;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -43,4 +43,4 @@ AsMonthRange asOrderMonths(const QString &yyyymm);
 // Whether a range of months ("yyyymm") can list anything: the start not after the end.
 bool asRangeValid(const QString &from, const QString &to);
 
-} // namespace korvo
+}   // namespace korvo

@@ -57,4 +57,4 @@ QString cardPageTarget(const QString &url)
     return parsed.toString();
 }
 
-} // namespace korvo
+}   // namespace korvo

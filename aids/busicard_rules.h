@@ -22,4 +22,4 @@ int cardGroupIndex(const QStringList &entries, const QString &code);
 QString cardMailTarget(const QString &email);
 QString cardPageTarget(const QString &url);
 
-} // namespace korvo
+}   // namespace korvo

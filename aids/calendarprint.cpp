@@ -6,7 +6,7 @@ namespace korvo {
 
 namespace {
 
-constexpr qreal kHeadHeight = 22;     // the row of day heads
+constexpr qreal kHeadHeight = 22;   // the row of day heads
 constexpr qreal kTitleHeight = 34;
 constexpr qreal kHeadLineHeight = 16;
 
@@ -18,7 +18,7 @@ report::FontSpec font(qreal size, bool bold = false)
     return f;
 }
 
-} // namespace
+}   // namespace
 
 report::Report calendarReport(const CalendarPrint &print)
 {
@@ -30,10 +30,10 @@ report::Report calendarReport(const CalendarPrint &print)
 
     // Title and head lines on the page header.
     rpt.pageHeader.name = u"qbndTitle"_s;
-    rpt.pageHeader.add(report::Element::label(u"qlblTitle"_s, print.title,
-                                              QRectF(0, 0, width, kTitleHeight))
-                           .withFont(font(18, true))
-                           .aligned(Qt::AlignHCenter | Qt::AlignVCenter));
+    rpt.pageHeader.add(
+        report::Element::label(u"qlblTitle"_s, print.title, QRectF(0, 0, width, kTitleHeight))
+            .withFont(font(18, true))
+            .aligned(Qt::AlignHCenter | Qt::AlignVCenter));
     qreal top = kTitleHeight;
     for (int i = 0; i < print.headLines.size(); ++i) {
         rpt.pageHeader.add(report::Element::label(u"qlblHead%1"_s.arg(i + 1), print.headLines[i],
@@ -56,8 +56,9 @@ report::Report calendarReport(const CalendarPrint &print)
         auto head = report::Element::label(u"qlblDay%1"_s.arg(column + 1), heads[column], rect)
                         .withFont(font(10, true))
                         .aligned(Qt::AlignCenter);
-        head.color = column == 0 ? QColor(Qt::red) : column == 6 ? QColor(Qt::blue)
-                                                                 : QColor(Qt::black);
+        head.color = column == 0   ? QColor(Qt::red)
+                     : column == 6 ? QColor(Qt::blue)
+                                   : QColor(Qt::black);
         rpt.columnHeader.add(head);
     }
 
@@ -79,11 +80,10 @@ report::Report calendarReport(const CalendarPrint &print)
                                                   QRectF(rect.left() + 3, rect.top() + 2, 30, 16))
                                .withFont(font(10, true)));
             if (!cell.lines.isEmpty()) {
-                rpt.detail.add(
-                    report::Element::label(u"qmemCal"_s + suffix, cell.lines.join(u'\n'),
-                                           rect.adjusted(3, 19, -3, -2))
-                        .withFont(font(9))
-                        .wrapped());
+                rpt.detail.add(report::Element::label(u"qmemCal"_s + suffix, cell.lines.join(u'\n'),
+                                                      rect.adjusted(3, 19, -3, -2))
+                                   .withFont(font(9))
+                                   .wrapped());
             }
         }
     }
@@ -95,12 +95,11 @@ report::Report calendarReport(const CalendarPrint &print)
 CalendarPrintForm::CalendarPrintForm(const QString &reportName, const CalendarPrint &print)
     : m_reportName(reportName)
     , m_report(calendarReport(print))
-{
-}
+{ }
 
 report::Report *CalendarPrintForm::findReport(const QString &name)
 {
     return name.compare(m_reportName, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
 }
 
-} // namespace korvo
+}   // namespace korvo

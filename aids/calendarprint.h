@@ -16,15 +16,15 @@ namespace korvo {
 struct CalendarPrintCell
 {
     bool shown = false;
-    QString day;          // "01" to "31"
+    QString day;   // "01" to "31"
     QStringList lines;
 };
 
 struct CalendarPrint
 {
     QString title;
-    QStringList headLines;                      // printed under the title, one per line
-    std::array<CalendarPrintCell, 42> cells;    // (row - 1) * 7 + column - 1
+    QStringList headLines;                     // printed under the title, one per line
+    std::array<CalendarPrintCell, 42> cells;   // (row - 1) * 7 + column - 1
 };
 
 // The report of one month page; its report name and its one detail band are given.
@@ -43,4 +43,4 @@ private:
     report::Report m_report;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -39,8 +39,8 @@ QList<Decimal> cashRunningBalance(const Decimal &carried, const QList<CashMove> 
     balances.reserve(moves.size());
     Decimal balance = carried.isNull() ? Decimal(0) : carried;
     for (const CashMove &m : moves) {
-        balance = balance + (m.in.isNull() ? Decimal(0) : m.in)
-            - (m.out.isNull() ? Decimal(0) : m.out);
+        balance =
+            balance + (m.in.isNull() ? Decimal(0) : m.in) - (m.out.isNull() ? Decimal(0) : m.out);
         balances.append(balance);
     }
     return balances;
@@ -51,4 +51,4 @@ QString cashExportName(const QString &from, const QString &to)
     return u"금전출납부("_s + from + u'-' + to + u").xls"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -46,4 +46,4 @@ QList<Decimal> cashRunningBalance(const Decimal &carried, const QList<CashMove> 
 // "금전출납부(" + from + "-" + to + ").xls".
 QString cashExportName(const QString &from, const QString &to);
 
-} // namespace korvo
+}   // namespace korvo

@@ -35,4 +35,4 @@ void registerAidsForms(FormRegistry &forms)
     registerQCash();
 }
 
-} // namespace korvo
+}   // namespace korvo

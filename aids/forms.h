@@ -8,4 +8,4 @@ class FormRegistry;
 // "frmViwYIO"), and their prints with the report runner.
 void registerAidsForms(FormRegistry &forms);
 
-} // namespace korvo
+}   // namespace korvo

@@ -54,7 +54,7 @@ std::optional<LookupRow> asPickRow(AppContext &ctx, FormHost &host, const HlpOne
     return picked.value();
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpAS::TfrmInpAS(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmInpAS"_s, u"A/S 접수/처리 관리"_s), parent)
@@ -83,19 +83,22 @@ void TfrmInpAS::buildUi()
     cmbxSearch->addItems(kAsOrders);
     dgrdCust = makeNamed<DataGrid>(this, u"dgrdCust"_s);
     setupListGrid(dgrdCust,
-                  {{u"assday"_s, u"날짜"_s, 40}, {u"asseq"_s, u"번호"_s, 40},
-                   {u"cname"_s, u"거래처명"_s, 130}, {u"guname"_s, u"구분"_s, 50}},
+                  {{u"assday"_s, u"날짜"_s, 40},
+                   {u"asseq"_s, u"번호"_s, 40},
+                   {u"cname"_s, u"거래처명"_s, 130},
+                   {u"guname"_s, u"구분"_s, 50}},
                   nullptr);
     DBNavigator1 = new DataNavigator(cdstAs, this);
     DBNavigator1->setObjectName(u"DBNavigator1"_s);
     // Its insert and delete are those of "신규작성" and "삭제"; a delete leaves the focus on the
     // list (the panel may have no case left to enter), and does nothing to a new case.
-    DBNavigator1->addEditButtons([this] { btnNewClick(); }, [this] {
-        if (m_new)
-            return;
-        dgrdCust->setFocus();
-        btnDeleteClick();
-    });
+    DBNavigator1->addEditButtons([this] { btnNewClick(); },
+                                 [this] {
+                                     if (m_new)
+                                         return;
+                                     dgrdCust->setFocus();
+                                     btnDeleteClick();
+                                 });
     rbAll = makeNamed<QRadioButton>(this, u"rbAll"_s, u"전체"_s);
     rbOpen = makeNamed<QRadioButton>(this, u"rbOpen"_s, u"미처리"_s);
     rbDone = makeNamed<QRadioButton>(this, u"rbDone"_s, u"처리완료"_s);
@@ -287,13 +290,14 @@ Result<void> TfrmInpAS::FormCreate()
 QString TfrmInpAS::month() const
 {
     return QString::number(spedYY->value()).rightJustified(4, u'0')
-        + QString::number(spedMM->value()).rightJustified(2, u'0');
+           + QString::number(spedMM->value()).rightJustified(2, u'0');
 }
 
 AsFilter TfrmInpAS::filter() const
 {
-    return rbOpen->isChecked() ? AsFilter::Open : rbDone->isChecked() ? AsFilter::Done
-                                                                       : AsFilter::All;
+    return rbOpen->isChecked()   ? AsFilter::Open
+           : rbDone->isChecked() ? AsFilter::Done
+                                 : AsFilter::All;
 }
 
 bool TfrmInpAS::pLoadMonth()
@@ -429,11 +433,11 @@ bool TfrmInpAS::panelChanged() const
     const AsCase now = panelCase();
     const AsCase &was = m_shownCase;
     return now.key.day != was.key.day || now.asccode != was.asccode || now.asscode != was.asscode
-        || now.asman != was.asman || now.asrela != was.asrela || now.asgubn != was.asgubn
-        || now.ascman != was.ascman || now.aschp1 != was.aschp1 || now.aschp2 != was.aschp2
-        || now.aschp3 != was.aschp3 || now.asctel != was.asctel || now.aseman != was.aseman
-        || now.asedate != was.asedate || now.asend != was.asend
-        || memoS->toPlainText() != m_shownMemoS || memoE->toPlainText() != m_shownMemoE;
+           || now.asman != was.asman || now.asrela != was.asrela || now.asgubn != was.asgubn
+           || now.ascman != was.ascman || now.aschp1 != was.aschp1 || now.aschp2 != was.aschp2
+           || now.aschp3 != was.aschp3 || now.asctel != was.asctel || now.aseman != was.aseman
+           || now.asedate != was.asedate || now.asend != was.asend
+           || memoS->toPlainText() != m_shownMemoS || memoE->toPlainText() != m_shownMemoE;
 }
 
 void TfrmInpAS::btnNewClick()
@@ -669,8 +673,8 @@ void TfrmInpAS::closeEvent(QCloseEvent *event)
     // What was typed into a case is saved on leaving, as the user expects; a case that cannot
     // be saved (no customer, a wrong date) is said so and the window stays open when wanted.
     if (!m_viewOnly && panelChanged()) {
-        const int answer = fMsgBox(u"저장되지 않은 내용이 있습니다. 저장하시겠습니까?"_s,
-                                   u"종료"_s, MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer = fMsgBox(u"저장되지 않은 내용이 있습니다. 저장하시겠습니까?"_s, u"종료"_s,
+                                   MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL || (answer == IDYES && !btnSaveClick(false))) {
             event->ignore();
             return;
@@ -680,4 +684,4 @@ void TfrmInpAS::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

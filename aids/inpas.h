@@ -104,9 +104,9 @@ private:
     // not reloaded.
     bool writeCase();
 
-    QString m_cname;           // name of the panel's customer
-    AsKey m_key;               // the shown case; seq 0 while a new one is entered
-    int m_storedDay = 0;       // its day on the server
+    QString m_cname;       // name of the panel's customer
+    AsKey m_key;           // the shown case; seq 0 while a new one is entered
+    int m_storedDay = 0;   // its day on the server
     QString m_shownMemoS, m_shownMemoE;
     AsCase m_shownCase;
     bool m_new = false;
@@ -116,4 +116,4 @@ private:
     bool m_noticeQueued = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

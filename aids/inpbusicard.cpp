@@ -45,7 +45,7 @@ QString cardRefusedMessage(const DbError &error)
     return u"저장하지 못했습니다.\r"_s + error.message;
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpBusiCard::TfrmInpBusiCard(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frminpBusiCard"_s, u"명함관리"_s), parent)
@@ -91,13 +91,20 @@ void TfrmInpBusiCard::buildUi()
 
     // The export's list: every card with the columns of the spreadsheet, never shown.
     dgrdExcel = makeNamed<DataGrid>(this, u"dgrdExcel"_s);
-    dgrdExcel->setColumns({{u"bcname"_s, u"이  름"_s}, {u"bcsmshp"_s, u"핸드폰번호"_s},
-                           {u"bcemail"_s, u"E-Mail"_s}, {u"bccompany"_s, u"회사명"_s},
-                           {u"bcposition"_s, u"직  책"_s}, {u"bczipcode"_s, u"우편번호"_s},
-                           {u"bcaddr1"_s, u"주소1"_s}, {u"bcaddr2"_s, u"주소2"_s},
-                           {u"ddd_ddno"_s, u"전화지역"_s}, {u"bctel"_s, u"전화번호"_s},
-                           {u"ddd_ddno_bcfax"_s, u"팩스지역"_s}, {u"bcfax"_s, u"팩스번호"_s},
-                           {u"bcurl"_s, u"홈페이지"_s}, {u"bcremark"_s, u"비  고"_s},
+    dgrdExcel->setColumns({{u"bcname"_s, u"이  름"_s},
+                           {u"bcsmshp"_s, u"핸드폰번호"_s},
+                           {u"bcemail"_s, u"E-Mail"_s},
+                           {u"bccompany"_s, u"회사명"_s},
+                           {u"bcposition"_s, u"직  책"_s},
+                           {u"bczipcode"_s, u"우편번호"_s},
+                           {u"bcaddr1"_s, u"주소1"_s},
+                           {u"bcaddr2"_s, u"주소2"_s},
+                           {u"ddd_ddno"_s, u"전화지역"_s},
+                           {u"bctel"_s, u"전화번호"_s},
+                           {u"ddd_ddno_bcfax"_s, u"팩스지역"_s},
+                           {u"bcfax"_s, u"팩스번호"_s},
+                           {u"bcurl"_s, u"홈페이지"_s},
+                           {u"bcremark"_s, u"비  고"_s},
                            {u"bcgcode"_s, u"그룹"_s}});
     dgrdExcel->setReadOnly(true);
     dgrdExcel->hide();
@@ -128,9 +135,7 @@ QWidget *TfrmInpBusiCard::buildPanel()
     pnlRight = makeNamed<QWidget>(this, u"pnlRight"_s);
     auto *grid = new QGridLayout(pnlRight);
     int row = 0;
-    auto label = [&](const QString &text) {
-        grid->addWidget(new QLabel(text, pnlRight), row, 0);
-    };
+    auto label = [&](const QString &text) { grid->addWidget(new QLabel(text, pnlRight), row, 0); };
     auto edit = [&](const QString &name, const QString &field) {
         auto *e = makeNamed<DBEdit>(pnlRight, name);
         e->setDataField(&cdstBusiCard, field);
@@ -477,7 +482,7 @@ void TfrmInpBusiCard::closeEvent(QCloseEvent *event)
 {
     if (!m_closing && cdstBusiCard.isActive()) {
         const bool blank = cdstBusiCard.state() == ClientDataSet::State::Insert
-            && fIsBlank(cdstBusiCard.fieldByName(u"bcname"_s).asString());
+                           && fIsBlank(cdstBusiCard.fieldByName(u"bcname"_s).asString());
         m_closing = true;
         if (!saveBeforeClose(cdstBusiCard, blank, cardRefusedMessage)) {
             m_closing = false;
@@ -488,4 +493,4 @@ void TfrmInpBusiCard::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

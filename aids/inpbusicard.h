@@ -34,7 +34,7 @@ public:
     QComboBox *cmbxSearch = nullptr;
     QLineEdit *edtSearch = nullptr;
     DataGrid *dgrdCust = nullptr;
-    DataGrid *dgrdExcel = nullptr;     // the hidden list the export writes
+    DataGrid *dgrdExcel = nullptr;   // the hidden list the export writes
     QPushButton *btnInsert = nullptr;
     QPushButton *btnDelete = nullptr;
     QWidget *pnlRight = nullptr;
@@ -82,4 +82,4 @@ private:
     bool m_showing = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

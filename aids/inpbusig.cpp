@@ -29,7 +29,7 @@ QString groupRefusedMessage(const DbError &error)
     return u"저장하지 못했습니다.\r"_s + error.message;
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpBusiG::TfrmInpBusiG(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"InpBusiG"_s, u"그룹관리"_s), parent)
@@ -142,8 +142,8 @@ void TfrmInpBusiG::done(int result)
 {
     if (!m_closing && cdsBusiG.isActive()) {
         const bool blank = cdsBusiG.state() == ClientDataSet::State::Insert
-            && fIsBlank(cdsBusiG.fieldByName(u"bcgcode"_s).asString())
-            && fIsBlank(cdsBusiG.fieldByName(u"bcgname"_s).asString());
+                           && fIsBlank(cdsBusiG.fieldByName(u"bcgcode"_s).asString())
+                           && fIsBlank(cdsBusiG.fieldByName(u"bcgname"_s).asString());
         m_closing = true;
         if (!saveBeforeClose(cdsBusiG, blank, groupRefusedMessage)) {
             m_closing = false;
@@ -153,4 +153,4 @@ void TfrmInpBusiG::done(int result)
     QDialog::done(result);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,4 +36,4 @@ private:
     bool m_closing = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -72,7 +72,7 @@ QString cashAccountKey(const QString &kind, const QString &code)
     return kind.trimmed() + u'|' + code.trimmed();
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpCash::TfrmInpCash(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmInpCash"_s, u"금전출납부"_s), parent)
@@ -113,14 +113,11 @@ void TfrmInpCash::buildUi()
     GridColumn name(u"ciname"_s, u"항목명칭"_s, 110);
     name.readOnly = true;
     const QString mask = u"###,###,###,###"_s;
-    dgrdExcute->setColumns({date, GridColumn(u"cgubn"_s, u"구분"_s, 50),
-                            GridColumn(u"cicode"_s, u"계정"_s, 45), name,
-                            GridColumn(u"ckumkin"_s, u"수입금액"_s, 95,
-                                       Qt::AlignRight | Qt::AlignVCenter, mask),
-                            GridColumn(u"ckumkout"_s, u"지출금액"_s, 95,
-                                       Qt::AlignRight | Qt::AlignVCenter, mask),
-                            GridColumn(u"cbigo"_s, u"내  용"_s, 200),
-                            GridColumn(u"cremark"_s, u"비  고"_s, 160)});
+    dgrdExcute->setColumns(
+        {date, GridColumn(u"cgubn"_s, u"구분"_s, 50), GridColumn(u"cicode"_s, u"계정"_s, 45), name,
+         GridColumn(u"ckumkin"_s, u"수입금액"_s, 95, Qt::AlignRight | Qt::AlignVCenter, mask),
+         GridColumn(u"ckumkout"_s, u"지출금액"_s, 95, Qt::AlignRight | Qt::AlignVCenter, mask),
+         GridColumn(u"cbigo"_s, u"내  용"_s, 200), GridColumn(u"cremark"_s, u"비  고"_s, 160)});
     dgrdExcute->setItemDelegateForColumn(kCashKindColumn, new CashKindDelegate(dgrdExcute));
     dgrdExcute->installEventFilter(this);
 
@@ -136,10 +133,9 @@ void TfrmInpCash::buildUi()
     Edit2 = total(u"Edit2"_s);
     auto *totals = new QHBoxLayout;
     totals->addStretch(1);
-    for (const auto &[caption, box] : {std::pair{u"이월금액"_s, edtTotalJ},
-                                       std::pair{u"수입금액"_s, edtTotalIn},
-                                       std::pair{u"지출금액"_s, edtTotalOut},
-                                       std::pair{u"잔   액"_s, Edit2}}) {
+    for (const auto &[caption, box] :
+         {std::pair{u"이월금액"_s, edtTotalJ}, std::pair{u"수입금액"_s, edtTotalIn},
+          std::pair{u"지출금액"_s, edtTotalOut}, std::pair{u"잔   액"_s, Edit2}}) {
         totals->addWidget(new QLabel(caption, this));
         totals->addWidget(box);
     }
@@ -171,8 +167,9 @@ void TfrmInpCash::connectEvents()
     cdstCash.beforePost = [this](ClientDataSet &ds) { return cashBeforePost(ds); };
     cdstCash.beforeDelete = [this](ClientDataSet &ds) { return cashBeforeDelete(ds); };
     cdstCash.onCalcFields = [this](ClientDataSet &ds) {
-        ds.fieldByName(u"ciname"_s).setValue(m_accounts.value(cashAccountKey(
-            ds.fieldByName(u"cgubn"_s).asString(), ds.fieldByName(u"cicode"_s).asString())));
+        ds.fieldByName(u"ciname"_s)
+            .setValue(m_accounts.value(cashAccountKey(ds.fieldByName(u"cgubn"_s).asString(),
+                                                      ds.fieldByName(u"cicode"_s).asString())));
     };
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (btnView->isEnabled()) {
@@ -201,7 +198,8 @@ bool TfrmInpCash::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, [this] {
                 m_noticeQueued = false;
                 if (btnView->isEnabled() && dgrdExcute->hasFocus())
-                    fMsgBox(u" 기간을 지정하여 조회버튼을 누른 후 입력하십시오"_s, u"안내"_s, MB_OK);
+                    fMsgBox(u" 기간을 지정하여 조회버튼을 누른 후 입력하십시오"_s, u"안내"_s,
+                            MB_OK);
             });
         }
     }
@@ -210,14 +208,14 @@ bool TfrmInpCash::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmInpCash::codeCellLeft(const QModelIndex &current, const QModelIndex &previous)
 {
-    if (!m_editable || m_lookupQueued || !previous.isValid()
-        || previous.column() != kCashCodeColumn || current == previous)
+    if (!m_editable || m_lookupQueued || !previous.isValid() || previous.column() != kCashCodeColumn
+        || current == previous)
         return;
     // The lookup is for the row that was left: still the current record when the cell moved
     // within the row, or when a row without code refused to be left.
     auto rowWithoutCode = [this, row = previous.row()] {
         return cdstCash.isActive() && cdstCash.recordCount() > 0 && cdstCash.recNo() - 1 == row
-            && fIsBlank(cdstCash.fieldByName(u"cicode"_s).asString());
+               && fIsBlank(cdstCash.fieldByName(u"cicode"_s).asString());
     };
     if (!rowWithoutCode())
         return;
@@ -349,9 +347,8 @@ void TfrmInpCash::showBalance()
         in = in + amount(i, inField);
         out = out + amount(i, outField);
     }
-    edtTotalJ->setText(m_carried.isNull() || m_carried == Decimal(0)
-                           ? QString()
-                           : fFormatAmountW(m_carried, 0));
+    edtTotalJ->setText(
+        m_carried.isNull() || m_carried == Decimal(0) ? QString() : fFormatAmountW(m_carried, 0));
     edtTotalIn->setText(fFormatAmountW(in, 0));
     edtTotalOut->setText(fFormatAmountW(out, 0));
     Edit2->setText(fFormatNumW((m_carried + in - out).toText(), 15));
@@ -393,8 +390,8 @@ bool TfrmInpCash::cashBeforePost(ClientDataSet &ds)
         return false;
     }
     // A new row, or a row moved to another day, takes the next number of its day.
-    const bool moved = ds.state() == ClientDataSet::State::Edit && !m_editDate.isEmpty()
-        && m_editDate != date;
+    const bool moved =
+        ds.state() == ClientDataSet::State::Edit && !m_editDate.isEmpty() && m_editDate != date;
     if (ds.fieldByName(u"cseq"_s).asInteger() == 0 || moved) {
         auto seq = aidNextSeq(m_host.SQLConnection(), u"cash"_s, date);
         if (!seq.ok()) {
@@ -489,7 +486,7 @@ void TfrmInpCash::closeEvent(QCloseEvent *event)
         if (cdstCash.changeCount() > 0
             && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s,
                        u"종료"_s, MB_YESNO | MB_ICONQUESTION)
-                != IDYES) {
+                   != IDYES) {
             event->ignore();
             return;
         }
@@ -500,4 +497,4 @@ void TfrmInpCash::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -44,10 +44,10 @@ public:
     DatePicker *dpDate2 = nullptr;
     QPushButton *btnView = nullptr;
     DataGrid *dgrdExcute = nullptr;
-    QLineEdit *edtTotalJ = nullptr;    // "이월금액"
-    QLineEdit *edtTotalIn = nullptr;   // "수입금액"
-    QLineEdit *edtTotalOut = nullptr;  // "지출금액"
-    QLineEdit *Edit2 = nullptr;        // "잔   액"
+    QLineEdit *edtTotalJ = nullptr;     // "이월금액"
+    QLineEdit *edtTotalIn = nullptr;    // "수입금액"
+    QLineEdit *edtTotalOut = nullptr;   // "지출금액"
+    QLineEdit *Edit2 = nullptr;         // "잔   액"
     QPushButton *btnPrint = nullptr;
     QPushButton *btnExcel = nullptr;
     QPushButton *btnClose = nullptr;
@@ -75,8 +75,8 @@ private:
 
     QHash<QString, QString> m_accounts;   // kind + "|" + code -> name
     Decimal m_carried;
-    QString m_from, m_to;                 // the period last read
-    QString m_editDate;                   // the day of the row when its edit began
+    QString m_from, m_to;   // the period last read
+    QString m_editDate;     // the day of the row when its edit began
     bool m_read = false;
     bool m_editable = false;
     bool m_viewOnly = false;
@@ -85,4 +85,4 @@ private:
     bool m_noticeQueued = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

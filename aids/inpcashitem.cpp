@@ -36,11 +36,11 @@ QString cashItemRefusedMessage(const DbError &error)
 bool cashItemBlankRow(ClientDataSet &ds)
 {
     return ds.state() == ClientDataSet::State::Insert
-        && fIsBlank(ds.fieldByName(u"cicode"_s).asString())
-        && fIsBlank(ds.fieldByName(u"ciname"_s).asString());
+           && fIsBlank(ds.fieldByName(u"cicode"_s).asString())
+           && fIsBlank(ds.fieldByName(u"ciname"_s).asString());
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpCashItem::TfrmInpCashItem(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmInpCashItem"_s, u"계정관리"_s), parent)
@@ -184,7 +184,7 @@ bool TfrmInpCashItem::itemBeforeDelete(ClientDataSet &)
     if (m_viewOnly)
         return false;
     return fMsgBox(u"해당 항목을 삭제하시겠습니까?"_s, u"삭제"_s, MB_YESNO | MB_ICONQUESTION)
-        == IDYES;
+           == IDYES;
 }
 
 void TfrmInpCashItem::applyPending()
@@ -215,4 +215,4 @@ void TfrmInpCashItem::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -48,4 +48,4 @@ private:
     int m_page = -1;
 };
 
-} // namespace korvo
+}   // namespace korvo

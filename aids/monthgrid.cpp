@@ -42,7 +42,7 @@ void setGround(QWidget *w, QPalette::ColorRole role, const QColor &colour)
     w->setPalette(p);
 }
 
-} // namespace
+}   // namespace
 
 const QColor &MonthGrid::serverDateShade()
 {
@@ -61,8 +61,8 @@ MonthGrid::MonthGrid(const ContentFactory &content, DayHint dayHint, ShadeTarget
     grid->setSpacing(1);
     const QStringList heads = {u"日"_s, u"月"_s, u"火"_s, u"水"_s, u"木"_s, u"金"_s, u"土"_s};
     for (int column = 1; column <= 7; ++column) {
-        auto *head = makeNamed<QLabel>(this, u"lblHead"_s + QString::number(column),
-                                       heads[column - 1]);
+        auto *head =
+            makeNamed<QLabel>(this, u"lblHead"_s + QString::number(column), heads[column - 1]);
         head->setAlignment(Qt::AlignCenter);
         head->setAutoFillBackground(true);
         setGround(head, QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -142,9 +142,8 @@ void MonthGrid::paintCell(Cell &c, int column, int row, const QString &serverDat
     }
     const QString monthDay = twoDigits(m_month) + u'/' + twoDigits(c.day);
     c.pnlCal->setToolTip(monthDay);
-    c.pnlNal->setToolTip(m_dayHint == DayHint::MonthDay
-                             ? monthDay
-                             : QString::number(m_year) + u'/' + monthDay);
+    c.pnlNal->setToolTip(
+        m_dayHint == DayHint::MonthDay ? monthDay : QString::number(m_year) + u'/' + monthDay);
     c.pnlNal->setText(twoDigits(c.day));
     setGround(c.pnlNal, QPalette::Window, colourOf(dayColour(m_year, m_month, c.day)));
 
@@ -187,4 +186,4 @@ void addMonthPicker(QHBoxLayout *bar, QWidget *owner, SpinEdit *&year, SpinEdit 
     bar->addWidget(new QLabel(u" 월"_s, owner));
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -79,4 +79,4 @@ private:
     int m_month = 0;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -14,7 +14,7 @@ int sundayFirst(const QDate &date)
     return date.dayOfWeek() % 7 + 1;
 }
 
-} // namespace
+}   // namespace
 
 int MonthLayout::dayAt(int column, int row) const
 {
@@ -53,4 +53,4 @@ QString twoDigits(int n)
     return QString::number(n).rightJustified(2, u'0');
 }
 
-} // namespace korvo
+}   // namespace korvo

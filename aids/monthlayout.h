@@ -9,10 +9,10 @@ namespace korvo {
 
 struct MonthLayout
 {
-    int length = 0;        // days of the month
-    int firstWeekday = 0;  // 1 Sunday to 7 Saturday
+    int length = 0;         // days of the month
+    int firstWeekday = 0;   // 1 Sunday to 7 Saturday
     int lastWeekday = 0;
-    int rows = 0;          // week rows used, 4 to 6
+    int rows = 0;   // week rows used, 4 to 6
 
     // The day shown in a cell (column 1-7, row 1-6); 0 for a hidden cell.
     int dayAt(int column, int row) const;
@@ -29,4 +29,4 @@ DayColour dayColour(int year, int month, int day);
 // A month or day number with two digits, as the dates of the tables spell them ("07").
 QString twoDigits(int n);
 
-} // namespace korvo
+}   // namespace korvo

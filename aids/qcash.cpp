@@ -66,9 +66,10 @@ class QCashForm final : public PrintForm
 {
 public:
     QCashForm(report::Report report, int rows, QString error)
-        : m_report(std::move(report)), m_rows(rows), m_error(std::move(error))
-    {
-    }
+        : m_report(std::move(report))
+        , m_rows(rows)
+        , m_error(std::move(error))
+    { }
     report::Report *findReport(const QString &name) override
     {
         return name.compare(u"qrptQcash"_s, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
@@ -82,7 +83,7 @@ private:
     QString m_error;
 };
 
-} // namespace
+}   // namespace
 
 report::Report qCashReport(const CashPrintPeriod &period, const Decimal &carried,
                            const QList<CashRow> &rows)
@@ -92,10 +93,10 @@ report::Report qCashReport(const CashPrintPeriod &period, const Decimal &carried
     const qreal width = rpt.page.body().width();
 
     rpt.pageHeader.name = u"qbndTitle"_s;
-    rpt.pageHeader.add(report::Element::label(u"qlblTitle"_s, u"금전출납부"_s,
-                                              QRectF(0, 0, width, 34))
-                           .withFont(18, true)
-                           .aligned(Qt::AlignHCenter | Qt::AlignVCenter));
+    rpt.pageHeader.add(
+        report::Element::label(u"qlblTitle"_s, u"금전출납부"_s, QRectF(0, 0, width, 34))
+            .withFont(18, true)
+            .aligned(Qt::AlignHCenter | Qt::AlignVCenter));
     rpt.pageHeader.add(report::Element::label(u"qlblPeriod"_s,
                                               u"기 간:"_s + qcashDotted(period.from) + u"~"_s
                                                   + qcashDotted(period.to),
@@ -119,8 +120,8 @@ report::Report qCashReport(const CashPrintPeriod &period, const Decimal &carried
     for (const CashRow &row : rows)
         moves.append({row.in, row.out});
     const QList<Decimal> balances = cashRunningBalance(carried, moves);
-    rpt.rows = report::RowSource({u"cdate"_s, u"cbigo"_s, u"ciname"_s, u"ckumkin"_s,
-                                  u"ckumkout"_s, u"balance"_s, u"cremark"_s});
+    rpt.rows = report::RowSource({u"cdate"_s, u"cbigo"_s, u"ciname"_s, u"ckumkin"_s, u"ckumkout"_s,
+                                  u"balance"_s, u"cremark"_s});
     Decimal totalIn(0), totalOut(0);
     for (int i = 0; i < rows.size(); ++i) {
         const CashRow &row = rows[i];
@@ -171,8 +172,8 @@ void registerQCash()
             auto carried = cashCarried(conn, ctx.signIn.gsMemberId, period.from);
             auto rows = cashPeriod(conn, ctx.signIn.gsMemberId, period.from, period.to);
             if (!carried.ok() || !rows.ok()) {
-                const QString error = !carried.ok() ? carried.error().message
-                                                    : rows.error().message;
+                const QString error =
+                    !carried.ok() ? carried.error().message : rows.error().message;
                 return std::make_unique<QCashForm>(report::Report(), 0, error);
             }
             return std::make_unique<QCashForm>(qCashReport(period, carried.value(), rows.value()),
@@ -180,4 +181,4 @@ void registerQCash()
         });
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -30,4 +30,4 @@ report::Report qCashReport(const CashPrintPeriod &period, const Decimal &carried
 // Registers TfrmQcash (report "qrptQcash") with the report runner.
 void registerQCash();
 
-} // namespace korvo
+}   // namespace korvo

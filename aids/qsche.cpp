@@ -38,4 +38,4 @@ void registerQSche()
         });
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -9,14 +9,14 @@ namespace korvo {
 // What the schedule hands to its print: the month as the window shows it.
 struct ScheCalendarSnapshot
 {
-    QString yearText, monthText;    // the spin edits' texts
+    QString yearText, monthText;   // the spin edits' texts
     struct Cell
     {
         bool shown = false;
-        QString day;                // the day panel's caption
+        QString day;   // the day panel's caption
         QString memo;
     };
-    std::array<Cell, 42> cells;     // (row - 1) * 7 + column - 1
+    std::array<Cell, 42> cells;   // (row - 1) * 7 + column - 1
 };
 
 // Implemented by the window that runs the print (the runner's owner).
@@ -33,4 +33,4 @@ CalendarPrint qSchePrint(const ScheCalendarSnapshot &month);
 // Registers TfrmQSche (report "qrptQSche") with the report runner.
 void registerQSche();
 
-} // namespace korvo
+}   // namespace korvo

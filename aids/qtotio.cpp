@@ -16,7 +16,7 @@ QString prefixed(const QString &mark, const QString &line)
     return (line.trimmed().isEmpty() ? u"  "_s : mark) + line;
 }
 
-} // namespace
+}   // namespace
 
 CalendarPrint qTotIOPrint(const TotCalendarSnapshot &month)
 {
@@ -54,4 +54,4 @@ void registerQTotIO()
         });
 }
 
-} // namespace korvo
+}   // namespace korvo

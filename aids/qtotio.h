@@ -15,16 +15,16 @@ class AppContext;
 // the amounts mode.
 struct TotCalendarSnapshot
 {
-    QString yearText, monthText;    // the spin edits' texts
-    bool statementsBasis = true;    // 거래명세서/입고 기준, else 세금계산서 기준
-    Decimal btot, gtot;             // the month's sales and purchases
+    QString yearText, monthText;   // the spin edits' texts
+    bool statementsBasis = true;   // 거래명세서/입고 기준, else 세금계산서 기준
+    Decimal btot, gtot;            // the month's sales and purchases
     struct Cell
     {
         bool shown = false;
-        QString day;                // the day panel's caption
-        QString lineB, lineG;       // the cell's sales and purchase lines
+        QString day;            // the day panel's caption
+        QString lineB, lineG;   // the cell's sales and purchase lines
     };
-    std::array<Cell, 42> cells;     // (row - 1) * 7 + column - 1
+    std::array<Cell, 42> cells;   // (row - 1) * 7 + column - 1
 };
 
 // Implemented by the window that runs the print (the runner's owner).
@@ -41,4 +41,4 @@ CalendarPrint qTotIOPrint(const TotCalendarSnapshot &month);
 // Registers TfrmQTotIO (report "qrptQnote") with the report runner.
 void registerQTotIO();
 
-} // namespace korvo
+}   // namespace korvo

@@ -91,18 +91,30 @@ LunarDate lunarOfDayNumber(long n)
 QString solarEntry(int monthDay)
 {
     switch (monthDay) {
-    case 101: return u"신정1"_s;
-    case 301: return u"삼일절1"_s;
-    case 405: return u"식목일0"_s;
-    case 505: return u"어린이날1"_s;
-    case 606: return u"현충일1"_s;
-    case 717: return u"제헌절0"_s;
-    case 815: return u"광복절1"_s;
-    case 1001: return u"국군의날0"_s;
-    case 1003: return u"개천절1"_s;
-    case 1009: return u"한글날1"_s;
-    case 1225: return u"성탄절1"_s;
-    default: return {};
+    case 101:
+        return u"신정1"_s;
+    case 301:
+        return u"삼일절1"_s;
+    case 405:
+        return u"식목일0"_s;
+    case 505:
+        return u"어린이날1"_s;
+    case 606:
+        return u"현충일1"_s;
+    case 717:
+        return u"제헌절0"_s;
+    case 815:
+        return u"광복절1"_s;
+    case 1001:
+        return u"국군의날0"_s;
+    case 1003:
+        return u"개천절1"_s;
+    case 1009:
+        return u"한글날1"_s;
+    case 1225:
+        return u"성탄절1"_s;
+    default:
+        return {};
     }
 }
 
@@ -110,15 +122,23 @@ QString solarEntry(int monthDay)
 QString lunarEntry(int monthDay, bool newYearEve)
 {
     switch (monthDay) {
-    case 101: return u"구정1"_s;
-    case 102: return u"1"_s;
-    case 408: return u"석가탄신일1"_s;
-    case 814: return u"1"_s;
-    case 815: return u"추석1"_s;
-    case 816: return u"1"_s;
+    case 101:
+        return u"구정1"_s;
+    case 102:
+        return u"1"_s;
+    case 408:
+        return u"석가탄신일1"_s;
+    case 814:
+        return u"1"_s;
+    case 815:
+        return u"추석1"_s;
+    case 816:
+        return u"1"_s;
     case 1229:
-    case 1230: return newYearEve ? u"1"_s : QString();
-    default: return {};
+    case 1230:
+        return newYearEve ? u"1"_s : QString();
+    default:
+        return {};
     }
 }
 
@@ -129,7 +149,7 @@ int weekdayOf(long n)
     return int(r) + 1;
 }
 
-} // namespace
+}   // namespace
 
 LunarDate SolarToLunar(std::uint16_t year, std::uint16_t month, std::uint16_t day)
 {
@@ -157,8 +177,8 @@ SolarDayInfo GetSolarDayInfo(std::uint16_t year, std::uint16_t month, std::uint1
     QString entry = solarEntry(month * 100 + day);
     if (info.lunar.month != 0) {
         const int lunarKey = info.lunar.month * 100 + info.lunar.day;
-        const bool eve = (lunarKey == 1229 || lunarKey == 1230)
-                         && IsLunarNewYearEve(year, month, day);
+        const bool eve =
+            (lunarKey == 1229 || lunarKey == 1230) && IsLunarNewYearEve(year, month, day);
         const QString lunar = lunarEntry(lunarKey, eve);
         if (!lunar.isEmpty())
             entry = lunar;   // a lunar holiday replaces a solar one, also a bare "1"
@@ -171,4 +191,4 @@ SolarDayInfo GetSolarDayInfo(std::uint16_t year, std::uint16_t month, std::uint1
     return info;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,7 +28,7 @@ struct SolarDayInfo
     bool red = false;   // a public day off
     QString name;       // the holiday's name, empty when none
     LunarDate lunar;
-    int weekday = 0;    // 1 Sunday to 7 Saturday
+    int weekday = 0;   // 1 Sunday to 7 Saturday
 };
 
 LunarDate SolarToLunar(std::uint16_t year, std::uint16_t month, std::uint16_t day);
@@ -37,4 +37,4 @@ SolarDayInfo GetSolarDayInfo(std::uint16_t year, std::uint16_t month, std::uint1
 // last day is lunar 1-1 by construction, so 2044-01-29 is an eve too.
 bool IsLunarNewYearEve(std::uint16_t year, std::uint16_t month, std::uint16_t day);
 
-} // namespace korvo
+}   // namespace korvo

@@ -14,4 +14,4 @@ inline constexpr int kLunarYears = 163;
 // aids/tools/lunartable from ICU's Korean lunisolar calendar (aids/sollun_table.cpp).
 extern const std::array<std::array<std::uint8_t, 13>, kLunarYears> LunarMonthCodes;
 
-} // namespace korvo::sollun
+}   // namespace korvo::sollun

@@ -34,7 +34,7 @@ namespace {
 QString viwAsMonth(const SpinEdit *year, const SpinEdit *month)
 {
     return QString::number(year->value()).rightJustified(4, u'0')
-        + QString::number(month->value()).rightJustified(2, u'0');
+           + QString::number(month->value()).rightJustified(2, u'0');
 }
 
 QWidget *viwAsMemoBlock(QWidget *parent, const QString &caption, QPlainTextEdit *&memo,
@@ -54,12 +54,13 @@ QWidget *viwAsMemoBlock(QWidget *parent, const QString &caption, QPlainTextEdit 
     return block;
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwAs::TfrmViwAs(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmViwAs"_s, u"A/S 조회"_s), parent)
 {
-    adoptDataSets({{&cdstDate, u"cdstDate"_s}, {&cdstCust, u"cdstCust"_s},
+    adoptDataSets({{&cdstDate, u"cdstDate"_s},
+                   {&cdstCust, u"cdstCust"_s},
                    {&cdstCustCases, u"cdstCustCases"_s}});
     buildUi();
     connectEvents();
@@ -114,11 +115,16 @@ QWidget *TfrmViwAs::buildDatePage()
     ts1 = makeNamed<QWidget>(this, u"ts1"_s);
     dgrdDate = makeNamed<DataGrid>(ts1, u"dgrdDate"_s);
     setupListGrid(dgrdDate,
-                  {{u"asdate"_s, u"일 자"_s, 75}, {u"asseq"_s, u"번호"_s, 35},
-                   {u"guname"_s, u"구분"_s, 45}, {u"cname"_s, u"건설사명(업체)"_s, 120},
-                   {u"asccode"_s, u"코드"_s, 40}, {u"sname"_s, u"현장명"_s, 120},
-                   {u"ascman"_s, u"업체담당자"_s, 70}, {u"asctel"_s, u"연락처"_s, 90},
-                   {u"aschp"_s, u"핸드폰"_s, 95}, {u"endname"_s, u"처리"_s, 35},
+                  {{u"asdate"_s, u"일 자"_s, 75},
+                   {u"asseq"_s, u"번호"_s, 35},
+                   {u"guname"_s, u"구분"_s, 45},
+                   {u"cname"_s, u"건설사명(업체)"_s, 120},
+                   {u"asccode"_s, u"코드"_s, 40},
+                   {u"sname"_s, u"현장명"_s, 120},
+                   {u"ascman"_s, u"업체담당자"_s, 70},
+                   {u"asctel"_s, u"연락처"_s, 90},
+                   {u"aschp"_s, u"핸드폰"_s, 95},
+                   {u"endname"_s, u"처리"_s, 35},
                    {u"asrela"_s, u"관련발주서"_s, 90}},
                   &cdstDate);
     auto *memos = new QHBoxLayout;
@@ -156,10 +162,14 @@ QWidget *TfrmViwAs::buildCustomerPage()
     order->addStretch(1);
     dgrdCustCases = makeNamed<DataGrid>(ts2, u"dgrdCustCases"_s);
     setupListGrid(dgrdCustCases,
-                  {{u"sname"_s, u"현장명"_s, 120}, {u"asdate"_s, u"일 자"_s, 75},
-                   {u"asseq"_s, u"번호"_s, 35}, {u"guname"_s, u"구분"_s, 45},
-                   {u"ascman"_s, u"업체담당자"_s, 70}, {u"asctel"_s, u"연락처"_s, 90},
-                   {u"aschp"_s, u"핸드폰"_s, 95}, {u"endname"_s, u"처리"_s, 35},
+                  {{u"sname"_s, u"현장명"_s, 120},
+                   {u"asdate"_s, u"일 자"_s, 75},
+                   {u"asseq"_s, u"번호"_s, 35},
+                   {u"guname"_s, u"구분"_s, 45},
+                   {u"ascman"_s, u"업체담당자"_s, 70},
+                   {u"asctel"_s, u"연락처"_s, 90},
+                   {u"aschp"_s, u"핸드폰"_s, 95},
+                   {u"endname"_s, u"처리"_s, 35},
                    {u"asrela"_s, u"관련발주서"_s, 90}},
                   &cdstCustCases);
     auto *memos = new QHBoxLayout;
@@ -234,8 +244,9 @@ QString TfrmViwAs::toMonth() const
 
 AsFilter TfrmViwAs::filter() const
 {
-    return rbOpen->isChecked() ? AsFilter::Open : rbDone->isChecked() ? AsFilter::Done
-                                                                       : AsFilter::All;
+    return rbOpen->isChecked()   ? AsFilter::Open
+           : rbDone->isChecked() ? AsFilter::Done
+                                 : AsFilter::All;
 }
 
 bool TfrmViwAs::pLoadPage()
@@ -248,8 +259,8 @@ bool TfrmViwAs::pLoadPage()
                              {u"from"_s, fromMonth()},
                              {u"to"_s, toMonth()}};
     if (pc1->currentIndex() == 0) {
-        auto opened = openDataSet(cdstDate, m_host.sckiTotal(), u"dstpFind5"_s,
-                                  asRangeSql(filter()), range);
+        auto opened =
+            openDataSet(cdstDate, m_host.sckiTotal(), u"dstpFind5"_s, asRangeSql(filter()), range);
         if (!opened.ok()) {
             showError(opened.error().message);
             return false;
@@ -258,8 +269,8 @@ bool TfrmViwAs::pLoadPage()
         showMemos(cdstDate, memoS1, lblMan1, memoE1, lblEman1);
         return true;
     }
-    auto opened = openDataSet(cdstCust, m_host.sckiTotal(), u"dstpFind1"_s,
-                              asRangeCustomersSql(), range);
+    auto opened =
+        openDataSet(cdstCust, m_host.sckiTotal(), u"dstpFind1"_s, asRangeCustomersSql(), range);
     if (!opened.ok()) {
         showError(opened.error().message);
         return false;
@@ -272,8 +283,8 @@ bool TfrmViwAs::pLoadPage()
 bool TfrmViwAs::loadCustomerCases()
 {
     const QString ccode = cdstCust.isActive() && !cdstCust.isEmpty()
-        ? cdstCust.fieldByName(u"ccode"_s).asString()
-        : QString();
+                              ? cdstCust.fieldByName(u"ccode"_s).asString()
+                              : QString();
     auto opened = openDataSet(cdstCustCases, m_host.sckiTotal(), u"dstpFind2"_s,
                               asRangeCustomerCasesSql(filter()),
                               {{u"mid"_s, m_ctx.signIn.gsMemberId},
@@ -291,8 +302,8 @@ bool TfrmViwAs::loadCustomerCases()
     return true;
 }
 
-void TfrmViwAs::showMemos(ClientDataSet &cases, QPlainTextEdit *s, QLabel *man,
-                          QPlainTextEdit *e, QLabel *eman)
+void TfrmViwAs::showMemos(ClientDataSet &cases, QPlainTextEdit *s, QLabel *man, QPlainTextEdit *e,
+                          QLabel *eman)
 {
     s->clear();
     e->clear();
@@ -316,4 +327,4 @@ void TfrmViwAs::showMemos(ClientDataSet &cases, QPlainTextEdit *s, QLabel *man,
     e->setPlainText(process.value());
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -60,4 +60,4 @@ private:
     bool m_loading = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

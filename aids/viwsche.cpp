@@ -47,10 +47,11 @@ void placeTopLeft(QWidget *frame)
     sub->move(1, 1);
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwSche::TfrmViwSche(AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host, FormSpec::mdi(u"frmViwSche"_s, u"일정관리"_s, {true, placeTopLeft}), parent)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmViwSche"_s, u"일정관리"_s, {true, placeTopLeft}),
+                 parent)
 {
     adoptDataSets({{&cdsSql, u"cdsSql"_s}});
     buildUi();
@@ -76,8 +77,8 @@ void TfrmViwSche::buildUi()
     calendar = makeNamed<MonthGrid>(
         this, u"MonthGrid"_s,
         [](QFrame *cell, int column, int row) {
-            auto *edit = makeNamed<QPlainTextEdit>(
-                cell, u"RichEdit"_s + QString::number(column) + QString::number(row));
+            auto *edit = makeNamed<QPlainTextEdit>(cell, u"RichEdit"_s + QString::number(column)
+                                                             + QString::number(row));
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             edit->setFrameShape(QFrame::NoFrame);
             edit->setTabChangesFocus(true);
@@ -192,8 +193,8 @@ bool TfrmViwSche::pSaveDay(int column, int row, QString *error)
     const QString text = memo(column, row)->toPlainText();
     if (text == day.stored)
         return true;
-    const Result<void> saved
-        = scheduleSaveDay(cdsSql, m_host.sckiTotal(), m_ctx.signIn.gsMemberId, date, text);
+    const Result<void> saved =
+        scheduleSaveDay(cdsSql, m_host.sckiTotal(), m_ctx.signIn.gsMemberId, date, text);
     if (!saved) {
         *error = saved.error().message;
         return false;
@@ -244,8 +245,10 @@ bool TfrmViwSche::eventFilter(QObject *watched, QEvent *event)
 void TfrmViwSche::closeEvent(QCloseEvent *event)
 {
     if (!pSaveAll()
-        && fMsgBox(u"저장하지 못한 일정이 있습니다.\r창을 닫으면 그 내용은 사라집니다. 닫으시겠습니까?"_s,
-                   windowTitle(), MB_YESNO) != IDYES) {
+        && fMsgBox(
+               u"저장하지 못한 일정이 있습니다.\r창을 닫으면 그 내용은 사라집니다. 닫으시겠습니까?"_s,
+               windowTitle(), MB_YESNO)
+               != IDYES) {
         event->ignore();
         return;
     }
@@ -276,7 +279,8 @@ void TfrmViwSche::BitBtn1Click()
 {
     PrintRequest request;
     request.gsPrtCaller = u"1"_s;
-    pReportRun(m_ctx, request, u"일정출력"_s, u"QSche"_s, u"qrptQSche"_s, QString(), QString(), this, 0);
+    pReportRun(m_ctx, request, u"일정출력"_s, u"QSche"_s, u"qrptQSche"_s, QString(), QString(),
+               this, 0);
 }
 
-} // namespace korvo
+}   // namespace korvo

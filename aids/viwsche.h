@@ -71,4 +71,4 @@ private:
     bool m_saving = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -10,11 +10,11 @@ namespace korvo {
 Result<QHash<QString, QString>> scheduleMonth(ClientDataSet &ds, ProviderConnection &server,
                                               const QString &memberId, const QString &yyyymm)
 {
-    const Result<void> opened = openDataSet(
-        ds, server, u"dstpFind1"_s,
-        u"select distinct on (sdate) sdate, smemo from schedule "
-        "where member_mid = :mid and substr(sdate, 1, 6) = :ym order by sdate, sseq"_s,
-        {{u"mid"_s, memberId}, {u"ym"_s, yyyymm}});
+    const Result<void> opened =
+        openDataSet(ds, server, u"dstpFind1"_s,
+                    u"select distinct on (sdate) sdate, smemo from schedule "
+                    "where member_mid = :mid and substr(sdate, 1, 6) = :ym order by sdate, sseq"_s,
+                    {{u"mid"_s, memberId}, {u"ym"_s, yyyymm}});
     if (!opened)
         return opened.error();
     QHash<QString, QString> memos;
@@ -25,9 +25,8 @@ Result<QHash<QString, QString>> scheduleMonth(ClientDataSet &ds, ProviderConnect
     return memos;
 }
 
-Result<void> scheduleSaveDay(ClientDataSet &ds, ProviderConnection &server,
-                             const QString &memberId, const QString &yyyymmdd,
-                             const QString &memo)
+Result<void> scheduleSaveDay(ClientDataSet &ds, ProviderConnection &server, const QString &memberId,
+                             const QString &yyyymmdd, const QString &memo)
 {
     return execDataSet(
         ds, server, u"dstpFind1"_s,
@@ -41,4 +40,4 @@ Result<void> scheduleSaveDay(ClientDataSet &ds, ProviderConnection &server,
         {{u"mid"_s, memberId}, {u"day"_s, yyyymmdd}, {u"memo"_s, memo}});
 }
 
-} // namespace korvo
+}   // namespace korvo

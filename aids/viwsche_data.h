@@ -19,8 +19,7 @@ Result<QHash<QString, QString>> scheduleMonth(ClientDataSet &ds, ProviderConnect
 
 // Writes the memo of one day: into the day's first row, or as a new row (sequence 1, title
 // "일정") when the day has none. One statement, so a failure leaves the day as it was.
-Result<void> scheduleSaveDay(ClientDataSet &ds, ProviderConnection &server,
-                             const QString &memberId, const QString &yyyymmdd,
-                             const QString &memo);
+Result<void> scheduleSaveDay(ClientDataSet &ds, ProviderConnection &server, const QString &memberId,
+                             const QString &yyyymmdd, const QString &memo);
 
-} // namespace korvo
+}   // namespace korvo

@@ -63,12 +63,14 @@ QLineEdit *totalEdit(QWidget *parent, const QString &name)
     return edit;
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwTot::TfrmViwTot(AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host, FormSpec::mdi(u"frmViwTot"_s, u"매출/매입보기 "_s, {true, fitAndCentre}), parent)
+    : WindowForm(ctx, host,
+                 FormSpec::mdi(u"frmViwTot"_s, u"매출/매입보기 "_s, {true, fitAndCentre}), parent)
 {
-    adoptDataSets({{&cdsSql, u"cdsSql"_s}, {&cdstSlip, u"cdstSlip"_s}, {&cdstSlip1, u"cdstSlip1"_s}});
+    adoptDataSets(
+        {{&cdsSql, u"cdsSql"_s}, {&cdstSlip, u"cdstSlip"_s}, {&cdstSlip1, u"cdstSlip1"_s}});
     for (ClientDataSet *ds : {&cdsSql, &cdstSlip, &cdstSlip1}) {
         ds->setReadOnly(true);
         ds->addAggregate(u"snkumk"_s, u"sum(tkumk)"_s);
@@ -158,7 +160,8 @@ void TfrmViwTot::buildUi()
     lbl3->setBuddy(DBAdvEdit3);
     lbl4->setBuddy(DBAdvEdit4);
     lbl1->setBuddy(AdvEdit1);
-    for (auto [label, edit] : {std::pair<QLabel *, QLineEdit *>{lbl3, DBAdvEdit3}, {lbl4, DBAdvEdit4},
+    for (auto [label, edit] : {std::pair<QLabel *, QLineEdit *>{lbl3, DBAdvEdit3},
+                               {lbl4, DBAdvEdit4},
                                {lbl1, AdvEdit1}}) {
         bottom->addWidget(label);
         bottom->addWidget(edit);
@@ -218,8 +221,10 @@ void TfrmViwTot::buildUi()
 
     auto *status = makeNamed<QStatusBar>(this, u"StatusBar1"_s);
     status->setSizeGripEnabled(false);
-    status->addWidget(new QLabel(
-        u" 해당 일자를  Double Click 을 하면 우측에서 세부사항을 조회할 수 있습니다."_s, status), 1);
+    status->addWidget(
+        new QLabel(u" 해당 일자를  Double Click 을 하면 우측에서 세부사항을 조회할 수 있습니다."_s,
+                   status),
+        1);
     status->addPermanentWidget(new QLabel(u"Vat 포함"_s, status));
 
     auto *layout = new QVBoxLayout(this);
@@ -274,8 +279,9 @@ TotSide TfrmViwTot::side() const
 
 QLabel *TfrmViwTot::line(int column, int row, int which) const
 {
-    return calendar->cell(column, row).content->findChild<QLabel *>(
-        kLineNames[which] + QString::number(column) + QString::number(row));
+    return calendar->cell(column, row)
+        .content->findChild<QLabel *>(kLineNames[which] + QString::number(column)
+                                      + QString::number(row));
 }
 
 void TfrmViwTot::spedChange()
@@ -355,7 +361,8 @@ bool TfrmViwTot::openQuery(ClientDataSet &ds, const QString &provider, const Tot
 
 void TfrmViwTot::pLoadMonth()
 {
-    const QString ym = u"%1"_s.arg(spedYY->value(), 4, 10, QLatin1Char('0')) + twoDigits(spedMM->value());
+    const QString ym =
+        u"%1"_s.arg(spedYY->value(), 4, 10, QLatin1Char('0')) + twoDigits(spedMM->value());
     const QString mid = m_ctx.signIn.gsMemberId;
     const bool amounts = byAmount();
     for (int row = 1; row <= 6; ++row) {
@@ -365,8 +372,9 @@ void TfrmViwTot::pLoadMonth()
                 l->clear();
                 // Customers read from the left, amounts line up at the right.
                 l->setAlignment((amounts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-                setTextColour(l, !amounts ? QColor(Qt::black)
-                                          : which == 0 ? QColor(Qt::blue) : QColor(Qt::red));
+                setTextColour(l, !amounts     ? QColor(Qt::black)
+                                 : which == 0 ? QColor(Qt::blue)
+                                              : QColor(Qt::red));
             }
         }
     }
@@ -423,10 +431,10 @@ void TfrmViwTot::fillByAmount()
             if (day == 0)
                 continue;
             const QString dd = twoDigits(day);
-            line(column, row, 0)->setText(
-                fFormatAmountW(cdsSql.fieldByName(u"b"_s + dd).asDecimal(), 13));
-            line(column, row, 1)->setText(
-                fFormatAmountW(cdsSql.fieldByName(u"g"_s + dd).asDecimal(), 13));
+            line(column, row, 0)
+                ->setText(fFormatAmountW(cdsSql.fieldByName(u"b"_s + dd).asDecimal(), 13));
+            line(column, row, 1)
+                ->setText(fFormatAmountW(cdsSql.fieldByName(u"g"_s + dd).asDecimal(), 13));
         }
     }
 }
@@ -438,7 +446,8 @@ void TfrmViwTot::pShowDayDetail(int column, int row)
         return;
     m_selColumn = column;
     m_selRow = row;
-    m_selDate = u"%1"_s.arg(spedYY->value(), 4, 10, QLatin1Char('0')) + twoDigits(spedMM->value()) + twoDigits(day);
+    m_selDate = u"%1"_s.arg(spedYY->value(), 4, 10, QLatin1Char('0')) + twoDigits(spedMM->value())
+                + twoDigits(day);
     AdvPanel9->setText(QString::number(spedYY->value()) + u"년 "_s + twoDigits(spedMM->value())
                        + u"월 "_s + twoDigits(day) + u"일 세부사항"_s);
     const QString mid = m_ctx.signIn.gsMemberId;
@@ -490,8 +499,8 @@ void TfrmViwTot::BitBtn1Click()
 {
     PrintRequest request;
     request.gsPrtCaller = u"1"_s;
-    pReportRun(m_ctx, request, u"매출/매입 달력 "_s, u"QTotIO"_s, u"qrptQnote"_s, QString(), QString(),
-               this, 0);
+    pReportRun(m_ctx, request, u"매출/매입 달력 "_s, u"QTotIO"_s, u"qrptQnote"_s, QString(),
+               QString(), this, 0);
 }
 
-} // namespace korvo
+}   // namespace korvo

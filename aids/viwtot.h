@@ -91,4 +91,4 @@ private:
     int m_selRow = 0;
 };
 
-} // namespace korvo
+}   // namespace korvo

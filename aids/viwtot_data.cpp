@@ -17,13 +17,23 @@ struct Source
 Source sourceOf(TotBasis basis, TotSide side)
 {
     if (basis == TotBasis::TaxInvoices)
-        return {u"taxmast"_s, u"member_mid"_s, u"tmdate"_s, u"tmccode"_s, u"tmtkumk"_s,
-                u"tmno"_s, side == TotSide::Sales ? u"1"_s : u"0"_s};
+        return {u"taxmast"_s,
+                u"member_mid"_s,
+                u"tmdate"_s,
+                u"tmccode"_s,
+                u"tmtkumk"_s,
+                u"tmno"_s,
+                side == TotSide::Sales ? u"1"_s : u"0"_s};
     if (side == TotSide::Sales)
-        return {u"supmast"_s, u"site_member_mid"_s, u"smdate"_s, u"smccode"_s, u"smtkumk"_s,
-                u"smno"_s, {}};
-    return {u"warmast"_s, u"site_member_mid"_s, u"wmdate"_s, u"wmccode"_s, u"wmtkumk"_s,
-            u"wmno"_s, {}};
+        return {u"supmast"_s,
+                u"site_member_mid"_s,
+                u"smdate"_s,
+                u"smccode"_s,
+                u"smtkumk"_s,
+                u"smno"_s,
+                {}};
+    return {
+        u"warmast"_s, u"site_member_mid"_s, u"wmdate"_s, u"wmccode"_s, u"wmtkumk"_s, u"wmno"_s, {}};
 }
 
 QString kindFilter(const Source &s)
@@ -37,19 +47,20 @@ void addKind(const Source &s, SqlValues &values)
         values.append({u"kind"_s, s.kind});
 }
 
-} // namespace
+}   // namespace
 
 TotQuery totMonthByCustomer(TotBasis basis, TotSide side, const QString &memberId,
                             const QString &yyyymm)
 {
     const Source s = sourceOf(basis, side);
     TotQuery q;
-    q.sql = u"select m.%2 as sdate, m.%3 as ccode, c.cname, count(*) as ccno, "
-            "sum(coalesce(m.%4, 0)) as tkumk "
-            "from %1 m join customer c on c.member_mid = m.%5 and c.ccode = m.%3 "
-            "where m.%5 = :mid and substr(m.%2, 1, 6) = :ym%6 "
-            "group by m.%2, m.%3, c.cname order by m.%2, m.%3"_s
-                .arg(s.table, s.date, s.customer, s.total, s.member, kindFilter(s));
+    q.sql =
+        u"select m.%2 as sdate, m.%3 as ccode, c.cname, count(*) as ccno, "
+        "sum(coalesce(m.%4, 0)) as tkumk "
+        "from %1 m join customer c on c.member_mid = m.%5 and c.ccode = m.%3 "
+        "where m.%5 = :mid and substr(m.%2, 1, 6) = :ym%6 "
+        "group by m.%2, m.%3, c.cname order by m.%2, m.%3"_s.arg(s.table, s.date, s.customer,
+                                                                 s.total, s.member, kindFilter(s));
     q.values = {{u"mid"_s, memberId}, {u"ym"_s, yyyymm}};
     addKind(s, q.values);
     return q;
@@ -75,7 +86,8 @@ TotQuery totMonthByAmount(TotBasis basis, const QString &memberId, const QString
     for (int day = 1; day <= monthLength; ++day) {
         const QString dd = u"%1"_s.arg(day, 2, 10, QLatin1Char('0'));
         columns << u"coalesce(sum(case when substr(d, 7, 2) = '%1' then b end), 0) as b%1"_s.arg(dd)
-                << u"coalesce(sum(case when substr(d, 7, 2) = '%1' then g end), 0) as g%1"_s.arg(dd);
+                << u"coalesce(sum(case when substr(d, 7, 2) = '%1' then g end), 0) as g%1"_s.arg(
+                       dd);
     }
     columns << u"coalesce(sum(b), 0) as btot"_s << u"coalesce(sum(g), 0) as gtot"_s
             << u"0 as tkumk"_s;
@@ -92,13 +104,12 @@ TotQuery totDayDocuments(TotBasis basis, TotSide side, const QString &memberId,
     TotQuery q;
     q.sql = u"select coalesce(m.%4, 0) as tkumk, c.cname "
             "from %1 m join customer c on c.member_mid = m.%5 and c.ccode = m.%3 "
-            "where m.%5 = :mid and m.%2 = :day%6%7 order by m.%3, m.%8"_s
-                .arg(s.table, s.date, s.customer, s.total, s.member, kindFilter(s),
-                     nonZeroOnly ? u" and coalesce(m.%1, 0) <> 0"_s.arg(s.total) : QString(),
-                     s.number);
+            "where m.%5 = :mid and m.%2 = :day%6%7 order by m.%3, m.%8"_s.arg(
+                s.table, s.date, s.customer, s.total, s.member, kindFilter(s),
+                nonZeroOnly ? u" and coalesce(m.%1, 0) <> 0"_s.arg(s.total) : QString(), s.number);
     q.values = {{u"mid"_s, memberId}, {u"day"_s, yyyymmdd}};
     addKind(s, q.values);
     return q;
 }
 
-} // namespace korvo
+}   // namespace korvo

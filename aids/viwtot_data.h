@@ -29,4 +29,4 @@ TotQuery totMonthByAmount(TotBasis basis, const QString &memberId, const QString
 TotQuery totDayDocuments(TotBasis basis, TotSide side, const QString &memberId,
                          const QString &yyyymmdd, bool nonZeroOnly);
 
-} // namespace korvo
+}   // namespace korvo

@@ -57,12 +57,16 @@ QLineEdit *readOnlyEdit(QWidget *parent, const QString &name, int width = 0)
     return edit;
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwYIO::TfrmViwYIO(AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host, FormSpec::mdi(u"frmViwYIO"_s, u"년도별 매출/매입현황"_s, {true, fitAndCentre}), parent)
+    : WindowForm(ctx, host,
+                 FormSpec::mdi(u"frmViwYIO"_s, u"년도별 매출/매입현황"_s, {true, fitAndCentre}),
+                 parent)
 {
-    adoptDataSets({{&cdstCustMast, u"cdstCustMast"_s}, {&cdstSlip, u"cdstSlip"_s}, {&cdstSlip1, u"cdstSlip1"_s}});
+    adoptDataSets({{&cdstCustMast, u"cdstCustMast"_s},
+                   {&cdstSlip, u"cdstSlip"_s},
+                   {&cdstSlip1, u"cdstSlip1"_s}});
     for (ClientDataSet *ds : {&cdstCustMast, &cdstSlip, &cdstSlip1})
         ds->setReadOnly(true);
     buildUi();
@@ -136,8 +140,9 @@ QWidget *TfrmViwYIO::buildCustomerPage()
     search->addWidget(edtSearch);
     left->addLayout(search);
     dgrdKind = makeNamed<DataGrid>(page, u"dgrdKind"_s);
-    setupListGrid(dgrdKind, {GridColumn(u"cname"_s, u"거래처명"_s, 150),
-                             GridColumn(u"ccode"_s, u"코드"_s, 50)},
+    setupListGrid(dgrdKind,
+                  {GridColumn(u"cname"_s, u"거래처명"_s, 150),
+                   GridColumn(u"ccode"_s, u"코드"_s, 50)},
                   &cdstCustMast);
     left->addWidget(dgrdKind, 1);
     auto *navigator = makeNamed<QWidget>(page, u"DBNavigator1"_s);
@@ -207,9 +212,8 @@ void TfrmViwYIO::connectEvents()
         dsrcCustMastDataChange();
     });
     connect(pc1, &QTabWidget::currentChanged, this, &TfrmViwYIO::dsrcCustMastDataChange);
-    connect(edtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
-        cdstCustMast.findNearest({text});
-    });
+    connect(edtSearch, &QLineEdit::textEdited, this,
+            [this](const QString &text) { cdstCustMast.findNearest({text}); });
     connect(AdvOfficeCheckBox1, &QCheckBox::toggled, DecisionGraph1, &YearChart::setValuesVisible);
     connect(AdvOfficeCheckBox2, &QCheckBox::toggled, DecisionGraph2, &YearChart::setValuesVisible);
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { printChart(0); });
@@ -219,10 +223,10 @@ void TfrmViwYIO::connectEvents()
 
 Result<void> TfrmViwYIO::FormCreate()
 {
-    const Result<void> opened = openDataSet(
-        cdstCustMast, m_host.sckiTotal(), u"dstpFind4"_s,
-        u"select * from customer where member_mid = :mid order by cname"_s,
-        {{u"mid"_s, m_ctx.signIn.gsMemberId}});
+    const Result<void> opened =
+        openDataSet(cdstCustMast, m_host.sckiTotal(), u"dstpFind4"_s,
+                    u"select * from customer where member_mid = :mid order by cname"_s,
+                    {{u"mid"_s, m_ctx.signIn.gsMemberId}});
     if (!opened)
         return opened.error();
     cdstCustMast.setIndexFieldNames(u"cname"_s);
@@ -243,7 +247,8 @@ QString TfrmViwYIO::yearSql(bool oneCustomer)
     QStringList months;
     for (int i = 1; i <= 12; ++i)
         months << u"sum(case when substr(tmdate, 5, 2) = '%1' then coalesce(tmtkumk, 0) else 0 "
-                  "end) as m%2"_s.arg(i, 2, 10, QLatin1Char('0')).arg(i);
+                  "end) as m%2"_s.arg(i, 2, 10, QLatin1Char('0'))
+                      .arg(i);
     return u"select tmkind, case when tmkind = '1' then '매출' else '매입' end as gubn, "_s
            + months.join(u", "_s)
            + u", sum(coalesce(tmtkumk, 0)) as mtot from taxmast "
@@ -266,8 +271,8 @@ bool TfrmViwYIO::openYear(ClientDataSet &ds, const QString &provider, bool oneCu
     if (oneCustomer)
         values.append({u"ccode"_s, cdstCustMast.fieldByName(u"ccode"_s).asString()});
     ++queriesRun;
-    const Result<void> opened
-        = openDataSet(ds, m_host.sckiTotal(), provider, yearSql(oneCustomer), values);
+    const Result<void> opened =
+        openDataSet(ds, m_host.sckiTotal(), provider, yearSql(oneCustomer), values);
     if (!opened) {
         ds.close();
         showError(opened.error().message);
@@ -320,8 +325,8 @@ void TfrmViwYIO::fillChart(ClientDataSet &ds, YearChart *chart, QLineEdit *sales
             months[size_t(i - 1)] = Decimal::fromText(text).round(0).toText().toDouble();
         }
         chart->setMonths(sales, months);
-        const QString yearTotal
-            = fFormatNumW(fFloatToStrDef(Decimal::fromText(ds.textAt(row, total))), 15);
+        const QString yearTotal =
+            fFormatNumW(fFloatToStrDef(Decimal::fromText(ds.textAt(row, total))), 15);
         (sales ? salesTotal : purchaseTotal)->setText(yearTotal);
     }
 }
@@ -345,8 +350,7 @@ bool TfrmViwYIO::printChart(int page)
         != IDYES)
         return false;
     YearChart *chart = page == 0 ? DecisionGraph1 : DecisionGraph2;
-    const report::ReportDocument doc
-        = chartPage(chart->picture(QSize(1600, 1000)), windowTitle());
+    const report::ReportDocument doc = chartPage(chart->picture(QSize(1600, 1000)), windowTitle());
     QString error;
     if (!report::ReportPrinter::printToDefaultPrinter(doc, {}, &error)) {
         showError(error);
@@ -355,4 +359,4 @@ bool TfrmViwYIO::printChart(int page)
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -76,4 +76,4 @@ private:
     bool m_attached = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -23,7 +23,7 @@ QString markText(double value)
     return fFormatAmountW(Decimal(static_cast<long long>(std::llround(value))), 0);
 }
 
-} // namespace
+}   // namespace
 
 YearChart::YearChart(QWidget *parent)
     : QChartView(parent)
@@ -186,12 +186,12 @@ report::ReportDocument chartPage(const QImage &picture, const QString &title)
     QSizeF fit = QSizeF(picture.size()).scaled(body.size() - QSizeF(0, 4), Qt::KeepAspectRatio);
     rpt.detail.name = u"qbndChart"_s;
     rpt.detail.height = fit.height();
-    rpt.detail.add(report::Element::image(
-        u"qimgChart"_s, picture,
-        QRectF((body.width() - fit.width()) / 2, 0, fit.width(), fit.height())));
+    rpt.detail.add(report::Element::image(u"qimgChart"_s, picture,
+                                          QRectF((body.width() - fit.width()) / 2, 0, fit.width(),
+                                                 fit.height())));
     rpt.rows = report::RowSource({u"chart"_s});
     rpt.rows.appendRow({title});
     return report::ReportLayout(rpt).run();
 }
 
-} // namespace korvo
+}   // namespace korvo

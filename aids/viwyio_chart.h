@@ -60,4 +60,4 @@ private:
 // One A4 landscape page holding the chart picture, laid out by the report engine.
 report::ReportDocument chartPage(const QImage &picture, const QString &title);
 
-} // namespace korvo
+}   // namespace korvo

@@ -17,7 +17,9 @@ public:
         const bool met = value < aim;
         const bool failed = value > aim * 1.5;
         std::printf("  %-44s %9.2f %-2s (aim < %g %s)%s\n", label.c_str(), value, unit, aim, unit,
-                    failed ? "  FAILED: more than 50 % over" : met ? "" : "  missed");
+                    failed ? "  FAILED: more than 50 % over"
+                    : met  ? ""
+                           : "  missed");
         if (failed)
             m_failed.push_back(label);
     }
@@ -31,7 +33,8 @@ public:
     int exitCode() const
     {
         for (const std::string &label : m_failed)
-            std::fprintf(stderr, "regression: %s misses its aim by more than 50 %%\n", label.c_str());
+            std::fprintf(stderr, "regression: %s misses its aim by more than 50 %%\n",
+                         label.c_str());
         return m_failed.empty() ? 0 : 1;
     }
 
@@ -39,4 +42,4 @@ private:
     std::vector<std::string> m_failed;
 };
 
-} // namespace korvo::bench
+}   // namespace korvo::bench

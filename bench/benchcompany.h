@@ -19,14 +19,16 @@ struct Offscreen
 {
     Offscreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 };
-} // namespace detail
+}   // namespace detail
 
 class CompanyBench : private detail::Offscreen
 {
     QApplication m_app;   // before the company
 
 public:
-    CompanyBench(int &argc, char **argv) : m_app(argc, argv) {}
+    CompanyBench(int &argc, char **argv)
+        : m_app(argc, argv)
+    { }
 
     // Whether the company was made (the reason on stderr when not).
     bool ready() const
@@ -45,8 +47,7 @@ public:
         return true;
     }
     // Runs each statement with its own values; false after the first error (on stderr).
-    template<typename Steps>
-    bool setUp(const Steps &steps)
+    template <typename Steps> bool setUp(const Steps &steps)
     {
         for (const auto &[sql, values] : steps)
             if (!run(sql, values))
@@ -66,4 +67,4 @@ private:
     }
 };
 
-} // namespace korvo::bench
+}   // namespace korvo::bench

@@ -87,7 +87,8 @@ inline std::optional<ServerSettings> memberSettings(const QString &mid, const QS
     std::optional<ServerSettings> answer;
     std::optional<Connection> gate = openServer(u"member1"_s, ServerSettings::load(fixture->file));
     auto issued = gate ? gate->query(u"select state, login, password "
-                                     u"from korvo_gate_member_check($1, $2)"_s, {mid, password})
+                                     u"from korvo_gate_member_check($1, $2)"_s,
+                                     {mid, password})
                        : conn->query(u"select 'no gate', '', ''"_s);
     if (issued && issued->rowCount() > 0 && issued->text(0, 0) == u"ok"_s) {
         answer = fixture->withLogin(issued->text(0, 1), issued->text(0, 2));
@@ -98,7 +99,8 @@ inline std::optional<ServerSettings> memberSettings(const QString &mid, const QS
     } else
         std::fprintf(stderr, "gate sign-in of %s failed\n", qPrintable(mid));
     if (had)
-        (void)conn->exec(u"update member set mpw = nullif($2, '') where mid = $1"_s, {mid, oldHash});
+        (void)conn->exec(u"update member set mpw = nullif($2, '') where mid = $1"_s,
+                         {mid, oldHash});
     else
         (void)conn->exec(u"delete from member where mid = $1"_s, {mid});
     return answer;
@@ -109,10 +111,13 @@ inline std::optional<ServerSettings> memberSettings(const QString &mid, const QS
 // (analyze, switching triggers off and on), since the maintenance login owns no table.
 inline bool runAsOwner(const char *name, const std::string &sql)
 {
-    const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KORVO_NET_DIR"));
-    const std::string conninfo = "host=" + (dir + QStringLiteral("/") + QString::fromLatin1(name)
-                                            + QStringLiteral("/sock")).toStdString()
-                                 + " port=5432 user=postgres dbname=ubo";
+    const QString dir =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("KORVO_NET_DIR"));
+    const std::string conninfo =
+        "host="
+        + (dir + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral("/sock"))
+              .toStdString()
+        + " port=5432 user=postgres dbname=ubo";
     PGconn *c = PQconnectdb(conninfo.c_str());
     PGresult *r = PQstatus(c) == CONNECTION_OK ? PQexec(c, sql.c_str()) : nullptr;
     const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -129,4 +134,4 @@ inline bool analyzeAsOwner(const char *name, const std::string &tables)
     return runAsOwner(name, "analyze " + tables);
 }
 
-} // namespace korvo::bench
+}   // namespace korvo::bench

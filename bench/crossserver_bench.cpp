@@ -27,7 +27,10 @@ constexpr int kSenders = 20;
 constexpr int kLines = 10;
 const QString kPartner = u"BXPART"_s;
 
-QString senderId(int i) { return u"BXS%1"_s.arg(i, 2, 10, QChar(u'0')); }
+QString senderId(int i)
+{
+    return u"BXS%1"_s.arg(i, 2, 10, QChar(u'0'));
+}
 
 bool run(korvo::Connection &conn, const QString &sql, const QVariantList &params = {})
 {
@@ -57,15 +60,24 @@ bool prepare(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &
     for (int i = 1; i <= kSenders; ++i) {
         const QString s = senderId(i);
         if (!run(base, u"insert into member(mid, mserver) values ($1, 'korvo-m1')"_s, {s})
-            || !run(m1, u"insert into member(mid, mpw, mserver) values ($1, 'pw', 'korvo-m1')"_s, {s})
-            || !run(m1, u"insert into enter(member_mid, ecode, ename, eno) values ($1, '00', '벤치상사', $1)"_s, {s})
-            || !run(m1, u"insert into site(member_mid, scode, sname) values ($1, 'S1', '현장')"_s, {s})
-            || !run(m1, u"insert into customer(member_mid, ccode, cname) values ($1, 'C1', '받는곳')"_s, {s})
-            || !run(m1, u"insert into item(member_mid, icode, iname) values ($1, 'I1', '비목')"_s, {s})
-            || !run(m1, u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
-                        " select $1, 'M' || g, '자재 ' || g, '규격', 'EA', g * 100 from generate_series(1, $2::int) g"_s,
-                    {s, kLines})
-            )
+            || !run(m1, u"insert into member(mid, mpw, mserver) values ($1, 'pw', 'korvo-m1')"_s,
+                    {s})
+            || !run(
+                m1,
+                u"insert into enter(member_mid, ecode, ename, eno) values ($1, '00', '벤치상사', $1)"_s,
+                {s})
+            || !run(m1, u"insert into site(member_mid, scode, sname) values ($1, 'S1', '현장')"_s,
+                    {s})
+            || !run(m1,
+                    u"insert into customer(member_mid, ccode, cname) values ($1, 'C1', '받는곳')"_s,
+                    {s})
+            || !run(m1, u"insert into item(member_mid, icode, iname) values ($1, 'I1', '비목')"_s,
+                    {s})
+            || !run(
+                m1,
+                u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
+                " select $1, 'M' || g, '자재 ' || g, '규격', 'EA', g * 100 from generate_series(1, $2::int) g"_s,
+                {s, kLines}))
             return false;
     }
     return true;
@@ -91,7 +103,7 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -198,9 +210,11 @@ int main(int argc, char **argv)
     for (int i = 1; i <= kSenders; ++i)
         senders << senderId(i);
     const QString list = u"{"_s + senders.join(u","_s) + u"}"_s;
-    auto copies = m2->query(u"select count(*) from supmast where site_member_mid = any($1::text[]) and smmid = $2"_s,
-                            {list, kPartner});
-    const int lost = copies ? acknowledged.load() - copies->text(0, 0).toInt() : acknowledged.load();
+    auto copies = m2->query(
+        u"select count(*) from supmast where site_member_mid = any($1::text[]) and smmid = $2"_s,
+        {list, kPartner});
+    const int lost =
+        copies ? acknowledged.load() - copies->text(0, 0).toInt() : acknowledged.load();
     std::printf("  %d acknowledged sends, %d without a copy at the partner   (target 0)\n",
                 acknowledged.load(), lost);
     return failures.load() == 0 && lost == 0 ? 0 : 1;

@@ -39,19 +39,20 @@ bool prepareTable(korvo::Connection &conn)
     };
     if (!run(u"set client_min_messages = warning"_s)
         || !run(u"create table if not exists benchrows (id int primary key, code varchar(12),"
-             " name varchar(40), size varchar(40), unit varchar(10), qty numeric(15,3),"
-             " upr numeric(15,2), amount numeric(15,2), day varchar(8), memo text, flag char(1),"
-             " seq int)"_s))
+                " name varchar(40), size varchar(40), unit varchar(10), qty numeric(15,3),"
+                " upr numeric(15,2), amount numeric(15,2), day varchar(8), memo text, flag char(1),"
+                " seq int)"_s))
         return false;
     auto count = conn.query(u"select count(*) from benchrows"_s);
     if (count.ok() && count->text(0, 0).toInt() == kRows)
         return true;
     return run(u"truncate benchrows"_s)
-           && run(u"insert into benchrows select g, lpad(g::text, 12, '0'), '자재 ' || g,"
-                  " (g % 97) || 'x' || (g % 13), 'EA', (g % 1000) * 1.5, 1000 + g % 5000,"
-                  " (g % 1000) * 1.5 * (1000 + g % 5000), '2024' || lpad((1 + g % 12)::text, 2, '0') || '15',"
-                  " case when g % 3 = 0 then null else '비고 ' || g end, (g % 2)::text, g"
-                  " from generate_series(1, 100000) g"_s)
+           && run(
+               u"insert into benchrows select g, lpad(g::text, 12, '0'), '자재 ' || g,"
+               " (g % 97) || 'x' || (g % 13), 'EA', (g % 1000) * 1.5, 1000 + g % 5000,"
+               " (g % 1000) * 1.5 * (1000 + g % 5000), '2024' || lpad((1 + g % 12)::text, 2, '0') || '15',"
+               " case when g % 3 = 0 then null else '비고 ' || g end, (g % 2)::text, g"
+               " from generate_series(1, 100000) g"_s)
            && run(u"analyze benchrows"_s);
 }
 
@@ -105,12 +106,11 @@ double dataSetOpen(korvo::ProviderConnection &server, size_t *bytes, long long *
     return ms;
 }
 
-
 // Posts one change to each of the first kPosts rows of `table` (narrowed by `filter`, a
 // condition followed by "and"), each applied on its own; answers the time in ms (negative when
 // a change failed) and the round trips taken.
-double postChanges(korvo::ProviderConnection &server, korvo::Connection &conn,
-                   const QString &table, long long *trips, int *posted, const QString &filter = {})
+double postChanges(korvo::ProviderConnection &server, korvo::Connection &conn, const QString &table,
+                   long long *trips, int *posted, const QString &filter = {})
 {
     korvo::ClientDataSet ds;
     ds.setRemoteServer(&server);
@@ -167,11 +167,12 @@ bool prepareMemberTable(korvo::Connection &conn)
     if (count.ok() && count->text(0, 0).toInt() == 2 * kRows)
         return true;
     return run(u"truncate benchmemberrows"_s)
-           && run(u"insert into benchmemberrows select m, g, lpad(g::text, 12, '0'), '자재 ' || g,"
-                  " (g % 97) || 'x' || (g % 13), 'EA', (g % 1000) * 1.5, 1000 + g % 5000,"
-                  " (g % 1000) * 1.5 * (1000 + g % 5000), '2024' || lpad((1 + g % 12)::text, 2, '0') || '15',"
-                  " case when g % 3 = 0 then null else '비고 ' || g end, (g % 2)::text"
-                  " from generate_series(1, 100000) g, unnest(array['BENCHM', 'BENCHO']) m"_s)
+           && run(
+               u"insert into benchmemberrows select m, g, lpad(g::text, 12, '0'), '자재 ' || g,"
+               " (g % 97) || 'x' || (g % 13), 'EA', (g % 1000) * 1.5, 1000 + g % 5000,"
+               " (g % 1000) * 1.5 * (1000 + g % 5000), '2024' || lpad((1 + g % 12)::text, 2, '0') || '15',"
+               " case when g % 3 = 0 then null else '비고 ' || g end, (g % 2)::text"
+               " from generate_series(1, 100000) g, unnest(array['BENCHM', 'BENCHO']) m"_s)
            && korvo::bench::analyzeAsOwner("member1", "benchmemberrows");
 }
 
@@ -204,23 +205,24 @@ bool memberRoleFigures(korvo::Connection &fixture)
     long long fixtureTrips = 0, memberTrips = 0;
     int fixturePosted = 0, memberPosted = 0;
     const QString table = u"benchmemberrows"_s, filter = u"member_mid = '%1' and "_s.arg(kMember);
-    const double fixturePost = postChanges(asFixture, fixture, table, &fixtureTrips,
-                                           &fixturePosted, filter);
-    const double memberPost = postChanges(asMember, *member, table, &memberTrips, &memberPosted,
-                                          filter);
+    const double fixturePost =
+        postChanges(asFixture, fixture, table, &fixtureTrips, &fixturePosted, filter);
+    const double memberPost =
+        postChanges(asMember, *member, table, &memberTrips, &memberPosted, filter);
     if (fixturePost < 0 || memberPost < 0)
         return false;
-    std::printf("row-level security: %d of %d rows, as the member's role against the maintenance login\n",
-                kRows, 2 * kRows);
+    std::printf(
+        "row-level security: %d of %d rows, as the member's role against the maintenance login\n",
+        kRows, 2 * kRows);
     std::printf("  open          %8.1f ms  %8.1f ms   ratio %.2f   (target <= 1.10)\n", fixtureMs,
                 memberMs, memberMs / fixtureMs);
-    std::printf("  post %d       %8.1f ms  %8.1f ms   ratio %.2f   (target <= 1.10)\n", memberPosted,
-                fixturePost, memberPost, memberPost / fixturePost);
+    std::printf("  post %d       %8.1f ms  %8.1f ms   ratio %.2f   (target <= 1.10)\n",
+                memberPosted, fixturePost, memberPost, memberPost / fixturePost);
     std::printf("  round trips per posted change %.2f\n", double(memberTrips) / memberPosted);
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -250,7 +252,8 @@ int main(int argc, char **argv)
         dsBytes = std::max(dsBytes, b);
     }
     if (plainSum != dsSum)
-        std::fprintf(stderr, "warning: the two reads differ (%lld vs %lld characters)\n", plainSum, dsSum);
+        std::fprintf(stderr, "warning: the two reads differ (%lld vs %lld characters)\n", plainSum,
+                     dsSum);
     std::printf("open %d rows x 12 columns\n", kRows);
     std::printf("  plain libpq   %8.1f ms  %8.1f MB\n", plainMs, plainBytes / 1048576.0);
     std::printf("  ClientDataSet %8.1f ms  %8.1f MB\n", dsMs, dsBytes / 1048576.0);

@@ -33,36 +33,55 @@ struct Inbox
     // Statements and the values each takes, in order: S the sender, M the receiving member, N
     // the number of documents.
     std::vector<std::pair<QString, const char *>> setup;
-    QStringList cleanup; // "table column" of the sender's rows
+    QStringList cleanup;   // "table column" of the sender's rows
 };
 
 const std::vector<Inbox> &inboxes()
 {
     static const std::vector<Inbox> all{
-        {"delivery statements", u"frmViwSup1"_s, u"납품요청/구매조회"_s, u"DBGrid1"_s,
+        {"delivery statements",
+         u"frmViwSup1"_s,
+         u"납품요청/구매조회"_s,
+         u"DBGrid1"_s,
          {{u"insert into supmast(site_member_mid, site_scode, smdate, smno, smsucode, smccode, smmid, "
-          "smchk, smkumk, smvat, smtkumk, basecode) select $1, 'S' || (1 + n % 20), " INBOX_DAY ", " INBOX_NO
-          ", 'SU' || (1 + n % 20), '0001', $2, '1', 1000 * n, 100 * n, 1100 * n, " INBOX_DAY " || " INBOX_NO
-          " from generate_series(1, $3::int) n"_s, "SMN"}},
+           "smchk, smkumk, smvat, smtkumk, basecode) select $1, 'S' || (1 + n % 20), " INBOX_DAY
+           ", " INBOX_NO
+           ", 'SU' || (1 + n % 20), '0001', $2, '1', 1000 * n, 100 * n, 1100 * n, " INBOX_DAY
+           " || " INBOX_NO " from generate_series(1, $3::int) n"_s,
+           "SMN"}},
          {u"supmast site_member_mid"_s}},
-        {"order requests", u"frmViwOrd1"_s, u"발주요청조회"_s, u"DBGrid1"_s,
+        {"order requests",
+         u"frmViwOrd1"_s,
+         u"발주요청조회"_s,
+         u"DBGrid1"_s,
          {{u"insert into ordmast(site_member_mid, site_scode, omdate, omno, omsucode, ommid, omchk, "
-          "omkumk, basecode) select $1, 'S' || (1 + n % 20), " INBOX_DAY ", " INBOX_NO
-          ", 'SU' || (1 + n % 20), $2, '1', 1000 * n, " INBOX_DAY " || " INBOX_NO
-          " from generate_series(1, $3::int) n"_s, "SMN"}},
+           "omkumk, basecode) select $1, 'S' || (1 + n % 20), " INBOX_DAY ", " INBOX_NO
+           ", 'SU' || (1 + n % 20), $2, '1', 1000 * n, " INBOX_DAY " || " INBOX_NO
+           " from generate_series(1, $3::int) n"_s,
+           "SMN"}},
          {u"ordmast site_member_mid"_s}},
-        {"requests for quotation", u"frmViwFav1"_s, u"견적의뢰조회"_s, u"dgrdFavA"_s,
+        {"requests for quotation",
+         u"frmViwFav1"_s,
+         u"견적의뢰조회"_s,
+         u"dgrdFavA"_s,
          {{u"insert into favmast(member_mid, fmscode, fmdate, fmno, fmsucode, fmtitle) "
            "select $1, 'S' || (1 + n % 20), " INBOX_DAY ", " INBOX_NO ", 'SU' || (1 + n % 20), "
-           "'견적 의뢰 ' || n from generate_series(1, $2::int) n"_s, "SN"},
+           "'견적 의뢰 ' || n from generate_series(1, $2::int) n"_s,
+           "SN"},
           {u"insert into assest(aefmid, aescode, aedate, aeno, aeccode, aetmid, aechk, aetitle) "
-          "select member_mid, fmscode, fmdate, fmno, '0001', $2::text, '1', fmtitle from favmast "
-          "where member_mid = $1"_s, "SM"}},
+           "select member_mid, fmscode, fmdate, fmno, '0001', $2::text, '1', fmtitle from favmast "
+           "where member_mid = $1"_s,
+           "SM"}},
          {u"assest aefmid"_s, u"favmast member_mid"_s}},
-        {"sales tax invoices", u"frmViwTax"_s, u"매입세금계산서조회(업체에서 전송분)"_s, u"DBGrid1"_s,
+        {"sales tax invoices",
+         u"frmViwTax"_s,
+         u"매입세금계산서조회(업체에서 전송분)"_s,
+         u"DBGrid1"_s,
          {{u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmcmid, tmcchk, tmkumk, "
-          "tmvat, tmtkumk) select $1, 'S' || (1 + n % 20), " INBOX_DAY ", " INBOX_NO ", '1', $2, '1', "
-          "1000 * n, 100 * n, 1100 * n from generate_series(1, $3::int) n"_s, "SMN"}},
+           "tmvat, tmtkumk) select $1, 'S' || (1 + n % 20), " INBOX_DAY ", " INBOX_NO
+           ", '1', $2, '1', "
+           "1000 * n, 100 * n, 1100 * n from generate_series(1, $3::int) n"_s,
+           "SMN"}},
          {u"taxmast member_mid"_s}},
     };
     return all;
@@ -100,8 +119,9 @@ double openInbox(korvo::bench::CompanyBench &bench, const Inbox &inbox, int docu
     }
     double ms = -1;
     if (bench.setUp(steps)
-        && korvo::bench::analyzeAsOwner("member1", "supmast, ordmast, favmast, assest, taxmast, enter, "
-                                                   "site, subconst")) {
+        && korvo::bench::analyzeAsOwner("member1",
+                                        "supmast, ordmast, favmast, assest, taxmast, enter, "
+                                        "site, subconst")) {
         korvo::test::FakeHost host(company.ctx);
         korvo::registerExchangeForms(host.forms());
         host.show();
@@ -125,8 +145,9 @@ double openInbox(korvo::bench::CompanyBench &bench, const Inbox &inbox, int docu
             QCoreApplication::processEvents();
         }
     }
-    for (const QString &rowsOf : inbox.cleanup + QStringList{u"subconst site_member_mid"_s,
-                                                             u"site member_mid"_s, u"enter member_mid"_s})
+    for (const QString &rowsOf : inbox.cleanup
+                                     + QStringList{u"subconst site_member_mid"_s,
+                                                   u"site member_mid"_s, u"enter member_mid"_s})
         company.db.exec(u"delete from %1 where %2 = $1"_s.arg(rowsOf.section(u' ', 0, 0),
                                                               rowsOf.section(u' ', 1, 1)),
                         {sender});
@@ -134,7 +155,7 @@ double openInbox(korvo::bench::CompanyBench &bench, const Inbox &inbox, int docu
     return ms;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -62,8 +62,9 @@ int main(int argc, char **argv)
     const double loaded = t.nsecsElapsed() / 1e6;
     w->dgrdIn->viewport()->repaint();
     const double ms = t.nsecsElapsed() / 1e6;
-    std::printf("payables window, upper list of December 2026 (%d suppliers, %d settlement rows):\n",
-                w->cdsTotal.recordCount(), w->cdsAdjD.recordCount());
+    std::printf(
+        "payables window, upper list of December 2026 (%d suppliers, %d settlement rows):\n",
+        w->cdsTotal.recordCount(), w->cdsAdjD.recordCount());
     std::printf("  of which the load           %8.1f ms\n", loaded);
     std::printf("  open to painted upper list  %8.1f ms   (target < 1000 ms)\n", ms);
     // A change of the invoice month reloads both lists.

@@ -28,7 +28,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ListBenchCentre final : public QObject, public korvo::ReportCentre,
+class ListBenchCentre final : public QObject,
+                              public korvo::ReportCentre,
                               public korvo::ReportCentreInput
 {
 public:
@@ -70,10 +71,9 @@ bool listBenchLoadGenerator(const QString &mid)
         std::fprintf(stderr, "unexpected member id %s\n", qPrintable(mid));
         return false;
     }
-    return korvo::bench::runAsOwner(
-        "member1", ("do $$ begin perform korvo_demo.year_of_documents('" + mid.toStdString()
-                    + "', 0.42); end $$")
-                       .c_str());
+    return korvo::bench::runAsOwner("member1", ("do $$ begin perform korvo_demo.year_of_documents('"
+                                                + mid.toStdString() + "', 0.42); end $$")
+                                                   .c_str());
 }
 
 struct ListBenchTimes
@@ -91,9 +91,9 @@ ListBenchTimes listBenchRun(korvo::AppContext &ctx, ListBenchCentre &centre)
     all.start();
     korvo::PrintRequest request;
     request.gsPrtCaller = u"0"_s;
-    korvo::ReportRunOutcome out = korvo::pReportRun(ctx, request, u"거래처별 납품현황"_s,
-                                                    u"Q204010"_s, u"qrptQ204010"_s,
-                                                    u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
+    korvo::ReportRunOutcome out =
+        korvo::pReportRun(ctx, request, u"거래처별 납품현황"_s, u"Q204010"_s, u"qrptQ204010"_s,
+                          u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
     if (out.status != korvo::ReportRunOutcome::Built || !out.document) {
         std::fprintf(stderr, "run failed: %s\n", qPrintable(out.error));
         return t;
@@ -132,7 +132,7 @@ ListBenchTimes listBenchRun(korvo::AppContext &ctx, ListBenchCentre &centre)
     return t;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -156,27 +156,28 @@ int main(int argc, char **argv)
         return 1;
     // Copies of the year under numbers from 5001 until the lines pass 20,000.
     for (int copy = 1; copy <= 4; ++copy) {
-        const QString lines = company.db.value(
-            u"select count(*) from supdetail where supmast_site_member_mid = $1"_s, {company.mid});
+        const QString lines =
+            company.db.value(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s,
+                             {company.mid});
         if (lines.toInt() > 22000)
             break;
         const QString offset = QString::number(copy * 1000 + 4000);
-        const bool ok = company.db.exec(
-                            u"insert into supmast (site_member_mid, site_scode, smdate, smno,"
+        const bool ok =
+            company.db.exec(u"insert into supmast (site_member_mid, site_scode, smdate, smno,"
                             " smsucode, smccode, smmid, smscode, smchk) select site_member_mid,"
                             " site_scode, smdate, lpad((smno::int + $2::int)::text, 4, '0'),"
                             " smsucode, smccode, smmid, smscode, smchk from supmast"
                             " where site_member_mid = $1 and smno::int < 5000"_s,
                             {company.mid, offset})
-                        && company.db.exec(
-                            u"insert into supdetail (supmast_site_member_mid, supmast_site_scode,"
-                            " supmast_smdate, supmast_smno, sdsno, sdseq, stitem_stcode, sdicode,"
-                            " sdqty, sdupr, sdkumk) select supmast_site_member_mid,"
-                            " supmast_site_scode, supmast_smdate,"
-                            " lpad((supmast_smno::int + $2::int)::text, 4, '0'), sdsno, sdseq,"
-                            " stitem_stcode, sdicode, sdqty, sdupr, sdkumk from supdetail"
-                            " where supmast_site_member_mid = $1 and supmast_smno::int < 5000"_s,
-                            {company.mid, offset});
+            && company.db.exec(
+                u"insert into supdetail (supmast_site_member_mid, supmast_site_scode,"
+                " supmast_smdate, supmast_smno, sdsno, sdseq, stitem_stcode, sdicode,"
+                " sdqty, sdupr, sdkumk) select supmast_site_member_mid,"
+                " supmast_site_scode, supmast_smdate,"
+                " lpad((supmast_smno::int + $2::int)::text, 4, '0'), sdsno, sdseq,"
+                " stitem_stcode, sdicode, sdqty, sdupr, sdkumk from supdetail"
+                " where supmast_site_member_mid = $1 and supmast_smno::int < 5000"_s,
+                {company.mid, offset});
         if (!ok) {
             std::fprintf(stderr, "%s\n", qPrintable(company.db.error()));
             return 1;
@@ -210,8 +211,8 @@ int main(int argc, char **argv)
         listBenchPeriod(centre.choices, days.first().at(0), to);
         const ListBenchTimes t = listBenchRun(company.ctx, centre);
         const double perRow = t.rows > 0 ? t.whole / t.rows * 1e6 : 0;
-        std::printf("%8d %6d %8.3f %8.3f %8.3f %8.3f | %8.3f %10.1f\n", t.rows, t.pages,
-                    t.query, t.prepare, t.layout, t.pdf, t.whole, perRow);
+        std::printf("%8d %6d %8.3f %8.3f %8.3f %8.3f | %8.3f %10.1f\n", t.rows, t.pages, t.query,
+                    t.prepare, t.layout, t.pdf, t.whole, perRow);
         if (target == 5000)
             perRow5000 = perRow;
         if (target == 10000)

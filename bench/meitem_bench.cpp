@@ -36,9 +36,12 @@ long residentKb()
     return 0;
 }
 
-double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double msSince(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -67,7 +70,8 @@ int main(int argc, char **argv)
     const long before = residentKb();
     QElapsedTimer t;
     t.start();
-    auto *w = qobject_cast<korvo::TfrmInpMeitem *>(host.openForm(u"frmInpMeitem"_s, u"취급자재관리"_s));
+    auto *w =
+        qobject_cast<korvo::TfrmInpMeitem *>(host.openForm(u"frmInpMeitem"_s, u"취급자재관리"_s));
     if (!w) {
         std::fprintf(stderr, "window not opened\n");
         return 1;
@@ -79,7 +83,7 @@ int main(int argc, char **argv)
 
     double searchMs = 0;
     int found = 0;
-    const QStringList texts {u"철근 4"_s, u"타일"_s, u"12345"_s, u"없는자재"_s};
+    const QStringList texts{u"철근 4"_s, u"타일"_s, u"12345"_s, u"없는자재"_s};
     for (const QString &text : texts) {
         w->edtSearch->setText(text);
         QElapsedTimer s;
@@ -97,8 +101,9 @@ int main(int argc, char **argv)
 
     std::printf("materials window, %d materials (listed %d):\n", kMaterials, rows);
     std::printf("  open to first painted rows  %8.1f ms   (target < 500 ms)\n", firstRows);
-    std::printf("  slowest name search         %8.1f ms   (target < 100 ms; %d rows over %lld searches)\n",
-                searchMs, found, static_cast<long long>(texts.size()));
+    std::printf(
+        "  slowest name search         %8.1f ms   (target < 100 ms; %d rows over %lld searches)\n",
+        searchMs, found, static_cast<long long>(texts.size()));
     std::printf("  \"전체자재 Open\" again        %8.1f ms\n", reload);
     std::printf("  memory held by the window   %8ld kB\n", held);
     w->close();

@@ -49,20 +49,38 @@ bool prepare(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &
     return run(base, u"insert into member(mid, mserver) values ($1, $2), ($3, $4)"_s,
                {kSender, domain1, kPartner, domain2})
            && run(m2, u"insert into member(mid, mserver) values ($1, $2)"_s, {kPartner, domain2})
-           && run(m1, u"insert into member(mid, mpw, mserver) values ($1, 'pw', $2)"_s, {kSender, domain1})
-           && run(m1, u"insert into enter(member_mid, ecode, ename, eno) values ($1, '00', '벤치상사', '1234567890')"_s, {kSender})
-           && run(m1, u"insert into site(member_mid, scode, sname) values ($1, 'S1', '현장')"_s, {kSender})
-           && run(m1, u"insert into customer(member_mid, ccode, cname) values ($1, 'C1', '받는곳')"_s, {kSender})
-           && run(m1, u"insert into item(member_mid, icode, iname) select $1, 'I' || g, '비목' || g from generate_series(1, 3) g"_s, {kSender})
-           && run(m1, u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
-                      " select $1, 'M' || g, '자재 ' || g, '규격', 'EA', g * 100 from generate_series(1, $2::int) g"_s,
-                  {kSender, kLines})
-           && run(m1, u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk)"
-                      " values ($1, 'S1', '20261210', '0001', 'C1', $2, '1', 1000)"_s, {kSender, kPartner})
-           && run(m1, u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno,"
-                      " sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk, sdremark)"
-                      " select $1, 'S1', '20261210', '0001', g, g, 'M' || g, 'I' || (1 + g % 3), g, 100, 100 * g, '줄'"
-                      " from generate_series(1, $2::int) g"_s, {kSender, kLines});
+           && run(m1, u"insert into member(mid, mpw, mserver) values ($1, 'pw', $2)"_s,
+                  {kSender, domain1})
+           && run(
+               m1,
+               u"insert into enter(member_mid, ecode, ename, eno) values ($1, '00', '벤치상사', '1234567890')"_s,
+               {kSender})
+           && run(m1, u"insert into site(member_mid, scode, sname) values ($1, 'S1', '현장')"_s,
+                  {kSender})
+           && run(m1,
+                  u"insert into customer(member_mid, ccode, cname) values ($1, 'C1', '받는곳')"_s,
+                  {kSender})
+           && run(
+               m1,
+               u"insert into item(member_mid, icode, iname) select $1, 'I' || g, '비목' || g from generate_series(1, 3) g"_s,
+               {kSender})
+           && run(
+               m1,
+               u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
+               " select $1, 'M' || g, '자재 ' || g, '규격', 'EA', g * 100 from generate_series(1, $2::int) g"_s,
+               {kSender, kLines})
+           && run(
+               m1,
+               u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk)"
+               " values ($1, 'S1', '20261210', '0001', 'C1', $2, '1', 1000)"_s,
+               {kSender, kPartner})
+           && run(
+               m1,
+               u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno,"
+               " sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk, sdremark)"
+               " select $1, 'S1', '20261210', '0001', g, g, 'M' || g, 'I' || (1 + g % 3), g, 100, 100 * g, '줄'"
+               " from generate_series(1, $2::int) g"_s,
+               {kSender, kLines});
 }
 
 // The statement-by-statement copy: every statement a request of its own on the partner's
@@ -71,20 +89,27 @@ class StepwiseCopy
 {
 public:
     StepwiseCopy(korvo::Connection &sender, korvo::Connection &partner, QString link)
-        : m_sender(sender), m_partner(partner), m_link(std::move(link))
-    {
-    }
+        : m_sender(sender)
+        , m_partner(partner)
+        , m_link(std::move(link))
+    { }
 
     bool copy()
     {
         const QString mid = quoted(kSender);
-        const QString head = u"site_member_mid = %1 and site_scode = 'S1' and smdate = '20261210' and smno = '0001'"_s.arg(mid);
-        const QString lines = u"supmast_site_member_mid = %1 and supmast_site_scode = 'S1' and supmast_smdate = '20261210'"
-                              " and supmast_smno = '0001'"_s.arg(mid);
-        bool ok = upsert(u"member"_s, {u"mid"_s}, u"mid = %1"_s.arg(mid))
-                  && upsert(u"enter"_s, {u"member_mid"_s, u"ecode"_s}, u"member_mid = %1"_s.arg(mid))
-                  && upsert(u"site"_s, {u"member_mid"_s, u"scode"_s}, u"member_mid = %1 and scode = 'S1'"_s.arg(mid))
-                  && upsert(u"customer"_s, {u"member_mid"_s, u"ccode"_s}, u"member_mid = %1 and ccode = 'C1'"_s.arg(mid));
+        const QString head =
+            u"site_member_mid = %1 and site_scode = 'S1' and smdate = '20261210' and smno = '0001'"_s
+                .arg(mid);
+        const QString lines =
+            u"supmast_site_member_mid = %1 and supmast_site_scode = 'S1' and supmast_smdate = '20261210'"
+            " and supmast_smno = '0001'"_s.arg(mid);
+        bool ok =
+            upsert(u"member"_s, {u"mid"_s}, u"mid = %1"_s.arg(mid))
+            && upsert(u"enter"_s, {u"member_mid"_s, u"ecode"_s}, u"member_mid = %1"_s.arg(mid))
+            && upsert(u"site"_s, {u"member_mid"_s, u"scode"_s},
+                      u"member_mid = %1 and scode = 'S1'"_s.arg(mid))
+            && upsert(u"customer"_s, {u"member_mid"_s, u"ccode"_s},
+                      u"member_mid = %1 and ccode = 'C1'"_s.arg(mid));
         if (!ok)
             return false;
         auto exists = m_partner.query(u"select * from supmast where "_s + head);
@@ -96,40 +121,49 @@ public:
             return false;
         if (!insert(u"supmast"_s, head) || !insert(u"supdetail"_s, lines))
             return false;
-        auto codes = m_sender.query(u"select sdicode, stitem_stcode from supdetail where "_s + lines + u" order by sdsno"_s);
+        auto codes = m_sender.query(u"select sdicode, stitem_stcode from supdetail where "_s + lines
+                                    + u" order by sdsno"_s);
         if (!codes)
             return false;
         for (int i = 0; i < codes->rowCount(); ++i) {
-            const QString item = u"member_mid = %1 and icode = %2"_s.arg(mid, quoted(codes->text(i, 0)));
+            const QString item =
+                u"member_mid = %1 and icode = %2"_s.arg(mid, quoted(codes->text(i, 0)));
             auto found = m_partner.query(u"select * from item where "_s + item);
             if (!found || (found->rowCount() == 0 && !insert(u"item"_s, item)))
                 return false;
             if (!upsert(u"meitem"_s, {u"member_mid"_s, u"stitem_stcode"_s},
-                        u"member_mid = %1 and stitem_stcode = %2"_s.arg(mid, quoted(codes->text(i, 1)))))
+                        u"member_mid = %1 and stitem_stcode = %2"_s.arg(mid,
+                                                                        quoted(codes->text(i, 1)))))
                 return false;
         }
         return run(m_partner, u"commit"_s);
     }
 
 private:
-    static QString quoted(const QString &v) { return u"'"_s + QString(v).replace(u"'"_s, u"''"_s) + u"'"_s; }
+    static QString quoted(const QString &v)
+    {
+        return u"'"_s + QString(v).replace(u"'"_s, u"''"_s) + u"'"_s;
+    }
 
     // "col type, ..." of a table, from the sender's catalog (read once).
     QString typed(const QString &table)
     {
         if (m_typed.contains(table))
             return m_typed.value(table);
-        auto r = m_sender.query(u"select string_agg(format('%I %s', attname, format_type(atttypid, atttypmod)), ', ' order by attnum)"
-                                " from pg_attribute where attrelid = to_regclass($1) and attnum > 0 and not attisdropped"_s,
-                                {table});
+        auto r = m_sender.query(
+            u"select string_agg(format('%I %s', attname, format_type(atttypid, atttypmod)), ', ' order by attnum)"
+            " from pg_attribute where attrelid = to_regclass($1) and attnum > 0 and not attisdropped"_s,
+            {table});
         return m_typed[table] = r ? r->text(0, 0) : QString();
     }
     QStringList columns(const QString &table)
     {
         if (m_columns.contains(table))
             return m_columns.value(table);
-        auto r = m_sender.query(u"select attname from pg_attribute where attrelid = to_regclass($1) and attnum > 0"
-                                " and not attisdropped order by attnum"_s, {table});
+        auto r = m_sender.query(
+            u"select attname from pg_attribute where attrelid = to_regclass($1) and attnum > 0"
+            " and not attisdropped order by attnum"_s,
+            {table});
         QStringList cols;
         for (int i = 0; r && i < r->rowCount(); ++i)
             cols << r->text(i, 0);
@@ -137,13 +171,15 @@ private:
     }
     QString pull(const QString &table, const QString &where)
     {
-        return u"dblink(%1, %2) as n(%3)"_s.arg(quoted(m_link),
-                                              quoted(u"select %1 from %2 where %3"_s.arg(columns(table).join(u", "_s), table, where)),
-                                              typed(table));
+        return u"dblink(%1, %2) as n(%3)"_s.arg(
+            quoted(m_link),
+            quoted(u"select %1 from %2 where %3"_s.arg(columns(table).join(u", "_s), table, where)),
+            typed(table));
     }
     bool insert(const QString &table, const QString &where)
     {
-        return run(m_partner, u"insert into %1 select n.* from %2"_s.arg(table, pull(table, where)));
+        return run(m_partner,
+                   u"insert into %1 select n.* from %2"_s.arg(table, pull(table, where)));
     }
     bool upsert(const QString &table, const QStringList &key, const QString &where)
     {
@@ -162,9 +198,10 @@ private:
         for (const QString &k : key)
             match << u"o.%1 = n.%1"_s.arg(k);
         QString oWhere = where;
-        return run(m_partner, u"update %1 o set (%2) = row(%3) from %4 where %5 and %6"_s.arg(
-                                  table, set.join(u", "_s), fromN.join(u", "_s), pull(table, where),
-                                  match.join(u" and "_s), u"o."_s + oWhere.replace(u" and "_s, u" and o."_s)));
+        return run(m_partner,
+                   u"update %1 o set (%2) = row(%3) from %4 where %5 and %6"_s.arg(
+                       table, set.join(u", "_s), fromN.join(u", "_s), pull(table, where),
+                       match.join(u" and "_s), u"o."_s + oWhere.replace(u" and "_s, u" and o."_s)));
     }
 
     korvo::Connection &m_sender;
@@ -174,7 +211,7 @@ private:
     QHash<QString, QStringList> m_columns;
 };
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -186,7 +223,8 @@ int main(int argc, char **argv)
     std::optional<korvo::Connection> base = korvo::bench::openServer(u"base"_s);
     std::optional<korvo::Connection> m1 = korvo::bench::openServer(u"member1"_s);
     std::optional<korvo::Connection> m2 = korvo::bench::openServer(u"member2"_s);
-    const std::optional<korvo::ServerSettings> sender = korvo::bench::memberSettings(kSender, u"Bench1!"_s);
+    const std::optional<korvo::ServerSettings> sender =
+        korvo::bench::memberSettings(kSender, u"Bench1!"_s);
     if (!base || !m1 || !m2 || !sender)
         return 1;
     std::optional<korvo::Connection> member = korvo::bench::openServer(u"member1"_s, sender);
@@ -212,7 +250,8 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         long long before = client.roundTrips();
         t.start();
-        const auto r = korvo::copyToPartner(client, state, korvo::PartnerDocKind::Statement, key, kPartner);
+        const auto r =
+            korvo::copyToPartner(client, state, korvo::PartnerDocKind::Statement, key, kPartner);
         if (!r.done) {
             std::fprintf(stderr, "copy failed: %s\n", qPrintable(r.reason));
             return 1;
@@ -223,15 +262,17 @@ int main(int argc, char **argv)
         before = c2.roundTrips();
         t.restart();
         if (!stepwise.copy()) {
-            std::fprintf(stderr, "statement-by-statement copy failed: %s\n", qPrintable(c2.lastError().text()));
+            std::fprintf(stderr, "statement-by-statement copy failed: %s\n",
+                         qPrintable(c2.lastError().text()));
             return 1;
         }
         stepMs = std::min(stepMs, t.nsecsElapsed() / 1e6);
         stepTrips = c2.roundTrips() - before;
     }
     std::printf("copy a %d-line statement to a partner on another server (best of 5)\n", kLines);
-    std::printf("  one unit               %8.1f ms  %4lld round trips from the client   (target < 60 ms)\n",
-                oneMs, oneTrips);
+    std::printf(
+        "  one unit               %8.1f ms  %4lld round trips from the client   (target < 60 ms)\n",
+        oneMs, oneTrips);
     std::printf("  statement by statement %8.1f ms  %4lld round trips to the partner's server\n",
                 stepMs, stepTrips);
     std::printf("  speed-up               %8.1f x   (target >= 10)\n", stepMs / oneMs);

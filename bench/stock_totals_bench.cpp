@@ -44,20 +44,27 @@ bool run(PGconn *c, const std::string &sql, long long *rows = nullptr)
     return ok;
 }
 
-double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double msSince(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
 
 // Headers of one kind: per day and warehouse a share of the slips, numbered per day and
 // warehouse; customers and materials drawn with a skew (popular ones more often).
 std::string headersSql(const char *tbl, char l, int perDay, bool customer,
                        const std::string &first = "2025-01-01", int days = 730)
 {
-    std::string s = "insert into "s + tbl + "mast (site_member_mid, site_scode, " + l + "mdate, " + l
-                    + "mno, " + l + "msucode" + (customer ? ", "s + l + "mccode" : ""s) + ")"
-                    " select '" + kMid + "', 'W' || w, to_char(date '" + first + "' + d, 'YYYYMMDD'),"
-                    " lpad(n::text, 4, '0'), '##########'"
-                    + (customer ? ", lpad((1 + floor(300 * random() ^ 2))::int::text, 4, '0')"s : ""s)
-                    + " from generate_series(0, " + std::to_string(days - 1) + ") d, generate_series(1, 5) w, generate_series(1, "
-                    + std::to_string(perDay) + ") n";
+    std::string s =
+        "insert into "s + tbl + "mast (site_member_mid, site_scode, " + l + "mdate, " + l + "mno, "
+        + l + "msucode" + (customer ? ", "s + l + "mccode" : ""s)
+        + ")"
+          " select '"
+        + kMid + "', 'W' || w, to_char(date '" + first
+        + "' + d, 'YYYYMMDD'),"
+          " lpad(n::text, 4, '0'), '##########'"
+        + (customer ? ", lpad((1 + floor(300 * random() ^ 2))::int::text, 4, '0')"s : ""s)
+        + " from generate_series(0, " + std::to_string(days - 1)
+        + ") d, generate_series(1, 5) w, generate_series(1, " + std::to_string(perDay) + ") n";
     return s;
 }
 
@@ -66,18 +73,27 @@ std::string headersSql(const char *tbl, char l, int perDay, bool customer,
 std::string linesSql(const char *tbl, char l, int month, const std::string &first = "2025-01-01")
 {
     const std::string m = tbl + "mast"s;
-    return "insert into "s + tbl + "detail (" + m + "_site_member_mid, " + m + "_site_scode, " + m + "_"
-           + l + "mdate, " + m + "_" + l + "mno, " + l + "dsno, " + l + "dseq, stitem_stcode, " + l
-           + "dicode, " + l + "dqty, " + l + "dupr, " + l + "dkumk)"
-           " select h.site_member_mid, h.site_scode, h." + l + "mdate, h." + l + "mno, s, s, x.code, '000',"
-           " x.qty, 1000, x.qty * 1000"
-           " from " + m + " h cross join lateral generate_series(1, 1 + abs(hashtext(h.site_scode || h." + l
-           + "mdate || h." + l + "mno)) % 19) s"
-           " cross join lateral (select lpad((1 + floor(2000 * random() ^ 2))::int::text, 12, '0') as code,"
-           " (1 + floor(random() * 40))::int as qty where s > 0) x"
-           " where h.site_member_mid = '" + kMid + "' and h." + l + "mdate between to_char(date '" + first + "'"
-           " + interval '" + std::to_string(month) + " month', 'YYYYMMDD') and to_char(date '" + first + "' + interval '"
-           + std::to_string(month + 1) + " month' - interval '1 day', 'YYYYMMDD')";
+    return "insert into "s + tbl + "detail (" + m + "_site_member_mid, " + m + "_site_scode, " + m
+           + "_" + l + "mdate, " + m + "_" + l + "mno, " + l + "dsno, " + l
+           + "dseq, stitem_stcode, " + l + "dicode, " + l + "dqty, " + l + "dupr, " + l
+           + "dkumk)"
+             " select h.site_member_mid, h.site_scode, h."
+           + l + "mdate, h." + l
+           + "mno, s, s, x.code, '000',"
+             " x.qty, 1000, x.qty * 1000"
+             " from "
+           + m + " h cross join lateral generate_series(1, 1 + abs(hashtext(h.site_scode || h." + l
+           + "mdate || h." + l
+           + "mno)) % 19) s"
+             " cross join lateral (select lpad((1 + floor(2000 * random() ^ 2))::int::text, 12, '0') as code,"
+             " (1 + floor(random() * 40))::int as qty where s > 0) x"
+             " where h.site_member_mid = '"
+           + kMid + "' and h." + l + "mdate between to_char(date '" + first
+           + "'"
+             " + interval '"
+           + std::to_string(month) + " month', 'YYYYMMDD') and to_char(date '" + first
+           + "' + interval '" + std::to_string(month + 1)
+           + " month' - interval '1 day', 'YYYYMMDD')";
 }
 
 struct Kind
@@ -103,14 +119,17 @@ bool refreshCarried(PGconn *c)
     if (!run(c, "select korvo_admin_stock_carry_refresh('"s + kMid + "')")
         || !korvo::bench::runAsOwner("member1", "vacuum analyze sudtcarry"))
         return false;
-    std::printf("carried months brought up to date at the load's end in %.1f s\n", msSince(t) / 1000);
+    std::printf("carried months brought up to date at the load's end in %.1f s\n",
+                msSince(t) / 1000);
     return true;
 }
 
 bool load(PGconn *c)
 {
     long long have = 0;
-    PGresult *r = PQexec(c, ("select count(*) from supdetail where supmast_site_member_mid = '"s + kMid + "'").c_str());
+    PGresult *r = PQexec(
+        c,
+        ("select count(*) from supdetail where supmast_site_member_mid = '"s + kMid + "'").c_str());
     have = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : 0;
     PQclear(r);
     if (have > 0) {
@@ -119,13 +138,22 @@ bool load(PGconn *c)
     }
     QElapsedTimer t;
     t.start();
-    bool ok = run(c, "set client_min_messages = warning")
-              && run(c, "insert into meitem (member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
-                        " select '"s + kMid + "', lpad(g::text, 12, '0'), '자재 ' || lpad(g::text, 4, '0'),"
-                        " 'SIZE ' || (g % 17), 'EA', 1000 from generate_series(1, 2000) g on conflict do nothing")
-              && run(c, "insert into meitemjaego (member_mid, scode, stcode, hno, jaego1, jaego2)"
-                        " select '"s + kMid + "', 'W' || w, lpad(g::text, 12, '0'), '0001', 100, 50"
-                        " from generate_series(1, 2000) g, generate_series(1, 5) w on conflict do nothing");
+    bool ok =
+        run(c, "set client_min_messages = warning")
+        && run(
+            c,
+            "insert into meitem (member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
+            " select '"s
+                + kMid
+                + "', lpad(g::text, 12, '0'), '자재 ' || lpad(g::text, 4, '0'),"
+                  " 'SIZE ' || (g % 17), 'EA', 1000 from generate_series(1, 2000) g on conflict do nothing")
+        && run(
+            c,
+            "insert into meitemjaego (member_mid, scode, stcode, hno, jaego1, jaego2)"
+            " select '"s
+                + kMid
+                + "', 'W' || w, lpad(g::text, 12, '0'), '0001', 100, 50"
+                  " from generate_series(1, 2000) g, generate_series(1, 5) w on conflict do nothing");
     long long lines = 0;
     for (const Kind &k : kKinds) {
         ok = ok && run(c, headersSql(k.tbl, k.l, k.perDay, k.customer));
@@ -135,10 +163,11 @@ bool load(PGconn *c)
             lines += n;
         }
     }
-    ok = ok && korvo::bench::analyzeAsOwner(
-                   "member1", "meitem, meitemjaego, sudtotal, cudtotal, supmast, supdetail, warmast,"
-                              " wardetail, ordmast, orddetail, givmast, givdetail, hinmast, hindetail,"
-                              " junmast, jundetail, losmast, losdetail");
+    ok = ok
+         && korvo::bench::analyzeAsOwner(
+             "member1", "meitem, meitemjaego, sudtotal, cudtotal, supmast, supdetail, warmast,"
+                        " wardetail, ordmast, orddetail, givmast, givdetail, hinmast, hindetail,"
+                        " junmast, jundetail, losmast, losdetail");
     if (ok)
         std::printf("loaded %lld slip lines through the triggers in %.1f s (%.0f lines/s)\n", lines,
                     msSince(t) / 1000, lines / (msSince(t) / 1000));
@@ -149,9 +178,11 @@ bool load(PGconn *c)
 // lines of the same materials, warehouses and customers, loaded through the triggers.
 bool loadHistory(PGconn *c)
 {
-    PGresult *r = PQexec(c, ("select count(*) from supdetail where supmast_site_member_mid = '"s + kMid
-                             + "' and supmast_smdate < '20250101'").c_str());
-    const long long have = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : 0;
+    PGresult *r = PQexec(c, ("select count(*) from supdetail where supmast_site_member_mid = '"s
+                             + kMid + "' and supmast_smdate < '20250101'")
+                                .c_str());
+    const long long have =
+        PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : 0;
     PQclear(r);
     if (have > 0) {
         std::printf("history of %s already loaded\n", kMid);
@@ -169,19 +200,23 @@ bool loadHistory(PGconn *c)
             lines += n;
         }
     }
-    ok = ok && korvo::bench::analyzeAsOwner(
-                   "member1", "sudtotal, cudtotal, sudtcarry, supmast, supdetail, warmast, wardetail,"
-                              " ordmast, orddetail, givmast, givdetail, hinmast, hindetail, junmast,"
-                              " jundetail, losmast, losdetail");
+    ok = ok
+         && korvo::bench::analyzeAsOwner(
+             "member1", "sudtotal, cudtotal, sudtcarry, supmast, supdetail, warmast, wardetail,"
+                        " ordmast, orddetail, givmast, givdetail, hinmast, hindetail, junmast,"
+                        " jundetail, losmast, losdetail");
     if (ok)
-        std::printf("loaded %lld more slip lines (2021 to 2024) in %.1f s\n", lines, msSince(t) / 1000);
+        std::printf("loaded %lld more slip lines (2021 to 2024) in %.1f s\n", lines,
+                    msSince(t) / 1000);
     return ok && refreshCarried(c);
 }
 
 // Rows of one member in a totals table: how far the daily totals condense the lines.
 long long totalsRows(PGconn *c, const char *table, const char *midColumn)
 {
-    PGresult *r = PQexec(c, ("select count(*) from "s + table + " where " + midColumn + " = '" + kMid + "'").c_str());
+    PGresult *r = PQexec(
+        c,
+        ("select count(*) from "s + table + " where " + midColumn + " = '" + kMid + "'").c_str());
     const long long n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : -1;
     PQclear(r);
     return n;
@@ -197,8 +232,9 @@ double insertLoop(PGconn *c, int offset)
             "insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
             " supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('"s
             + kMid + "', 'W" + std::to_string(1 + i % 5) + "', to_char(date '2025-01-01' + "
-            + std::to_string(i % 730) + ", 'YYYYMMDD'), '0001', " + std::to_string(offset + i) + ", 1, lpad('"
-            + std::to_string(1 + (i * 7) % 2000) + "', 12, '0'), '000', 3, 1000, 3000)";
+            + std::to_string(i % 730) + ", 'YYYYMMDD'), '0001', " + std::to_string(offset + i)
+            + ", 1, lpad('" + std::to_string(1 + (i * 7) % 2000)
+            + "', 12, '0'), '000', 3, 1000, 3000)";
         if (!run(c, sql))
             return -1;
     }
@@ -211,10 +247,15 @@ double serverLoop(PGconn *c, int offset)
     QElapsedTimer t;
     t.start();
     const std::string sql =
-        "do $$ begin for i in 0.."s + std::to_string(kInserts - 1) + " loop insert into supdetail"
+        "do $$ begin for i in 0.."s + std::to_string(kInserts - 1)
+        + " loop insert into supdetail"
           " (supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno, sdsno, sdseq,"
-          " stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('" + kMid + "', 'W' || (1 + i % 5),"
-          " to_char(date '2025-01-01' + i % 730, 'YYYYMMDD'), '0001', " + std::to_string(offset) + " + i, 1,"
+          " stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('"
+        + kMid
+        + "', 'W' || (1 + i % 5),"
+          " to_char(date '2025-01-01' + i % 730, 'YYYYMMDD'), '0001', "
+        + std::to_string(offset)
+        + " + i, 1,"
           " lpad((1 + (i * 7) % 2000)::text, 12, '0'), '000', 3, 1000, 3000); end loop; end $$";
     if (!run(c, sql))
         return -1;
@@ -232,7 +273,8 @@ select m.stitem_stcode, m.stname, m.stsize, m.stunit,
        coalesce(j.j1, 0) + coalesce(t.before, 0) + t.q13 + t.q15 - t.q12 - t.q14 - t.q17 as q20,
        coalesce(j.j2, 0) as q1
   from meitem m
-  join ()"s + movements + R"() t on t.stcode = m.stitem_stcode
+  join ()"s + movements
+           + R"() t on t.stcode = m.stitem_stcode
   left join (select stcode, sum(jaego1) as j1, sum(jaego2) as j2 from meitemjaego
               where member_mid = $1 group by stcode) j on j.stcode = m.stitem_stcode
  where m.member_mid = $1 and m.stname >= ' '
@@ -296,8 +338,8 @@ double runView(PGconn *c, const BenchQuery &q, std::string *rows = nullptr)
         params.push_back(v.c_str());
     QElapsedTimer t;
     t.start();
-    PGresult *r = PQexecParams(c, q.sql.c_str(), int(params.size()), nullptr, params.data(), nullptr,
-                               nullptr, 0);
+    PGresult *r = PQexecParams(c, q.sql.c_str(), int(params.size()), nullptr, params.data(),
+                               nullptr, nullptr, 0);
     const double ms = msSince(t);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         std::fprintf(stderr, "%s\n", PQerrorMessage(c));
@@ -318,10 +360,11 @@ double runView(PGconn *c, const BenchQuery &q, std::string *rows = nullptr)
 // stockQuery, so that its rows compare with those summed from the lines.
 BenchQuery pageZero()
 {
-    return benchQuery(korvo::stockIoQuery(0, QString::fromLatin1(kMid), u"20261201"_s, u"20261231"_s, {}),
-                      u"select stcode, stname, stsize, stunit, q0, q11, q13, q15, q12, q14, q17, q20, q1"
-                      " from ("_s,
-                      u") v order by stname, stsize, stunit, stcode"_s);
+    return benchQuery(
+        korvo::stockIoQuery(0, QString::fromLatin1(kMid), u"20261201"_s, u"20261231"_s, {}),
+        u"select stcode, stname, stsize, stunit, q0, q11, q13, q15, q12, q14, q17, q20, q1"
+        " from ("_s,
+        u") v order by stname, stsize, stunit, stcode"_s);
 }
 
 // First run (which may build carried months) and the best of three more.
@@ -364,7 +407,7 @@ double timeQuery(PGconn *c, const std::string &sql, std::string *rows)
     return best;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -374,7 +417,9 @@ int main(int argc, char **argv)
         return 1;
     korvo::Connection &conn = *member1;
     PGconn *c = conn.handle();
-    std::printf("stock totals: %d slip lines, 5 warehouses, 2,000 materials, 300 customers, 2 years\n", kLines);
+    std::printf(
+        "stock totals: %d slip lines, 5 warehouses, 2,000 materials, 300 customers, 2 years\n",
+        kLines);
     if (!load(c))
         return 1;
     std::printf("totals rows: sudtotal %lld, cudtotal %lld\n", totalsRows(c, "sudtotal", "sudtmid"),
@@ -397,10 +442,11 @@ int main(int argc, char **argv)
     // The same inserts with and without the stock triggers of supdetail. Lines posted while
     // the triggers are off are deleted before they go on again, so the totals stay in step.
     // Lines of an earlier run's timing go first (their numbers start at 100,000).
-    const std::string benchLines = "delete from supdetail where supmast_site_member_mid = '"s + kMid
-                                   + "' and sdsno >= 100000";
+    const std::string benchLines =
+        "delete from supdetail where supmast_site_member_mid = '"s + kMid + "' and sdsno >= 100000";
     const auto triggers = [](bool on) {
-        return korvo::bench::runAsOwner("member1", "alter table supdetail "s + (on ? "enable" : "disable")
+        return korvo::bench::runAsOwner("member1", "alter table supdetail "s
+                                                       + (on ? "enable" : "disable")
                                                        + " trigger user");
     };
     if (!run(c, benchLines))
@@ -428,7 +474,8 @@ int main(int argc, char **argv)
     std::printf("  without triggers %8.3f ms\n  with triggers    %8.3f ms\n", without, withT);
     std::printf("  ratio            %8.2f   (target <= 1.50)\n", withT / without);
     std::printf("line insert inside the server, no round trip\n");
-    std::printf("  without triggers %8.3f ms\n  with triggers    %8.3f ms\n", serverWithout, serverWith);
+    std::printf("  without triggers %8.3f ms\n  with triggers    %8.3f ms\n", serverWithout,
+                serverWith);
     std::printf("  ratio            %8.2f\n", serverWith / serverWithout);
 
     std::string fromTotals, fromLines;
@@ -444,7 +491,8 @@ int main(int argc, char **argv)
     std::printf("  speed-up         %8.1f x   (target >= 20)\n", linesMs / totalsMs);
 
     if (viewRows != fromLines)
-        std::fprintf(stderr, "warning: the view and the slip lines give different figures at 1 M\n");
+        std::fprintf(stderr,
+                     "warning: the view and the slip lines give different figures at 1 M\n");
     std::printf("movement view, all warehouses, at 2026-12-31 over 2 years (1 M lines)\n");
     std::printf("  first after the load        %8.1f ms\n  then                        %8.1f ms\n",
                 at1.first, at1.best);
@@ -467,20 +515,24 @@ int main(int argc, char **argv)
     std::printf("  figures equal the lines'    %8s\n", viewRows == fromLines3 ? "yes" : "NO");
 
     // A line posted into the oldest month: every month is built again by the next view.
-    if (!run(c, "insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
-                " supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('"s
-                + kMid + "', 'W1', '20210104', '0001', 900001, 1, lpad('7', 12, '0'), '000', 1, 1, 1)"))
+    if (!run(c,
+             "insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+             " supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('"s
+                 + kMid
+                 + "', 'W1', '20210104', '0001', 900001, 1, lpad('7', 12, '0'), '000', 1, 1, 1)"))
         return 1;
     const ViewTimes rebuilt = timeView(m, pageZero(), &viewRows);
-    (void)run(c, "delete from supdetail where supmast_site_member_mid = '"s + kMid + "' and sdsno = 900001");
+    (void)run(c, "delete from supdetail where supmast_site_member_mid = '"s + kMid
+                     + "' and sdsno = 900001");
     std::printf("  after a line in 2021-01     %8.1f ms (first), %.1f ms (then)\n", rebuilt.first,
                 rebuilt.best);
 
     // The yearly view's customer page (deliveries and returns out) of the busiest customer.
-    const ViewTimes year = timeView(
-        m, benchQuery(korvo::stockYearQuery(1, korvo::YearMovement::Out, QString::fromLatin1(kMid),
-                                            u"2026"_s, u"0001"_s)),
-        nullptr);
+    const ViewTimes year =
+        timeView(m,
+                 benchQuery(korvo::stockYearQuery(1, korvo::YearMovement::Out,
+                                                  QString::fromLatin1(kMid), u"2026"_s, u"0001"_s)),
+                 nullptr);
     std::printf("yearly view, one customer, 2026 over 6 years: %.1f ms (first), %.1f ms (then)\n",
                 year.first, year.best);
     return aims.exitCode();

@@ -20,7 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TaxBenchCentre final : public QObject, public korvo::ReportCentre, public korvo::ReportCentreInput
+class TaxBenchCentre final : public QObject,
+                             public korvo::ReportCentre,
+                             public korvo::ReportCentreInput
 {
 public:
     korvo::ReportCentreChoices choices;
@@ -68,7 +70,7 @@ TaxBenchRun taxBenchRun(korvo::AppContext &ctx, int invoices)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -109,7 +111,7 @@ int main(int argc, char **argv)
     if (!bench.setUp(setup))
         return 1;
 
-    taxBenchRun(company.ctx, 20); // warm the fonts and the connection
+    taxBenchRun(company.ctx, 20);   // warm the fonts and the connection
     const TaxBenchRun small = taxBenchRun(company.ctx, 100);
     const TaxBenchRun large = taxBenchRun(company.ctx, 500);
     if (!small.ok || !large.ok)

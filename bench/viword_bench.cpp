@@ -29,9 +29,12 @@ namespace {
 constexpr int kRequests = 10000;
 constexpr int kLines = 20;
 
-double viwOrdMsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double viwOrdMsSince(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -112,17 +115,21 @@ int main(int argc, char **argv)
         total += ms;
     }
 
-    std::printf("order-request inbox, %d requests of %d lines (listed %d):\n", kRequests, kLines, rows);
+    std::printf("order-request inbox, %d requests of %d lines (listed %d):\n", kRequests, kLines,
+                rows);
     std::printf("  open to first painted rows  %8.1f ms   (target < 1000 ms)\n", opened);
-    std::printf("  move to another request     %8.1f ms   (slowest of %d; mean %.1f ms; target < 100 ms)\n",
-                slowest, kMoves, total / kMoves);
+    std::printf(
+        "  move to another request     %8.1f ms   (slowest of %d; mean %.1f ms; target < 100 ms)\n",
+        slowest, kMoves, total / kMoves);
     w->close();
     base.exec(u"delete from member where mid = $1"_s, {sender});
     for (const char *table : {"itemphoto", "orddetail", "ordmast", "meitem", "site", "enter"}) {
-        const QString column = QString::fromLatin1(table) == u"orddetail"_s ? u"ordmast_site_member_mid"_s
-            : QString::fromLatin1(table) == u"ordmast"_s                   ? u"site_member_mid"_s
-                                                                             : u"member_mid"_s;
-        company.db.exec(u"delete from %1 where %2 = $1"_s.arg(QString::fromLatin1(table), column), {sender});
+        const QString column = QString::fromLatin1(table) == u"orddetail"_s
+                                   ? u"ordmast_site_member_mid"_s
+                               : QString::fromLatin1(table) == u"ordmast"_s ? u"site_member_mid"_s
+                                                                            : u"member_mid"_s;
+        company.db.exec(u"delete from %1 where %2 = $1"_s.arg(QString::fromLatin1(table), column),
+                        {sender});
     }
     return 0;
 }

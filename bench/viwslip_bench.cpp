@@ -53,7 +53,8 @@ int main(int argc, char **argv)
     korvo::registerStockForms(host.forms());
     host.show();
     company.ctx.handOver.giSlipKind = 12;
-    auto *w = qobject_cast<korvo::TfrmViwSlip *>(host.openForm(u"frmViwSlip"_s, u"거래명세서 조회"_s));
+    auto *w =
+        qobject_cast<korvo::TfrmViwSlip *>(host.openForm(u"frmViwSlip"_s, u"거래명세서 조회"_s));
     if (!w) {
         std::fprintf(stderr, "window not opened\n");
         return 1;
@@ -71,8 +72,8 @@ int main(int argc, char **argv)
     std::printf("  of which the load           %8.1f ms\n", loaded);
     std::printf("  period to painted rows      %8.1f ms   (target < 1000 ms)\n", ms);
     w->close();
-    for (const char16_t *sql : {u"delete from site where member_mid = $1",
-                                u"delete from enter where member_mid = $1"})
+    for (const char16_t *sql :
+         {u"delete from site where member_mid = $1", u"delete from enter where member_mid = $1"})
         company.db.exec(QString::fromUtf16(sql), {partner});
     return 0;
 }

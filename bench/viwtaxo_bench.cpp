@@ -56,7 +56,7 @@ double plainRun(pg_conn *conn, const QString &mid, const QString &to8)
     return sum > 0 ? timer.nsecsElapsed() / 1e6 : -1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -110,8 +110,8 @@ int main(int argc, char **argv)
     std::printf("  the window's load           %8.1f ms   (%.2fx, target <= 2x)\n", windowMs,
                 plainMs > 0 ? windowMs / plainMs : 0.0);
     w->close();
-    for (const char16_t *sql : {u"delete from site where member_mid = $1",
-                                u"delete from enter where member_mid = $1"})
+    for (const char16_t *sql :
+         {u"delete from site where member_mid = $1", u"delete from enter where member_mid = $1"})
         company.db.exec(QString::fromUtf16(sql), {partner});
     return 0;
 }

@@ -114,9 +114,9 @@ public:
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal != target) {
-            strayDialogs.append(modal->objectName().isEmpty() ? QString::fromLatin1(
-                                                                    modal->metaObject()->className())
-                                                              : modal->objectName());
+            strayDialogs.append(modal->objectName().isEmpty()
+                                    ? QString::fromLatin1(modal->metaObject()->className())
+                                    : modal->objectName());
             modal->close();
         } else if (modal && clock.elapsed() > kOpenLimitMs) {
             modal->close();
@@ -127,13 +127,13 @@ public:
 struct Opening
 {
     QString name;
-    double ms = -1;          // open call to first paint; -1 when never painted
-    double cpuMs = -1;       // CPU time of the process over the same span
-    long grownKb = 0;        // resident memory the open window added
+    double ms = -1;      // open call to first paint; -1 when never painted
+    double cpuMs = -1;   // CPU time of the process over the same span
+    long grownKb = 0;    // resident memory the open window added
     bool dialog = false;
-    bool opened = false;     // false: the factory refused (the window needs a caller)
-    QStringList boxes;       // message boxes shown while opening
-    QStringList strays;      // modal windows it brought up on its own
+    bool opened = false;   // false: the factory refused (the window needs a caller)
+    QStringList boxes;     // message boxes shown while opening
+    QStringList strays;    // modal windows it brought up on its own
 };
 
 // Answers every box with its "no" side: Cancel, No, else OK.
@@ -158,7 +158,7 @@ void settle()
     }
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -218,7 +218,8 @@ int main(int argc, char **argv)
     // Window names on the command line: open only those (to time a slow one again alone).
     const QStringList only = app.arguments().mid(1);
     if (!only.isEmpty()) {
-        names.removeIf([&only](const QString &n) { return !only.contains(n, Qt::CaseInsensitive); });
+        names.removeIf(
+            [&only](const QString &n) { return !only.contains(n, Qt::CaseInsensitive); });
         if (names.isEmpty()) {
             std::fprintf(stderr, "no registered window of these names: %s\n",
                          qUtf8Printable(only.join(u", "_s)));
@@ -229,13 +230,14 @@ int main(int argc, char **argv)
     OpenProbe probe;
     korvo::test::FakeHost host(ctx);
     for (const QString &name : names) {
-        host.forms().add(name, [&all, &probe, name](korvo::AppContext &c, korvo::FormHost &h,
-                                                    QWidget *parent) -> QWidget * {
-            QWidget *w = all.create(name, c, h, parent);
-            if (!probe.target)
-                probe.target = w;
-            return w;
-        });
+        host.forms().add(name,
+                         [&all, &probe, name](korvo::AppContext &c, korvo::FormHost &h,
+                                              QWidget *parent) -> QWidget * {
+                             QWidget *w = all.create(name, c, h, parent);
+                             if (!probe.target)
+                                 probe.target = w;
+                             return w;
+                         });
     }
     host.frame()->resize(1280, 900);
     host.show();
@@ -279,7 +281,9 @@ int main(int argc, char **argv)
         if (o.ms >= 0)
             painted.push_back(&o);
         else
-            refused.append(o.name + (o.boxes.isEmpty() ? QString() : u" ("_s + o.boxes.first().simplified() + u")"_s));
+            refused.append(o.name
+                           + (o.boxes.isEmpty() ? QString()
+                                                : u" ("_s + o.boxes.first().simplified() + u")"_s));
     }
     std::sort(painted.begin(), painted.end(),
               [](const Opening *a, const Opening *b) { return a->ms > b->ms; });
@@ -287,7 +291,8 @@ int main(int argc, char **argv)
     std::printf("windows opened as DEMO1 / KIM1 on the demo data: %zu of %lld registered\n",
                 painted.size(), static_cast<long long>(names.size()));
     std::printf("  slowest ten, open call to first painted frame (target < %.0f ms), and the\n"
-                "  process CPU time over it:\n", kTargetMs);
+                "  process CPU time over it:\n",
+                kTargetMs);
     for (size_t i = 0; i < painted.size() && i < 10; ++i) {
         const Opening &o = *painted[i];
         std::printf("    %-22s %8.1f ms  cpu %8.1f ms%s%s\n", qUtf8Printable(o.name), o.ms, o.cpuMs,
@@ -303,7 +308,8 @@ int main(int argc, char **argv)
                         qUtf8Printable(o.strays.join(u", "_s)));
     }
     if (!refused.isEmpty()) {
-        std::printf("  not opened without a caller (%lld):\n", static_cast<long long>(refused.size()));
+        std::printf("  not opened without a caller (%lld):\n",
+                    static_cast<long long>(refused.size()));
         for (const QString &r : refused)
             std::printf("    %s\n", qUtf8Printable(r));
     }
@@ -333,8 +339,9 @@ int main(int argc, char **argv)
     settle();
     const long withTen = residentKb();
     std::printf("  process memory, every window opened and closed %8ld kB\n", alone);
-    std::printf("  process memory with ten windows open together    %8ld kB   (target < %ld kB)%s\n",
-                withTen, kTargetKb, withTen > kTargetKb ? "  OVER" : "");
+    std::printf(
+        "  process memory with ten windows open together    %8ld kB   (target < %ld kB)%s\n",
+        withTen, kTargetKb, withTen > kTargetKb ? "  OVER" : "");
     std::printf("    the ten: %s\n", qUtf8Printable(together.join(u", "_s)));
     return 0;
 }

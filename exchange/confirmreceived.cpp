@@ -47,10 +47,10 @@ QString actionName(ReceivedAction action)
     return {};
 }
 
-} // namespace
+}   // namespace
 
-ReceivedConfirmResult confirmReceived(Connection &member, ReceivedKind kind,
-                                      const QStringList &key, ReceivedAction action,
+ReceivedConfirmResult confirmReceived(Connection &member, ReceivedKind kind, const QStringList &key,
+                                      ReceivedAction action,
                                       const std::function<Result<void>()> &ownWork)
 {
     const QString keyJson = QString::fromUtf8(
@@ -88,4 +88,4 @@ ReceivedConfirmResult confirmReceived(Connection &member, ReceivedKind kind,
     return result;
 }
 
-} // namespace korvo
+}   // namespace korvo

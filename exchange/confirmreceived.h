@@ -39,8 +39,8 @@ struct ReceivedConfirmResult
 // server), then `ownWork`, when given, writes the member's own change that goes with it (the
 // converted document, a registration, new materials) on `member`. All of it lands, or none of
 // it. A unit that meets a conflict is run again whole, so `ownWork` must be repeatable.
-ReceivedConfirmResult confirmReceived(Connection &member, ReceivedKind kind,
-                                      const QStringList &key, ReceivedAction action,
+ReceivedConfirmResult confirmReceived(Connection &member, ReceivedKind kind, const QStringList &key,
+                                      ReceivedAction action,
                                       const std::function<Result<void>()> &ownWork = {});
 
-} // namespace korvo
+}   // namespace korvo

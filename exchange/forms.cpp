@@ -31,4 +31,4 @@ void registerExchangeForms(FormRegistry &forms)
     forms.add(u"frmViwTax"_s, createdForm<TfrmViwTax>);
 }
 
-} // namespace korvo
+}   // namespace korvo

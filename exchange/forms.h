@@ -8,4 +8,4 @@ class FormRegistry;
 // members).
 void registerExchangeForms(FormRegistry &forms);
 
-} // namespace korvo
+}   // namespace korvo

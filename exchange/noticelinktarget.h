@@ -16,4 +16,4 @@ public:
     virtual void pShowNoticeDocument(const NoticeLink &link, const QString &senderId) = 0;
 };
 
-} // namespace korvo
+}   // namespace korvo

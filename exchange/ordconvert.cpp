@@ -37,7 +37,7 @@ Result<QString> ordConvertText(Connection &conn, const QString &sql, const QVari
     return rows->text(0, 0);
 }
 
-} // namespace
+}   // namespace
 
 OrderConvertOutcome confirmOrderRequest(Connection &member, const OrderRequestKey &request,
                                         const DocPlace &copy, const QString &omrefer,
@@ -51,28 +51,30 @@ OrderConvertOutcome confirmOrderRequest(Connection &member, const OrderRequestKe
         member, ReceivedKind::Order, request.list(), ReceivedAction::Confirm,
         [&]() -> Result<void> {
             ownError.reset();
-            auto no = ordConvertText(
-                member,
-                u"select korvo_order_copy($1, $2, $3, $4, $5, $6, $7, $8)"_s,
-                {request.sender, request.scode, request.date, request.no, copy.scode, copy.date,
-                 omrefer, statement ? u"t"_s : u"f"_s});
+            auto no =
+                ordConvertText(member, u"select korvo_order_copy($1, $2, $3, $4, $5, $6, $7, $8)"_s,
+                               {request.sender, request.scode, request.date, request.no, copy.scode,
+                                copy.date, omrefer, statement ? u"t"_s : u"f"_s});
             if (!no) {
                 ownError = no.error();
                 return no.error();
             }
             out.copyNo = no.value();
             if (statement) {
-                auto sno = ordConvertText(
-                    member, u"select korvo_order_statement($1, $2, $3, $4, $5, true)"_s,
-                    {copy.scode, copy.date, out.copyNo, statement->scode, statement->date});
+                auto sno =
+                    ordConvertText(member,
+                                   u"select korvo_order_statement($1, $2, $3, $4, $5, true)"_s,
+                                   {copy.scode, copy.date, out.copyNo, statement->scode,
+                                    statement->date});
                 if (!sno) {
                     ownError = sno.error();
                     return sno.error();
                 }
                 out.statementNo = sno.value();
                 auto customer = ordConvertText(
-                    member, u"select omccode from ord2mast where site_member_mid = korvo_mid() "
-                            "and site_scode = $1 and omdate = $2 and omno = $3"_s,
+                    member,
+                    u"select omccode from ord2mast where site_member_mid = korvo_mid() "
+                    "and site_scode = $1 and omdate = $2 and omno = $3"_s,
                     {copy.scode, copy.date, out.copyNo});
                 if (!customer) {
                     ownError = customer.error();
@@ -102,8 +104,7 @@ OrderConvertOutcome statementFromCopy(Connection &member, const OrderCopyKey &co
                                       const DocPlace &statement)
 {
     WorkUnit unit(member);
-    auto sno = ordConvertText(member,
-                              u"select korvo_order_statement($1, $2, $3, $4, $5, false)"_s,
+    auto sno = ordConvertText(member, u"select korvo_order_statement($1, $2, $3, $4, $5, false)"_s,
                               {copy.scode, copy.date, copy.no, statement.scode, statement.date});
     if (!sno)
         return ordConvertFailure(sno.error());
@@ -117,8 +118,9 @@ OrderConvertOutcome statementFromCopy(Connection &member, const OrderCopyKey &co
 
 OrderConvertOutcome confirmEmptyRequest(Connection &member, const OrderRequestKey &request)
 {
-    const ReceivedConfirmResult confirmed = confirmReceived(
-        member, ReceivedKind::Order, request.list(), ReceivedAction::ConfirmWithoutLines);
+    const ReceivedConfirmResult confirmed =
+        confirmReceived(member, ReceivedKind::Order, request.list(),
+                        ReceivedAction::ConfirmWithoutLines);
     OrderConvertOutcome out;
     out.status = confirmed.done      ? OrderConvertOutcome::Done
                  : confirmed.already ? OrderConvertOutcome::Already
@@ -139,4 +141,4 @@ Result<bool> deleteOrderCopy(Connection &member, const OrderCopyKey &copy, const
     return deleted.value() == u"t"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

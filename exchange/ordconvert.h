@@ -42,11 +42,11 @@ struct DocPlace
 struct OrderConvertOutcome
 {
     enum Status {
-        Done,             // everything written
-        Already,          // the request was confirmed before (here or on another computer)
-        NotCustomer,      // the orderer is no customer of the member
-        MissingMaterial,  // lines whose material the orderer's rows do not name (in `detail`)
-        Failed,           // a server error or refusal (in `detail`); nothing written
+        Done,              // everything written
+        Already,           // the request was confirmed before (here or on another computer)
+        NotCustomer,       // the orderer is no customer of the member
+        MissingMaterial,   // lines whose material the orderer's rows do not name (in `detail`)
+        Failed,            // a server error or refusal (in `detail`); nothing written
     };
     Status status = Failed;
     QString detail;
@@ -72,4 +72,4 @@ OrderConvertOutcome confirmEmptyRequest(Connection &member, const OrderRequestKe
 // Moves the copy into ord2history (user `userId`) and deletes it; false when it was gone.
 Result<bool> deleteOrderCopy(Connection &member, const OrderCopyKey &copy, const QString &userId);
 
-} // namespace korvo
+}   // namespace korvo

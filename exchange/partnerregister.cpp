@@ -17,8 +17,8 @@ Result<QString> partnerCustomerCode(Connection &conn, const QString &partner)
     return rows->rowCount() == 1 ? rows->text(0, 0) : QString();
 }
 
-std::optional<PartnerCustomer> askPartnerCustomer(AppContext &ctx, FormHost &host,
-                                                  QWidget *form, const QString &partner)
+std::optional<PartnerCustomer> askPartnerCustomer(AppContext &ctx, FormHost &host, QWidget *form,
+                                                  const QString &partner)
 {
     auto known = partnerCustomerCode(ctx.SQLConnection, partner);
     if (!known) {
@@ -33,8 +33,8 @@ std::optional<PartnerCustomer> askPartnerCustomer(AppContext &ctx, FormHost &hos
         return std::nullopt;
     // No target component: the dialog checks the new code against the member's customers and
     // leaves the entry in gsHlpTitleText.
-    if (!fHlpTitle(ctx, host, u"거래처 코드 입력"_s, u"신규거래처의 코드를 입력해 주세요"_s, u"코드"_s,
-                   QString(), u"ccode"_s, QString(), QString(), form))
+    if (!fHlpTitle(ctx, host, u"거래처 코드 입력"_s, u"신규거래처의 코드를 입력해 주세요"_s,
+                   u"코드"_s, QString(), u"ccode"_s, QString(), QString(), form))
         return std::nullopt;
     return PartnerCustomer{gsHlpTitleText, true};
 }
@@ -54,4 +54,4 @@ Result<QString> registerPartnerCustomer(Connection &conn, const QString &partner
     return rows->text(0, 0);
 }
 
-} // namespace korvo
+}   // namespace korvo

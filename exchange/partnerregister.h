@@ -20,8 +20,8 @@ class FormHost;
 // the registration, so that it lands with the converted document or not at all.
 struct PartnerCustomer
 {
-    QString code;              // the member's customer code of the partner
-    bool registerNew = false;  // a new code the user typed: the partner is to be registered
+    QString code;               // the member's customer code of the partner
+    bool registerNew = false;   // a new code the user typed: the partner is to be registered
 };
 
 // The partner's customer code on the member's server: the customer whose business number is
@@ -32,8 +32,8 @@ Result<QString> partnerCustomerCode(Connection &conn, const QString &partner);
 // "지정하신 업체가 거래처로 지정되어 있지 않습니다. ... 거래처로 등록하시겠습니까?" and the code
 // dialog "거래처 코드 입력", which refuses an empty, taken or not letter-and-digit code. Nothing
 // (std::nullopt) when the user says No or cancels, or when the lookup fails (its error shown).
-std::optional<PartnerCustomer> askPartnerCustomer(AppContext &ctx, FormHost &host,
-                                                  QWidget *form, const QString &partner);
+std::optional<PartnerCustomer> askPartnerCustomer(AppContext &ctx, FormHost &host, QWidget *form,
+                                                  const QString &partner);
 
 // Registers the partner under the chosen code, of customer kind `cchk`, dated `cdate`, from its
 // company record, in the caller's transaction; answers the code the partner has afterwards (the
@@ -43,4 +43,4 @@ Result<QString> registerPartnerCustomer(Connection &conn, const QString &partner
                                         const PartnerCustomer &customer, const QString &cchk,
                                         const QString &cdate);
 
-} // namespace korvo
+}   // namespace korvo

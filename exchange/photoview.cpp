@@ -17,8 +17,8 @@ TfrmPhotoView::TfrmPhotoView(AppContext &ctx, FormHost &host, const QPixmap &pic
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    Panel1 = makeNamed<QLabel>(this, u"Panel1"_s,
-                               u"확 대 사 진(이미지를 더블클릭하면 닫힘니다.)"_s);
+    Panel1 =
+        makeNamed<QLabel>(this, u"Panel1"_s, u"확 대 사 진(이미지를 더블클릭하면 닫힘니다.)"_s);
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setAutoFillBackground(true);
     Panel1->setStyleSheet(u"QLabel { background: #800000; color: white; font-weight: bold; "
@@ -46,4 +46,4 @@ bool TfrmPhotoView::eventFilter(QObject *watched, QEvent *event)
     return DialogForm::eventFilter(watched, event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -74,15 +74,13 @@ void TfrmViwFav1::buildUi()
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn fdudate(u"fdudate"_s, u"소요일자"_s, 80);
     fdudate.dateMask = true;
-    setupListGrid(dgrdFavDA,
-                  {GridColumn(u"seqno"_s, u"순서"_s, 40, right),
-                   GridColumn(u"stname"_s, u"품    명"_s, 180),
-                   GridColumn(u"stsize"_s, u"규    격"_s, 120),
-                   GridColumn(u"stunit"_s, u"단위"_s, 50),
-                   GridColumn(u"fdqty"_s, u"의뢰수량"_s, 80, right, u"###,###,###,###"_s), fdudate,
-                   GridColumn(u"fdremark"_s, u"비고"_s, 150),
-                   GridColumn(u"fdbrand"_s, u"메이커"_s, 100)},
-                  &cdstFavDA, ListSelection::Single);
+    setupListGrid(
+        dgrdFavDA,
+        {GridColumn(u"seqno"_s, u"순서"_s, 40, right), GridColumn(u"stname"_s, u"품    명"_s, 180),
+         GridColumn(u"stsize"_s, u"규    격"_s, 120), GridColumn(u"stunit"_s, u"단위"_s, 50),
+         GridColumn(u"fdqty"_s, u"의뢰수량"_s, 80, right, u"###,###,###,###"_s), fdudate,
+         GridColumn(u"fdremark"_s, u"비고"_s, 150), GridColumn(u"fdbrand"_s, u"메이커"_s, 100)},
+        &cdstFavDA, ListSelection::Single);
     pageLayout->addWidget(dgrdFavDA, 2);
     tabsAest->addTab(page, u"   지정견적  "_s);
     main->addWidget(tabsAest);
@@ -128,8 +126,7 @@ void TfrmViwFav1::connectEvents()
     connect(bbtnPrint, &QPushButton::clicked, this, &TfrmViwFav1::bbtnPrintClick);
     connect(bbtnEstMake, &QPushButton::clicked, this, &TfrmViwFav1::bbtnEstMakeClick);
     connect(bbtnPnlClose, &QPushButton::clicked, this, &TfrmViwFav1::bbtnPnlCloseClick);
-    connect(&cdstViwFavA, &ClientDataSet::afterScroll, this,
-            &TfrmViwFav1::cdstViwFavAAfterScroll);
+    connect(&cdstViwFavA, &ClientDataSet::afterScroll, this, &TfrmViwFav1::cdstViwFavAAfterScroll);
 }
 
 QString TfrmViwFav1::text(const QString &field)
@@ -182,4 +179,4 @@ void TfrmViwFav1::bbtnPrintClick()
                u"qbndPFoot"_s, this, 0);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -65,4 +65,4 @@ private:
     bool m_viewOnly = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

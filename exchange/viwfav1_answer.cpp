@@ -63,21 +63,21 @@ Result<void> viwFav1WriteEstimate(Connection &conn, const FavAnswer &a, FavAnswe
     return {};
 }
 
-} // namespace
+}   // namespace
 
 FavAnswerResult writeFavAnswer(Connection &conn, const FavAnswer &answer,
                                const std::function<void(int, int)> &progress)
 {
     FavAnswerResult out;
-    const ReceivedConfirmResult confirmed = confirmReceived(
-        conn, ReceivedKind::Quotation, answer.requestKey, ReceivedAction::Answer,
-        [&]() -> Result<void> {
-            out.ownError = {};
-            auto written = viwFav1WriteEstimate(conn, answer, out, progress);
-            if (!written)
-                out.ownError = written.error();
-            return written;
-        });
+    const ReceivedConfirmResult confirmed =
+        confirmReceived(conn, ReceivedKind::Quotation, answer.requestKey, ReceivedAction::Answer,
+                        [&]() -> Result<void> {
+                            out.ownError = {};
+                            auto written = viwFav1WriteEstimate(conn, answer, out, progress);
+                            if (!written)
+                                out.ownError = written.error();
+                            return written;
+                        });
     out.done = confirmed.done;
     out.already = confirmed.already;
     out.reason = confirmed.reason;
@@ -90,4 +90,4 @@ FavAnswerResult writeFavAnswer(Connection &conn, const FavAnswer &answer,
     return out;
 }
 
-} // namespace korvo
+}   // namespace korvo

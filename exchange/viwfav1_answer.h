@@ -15,22 +15,22 @@ class Connection;
 // One answer to a received request for quotation: the supplier's estimate of it.
 struct FavAnswer
 {
-    QString memberId;          // the supplier (the session's member)
-    QStringList requestKey;    // requester, warehouse, date, number
-    PartnerCustomer customer;  // the requester as the supplier's customer
-    QString cdate;             // the date a new customer is registered with
-    QString emdate;            // the estimate date
-    QString title;             // the estimate title
+    QString memberId;           // the supplier (the session's member)
+    QStringList requestKey;     // requester, warehouse, date, number
+    PartnerCustomer customer;   // the requester as the supplier's customer
+    QString cdate;              // the date a new customer is registered with
+    QString emdate;             // the estimate date
+    QString title;              // the estimate title
     QString place, sdate, delicon, setcon, refer1, basecode;   // taken over from the request
 };
 
 struct FavAnswerResult
 {
-    bool done = false;     // the estimate was written and the request marked answered
-    bool already = false;  // the request was answered before: nothing written
-    QString reason;        // why nothing was written
-    DbError ownError;      // the error of the supplier's own writes, when they failed
-    QString ccode;         // the customer code and number of the new estimate
+    bool done = false;      // the estimate was written and the request marked answered
+    bool already = false;   // the request was answered before: nothing written
+    QString reason;         // why nothing was written
+    DbError ownError;       // the error of the supplier's own writes, when they failed
+    QString ccode;          // the customer code and number of the new estimate
     QString number;
 };
 
@@ -43,4 +43,4 @@ struct FavAnswerResult
 FavAnswerResult writeFavAnswer(Connection &conn, const FavAnswer &answer,
                                const std::function<void(int, int)> &progress = {});
 
-} // namespace korvo
+}   // namespace korvo

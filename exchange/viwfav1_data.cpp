@@ -29,7 +29,7 @@ const QString kViwFav1Caption = u"견적의뢰조회"_s;
 // A registration refused because the requester's company record is missing.
 const QString kViwFav1NoCompany = u"KR021"_s;
 
-} // namespace
+}   // namespace
 
 Result<void> TfrmViwFav1::FormCreate()
 {
@@ -95,10 +95,10 @@ void TfrmViwFav1::bbtnEstDelClick()
                 MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return;
-    const ReceivedConfirmResult r = confirmReceived(
-        m_host.SQLConnection(), ReceivedKind::Quotation,
-        {text(u"aefmid"_s), text(u"aescode"_s), text(u"aedate"_s), text(u"aeno"_s)},
-        ReceivedAction::Decline);
+    const ReceivedConfirmResult r =
+        confirmReceived(m_host.SQLConnection(), ReceivedKind::Quotation,
+                        {text(u"aefmid"_s), text(u"aescode"_s), text(u"aedate"_s), text(u"aeno"_s)},
+                        ReceivedAction::Decline);
     if (!r.done && !r.already)
         showError(u"견적의뢰서를 삭제하지 못했습니다.\r\r"_s + r.reason);
     pListOpen();
@@ -130,8 +130,7 @@ void TfrmViwFav1::bbtnEstMakeClick()
                 u"견적서 작성"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return;
-    const std::optional<PartnerCustomer> customer =
-        askPartnerCustomer(m_ctx, m_host, this, fmid);
+    const std::optional<PartnerCustomer> customer = askPartnerCustomer(m_ctx, m_host, this, fmid);
     if (!customer)
         return;
 
@@ -167,8 +166,8 @@ void TfrmViwFav1::bbtnEstMakeClick()
     }
     if (!r.done) {
         const QString why = r.ownError.sqlState == kViwFav1NoCompany
-            ? u"의뢰업체의 회사정보가 없어 거래처로 등록할 수 없습니다."_s
-            : r.reason;
+                                ? u"의뢰업체의 회사정보가 없어 거래처로 등록할 수 없습니다."_s
+                                : r.reason;
         showError(u"견적서가 작성되지 않았습니다.\r\r"_s + why);
         return;
     }
@@ -202,4 +201,4 @@ void TfrmViwFav1::openEstimate(const QString &ccode, const QString &date, const 
     window->openAt(QString(), ccode, date, number);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -8,7 +8,7 @@ namespace korvo {
 
 namespace {
 
-constexpr int kViwFav1TitleWidth = 40;      // estmast.emtitle, characters
+constexpr int kViwFav1TitleWidth = 40;   // estmast.emtitle, characters
 constexpr int kViwFav1RequestTitleCut = 35;
 
 // The first n characters of `text`, never splitting a surrogate pair.
@@ -25,7 +25,7 @@ QString viwFav1Cut(const QString &text, int n)
     return text.left(units);
 }
 
-} // namespace
+}   // namespace
 
 QString favEstimateTitle(const QString &requestTitle, bool registeredNow)
 {
@@ -40,8 +40,8 @@ QString favEstimateTitle(const QString &requestTitle, bool registeredNow)
 QString favEstimateDate(int year, int month, int day)
 {
     return QString::number(year).rightJustified(4, u'0')
-        + QString::number(month).rightJustified(2, u'0')
-        + QString::number(fDayClamp(year, month, day)).rightJustified(2, u'0');
+           + QString::number(month).rightJustified(2, u'0')
+           + QString::number(fDayClamp(year, month, day)).rightJustified(2, u'0');
 }
 
 // One server statement for the whole list (see docs/list-queries.md).
@@ -53,4 +53,4 @@ const QString kViwFav1LinesSql =
     "l.stunit, l.qty as fdqty, l.udate as fdudate, l.remark as fdremark, l.brand as fdbrand "
     "from korvo_received_lines('quotation', :fmid, :scode, :date, :no) l order by l.sno"_s;
 
-} // namespace korvo
+}   // namespace korvo

@@ -21,4 +21,4 @@ extern const QString kViwFav1ListSql;
 // The lines of one request (:fmid, :scode, :date, :no) with the requester's material names.
 extern const QString kViwFav1LinesSql;
 
-} // namespace korvo
+}   // namespace korvo

@@ -88,10 +88,9 @@ void TfrmViwFavSlip::pMastOpen()
     const QString to = dtpkTdate->ymd();
     if (cdstFavMast.isActive() && from == m_loadedFrom && to == m_loadedTo)
         return;
-    auto opened = openDataSet(cdstFavMast, m_host.sckiTotal(), u"dstpFind2"_s, kViwFavSlipListSql,
-                              {{u"mid"_s, m_ctx.signIn.gsMemberId},
-                               {u"fdate"_s, from},
-                               {u"tdate"_s, to}});
+    auto opened =
+        openDataSet(cdstFavMast, m_host.sckiTotal(), u"dstpFind2"_s, kViwFavSlipListSql,
+                    {{u"mid"_s, m_ctx.signIn.gsMemberId}, {u"fdate"_s, from}, {u"tdate"_s, to}});
     if (!opened) {
         m_loadedFrom.clear();
         m_loadedTo.clear();
@@ -109,21 +108,21 @@ void TfrmViwFavSlip::cdstFavMastAfterScroll()
         cdstAssest.close();
         return;
     }
-    auto opened = openDataSet(cdstAssest, m_host.sckiTotal(), u"dstpFind4"_s,
-                              kViwFavSlipRecipientSql,
-                              {{u"scode"_s, cdstFavMast.fieldByName(u"fmscode"_s).asString()},
-                               {u"date"_s, cdstFavMast.fieldByName(u"fmdate"_s).asString()},
-                               {u"no"_s, cdstFavMast.fieldByName(u"fmno"_s).asString()}});
+    auto opened =
+        openDataSet(cdstAssest, m_host.sckiTotal(), u"dstpFind4"_s, kViwFavSlipRecipientSql,
+                    {{u"scode"_s, cdstFavMast.fieldByName(u"fmscode"_s).asString()},
+                     {u"date"_s, cdstFavMast.fieldByName(u"fmdate"_s).asString()},
+                     {u"no"_s, cdstFavMast.fieldByName(u"fmno"_s).asString()}});
     if (!opened)
         showError(opened.error().message);
 }
 
 void TfrmViwFavSlip::cdstAssestCalcFields(ClientDataSet &ds)
 {
-    ds.fieldByName(u"aechk"_s).setValue(
-        favSlipRecipientWord(ds.fieldByName(u"aestate"_s).asString()));
-    ds.fieldByName(u"emchkn"_s).setValue(
-        favSlipEstimateWord(ds.fieldByName(u"emchk"_s).asString()));
+    ds.fieldByName(u"aechk"_s)
+        .setValue(favSlipRecipientWord(ds.fieldByName(u"aestate"_s).asString()));
+    ds.fieldByName(u"emchkn"_s)
+        .setValue(favSlipEstimateWord(ds.fieldByName(u"emchk"_s).asString()));
 }
 
-} // namespace korvo
+}   // namespace korvo

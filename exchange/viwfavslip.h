@@ -41,4 +41,4 @@ private:
     QString m_loadedFrom, m_loadedTo;
 };
 
-} // namespace korvo
+}   // namespace korvo

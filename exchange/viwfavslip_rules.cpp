@@ -42,4 +42,4 @@ const QString kViwFavSlipRecipientSql =
     u"select r.ccode, r.cname, r.aechk as aestate, r.emchk from "
     "korvo_quotation_recipients(:scode, :date, :no) r"_s;
 
-} // namespace korvo
+}   // namespace korvo

@@ -19,4 +19,4 @@ extern const QString kViwFavSlipListSql;
 // The recipients of one request of the member (:scode, :date, :no) with both states in words.
 extern const QString kViwFavSlipRecipientSql;
 
-} // namespace korvo
+}   // namespace korvo

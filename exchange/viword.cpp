@@ -73,7 +73,7 @@ QWidget *viwOrdLeftList(QWidget *parent, QLineEdit *&edit, DataGrid *&grid, cons
     return box;
 }
 
-} // namespace
+}   // namespace
 
 OrderInbox::OrderInbox(AppContext &ctx, FormHost &host, bool byCompany, QWidget *parent)
     : WindowForm(ctx, host,
@@ -160,9 +160,11 @@ QWidget *OrderInbox::buildUnconfirmedTab()
     QList<GridColumn> heads;
     if (!m_byCompany)
         heads << GridColumn(u"ename"_s, u"발주요청업체"_s, 150);
-    heads << GridColumn(u"sname"_s, u"현   장"_s, 140) << GridColumn(u"site_scode"_s, u"현장코드"_s, 70)
+    heads << GridColumn(u"sname"_s, u"현   장"_s, 140)
+          << GridColumn(u"site_scode"_s, u"현장코드"_s, 70)
           << GridColumn(u"suname"_s, u"공  종"_s, 100) << GridColumn(u"omdate"_s, u"발주일자"_s, 80)
-          << GridColumn(u"omno"_s, u"발주번호"_s, 60) << GridColumn(u"stdename"_s, u"인도조건"_s, 90)
+          << GridColumn(u"omno"_s, u"발주번호"_s, 60)
+          << GridColumn(u"stdename"_s, u"인도조건"_s, 90)
           << GridColumn(u"stsename"_s, u"결제조건"_s, 90)
           << GridColumn(u"omrefer"_s, m_byCompany ? u"재발송"_s : u"재전송"_s, 60);
     heads[heads.size() - 5].dateMask = true;
@@ -229,7 +231,8 @@ QWidget *OrderInbox::buildConfirmedTab()
     const QList<GridColumn> stmt{GridColumn(u"smdate"_s, u"거래명세서"_s, 70),
                                  GridColumn(u"smno"_s, u"납품No"_s, 1)};
     heads << (m_byCompany ? stmt + dateNo : dateNo + stmt);
-    heads << GridColumn(u"stdname"_s, u"인도조건"_s, 90) << GridColumn(u"stsname"_s, u"결제조건"_s, 90)
+    heads << GridColumn(u"stdname"_s, u"인도조건"_s, 90)
+          << GridColumn(u"stsname"_s, u"결제조건"_s, 90)
           << GridColumn(u"omrefer"_s, m_byCompany ? u"재발송"_s : u"재전송"_s, 60);
     setupListGrid(DBAdvGrid1, heads, &cdstMast);
     uh->addWidget(DBAdvGrid1, 1);
@@ -353,7 +356,8 @@ void OrderInbox::connectEvents()
 
 bool OrderInbox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && (watched == imgphoto || watched == Image1)) {
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched == imgphoto || watched == Image1)) {
         photoDblClick(static_cast<QLabel *>(watched));
         return true;
     }
@@ -362,13 +366,11 @@ bool OrderInbox::eventFilter(QObject *watched, QEvent *event)
 
 TfrmViwOrd1::TfrmViwOrd1(AppContext &ctx, FormHost &host, QWidget *parent)
     : OrderInbox(ctx, host, false, parent)
-{
-}
+{ }
 
 TfrmViwOrd2::TfrmViwOrd2(AppContext &ctx, FormHost &host, QWidget *parent)
     : OrderInbox(ctx, host, true, parent)
-{
-}
+{ }
 
 namespace {
 
@@ -386,7 +388,7 @@ bool viwOrdMayOpen(FormHost &host, const QString &other, const QString &otherOpe
     return true;
 }
 
-} // namespace
+}   // namespace
 
 QWidget *createViwOrd1(AppContext &ctx, FormHost &host, QWidget *parent)
 {
@@ -402,4 +404,4 @@ QWidget *createViwOrd2(AppContext &ctx, FormHost &host, QWidget *parent)
     return new TfrmViwOrd2(ctx, host, parent);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -57,9 +57,9 @@ public:
 
     void bbtnSupGoClick();
     void bbtnPrintClick();
-    void bt1Click();   // print only
-    void bt2Click();   // print and confirm
-    void bt3Click();   // cancel the print panel
+    void bt1Click();          // print only
+    void bt2Click();          // print and confirm
+    void bt3Click();          // cancel the print panel
     void pmnConfirmClick();   // "확인처리": a request without lines
     void pmnDeleteClick();    // "1줄 삭제": the current copy into the history
     void DBGrid2DblClick();   // the statement in the statement window
@@ -148,4 +148,4 @@ void showOrderConvertRefusal(const OrderConvertOutcome &outcome);
 QWidget *createViwOrd1(AppContext &ctx, FormHost &host, QWidget *parent);
 QWidget *createViwOrd2(AppContext &ctx, FormHost &host, QWidget *parent);
 
-} // namespace korvo
+}   // namespace korvo

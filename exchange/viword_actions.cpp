@@ -30,7 +30,7 @@ const QString kViwOrdAlready = u"이미 확인 된 내용 입니다."_s;
 const QString kViwOrdNotCustomer =
     u"거래처로 등록되어 있지 않은 발주업체입니다.\r\r 거래처 등록을 먼저 하십시오."_s;
 
-} // namespace
+}   // namespace
 
 // Confirmation outcomes that are not "done", told to the user. Shared with the statement
 // dialogs.
@@ -50,7 +50,8 @@ void showOrderConvertRefusal(const OrderConvertOutcome &outcome)
                     + outcome.detail + u" 줄"_s);
         return;
     case OrderConvertOutcome::Failed:
-        showError(u"작업을 완료하지 못했습니다. 아무것도 저장되지 않았습니다.\r\r"_s + outcome.detail);
+        showError(u"작업을 완료하지 못했습니다. 아무것도 저장되지 않았습니다.\r\r"_s
+                  + outcome.detail);
         return;
     }
 }
@@ -179,18 +180,19 @@ void OrderInbox::bt2Click()
         return;
     }
     const PrintRequest request = requestPrint();
-    const QString scode = m_ctx.signIn.gsDefaultScode.trimmed().isEmpty()
-        ? u"$$$$"_s : m_ctx.signIn.gsDefaultScode;
-    const OrderConvertOutcome outcome = confirmOrderRequest(
-        m_ctx.SQLConnection, currentRequest(), {scode, request.gsPrtDate},
-        cdstOrdMast.fieldByName(u"omrefer"_s).asString());
+    const QString scode =
+        m_ctx.signIn.gsDefaultScode.trimmed().isEmpty() ? u"$$$$"_s : m_ctx.signIn.gsDefaultScode;
+    const OrderConvertOutcome outcome =
+        confirmOrderRequest(m_ctx.SQLConnection, currentRequest(), {scode, request.gsPrtDate},
+                            cdstOrdMast.fieldByName(u"omrefer"_s).asString());
     showOrderConvertRefusal(outcome);
     if (outcome.status == OrderConvertOutcome::Done
         || outcome.status == OrderConvertOutcome::NotCustomer) {
         endPrint();
         runPrint(request, u"발주서"_s, u"Q307002"_s);
     }
-    if (outcome.status == OrderConvertOutcome::Done || outcome.status == OrderConvertOutcome::Already) {
+    if (outcome.status == OrderConvertOutcome::Done
+        || outcome.status == OrderConvertOutcome::Already) {
         if (m_byCompany)
             loadCompanyLists();
         PgOrdChange();
@@ -202,7 +204,8 @@ void OrderInbox::pmnConfirmClick()
     if (currentRequest().no.isEmpty() || !startWrite())
         return;
     if (cdstOrdDetail.isActive() && !cdstOrdDetail.isEmpty()) {
-        showMessage(u"확인처리 할수 없습니다.\r거래명세서 작성이나 발주내역출력후 확인처리를 하시기 바랍니다."_s);
+        showMessage(
+            u"확인처리 할수 없습니다.\r거래명세서 작성이나 발주내역출력후 확인처리를 하시기 바랍니다."_s);
         return;
     }
     if (fMsgBox(u"확인처리 하시겠습니까?\r확인처리 하시면 복구하실수 없습니다.\r상세내역이 없는 "
@@ -264,11 +267,13 @@ void OrderInbox::bbtnSupGoClick()
     const bool confirmedTab = PgOrd->currentIndex() == 1;
     ClientDataSet &lines = confirmedTab ? cdstDetail : cdstOrdDetail;
     if (!lines.isActive() || lines.isEmpty()) {
-        showMessage(confirmedTab ? u"작업할 발주요청 내용이 없습니다."_s : u"작업할 발주요청내용이 없습니다"_s);
+        showMessage(confirmedTab ? u"작업할 발주요청 내용이 없습니다."_s
+                                 : u"작업할 발주요청내용이 없습니다"_s);
         return;
     }
-    const QString name = confirmedTab ? (m_byCompany ? u"frmViwOrdSupTemp2"_s : u"frmViwOrdSupTemp1"_s)
-                                      : (m_byCompany ? u"frmViwOrdSup2"_s : u"frmViwOrdSup1"_s);
+    const QString name = confirmedTab
+                             ? (m_byCompany ? u"frmViwOrdSupTemp2"_s : u"frmViwOrdSupTemp1"_s)
+                             : (m_byCompany ? u"frmViwOrdSup2"_s : u"frmViwOrdSup1"_s);
     m_closeAfterStatement = false;
     openByName(m_host, this, name, u"거래명세서(납품)작성"_s);
     if (m_closeAfterStatement) {
@@ -306,4 +311,4 @@ void OrderInbox::pShowNoticeDocument(const NoticeLink &link, const QString &send
                        {link.date, link.number, senderId, link.siteCode});
 }
 
-} // namespace korvo
+}   // namespace korvo

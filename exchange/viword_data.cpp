@@ -26,9 +26,9 @@ namespace {
 QString viwOrdUnconfirmedSql(bool byCompany, bool byPartner)
 {
     return u"select * from korvo_order_inbox("_s + (byCompany ? u":p_sender"_s : QString())
-        + u") order by "_s
-        + (byPartner ? u"ename, sname, omdate desc, omno"_s
-                     : u"omdate desc, omno, site_member_mid, site_scode"_s);
+           + u") order by "_s
+           + (byPartner ? u"ename, sname, omdate desc, omno"_s
+                        : u"omdate desc, omno, site_member_mid, site_scode"_s);
 }
 
 // The member's confirmed copies whose request date lies in the range, with the number of the
@@ -42,8 +42,8 @@ with o as materialized (
      where o.site_member_mid = :p_mid
        and o.basecode between :p_from || '0000' and :p_to || '9999'
        and o.omchk not in ('1', '6') and o.basecode is not null)"_s
-        + (byCompany ? u" and o.site_scode = '$$$$' and o.omccode = :p_ccode"_s : QString())
-        + uR"(
+           + (byCompany ? u" and o.site_scode = '$$$$' and o.omccode = :p_ccode"_s : QString())
+           + uR"(
 ), n as materialized (
     select n.* from (select array_agg(ommid) s, array_agg(omscode) c,
                             array_agg(substr(basecode, 1, 8)) d, array_agg(substr(basecode, 9, 4)) o
@@ -71,7 +71,8 @@ select o.site_member_mid, o.site_scode, o.omdate, o.omno, o.omsucode, o.omccode,
        o.omchk, o.omman, o.omcman, o.omkumk, o.omvat, o.omtkumk, o.omrefer, o.stdelicon_stdecode,
        o.stsetcon_stsecode, o.omsdate, o.omscode, o.omrefer1, o.basecode, c.cname, n.sname,
        n.sbasis, d.stdename, t.stsename order by )"_s
-        + (byPartner ? u"c.cname, n.sname, o.basecode desc"_s : u"o.basecode desc, c.cname, n.sname"_s);
+           + (byPartner ? u"c.cname, n.sname, o.basecode desc"_s
+                        : u"o.basecode desc, c.cname, n.sname"_s);
 }
 
 const QString kViwOrdRequestLinesSql = uR"(
@@ -102,7 +103,7 @@ select s.site_scode, s.smdate, s.smno from supmast s
    and s.basecode = :p_basecode
  order by s.smdate, s.smno)"_s;
 
-} // namespace
+}   // namespace
 
 Result<void> OrderInbox::FormCreate()
 {
@@ -118,7 +119,8 @@ Result<void> OrderInbox::FormCreate()
     {
         const QSignalBlocker b1(meditHdate), b2(meditHdate2);
         meditHdate->setYmd(today.left(6) + u"01"_s);
-        meditHdate2->setYmd(today.left(6) + fLPad(QString::number(fDaysInMonth(year, month)), 2, u"0"_s));
+        meditHdate2->setYmd(today.left(6)
+                            + fLPad(QString::number(fDaysInMonth(year, month)), 2, u"0"_s));
     }
     if (m_byCompany)
         loadCompanyLists();
@@ -141,12 +143,13 @@ void OrderInbox::PgOrdChange()
 void OrderInbox::loadCompanyLists()
 {
     const QString keep = cdstOrdMastList.isActive()
-        ? cdstOrdMastList.fieldByName(u"site_member_mid"_s).asString() : QString();
+                             ? cdstOrdMastList.fieldByName(u"site_member_mid"_s).asString()
+                             : QString();
     m_loading = true;
-    auto companies = openWithValues(
-        cdstOrdMastList, m_ctx.sckiTotal, u"dstpSupFind5"_s,
-        u"select site_member_mid, ename from korvo_order_inbox() "
-        "group by site_member_mid, ename order by ename"_s, {});
+    auto companies = openWithValues(cdstOrdMastList, m_ctx.sckiTotal, u"dstpSupFind5"_s,
+                                    u"select site_member_mid, ename from korvo_order_inbox() "
+                                    "group by site_member_mid, ename order by ename"_s,
+                                    {});
     auto customers = openWithValues(
         cdstCustMast, m_ctx.sckiTotal, u"dstpSupFind4"_s,
         u"select member_mid, ccode, cname from customer where member_mid = :p_mid order by cname"_s,
@@ -196,7 +199,8 @@ void OrderInbox::loadRequestLines()
     if (!opened)
         showError(opened.error().message);
     dmemRefer->setPlainText(cdstOrdMast.isActive() && !cdstOrdMast.isEmpty()
-                                ? cdstOrdMast.fieldByName(u"omrefer1"_s).asString() : QString());
+                                ? cdstOrdMast.fieldByName(u"omrefer1"_s).asString()
+                                : QString());
     showLinePhoto(false);
 }
 
@@ -206,7 +210,8 @@ void OrderInbox::loadConfirmed()
     QVariantList values{m_ctx.signIn.gsMemberId, meditHdate->ymd(), meditHdate2->ymd()};
     if (m_byCompany) {
         values << (cdstCustMast.isActive() && !cdstCustMast.isEmpty()
-                       ? cdstCustMast.fieldByName(u"ccode"_s).asString() : QString());
+                       ? cdstCustMast.fieldByName(u"ccode"_s).asString()
+                       : QString());
     }
     const QString sql = viwOrdConfirmedSql(m_byCompany, rbSort4->isChecked());
     m_loading = true;
@@ -224,12 +229,14 @@ void OrderInbox::loadCopyLines()
     const bool any = !key.no.isEmpty();
     auto text = [this](const QString &field) { return cdstMast.fieldByName(field).asString(); };
     m_loading = true;
-    auto lines = openWithValues(cdstDetail, m_ctx.sckiTotal, u"DataSetProvider10"_s, kViwOrdCopyLinesSql,
-                                {m_ctx.signIn.gsMemberId, key.scode, key.date, key.no});
-    auto statements = openWithValues(
-        cdstSupSee, m_ctx.sckiTotal, u"dstpBranch"_s, kViwOrdStatementsSql,
-        {m_ctx.signIn.gsMemberId, any ? text(u"ommid"_s) : QString(),
-         any ? text(u"omscode"_s) : QString(), any ? text(u"basecode"_s) : QString()});
+    auto lines =
+        openWithValues(cdstDetail, m_ctx.sckiTotal, u"DataSetProvider10"_s, kViwOrdCopyLinesSql,
+                       {m_ctx.signIn.gsMemberId, key.scode, key.date, key.no});
+    auto statements =
+        openWithValues(cdstSupSee, m_ctx.sckiTotal, u"dstpBranch"_s, kViwOrdStatementsSql,
+                       {m_ctx.signIn.gsMemberId, any ? text(u"ommid"_s) : QString(),
+                        any ? text(u"omscode"_s) : QString(),
+                        any ? text(u"basecode"_s) : QString()});
     m_loading = false;
     if (!lines || !statements)
         showError(!lines ? lines.error().message : statements.error().message);
@@ -305,4 +312,4 @@ void OrderInbox::dateRangeChanged()
         loadConfirmed();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -110,8 +110,8 @@ Result<void> OrderStatementDialog::FormCreate()
 QString OrderStatementDialog::statementDate() const
 {
     return fLPad(QString::number(spedYY->value()), 4, u"0"_s)
-        + fLPad(QString::number(spedMM->value()), 2, u"0"_s)
-        + fLPad(QString::number(spedDD->value()), 2, u"0"_s);
+           + fLPad(QString::number(spedMM->value()), 2, u"0"_s)
+           + fLPad(QString::number(spedDD->value()), 2, u"0"_s);
 }
 
 void OrderStatementDialog::spedMMChange()
@@ -141,8 +141,8 @@ void OrderStatementDialog::edtScodeClickBtn()
     args.headers = u"창고명칭;창고코드"_s;
     args.widths = u"160;70"_s;
     args.searchText = edtSname->text();
-    const Result<bool> picked = pickInto(m_ctx, m_host, args,
-                                         {{u"sname"_s, edtSname}, {u"scode"_s, edtScode}});
+    const Result<bool> picked =
+        pickInto(m_ctx, m_host, args, {{u"sname"_s, edtSname}, {u"scode"_s, edtScode}});
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -203,9 +203,10 @@ void OrderStatementDialog::bbtnWorkClick()
         for (int row = 0; carried && row < m_inbox.cdstDetail.recordCount(); ++row)
             carried = m_inbox.cdstDetail.textAt(row, col) == u"1"_s;
         if (carried
-            && fMsgBox(u"이 발주요청의 자재는 모두 거래명세서로 작성되었습니다.\r\r거래명세서를 한번 더 "
-                       "작성하시겠습니까?"_s,
-                       u"거래명세서 작성"_s, MB_YESNO)
+            && fMsgBox(
+                   u"이 발주요청의 자재는 모두 거래명세서로 작성되었습니다.\r\r거래명세서를 한번 더 "
+                   "작성하시겠습니까?"_s,
+                   u"거래명세서 작성"_s, MB_YESNO)
                    != IDYES)
             return;
     }
@@ -221,7 +222,8 @@ void OrderStatementDialog::bbtnWorkClick()
         if (m_fromRequest) {
             // TfrmViwOrdSup2 writes the copy's remark empty.
             const QString omrefer = objectName() == u"frmViwOrdSup1"_s
-                ? m_inbox.cdstOrdMast.fieldByName(u"omrefer"_s).asString() : QString();
+                                        ? m_inbox.cdstOrdMast.fieldByName(u"omrefer"_s).asString()
+                                        : QString();
             outcome = confirmOrderRequest(m_ctx.SQLConnection, m_inbox.currentRequest(),
                                           {scode, date}, omrefer, DocPlace{scode, date});
             customer = outcome.customer;
@@ -258,27 +260,23 @@ void OrderStatementDialog::showStatement(const QString &scode, const QString &cu
 TfrmViwOrdSup1::TfrmViwOrdSup1(AppContext &ctx, FormHost &host, OrderInbox &inbox, QWidget *parent)
     : OrderStatementDialog(ctx, host, inbox, true, u"frmViwOrdSup1"_s,
                            u"거래명세서(납품전표) 작성"_s, parent)
-{
-}
+{ }
 
 TfrmViwOrdSup2::TfrmViwOrdSup2(AppContext &ctx, FormHost &host, OrderInbox &inbox, QWidget *parent)
     : OrderStatementDialog(ctx, host, inbox, true, u"frmViwOrdSup2"_s,
                            u"거래명세서(납품전표) 작성"_s, parent)
-{
-}
+{ }
 
 TfrmViwOrdSupTemp1::TfrmViwOrdSupTemp1(AppContext &ctx, FormHost &host, OrderInbox &inbox,
                                        QWidget *parent)
     : OrderStatementDialog(ctx, host, inbox, false, u"frmViwOrdSupTemp1"_s, u"거래명세서 작성"_s,
                            parent)
-{
-}
+{ }
 
 TfrmViwOrdSupTemp2::TfrmViwOrdSupTemp2(AppContext &ctx, FormHost &host, OrderInbox &inbox,
                                        QWidget *parent)
     : OrderStatementDialog(ctx, host, inbox, false, u"frmViwOrdSupTemp2"_s, u"거래명세서 작성"_s,
                            parent)
-{
-}
+{ }
 
-} // namespace korvo
+}   // namespace korvo

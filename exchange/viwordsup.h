@@ -92,4 +92,4 @@ public:
                        QWidget *parent = nullptr);
 };
 
-} // namespace korvo
+}   // namespace korvo

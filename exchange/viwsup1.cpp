@@ -44,7 +44,7 @@ select seq as sdseq, stname, stsize, stunit, qty as sdqty, upr as sdupr, kumk as
        case when iknown then 'Y' else 'N' end as iknown
   from korvo_received_lines('statement', :p_mid, :p_scode, :p_date, :p_no))"_s;
 
-} // namespace
+}   // namespace
 
 TfrmViwSup1::TfrmViwSup1(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmViwSup1"_s, u"납품요청/구매조회"_s), parent)
@@ -74,8 +74,9 @@ void TfrmViwSup1::buildUi()
     GridColumn date(u"smdate"_s, u"납품일자"_s, 90);
     date.dateMask = true;
     setupListGrid(DBGrid1,
-                  {GridColumn(u"ename"_s, u"납품요청업체"_s, 180), GridColumn(u"smcman"_s, u"담당자"_s, 90),
-                   orderDate, date, GridColumn(u"smno"_s, u"전표번호"_s, 70),
+                  {GridColumn(u"ename"_s, u"납품요청업체"_s, 180),
+                   GridColumn(u"smcman"_s, u"담당자"_s, 90), orderDate, date,
+                   GridColumn(u"smno"_s, u"전표번호"_s, 70),
                    GridColumn(u"stdename"_s, u"인도조건"_s, 110),
                    GridColumn(u"stsename"_s, u"결재조건"_s, 110)},
                   &cdstSupMast);
@@ -85,14 +86,15 @@ void TfrmViwSup1::buildUi()
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const QString mask = u"###,###,###,###"_s;
     dgrdExcute = makeNamed<DataGrid>(this, u"dgrdExcute"_s);
-    setupListGrid(dgrdExcute,
-                  {GridColumn(u"sdseq"_s, u"순서"_s, 40, right),
-                   GridColumn(u"stname"_s, u"품    명"_s, 170), GridColumn(u"stsize"_s, u"규    격"_s, 110),
-                   GridColumn(u"stunit"_s, u"단위"_s, 50), GridColumn(u"sdqty"_s, u"수량"_s, 70, right, QString::fromUtf16(kQuantityFormat)),
-                   GridColumn(u"sdupr"_s, u"단가"_s, 80, right, mask),
-                   GridColumn(u"sdkumk"_s, u"금액"_s, 90, right, mask),
-                   GridColumn(u"sdremark"_s, u"비고"_s, 110), GridColumn(u"mark"_s, u"확인"_s, 120)},
-                  &cdstSupDetail);
+    setupListGrid(
+        dgrdExcute,
+        {GridColumn(u"sdseq"_s, u"순서"_s, 40, right), GridColumn(u"stname"_s, u"품    명"_s, 170),
+         GridColumn(u"stsize"_s, u"규    격"_s, 110), GridColumn(u"stunit"_s, u"단위"_s, 50),
+         GridColumn(u"sdqty"_s, u"수량"_s, 70, right, QString::fromUtf16(kQuantityFormat)),
+         GridColumn(u"sdupr"_s, u"단가"_s, 80, right, mask),
+         GridColumn(u"sdkumk"_s, u"금액"_s, 90, right, mask),
+         GridColumn(u"sdremark"_s, u"비고"_s, 110), GridColumn(u"mark"_s, u"확인"_s, 120)},
+        &cdstSupDetail);
     // A line the conversion cannot take stands out.
     dgrdExcute->setRowColor([this](int row) {
         const int st = cdstSupDetail.fieldIndex(u"stknown"_s);
@@ -183,8 +185,10 @@ void TfrmViwSup1::dsrcSupMastDataChange()
         return;
     m_linesKey = joined;
     auto opened = openDataSet(cdstSupDetail, m_host.sckiTotal(), u"dstpFind2"_s, kViwSup1Lines,
-                              {{u"p_mid"_s, key.sender}, {u"p_scode"_s, key.scode},
-                               {u"p_date"_s, key.date}, {u"p_no"_s, key.no}});
+                              {{u"p_mid"_s, key.sender},
+                               {u"p_scode"_s, key.scode},
+                               {u"p_date"_s, key.date},
+                               {u"p_no"_s, key.no}});
     if (!opened)
         showError(opened.error().message);
 }
@@ -236,4 +240,4 @@ void TfrmViwSup1::bbtnWarGoClick()
         closeMdiChild(this);
 }
 
-} // namespace korvo
+}   // namespace korvo

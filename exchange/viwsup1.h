@@ -59,4 +59,4 @@ private:
     bool m_converted = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -65,4 +65,4 @@ int nearestRow(const QStringList &values, const QString &key)
     return order.back();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -9,9 +9,9 @@ namespace korvo {
 // Whether the supplier's rows name a received statement line's material and cost item.
 struct ReceivedLineMark
 {
-    QString seq;          // the line's sequence, as the list shows it
-    bool stknown = true;  // the supplier's material is there
-    bool iknown = true;   // the supplier's cost item is there (or the line names none)
+    QString seq;           // the line's sequence, as the list shows it
+    bool stknown = true;   // the supplier's material is there
+    bool iknown = true;    // the supplier's cost item is there (or the line names none)
 };
 
 // Empty when every line is complete; otherwise the refusal that names the incomplete lines:
@@ -32,4 +32,4 @@ QString statementSearchKey(int choice, const QString &typed);
 // rows.
 int nearestRow(const QStringList &values, const QString &key);
 
-} // namespace korvo
+}   // namespace korvo

@@ -27,8 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmViwSupWar1::TfrmViwSupWar1(AppContext &ctx, FormHost &host, TfrmViwSup1 &inbox,
-                               QWidget *parent)
+TfrmViwSupWar1::TfrmViwSupWar1(AppContext &ctx, FormHost &host, TfrmViwSup1 &inbox, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmViwSupWar1"_s, u"납품입고작성"_s), parent)
     , m_inbox(inbox)
 {
@@ -130,15 +129,15 @@ void TfrmViwSupWar1::bbtnWorkClick()
     if (bar)
         bar->setPosition(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const StatementReceiptResult r = writeStatementReceipt(
-        m_host.SQLConnection(),
-        {statement, m_ctx.signIn.gsMemberId, warehouse, date, *supplier},
-        [bar](int done, int total) {
-            if (!bar)
-                return;
-            bar->setMaximum(total);
-            bar->setPosition(done);
-        });
+    const StatementReceiptResult r =
+        writeStatementReceipt(m_host.SQLConnection(),
+                              {statement, m_ctx.signIn.gsMemberId, warehouse, date, *supplier},
+                              [bar](int done, int total) {
+                                  if (!bar)
+                                      return;
+                                  bar->setMaximum(total);
+                                  bar->setPosition(done);
+                              });
     QApplication::restoreOverrideCursor();
     if (bar)
         bar->setPosition(0);
@@ -175,4 +174,4 @@ void TfrmViwSupWar1::showReceipt(const QString &warehouse, const QString &custom
     window->openAt(warehouse, customer, date, number);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -44,4 +44,4 @@ private:
     bool m_written = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

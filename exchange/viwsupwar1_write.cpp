@@ -106,8 +106,8 @@ Result<std::optional<ViwSupWar1Order>> viwSupWar1Order(Connection &conn, const Q
     ViwSupWar1Order order{rows->text(0, 0), rows->text(0, 1), rows->text(0, 2),
                           rows->text(0, 3), rows->text(0, 4), {}};
     for (int r = 0; r < rows->rowCount(); ++r)
-        order.lines.append({rows->text(r, 5), rows->text(r, 6), rows->text(r, 7),
-                            rows->text(r, 8), rows->text(r, 9), rows->text(r, 10)});
+        order.lines.append({rows->text(r, 5), rows->text(r, 6), rows->text(r, 7), rows->text(r, 8),
+                            rows->text(r, 9), rows->text(r, 10)});
     return std::optional<ViwSupWar1Order>(std::move(order));
 }
 
@@ -131,9 +131,9 @@ Result<ViwSupWar1Header> viwSupWar1Header(Connection &conn, const QString &membe
         return rows.error();
     if (rows->rowCount() != 1)
         return DbError::client(u"납품내역을 찾을 수 없습니다."_s);
-    return ViwSupWar1Header{rows->text(0, 0), rows->text(0, 1), rows->text(0, 2),
+    return ViwSupWar1Header{rows->text(0, 0), rows->text(0, 1),           rows->text(0, 2),
                             rows->text(0, 3), rows->text(0, 4).trimmed(), rows->text(0, 5),
-                            rows->text(0, 6), rows->text(0, 7), rows->text(0, 8),
+                            rows->text(0, 6), rows->text(0, 7),           rows->text(0, 8),
                             rows->text(0, 9)};
 }
 
@@ -166,8 +166,8 @@ Result<void> viwSupWar1WriteLines(Connection &conn, const StatementReceiptReques
             "values ($1, $2, $3, $4, $5::numeric, $5::numeric, $6, nullif($7, ''), $8::numeric, "
             "$9::numeric, $10::numeric, nullif($11, ''))"_s,
             {member, req.warehouse, req.date, number, line.sno, stcode, line.icode,
-             line.qty.toText(), roundHalfEven(line.upr).toText(),
-             roundHalfEven(line.kumk).toText(), line.remark});
+             line.qty.toText(), roundHalfEven(line.upr).toText(), roundHalfEven(line.kumk).toText(),
+             line.remark});
         if (!written)
             return written.error();
         if (order) {
@@ -178,11 +178,11 @@ Result<void> viwSupWar1WriteLines(Connection &conn, const StatementReceiptReques
                     || !viwSupWar1SameNames(line, ol))
                     continue;
                 const SlipLinkKeys source{order->scode, order->date, order->no, order->sucode,
-                                          order->ccode, ol.stcode, ol.icode};
-                const SlipLinkKeys target{req.warehouse, req.date, number, QString(),
-                                          order->ccode, ol.stcode, ol.icode};
-                if (auto r = insertSlipLink(conn, member, 11, source, ol.sno.toDouble(), 13,
-                                            target, line.sno.toDouble());
+                                          order->ccode, ol.stcode,   ol.icode};
+                const SlipLinkKeys target{req.warehouse, req.date,  number,  QString(),
+                                          order->ccode,  ol.stcode, ol.icode};
+                if (auto r = insertSlipLink(conn, member, 11, source, ol.sno.toDouble(), 13, target,
+                                            line.sno.toDouble());
                     !r)
                     return r.error();
                 auto mark = conn.exec(
@@ -202,7 +202,7 @@ Result<void> viwSupWar1WriteLines(Connection &conn, const StatementReceiptReques
     return {};
 }
 
-} // namespace
+}   // namespace
 
 StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementReceiptRequest &req,
                                              const std::function<void(int, int)> &progress)
@@ -219,8 +219,8 @@ StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementRe
         if (!lines)
             return lines.error();
         // A supplier is registered as a supplier, so the purchase lists find it.
-        auto code = registerPartnerCustomer(conn, req.statement.sender, req.supplier, u"1"_s,
-                                            req.date);
+        auto code =
+            registerPartnerCustomer(conn, req.statement.sender, req.supplier, u"1"_s, req.date);
         if (!code)
             return code.error();
         auto seq = conn.query(u"select lpad(korvo_mast_seq('warmast', $1, $2, $3)::text, 4, '0')"_s,
@@ -236,17 +236,16 @@ StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementRe
             "coalesce(nullif($12, '')::numeric, 0), coalesce(nullif($13, '')::numeric, 0), "
             "coalesce(nullif($14, '')::numeric, 0), "
             "nullif($8, ''), nullif($9, ''), nullif($10, ''), '3', nullif($11, ''))"_s,
-            {req.memberId, req.warehouse, req.date, no, code.value(), header->smcman,
-             header->smman, header->smrefer1, header->setcon, header->delicon,
-             header->basecode, header->smkumk, header->smvat, header->smtkumk});
+            {req.memberId, req.warehouse, req.date, no, code.value(), header->smcman, header->smman,
+             header->smrefer1, header->setcon, header->delicon, header->basecode, header->smkumk,
+             header->smvat, header->smtkumk});
         if (!head)
             return head.error();
         auto order = viwSupWar1Order(conn, req.memberId, req.statement.sender, header->smscode,
                                      header->basecode);
         if (!order)
             return order.error();
-        if (auto r = viwSupWar1WriteLines(conn, req, no, lines.value(),
-                                          order.value(), progress);
+        if (auto r = viwSupWar1WriteLines(conn, req, no, lines.value(), order.value(), progress);
             !r)
             return r.error();
         number = no;
@@ -262,4 +261,4 @@ StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementRe
     return result;
 }
 
-} // namespace korvo
+}   // namespace korvo

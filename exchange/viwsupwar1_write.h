@@ -53,7 +53,8 @@ struct StatementReceiptResult
 // (another computer, a retry) answers `already` and writes nothing. A statement line whose
 // material or cost item the supplier's rows do not name refuses the whole conversion, naming
 // the line. `progress` is told the number of lines written.
-StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementReceiptRequest &request,
-                                             const std::function<void(int done, int total)> &progress = {});
+StatementReceiptResult
+writeStatementReceipt(Connection &conn, const StatementReceiptRequest &request,
+                      const std::function<void(int done, int total)> &progress = {});
 
-} // namespace korvo
+}   // namespace korvo

@@ -42,11 +42,11 @@ select tdsno, tdname, tdsize, tdqty, tdupr, tdkumk, tdvat, tdtkumk, tdremark
    and taxmast_tmno = :p_no and taxmast_tmkind = '1'
  order by tdsno)"_s;
 
-} // namespace
+}   // namespace
 
 TfrmViwTax::TfrmViwTax(AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host,
-                 FormSpec::mdi(u"frmViwTax"_s, u"매입세금계산서조회(업체에서 전송분)"_s), parent)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmViwTax"_s, u"매입세금계산서조회(업체에서 전송분)"_s),
+                 parent)
 {
     adoptDataSets({{&cdstTaxMast, u"cdstTaxMast"_s}, {&cdstTaxDetail, u"cdstTaxDetail"_s}});
     buildUi();
@@ -119,9 +119,7 @@ SupplierInvoiceKey TfrmViwTax::currentInvoice()
 {
     if (!cdstTaxMast.isActive() || cdstTaxMast.isEmpty())
         return {};
-    const auto f = [this](const QString &name) {
-        return cdstTaxMast.fieldByName(name).asString();
-    };
+    const auto f = [this](const QString &name) { return cdstTaxMast.fieldByName(name).asString(); };
     return {f(u"member_mid"_s), f(u"tmscode"_s), f(u"tmdate"_s), f(u"tmno"_s)};
 }
 
@@ -133,8 +131,10 @@ void TfrmViwTax::dsrcTaxMastDataChange()
         return;
     m_linesKey = joined;
     auto opened = openDataSet(cdstTaxDetail, m_host.sckiTotal(), u"dstpFind4"_s, kViwTaxLineList,
-                              {{u"p_mid"_s, key.sender}, {u"p_scode"_s, key.scode},
-                               {u"p_date"_s, key.date}, {u"p_no"_s, key.no}});
+                              {{u"p_mid"_s, key.sender},
+                               {u"p_scode"_s, key.scode},
+                               {u"p_date"_s, key.date},
+                               {u"p_no"_s, key.no}});
     if (!opened)
         showError(opened.error().message);
 }
@@ -160,9 +160,9 @@ void TfrmViwTax::bbtnTaxGoClick()
         return;
     const SignInState &s = m_ctx.signIn;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReceivedInvoiceResult r = writeReceivedInvoice(
-        m_host.SQLConnection(),
-        {invoice, s.gsMemberId, s.gsDefaultScode, s.gsServerDate, *supplier});
+    const ReceivedInvoiceResult r =
+        writeReceivedInvoice(m_host.SQLConnection(),
+                             {invoice, s.gsMemberId, s.gsDefaultScode, s.gsServerDate, *supplier});
     QApplication::restoreOverrideCursor();
     if (r.confirm.already) {
         showMessage(u"이미 처리된 세금계산서입니다."_s);
@@ -193,4 +193,4 @@ void TfrmViwTax::showInvoice(const ReceivedInvoiceResult &written, const QString
     window->openAt(written.scode, written.customer, date, written.number);
 }
 
-} // namespace korvo
+}   // namespace korvo

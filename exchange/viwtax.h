@@ -42,4 +42,4 @@ private:
     QString m_linesKey;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -38,17 +38,16 @@ select $7, $5, d.taxmast_tmdate, $6, '0', d.tdsno, d.tdseq, $8, d.tdname, d.tdsi
  where d.taxmast_member_mid = $1 and d.taxmast_tmscode = $2 and d.taxmast_tmdate = $3
    and d.taxmast_tmno = $4 and d.taxmast_tmkind = '1')"_s;
 
-} // namespace
+}   // namespace
 
 ReceivedInvoiceResult writeReceivedInvoice(Connection &conn, const ReceivedInvoiceRequest &r)
 {
     ReceivedInvoiceResult result;
     const SupplierInvoiceKey &k = r.invoice;
     result.confirm = confirmReceived(
-        conn, ReceivedKind::TaxInvoice, k.list(), ReceivedAction::Receive,
-        [&]() -> Result<void> {
-            auto customer = registerPartnerCustomer(conn, k.sender, r.supplier, u"1"_s,
-                                                    r.serverDate);
+        conn, ReceivedKind::TaxInvoice, k.list(), ReceivedAction::Receive, [&]() -> Result<void> {
+            auto customer =
+                registerPartnerCustomer(conn, k.sender, r.supplier, u"1"_s, r.serverDate);
             if (!customer)
                 return customer.error();
             auto site = conn.query(u"select tmcscode from taxmast where member_mid = $1 and "
@@ -58,10 +57,10 @@ ReceivedInvoiceResult writeReceivedInvoice(Connection &conn, const ReceivedInvoi
                 return site.error();
             if (site->rowCount() != 1)
                 return DbError::client(u"the received invoice is not there"_s);
-            const QString scode = site->text(0, 0).trimmed().isEmpty()
-                ? r.defaultScode : site->text(0, 0).trimmed();
-            auto header = conn.query(kViwTaxHeader, {k.sender, k.scode, k.date, k.no, scode,
-                                                     customer.value()});
+            const QString scode =
+                site->text(0, 0).trimmed().isEmpty() ? r.defaultScode : site->text(0, 0).trimmed();
+            auto header = conn.query(kViwTaxHeader,
+                                     {k.sender, k.scode, k.date, k.no, scode, customer.value()});
             if (!header)
                 return header.error();
             if (header->rowCount() != 1)
@@ -84,4 +83,4 @@ ReceivedInvoiceResult writeReceivedInvoice(Connection &conn, const ReceivedInvoi
     return result;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -52,4 +52,4 @@ struct ReceivedInvoiceResult
 // meanwhile (another computer, a retry) answers `already` and writes nothing.
 ReceivedInvoiceResult writeReceivedInvoice(Connection &conn, const ReceivedInvoiceRequest &request);
 
-} // namespace korvo
+}   // namespace korvo

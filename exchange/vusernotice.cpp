@@ -35,14 +35,14 @@ Q_LOGGING_CATEGORY(lcVusernotice, "korvo.vusernotice")
 const QColor kReadColor(128, 255, 255);
 const QString kDateMask = u"!9999.99.99;0; "_s;
 
-} // namespace
+}   // namespace
 
 TfrmVusernotice::TfrmVusernotice(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmVusernotice"_s, u"공지사항"_s), parent)
 {
     cdsUserNotice.setObjectName(u"cdsUserNotice"_s);
     cdsUserNotice.setReadOnly(false);
-    for (const QString &name : { u"viewname"_s, u"sendid"_s, u"sendidname"_s, u"sdatetext"_s })
+    for (const QString &name : {u"viewname"_s, u"sendid"_s, u"sendidname"_s, u"sdatetext"_s})
         cdsUserNotice.addCalculatedField(name);
     buildUi();
     connectEvents();
@@ -83,8 +83,8 @@ void TfrmVusernotice::buildUi()
     DBGrid1->setRowColor([this](int row) {
         const int field = cdsUserNotice.fieldIndex(u"viewname"_s);
         if (field >= 0 && cdsUserNotice.textAt(row, field) == u"확인O"_s)
-            return RowColor { kReadColor, Qt::black };
-        return RowColor {};
+            return RowColor{kReadColor, Qt::black};
+        return RowColor{};
     });
 
     Memo1 = new QPlainTextEdit(this);
@@ -92,8 +92,9 @@ void TfrmVusernotice::buildUi()
     Memo1->setReadOnly(true);
     Memo1->viewport()->installEventFilter(this);
 
-    EllipsLabel1 = new QLabel(
-        u"건설사의 공지내용을 [Double Click] 하면 발주/견적요청으로 이동합니다."_s, this);
+    EllipsLabel1 =
+        new QLabel(u"건설사의 공지내용을 [Double Click] 하면 발주/견적요청으로 이동합니다."_s,
+                   this);
     EllipsLabel1->setObjectName(u"EllipsLabel1"_s);
     EllipsLabel1->setWordWrap(true);
     EllipsLabel1->hide();
@@ -122,12 +123,13 @@ void TfrmVusernotice::connectEvents()
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TfrmVusernotice::DBGrid1DblClick);
     connect(bbtnSave, &QPushButton::clicked, this, &TfrmVusernotice::bbtnSaveClick);
     connect(&cdsUserNotice, &ClientDataSet::afterScroll, this,
-        &TfrmVusernotice::cdsUserNoticeAfterScroll);
+            &TfrmVusernotice::cdsUserNoticeAfterScroll);
     connect(&cdsUserNotice, &ClientDataSet::afterOpen, this,
-        &TfrmVusernotice::cdsUserNoticeAfterScroll);
+            &TfrmVusernotice::cdsUserNoticeAfterScroll);
     cdsUserNotice.onCalcFields = [this](ClientDataSet &ds) { cdsUserNoticeCalcFields(ds); };
-    cdsUserNotice.beforeDelete
-        = [this](ClientDataSet &ds) { return cdsUserNoticeBeforeDelete(ds); };
+    cdsUserNotice.beforeDelete = [this](ClientDataSet &ds) {
+        return cdsUserNoticeBeforeDelete(ds);
+    };
 }
 
 void TfrmVusernotice::pReloadNotices()
@@ -141,8 +143,8 @@ void TfrmVusernotice::rdgviewClick()
     const bool onlyUnread = rbNew->isChecked();
     const QList<FieldType> types(3, FieldType::Text);
     if (!fCdsOpen(&m_host.sckiTotal(), cdsUserNotice, u"dspUserNoticeL"_s,
-            userNoticeListSql(onlyUnread), { u"p_mid"_s, u"p_uid"_s, u"p_date"_s }, types,
-            { s.gsMemberId, s.gsUserId, s.gsServerDate }, { true, true, true })) {
+                  userNoticeListSql(onlyUnread), {u"p_mid"_s, u"p_uid"_s, u"p_date"_s}, types,
+                  {s.gsMemberId, s.gsUserId, s.gsServerDate}, {true, true, true})) {
         qCWarning(lcVusernotice) << "notice list:" << cdsUserNotice.lastError().text();
     }
     cdsUserNoticeAfterScroll();
@@ -158,9 +160,10 @@ void TfrmVusernotice::cdsUserNoticeCalcFields(ClientDataSet &ds)
     ds.fieldByName(u"viewname"_s).setValue(noticeViewName(ds.fieldByName(u"viewchk"_s).asString()));
     ds.fieldByName(u"sdatetext"_s)
         .setValue(report::formatEditMask(ds.fieldByName(u"sdate"_s).asString(), kDateMask));
-    const NoticeSender sender = noticeSender(m_ctx.signIn.gsMemberId,
-        ds.fieldByName(u"mid"_s).asString(), ds.fieldByName(u"ename"_s).asString(),
-        ds.fieldByName(u"sid"_s).asString(), ds.fieldByName(u"sidname"_s).asString());
+    const NoticeSender sender =
+        noticeSender(m_ctx.signIn.gsMemberId, ds.fieldByName(u"mid"_s).asString(),
+                     ds.fieldByName(u"ename"_s).asString(), ds.fieldByName(u"sid"_s).asString(),
+                     ds.fieldByName(u"sidname"_s).asString());
     ds.fieldByName(u"sendid"_s).setValue(sender.id);
     ds.fieldByName(u"sendidname"_s).setValue(sender.name);
 }
@@ -187,8 +190,8 @@ void TfrmVusernotice::DBGrid1DblClick()
         return;
     // Marks the notice read here and, when the sender lives on another server, there too.
     // Notices of the own company and of senders on this server are marked like any other.
-    const NoticeKey key { currentText(u"mid"_s), currentText(u"sid"_s), currentText(u"sdate"_s),
-        currentText(u"fid"_s), currentText(u"tmid"_s), currentText(u"no"_s) };
+    const NoticeKey key{currentText(u"mid"_s), currentText(u"sid"_s),  currentText(u"sdate"_s),
+                        currentText(u"fid"_s), currentText(u"tmid"_s), currentText(u"no"_s)};
     const Result<bool> marked = pUserNoticeMarkRead(m_host.SQLConnection(), m_ctx.signIn, key);
     if (!marked) {
         showError(marked.error().message);
@@ -214,9 +217,9 @@ bool TfrmVusernotice::cdsUserNoticeBeforeDelete(ClientDataSet &ds)
     auto deleted = m_host.SQLConnection().exec(
         u"delete from usernotice where mid = $1 and sid = $2 and sdate = $3 and no = $4"
         " and fid = $5 and tmid = $6"_s,
-        { ds.fieldByName(u"mid"_s).asString(), ds.fieldByName(u"sid"_s).asString(),
-            ds.fieldByName(u"sdate"_s).asString(), ds.fieldByName(u"no"_s).asString(),
-            ds.fieldByName(u"fid"_s).asString(), ds.fieldByName(u"tmid"_s).asString() });
+        {ds.fieldByName(u"mid"_s).asString(), ds.fieldByName(u"sid"_s).asString(),
+         ds.fieldByName(u"sdate"_s).asString(), ds.fieldByName(u"no"_s).asString(),
+         ds.fieldByName(u"fid"_s).asString(), ds.fieldByName(u"tmid"_s).asString()});
     if (!deleted) {
         showError(deleted.error().message);
         return false;
@@ -264,5 +267,4 @@ bool TfrmVusernotice::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-
-} // namespace korvo
+}   // namespace korvo

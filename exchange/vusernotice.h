@@ -59,4 +59,4 @@ private:
     QStatusBar *m_status = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -12,11 +12,11 @@ QString listHalf(const QString &userCondition, bool onlyUnread)
  where ((u.mid = k.own and u.mid = u.tmid) or (u.tmid = k.own and u.mid <> u.tmid))
    and (coalesce(u.edate, '') = '' or u.edate >= k.today)
    and coalesce(u.pgubn, '') in ('', 'C')
-   and )"_s
-        + userCondition + (onlyUnread ? u"\n   and u.viewchk = '0'"_s : QString());
+   and )"_s + userCondition
+           + (onlyUnread ? u"\n   and u.viewchk = '0'"_s : QString());
 }
 
-} // namespace
+}   // namespace
 
 QString userNoticeListSql(bool onlyUnread)
 {
@@ -25,8 +25,8 @@ QString userNoticeListSql(bool onlyUnread)
                   :p_date::varchar as today)
 select a.*, e.ename, coalesce(l.worktime::varchar, '0') as worktime, p.puname as sidname
   from ()"_s
-        + listHalf(u"u.fid = k.uid"_s, onlyUnread) + u"\n union all\n"_s
-        + listHalf(u"u.fid = '*'"_s, onlyUnread) + uR"() a
+           + listHalf(u"u.fid = k.uid"_s, onlyUnread) + u"\n union all\n"_s
+           + listHalf(u"u.fid = '*'"_s, onlyUnread) + uR"() a
  left join usernoticelog l
         on l.mid = a.mid and l.fid = a.fid and l.no = a.no and l.sdate = a.sdate
        and l.sid = a.sid and l.tmid = a.tmid and l.gubun = 'I'
@@ -41,11 +41,11 @@ QString noticeViewName(const QString &viewchk)
 }
 
 NoticeSender noticeSender(const QString &ownMemberId, const QString &mid, const QString &ename,
-    const QString &sid, const QString &sidName)
+                          const QString &sid, const QString &sidName)
 {
     if (mid != ownMemberId)
-        return { mid, ename };
-    return { sid, sidName };
+        return {mid, ename};
+    return {sid, sidName};
 }
 
 QString noticeMemoText(const QString &sdate, const QString &userdesc)
@@ -53,7 +53,7 @@ QString noticeMemoText(const QString &sdate, const QString &userdesc)
     QString text = userdesc;
     text.replace(u"\r\r"_s, u"\n"_s);
     return u"\n ▶ "_s + sdate.mid(0, 4) + u"년 "_s + sdate.mid(4, 2) + u"월 "_s + sdate.mid(6, 2)
-        + u"일 "_s + u"\n\n"_s + text;
+           + u"일 "_s + u"\n\n"_s + text;
 }
 
 NoticeLink noticeLink(const QString &remark)
@@ -77,4 +77,4 @@ QString noticeLinkHint(const NoticeLink &link)
     return {};
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -22,7 +22,7 @@ struct NoticeSender
     QString name;
 };
 NoticeSender noticeSender(const QString &ownMemberId, const QString &mid, const QString &ename,
-    const QString &sid, const QString &sidName);
+                          const QString &sid, const QString &sidName);
 
 // The memo text of one notice: its date line and its text, "\r\r" shown as a line break.
 QString noticeMemoText(const QString &sdate, const QString &userdesc);
@@ -30,7 +30,7 @@ QString noticeMemoText(const QString &sdate, const QString &userdesc);
 // The document a notice links to (column remark).
 struct NoticeLink
 {
-    QChar kind; // 'O' order request, 'F' request for quotation, null when none
+    QChar kind;   // 'O' order request, 'F' request for quotation, null when none
     QString date;
     QString number;
     QString siteCode;
@@ -40,4 +40,4 @@ NoticeLink noticeLink(const QString &remark);
 // The memo's hint for a notice with that link ("" when it links nothing).
 QString noticeLinkHint(const NoticeLink &link);
 
-} // namespace korvo
+}   // namespace korvo

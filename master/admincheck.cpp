@@ -15,10 +15,10 @@ Result<bool> masterPasswordOk(Connection &member, const QString & /*memberId*/,
                               const QString &typedPw)
 {
     // The server checks the master of the member whose role the connection is.
-    auto ok = member.query(u"select korvo_master_password_ok($1)"_s, { typedPw });
+    auto ok = member.query(u"select korvo_master_password_ok($1)"_s, {typedPw});
     if (!ok.ok())
         return ok.error();
     return ok->rowCount() > 0 && ok->text(0, 0) == u"t"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -16,4 +16,4 @@ class Connection;
 bool masterIdMatches(const QString &typedId, const QString &masterId);
 Result<bool> masterPasswordOk(Connection &member, const QString &memberId, const QString &typedPw);
 
-} // namespace korvo
+}   // namespace korvo

@@ -32,10 +32,11 @@ QString refusedApplyMessage(const CodeTableDesc &desc, const DbError &error)
     return u"저장하지 못했습니다.\r"_s + error.message;
 }
 
-} // namespace
+}   // namespace
 
 CodeForm::CodeForm(const CodeTableDesc &desc, AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host, FormSpec::mdi(desc.formName, desc.caption), parent), m_desc(desc)
+    : WindowForm(ctx, host, FormSpec::mdi(desc.formName, desc.caption), parent)
+    , m_desc(desc)
 {
     m_rows = new ClientDataSet(this);
     m_rows->setObjectName(desc.dataSetName);
@@ -86,7 +87,8 @@ void CodeForm::connectEvents()
     connect(m_rows, &ClientDataSet::afterDelete, this, &CodeForm::applyPending);
     m_rows->beforeDelete = [this](ClientDataSet &ds) { return rowsBeforeDelete(ds); };
     m_rows->beforePost = [this](ClientDataSet &ds) { return rowsBeforePost(ds); };
-    m_grid->setEditGuard([this](int row, const QString &field) { return gridEditGuard(row, field); });
+    m_grid->setEditGuard(
+        [this](int row, const QString &field) { return gridEditGuard(row, field); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             &CodeForm::gridColumnChanged);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
@@ -99,8 +101,7 @@ Result<void> CodeForm::FormCreate()
 {
     m_viewOnly = m_host.menuTag(m_desc.menuEntry) == 1;
     const bool opened = fCdsOpen(&m_host.sckiTotal(), *m_rows, m_desc.provider, m_desc.sql,
-                                 { u"mid"_s }, { FieldType::Text }, { m_ctx.signIn.gsMemberId },
-                                 { true });
+                                 {u"mid"_s}, {FieldType::Text}, {m_ctx.signIn.gsMemberId}, {true});
     m_grid->setDataSet(m_rows);
     if (!opened) {
         showError(m_rows->lastError().message);
@@ -160,7 +161,7 @@ bool CodeForm::gridEditGuard(int row, const QString &field)
         return false;
     // A row the server has not taken yet (a refused insert) may still get another code.
     const bool inserting = m_rows->state() == ClientDataSet::State::Insert
-        || m_rows->updateStatus() == ClientDataSet::UpdateStatus::Inserted;
+                           || m_rows->updateStatus() == ClientDataSet::UpdateStatus::Inserted;
     const QString stored = m_rows->fieldByName(m_desc.codeField).asString();
     if (!codeEditRefused(inserting, stored))
         return true;
@@ -236,7 +237,8 @@ void CodeForm::closeEvent(QCloseEvent *event)
         }
         if (!saved
             && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s,
-                       u"종료"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                       u"종료"_s, MB_YESNO | MB_ICONQUESTION)
+                   != IDYES) {
             m_closing = false;
             event->ignore();
             return;
@@ -247,4 +249,4 @@ void CodeForm::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -63,4 +63,4 @@ private:
     bool m_closing = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -11,7 +11,7 @@ QString lockedMessage(const QString &word)
     return word + u"는 수정할 수 없습니다.\r삭제 후 재입력 하세요."_s;
 }
 
-} // namespace
+}   // namespace
 
 const CodeTableDesc &hcodeTable()
 {
@@ -26,8 +26,9 @@ const CodeTableDesc &hcodeTable()
         d.table = u"hcode"_s;
         d.codeField = u"hno"_s;
         d.sql = u"select *  from hcode where member_mid = :mid order by hno "_s;
-        d.columns = { { u"hno"_s, u"위치코드"_s, 90 }, { u"wcode"_s, u"위치명칭"_s, 200 },
-            { u"bigo"_s, u"비  고"_s, 260 } };
+        d.columns = {{u"hno"_s, u"위치코드"_s, 90},
+                     {u"wcode"_s, u"위치명칭"_s, 200},
+                     {u"bigo"_s, u"비  고"_s, 260}};
         d.codeWord = u"위치코드"_s;
         d.codeMessage = lockedMessage(d.codeWord);
         d.deleteQuestion = u"삭제하시겠습니까?"_s;
@@ -50,7 +51,7 @@ const CodeTableDesc &itemTable()
         d.table = u"item"_s;
         d.codeField = u"icode"_s;
         d.sql = u" select *  from item  where member_mid = :mid  order by icode"_s;
-        d.columns = { { u"icode"_s, u"자재구분코드"_s, 110 }, { u"iname"_s, u"자재구분명칭"_s, 240 } };
+        d.columns = {{u"icode"_s, u"자재구분코드"_s, 110}, {u"iname"_s, u"자재구분명칭"_s, 240}};
         d.codeWord = u"자재구분코드"_s;
         d.codeMessage = lockedMessage(d.codeWord);
         d.deleteQuestion = u"삭제하시겠습니까?"_s;
@@ -75,7 +76,7 @@ const CodeTableDesc &bankTable()
         d.table = u"bank"_s;
         d.codeField = u"bcode"_s;
         d.sql = u"select * from bank where member_mid = :mid order by bcode "_s;
-        d.columns = { { u"bcode"_s, u"은행코드"_s, 90 }, { u"bname"_s, u"은행명칭"_s, 240 } };
+        d.columns = {{u"bcode"_s, u"은행코드"_s, 90}, {u"bname"_s, u"은행명칭"_s, 240}};
         d.codeWord = u"은행코드"_s;
         d.codeMessage = lockedMessage(d.codeWord);
         d.deleteQuestion = u"해당 은행을 삭제하시겠습니까?"_s;
@@ -102,7 +103,7 @@ DeleteStep deleteStep(const CodeTableDesc &desc, bool viewOnly, const QString &c
 QString codeInUseMessage(const CodeTableDesc &desc, const QString &code, const QString &place)
 {
     return desc.codeWord + u" ["_s + code.trimmed() + u"]은(는) "_s + place
-        + u"에서 사용중이므로 삭제할 수 없습니다."_s;
+           + u"에서 사용중이므로 삭제할 수 없습니다."_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -17,16 +17,16 @@ QString mainitemLine(ClientDataSet &scratch, ProviderConnection &server, const Q
 {
     if (macode.trimmed().isEmpty())
         return {};
-    const auto opened = openDataSet(
-        scratch, server, u"dstpFind1"_s,
-        u"select macode, maname, masize, maunit from mainitem where macode = :macode"_s,
-        { { u"macode"_s, macode } });
+    const auto opened =
+        openDataSet(scratch, server, u"dstpFind1"_s,
+                    u"select macode, maname, masize, maunit from mainitem where macode = :macode"_s,
+                    {{u"macode"_s, macode}});
     if (!opened.ok() || scratch.isEmpty())
         return {};
     return u" 연결기준자재 : [ "_s + scratch.fieldByName(u"macode"_s).asString() + u" ] [ "_s
-        + scratch.fieldByName(u"maname"_s).asString() + u" ] [ "_s
-        + scratch.fieldByName(u"masize"_s).asString() + u" ] [ "_s
-        + scratch.fieldByName(u"maunit"_s).asString() + u" ]"_s;
+           + scratch.fieldByName(u"maname"_s).asString() + u" ] [ "_s
+           + scratch.fieldByName(u"masize"_s).asString() + u" ] [ "_s
+           + scratch.fieldByName(u"maunit"_s).asString() + u" ]"_s;
 }
 
 bool pickWarehouse(AppContext &ctx, FormHost &host, QLabel *name, QLineEdit *code)
@@ -49,15 +49,15 @@ void searchByName(ClientDataSet &list, const QString &text)
         return;
     if (list.indexFieldNames().isEmpty())
         list.setIndexFieldNames(u"stname;stsize;stunit"_s);
-    list.findNearest({ text });
+    list.findNearest({text});
 }
 
 QString materialPanelText(ClientDataSet &list, const QString &codeField)
 {
     return u" [ "_s + list.fieldByName(codeField).asString() + u" ] [ "_s
-        + list.fieldByName(u"stname"_s).asString() + u" ] [ "_s
-        + list.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
-        + list.fieldByName(u"stunit"_s).asString() + u" ]"_s;
+           + list.fieldByName(u"stname"_s).asString() + u" ] [ "_s
+           + list.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
+           + list.fieldByName(u"stunit"_s).asString() + u" ]"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

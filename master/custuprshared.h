@@ -30,4 +30,4 @@ void searchByName(ClientDataSet &list, const QString &text);
 // " [ code ] [ name ] [ size ] [ unit ]" of the list's current material.
 QString materialPanelText(ClientDataSet &list, const QString &codeField);
 
-} // namespace korvo
+}   // namespace korvo

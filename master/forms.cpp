@@ -58,4 +58,4 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmTnsMitm"_s, boundForm<TfrmTnsMitm, TfrmInpMeitem>);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -9,4 +9,4 @@ class FormRegistry;
 // "frmInpSign" (approval lines) and "frmInpScode" (warehouses).
 void registerMasterForms(FormRegistry &forms);
 
-} // namespace korvo
+}   // namespace korvo

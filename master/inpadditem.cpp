@@ -31,14 +31,15 @@ namespace korvo {
 namespace {
 
 // The values "상위자재 복사" carries into a new row.
-const QStringList kCopied {u"cmname"_s, u"cmsize"_s, u"cmunit"_s, u"cmeicode"_s, u"cmgcode1"_s,
-                           u"cmgcode2"_s, u"cmgcode3"_s, u"cmgcode4"_s, u"cmgname1"_s,
-                           u"cmgname2"_s, u"cmgname3"_s, u"cmgname4"_s};
-const QString kColumns = u"select member_mid, cmseq, cmname, cmsize, cmunit, cmeicode, cmgcode1, "
-                         "cmgcode2, cmgcode3, cmgcode4, cmgname1, cmgname2, cmgname3, cmgname4, "
-                         "cmchk1, cmchk2, cmdate, cmtime, cmremark from cmeitem where member_mid = :mid"_s;
+const QStringList kCopied{u"cmname"_s,   u"cmsize"_s,   u"cmunit"_s,   u"cmeicode"_s,
+                          u"cmgcode1"_s, u"cmgcode2"_s, u"cmgcode3"_s, u"cmgcode4"_s,
+                          u"cmgname1"_s, u"cmgname2"_s, u"cmgname3"_s, u"cmgname4"_s};
+const QString kColumns =
+    u"select member_mid, cmseq, cmname, cmsize, cmunit, cmeicode, cmgcode1, "
+    "cmgcode2, cmgcode3, cmgcode4, cmgname1, cmgname2, cmgname3, cmgname4, "
+    "cmchk1, cmchk2, cmdate, cmtime, cmremark from cmeitem where member_mid = :mid"_s;
 
-} // namespace
+}   // namespace
 
 TfrmInpAddItem::TfrmInpAddItem(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmInpAddItem"_s, u"취급자재추가"_s), parent)
@@ -62,15 +63,16 @@ void TfrmInpAddItem::buildUi()
     pgcMain = makeNamed<QTabWidget>(this, u"pgcMain"_s);
     auto *tsAdd = makeNamed<QWidget>(pgcMain, u"tsAdd"_s);
     dgrdCmeitem = makeNamed<DataGrid>(tsAdd, u"dgrdCmeitem"_s);
-    QList<GridColumn> columns {
+    QList<GridColumn> columns{
         GridColumn(u"cmname"_s, u"자재 명칭"_s, 220), GridColumn(u"cmsize"_s, u"규   격"_s, 130),
-        GridColumn(u"cmunit"_s, u"단 위"_s, 50), GridColumn(u"cmeicode"_s, u"자재구분"_s, 60),
-        GridColumn(u"cmgcode1"_s, u"대분류"_s, 55), GridColumn(u"cmgcode2"_s, u"중분류"_s, 55),
-        GridColumn(u"cmgcode3"_s, u"소분류"_s, 55), GridColumn(u"cmgcode4"_s, u"세분류"_s, 55),
+        GridColumn(u"cmunit"_s, u"단 위"_s, 50),      GridColumn(u"cmeicode"_s, u"자재구분"_s, 60),
+        GridColumn(u"cmgcode1"_s, u"대분류"_s, 55),   GridColumn(u"cmgcode2"_s, u"중분류"_s, 55),
+        GridColumn(u"cmgcode3"_s, u"소분류"_s, 55),   GridColumn(u"cmgcode4"_s, u"세분류"_s, 55),
     };
     dgrdCmeitem->setColumns(columns);
     dgrdCmeitem->setAppendOnArrowDown(true);
-    dgrdCmeitem->setToolTip(u"자재구분과 분류는 [DOUBLE CLICK] 하여 작업된 내용을 조회/선택합니다."_s);
+    dgrdCmeitem->setToolTip(
+        u"자재구분과 분류는 [DOUBLE CLICK] 하여 작업된 내용을 조회/선택합니다."_s);
     prgTrans = makeNamed<QProgressBar>(tsAdd, u"prgTrans"_s);
     prgTrans->setValue(0);
     btnTrans = makeNamed<QPushButton>(tsAdd, u"btnTrans"_s, u"취급자재전송"_s);
@@ -87,8 +89,10 @@ void TfrmInpAddItem::buildUi()
     auto *tsList = makeNamed<QWidget>(pgcMain, u"tsList"_s);
     dgrdCmeitem1 = makeNamed<DataGrid>(tsList, u"dgrdCmeitem1"_s);
     setupListGrid(dgrdCmeitem1,
-                  {GridColumn(u"cmdatetext"_s, u"등록 일자"_s, 80), GridColumn(u"cmname"_s, u"자재 품명"_s, 220),
-                   GridColumn(u"cmsize"_s, u"규  격"_s, 130), GridColumn(u"cmunit"_s, u"단 위"_s, 50),
+                  {GridColumn(u"cmdatetext"_s, u"등록 일자"_s, 80),
+                   GridColumn(u"cmname"_s, u"자재 품명"_s, 220),
+                   GridColumn(u"cmsize"_s, u"규  격"_s, 130),
+                   GridColumn(u"cmunit"_s, u"단 위"_s, 50),
                    GridColumn(u"cmeicode"_s, u"자재구분"_s, 60)},
                   &cdstCmeitem1);
     auto *listLayout = new QVBoxLayout(tsList);
@@ -206,7 +210,8 @@ void TfrmInpAddItem::focusColumn(const QString &field)
     const int column = dgrdCmeitem->columnIndex(field);
     const QModelIndex current = dgrdCmeitem->currentIndex();
     if (column >= 0)
-        dgrdCmeitem->setCurrentIndex(dgrdCmeitem->model()->index(std::max(current.row(), 0), column));
+        dgrdCmeitem->setCurrentIndex(
+            dgrdCmeitem->model()->index(std::max(current.row(), 0), column));
 }
 
 bool TfrmInpAddItem::refuse(const QString &text, const QString &field, bool pick)
@@ -220,7 +225,9 @@ bool TfrmInpAddItem::refuse(const QString &text, const QString &field, bool pick
 
 bool TfrmInpAddItem::pendingBeforePost(ClientDataSet &ds)
 {
-    auto blank = [&ds](const QString &f) { return ds.fieldByName(f).asString().trimmed().isEmpty(); };
+    auto blank = [&ds](const QString &f) {
+        return ds.fieldByName(f).asString().trimmed().isEmpty();
+    };
     if (blank(u"cmname"_s))
         return refuse(u"자재 품명을 입력해 주세요."_s, u"cmname"_s, false);
     if (blank(u"cmsize"_s))
@@ -248,7 +255,8 @@ void TfrmInpAddItem::pendingFieldChanged(const QString &field)
 bool TfrmInpAddItem::pendingBeforeDelete(ClientDataSet &ds)
 {
     Q_UNUSED(ds)
-    if (fMsgBox(u"자재를 삭제하시겠습니까??"_s, u"자재 해제!"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (fMsgBox(u"자재를 삭제하시겠습니까??"_s, u"자재 해제!"_s, MB_YESNO | MB_ICONQUESTION)
+        != IDYES) {
         fMsgBox(u"사용자가 작업을 취소하였습니다."_s, u"안내"_s, MB_OK);
         return false;
     }
@@ -273,7 +281,8 @@ void TfrmInpAddItem::showStatus()
         return;
     }
     auto text = [this](const QString &f) { return cdstCmeitem.fieldByName(f).asString(); };
-    if (text(u"cmgname1"_s).isEmpty() && text(u"cmgname2"_s).isEmpty() && text(u"cmgname3"_s).isEmpty()) {
+    if (text(u"cmgname1"_s).isEmpty() && text(u"cmgname2"_s).isEmpty()
+        && text(u"cmgname3"_s).isEmpty()) {
         stsbAdd->setPanelText(0, QString());
         return;
     }
@@ -340,7 +349,8 @@ void TfrmInpAddItem::btnTransClick()
         fMsgBox(u"추가할 자료가 존재하지 않습니다"_s, u"안내"_s, MB_OK);
         return;
     }
-    if (fMsgBox(u"취급자재로 추가하시겠습니까? "_s, u"취급자재 추가!"_s, MB_OKCANCEL | MB_ICONQUESTION)
+    if (fMsgBox(u"취급자재로 추가하시겠습니까? "_s, u"취급자재 추가!"_s,
+                MB_OKCANCEL | MB_ICONQUESTION)
         != IDOK)
         return;
     QList<QString> seqs;
@@ -383,9 +393,9 @@ void TfrmInpAddItem::done(int result)
     if (cdstCmeitem.isActive() && cdstCmeitem.changeCount() > 0
         && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s, u"종료"_s,
                    MB_YESNO | MB_ICONQUESTION)
-            != IDYES)
+               != IDYES)
         return;
     QDialog::done(result);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -75,4 +75,4 @@ private:
     bool m_picking = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

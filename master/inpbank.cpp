@@ -3,8 +3,8 @@
 namespace korvo {
 
 TfrmInpBank::TfrmInpBank(AppContext &ctx, FormHost &host, QWidget *parent)
-    : CodeForm(bankTable(), ctx, host, parent), cdsBank(rows())
-{
-}
+    : CodeForm(bankTable(), ctx, host, parent)
+    , cdsBank(rows())
+{ }
 
-} // namespace korvo
+}   // namespace korvo

@@ -16,4 +16,4 @@ public:
     ClientDataSet &cdsBank;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -61,13 +61,13 @@ void TfrmInpCust::buildUi()
 
     DBAdvGrid1 = makeNamed<DataGrid>(this, u"DBAdvGrid1"_s);
     const QList<std::pair<const char16_t *, const char16_t *>> exported = {
-        {u"ccode", u"코드"}, {u"cname", u"명  칭"}, {u"cno", u"사업자번호"},
-        {u"cowner", u"대표자명"}, {u"cman", u"담당자명"}, {u"czipcode", u"우편번호"},
-        {u"caddr1", u"주소1"}, {u"caddr2", u"주소2"}, {u"ddd_ddno", u"전화지역"},
-        {u"ctel", u"전화번호"}, {u"ddd_ddno_cfax", u"팩스지역"}, {u"cfax", u"팩스번호"},
-        {u"csmshp", u"핸드폰"}, {u"cstatus", u"업 태"}, {u"citem", u"종 목"},
-        {u"cemail", u"E-Mail"}, {u"curl", u"홈페이지"}, {u"cremark", u"비고"},
-        {u"cbank", u"은행"}, {u"cbranch", u"지점"}, {u"cbankno", u"계좌"},
+        {u"ccode", u"코드"},      {u"cname", u"명  칭"},           {u"cno", u"사업자번호"},
+        {u"cowner", u"대표자명"}, {u"cman", u"담당자명"},          {u"czipcode", u"우편번호"},
+        {u"caddr1", u"주소1"},    {u"caddr2", u"주소2"},           {u"ddd_ddno", u"전화지역"},
+        {u"ctel", u"전화번호"},   {u"ddd_ddno_cfax", u"팩스지역"}, {u"cfax", u"팩스번호"},
+        {u"csmshp", u"핸드폰"},   {u"cstatus", u"업 태"},          {u"citem", u"종 목"},
+        {u"cemail", u"E-Mail"},   {u"curl", u"홈페이지"},          {u"cremark", u"비고"},
+        {u"cbank", u"은행"},      {u"cbranch", u"지점"},           {u"cbankno", u"계좌"},
         {u"cbankname", u"예금주"}};
     QList<GridColumn> columns;
     for (const auto &[field, caption] : exported)
@@ -141,8 +141,8 @@ QWidget *TfrmInpCust::buildTop()
     line->addWidget(cbSearch);
     line->addWidget(edtSearch);
     line->addSpacing(12);
-    for (QWidget *w : std::initializer_list<QWidget *>{nbFirst, nbPrior, nbNext, nbLast,
-                                                       nbInsert, nbDelete})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete})
         line->addWidget(w);
     line->addStretch(1);
     line->addWidget(btnOnline);
@@ -215,8 +215,7 @@ QWidget *TfrmInpCust::buildDetail()
     QStringList prices;
     for (int k = 1; k <= 8; ++k)
         prices.append(u"단가"_s + QString::number(k));
-    rgUprchk->setItems(prices, {u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s},
-                       4);
+    rgUprchk->setItems(prices, {u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s}, 4);
     rgUprchk->setDataField(&cdstCust, u"uprchk"_s);
     for (DBEdit *box : {dedtZipcode, dedtDDD, dedtFaxDDD, dedtBank})
         box->setFixedWidth(80);
@@ -261,9 +260,9 @@ QWidget *TfrmInpCust::buildDetail()
     for (QWidget *w : std::initializer_list<QWidget *>{dedtOwner, dedtMan, dedtAddr2, dedtRemark,
                                                        dedtBankNo, dedtBankName, dedtTman})
         setHangulInput(w, true);
-    for (QWidget *w : std::initializer_list<QWidget *>{dedtNo, dedtZipcode, dedtDDD, dedtTel,
-                                                       dedtFaxDDD, dedtFax, edtHp1, edtHp2,
-                                                       dedtEmail, dedtUrl, dedtBank})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{dedtNo, dedtZipcode, dedtDDD, dedtTel, dedtFaxDDD,
+                                          dedtFax, edtHp1, edtHp2, dedtEmail, dedtUrl, dedtBank})
         setHangulInput(w, false);
     return pnlRight;
 }
@@ -273,14 +272,14 @@ QWidget *TfrmInpCust::buildInsertPanel()
     auto *panel = makeNamed<QWidget>(this, u"pnlInsert"_s);
     edtCcode = makeNamed<QLineEdit>(panel, u"edtCcode"_s);
     edtCcode->setMaxLength(4);
-    edtCcode->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(u"[A-Za-z0-9#$]{0,4}"_s), edtCcode));
+    edtCcode->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[A-Za-z0-9#$]{0,4}"_s), edtCcode));
     edtCname = makeNamed<QLineEdit>(panel, u"edtCname"_s);
     edtCno = makeNamed<QLineEdit>(panel, u"edtCno"_s);
     // At most three typed letters or digits: the two lookups fill name and number.
     for (QLineEdit *box : {edtCname, edtCno})
-        box->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(u"[A-Za-z0-9]{0,3}"_s), box));
+        box->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(u"[A-Za-z0-9]{0,3}"_s), box));
     setHangulInput(edtCname, true);
     lblMchk = makeNamed<QLabel>(panel, u"lblMchk"_s);
     lblMchk->hide();
@@ -302,7 +301,8 @@ QWidget *TfrmInpCust::buildInsertPanel()
     buttons->addWidget(bbtnInsert);
     buttons->addWidget(bbtnInsertClose);
     grid->addLayout(buttons, 3, 0, 1, 3);
-    grid->addWidget(new QLabel(u"※ 먼저 조회를 눌러서 거래처를 추가하십시오."_s, panel), 4, 0, 1, 3);
+    grid->addWidget(new QLabel(u"※ 먼저 조회를 눌러서 거래처를 추가하십시오."_s, panel), 4, 0, 1,
+                    3);
     return panel;
 }
 
@@ -311,8 +311,8 @@ void TfrmInpCust::connectEvents()
     connect(&cdstCust, &ClientDataSet::newRecord, this, &TfrmInpCust::cdstCustNewRecord);
     connect(&cdstCust, &ClientDataSet::afterPost, this, &TfrmInpCust::cdstCustAfterPost);
     connect(&cdstCust, &ClientDataSet::afterDelete, this, &TfrmInpCust::cdstCustAfterDelete);
-    for (auto signal : {&ClientDataSet::afterScroll, &ClientDataSet::afterCancel,
-                        &ClientDataSet::afterOpen})
+    for (auto signal :
+         {&ClientDataSet::afterScroll, &ClientDataSet::afterCancel, &ClientDataSet::afterOpen})
         connect(&cdstCust, signal, this, &TfrmInpCust::cdstCustAfterScroll);
     cdstCust.beforePost = [this](ClientDataSet &ds) { return cdstCustBeforePost(ds); };
     cdstCust.beforeDelete = [this](ClientDataSet &ds) { return cdstCustBeforeDelete(ds); };
@@ -387,4 +387,4 @@ void TfrmInpCust::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

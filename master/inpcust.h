@@ -169,4 +169,4 @@ private:
     QString m_deletingCode;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -27,7 +27,7 @@ namespace {
 
 const QString kOwnBusinessCode = u"####"_s;
 
-} // namespace
+}   // namespace
 
 void TfrmInpCust::dedtNoExit()
 {
@@ -86,8 +86,7 @@ void TfrmInpCust::dedtBankClickBtn()
         return;
     HlpOneArgs args = lookupArgs(Lookup::Bank, m_ctx.signIn);
     args.searchText = dedtBank->text();
-    if (auto r = pickIntoRecord(m_ctx, m_host, args, cdstCust, {{u"bcode"_s, u"cbank"_s}});
-        !r.ok())
+    if (auto r = pickIntoRecord(m_ctx, m_host, args, cdstCust, {{u"bcode"_s, u"cbank"_s}}); !r.ok())
         showError(r.error().message);
 }
 
@@ -137,4 +136,4 @@ void TfrmInpCust::mitmExcelClick()
     exportGridToExcel(DBAdvGrid1, u"거래처정보.xls"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -38,7 +38,7 @@ QString refusedMessage(const DbError &error)
     return u"저장하지 못했습니다.\r"_s + error.message;
 }
 
-} // namespace
+}   // namespace
 
 Result<void> TfrmInpCust::FormCreate()
 {
@@ -85,8 +85,8 @@ void TfrmInpCust::rb12Click()
         values.append({u"cchk"_s, kind});
     }
     sql += u" order by cname "_s;
-    const Result<void> opened = openDataSet(cdstCust, m_host.sckiTotal(), u"dstpCust"_s, sql,
-                                            values);
+    const Result<void> opened =
+        openDataSet(cdstCust, m_host.sckiTotal(), u"dstpCust"_s, sql, values);
     dgrdCust->setDataSet(&cdstCust);
     DBAdvGrid1->setDataSet(&cdstCust);
     if (!opened.ok()) {
@@ -294,9 +294,8 @@ bool TfrmInpCust::postPending()
 bool TfrmInpCust::saveForClose()
 {
     m_closing = true;   // the applies below are the closing's own
-    const bool blank = cdstCust.isActive()
-        && fIsBlank(cdstCust.fieldByName(u"ccode"_s).asString())
-        && fIsBlank(cdstCust.fieldByName(u"cname"_s).asString());
+    const bool blank = cdstCust.isActive() && fIsBlank(cdstCust.fieldByName(u"ccode"_s).asString())
+                       && fIsBlank(cdstCust.fieldByName(u"cname"_s).asString());
     if (!saveBeforeClose(cdstCust, blank, refusedMessage)) {
         m_closing = false;
         return false;
@@ -304,4 +303,4 @@ bool TfrmInpCust::saveForClose()
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,7 +28,7 @@ const QStringList &operatorMemberIds()
     return ids;
 }
 
-} // namespace
+}   // namespace
 
 void TfrmInpCust::btnOnlineClick()
 {
@@ -65,9 +65,9 @@ void TfrmInpCust::btnMemberListClick(const QString &memberKind)
 bool TfrmInpCust::customerExists(const QString &field, const QString &value)
 {
     // The field name comes from this file only.
-    auto found = m_host.SQLConnection().query(
-        u"select 1 from customer where member_mid = $1 and "_s + field + u" = $2 limit 1"_s,
-        {m_ctx.signIn.gsMemberId, value});
+    auto found = m_host.SQLConnection().query(u"select 1 from customer where member_mid = $1 and "_s
+                                                  + field + u" = $2 limit 1"_s,
+                                              {m_ctx.signIn.gsMemberId, value});
     if (!found.ok()) {
         showError(found.error().message);
         return true;
@@ -132,9 +132,9 @@ void TfrmInpCust::copyCompanyRecord(const QString &memberKind, const QString &nu
 {
     if (memberKind.isEmpty() || m_ctx.signIn.gsBaseDbAddress.trimmed().isEmpty())
         return;
-    auto record = m_host.SQLConnection().query(
-        u"select * from korvo_customer_company($1, $2, $3)"_s,
-        {m_ctx.signIn.gsBaseDbAddress, memberKind, number});
+    auto record =
+        m_host.SQLConnection().query(u"select * from korvo_customer_company($1, $2, $3)"_s,
+                                     {m_ctx.signIn.gsBaseDbAddress, memberKind, number});
     if (!record.ok()) {
         showError(record.error().message);
         return;
@@ -146,12 +146,12 @@ void TfrmInpCust::copyCompanyRecord(const QString &memberKind, const QString &nu
         return c < 0 ? QString() : record->text(0, c);
     };
     static const QList<std::pair<const char16_t *, const char16_t *>> copied = {
-        {u"egubn", u"cgubn"}, {u"eowner", u"cowner"}, {u"eman", u"cman"},
-        {u"ezipcode", u"czipcode"}, {u"eaddr1", u"caddr1"}, {u"eaddr2", u"caddr2"},
-        {u"ddd_ddno", u"ddd_ddno"}, {u"etel", u"ctel"}, {u"ddd_ddno_efax", u"ddd_ddno_cfax"},
-        {u"efax", u"cfax"}, {u"estatus", u"cstatus"}, {u"eitem", u"citem"},
-        {u"eemail", u"cemail"}, {u"eurl", u"curl"}, {u"eremark", u"cremark"},
-        {u"etemail", u"ctemail"}, {u"etman", u"ctman"}, {u"ethp", u"cthp"}};
+        {u"egubn", u"cgubn"},       {u"eowner", u"cowner"},   {u"eman", u"cman"},
+        {u"ezipcode", u"czipcode"}, {u"eaddr1", u"caddr1"},   {u"eaddr2", u"caddr2"},
+        {u"ddd_ddno", u"ddd_ddno"}, {u"etel", u"ctel"},       {u"ddd_ddno_efax", u"ddd_ddno_cfax"},
+        {u"efax", u"cfax"},         {u"estatus", u"cstatus"}, {u"eitem", u"citem"},
+        {u"eemail", u"cemail"},     {u"eurl", u"curl"},       {u"eremark", u"cremark"},
+        {u"etemail", u"ctemail"},   {u"etman", u"ctman"},     {u"ethp", u"cthp"}};
     for (const auto &[from, to] : copied) {
         const QString v = value(QString::fromUtf16(from));
         if (!v.isNull())
@@ -173,4 +173,4 @@ void TfrmInpCust::bbtnInsertCloseClick()
     setPanelsEnabled(true);
 }
 
-} // namespace korvo
+}   // namespace korvo

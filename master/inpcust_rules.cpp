@@ -21,7 +21,7 @@ QString digitsOf(const QString &text)
     return digits;
 }
 
-} // namespace
+}   // namespace
 
 CustNumber checkCustNumber(CustNumberKind kind, const QString &typed)
 {
@@ -44,10 +44,14 @@ CustNumber checkCustNumber(CustNumberKind kind, const QString &typed)
 QString custKindFilterValue(int filterIndex)
 {
     switch (filterIndex) {
-    case 1: return u"0"_s;
-    case 2: return u"1"_s;
-    case 3: return u"2"_s;
-    default: return {};
+    case 1:
+        return u"0"_s;
+    case 2:
+        return u"1"_s;
+    case 3:
+        return u"2"_s;
+    default:
+        return {};
     }
 }
 
@@ -63,7 +67,7 @@ QString custKindOfMember(const QString &memberKind)
 QString custInUseMessage(const QStringList &labels)
 {
     return u" 해당 거래처로 연결된 데이터가 있습니다. \r\r 작업된 내용 : "_s + labels.join(u',')
-        + u"\r\r"_s + u" 연결된 데이터를 삭제후 다시 작업하십시오."_s;
+           + u"\r\r"_s + u" 연결된 데이터를 삭제후 다시 작업하십시오."_s;
 }
 
 QString homePageAddress(const QString &text)
@@ -79,8 +83,7 @@ QString homePageAddress(const QString &text)
 
 QString mobileOfCompany(const QStringList &candidates)
 {
-    static const QStringList prefixes { u"010"_s, u"011"_s, u"016"_s, u"017"_s, u"018"_s,
-        u"019"_s };
+    static const QStringList prefixes{u"010"_s, u"011"_s, u"016"_s, u"017"_s, u"018"_s, u"019"_s};
     for (const QString &candidate : candidates) {
         const QString digits = digitsOf(candidate);
         if ((digits.size() != 10 && digits.size() != 11) || !prefixes.contains(digits.left(3)))
@@ -90,4 +93,4 @@ QString mobileOfCompany(const QStringList &candidates)
     return {};
 }
 
-} // namespace korvo
+}   // namespace korvo

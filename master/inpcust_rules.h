@@ -42,4 +42,4 @@ QString homePageAddress(const QString &text);
 // separators ignored), as prefix + "-" + middle + "-" + last four digits; empty when none is.
 QString mobileOfCompany(const QStringList &candidates);
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,13 +36,15 @@ namespace {
 
 const QString kPriceFormat = u"###,###,###,###"_s;
 
-} // namespace
+}   // namespace
 
 TfrmInpCustupr::TfrmInpCustupr(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmInpCustUpr"_s, u"거래처별 단가관리"_s), parent)
 {
-    adoptDataSets({{&cdstCustupr, u"cdstCustupr"_s}, {&cdstCust, u"cdstCust"_s},
-                   {&cdsSql, u"cdsSql"_s}, {&cdsUse, u"cdsUse"_s}});
+    adoptDataSets({{&cdstCustupr, u"cdstCustupr"_s},
+                   {&cdstCust, u"cdstCust"_s},
+                   {&cdsSql, u"cdsSql"_s},
+                   {&cdsUse, u"cdsUse"_s}});
     cdstCustupr.setUpdateTable(u"custupr"_s);
     buildUi();
     connectEvents();
@@ -84,16 +86,18 @@ void TfrmInpCustupr::buildUi()
     aniSearch->hide();
 
     grdCustupr = makeNamed<DataGrid>(this, u"grdCustupr"_s);
-    QList<GridColumn> columns {
-        GridColumn(u"stname"_s, u"자재명칭"_s, 180), GridColumn(u"stsize"_s, u"규격"_s, 120),
-        GridColumn(u"stunit"_s, u"단위"_s, 40), GridColumn(u"sname"_s, u"창고명"_s, 90),
+    QList<GridColumn> columns{
+        GridColumn(u"stname"_s, u"자재명칭"_s, 180),
+        GridColumn(u"stsize"_s, u"규격"_s, 120),
+        GridColumn(u"stunit"_s, u"단위"_s, 40),
+        GridColumn(u"sname"_s, u"창고명"_s, 90),
     };
     for (GridColumn &c : columns)
         c.readOnly = true;
     const std::pair<const char16_t *, const char16_t *> prices[] = {
-        { u"cuupr1", u"견적단가" }, { u"cuupr3", u"발주단가" }, { u"cuupr2", u"계약단가" },
-        { u"cuupr7", u"납품단가" }, { u"cuupr4", u"입고단가" }, { u"cuupr5", u"협정단가" },
-        { u"cuupr6", u"임시단가" },
+        {u"cuupr1", u"견적단가"}, {u"cuupr3", u"발주단가"}, {u"cuupr2", u"계약단가"},
+        {u"cuupr7", u"납품단가"}, {u"cuupr4", u"입고단가"}, {u"cuupr5", u"협정단가"},
+        {u"cuupr6", u"임시단가"},
     };
     for (auto [field, caption] : prices)
         columns.append(GridColumn(QString::fromUtf16(field), QString::fromUtf16(caption), 80,
@@ -105,10 +109,10 @@ void TfrmInpCustupr::buildUi()
     pnlUse = makeNamed<QWidget>(this, u"pnlUse"_s);
     grdUse = makeNamed<DataGrid>(pnlUse, u"grdUse"_s);
     setupListGrid(grdUse,
-                  { GridColumn(u"gubn"_s, u"전표종류"_s, 70), GridColumn(u"udate"_s, u"날짜"_s, 80),
-                    GridColumn(u"num"_s, u"전표번호"_s, 60),
-                    GridColumn(u"upr"_s, u"단가"_s, 90, Qt::AlignRight | Qt::AlignVCenter,
-                               u"###,###,###,##0"_s) },
+                  {GridColumn(u"gubn"_s, u"전표종류"_s, 70), GridColumn(u"udate"_s, u"날짜"_s, 80),
+                   GridColumn(u"num"_s, u"전표번호"_s, 60),
+                   GridColumn(u"upr"_s, u"단가"_s, 90, Qt::AlignRight | Qt::AlignVCenter,
+                              u"###,###,###,##0"_s)},
                   &cdsUse);
     grdUse->setContextMenuPolicy(Qt::CustomContextMenu);
     btnUseClose = makeNamed<QPushButton>(pnlUse, u"btnUseClose"_s, u"닫 기"_s);
@@ -192,7 +196,7 @@ void TfrmInpCustupr::connectEvents()
     connect(&cdstCustupr, &ClientDataSet::afterDelete, this, &TfrmInpCustupr::applyPrices);
     cdstCustupr.beforeDelete = [this](ClientDataSet &ds) { return cdstCustuprBeforeDelete(ds); };
     cdstCustupr.beforeInsert = [](ClientDataSet &) { return false; };   // rows come from elsewhere
-    for (DataGrid *grid : { grdCustupr, grdUse })
+    for (DataGrid *grid : {grdCustupr, grdUse})
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &pos) {
             grid->setFocus();
             m_popup->popup(grid->viewport()->mapToGlobal(pos));
@@ -224,7 +228,7 @@ Result<void> TfrmInpCustupr::FormCreate()
                                                 : QAbstractItemView::SelectItems);
     const auto opened = openDataSet(cdstCust, m_host.sckiTotal(), u"dstpCust"_s,
                                     u"select * from customer where member_mid = :mid"_s,
-                                    { { u"mid"_s, m_ctx.signIn.gsMemberId } });
+                                    {{u"mid"_s, m_ctx.signIn.gsMemberId}});
     if (!opened.ok())
         showError(opened.error().message);
     cdstCust.setIndexFieldNames(u"ccode"_s);
@@ -236,7 +240,7 @@ void TfrmInpCustupr::showCustomer(bool fromLookup)
 {
     QString kind = elblCustgubn1->text();
     if (!fromLookup) {
-        if (!cdstCust.findKey({ edtCustCode->text().trimmed() }))
+        if (!cdstCust.findKey({edtCustCode->text().trimmed()}))
             return;
         elblCustName->setText(cdstCust.fieldByName(u"cname"_s).asString());
         kind = cdstCust.fieldByName(u"cchk"_s).asString();
@@ -286,7 +290,7 @@ void TfrmInpCustupr::edtCustCodeExit()
     const QString code = edtCustCode->text().trimmed();
     if (code.isEmpty())
         return;
-    if (cdstCust.findKey({ code }))
+    if (cdstCust.findKey({code}))
         showCustomer(false);
     else
         custLookup();
@@ -355,16 +359,16 @@ void TfrmInpCustupr::closeEvent(QCloseEvent *event)
                 && fMsgBox(u"저장하지 못했습니다.\r"_s + applied.error().message
                                + u"\r\r저장하지 않고 닫으시겠습니까?"_s,
                            u"저장오류"_s, MB_YESNO | MB_ICONQUESTION)
-                    != IDYES) {
+                       != IDYES) {
                 m_closing = false;
                 event->ignore();
                 return;
             }
         }
-        for (ClientDataSet *ds : { &cdstCustupr, &cdstCust, &cdsSql, &cdsUse })
+        for (ClientDataSet *ds : {&cdstCustupr, &cdstCust, &cdsSql, &cdsUse})
             ds->close();
     }
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -88,4 +88,4 @@ private:
     bool m_closing = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -50,7 +50,7 @@ QWidget *choiceBox(QWidget *parent, const QString &title, const QList<QRadioButt
     return box;
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpCustupr1::TfrmInpCustupr1(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmInpCustUpr1"_s, u"거래처별 단가조회"_s), parent)
@@ -81,10 +81,10 @@ QWidget *TfrmInpCustupr1::buildChoices()
     rbtnWupr = makeNamed<QRadioButton>(this, u"rbtnWupr"_s, u"입고단가"_s);
     rbtnByName = makeNamed<QRadioButton>(this, u"rbtnByName"_s, u"거래처명칭순"_s);
     rbtnByCode = makeNamed<QRadioButton>(this, u"rbtnByCode"_s, u"거래처코드순"_s);
-    grid->addWidget(choiceBox(choices, u"거래구분"_s, { rbtnSale, rbtnBuy, rbtnBoth, rbtnAllCust }),
+    grid->addWidget(choiceBox(choices, u"거래구분"_s, {rbtnSale, rbtnBuy, rbtnBoth, rbtnAllCust}),
                     0, 0);
-    grid->addWidget(choiceBox(choices, u"단가보기"_s, { rbtnSupr, rbtnOupr, rbtnWupr }), 0, 1);
-    grid->addWidget(choiceBox(choices, u"거래처순서"_s, { rbtnByName, rbtnByCode }), 1, 0);
+    grid->addWidget(choiceBox(choices, u"단가보기"_s, {rbtnSupr, rbtnOupr, rbtnWupr}), 0, 1);
+    grid->addWidget(choiceBox(choices, u"거래처순서"_s, {rbtnByName, rbtnByCode}), 1, 0);
     cmbUpr = makeNamed<QComboBox>(this, u"cmbUpr"_s);
     auto *upr = new QHBoxLayout;
     upr->addWidget(new QLabel(u"회원단가"_s, this));
@@ -112,7 +112,7 @@ void TfrmInpCustupr1::buildUi()
     btnRan1 = makeNamed<QPushButton>(this, u"btnRan1"_s, u"범위지정"_s);
     btnRan2 = makeNamed<QPushButton>(this, u"btnRan2"_s, u"단가변경"_s);
     btnRan3 = makeNamed<QPushButton>(this, u"btnRan3"_s, u"범위해제"_s);
-    for (QPushButton *b : { bbtnClose, btnRan1, btnRan2, btnRan3 })
+    for (QPushButton *b : {bbtnClose, btnRan1, btnRan2, btnRan3})
         b->setToolTip(kRangeHint);
     m_popup = makeNamed<QMenu>(this, u"PopupMenu1"_s);
     mitmRan1 = m_popup->addAction(u"범위지정"_s, this, &TfrmInpCustupr1::btnRan1Click);
@@ -137,7 +137,7 @@ void TfrmInpCustupr1::buildUi()
     row2->addWidget(aniSearch);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblMainitem, 1);
-    for (QPushButton *b : { btnRan1, btnRan2, btnRan3, bbtnClose })
+    for (QPushButton *b : {btnRan1, btnRan2, btnRan3, bbtnClose})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row1);
@@ -162,14 +162,14 @@ void TfrmInpCustupr1::connectEvents()
         siteLookup();
         return true;
     });
-    for (QRadioButton *b : { rbtnSale, rbtnBuy, rbtnBoth, rbtnAllCust, rbtnSupr, rbtnOupr,
-                             rbtnWupr, rbtnByName, rbtnByCode })
+    for (QRadioButton *b : {rbtnSale, rbtnBuy, rbtnBoth, rbtnAllCust, rbtnSupr, rbtnOupr, rbtnWupr,
+                            rbtnByName, rbtnByCode})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 choicesChanged();
         });
     // "매입" looks at receipt prices, every other kind at delivery prices.
-    for (QRadioButton *b : { rbtnSale, rbtnBuy, rbtnBoth, rbtnAllCust })
+    for (QRadioButton *b : {rbtnSale, rbtnBuy, rbtnBoth, rbtnAllCust})
         connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
             if (on)
                 (b == rbtnBuy ? rbtnWupr : rbtnSupr)->setChecked(true);
@@ -219,8 +219,8 @@ Result<void> TfrmInpCustupr1::FormCreate()
 
 bool TfrmInpCustupr1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edtSearch && event->type() == QEvent::FocusOut
-               && !cdstCustupr.isActive() && !edtSearch->text().isEmpty()) {
+    if (watched == edtSearch && event->type() == QEvent::FocusOut && !cdstCustupr.isActive()
+        && !edtSearch->text().isEmpty()) {
         showMessage(u"거래처별 단가조회 버튼 작업 후 검색하십시오."_s);
     }
     return QWidget::eventFilter(watched, event);
@@ -257,9 +257,9 @@ void TfrmInpCustupr1::setRange(bool on)
     const bool allowed = !m_viewOnly;
     btnRan1->setEnabled(allowed && !on);
     mitmRan1->setEnabled(allowed && !on);
-    for (QPushButton *b : { btnRan2, btnRan3 })
+    for (QPushButton *b : {btnRan2, btnRan3})
         b->setEnabled(allowed && on);
-    for (QAction *a : { mitmRan2, mitmRan3 })
+    for (QAction *a : {mitmRan2, mitmRan3})
         a->setEnabled(allowed && on);
     grdCustupr->setSelectionBehavior(on || m_viewOnly ? QAbstractItemView::SelectRows
                                                       : QAbstractItemView::SelectItems);
@@ -275,4 +275,4 @@ void TfrmInpCustupr1::exportToExcel()
                                       + edtScode->text().trimmed() + u".xls"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -45,10 +45,10 @@ public:
     ~TfrmInpCustupr1() override;
 
     Result<void> FormCreate() override;
-    void btnQueryClick();      // "거래처별 단가조회"
-    void btnRan1Click();       // "범위지정"
-    void btnRan2Click();       // "단가변경"
-    void btnRan3Click();       // "범위해제"
+    void btnQueryClick();   // "거래처별 단가조회"
+    void btnRan1Click();    // "범위지정"
+    void btnRan2Click();    // "단가변경"
+    void btnRan3Click();    // "범위해제"
     void siteLookup();
     // Reads the list again from the server, keeping the current row (after a price change).
     void refreshList();
@@ -65,16 +65,16 @@ public:
     ClientDataSet cdsSql;
     ButtonEdit *edtScode = nullptr;
     QLabel *elblSiteName = nullptr;
-    QRadioButton *rbtnSale = nullptr;       // 매출
-    QRadioButton *rbtnBuy = nullptr;        // 매입
-    QRadioButton *rbtnBoth = nullptr;       // 매출/매입
-    QRadioButton *rbtnAllCust = nullptr;    // 전체
-    QRadioButton *rbtnSupr = nullptr;       // 납품단가
-    QRadioButton *rbtnOupr = nullptr;       // 발주단가
-    QRadioButton *rbtnWupr = nullptr;       // 입고단가
-    QRadioButton *rbtnByName = nullptr;     // 거래처명칭순
-    QRadioButton *rbtnByCode = nullptr;     // 거래처코드순
-    QComboBox *cmbUpr = nullptr;            // 회원단가
+    QRadioButton *rbtnSale = nullptr;      // 매출
+    QRadioButton *rbtnBuy = nullptr;       // 매입
+    QRadioButton *rbtnBoth = nullptr;      // 매출/매입
+    QRadioButton *rbtnAllCust = nullptr;   // 전체
+    QRadioButton *rbtnSupr = nullptr;      // 납품단가
+    QRadioButton *rbtnOupr = nullptr;      // 발주단가
+    QRadioButton *rbtnWupr = nullptr;      // 입고단가
+    QRadioButton *rbtnByName = nullptr;    // 거래처명칭순
+    QRadioButton *rbtnByCode = nullptr;    // 거래처코드순
+    QComboBox *cmbUpr = nullptr;           // 회원단가
     QLineEdit *edtSearch = nullptr;
     QPushButton *btnQuery = nullptr;
     BusyIndicator *aniSearch = nullptr;
@@ -112,4 +112,4 @@ private:
     bool m_viewOnly = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -33,7 +33,7 @@ const QString kViewPriceFormat = u"###,###,###,##0"_s;
 const QColor kChosen(Qt::yellow);
 const QColor kOther(Qt::white);
 
-} // namespace
+}   // namespace
 
 int TfrmInpCustupr1::memberPrice() const
 {
@@ -51,9 +51,9 @@ QString TfrmInpCustupr1::customerPriceColumn() const
 
 void TfrmInpCustupr1::buildColumns()
 {
-    QList<GridColumn> columns { GridColumn(u"stname"_s, u"자재명칭"_s, 200),
-                                GridColumn(u"stsize"_s, u"규격"_s, 170),
-                                GridColumn(u"stunit"_s, u"단위"_s, 40) };
+    QList<GridColumn> columns{GridColumn(u"stname"_s, u"자재명칭"_s, 200),
+                              GridColumn(u"stsize"_s, u"규격"_s, 170),
+                              GridColumn(u"stunit"_s, u"단위"_s, 40)};
     const int k = memberPrice();
     columns.append(GridColumn(u"upr"_s + QString::number(k), cmbUpr->currentText(), 70,
                               Qt::AlignRight | Qt::AlignVCenter, kViewPriceFormat));
@@ -118,12 +118,13 @@ void TfrmInpCustupr1::btnQueryClick()
         kind = u"1"_s;
     else if (rbtnBoth->isChecked())
         kind = u"0"_s;
-    const QString customers = u"select c.ccode, c.cname from customer c where c.member_mid = :mid"_s
+    const QString customers =
+        u"select c.ccode, c.cname from customer c where c.member_mid = :mid"_s
         + (kind.isEmpty() ? QString() : u" and c.cchk = :cchk"_s)
         + (rbtnByName->isChecked() ? u" order by c.cname, c.ccode"_s : u" order by c.ccode"_s);
-    SqlValues custValues { { u"mid"_s, m_ctx.signIn.gsMemberId } };
+    SqlValues custValues{{u"mid"_s, m_ctx.signIn.gsMemberId}};
     if (!kind.isEmpty())
-        custValues.append({ u"cchk"_s, kind });
+        custValues.append({u"cchk"_s, kind});
     auto found = openDataSet(cdsSql, m_host.sckiTotal(), u"dstpFind1"_s, customers, custValues);
     if (!found.ok() || cdsSql.isEmpty()) {
         aniSearch->hide();
@@ -137,8 +138,8 @@ void TfrmInpCustupr1::btnQueryClick()
     }
     const int total = cdsSql.recordCount();
     for (cdsSql.first(); !cdsSql.eof() && m_customers.size() < kMaxCustomers; cdsSql.next())
-        m_customers.append({ cdsSql.fieldByName(u"ccode"_s).asString(),
-                             cdsSql.fieldByName(u"cname"_s).asString() });
+        m_customers.append(
+            {cdsSql.fieldByName(u"ccode"_s).asString(), cdsSql.fieldByName(u"cname"_s).asString()});
     cdsSql.close();
 
     // One summed column per kept customer; codes travel as values, the price column comes
@@ -152,16 +153,17 @@ void TfrmInpCustupr1::btnQueryClick()
         const QString n = QString::number(i + 1);
         sql += u", sum(case d.customer_ccode when :c%1 then coalesce(d.%2, 0) else 0 end) cupr%1"_s
                    .arg(n, price);
-        values.append({ u"c"_s + n, m_customers.at(i).code });
+        values.append({u"c"_s + n, m_customers.at(i).code});
     }
-    sql += u" from (select mm.* from meitem mm where mm.member_mid = :mid and mm.stname is not null) m"
-           " left outer join custupr d on m.member_mid = d.customer_member_mid"
-           " and m.stitem_stcode = d.stitem_stcode and d.cuscode = :scode"
-           " group by m.stname, m.stsize, m.stunit, m.stitem_stcode, m.macode, m.mesupr, m.mepupr,"
-           " m.meupr1, m.meupr2, m.meupr3, m.meupr4, m.meupr5, m.meupr6"
-           " order by m.stname, m.stsize, m.stunit"_s;
-    values.append({ u"mid"_s, m_ctx.signIn.gsMemberId });
-    values.append({ u"scode"_s, edtScode->text().trimmed() });
+    sql +=
+        u" from (select mm.* from meitem mm where mm.member_mid = :mid and mm.stname is not null) m"
+        " left outer join custupr d on m.member_mid = d.customer_member_mid"
+        " and m.stitem_stcode = d.stitem_stcode and d.cuscode = :scode"
+        " group by m.stname, m.stsize, m.stunit, m.stitem_stcode, m.macode, m.mesupr, m.mepupr,"
+        " m.meupr1, m.meupr2, m.meupr3, m.meupr4, m.meupr5, m.meupr6"
+        " order by m.stname, m.stsize, m.stunit"_s;
+    values.append({u"mid"_s, m_ctx.signIn.gsMemberId});
+    values.append({u"scode"_s, edtScode->text().trimmed()});
     m_chosen = 0;
     const auto opened = openDataSet(cdstCustupr, m_host.sckiTotal(), u"dstpCust"_s, sql, values);
     aniSearch->hide();
@@ -177,7 +179,8 @@ void TfrmInpCustupr1::btnQueryClick()
     cdstCustuprDataChange();
     if (total > kMaxCustomers)
         fMsgBox(u"조회된 거래처 %1곳 중 앞의 %2곳만 표시합니다.\r나머지 거래처는 거래구분을 "
-                "나누어 조회하십시오."_s.arg(total).arg(kMaxCustomers),
+                "나누어 조회하십시오."_s.arg(total)
+                    .arg(kMaxCustomers),
                 u"안내"_s, MB_OK);
 }
 
@@ -193,10 +196,10 @@ void TfrmInpCustupr1::refreshList()
         showError(opened.error().message);
         return;
     }
-    cdstCustupr.locate(u"stcode"_s, { code });
+    cdstCustupr.locate(u"stcode"_s, {code});
     if (current.isValid())
-        grdCustupr->setCurrentIndex(grdCustupr->model()->index(cdstCustupr.recNo() - 1,
-                                                               current.column()));
+        grdCustupr->setCurrentIndex(
+            grdCustupr->model()->index(cdstCustupr.recNo() - 1, current.column()));
 }
 
 void TfrmInpCustupr1::cdstCustuprDataChange()
@@ -236,10 +239,11 @@ void TfrmInpCustupr1::btnRan2Click()
         MarkedMaterial m;
         m.code = cdstCustupr.valueAt(row, codeField).toString();
         for (int k = 1; k <= 8; ++k) {
-            const QVariant v = cdstCustupr.valueAt(row, cdstCustupr.fieldIndex(u"upr"_s + QString::number(k)));
+            const QVariant v =
+                cdstCustupr.valueAt(row, cdstCustupr.fieldIndex(u"upr"_s + QString::number(k)));
             m.prices[k - 1] = v.metaType() == QMetaType::fromType<Decimal>()
-                ? v.value<Decimal>()
-                : Decimal::fromText(v.toString());
+                                  ? v.value<Decimal>()
+                                  : Decimal::fromText(v.toString());
         }
         change.materials.append(m);
     }
@@ -247,4 +251,4 @@ void TfrmInpCustupr1::btnRan2Click()
     runDialog(m_host, this, u"frmUpdCupr"_s, u"거래처자재 단가변경"_s, handing(change));
 }
 
-} // namespace korvo
+}   // namespace korvo

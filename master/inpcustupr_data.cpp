@@ -44,21 +44,22 @@ QString usageBranch(const QString &gubn, const QString &mast, const QString &det
 {
     const QString m = QString(l) + u'm';
     const QString d = QString(l) + u'd';
-    const QString key = warehouse
-        ? u"d.%1_site_member_mid = h.site_member_mid and d.%1_site_scode = h.site_scode "
-          "and d.%1_%2date = h.%2date and d.%1_%2no = h.%2no"_s.arg(mast, m)
-        : u"d.%1_member_mid = h.member_mid and d.%1_%2date = h.%2date and d.%1_%2no = h.%2no"_s
-              .arg(mast, m);
+    const QString key =
+        warehouse
+            ? u"d.%1_site_member_mid = h.site_member_mid and d.%1_site_scode = h.site_scode "
+              "and d.%1_%2date = h.%2date and d.%1_%2no = h.%2no"_s.arg(mast, m)
+            : u"d.%1_member_mid = h.member_mid and d.%1_%2date = h.%2date and d.%1_%2no = h.%2no"_s
+                  .arg(mast, m);
     return u"select '%1'::text gubn, h.%2date udate, h.%2no num, d.%3upr upr "
            "from %4 h join %5 d on %6 where h.%7 = :mid and h.%2ccode = :ccode "
-           "and d.stitem_stcode = :stcode%8"_s
-        .arg(gubn, m, d, mast, detail, key, warehouse ? u"site_member_mid"_s : u"member_mid"_s,
-             warehouse ? u" and h.site_scode = :scode"_s : QString());
+           "and d.stitem_stcode = :stcode%8"_s.arg(
+               gubn, m, d, mast, detail, key, warehouse ? u"site_member_mid"_s : u"member_mid"_s,
+               warehouse ? u" and h.site_scode = :scode"_s : QString());
 }
 
 QString usageSql()
 {
-    const QStringList branches {
+    const QStringList branches{
         usageBranch(u"견적"_s, u"estmast"_s, u"estdetail"_s, u'e', false),
         usageBranch(u"발주"_s, u"ordmast"_s, u"orddetail"_s, u'o', true),
         usageBranch(u"납품"_s, u"supmast"_s, u"supdetail"_s, u's', true),
@@ -70,11 +71,11 @@ QString usageSql()
     return u"select (substr(a.udate, 1, 4) || '.' || substr(a.udate, 5, 2) || '.' || "
            "substr(a.udate, 7, 2))::varchar(10) udate, a.num, (a.gubn)::varchar(10) gubn, "
            "max(coalesce(a.upr,0)) upr from ("_s
-        + branches.join(u" union all "_s)
-        + u") a group by a.udate, a.num, a.gubn order by a.udate desc, a.num desc, a.gubn"_s;
+           + branches.join(u" union all "_s)
+           + u") a group by a.udate, a.num, a.gubn order by a.udate desc, a.num desc, a.gubn"_s;
 }
 
-} // namespace
+}   // namespace
 
 void TfrmInpCustupr::btnOpenClick()
 {
@@ -93,11 +94,11 @@ void TfrmInpCustupr::btnOpenClick()
     const QString ccode = edtCustCode->text().trimmed();
     SqlValues values;
     if (bySite)
-        values.append({ u"sname"_s, elblSiteName->text() });
-    values.append({ u"mid"_s, mid });
+        values.append({u"sname"_s, elblSiteName->text()});
+    values.append({u"mid"_s, mid});
     if (bySite)
-        values.append({ u"scode"_s, edtScode->text().trimmed() });
-    values.append({ u"ccode"_s, ccode });
+        values.append({u"scode"_s, edtScode->text().trimmed()});
+    values.append({u"ccode"_s, ccode});
     const auto opened = openDataSet(cdstCustupr, m_host.sckiTotal(), u"dstpCustupr"_s,
                                     bySite ? kOneSite : kAllSites, values);
     aniSearch->hide();
@@ -126,8 +127,8 @@ void TfrmInpCustupr::cdstCustuprDataChange()
 
 void TfrmInpCustupr::showMainitem()
 {
-    lblMainitem->setText(mainitemLine(cdsSql, m_host.sckiTotal(),
-                                      cdstCustupr.fieldByName(u"macode"_s).asString()));
+    lblMainitem->setText(
+        mainitemLine(cdsSql, m_host.sckiTotal(), cdstCustupr.fieldByName(u"macode"_s).asString()));
 }
 
 void TfrmInpCustupr::applyPrices()
@@ -146,7 +147,8 @@ bool TfrmInpCustupr::cdstCustuprBeforeDelete(ClientDataSet &ds)
     if (m_viewOnly)
         return false;
     const QString question = u"[ "_s + ds.fieldByName(u"stname"_s).asString() + u" ] [ "_s
-        + ds.fieldByName(u"sname"_s).asString() + u" ] 의 거래처단가를 삭제하시겠습니까?"_s;
+                             + ds.fieldByName(u"sname"_s).asString()
+                             + u" ] 의 거래처단가를 삭제하시겠습니까?"_s;
     return fMsgBox(question, u"단가삭제"_s, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
@@ -179,14 +181,14 @@ void TfrmInpCustupr::pUseOpen()
 {
     if (pnlUse->isHidden() || !cdstCustupr.isActive() || cdstCustupr.isEmpty())
         return;
-    const auto opened = openDataSet(
-        cdsUse, m_host.sckiTotal(), u"dstpFind2"_s, usageSql(),
-        { { u"mid"_s, m_ctx.signIn.gsMemberId },
-          { u"ccode"_s, edtCustCode->text().trimmed() },
-          { u"stcode"_s, cdstCustupr.fieldByName(u"stitem_stcode"_s).asString() },
-          { u"scode"_s, cdstCustupr.fieldByName(u"cuscode"_s).asString() } });
+    const auto opened =
+        openDataSet(cdsUse, m_host.sckiTotal(), u"dstpFind2"_s, usageSql(),
+                    {{u"mid"_s, m_ctx.signIn.gsMemberId},
+                     {u"ccode"_s, edtCustCode->text().trimmed()},
+                     {u"stcode"_s, cdstCustupr.fieldByName(u"stitem_stcode"_s).asString()},
+                     {u"scode"_s, cdstCustupr.fieldByName(u"cuscode"_s).asString()}});
     if (!opened.ok())
         showError(opened.error().message);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -22,12 +22,14 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpGroup::TfrmInpGroup(AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpGroup"_s, u"취급자재 분류작업"_s), parent),
-      SQLConnectionB(host.SQLConnection().settings()),
-      sckiTotalBase(u"sckiTotalBase"_s, SQLConnectionB)
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpGroup"_s, u"취급자재 분류작업"_s), parent)
+    , SQLConnectionB(host.SQLConnection().settings())
+    , sckiTotalBase(u"sckiTotalBase"_s, SQLConnectionB)
 {
-    adoptDataSets({{&cdstGroup, u"cdstGroup"_s}, {&cdstGroup1, u"cdstGroup1"_s},
-                   {&cdstGroup2, u"cdstGroup2"_s}, {&cdstGroup3, u"cdstGroup3"_s}});
+    adoptDataSets({{&cdstGroup, u"cdstGroup"_s},
+                   {&cdstGroup1, u"cdstGroup1"_s},
+                   {&cdstGroup2, u"cdstGroup2"_s},
+                   {&cdstGroup3, u"cdstGroup3"_s}});
     // Declarations change through the server functions only.
     for (ClientDataSet *ds : {&cdstGroup, &cdstGroup1, &cdstGroup2, &cdstGroup3})
         ds->setReadOnly(true);
@@ -52,13 +54,11 @@ void TfrmInpGroup::buildUi()
         return g;
     };
     auto *upper = makeNamed<QGroupBox>(this, u"AdvPanel1"_s, u"  * 취급자재 분류  "_s);
-    dgrdGroup = grid(upper, u"dgrdGroup"_s,
-                     {GridColumn(u"gcode1"_s, u"대분류"_s, 50),
-                      GridColumn(u"gname1"_s, u"대분류명칭"_s, 160),
-                      GridColumn(u"gcode2"_s, u"중분류"_s, 50),
-                      GridColumn(u"gname2"_s, u"중분류명칭"_s, 160),
-                      GridColumn(u"gcode3"_s, u"소분류"_s, 50),
-                      GridColumn(u"gname3"_s, u"소분류명칭"_s, 180)});
+    dgrdGroup = grid(
+        upper, u"dgrdGroup"_s,
+        {GridColumn(u"gcode1"_s, u"대분류"_s, 50), GridColumn(u"gname1"_s, u"대분류명칭"_s, 160),
+         GridColumn(u"gcode2"_s, u"중분류"_s, 50), GridColumn(u"gname2"_s, u"중분류명칭"_s, 160),
+         GridColumn(u"gcode3"_s, u"소분류"_s, 50), GridColumn(u"gname3"_s, u"소분류명칭"_s, 180)});
     btnDelete = makeNamed<QPushButton>(upper, u"btnDelete"_s, u"한줄삭제"_s);
     auto *upperButtons = new QHBoxLayout;
     upperButtons->addStretch(1);
@@ -74,9 +74,9 @@ void TfrmInpGroup::buildUi()
     const QList<GridColumn> codeName = {GridColumn(u"gcode1"_s, u"코드"_s, 50),
                                         GridColumn(u"gname1"_s, u"명  칭"_s, 150)};
     dgrdGroup1 = grid(lower, u"dgrdGroup1"_s, codeName);
-    dgrdGroup2 = grid(lower, u"dgrdGroup2"_s,
-                      {GridColumn(u"gcode2"_s, u"코드"_s, 50),
-                       GridColumn(u"gname2"_s, u"명  칭"_s, 150)});
+    dgrdGroup2 =
+        grid(lower, u"dgrdGroup2"_s,
+             {GridColumn(u"gcode2"_s, u"코드"_s, 50), GridColumn(u"gname2"_s, u"명  칭"_s, 150)});
     chklGroup3 = makeNamed<QListWidget>(lower, u"chklGroup3"_s);
     chkAll = makeNamed<QCheckBox>(lower, u"chkAll"_s, u"전체선택"_s);
     AdvGlowButton1 = makeNamed<QPushButton>(lower, u"AdvGlowButton1"_s,
@@ -157,4 +157,4 @@ void TfrmInpGroup::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

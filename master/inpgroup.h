@@ -70,4 +70,4 @@ private:
     bool m_filling = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -40,7 +40,7 @@ QString itemCode(const QString &text)
     return end < 0 ? QString() : text.mid(1, end - 1);
 }
 
-} // namespace
+}   // namespace
 
 Result<void> TfrmInpGroup::FormCreate()
 {
@@ -87,8 +87,8 @@ void TfrmInpGroup::dsrcGroup1DataChange()
     if (m_filling)
         return;
     m_filling = true;
-    const QString gcode1 = cdstGroup1.isEmpty() ? QString()
-                                                : cdstGroup1.fieldByName(u"gcode1"_s).asString();
+    const QString gcode1 =
+        cdstGroup1.isEmpty() ? QString() : cdstGroup1.fieldByName(u"gcode1"_s).asString();
     const bool opened = fCdsOpen(&sckiTotalBase, cdstGroup2, u"dstpFind2"_s,
                                  u" select *  from  group2  where        group1_gcode1 = :g1"
                                  u" order by group1_gcode1, gcode2 "_s,
@@ -121,10 +121,10 @@ void TfrmInpGroup::dsrcGroup2DataChange()
         return;
     }
     for (cdstGroup3.first(); !cdstGroup3.eof(); cdstGroup3.next()) {
-        auto *item = new QListWidgetItem(u"["_s + cdstGroup3.fieldByName(u"gcode3"_s).asString()
-                                             + u"]"_s
-                                             + cdstGroup3.fieldByName(u"gname3"_s).asString(),
-                                         chklGroup3);
+        auto *item =
+            new QListWidgetItem(u"["_s + cdstGroup3.fieldByName(u"gcode3"_s).asString() + u"]"_s
+                                    + cdstGroup3.fieldByName(u"gname3"_s).asString(),
+                                chklGroup3);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -151,11 +151,11 @@ void TfrmInpGroup::AdvGlowButton1Click()
     QStringList refused;
     for (const QString &code : std::as_const(codes)) {
         if (cdstGroup.isActive()
-            && cdstGroup.locate(u"gcode0;gcode1;gcode2;gcode3"_s,
-                                {u"00"_s, gcode1, gcode2, code}))
+            && cdstGroup.locate(u"gcode0;gcode1;gcode2;gcode3"_s, {u"00"_s, gcode1, gcode2, code}))
             continue;   // declared already
-        const Result<QueryResult> added = SQLConnectionB.query(
-            u"select korvo_membergroup_add($1, $2, $3)"_s, {gcode1, gcode2, code});
+        const Result<QueryResult> added =
+            SQLConnectionB.query(u"select korvo_membergroup_add($1, $2, $3)"_s,
+                                 {gcode1, gcode2, code});
         if (!added.ok())
             refused << u"["_s + code + u"] "_s + added.error().message;
     }
@@ -185,8 +185,8 @@ bool TfrmInpGroup::removeCurrent()
     QVariantList key;
     for (const char16_t *name : {u"gcode0", u"gcode1", u"gcode2", u"gcode3"})
         key << cdstGroup.fieldByName(QString::fromUtf16(name)).asString();
-    const Result<QueryResult> removed = SQLConnectionB.query(
-        u"select korvo_membergroup_delete($1, $2, $3, $4)"_s, key);
+    const Result<QueryResult> removed =
+        SQLConnectionB.query(u"select korvo_membergroup_delete($1, $2, $3, $4)"_s, key);
     if (!removed.ok()) {
         report({removed.error().message});
         return false;
@@ -201,4 +201,4 @@ void TfrmInpGroup::report(const QStringList &refused)
                 MB_OK | MB_ICONERROR);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -3,8 +3,8 @@
 namespace korvo {
 
 TfrmInpHcode::TfrmInpHcode(AppContext &ctx, FormHost &host, QWidget *parent)
-    : CodeForm(hcodeTable(), ctx, host, parent), cdstHcode(rows())
-{
-}
+    : CodeForm(hcodeTable(), ctx, host, parent)
+    , cdstHcode(rows())
+{ }
 
-} // namespace korvo
+}   // namespace korvo

@@ -16,4 +16,4 @@ public:
     ClientDataSet &cdstHcode;
 };
 
-} // namespace korvo
+}   // namespace korvo

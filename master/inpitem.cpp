@@ -3,8 +3,8 @@
 namespace korvo {
 
 TfrmInpItem::TfrmInpItem(AppContext &ctx, FormHost &host, QWidget *parent)
-    : CodeForm(itemTable(), ctx, host, parent), cdstItem(rows())
-{
-}
+    : CodeForm(itemTable(), ctx, host, parent)
+    , cdstItem(rows())
+{ }
 
-} // namespace korvo
+}   // namespace korvo

@@ -17,4 +17,4 @@ public:
     ClientDataSet &cdstItem;
 };
 
-} // namespace korvo
+}   // namespace korvo

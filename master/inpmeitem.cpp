@@ -32,14 +32,22 @@ namespace korvo {
 namespace {
 
 const QString kPriceMask = u"###,###,###,##0"_s;
-const QString kNoMaterials = u"취급자재가 존재하지 않습니다. \r\r취급자재추가버튼을 사용하여 자재추가 작업을 하십시오. "_s;
+const QString kNoMaterials =
+    u"취급자재가 존재하지 않습니다. \r\r취급자재추가버튼을 사용하여 자재추가 작업을 하십시오. "_s;
 
-} // namespace
+}   // namespace
 
 TfrmInpMeitem::TfrmInpMeitem(AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpMeitem"_s, u"취급자재 관리"_s, {true, placeAt(1, 1, 990, 590)}), parent)
+    : WindowForm(ctx, host,
+                 FormSpec::mdi(u"frmInpMeitem"_s, u"취급자재 관리"_s,
+                               {true, placeAt(1, 1, 990, 590)}),
+                 parent)
 {
-    adoptDataSets({{&cdstMeItem, u"cdstMeItem"_s}, {&cdstItem, u"cdstItem"_s}, {&cdstFind, u"cdstFind"_s}, {&cdsCustUpr, u"cdsCustUpr"_s}, {&cdsSql, u"cdsSql"_s}});
+    adoptDataSets({{&cdstMeItem, u"cdstMeItem"_s},
+                   {&cdstItem, u"cdstItem"_s},
+                   {&cdstFind, u"cdstFind"_s},
+                   {&cdsCustUpr, u"cdsCustUpr"_s},
+                   {&cdsSql, u"cdsSql"_s}});
     buildUi();
     connectEvents();
 }
@@ -130,15 +138,13 @@ void TfrmInpMeitem::buildGrids()
 {
     dgrdMeitem = makeNamed<DataGrid>(this, u"dgrdMeitem"_s);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    QList<GridColumn> columns {
-        GridColumn(u"stname"_s, u"자재명칭"_s, 200),
-        GridColumn(u"stsize"_s, u"규격"_s, 120),
-        GridColumn(u"stunit"_s, u"단위"_s, 50),
-        GridColumn(u"meicode"_s, u"구분"_s, 40),
+    QList<GridColumn> columns{
+        GridColumn(u"stname"_s, u"자재명칭"_s, 200), GridColumn(u"stsize"_s, u"규격"_s, 120),
+        GridColumn(u"stunit"_s, u"단위"_s, 50),      GridColumn(u"meicode"_s, u"구분"_s, 40),
         GridColumn(u"iname"_s, u"구분명"_s, 90),
     };
-    const QStringList prices {u"mesupr"_s, u"mepupr"_s, u"meupr1"_s, u"meupr2"_s,
-                              u"meupr3"_s, u"meupr4"_s, u"meupr5"_s, u"meupr6"_s};
+    const QStringList prices{u"mesupr"_s, u"mepupr"_s, u"meupr1"_s, u"meupr2"_s,
+                             u"meupr3"_s, u"meupr4"_s, u"meupr5"_s, u"meupr6"_s};
     for (int k = 0; k < 8; ++k)
         columns.append(GridColumn(prices[k], m_ctx.signIn.gsUprNames[k], 80, right, kPriceMask));
     columns.append(GridColumn(u"megcode1"_s, u"대분류"_s, 45));
@@ -184,7 +190,8 @@ void TfrmInpMeitem::buildGrids()
     pnlCustUpr->setFixedHeight(140);
     dgrdCustUpr = makeNamed<DataGrid>(pnlCustUpr, u"dgrdCustUpr"_s);
     setupListGrid(dgrdCustUpr,
-                  {GridColumn(u"cname"_s, u"거래처명"_s, 150), GridColumn(u"sname"_s, u"창고명"_s, 100),
+                  {GridColumn(u"cname"_s, u"거래처명"_s, 150),
+                   GridColumn(u"sname"_s, u"창고명"_s, 100),
                    GridColumn(u"uprname"_s, u"적용단가명"_s, 80),
                    GridColumn(u"meupr"_s, u"적용단가"_s, 80, right, kPriceMask),
                    GridColumn(u"upr1"_s, u"견적단가"_s, 80, right, kPriceMask),
@@ -240,7 +247,8 @@ void TfrmInpMeitem::connectEvents()
     cdstMeItem.beforeInsert = [](ClientDataSet &) { return false; };
     cdstMeItem.addCalculatedField(u"iname"_s);
     cdstMeItem.onCalcFields = [this](ClientDataSet &ds) {
-        ds.fieldByName(u"iname"_s).setValue(m_itemNames.value(ds.fieldByName(u"meicode"_s).asString()));
+        ds.fieldByName(u"iname"_s)
+            .setValue(m_itemNames.value(ds.fieldByName(u"meicode"_s).asString()));
     };
     cdstFind.setReadOnly(true);
     cdsCustUpr.setReadOnly(true);
@@ -486,4 +494,4 @@ void TfrmInpMeitem::materialsScrolled()
         pCustUprOpen();
 }
 
-} // namespace korvo
+}   // namespace korvo

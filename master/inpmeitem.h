@@ -154,4 +154,4 @@ private:
     bool m_deletedOnServer = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,10 +26,10 @@ namespace korvo {
 namespace {
 
 // The columns of the list; the key and every column the window edits or shows.
-const QString kMaterialColumns
-    = u"select member_mid, stitem_stcode, stname, stsize, stunit, meicode, mesupr, mepupr, "
-      "meupr1, meupr2, meupr3, meupr4, meupr5, meupr6, megcode, megcode1, megcode2, megcode3, "
-      "megcode4, macode from meitem where member_mid = :mid"_s;
+const QString kMaterialColumns =
+    u"select member_mid, stitem_stcode, stname, stsize, stunit, meicode, mesupr, mepupr, "
+    "meupr1, meupr2, meupr3, meupr4, meupr5, meupr6, megcode, megcode1, megcode2, megcode3, "
+    "megcode4, macode from meitem where member_mid = :mid"_s;
 const QString kOrder = u"stname;stsize;stunit"_s;
 const QString kCancelled = u"사용자가 작업을 취소하였습니다."_s;
 
@@ -38,13 +38,14 @@ QString refusedApplyText(const DbError &error)
     return u"저장하지 못했습니다.\r"_s + error.message;
 }
 
-} // namespace
+}   // namespace
 
 void TfrmInpMeitem::openItems()
 {
-    auto opened = openDataSet(cdstItem, m_host.sckiTotal(), u"dstpItem"_s,
-                              u"select icode, iname from item where member_mid = :mid order by icode"_s,
-                              {{u"mid"_s, m_ctx.signIn.gsMemberId}});
+    auto opened =
+        openDataSet(cdstItem, m_host.sckiTotal(), u"dstpItem"_s,
+                    u"select icode, iname from item where member_mid = :mid order by icode"_s,
+                    {{u"mid"_s, m_ctx.signIn.gsMemberId}});
     m_itemNames.clear();
     if (!opened) {
         showError(opened.error().message);
@@ -58,11 +59,11 @@ void TfrmInpMeitem::openItems()
 bool TfrmInpMeitem::openMaterials(const QString &nameFilter, bool keepCode)
 {
     const QString code = keepCode && cdstMeItem.isActive() && !cdstMeItem.isEmpty()
-        ? cdstMeItem.fieldByName(u"stitem_stcode"_s).asString()
-        : QString();
+                             ? cdstMeItem.fieldByName(u"stitem_stcode"_s).asString()
+                             : QString();
     // Every row is listed, those without a name too (marked in the grid) so they can be mended.
     QString sql = kMaterialColumns;
-    SqlValues values {{u"mid"_s, m_ctx.signIn.gsMemberId}};
+    SqlValues values{{u"mid"_s, m_ctx.signIn.gsMemberId}};
     if (!nameFilter.isEmpty()) {
         // The text is searched as typed: no wildcard, quote or double quote is special.
         sql += u" and strpos(stname, :text) > 0"_s;
@@ -139,8 +140,8 @@ void TfrmInpMeitem::pickCell(const QString &field)
             fMsgBox(refusal, u"안내"_s, MB_OK);
             return;
         }
-        args = levelPickerArgs(level, text(u"megcode1"_s), text(u"megcode2"_s),
-                               text(u"megcode3"_s), u"40;180"_s);
+        args = levelPickerArgs(level, text(u"megcode1"_s), text(u"megcode2"_s), text(u"megcode3"_s),
+                               u"40;180"_s);
         args.searchText = text(field);
         args.resultFields = u"gcode"_s + QString::number(level);
     }
@@ -185,8 +186,9 @@ bool TfrmInpMeitem::meItemBeforeDelete(ClientDataSet &ds)
     Q_UNUSED(ds)
     if (!m_editMode || m_rangeMode)
         return false;
-    if (fMsgBox(u"자재를 삭제하시겠습니까?  \r\r모든 전표가 삭제된 자재만 삭제가능합니다. \r\r집계내역에서도 삭제됩니다!"_s,
-                u"자재삭제"_s, MB_YESNO | MB_ICONQUESTION)
+    if (fMsgBox(
+            u"자재를 삭제하시겠습니까?  \r\r모든 전표가 삭제된 자재만 삭제가능합니다. \r\r집계내역에서도 삭제됩니다!"_s,
+            u"자재삭제"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES) {
         fMsgBox(kCancelled, u"안내"_s, MB_OK);
         return false;
@@ -217,8 +219,9 @@ bool TfrmInpMeitem::pDeleteCheck()
         return false;
     }
     if (done->value(0, 0).toLongLong() > 0) {
-        fMsgBox(u" 해당자재는 전표에서 이미 사용하였습니다. \r\r사용현황조회/거래처별 적용단가를 참조하세요."_s,
-                u"자재삭제"_s, MB_OK);
+        fMsgBox(
+            u" 해당자재는 전표에서 이미 사용하였습니다. \r\r사용현황조회/거래처별 적용단가를 참조하세요."_s,
+            u"자재삭제"_s, MB_OK);
         return false;
     }
     fMsgBox(u"삭제 완료!"_s, u"자재삭제"_s, MB_OK);
@@ -249,8 +252,8 @@ void TfrmInpMeitem::bbtnUseClick()
 void TfrmInpMeitem::pUseOpen()
 {
     const QString code = cdstMeItem.isActive() && !cdstMeItem.isEmpty()
-        ? cdstMeItem.fieldByName(u"stitem_stcode"_s).asString()
-        : QString();
+                             ? cdstMeItem.fieldByName(u"stitem_stcode"_s).asString()
+                             : QString();
     auto opened = openDataSet(
         cdstFind, m_host.sckiTotal(), u"dstpMeitemFind1"_s,
         u"select gubn, scode, sname, udate, num, ccode, cscode, upr, substr(udate, 1, 4) || '.' || "
@@ -285,8 +288,8 @@ void TfrmInpMeitem::bbtnCustUprClick()
 void TfrmInpMeitem::pCustUprOpen()
 {
     const QString code = cdstMeItem.isActive() && !cdstMeItem.isEmpty()
-        ? cdstMeItem.fieldByName(u"stitem_stcode"_s).asString()
-        : QString();
+                             ? cdstMeItem.fieldByName(u"stitem_stcode"_s).asString()
+                             : QString();
     // The applied price column of each customer, named as the member names its prices. Values
     // are bound in the order the text names them.
     SqlValues values;
@@ -321,7 +324,9 @@ void TfrmInpMeitem::openUsageRow()
 {
     if (!cdstFind.isActive() || cdstFind.isEmpty())
         return;
-    auto text = [this](const QString &name) { return cdstFind.fieldByName(name).asString().trimmed(); };
+    auto text = [this](const QString &name) {
+        return cdstFind.fieldByName(name).asString().trimmed();
+    };
     const UsageTarget target = usageTarget(text(u"gubn"_s));
     if (target.formName.isEmpty())
         return;
@@ -363,4 +368,4 @@ void TfrmInpMeitem::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

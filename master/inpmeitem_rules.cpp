@@ -11,7 +11,7 @@ bool blank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-} // namespace
+}   // namespace
 
 QString levelPickerRefusal(int level, const QString &g1, const QString &g2, const QString &g3)
 {
@@ -22,8 +22,8 @@ QString levelPickerRefusal(int level, const QString &g1, const QString &g2, cons
         return blank(g1) || blank(g2) ? u" 대분류/중분류를 선택한 후 작업하십시오."_s : QString();
     case 4:
         return blank(g1) || blank(g2) || blank(g3)
-            ? u" 대분류/중분류/소분류를 선택한 후 작업하십시오."_s
-            : QString();
+                   ? u" 대분류/중분류/소분류를 선택한 후 작업하십시오."_s
+                   : QString();
     default:
         return {};
     }
@@ -70,4 +70,4 @@ QString materialText(const QString &code, const QString &name, const QString &si
     return u" [ "_s + code + u" ] [ "_s + name + u" ] [ "_s + size + u" ] [ "_s + unit + u" ]"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -30,4 +30,4 @@ QString materialCountText(int recNo, int count);
 QString materialText(const QString &code, const QString &name, const QString &size,
                      const QString &unit);
 
-} // namespace korvo
+}   // namespace korvo

@@ -37,7 +37,7 @@ const QString kHelp =
 
 const QString kNotReady = u"작업할 취합 취급자재를 정확히 등록해 주십시오"_s;
 
-} // namespace
+}   // namespace
 
 MeitemUnion::MeitemUnion(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::part(u"pnlUnion"_s), parent)
@@ -49,7 +49,7 @@ MeitemUnion::MeitemUnion(AppContext &ctx, FormHost &host, QWidget *parent)
     connect(edtStname, &ButtonEdit::buttonClicked, this, &MeitemUnion::pickRepresentative);
     // A typed name is no pick: the representative is chosen again.
     connect(edtStname, &QLineEdit::textEdited, this, [this] {
-        for (QLineEdit *e : { edtStsize, edtStunit, edtStcode, edtIcode })
+        for (QLineEdit *e : {edtStsize, edtStunit, edtStcode, edtIcode})
             e->clear();
     });
     connect(btnWork, &QPushButton::clicked, this, &MeitemUnion::btnWorkClick);
@@ -64,7 +64,7 @@ void MeitemUnion::buildUi()
     edtStname = makeNamed<ButtonEdit>(this, u"edtStname"_s);
     edtStsize = makeNamed<QLineEdit>(this, u"edtStsize"_s);
     edtStunit = makeNamed<QLineEdit>(this, u"edtStunit"_s);
-    for (QLineEdit *e : { edtStsize, edtStunit }) {
+    for (QLineEdit *e : {edtStsize, edtStunit}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
@@ -72,7 +72,8 @@ void MeitemUnion::buildUi()
     edtIcode = makeNamed<QLineEdit>(this, u"edtIcode"_s);
     edtStcode->hide();
     edtIcode->hide();
-    chkDelete = makeNamed<QCheckBox>(this, u"chkDelete"_s, u"작업후 취급자재에서 취합자재목록 삭제 "_s);
+    chkDelete =
+        makeNamed<QCheckBox>(this, u"chkDelete"_s, u"작업후 취급자재에서 취합자재목록 삭제 "_s);
     lblState = makeNamed<QLabel>(this, u"lblState"_s);
     pgbUnion = makeNamed<QProgressBar>(this, u"pgbUnion"_s);
     pgbUnion->setTextVisible(false);
@@ -138,9 +139,11 @@ void MeitemUnion::pickRepresentative()
     HlpOneArgs args = lookupArgs(Lookup::Material, m_ctx.signIn);
     args.searchText = edtStname->text();
     if (auto r = pickInto(m_ctx, m_host, args,
-                          { { u"stname"_s, edtStname }, { u"stsize"_s, edtStsize },
-                            { u"stunit"_s, edtStunit }, { u"stitem_stcode"_s, edtStcode },
-                            { u"meicode"_s, edtIcode } });
+                          {{u"stname"_s, edtStname},
+                           {u"stsize"_s, edtStsize},
+                           {u"stunit"_s, edtStunit},
+                           {u"stitem_stcode"_s, edtStcode},
+                           {u"meicode"_s, edtIcode}});
         !r)
         showError(r.error().message);
 }
@@ -153,27 +156,29 @@ void MeitemUnion::btnWorkClick()
         return;
     }
     const QString question = u" 해당 목록 "_s + QString::number(m_codes.size())
-        + u"개의 취급자재를 \r\r["_s + edtStname->text() + u"]["_s + edtStsize->text() + u"]["_s
-        + edtStunit->text() + u"] 로 \r\r 변경하시겠습니까?"_s;
+                             + u"개의 취급자재를 \r\r["_s + edtStname->text() + u"]["_s
+                             + edtStsize->text() + u"]["_s + edtStunit->text()
+                             + u"] 로 \r\r 변경하시겠습니까?"_s;
     if (fMsgBox(question, u"자재취합"_s, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     pgbUnion->setMaximum(int(m_codes.size()));
     pgbUnion->setValue(0);
     btnWork->setEnabled(false);
     btnClose->setEnabled(false);
-    auto merged = mergeMaterials(
-        m_host.SQLConnection(), m_codes, edtStcode->text().trimmed(),
-        chkDelete->isChecked(), [this](int index, const QString &) {
-            pgbUnion->setValue(index);
-            lblState->setText(lstUnion->item(index)->text() + u" 취합중.."_s);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+    auto merged =
+        mergeMaterials(m_host.SQLConnection(), m_codes, edtStcode->text().trimmed(),
+                       chkDelete->isChecked(), [this](int index, const QString &) {
+                           pgbUnion->setValue(index);
+                           lblState->setText(lstUnion->item(index)->text() + u" 취합중.."_s);
+                           QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                       });
     btnWork->setEnabled(true);
     btnClose->setEnabled(true);
     pgbUnion->setValue(0);
     lblState->clear();
     if (!merged.ok()) {
-        showError(u"자재취합을 하지 못했습니다. 바뀐 자료는 없습니다.\r"_s + merged.error().message);
+        showError(u"자재취합을 하지 못했습니다. 바뀐 자료는 없습니다.\r"_s
+                  + merged.error().message);
         return;
     }
     clearLists();
@@ -185,7 +190,7 @@ void MeitemUnion::clearLists()
 {
     m_codes.clear();
     lstUnion->clear();
-    for (QLineEdit *e : { static_cast<QLineEdit *>(edtStname), edtStsize, edtStunit })
+    for (QLineEdit *e : {static_cast<QLineEdit *>(edtStname), edtStsize, edtStunit})
         e->clear();
 }
 
@@ -196,4 +201,4 @@ void MeitemUnion::btnCloseClick()
     Q_EMIT closed(m_mergeRan);
 }
 
-} // namespace korvo
+}   // namespace korvo

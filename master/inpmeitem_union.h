@@ -70,4 +70,4 @@ private:
     bool m_mergeRan = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

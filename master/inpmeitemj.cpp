@@ -28,7 +28,10 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpMeitemJ::TfrmInpMeitemJ(AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpMeitemJ"_s, u"취급자재-기초재고 및  동의어관리"_s, {true, placeAt(1, 1, 988, 590)}), parent)
+    : WindowForm(ctx, host,
+                 FormSpec::mdi(u"frmInpMeitemJ"_s, u"취급자재-기초재고 및  동의어관리"_s,
+                               {true, placeAt(1, 1, 988, 590)}),
+                 parent)
 {
     adoptDataSets({{&cdstMeItem, u"cdstMeItem"_s}});
     cdsMJaego.setObjectName(u"cdsMJaego"_s);
@@ -62,13 +65,13 @@ void TfrmInpMeitemJ::buildUi()
     dgrdMeitem = makeNamed<DataGrid>(this, u"dgrdMeitem"_s);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const QString mask = u"###,###,###,##0"_s;
-    QList<GridColumn> columns {GridColumn(u"stname"_s, u"자재명칭"_s, 180),
-                               GridColumn(u"stsize"_s, u"규격"_s, 100),
-                               GridColumn(u"stunit"_s, u"단위"_s, 45),
-                               GridColumn(u"meicode"_s, u"구분"_s, 40)};
+    QList<GridColumn> columns{GridColumn(u"stname"_s, u"자재명칭"_s, 180),
+                              GridColumn(u"stsize"_s, u"규격"_s, 100),
+                              GridColumn(u"stunit"_s, u"단위"_s, 45),
+                              GridColumn(u"meicode"_s, u"구분"_s, 40)};
     columns.last().readOnly = true;
-    const QStringList prices {u"mesupr"_s, u"mepupr"_s, u"meupr1"_s, u"meupr2"_s,
-                              u"meupr3"_s, u"meupr4"_s, u"meupr5"_s, u"meupr6"_s};
+    const QStringList prices{u"mesupr"_s, u"mepupr"_s, u"meupr1"_s, u"meupr2"_s,
+                             u"meupr3"_s, u"meupr4"_s, u"meupr5"_s, u"meupr6"_s};
     for (int k = 0; k < 8; ++k)
         columns.append(GridColumn(prices[k], m_ctx.signIn.gsUprNames[k], 75, right, mask));
     dgrdMeitem->setColumns(columns);
@@ -110,10 +113,10 @@ QWidget *TfrmInpMeitemJ::buildDetail()
     btnJaegoAdd = makeNamed<QPushButton>(grpJaego, u"btnJaegoAdd"_s, u"추가"_s);
     dgrdJaego = makeNamed<DataGrid>(grpJaego, u"dgrdJaego"_s);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    QList<GridColumn> stock {GridColumn(u"sname"_s, u"창고명"_s, 100),
-                             GridColumn(u"wcode"_s, u"위치명"_s, 90),
-                             GridColumn(u"jaego1"_s, u"기초재고"_s, 70, right, u"###,###,###"_s),
-                             GridColumn(u"jaego2"_s, u"적정재고"_s, 70, right, u"###,###,###"_s)};
+    QList<GridColumn> stock{GridColumn(u"sname"_s, u"창고명"_s, 100),
+                            GridColumn(u"wcode"_s, u"위치명"_s, 90),
+                            GridColumn(u"jaego1"_s, u"기초재고"_s, 70, right, u"###,###,###"_s),
+                            GridColumn(u"jaego2"_s, u"적정재고"_s, 70, right, u"###,###,###"_s)};
     stock[0].readOnly = stock[1].readOnly = true;
     dgrdJaego->setColumns(stock);
     // A row whose warehouse or location is gone still counts in stock: it is shown, marked.
@@ -184,8 +187,9 @@ void TfrmInpMeitemJ::connectEvents()
     });
     connect(dgrdMeitem, &QAbstractItemView::pressed, this, [this] {
         if (m_editMode && cdstMeItem.isActive() && cdstMeItem.isEmpty())
-            fMsgBox(u"취급자재가 존재하지 않습니다. \r\r취급자재추가 작업을 먼저 하신 후 작업을 하십시오. "_s,
-                    u"안내"_s, MB_OK);
+            fMsgBox(
+                u"취급자재가 존재하지 않습니다. \r\r취급자재추가 작업을 먼저 하신 후 작업을 하십시오. "_s,
+                u"안내"_s, MB_OK);
     });
     for (DBEdit *e : {edtMtname, edtMtsize, edtMtunit, edtMtbigo})
         connect(e, &QLineEdit::editingFinished, this, [this] { flush(cdstMeItem); });
@@ -205,8 +209,8 @@ void TfrmInpMeitemJ::connectEvents()
         cdstmaker.fieldByName(u"member_mid"_s).setValue(m_ctx.signIn.gsMemberId);
         cdstmaker.fieldByName(u"stitem_stcode"_s)
             .setValue(cdstMeItem.fieldByName(u"stitem_stcode"_s).asString());
-        dgrdMaker->setCurrentIndex(dgrdMaker->model()->index(
-            std::max(dgrdMaker->currentIndex().row(), 0), 0));
+        dgrdMaker->setCurrentIndex(
+            dgrdMaker->model()->index(std::max(dgrdMaker->currentIndex().row(), 0), 0));
     });
 }
 
@@ -219,8 +223,9 @@ Result<void> TfrmInpMeitemJ::FormCreate()
     dgrdMeitem->setSelectionBehavior(QAbstractItemView::SelectRows);
     pnlDetail->setEnabled(false);
     setDefaultWarehouse();
-    for (auto [edit, field] : {std::pair {edtMtname, u"mtname"_s}, std::pair {edtMtsize, u"mtsize"_s},
-                               std::pair {edtMtunit, u"mtunit"_s}, std::pair {edtMtbigo, u"mtbigo"_s}})
+    for (auto [edit, field] :
+         {std::pair{edtMtname, u"mtname"_s}, std::pair{edtMtsize, u"mtsize"_s},
+          std::pair{edtMtunit, u"mtunit"_s}, std::pair{edtMtbigo, u"mtbigo"_s}})
         edit->setDataField(&cdstMeItem, field);
     if (openMaterials(QString()))
         m_allLoaded = true;
@@ -262,8 +267,9 @@ void TfrmInpMeitemJ::setEditMode()
     dgrdMaker->setAppendOnArrowDown(true);
     pDetailOpen();
     if (cdstMeItem.isActive() && cdstMeItem.isEmpty())
-        fMsgBox(u"취급자재가 존재하지 않습니다. \r\r취급자재관리에서 자재를 추가한 후 동의어/재고작업을 하십시오. "_s,
-                u"안내"_s, MB_OK);
+        fMsgBox(
+            u"취급자재가 존재하지 않습니다. \r\r취급자재관리에서 자재를 추가한 후 동의어/재고작업을 하십시오. "_s,
+            u"안내"_s, MB_OK);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -92,4 +92,4 @@ private:
     bool m_closing = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -30,14 +30,14 @@ QString refusedText(const DbError &error)
     return u"저장하지 못했습니다.\r"_s + error.message;
 }
 
-} // namespace
+}   // namespace
 
 bool TfrmInpMeitemJ::openMaterials(const QString &nameFilter)
 {
     QString sql = u"select member_mid, stitem_stcode, stname, stsize, stunit, meicode, mesupr, "
                   "mepupr, meupr1, meupr2, meupr3, meupr4, meupr5, meupr6, mtname, mtsize, "
                   "mtunit, mtbigo from meitem where member_mid = :mid"_s;
-    SqlValues values {{u"mid"_s, m_ctx.signIn.gsMemberId}};
+    SqlValues values{{u"mid"_s, m_ctx.signIn.gsMemberId}};
     if (!nameFilter.isEmpty()) {
         sql += u" and strpos(stname, :text) > 0"_s;
         values.append({u"text"_s, nameFilter});
@@ -87,7 +87,8 @@ void TfrmInpMeitemJ::materialsScrolled()
         stsbMeitemJ->setPanelText(1, QString());
     } else {
         auto text = [this](const QString &f) { return cdstMeItem.fieldByName(f).asString(); };
-        stsbMeitemJ->setPanelText(0, materialCountText(cdstMeItem.recNo(), cdstMeItem.recordCount()));
+        stsbMeitemJ->setPanelText(0,
+                                  materialCountText(cdstMeItem.recNo(), cdstMeItem.recordCount()));
         stsbMeitemJ->setPanelText(1, materialText(text(u"stitem_stcode"_s), text(u"stname"_s),
                                                   text(u"stsize"_s), text(u"stunit"_s)));
     }
@@ -100,9 +101,9 @@ void TfrmInpMeitemJ::pDetailOpen()
     if (!flush(cdsMJaego) || !flush(cdstmaker))
         return;
     const QString code = cdstMeItem.isActive() && !cdstMeItem.isEmpty()
-        ? cdstMeItem.fieldByName(u"stitem_stcode"_s).asString()
-        : QString();
-    const SqlValues values {{u"mid"_s, m_ctx.signIn.gsMemberId}, {u"code"_s, code}};
+                             ? cdstMeItem.fieldByName(u"stitem_stcode"_s).asString()
+                             : QString();
+    const SqlValues values{{u"mid"_s, m_ctx.signIn.gsMemberId}, {u"code"_s, code}};
     auto makers = openDataSet(cdstmaker, m_host.sckiTotal(), u"dstpMaker"_s,
                               u"select member_mid, stitem_stcode, mno, mname, mupr, tel from maker "
                               "where member_mid = :mid and stitem_stcode = :code order by mno"_s,
@@ -112,18 +113,18 @@ void TfrmInpMeitemJ::pDetailOpen()
         return;
     }
     // Rows whose warehouse or location was deleted are kept in the list, marked.
-    auto stock = openDataSet(
-        cdsMJaego, m_host.sckiTotal(), u"dstpMeitemJaego"_s,
-        u"select j.member_mid, j.scode, j.stcode, j.hno, j.jaego1, j.jaego2, j.jaego3, "
-        "coalesce(s.sname, '(삭제된 창고 ' || j.scode || ')') as sname, "
-        "coalesce(h.wcode, '(삭제된 위치 ' || j.hno || ')') as wcode, "
-        "case when s.scode is null or h.hno is null then '1' else '0' end as gone "
-        "from meitemjaego j "
-        "left join site s on s.member_mid = j.member_mid and s.scode = j.scode "
-        "left join hcode h on h.member_mid = j.member_mid and h.hno = j.hno "
-        "where j.member_mid = :mid and j.stcode = :code "
-        "order by j.stcode, s.sname, h.wcode"_s,
-        values);
+    auto stock =
+        openDataSet(cdsMJaego, m_host.sckiTotal(), u"dstpMeitemJaego"_s,
+                    u"select j.member_mid, j.scode, j.stcode, j.hno, j.jaego1, j.jaego2, j.jaego3, "
+                    "coalesce(s.sname, '(삭제된 창고 ' || j.scode || ')') as sname, "
+                    "coalesce(h.wcode, '(삭제된 위치 ' || j.hno || ')') as wcode, "
+                    "case when s.scode is null or h.hno is null then '1' else '0' end as gone "
+                    "from meitemjaego j "
+                    "left join site s on s.member_mid = j.member_mid and s.scode = j.scode "
+                    "left join hcode h on h.member_mid = j.member_mid and h.hno = j.hno "
+                    "where j.member_mid = :mid and j.stcode = :code "
+                    "order by j.stcode, s.sname, h.wcode"_s,
+                    values);
     if (!stock)
         showError(stock.error().message);
 }
@@ -132,11 +133,12 @@ void TfrmInpMeitemJ::edtScodeButtonClick()
 {
     if (!m_editMode)
         return;
-    auto picked = pickInto(m_ctx, m_host,
-                           boxPickerArgs(u"select scode, sname from site where member_mid = :mid and scuse = '0'"_s,
-                                         m_ctx.signIn.gsMemberId, u"scode;sname"_s,
-                                         u"창고코드;창고명칭"_s, edtScode->text()),
-                           {{u"scode"_s, edtScode}, {u"sname"_s, edtSname}});
+    auto picked = pickInto(
+        m_ctx, m_host,
+        boxPickerArgs(u"select scode, sname from site where member_mid = :mid and scuse = '0'"_s,
+                      m_ctx.signIn.gsMemberId, u"scode;sname"_s, u"창고코드;창고명칭"_s,
+                      edtScode->text()),
+        {{u"scode"_s, edtScode}, {u"sname"_s, edtSname}});
     if (!picked)
         showError(picked.error().message);
     edtWcode->setFocus();
@@ -146,11 +148,12 @@ void TfrmInpMeitemJ::edtWcodeButtonClick()
 {
     if (!m_editMode)
         return;
-    auto picked = pickInto(m_ctx, m_host,
-                           boxPickerArgs(u"select hno, wcode from hcode where member_mid = :mid order by hno"_s,
-                                         m_ctx.signIn.gsMemberId, u"hno;wcode"_s,
-                                         u"위치코드;위치명칭"_s, edtWcode->text()),
-                           {{u"hno"_s, edtWcode}, {u"wcode"_s, edtWname}});
+    auto picked = pickInto(
+        m_ctx, m_host,
+        boxPickerArgs(u"select hno, wcode from hcode where member_mid = :mid order by hno"_s,
+                      m_ctx.signIn.gsMemberId, u"hno;wcode"_s, u"위치코드;위치명칭"_s,
+                      edtWcode->text()),
+        {{u"hno"_s, edtWcode}, {u"wcode"_s, edtWname}});
     if (!picked)
         showError(picked.error().message);
 }
@@ -175,7 +178,9 @@ void TfrmInpMeitemJ::btnJaegoAddClick()
     m_adding = false;
     if (!appended)
         return;
-    auto set = [this](const QString &f, const QVariant &v) { cdsMJaego.fieldByName(f).setValue(v); };
+    auto set = [this](const QString &f, const QVariant &v) {
+        cdsMJaego.fieldByName(f).setValue(v);
+    };
     set(u"member_mid"_s, m_ctx.signIn.gsMemberId);
     set(u"scode"_s, scode);
     set(u"sname"_s, edtSname->text());
@@ -263,4 +268,4 @@ void TfrmInpMeitemJ::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -35,19 +35,23 @@ namespace korvo {
 namespace {
 
 // The operator's texts shown on the terms page.
-const QString kTerms = u"제1조 (목적)\n이 약관은 (주)제림(이하 \"회사\")이 제공하는 dud arudoz 서비스(이하 "
-                       u"\"서비스\")의 이용 조건과 절차, 회사와 회원의 권리와 의무를 정합니다.\n\n"
-                       u"제10조 (서비스의 요금)\n서비스는 유료이며, 회원은 회사가 정한 월사용료를 "
-                       u"납부합니다."_s;
-const QString kPrivacyUse = u"수집 목적: 회원 관리, 서비스 제공, 요금 정산\n수집 항목: 아이디, 비밀번호, "
-                            u"상호명, 사업자번호, 성명, 주민번호, 주소, 연락처, E-mail, 핸드폰번호, "
-                            u"기타 선택 항목\n보유 기간: 회원탈퇴시까지"_s;
-const QString kPrivacyPolicy = u"회사는 회원의 개인정보를 관련 법령에 따라 보호하며, 회원의 동의 없이 "
-                               u"제3자에게 제공하지 않습니다."_s;
-const QString kConfirmNotice = u"가입하신 회원ID와 관리자ID, 비밀번호는 프로그램 로그인에 사용됩니다.\n"
-                               u"회원가입 후 프로그램을 재시작하여 관리자로 로그인 하세요."_s;
+const QString kTerms =
+    u"제1조 (목적)\n이 약관은 (주)제림(이하 \"회사\")이 제공하는 dud arudoz 서비스(이하 "
+    u"\"서비스\")의 이용 조건과 절차, 회사와 회원의 권리와 의무를 정합니다.\n\n"
+    u"제10조 (서비스의 요금)\n서비스는 유료이며, 회원은 회사가 정한 월사용료를 "
+    u"납부합니다."_s;
+const QString kPrivacyUse =
+    u"수집 목적: 회원 관리, 서비스 제공, 요금 정산\n수집 항목: 아이디, 비밀번호, "
+    u"상호명, 사업자번호, 성명, 주민번호, 주소, 연락처, E-mail, 핸드폰번호, "
+    u"기타 선택 항목\n보유 기간: 회원탈퇴시까지"_s;
+const QString kPrivacyPolicy =
+    u"회사는 회원의 개인정보를 관련 법령에 따라 보호하며, 회원의 동의 없이 "
+    u"제3자에게 제공하지 않습니다."_s;
+const QString kConfirmNotice =
+    u"가입하신 회원ID와 관리자ID, 비밀번호는 프로그램 로그인에 사용됩니다.\n"
+    u"회원가입 후 프로그램을 재시작하여 관리자로 로그인 하세요."_s;
 
-} // namespace
+}   // namespace
 
 TfrmInpMem::TfrmInpMem(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmInpMem"_s, u"dud arudoz - 회원가입"_s), parent)
@@ -79,11 +83,13 @@ QWidget *TfrmInpMem::buildTerms()
         return memo;
     };
     ckAgree1 = makeNamed<QCheckBox>(pnlMain1, u"ckAgree1"_s, u" 회원(서비스)약관에 동의합니다."_s);
-    ckAgree2 = makeNamed<QCheckBox>(pnlMain1, u"ckAgree2"_s, u" 개인정보 수집.이용에 동의합니다."_s);
+    ckAgree2 =
+        makeNamed<QCheckBox>(pnlMain1, u"ckAgree2"_s, u" 개인정보 수집.이용에 동의합니다."_s);
     ckAgree3 = makeNamed<QCheckBox>(pnlMain1, u"ckAgree3"_s, u" 개인정보 취급방침에 동의합니다."_s);
     ckAll = makeNamed<QCheckBox>(pnlMain1, u"ckAll"_s, u"전체 동의 체크"_s);
     btnConnect = makeNamed<QPushButton>(pnlMain1, u"btnConnect"_s, u"예. 동의합니다."_s);
-    btnDisagree = makeNamed<QPushButton>(pnlMain1, u"btnDisagree"_s, u"아니오. 동의하지않습니다."_s);
+    btnDisagree =
+        makeNamed<QPushButton>(pnlMain1, u"btnDisagree"_s, u"아니오. 동의하지않습니다."_s);
     auto *layout = new QVBoxLayout(pnlMain1);
     layout->addWidget(text(kTerms), 2);
     layout->addWidget(ckAgree1);
@@ -92,9 +98,10 @@ QWidget *TfrmInpMem::buildTerms()
     layout->addWidget(text(kPrivacyPolicy), 1);
     layout->addWidget(ckAgree3);
     layout->addWidget(ckAll);
-    auto *note = new QLabel(u"본 서비스는 유료이며 월사용료가 발생하니 약관의 10조 서비스의 요금을 확인하시기 "
-                            u"바랍니다.\n위의 회원약관/개인정보 수집.이용, 개인정보 취급방침에 동의 하십니까?"_s,
-                            pnlMain1);
+    auto *note = new QLabel(
+        u"본 서비스는 유료이며 월사용료가 발생하니 약관의 10조 서비스의 요금을 확인하시기 "
+        u"바랍니다.\n위의 회원약관/개인정보 수집.이용, 개인정보 취급방침에 동의 하십니까?"_s,
+        pnlMain1);
     note->setWordWrap(true);
     layout->addWidget(note);
     auto *buttons = new QHBoxLayout;
@@ -187,7 +194,8 @@ QWidget *TfrmInpMem::buildEntry()
     QList<QPushButton *> ddd{tool(u"sbtnDDD"_s), tool(u"sbtnFaxDDD"_s), tool(u"sbtnCtelDDD"_s)};
     const QList<QLineEdit *> dddBoxes{edtDDD, edtFaxDDD, edtCtelDDD};
     for (int i = 0; i < 3; ++i)
-        connect(ddd[i], &QPushButton::clicked, this, [this, box = dddBoxes[i]] { dddClickBtn(box); });
+        connect(ddd[i], &QPushButton::clicked, this,
+                [this, box = dddBoxes[i]] { dddClickBtn(box); });
     edtStatus = line(u"edtStatus"_s, 40, 0, true);
     edtItem = line(u"edtItem"_s, 20, 0, true);
     edtEmail = line(u"edtEmail"_s, 40);
@@ -204,8 +212,8 @@ QWidget *TfrmInpMem::buildEntry()
     cbArea = makeNamed<QComboBox>(body, u"cbArea"_s);
     cbIfield = makeNamed<QComboBox>(body, u"cbIfield"_s);
     cbIntrest = makeNamed<QComboBox>(body, u"cbIntrest"_s);
-    cbIntrest->addItems({u"< 한가지만 선택해 주세요 >"_s, u"자재정보"_s, u"장비정보"_s, u"업체정보"_s,
-                         u"입찰정보"_s, u"법률정보"_s, u"기타"_s});
+    cbIntrest->addItems({u"< 한가지만 선택해 주세요 >"_s, u"자재정보"_s, u"장비정보"_s,
+                         u"업체정보"_s, u"입찰정보"_s, u"법률정보"_s, u"기타"_s});
     cbOpport = makeNamed<QComboBox>(body, u"cbOpport"_s);
     cbOpport->addItems({u"< 한가지만 선택해 주세요 >"_s, u"영업사원을 통해서"_s, u"홍보지를 보고"_s,
                         u"일간지나 잡지를 보고"_s, u"인터넷을 통해서"_s, u"TV광고를 보고"_s});
@@ -239,7 +247,8 @@ QWidget *TfrmInpMem::buildEntry()
     form->addRow(req(u"회 원 ID"_s), row({edtMid, btnUseCheck}));
     form->addRow(req(u"회원 비밀번호"_s), row({edtMpw, new QLabel(u"확인"_s, body), edtMpwC}));
     form->addRow(req(u"관리자 ID"_s), edtMmsid);
-    form->addRow(req(u"관리자 비밀번호"_s), row({edtMmspw, new QLabel(u"확인"_s, body), edtMmspwC}));
+    form->addRow(req(u"관리자 비밀번호"_s),
+                 row({edtMmspw, new QLabel(u"확인"_s, body), edtMmspwC}));
     form->addRow(u"구    분"_s, row({rbtnJ, rbtnP}));
     form->addRow(lblNo, row({pnlJno, pnlPno}));
     form->addRow(lblName, edtName);
@@ -279,9 +288,10 @@ QWidget *TfrmInpMem::buildEntry()
     btnPrev = makeNamed<QPushButton>(pnlMain2, u"btnPrev"_s, u"<<  이  전"_s);
     btnOk = makeNamed<QPushButton>(pnlMain2, u"btnOk"_s, u"회원가입  >>"_s);
     btnExit = makeNamed<QPushButton>(pnlMain2, u"btnExit"_s, u"종  료"_s);
-    auto *note = new QLabel(u"색깔있는 항목은 필수입력 항목입니다. 아이디와 비밀번호는 영문, 숫자 4~10자리로 "
-                            u"입력하세요. 회사 전화번호는 문자서비스의 발신번호가 됩니다."_s,
-                            pnlMain2);
+    auto *note = new QLabel(
+        u"색깔있는 항목은 필수입력 항목입니다. 아이디와 비밀번호는 영문, 숫자 4~10자리로 "
+        u"입력하세요. 회사 전화번호는 문자서비스의 발신번호가 됩니다."_s,
+        pnlMain2);
     note->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnPrev);
@@ -300,7 +310,8 @@ QWidget *TfrmInpMem::buildConfirm()
     pnlMain3 = makeNamed<QWidget>(this, u"pnlMain3"_s);
     auto *memo = new QPlainTextEdit(kConfirmNotice, pnlMain3);
     memo->setReadOnly(true);
-    ckConfirm = makeNamed<QCheckBox>(pnlMain3, u"ckConfirm"_s, u"본 내용을 확인 후 회원가입 합니다."_s);
+    ckConfirm =
+        makeNamed<QCheckBox>(pnlMain3, u"ckConfirm"_s, u"본 내용을 확인 후 회원가입 합니다."_s);
     btnJoin = makeNamed<QPushButton>(pnlMain3, u"btnJoin"_s, u"회원가입"_s);
     btnJoinCancel = makeNamed<QPushButton>(pnlMain3, u"btnJoinCancel"_s, u"가입취소"_s);
     auto *buttons = new QHBoxLayout;
@@ -332,8 +343,8 @@ void TfrmInpMem::connectEvents()
     connect(rbtnP, &QRadioButton::clicked, this, &TfrmInpMem::rbtnJClick);
     connect(sbtnZipcode, &QPushButton::clicked, this, &TfrmInpMem::dedtZipcodeClickBtn);
     connect(sbtnTax, &QPushButton::clicked, this, &TfrmInpMem::sbtnTaxClick);
-    for (QLineEdit *box : {edtMid, edtMmsid, edtMpw, edtMpwC, edtMmspw, edtMmspwC, edtJno3,
-                           edtPno2, edtDDD, edtFaxDDD, edtCtelDDD, edtAddr2})
+    for (QLineEdit *box : {edtMid, edtMmsid, edtMpw, edtMpwC, edtMmspw, edtMmspwC, edtJno3, edtPno2,
+                           edtDDD, edtFaxDDD, edtCtelDDD, edtAddr2})
         box->installEventFilter(this);
 }
 
@@ -378,8 +389,9 @@ void TfrmInpMem::showKind(bool business)
     lblNo->setText(business ? u"사업자번호"_s : u"주민번호"_s);
     lblName->setText(business ? u"상 호 명"_s : u"성    명"_s);
     edtRno->setEnabled(business);
-    const QList<QLineEdit *> other = business ? QList<QLineEdit *>{edtPno1, edtPno2}
-                                              : QList<QLineEdit *>{edtJno1, edtJno2, edtJno3, edtRno};
+    const QList<QLineEdit *> other = business
+                                         ? QList<QLineEdit *>{edtPno1, edtPno2}
+                                         : QList<QLineEdit *>{edtJno1, edtJno2, edtJno3, edtRno};
     for (QLineEdit *box : other)
         box->clear();
 }
@@ -393,4 +405,4 @@ void TfrmInpMem::done(int result)
     QDialog::done(result);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -104,10 +104,10 @@ public:
     QLineEdit *edtTemail = nullptr;
     QLineEdit *edtThp = nullptr;
     QPushButton *btnPrev = nullptr;
-    QPushButton *btnOk = nullptr;        // 회원가입  >>
-    QPushButton *btnExit = nullptr;      // 종  료
+    QPushButton *btnOk = nullptr;     // 회원가입  >>
+    QPushButton *btnExit = nullptr;   // 종  료
     QCheckBox *ckConfirm = nullptr;
-    QPushButton *btnJoin = nullptr;      // 회원가입
+    QPushButton *btnJoin = nullptr;   // 회원가입
     QPushButton *btnJoinCancel = nullptr;
 
     // Handlers (public for the tests that drive them as a user would).
@@ -148,4 +148,4 @@ private:
     bool m_connectedHere = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,7 +36,7 @@ void focusLater(QWidget *box)
     QTimer::singleShot(0, box, [box] { box->setFocus(); });
 }
 
-} // namespace
+}   // namespace
 
 Result<void> TfrmInpMem::FormCreate()
 {
@@ -123,7 +123,8 @@ void TfrmInpMem::numberExit()
         return;
     QString refusal;
     if (!*free)
-        refusal = business ? u"이미 등록된 사업자등록번호 입니다."_s : u"이미 등록된 주민등록번호 입니다."_s;
+        refusal = business ? u"이미 등록된 사업자등록번호 입니다."_s
+                           : u"이미 등록된 주민등록번호 입니다."_s;
     else if (!checkCustNumber(business ? CustNumberKind::Business : CustNumberKind::Person, number)
                   .valid)
         refusal = business ? u"사업자등록번호가 틀렸습니다."_s : u"주민등록번호가 틀렸습니다."_s;
@@ -263,7 +264,8 @@ void TfrmInpMem::btnOkClick()
         return;
     if (!*numberOk
         || !checkCustNumber(business ? CustNumberKind::Business : CustNumberKind::Person,
-                            typedNumber()).valid) {
+                            typedNumber())
+                .valid) {
         numberExit();
         return;
     }
@@ -288,7 +290,8 @@ void TfrmInpMem::btnJoinClick()
 void TfrmInpMem::btnJoinCancelClick()
 {
     if (fMsgBox(u"KorvoPro 회원가입을 취소 하시겠습니까? "_s, u"회원가입 취소"_s,
-                MB_YESNO | MB_ICONQUESTION) == IDYES)
+                MB_YESNO | MB_ICONQUESTION)
+        == IDYES)
         reject();
 }
 
@@ -314,33 +317,47 @@ bool TfrmInpMem::signUp()
                        {u"mopport"_s, cbOpport->currentIndex()},
                        {u"mcomm"_s, cbComm->currentIndex()},
                        {u"mmail"_s, rbMailNo->isChecked() ? QJsonValue(u"1"_s) : QJsonValue()}};
-    QJsonObject enter{
-        {u"egubn"_s, business ? u"0"_s : u"1"_s},
-        {u"eno"_s, checkCustNumber(business ? CustNumberKind::Business : CustNumberKind::Person,
-                                   typedNumber()).stored},
-        {u"ename"_s, text(edtName)},         {u"eename"_s, text(edtEname)},
-        {u"erno"_s, business ? text(edtRno) : QJsonValue()},
-        {u"eowner"_s, text(edtOwner)},       {u"eman"_s, text(edtMan)},
-        {u"ezipcode"_s, text(edtZipcode)},   {u"eaddr1"_s, text(edtAddr1)},
-        {u"eaddr2"_s, text(edtAddr2)},       {u"eaddr3"_s, text(edtAddr3)},
-        {u"eaddrold1"_s, text(edtAddrOld1)}, {u"eaddrold2"_s, text(edtAddrOld2)},
-        {u"ddd_ddno"_s, text(edtDDD)},       {u"etel"_s, text(edtTel)},
-        {u"ddd_ddno_efax"_s, text(edtFaxDDD)}, {u"efax"_s, text(edtFax)},
-        {u"ddd_ddno_ectel"_s, text(edtCtelDDD)}, {u"ectel"_s, text(edtCtel)},
-        {u"estatus"_s, text(edtStatus)},     {u"eitem"_s, text(edtItem)},
-        {u"eemail"_s, text(edtEmail)},       {u"eurl"_s, text(edtUrl)},
-        {u"etno"_s, text(edtTno)},           {u"etname"_s, text(edtTname)},
-        {u"edate"_s, dtpEdate->date().toString(u"yyyyMMdd"_s)},
-        {u"cgroup_cgcode"_s, code(cbCgroup)}, {u"area_acode"_s, code(cbArea)},
-        {u"ifield_ifcode"_s, code(cbIfield)},
-        {u"etman"_s, text(edtTman)},         {u"etemail"_s, text(edtTemail)},
-        {u"ethp"_s, text(edtThp)}};
+    QJsonObject enter{{u"egubn"_s, business ? u"0"_s : u"1"_s},
+                      {u"eno"_s,
+                       checkCustNumber(business ? CustNumberKind::Business : CustNumberKind::Person,
+                                       typedNumber())
+                           .stored},
+                      {u"ename"_s, text(edtName)},
+                      {u"eename"_s, text(edtEname)},
+                      {u"erno"_s, business ? text(edtRno) : QJsonValue()},
+                      {u"eowner"_s, text(edtOwner)},
+                      {u"eman"_s, text(edtMan)},
+                      {u"ezipcode"_s, text(edtZipcode)},
+                      {u"eaddr1"_s, text(edtAddr1)},
+                      {u"eaddr2"_s, text(edtAddr2)},
+                      {u"eaddr3"_s, text(edtAddr3)},
+                      {u"eaddrold1"_s, text(edtAddrOld1)},
+                      {u"eaddrold2"_s, text(edtAddrOld2)},
+                      {u"ddd_ddno"_s, text(edtDDD)},
+                      {u"etel"_s, text(edtTel)},
+                      {u"ddd_ddno_efax"_s, text(edtFaxDDD)},
+                      {u"efax"_s, text(edtFax)},
+                      {u"ddd_ddno_ectel"_s, text(edtCtelDDD)},
+                      {u"ectel"_s, text(edtCtel)},
+                      {u"estatus"_s, text(edtStatus)},
+                      {u"eitem"_s, text(edtItem)},
+                      {u"eemail"_s, text(edtEmail)},
+                      {u"eurl"_s, text(edtUrl)},
+                      {u"etno"_s, text(edtTno)},
+                      {u"etname"_s, text(edtTname)},
+                      {u"edate"_s, dtpEdate->date().toString(u"yyyyMMdd"_s)},
+                      {u"cgroup_cgcode"_s, code(cbCgroup)},
+                      {u"area_acode"_s, code(cbArea)},
+                      {u"ifield_ifcode"_s, code(cbIfield)},
+                      {u"etman"_s, text(edtTman)},
+                      {u"etemail"_s, text(edtTemail)},
+                      {u"ethp"_s, text(edtThp)}};
     const auto json = [](const QJsonObject &o) {
         return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
     };
-    auto answer = m_host.SQLConnection().query(
-        u"select korvo_gate_member_signup($1, $2::jsonb, $3::jsonb)"_s,
-        {m_ctx.signIn.gsBaseDbAddress, json(member), json(enter)});
+    auto answer =
+        m_host.SQLConnection().query(u"select korvo_gate_member_signup($1, $2::jsonb, $3::jsonb)"_s,
+                                     {m_ctx.signIn.gsBaseDbAddress, json(member), json(enter)});
     // The central registration was prepared there and is decided by the sign-up's commit.
     if (auto settled = m_host.SQLConnection().query(u"select korvo_gate_xfer_settle()"_s); !settled)
         qWarning("sign-up: central part left to the resolver: %s",
@@ -350,7 +367,8 @@ bool TfrmInpMem::signUp()
         return true;
     pages->setCurrentWidget(pnlMain2);
     if (result == u"id"_s) {
-        stopAt(SignUpStop{u"회원ID가 이미 사용중입니다."_s, u"아이디 중복"_s, false, u"edtMid"_s, true});
+        stopAt(SignUpStop{u"회원ID가 이미 사용중입니다."_s, u"아이디 중복"_s, false, u"edtMid"_s,
+                          true});
     } else if (result == u"number"_s) {
         stopAt(SignUpStop{business ? u"이미 등록된 사업자등록번호 입니다."_s
                                    : u"이미 등록된 주민등록번호 입니다."_s,
@@ -386,10 +404,9 @@ void TfrmInpMem::sbtnTaxClick()
 {
     HlpOneArgs args = lookupArgs(Lookup::TaxOffice, m_ctx.signIn);
     args.searchText = edtTname->text();
-    if (auto r = pickInto(m_ctx, m_host, args,
-                          { { u"tname"_s, edtTname }, { u"tno1"_s, edtTno } });
+    if (auto r = pickInto(m_ctx, m_host, args, {{u"tname"_s, edtTname}, {u"tno1"_s, edtTno}});
         !r.ok())
         showError(r.error().message);
 }
 
-} // namespace korvo
+}   // namespace korvo

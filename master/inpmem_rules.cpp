@@ -28,7 +28,7 @@ bool anyBlank(const QStringList &boxes, qsizetype count)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<SignUpStop> signUpSubmitCheck(const SignUpForm &f)
 {
@@ -50,12 +50,13 @@ std::optional<SignUpStop> signUpSubmitCheck(const SignUpForm &f)
                             u"전화번호가 비어 있습니다. 입력하세요.\r(전화번호 공백 오류)"_s},
                            u"edtTel"_s))
         return s;
-    if (auto s = phoneStop(f.ctelDdd + f.ctel,
-                           {u"발신번호가 올바르지 않은 담당자전화번호입니다.(연속된 숫자 오류)"_s,
-                            u"발신번호가 올바르지 않은 담당자전화번호입니다.(숫자이외의 문자 오류)"_s,
-                            u"발신번호가 올바르지 않은 담당자전화번호입니다.(전화번호 길이 오류)"_s,
-                            u"전화번호가 비어 있습니다. 담당자입력하세요.\r(전화번호 공백 오류)"_s},
-                           u"edtCtel"_s))
+    if (auto s =
+            phoneStop(f.ctelDdd + f.ctel,
+                      {u"발신번호가 올바르지 않은 담당자전화번호입니다.(연속된 숫자 오류)"_s,
+                       u"발신번호가 올바르지 않은 담당자전화번호입니다.(숫자이외의 문자 오류)"_s,
+                       u"발신번호가 올바르지 않은 담당자전화번호입니다.(전화번호 길이 오류)"_s,
+                       u"전화번호가 비어 있습니다. 담당자입력하세요.\r(전화번호 공백 오류)"_s},
+                      u"edtCtel"_s))
         return s;
     if (f.ddd.trimmed().isEmpty() || f.tel.trimmed().isEmpty())
         return stop(u"국번이나 전화번호를입력하세요"_s, u"edtTel"_s);
@@ -91,4 +92,4 @@ std::optional<SignUpStop> signUpSubmitCheck(const SignUpForm &f)
     return std::nullopt;
 }
 
-} // namespace korvo
+}   // namespace korvo

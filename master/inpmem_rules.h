@@ -12,11 +12,11 @@ namespace korvo {
 struct SignUpForm
 {
     QString mid, mmsid;
-    QString ddd, tel;          // company telephone
-    QString ctelDdd, ctel;     // contact person's telephone
+    QString ddd, tel;        // company telephone
+    QString ctelDdd, ctel;   // contact person's telephone
     bool business = true;
-    QStringList bizNo;         // three boxes
-    QStringList residentNo;    // two boxes
+    QStringList bizNo;        // three boxes
+    QStringList residentNo;   // two boxes
     QString name, owner, zipcode, addr2, man, email, tman, temail, thp;
 };
 
@@ -34,4 +34,4 @@ struct SignUpStop
 // The checks of "회원가입  >>" before the server is asked, in their order; nothing when all pass.
 std::optional<SignUpStop> signUpSubmitCheck(const SignUpForm &form);
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,10 +36,11 @@ namespace {
 
 const QString kCheckCaption = u"입력 값 확인"_s;
 
-} // namespace
+}   // namespace
 
 TfrmInpMoption::TfrmInpMoption(AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpMoption"_s, u"환경설정"_s), parent), cdstMoption(*new ClientDataSet(this))
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpMoption"_s, u"환경설정"_s), parent)
+    , cdstMoption(*new ClientDataSet(this))
 {
     cdstMoption.setObjectName(u"cdstMoption"_s);
     buildUi();
@@ -96,8 +97,8 @@ QWidget *TfrmInpMoption::buildSettingsPanel()
     chkxFree = makeNamed<QCheckBox>(panel, u"chkxFree"_s, u"마감일 지정"_s);
     lblxFree = makeNamed<QLabel>(panel, u"lblxFree"_s,
                                  u"마감일을 지정하면 원래의 마감 기간만을 체크합니다."_s);
-    for (QWidget *w : { static_cast<QWidget *>(chkFree), static_cast<QWidget *>(lblFree),
-             static_cast<QWidget *>(chkxFree), static_cast<QWidget *>(lblxFree) })
+    for (QWidget *w : {static_cast<QWidget *>(chkFree), static_cast<QWidget *>(lblFree),
+                       static_cast<QWidget *>(chkxFree), static_cast<QWidget *>(lblxFree)})
         w->hide();
     grid->addWidget(chkFree, row, 0);
     grid->addWidget(chkxFree, row, 0);
@@ -168,11 +169,10 @@ Result<void> TfrmInpMoption::FormCreate()
     const bool opened = fCdsOpen(&m_host.sckiTotal(), cdstMoption, u"dstpMoption"_s,
                                  u"select * from moption where member_mid = :mid "
                                  u"order by member_mid"_s,
-                                 { u"mid"_s }, { FieldType::Text }, { m_ctx.signIn.gsMemberId },
-                                 { true });
+                                 {u"mid"_s}, {FieldType::Text}, {m_ctx.signIn.gsMemberId}, {true});
     if (!opened)
         showError(cdstMoption.lastError().message);
-    m_rowFound = opened && cdstMoption.locate(u"member_mid"_s, { m_ctx.signIn.gsMemberId });
+    m_rowFound = opened && cdstMoption.locate(u"member_mid"_s, {m_ctx.signIn.gsMemberId});
     showForm(moptionFormFor(storedRow()));
     // Settings change only after the administrator check, a first setting included.
     grpxEday->setEnabled(false);
@@ -241,7 +241,7 @@ bool TfrmInpMoption::eventFilter(QObject *watched, QEvent *event)
         // The user leaving the box, not a message box taking the focus.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-            || reason == Qt::MouseFocusReason;
+                          || reason == Qt::MouseFocusReason;
         if (left && !leavingTowardsSave() && pnlLogin->isEnabled()) {
             QPointer<TfrmInpMoption> self(this);
             if (watched == edtSID)
@@ -287,8 +287,8 @@ bool TfrmInpMoption::edtSPWExit()
         edtSID->setFocus();
         return false;
     }
-    auto fits = masterPasswordOk(m_host.SQLConnection(), m_ctx.signIn.gsMemberId,
-                                 edtSPW->text().trimmed());
+    auto fits =
+        masterPasswordOk(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, edtSPW->text().trimmed());
     if (!fits.ok()) {
         showError(fits.error().message);
         return false;
@@ -300,8 +300,8 @@ bool TfrmInpMoption::edtSPWExit()
         return false;
     }
     grpxEday->setEnabled(true);
-    const bool restore = releaseBoxFor(m_ctx.signIn.gsCloseFree, serverToday())
-        == ReleaseBox::Restore;
+    const bool restore =
+        releaseBoxFor(m_ctx.signIn.gsCloseFree, serverToday()) == ReleaseBox::Restore;
     chkFree->setVisible(!restore);
     lblFree->setVisible(!restore);
     chkxFree->setVisible(restore);
@@ -334,7 +334,7 @@ void TfrmInpMoption::bbtnSaveClick()
 void TfrmInpMoption::storeRow(const MoptionRow &row)
 {
     // The row of an earlier try that the server refused is still here, pending.
-    if (cdstMoption.locate(u"member_mid"_s, { m_ctx.signIn.gsMemberId })) {
+    if (cdstMoption.locate(u"member_mid"_s, {m_ctx.signIn.gsMemberId})) {
         cdstMoption.edit();
     } else {
         cdstMoption.append();
@@ -376,4 +376,4 @@ void TfrmInpMoption::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -50,9 +50,9 @@ public:
     QLabel *lblFree = nullptr;
     QLabel *lblxFree = nullptr;
     QSpinBox *edtEday = nullptr;
-    std::array<QLineEdit *, 8> AdvEdit {};
+    std::array<QLineEdit *, 8> AdvEdit{};
     QGroupBox *rdgUpr = nullptr;
-    std::array<QRadioButton *, 8> rbtnUpr {};
+    std::array<QRadioButton *, 8> rbtnUpr{};
     QRadioButton *rbtnTaxSeal = nullptr;
     QRadioButton *rbtnTaxNoSeal = nullptr;
     QRadioButton *rbtnSupSeal = nullptr;
@@ -78,4 +78,4 @@ private:
     bool m_rowFound = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -35,7 +35,7 @@ ReleaseBox releaseBoxFor(const QString &closeFree, const QString &today)
 MoptionRow moptionRowToStore(const std::optional<MoptionRow> &old, const MoptionForm &form,
                              const QString &today)
 {
-    MoptionRow row = old.value_or(MoptionRow {});
+    MoptionRow row = old.value_or(MoptionRow{});
     row.motax = u"0"_s;
     if (form.restoreTicked)
         row.mofree.clear();
@@ -68,4 +68,4 @@ void applyMoptionToSignIn(SignInState &state, const MoptionRow &stored)
     state.gsOptionState = u"0"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -20,13 +20,13 @@ struct MoptionRow
 // What the settings window shows and edits.
 struct MoptionForm
 {
-    std::array<QString, 8> names;    // the eight price-name edits (and the default buttons)
-    int defaultUpr = -1;             // selected default-price button 0..7; -1 none selected
-    bool taxSeal = true;             // "도장출력" of the tax-invoice pair
-    bool slipSeal = true;            // "도장출력" of the statement pair
-    QString closeDay = QStringLiteral("0");     // closing-day edit
-    bool releaseTicked = false;      // "마감일 해제" (chkFree)
-    bool restoreTicked = false;      // "마감일 지정" (chkxFree)
+    std::array<QString, 8> names;   // the eight price-name edits (and the default buttons)
+    int defaultUpr = -1;            // selected default-price button 0..7; -1 none selected
+    bool taxSeal = true;            // "도장출력" of the tax-invoice pair
+    bool slipSeal = true;           // "도장출력" of the statement pair
+    QString closeDay = QStringLiteral("0");   // closing-day edit
+    bool releaseTicked = false;               // "마감일 해제" (chkFree)
+    bool restoreTicked = false;               // "마감일 지정" (chkxFree)
 };
 
 // The form for a stored row, or for a member without one (default names, no default price,
@@ -48,4 +48,4 @@ MoptionRow moptionRowToStore(const std::optional<MoptionRow> &old, const Moption
 // settings now.
 void applyMoptionToSignIn(SignInState &state, const MoptionRow &stored);
 
-} // namespace korvo
+}   // namespace korvo

@@ -38,9 +38,9 @@ class PasswordDelegate final : public QStyledItemDelegate
 {
 public:
     PasswordDelegate(TfrmInpPuser *window, QObject *parent)
-        : QStyledItemDelegate(parent), m_window(window)
-    {
-    }
+        : QStyledItemDelegate(parent)
+        , m_window(window)
+    { }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                           const QModelIndex &) const override
@@ -51,7 +51,7 @@ public:
         setHangulInput(box, false);
         return box;
     }
-    void setEditorData(QWidget *, const QModelIndex &) const override {}
+    void setEditorData(QWidget *, const QModelIndex &) const override { }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -83,12 +83,13 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 TfrmInpPuser::TfrmInpPuser(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmInpPuser"_s, u"사용자정보"_s), parent)
 {
-    adoptDataSets({{&cdstPrgMenu, u"cdstPrgMenu"_s}, {&cdstPuser, u"cdstPuser"_s},
+    adoptDataSets({{&cdstPrgMenu, u"cdstPrgMenu"_s},
+                   {&cdstPuser, u"cdstPuser"_s},
                    {&cdstMenuLimit, u"cdstMenuLimit"_s}});
     cdstPuser.addCalculatedField(u"calcuse"_s);
     cdstPuser.addCalculatedField(u"calstate"_s);
@@ -111,11 +112,10 @@ void TfrmInpPuser::buildUi()
     use.readOnly = true;
     GridColumn state(u"calstate"_s, u"상태"_s, 55, Qt::AlignCenter);
     state.readOnly = true;
-    dbgUser->setColumns({GridColumn(u"puid"_s, u"사용자ID"_s, 80),
-                         GridColumn(u"pupw"_s, u"비밀번호"_s, 70),
-                         GridColumn(u"puname"_s, u"사용자명"_s, 90), use, state,
-                         GridColumn(u"ptemail"_s, u"E-MAIL"_s, 150),
-                         GridColumn(u"pthp"_s, u"핸드폰번호"_s, 100)});
+    dbgUser->setColumns(
+        {GridColumn(u"puid"_s, u"사용자ID"_s, 80), GridColumn(u"pupw"_s, u"비밀번호"_s, 70),
+         GridColumn(u"puname"_s, u"사용자명"_s, 90), use, state,
+         GridColumn(u"ptemail"_s, u"E-MAIL"_s, 150), GridColumn(u"pthp"_s, u"핸드폰번호"_s, 100)});
     dbgUser->setItemDelegateForColumn(0, new UserIdDelegate(dbgUser));
     dbgUser->setItemDelegateForColumn(1, new PasswordDelegate(this, dbgUser));
     dbgUser->setToolTip(u"판매의 사용여부에 따라 추가된메뉴가 반영됩니다."_s);
@@ -147,7 +147,8 @@ void TfrmInpPuser::buildUi()
 
     stbStatus = makeNamed<QStatusBar>(this, u"stbStatus"_s);
     stbStatus->setSizeGripEnabled(false);
-    stbStatus->addWidget(new QLabel(u" 판매/상태는 [더블클릭] 으로 변경할 수 있습니다."_s, stbStatus));
+    stbStatus->addWidget(
+        new QLabel(u" 판매/상태는 [더블클릭] 으로 변경할 수 있습니다."_s, stbStatus));
 
     auto *grids = new QHBoxLayout;
     grids->addWidget(dbgUser, 3);
@@ -221,7 +222,8 @@ void TfrmInpPuser::connectEvents()
     dbgUser->setEditGuard(
         [this](int row, const QString &field) { return dbgUserEditGuard(row, field); });
     connect(dbgUser, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (const GridColumn *c = index.isValid() ? &dbgUser->columns().at(index.column()) : nullptr)
+        if (const GridColumn *c =
+                index.isValid() ? &dbgUser->columns().at(index.column()) : nullptr)
             dbgUserDblClick(c->field);
     });
     connect(dbgLimit, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -260,11 +262,12 @@ void TfrmInpPuser::AdvGlowButton1Click()
         }
     }
     if (fMsgBox(u"관리자 ID, 패스워드를 변경하시겠습니까?"_s, u"관리자변경 "_s,
-                MB_YESNO | MB_ICONQUESTION) != IDYES)
+                MB_YESNO | MB_ICONQUESTION)
+        != IDYES)
         return;
     const QString oldId = edtOldid->text().trimmed().toUpper();
-    const auto oldPwOk = masterPasswordOk(m_host.SQLConnection(), m_ctx.signIn.gsMemberId,
-                                          edtOldpw->text());
+    const auto oldPwOk =
+        masterPasswordOk(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, edtOldpw->text());
     if (!oldPwOk.ok()) {
         showError(oldPwOk.error().message);
         return;
@@ -289,9 +292,9 @@ void TfrmInpPuser::AdvGlowButton1Click()
         edtNewpw->setFocus();
         return;
     }
-    auto changed = m_host.SQLConnection().query(
-        u"select korvo_master_change($1, $2, $3, $4, $5)"_s,
-        {m_ctx.signIn.gsMemberId, oldId, edtOldpw->text(), newId, edtNewpw->text().trimmed()});
+    auto changed = m_host.SQLConnection().query(u"select korvo_master_change($1, $2, $3, $4, $5)"_s,
+                                                {m_ctx.signIn.gsMemberId, oldId, edtOldpw->text(),
+                                                 newId, edtNewpw->text().trimmed()});
     if (!changed.ok()) {
         showError(changed.error().message);
         return;
@@ -334,4 +337,4 @@ void TfrmInpPuser::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -105,4 +105,4 @@ private:
     bool m_closing = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

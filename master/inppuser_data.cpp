@@ -29,7 +29,7 @@ QString refusedUserMessage(const DbError &error)
     return u"저장하지 못했습니다.\r"_s + error.message;
 }
 
-} // namespace
+}   // namespace
 
 Result<void> TfrmInpPuser::FormCreate()
 {
@@ -103,7 +103,7 @@ void TfrmInpPuser::readPasswordState()
 void TfrmInpPuser::openLimits()
 {
     const bool stored = cdstPuser.isActive() && !cdstPuser.isEmpty()
-        && cdstPuser.state() == ClientDataSet::State::Browse;
+                        && cdstPuser.state() == ClientDataSet::State::Browse;
     m_shownUser = stored ? cdstPuser.fieldByName(u"puid"_s).asString() : QString();
     const SignInState &s = m_ctx.signIn;
     const Result<void> opened = openDataSet(
@@ -130,8 +130,8 @@ void TfrmInpPuser::dsPuserDataChange()
     }
     if (cdstPuser.state() != ClientDataSet::State::Browse)
         return;
-    const QString puid = cdstPuser.isEmpty() ? QString()
-                                             : cdstPuser.fieldByName(u"puid"_s).asString();
+    const QString puid =
+        cdstPuser.isEmpty() ? QString() : cdstPuser.fieldByName(u"puid"_s).asString();
     if (puid != m_shownUser || !cdstMenuLimit.isActive())
         openLimits();
 }
@@ -155,7 +155,7 @@ void TfrmInpPuser::cdstPuserCalcFields(ClientDataSet &ds)
         .setValue(ds.fieldByName(u"pcuse"_s).asString() != u"1"_s ? u"사용"_s : u"미사용"_s);
     ds.fieldByName(u"calstate"_s)
         .setValue(ds.fieldByName(u"puauthkey"_s).asString().trimmed().isEmpty() ? u"미사용"_s
-                                                                                  : u"사용중"_s);
+                                                                                : u"사용중"_s);
 }
 
 void TfrmInpPuser::cdstMenuLimitCalcFields(ClientDataSet &ds)
@@ -181,8 +181,8 @@ bool TfrmInpPuser::cdstPuserBeforePost(ClientDataSet &ds)
     if (puid != ds.fieldByName(u"puid"_s).asString())
         ds.fieldByName(u"puid"_s).setValue(puid);
     // The checks hold for every save, wherever it comes from.
-    const bool hasPassword = m_withPassword.contains(puid)
-        || !ds.fieldByName(u"pupw"_s).asString().isEmpty();
+    const bool hasPassword =
+        m_withPassword.contains(puid) || !ds.fieldByName(u"pupw"_s).asString().isEmpty();
     if (const auto refused = userSaveRefusal(puid, m_ctx.signIn.gsMemberId,
                                              m_ctx.signIn.gsMasterUserId, hasPassword)) {
         showMessage(*refused);
@@ -300,8 +300,7 @@ bool TfrmInpPuser::postUser()
 
 void TfrmInpPuser::dbgUserDblClick(const QString &field)
 {
-    if (m_viewOnly || m_editLock || !cdstPuser.isActive() || cdstPuser.isEmpty()
-        || !postUser())
+    if (m_viewOnly || m_editLock || !cdstPuser.isActive() || cdstPuser.isEmpty() || !postUser())
         return;
     if (field == u"calcuse"_s) {
         const bool enable = cdstPuser.fieldByName(u"pcuse"_s).asString() == u"1"_s;
@@ -396,7 +395,8 @@ bool TfrmInpPuser::saveForClose()
         saved = cdstMenuLimit.applyUpdates(-1).ok();
     if (!saved
         && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s, u"종료"_s,
-                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                   MB_YESNO | MB_ICONQUESTION)
+               != IDYES) {
         m_closing = false;
         return false;
     }
@@ -407,4 +407,4 @@ bool TfrmInpPuser::saveForClose()
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

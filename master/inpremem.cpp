@@ -39,7 +39,8 @@ namespace korvo {
 TfrmInpReMem::TfrmInpReMem(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmInpReMem"_s, u"회원정보수정"_s), parent)
 {
-    adoptDataSets({{&cdstMember, u"cdstMember"_s}, {&cdstEnter, u"cdstEnter"_s},
+    adoptDataSets({{&cdstMember, u"cdstMember"_s},
+                   {&cdstEnter, u"cdstEnter"_s},
                    {&cdstStamp, u"cdstStamp"_s}});
     buildUi();
     connectEvents();
@@ -157,8 +158,8 @@ QWidget *TfrmInpReMem::buildCompany()
     rbMailNo = makeNamed<QRadioButton>(p, u"rbMailNo"_s, u"미수신"_s);
     rbOpen = makeNamed<QRadioButton>(p, u"rbOpen"_s, u"공개"_s);
     rbClosed = makeNamed<QRadioButton>(p, u"rbClosed"_s, u"미공개"_s);
-    for (auto pair : {std::pair{rbtnJ, rbtnP}, std::pair{rbMailYes, rbMailNo},
-                      std::pair{rbOpen, rbClosed}}) {
+    for (auto pair :
+         {std::pair{rbtnJ, rbtnP}, std::pair{rbMailYes, rbMailNo}, std::pair{rbOpen, rbClosed}}) {
         auto *group = new QButtonGroup(p);
         group->addButton(pair.first);
         group->addButton(pair.second);
@@ -294,8 +295,8 @@ void TfrmInpReMem::edtPwOldExit()
     } else {
         auto answer = conn.query(u"select korvo_member_password_fits($1, $2)"_s,
                                  {m_ctx.signIn.gsMemberId, old});
-        fits = answer.ok() ? Result<bool>(answer->text(0, 0) == u"t"_s)
-                           : Result<bool>(answer.error());
+        fits =
+            answer.ok() ? Result<bool>(answer->text(0, 0) == u"t"_s) : Result<bool>(answer.error());
     }
     if (!fits.ok()) {
         showError(fits.error().message);
@@ -377,7 +378,7 @@ void TfrmInpReMem::DBAdvEditBtn3ClickBtn()
     HlpOneArgs args = lookupArgs(Lookup::TaxOffice, m_ctx.signIn);
     args.searchText = cdstEnter.fieldByName(u"etno"_s).asString();
     if (auto r = pickIntoRecord(m_ctx, m_host, args, cdstEnter,
-                                { { u"tname"_s, u"etname"_s }, { u"tno1"_s, u"etno"_s } });
+                                {{u"tname"_s, u"etname"_s}, {u"tno1"_s, u"etno"_s}});
         !r.ok())
         showError(r.error().message);
 }
@@ -394,4 +395,4 @@ void TfrmInpReMem::AdvGlowButton2Click()
         spnphotoCanClose(file);
 }
 
-} // namespace korvo
+}   // namespace korvo

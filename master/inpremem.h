@@ -101,7 +101,7 @@ public:
     QLineEdit *edtPwOld = nullptr;
     QLineEdit *edtPw = nullptr;
     QLineEdit *edtPwC = nullptr;
-    QPushButton *BitBtn1 = nullptr;          // 변경작업
+    QPushButton *BitBtn1 = nullptr;   // 변경작업
 
     // Handlers (public for the tests that drive them as a user would).
     void spedPwClick(bool master);
@@ -138,10 +138,10 @@ private:
     bool save();
 
     bool m_viewOnly = false;
-    QString m_pwKind;          // "member" or "master" while a change waits
+    QString m_pwKind;   // "member" or "master" while a change waits
     QString m_pwOld, m_pwNew;
     bool m_pwMaster = false;   // the panel is the master password's
     bool m_saving = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -44,7 +44,7 @@ const QString kEnterColumns =
     u"efund, esale, cgroup_cgcode, area_acode, ifield_ifcode, eremark, esmshp, etman, etemail, "
     u"ethp"_s;
 
-} // namespace
+}   // namespace
 
 Result<void> TfrmInpReMem::FormCreate()
 {
@@ -63,8 +63,7 @@ Result<void> TfrmInpReMem::load()
     edtMmsid->setText(cdstMember.fieldByName(u"mmsid"_s).asString());
     (cdstMember.fieldByName(u"mmail"_s).asString() == u"1"_s ? rbMailNo : rbMailYes)
         ->setChecked(true);
-    (cdstMember.fieldByName(u"mopen"_s).asString() == u"0"_s ? rbOpen : rbClosed)
-        ->setChecked(true);
+    (cdstMember.fieldByName(u"mopen"_s).asString() == u"0"_s ? rbOpen : rbClosed)->setChecked(true);
     fillCombo(cbCgroup, u"select cgcode, cgname from cgroup order by cgcode"_s, u"dstpFind1"_s,
               cdstEnter.fieldByName(u"cgroup_cgcode"_s).asString());
     fillCombo(cbArea, u"select acode, aname from area order by acode"_s, u"dstpFind2"_s,
@@ -102,8 +101,9 @@ bool TfrmInpReMem::openRows()
                                    u"order by eno"_s,
                              {{u"mid"_s, mid}});
     if (opened.ok())
-        opened = openDataSet(cdstStamp, server, u"dstpStamp"_s,
-                             u" select * from stamp  where member_mid = :mid "_s, {{u"mid"_s, mid}});
+        opened =
+            openDataSet(cdstStamp, server, u"dstpStamp"_s,
+                        u" select * from stamp  where member_mid = :mid "_s, {{u"mid"_s, mid}});
     if (!opened.ok() || cdstMember.isEmpty() || cdstEnter.isEmpty()) {
         showError(opened.ok() ? u"회원정보를 찾을 수 없습니다."_s : opened.error().message);
         pnlMain->setEnabled(false);
@@ -182,9 +182,9 @@ bool TfrmInpReMem::numberCheck()
         checkCustNumber(business ? CustNumberKind::Business : CustNumberKind::Person, number);
     QString refusal;
     if (!m_ctx.signIn.gsBaseDbAddress.isEmpty()) {
-        auto taken = m_host.SQLConnection().query(
-            u"select korvo_number_taken($1, $2, $3)"_s,
-            {m_ctx.signIn.gsBaseDbAddress, m_ctx.signIn.gsMemberId, checked.stored});
+        auto taken = m_host.SQLConnection().query(u"select korvo_number_taken($1, $2, $3)"_s,
+                                                  {m_ctx.signIn.gsBaseDbAddress,
+                                                   m_ctx.signIn.gsMemberId, checked.stored});
         if (!taken.ok()) {
             showError(taken.error().message);
             return false;
@@ -335,8 +335,8 @@ bool TfrmInpReMem::save()
     const bool business = rbtnJ->isChecked();
     cdstEnter.fieldByName(u"egubn"_s).setValue(business ? u"0"_s : u"1"_s);
     cdstEnter.fieldByName(u"eno"_s).setValue(
-        checkCustNumber(business ? CustNumberKind::Business : CustNumberKind::Person,
-                        typedNumber()).stored);
+        checkCustNumber(business ? CustNumberKind::Business : CustNumberKind::Person, typedNumber())
+            .stored);
     cdstEnter.fieldByName(u"cgroup_cgcode"_s).setValue(cbCgroup->currentData().toString());
     cdstEnter.fieldByName(u"area_acode"_s).setValue(cbArea->currentData().toString());
     cdstEnter.fieldByName(u"ifield_ifcode"_s).setValue(cbIfield->currentData().toString());
@@ -371,7 +371,8 @@ bool TfrmInpReMem::save()
     settleCrossServer(conn);
     m_saving = false;
     if (!passwordOk) {
-        fMsgBox(m_pwKind == u"master"_s ? u"관리자 암호가 틀렸습니다."_s : u"회원 암호가 틀렸습니다."_s,
+        fMsgBox(m_pwKind == u"master"_s ? u"관리자 암호가 틀렸습니다."_s
+                                        : u"회원 암호가 틀렸습니다."_s,
                 u"확인"_s, MB_OK);
         return false;
     }
@@ -387,10 +388,11 @@ bool TfrmInpReMem::save()
                                     {s.gsBaseDbAddress, s.gsMemberId});
         settleCrossServer(conn);
         if (!published.ok())
-            showError(u"회원정보가 본사 서버에 반영되지 않았습니다.\r"_s + published.error().message);
+            showError(u"회원정보가 본사 서버에 반영되지 않았습니다.\r"_s
+                      + published.error().message);
     }
     fMsgBox(u"회원정보가 수정되었습니다."_s, u"회원정보 수정"_s, MB_OK);
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

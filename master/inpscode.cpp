@@ -45,23 +45,19 @@ TfrmInpScode::~TfrmInpScode()
 void TfrmInpScode::buildUi()
 {
     DBAdvGrid1 = makeNamed<DataGrid>(this, u"DBAdvGrid1"_s);
-    DBAdvGrid1->setColumns({GridColumn(u"scode"_s, u"창고코드"_s, 90),
-                            GridColumn(u"sname"_s, u"창고명칭"_s, 180)});
+    DBAdvGrid1->setColumns(
+        {GridColumn(u"scode"_s, u"창고코드"_s, 90), GridColumn(u"sname"_s, u"창고명칭"_s, 180)});
     DBAdvGrid1->setAppendOnArrowDown(true);
     DBAdvGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBAdvGrid1->setMinimumWidth(300);
 
     DBAdvGrid2 = makeNamed<DataGrid>(this, u"DBAdvGrid2"_s);
-    DBAdvGrid2->setColumns({GridColumn(u"scode"_s, u"창고코드"_s),
-                            GridColumn(u"sname"_s, u"창고명칭"_s),
-                            GridColumn(u"smanager"_s, u"담당자"_s),
-                            GridColumn(u"szipcode"_s, u"우편번호"_s),
-                            GridColumn(u"saddr1"_s, u"주소1"_s),
-                            GridColumn(u"saddr2"_s, u"주소2"_s),
-                            GridColumn(u"ddd_ddno"_s, u"DDD"_s),
-                            GridColumn(u"stel"_s, u"전화번호"_s),
-                            GridColumn(u"sm_hp1"_s, u"핸드폰"_s),
-                            GridColumn(u"sremark"_s, u"비  고"_s)});
+    DBAdvGrid2->setColumns(
+        {GridColumn(u"scode"_s, u"창고코드"_s), GridColumn(u"sname"_s, u"창고명칭"_s),
+         GridColumn(u"smanager"_s, u"담당자"_s), GridColumn(u"szipcode"_s, u"우편번호"_s),
+         GridColumn(u"saddr1"_s, u"주소1"_s), GridColumn(u"saddr2"_s, u"주소2"_s),
+         GridColumn(u"ddd_ddno"_s, u"DDD"_s), GridColumn(u"stel"_s, u"전화번호"_s),
+         GridColumn(u"sm_hp1"_s, u"핸드폰"_s), GridColumn(u"sremark"_s, u"비  고"_s)});
     DBAdvGrid2->setReadOnly(true);
     DBAdvGrid2->hide();
 
@@ -222,4 +218,4 @@ void TfrmInpScode::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

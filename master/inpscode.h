@@ -94,4 +94,4 @@ private:
     bool m_showingHp = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -29,8 +29,8 @@ void setCreationValues(ClientDataSet &ds, const SignInState &s)
         ds.fieldByName(QString::fromUtf16(name)).setValue(u"0"_s);
     for (const char16_t *name : {u"shire", u"stdpay", u"stotal"})
         ds.fieldByName(QString::fromUtf16(name)).setValue(u"1"_s);
-    for (const char16_t *name : {u"sbuse", u"scuse", u"sause", u"spuse", u"snuse", u"shuse",
-                                 u"smuse", u"seuse"})
+    for (const char16_t *name :
+         {u"sbuse", u"scuse", u"sause", u"spuse", u"snuse", u"shuse", u"smuse", u"seuse"})
         ds.fieldByName(QString::fromUtf16(name)).setValue(u"0"_s);
     ds.fieldByName(u"srdate"_s).setValue(s.gsServerDate);
 }
@@ -42,7 +42,7 @@ QString refusedSiteMessage(const DbError &error)
     return u"저장하지 못했습니다.\r"_s + error.message;
 }
 
-} // namespace
+}   // namespace
 
 Result<void> TfrmInpScode::FormCreate()
 {
@@ -113,8 +113,8 @@ bool TfrmInpScode::cdstSiteBeforeDelete(ClientDataSet &)
 {
     // No warehouse is deleted here: documents, prices and stock name it.
     if (AdvPanel2->isEnabled())
-        fMsgBox(u"창고코드는 삭제할 수 없습니다.\r\r 삭제시 (주)제림에 연락바랍니다"_s, u"삭제오류"_s,
-                MB_OK);
+        fMsgBox(u"창고코드는 삭제할 수 없습니다.\r\r 삭제시 (주)제림에 연락바랍니다"_s,
+                u"삭제오류"_s, MB_OK);
     return false;
 }
 
@@ -157,15 +157,14 @@ void TfrmInpScode::showHp(const QString &stored)
 bool TfrmInpScode::saveForClose()
 {
     m_closing = true;   // the applies below are the closing's own
-    const bool blank = cdstSite.isActive()
-        && fIsBlank(cdstSite.fieldByName(u"scode"_s).asString())
-        && fIsBlank(cdstSite.fieldByName(u"sname"_s).asString());
+    const bool blank = cdstSite.isActive() && fIsBlank(cdstSite.fieldByName(u"scode"_s).asString())
+                       && fIsBlank(cdstSite.fieldByName(u"sname"_s).asString());
     // The count of warehouses follows every closing, not only "작업종료".
-    const bool closed = saveBeforeClose(cdstSite, blank, refusedSiteMessage, [this](ClientDataSet &ds) {
-        m_ctx.signIn.giSiteCount = ds.recordCount();
-    });
+    const bool closed =
+        saveBeforeClose(cdstSite, blank, refusedSiteMessage,
+                        [this](ClientDataSet &ds) { m_ctx.signIn.giSiteCount = ds.recordCount(); });
     m_closing = closed;
     return closed;
 }
 
-} // namespace korvo
+}   // namespace korvo

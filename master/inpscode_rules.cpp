@@ -9,8 +9,13 @@ namespace korvo {
 
 const QStringList &mobilePrefixes()
 {
-    static const QStringList prefixes = {u"011"_s, u"017"_s, u"016"_s, u"018"_s,
-                                         u"019"_s, u"010"_s, QString::fromUtf16(kBlankPrefix)};
+    static const QStringList prefixes = {u"011"_s,
+                                         u"017"_s,
+                                         u"016"_s,
+                                         u"018"_s,
+                                         u"019"_s,
+                                         u"010"_s,
+                                         QString::fromUtf16(kBlankPrefix)};
     return prefixes;
 }
 
@@ -59,4 +64,4 @@ MobileWrite mobileOnExit(const QString &prefix, const QString &middle, const QSt
     return write;
 }
 
-} // namespace korvo
+}   // namespace korvo

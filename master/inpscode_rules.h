@@ -44,4 +44,4 @@ struct MobileWrite
 MobileWrite mobileOnExit(const QString &prefix, const QString &middle, const QString &last,
                          MobileBox left);
 
-} // namespace korvo
+}   // namespace korvo

@@ -35,13 +35,13 @@ const QString kTitleMime = u"application/x-korvo-signtitle"_s;
 
 const QStringList &paletteTitles()
 {
-    static const QStringList titles { u"담당"_s, u"대리"_s, u"과장"_s, u"주임"_s, u"이사"_s,
-        u"임원"_s, u"부장"_s, u"상무"_s, u"전무"_s, u"계장"_s, u"공장장"_s, u"회장"_s, u"차장"_s,
-        u"소장"_s, u"사장"_s };
+    static const QStringList titles{u"담당"_s,   u"대리"_s, u"과장"_s, u"주임"_s, u"이사"_s,
+                                    u"임원"_s,   u"부장"_s, u"상무"_s, u"전무"_s, u"계장"_s,
+                                    u"공장장"_s, u"회장"_s, u"차장"_s, u"소장"_s, u"사장"_s};
     return titles;
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpSign::TfrmInpSign(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmInpSign"_s, u"결재선정보"_s), parent)
@@ -128,8 +128,8 @@ QWidget *TfrmInpSign::buildBoxArea()
         EDIT[k]->setFixedSize(64, 24);
         EDIT[k]->setMaxLength(10);   // the width of a box's title
         EDIT[k]->installEventFilter(this);
-        for (QWidget *w : { static_cast<QWidget *>(UP[k]), static_cast<QWidget *>(DN[k]),
-                 static_cast<QWidget *>(EDIT[k]) })
+        for (QWidget *w : {static_cast<QWidget *>(UP[k]), static_cast<QWidget *>(DN[k]),
+                           static_cast<QWidget *>(EDIT[k])})
             w->hide();
         m_boxPopups[k] = makeNamed<QMenu>(this, u"pmnBox"_s + n);
         QAction *change = m_boxPopups[k]->addAction(u"수정"_s);
@@ -138,7 +138,7 @@ QWidget *TfrmInpSign::buildBoxArea()
         remove->setObjectName(u"N12_"_s + n);
         connect(change, &QAction::triggered, this, [this, k] { N11Click(k + 1); });
         connect(remove, &QAction::triggered, this, [this, k] { N12Click(k + 1); });
-        for (QPushButton *b : { UP[k], DN[k] }) {
+        for (QPushButton *b : {UP[k], DN[k]}) {
             b->setFocusPolicy(Qt::NoFocus);
             b->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(b, &QWidget::customContextMenuRequested, this, [this, k, b](const QPoint &pos) {
@@ -154,9 +154,9 @@ QWidget *TfrmInpSign::buildBoxArea()
     grid->setRowMinimumHeight(1, 56);
     auto *layout = new QVBoxLayout(pnlRight);
     layout->addLayout(grid);
-    for (const QString &hint : { u"Hint1.왼쪽직책을 마우스로 선택하여 오른쪽으로 가져오세요."_s,
-             u"Hint2.직책명을 수정하거나 삭제하려면 오른쪽 마우스클릭하세요."_s,
-             u"Hint3.해당하는 직책명이 없는 경우는 옮긴 후 수정하세요."_s })
+    for (const QString &hint : {u"Hint1.왼쪽직책을 마우스로 선택하여 오른쪽으로 가져오세요."_s,
+                                u"Hint2.직책명을 수정하거나 삭제하려면 오른쪽 마우스클릭하세요."_s,
+                                u"Hint3.해당하는 직책명이 없는 경우는 옮긴 후 수정하세요."_s})
         layout->addWidget(new QLabel(hint, pnlRight));
     layout->addStretch(1);
     return pnlRight;
@@ -224,8 +224,8 @@ QList<int> TfrmInpSign::shownSeqs() const
 
 void TfrmInpSign::pnlRightDragDrop(const QString &title)
 {
-    const bool hasLine = cdstSign.recordCount() > 0
-        || cdstSign.state() == ClientDataSet::State::Insert;
+    const bool hasLine =
+        cdstSign.recordCount() > 0 || cdstSign.state() == ClientDataSet::State::Insert;
     switch (signDropFor(m_viewOnly, hasLine, lineStored(), int(shownSeqs().size()))) {
     case SignDrop::Ignore:
         return;
@@ -247,8 +247,8 @@ void TfrmInpSign::pnlRightDragDrop(const QString &title)
     const int seq = newSignSeq(shownSeqs());
     cdstSignDetail.append();
     cdstSignDetail.fieldByName(u"sign_member_mid"_s).setValue(m_ctx.signIn.gsMemberId);
-    cdstSignDetail.fieldByName(u"sign_sicode"_s).setValue(
-        cdstSign.fieldByName(u"sicode"_s).asString());
+    cdstSignDetail.fieldByName(u"sign_sicode"_s)
+        .setValue(cdstSign.fieldByName(u"sicode"_s).asString());
     cdstSignDetail.fieldByName(u"sdseq"_s).setValue(seq);
     cdstSignDetail.fieldByName(u"sdname"_s).setValue(title);
     auto posted = cdstSignDetail.post();
@@ -328,7 +328,7 @@ bool TfrmInpSign::eventFilter(QObject *watched, QEvent *event)
             auto *move = static_cast<QMouseEvent *>(event);
             if ((move->buttons() & Qt::LeftButton)
                 && (move->position().toPoint() - m_dragStart).manhattanLength()
-                    >= QApplication::startDragDistance()) {
+                       >= QApplication::startDragDistance()) {
                 auto *drag = new QDrag(button);
                 auto *mime = new QMimeData;
                 mime->setData(kTitleMime, button->text().toUtf8());
@@ -353,8 +353,8 @@ bool TfrmInpSign::eventFilter(QObject *watched, QEvent *event)
                 drop->acceptProposedAction();
                 const QString title = QString::fromUtf8(drop->mimeData()->data(kTitleMime));
                 // The drag's own loop ends first; then the boxes change.
-                QMetaObject::invokeMethod(this, [this, title] { pnlRightDragDrop(title); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, title] { pnlRightDragDrop(title); }, Qt::QueuedConnection);
                 return true;
             }
         }
@@ -363,8 +363,8 @@ bool TfrmInpSign::eventFilter(QObject *watched, QEvent *event)
             if (watched == EDIT[k]) {
                 const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
                 if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                    QMetaObject::invokeMethod(this, [this, k] { EDIT1Exit(k + 1); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this, k] { EDIT1Exit(k + 1); }, Qt::QueuedConnection);
             }
         }
     }
@@ -376,7 +376,8 @@ void TfrmInpSign::closeEvent(QCloseEvent *event)
     if (!m_closing) {
         if (!flushPending()
             && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s,
-                       u"종료"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                       u"종료"_s, MB_YESNO | MB_ICONQUESTION)
+                   != IDYES) {
             event->ignore();
             return;
         }
@@ -389,4 +390,4 @@ void TfrmInpSign::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

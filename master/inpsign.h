@@ -51,9 +51,9 @@ public:
     QWidget *pnlLeft = nullptr;
     QWidget *pnlRight = nullptr;
     QList<QPushButton *> titleButtons;   // the palette
-    std::array<QPushButton *, kSignBoxes> UP {};
-    std::array<QPushButton *, kSignBoxes> DN {};
-    std::array<QLineEdit *, kSignBoxes> EDIT {};
+    std::array<QPushButton *, kSignBoxes> UP{};
+    std::array<QPushButton *, kSignBoxes> DN{};
+    std::array<QLineEdit *, kSignBoxes> EDIT{};
     QAction *mnlUseY = nullptr;
     QAction *mnlUseN = nullptr;
     QPushButton *bbtnClose = nullptr;
@@ -88,11 +88,11 @@ private:
     bool flushPending();
 
     QMenu *m_usePopup = nullptr;
-    std::array<QMenu *, kSignBoxes> m_boxPopups {};
+    std::array<QMenu *, kSignBoxes> m_boxPopups{};
     QPoint m_dragStart;
     QString m_deletingCode;
     bool m_viewOnly = false;
     bool m_closing = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -30,14 +30,13 @@ void tellRefused(const DbError &error)
         fMsgBox(u"저장하지 못했습니다.\r"_s + error.message, u"저장오류"_s, MB_OK | MB_ICONERROR);
 }
 
-} // namespace
+}   // namespace
 
 bool TfrmInpSign::openLines()
 {
     const bool opened = fCdsOpen(&m_host.sckiTotal(), cdstSign, u"dstpSign"_s,
                                  u"select * from sign where member_mid = :mid  order by sicode"_s,
-                                 { u"mid"_s }, { FieldType::Text }, { m_ctx.signIn.gsMemberId },
-                                 { true });
+                                 {u"mid"_s}, {FieldType::Text}, {m_ctx.signIn.gsMemberId}, {true});
     if (!opened)
         showError(cdstSign.lastError().message);
     cdstSignAfterScroll();
@@ -47,8 +46,8 @@ bool TfrmInpSign::openLines()
 bool TfrmInpSign::lineStored()
 {
     return cdstSign.isActive() && !cdstSign.isEmpty()
-        && cdstSign.state() != ClientDataSet::State::Insert
-        && cdstSign.updateStatus() != ClientDataSet::UpdateStatus::Inserted;
+           && cdstSign.state() != ClientDataSet::State::Insert
+           && cdstSign.updateStatus() != ClientDataSet::UpdateStatus::Inserted;
 }
 
 // The boxes of the current line are read again whenever the line cursor moves.
@@ -60,8 +59,8 @@ void TfrmInpSign::cdstSignAfterScroll()
     const bool opened = fCdsOpen(&m_host.sckiTotal(), cdstSignDetail, u"dstpSignD"_s,
                                  u"select * from signdetail where sign_member_mid = :mid "
                                  u"\tand sign_sicode = :sicode order by sdseq"_s,
-                                 { u"mid"_s, u"sicode"_s }, { FieldType::Text, FieldType::Text },
-                                 { m_ctx.signIn.gsMemberId, sicode }, { true, true });
+                                 {u"mid"_s, u"sicode"_s}, {FieldType::Text, FieldType::Text},
+                                 {m_ctx.signIn.gsMemberId, sicode}, {true, true});
     if (!opened)
         showError(cdstSignDetail.lastError().message);
 }
@@ -86,8 +85,8 @@ void TfrmInpSign::cdstSignDetailAfterOpen()
 void TfrmInpSign::cdstSignNewRecord()
 {
     cdstSign.fieldByName(u"member_mid"_s).setValue(m_ctx.signIn.gsMemberId);
-    for (const QString &flag : { u"sicuse"_s, u"sibuse"_s, u"siause"_s, u"sipuse"_s, u"sinuse"_s,
-             u"sihuse"_s, u"simuse"_s, u"sieuse"_s })
+    for (const QString &flag : {u"sicuse"_s, u"sibuse"_s, u"siause"_s, u"sipuse"_s, u"sinuse"_s,
+                                u"sihuse"_s, u"simuse"_s, u"sieuse"_s})
         cdstSign.fieldByName(flag).setValue(u"0"_s);
     const QModelIndex current = dgrdSign->currentIndex();
     if (current.isValid() && current.column() != 0)
@@ -141,9 +140,9 @@ bool TfrmInpSign::cdstSignBeforeDelete(ClientDataSet &ds)
     if (fMsgBox(u"삭제하시겠습니까?"_s, u"삭제"_s, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     m_deletingCode = ds.updateStatus() == ClientDataSet::UpdateStatus::Inserted
-            || ds.state() == ClientDataSet::State::Insert
-        ? QString()
-        : ds.fieldByName(u"sicode"_s).asString();
+                             || ds.state() == ClientDataSet::State::Insert
+                         ? QString()
+                         : ds.fieldByName(u"sicode"_s).asString();
     return true;
 }
 
@@ -177,7 +176,7 @@ void TfrmInpSign::cdstSignAfterDelete()
         Connection &conn = m_host.SQLConnection();
         WorkUnit unit(conn);
         (void)conn.exec(u"delete from signdetail where sign_member_mid = $1 and sign_sicode = $2"_s,
-                        { m_ctx.signIn.gsMemberId, code });
+                        {m_ctx.signIn.gsMemberId, code});
         auto applied = cdstSign.applyUpdates(-1);
         auto committed = unit.commit();
         if (!applied.ok() || !committed.ok()) {
@@ -219,7 +218,7 @@ bool TfrmInpSign::boxRow(int n)
     if (n < 1 || n > kSignBoxes || DN[n - 1]->isHidden())
         return false;
     const int seq = DN[n - 1]->text().toInt();
-    return cdstSignDetail.locate(u"sdseq"_s, { seq });
+    return cdstSignDetail.locate(u"sdseq"_s, {seq});
 }
 
 // Posts and applies what is pending in both tables; false when something could not be saved.
@@ -247,4 +246,4 @@ bool TfrmInpSign::flushPending()
     return saved;
 }
 
-} // namespace korvo
+}   // namespace korvo

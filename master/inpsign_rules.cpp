@@ -20,4 +20,4 @@ int newSignSeq(const QList<int> &shown)
     return shown.isEmpty() ? 1 : shown.last() + 1;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -24,7 +24,9 @@ class FocusWatch final : public QObject
 {
 public:
     FocusWatch(QWidget *box, QEvent::Type type, std::function<void()> action)
-        : QObject(box), m_type(type), m_action(std::move(action))
+        : QObject(box)
+        , m_type(type)
+        , m_action(std::move(action))
     {
         box->installEventFilter(this);
     }
@@ -46,7 +48,7 @@ private:
     std::function<void()> m_action;
 };
 
-} // namespace
+}   // namespace
 
 bool codeCellEditable(ClientDataSet &ds, int row, const QString &field, const QString &codeField,
                       const QString &message)
@@ -92,7 +94,8 @@ bool saveBeforeClose(ClientDataSet &ds, bool blankNewRow,
     }
     if (!saved
         && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s, u"종료"_s,
-                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+                   MB_YESNO | MB_ICONQUESTION)
+               != IDYES)
         return false;
     ds.cancelUpdates();
     if (beforeClosing)
@@ -118,8 +121,8 @@ void showMobile(QComboBox *prefix, QLineEdit *middle, QLineEdit *last, const QSt
 void mobileBoxLeft(ClientDataSet &ds, const QString &field, QComboBox *prefix, QLineEdit *middle,
                    QLineEdit *last, MobileBox left)
 {
-    const MobileWrite write = mobileOnExit(prefix->currentText(), middle->text(), last->text(),
-                                           left);
+    const MobileWrite write =
+        mobileOnExit(prefix->currentText(), middle->text(), last->text(), left);
     if (write.kind == MobileWrite::Refuse) {
         QLineEdit *box = write.box == MobileBox::Last ? last : middle;
         fMsgBox(u"숫자만 입력하세요!"_s, u"안내"_s, MB_OK);
@@ -173,9 +176,8 @@ void onBoxExit(QWidget *box, std::function<void()> left)
 void caretToEndOnFocus(QLineEdit *box)
 {
     // After the focus has arrived: a click would otherwise place the caret again.
-    new FocusWatch(box, QEvent::FocusIn, [box] {
-        QTimer::singleShot(0, box, [box] { box->end(false); });
-    });
+    new FocusWatch(box, QEvent::FocusIn,
+                   [box] { QTimer::singleShot(0, box, [box] { box->end(false); }); });
 }
 
 void pickAreaCode(FormHost &host, ClientDataSet &ds, const QString &field, QWidget *over)
@@ -188,4 +190,4 @@ void pickAreaCode(FormHost &host, ClientDataSet &ds, const QString &field, QWidg
     ds.fieldByName(field).setValue(code);
 }
 
-} // namespace korvo
+}   // namespace korvo

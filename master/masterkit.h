@@ -64,4 +64,4 @@ void caretToEndOnFocus(QLineEdit *box);
 // into edit state when needed).
 void pickAreaCode(FormHost &host, ClientDataSet &ds, const QString &field, QWidget *over);
 
-} // namespace korvo
+}   // namespace korvo

@@ -9,8 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-HlpOneArgs itemPickerArgs(const SignInState &signIn, const QString &headers,
-                          const QString &widths)
+HlpOneArgs itemPickerArgs(const SignInState &signIn, const QString &headers, const QString &widths)
 {
     HlpOneArgs args = lookupArgs(Lookup::MaterialClass, signIn);
     args.headers = headers;
@@ -104,7 +103,7 @@ bool materialsCloseAllowed(const QList<ClientDataSet *> &sets)
     if (!saved
         && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s, u"종료"_s,
                    MB_YESNO | MB_ICONQUESTION)
-            != IDYES)
+               != IDYES)
         return false;
     for (ClientDataSet *ds : sets) {
         if (ds->isActive())
@@ -113,4 +112,4 @@ bool materialsCloseAllowed(const QList<ClientDataSet *> &sets)
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -17,8 +17,7 @@ struct SignInState;
 
 // The member's cost-item classes (Lookup::MaterialClass, fields "iname;icode"), with the
 // window's headers and widths.
-HlpOneArgs itemPickerArgs(const SignInState &signIn, const QString &headers,
-                          const QString &widths);
+HlpOneArgs itemPickerArgs(const SignInState &signIn, const QString &headers, const QString &widths);
 
 // Classification level 1 to 4 under the higher levels given (fields "gcodeN;gnameN"), ordered
 // by code, with the window's widths.
@@ -37,4 +36,4 @@ void exportMaterials(const QTableView *grid, const QString &serverDate);
 // changes are then dropped).
 bool materialsCloseAllowed(const QList<ClientDataSet *> &sets);
 
-} // namespace korvo
+}   // namespace korvo

@@ -16,4 +16,4 @@ Result<QString> drawMaterialCode(Connection &conn, const QString &mid)
     return drawn->value(0, 0).toString();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -13,4 +13,4 @@ class Connection;
 // once is not handed out again. Every writer of new materials takes its codes from here.
 Result<QString> drawMaterialCode(Connection &conn, const QString &mid);
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,10 +36,10 @@ Result<int> copyMaterials(Connection &conn, const QList<CopiedMaterial> &rows,
             progress(i);
         const CopiedMaterial &m = rows.at(i);
         // A standard material without classification still says so (empty, not null).
-        const QVariant gcode = m.fromStandardList ? QVariant(m.gcode.isNull() ? u""_s : m.gcode)
-                                                  : QVariant();
+        const QVariant gcode =
+            m.fromStandardList ? QVariant(m.gcode.isNull() ? u""_s : m.gcode) : QVariant();
         auto code = conn.query(u"select korvo_meitem_copy($1, $2, $3, $4, $5)"_s,
-                               { m.name, m.size, m.unit, m.macode, gcode });
+                               {m.name, m.size, m.unit, m.macode, gcode});
         if (!code.ok())
             return code.error();
         if (!code->isNull(0, 0))
@@ -92,9 +92,9 @@ QList<CopiedMaterial> materialsToCopy(const ClientDataSet &list, const QAbstract
     };
     QList<CopiedMaterial> materials;
     for (int row : rows)
-        materials.append({ text(row, fields.name), text(row, fields.size), text(row, fields.unit),
-                           text(row, fields.macode), text(row, fields.gcode),
-                           !fields.gcode.isEmpty() });
+        materials.append({text(row, fields.name), text(row, fields.size), text(row, fields.unit),
+                          text(row, fields.macode), text(row, fields.gcode),
+                          !fields.gcode.isEmpty()});
     return materials;
 }
 
@@ -107,7 +107,7 @@ CopyBar makeCopyBar(QDialog *dialog, ClientDataSet &list)
     bar.btnClose = makeNamed<QPushButton>(dialog, u"btnClose"_s, u"작업종료"_s);
     bar.layout = new QHBoxLayout;
     bar.layout->addWidget(bar.lblCount, 1);
-    for (QPushButton *b : { bar.btnAll, bar.btnSel, bar.btnClose }) {
+    for (QPushButton *b : {bar.btnAll, bar.btnSel, bar.btnClose}) {
         b->setAutoDefault(false);
         bar.layout->addWidget(b);
     }
@@ -121,4 +121,4 @@ CopyBar makeCopyBar(QDialog *dialog, ClientDataSet &list)
     return bar;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -74,4 +74,4 @@ struct CopyBar
 };
 CopyBar makeCopyBar(QDialog *dialog, ClientDataSet &list);
 
-} // namespace korvo
+}   // namespace korvo

@@ -22,11 +22,11 @@ Result<void> mergeMaterials(Connection &conn, const QStringList &codes,
         if (codes.at(i) == representative)
             continue;
         auto merged = conn.query(u"select korvo_meitem_merge($1, $2, $3)"_s,
-                                 { codes.at(i), representative, deleteMerged });
+                                 {codes.at(i), representative, deleteMerged});
         if (!merged.ok())
             return merged.error();
     }
     return unit.commit();
 }
 
-} // namespace korvo
+}   // namespace korvo

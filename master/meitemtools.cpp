@@ -44,4 +44,4 @@ TfrmTnsMitm::TfrmTnsMitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller,
     connect(this, &TfrmTnsMitm::materialsCopied, &caller, &TfrmInpMeitem::refreshMaterials);
 }
 
-} // namespace korvo
+}   // namespace korvo

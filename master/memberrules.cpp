@@ -64,4 +64,4 @@ std::optional<QString> userSaveRefusal(const QString &puid, const QString &membe
     return std::nullopt;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -35,4 +35,4 @@ std::optional<Refusal> confirmationRefusal(IdKind kind, const QString &password,
 std::optional<QString> userSaveRefusal(const QString &puid, const QString &memberId,
                                        const QString &masterId, bool hasPassword);
 
-} // namespace korvo
+}   // namespace korvo

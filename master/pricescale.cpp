@@ -14,7 +14,7 @@ Decimal floorOf(const Decimal &x)
     return (x.sign() < 0 && cut != x) ? cut - Decimal(1) : cut;
 }
 
-} // namespace
+}   // namespace
 
 Decimal scalePrice(const Decimal &price, const Decimal &rate, PriceRounding mode)
 {
@@ -57,9 +57,9 @@ QString roundingName(PriceRounding mode)
 
 QString memberPriceColumn(int k)
 {
-    static const QStringList columns { u"mesupr"_s, u"mepupr"_s, u"meupr1"_s, u"meupr2"_s,
-                                       u"meupr3"_s, u"meupr4"_s, u"meupr5"_s, u"meupr6"_s };
+    static const QStringList columns{u"mesupr"_s, u"mepupr"_s, u"meupr1"_s, u"meupr2"_s,
+                                     u"meupr3"_s, u"meupr4"_s, u"meupr5"_s, u"meupr6"_s};
     return k >= 1 && k <= 8 ? columns.at(k - 1) : QString();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -21,4 +21,4 @@ QString roundingName(PriceRounding mode);
 // Column of the member's price k (1 to 8): mesupr, mepupr, meupr1 ... meupr6; "" outside.
 QString memberPriceColumn(int k);
 
-} // namespace korvo
+}   // namespace korvo

@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-RoundingChoice::RoundingChoice(QWidget *parent) : QWidget(parent)
+RoundingChoice::RoundingChoice(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"rgpRounding"_s);
     rbtnCut = makeNamed<QRadioButton>(this, u"rbtnCut"_s, u"절삭"_s);
@@ -17,7 +18,7 @@ RoundingChoice::RoundingChoice(QWidget *parent) : QWidget(parent)
     rbtnRaise = makeNamed<QRadioButton>(this, u"rbtnRaise"_s, u"올림"_s);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    for (QRadioButton *b : { rbtnCut, rbtnRound, rbtnRaise })
+    for (QRadioButton *b : {rbtnCut, rbtnRound, rbtnRaise})
         row->addWidget(b);
     rbtnCut->setChecked(true);
 }
@@ -31,4 +32,4 @@ PriceRounding RoundingChoice::mode() const
     return PriceRounding::Cut;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -21,4 +21,4 @@ public:
     QRadioButton *rbtnRaise = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

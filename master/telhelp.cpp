@@ -19,8 +19,7 @@ TfrmTelHelp::TfrmTelHelp(AppContext &ctx, FormHost &host, QWidget *parent)
 {
     // A picker: a title and a close button, over every other window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint
-                   | Qt::WindowStaysOnTopHint);
+                   | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     adoptDataSets({{&cdstDdd, u"cdstDdd"_s}});
     cdstDdd.setReadOnly(true);
 
@@ -32,8 +31,8 @@ TfrmTelHelp::TfrmTelHelp(AppContext &ctx, FormHost &host, QWidget *parent)
     dgrdDdd->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgrdDdd->setSelectionMode(QAbstractItemView::SingleSelection);
     dgrdDdd->verticalHeader()->hide();
-    dgrdDdd->setColumns({GridColumn(u"ddno"_s, u"지역번호"_s, 70),
-                         GridColumn(u"ddname"_s, u"지역명칭"_s, 120)});
+    dgrdDdd->setColumns(
+        {GridColumn(u"ddno"_s, u"지역번호"_s, 70), GridColumn(u"ddname"_s, u"지역명칭"_s, 120)});
     dgrdDdd->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(dgrdDdd);
     resize(220, 280);
@@ -107,4 +106,4 @@ bool pDddHelp(FormHost &host, QString &code, QWidget *over)
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -37,4 +37,4 @@ private:
 // cannot be read: the registry shows the error).
 bool pDddHelp(FormHost &host, QString &code, QWidget *over = nullptr);
 
-} // namespace korvo
+}   // namespace korvo

@@ -39,7 +39,7 @@ QString partnerRefusal(const DbError &error)
     return u"거래처 자재를 읽지 못했습니다.\r"_s + error.message;
 }
 
-} // namespace
+}   // namespace
 
 TfrmTnsMitm::TfrmTnsMitm(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmTnsMitm"_s, u"거래처자재이송"_s), parent)
@@ -88,8 +88,9 @@ void TfrmTnsMitm::buildUi()
     btnSearch = makeNamed<QPushButton>(this, u"btnSearch"_s, u"검색"_s);
     grdCuitem = makeNamed<DataGrid>(this, u"grdCuitem"_s);
     setupListGrid(grdCuitem,
-                  { GridColumn(u"stname"_s, u"자재명칭"_s, 220), GridColumn(u"stsize"_s, u"규격"_s, 160),
-                    GridColumn(u"stunit"_s, u"단위"_s, 50), GridColumn(u"macode"_s, u"구분"_s, 100) },
+                  {GridColumn(u"stname"_s, u"자재명칭"_s, 220),
+                   GridColumn(u"stsize"_s, u"규격"_s, 160), GridColumn(u"stunit"_s, u"단위"_s, 50),
+                   GridColumn(u"macode"_s, u"구분"_s, 100)},
                   &cdstCuitem, ListSelection::Extended);
     const CopyBar bar = makeCopyBar(this, cdstCuitem);
     lblCount = bar.lblCount;
@@ -116,10 +117,10 @@ void TfrmTnsMitm::buildUi()
 
 Result<void> TfrmTnsMitm::FormCreate()
 {
-    const auto opened = openDataSet(
-        cdstCust, m_host.sckiTotal(), u"dstpFind3"_s,
-        u"select * from customer where member_mid = :mid order by ccode, cname"_s,
-        { { u"mid"_s, m_ctx.signIn.gsMemberId } });
+    const auto opened =
+        openDataSet(cdstCust, m_host.sckiTotal(), u"dstpFind3"_s,
+                    u"select * from customer where member_mid = :mid order by ccode, cname"_s,
+                    {{u"mid"_s, m_ctx.signIn.gsMemberId}});
     if (!opened.ok())
         showError(opened.error().message);
     cdstCust.setIndexFieldNames(u"ccode"_s);
@@ -142,7 +143,7 @@ void TfrmTnsMitm::edtCustCodeChange()
 {
     cdstCuitem.close();
     const QString code = edtCustCode->text().trimmed();
-    edtCustName->setText(cdstCust.isActive() && !code.isEmpty() && cdstCust.findKey({ code })
+    edtCustName->setText(cdstCust.isActive() && !code.isEmpty() && cdstCust.findKey({code})
                              ? cdstCust.fieldByName(u"cname"_s).asString()
                              : QString());
 }
@@ -150,7 +151,7 @@ void TfrmTnsMitm::edtCustCodeChange()
 void TfrmTnsMitm::edtCustCodeExit()
 {
     const QString code = edtCustCode->text().trimmed();
-    if (!code.isEmpty() && !(cdstCust.isActive() && cdstCust.findKey({ code })))
+    if (!code.isEmpty() && !(cdstCust.isActive() && cdstCust.findKey({code})))
         custLookup();
 }
 
@@ -159,8 +160,8 @@ void TfrmTnsMitm::custLookup()
     HlpOneArgs args = lookupArgs(Lookup::Customer, m_ctx.signIn);
     args.widths = u"155;40;120"_s;
     offerCustomerWindow(args, &m_host);
-    if (auto r = pickInto(m_ctx, m_host, args,
-                          { { u"cname"_s, edtCustName }, { u"ccode"_s, edtCustCode } });
+    if (auto r =
+            pickInto(m_ctx, m_host, args, {{u"cname"_s, edtCustName}, {u"ccode"_s, edtCustCode}});
         !r) {
         showError(r.error().message);
         return;
@@ -181,10 +182,10 @@ void TfrmTnsMitm::btnSearchClick()
         edtSearch->setFocus();
         return;
     }
-    const auto opened = openDataSet(
-        cdstCuitem, m_host.sckiTotal(), u"dstpFind1"_s,
-        u"select * from korvo_partner_items(:ccode, :text)"_s,
-        { { u"ccode"_s, edtCustCode->text().trimmed() }, { u"text"_s, edtSearch->text().trimmed() } });
+    const auto opened = openDataSet(cdstCuitem, m_host.sckiTotal(), u"dstpFind1"_s,
+                                    u"select * from korvo_partner_items(:ccode, :text)"_s,
+                                    {{u"ccode"_s, edtCustCode->text().trimmed()},
+                                     {u"text"_s, edtSearch->text().trimmed()}});
     if (!opened.ok()) {
         showError(partnerRefusal(opened.error()));
         return;
@@ -205,9 +206,11 @@ void TfrmTnsMitm::btnSelClick()
 
 void TfrmTnsMitm::copyRows(CopyScope scope, const QString &question)
 {
-    const auto materials = materialsToCopy(cdstCuitem, grdCuitem, scope, { u"stname"_s, u"stsize"_s, u"stunit"_s, u"macode"_s, QString() });
+    const auto materials =
+        materialsToCopy(cdstCuitem, grdCuitem, scope,
+                        {u"stname"_s, u"stsize"_s, u"stunit"_s, u"macode"_s, QString()});
     if (copyWithQuestion(m_host, materials, question, u"거래처자재 이송"_s))
         Q_EMIT materialsCopied();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -62,7 +62,6 @@ private:
     void buildUi();
     void edtCustCodeChange();
     void copyRows(CopyScope scope, const QString &question);
-
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,18 +28,19 @@ namespace korvo {
 
 namespace {
 
-const QString kStandardColumns = u"select s.macode, s.maname, s.masize, s.maunit, s.magcode, s.mamid, "
-                         "s.madate, s.mapermit, s.machcode from mainitem s where "_s;
+const QString kStandardColumns =
+    u"select s.macode, s.maname, s.masize, s.maunit, s.magcode, s.mamid, "
+    "s.madate, s.mapermit, s.machcode from mainitem s where "_s;
 const QString kBySynonym = u"s.macode in (select y.stitem_stcode from syname y "
                            "where strpos(y.syname, :text) > 0)"_s;
 // A classification chosen to level 3 or 4 finds the materials under it.
 const QString kByClass = u"starts_with(s.magcode, :gcode)"_s;
 
 // What is said when a higher level is needed and empty.
-const char16_t *const kMissingLevel[3] = { u"대분류를 선택해 주세요.", u"중분류를 선택해 주세요.",
-                                           u"소분류를 선택해 주세요." };
+const char16_t *const kMissingLevel[3] = {u"대분류를 선택해 주세요.", u"중분류를 선택해 주세요.",
+                                          u"소분류를 선택해 주세요."};
 
-} // namespace
+}   // namespace
 
 TfrmTnsSitm::TfrmTnsSitm(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmTnsSitm"_s, u"기준자재이송"_s), parent)
@@ -78,7 +79,7 @@ void TfrmTnsSitm::buildUi()
     edtSearch1 = makeNamed<QLineEdit>(this, u"edtSearch1"_s);
     btnNameSearch = makeNamed<QPushButton>(this, u"btnNameSearch"_s, u"자재명칭검색"_s);
     auto *classes = new QGridLayout;
-    const QString titles[4] = { u"대분류"_s, u"중분류"_s, u"소분류"_s, u"세분류"_s };
+    const QString titles[4] = {u"대분류"_s, u"중분류"_s, u"소분류"_s, u"세분류"_s};
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         edtGcode[i] = makeNamed<ButtonEdit>(this, u"edtGcode"_s + n);
@@ -96,15 +97,15 @@ void TfrmTnsSitm::buildUi()
     btnInClassSearch = makeNamed<QPushButton>(this, u"btnInClassSearch"_s, u"분류내자재검색"_s);
     grdMainitem = makeNamed<DataGrid>(this, u"grdMainitem"_s);
     setupListGrid(grdMainitem,
-                  { GridColumn(u"maname"_s, u"자재 명칭"_s, 220), GridColumn(u"masize"_s, u"규격"_s, 160),
-                    GridColumn(u"maunit"_s, u"단위"_s, 50) },
+                  {GridColumn(u"maname"_s, u"자재 명칭"_s, 220),
+                   GridColumn(u"masize"_s, u"규격"_s, 160), GridColumn(u"maunit"_s, u"단위"_s, 50)},
                   &cdstMainitem, ListSelection::Extended);
     const CopyBar bar = makeCopyBar(this, cdstMainitem);
     lblCount = bar.lblCount;
     btnAll = bar.btnAll;
     btnSel = bar.btnSel;
     btnClose = bar.btnClose;
-    for (QPushButton *b : { btnNameSearch, btnClassSearch, btnInClassSearch })
+    for (QPushButton *b : {btnNameSearch, btnClassSearch, btnInClassSearch})
         b->setAutoDefault(false);
 
     auto *name = new QHBoxLayout;
@@ -145,13 +146,14 @@ void TfrmTnsSitm::groupLookup(int level)
         }
     }
     // The codes of the higher levels go into the lookup trimmed.
-    HlpOneArgs args = levelPickerArgs(level, edtGcode[0]->text().trimmed(),
-                                      edtGcode[1]->text().trimmed(),
-                                      edtGcode[2]->text().trimmed(), u"60;165"_s);
+    HlpOneArgs args =
+        levelPickerArgs(level, edtGcode[0]->text().trimmed(), edtGcode[1]->text().trimmed(),
+                        edtGcode[2]->text().trimmed(), u"60;165"_s);
     const QString n = QString::number(level);
     args.resultFields = args.fields;
     if (auto r = pickInto(m_ctx, m_host, args,
-                          {{u"gcode"_s + n, edtGcode[level - 1]}, {u"gname"_s + n, edtGname[level - 1]}});
+                          {{u"gcode"_s + n, edtGcode[level - 1]},
+                           {u"gname"_s + n, edtGname[level - 1]}});
         !r)
         showError(r.error().message);
 }
@@ -180,11 +182,12 @@ void TfrmTnsSitm::search(const QString &condition, const QString &text, const QS
 {
     SqlValues values;
     if (!text.isNull())
-        values.append({ u"text"_s, text });
+        values.append({u"text"_s, text});
     if (!gcode.isNull())
-        values.append({ u"gcode"_s, gcode });
-    const auto opened = openDataSet(cdstMainitem, m_host.sckiTotal(), u"dstpFind3"_s,
-                                    kStandardColumns + condition + u" order by s.maname, s.masize"_s, values);
+        values.append({u"gcode"_s, gcode});
+    const auto opened =
+        openDataSet(cdstMainitem, m_host.sckiTotal(), u"dstpFind3"_s,
+                    kStandardColumns + condition + u" order by s.maname, s.masize"_s, values);
     if (!opened.ok()) {
         showError(opened.error().message);
         return;
@@ -233,9 +236,11 @@ void TfrmTnsSitm::btnSelClick()
 
 void TfrmTnsSitm::copyRows(CopyScope scope, const QString &question)
 {
-    const auto materials = materialsToCopy(cdstMainitem, grdMainitem, scope, { u"maname"_s, u"masize"_s, u"maunit"_s, u"macode"_s, u"magcode"_s });
+    const auto materials =
+        materialsToCopy(cdstMainitem, grdMainitem, scope,
+                        {u"maname"_s, u"masize"_s, u"maunit"_s, u"macode"_s, u"magcode"_s});
     if (copyWithQuestion(m_host, materials, question, u"기준자재 이송"_s))
         Q_EMIT materialsCopied();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -34,18 +34,18 @@ public:
     TfrmTnsSitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent);
     ~TfrmTnsSitm() override;
 
-    void btnNameSearchClick();    // "자재명칭검색"
-    void btnClassSearchClick();   // "분류전체검색"
-    void btnInClassSearchClick(); // "분류내자재검색"
-    void btnAllClick();           // "전체이송"
-    void btnSelClick();           // "선택이송"
-    void groupLookup(int level);  // 1 to 4
+    void btnNameSearchClick();      // "자재명칭검색"
+    void btnClassSearchClick();     // "분류전체검색"
+    void btnInClassSearchClick();   // "분류내자재검색"
+    void btnAllClick();             // "전체이송"
+    void btnSelClick();             // "선택이송"
+    void groupLookup(int level);    // 1 to 4
 
     ClientDataSet cdstMainitem;
     QLineEdit *edtSearch1 = nullptr;
     QLineEdit *edtSearch2 = nullptr;
-    std::array<ButtonEdit *, 4> edtGcode {};
-    std::array<QLineEdit *, 4> edtGname {};
+    std::array<ButtonEdit *, 4> edtGcode{};
+    std::array<QLineEdit *, 4> edtGname{};
     QPushButton *btnNameSearch = nullptr;
     QPushButton *btnClassSearch = nullptr;
     QPushButton *btnInClassSearch = nullptr;
@@ -67,7 +67,6 @@ private:
     bool classChosen();
     QString classCode() const;
     void copyRows(CopyScope scope, const QString &question);
-
 };
 
-} // namespace korvo
+}   // namespace korvo

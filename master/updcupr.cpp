@@ -30,9 +30,9 @@ namespace korvo {
 
 namespace {
 
-const QStringList kTargets { u"cuupr1"_s, u"cuupr3"_s, u"cuupr4"_s, u"cuupr7"_s };
+const QStringList kTargets{u"cuupr1"_s, u"cuupr3"_s, u"cuupr4"_s, u"cuupr7"_s};
 
-} // namespace
+}   // namespace
 
 Result<int> writeCustomerPrices(Connection &conn, const QString &mid, const CustPriceChange &change,
                                 int sourcePrice, const QString &targetColumn, const Decimal &rate,
@@ -43,10 +43,10 @@ Result<int> writeCustomerPrices(Connection &conn, const QString &mid, const Cust
     QJsonArray rows;
     for (const MarkedMaterial &m : change.materials) {
         // A material without that price counts it as 0.
-        const Decimal source = m.prices[sourcePrice - 1].isNull() ? Decimal(0)
-                                                                  : m.prices[sourcePrice - 1];
-        rows.append(QJsonObject { { u"code"_s, m.code },
-                                  { u"price"_s, scalePrice(source, rate, mode).toText() } });
+        const Decimal source =
+            m.prices[sourcePrice - 1].isNull() ? Decimal(0) : m.prices[sourcePrice - 1];
+        rows.append(QJsonObject{{u"code"_s, m.code},
+                                {u"price"_s, scalePrice(source, rate, mode).toText()}});
     }
     QStringList prices;
     for (int i = 1; i <= 7; ++i) {
@@ -60,17 +60,17 @@ Result<int> writeCustomerPrices(Connection &conn, const QString &mid, const Cust
         "from jsonb_to_recordset($4::jsonb) as r(code text, price numeric) "
         "on conflict (customer_member_mid, customer_ccode, cuscode, stitem_stcode) "
         "do update set %2 = excluded.%2"_s.arg(prices.join(u", "_s), targetColumn);
-    auto written = conn.exec(sql, { mid, change.scode, change.ccode,
-                                    QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)) });
+    auto written =
+        conn.exec(sql, {mid, change.scode, change.ccode,
+                        QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
     if (!written.ok())
         return written.error();
     return int(written.value());
 }
 
-TfrmUpdCupr::TfrmUpdCupr(AppContext &ctx, FormHost &host, TfrmInpCustupr1 &caller,
-                         QWidget *parent)
-    : DialogForm(ctx, host, FormSpec::dialog(u"frmUpdCupr"_s, u"거래처자재 단가변경"_s), parent),
-      m_caller(caller)
+TfrmUpdCupr::TfrmUpdCupr(AppContext &ctx, FormHost &host, TfrmInpCustupr1 &caller, QWidget *parent)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmUpdCupr"_s, u"거래처자재 단가변경"_s), parent)
+    , m_caller(caller)
 {
     buildUi();
     connect(btnRun, &QPushButton::clicked, this, &TfrmUpdCupr::btnRunClick);
@@ -107,7 +107,7 @@ void TfrmUpdCupr::buildUi()
     rbtnT3 = makeNamed<QRadioButton>(target, u"rbtnT3"_s, u"발주단가"_s);
     rbtnT4 = makeNamed<QRadioButton>(target, u"rbtnT4"_s, u"입고단가"_s);
     rbtnT1 = makeNamed<QRadioButton>(target, u"rbtnT1"_s, u"견적단가"_s);
-    for (QRadioButton *b : { rbtnT7, rbtnT3, rbtnT4, rbtnT1 })
+    for (QRadioButton *b : {rbtnT7, rbtnT3, rbtnT4, rbtnT1})
         targetRow->addWidget(b);
     edtRate = makeNamed<QLineEdit>(this, u"edtRate"_s, u"100.00"_s);
     edtRate->setAlignment(Qt::AlignRight);
@@ -186,7 +186,8 @@ void TfrmUpdCupr::btnRunClick()
     m_caller.refreshList();
     bar->setPosition(0);
     if (!written.ok())
-        showError(u"단가를 변경하지 못했습니다. 변경된 단가가 없습니다.\r"_s + written.error().message);
+        showError(u"단가를 변경하지 못했습니다. 변경된 단가가 없습니다.\r"_s
+                  + written.error().message);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -33,11 +33,11 @@ struct MarkedMaterial
 // What the cross table hands to the price change.
 struct CustPriceChange
 {
-    QString scode;             // warehouse
-    QString ccode;             // the chosen customer
+    QString scode;   // warehouse
+    QString ccode;   // the chosen customer
     QString cname;
-    int sourcePrice = 1;       // member price k (1 to 8) shown in the table
-    QString targetColumn;      // cuupr7, cuupr3 or cuupr4 as "단가보기"
+    int sourcePrice = 1;    // member price k (1 to 8) shown in the table
+    QString targetColumn;   // cuupr7, cuupr3 or cuupr4 as "단가보기"
     QList<MarkedMaterial> materials;
 };
 
@@ -64,7 +64,7 @@ public:
 
     void btnRunClick();   // "변경작업"
 
-    std::array<QRadioButton *, 8> rbtnSource {};
+    std::array<QRadioButton *, 8> rbtnSource{};
     QRadioButton *rbtnT7 = nullptr;   // 납품단가
     QRadioButton *rbtnT3 = nullptr;   // 발주단가
     QRadioButton *rbtnT4 = nullptr;   // 입고단가
@@ -87,4 +87,4 @@ private:
     RoundingChoice *m_rounding = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -39,15 +39,15 @@ struct GroupLevel
 };
 
 const GroupLevel kGroups[4] = {
-    { u"select gcode1, gname1 from group1 order by gcode1", u"코드;대분류명", nullptr },
-    { u"select gcode2, gname2 from group2 where group1_gcode1 = :g1 order by gcode2",
-      u"코드;중분류명칭", u"대분류를 선택해 주십시오." },
-    { u"select gcode3, gname3 from group3 where group2_group1_gcode1 = :g1 "
-      "and group2_gcode2 = :g2 order by gcode3",
-      u"코드;소분류명칭", u"대분류/중분류를 선택해 주십시오." },
-    { u"select gcode4, gname4 from group4 where group3_group2_group1_gcode1 = :g1 "
-      "and group3_group2_gcode2 = :g2 and group3_gcode3 = :g3 order by gcode4",
-      u"코드;세분류명칭", u"대분류/중분류/소분류를 선택해 주십시오." },
+    {u"select gcode1, gname1 from group1 order by gcode1", u"코드;대분류명", nullptr},
+    {u"select gcode2, gname2 from group2 where group1_gcode1 = :g1 order by gcode2",
+     u"코드;중분류명칭", u"대분류를 선택해 주십시오."},
+    {u"select gcode3, gname3 from group3 where group2_group1_gcode1 = :g1 "
+     "and group2_gcode2 = :g2 order by gcode3",
+     u"코드;소분류명칭", u"대분류/중분류를 선택해 주십시오."},
+    {u"select gcode4, gname4 from group4 where group3_group2_group1_gcode1 = :g1 "
+     "and group3_group2_gcode2 = :g2 and group3_gcode3 = :g3 order by gcode4",
+     u"코드;세분류명칭", u"대분류/중분류/소분류를 선택해 주십시오."},
 };
 
 QLineEdit *nameBox(QWidget *parent, const QString &name)
@@ -58,13 +58,14 @@ QLineEdit *nameBox(QWidget *parent, const QString &name)
     return box;
 }
 
-} // namespace
+}   // namespace
 
 TfrmUpdMitm::TfrmUpdMitm(AppContext &ctx, FormHost &host, QStringList codes, QWidget *parent)
-    : DialogForm(ctx, host, FormSpec::dialog(u"frmUpdMitm"_s, u"회원자재 내용변경"_s), parent), m_codes(std::move(codes))
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmUpdMitm"_s, u"회원자재 내용변경"_s), parent)
+    , m_codes(std::move(codes))
 {
     buildUi();
-    for (QCheckBox *c : { chkIcode, chkPrice, chkName, chkSize, chkUnit, chkClass })
+    for (QCheckBox *c : {chkIcode, chkPrice, chkName, chkSize, chkUnit, chkClass})
         connect(c, &QCheckBox::toggled, this, &TfrmUpdMitm::enablePanels);
     connect(cmbWork, &QComboBox::currentIndexChanged, this, [this](int index) {
         cmbSource->setVisible(index == 8);
@@ -118,9 +119,11 @@ QWidget *TfrmUpdMitm::buildPricePanel()
     grid->addWidget(new QLabel(u"☞ 소수점처리"_s, panel), 2, 0);
     grid->addWidget(m_rounding, 2, 1, 1, 3);
     grid->addWidget(scope, 3, 0, 1, 4);
-    grid->addWidget(new QLabel(u"작업단가 : <회원단가 1-8> 작업단가에 요율적용하여 작업단가를 변경\n"
-                               " <이동복사>  원본단가에 요율적용하여 대상단가를 변경"_s, panel),
-                    4, 0, 1, 4);
+    grid->addWidget(
+        new QLabel(u"작업단가 : <회원단가 1-8> 작업단가에 요율적용하여 작업단가를 변경\n"
+                   " <이동복사>  원본단가에 요율적용하여 대상단가를 변경"_s,
+                   panel),
+        4, 0, 1, 4);
     return panel;
 }
 
@@ -129,7 +132,7 @@ QWidget *TfrmUpdMitm::buildClassPanel()
     auto *panel = new QWidget(this);
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    const QString titles[4] = { u"대분류"_s, u"중분류"_s, u"소분류"_s, u"세분류"_s };
+    const QString titles[4] = {u"대분류"_s, u"중분류"_s, u"소분류"_s, u"세분류"_s};
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         editg[i] = makeNamed<ButtonEdit>(panel, u"editg"_s + n);
@@ -167,10 +170,10 @@ void TfrmUpdMitm::buildUi()
     edtSize->setMaxLength(30);
     edtUnit = makeNamed<QLineEdit>(this, u"edtUnit"_s);
     edtUnit->setMaxLength(10);
-    m_panels = { icode, buildPricePanel(), edtName, edtSize, edtUnit, buildClassPanel() };
+    m_panels = {icode, buildPricePanel(), edtName, edtSize, edtUnit, buildClassPanel()};
 
     auto *grid = new QGridLayout;
-    const QCheckBox *boxes[6] = { chkIcode, chkPrice, chkName, chkSize, chkUnit, chkClass };
+    const QCheckBox *boxes[6] = {chkIcode, chkPrice, chkName, chkSize, chkUnit, chkClass};
     for (int i = 0; i < 6; ++i) {
         grid->addWidget(const_cast<QCheckBox *>(boxes[i]), i, 0, Qt::AlignTop);
         grid->addWidget(m_panels[i], i, 1);
@@ -192,20 +195,22 @@ void TfrmUpdMitm::buildUi()
 // A panel is open for input only while its box is ticked; closed boxes show silver.
 void TfrmUpdMitm::enablePanels()
 {
-    const QCheckBox *boxes[6] = { chkIcode, chkPrice, chkName, chkSize, chkUnit, chkClass };
+    const QCheckBox *boxes[6] = {chkIcode, chkPrice, chkName, chkSize, chkUnit, chkClass};
     for (int i = 0; i < 6; ++i) {
         m_panels[i]->setEnabled(boxes[i]->isChecked());
         for (QLineEdit *e : m_panels[i]->findChildren<QLineEdit *>())
-            e->setStyleSheet(boxes[i]->isChecked() ? u"background: white"_s : u"background: silver"_s);
+            e->setStyleSheet(boxes[i]->isChecked() ? u"background: white"_s
+                                                   : u"background: silver"_s);
         if (auto *e = qobject_cast<QLineEdit *>(m_panels[i]))
-            e->setStyleSheet(boxes[i]->isChecked() ? u"background: white"_s : u"background: silver"_s);
+            e->setStyleSheet(boxes[i]->isChecked() ? u"background: white"_s
+                                                   : u"background: silver"_s);
     }
 }
 
 void TfrmUpdMitm::itemLookup()
 {
     if (auto r = pickInto(m_ctx, m_host, lookupArgs(Lookup::MaterialClass, m_ctx.signIn),
-                          { { u"iname"_s, edit2 }, { u"icode"_s, edit1 } });
+                          {{u"iname"_s, edit2}, {u"icode"_s, edit1}});
         !r)
         showError(r.error().message);
 }
@@ -230,19 +235,20 @@ void TfrmUpdMitm::groupLookup(int level)
     args.headers = QString::fromUtf16(kGroups[level - 1].headers);
     args.widths = u"40;180"_s;
     args.resultFields = args.fields;
-    if (auto r = pickInto(m_ctx, m_host, args,
-                          {{u"gcode"_s + n, editg[level - 1]}, {u"gname"_s + n, edtGName[level - 1]}});
+    if (auto r =
+            pickInto(m_ctx, m_host, args,
+                     {{u"gcode"_s + n, editg[level - 1]}, {u"gname"_s + n, edtGName[level - 1]}});
         !r)
         showError(r.error().message);
 }
 
 void TfrmUpdMitm::btnRunClick()
 {
-    MaterialChangeInput in { chkIcode->isChecked(), chkPrice->isChecked(), chkName->isChecked(),
-                             chkSize->isChecked(),  chkUnit->isChecked(),  chkClass->isChecked(),
-                             edit1->text(),         edtRate->text(),       edtName->text(),
-                             edtSize->text(),       edtUnit->text(),       {},
-                             int(m_codes.size()) };
+    MaterialChangeInput in{chkIcode->isChecked(), chkPrice->isChecked(), chkName->isChecked(),
+                           chkSize->isChecked(),  chkUnit->isChecked(),  chkClass->isChecked(),
+                           edit1->text(),         edtRate->text(),       edtName->text(),
+                           edtSize->text(),       edtUnit->text(),       {},
+                           int(m_codes.size())};
     for (int i = 0; i < 4; ++i)
         in.levels[i] = editg[i]->text();
     const QString refusal = materialChangeRefusal(in);
@@ -259,13 +265,14 @@ void TfrmUpdMitm::btnRunClick()
     change.rounding = m_rounding->mode();
     const bool all = in.priceOn && rbtnAll->isChecked();
     if (all) {
-        if (fMsgBox(u"단가변경과 전체자재를 선택한 경우 단가변경작업만 진행합니다.\r\r작업을 하시겠습니까?"_s,
-                    u"변경작업"_s, MB_YESNO | MB_ICONQUESTION)
+        if (fMsgBox(
+                u"단가변경과 전체자재를 선택한 경우 단가변경작업만 진행합니다.\r\r작업을 하시겠습니까?"_s,
+                u"변경작업"_s, MB_YESNO | MB_ICONQUESTION)
             != IDYES)
             return;
     } else {
         QStringList works;
-        const QCheckBox *boxes[6] = { chkIcode, chkPrice, chkName, chkSize, chkUnit, chkClass };
+        const QCheckBox *boxes[6] = {chkIcode, chkPrice, chkName, chkSize, chkUnit, chkClass};
         for (const QCheckBox *b : boxes) {
             if (b->isChecked())
                 works.append(b->text());
@@ -305,4 +312,4 @@ void TfrmUpdMitm::btnCloseClick()
     accept();
 }
 
-} // namespace korvo
+}   // namespace korvo

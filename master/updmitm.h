@@ -43,17 +43,17 @@ public:
 
     QCheckBox *chkIcode = nullptr, *chkPrice = nullptr, *chkName = nullptr, *chkSize = nullptr,
               *chkUnit = nullptr, *chkClass = nullptr;
-    ButtonEdit *edit1 = nullptr;        // category code
-    QLineEdit *edit2 = nullptr;         // its name
-    QComboBox *cmbWork = nullptr;       // 작업단가: the eight prices and "이"
-    QComboBox *cmbSource = nullptr;     // 원본단가
-    QComboBox *cmbTarget = nullptr;     // 대상단가
+    ButtonEdit *edit1 = nullptr;      // category code
+    QLineEdit *edit2 = nullptr;       // its name
+    QComboBox *cmbWork = nullptr;     // 작업단가: the eight prices and "이"
+    QComboBox *cmbSource = nullptr;   // 원본단가
+    QComboBox *cmbTarget = nullptr;   // 대상단가
     QLineEdit *edtRate = nullptr;
     QRadioButton *rbtnCut = nullptr, *rbtnRound = nullptr, *rbtnRaise = nullptr;
     QRadioButton *rbtnSelected = nullptr, *rbtnAll = nullptr;
     QLineEdit *edtName = nullptr, *edtSize = nullptr, *edtUnit = nullptr;
-    std::array<ButtonEdit *, 4> editg {};
-    std::array<QLineEdit *, 4> edtGName {};
+    std::array<ButtonEdit *, 4> editg{};
+    std::array<QLineEdit *, 4> edtGName{};
     QPushButton *btnRun = nullptr;
     QPushButton *btnClose = nullptr;
 
@@ -67,9 +67,9 @@ private:
     void enablePanels();
 
     QStringList m_codes;
-    std::array<QWidget *, 6> m_panels {};
+    std::array<QWidget *, 6> m_panels{};
     RoundingChoice *m_rounding = nullptr;
     bool m_changed = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -40,7 +40,7 @@ Result<long long> applyMaterialChange(Connection &conn, const QString &mid,
     const bool all = codes.isEmpty();
     const QString source = memberPriceColumn(change.sourcePrice);
     const QString target = memberPriceColumn(change.targetPrice);
-    QVariantList params { mid };
+    QVariantList params{mid};
     auto param = [&params](const QVariant &value) {
         params.append(value);
         return u"$"_s + QString::number(params.size());
@@ -85,4 +85,4 @@ Result<long long> applyMaterialChange(Connection &conn, const QString &mid,
     return conn.exec(sql, params);
 }
 
-} // namespace korvo
+}   // namespace korvo

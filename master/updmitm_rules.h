@@ -17,14 +17,14 @@ class Connection;
 // What "변경작업" of the material change writes; an unset part is left as it is.
 struct MaterialChange
 {
-    std::optional<QString> icode;                  // 구분변경
-    bool price = false;                            // 단가변경
-    int sourcePrice = 1;                           // member price 1 to 8
+    std::optional<QString> icode;   // 구분변경
+    bool price = false;             // 단가변경
+    int sourcePrice = 1;            // member price 1 to 8
     int targetPrice = 1;
-    Decimal rate;                                  // percent
+    Decimal rate;   // percent
     PriceRounding rounding = PriceRounding::Cut;
-    std::optional<QString> name, size, unit;       // 명칭, 규격, 단위변경
-    std::optional<std::array<QString, 4>> levels;  // 분류변경 (level 4 may be empty)
+    std::optional<QString> name, size, unit;        // 명칭, 규격, 단위변경
+    std::optional<std::array<QString, 4>> levels;   // 분류변경 (level 4 may be empty)
 };
 
 // The boxes of the window as the checks read them.
@@ -46,4 +46,4 @@ QString materialChangeRefusal(const MaterialChangeInput &in);
 Result<long long> applyMaterialChange(Connection &conn, const QString &mid,
                                       const QStringList &codes, const MaterialChange &change);
 
-} // namespace korvo
+}   // namespace korvo

@@ -76,8 +76,8 @@ bool TfrmViwIdM::idFits(bool tell)
 
 bool TfrmViwIdM::passwordFits(bool tell)
 {
-    auto fits = masterPasswordOk(m_host.SQLConnection(), m_ctx.signIn.gsMemberId,
-                                 edtPW->text().trimmed());
+    auto fits =
+        masterPasswordOk(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, edtPW->text().trimmed());
     if (!fits.ok()) {
         showError(fits.error().message);
         return false;
@@ -99,7 +99,7 @@ bool TfrmViwIdM::eventFilter(QObject *watched, QEvent *event)
         // move towards the cancel button.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-            || reason == Qt::MouseFocusReason;
+                          || reason == Qt::MouseFocusReason;
         auto *edit = static_cast<QLineEdit *>(watched);
         if (left && !btnCancel->underMouse() && !edit->text().trimmed().isEmpty()) {
             QPointer<TfrmViwIdM> self(this);
@@ -131,4 +131,4 @@ bool pViwID(AppContext &ctx, FormHost &host, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -34,10 +34,9 @@ private:
     void buildUi();
     bool idFits(bool tell);
     bool passwordFits(bool tell);
-
 };
 
 // Shows the administrator check modally; true when the administrator confirmed.
 bool pViwID(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
-} // namespace korvo
+}   // namespace korvo

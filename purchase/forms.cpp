@@ -28,4 +28,4 @@ void registerPurchaseForms(FormRegistry &forms)
     forms.add(u"frmViwFavOrdTemp"_s, createdForm<TfrmViwFavOrdTemp>);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -7,4 +7,4 @@ class FormRegistry;
 // Registers the purchase windows by form name (orders, goods receipts).
 void registerPurchaseForms(FormRegistry &forms);
 
-} // namespace korvo
+}   // namespace korvo

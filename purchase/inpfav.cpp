@@ -33,19 +33,20 @@ namespace {
 
 const QString kUserCancelled = u"사용자가 작업을 취소하였습니다."_s;
 
-} // namespace
+}   // namespace
 
 TfrmInpFav::TfrmInpFav(AppContext &ctx, FormHost &host, QWidget *parent)
-    : PurchaseForm(ctx, host, *slipKind(7), u"frmInpFav"_s,
-                   [] {
-                       PurchaseTexts t{u"견적의뢰서"_s, u"견적일자"_s,
-                                       u"새로운 전표추가에는 창고코드가 필요합니다. \r\r창고을 선택하신후에 다시 작업해 주십시오!!"_s,
-                                       u" 견적의뢰전표 제목 넣기"_s,
-                                       u"견적의뢰전표 제목을 넣어주십시오. "_s};
-                       t.withSupplier = false;
-                       return t;
-                   }(),
-                   parent)
+    : PurchaseForm(
+        ctx, host, *slipKind(7), u"frmInpFav"_s,
+        [] {
+            PurchaseTexts t{
+                u"견적의뢰서"_s, u"견적일자"_s,
+                u"새로운 전표추가에는 창고코드가 필요합니다. \r\r창고을 선택하신후에 다시 작업해 주십시오!!"_s,
+                u" 견적의뢰전표 제목 넣기"_s, u"견적의뢰전표 제목을 넣어주십시오. "_s};
+            t.withSupplier = false;
+            return t;
+        }(),
+        parent)
 {
     adoptDataSets({{&cdstAss, u"cdstAss"_s}});
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -61,7 +62,8 @@ TfrmInpFav::TfrmInpFav(AppContext &ctx, FormHost &host, QWidget *parent)
     connect(edtTitle, &QLineEdit::editingFinished, this, &TfrmInpFav::edtTitleExit);
     connect(edtPlaceF, &QLineEdit::editingFinished, this,
             [this] { writeBox(u"fmplace"_s, edtPlaceF); });
-    for (auto [box, field] : {std::pair{&dpSdate, u"fmsdate"_s}, std::pair{&dpEdate, u"fmedate"_s}}) {
+    for (auto [box, field] :
+         {std::pair{&dpSdate, u"fmsdate"_s}, std::pair{&dpEdate, u"fmedate"_s}}) {
         MaskDateEdit *edit = *box;
         const QString column = field;
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, column] {
@@ -92,8 +94,9 @@ void TfrmInpFav::buildRequestUi()
     dpSdate = makeNamed<MaskDateEdit>(p, u"dpSdate"_s);
     dpEdate = makeNamed<MaskDateEdit>(p, u"dpEdate"_s);
     DBGrid1 = makeNamed<DataGrid>(p, u"DBGrid1"_s);
-    setupListGrid(DBGrid1, {GridColumn(u"aeccode"_s, u"코드"_s, 50, Qt::AlignCenter),
-                            GridColumn(u"cname"_s, u"거래처명"_s, 160)},
+    setupListGrid(DBGrid1,
+                  {GridColumn(u"aeccode"_s, u"코드"_s, 50, Qt::AlignCenter),
+                   GridColumn(u"cname"_s, u"거래처명"_s, 160)},
                   &cdstAss, ListSelection::Single);
     DBGrid1->setFixedHeight(84);
     DBGrid1->setMaximumWidth(320);   // the labels beside it keep their whole text
@@ -148,9 +151,9 @@ void TfrmInpFav::buildRequestUi()
 }
 
 // A popup over the window: two captioned lists and "닫기".
-QFrame *TfrmInpFav::buildPopup(const QString &name, const QString &leftCaption,
-                               QListWidget *&left, const QString &rightCaption,
-                               QListWidget *&right, QPushButton *&close)
+QFrame *TfrmInpFav::buildPopup(const QString &name, const QString &leftCaption, QListWidget *&left,
+                               const QString &rightCaption, QListWidget *&right,
+                               QPushButton *&close)
 {
     auto *frame = makeNamed<QFrame>(this, name);
     frame->setFrameShape(QFrame::Panel);
@@ -158,9 +161,9 @@ QFrame *TfrmInpFav::buildPopup(const QString &name, const QString &leftCaption,
     frame->setAutoFillBackground(true);
     left = makeNamed<QListWidget>(frame, name == u"plTns"_s ? u"sSend"_s : u"sOk"_s);
     right = makeNamed<QListWidget>(frame, name == u"plTns"_s ? u"Msend"_s : u"sOk1"_s);
-    close = makeNamed<QPushButton>(frame, name == u"plTns"_s ? u"AdvGlowButton3"_s
-                                                             : u"btnTns1Close"_s,
-                                   u"닫기"_s);
+    close =
+        makeNamed<QPushButton>(frame, name == u"plTns"_s ? u"AdvGlowButton3"_s : u"btnTns1Close"_s,
+                               u"닫기"_s);
     close->setAutoDefault(false);
     auto *g = new QGridLayout(frame);
     g->addWidget(new QLabel(leftCaption, frame), 0, 0);
@@ -284,8 +287,9 @@ InsertResult TfrmInpFav::btnMastInsertClick()
     ctx.handOver.gbMastInserted = false;
     const QString date = dayText();
     const QString scode = edtScode->text().trimmed();
-    for (QLineEdit *box : {static_cast<QLineEdit *>(edtSetcon), static_cast<QLineEdit *>(edtDelicon),
-                           edtSetName, edtDeliname, edtPlaceF, edtTitle})
+    for (QLineEdit *box :
+         {static_cast<QLineEdit *>(edtSetcon), static_cast<QLineEdit *>(edtDelicon), edtSetName,
+          edtDeliname, edtPlaceF, edtTitle})
         box->clear();
     if (cdstDetail.isActive() && cdstDetail.isEmpty() && !leaveAllowed())
         return {};
@@ -298,11 +302,12 @@ InsertResult TfrmInpFav::btnMastInsertClick()
         return {};
     }
     const QString question = u"창고 : "_s + edtSname->text() + u"를 "_s
-        + QString::number(spedYY->value()) + u"."_s
-        + QString::number(spedMM->value()).rightJustified(2, u'0') + u"."_s
-        + QString::number(spedDD->value()).rightJustified(2, u'0') + u"일자에 "_s
-        + expectedNumber(scode) + u"번 전표를 추가합니다"_s;
-    if (fMsgBox(question, u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                             + QString::number(spedYY->value()) + u"."_s
+                             + QString::number(spedMM->value()).rightJustified(2, u'0') + u"."_s
+                             + QString::number(spedDD->value()).rightJustified(2, u'0')
+                             + u"일자에 "_s + expectedNumber(scode) + u"번 전표를 추가합니다"_s;
+    if (fMsgBox(question, u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO | MB_ICONQUESTION)
+        != IDYES) {
         cdstMast.last();
         return {};
     }
@@ -345,7 +350,8 @@ InsertResult TfrmInpFav::btnMastInsertClick()
 
 bool TfrmInpFav::askDeleteDocument()
 {
-    if (fMsgBox(u"전표를 삭제하시겠습니까? "_s, u"전표삭제"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (fMsgBox(u"전표를 삭제하시겠습니까? "_s, u"전표삭제"_s, MB_YESNO | MB_ICONQUESTION)
+        != IDYES) {
         showMessage(kUserCancelled);
         return false;
     }
@@ -384,4 +390,4 @@ std::pair<QString, QString> TfrmInpFav::printQuestion() const
     return {u"견적의뢰전표를 출력하시겠습니까??"_s, u"견적의뢰전표출력"_s};
 }
 
-} // namespace korvo
+}   // namespace korvo

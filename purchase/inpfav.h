@@ -29,7 +29,7 @@ public:
     // header boxes of the request
     QLineEdit *edtTitle = nullptr, *edtPlaceF = nullptr;
     MaskDateEdit *dpSdate = nullptr, *dpEdate = nullptr;
-    DataGrid *DBGrid1 = nullptr;                       // the recipients
+    DataGrid *DBGrid1 = nullptr;   // the recipients
     QLabel *laFAVchk = nullptr, *laAsschk = nullptr, *laAsschk1 = nullptr;
     QPushButton *btnCustSel = nullptr, *btnResult = nullptr, *btnok = nullptr;
     // toolbar
@@ -94,4 +94,4 @@ private:
     bool m_stateRead = false;   // the header reaction's lock read the recipients
 };
 
-} // namespace korvo
+}   // namespace korvo

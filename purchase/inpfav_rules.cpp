@@ -11,7 +11,7 @@ QString listEntry(const RfqRecipient &r)
     return r.code.leftJustified(4, u' ') + u" : "_s + r.name;
 }
 
-} // namespace
+}   // namespace
 
 bool isRegistered(const RfqRecipient &r)
 {
@@ -98,7 +98,7 @@ SendResultLists sendResultLists(const QList<RfqRecipient> &recipients)
             lists.sent << listEntry(r);
         else
             lists.failed << listEntry(r)
-                    + (r.tmid.trimmed().isEmpty() ? u"(미등록)"_s : u"(서버이상)"_s);
+                                + (r.tmid.trimmed().isEmpty() ? u"(미등록)"_s : u"(서버이상)"_s);
     }
     return lists;
 }
@@ -140,8 +140,8 @@ QList<QStringList> deliveryGroups(const QList<RfqTarget> &targets)
 QString requestNoticeText(const QString &company, const QString &customerName)
 {
     return company + u" 에서 "_s + customerName + u" 으로 "_s + u"\r\n"_s
-        + u" 견적의뢰서가  도착했습니다!."_s + u"\r\n"_s
-        + u"매출관리 => 견적서의뢰조회에서 내용을 확인하십시오."_s;
+           + u" 견적의뢰서가  도착했습니다!."_s + u"\r\n"_s
+           + u"매출관리 => 견적서의뢰조회에서 내용을 확인하십시오."_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -83,4 +83,4 @@ QList<QStringList> deliveryGroups(const QList<RfqTarget> &targets);
 // The notice a recipient gets: `company` sends to the recipient named `customerName`.
 QString requestNoticeText(const QString &company, const QString &customerName);
 
-} // namespace korvo
+}   // namespace korvo

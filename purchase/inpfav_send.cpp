@@ -36,7 +36,7 @@ namespace {
 const QString kNoRecipients = u"견적의뢰할 거래처를 선택해 주십시오"_s;
 const QString kNotSent = u" 거래처에 발송되지 않은 견적서입니다\r\r 견적비교"_s;
 
-} // namespace
+}   // namespace
 
 // --- recipients
 
@@ -52,8 +52,10 @@ bool TfrmInpFav::loadRecipients()
                          "on c.member_mid = a.aefmid and c.ccode = a.aeccode "
                          "where a.aefmid = :p_mid and a.aescode = :p_scode and a.aedate = :p_date "
                          "and a.aeno = :p_no order by a.aeccode"_s,
-                         {{u"p_mid"_s, key.value(0)}, {u"p_scode"_s, key.value(1)},
-                          {u"p_date"_s, key.value(2)}, {u"p_no"_s, key.value(3)}});
+                         {{u"p_mid"_s, key.value(0)},
+                          {u"p_scode"_s, key.value(1)},
+                          {u"p_date"_s, key.value(2)},
+                          {u"p_no"_s, key.value(3)}});
     if (!r) {
         showError(r.error().message);
         return false;
@@ -78,8 +80,8 @@ void TfrmInpFav::showRegistration()
 {
     const RegistrationLabel label = registrationLabel(recipients());
     laFAVchk->setText(label.text);
-    laFAVchk->setStyleSheet(label.color.isEmpty() ? QString()
-                                                  : u"color: %1; font-weight: bold;"_s.arg(label.color));
+    laFAVchk->setStyleSheet(
+        label.color.isEmpty() ? QString() : u"color: %1; font-weight: bold;"_s.arg(label.color));
 }
 
 void TfrmInpFav::btnCustSelClick()
@@ -150,8 +152,9 @@ void TfrmInpFav::btnTnsFClick()
     case SendStart::Ask:
         break;
     }
-    if (fMsgBox(u"발송작업 후에는 견적의뢰서를 수정할 수 없습니다.\r\r견적의뢰서를 발송 하시겠습니까?"_s,
-                u"견적의뢰서 발송"_s, MB_YESNO | MB_ICONQUESTION)
+    if (fMsgBox(
+            u"발송작업 후에는 견적의뢰서를 수정할 수 없습니다.\r\r견적의뢰서를 발송 하시겠습니까?"_s,
+            u"견적의뢰서 발송"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return;
     if (!leaveAllowed())
@@ -178,8 +181,9 @@ void TfrmInpFav::btnTnsFClick()
     if (!outcome)
         return;
     const bool partial = !outcome->complete || rfqState(recipients()).unregistered > 0;
-    showMessage(partial ? u"미등록거래처가 포함되어 있거나 서버이상으로 일부만 전송이 완료 되었습니다."_s
-                        : u"전송이 완료 되었습니다."_s);
+    showMessage(
+        partial ? u"미등록거래처가 포함되어 있거나 서버이상으로 일부만 전송이 완료 되었습니다."_s
+                : u"전송이 완료 되었습니다."_s);
     if (!outcome->noticeErrors.isEmpty())
         showError(u"견적의뢰 도착 알림을 남기지 못했습니다.\r\r"_s
                   + outcome->noticeErrors.join(u"\r"_s));
@@ -192,8 +196,9 @@ std::optional<TfrmInpFav::SendOutcome> TfrmInpFav::deliver()
 {
     const QStringList key = currentKey();
     Connection &conn = host().SQLConnection();
-    auto pending = conn.query(u"select aeccode, aetmid, host from korvo_quotation_pending($1, $2, $3)"_s,
-                              {key.value(1), key.value(2), key.value(3)});
+    auto pending =
+        conn.query(u"select aeccode, aetmid, host from korvo_quotation_pending($1, $2, $3)"_s,
+                   {key.value(1), key.value(2), key.value(3)});
     if (!pending) {
         showError(pending.error().message);
         return std::nullopt;
@@ -237,8 +242,9 @@ std::optional<TfrmInpFav::SendOutcome> TfrmInpFav::deliver()
                 continue;
             }
             const QString code = rows->text(row, 0);
-            auto notice = pUserNotice(conn, context().signIn, rows->text(row, 1),
-                                      requestNoticeText(context().signIn.gsCompanyName, nameOf(code)));
+            auto notice =
+                pUserNotice(conn, context().signIn, rows->text(row, 1),
+                            requestNoticeText(context().signIn.gsCompanyName, nameOf(code)));
             if (!notice)
                 outcome.noticeErrors << code + u" : "_s + notice.error().message;
         }
@@ -306,8 +312,8 @@ void TfrmInpFav::btnTnsSlipClick()
     source.refer = dmemRefer->toPlainText().trimmed();
     source.place = edtPlaceF->text().trimmed();
     source.dueDate = dpSdate->ymd();
-    source.sucode = dayHasSlips() ? cdstMast.fieldByName(u"fmsucode"_s).asString().trimmed()
-                                  : QString();
+    source.sucode =
+        dayHasSlips() ? cdstMast.fieldByName(u"fmsucode"_s).asString().trimmed() : QString();
     source.inputOrder = rbSort1->isChecked();
     source.lines = &cdstDetail;
     pTnsSlip(host(), this, source);
@@ -377,4 +383,4 @@ void TfrmInpFav::AdvGlowButton2Click()
                u"qbndPFoot"_s, this, 0);
 }
 
-} // namespace korvo
+}   // namespace korvo

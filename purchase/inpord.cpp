@@ -28,11 +28,12 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmInpOrd::TfrmInpOrd(AppContext &ctx, FormHost &host, QWidget *parent)
-    : PurchaseForm(ctx, host, *slipKind(11), u"frmInpOrd"_s,
-                   {u"발주서"_s, u"발주일자"_s,
-                    u"새로운 전표추가에는 창고코드가 필요합니다.\r\r창고를 선택하신후에 다시 작업하십시오.!!"_s,
-                    u"발주전표 거래처코드 넣기"_s, u"발주전표 거래처코드를 넣어 주십시오."_s},
-                   parent)
+    : PurchaseForm(
+        ctx, host, *slipKind(11), u"frmInpOrd"_s,
+        {u"발주서"_s, u"발주일자"_s,
+         u"새로운 전표추가에는 창고코드가 필요합니다.\r\r창고를 선택하신후에 다시 작업하십시오.!!"_s,
+         u"발주전표 거래처코드 넣기"_s, u"발주전표 거래처코드를 넣어 주십시오."_s},
+        parent)
 {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const QString amount = u"###,###,###,##0"_s;
@@ -79,7 +80,8 @@ SlipLock TfrmInpOrd::stateLock(const SlipLockInput &input) const
 void TfrmInpOrd::applyLock(const SlipLock &l)
 {
     PurchaseForm::applyLock(l);
-    for (QWidget *w : std::initializer_list<QWidget *>{edtCustCode, btnCustHelp, edtCman, medtSdate})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{edtCustCode, btnCustHelp, edtCman, medtSdate})
         w->setEnabled(l.headerBoxes);
     pnlTotal->setEnabled(l.totals);
     for (QPushButton *b : {btnTnsOrd, btnDelete, btnTnsItem, btnViwCupr, tbtnCupr})
@@ -111,9 +113,8 @@ void TfrmInpOrd::pStateShow()
     const OrderStateDisplay d = orderStateDisplay(currentState());
     laOrdchk->setText(d.laOrdchk);
     lblOrd->setText(d.lblOrd);
-    lblSendDate->setText(d.showSendDate
-                             ? sendDateText(cdstMast.fieldByName(u"senddate"_s).asString())
-                             : QString());
+    lblSendDate->setText(
+        d.showSendDate ? sendDateText(cdstMast.fieldByName(u"senddate"_s).asString()) : QString());
 }
 
 void TfrmInpOrd::fillNewHeader(ClientDataSet &mast, const QString &ccode)
@@ -151,7 +152,7 @@ bool TfrmInpOrd::askDeleteDocument()
     for (int row = 0; row < cdstDetail.recordCount() && !received; ++row)
         received = cdstDetail.textAt(row, chk) == u"1"_s;
     return !received
-        || fMsgBox(receivedLineQuestion(), u"전표삭제"_s, MB_YESNO | MB_ICONWARNING) == IDYES;
+           || fMsgBox(receivedLineQuestion(), u"전표삭제"_s, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 bool TfrmInpOrd::askDeleteLine(ClientDataSet &line)
@@ -159,7 +160,7 @@ bool TfrmInpOrd::askDeleteLine(ClientDataSet &line)
     if (!ask(orderLineDelete(currentState())))
         return false;
     return line.fieldByName(u"odchk"_s).asString() != u"1"_s
-        || fMsgBox(receivedLineQuestion(), u"삭제"_s, MB_YESNO | MB_ICONWARNING) == IDYES;
+           || fMsgBox(receivedLineQuestion(), u"삭제"_s, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 // The links of an order line: the one from a request for quotation (whose line is free again
@@ -172,17 +173,17 @@ Result<void> TfrmInpOrd::cleanLine(Connection &conn, const SlipLineRef &line)
 bool TfrmInpOrd::pickerAllowed()
 {
     return currentState() != u"4"_s
-        || fMsgBox(u"거래처에 메일로 발송된 전표입니다. 자재를 추가하시겠습니까?"_s, u"자재추가"_s,
-                   MB_YESNO)
-        == IDYES;
+           || fMsgBox(u"거래처에 메일로 발송된 전표입니다. 자재를 추가하시겠습니까?"_s,
+                      u"자재추가"_s, MB_YESNO)
+                  == IDYES;
 }
 
 bool TfrmInpOrd::priceApplyAllowed()
 {
     return currentState() != u"4"_s
-        || fMsgBox(u"거래처에 메일로 발송된 발주서전표입니다. 단가적용을 하시겠습니까?"_s,
-                   u"단가적용"_s, MB_YESNO)
-        == IDYES;
+           || fMsgBox(u"거래처에 메일로 발송된 발주서전표입니다. 단가적용을 하시겠습니까?"_s,
+                      u"단가적용"_s, MB_YESNO)
+                  == IDYES;
 }
 
 std::pair<QString, QString> TfrmInpOrd::printQuestion() const
@@ -244,4 +245,4 @@ void TfrmInpOrd::btnPrtClick()
                u"qbndPFoot"_s, this, 0);
 }
 
-} // namespace korvo
+}   // namespace korvo

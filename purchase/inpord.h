@@ -51,4 +51,4 @@ private:
     bool ask(const DeleteQuestion &q);
 };
 
-} // namespace korvo
+}   // namespace korvo

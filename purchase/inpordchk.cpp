@@ -46,8 +46,7 @@ Result<void> ordSendChange(Connection &conn, const OrderRef &order, const QStrin
     return {};
 }
 
-TfrmInpOrdChk::TfrmInpOrdChk(AppContext &ctx, FormHost &host, TfrmInpOrd &order,
-                             QWidget *parent)
+TfrmInpOrdChk::TfrmInpOrdChk(AppContext &ctx, FormHost &host, TfrmInpOrd &order, QWidget *parent)
     : DocSendDialog(ctx, host, u"frmInpOrdChk"_s, u"발주 전송"_s, u"납 품 년 월"_s, parent)
     , m_order(order)
 {
@@ -136,9 +135,9 @@ void TfrmInpOrdChk::AdvGlowButton1Click()
     if (outcome == CopyOutcome::Sent) {
         postNotice(receiver, ordNoticeText(s.gsCompanyName, edtCmp->text(), ref.date));
         if (sms)
-            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(),
-                      receiverNumber(), ordTemplateText(s.gsCompanyName, ref.date), {}, {},
-                      u"ZERIM_S04"_s, shortText());
+            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(), receiverNumber(),
+                      ordTemplateText(s.gsCompanyName, ref.date), {}, {}, u"ZERIM_S04"_s,
+                      shortText());
         showMessage(u"발주서 발송을 완료하였습니다."_s);
         // The window shows the order as it is now: sent, and locked.
         m_order.openAt(ref.scode, customer, ref.date, ref.no);
@@ -155,4 +154,4 @@ void TfrmInpOrdChk::AdvGlowButton3Click()
     openByName(host(), this, u"frmmailO"_s, u"메일 발송"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -58,4 +58,4 @@ private:
     TfrmInpOrd &m_order;
 };
 
-} // namespace korvo
+}   // namespace korvo

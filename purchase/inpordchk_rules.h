@@ -18,4 +18,4 @@ QString ordMailNoticeText(const QString &company, const QString &supplier, const
 // The template message to the supplier's mobile phone (line marks are backslash and n).
 QString ordTemplateText(const QString &company, const QString &omdate);
 
-} // namespace korvo
+}   // namespace korvo

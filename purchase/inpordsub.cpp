@@ -36,7 +36,7 @@ int priceColumn(int slot)
     return kFirstSlotColumn + 2 * slot;
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpOrdSub::TfrmInpOrdSub(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmInpOrdSub"_s, u"견적 비교"_s), parent)
@@ -156,8 +156,8 @@ Result<void> TfrmInpOrdSub::FormCreate()
 
 bool TfrmInpOrdSub::openRequest(const QString &scode, const QString &date, const QString &no)
 {
-    auto request = readQuotationRequest(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, scode,
-                                        date, no);
+    auto request =
+        readQuotationRequest(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, scode, date, no);
     if (!request) {
         showError(request.error().message);
         return false;
@@ -310,4 +310,4 @@ void TfrmInpOrdSub::btnOrderClick()
         accept();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -55,9 +55,9 @@ public:
 
     StringGrid *DBAdvGrid1 = nullptr;
     BandedHeader *gridHeader = nullptr;
-    std::array<QRadioButton *, kQuoteSlots> rbSlot{};       // rb1 .. rb5
-    std::array<QLineEdit *, kQuoteSlots> edtTkumk{};        // edtTkumk1 .. edtTkumk5
-    QRadioButton *rb6 = nullptr, *rb7 = nullptr;             // "기준자재 연결", "회원자재 연결"
+    std::array<QRadioButton *, kQuoteSlots> rbSlot{};   // rb1 .. rb5
+    std::array<QLineEdit *, kQuoteSlots> edtTkumk{};    // edtTkumk1 .. edtTkumk5
+    QRadioButton *rb6 = nullptr, *rb7 = nullptr;   // "기준자재 연결", "회원자재 연결"
     QPushButton *btnOrder = nullptr, *btnClose = nullptr;
     StatusPanels *StatusBar1 = nullptr;
 
@@ -78,4 +78,4 @@ private:
     bool m_told = false;   // the user was told about the answers once
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -24,7 +24,7 @@ QVariantList requestKey(const QString &mid, const QuotationRequest &r)
     return {mid, r.scode, r.date, r.no};
 }
 
-} // namespace
+}   // namespace
 
 Result<QuotationRequest> readQuotationRequest(Connection &conn, const QString &mid,
                                               const QString &scode, const QString &date,
@@ -39,8 +39,9 @@ Result<QuotationRequest> readQuotationRequest(Connection &conn, const QString &m
         return r.error();
     if (r->rowCount() == 0)
         return DbError::client(u"the request for quotation is not on the server"_s);
-    return QuotationRequest{scode, date, no, r->text(0, 0).trimmed(), r->text(0, 1),
-                            r->text(0, 2), r->text(0, 3), r->text(0, 4)};
+    return QuotationRequest{
+        scode,         date,          no,           r->text(0, 0).trimmed(), r->text(0, 1),
+        r->text(0, 2), r->text(0, 3), r->text(0, 4)};
 }
 
 Result<QList<QuoteSupplier>> readQuoteSuppliers(Connection &conn, const QString &mid,
@@ -58,9 +59,10 @@ Result<QList<QuoteSupplier>> readQuoteSuppliers(Connection &conn, const QString 
         return r.error();
     QList<QuoteSupplier> suppliers;
     for (int i = 0; i < r->rowCount(); ++i)
-        suppliers << QuoteSupplier{r->text(i, 0), r->text(i, 1), r->text(i, 2), r->text(i, 3),
-                                   r->text(i, 4), number(r.value(), i, 5), number(r.value(), i, 6),
-                                   number(r.value(), i, 7)};
+        suppliers << QuoteSupplier{r->text(i, 0),           r->text(i, 1),
+                                   r->text(i, 2),           r->text(i, 3),
+                                   r->text(i, 4),           number(r.value(), i, 5),
+                                   number(r.value(), i, 6), number(r.value(), i, 7)};
     return suppliers;
 }
 
@@ -79,8 +81,9 @@ Result<QList<RequestLine>> readRequestLines(Connection &conn, const QString &mid
         return r.error();
     QList<RequestLine> lines;
     for (int i = 0; i < r->rowCount(); ++i)
-        lines << RequestLine{number(r.value(), i, 0), r->text(i, 1), r->text(i, 2), r->text(i, 3),
-                             r->text(i, 4), r->text(i, 5), r->text(i, 6), number(r.value(), i, 7)};
+        lines << RequestLine{number(r.value(), i, 0), r->text(i, 1),          r->text(i, 2),
+                             r->text(i, 3),           r->text(i, 4),          r->text(i, 5),
+                             r->text(i, 6),           number(r.value(), i, 7)};
     return lines;
 }
 
@@ -103,9 +106,11 @@ Result<QList<QuoteLine>> readQuoteLines(Connection &conn, const QString &mid,
         return r.error();
     QList<QuoteLine> lines;
     for (int i = 0; i < r->rowCount(); ++i)
-        lines << QuoteLine{r->text(i, 0),     number(r.value(), i, 1), r->text(i, 2), r->text(i, 3),
-                           r->text(i, 4),     r->text(i, 5),    number(r.value(), i, 6),
-                           number(r.value(), i, 7),  number(r.value(), i, 8), r->text(i, 9),
+        lines << QuoteLine{r->text(i, 0),           number(r.value(), i, 1),
+                           r->text(i, 2),           r->text(i, 3),
+                           r->text(i, 4),           r->text(i, 5),
+                           number(r.value(), i, 6), number(r.value(), i, 7),
+                           number(r.value(), i, 8), r->text(i, 9),
                            r->text(i, 10)};
     return lines;
 }
@@ -123,8 +128,8 @@ Result<QString> writeQuotationOrder(Connection &conn, const QString &mid,
     const QuotationRequest &q = order.request;
 
     WorkUnit unit(conn);
-    auto drawn = conn.query(u"select korvo_mast_seq('ordmast', $1, $2, $3)"_s,
-                            {mid, q.scode, date});
+    auto drawn =
+        conn.query(u"select korvo_mast_seq('ordmast', $1, $2, $3)"_s, {mid, q.scode, date});
     if (!drawn)
         return drawn.error();
     const QString no = drawn->text(0, 0).rightJustified(4, u'0');
@@ -148,8 +153,8 @@ Result<QString> writeQuotationOrder(Connection &conn, const QString &mid,
             "ordmast_omdate, ordmast_omno, odsno, odseq, stitem_stcode, odicode, odqty, odupr, "
             "odkumk) values ($1, $2, $3, $4, $5::numeric, $5::numeric, $6, $7, $8::numeric, "
             "$9::numeric, $10::numeric)"_s,
-            {mid, q.scode, date, no, sno->text(0, 0), line.stcode, line.icode,
-             numeric(line.qty), numeric(line.upr), numeric(line.kumk)});
+            {mid, q.scode, date, no, sno->text(0, 0), line.stcode, line.icode, numeric(line.qty),
+             numeric(line.upr), numeric(line.kumk)});
         if (!written)
             return written.error();
         if (progress)
@@ -160,4 +165,4 @@ Result<QString> writeQuotationOrder(Connection &conn, const QString &mid,
     return no;
 }
 
-} // namespace korvo
+}   // namespace korvo

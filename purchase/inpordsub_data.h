@@ -40,7 +40,7 @@ Result<QList<QuoteLine>> readQuoteLines(Connection &conn, const QString &mid,
 struct QuotationOrder
 {
     QuotationRequest request;
-    QString ccode;                   // the supplier's customer code
+    QString ccode;   // the supplier's customer code
     QList<QuoteOrderLine> lines;
 };
 
@@ -53,4 +53,4 @@ Result<QString> writeQuotationOrder(Connection &conn, const QString &mid,
                                     const QuotationOrder &order, const QString &date,
                                     const std::function<void(int)> &progress = {});
 
-} // namespace korvo
+}   // namespace korvo

@@ -21,7 +21,7 @@ QString memberKey(const QuoteLine &l)
     if (!l.ownCode.trimmed().isEmpty())
         return u"c\x1f"_s + l.ownCode.trimmed();
     return u"n\x1f"_s + l.stname.trimmed() + u"\x1f"_s + l.stsize.trimmed() + u"\x1f"_s
-        + l.stunit.trimmed();
+           + l.stunit.trimmed();
 }
 
 // The estimate lines of each slot's supplier, in line order.
@@ -82,9 +82,13 @@ QList<CompareRow> memberRows(const std::array<QList<QuoteLine>, kQuoteSlots> &by
                 if (keys[i] == key && !rows[i].slot[s].quoted)
                     at = i;
             if (at < 0) {
-                rows << CompareRow{l.sno, l.ownCode.trimmed(), l.ownCode.trimmed().isEmpty()
-                                                                  ? QString() : l.ownIcode,
-                                   l.stname, l.stsize, l.stunit, {}};
+                rows << CompareRow{l.sno,
+                                   l.ownCode.trimmed(),
+                                   l.ownCode.trimmed().isEmpty() ? QString() : l.ownIcode,
+                                   l.stname,
+                                   l.stsize,
+                                   l.stunit,
+                                   {}};
                 keys << key;
                 at = int(rows.size()) - 1;
             }
@@ -96,7 +100,7 @@ QList<CompareRow> memberRows(const std::array<QList<QuoteLine>, kQuoteSlots> &by
     return rows;
 }
 
-} // namespace
+}   // namespace
 
 Decimal CompareRow::shownQty() const
 {
@@ -126,9 +130,8 @@ QuoteSlots quoteSlots(const QList<QuoteSupplier> &suppliers)
     return result;
 }
 
-QList<CompareRow> compareRows(const QList<RequestLine> &request,
-                              const QList<QuoteSupplier> &slots, const QList<QuoteLine> &lines,
-                              QuoteLink link)
+QList<CompareRow> compareRows(const QList<RequestLine> &request, const QList<QuoteSupplier> &slots,
+                              const QList<QuoteLine> &lines, QuoteLink link)
 {
     const auto bySlot = linesBySlot(slots, lines);
     return link == QuoteLink::Base ? baseRows(request, bySlot) : memberRows(bySlot);
@@ -151,7 +154,7 @@ QList<QuoteOrderLine> quoteOrderLines(const QList<CompareRow> &rows, int slot)
 QString tooManySuppliersText(int answered)
 {
     return u"견적을 보낸 거래처가 "_s + QString::number(answered)
-        + u"곳입니다.\r\r거래처코드 순으로 앞의 5곳만 비교합니다."_s;
+           + u"곳입니다.\r\r거래처코드 순으로 앞의 5곳만 비교합니다."_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

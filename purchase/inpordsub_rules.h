@@ -86,9 +86,8 @@ QuoteSlots quoteSlots(const QList<QuoteSupplier> &suppliers);
 //   Member  one line per estimate line; lines of different slots share a line when they name
 //           the same requester material (or, without one, the same name, size and unit); the
 //           line number is the first estimate line's; quantity, price and amount the estimate's.
-QList<CompareRow> compareRows(const QList<RequestLine> &request,
-                              const QList<QuoteSupplier> &slots, const QList<QuoteLine> &lines,
-                              QuoteLink link);
+QList<CompareRow> compareRows(const QList<RequestLine> &request, const QList<QuoteSupplier> &slots,
+                              const QList<QuoteLine> &lines, QuoteLink link);
 
 // A line of a purchase order made from one slot.
 struct QuoteOrderLine
@@ -104,4 +103,4 @@ QList<QuoteOrderLine> quoteOrderLines(const QList<CompareRow> &rows, int slot);
 // The message when more suppliers answered than there are slots.
 QString tooManySuppliersText(int answered);
 
-} // namespace korvo
+}   // namespace korvo

@@ -23,20 +23,22 @@ namespace {
 const QString kSignWhere = u" where member_mid = $1 and sltype = 'C13' and slscode = $2 "
                            "and sldate = $3 and slno = $4"_s;
 
-} // namespace
+}   // namespace
 
 TfrmInpWar::TfrmInpWar(AppContext &ctx, FormHost &host, QWidget *parent)
-    : PurchaseForm(ctx, host, *slipKind(13), u"frmInpWar"_s,
-                   {u"입고"_s, u"입고일자"_s,
-                    u"새로운 전표추가에는 창고코드가 필요합니다.\r\r창고를 선택하신후에 다시 작업해 주십시오!!"_s,
-                    u"입고전표 거래처코드 넣기"_s, u"입고전표 거래처코드를 넣어주십시오."_s, true},
-                   parent)
+    : PurchaseForm(
+        ctx, host, *slipKind(13), u"frmInpWar"_s,
+        {u"입고"_s, u"입고일자"_s,
+         u"새로운 전표추가에는 창고코드가 필요합니다.\r\r창고를 선택하신후에 다시 작업해 주십시오!!"_s,
+         u"입고전표 거래처코드 넣기"_s, u"입고전표 거래처코드를 넣어주십시오."_s, true},
+        parent)
 {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn kumk(u"wdkumk"_s, u"입고금액"_s, 90, right, u"###,###,###,##0"_s);
     kumk.readOnly = true;
-    setLineColumns({GridColumn(u"wdqty"_s, u"입고수량"_s, 70, right, QString::fromUtf16(kQuantityFormat)),
-                    GridColumn(u"wdupr"_s, u"입고단가"_s, 80, right, u"###,###,###,##0"_s), kumk});
+    setLineColumns(
+        {GridColumn(u"wdqty"_s, u"입고수량"_s, 70, right, QString::fromUtf16(kQuantityFormat)),
+         GridColumn(u"wdupr"_s, u"입고단가"_s, 80, right, u"###,###,###,##0"_s), kumk});
     btnTnsSlip = addToolButton(u"btnTnsSlip"_s, u"세금계산서전송"_s);
     connect(btnTnsSlip, &QPushButton::clicked, this, &TfrmInpWar::btnTnsSlipClick);
 }
@@ -76,7 +78,8 @@ bool TfrmInpWar::fSignListClear()
         return true;
     // Approval entries go with the receipt only in the hands of a user with the approval right.
     if (host().menuTag(u"mitmSanction"_s) != 0) {
-        showMessage(u"결재내용이 있는 전표입니다.\r\r결재 권한이 있는 사용자만 삭제할 수 있습니다."_s);
+        showMessage(
+            u"결재내용이 있는 전표입니다.\r\r결재 권한이 있는 사용자만 삭제할 수 있습니다."_s);
         return false;
     }
     QString text = u"이미 결재한 결재자가 있습니다.\r\r"_s;
@@ -86,7 +89,7 @@ bool TfrmInpWar::fSignListClear()
             continue;
         ++signedCount;
         text += u" 결재자 "_s + QString::number(signedCount) + u" : ["_s + rows->text(r, 0)
-            + u"] "_s + rows->text(r, 1) + u"\r\r"_s;
+                + u"] "_s + rows->text(r, 1) + u"\r\r"_s;
     }
     if (signedCount == 0)
         return true;
@@ -106,7 +109,8 @@ bool TfrmInpWar::askDeleteDocument()
     }
     if (!fSignListClear())
         return false;
-    if (fMsgBox(u"전표를 삭제하시겠습니까? "_s, u"전표삭제"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (fMsgBox(u"전표를 삭제하시겠습니까? "_s, u"전표삭제"_s, MB_YESNO | MB_ICONQUESTION)
+        != IDYES) {
         showMessage(u"사용자가 작업을 취소하였습니다."_s);
         return false;
     }
@@ -144,7 +148,8 @@ Result<void> TfrmInpWar::cleanLine(Connection &conn, const SlipLineRef &line)
 // With the receipt go its approval entries (checked before) and its links to tax invoices.
 Result<void> TfrmInpWar::cleanDocument(Connection &conn, const QStringList &key)
 {
-    if (auto r = conn.exec(u"delete from signlist"_s + kSignWhere, {key[0], key[1], key[2], key[3]});
+    if (auto r =
+            conn.exec(u"delete from signlist"_s + kSignWhere, {key[0], key[1], key[2], key[3]});
         !r)
         return r.error();
     if (auto r = conn.exec(u"delete from taxrslip where trmid = $1 and trslcode = '13' "
@@ -166,4 +171,4 @@ void TfrmInpWar::btnTnsSlipClick()
         openTransfer(*request, u"frmTnsTax"_s, u"세금계산서전송"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

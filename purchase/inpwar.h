@@ -34,4 +34,4 @@ protected:
     std::pair<QString, QString> printQuestion() const override;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -27,8 +27,13 @@ namespace {
 OrdMailLine lineOf(ClientDataSet &d)
 {
     const auto text = [&](const QString &f) { return d.fieldByName(f).asString(); };
-    return {text(u"stname"_s), text(u"stsize"_s), text(u"stunit"_s), text(u"odqty"_s),
-            text(u"odupr"_s), text(u"odkumk"_s), text(u"odndate"_s).trimmed(),
+    return {text(u"stname"_s),
+            text(u"stsize"_s),
+            text(u"stunit"_s),
+            text(u"odqty"_s),
+            text(u"odupr"_s),
+            text(u"odkumk"_s),
+            text(u"odndate"_s).trimmed(),
             text(u"odremark"_s)};
 }
 
@@ -49,15 +54,14 @@ SupplierRow supplierRow(Connection &conn, const QString &mid, const QString &cco
     return {t(0), t(1) + u" "_s + t(2) + u" "_s + t(3)};
 }
 
-} // namespace
+}   // namespace
 
 TfrmmailO::TfrmmailO(AppContext &ctx, FormHost &host, TfrmInpOrdChk &sendDialog, QWidget *parent)
     : DocMailDialog(ctx, host, u"frmmailO"_s,
                     {u"발주서"_s, TfrmInpOrdChk::templatePath(), TfrmInpOrdChk::outputPath(), {}},
                     sendDialog, parent)
     , m_send(sendDialog)
-{
-}
+{ }
 
 Result<void> TfrmmailO::FormCreate()
 {
@@ -110,8 +114,8 @@ bool TfrmmailO::pMakeMailBody()
     v.supplierPhone = customer(u"ctel"_s);
     v.supplierFax = customer(u"cfax"_s);
     v.contact = w.edtCman->text();
-    v.today = QDate::fromString(context().signIn.gsServerDate, u"yyyyMMdd"_s)
-                  .toString(u"yyyy-MM-dd"_s);
+    v.today =
+        QDate::fromString(context().signIn.gsServerDate, u"yyyyMMdd"_s).toString(u"yyyy-MM-dd"_s);
     v.withoutPrices = m_send.withoutPrices();
 
     ClientDataSet &d = w.cdstDetail;
@@ -146,13 +150,13 @@ void TfrmmailO::afterSent()
         showError(marked.error().message);
     w.openAt(ref.scode, customer, ref.date, ref.no);
     if (!receiver.isEmpty()) {
-        if (auto notice = pUserNotice(host().SQLConnection(), s, receiver,
-                                      ordMailNoticeText(s.gsCompanyName, w.edtCustName->text(),
-                                                        ref.date));
+        if (auto notice =
+                pUserNotice(host().SQLConnection(), s, receiver,
+                            ordMailNoticeText(s.gsCompanyName, w.edtCustName->text(), ref.date));
             !notice)
             showError(notice.error().message);
     }
     showMessage(u"발주서 발송을 완료하였습니다."_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

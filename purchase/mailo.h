@@ -16,7 +16,8 @@ class TfrmmailO final : public DocMailDialog
 {
     Q_OBJECT
 public:
-    TfrmmailO(AppContext &ctx, FormHost &host, TfrmInpOrdChk &sendDialog, QWidget *parent = nullptr);
+    TfrmmailO(AppContext &ctx, FormHost &host, TfrmInpOrdChk &sendDialog,
+              QWidget *parent = nullptr);
 
     // Fills the boxes and writes the page; false (after saying why) when the template cannot be
     // read or used.
@@ -31,4 +32,4 @@ private:
     TfrmInpOrdChk &m_send;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -40,27 +40,44 @@ QList<TemplateMark> lineMarks(const OrdMailLine &l, bool withoutPrices)
 
 QList<TemplateMark> pageMarks(const OrdMailValues &v)
 {
-    const auto price = [&v](const QString &shown) {
-        return v.withoutPrices ? QString() : shown;
-    };
+    const auto price = [&v](const QString &shown) { return v.withoutPrices ? QString() : shown; };
     QList<TemplateMark> marks = textMarks({
-        {u"ⓐ"_s, v.warehouse},     {u"ⓑ"_s, v.date},          {u"ⓒ"_s, v.number},
-        {u"ⓓ"_s, v.manager},       {u"ⓔ"_s, price(v.total)},  {u"ⓕ"_s, {}},
-        {u"ⓖ"_s, v.supplier},      {u"ⓗ"_s, dottedDate(v.dueDate)},
-        {u"ⓘ"_s, v.payment},       {u"ⓙ"_s, v.delivery},      {u"ⓚ"_s, {}},
-        {u"㉠"_s, price(v.supply)}, {u"㉡"_s, price(v.vat)},   {u"ⓣ"_s, v.remarks},
-        {u"ⓥ"_s, {}},              {u"ⓧ"_s, v.ownAddress},    {u"ⓨ"_s, v.ownName},
-        {u"①"_s, v.ownOwner},      {u"②"_s, v.ownNumber},     {u"③"_s, v.ownPhone},
-        {u"④"_s, v.ownFax},        {u"⑤"_s, v.manager},       {u"⑥"_s, v.supplierAddress},
-        {u"⑦"_s, v.supplierName},  {u"⑧"_s, v.supplierOwner}, {u"⑨"_s, v.supplierNumber},
-        {u"⑩"_s, v.supplierPhone}, {u"⑪"_s, v.supplierFax},   {u"⑫"_s, v.contact},
+        {u"ⓐ"_s, v.warehouse},
+        {u"ⓑ"_s, v.date},
+        {u"ⓒ"_s, v.number},
+        {u"ⓓ"_s, v.manager},
+        {u"ⓔ"_s, price(v.total)},
+        {u"ⓕ"_s, {}},
+        {u"ⓖ"_s, v.supplier},
+        {u"ⓗ"_s, dottedDate(v.dueDate)},
+        {u"ⓘ"_s, v.payment},
+        {u"ⓙ"_s, v.delivery},
+        {u"ⓚ"_s, {}},
+        {u"㉠"_s, price(v.supply)},
+        {u"㉡"_s, price(v.vat)},
+        {u"ⓣ"_s, v.remarks},
+        {u"ⓥ"_s, {}},
+        {u"ⓧ"_s, v.ownAddress},
+        {u"ⓨ"_s, v.ownName},
+        {u"①"_s, v.ownOwner},
+        {u"②"_s, v.ownNumber},
+        {u"③"_s, v.ownPhone},
+        {u"④"_s, v.ownFax},
+        {u"⑤"_s, v.manager},
+        {u"⑥"_s, v.supplierAddress},
+        {u"⑦"_s, v.supplierName},
+        {u"⑧"_s, v.supplierOwner},
+        {u"⑨"_s, v.supplierNumber},
+        {u"⑩"_s, v.supplierPhone},
+        {u"⑪"_s, v.supplierFax},
+        {u"⑫"_s, v.contact},
         {u"㉢"_s, v.today},
     });
     marks += lineMarks(v.currentLine, v.withoutPrices);
     return marks;
 }
 
-} // namespace
+}   // namespace
 
 FilledTemplate fillOrderTemplate(const QStringList &templateLines, const OrdMailValues &values,
                                  const QList<OrdMailLine> &lines)
@@ -72,4 +89,4 @@ FilledTemplate fillOrderTemplate(const QStringList &templateLines, const OrdMail
                         pageMarks(values), block);
 }
 
-} // namespace korvo
+}   // namespace korvo

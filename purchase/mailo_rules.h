@@ -18,9 +18,9 @@ namespace korvo {
 struct OrdMailLine
 {
     QString name, size, unit;
-    QString qty;      // as stored
+    QString qty;   // as stored
     QString upr, kumk;
-    QString dueDate;  // "yyyymmdd" or empty
+    QString dueDate;   // "yyyymmdd" or empty
     QString remark;
 };
 
@@ -67,4 +67,4 @@ inline constexpr int kOrdBlockLast = 193;
 FilledTemplate fillOrderTemplate(const QStringList &templateLines, const OrdMailValues &values,
                                  const QList<OrdMailLine> &lines);
 
-} // namespace korvo
+}   // namespace korvo

@@ -29,7 +29,7 @@ SlipLock purchaseLock(const SlipLockInput &in, bool editable)
     return lock;
 }
 
-} // namespace
+}   // namespace
 
 SlipLock orderLock(const SlipLockInput &in)
 {
@@ -63,7 +63,8 @@ QString sendDateText(const QString &senddate)
 DeleteQuestion orderLineDelete(const QString &state)
 {
     if (state == u"0"_s || state == u"1"_s || state == u"5"_s || state == u"6"_s)
-        return {true, u"거래처에서 확인된 발주서 입니다. 삭제할 수 없습니다."_s, QString(), QString()};
+        return {true, u"거래처에서 확인된 발주서 입니다. 삭제할 수 없습니다."_s, QString(),
+                QString()};
     if (state == u"4"_s)
         return {false, kMailedOrder, u"삭제"_s, QString()};
     return {false, u"삭제하시겠습니까? "_s, u"삭제"_s, kCancelled};
@@ -81,7 +82,8 @@ DeleteQuestion receiptLineDelete(const QString &state, bool invoiced)
     if (state == u"0"_s)
         return {true, u"삭제할 수 없습니다."_s, QString(), QString()};
     if (invoiced)
-        return {true, u"세금계산서로 전송된 자재입니다. 삭제할 수 없습니다."_s, QString(), QString()};
+        return {true, u"세금계산서로 전송된 자재입니다. 삭제할 수 없습니다."_s, QString(),
+                QString()};
     return {false, u"삭제하시겠습니까? "_s, u"삭제"_s, kCancelled};
 }
 
@@ -90,4 +92,4 @@ QString receivedLineQuestion()
     return u"입고전표로 전송된 자재입니다.\r\r삭제하면 입고전표와의 연결도 함께 삭제됩니다. 삭제하시겠습니까?"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -35,10 +35,10 @@ QString sendDateText(const QString &senddate);
 // What a delete asks or refuses before it goes on.
 struct DeleteQuestion
 {
-    bool refused = false;     // `text` is shown and nothing is deleted
+    bool refused = false;   // `text` is shown and nothing is deleted
     QString text;
     QString caption;
-    QString cancelMessage;    // shown after No ("" shows nothing)
+    QString cancelMessage;   // shown after No ("" shows nothing)
 };
 // One line of an order (outside a whole-order delete).
 DeleteQuestion orderLineDelete(const QString &state);
@@ -50,4 +50,4 @@ DeleteQuestion receiptLineDelete(const QString &state, bool invoiced);
 // The question before a line already carried into the next document is deleted anyway.
 QString receivedLineQuestion();
 
-} // namespace korvo
+}   // namespace korvo

@@ -41,16 +41,18 @@ QString totalText(const Decimal &value)
     return fFormatNumW(value.isNull() ? u"0"_s : value.toText(), 16);
 }
 
-} // namespace
+}   // namespace
 
 PurchaseForm::PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind,
                            const QString &name, PurchaseTexts texts, QWidget *parent)
     : EntryForm(ctx, host, kind,
-                FormSpec::mdi(name, texts.caption, {true, placeAt(1, 1, 989, 590)}), parent),
-      m_texts(std::move(texts))
+                FormSpec::mdi(name, texts.caption, {true, placeAt(1, 1, 989, 590)}), parent)
+    , m_texts(std::move(texts))
 {
-    adoptDataSets({{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s},
-                   {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
+    adoptDataSets({{&cdstSite, u"cdstSite"_s},
+                   {&cdstCust, u"cdstCust"_s},
+                   {&cdstSetcon, u"cdstSetcon"_s},
+                   {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
     // Remarks and search texts are kept exactly as typed.
@@ -63,15 +65,16 @@ QString PurchaseForm::mastSql() const
 {
     const SlipKind &k = kind();
     const QString m = k.letter + u"m"_s;
-    const QString supplier = m_texts.withSupplier
-        ? u", c.cname from %1 h left join customer c on c.member_mid = h.%2 and c.ccode = h.%3ccode"_s
-              .arg(k.headerTable, k.headerKey[0], m)
-        : u" from %1 h"_s.arg(k.headerTable);
+    const QString supplier =
+        m_texts.withSupplier
+            ? u", c.cname from %1 h left join customer c on c.member_mid = h.%2 and c.ccode = h.%3ccode"_s
+                  .arg(k.headerTable, k.headerKey[0], m)
+            : u" from %1 h"_s.arg(k.headerTable);
     return u"select h.*, t.scode, t.sname%1 "
            "join site t on t.member_mid = h.%2 and t.scode = h.%3 "
            "where h.%2 = :p_mid and h.%4 = :p_yyyymmdd "
-           "order by h.%4, h.%5, t.sname"_s
-        .arg(supplier, k.headerKey[0], k.headerKey[1], k.dateColumn(), k.numberColumn());
+           "order by h.%4, h.%5, t.sname"_s.arg(supplier, k.headerKey[0], k.headerKey[1],
+                                                k.dateColumn(), k.numberColumn());
 }
 
 void PurchaseForm::connectEvents()
@@ -93,7 +96,8 @@ void PurchaseForm::connectEvents()
             dgrdExcute->setFocus();
     });
     // The free boxes write their header column when they are left.
-    connect(edtMan, &QLineEdit::editingFinished, this, [this, m] { editToMast(m + u"man"_s, edtMan); });
+    connect(edtMan, &QLineEdit::editingFinished, this,
+            [this, m] { editToMast(m + u"man"_s, edtMan); });
     connect(edtCman, &QLineEdit::editingFinished, this, [this, m] {
         if (!edtCman->text().isEmpty())
             editToMast(m + u"cman"_s, edtCman);
@@ -168,24 +172,28 @@ void PurchaseForm::openLookups()
     const QString mid = context().signIn.gsMemberId;
     ListOpener lists(host().sckiTotal());
     lists.open(cdstSite, u"dstpFind1"_s,
-         u"select * from site where member_mid = :p_mid order by scode, sname"_s, {mid});
-    lists.open(cdstCust, u"dstpFind2"_s,
-         u"select member_mid, cno, ccode, cname, csmshp, cman, uprchk, cemail, "
-         "cast(case when coalesce(ddd_ddno, '') <> '' then ddd_ddno || ')' else '' end "
-         "|| coalesce(ctel, '') as varchar(15)) ctel, "
-         "cast(case when coalesce(ddd_ddno_cfax, '') <> '' then ddd_ddno_cfax || ') ' else '' end "
-         "|| coalesce(cfax, '') as varchar(15)) cfax "
-         "from customer where member_mid = :p_mid order by ccode, cname"_s,
-         {mid});
-    lists.open(cdstSetcon, u"dstpFind8"_s, u"select * from stsetcon order by stsecode, stsename"_s, {});
-    lists.open(cdstDelicon, u"dstpFind7"_s, u"select * from stdelicon order by stdecode, stdename"_s, {});
+               u"select * from site where member_mid = :p_mid order by scode, sname"_s, {mid});
+    lists.open(
+        cdstCust, u"dstpFind2"_s,
+        u"select member_mid, cno, ccode, cname, csmshp, cman, uprchk, cemail, "
+        "cast(case when coalesce(ddd_ddno, '') <> '' then ddd_ddno || ')' else '' end "
+        "|| coalesce(ctel, '') as varchar(15)) ctel, "
+        "cast(case when coalesce(ddd_ddno_cfax, '') <> '' then ddd_ddno_cfax || ') ' else '' end "
+        "|| coalesce(cfax, '') as varchar(15)) cfax "
+        "from customer where member_mid = :p_mid order by ccode, cname"_s,
+        {mid});
+    lists.open(cdstSetcon, u"dstpFind8"_s, u"select * from stsetcon order by stsecode, stsename"_s,
+               {});
+    lists.open(cdstDelicon, u"dstpFind7"_s,
+               u"select * from stdelicon order by stdecode, stdename"_s, {});
     // A list that cannot be read leaves its codes unknown; the reason is shown once.
     lists.showFailures();
 }
 
 QString PurchaseForm::monthText() const
 {
-    return QString::number(spedYY->value()) + QString::number(spedMM->value()).rightJustified(2, u'0');
+    return QString::number(spedYY->value())
+           + QString::number(spedMM->value()).rightJustified(2, u'0');
 }
 
 // The current header changed (outside open-at mode): its boxes.
@@ -239,12 +247,12 @@ void PurchaseForm::showStatusLine()
 {
     const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
     QString text = u"※자재갯수 : "_s + QString::number(lines ? cdstDetail.recNo() : 0) + u" / "_s
-        + QString::number(lines ? cdstDetail.recordCount() : 0);
+                   + QString::number(lines ? cdstDetail.recordCount() : 0);
     if (lines)
         text += u"   [ "_s + cdstDetail.fieldByName(u"stitem_stcode"_s).asString() + u" ] [ "_s
-            + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
-            + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
-            + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
+                + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
+                + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
+                + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
     statusBar1->showMessage(text);
 }
 
@@ -406,8 +414,7 @@ bool PurchaseForm::termsLookup(Lookup terms, const QString &headerColumn, QLineE
         return false;
     if (!dayHasSlips())
         return false;
-    if (auto r = korvo::termsLookup(context(), host(), terms, cdstMast,
-                                    headerColumn, nameBox);
+    if (auto r = korvo::termsLookup(context(), host(), terms, cdstMast, headerColumn, nameBox);
         !r) {
         showError(r.error().message);
         return false;
@@ -450,11 +457,12 @@ InsertResult PurchaseForm::btnMastInsertClick()
     // The question names the number the day's list expects; the number itself is drawn from
     // the server's counter only once the supplier is chosen, so a No or a cancel leaves no gap.
     const QString question = u"창고 : "_s + edtSname->text() + ctx.signIn.gsSiteWord + u" "_s
-        + QString::number(spedYY->value()) + u"."_s
-        + QString::number(spedMM->value()).rightJustified(2, u'0') + u"."_s
-        + QString::number(spedDD->value()).rightJustified(2, u'0') + u" 일자에 "_s
-        + expectedNumber(scode) + u"번 전표를 추가합니다"_s;
-    if (fMsgBox(question, u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                             + QString::number(spedYY->value()) + u"."_s
+                             + QString::number(spedMM->value()).rightJustified(2, u'0') + u"."_s
+                             + QString::number(spedDD->value()).rightJustified(2, u'0')
+                             + u" 일자에 "_s + expectedNumber(scode) + u"번 전표를 추가합니다"_s;
+    if (fMsgBox(question, u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO | MB_ICONQUESTION)
+        != IDYES) {
         cdstMast.setIndexFieldNames(order);
         cdstMast.last();
         return {};
@@ -470,8 +478,8 @@ InsertResult PurchaseForm::btnMastInsertClick()
     if (!number)
         return {};
     const QString cman = cdstCust.locate(u"ccode"_s, {ccode})
-        ? cdstCust.fieldByName(u"cman"_s).asString()
-        : QString();
+                             ? cdstCust.fieldByName(u"cman"_s).asString()
+                             : QString();
     const QString sname = edtSname->text();
     const bool added = appendHeader([&](ClientDataSet &h) {
         h.fieldByName(u"site_member_mid"_s).setValue(ctx.signIn.gsMemberId);
@@ -506,4 +514,4 @@ void PurchaseForm::closeEvent(QCloseEvent *event)
     EntryForm::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

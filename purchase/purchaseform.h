@@ -28,10 +28,10 @@ struct GridColumn;
 // What differs between the purchase entry windows in the words they show.
 struct PurchaseTexts
 {
-    QString caption;            // window title: "발주서"
-    QString dayCaption;         // the day chooser: "발주일자"
-    QString noWarehouse;        // "전표추가" without warehouse or day
-    QString titleCaption;       // the supplier question of "전표추가"
+    QString caption;        // window title: "발주서"
+    QString dayCaption;     // the day chooser: "발주일자"
+    QString noWarehouse;    // "전표추가" without warehouse or day
+    QString titleCaption;   // the supplier question of "전표추가"
     QString titleQuestion;
     bool siteWordInPickers = false;   // pickers without warehouse say gsSiteWord + "부터 ..."
     // false: a document without supplier and prices (requests for quotation): no supplier
@@ -108,14 +108,18 @@ protected:
     // The header panel's layout: rows 0-4 hold the frame's boxes, a window adds from row 5.
     QGridLayout *headerGrid() const { return m_headerGrid; }
     // Its own header values of a new document (after the key, state, person and contact).
-    virtual void fillNewHeader(ClientDataSet &mast, const QString &ccode) { Q_UNUSED(mast) Q_UNUSED(ccode) }
+    virtual void fillNewHeader(ClientDataSet &mast, const QString &ccode)
+    {
+        Q_UNUSED(mast)
+        Q_UNUSED(ccode)
+    }
     // Clears the window's own header boxes when another warehouse is chosen (its due date).
-    virtual void clearOwnHeaderBoxes() {}
+    virtual void clearOwnHeaderBoxes() { }
     // The question before the whole document goes; false stops (after its own message).
     virtual bool askDeleteDocument() = 0;
     // A line delete refused by the lock (view only, closed date, state); silent unless the
     // window says why.
-    virtual void lineDeleteLocked() {}
+    virtual void lineDeleteLocked() { }
     // What a line delete of the current document asks or refuses (not during a whole delete).
     virtual bool askDeleteLine(ClientDataSet &line) = 0;
     // The link clean-up of one line (row of cdstDetail), inside the delete's work unit.
@@ -123,7 +127,9 @@ protected:
     // What else a whole delete removes, inside its work unit.
     virtual Result<void> cleanDocument(Connection &conn, const QStringList &key)
     {
-        Q_UNUSED(conn) Q_UNUSED(key) return {};
+        Q_UNUSED(conn)
+        Q_UNUSED(key)
+        return {};
     }
     // Whether the picker may open on the current document (the window's state questions).
     virtual bool pickerAllowed() { return true; }
@@ -170,4 +176,4 @@ private:
     int m_ownButtonsAt = 0;
 };
 
-} // namespace korvo
+}   // namespace korvo

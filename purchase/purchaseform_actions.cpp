@@ -30,7 +30,7 @@ namespace {
 const QString kPickWarehouseFirst = u"창고부터 선택해 주십시오."_s;
 const QString kNoLine = u"해당 자재를 선택하신 후에 작업하십시오. "_s;
 
-} // namespace
+}   // namespace
 
 // --- lines
 
@@ -66,7 +66,8 @@ void PurchaseForm::openPicker()
     HandOver &h = context().handOver;
     // The current line's name, exactly as stored, filters the picker when its cell is chosen.
     const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
-    const QString name = lines ? cdstDetail.fieldByName(u"stname"_s).asString().trimmed() : QString();
+    const QString name =
+        lines ? cdstDetail.fieldByName(u"stname"_s).asString().trimmed() : QString();
     const QModelIndex cell = dgrdExcute->currentIndex();
     const bool nameCell = cell.isValid() && dgrdExcute->columnIndex(u"stname"_s) == cell.column();
     h.gsItemSearchText = name;
@@ -209,8 +210,8 @@ void PurchaseForm::tbtnCuprClick()
         showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
         return;
     }
-    const PricedSlip slip{kind().code, edtScode->text(), edtCustCode->text().trimmed(), dayText(),
-                          edtNo->text().trimmed(), lblUprchk->text()};
+    const PricedSlip slip{kind().code, edtScode->text(),        edtCustCode->text().trimmed(),
+                          dayText(),   edtNo->text().trimmed(), lblUprchk->text()};
     // The price dialog works on this window (its parent) and runs modally.
     openWindow(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
 }
@@ -246,4 +247,4 @@ void PurchaseForm::AdvGlowButton2Click()
         pane->sendTextMessage(context(), host(), edtCustCode->text(), edtCustName->text());
 }
 
-} // namespace korvo
+}   // namespace korvo

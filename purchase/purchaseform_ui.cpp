@@ -24,7 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-
 void PurchaseForm::buildUi()
 {
     const QString m = kind().letter + u"m"_s;
@@ -62,9 +61,9 @@ void PurchaseForm::buildUi()
     auto *totals = new QHBoxLayout(m_totals);
     totals->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(m_totals);
-    for (auto [caption, box, name] :
-         {std::tuple{u"공급가액"_s, &edtKumk, u"edtKumk"_s}, std::tuple{u"세    액"_s, &edtVat, u"edtVat"_s},
-          std::tuple{u"합계금액"_s, &edtTkumk, u"edtTkumk"_s}}) {
+    for (auto [caption, box, name] : {std::tuple{u"공급가액"_s, &edtKumk, u"edtKumk"_s},
+                                      std::tuple{u"세    액"_s, &edtVat, u"edtVat"_s},
+                                      std::tuple{u"합계금액"_s, &edtTkumk, u"edtTkumk"_s}}) {
         *box = readOnlyBox(m_totals, name);
         (*box)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totals->addWidget(new QLabel(caption, m_totals));
@@ -141,8 +140,8 @@ QWidget *PurchaseForm::buildHeader()
     } else {
         // The places of the supplier and its contact are the window's own (from column 2).
         addHeaderPair(g, 1, 0, u"담 당 자"_s, edtMan, btnManHelp, nullptr);
-        for (QWidget *w : std::initializer_list<QWidget *>{edtCustCode, edtCustName, btnCustHelp,
-                                                           edtCman})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{edtCustCode, edtCustName, btnCustHelp, edtCman})
             w->hide();
     }
     addHeaderPair(g, 2, 0, u"결제조건"_s, edtSetcon, btnSetconHelp, edtSetName);
@@ -208,4 +207,4 @@ void PurchaseForm::setLineColumns(const QList<GridColumn> &own)
     dgrdExcute->setColumns(columns);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -57,8 +57,8 @@ TfrmViwFavOrdTemp::TfrmViwFavOrdTemp(AppContext &ctx, FormHost &host, QWidget *p
 QString TfrmViwFavOrdTemp::dayText() const
 {
     return QString::number(spedYY->value()).rightJustified(4, u'0')
-        + QString::number(spedMM->value()).rightJustified(2, u'0')
-        + QString::number(spedDD->value()).rightJustified(2, u'0');
+           + QString::number(spedMM->value()).rightJustified(2, u'0')
+           + QString::number(spedDD->value()).rightJustified(2, u'0');
 }
 
 void TfrmViwFavOrdTemp::monthChanged()
@@ -127,4 +127,4 @@ void TfrmViwFavOrdTemp::showOrder(const QString &date)
     window->openAt(m_order.request.scode, m_order.ccode, date, m_number);
 }
 
-} // namespace korvo
+}   // namespace korvo

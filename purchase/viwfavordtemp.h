@@ -46,4 +46,4 @@ private:
     QString m_number;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -100,4 +100,4 @@ QString docDateText(const QString &yyyymmdd)
     return d.mid(0, 4) + u"년 "_s + d.mid(4, 2) + u"월 "_s + d.mid(6, 2) + u"일"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

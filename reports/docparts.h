@@ -48,8 +48,9 @@ struct DocRun
     report::RowSource rows;
     PrintForm::Data data;
 };
-using DocLineReader = std::function<Result<report::RowSource>(
-    Connection &conn, const QString &memberId, const QString &userId, const StatementRun &run)>;
+using DocLineReader =
+    std::function<Result<report::RowSource>(Connection &conn, const QString &memberId,
+                                            const QString &userId, const StatementRun &run)>;
 DocRun readDocRun(AppContext &ctx, const PrintRequest &request, QObject *owner,
                   const DocLineReader &read);
 
@@ -66,7 +67,8 @@ public:
 
 protected:
     DocPrintForm(QString reportName, DocRun run)
-        : m_reportName(std::move(reportName)), m_data(std::move(run.data))
+        : m_reportName(std::move(reportName))
+        , m_data(std::move(run.data))
     {
         m_report.rows = std::move(run.rows);
     }
@@ -85,4 +87,4 @@ QString docPrintDate(AppContext &ctx, const PrintRequest &request, QObject *owne
 // "2026년 12월 14일" from "20261214"; empty for a blank date.
 QString docDateText(const QString &yyyymmdd);
 
-} // namespace korvo
+}   // namespace korvo

@@ -51,4 +51,4 @@ Result<report::RowSource> readEstimateLines(Connection &conn, const QString &mem
     return docRows(conn, sql, params);
 }
 
-} // namespace korvo
+}   // namespace korvo

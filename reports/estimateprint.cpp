@@ -24,7 +24,8 @@ const QString kEstimateDateMask = QStringLiteral("!9999.99.99;0; ");
 class EstimatePrintForm final : public DocPrintForm
 {
 public:
-    explicit EstimatePrintForm(DocRun run) : DocPrintForm(u"qrptQ202000"_s, std::move(run))
+    explicit EstimatePrintForm(DocRun run)
+        : DocPrintForm(u"qrptQ202000"_s, std::move(run))
     {
         build();
     }
@@ -95,7 +96,7 @@ void EstimatePrintForm::buildHead(qreal width)
     head.add(report::Element::label(u"qrlAmount"_s, QString(), QRectF(8, 264, width - 16, 20))
                  .withFont(docFont(11, true)));
     const QStringList titles{u"번호"_s, u"품     명"_s, u"규 격"_s, u"단위"_s,
-                             u"수량"_s, u"단가"_s,       u"금액"_s,  u"비  고"_s};
+                             u"수량"_s, u"단가"_s,      u"금액"_s,  u"비  고"_s};
     addStatementColumnTitles(head, titles, kEstimateWidths, 304, 27);
     head.beforePrint = [](report::BandOccurrence &o) {
         const Decimal total = statementAmount(o.context().field(u"emtkumk"_s));
@@ -121,8 +122,12 @@ void EstimatePrintForm::buildDetail()
     band.add(report::Element::data(u"qrdSno"_s, u"edsno"_s, inner(0))
                  .withFont(docFont(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    band.add(report::Element::data(u"qrdstname"_s, u"stname"_s, inner(1)).withFont(docFont(9)).wrapped());
-    band.add(report::Element::data(u"qrdstsize"_s, u"stsize"_s, inner(2)).withFont(docFont(9)).wrapped());
+    band.add(report::Element::data(u"qrdstname"_s, u"stname"_s, inner(1))
+                 .withFont(docFont(9))
+                 .wrapped());
+    band.add(report::Element::data(u"qrdstsize"_s, u"stsize"_s, inner(2))
+                 .withFont(docFont(9))
+                 .wrapped());
     band.add(report::Element::data(u"qrdstunit"_s, u"stunit"_s, inner(3))
                  .withFont(docFont(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
@@ -130,12 +135,12 @@ void EstimatePrintForm::buildDetail()
                                                      {u"edupr"_s, u"#,###"_s},
                                                      {u"edkumk"_s, u"#,###"_s}};
     for (int i = 0; i < amounts.size(); ++i)
-        band.add(report::Element::data(u"qrd"_s + amounts[i].first, amounts[i].first,
-                                       QRectF(cells[4 + i].left() + 2, 10,
-                                              cells[4 + i].width() - 5, 16),
-                                       amounts[i].second)
-                     .withFont(docFont(9))
-                     .aligned(Qt::AlignRight | Qt::AlignTop));
+        band.add(
+            report::Element::data(u"qrd"_s + amounts[i].first, amounts[i].first,
+                                  QRectF(cells[4 + i].left() + 2, 10, cells[4 + i].width() - 5, 16),
+                                  amounts[i].second)
+                .withFont(docFont(9))
+                .aligned(Qt::AlignRight | Qt::AlignTop));
     band.add(report::Element::data(u"qrdedremark"_s, u"edremark"_s, inner(7))
                  .withFont(docFont(8))
                  .wrapped());
@@ -147,15 +152,15 @@ void EstimatePrintForm::buildTotals(report::Band &band, qreal width)
     band.height = 145;
     addStatementSumRows(band, kEstimateWidths);
     const qreal noteLeft = width - 578;
-    addDocLabelCell(band, u"NoteHead"_s, u"참 고 사 항"_s, QRectF(0, 72, noteLeft + 1, 64), 9, true);
+    addDocLabelCell(band, u"NoteHead"_s, u"참 고 사 항"_s, QRectF(0, 72, noteLeft + 1, 64), 9,
+                    true);
     band.add(report::Element::rectangle(u"qrsRefer"_s, QRectF(noteLeft, 72, 578, 64)));
     band.add(report::Element::data(u"qrdRefer"_s, u"refer"_s, QRectF(noteLeft + 5, 76, 568, 56))
                  .withFont(docFont(9))
                  .wrapped());
     band.beforePrint = [](report::BandOccurrence &o) {
         const report::PrintContext &c = o.context();
-        const Decimal values[3] = {c.sumValue(u"sumEdkumk"_s),
-                                   statementAmount(c.field(u"emvat"_s)),
+        const Decimal values[3] = {c.sumValue(u"sumEdkumk"_s), statementAmount(c.field(u"emvat"_s)),
                                    statementAmount(c.field(u"emtkumk"_s))};
         for (int r = 0; r < 3; ++r)
             o.setText(u"qrlSumValue%1"_s.arg(r),
@@ -163,7 +168,7 @@ void EstimatePrintForm::buildTotals(report::Band &band, qreal width)
     };
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<PrintForm> makeEstimatePrint(AppContext &ctx, const PrintRequest &request,
                                              QObject *owner)
@@ -176,4 +181,4 @@ void registerEstimatePrint()
     PrintFormRegistry::instance().add(u"TfrmQ202000"_s, u"견적서"_s, makeEstimatePrint);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -30,4 +30,4 @@ std::unique_ptr<PrintForm> makeEstimatePrint(AppContext &ctx, const PrintRequest
 
 void registerEstimatePrint();
 
-} // namespace korvo
+}   // namespace korvo

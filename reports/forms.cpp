@@ -39,4 +39,4 @@ void registerReportForms(FormRegistry &forms)
     registerTaxLists();
 }
 
-} // namespace korvo
+}   // namespace korvo

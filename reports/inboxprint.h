@@ -24,7 +24,9 @@ class Connection;
 class InboxPrintForm : public PrintForm
 {
 public:
-    explicit InboxPrintForm(const QString &reportName) : m_reportName(reportName) {}
+    explicit InboxPrintForm(const QString &reportName)
+        : m_reportName(reportName)
+    { }
 
     report::Report *findReport(const QString &name) override
     {
@@ -40,7 +42,11 @@ protected:
     // Reads the option row, adds the slip-print head; false (and the error kept) on failure.
     bool addSlipHead(AppContext &ctx, const QString &reportId, const QString &printDate);
     void fail(const QString &error) { m_data.error = error; }
-    void opened(int rows) { m_data.opened = true; m_data.rows = rows; }
+    void opened(int rows)
+    {
+        m_data.opened = true;
+        m_data.rows = rows;
+    }
 
     QString m_reportName;
     report::Report m_report;
@@ -100,4 +106,4 @@ void registerOrderPrint();
 void registerOrderSlipPrint();
 void registerRfqPrints();
 
-} // namespace korvo
+}   // namespace korvo

@@ -13,8 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-bool InboxPrintForm::addSlipHead(AppContext &ctx, const QString &reportId,
-                                 const QString &printDate)
+bool InboxPrintForm::addSlipHead(AppContext &ctx, const QString &reportId, const QString &printDate)
 {
     auto options = readSlipPrintOptions(ctx.SQLConnection, ctx.signIn.gsMemberId, reportId);
     if (!options) {
@@ -173,4 +172,4 @@ int inboxRemarkLines(const QString &remark, const report::FontSpec &font, qreal 
     return std::max(1, report::TextMeasure::lineCount(remark, font, width));
 }
 
-} // namespace korvo
+}   // namespace korvo

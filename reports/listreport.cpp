@@ -25,7 +25,7 @@ constexpr qreal kListHeadHeight = 104;   // the page head before the runner grow
 constexpr qreal kListHeadRow = 16;       // a line of the page head
 // The runner's print date and page number at the head's lower right corner.
 constexpr qreal kListHeadCornerWidth = 140;
-constexpr qreal kListHeadGap = 8;        // between two texts of one head row
+constexpr qreal kListHeadGap = 8;   // between two texts of one head row
 const QColor kListCaptionGrey(221, 221, 221);
 const QColor kListSumGrey(235, 235, 235);
 
@@ -83,14 +83,13 @@ QList<bool> mergeCaptionlessCells(QList<ListCell> &cells, const QList<ListColumn
 {
     QList<int> byTop(cells.size());
     std::iota(byTop.begin(), byTop.end(), 0);
-    std::stable_sort(byTop.begin(), byTop.end(), [&cells](int a, int b) {
-        return cells[a].rect.top() < cells[b].rect.top();
-    });
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [&cells](int a, int b) { return cells[a].rect.top() < cells[b].rect.top(); });
     QList<bool> merged(cells.size(), false);
     const auto same = [](qreal a, qreal b) { return std::abs(a - b) < 0.01; };
     const auto stacked = [&same](const QRectF &above, const QRectF &below) {
         return same(above.left(), below.left()) && same(above.width(), below.width())
-            && same(above.bottom(), below.top());
+               && same(above.bottom(), below.top());
     };
     for (const int j : std::as_const(byTop)) {
         if (!columns[cells[j].column].caption.isEmpty())
@@ -255,8 +254,8 @@ void addListHead(report::Band &band, const ListReportDef &def, const ListRun &ru
 {
     band.name = u"qbndPHead"_s;
     band.height = kListHeadHeight;
-    report::Element title = report::Element::label(u"qlblTitleTEMP"_s, def.designTitle,
-                                                   QRectF(0, 0, 200, 16));
+    report::Element title =
+        report::Element::label(u"qlblTitleTEMP"_s, def.designTitle, QRectF(0, 0, 200, 16));
     title.visible = false;   // the design name; the printed title is the centre's
     band.add(title);
     const QString period = listPeriodText(def.period, run.choices);
@@ -283,8 +282,8 @@ void addListHead(report::Band &band, const ListReportDef &def, const ListRun &ru
         const int fromBottom = count - i;   // 1: the band's last row
         const qreal top = kListHeadHeight - kListHeadRow * fromBottom;
         const QString centred = fromBottom == 1 && centredPeriod ? period
-                                : fromBottom == 2             ? def.orderLabel
-                                                              : QString();
+                                : fromBottom == 2                ? def.orderLabel
+                                                                 : QString();
         qreal right = lineRight;
         if (!centred.isEmpty()) {
             const qreal drawn = report::TextMeasure::width(centred, report::FontSpec());
@@ -368,7 +367,7 @@ private:
     Data m_data;
 };
 
-} // namespace
+}   // namespace
 
 QString ListRun::fromKey() const
 {
@@ -395,11 +394,10 @@ QString listPeriodText(ListPeriod period, const ReportCentreChoices &c)
     switch (period) {
     case ListPeriod::KeysWithNumbers:
         return c.fromYYYY + u'.' + c.fromMM + u'.' + c.fromDD + u"( "_s + c.fromNo + u" )"_s
-               + u" ~ "_s + c.toYYYY + u'.' + c.toMM + u'.' + c.toDD + u"( "_s + c.toNo
-               + u" )"_s;
+               + u" ~ "_s + c.toYYYY + u'.' + c.toMM + u'.' + c.toDD + u"( "_s + c.toNo + u" )"_s;
     case ListPeriod::DatesOnly:
-        return c.fromYYYY + u'.' + c.fromMM + u'.' + c.fromDD + u" ~ "_s + c.toYYYY + u'.'
-               + c.toMM + u'.' + c.toDD;
+        return c.fromYYYY + u'.' + c.fromMM + u'.' + c.fromDD + u" ~ "_s + c.toYYYY + u'.' + c.toMM
+               + u'.' + c.toDD;
     case ListPeriod::WorkYear:
         return u"작업년도 : "_s + c.fromYYYY + u" 년"_s;
     case ListPeriod::None:
@@ -501,11 +499,12 @@ void registerListReport(const QString &code, const QString &caption, ListReportB
         listCloseSteps().insert(code.toUpper(), std::move(close));
     else
         listCloseSteps().remove(code.toUpper());
-    PrintFormRegistry::instance().add(
-        u"Tfrm"_s + code, caption,
-        [code, build](AppContext &ctx, const PrintRequest &, QObject *owner) {
-            return std::make_unique<ListReportForm>(ctx, owner, code, build);
-        });
+    PrintFormRegistry::instance().add(u"Tfrm"_s + code, caption,
+                                      [code, build](AppContext &ctx, const PrintRequest &,
+                                                    QObject *owner) {
+                                          return std::make_unique<ListReportForm>(ctx, owner, code,
+                                                                                  build);
+                                      });
 }
 
 void closeListReport(const QString &code, ListReportCentre &centre)
@@ -515,4 +514,4 @@ void closeListReport(const QString &code, ListReportCentre &centre)
         (*step)(centre);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,9 +26,9 @@
 namespace korvo {
 
 // Masks of the list reports.
-inline const QString kListQtyMask = QStringLiteral("###,###,##0.##");    // quantities of a row
-inline const QString kListAmountMask = QStringLiteral("###,###,###,##0"); // amounts of a row
-inline const QString kListSumMask = QStringLiteral("#,##0");             // subtotals and totals
+inline const QString kListQtyMask = QStringLiteral("###,###,##0.##");       // quantities of a row
+inline const QString kListAmountMask = QStringLiteral("###,###,###,##0");   // amounts of a row
+inline const QString kListSumMask = QStringLiteral("#,##0");                // subtotals and totals
 
 // What a form's description and query are made from: the signed-in member and user, the centre's
 // choices and the member's price names.
@@ -54,16 +54,16 @@ struct ListRun
 // own under one of the same place and width extends that caption cell.
 struct ListColumn
 {
-    QString caption;        // caption cell; "\n" breaks it
-    QString field;          // row field; empty prints an empty cell
-    int width = 60;         // layout units (1/96 inch)
-    QString mask;           // number mask of a row; empty: text, left-aligned
+    QString caption;   // caption cell; "\n" breaks it
+    QString field;     // row field; empty prints an empty cell
+    int width = 60;    // layout units (1/96 inch)
+    QString mask;      // number mask of a row; empty: text, left-aligned
     int line = 0;
     int lines = 1;
-    bool summed = false;    // summed in group footers and the summary (mask kListSumMask)
-    QString over;           // caption spanning the adjacent columns with the same text ("월 계")
-    QString editMask;       // edit mask of a text ("!9999.99.99;0; ")
-    bool lastInGroup = false; // group footers print the value of the group's last row
+    bool summed = false;   // summed in group footers and the summary (mask kListSumMask)
+    QString over;          // caption spanning the adjacent columns with the same text ("월 계")
+    QString editMask;      // edit mask of a text ("!9999.99.99;0; ")
+    bool lastInGroup = false;   // group footers print the value of the group's last row
 
     static ListColumn text(const QString &caption, const QString &field, int width)
     {
@@ -85,37 +85,57 @@ struct ListColumn
     {
         return text({}, {}, width).onLine(printedLine);
     }
-    ListColumn &sum() { summed = true; return *this; }
-    ListColumn &under(const QString &caption) { over = caption; return *this; }
-    ListColumn &onLine(int printedLine) { line = printedLine; return *this; }
+    ListColumn &sum()
+    {
+        summed = true;
+        return *this;
+    }
+    ListColumn &under(const QString &caption)
+    {
+        over = caption;
+        return *this;
+    }
+    ListColumn &onLine(int printedLine)
+    {
+        line = printedLine;
+        return *this;
+    }
     ListColumn &onLines(int first, int count)
     {
         line = first;
         lines = count;
         return *this;
     }
-    ListColumn &edited(const QString &mask) { editMask = mask; return *this; }
-    ListColumn &closing() { lastInGroup = true; return *this; }
+    ListColumn &edited(const QString &mask)
+    {
+        editMask = mask;
+        return *this;
+    }
+    ListColumn &closing()
+    {
+        lastInGroup = true;
+        return *this;
+    }
 };
 
 // A break of the rows. Each level may start a new page and print a footer row that sums the
 // summed columns of its rows under its caption.
 struct ListGroup
 {
-    QStringList keys;       // row fields whose change starts a new group
+    QStringList keys;   // row fields whose change starts a new group
     bool newPage = false;
-    QString footerCaption;  // empty: no footer
-    int footerFromRows = 0; // the footer prints only after a group of at least this many rows
+    QString footerCaption;    // empty: no footer
+    int footerFromRows = 0;   // the footer prints only after a group of at least this many rows
 };
 
 // A line of the page head ("창    고 : 전 체"): the caption, then the fixed text or the field of
 // the page's first row.
 struct ListHeadLine
 {
-    QString caption;        // "창    고 :", "거 래 처 :", "현    장 :"
-    QString field;          // read from the first row of the page ...
-    QString fixed;          // ... or this text ("전 체")
-    bool period = false;    // ... or the period label ("작업일자 : 2024.01.01( 0001 ) ~ ...")
+    QString caption;       // "창    고 :", "거 래 처 :", "현    장 :"
+    QString field;         // read from the first row of the page ...
+    QString fixed;         // ... or this text ("전 체")
+    bool period = false;   // ... or the period label ("작업일자 : 2024.01.01( 0001 ) ~ ...")
 
     // The report's period as a line of the head ("qlblPeriod") instead of centred under the title.
     static ListHeadLine periodLine(const QString &caption)
@@ -129,9 +149,9 @@ struct ListHeadLine
 
 enum class ListPeriod {
     None,
-    KeysWithNumbers,        // "2024.01.01( 0001 ) ~ 2024.01.31( 9999 )"
-    DatesOnly,              // "2024.01.01 ~ 2024.01.31"
-    WorkYear,               // "작업년도 : 2024 년"
+    KeysWithNumbers,   // "2024.01.01( 0001 ) ~ 2024.01.31( 9999 )"
+    DatesOnly,         // "2024.01.01 ~ 2024.01.31"
+    WorkYear,          // "작업년도 : 2024 년"
 };
 
 struct ListQuery
@@ -142,14 +162,14 @@ struct ListQuery
 
 struct ListReportDef
 {
-    QString designTitle;    // the form's design name (the printed title is the centre's)
+    QString designTitle;   // the form's design name (the printed title is the centre's)
     QPageLayout::Orientation orientation = QPageLayout::Landscape;
     QList<ListColumn> columns;
-    QList<ListGroup> groups; // outermost first
-    QString summaryCaption;  // empty: no summary row
+    QList<ListGroup> groups;   // outermost first
+    QString summaryCaption;    // empty: no summary row
     QList<ListHeadLine> headLines;
     ListPeriod period = ListPeriod::None;
-    QString orderLabel;      // "< 명칭순 >" / "< 코드순 >" at the head's right; empty: none
+    QString orderLabel;   // "< 명칭순 >" / "< 코드순 >" at the head's right; empty: none
     // The rows are kept only when one of these fields is not zero, when the centre's "0 일때"
     // asks for it (ReportCentreChoices::zeroRowsHidden). Empty: every row prints.
     QStringList zeroFields;
@@ -195,7 +215,6 @@ std::unique_ptr<report::Report> listReport(const ListReportDef &def, const ListR
 
 // The rows of a description: its query on the connection, its preparation and the zero test.
 // An error answers the server's message.
-Result<report::RowSource> listRows(Connection &conn, const ListReportDef &def,
-                                   const ListRun &run);
+Result<report::RowSource> listRows(Connection &conn, const ListReportDef &def, const ListRun &run);
 
-} // namespace korvo
+}   // namespace korvo

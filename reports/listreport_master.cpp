@@ -19,8 +19,7 @@ QString masterOrderLabel(bool nameOrder)
 QString masterPhone(const QString &area, const QString &number)
 {
     return u"left(case when coalesce(v."_s + area + u", '') = '' then coalesce(v."_s + number
-           + u", '') else v."_s + area + u" || '-' || coalesce(v."_s + number
-           + u", '') end, 15)"_s;
+           + u", '') else v."_s + area + u" || '-' || coalesce(v."_s + number + u", '') end, 15)"_s;
 }
 
 ListReportDef customerList(const ListRun &run)
@@ -28,17 +27,17 @@ ListReportDef customerList(const ListRun &run)
     ListReportDef def;
     def.designTitle = u"건설사 정보"_s;
     def.orderLabel = masterOrderLabel(run.choices.nameOrder);
-    def.query.sql
-        = u"select v.member_mid, v.ccode, case v.cgubn when '0' then '법인' when '1' then '개인'"
-          " else '' end as cgubn, v.cno, v.cname, v.cowner, v.cman, v.cstatus, "_s
-          + masterPhone(u"ddd_ddno"_s, u"ctel"_s) + u" as tel, v.citem, "_s
-          + masterPhone(u"ddd_ddno_cfax"_s, u"cfax"_s)
-          + u" as fax, left(concat_ws(' ', nullif(trim(v.czipcode), ''), nullif(trim(v.caddr1), ''),"
-            " nullif(trim(v.caddr2), ''), nullif(trim(v.caddr3), '')), 130) as addr, v.cemail, v.curl,"
-            " v.cdate from customer v join tm_customer t on t.tm_mid = v.member_mid"
-            " and t.ccode = v.ccode and t.tm_uid = $2 and t.tm_chk = '0'"
-            " where v.member_mid = $1 order by "_s
-          + (run.choices.nameOrder ? u"v.cname, v.ccode"_s : u"v.ccode"_s);
+    def.query.sql =
+        u"select v.member_mid, v.ccode, case v.cgubn when '0' then '법인' when '1' then '개인'"
+        " else '' end as cgubn, v.cno, v.cname, v.cowner, v.cman, v.cstatus, "_s
+        + masterPhone(u"ddd_ddno"_s, u"ctel"_s) + u" as tel, v.citem, "_s
+        + masterPhone(u"ddd_ddno_cfax"_s, u"cfax"_s)
+        + u" as fax, left(concat_ws(' ', nullif(trim(v.czipcode), ''), nullif(trim(v.caddr1), ''),"
+          " nullif(trim(v.caddr2), ''), nullif(trim(v.caddr3), '')), 130) as addr, v.cemail, v.curl,"
+          " v.cdate from customer v join tm_customer t on t.tm_mid = v.member_mid"
+          " and t.ccode = v.ccode and t.tm_uid = $2 and t.tm_chk = '0'"
+          " where v.member_mid = $1 order by "_s
+        + (run.choices.nameOrder ? u"v.cname, v.ccode"_s : u"v.ccode"_s);
     def.query.params = {run.memberId, run.userId};
     def.columns = {
         ListColumn::text(u"거래처\n코드"_s, u"ccode"_s, 50).onLines(0, 2),
@@ -73,14 +72,14 @@ ListReportDef priceList(const ListRun &run)
     def.orientation = QPageLayout::Portrait;
     def.orderLabel = masterOrderLabel(run.choices.nameOrder);
     const QString text = run.choices.searchText;
-    def.query.sql = u"select m.member_mid as id, m.stitem_stcode as stcode, m.stname, m.stsize,"
-                    " m.stunit, i.iname, coalesce(m.mesupr, 0) as supr,"
-                    " coalesce(m.mepupr, 0) as pupr from meitem m join item i"
-                    " on i.member_mid = m.member_mid and i.icode = m.meicode"
-                    " where m.member_mid = $1"_s
-                    + masterNameCondition() + u" order by "_s
-                    + (run.choices.nameOrder ? u"m.stname, m.stsize, m.stitem_stcode"_s
-                                             : u"m.stitem_stcode"_s);
+    def.query.sql =
+        u"select m.member_mid as id, m.stitem_stcode as stcode, m.stname, m.stsize,"
+        " m.stunit, i.iname, coalesce(m.mesupr, 0) as supr,"
+        " coalesce(m.mepupr, 0) as pupr from meitem m join item i"
+        " on i.member_mid = m.member_mid and i.icode = m.meicode"
+        " where m.member_mid = $1"_s
+        + masterNameCondition() + u" order by "_s
+        + (run.choices.nameOrder ? u"m.stname, m.stsize, m.stitem_stcode"_s : u"m.stitem_stcode"_s);
     def.query.params = {run.memberId, text, rptLikeContains(text)};
     def.columns = {
         ListColumn::text(u"품     명"_s, u"stname"_s, 220),
@@ -150,7 +149,7 @@ ListReportDef classList(const ListRun &run)
     return def;
 }
 
-} // namespace
+}   // namespace
 
 ListReportDef masterListDef(const QString &code, const ListRun &run)
 {
@@ -172,9 +171,8 @@ void registerMasterListReports()
         {u"Q103000"_s, u"비목리스트"_s},
     };
     for (const auto &[code, caption] : forms)
-        registerListReport(code, caption, [code](const ListRun &run) {
-            return masterListDef(code, run);
-        });
+        registerListReport(code, caption,
+                           [code](const ListRun &run) { return masterListDef(code, run); });
 }
 
-} // namespace korvo
+}   // namespace korvo

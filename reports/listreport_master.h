@@ -12,4 +12,4 @@ ListReportDef masterListDef(const QString &code, const ListRun &run);
 
 void registerMasterListReports();
 
-} // namespace korvo
+}   // namespace korvo

@@ -17,10 +17,14 @@ const QString kPurchaseCumulated = QStringLiteral("누            계");
 QString purchaseListTitle(const PurchaseListNames &n, PurchaseList list)
 {
     switch (list) {
-    case PurchaseList::Totals: return n.titleTotals;
-    case PurchaseList::Lines: return n.titleLines;
-    case PurchaseList::CustomerTotals: return n.titleCustomerTotals;
-    case PurchaseList::Yearly: return n.titleYearly;
+    case PurchaseList::Totals:
+        return n.titleTotals;
+    case PurchaseList::Lines:
+        return n.titleLines;
+    case PurchaseList::CustomerTotals:
+        return n.titleCustomerTotals;
+    case PurchaseList::Yearly:
+        return n.titleYearly;
     }
     return {};
 }
@@ -72,7 +76,7 @@ QList<ListColumn> purchaseListMonthColumns(int qty, int amount)
     };
 }
 
-} // namespace
+}   // namespace
 
 ListReportDef purchaseListDef(const QString &code, const ListRun &run)
 {
@@ -84,8 +88,8 @@ ListReportDef purchaseListDef(const QString &code, const ListRun &run)
 
     ListReportDef def;
     def.designTitle = purchaseListTitle(n, list);
-    const BoundQuery q = purchaseListQuery(n, list, perWarehouse, run.memberId, run.userId,
-                                           run.choices);
+    const BoundQuery q =
+        purchaseListQuery(n, list, perWarehouse, run.memberId, run.userId, run.choices);
     def.query = {q.sql, q.params};
     def.summaryCaption = kPurchaseTotal;
     QStringList zero;
@@ -153,13 +157,12 @@ void registerPurchaseListReports()
                                   PurchaseList::CustomerTotals, PurchaseList::Yearly}) {
             for (bool perWarehouse : {false, true}) {
                 const QString code = purchaseListCode(*n, list, perWarehouse);
-                registerListReport(code, purchaseListTitle(*n, list),
-                                   [code](const ListRun &run) {
-                                       return purchaseListDef(code, run);
-                                   });
+                registerListReport(code, purchaseListTitle(*n, list), [code](const ListRun &run) {
+                    return purchaseListDef(code, run);
+                });
             }
         }
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -12,4 +12,4 @@ ListReportDef purchaseListDef(const QString &code, const ListRun &run);
 
 void registerPurchaseListReports();
 
-} // namespace korvo
+}   // namespace korvo

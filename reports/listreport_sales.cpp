@@ -98,7 +98,9 @@ ListReportDef deliveryTotals(const ListRun &run, bool perWarehouse)
         ListColumn::number(u"수량"_s, u"qty"_s, 85, kListQtyMask).sum().under(kSalesMonth),
         ListColumn::number(u"금액"_s, u"kumk"_s, 110, kListAmountMask).sum().under(kSalesMonth),
         ListColumn::number(u"수량"_s, u"nqty"_s, 85, kListQtyMask).sum().under(kSalesCumulated),
-        ListColumn::number(u"금액"_s, u"nkumk"_s, 110, kListAmountMask).sum().under(kSalesCumulated),
+        ListColumn::number(u"금액"_s, u"nkumk"_s, 110, kListAmountMask)
+            .sum()
+            .under(kSalesCumulated),
         ListColumn::text(u"비 고"_s, {}, 115),
     };
     def.groups = salesCustomerGroups(perWarehouse);
@@ -114,23 +116,23 @@ ListReportDef deliveryLines(const ListRun &run, bool perWarehouse)
     ListReportDef def;
     def.designTitle = u"거래처별 납품현황"_s;
     const bool byName = run.choices.nameOrder;
-    QString sql = u"select sm.site_member_mid as id, sm.smccode, tm.cname,"
-                  " sm.smscode as scode1, coalesce(s.sname, sm.smscode, '') as sname, sm.smdate, sm.smno,"
-                  " coalesce(sd.sdqty, 0) as nqty, coalesce(sd.sdkumk, 0) as nkumk, sd.sdremark,"
-                  " sd.stitem_stcode as stcode, me.stname, me.stsize, me.stunit,"
-                  " coalesce(sd.sdupr, 0) as upr"_s;
+    QString sql =
+        u"select sm.site_member_mid as id, sm.smccode, tm.cname,"
+        " sm.smscode as scode1, coalesce(s.sname, sm.smscode, '') as sname, sm.smdate, sm.smno,"
+        " coalesce(sd.sdqty, 0) as nqty, coalesce(sd.sdkumk, 0) as nkumk, sd.sdremark,"
+        " sd.stitem_stcode as stcode, me.stname, me.stsize, me.stunit,"
+        " coalesce(sd.sdupr, 0) as upr"_s;
     if (perWarehouse)
         sql += u", sm.site_scode as scode, sv.sname as ssname"_s;
     sql += salesLineFrom(perWarehouse);
     sql += u" where sm.site_member_mid = $1 and sm.smdate || sm.smno between $3 and $4"_s;
-    const QString customer = byName ? u"cname, smccode, sname, scode1, "_s
-                                    : u"smccode, cname, scode1, sname, "_s;
-    const QString material = byName ? u"stname, stsize, stunit, stcode"_s
-                                    : u"stcode, stname, stsize, stunit"_s;
+    const QString customer =
+        byName ? u"cname, smccode, sname, scode1, "_s : u"smccode, cname, scode1, sname, "_s;
+    const QString material =
+        byName ? u"stname, stsize, stunit, stcode"_s : u"stcode, stname, stsize, stunit"_s;
     const QString dates = u"smdate, smno"_s;
     sql += u" order by "_s + salesWarehouseOrder(perWarehouse, byName) + customer
-           + (run.choices.materialsFirst ? material + u", "_s + dates
-                                         : dates + u", "_s + material)
+           + (run.choices.materialsFirst ? material + u", "_s + dates : dates + u", "_s + material)
            + u", sd.sdsno"_s;
     def.query = {sql, {run.memberId, run.userId, run.fromKey(), run.toKey()}};
     def.columns = {
@@ -158,10 +160,10 @@ ListReportDef customerTotals(const ListRun &run, bool perWarehouse)
     ListReportDef def;
     def.designTitle = u"거래처별 납품집계"_s;
     const bool byName = run.choices.nameOrder;
-    const QString warehouseJoin
-        = perWarehouse ? u" join vw_tm_site w on w.tm_mid = s.cudtmid and w.scode = s.cudtscode"
-                         " and w.tm_uid = $2 and w.tm_chk = '0'"_s
-                       : u" join site w on w.member_mid = s.cudtmid and w.scode = s.cudtscode"_s;
+    const QString warehouseJoin =
+        perWarehouse ? u" join vw_tm_site w on w.tm_mid = s.cudtmid and w.scode = s.cudtscode"
+                       " and w.tm_uid = $2 and w.tm_chk = '0'"_s
+                     : u" join site w on w.member_mid = s.cudtmid and w.scode = s.cudtscode"_s;
     QString sql = u"select su.cudtccode as ccode, c.cname,"_s;
     if (perWarehouse)
         sql += u" su.cudtscode as scode, su.sname,"_s;
@@ -185,7 +187,9 @@ ListReportDef customerTotals(const ListRun &run, bool perWarehouse)
         ListColumn::number(u"수량"_s, u"qty"_s, 110, kListQtyMask).sum().under(kSalesMonth),
         ListColumn::number(u"금액"_s, u"kumk"_s, 140, kListAmountMask).sum().under(kSalesMonth),
         ListColumn::number(u"수량"_s, u"nqty"_s, 110, kListQtyMask).sum().under(kSalesCumulated),
-        ListColumn::number(u"금액"_s, u"nkumk"_s, 140, kListAmountMask).sum().under(kSalesCumulated),
+        ListColumn::number(u"금액"_s, u"nkumk"_s, 140, kListAmountMask)
+            .sum()
+            .under(kSalesCumulated),
         ListColumn::text(u"비 고"_s, {}, 200),
     };
     if (perWarehouse)
@@ -205,7 +209,8 @@ ListReportDef yearlyAmounts(const ListRun &run, bool perWarehouse)
     QString months, zeros, sums;
     for (int m = 1; m <= 12; ++m) {
         months += u", case when substr(d.supmast_smdate, 1, 6) = $3 || '%1' then d.sdkumk"
-                  " else 0 end as dt%2"_s.arg(m, 2, 10, QChar(u'0')).arg(m);
+                  " else 0 end as dt%2"_s.arg(m, 2, 10, QChar(u'0'))
+                      .arg(m);
         zeros += u", 0::numeric as dt%1"_s.arg(m);
         sums += u", sum(s2.dt%1) as dt%1"_s.arg(m);
     }
@@ -239,10 +244,9 @@ ListReportDef yearlyAmounts(const ListRun &run, bool perWarehouse)
         sql += byName ? u"sv.sname, s2.scode, "_s : u"s2.scode, sv.sname, "_s;
     sql += byName ? u"cu.cname, sm.smccode"_s : u"sm.smccode, cu.cname"_s;
     def.query = {sql, {run.memberId, run.userId, run.choices.fromYYYY}};
-    def.columns = {ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 140).onLines(0, 2),
-                   ListColumn::number(u"전년이월"_s, u"sdkumk"_s, 105, kListAmountMask)
-                       .sum()
-                       .onLines(0, 2)};
+    def.columns = {
+        ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 140).onLines(0, 2),
+        ListColumn::number(u"전년이월"_s, u"sdkumk"_s, 105, kListAmountMask).sum().onLines(0, 2)};
     for (int m = 1; m <= 12; ++m)
         def.columns.append(ListColumn::number(u"%1 월"_s.arg(m, 2, 10, QChar(u'0')),
                                               u"dt%1"_s.arg(m), 88, kListAmountMask)
@@ -264,7 +268,7 @@ ListReportDef yearlyAmounts(const ListRun &run, bool perWarehouse)
     return def;
 }
 
-} // namespace
+}   // namespace
 
 ListReportDef salesListDef(const QString &code, const ListRun &run)
 {
@@ -287,9 +291,8 @@ void registerSalesListReports()
         {u"Q206000"_s, u"거래처별 년간 납품현황"_s}, {u"Q206001"_s, u"거래처별 년간 납품현황"_s},
     };
     for (const auto &[code, caption] : forms)
-        registerListReport(code, caption, [code](const ListRun &run) {
-            return salesListDef(code, run);
-        });
+        registerListReport(code, caption,
+                           [code](const ListRun &run) { return salesListDef(code, run); });
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -13,4 +13,4 @@ ListReportDef salesListDef(const QString &code, const ListRun &run);
 
 void registerSalesListReports();
 
-} // namespace korvo
+}   // namespace korvo

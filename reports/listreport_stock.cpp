@@ -94,7 +94,7 @@ ListReportDef stockLedgerDef(const ListRun &run, bool perWarehouse)
     return def;
 }
 
-} // namespace
+}   // namespace
 
 ListReportDef stockListDef(const QString &code, const ListRun &run)
 {
@@ -107,8 +107,10 @@ ListReportDef stockListDef(const QString &code, const ListRun &run)
 void registerStockListReports()
 {
     const QList<std::pair<QString, QString>> forms{
-        {u"Q401000"_s, u"수불집계"_s}, {u"Q401001"_s, u"수불집계"_s},
-        {u"Q402000"_s, u"수불대장"_s}, {u"Q402001"_s, u"수불대장"_s},
+        {u"Q401000"_s, u"수불집계"_s},
+        {u"Q401001"_s, u"수불집계"_s},
+        {u"Q402000"_s, u"수불대장"_s},
+        {u"Q402001"_s, u"수불대장"_s},
     };
     // After a stock report the centre's material search starts empty and its panel is hidden.
     const ListReportClose close = [](ListReportCentre &centre) { centre.clearMaterialSearch(); };
@@ -117,4 +119,4 @@ void registerStockListReports()
             code, caption, [code](const ListRun &run) { return stockListDef(code, run); }, close);
 }
 
-} // namespace korvo
+}   // namespace korvo

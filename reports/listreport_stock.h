@@ -12,4 +12,4 @@ ListReportDef stockListDef(const QString &code, const ListRun &run);
 
 void registerStockListReports();
 
-} // namespace korvo
+}   // namespace korvo

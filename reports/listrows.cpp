@@ -39,4 +39,4 @@ report::RowSource listRowsWhere(const report::RowSource &rows,
     return out;
 }
 
-} // namespace korvo
+}   // namespace korvo

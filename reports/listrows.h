@@ -32,4 +32,4 @@ Decimal listDecimal(const QVariant &value);
 report::RowSource listRowsWhere(const report::RowSource &rows,
                                 const std::function<bool(int row)> &keep);
 
-} // namespace korvo
+}   // namespace korvo

@@ -92,18 +92,17 @@ void OrderPrintForm::build(bool perSubContract, const InboxCompany &company,
     m_report.pageFooter.height = 36;
     buildGrid(perSubContract, company, contactNamed);
     buildLines();
-    report::Group &group = m_report.addGroup(
-        u"QRGroup1"_s, perSubContract
-                           ? QStringList{u"scode"_s, u"sucode"_s, u"ymd"_s, u"no1"_s}
-                           : QStringList{u"scode"_s, u"ymd"_s, u"no1"_s});
+    report::Group &group =
+        m_report.addGroup(u"QRGroup1"_s,
+                          perSubContract ? QStringList{u"scode"_s, u"sucode"_s, u"ymd"_s, u"no1"_s}
+                                         : QStringList{u"scode"_s, u"ymd"_s, u"no1"_s});
     group.newPage = true;
     m_report.addSum(u"kumk"_s, u"kumk"_s, 0);
     buildTotals();
     buildBlocks(company, printDate);
 }
 
-void OrderPrintForm::buildGrid(bool perSubContract, const InboxCompany &company,
-                               bool contactNamed)
+void OrderPrintForm::buildGrid(bool perSubContract, const InboxCompany &company, bool contactNamed)
 {
     report::Band &band = m_report.columnHeader;
     band.name = u"ColumnHeaderBand1"_s;
@@ -122,8 +121,8 @@ void OrderPrintForm::buildGrid(bool perSubContract, const InboxCompany &company,
     for (int i = 0; i < 5; ++i) {
         const qreal top = i * 24;
         const qreal height = i == 4 ? 49 : 25;
-        addInboxGridCaption(band, i == 2 ? u"QRLabel13"_s : u"QRLabelL%1"_s.arg(i), 0, top,
-                            height, rows[i].left);
+        addInboxGridCaption(band, i == 2 ? u"QRLabel13"_s : u"QRLabelL%1"_s.arg(i), 0, top, height,
+                            rows[i].left);
         addInboxGridValueCell(band, u"QRShapeL%1"_s.arg(i), 1, top, height);
         addInboxGridCaption(band, u"QRLabelR%1"_s.arg(i), 2, top, height, rows[i].right);
         addInboxGridValueCell(band, u"QRShapeR%1"_s.arg(i), 3, top, height);
@@ -134,28 +133,40 @@ void OrderPrintForm::buildGrid(bool perSubContract, const InboxCompany &company,
     };
     value(report::Element::label(u"qrlYMD"_s, QString(), in(1, 6)));
     value(report::Element::label(u"QRLabelEname"_s, company.ename, in(3, 6)));
-    value(report::Element::expr(u"QRExprNbal"_s, [](const report::PrintContext &c) {
-        return QVariant(orderPrintSlashed(c, u"nbalname"_s, u"nbalhp"_s));
-    }, in(1, 30)));
+    value(report::Element::expr(
+        u"QRExprNbal"_s,
+        [](const report::PrintContext &c) {
+            return QVariant(orderPrintSlashed(c, u"nbalname"_s, u"nbalhp"_s));
+        },
+        in(1, 30)));
     value(report::Element::data(u"QRDBText2"_s, u"sname"_s, in(3, perSubContract ? 25 : 31)));
     if (perSubContract)
         value(report::Element::data(u"QRDBText14"_s, u"suname"_s, in(3, 37)));
-    value(report::Element::expr(u"QRExprManager"_s, [](const report::PrintContext &c) {
-        return QVariant(orderPrintSlashed(c, u"smanager"_s, u"sm_hp1"_s));
-    }, in(1, 54)));
+    value(report::Element::expr(
+        u"QRExprManager"_s,
+        [](const report::PrintContext &c) {
+            return QVariant(orderPrintSlashed(c, u"smanager"_s, u"sm_hp1"_s));
+        },
+        in(1, 54)));
     value(report::Element::label(u"qrlSdate"_s, QString(), in(3, 54)));
-    value(report::Element::expr(u"QRExprTel"_s, [](const report::PrintContext &c) {
-        return QVariant(orderPrintSlashed(c, u"stel"_s, u"sfax"_s));
-    }, in(1, 78)));
+    value(report::Element::expr(
+        u"QRExprTel"_s,
+        [](const report::PrintContext &c) {
+            return QVariant(orderPrintSlashed(c, u"stel"_s, u"sfax"_s));
+        },
+        in(1, 78)));
     value(report::Element::data(u"QRDBText9"_s, u"tkumk"_s, in(3, 78), u"#,###"_s));
-    value(report::Element::expr(u"QRExprTerms"_s, [](const report::PrintContext &c) {
-        return QVariant(orderPrintSlashed(c, u"stsename"_s, u"stdename"_s));
-    }, in(1, 102)));
+    value(report::Element::expr(
+        u"QRExprTerms"_s,
+        [](const report::PrintContext &c) {
+            return QVariant(orderPrintSlashed(c, u"stsename"_s, u"stdename"_s));
+        },
+        in(1, 102)));
     band.add(report::Element::data(u"QRDBText16"_s, u"saddr"_s, in(3, 100, 42))
                  .withFont(font)
                  .wrapped());
-    static const QStringList captions{u"품      명 / 규  격"_s, u"단위"_s, u"수량"_s,
-                                      u"단가"_s, u"금액"_s, u"비  고 / 메이커"_s};
+    static const QStringList captions{
+        u"품      명 / 규  격"_s, u"단위"_s, u"수량"_s, u"단가"_s, u"금액"_s, u"비  고 / 메이커"_s};
     for (int c = 0; c < captions.size(); ++c) {
         const QRectF cell = orderPrintColumn(c, 144, 27);
         band.add(report::Element::rectangle(u"QRShapeC%1"_s.arg(c), cell, QColor(221, 221, 221)));
@@ -217,16 +228,26 @@ void OrderPrintForm::buildTotals()
     band.add(report::Element::label(u"QRLabel8"_s, u"합 계 금 액"_s, QRectF(0, 0, 315, 25))
                  .withFont(bold)
                  .aligned(Qt::AlignCenter));
-    band.add(report::Element::expr(u"QRExpr1"_s, [](const report::PrintContext &c) {
-        return QVariant::fromValue(c.sumValue(u"kumk"_s));
-    }, QRectF(320, 6, 180, 14), u"#,###"_s).withFont(bold).aligned(Qt::AlignRight | Qt::AlignTop));
+    band.add(report::Element::expr(
+                 u"QRExpr1"_s,
+                 [](const report::PrintContext &c) {
+                     return QVariant::fromValue(c.sumValue(u"kumk"_s));
+                 },
+                 QRectF(320, 6, 180, 14), u"#,###"_s)
+                 .withFont(bold)
+                 .aligned(Qt::AlignRight | Qt::AlignTop));
     band.add(report::Element::label(u"QRLabelVat"_s, u"( VAT :"_s, QRectF(510, 6, 50, 14))
                  .withFont(bold));
-    band.add(report::Element::expr(u"QRExpr2"_s, [](const report::PrintContext &c) {
-        return QVariant::fromValue(c.sumValue(u"kumk"_s) / Decimal(10));
-    }, QRectF(560, 6, 120, 14), u"#,###"_s).withFont(bold).aligned(Qt::AlignRight | Qt::AlignTop));
-    band.add(report::Element::label(u"QRLabelVatEnd"_s, u")"_s, QRectF(684, 6, 10, 14))
-                 .withFont(bold));
+    band.add(report::Element::expr(
+                 u"QRExpr2"_s,
+                 [](const report::PrintContext &c) {
+                     return QVariant::fromValue(c.sumValue(u"kumk"_s) / Decimal(10));
+                 },
+                 QRectF(560, 6, 120, 14), u"#,###"_s)
+                 .withFont(bold)
+                 .aligned(Qt::AlignRight | Qt::AlignTop));
+    band.add(
+        report::Element::label(u"QRLabelVatEnd"_s, u")"_s, QRectF(684, 6, 10, 14)).withFont(bold));
     // The remark row grows with the lines of the header's remark.
     addInboxRemarkRow(band, 24, width, u"QRLabel9"_s, u"omrefer1"_s);
 }
@@ -261,8 +282,9 @@ void OrderPrintForm::buildBlocks(const InboxCompany &company, const QString &pri
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     const QString d = printDate.trimmed();
     band.add(report::Element::label(u"qrDate"_s,
-                                    d.size() < 8 ? d
-                                                 : d.left(4) + u'-' + d.mid(4, 2) + u'-' + d.mid(6, 2),
+                                    d.size() < 8
+                                        ? d
+                                        : d.left(4) + u'-' + d.mid(4, 2) + u'-' + d.mid(6, 2),
                                     QRectF(0, 182, width, 14))
                  .withFont(inboxPrintFont(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
@@ -280,15 +302,14 @@ void OrderPrintForm::hidePrices()
             e->visible = false;
 }
 
-} // namespace
+}   // namespace
 
 void registerOrderPrint()
 {
-    PrintFormRegistry::instance().add(
-        u"TfrmQ307002"_s, u"발주서"_s,
-        [](AppContext &ctx, const PrintRequest &request, QObject *) {
-            return std::make_unique<OrderPrintForm>(ctx, request);
-        });
+    PrintFormRegistry::instance().add(u"TfrmQ307002"_s, u"발주서"_s,
+                                      [](AppContext &ctx, const PrintRequest &request, QObject *) {
+                                          return std::make_unique<OrderPrintForm>(ctx, request);
+                                      });
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -90,8 +90,7 @@ void OrderSlipPrintForm::build(const PrintRequest &request, const QString &print
     buildHead(request);
     buildColumns();
     buildLines();
-    report::Group &group =
-        m_report.addGroup(u"QRGroup1"_s, {u"scode"_s, u"yyyymmdd"_s, u"no1"_s});
+    report::Group &group = m_report.addGroup(u"QRGroup1"_s, {u"scode"_s, u"yyyymmdd"_s, u"no1"_s});
     group.newPage = true;
     m_report.addSum(u"kumk"_s, u"kumk"_s, 0);
     buildFooter(printDate);
@@ -112,9 +111,9 @@ void OrderSlipPrintForm::buildHead(const PrintRequest &request)
                                  + u"   [ "_s + request.gsOrdPrtDateNo.trimmed().mid(8, 4)
                                  + u" ]"_s};
     for (int i = 0; i < 3; ++i) {
-        head.add(report::Element::label(u"QRLabelH%1"_s.arg(i), captions[i],
-                                        QRectF(4, tops[i], 72, 15))
-                     .withFont(bold));
+        head.add(
+            report::Element::label(u"QRLabelH%1"_s.arg(i), captions[i], QRectF(4, tops[i], 72, 15))
+                .withFont(bold));
         head.add(report::Element::label(values[i], texts[i], QRectF(78, tops[i], 420, 15))
                      .withFont(bold));
     }
@@ -155,21 +154,21 @@ void OrderSlipPrintForm::buildLines()
     band.add(report::Element::data(u"QRDBText3"_s, u"stunit"_s, inCell(0, 21, 15))
                  .withFont(font)
                  .aligned(right));
-    band.add(report::Element::data(u"QRDBText4"_s, u"qty"_s, inCell(1, 12, 15),
-                                   u"###,###,##0.##"_s)
+    band.add(report::Element::data(u"QRDBText4"_s, u"qty"_s, inCell(1, 12, 15), u"###,###,##0.##"_s)
                  .withFont(font)
                  .aligned(right));
-    band.add(report::Element::data(u"QRDBText5"_s, u"upr"_s, inCell(2, 12, 15),
-                                   u"###,###,###,##0"_s)
-                 .withFont(font)
-                 .aligned(right));
-    band.add(report::Element::data(u"QRDBText6"_s, u"kumk"_s, inCell(3, 12, 15),
-                                   u"###,###,###,##0"_s)
-                 .withFont(font)
-                 .aligned(right));
+    band.add(
+        report::Element::data(u"QRDBText5"_s, u"upr"_s, inCell(2, 12, 15), u"###,###,###,##0"_s)
+            .withFont(font)
+            .aligned(right));
+    band.add(
+        report::Element::data(u"QRDBText6"_s, u"kumk"_s, inCell(3, 12, 15), u"###,###,###,##0"_s)
+            .withFont(font)
+            .aligned(right));
     band.add(report::Element::data(u"QRDBText8"_s, u"brand"_s, inCell(4, 25, 12))
                  .withFont(inboxPrintFont(7)));
-    addInboxShortLongText(band, u"QRDBText7"_s, u"remark"_s, inCell(4, 6, 13), inCell(4, 1, 23), 17);
+    addInboxShortLongText(band, u"QRDBText7"_s, u"remark"_s, inCell(4, 6, 13), inCell(4, 1, 23),
+                          17);
 }
 
 void OrderSlipPrintForm::buildFooter(const QString &printDate)
@@ -187,16 +186,22 @@ void OrderSlipPrintForm::buildFooter(const QString &printDate)
     band.add(report::Element::label(u"QRLabel1"_s, u"[ 합    계 ]"_s, sumCells.adjusted(0, 4, 0, 0))
                  .withFont(inboxPrintFont(9, true))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    band.add(report::Element::expr(u"QRExpr1"_s, [](const report::PrintContext &c) {
-        return QVariant::fromValue(c.sumValue(u"kumk"_s));
-    }, sumCell.adjusted(2, 4, -3, 0), u"#,###"_s).withFont(font).aligned(Qt::AlignRight | Qt::AlignTop));
+    band.add(report::Element::expr(
+                 u"QRExpr1"_s,
+                 [](const report::PrintContext &c) {
+                     return QVariant::fromValue(c.sumValue(u"kumk"_s));
+                 },
+                 sumCell.adjusted(2, 4, -3, 0), u"#,###"_s)
+                 .withFont(font)
+                 .aligned(Qt::AlignRight | Qt::AlignTop));
     // The closing box: "참고 / 사항", the remark, the receiver and the closing sentence.
     const qreal top = 20;
     const QRectF labelCell(0, top, 40, kOrderSlipCellHeight);
     const QRectF remarkCell(39, top, kOrderSlipRemarkWidth + 10, kOrderSlipCellHeight);
     const QRectF receiverCell(remarkCell.right() - 1, top, width - remarkCell.right() + 1,
                               kOrderSlipCellHeight - 24);
-    band.add(report::Element::rectangle(u"QRShape1"_s, QRectF(0, top, width, kOrderSlipCellHeight)));
+    band.add(
+        report::Element::rectangle(u"QRShape1"_s, QRectF(0, top, width, kOrderSlipCellHeight)));
     band.add(report::Element::rectangle(u"QRShape33"_s, labelCell, Qt::white));
     band.add(report::Element::rectangle(u"QRShape34"_s, remarkCell, Qt::white));
     band.add(report::Element::rectangle(u"QRShape32"_s, receiverCell, Qt::white));
@@ -208,15 +213,17 @@ void OrderSlipPrintForm::buildFooter(const QString &printDate)
                                            kOrderSlipCellHeight - 9))
                  .withFont(font)
                  .wrapped());
-    band.add(report::Element::label(u"QRLabel4"_s, u"[ 수 령 인 ]"_s,
-                                    receiverCell.adjusted(4, 6, -4, 0))
-                 .withFont(font));
+    band.add(
+        report::Element::label(u"QRLabel4"_s, u"[ 수 령 인 ]"_s, receiverCell.adjusted(4, 6, -4, 0))
+            .withFont(font));
     band.add(report::Element::label(u"qlblBottom"_s, u"상기와 같이 [발주] 합니다."_s,
                                     QRectF(receiverCell.left() + 4, top + 30, 200, 14))
                  .withFont(font));
     const QString d = printDate.trimmed();
     band.add(report::Element::label(u"qlblPrintDate"_s,
-                                    d.size() < 8 ? d : d.left(4) + u'.' + d.mid(4, 2) + u'.' + d.mid(6, 2),
+                                    d.size() < 8
+                                        ? d
+                                        : d.left(4) + u'.' + d.mid(4, 2) + u'.' + d.mid(6, 2),
                                     QRectF(width - 110, top + 30, 106, 14))
                  .withFont(font)
                  .aligned(Qt::AlignRight | Qt::AlignTop));
@@ -243,15 +250,14 @@ void OrderSlipPrintForm::buildFooter(const QString &printDate)
     };
 }
 
-} // namespace
+}   // namespace
 
 void registerOrderSlipPrint()
 {
-    PrintFormRegistry::instance().add(
-        u"TfrmQ307005"_s, u"전표"_s,
-        [](AppContext &ctx, const PrintRequest &request, QObject *) {
-            return std::make_unique<OrderSlipPrintForm>(ctx, request);
-        });
+    PrintFormRegistry::instance().add(u"TfrmQ307005"_s, u"전표"_s,
+                                      [](AppContext &ctx, const PrintRequest &request, QObject *) {
+                                          return std::make_unique<OrderSlipPrintForm>(ctx, request);
+                                      });
 }
 
-} // namespace korvo
+}   // namespace korvo

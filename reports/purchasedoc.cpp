@@ -18,8 +18,9 @@ class PurchaseDocForm final : public DocPrintForm
 {
 public:
     PurchaseDocForm(const PurchaseDocLayout &layout, DocRun run, const QString &printDate)
-        : DocPrintForm(u"qrpt"_s + layout.code, std::move(run)), m_layout(layout),
-          m_printDate(printDate)
+        : DocPrintForm(u"qrpt"_s + layout.code, std::move(run))
+        , m_layout(layout)
+        , m_printDate(printDate)
     {
         build();
     }
@@ -77,15 +78,16 @@ void PurchaseDocForm::buildHead(qreal width)
         const qreal y = 4 + r * (row - 1);
         const bool spans = cells.value(2).isEmpty();
         addDocLabelCell(head, u"HeadL%1"_s.arg(r), cells[0], QRectF(0, y, label, row));
-        report::Element &value = addDocValueCell(head, cells[1], cells[1],
-                                                 QRectF(label - 1, y, half - label + 2, row), 9,
-                                                 cells[1] == u"tkumk"_s);
+        report::Element &value =
+            addDocValueCell(head, cells[1], cells[1], QRectF(label - 1, y, half - label + 2, row),
+                            9, cells[1] == u"tkumk"_s);
         if (cells[1] == u"tkumk"_s)
             value.numberMask = u"#,###"_s;
         if (spans)
             continue;
         addDocLabelCell(head, u"HeadR%1"_s.arg(r), cells[2], QRectF(half, y, label, row));
-        addDocValueCell(head, cells[3], cells[3], QRectF(half + label - 1, y, width - half - label + 1, row));
+        addDocValueCell(head, cells[3], cells[3],
+                        QRectF(half + label - 1, y, width - half - label + 1, row));
     }
     const qreal titlesTop = m_layout.headHeight - 28;
     addStatementColumnTitles(head, m_layout.titles, cellWidths(width), titlesTop, 28);
@@ -111,8 +113,7 @@ void PurchaseDocForm::buildDetail(qreal width)
             band.add(report::Element::expr(
                          u"qrdMark"_s,
                          [](const report::PrintContext &ctx) -> QVariant {
-                             return ctx.text(u"odchk"_s).trimmed() == u"1"_s ? QString()
-                                                                             : u"√"_s;
+                             return ctx.text(u"odchk"_s).trimmed() == u"1"_s ? QString() : u"√"_s;
                          },
                          inner.adjusted(0, 7, 0, 0))
                          .withFont(docFont(9))
@@ -139,13 +140,17 @@ void PurchaseDocForm::addParty(report::Band &band, bool left, const QRectF &box)
     const QString side = left ? u"L"_s : u"R"_s;
     addDocLabelCell(band, u"Party"_s + side, left ? m_layout.leftParty : m_layout.rightParty,
                     QRectF(box.left(), box.top(), box.width(), 22), 10, true);
-    const QStringList labels{u"주    소"_s, u"상    호"_s, u"대표이사"_s, u"사업자번호"_s,
-                             u"전화번호"_s, u"FAX"_s,
+    const QStringList labels{u"주    소"_s,
+                             u"상    호"_s,
+                             u"대표이사"_s,
+                             u"사업자번호"_s,
+                             u"전화번호"_s,
+                             u"FAX"_s,
                              left ? u"발 송 인"_s : u"수 신 인"_s};
     const QStringList fields = left ? QStringList{u"p_eaddr"_s, u"ename"_s, u"eowner"_s, u"eno"_s,
-                                                  u"entel"_s, u"enfax"_s, u"man"_s}
+                                                  u"entel"_s,   u"enfax"_s, u"man"_s}
                                     : QStringList{u"caddr"_s, u"cname"_s, u"cowner"_s, u"cno"_s,
-                                                  u"ctel"_s, u"cfax"_s, u"cman"_s};
+                                                  u"ctel"_s,  u"cfax"_s,  u"cman"_s};
     const qreal label = 80;
     for (int r = 0; r < labels.size(); ++r) {
         const qreal y = box.top() + 21 + r * 23;
@@ -208,7 +213,7 @@ void PurchaseDocForm::buildClosing(report::Band &band, qreal width)
     };
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<PrintForm> makePurchaseDoc(const PurchaseDocLayout &layout, DocRun run,
                                            const QString &printDate)
@@ -216,4 +221,4 @@ std::unique_ptr<PrintForm> makePurchaseDoc(const PurchaseDocLayout &layout, DocR
     return std::make_unique<PurchaseDocForm>(layout, std::move(run), printDate);
 }
 
-} // namespace korvo
+}   // namespace korvo

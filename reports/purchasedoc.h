@@ -25,15 +25,15 @@ struct StatementRun;
 struct PurchaseDocCell
 {
     QString field;
-    QString mask;       // number mask; empty for text
+    QString mask;   // number mask; empty for text
     qreal width = 0;
 };
 
 struct PurchaseDocLayout
 {
-    QString code;                   // "Q301000"
-    bool order = false;             // the order's mark column, totals row and receiver
-    QStringList groupFields;        // one document per key
+    QString code;              // "Q301000"
+    bool order = false;        // the order's mark column, totals row and receiver
+    QStringList groupFields;   // one document per key
     qreal headHeight = 0;
     qreal headRow = 0;
     // Rows of the document head: left label, left field, right label, right field (empty: the
@@ -42,7 +42,7 @@ struct PurchaseDocLayout
     QStringList titles;             // column titles, one per line cell
     QList<PurchaseDocCell> cells;   // line cells left to right; the last takes the rest
     qreal closingHeight = 0;
-    QString leftParty, rightParty;  // "수신처" / "공급처", "갑" / "을"
+    QString leftParty, rightParty;   // "수신처" / "공급처", "갑" / "을"
     QString closingSentence;
 };
 
@@ -58,12 +58,11 @@ const PurchaseDocLayout &quotationRequestLayout();
 Result<report::RowSource> readPurchaseOrderLines(Connection &conn, const QString &memberId,
                                                  const QString &userId, const StatementRun &run);
 Result<report::RowSource> readQuotationRequestLines(Connection &conn, const QString &memberId,
-                                                    const QString &userId,
-                                                    const StatementRun &run);
+                                                    const QString &userId, const StatementRun &run);
 
 std::unique_ptr<PrintForm> makePurchaseDoc(const PurchaseDocLayout &layout, DocRun run,
                                            const QString &printDate);
 
 void registerPurchaseDocPrints();
 
-} // namespace korvo
+}   // namespace korvo

@@ -27,7 +27,7 @@ QString purchaseDocSupplierColumns(const QString &codeExpr)
 const QString kPurchaseDocCompany =
     QStringLiteral("en.eno, en.ename, en.eowner, en.p_eaddr, en.entel, en.enfax");
 
-} // namespace
+}   // namespace
 
 Result<report::RowSource> readPurchaseOrderLines(Connection &conn, const QString &memberId,
                                                  const QString &userId, const StatementRun &run)
@@ -69,8 +69,7 @@ Result<report::RowSource> readPurchaseOrderLines(Connection &conn, const QString
 }
 
 Result<report::RowSource> readQuotationRequestLines(Connection &conn, const QString &memberId,
-                                                    const QString &userId,
-                                                    const StatementRun &run)
+                                                    const QString &userId, const StatementRun &run)
 {
     QString sql =
         u"select m.member_mid as mid, m.fmscode as scode, "
@@ -180,4 +179,4 @@ void registerPurchaseDocPrints()
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -59,9 +59,12 @@ int purchaseListGroupOffset(PurchaseList list)
 {
     switch (list) {
     case PurchaseList::Totals:
-    case PurchaseList::Lines: return 0;
-    case PurchaseList::CustomerTotals: return 1;
-    case PurchaseList::Yearly: return 2;
+    case PurchaseList::Lines:
+        return 0;
+    case PurchaseList::CustomerTotals:
+        return 1;
+    case PurchaseList::Yearly:
+        return 2;
     }
     return 0;
 }
@@ -71,7 +74,7 @@ QString purchaseListOrder(const QStringList &columns)
     return u" order by "_s + columns.join(u", "_s);
 }
 
-} // namespace
+}   // namespace
 
 const PurchaseListNames &purchaseOrderNames()
 {
@@ -141,8 +144,8 @@ QString purchaseListCode(const PurchaseListNames &names, PurchaseList list, bool
 }
 
 BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool perWarehouse,
-                            const QString &member, const QString &user,
-                            const ReportCentreChoices &choices)
+                             const QString &member, const QString &user,
+                             const ReportCentreChoices &choices)
 {
     BoundQuery q;
     const QString mid = q.bind(u"member"_s, member);
@@ -156,21 +159,23 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
     auto slipFrom = [&]() {
         QString from = n.header + u" "_s + n.h + u" join "_s + n.line + u" "_s + n.d + u" on "_s
                        + lp + u"site_member_mid = "_s + h + u"site_member_mid and "_s + lp
-                       + u"site_scode = "_s + h + u"site_scode and "_s + lp + n.date + u" = "_s
-                       + h + n.date + u" and "_s + lp + n.no + u" = "_s + h + n.no;
+                       + u"site_scode = "_s + h + u"site_scode and "_s + lp + n.date + u" = "_s + h
+                       + n.date + u" and "_s + lp + n.no + u" = "_s + h + n.no;
         const QString uid = q.bind(u"user"_s, user);
-        from += u" join vw_tm_customer tm on tm.tm_mid = "_s + h + u"site_member_mid and tm.ccode = "_s
-                + h + n.ccode + u" and tm.tm_uid = "_s + uid + u" and tm.tm_chk = '0'"_s;
+        from += u" join vw_tm_customer tm on tm.tm_mid = "_s + h
+                + u"site_member_mid and tm.ccode = "_s + h + n.ccode + u" and tm.tm_uid = "_s + uid
+                + u" and tm.tm_chk = '0'"_s;
         if (perWarehouse)
-            from += u" join vw_tm_site sv on sv.tm_mid = "_s + h + u"site_member_mid and sv.scode = "_s
-                    + h + u"site_scode and sv.tm_uid = "_s + uid + u" and sv.tm_chk = '0'"_s;
+            from += u" join vw_tm_site sv on sv.tm_mid = "_s + h
+                    + u"site_member_mid and sv.scode = "_s + h + u"site_scode and sv.tm_uid = "_s
+                    + uid + u" and sv.tm_chk = '0'"_s;
         from += u" join meitem me on me.member_mid = "_s + lp
                 + u"site_member_mid and me.stitem_stcode = "_s + d + u"stitem_stcode"_s;
         return from;
     };
     const QString key = h + n.date + u" || "_s + h + n.no;
-    const QString whCols = perWarehouse ? h + u"site_scode as scode, sv.sname as ssname, "_s
-                                        : QString();
+    const QString whCols =
+        perWarehouse ? h + u"site_scode as scode, sv.sname as ssname, "_s : QString();
 
     switch (list) {
     case PurchaseList::Totals: {
@@ -179,15 +184,14 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
         const QString fromKey = q.bind(u"fromKey"_s, choices.fromDateNo.trimmed());
         const QString toKey = q.bind(u"toKey"_s, choices.toDateNo.trimmed());
         const QString inPeriod = u"case when "_s + key + u" >= "_s + fromKey + u" then coalesce("_s;
-        q.sql = u"select "_s + h + u"site_member_mid as id, "_s + whCols + h + n.ccode + u", tm.cname, "_s
-                + d + u"stitem_stcode, me.stname, me.stsize, me.stunit, "_s
-                + u"max(coalesce(me.mesupr, 0)) as upr, "_s
-                + u"sum("_s + inPeriod + d + n.qty + u", 0) else 0 end) as qty, "_s
-                + u"sum("_s + inPeriod + d + n.kumk + u", 0) else 0 end) as kumk, "_s
-                + u"sum(coalesce("_s + d + n.qty + u", 0)) as nqty, "_s
-                + u"sum(coalesce("_s + d + n.kumk + u", 0)) as nkumk from "_s + from
-                + u" where "_s + h + u"site_member_mid = "_s + mid + u" and "_s + key + u" <= "_s
-                + toKey + u" group by "_s + h + u"site_member_mid, "_s
+        q.sql = u"select "_s + h + u"site_member_mid as id, "_s + whCols + h + n.ccode
+                + u", tm.cname, "_s + d + u"stitem_stcode, me.stname, me.stsize, me.stunit, "_s
+                + u"max(coalesce(me.mesupr, 0)) as upr, "_s + u"sum("_s + inPeriod + d + n.qty
+                + u", 0) else 0 end) as qty, "_s + u"sum("_s + inPeriod + d + n.kumk
+                + u", 0) else 0 end) as kumk, "_s + u"sum(coalesce("_s + d + n.qty
+                + u", 0)) as nqty, "_s + u"sum(coalesce("_s + d + n.kumk + u", 0)) as nkumk from "_s
+                + from + u" where "_s + h + u"site_member_mid = "_s + mid + u" and "_s + key
+                + u" <= "_s + toKey + u" group by "_s + h + u"site_member_mid, "_s
                 + (perWarehouse ? h + u"site_scode, sv.sname, "_s : QString()) + h + n.ccode
                 + u", tm.cname, "_s + d + u"stitem_stcode, me.stname, me.stsize, me.stunit"_s;
         const QString c = n.ccode;
@@ -198,19 +202,19 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
                      : QStringList{u"id"_s, u"scode"_s, u"ssname"_s, c, u"cname"_s,
                                    u"stitem_stcode"_s, u"stname"_s, u"stsize"_s, u"stunit"_s});
         else
-            q.sql += purchaseListOrder(
-                name ? QStringList{u"id"_s, u"cname"_s, c, u"stname"_s, u"stsize"_s, u"stunit"_s,
-                                   u"stitem_stcode"_s}
-                     : QStringList{u"id"_s, c, u"cname"_s, u"stitem_stcode"_s, u"stname"_s,
-                                   u"stsize"_s, u"stunit"_s});
+            q.sql +=
+                purchaseListOrder(name ? QStringList{u"id"_s, u"cname"_s, c, u"stname"_s,
+                                                     u"stsize"_s, u"stunit"_s, u"stitem_stcode"_s}
+                                       : QStringList{u"id"_s, c, u"cname"_s, u"stitem_stcode"_s,
+                                                     u"stname"_s, u"stsize"_s, u"stunit"_s});
         return q;
     }
     case PurchaseList::Lines: {
         const QString from = slipFrom();
         const QString fromKey = q.bind(u"fromKey"_s, choices.fromDateNo.trimmed());
         const QString toKey = q.bind(u"toKey"_s, choices.toDateNo.trimmed());
-        q.sql = u"select "_s + h + u"site_member_mid as id, "_s + whCols + h + n.ccode + u", tm.cname, "_s
-                + d + u"stitem_stcode, me.stname, me.stsize, me.stunit, "_s
+        q.sql = u"select "_s + h + u"site_member_mid as id, "_s + whCols + h + n.ccode
+                + u", tm.cname, "_s + d + u"stitem_stcode, me.stname, me.stsize, me.stunit, "_s
                 + u"coalesce(me.mesupr, 0) as upr, "_s + h + n.date + u", "_s + h + n.no + u", "_s
                 + u"coalesce("_s + d + n.qty + u", 0) as nqty, coalesce("_s + d + n.kumk
                 + u", 0) as nkumk, "_s + d + n.remark + u" from "_s + from + u" where "_s + h
@@ -222,18 +226,18 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
         // Lines of one order keep their order when everything else is equal.
         const QString sno = n.d + u"."_s + n.d.left(1) + u"dsno"_s;
         if (perWarehouse) {
-            QStringList nameCols{u"id"_s, u"ssname"_s, u"scode"_s, u"cname"_s, c, u"stname"_s,
-                                 u"stsize"_s, u"stunit"_s};
+            QStringList nameCols{u"id"_s, u"ssname"_s, u"scode"_s,  u"cname"_s,
+                                 c,       u"stname"_s, u"stsize"_s, u"stunit"_s};
             if (n.materialBeforeDate)
                 nameCols << u"stitem_stcode"_s << dt << no;
             else
                 nameCols << dt << u"stitem_stcode"_s << no;
-            q.sql += purchaseListOrder(
-                (name ? nameCols
-                      : QStringList{u"id"_s, u"scode"_s, u"ssname"_s, c, u"cname"_s,
-                                    u"stitem_stcode"_s, u"stname"_s, u"stsize"_s, u"stunit"_s,
-                                    dt, no})
-                << sno);
+            q.sql +=
+                purchaseListOrder((name ? nameCols
+                                        : QStringList{u"id"_s, u"scode"_s, u"ssname"_s, c,
+                                                      u"cname"_s, u"stitem_stcode"_s, u"stname"_s,
+                                                      u"stsize"_s, u"stunit"_s, dt, no})
+                                  << sno);
         } else {
             q.sql += purchaseListOrder(
                 (name ? QStringList{u"cname"_s, c, u"stname"_s, u"stsize"_s, u"stunit"_s,
@@ -246,23 +250,24 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
     }
     case PurchaseList::CustomerTotals: {
         const QString k = u"cudt"_s + n.totalKind;
-        const QString fromDate = q.bind(u"fromDate"_s, choices.fromYYYY + choices.fromMM
-                                                            + choices.fromDD);
+        const QString fromDate =
+            q.bind(u"fromDate"_s, choices.fromYYYY + choices.fromMM + choices.fromDD);
         const QString toDate = q.bind(u"toDate"_s, choices.toYYYY + choices.toMM + choices.toDD);
         const QString uid = q.bind(u"user"_s, user);
         QString inner = u"select s.cudtmid, s.cudtdate, s.cudtscode, ts.sname, s.cudtccode, s."_s
                         + k + u"qty as tqty, s."_s + k + u"kumk as tkumk from cudtotal s "_s;
         if (perWarehouse)
             inner += u"join vw_tm_site ts on ts.tm_mid = s.cudtmid and ts.scode = s.cudtscode"_s
-                     u" and ts.tm_uid = "_s + uid + u" and ts.tm_chk = '0'"_s;
+                     u" and ts.tm_uid = "_s
+                     + uid + u" and ts.tm_chk = '0'"_s;
         else
             inner += u"join site ts on ts.member_mid = s.cudtmid and ts.scode = s.cudtscode"_s;
         inner += u" where s.cudtmid = "_s + mid + u" and s.cudtdate <= "_s + toDate;
         const QString since = u"case when su.cudtdate >= "_s + fromDate + u" then coalesce("_s;
         q.sql = u"select "_s + (perWarehouse ? u"su.cudtscode, su.sname, "_s : QString())
-                + u"su.cudtccode, c.cname, "_s
-                + u"sum("_s + since + u"su.tqty, 0) else 0 end) as qty, "_s
-                + u"sum("_s + since + u"su.tkumk, 0) else 0 end) as kumk, "_s
+                + u"su.cudtccode, c.cname, "_s + u"sum("_s + since
+                + u"su.tqty, 0) else 0 end) as qty, "_s + u"sum("_s + since
+                + u"su.tkumk, 0) else 0 end) as kumk, "_s
                 + u"sum(coalesce(su.tqty, 0)) as nqty, sum(coalesce(su.tkumk, 0)) as nkumk "_s
                 + u"from ("_s + inner + u") su join vw_tm_customer c on c.tm_mid = su.cudtmid"_s
                 + u" and c.ccode = su.cudtccode and c.tm_uid = "_s + uid + u" and c.tm_chk = '0'"_s
@@ -288,15 +293,14 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
             months += u"case when substr("_s + dt + u", 1, 6) = "_s + year + u" || '"_s
                       + QString::number(m).rightJustified(2, u'0') + u"' then "_s + n.kumk
                       + u" else 0 end as dt"_s + QString::number(m) + u", "_s;
-        const QString s2 = u"select "_s + l + u"site_member_mid as mid, "_s + l
-                           + u"site_scode as scode, "_s + dt + u" as dt, "_s + l + n.no
-                           + u" as no, stitem_stcode as stcode, case when substr("_s + dt
-                           + u", 1, 4) < "_s + year + u" then "_s + n.kumk + u" else 0 end as "_s
-                           + n.carryOver + u", "_s + months + u"case when substr("_s + dt
-                           + u", 1, 4) = "_s + year + u" then "_s + n.kumk
-                           + u" else 0 end as dttot from "_s + n.line + u" where "_s + l
-                           + u"site_member_mid = "_s + mid + u" and "_s + n.kumk
-                           + u" is not null and substr("_s + dt + u", 1, 4) <= "_s + year;
+        const QString s2 =
+            u"select "_s + l + u"site_member_mid as mid, "_s + l + u"site_scode as scode, "_s + dt
+            + u" as dt, "_s + l + n.no + u" as no, stitem_stcode as stcode, case when substr("_s
+            + dt + u", 1, 4) < "_s + year + u" then "_s + n.kumk + u" else 0 end as "_s
+            + n.carryOver + u", "_s + months + u"case when substr("_s + dt + u", 1, 4) = "_s + year
+            + u" then "_s + n.kumk + u" else 0 end as dttot from "_s + n.line + u" where "_s + l
+            + u"site_member_mid = "_s + mid + u" and "_s + n.kumk + u" is not null and substr("_s
+            + dt + u", 1, 4) <= "_s + year;
         QString sums = u"sum(s2."_s + n.carryOver + u") as "_s + n.carryOver + u", "_s;
         for (int m = 1; m <= 12; ++m)
             sums += u"sum(s2.dt%1) as dt%1, "_s.arg(m);
@@ -317,12 +321,11 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
                 + u", cu.cname"_s;
         const QString c = n.ccode;
         if (perWarehouse)
-            q.sql += purchaseListOrder(
-                name ? QStringList{u"sname"_s, u"scode"_s, u"cname"_s, c}
-                     : QStringList{u"scode"_s, u"sname"_s, c, u"cname"_s});
+            q.sql += purchaseListOrder(name ? QStringList{u"sname"_s, u"scode"_s, u"cname"_s, c}
+                                            : QStringList{u"scode"_s, u"sname"_s, c, u"cname"_s});
         else
-            q.sql += purchaseListOrder(name ? QStringList{u"cname"_s, c}
-                                            : QStringList{c, u"cname"_s});
+            q.sql +=
+                purchaseListOrder(name ? QStringList{u"cname"_s, c} : QStringList{c, u"cname"_s});
         return q;
     }
     }
@@ -337,8 +340,10 @@ QStringList purchaseListZeroFields(const PurchaseListNames &names, PurchaseList 
         if (perWarehouse)
             return {u"qty"_s, u"kumk"_s, u"nqty"_s, u"nkumk"_s};
         return {u"qty"_s, u"kumk"_s};
-    case PurchaseList::Lines: return {u"nqty"_s, u"nkumk"_s};
-    case PurchaseList::CustomerTotals: return {u"qty"_s, u"kumk"_s, u"nqty"_s, u"nkumk"_s};
+    case PurchaseList::Lines:
+        return {u"nqty"_s, u"nkumk"_s};
+    case PurchaseList::CustomerTotals:
+        return {u"qty"_s, u"kumk"_s, u"nqty"_s, u"nkumk"_s};
     case PurchaseList::Yearly: {
         QStringList c{names.carryOver};
         for (int m = 1; m <= 12; ++m)
@@ -366,4 +371,4 @@ report::RowSource purchaseListNonZero(const PurchaseListNames &names, PurchaseLi
     });
 }
 
-} // namespace korvo
+}   // namespace korvo

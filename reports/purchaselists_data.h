@@ -15,16 +15,16 @@ struct ReportCentreChoices;
 // The names of one side of the family.
 struct PurchaseListNames
 {
-    QString group;          // "304" orders, "307" receipts: the report codes are Q<group>...
-    QString header;         // "ordmast"
-    QString h;              // its alias "om"
-    QString line;           // "orddetail"
-    QString d;              // its alias "od"
-    QString date, no, ccode;        // "omdate", "omno", "omccode"
-    QString qty, kumk, remark;      // "odqty", "odkumk", "odremark"
-    QString linePrefix;             // "ordmast_": the line's key columns
-    QString totalKind;              // "11": the customer totals' columns cudt<kind>...
-    QString carryOver;              // the yearly carry-over column, "odkumk"
+    QString group;               // "304" orders, "307" receipts: the report codes are Q<group>...
+    QString header;              // "ordmast"
+    QString h;                   // its alias "om"
+    QString line;                // "orddetail"
+    QString d;                   // its alias "od"
+    QString date, no, ccode;     // "omdate", "omno", "omccode"
+    QString qty, kumk, remark;   // "odqty", "odkumk", "odremark"
+    QString linePrefix;          // "ordmast_": the line's key columns
+    QString totalKind;           // "11": the customer totals' columns cudt<kind>...
+    QString carryOver;           // the yearly carry-over column, "odkumk"
     // The design names of the four reports: totals, lines, customer totals, yearly.
     QString titleTotals, titleLines, titleCustomerTotals, titleYearly;
     // Receipt lines per warehouse order the material code before the date.
@@ -37,10 +37,10 @@ const PurchaseListNames &goodsReceiptNames();
 const PurchaseListNames *purchaseListNamesOf(const QString &code);
 
 enum class PurchaseList {
-    Totals,         // Q304000/Q307000: per supplier and material, period and to date
-    Lines,          // Q304010/Q307010: the lines of the period
-    CustomerTotals, // Q305000/Q308000: per supplier from the customer totals
-    Yearly,         // Q306000/Q309000: per supplier by month of the year
+    Totals,           // Q304000/Q307000: per supplier and material, period and to date
+    Lines,            // Q304010/Q307010: the lines of the period
+    CustomerTotals,   // Q305000/Q308000: per supplier from the customer totals
+    Yearly,           // Q306000/Q309000: per supplier by month of the year
 };
 
 // The report of a code and its variant; false for a code outside the family.
@@ -56,9 +56,9 @@ QString purchaseListCode(const PurchaseListNames &names, PurchaseList list, bool
 //   CustomerTotals: [cudtscode, sname,] cudtccode, cname, qty, kumk, nqty, nkumk
 //   Yearly: [scode, sname,] omccode, cname, odkumk (earlier years), dt1 ... dt12, dttot (the
 //           year), total (both)
-BoundQuery purchaseListQuery(const PurchaseListNames &names, PurchaseList list,
-                            bool perWarehouse, const QString &member, const QString &user,
-                            const ReportCentreChoices &choices);
+BoundQuery purchaseListQuery(const PurchaseListNames &names, PurchaseList list, bool perWarehouse,
+                             const QString &member, const QString &user,
+                             const ReportCentreChoices &choices);
 
 // The figures of a row that the zero-row test reads: the row is left out when all are zero.
 QStringList purchaseListZeroFields(const PurchaseListNames &names, PurchaseList list,
@@ -71,4 +71,4 @@ bool purchaseListRowKept(const PurchaseListNames &names, PurchaseList list, bool
 report::RowSource purchaseListNonZero(const PurchaseListNames &names, PurchaseList list,
                                       bool perWarehouse, const report::RowSource &rows);
 
-} // namespace korvo
+}   // namespace korvo

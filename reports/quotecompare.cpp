@@ -43,7 +43,8 @@ void addCompareTitles(report::Band &band, qreal top)
     frame(u"TSize"_s, QRectF(0, top + half, kCompareName * 0.7 + 1, half));
     caption(u"TSize"_s, u"규 격"_s, QRectF(0, top + half, kCompareName * 0.7, half));
     frame(u"TUnit"_s, QRectF(kCompareName * 0.7, top + half, kCompareName * 0.3 + 1, half));
-    caption(u"TUnit"_s, u"단위"_s, QRectF(kCompareName * 0.7, top + half, kCompareName * 0.3, half));
+    caption(u"TUnit"_s, u"단위"_s,
+            QRectF(kCompareName * 0.7, top + half, kCompareName * 0.3, half));
     frame(u"TQty"_s, QRectF(kCompareName, top, kCompareQty + 1, kCompareTitles));
     caption(u"TQty"_s, u"수량"_s, QRectF(kCompareName, top, kCompareQty, kCompareTitles));
     for (int k = 0; k < kQuoteSlots; ++k) {
@@ -65,7 +66,8 @@ void addCompareTitles(report::Band &band, qreal top)
 class QuoteCompareForm final : public DocPrintForm
 {
 public:
-    explicit QuoteCompareForm(DocRun run) : DocPrintForm(u"qrptQ203000"_s, std::move(run))
+    explicit QuoteCompareForm(DocRun run)
+        : DocPrintForm(u"qrptQ203000"_s, std::move(run))
     {
         build();
     }
@@ -106,9 +108,10 @@ void QuoteCompareForm::buildGroupHead(report::Band &band, qreal width)
     band.name = u"QRGroup1Head"_s;
     band.height = 119;
     const qreal third = width / 3, label = 90, row = 22;
-    const QList<QStringList> rows{
-        {u"창    고"_s, u"sname"_s, u"의뢰일자/번호"_s, u"fmdate"_s, u"결재조건"_s, u"stsename"_s},
-        {u"의뢰제목"_s, u"fmtitle"_s, u"납기일자"_s, u"fmsdate"_s, u"인도조건"_s, u"stdename"_s}};
+    const QList<QStringList> rows{{u"창    고"_s, u"sname"_s, u"의뢰일자/번호"_s, u"fmdate"_s,
+                                   u"결재조건"_s, u"stsename"_s},
+                                  {u"의뢰제목"_s, u"fmtitle"_s, u"납기일자"_s, u"fmsdate"_s,
+                                   u"인도조건"_s, u"stdename"_s}};
     for (int r = 0; r < rows.size(); ++r) {
         const qreal y = r * (row - 1);
         for (int p = 0; p < 3; ++p) {
@@ -117,8 +120,8 @@ void QuoteCompareForm::buildGroupHead(report::Band &band, qreal width)
             addDocLabelCell(band, u"Head%1%2"_s.arg(r).arg(p), rows[r][2 * p],
                             QRectF(x, y, label, row));
             const qreal valueWidth = (p == 2 ? width - x : third + 1) - label + 1;
-            report::Element &value = addDocValueCell(band, field, field,
-                                                     QRectF(x + label - 1, y, valueWidth, row));
+            report::Element &value =
+                addDocValueCell(band, field, field, QRectF(x + label - 1, y, valueWidth, row));
             if (field == u"fmdate"_s || field == u"fmsdate"_s)
                 value.editMask = kCompareDateMask;
         }
@@ -153,7 +156,8 @@ void QuoteCompareForm::buildDetail()
                                    QRectF(kCompareName * 0.7, 18, kCompareName * 0.3 - 3, 16))
                  .withFont(docFont(8))
                  .aligned(Qt::AlignRight | Qt::AlignTop));
-    band.add(report::Element::rectangle(u"qrsLQty"_s, QRectF(kCompareName, 0, kCompareQty + 1, 36)));
+    band.add(
+        report::Element::rectangle(u"qrsLQty"_s, QRectF(kCompareName, 0, kCompareQty + 1, 36)));
     band.add(report::Element::data(u"qrdfdqty"_s, u"fdqty"_s,
                                    QRectF(kCompareName + 2, 10, kCompareQty - 5, 16),
                                    u"###,##0.###"_s)
@@ -182,10 +186,10 @@ void QuoteCompareForm::buildTotals(report::Band &band)
     band.height = 25;
     const qreal labelWidth = kCompareName + kCompareQty;
     band.add(report::Element::rectangle(u"qrsTotalHead"_s, QRectF(0, 0, labelWidth + 1, 26)));
-    band.add(report::Element::label(u"qrlTotalHead"_s, u"[ 합    계 ]"_s,
-                                    QRectF(0, 0, labelWidth, 25))
-                 .withFont(docFont(9, true))
-                 .aligned(Qt::AlignCenter));
+    band.add(
+        report::Element::label(u"qrlTotalHead"_s, u"[ 합    계 ]"_s, QRectF(0, 0, labelWidth, 25))
+            .withFont(docFont(9, true))
+            .aligned(Qt::AlignCenter));
     for (int k = 0; k < kQuoteSlots; ++k) {
         const qreal x = compareSlotLeft(k);
         const QString n = QString::number(k + 1);
@@ -198,7 +202,7 @@ void QuoteCompareForm::buildTotals(report::Band &band)
     }
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<PrintForm> makeQuoteComparePrint(AppContext &ctx, const PrintRequest &request,
                                                  QObject *owner)
@@ -211,4 +215,4 @@ void registerQuoteComparePrint()
     PrintFormRegistry::instance().add(u"TfrmQ203000"_s, u"견적대비표"_s, makeQuoteComparePrint);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -32,4 +32,4 @@ std::unique_ptr<PrintForm> makeQuoteComparePrint(AppContext &ctx, const PrintReq
 
 void registerQuoteComparePrint();
 
-} // namespace korvo
+}   // namespace korvo

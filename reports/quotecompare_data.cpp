@@ -15,10 +15,9 @@ namespace {
 
 QStringList quoteCompareColumns()
 {
-    QStringList columns{u"scode"_s,    u"sname"_s,    u"fmdate"_s,   u"fmno"_s,
-                        u"fmtitle"_s,  u"fmsdate"_s,  u"stsename"_s, u"stdename"_s,
-                        u"more"_s,     u"fdsno"_s,    u"stname"_s,   u"stsize"_s,
-                        u"stunit"_s,   u"fdqty"_s};
+    QStringList columns{u"scode"_s,   u"sname"_s,    u"fmdate"_s,   u"fmno"_s, u"fmtitle"_s,
+                        u"fmsdate"_s, u"stsename"_s, u"stdename"_s, u"more"_s, u"fdsno"_s,
+                        u"stname"_s,  u"stsize"_s,   u"stunit"_s,   u"fdqty"_s};
     for (int k = 1; k <= kQuoteSlots; ++k)
         columns << u"name%1"_s.arg(k) << u"upr%1"_s.arg(k) << u"kumk%1"_s.arg(k)
                 << u"emk%1"_s.arg(k);
@@ -30,7 +29,7 @@ QVariant quoteCompareNumber(const Decimal &d)
     return d.isNull() ? QVariant() : QVariant::fromValue(d);
 }
 
-} // namespace
+}   // namespace
 
 Result<report::RowSource> readQuoteComparison(Connection &conn, const QString &memberId,
                                               const QString &userId, const StatementRun &run)
@@ -122,4 +121,4 @@ Result<report::RowSource> readQuoteComparison(Connection &conn, const QString &m
     return rows;
 }
 
-} // namespace korvo
+}   // namespace korvo

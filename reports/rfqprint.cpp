@@ -17,7 +17,6 @@ namespace korvo {
 
 namespace {
 
-
 QString rfqDateText(const QString &date8)
 {
     const QString d = date8.trimmed();
@@ -29,10 +28,10 @@ class RfqPrintForm final : public InboxPrintForm
 {
 public:
     RfqPrintForm(AppContext &ctx, const PrintRequest &request, bool twoLines)
-        : InboxPrintForm(twoLines ? u"qrptQ302002"_s : u"qrptQ302001"_s),
-          m_widths(twoLines ? QList<qreal>{349, 33, 60, 144, 114}
-                            : QList<qreal>{382, 33, 60, 112, 113}),
-          m_twoLines(twoLines)
+        : InboxPrintForm(twoLines ? u"qrptQ302002"_s : u"qrptQ302001"_s)
+        , m_widths(twoLines ? QList<qreal>{349, 33, 60, 144, 114}
+                            : QList<qreal>{382, 33, 60, 112, 113})
+        , m_twoLines(twoLines)
     {
         m_emptyMessage = u"출력할 견적의뢰 내용이 없습니다"_s;
         const QString dateNo = request.gsPrtDateNo.trimmed();
@@ -77,8 +76,7 @@ private:
     bool m_twoLines;
 };
 
-void RfqPrintForm::build(bool subContract, const InboxCompany &company,
-                         const QString &printDate)
+void RfqPrintForm::build(bool subContract, const InboxCompany &company, const QString &printDate)
 {
     m_report.page.orientation = QPageLayout::Portrait;
     m_report.pageHeader.name = u"qbndPHead"_s;
@@ -135,16 +133,16 @@ void RfqPrintForm::buildGrid(bool subContract, const InboxCompany &company)
         band.add(report::Element::data(u"QRDBText18"_s, u"suname"_s, in(1, 60, 11))
                      .withFont(inboxPrintFont(8)));
     band.add(report::Element::label(u"qrlSnal"_s, QString(), in(3, 54)).withFont(font));
-    band.add(report::Element::expr(u"QRExprManager"_s, slashed(u"smanager"_s, u"sm_hp1"_s),
-                                   in(1, 78)).withFont(font));
+    band.add(
+        report::Element::expr(u"QRExprManager"_s, slashed(u"smanager"_s, u"sm_hp1"_s), in(1, 78))
+            .withFont(font));
     band.add(report::Element::data(u"QRDBText5"_s, u"stsename"_s, in(3, 78)).withFont(font));
     band.add(report::Element::expr(u"QRExprTel"_s, slashed(u"stel"_s, u"sfax"_s), in(1, 102))
                  .withFont(font));
     band.add(report::Element::data(u"QRDBText6"_s, u"stdename"_s, in(3, 102)).withFont(font));
     band.add(report::Element::data(u"QRDBText7"_s, u"fmtitle"_s,
                                    QRectF(in(1, 126).left(), 126,
-                                          inboxGridCell(3, 0, 1).right() - in(1, 0).left() - 4,
-                                          13))
+                                          inboxGridCell(3, 0, 1).right() - in(1, 0).left() - 4, 13))
                  .withFont(font));
     const QStringList captions{u"명  칭 [ 규  격 ]"_s, u"단위"_s, u"수량"_s, u"비  고"_s,
                                u"메이커"_s};
@@ -168,8 +166,8 @@ void RfqPrintForm::buildLines()
     const qreal h = m_twoLines ? 34 : 25;
     band.height = h;
     for (int c = 0; c < m_widths.size(); ++c)
-        band.add(report::Element::rectangle(u"QRShapeD%1"_s.arg(c), column(c, 0, h + 1),
-                                            Qt::white));
+        band.add(
+            report::Element::rectangle(u"QRShapeD%1"_s.arg(c), column(c, 0, h + 1), Qt::white));
     auto inCell = [this, h](int c, qreal top, qreal height) {
         const QRectF cell = column(c, 0, h + 1);
         return QRectF(cell.left() + 3, top, cell.width() - 6, height);
@@ -185,10 +183,10 @@ void RfqPrintForm::buildLines()
     band.add(report::Element::data(u"QRDBText4"_s, u"stunit"_s, inCell(1, middle, 13))
                  .withFont(font)
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    band.add(report::Element::data(u"QRDBText8"_s, u"qty"_s, inCell(2, middle, 13),
-                                   u"###,##0.#######"_s)
-                 .withFont(font)
-                 .aligned(right));
+    band.add(
+        report::Element::data(u"QRDBText8"_s, u"qty"_s, inCell(2, middle, 13), u"###,##0.#######"_s)
+            .withFont(font)
+            .aligned(right));
     band.beforePrint = [](report::BandOccurrence &o) {
         o.setText(u"QRLabel1"_s, u"[ "_s + o.context().text(u"stsize"_s) + u" ]"_s);
     };
@@ -199,10 +197,10 @@ void RfqPrintForm::buildLines()
         band.add(report::Element::data(u"QRDBText10"_s, u"brand"_s, inCell(4, middle, 13))
                      .withFont(font));
     } else {
-        addInboxShortLongText(band, u"QRDBText9"_s, u"remark"_s, inCell(3, 6, 13),
-                              inCell(3, 1, 23), 15);
-        addInboxShortLongText(band, u"QRDBText10"_s, u"brand"_s, inCell(4, 6, 13),
-                              inCell(4, 1, 23), 15);
+        addInboxShortLongText(band, u"QRDBText9"_s, u"remark"_s, inCell(3, 6, 13), inCell(3, 1, 23),
+                              15);
+        addInboxShortLongText(band, u"QRDBText10"_s, u"brand"_s, inCell(4, 6, 13), inCell(4, 1, 23),
+                              15);
     }
 }
 
@@ -238,13 +236,13 @@ void RfqPrintForm::buildBlocks(const InboxCompany &company, const QString &print
                                     QRectF(0, 142, width(), 16))
                  .withFont(inboxPrintFont(10, true))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    band.add(report::Element::label(u"qrDate"_s, rfqDateText(printDate),
-                                    QRectF(0, 162, width(), 14))
-                 .withFont(inboxPrintFont(9))
-                 .aligned(Qt::AlignHCenter | Qt::AlignTop));
+    band.add(
+        report::Element::label(u"qrDate"_s, rfqDateText(printDate), QRectF(0, 162, width(), 14))
+            .withFont(inboxPrintFont(9))
+            .aligned(Qt::AlignHCenter | Qt::AlignTop));
 }
 
-} // namespace
+}   // namespace
 
 void registerRfqPrints()
 {
@@ -257,4 +255,4 @@ void registerRfqPrints()
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

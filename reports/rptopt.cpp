@@ -39,8 +39,8 @@ Result<void> TfrmRptOpt::FormCreate()
     const QString &member = m_ctx.signIn.gsMemberId;
     m_period = rptStartPeriod(m_ctx.signIn.gsServerDate);
     writePeriodBoxes();
-    medtPrintDate->setText(QString::asprintf("%04d.%02d.%02d", m_period.value[0],
-                                             m_period.value[1], m_period.value[2]));
+    medtPrintDate->setText(QString::asprintf("%04d.%02d.%02d", m_period.value[0], m_period.value[1],
+                                             m_period.value[2]));
     gsNameCode = u"0"_s;
 
     // A list that cannot be read is told; the window opens all the same.
@@ -88,8 +88,8 @@ void TfrmRptOpt::requeryGroups()
     QStringList categories;
     for (const QString &c : m_categories)
         categories << c;
-    auto groups = readRptGroups(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_listFlag,
-                                categories);
+    auto groups =
+        readRptGroups(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_listFlag, categories);
     if (!groups)
         showError(groups.error().message);
     m_groups = groups.valueOr({});
@@ -132,8 +132,7 @@ void TfrmRptOpt::groupChange()
     m_subs.clear();
     if (row >= 0 && row < m_groups.size()) {
         const RptListRow &g = m_groups[row];
-        auto subs = readRptSubReports(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, g.c,
-                                      g.code);
+        auto subs = readRptSubReports(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, g.c, g.code);
         if (!subs)
             showError(subs.error().message);
         m_subs = subs.valueOr({});
@@ -319,8 +318,8 @@ void TfrmRptOpt::moveCurrentGroup()
         return;
     storeBoundBoxes();
     const RptListRow &g = m_groups[row];
-    auto moved = moveRptGroup(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_listFlag,
-                              g.c + g.code);
+    auto moved =
+        moveRptGroup(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_listFlag, g.c + g.code);
     if (!moved)
         showError(u"양식을 옮기지 못했습니다.\r\r"_s + moved.error().message);
     requeryGroups();
@@ -331,4 +330,4 @@ void registerReportCentre(FormRegistry &forms)
     forms.add(u"frmRptOpt"_s, createdForm<TfrmRptOpt>);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -151,7 +151,7 @@ public:
     QCheckBox *chkPageNo = nullptr;
     QCheckBox *chkPrintDate = nullptr;
     QLineEdit *medtPrintDate = nullptr;
-    QCheckBox *chkIso[3] = {};     // left, centre, right
+    QCheckBox *chkIso[3] = {};   // left, centre, right
     QComboBox *cmbIso[3] = {};
 
     // Handlers the tests and the widgets call.
@@ -165,11 +165,11 @@ public:
     void signCodeExit(int line);
     void signCodeButton(int line);
     void signClear(int line);
-    void marginExit(int which);     // 0 top, 1 bottom, 2 left
+    void marginExit(int which);   // 0 top, 1 bottom, 2 left
     void footerChange(int place);
     void footerSwitch(int place);
     void logoChosen(const QString &path);
-    void storeBoundBoxes();         // title, ISO, paper and approval codes to the option row
+    void storeBoundBoxes();   // title, ISO, paper and approval codes to the option row
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -218,11 +218,11 @@ private:
     RptFooterItems m_footer{0, 1, 2};
     RptVisibility m_vis;
     int m_panelMode = 0;
-    bool m_busy = false;            // lists being filled: row changes are not handled
+    bool m_busy = false;   // lists being filled: row changes are not handled
     QTableWidget *m_excelGrid = nullptr;
 };
 
 // Registers the window "frmRptOpt".
 void registerReportCentre(class FormRegistry &forms);
 
-} // namespace korvo
+}   // namespace korvo

@@ -14,13 +14,12 @@ QString rptText(const QueryResult &r, int row, const char *column)
     return r.text(row, r.columnIndex(QString::fromLatin1(column))).trimmed();
 }
 
-QList<RptListRow> rptListRows(const QueryResult &r, const char *codeColumn,
-                              const char *nameColumn)
+QList<RptListRow> rptListRows(const QueryResult &r, const char *codeColumn, const char *nameColumn)
 {
     QList<RptListRow> rows;
     for (int i = 0; i < r.rowCount(); ++i)
-        rows.append({rptText(r, i, "ricode1"), rptText(r, i, "ricode2"),
-                     rptText(r, i, codeColumn), rptText(r, i, nameColumn)});
+        rows.append({rptText(r, i, "ricode1"), rptText(r, i, "ricode2"), rptText(r, i, codeColumn),
+                     rptText(r, i, nameColumn)});
     return rows;
 }
 
@@ -37,7 +36,7 @@ QVariant rptMargin(const QString &text)
     return ok ? QVariant(mm) : QVariant();
 }
 
-} // namespace
+}   // namespace
 
 Result<QList<RptCatalogueRow>> readRptCatalogue(Connection &conn)
 {
@@ -88,11 +87,10 @@ Result<QList<RptListRow>> readRptGroups(Connection &conn, const QString &member,
     QVariantList params{member, listFlag};
     for (int i = 0; i < 5; ++i)
         params.append(categories.value(i, u"X"_s));
-    auto r = conn.query(
-        u"select distinct ricode1, riname1, ricode2, riname2 from vw_rpt_optinfos "
-        "where member_mid = $1 and rochk = $2 and ricode1 in ($3, $4, $5, $6, $7) "
-        "order by ricode1, ricode2"_s,
-        params);
+    auto r = conn.query(u"select distinct ricode1, riname1, ricode2, riname2 from vw_rpt_optinfos "
+                        "where member_mid = $1 and rochk = $2 and ricode1 in ($3, $4, $5, $6, $7) "
+                        "order by ricode1, ricode2"_s,
+                        params);
     if (!r)
         return r.error();
     return rptListRows(r.value(), "ricode2", "riname2");
@@ -136,8 +134,8 @@ Result<std::optional<RptOptionRow>> readRptOption(Connection &conn, const QStrin
     if (r->rowCount() == 0)
         return std::optional<RptOptionRow>();
     RptOptionRow o;
-    QString *columns[] = {&o.member,    &o.ricode,    &o.rotitle,    &o.rolmargin, &o.rotmargin,
-                          &o.robmargin, &o.roisono,   &o.ropsize,    &o.rosicode1, &o.rosicode2,
+    QString *columns[] = {&o.member,    &o.ricode,     &o.rotitle,    &o.rolmargin, &o.rotmargin,
+                          &o.robmargin, &o.roisono,    &o.ropsize,    &o.rosicode1, &o.rosicode2,
                           &o.roposiso,  &o.roposename, &o.ropospsize, &o.rochk};
     for (int c = 0; c < 14; ++c)
         *columns[c] = c == 2 ? r->text(0, c) : r->text(0, c).trimmed();
@@ -146,15 +144,15 @@ Result<std::optional<RptOptionRow>> readRptOption(Connection &conn, const QStrin
 
 Result<void> saveRptOption(Connection &conn, const RptOptionRow &o)
 {
-    auto r = conn.exec(u"update rptoptions set rotitle = $3, rolmargin = $4, rotmargin = $5, "
-                       "robmargin = $6, roisono = $7, ropsize = $8, rosicode1 = $9, "
-                       "rosicode2 = $10, roposiso = $11, roposename = $12, ropospsize = $13 "
-                       "where member_mid = $1 and rptinfo_ricode = $2"_s,
-                       {o.member, o.ricode, rptNullable(o.rotitle), rptMargin(o.rolmargin),
-                        rptMargin(o.rotmargin), rptMargin(o.robmargin), rptNullable(o.roisono),
-                        rptNullable(o.ropsize), rptNullable(o.rosicode1),
-                        rptNullable(o.rosicode2), rptNullable(o.roposiso),
-                        rptNullable(o.roposename), rptNullable(o.ropospsize)});
+    auto r =
+        conn.exec(u"update rptoptions set rotitle = $3, rolmargin = $4, rotmargin = $5, "
+                  "robmargin = $6, roisono = $7, ropsize = $8, rosicode1 = $9, "
+                  "rosicode2 = $10, roposiso = $11, roposename = $12, ropospsize = $13 "
+                  "where member_mid = $1 and rptinfo_ricode = $2"_s,
+                  {o.member, o.ricode, rptNullable(o.rotitle), rptMargin(o.rolmargin),
+                   rptMargin(o.rotmargin), rptMargin(o.robmargin), rptNullable(o.roisono),
+                   rptNullable(o.ropsize), rptNullable(o.rosicode1), rptNullable(o.rosicode2),
+                   rptNullable(o.roposiso), rptNullable(o.roposename), rptNullable(o.ropospsize)});
     if (!r)
         return r.error();
     if (r.value() != 1)
@@ -214,11 +212,12 @@ Result<QueryResult> readRptDeliveryLines(Connection &conn, const QString &member
                                          const QString &toKey, bool nameOrder, bool zeroHidden)
 {
     // The order lists come from two fixed texts; nothing of the user's input becomes SQL.
-    const QString order = nameOrder
-        ? u"id, ssname, scode, cname, smccode, smscode, stname, stsize, stunit, stitem_stcode, "
-          "smdate, smno"_s
-        : u"id, scode, ssname, smccode, cname, smscode, stitem_stcode, stname, stsize, stunit, "
-          "smdate, smno"_s;
+    const QString order =
+        nameOrder
+            ? u"id, ssname, scode, cname, smccode, smscode, stname, stsize, stunit, stitem_stcode, "
+              "smdate, smno"_s
+            : u"id, scode, ssname, smccode, cname, smscode, stitem_stcode, stname, stsize, stunit, "
+              "smdate, smno"_s;
     return conn.query(
         u"select * from ("
         " select m.site_member_mid as id, m.site_scode as scode, ts.sname as ssname,"
@@ -240,4 +239,4 @@ Result<QueryResult> readRptDeliveryLines(Connection &conn, const QString &member
         {member, user, fromKey, toKey, zeroHidden});
 }
 
-} // namespace korvo
+}   // namespace korvo

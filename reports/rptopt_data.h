@@ -35,22 +35,22 @@ struct RptOptionRow
     QString roisono, ropsize;
     QString rosicode1, rosicode2;
     QString roposiso, roposename, ropospsize;
-    QString rochk;                             // "0" used, "1" unused
+    QString rochk;   // "0" used, "1" unused
     bool operator==(const RptOptionRow &) const = default;
 };
 
 // One line of a list: its code (one level of the key) and name.
 struct RptListRow
 {
-    QString c, g;       // the group of the row
-    QString code;       // the level's own code (ricode2, ricode3 or ricode4)
+    QString c, g;   // the group of the row
+    QString code;   // the level's own code (ricode2, ricode3 or ricode4)
     QString name;
 };
 
 struct RptApprovalLine
 {
     QString siname;
-    QStringList approvers;  // sdname in sdseq order
+    QStringList approvers;   // sdname in sdseq order
 };
 
 struct RptCompany
@@ -93,4 +93,4 @@ Result<QueryResult> readRptDeliveryLines(Connection &conn, const QString &member
                                          const QString &user, const QString &fromKey,
                                          const QString &toKey, bool nameOrder, bool zeroHidden);
 
-} // namespace korvo
+}   // namespace korvo

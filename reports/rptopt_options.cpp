@@ -33,7 +33,7 @@ constexpr qint64 kRptLogoMaxBytes = 29999;
 
 const QString kRptLogoTooBig = u"파일 크기는 30KB 를 넘길 수 없습니다."_s;
 
-} // namespace
+}   // namespace
 
 void TfrmRptOpt::connectOptionEvents()
 {
@@ -92,10 +92,9 @@ void TfrmRptOpt::connectOptionEvents()
 void TfrmRptOpt::reloadApprovers()
 {
     for (int line = 0; line < 2; ++line) {
-        const QString code = m_option ? (line ? m_option->rosicode2 : m_option->rosicode1)
-                                      : QString();
-        auto approvers = readRptApprovalLine(m_host.SQLConnection(), m_ctx.signIn.gsMemberId,
-                                             code);
+        const QString code =
+            m_option ? (line ? m_option->rosicode2 : m_option->rosicode1) : QString();
+        auto approvers = readRptApprovalLine(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, code);
         if (!approvers)
             showError(approvers.error().message);
         m_line[line] = approvers.valueOr({});
@@ -226,7 +225,7 @@ void TfrmRptOpt::marginExit(int which)
     if (!m_option)
         return;   // no option row: nothing is stored
     storeBoundBoxes();
-    QString &column = which == 0 ? m_option->rotmargin
+    QString &column = which == 0   ? m_option->rotmargin
                       : which == 1 ? m_option->robmargin
                                    : m_option->rolmargin;
     column = QString::number(box->value());
@@ -314,4 +313,4 @@ ReportCentreSettings TfrmRptOpt::reportCentreSettings() const
     return s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -20,7 +20,7 @@ bool rptGroupIn(const QString &g, int from, int to)
     return ok && g.size() == 2 && n >= from && n <= to;
 }
 
-} // namespace
+}   // namespace
 
 RptVisibility rptOptionVisibility(const RptKey &key, const RptRadios &radios)
 {
@@ -35,8 +35,7 @@ RptVisibility rptOptionVisibility(const RptKey &key, const RptRadios &radios)
     v.taxgubn1 = salesInvoices || (c == u"2" && g == u"01");
     v.sup1 = salesInvoices;
     v.sup = salesInvoices && radios.sup1 == 0;
-    v.gubn2 = salesInvoices ? v.sup && radios.sup == 0
-                            : c == u"2" && g == u"01" && key.s == u"00";
+    v.gubn2 = salesInvoices ? v.sup && radios.sup == 0 : c == u"2" && g == u"01" && key.s == u"00";
     v.kumk0 = (c == u"2" && rptGroupIn(g, 4, 6)) || (c == u"3" && rptGroupIn(g, 4, 9))
               || (c == u"4" && rptGroupIn(g, 1, 2)) || (c == u"5" && g == u"03");
     v.item = c == u"4" && rptGroupIn(g, 1, 2);
@@ -51,8 +50,9 @@ RptPeriod rptStartPeriod(const QString &serverDate)
     if (!d.isValid())
         d = QDate::currentDate();
     RptPeriod p;
-    p.value = {d.year(), d.month(), d.day(), 1,
-               d.year(), d.month(), fDaysInMonth(d.year(), d.month()), 9999};
+    p.value = {
+        d.year(), d.month(), d.day(), 1, d.year(), d.month(), fDaysInMonth(d.year(), d.month()),
+        9999};
     return p;
 }
 
@@ -155,10 +155,11 @@ QList<RptRight> rptRights(const RptKey &key, bool purchaseSide, bool linkedState
         return {cg == u"101" ? customer : cg == u"102" ? material : item};
     if (cg == u"207" || cg == u"310") {
         const QString kind = rptSlipKind(key);
-        static const QHash<QString, RptRight> byKind{
-            {u"12"_s, statement}, {u"8"_s, estimate}, {u"15"_s, returnIn}, {u"18"_s, damage},
-            {u"17"_s, damage},    {u"11"_s, order},   {u"13"_s, receipt},  {u"7"_s, request},
-            {u"14"_s, returnOut}};
+        static const QHash<QString, RptRight> byKind{{u"12"_s, statement}, {u"8"_s, estimate},
+                                                     {u"15"_s, returnIn},  {u"18"_s, damage},
+                                                     {u"17"_s, damage},    {u"11"_s, order},
+                                                     {u"13"_s, receipt},   {u"7"_s, request},
+                                                     {u"14"_s, returnOut}};
         return {byKind.value(kind, key.c == u"2" ? statement : order)};
     }
     if (key.c == u"2")
@@ -185,8 +186,8 @@ QList<RptRight> rptRights(const RptKey &key, bool purchaseSide, bool linkedState
 QString rptFormCode(const RptKey &key, const QString &risource, const RptVisibility &shown,
                     const RptRadios &radios)
 {
-    const bool salesInvoices = shown.sup1 && shown.taxgubn && radios.taxgubn == 0
-                               && key.c == u"5" && key.g == u"01";
+    const bool salesInvoices =
+        shown.sup1 && shown.taxgubn && radios.taxgubn == 0 && key.c == u"5" && key.g == u"01";
     if (salesInvoices && (!shown.sup || radios.sup == 1))
         return u"Q501002"_s;
     return risource;
@@ -243,8 +244,8 @@ int rptToPage(int fromPage, int toPage)
 
 QString rptExportName(const QString &title, const RptPeriodText &p)
 {
-    return title + p.fromYYYY + u"."_s + p.fromMM + u"."_s + p.fromDD + u"("_s + p.fromNo
-           + u")-"_s + p.toYYYY + u"."_s + p.toMM + u"."_s + p.toDD + u"("_s + p.toNo + u")"_s;
+    return title + p.fromYYYY + u"."_s + p.fromMM + u"."_s + p.fromDD + u"("_s + p.fromNo + u")-"_s
+           + p.toYYYY + u"."_s + p.toMM + u"."_s + p.toDD + u"("_s + p.toNo + u")"_s;
 }
 
 QString rptLikeContains(const QString &text)
@@ -258,4 +259,4 @@ QString rptLikeContains(const QString &text)
     return u"%"_s + escaped + u"%"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

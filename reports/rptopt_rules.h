@@ -14,34 +14,34 @@ namespace korvo {
 // The levels of a catalogue row (ricode1 ... ricode4).
 struct RptKey
 {
-    QString c;      // category "1" ... "5"
-    QString g;      // group "01" ...
-    QString s;      // sub-report "00" ...
-    QString t;      // total kind "0" ...
+    QString c;   // category "1" ... "5"
+    QString g;   // group "01" ...
+    QString s;   // sub-report "00" ...
+    QString t;   // total kind "0" ...
     QString code() const { return c + g + s + t; }
 };
 
 // Item indexes of the radio groups that the visibility depends on.
 struct RptRadios
 {
-    int taxgubn = 0;    // "세금계산서 구분"
-    int sup = 0;        // "연결 거래명세서 양식": 0 "A4", 1 "A4 1/2"
-    int sup1 = 0;       // "연결 거래명세서 출력": 0 "출력", 1 "미출력"
+    int taxgubn = 0;   // "세금계산서 구분"
+    int sup = 0;       // "연결 거래명세서 양식": 0 "A4", 1 "A4 1/2"
+    int sup1 = 0;      // "연결 거래명세서 출력": 0 "출력", 1 "미출력"
 };
 
 struct RptVisibility
 {
-    bool nameCode = false;  // rgrpNameCode
-    bool taxgubn = false;   // rgrpTaxgubn
-    bool taxgubn1 = false;  // rgrpTaxgubn1
-    bool sup = false;       // rgrpSup
-    bool sup1 = false;      // rgrpSup1
-    bool gubn2 = false;     // rgrpgubn2
-    bool kumk0 = false;     // rgrpKumk0
-    bool item = false;      // rgrpItem
-    bool adj = false;       // rgrpadj
-    bool supGubn = false;   // rgrpSupGubn
-    bool excel = false;     // tbtnExcel
+    bool nameCode = false;   // rgrpNameCode
+    bool taxgubn = false;    // rgrpTaxgubn
+    bool taxgubn1 = false;   // rgrpTaxgubn1
+    bool sup = false;        // rgrpSup
+    bool sup1 = false;       // rgrpSup1
+    bool gubn2 = false;      // rgrpgubn2
+    bool kumk0 = false;      // rgrpKumk0
+    bool item = false;       // rgrpItem
+    bool adj = false;        // rgrpadj
+    bool supGubn = false;    // rgrpSupGubn
+    bool excel = false;      // tbtnExcel
     bool operator==(const RptVisibility &) const = default;
 };
 
@@ -130,4 +130,4 @@ QString rptExportName(const QString &title, const RptPeriodText &period);
 // A LIKE pattern that finds the text anywhere, "%", "_" and "\" taken literally (escape "\").
 QString rptLikeContains(const QString &text);
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,7 +26,7 @@ namespace {
 
 const QString kRptCaption = u"보고서 출력"_s;
 
-} // namespace
+}   // namespace
 
 ReportCentreChoices TfrmRptOpt::reportCentreChoices() const
 {
@@ -260,4 +260,4 @@ QString TfrmRptOpt::exportDeliveryLines()
     return written;
 }
 
-} // namespace korvo
+}   // namespace korvo

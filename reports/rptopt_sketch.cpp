@@ -4,7 +4,8 @@
 
 namespace korvo {
 
-RptPageSketch::RptPageSketch(QWidget *parent) : QWidget(parent)
+RptPageSketch::RptPageSketch(QWidget *parent)
+    : QWidget(parent)
 {
     setMinimumSize(120, 160);
 }
@@ -31,10 +32,10 @@ void RptPageSketch::paintEvent(QPaintEvent *)
                      page.height() - 1 - m_top - m_bottom),
                strip);
     p.setPen(Qt::darkGray);
-    const QRect body(page.left() + 1 + m_left, page.top() + 1 + m_top,
-                     page.width() - 1 - m_left, page.height() - 1 - m_top - m_bottom);
+    const QRect body(page.left() + 1 + m_left, page.top() + 1 + m_top, page.width() - 1 - m_left,
+                     page.height() - 1 - m_top - m_bottom);
     for (int y = body.top() + 8; y < body.bottom() - 4; y += 10)
         p.drawLine(body.left() + 6, y, body.right() - 6, y);
 }
 
-} // namespace korvo
+}   // namespace korvo

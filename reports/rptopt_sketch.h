@@ -25,4 +25,4 @@ private:
     int m_bottom = 10;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -69,7 +69,10 @@ QSpinBox *rptSpin(QWidget *parent, const QString &name, int min, int max)
 class RptSearchKeys final : public QObject
 {
 public:
-    RptSearchKeys(QListWidget *list, QObject *parent) : QObject(parent), m_list(list) {}
+    RptSearchKeys(QListWidget *list, QObject *parent)
+        : QObject(parent)
+        , m_list(list)
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -102,7 +105,7 @@ QListWidget *rptList(QWidget *parent, const QString &name, const QString &title)
     return list;
 }
 
-} // namespace
+}   // namespace
 
 void TfrmRptOpt::buildUi()
 {
@@ -129,8 +132,8 @@ void TfrmRptOpt::buildUi()
         auto *box = new QVBoxLayout(tab);
         box->setContentsMargins(2, 2, 2, 2);
         QLineEdit *search = makeNamed<QLineEdit>(tab, page ? u"edtSearch2"_s : u"edtSearch1"_s);
-        QListWidget *list = rptList(tab, page ? u"dgrdRptInfo2x"_s : u"dgrdRptInfo2"_s,
-                                    u"양식이름"_s);
+        QListWidget *list =
+            rptList(tab, page ? u"dgrdRptInfo2x"_s : u"dgrdRptInfo2"_s, u"양식이름"_s);
         auto *title = new QLabel(u"양식이름"_s, tab);
         search->installEventFilter(new RptSearchKeys(list, search));
         box->addWidget(search);
@@ -201,7 +204,7 @@ void TfrmRptOpt::buildUi()
     auto *term = new QGridLayout(grpTerm1);
     term->setHorizontalSpacing(2);
     const QString boxNames[8] = {u"spnFromYYYY1"_s, u"spnFromMM1"_s, u"spnFromDD1"_s,
-                                 u"spnFromNo1"_s,   u"spnToYYYY1"_s,  u"spnToMM1"_s,
+                                 u"spnFromNo1"_s,   u"spnToYYYY1"_s, u"spnToMM1"_s,
                                  u"spnToDD1"_s,     u"spnToNo1"_s};
     const int mins[4] = {1900, 1, 1, 1};
     const int maxs[4] = {3000, 12, 31, 9999};
@@ -301,8 +304,8 @@ QWidget *TfrmRptOpt::buildOptionsPage()
         dedtSignCode[line]->setMaxLength(3);
         dedtSignCode[line]->setFixedWidth(70);
         lblSignName[line] = makeNamed<QLabel>(tab, u"lblSignName%1"_s.arg(line + 1));
-        SpeedButton[line] = makeNamed<QPushButton>(tab, u"SpeedButton%1"_s.arg(line + 1),
-                                                   u"clear"_s);
+        SpeedButton[line] =
+            makeNamed<QPushButton>(tab, u"SpeedButton%1"_s.arg(line + 1), u"clear"_s);
         SpeedButton[line]->setToolTip(u"결재선삭제"_s);
         box->addWidget(dedtSignCode[line], 0, 0, 1, 2);
         box->addWidget(lblSignName[line], 0, 2, 1, 5);
@@ -349,8 +352,9 @@ QWidget *TfrmRptOpt::buildOptionsPage()
     spnMarginT = rptSpin(margins, u"spnMarginT"_s, 0, 50);
     spnMarginB = rptSpin(margins, u"spnMarginB"_s, 0, 50);
     spnMarginL = rptSpin(margins, u"spnMarginL"_s, 0, 50);
-    const std::pair<QString, QSpinBox *> marginRows[] = {
-        {u"위"_s, spnMarginT}, {u"아래"_s, spnMarginB}, {u"왼쪽"_s, spnMarginL}};
+    const std::pair<QString, QSpinBox *> marginRows[] = {{u"위"_s, spnMarginT},
+                                                         {u"아래"_s, spnMarginB},
+                                                         {u"왼쪽"_s, spnMarginL}};
     for (const auto &[caption, box] : marginRows) {
         box->setMinimumWidth(50);
         marginBox->addWidget(new QLabel(caption, margins));
@@ -475,4 +479,4 @@ void TfrmRptOpt::connectEvents()
     connectOptionEvents();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -43,14 +43,14 @@ void slipPrintColumnHeader(report::Band &band)
     band.name = u"ColumnHeaderBand1"_s;
     band.height = 20;
     static const QStringList captions{u"품    명"_s, u"규    격"_s, u"단위"_s,  u"수  량"_s,
-                                      u"단   가"_s, u"금   액"_s,  u"비  고"_s};
+                                      u"단   가"_s,  u"금   액"_s,  u"비  고"_s};
     for (int c = 0; c < captions.size(); ++c) {
         const QRectF cell = slipPrintCell(c, 0, 21);
         band.add(report::Element::rectangle(u"QRShapeH%1"_s.arg(c), cell, QColor(221, 221, 221)));
-        band.add(report::Element::label(u"QRLabelH%1"_s.arg(c), captions[c],
-                                        cell.adjusted(1, 4, -1, -2))
-                     .withFont(slipPrintFont(9, true))
-                     .aligned(Qt::AlignHCenter | Qt::AlignTop));
+        band.add(
+            report::Element::label(u"QRLabelH%1"_s.arg(c), captions[c], cell.adjusted(1, 4, -1, -2))
+                .withFont(slipPrintFont(9, true))
+                .aligned(Qt::AlignHCenter | Qt::AlignTop));
     }
 }
 
@@ -59,15 +59,14 @@ void slipPrintDetail(report::Band &band)
     band.name = u"DetailBand1"_s;
     band.height = 34;
     for (int c = 0; c < 7; ++c)
-        band.add(report::Element::rectangle(u"QRShapeD%1"_s.arg(c), slipPrintCell(c, 0, 35),
-                                            Qt::white));
-    auto text = [&](const QString &name, const QString &field, int column, qreal size,
-                    bool wrap) {
+        band.add(
+            report::Element::rectangle(u"QRShapeD%1"_s.arg(c), slipPrintCell(c, 0, 35), Qt::white));
+    auto text = [&](const QString &name, const QString &field, int column, qreal size, bool wrap) {
         const QRectF cell = slipPrintCell(column, 0, 35);
-        return band.add(report::Element::data(name, field, QRectF(cell.left() + 3, 5,
-                                                                  cell.width() - 6, 30))
-                            .withFont(slipPrintFont(size))
-                            .wrapped(wrap));
+        return band.add(
+            report::Element::data(name, field, QRectF(cell.left() + 3, 5, cell.width() - 6, 30))
+                .withFont(slipPrintFont(size))
+                .wrapped(wrap));
     };
     text(u"QRDBText1"_s, u"stname"_s, 0, 9, true);
     text(u"QRDBText2"_s, u"stsize"_s, 1, 9, true);
@@ -75,8 +74,8 @@ void slipPrintDetail(report::Band &band)
     text(u"QRDBText7"_s, u"remark"_s, 6, 8, true);
     auto amount = [&](const QString &name, const QString &field, int column, const QString &mask) {
         const QRectF cell = slipPrintCell(column, 0, 35);
-        band.add(report::Element::data(name, field, QRectF(cell.left() + 2, 10,
-                                                           cell.width() - 5, 15), mask)
+        band.add(report::Element::data(name, field,
+                                       QRectF(cell.left() + 2, 10, cell.width() - 5, 15), mask)
                      .withFont(slipPrintFont(9, false, u"신그래픽"_s))
                      .aligned(Qt::AlignRight | Qt::AlignTop));
     };
@@ -95,12 +94,15 @@ void slipPrintFooter(report::Band &band, const QString &closing, const QString &
     band.add(report::Element::rectangle(u"QRShapeF1"_s, nameCells, Qt::white));
     band.add(report::Element::rectangle(u"QRShapeF2"_s, sumCell, Qt::white));
     band.add(report::Element::rectangle(u"QRShapeF3"_s, lastCell, Qt::white));
-    band.add(report::Element::label(u"QRLabel1"_s, u"[ 합    계 ]"_s, nameCells.adjusted(0, 4, 0, 0))
-                 .withFont(slipPrintFont(9, true))
-                 .aligned(Qt::AlignHCenter | Qt::AlignTop));
+    band.add(
+        report::Element::label(u"QRLabel1"_s, u"[ 합    계 ]"_s, nameCells.adjusted(0, 4, 0, 0))
+            .withFont(slipPrintFont(9, true))
+            .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::expr(
                  u"QRExpr1"_s,
-                 [](const report::PrintContext &c) { return QVariant::fromValue(c.sumValue(u"kumk"_s)); },
+                 [](const report::PrintContext &c) {
+                     return QVariant::fromValue(c.sumValue(u"kumk"_s));
+                 },
                  sumCell.adjusted(2, 4, -3, 0), u"#,###"_s)
                  .withFont(slipPrintFont(9, false, u"신그래픽"_s))
                  .aligned(Qt::AlignRight | Qt::AlignTop));
@@ -117,10 +119,10 @@ void slipPrintFooter(report::Band &band, const QString &closing, const QString &
     band.add(report::Element::data(u"QRLabel2"_s, u"refer1"_s, note.adjusted(4, 2, -4, -1))
                  .withFont(slipPrintFont(9))
                  .wrapped());
-    band.add(report::Element::label(u"QRLabel4"_s, u"[ 수 령 인 ]"_s,
-                                    receiver.adjusted(4, 9, -4, 0))
-                 .withFont(slipPrintFont(9))
-                 .aligned(Qt::AlignLeft | Qt::AlignTop));
+    band.add(
+        report::Element::label(u"QRLabel4"_s, u"[ 수 령 인 ]"_s, receiver.adjusted(4, 9, -4, 0))
+            .withFont(slipPrintFont(9))
+            .aligned(Qt::AlignLeft | Qt::AlignTop));
     band.add(report::Element::label(u"qlblBottom"_s, closing, QRectF(0, 57, 450, 14))
                  .withFont(slipPrintFont(9)));
     band.add(report::Element::label(u"qlblPrintDate"_s, printDateText(printDate),
@@ -154,15 +156,14 @@ public:
         }
         m_data.opened = true;
         m_data.rows = rows->rowCount();
-        m_report = slipPrintReport(request, *print, report::rowsOf(rows.value()),
-                                   ctx.signIn.gsServerDate);
+        m_report =
+            slipPrintReport(request, *print, report::rowsOf(rows.value()), ctx.signIn.gsServerDate);
     }
 
     report::Report *findReport(const QString &name) override
     {
-        return m_report && name.compare(u"qrptQ307003"_s, Qt::CaseInsensitive) == 0
-                   ? m_report.get()
-                   : nullptr;
+        return m_report && name.compare(u"qrptQ307003"_s, Qt::CaseInsensitive) == 0 ? m_report.get()
+                                                                                    : nullptr;
     }
     Data printData() const override { return m_data; }
 
@@ -171,11 +172,10 @@ private:
     Data m_data;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<report::Report> slipPrintReport(const PrintRequest &request,
-                                                const SlipPrintKind &print,
-                                                report::RowSource rows,
+                                                const SlipPrintKind &print, report::RowSource rows,
                                                 const QString &serverDate)
 {
     auto rpt = std::make_unique<report::Report>();
@@ -240,17 +240,17 @@ Result<report::ReportDocument> slipPrintDocument(AppContext &ctx, const PrintReq
         fMsgBox(u"지정된 범위안에 출력할 내용이 없습니다."_s, slipPrintNoRowsCaption(), MB_OK);
         return DbError::abort();
     }
-    auto rpt = slipPrintReport(request, *print, report::rowsOf(rows.value()),
-                               ctx.signIn.gsServerDate);
+    auto rpt =
+        slipPrintReport(request, *print, report::rowsOf(rows.value()), ctx.signIn.gsServerDate);
     pPrintSlip(*rpt, u"qbndPHead"_s, u"qbndPFoot"_s, options.value(), ctx.signIn.gsServerDate,
                ctx.signIn.gsCompanyName);
     return report::ReportLayout(*rpt).run();
 }
 
 TfrmQ307003::TfrmQ307003(AppContext &ctx, FormHost &host, PrintRequest request, QWidget *parent)
-    : DialogForm(ctx, host, FormSpec::dialog(u"frmQ307003"_s, u"전표"_s), parent),
-      m_request(std::move(request))
-{}
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmQ307003"_s, u"전표"_s), parent)
+    , m_request(std::move(request))
+{ }
 
 Result<void> TfrmQ307003::FormCreate()
 {
@@ -271,11 +271,10 @@ int TfrmQ307003::exec()
 void registerSlipPrint(FormRegistry &forms)
 {
     forms.add(u"frmQ307003"_s, createdForm<TfrmQ307003>);
-    PrintFormRegistry::instance().add(
-        u"TfrmQ307003"_s, u"전표"_s,
-        [](AppContext &ctx, const PrintRequest &request, QObject *) {
-            return std::make_unique<SlipPrintRunForm>(ctx, request);
-        });
+    PrintFormRegistry::instance().add(u"TfrmQ307003"_s, u"전표"_s,
+                                      [](AppContext &ctx, const PrintRequest &request, QObject *) {
+                                          return std::make_unique<SlipPrintRunForm>(ctx, request);
+                                      });
 }
 
-} // namespace korvo
+}   // namespace korvo

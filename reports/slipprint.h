@@ -22,8 +22,7 @@ struct SlipPrintKind;
 
 // The report of one slip print, filled with its rows; the head is added by pPrintSlip.
 std::unique_ptr<report::Report> slipPrintReport(const PrintRequest &request,
-                                                const SlipPrintKind &print,
-                                                report::RowSource rows,
+                                                const SlipPrintKind &print, report::RowSource rows,
                                                 const QString &serverDate);
 
 // Reads options, approval lines and rows of the request's document and lays the print out.
@@ -37,8 +36,7 @@ public:
     // Opened by name: the request comes as the opener's hand-over, before FormCreate.
     TfrmQ307003(AppContext &ctx, FormHost &host, QWidget *parent)
         : TfrmQ307003(ctx, host, PrintRequest{}, parent)
-    {
-    }
+    { }
     void takeHandOver(const PrintRequest &request) override { m_request = request; }
 
     Result<void> FormCreate() override;
@@ -56,4 +54,4 @@ private:
 // the print form "TfrmQ307003" of the report runner.
 void registerSlipPrint(FormRegistry &forms);
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,7 +26,7 @@ const QList<SlipPrintKind> &slipPrintKindTable()
     return kinds;
 }
 
-} // namespace
+}   // namespace
 
 const SlipPrintKind *slipPrintKind(int code)
 {
@@ -62,27 +62,24 @@ SlipPrintQuery slipPrintQuery(const SlipKind &kind, const SlipPrintKind &print,
     q.params << date << number;
 
     const QString zero = u"0::numeric"_s;
-    QString sql = u"select d."_s + l[0] + u" as member_mid, "_s
-                  + (warehouse ? u"d."_s + l[1] : u"''::text"_s) + u" as scode, "_s
-                  + (warehouse ? u"coalesce(s.sname, '')"_s : u"''::text"_s) + u" as sname, "_s
-                  + (rfq ? u"a.aeccode"_s : u"''::text"_s) + u" as ccode, "_s
-                  + (rfq ? u"coalesce(c.cname, a.aeccode)"_s : u"''::text"_s) + u" as cname, "_s
-                  + u"d."_s + l[2] + u" as yyyymmdd, d."_s + l[3] + u" as no1, m."_s
-                  + print.remarkColumn + u" as refer1, d."_s + kind.lineNo + u" as sno, d."_s + d
-                  + u"remark as remark, d.stitem_stcode as stcode, "_s
-                  + u"coalesce(st.stname, d.stitem_stcode) as stname, st.stsize, st.stunit, "_s
-                  + u"coalesce(d."_s + kind.quantity + u", 0) as qty, "_s
-                  + (print.priced && !kind.price.isEmpty()
-                         ? u"coalesce(d."_s + kind.price + u", 0) as upr, coalesce(d."_s
-                               + kind.amount + u", 0) as kumk, "_s
-                         : zero + u" as upr, "_s + zero + u" as kumk, "_s)
-                  + u"i.iname "_s
-                  + u"from "_s + kind.headerTable + u" m join "_s + kind.lineTable + u" d on "_s
-                  + join
-                  + u" left join meitem st on st.member_mid = d."_s + l[0]
-                  + u" and st.stitem_stcode = d.stitem_stcode"_s
-                  + u" left join item i on i.member_mid = d."_s + l[0] + u" and i.icode = d."_s
-                  + kind.costItem;
+    QString sql =
+        u"select d."_s + l[0] + u" as member_mid, "_s + (warehouse ? u"d."_s + l[1] : u"''::text"_s)
+        + u" as scode, "_s + (warehouse ? u"coalesce(s.sname, '')"_s : u"''::text"_s)
+        + u" as sname, "_s + (rfq ? u"a.aeccode"_s : u"''::text"_s) + u" as ccode, "_s
+        + (rfq ? u"coalesce(c.cname, a.aeccode)"_s : u"''::text"_s) + u" as cname, "_s + u"d."_s
+        + l[2] + u" as yyyymmdd, d."_s + l[3] + u" as no1, m."_s + print.remarkColumn
+        + u" as refer1, d."_s + kind.lineNo + u" as sno, d."_s + d
+        + u"remark as remark, d.stitem_stcode as stcode, "_s
+        + u"coalesce(st.stname, d.stitem_stcode) as stname, st.stsize, st.stunit, "_s
+        + u"coalesce(d."_s + kind.quantity + u", 0) as qty, "_s
+        + (print.priced && !kind.price.isEmpty()
+               ? u"coalesce(d."_s + kind.price + u", 0) as upr, coalesce(d."_s + kind.amount
+                     + u", 0) as kumk, "_s
+               : zero + u" as upr, "_s + zero + u" as kumk, "_s)
+        + u"i.iname "_s + u"from "_s + kind.headerTable + u" m join "_s + kind.lineTable
+        + u" d on "_s + join + u" left join meitem st on st.member_mid = d."_s + l[0]
+        + u" and st.stitem_stcode = d.stitem_stcode"_s + u" left join item i on i.member_mid = d."_s
+        + l[0] + u" and i.icode = d."_s + kind.costItem;
     if (warehouse)
         sql += u" left join site s on s.member_mid = m."_s + h[0] + u" and s.scode = m."_s + h[1];
     if (rfq) {
@@ -135,4 +132,4 @@ SlipPrintHeadLines slipPrintHeadLines(const PrintRequest &request, int kind,
     return lines;
 }
 
-} // namespace korvo
+}   // namespace korvo

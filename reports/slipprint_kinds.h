@@ -16,10 +16,10 @@ struct SlipKind;
 struct SlipPrintKind
 {
     int code = 0;
-    QString reportId;           // rptinfo_ricode of the print options
-    QString word;               // "상기와 같이 [" word "] 합니다."
-    QString remarkColumn;       // the header's remark, printed in the totals block
-    bool priced = true;         // unit price and amount from the lines; else printed as 0
+    QString reportId;       // rptinfo_ricode of the print options
+    QString word;           // "상기와 같이 [" word "] 합니다."
+    QString remarkColumn;   // the header's remark, printed in the totals block
+    bool priced = true;     // unit price and amount from the lines; else printed as 0
 };
 
 // The nine kinds the slip print takes ("7", "8", "11" ... "15", "17", "18"); nullptr for others.
@@ -48,11 +48,11 @@ QString slipPrintClosing(const SlipPrintKind &print);
 // (a request for quotation prints a group per recipient).
 struct SlipPrintHeadLines
 {
-    QString warehouse;          // "창    고 : " name, or empty
-    QString customer;           // "거 래 처 : " name ["/" site], or empty
-    bool warehouseLow = false;  // no customer: the warehouse line takes the customer line's place
+    QString warehouse;           // "창    고 : " name, or empty
+    QString customer;            // "거 래 처 : " name ["/" site], or empty
+    bool warehouseLow = false;   // no customer: the warehouse line takes the customer line's place
 };
 SlipPrintHeadLines slipPrintHeadLines(const PrintRequest &request, int kind,
                                       const QString &recipient);
 
-} // namespace korvo
+}   // namespace korvo

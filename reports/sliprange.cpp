@@ -40,16 +40,17 @@ public:
         }
         const ReportCentreChoices choices = centre->reportCentreChoices();
         const SlipPrintQuery q = slipRangeQuery(*kind, *print, choices.nameOrder);
-        auto rows = ctx.SQLConnection.query(
-            q.sql, {ctx.signIn.gsMemberId, choices.fromDateNo.trimmed(),
-                    choices.toDateNo.trimmed(), ctx.signIn.gsUserId});
+        auto rows =
+            ctx.SQLConnection.query(q.sql, {ctx.signIn.gsMemberId, choices.fromDateNo.trimmed(),
+                                            choices.toDateNo.trimmed(), ctx.signIn.gsUserId});
         if (!rows) {
             m_data.error = rows.error().message;
             return;
         }
         report::RowSource source = report::rowsOf(rows.value());
-        if (source.rowCount() > 0 && (kind->code == 8 || kind->code == 11 || kind->code == 12
-                                      || kind->code == 14 || kind->code == 15)) {
+        if (source.rowCount() > 0
+            && (kind->code == 8 || kind->code == 11 || kind->code == 12 || kind->code == 14
+                || kind->code == 15)) {
             auto sites = readBuyerSiteNames(ctx.SQLConnection, ctx.signIn.gsMemberId);
             if (!sites) {
                 m_data.error = sites.error().message;
@@ -72,9 +73,8 @@ public:
 
     report::Report *findReport(const QString &name) override
     {
-        return m_report && name.compare(u"qrptQ307004"_s, Qt::CaseInsensitive) == 0
-                   ? m_report.get()
-                   : nullptr;
+        return m_report && name.compare(u"qrptQ307004"_s, Qt::CaseInsensitive) == 0 ? m_report.get()
+                                                                                    : nullptr;
     }
     Data printData() const override { return m_data; }
 
@@ -106,8 +106,8 @@ private:
         rpt.groups.first().keyFields = slipRangeGroupKeys(kind);
         rpt.pageHeader.beforePrint = [](report::BandOccurrence &o) {
             const report::PrintContext &c = o.context();
-            const SlipRangeHeadLines lines = slipRangeHeadLines(
-                c.text(u"sname"_s), c.text(u"sname1"_s), c.text(u"cname"_s));
+            const SlipRangeHeadLines lines =
+                slipRangeHeadLines(c.text(u"sname"_s), c.text(u"sname1"_s), c.text(u"cname"_s));
             o.setText(u"qlblSname"_s, lines.warehouse);
             o.setText(u"qlblCname"_s, lines.customer);
             if (lines.warehouseLow) {
@@ -137,7 +137,7 @@ private:
     Data m_data;
 };
 
-} // namespace
+}   // namespace
 
 SlipPrintQuery slipRangeQuery(const SlipKind &kind, const SlipPrintKind &print, bool nameOrder)
 {
@@ -196,12 +196,12 @@ SlipPrintQuery slipRangeQuery(const SlipKind &kind, const SlipPrintKind &print, 
     q.sql = u"select m."_s + h[0] + u" as member_mid, "_s
             + (warehouse ? u"m."_s + h[1] : u"''::text"_s) + u" as scode, "_s + sname
             + u" as sname, "_s + ccode + u" as ccode, "_s + cname + u" as cname, "_s + pccode
-            + u" as pccode, "_s + pscode + u" as pscode, m."_s + h[2] + u" as yyyymmdd, m."_s
-            + h[3] + u" as no1, d."_s + kind.lineNo + u" as sno, d.stitem_stcode as stcode, "_s
+            + u" as pccode, "_s + pscode + u" as pscode, m."_s + h[2] + u" as yyyymmdd, m."_s + h[3]
+            + u" as no1, d."_s + kind.lineNo + u" as sno, d.stitem_stcode as stcode, "_s
             + u"coalesce(st.stname, d.stitem_stcode) as stname, st.stsize, st.stunit, "_s
             + u"coalesce(d."_s + kind.quantity + u", 0) as qty, "_s
-            + (priced ? u"coalesce(d."_s + kind.price + u", 0) as upr, coalesce(d."_s
-                            + kind.amount + u", 0) as kumk, "_s
+            + (priced ? u"coalesce(d."_s + kind.price + u", 0) as upr, coalesce(d."_s + kind.amount
+                            + u", 0) as kumk, "_s
                       : zero + u" as upr, "_s + zero + u" as kumk, "_s)
             + u"d."_s + d + u"remark as remark, i.iname, m."_s + print.remarkColumn
             + u" as refer1 from "_s + from + u" where m."_s + h[0] + u" = $1 and m."_s + h[2]
@@ -247,11 +247,12 @@ SlipRangeHeadLines slipRangeHeadLines(const QString &sname, const QString &sname
 
 void registerSlipRangePrint()
 {
-    PrintFormRegistry::instance().add(
-        u"TfrmQ307004"_s, u"전표"_s,
-        [](AppContext &ctx, const PrintRequest &request, QObject *owner) {
-            return std::make_unique<SlipRangeForm>(ctx, request, owner);
-        });
+    PrintFormRegistry::instance().add(u"TfrmQ307004"_s, u"전표"_s,
+                                      [](AppContext &ctx, const PrintRequest &request,
+                                         QObject *owner) {
+                                          return std::make_unique<SlipRangeForm>(ctx, request,
+                                                                                 owner);
+                                      });
 }
 
-} // namespace korvo
+}   // namespace korvo

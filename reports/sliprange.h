@@ -24,13 +24,13 @@ QStringList slipRangeGroupKeys(int kind);
 // The head lines of the document that starts a page.
 struct SlipRangeHeadLines
 {
-    QString warehouse;          // "창    고 : " name, or empty
-    QString customer;           // "거 래 처 : " name ["/" site], or empty
-    bool warehouseLow = false;  // the warehouse line moves to the customer line's place
+    QString warehouse;           // "창    고 : " name, or empty
+    QString customer;            // "거 래 처 : " name ["/" site], or empty
+    bool warehouseLow = false;   // the warehouse line moves to the customer line's place
 };
 SlipRangeHeadLines slipRangeHeadLines(const QString &sname, const QString &sname1,
                                       const QString &cname);
 
 void registerSlipRangePrint();
 
-} // namespace korvo
+}   // namespace korvo

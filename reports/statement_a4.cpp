@@ -55,7 +55,9 @@ void StatementA4Form::build()
                                    QVariant::fromValue(source->invoice.vat));
         return statementTotals(c.field(u"smkumk"_s), c.field(u"smvat"_s));
     };
-    parts.site = [source](const report::PrintContext &c) { return statementSiteText(*source, c.row()); };
+    parts.site = [source](const report::PrintContext &c) {
+        return statementSiteText(*source, c.row());
+    };
     m_report.columnHeader.name = u"ColumnHeaderBand1"_s;
     auto shortHead = std::make_shared<report::Band>(report::BandKind::ColumnHeader,
                                                     u"ColumnHeaderBand1Short"_s, 67);
@@ -64,16 +66,17 @@ void StatementA4Form::build()
     m_report.detail.name = u"DetailBand1"_s;
     addStatementA4Line(m_report.detail, parts);
     const bool linked = m_source->style.linked;
-    report::Group &group = m_report.addGroup(
-        u"QRGroup1"_s, linked ? QStringList{u"trtdate"_s, u"trtno"_s}
-                              : QStringList{u"site_scode"_s, u"smdate"_s, u"smno"_s});
+    report::Group &group =
+        m_report.addGroup(u"QRGroup1"_s,
+                          linked ? QStringList{u"trtdate"_s, u"trtno"_s}
+                                 : QStringList{u"site_scode"_s, u"smdate"_s, u"smno"_s});
     group.newPage = true;
     setStatementBlankRows(group);
     group.footer.name = u"QRBand1"_s;
     addStatementA4Totals(group.footer, width, parts);
 }
 
-} // namespace
+}   // namespace
 
 void addStatementA4Head(report::Band &head, report::Band &shortHead, qreal width,
                         const StatementA4Parts &parts)
@@ -81,7 +84,8 @@ void addStatementA4Head(report::Band &head, report::Band &shortHead, qreal width
     const bool linked = parts.linked;
     const bool old = parts.old;
     head.height = 304;
-    const QRectF left(0, 0, 200, 50), middle(199, 0, width - 398, 50), right(width - 200, 0, 200, 50);
+    const QRectF left(0, 0, 200, 50), middle(199, 0, width - 398, 50),
+        right(width - 200, 0, 200, 50);
     head.add(report::Element::rectangle(u"qrsDate"_s, left));
     head.add(report::Element::rectangle(u"qrsTitle"_s, middle));
     head.add(report::Element::rectangle(u"qrsNumber"_s, right));
@@ -91,8 +95,7 @@ void addStatementA4Head(report::Band &head, report::Band &shortHead, qreal width
     head.add(report::Element::label(u"qrlTitle"_s, u"거 래 명 세 서"_s, middle.adjusted(0, 5, 0, 0))
                  .withFont(statementA4Font(18, true))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    head.add(report::Element::label(u"qrlCopy"_s, parts.copyCaption,
-                                    middle.adjusted(0, 32, 0, 0))
+    head.add(report::Element::label(u"qrlCopy"_s, parts.copyCaption, middle.adjusted(0, 32, 0, 0))
                  .withFont(statementA4Font(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     head.add(report::Element::label(u"qrlNumber"_s, QString(), right.adjusted(4, 17, -4, 0))
@@ -103,7 +106,7 @@ void addStatementA4Head(report::Band &head, report::Band &shortHead, qreal width
     head.add(report::Element::label(u"qrlAmount"_s, QString(), QRectF(8, 203, width - 16, 20))
                  .withFont(statementA4Font(11, true)));
     QStringList titles{u"번호"_s, u"품     명"_s, u"규 격"_s, u"단위"_s,
-                       u"수량"_s, u"단가"_s,       u"금액"_s,  u"비 고"_s};
+                       u"수량"_s, u"단가"_s,      u"금액"_s,  u"비 고"_s};
     if (linked)
         titles[0] = u"일자"_s;
     addStatementColumnTitles(head, titles, kStatementA4Widths, 277, 27);
@@ -117,8 +120,8 @@ void addStatementA4Head(report::Band &head, report::Band &shortHead, qreal width
         o.setText(u"qrlAmount"_s, statementAmountLine(totals(c)[2], linked));
         if (linked && !old) {
             // Long company names take two lines, raised to stay inside their row.
-            for (const auto &[field, box] : {std::pair{u"cname"_s, u"qrdNameC"_s},
-                                             std::pair{u"p_ename"_s, u"qrdNameE"_s}}) {
+            for (const auto &[field, box] :
+                 {std::pair{u"cname"_s, u"qrdNameC"_s}, std::pair{u"p_ename"_s, u"qrdNameE"_s}}) {
                 if (c.text(field).size() > 12) {
                     if (report::ResolvedElement *e = o.find(box))
                         e->rect.moveTop(e->rect.top() - 5);
@@ -168,12 +171,12 @@ void addStatementA4Line(report::Band &band, const StatementA4Parts &parts)
                      .wrapped());
     const QStringList amounts{u"sdqty"_s, u"sdupr"_s, u"sdkumk"_s};
     for (int i = 0; i < amounts.size(); ++i)
-        band.add(report::Element::data(u"qrd"_s + amounts[i], amounts[i],
-                                       QRectF(cells[4 + i].left() + 2, 10,
-                                              cells[4 + i].width() - 5, 16),
-                                       kStatementA4Mask)
-                     .withFont(statementA4Font(9))
-                     .aligned(Qt::AlignRight | Qt::AlignTop));
+        band.add(
+            report::Element::data(u"qrd"_s + amounts[i], amounts[i],
+                                  QRectF(cells[4 + i].left() + 2, 10, cells[4 + i].width() - 5, 16),
+                                  kStatementA4Mask)
+                .withFont(statementA4Font(9))
+                .aligned(Qt::AlignRight | Qt::AlignTop));
     band.add(report::Element::data(u"qrdsdremark"_s, u"sdremark"_s, inner(7))
                  .withFont(statementA4Font(8))
                  .wrapped());
@@ -201,10 +204,10 @@ void addStatementA4Totals(report::Band &band, qreal width, const StatementA4Part
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::label(u"qrlSite"_s, QString(), QRectF(74, y + 9, width - 350, 16))
                  .withFont(statementA4Font(9)));
-    band.add(report::Element::label(u"qrlTakerHead"_s, u"인 수 자"_s,
-                                    QRectF(width - 272, y + 9, 70, 16))
-                 .withFont(statementA4Font(9))
-                 .aligned(Qt::AlignHCenter | Qt::AlignTop));
+    band.add(
+        report::Element::label(u"qrlTakerHead"_s, u"인 수 자"_s, QRectF(width - 272, y + 9, 70, 16))
+            .withFont(statementA4Font(9))
+            .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::label(u"qrlTaker"_s, u"(인)"_s, QRectF(width - 200, y + 9, 190, 16))
                  .withFont(statementA4Font(9))
                  .aligned(Qt::AlignRight | Qt::AlignTop));
@@ -226,4 +229,4 @@ std::unique_ptr<PrintForm> makeStatementA4(StatementSource source, const QString
     return std::make_unique<StatementA4Form>(std::move(source), reportName);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -19,8 +19,8 @@ class PrintContext;
 
 struct StatementA4Parts
 {
-    bool linked = false;    // the statements of an invoice, under its date and number
-    bool old = false;       // company names on one line
+    bool linked = false;   // the statements of an invoice, under its date and number
+    bool old = false;      // company names on one line
     QString copyCaption;
     QImage seal;
     // Supply amount, tax and total of the document the context is on (the head shows the total).
@@ -36,4 +36,4 @@ void addStatementA4Head(report::Band &head, report::Band &shortHead, qreal width
 void addStatementA4Line(report::Band &band, const StatementA4Parts &parts);
 void addStatementA4Totals(report::Band &band, qreal width, const StatementA4Parts &parts);
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,7 +26,7 @@ QString statementColumns()
            "coalesce(bm.stsize, st.stsize) as stsize, coalesce(bm.stunit, st.stunit) as stunit"_s;
 }
 
-} // namespace
+}   // namespace
 
 // Header to lines, company rows and materials; the buyer's material only when asked for.
 QString statementJoins(bool buyerNames)
@@ -61,7 +61,7 @@ Result<report::RowSource> statementRows(Connection &conn, const QString &sql,
     return report::rowsOf(r.value());
 }
 
-} // namespace
+}   // namespace
 
 Result<report::RowSource> readStatementLines(Connection &conn, const QString &memberId,
                                              const QString &userId, const StatementRun &run)
@@ -86,8 +86,7 @@ Result<report::RowSource> readStatementLines(Connection &conn, const QString &me
 }
 
 Result<report::RowSource> readLinkedStatementLines(Connection &conn, const QString &memberId,
-                                                   const QString &invoiceDateNo,
-                                                   bool buyerNames)
+                                                   const QString &invoiceDateNo, bool buyerNames)
 {
     const QString sql =
         u"select t.trtdate, t.trtno, t.trscode, t.trdate, t.trno, "_s + statementColumns()
@@ -105,8 +104,8 @@ namespace {
 // The seal when the settings column (blank: print) of the member's moption row wants it.
 Result<QImage> readSealWhen(Connection &conn, const QString &memberId, const QString &column)
 {
-    auto option = conn.query(u"select "_s + column + u" from moption where member_mid = $1"_s,
-                             {memberId});
+    auto option =
+        conn.query(u"select "_s + column + u" from moption where member_mid = $1"_s, {memberId});
     if (!option)
         return option.error();
     if (option->rowCount() == 0 || !option->text(0, 0).trimmed().isEmpty())
@@ -120,7 +119,7 @@ Result<QImage> readSealWhen(Connection &conn, const QString &memberId, const QSt
     return report::Element::pictureFromBytes(stamp->value(0, 0).toByteArray());
 }
 
-} // namespace
+}   // namespace
 
 Result<QImage> readStatementSeal(Connection &conn, const QString &memberId)
 {
@@ -134,8 +133,8 @@ Result<QImage> readTaxInvoiceSeal(Connection &conn, const QString &memberId)
 
 Result<QHash<QString, QString>> readBuyerSiteNames(Connection &conn, const QString &memberId)
 {
-    auto r = conn.query(u"select ccode, scode, sname from korvo_customer_sites('', $1)"_s,
-                        {memberId});
+    auto r =
+        conn.query(u"select ccode, scode, sname from korvo_customer_sites('', $1)"_s, {memberId});
     if (!r)
         return r.error();
     QHash<QString, QString> names;
@@ -168,4 +167,4 @@ Result<InvoiceTotals> readInvoiceTotals(Connection &conn, const QString &memberI
     return t;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -25,8 +25,7 @@ Result<report::RowSource> readStatementLines(Connection &conn, const QString &me
 // The lines of the statements an invoice of the sales side was made from (its taxrslip links of
 // kind "12"), with the link columns trtdate, trtno, trscode, trdate, trno.
 Result<report::RowSource> readLinkedStatementLines(Connection &conn, const QString &memberId,
-                                                   const QString &invoiceDateNo,
-                                                   bool buyerNames);
+                                                   const QString &invoiceDateNo, bool buyerNames);
 
 // The member's seal when the statement settings want it (moption.mbupr blank); a null picture
 // when not wanted or not stored. Read once per run and shared by every page.
@@ -53,4 +52,4 @@ struct InvoiceTotals
 Result<InvoiceTotals> readInvoiceTotals(Connection &conn, const QString &memberId,
                                         const QString &scode, const QString &invoiceDateNo);
 
-} // namespace korvo
+}   // namespace korvo

@@ -65,9 +65,10 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
                           const StatementHalfParts &source)
 {
     const QString n = QString::number(copy);
-    band.add(report::Element::label(u"qrlTitle"_s + n, u"거 래 명 세 서"_s, QRectF(0, top, width, 26))
-                 .withFont(report::FontSpec{u"굴림체"_s, 16, true, false, true})
-                 .aligned(Qt::AlignHCenter | Qt::AlignTop));
+    band.add(
+        report::Element::label(u"qrlTitle"_s + n, u"거 래 명 세 서"_s, QRectF(0, top, width, 26))
+            .withFont(report::FontSpec{u"굴림체"_s, 16, true, false, true})
+            .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::label(u"qrlCopy"_s + n,
                                     copy == 0 ? u"(공급받는자 보관용)"_s : u"(공급자 보관용)"_s,
                                     QRectF(0, top + 27, width, 14))
@@ -87,12 +88,14 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
     const bool old = source.old;
     auto block = [&](const QString &side, qreal left, qreal w, const QString &letters,
                      const QStringList &fields) {
-        band.add(report::Element::rectangle(u"qrsSide"_s + side + n, QRectF(left, blockTop, 20, 6 * rowH)));
+        band.add(report::Element::rectangle(u"qrsSide"_s + side + n,
+                                            QRectF(left, blockTop, 20, 6 * rowH)));
         band.add(report::Element::label(u"qrlSide"_s + side + n, letters,
                                         QRectF(left, blockTop + 8, 20, 6 * rowH - 16))
                      .withFont(statementFont(9))
                      .aligned(Qt::AlignHCenter | Qt::AlignVCenter));
-        const QStringList captions{u"등록번호"_s, u"상호"_s, u"성명"_s, u"주소"_s, u"업태"_s, u"종목"_s};
+        const QStringList captions{u"등록번호"_s, u"상호"_s, u"성명"_s,
+                                   u"주소"_s,     u"업태"_s, u"종목"_s};
         for (int r = 0; r < 6; ++r) {
             const qreal y = blockTop + r * rowH;
             band.add(report::Element::rectangle(u"qrsHead%1%2%3"_s.arg(side, n).arg(r),
@@ -105,11 +108,11 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
                          .aligned(Qt::AlignHCenter | Qt::AlignTop));
             const bool name = r == 1;
             const qreal h = name && !old ? 22 : 13;
-            band.add(report::Element::data(u"qrdValue%1%2%3"_s.arg(side, n).arg(r), fields[r],
-                                           QRectF(left + 78, y + (name && !old ? -2 : 3),
-                                                  w - 82, h))
-                         .withFont(statementFont(name && !old ? 8 : 9))
-                         .wrapped(name && !old));
+            band.add(
+                report::Element::data(u"qrdValue%1%2%3"_s.arg(side, n).arg(r), fields[r],
+                                      QRectF(left + 78, y + (name && !old ? -2 : 3), w - 82, h))
+                    .withFont(statementFont(name && !old ? 8 : 9))
+                    .wrapped(name && !old));
         }
     };
     block(u"C"_s, 0, half + 1, u"공\n급\n받\n는\n자"_s,
@@ -122,7 +125,7 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
     }
 
     QStringList titles{u"번호"_s, u"품     명"_s, u"규 격"_s, u"단위"_s,
-                       u"수량"_s, u"단가"_s,       u"금액"_s,  u"비 고"_s};
+                       u"수량"_s, u"단가"_s,      u"금액"_s,  u"비 고"_s};
     if (source.linked)
         titles[0] = u"일자"_s;
     const qreal titleTop = top + 172;
@@ -143,8 +146,9 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
             band.add(report::Element::label(statementHalfCell(copy, r, c), QString(),
                                             row[c].adjusted(3, 4, -3, 0))
                          .withFont(statementFont(c == 7 ? 8 : 9))
-                         .aligned((right ? Qt::AlignRight
-                                         : c == 0 ? Qt::AlignHCenter : Qt::AlignLeft)
+                         .aligned((right    ? Qt::AlignRight
+                                   : c == 0 ? Qt::AlignHCenter
+                                            : Qt::AlignLeft)
                                   | Qt::AlignTop));
         }
     }
@@ -155,7 +159,8 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
     const QStringList sumNames{u"qrlKumk"_s, u"qrlVat"_s, u"qrlTkumk"_s};
     for (int i = 0; i < 3; ++i) {
         const qreal left = i * third;
-        band.add(report::Element::rectangle(u"qrsSum%1_%2"_s.arg(n).arg(i), QRectF(left, sumTop, 70, 23)));
+        band.add(report::Element::rectangle(u"qrsSum%1_%2"_s.arg(n).arg(i),
+                                            QRectF(left, sumTop, 70, 23)));
         band.add(report::Element::rectangle(u"qrsSumValue%1_%2"_s.arg(n).arg(i),
                                             QRectF(left + 69, sumTop, third - 68, 23)));
         band.add(report::Element::label(u"qrlSumHead%1_%2"_s.arg(n).arg(i), sums[i],
@@ -170,7 +175,8 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
     const qreal noteTop = sumTop + 22;
     band.add(report::Element::rectangle(u"qrsNoteHead"_s + n, QRectF(0, noteTop, 40, 33)));
     band.add(report::Element::rectangle(u"qrsNote"_s + n, QRectF(39, noteTop, width - 39, 33)));
-    band.add(report::Element::label(u"qrlNoteHead"_s + n, u"참고\n사항"_s, QRectF(0, noteTop + 2, 40, 30))
+    band.add(report::Element::label(u"qrlNoteHead"_s + n, u"참고\n사항"_s,
+                                    QRectF(0, noteTop + 2, 40, 30))
                  .withFont(statementFont(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::data(u"qrdRefer"_s + n, u"smrefer1"_s,
@@ -181,10 +187,12 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
     band.add(report::Element::rectangle(u"qrsSiteHead"_s + n, QRectF(0, siteTop, 70, 24)));
     band.add(report::Element::rectangle(u"qrsSite"_s + n, QRectF(69, siteTop, width - 340, 24)));
     band.add(report::Element::rectangle(u"qrsTaker"_s + n, QRectF(width - 272, siteTop, 272, 24)));
-    band.add(report::Element::label(u"qrlSiteHead"_s + n, u"비    고"_s, QRectF(0, siteTop + 5, 70, 14))
-                 .withFont(statementFont(9))
-                 .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    band.add(report::Element::label(u"qrlSite"_s + n, QString(), QRectF(74, siteTop + 5, width - 350, 14))
+    band.add(
+        report::Element::label(u"qrlSiteHead"_s + n, u"비    고"_s, QRectF(0, siteTop + 5, 70, 14))
+            .withFont(statementFont(9))
+            .aligned(Qt::AlignHCenter | Qt::AlignTop));
+    band.add(report::Element::label(u"qrlSite"_s + n, QString(),
+                                    QRectF(74, siteTop + 5, width - 350, 14))
                  .withFont(statementFont(9)));
     band.add(report::Element::label(u"qrlTaker"_s + n, u"인 수 자                    (인)"_s,
                                     QRectF(width - 268, siteTop + 5, 260, 14))
@@ -209,8 +217,8 @@ void StatementHalfForm::build()
     m_report.page.orientation = QPageLayout::Portrait;
     m_report.page.marginsMm = QMarginsF(10, 15, 10, 15);
     const bool linked = m_source->style.linked;
-    auto sheets = std::make_shared<const QList<StatementSheet>>(
-        statementHalfSheets(m_source->lines, linked));
+    auto sheets =
+        std::make_shared<const QList<StatementSheet>>(statementHalfSheets(m_source->lines, linked));
 
     // A report row per sheet: the values of its first line.
     const report::RowSource &lines = m_source->lines;
@@ -248,7 +256,7 @@ void StatementHalfForm::build()
     };
 }
 
-} // namespace
+}   // namespace
 
 void addStatementHalfSheet(report::Band &band, qreal width, const StatementHalfParts &parts)
 {
@@ -305,10 +313,11 @@ void fillStatementHalfSheet(report::BandOccurrence &o, const report::RowSource &
         if (linked && !parts.old) {
             // Long company names take two lines, raised to stay inside their row.
             const int limit = 10;
-            for (const auto &[field, side] : {std::pair{u"cname"_s, u"C"_s},
-                                              std::pair{u"p_ename"_s, u"E"_s}}) {
+            for (const auto &[field, side] :
+                 {std::pair{u"cname"_s, u"C"_s}, std::pair{u"p_ename"_s, u"E"_s}}) {
                 if (c.text(field).size() > limit) {
-                    if (report::ResolvedElement *e = o.find(u"qrdValue%1%2%3"_s.arg(side, n).arg(1)))
+                    if (report::ResolvedElement *e =
+                            o.find(u"qrdValue%1%2%3"_s.arg(side, n).arg(1)))
                         e->rect.moveTop(e->rect.top() - 5);
                 }
             }
@@ -321,4 +330,4 @@ std::unique_ptr<PrintForm> makeStatementHalf(StatementSource source, const QStri
     return std::make_unique<StatementHalfForm>(std::move(source), reportName);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -19,8 +19,8 @@ class RowSource;
 
 struct StatementHalfParts
 {
-    bool linked = false;    // lines dated by their statement, under the invoice's date
-    bool old = false;       // company names on one line
+    bool linked = false;   // lines dated by their statement, under the invoice's date
+    bool old = false;      // company names on one line
     QImage seal;
 };
 
@@ -30,8 +30,8 @@ void addStatementHalfSheet(report::Band &band, qreal width, const StatementHalfP
 struct StatementHalfSheetText
 {
     QString date, number, site;
-    std::optional<QString> refer;   // "참고/사항"; none: the first line's smrefer1
-    std::array<Decimal, 3> totals;  // supply amount, tax, total: on the last sheet only
+    std::optional<QString> refer;    // "참고/사항"; none: the first line's smrefer1
+    std::array<Decimal, 3> totals;   // supply amount, tax, total: on the last sheet only
     bool last = true;
 };
 // Fills a sheet with `count` lines from `first`.
@@ -39,4 +39,4 @@ void fillStatementHalfSheet(report::BandOccurrence &o, const report::RowSource &
                             int count, const StatementHalfParts &parts,
                             const StatementHalfSheetText &text);
 
-} // namespace korvo
+}   // namespace korvo

@@ -32,9 +32,9 @@ StatementRun statementRun(const PrintRequest &request, const ReportCentreChoices
 StatementRun statementRunFor(const PrintRequest &request, QObject *owner)
 {
     const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
-    const ReportCentreChoices choices = centre ? centre->reportCentreChoices()
-                                               : ReportCentreChoices{};
+    const ReportCentreChoices choices =
+        centre ? centre->reportCentreChoices() : ReportCentreChoices{};
     return statementRun(request, centre ? &choices : nullptr);
 }
 
-} // namespace korvo
+}   // namespace korvo

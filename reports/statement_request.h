@@ -15,10 +15,10 @@ struct ReportCentreChoices;
 
 struct StatementRun
 {
-    bool fromWindow = false;    // one statement of an entry window
-    QString fromDateNo;         // "yyyymmdd" + number, both ends included
+    bool fromWindow = false;   // one statement of an entry window
+    QString fromDateNo;        // "yyyymmdd" + number, both ends included
     QString toDateNo;
-    QString scode;              // the window's statement: warehouse and customer
+    QString scode;   // the window's statement: warehouse and customer
     QString ccode;
     bool buyerNames = false;    // material name, size and unit as the buyer keeps them
     bool byLineNumber = true;   // else by material name, then size
@@ -38,4 +38,4 @@ StatementRun statementRun(const PrintRequest &request, const ReportCentreChoices
 // centre, else as an entry window's.
 StatementRun statementRunFor(const PrintRequest &request, QObject *owner);
 
-} // namespace korvo
+}   // namespace korvo

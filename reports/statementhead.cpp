@@ -59,9 +59,11 @@ void addStatementParty(report::Band &band, const QString &side, qreal left, qrea
                                             QRectF(left, y, labelWidth, row)));
     }
     const qreal y0 = top + 21, y1 = y0 + row - 1, y2 = y1 + row - 1, y3 = y2 + row - 1;
-    band.add(statementCaption(u"qrlNo"_s + side, u"등록\n번호"_s, QRectF(left, y0, labelWidth, row)));
+    band.add(
+        statementCaption(u"qrlNo"_s + side, u"등록\n번호"_s, QRectF(left, y0, labelWidth, row)));
     band.add(statementValue(u"qrdNo"_s + side, fields[0],
-                            QRectF(left + labelWidth + 4, y0, width - labelWidth - 8, row), 12, true));
+                            QRectF(left + labelWidth + 4, y0, width - labelWidth - 8, row), 12,
+                            true));
     band.add(statementCaption(u"qrlName"_s + side, u"상호"_s, QRectF(left, y1, labelWidth, row)));
     const qreal nameTop = y1 + (row - l.nameHeight) / 2;
     band.add(statementValue(u"qrdName"_s + side, fields[1],
@@ -87,7 +89,7 @@ void addStatementParty(report::Band &band, const QString &side, qreal left, qrea
                             QRectF(left + 2 * labelWidth + half + 2, y3, half - 6, row), 8));
 }
 
-} // namespace
+}   // namespace
 
 QString statementDateText(const QString &yyyymmdd)
 {
@@ -115,14 +117,14 @@ QString statementAmountLine(const Decimal &total, bool oneBlank)
            + u")"_s;
 }
 
-void addStatementParties(report::Band &band, const StatementPartyLayout &layout,
-                         const QImage &seal)
+void addStatementParties(report::Band &band, const StatementPartyLayout &layout, const QImage &seal)
 {
     const qreal half = layout.width / 2;
     addStatementParty(band, u"C"_s, 0, half + 1, layout,
                       {u"cno"_s, u"cname"_s, u"cowner"_s, u"p_caddr"_s, u"cstatus"_s, u"citem"_s});
     addStatementParty(band, u"E"_s, half, layout.width - half, layout,
-                      {u"eno"_s, u"p_ename"_s, u"eowner"_s, u"p_eaddr"_s, u"estatus"_s, u"eitem"_s});
+                      {u"eno"_s, u"p_ename"_s, u"eowner"_s, u"p_eaddr"_s, u"estatus"_s,
+                       u"eitem"_s});
     if (!seal.isNull()) {
         band.add(report::Element::image(u"qriStamp"_s, seal,
                                         QRectF(layout.width - 64, layout.top + 34, 60, 60)));
@@ -169,21 +171,22 @@ void addStatementSumRows(report::Band &band, const QList<qreal> &widths)
                                         QRectF(0, y + 4, labelWidth, 16))
                      .withFont(statementFont(9, true))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
-        band.add(report::Element::label(u"qrlSumValue%1"_s.arg(r), QString(),
-                                        QRectF(cells[6].left() + 2, y + 4, cells[6].width() - 5, 16))
-                     .withFont(statementFont(9))
-                     .aligned(Qt::AlignRight | Qt::AlignTop));
+        band.add(
+            report::Element::label(u"qrlSumValue%1"_s.arg(r), QString(),
+                                   QRectF(cells[6].left() + 2, y + 4, cells[6].width() - 5, 16))
+                .withFont(statementFont(9))
+                .aligned(Qt::AlignRight | Qt::AlignTop));
     }
 }
 
 void setStatementBlankRows(report::Group &group)
 {
     group.blankRows.enabled = true;
-    report::Element marker = report::Element::label(u"qrlBlankMarker"_s, statementBlankMarker,
-                                                    QRectF(39, 5, 300, 16));
+    report::Element marker =
+        report::Element::label(u"qrlBlankMarker"_s, statementBlankMarker, QRectF(39, 5, 300, 16));
     marker.font = statementFont(9);
     marker.autoSize = true;
     group.blankRows.marker = marker;
 }
 
-} // namespace korvo
+}   // namespace korvo

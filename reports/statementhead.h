@@ -62,4 +62,4 @@ void setStatementBlankRows(report::Group &group);
 
 inline const QString statementBlankMarker = QStringLiteral("====  이하여백  ====");
 
-} // namespace korvo
+}   // namespace korvo

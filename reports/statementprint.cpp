@@ -17,8 +17,7 @@ StatementSource loadStatementSource(AppContext &ctx, const PrintRequest &request
     const QString &member = ctx.signIn.gsMemberId;
 
     Result<report::RowSource> lines =
-        style.linked ? readLinkedStatementLines(conn, member, request.gsPrtDateNo,
-                                                s.run.buyerNames)
+        style.linked ? readLinkedStatementLines(conn, member, request.gsPrtDateNo, s.run.buyerNames)
                      : readStatementLines(conn, member, ctx.signIn.gsUserId, s.run);
     if (!lines) {
         s.data.error = lines.error().message;
@@ -75,10 +74,9 @@ QString statementSiteText(const StatementSource &source, int row)
 }
 
 StatementForm::StatementForm(StatementSource source, const QString &reportName)
-    : m_source(std::make_shared<const StatementSource>(std::move(source))),
-      m_reportName(reportName)
-{
-}
+    : m_source(std::make_shared<const StatementSource>(std::move(source)))
+    , m_reportName(reportName)
+{ }
 
 report::Report *StatementForm::findReport(const QString &name)
 {
@@ -112,4 +110,4 @@ void registerStatementPrints()
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

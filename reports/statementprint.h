@@ -18,8 +18,8 @@ namespace korvo {
 
 struct StatementStyle
 {
-    bool linked = false;    // the statements of an invoice, as one document under its date
-    bool old = false;       // company names on one line, never raised
+    bool linked = false;   // the statements of an invoice, as one document under its date
+    bool old = false;      // company names on one line, never raised
 };
 
 // What one run reads, once: the lines, the seal, the buyers' site names, the invoice totals.
@@ -29,11 +29,11 @@ struct StatementSource
     StatementStyle style;
     report::RowSource lines;
     QImage seal;
-    QHash<QString, QString> siteNames;  // centre runs that print the buyers' site names
-    InvoiceTotals invoice;              // linked statements
-    QString invoiceSite;                // the site cell of a linked print
+    QHash<QString, QString> siteNames;   // centre runs that print the buyers' site names
+    InvoiceTotals invoice;               // linked statements
+    QString invoiceSite;                 // the site cell of a linked print
     PrintForm::Data data;
-    QString emptyMessage;               // told when there are no rows
+    QString emptyMessage;   // told when there are no rows
 };
 StatementSource loadStatementSource(AppContext &ctx, const PrintRequest &request, QObject *owner,
                                     StatementStyle style);
@@ -64,4 +64,4 @@ std::unique_ptr<PrintForm> makeStatementHalf(StatementSource source, const QStri
 // Adds the six forms to the print-form registry.
 void registerStatementPrints();
 
-} // namespace korvo
+}   // namespace korvo

@@ -66,7 +66,7 @@ QString stockOrder(const QStringList &columns)
     return u" order by "_s + columns.join(u", "_s);
 }
 
-} // namespace
+}   // namespace
 
 const QList<StockMovement> &stockMovements()
 {
@@ -101,7 +101,7 @@ const QList<StockMovement> &stockMovements()
 }
 
 BoundQuery stockSummaryQuery(bool perWarehouse, const QString &member, const QString &user,
-                            const ReportCentreChoices &choices)
+                             const ReportCentreChoices &choices)
 {
     BoundQuery q;
     const StockPeriodParams p = stockBindPeriod(q, member, choices);
@@ -130,16 +130,14 @@ BoundQuery stockSummaryQuery(bool perWarehouse, const QString &member, const QSt
     parts << u"select sudtmid, "_s + (perWarehouse ? u"sudtscode::text, "_s : QString())
                  + u"sudtstcode, "_s
                  + figures(u"jj"_s,
-                           u"("_s + stockTotal(in, u"qty"_s) + u") - ("_s + stockTotal(out, u"qty"_s)
-                               + u")"_s,
+                           u"("_s + stockTotal(in, u"qty"_s) + u") - ("_s
+                               + stockTotal(out, u"qty"_s) + u")"_s,
                            u"("_s + stockTotal(in, u"kumk"_s) + u") - ("_s
                                + stockTotal(out, u"kumk"_s) + u")"_s)
                  + u" from sudtotal where sudtmid = "_s + mid + u" and sudtdate < "_s + fromDate;
 
     const QString k = parts.join(u" union all "_s);
-    auto s = [](const QString &e, const QString &as) {
-        return u"sum("_s + e + u") as "_s + as;
-    };
+    auto s = [](const QString &e, const QString &as) { return u"sum("_s + e + u") as "_s + as; };
     QStringList cols;
     if (perWarehouse)
         cols << u"k.scode"_s << u"vs.sname"_s;
@@ -169,8 +167,7 @@ BoundQuery stockSummaryQuery(bool perWarehouse, const QString &member, const QSt
                                                u"stsize"_s, u"stunit"_s});
     else
         q.sql += stockOrder(name ? QStringList{u"stname"_s, u"stsize"_s, u"stunit"_s, u"stcode"_s}
-                                 : QStringList{u"stcode"_s, u"stname"_s, u"stsize"_s,
-                                               u"stunit"_s});
+                                 : QStringList{u"stcode"_s, u"stname"_s, u"stsize"_s, u"stunit"_s});
     return q;
 }
 
@@ -183,7 +180,7 @@ bool stockSummaryRowKept(const report::RowSource &rows, int row)
 }
 
 BoundQuery stockLedgerQuery(bool perWarehouse, const QString &member, const QString &user,
-                           const ReportCentreChoices &choices)
+                            const ReportCentreChoices &choices)
 {
     BoundQuery q;
     const StockPeriodParams p = stockBindPeriod(q, member, choices);
@@ -192,13 +189,13 @@ BoundQuery stockLedgerQuery(bool perWarehouse, const QString &member, const QStr
     // One carry-forward row per material, per warehouse and material in the per-warehouse
     // ledger, so that each warehouse opens with its own.
     QStringList parts;
-    parts << u"select sudtmid as mid, "_s
-                 + (perWarehouse ? u"sudtscode::text"_s : u"' '::text"_s)
+    parts << u"select sudtmid as mid, "_s + (perWarehouse ? u"sudtscode::text"_s : u"' '::text"_s)
                  + u" as scode, sudtstcode as stcode, '00000000'::text as kdate,"_s
                    u" '0000'::text as kno, '이월'::text as gubn, ' '::text as ccode,"_s
-                   u" 0::numeric as sno, sum("_s + stockTotal(in, u"qty"_s) + u") as eqty, sum("_s
-                 + stockTotal(out, u"qty"_s) + u") as nqty from sudtotal where sudtmid = "_s + mid
-                 + u" and sudtdate < "_s + fromDate + u" group by sudtmid, sudtstcode"_s
+                   u" 0::numeric as sno, sum("_s
+                 + stockTotal(in, u"qty"_s) + u") as eqty, sum("_s + stockTotal(out, u"qty"_s)
+                 + u") as nqty from sudtotal where sudtmid = "_s + mid + u" and sudtdate < "_s
+                 + fromDate + u" group by sudtmid, sudtstcode"_s
                  + (perWarehouse ? u", sudtscode"_s : QString());
     for (const StockMovement &m : stockMovements()) {
         const QString qty = u"coalesce(d."_s + m.qty + u", 0)"_s;
@@ -213,8 +210,10 @@ BoundQuery stockLedgerQuery(bool perWarehouse, const QString &member, const QStr
     const QString site = perWarehouse ? u"vs"_s : u"s"_s;
     q.sql = u"select "_s + (perWarehouse ? u"k.scode, vs.sname, "_s : QString())
             + u"k.stcode, me.stname, me.stsize, me.stunit, k.kdate, k.kno, k.gubn, "_s
-            + u"left(coalesce("_s + site + u".sname, '') || ' ' || coalesce(c.cname, ''), 81)"_s
-              u" as juk, k.eqty, k.nqty from ("_s + k + u") k"_s
+            + u"left(coalesce("_s + site
+            + u".sname, '') || ' ' || coalesce(c.cname, ''), 81)"_s
+              u" as juk, k.eqty, k.nqty from ("_s
+            + k + u") k"_s
             + u" join meitem me on me.member_mid = k.mid and me.stitem_stcode = k.stcode"_s
             + stockChosen(q, perWarehouse, choices.chosenMaterialsOnly, user, true)
             + (perWarehouse ? QString()
@@ -282,4 +281,4 @@ QString stockRunningText(const Decimal &stock)
     return report::formatNumber(QVariant::fromValue(stock), u"#,##0.#######"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -17,12 +17,12 @@ struct ReportCentreChoices;
 struct StockMovement
 {
     int kind = 0;
-    QString header, line;       // "warmast", "wardetail"
-    QString date, no, ccode;    // "wmdate", "wmno", "wmccode" ("" when the slip has no customer)
-    QString qty, kumk, sno;     // "wdqty", "wdkumk", "wdsno"
-    QString gubn;               // the ledger's word, "입고"
-    QString column;             // the summary's column prefix: w, h, s, g, l, j
-    bool in = false;            // adds to stock; else takes from it
+    QString header, line;      // "warmast", "wardetail"
+    QString date, no, ccode;   // "wmdate", "wmno", "wmccode" ("" when the slip has no customer)
+    QString qty, kumk, sno;    // "wdqty", "wdkumk", "wdsno"
+    QString gubn;              // the ledger's word, "입고"
+    QString column;            // the summary's column prefix: w, h, s, g, l, j
+    bool in = false;           // adds to stock; else takes from it
 };
 
 // Receipts (13) and returns in (15) add; deliveries (12), returns out (14), damage (18) and
@@ -35,7 +35,7 @@ const QList<StockMovement> &stockMovements();
 // (returns out), ljqty, ljkumk (damage and disposal); eqty, ekumk (in), nqty, nkumk (out) and
 // the stock jgqty, jgkumk = carry-forward + in - out. Empty figures count 0.
 BoundQuery stockSummaryQuery(bool perWarehouse, const QString &member, const QString &user,
-                            const ReportCentreChoices &choices);
+                             const ReportCentreChoices &choices);
 // Kept when the centre leaves out zero rows: a movement in the period, or stock held.
 bool stockSummaryRowKept(const report::RowSource &rows, int row);
 
@@ -44,7 +44,7 @@ bool stockSummaryRowKept(const report::RowSource &rows, int row);
 // sname,] stcode, stname, stsize, stunit, kdate, kno, gubn, juk (warehouse and customer name),
 // eqty (in), nqty (out).
 BoundQuery stockLedgerQuery(bool perWarehouse, const QString &member, const QString &user,
-                           const ReportCentreChoices &choices);
+                            const ReportCentreChoices &choices);
 // Kept when the centre leaves out zero rows: something came in or went out.
 bool stockLedgerRowKept(const report::RowSource &rows, int row);
 
@@ -58,4 +58,4 @@ QString stockLedgerGroupKey(const report::RowSource &rows, int row, bool perWare
 // The running stock as printed: with its decimals, grouped, empty for 0.
 QString stockRunningText(const Decimal &stock);
 
-} // namespace korvo
+}   // namespace korvo

@@ -31,7 +31,7 @@ QVariantList taxInvoiceParams(const QString &memberId, const TaxInvoiceQuery &qu
             query.toDateNo.trimmed(), query.scode.isEmpty() ? query.userId : query.scode};
 }
 
-} // namespace
+}   // namespace
 
 Result<report::RowSource> readTaxInvoices(Connection &conn, const QString &memberId,
                                           const TaxInvoiceQuery &query)
@@ -61,9 +61,8 @@ QString taxInvoiceKey(const QString &scode, const QString &date, const QString &
     return scode.trimmed() + u'|' + date.trimmed() + u'|' + number.trimmed();
 }
 
-Result<QHash<QString, QList<TaxInvoiceLine>>> readTaxInvoiceLines(Connection &conn,
-                                                                  const QString &memberId,
-                                                                  const TaxInvoiceQuery &query)
+Result<QHash<QString, QList<TaxInvoiceLine>>>
+readTaxInvoiceLines(Connection &conn, const QString &memberId, const TaxInvoiceQuery &query)
 {
     const QString sql =
         u"select td.taxmast_tmscode, td.taxmast_tmdate, td.taxmast_tmno, td.tdname, td.tdsize,"
@@ -92,9 +91,9 @@ Result<QHash<QString, QList<TaxInvoiceLine>>> readTaxInvoiceLines(Connection &co
     return lines;
 }
 
-Result<QHash<QString, report::RowSource>> readLinkedStatementsOfRange(
-    Connection &conn, const QString &memberId, const QString &fromDateNo,
-    const QString &toDateNo, bool buyerNames)
+Result<QHash<QString, report::RowSource>>
+readLinkedStatementsOfRange(Connection &conn, const QString &memberId, const QString &fromDateNo,
+                            const QString &toDateNo, bool buyerNames)
 {
     const QString sql =
         u"select t.trtdate, t.trtno, t.trdate, t.trno, t.trscode, sm.smrefer1, sd.sdsno,"
@@ -113,7 +112,8 @@ Result<QHash<QString, report::RowSource>> readLinkedStatementsOfRange(
     const report::RowSource all = report::rowsOf(r.value());
     QHash<QString, report::RowSource> out;
     for (int i = 0; i < all.rowCount(); ++i) {
-        const QString key = all.value(i, 0).toString().trimmed() + all.value(i, 1).toString().trimmed();
+        const QString key =
+            all.value(i, 0).toString().trimmed() + all.value(i, 1).toString().trimmed();
         auto it = out.find(key);
         if (it == out.end())
             it = out.insert(key, report::RowSource(all.columns()));
@@ -125,4 +125,4 @@ Result<QHash<QString, report::RowSource>> readLinkedStatementsOfRange(
     return out;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,15 +28,14 @@ Result<report::RowSource> readTaxInvoices(Connection &conn, const QString &membe
 // The key of an invoice's lines: warehouse, date and number.
 QString taxInvoiceKey(const QString &scode, const QString &date, const QString &number);
 // The lines of the query's invoices in line order, by taxInvoiceKey.
-Result<QHash<QString, QList<TaxInvoiceLine>>> readTaxInvoiceLines(Connection &conn,
-                                                                  const QString &memberId,
-                                                                  const TaxInvoiceQuery &query);
+Result<QHash<QString, QList<TaxInvoiceLine>>>
+readTaxInvoiceLines(Connection &conn, const QString &memberId, const TaxInvoiceQuery &query);
 
 // Lines of the statements linked to the member's sales invoices of the range, as rows keyed by
 // the invoice's date + number: trtdate, trtno, trdate, trno, trscode, smrefer1 and the line's
 // sdsno, sdqty, sdupr, sdkumk, sdremark, stname, stsize, stunit.
-Result<QHash<QString, report::RowSource>> readLinkedStatementsOfRange(
-    Connection &conn, const QString &memberId, const QString &fromDateNo,
-    const QString &toDateNo, bool buyerNames);
+Result<QHash<QString, report::RowSource>>
+readLinkedStatementsOfRange(Connection &conn, const QString &memberId, const QString &fromDateNo,
+                            const QString &toDateNo, bool buyerNames);
 
-} // namespace korvo
+}   // namespace korvo

@@ -11,7 +11,7 @@ namespace korvo {
 
 namespace {
 
-constexpr qreal kTaxPageWidth = 718;    // 190 mm
+constexpr qreal kTaxPageWidth = 718;   // 190 mm
 constexpr qreal kTaxBlockWidth = 359;
 const QList<qreal> kTaxItemWidths{50, 170, 90, 60, 90, 110, 90, 58};
 const QList<qreal> kTaxFootWidths{130, 110, 110, 110, 110, 148};
@@ -29,9 +29,9 @@ report::FontSpec taxPageFont(qreal size, bool bold = false)
 // The boxes of a copy, relative to its top: the party value cells of a block starting at x.
 QList<QRectF> taxPartyCells(qreal x)
 {
-    return {QRectF(x + 74, 64, 285, 36),  QRectF(x + 74, 100, 120, 36),
+    return {QRectF(x + 74, 64, 285, 36),   QRectF(x + 74, 100, 120, 36),
             QRectF(x + 219, 100, 140, 36), QRectF(x + 74, 136, 285, 36),
-            QRectF(x + 74, 172, 120, 36), QRectF(x + 219, 172, 140, 36)};
+            QRectF(x + 74, 172, 120, 36),  QRectF(x + 219, 172, 140, 36)};
 }
 
 QString taxCell(int copy, int row, int column)
@@ -43,8 +43,11 @@ class TaxCopyBuilder
 {
 public:
     TaxCopyBuilder(report::Band &band, int copy, qreal top, const QColor &colour)
-        : m_band(band), m_n(QString::number(copy)), m_top(top), m_colour(colour)
-    {}
+        : m_band(band)
+        , m_n(QString::number(copy))
+        , m_top(top)
+        , m_colour(colour)
+    { }
 
     void frame(const QString &name, const QRectF &r)
     {
@@ -142,8 +145,8 @@ void addTaxBlock(TaxCopyBuilder &b, bool right)
         const qreal h = inner.height() / 2;
         b.value(name + u"a"_s, QRectF(inner.left(), inner.top(), inner.width(), h), 8, f <= 2,
                 align, true);
-        b.value(name + u"b"_s, QRectF(inner.left(), inner.top() + h, inner.width(), h), 8,
-                f <= 2, align, true);
+        b.value(name + u"b"_s, QRectF(inner.left(), inner.top() + h, inner.width(), h), 8, f <= 2,
+                align, true);
     }
 }
 
@@ -193,7 +196,7 @@ void addTaxAmounts(TaxCopyBuilder &b)
 
 void addTaxItems(TaxCopyBuilder &b, int copy)
 {
-    const QStringList titles{u"월 일"_s,     u"품         목"_s, u"규     격"_s, u"수 량"_s,
+    const QStringList titles{u"월 일"_s,     u"품         목"_s,  u"규     격"_s, u"수 량"_s,
                              u"단     가"_s, u"공  급  가  액"_s, u"세     액"_s, u"비 고"_s};
     qreal x = 0;
     for (int c = 0; c < titles.size(); ++c) {
@@ -238,7 +241,7 @@ void addTaxFoot(TaxCopyBuilder &b)
     b.caption(u"qrlSize"_s, u"190mmX134mm"_s, QRectF(kTaxPageWidth - 120, 495, 120, 12), 7);
 }
 
-} // namespace
+}   // namespace
 
 void addTaxInvoiceCopy(report::Band &band, int copy, qreal top, const QColor &colour,
                        const TaxInvoicePageLayout &layout)
@@ -251,8 +254,8 @@ void addTaxInvoiceCopy(report::Band &band, int copy, qreal top, const QColor &co
     addTaxItems(b, copy);
     addTaxFoot(b);
     // The circle around "영수" (top 449) or "청구" (top 469); the fill places it.
-    report::Element circle = report::Element::ellipse(u"qrsCircle"_s + b.n(),
-                                                      QRectF(636, top + 449, 44, 18));
+    report::Element circle =
+        report::Element::ellipse(u"qrsCircle"_s + b.n(), QRectF(636, top + 449, 44, 18));
     circle.penColor = colour;
     band.add(circle);
     if (!layout.seal.isNull())
@@ -273,11 +276,10 @@ TaxInvoicePageData taxInvoicePageData(const report::RowSource &rows, int row,
     auto text = [&](const QString &field) { return rows.value(row, field).toString().trimmed(); };
     auto number = [&](const QString &field) { return report::numberOf(rows.value(row, field)); };
     TaxInvoicePageData d;
-    const std::array<QString, 6> member{text(u"eno"_s), text(u"p_ename"_s), text(u"eowner"_s),
+    const std::array<QString, 6> member{text(u"eno"_s),     text(u"p_ename"_s), text(u"eowner"_s),
                                         text(u"p_eaddr"_s), text(u"estatus"_s), text(u"eitem"_s)};
-    const std::array<QString, 6> customer{text(u"cno"_s), text(u"cname"_s), text(u"cowner"_s),
-                                          text(u"p_caddr"_s), text(u"cstatus"_s),
-                                          text(u"citem"_s)};
+    const std::array<QString, 6> customer{text(u"cno"_s),     text(u"cname"_s),   text(u"cowner"_s),
+                                          text(u"p_caddr"_s), text(u"cstatus"_s), text(u"citem"_s)};
     d.left = input.sales ? member : customer;
     d.right = input.sales ? customer : member;
     d.book = taxShortestText(number(u"tmkun"_s));
@@ -296,9 +298,8 @@ TaxInvoicePageData taxInvoicePageData(const report::RowSource &rows, int row,
     const TaxDigitBoxes vat = taxDigitBoxes(won.tax, 9);
     if (!kumk.fits || !vat.fits) {
         if (error)
-            *error = u"세금계산서 %1-%2의 %3이(가) 칸 수를 넘어 출력할 수 없습니다."_s
-                         .arg(date, text(u"tmno"_s),
-                              kumk.fits ? u"세액"_s : u"공급가액"_s);
+            *error = u"세금계산서 %1-%2의 %3이(가) 칸 수를 넘어 출력할 수 없습니다."_s.arg(
+                date, text(u"tmno"_s), kumk.fits ? u"세액"_s : u"공급가액"_s);
         return d;
     }
     d.kumk = kumk.boxes;
@@ -357,7 +358,8 @@ void fillTaxInvoicePage(report::BandOccurrence &o, const TaxInvoicePageData &d)
         o.setText(u"qrlSite"_s + n, d.site);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 7; ++c)
-                o.setText(taxCell(copy, r + 1, c + 1), r < d.rows.size() ? d.rows[r][c] : QString());
+                o.setText(taxCell(copy, r + 1, c + 1),
+                          r < d.rows.size() ? d.rows[r][c] : QString());
         o.setText(u"qrlTotal"_s + n, d.total);
         o.setText(u"qrlCash"_s + n, d.cash);
         o.setText(u"qrlCheque"_s + n, d.cheque);
@@ -370,4 +372,4 @@ void fillTaxInvoicePage(report::BandOccurrence &o, const TaxInvoicePageData &d)
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -16,13 +16,13 @@ class BandOccurrence;
 class RowSource;
 }
 
-inline constexpr qreal taxInvoicePageHeight = 1047;  // 277 mm in layout units
-inline constexpr qreal taxInvoiceCopyPitch = 529;    // the lower copy's offset
+inline constexpr qreal taxInvoicePageHeight = 1047;   // 277 mm in layout units
+inline constexpr qreal taxInvoiceCopyPitch = 529;     // the lower copy's offset
 
 struct TaxInvoicePageLayout
 {
-    bool sales = true;  // sales: the member in the left block, seal at 308; purchase: at 626
-    QImage seal;        // null: no seal
+    bool sales = true;   // sales: the member in the left block, seal at 308; purchase: at 626
+    QImage seal;         // null: no seal
 };
 
 // Draws one copy with its top at `top`, captions and frames in `colour`.
@@ -34,16 +34,16 @@ void addTaxInvoicePage(report::Band &band, const TaxInvoicePageLayout &layout);
 // What one invoice shows on its page.
 struct TaxInvoicePageData
 {
-    std::array<QString, 6> left, right; // registration number, name, owner, address, type, item
+    std::array<QString, 6> left, right;   // registration number, name, owner, address, type, item
     QString book, volume;
-    QStringList serial;                 // four boxes
+    QStringList serial;   // four boxes
     QString year, month, day;
     int blankCount = 0;
-    QStringList kumk, vat;              // ten and nine boxes
+    QStringList kumk, vat;   // ten and nine boxes
     QString site;
     QList<TaxItemRow> rows;
     QString total, cash, cheque, note, credit;
-    bool receipt = true;                // circle "영수", else "청구"
+    bool receipt = true;   // circle "영수", else "청구"
 };
 
 // The page's data of an invoice row (party columns eno, p_ename, ... and cno, cname, ..., the
@@ -62,4 +62,4 @@ TaxInvoicePageData taxInvoicePageData(const report::RowSource &rows, int row,
 // Fills both copies of one occurrence of the page.
 void fillTaxInvoicePage(report::BandOccurrence &o, const TaxInvoicePageData &d);
 
-} // namespace korvo
+}   // namespace korvo

@@ -68,7 +68,7 @@ Decimal taxSumOrZero(const Decimal &d)
     return d.isNull() ? Decimal(0) : d;
 }
 
-} // namespace
+}   // namespace
 
 QList<TaxItemRow> taxItemRows(const QString &date8, const QList<TaxInvoiceLine> &lines)
 {
@@ -122,4 +122,4 @@ TaxPrintKey taxPrintKey(const QString &dateNo14)
     return key;
 }
 
-} // namespace korvo
+}   // namespace korvo

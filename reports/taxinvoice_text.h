@@ -63,8 +63,8 @@ struct TaxPrintKey
     bool valid = false;
     QString date, number;
     bool sales = true;
-    bool receipt = true;    // circle "영수"; false: "청구"
+    bool receipt = true;   // circle "영수"; false: "청구"
 };
 TaxPrintKey taxPrintKey(const QString &dateNo14);
 
-} // namespace korvo
+}   // namespace korvo

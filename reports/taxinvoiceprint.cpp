@@ -54,19 +54,19 @@ struct TaxInvoiceSource
 {
     TaxInvoiceRun run;
     report::RowSource invoices;
-    QList<TaxInvoicePageData> pages;            // per invoice row
-    QHash<QString, report::RowSource> statements; // by invoice date + number
+    QList<TaxInvoicePageData> pages;                // per invoice row
+    QHash<QString, report::RowSource> statements;   // by invoice date + number
     QImage seal;
     PrintForm::Data data;
 };
 
-TaxInvoiceSource loadTaxInvoiceSource(AppContext &ctx, const PrintRequest &request,
-                                      QObject *owner, bool range, bool half)
+TaxInvoiceSource loadTaxInvoiceSource(AppContext &ctx, const PrintRequest &request, QObject *owner,
+                                      bool range, bool half)
 {
     TaxInvoiceSource s;
     const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
-    const ReportCentreChoices choices = centre ? centre->reportCentreChoices()
-                                               : ReportCentreChoices{};
+    const ReportCentreChoices choices =
+        centre ? centre->reportCentreChoices() : ReportCentreChoices{};
     s.run = taxInvoiceRun(request, centre ? &choices : nullptr, range, half,
                           ctx.signIn.gsDefaultScode, ctx.signIn.gsUserId);
     if (!s.run.valid) {
@@ -119,8 +119,8 @@ TaxInvoiceSource loadTaxInvoiceSource(AppContext &ctx, const PrintRequest &reque
         input.site = s.run.siteFromInvoice
                          ? siteNames.value(text(u"tmccode"_s) + u'|' + text(u"tmcscode"_s))
                          : s.run.siteText;
-        input.lines = lines->value(
-            taxInvoiceKey(text(u"tmscode"_s), text(u"tmdate"_s), text(u"tmno"_s)));
+        input.lines =
+            lines->value(taxInvoiceKey(text(u"tmscode"_s), text(u"tmdate"_s), text(u"tmno"_s)));
         QString error;
         s.pages.append(taxInvoicePageData(s.invoices, row, input, &error));
         if (!error.isEmpty()) {
@@ -152,8 +152,8 @@ class TaxInvoiceForm final : public PrintForm
 {
 public:
     TaxInvoiceForm(TaxInvoiceSource source, const QString &reportName)
-        : m_source(std::make_shared<const TaxInvoiceSource>(std::move(source))),
-          m_reportName(reportName)
+        : m_source(std::make_shared<const TaxInvoiceSource>(std::move(source)))
+        , m_reportName(reportName)
     {
         build();
     }
@@ -191,7 +191,8 @@ void TaxInvoiceForm::build()
     if (!m_source->run.statements)
         return;
     m_report.subRows = [source](const report::PrintContext &c) {
-        return source->statements.value(c.text(u"tmdate"_s).trimmed() + c.text(u"tmno"_s).trimmed());
+        return source->statements.value(c.text(u"tmdate"_s).trimmed()
+                                        + c.text(u"tmno"_s).trimmed());
     };
     m_report.subSection.enabled = true;
     const qreal width = m_report.page.body().width();
@@ -214,7 +215,9 @@ void TaxInvoiceForm::buildA4Statements(qreal width)
     parts.site = [source](const report::PrintContext &c) {
         return source->pages.value(c.row()).site;
     };
-    parts.refer = [](const report::PrintContext &c) { return taxStatementRemarks(c.subRowSource()); };
+    parts.refer = [](const report::PrintContext &c) {
+        return taxStatementRemarks(c.subRowSource());
+    };
 
     report::SubDetailSection &section = m_report.subSection;
     section.header.name = u"ColumnHeaderBand1"_s;
@@ -257,7 +260,7 @@ void TaxInvoiceForm::buildHalfStatements(qreal width)
     };
 }
 
-} // namespace
+}   // namespace
 
 void registerTaxInvoicePrints()
 {
@@ -276,11 +279,11 @@ void registerTaxInvoicePrints()
         PrintFormRegistry::instance().add(
             u"Tfrm"_s + e.code, u"세금계산서"_s,
             [e](AppContext &ctx, const PrintRequest &request, QObject *owner) {
-                return std::make_unique<TaxInvoiceForm>(
-                    loadTaxInvoiceSource(ctx, request, owner, e.range, e.half),
-                    u"qrpt"_s + e.code);
+                return std::make_unique<TaxInvoiceForm>(loadTaxInvoiceSource(ctx, request, owner,
+                                                                             e.range, e.half),
+                                                        u"qrpt"_s + e.code);
             });
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -15,17 +15,17 @@ struct ReportCentreChoices;
 // What one run prints, from the window's hand-over or from the centre. A pure function.
 struct TaxInvoiceRun
 {
-    bool valid = true;          // a window's hand-over of 14 characters
+    bool valid = true;   // a window's hand-over of 14 characters
     bool range = false;
     bool sales = true;
-    bool receiptFromKey = true; // the window's 청구/영수 choice; a range uses the stored tmchk
+    bool receiptFromKey = true;   // the window's 청구/영수 choice; a range uses the stored tmchk
     bool receipt = true;
-    QString siteText;           // the window's remark text
+    QString siteText;   // the window's remark text
     bool siteFromInvoice = false;
-    bool statements = false;    // linked statements after each sales invoice
+    bool statements = false;   // linked statements after each sales invoice
     bool halfStatements = false;
     bool buyerNames = false;
-    QString copyCaption;        // of the A4 statements
+    QString copyCaption;   // of the A4 statements
     TaxInvoiceQuery query;
 };
 TaxInvoiceRun taxInvoiceRun(const PrintRequest &request, const ReportCentreChoices *centre,
@@ -35,4 +35,4 @@ TaxInvoiceRun taxInvoiceRun(const PrintRequest &request, const ReportCentreChoic
 // Adds the three forms to the print-form registry.
 void registerTaxInvoicePrints();
 
-} // namespace korvo
+}   // namespace korvo

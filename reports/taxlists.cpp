@@ -57,13 +57,13 @@ ListReportDef taxRegisterDef(const ListRun &run)
                 << taxListAmount(u"금액"_s, u"tmtkumk"_s, 110, kTaxListBlankZero)
                 << ListColumn::text(u"구분"_s, u"chkword"_s, 45)
                 << ListColumn::text(u"비  고"_s, u"tmremark"_s, 150);
-    def.groups = {taxListGroup(sales ? QStringList{u"tmccode"_s, u"tmcscode"_s}
-                                     : QStringList{u"tmccode"_s})};
+    def.groups = {
+        taxListGroup(sales ? QStringList{u"tmccode"_s, u"tmcscode"_s} : QStringList{u"tmccode"_s})};
     def.summaryCaption = kTaxListTotal;
     def.period = ListPeriod::KeysWithNumbers;
     def.orderLabel = sales ? u"< 매출 >"_s : u"< 매입 >"_s;
-    const TaxListQuery q = taxRegisterQuery(sales, run.choices.nameOrder, run.memberId,
-                                            run.userId, run.fromKey(), run.toKey());
+    const TaxListQuery q = taxRegisterQuery(sales, run.choices.nameOrder, run.memberId, run.userId,
+                                            run.fromKey(), run.toKey());
     def.query = {q.sql, q.params};
     def.prepare = [sales](Connection &, report::RowSource &rows) {
         rows = prepareTaxListRows(rows, TaxListKind::Register, sales);
@@ -89,8 +89,8 @@ ListReportDef taxSummaryDef(const ListRun &run)
     def.summaryCaption = kTaxListTotal;
     def.period = ListPeriod::DatesOnly;
     def.orderLabel = sales ? u"< 매출 >"_s : u"< 매입 >"_s;
-    const TaxListQuery q = taxSummaryQuery(sales, run.choices.nameOrder, run.memberId,
-                                           run.userId, run.fromDate(), run.toDate());
+    const TaxListQuery q = taxSummaryQuery(sales, run.choices.nameOrder, run.memberId, run.userId,
+                                           run.fromDate(), run.toDate());
     def.query = {q.sql, q.params};
     def.prepare = [sales](Connection &, report::RowSource &rows) {
         rows = prepareTaxListRows(rows, TaxListKind::Summary, sales);
@@ -131,8 +131,8 @@ ListReportDef settlementSummaryDef(const ListRun &run)
     def.summaryCaption = u"[ 총  계 ]"_s;
     def.period = ListPeriod::DatesOnly;
     def.orderLabel = sales ? u"<매출>"_s : u"<매입>"_s;
-    const TaxListQuery q = settlementSummaryQuery(side.side, run.memberId, run.userId,
-                                                  run.fromDate(), run.toDate());
+    const TaxListQuery q =
+        settlementSummaryQuery(side.side, run.memberId, run.userId, run.fromDate(), run.toDate());
     def.query = {q.sql, q.params};
     const int zeroBalance = run.choices.zeroBalance;
     const QString error = side.error;
@@ -165,8 +165,8 @@ ListReportDef settlementLedgerDef(const ListRun &run)
     def.groups = {ListGroup{{u"ccode"_s, u"cname"_s}, true, u"[ 총    계 ]"_s}};
     def.headLines = {ListHeadLine{u"거 래 처 :"_s, u"cnamecell"_s, {}}};
     def.period = ListPeriod::DatesOnly;
-    const TaxListQuery q = settlementLedgerQuery(side.side, run.memberId, run.userId,
-                                                 run.fromDate(), run.toDate());
+    const TaxListQuery q =
+        settlementLedgerQuery(side.side, run.memberId, run.userId, run.fromDate(), run.toDate());
     def.query = {q.sql, q.params};
     const QString error = side.error;
     def.prepare = [error](Connection &, report::RowSource &rows) {
@@ -178,7 +178,7 @@ ListReportDef settlementLedgerDef(const ListRun &run)
     return def;
 }
 
-} // namespace
+}   // namespace
 
 void registerTaxLists()
 {
@@ -188,4 +188,4 @@ void registerTaxLists()
     registerListReport(u"Q505000"_s, u"거래처별결제현황"_s, settlementLedgerDef);
 }
 
-} // namespace korvo
+}   // namespace korvo

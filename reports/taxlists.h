@@ -7,4 +7,4 @@ namespace korvo {
 
 void registerTaxLists();
 
-} // namespace korvo
+}   // namespace korvo

@@ -48,7 +48,7 @@ const QString kTaxLineJoin =
 
 const QString kSettleDate = u"a.adjmast_admyyyy || a.adjmast_admmm || a.addday"_s;
 
-} // namespace
+}   // namespace
 
 TaxListSide taxListSideOfChoice(bool purchaseSide)
 {
@@ -106,11 +106,11 @@ TaxListQuery taxRegisterQuery(bool sales, bool nameOrder, const QString &member,
     return q;
 }
 
-TaxListQuery taxSummaryQuery(bool sales, bool nameOrder, const QString &member,
-                             const QString &user, const QString &fromDate, const QString &toDate)
+TaxListQuery taxSummaryQuery(bool sales, bool nameOrder, const QString &member, const QString &user,
+                             const QString &fromDate, const QString &toDate)
 {
-    const QString site = sales ? u"coalesce(t.tmcscode, ''), coalesce(s.sname, '')"_s
-                               : u"''::text, ''::text"_s;
+    const QString site =
+        sales ? u"coalesce(t.tmcscode, ''), coalesce(s.sname, '')"_s : u"''::text, ''::text"_s;
     TaxListQuery q;
     q.sql = u"select t.tmccode, c.cname, "_s
             + (sales ? u"coalesce(t.tmcscode, '') as tmcscode, coalesce(s.sname, '') as sname, "_s
@@ -129,9 +129,8 @@ TaxListQuery taxSummaryQuery(bool sales, bool nameOrder, const QString &member,
     return q;
 }
 
-TaxListQuery settlementSummaryQuery(const QString &side, const QString &member,
-                                    const QString &user, const QString &fromDate,
-                                    const QString &toDate)
+TaxListQuery settlementSummaryQuery(const QString &side, const QString &member, const QString &user,
+                                    const QString &fromDate, const QString &toDate)
 {
     // Each selection gives ccode and the eight amounts (0 where it has none): jtmkumk, tdkumk,
     // tdvat, ntkumk, jakumk, dahkumk, dankumk, nakumk. Lines with equal values all count.
@@ -152,13 +151,14 @@ TaxListQuery settlementSummaryQuery(const QString &side, const QString &member,
         invoices(u"coalesce(d.tdtkumk, 0), "_s + QStringList(7, zero).join(u", "_s),
                  u"m.tmdate < $3"_s)
         + u" union all "_s
-        + invoices(zero + u", coalesce(d.tdkumk, 0), coalesce(d.tdvat, 0),"
-                          " coalesce(d.tdtkumk, 0), "_s
+        + invoices(zero
+                       + u", coalesce(d.tdkumk, 0), coalesce(d.tdvat, 0),"
+                         " coalesce(d.tdtkumk, 0), "_s
                        + QStringList(4, zero).join(u", "_s),
                    u"m.tmdate between $3 and $4"_s)
         + u" union all "_s
-        + settlements(QStringList(5, zero).join(u", "_s) + u", "_s + cash + u", "_s + note
-                          + u", "_s + cash + u" + "_s + note,
+        + settlements(QStringList(5, zero).join(u", "_s) + u", "_s + cash + u", "_s + note + u", "_s
+                          + cash + u" + "_s + note,
                       kSettleDate + u" between $3 and $4"_s)
         + u" union all "_s
         + settlements(QStringList(4, zero).join(u", "_s) + u", "_s + cash + u" + "_s + note
@@ -180,17 +180,15 @@ TaxListQuery settlementSummaryQuery(const QString &side, const QString &member,
     return q;
 }
 
-TaxListQuery settlementLedgerQuery(const QString &side, const QString &member,
-                                   const QString &user, const QString &fromDate,
-                                   const QString &toDate)
+TaxListQuery settlementLedgerQuery(const QString &side, const QString &member, const QString &user,
+                                   const QString &fromDate, const QString &toDate)
 {
     auto before = [](const QString &date, const QString &earlier, const QString &within) {
         return u"case when "_s + date + u" < $3 then "_s + earlier + u" else "_s + within
                + u" end"_s;
     };
     auto yearMonth = [](const QString &ym) {
-        return u"coalesce(substr("_s + ym + u", 1, 4) || '.' || substr("_s + ym
-               + u", 5, 2), '')"_s;
+        return u"coalesce(substr("_s + ym + u", 1, 4) || '.' || substr("_s + ym + u", 5, 2), '')"_s;
     };
     const QString invoices =
         u"select m.tmccode, "_s + before(u"m.tmdate"_s, u"'00000000'"_s, u"m.tmdate"_s) + u", "_s
@@ -204,9 +202,10 @@ TaxListQuery settlementLedgerQuery(const QString &side, const QString &member,
         u"select a.adjmast_admccode, "_s + before(kSettleDate, u"'00000000'"_s, kSettleDate)
         + u", "_s + before(kSettleDate, u"'0000'"_s, u"'9999'"_s) + u", "_s
         + before(kSettleDate, u"'이월'"_s,
-                 u"left("_s + yearMonth(u"a.addinym"_s) + u" || ' ' || coalesce(a.addno, '')"
-                 " || ' ' || "_s + yearMonth(u"a.addedate"_s)
-                     + u" || ' ' || coalesce(b.bname, ''), 90)"_s)
+                 u"left("_s + yearMonth(u"a.addinym"_s)
+                     + u" || ' ' || coalesce(a.addno, '')"
+                       " || ' ' || "_s
+                     + yearMonth(u"a.addedate"_s) + u" || ' ' || coalesce(b.bname, ''), 90)"_s)
         + u", 0::numeric, coalesce(a.addhkumk, 0) + coalesce(a.addnkumk, 0) from adjdetail a"
           " left join bank b on b.member_mid = a.adjmast_member_mid and b.bcode = a.addbcode"
           " where a.adjmast_member_mid = $1 and "_s
@@ -236,19 +235,17 @@ report::RowSource prepareTaxListRows(const report::RowSource &rows, TaxListKind 
         return key;
     };
     return taxListWithColumns(
-        rows, {u"custcell"_s, u"sitecell"_s, u"gubnword"_s, u"chkword"_s},
-        [&](int r) {
+        rows, {u"custcell"_s, u"sitecell"_s, u"gubnword"_s, u"chkword"_s}, [&](int r) {
             const QString code = taxListText(rows, r, u"tmccode"_s);
             const QString name = taxListText(rows, r, u"cname"_s);
             const bool repeated = r > 0 && groupOf(r - 1) == groupOf(r)
                                   && taxListText(rows, r - 1, u"tmccode"_s) == code
                                   && taxListText(rows, r - 1, u"cname"_s) == name;
-            return QVariantList{
-                repeated ? QString() : taxListCodeName(code, name),
-                taxListSiteCell(taxListText(rows, r, u"tmcscode"_s),
-                                taxListText(rows, r, u"sname"_s)),
-                taxListGubnWord(taxListText(rows, r, u"tmgubn"_s)),
-                taxListChkWord(taxListText(rows, r, u"tmchk"_s))};
+            return QVariantList{repeated ? QString() : taxListCodeName(code, name),
+                                taxListSiteCell(taxListText(rows, r, u"tmcscode"_s),
+                                                taxListText(rows, r, u"sname"_s)),
+                                taxListGubnWord(taxListText(rows, r, u"tmgubn"_s)),
+                                taxListChkWord(taxListText(rows, r, u"tmchk"_s))};
         });
 }
 
@@ -282,15 +279,14 @@ report::RowSource prepareSettlementLedger(const report::RowSource &rows)
         Decimal balance(0);
         int end = first;
         while (end < rows.rowCount() && customerOf(end) == customerOf(first)) {
-            balance += taxListAmount(rows, end, u"tdtkumk"_s)
-                       - taxListAmount(rows, end, u"dakumk"_s);
+            balance +=
+                taxListAmount(rows, end, u"tdtkumk"_s) - taxListAmount(rows, end, u"dakumk"_s);
             balances[end] = balance;
             ++end;
         }
         first = end;
     }
-    return taxListWithColumns(rows, {u"datecell"_s, u"balance"_s, u"cnamecell"_s},
-                               [&](int r) {
+    return taxListWithColumns(rows, {u"datecell"_s, u"balance"_s, u"cnamecell"_s}, [&](int r) {
         const QString d = taxListText(rows, r, u"adate"_s).trimmed();
         QString cell;
         if (d == u"00000000")
@@ -304,4 +300,4 @@ report::RowSource prepareSettlementLedger(const report::RowSource &rows)
     });
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -47,30 +47,27 @@ TaxListQuery taxRegisterQuery(bool sales, bool nameOrder, const QString &member,
                               const QString &user, const QString &fromKey, const QString &toKey);
 // The three amounts of the invoices dated within the period summed per customer (and, sales,
 // per site): tmccode, cname, tmcscode, sname, tmkumk, tmvat, tmtkumk.
-TaxListQuery taxSummaryQuery(bool sales, bool nameOrder, const QString &member,
-                             const QString &user, const QString &fromDate, const QString &toDate);
+TaxListQuery taxSummaryQuery(bool sales, bool nameOrder, const QString &member, const QString &user,
+                             const QString &fromDate, const QString &toDate);
 // Per chosen customer with invoices or settlements up to the to date: ccode, cname, jmkumk
 // (invoice lines before the period), tdkumk, tdvat, tdtkumk, nmkumk (invoice lines of the
 // period), jakumk (settled before the period), dahkumk, dankumk, dakumk, nakumk (settled in
 // the period) and mjikumk, the unpaid balance with the earlier balance. Ordered by name.
-TaxListQuery settlementSummaryQuery(const QString &side, const QString &member,
-                                    const QString &user, const QString &fromDate,
-                                    const QString &toDate);
+TaxListQuery settlementSummaryQuery(const QString &side, const QString &member, const QString &user,
+                                    const QString &fromDate, const QString &toDate);
 // Per chosen customer: one carried-forward line (adate "00000000", seq "0000") for everything
 // before the period, one line per invoice of the period (seq its number, gubn the largest of
 // its lines' texts) and one per settlement day (seq "9999"): ccode, cname, adate, seq, gubn,
 // tdtkumk, dakumk. Ordered by customer, date and sequence.
-TaxListQuery settlementLedgerQuery(const QString &side, const QString &member,
-                                   const QString &user, const QString &fromDate,
-                                   const QString &toDate);
+TaxListQuery settlementLedgerQuery(const QString &side, const QString &member, const QString &user,
+                                   const QString &fromDate, const QString &toDate);
 
 // Q502000, Q503000 rows with the printed cells added: custcell ("[ code ] name", empty when
 // the row before it in the same group has the same customer), sitecell, gubnword, chkword.
 // The group is customer and site for sales, the customer for purchases (register); the totals
 // group by customer for sales and not at all for purchases.
 enum class TaxListKind { Register, Summary };
-report::RowSource prepareTaxListRows(const report::RowSource &rows, TaxListKind kind,
-                                     bool sales);
+report::RowSource prepareTaxListRows(const report::RowSource &rows, TaxListKind kind, bool sales);
 
 // Q504000 "미지급액 0 일 때": 0 leaves out customers whose unpaid balance (earlier balance
 // included) is 0, 1 keeps all, 2 keeps those with a settlement in the period.
@@ -81,4 +78,4 @@ report::RowSource filterSettlementSummary(const report::RowSource &rows, int zer
 // customer).
 report::RowSource prepareSettlementLedger(const report::RowSource &rows);
 
-} // namespace korvo
+}   // namespace korvo

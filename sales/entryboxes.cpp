@@ -24,12 +24,12 @@ QString lineStatusText(ClientDataSet &lines)
 {
     const bool any = lines.isActive() && !lines.isEmpty();
     QString text = u"※자재갯수 : "_s + QString::number(any ? lines.recNo() : 0) + u" / "_s
-        + QString::number(any ? lines.recordCount() : 0);
+                   + QString::number(any ? lines.recordCount() : 0);
     if (any)
         text += u"  [ "_s + lines.fieldByName(u"stname"_s).asString() + u" ] [ "_s
-            + lines.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
-            + lines.fieldByName(u"stunit"_s).asString() + u" ]"_s;
+                + lines.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
+                + lines.fieldByName(u"stunit"_s).asString() + u" ]"_s;
     return text;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,4 +28,4 @@ Result<bool> personLookup(AppContext &ctx, FormHost &host, QLineEdit *box);
 // The status line of a line grid: "※자재갯수 : 2 / 5  [ name ] [ size ] [ unit ]".
 QString lineStatusText(ClientDataSet &lines);
 
-} // namespace korvo
+}   // namespace korvo

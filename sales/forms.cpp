@@ -43,4 +43,4 @@ void registerSalesForms(FormRegistry &forms)
     forms.add(u"frmViwItem"_s, createdForm<TfrmViwItem>);
 }
 
-} // namespace korvo
+}   // namespace korvo

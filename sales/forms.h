@@ -8,4 +8,4 @@ class FormRegistry;
 // transaction statement window) and "frmViwItem" (the material picker of every entry window).
 void registerSalesForms(FormRegistry &forms);
 
-} // namespace korvo
+}   // namespace korvo

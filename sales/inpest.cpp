@@ -38,8 +38,10 @@ namespace korvo {
 TfrmInpEst::TfrmInpEst(AppContext &ctx, FormHost &host, QWidget *parent)
     : EntryForm(ctx, host, *slipKind(8), FormSpec::window(u"frmInpEst"_s, u"견적서"_s), parent)
 {
-    adoptDataSets({{&cdstCust, u"cdstCust"_s}, {&cdstSite, u"cdstSite"_s},
-                   {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
+    adoptDataSets({{&cdstCust, u"cdstCust"_s},
+                   {&cdstSite, u"cdstSite"_s},
+                   {&cdstSetcon, u"cdstSetcon"_s},
+                   {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
     cdstDetail.beforeInsert = [this](ClientDataSet &ds) { return detailBeforeInsert(ds); };
@@ -148,8 +150,8 @@ bool TfrmInpEst::linesOpen() const
 QString TfrmInpEst::currentBasecode() const
 {
     return dayHasSlips()
-        ? const_cast<ClientDataSet &>(cdstMast).fieldByName(u"basecode"_s).asString()
-        : QString();
+               ? const_cast<ClientDataSet &>(cdstMast).fieldByName(u"basecode"_s).asString()
+               : QString();
 }
 
 void TfrmInpEst::clearHeaderBoxes()
@@ -220,7 +222,7 @@ void TfrmInpEst::refreshReceivables()
 {
     const QString code = edtCustName->text().isEmpty() ? QString() : edtCustCode->text();
     if (auto r = pane->showBalance(host().SQLConnection(), context().signIn.gsMemberId, code,
-                                       dayText().left(6));
+                                   dayText().left(6));
         !r)
         showError(r.error().message);
 }
@@ -280,8 +282,8 @@ void TfrmInpEst::siteLookup()
     if (!customerChosen())
         return;
     const LookupPick picked =
-        fHlpOne(context(), host(), lookupArgs(Lookup::CustomerSite, context().signIn,
-                                               edtCustCode->text().trimmed()));
+        fHlpOne(context(), host(),
+                lookupArgs(Lookup::CustomerSite, context().signIn, edtCustCode->text().trimmed()));
     if (!picked) {
         showError(picked.error().message);
         return;
@@ -393,13 +395,15 @@ InsertResult TfrmInpEst::btnMastInsertClick()
 // The box that has the focus when the window closes is written first.
 void TfrmInpEst::closeEvent(QCloseEvent *event)
 {
-    const std::pair<QLineEdit *, const char *> boxes[] = {
-        {edtMan, "emman"}, {edtTitle, "emtitle"}, {edtAterm, "ematerm"},
-        {dtpkSdate, "emsdate"}, {edtPlace, "emplace"}};
+    const std::pair<QLineEdit *, const char *> boxes[] = {{edtMan, "emman"},
+                                                          {edtTitle, "emtitle"},
+                                                          {edtAterm, "ematerm"},
+                                                          {dtpkSdate, "emsdate"},
+                                                          {edtPlace, "emplace"}};
     for (auto [box, field] : boxes)
         if (box->hasFocus())
             editToMast(QString::fromLatin1(field), box);
     EntryForm::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -45,9 +45,8 @@ public:
     QWidget *pnlTotal = nullptr;
     // toolbar
     QWidget *pnlToolbar = nullptr;
-    QPushButton *tbtnCupr = nullptr, *btnTnsEst = nullptr, *btnTnsSlip = nullptr,
-                *btnPrt = nullptr, *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr,
-                *btnColse = nullptr;
+    QPushButton *tbtnCupr = nullptr, *btnTnsEst = nullptr, *btnTnsSlip = nullptr, *btnPrt = nullptr,
+                *AdvGlowButton1 = nullptr, *btnViwRSlip = nullptr, *btnColse = nullptr;
     PartnerPane *pane = nullptr;   // the customer and its receivables
     QStatusBar *stsbEst = nullptr;
 
@@ -119,4 +118,4 @@ private:
     LateLoad *m_sites = nullptr;   // opens cdstSite (openSites)
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -32,9 +32,9 @@ void TfrmInpEst::applyLock(const SlipLock &l)
 {
     btnMastInsert->setEnabled(l.insert);
     pnlHeader->setEnabled(l.header);
-    for (QWidget *w : std::initializer_list<QWidget *>{edtMan, edtTitle, edtAterm, dtpkSdate,
-                                                       edtPlace, dmemRefer, btnManHelp,
-                                                       btnSetconHelp, btnDeliconHelp})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{edtMan, edtTitle, edtAterm, dtpkSdate, edtPlace,
+                                          dmemRefer, btnManHelp, btnSetconHelp, btnDeliconHelp})
         w->setEnabled(l.headerBoxes);
     for (QPushButton *b : {btnDelete, btnTnsItem, btnTnsEst, tbtnCupr})
         b->setEnabled(l.actions);
@@ -90,14 +90,14 @@ void TfrmInpEst::tbtnCuprClick()
     if (currentState() == u"4"_s
         && fMsgBox(u"거래처에 메일로 발송된 전표입니다. 요율을 적용하시겠습니까?"_s, u"요율적용"_s,
                    MB_YESNO)
-            != IDYES)
+               != IDYES)
         return;
     if (!linesOpen()) {
         showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
         return;
     }
-    const PricedSlip slip{8, context().signIn.gsDefaultScode, edtCustCode->text().trimmed(),
-                          dayText(), edtNo->text().trimmed(), lblUprchk->text().trimmed()};
+    const PricedSlip slip{8,         context().signIn.gsDefaultScode, edtCustCode->text().trimmed(),
+                          dayText(), edtNo->text().trimmed(),         lblUprchk->text().trimmed()};
     openWindow(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
 }
 
@@ -149,8 +149,8 @@ void TfrmInpEst::btnPrtClick()
         return;
     const QString basecode = currentBasecode().trimmed();
     PrintRequest request = estimatePrintRequest(u"11"_s);
-    if (!fHlpPrt(context(), host(), request, u"출력선택"_s, u"견적서를 출력하시겠습니까?"_s, QString(),
-                 basecode.isEmpty() ? u"0"_s : u"1"_s, u"0"_s, this))
+    if (!fHlpPrt(context(), host(), request, u"출력선택"_s, u"견적서를 출력하시겠습니까?"_s,
+                 QString(), basecode.isEmpty() ? u"0"_s : u"1"_s, u"0"_s, this))
         return;
     if (request.gsPrtOption == u"0"_s || request.gsPrtOption == u"1"_s) {
         request.gsPrtSiteName = edtSiteName->text();
@@ -182,4 +182,4 @@ void TfrmInpEst::AdvGlowButton2Click()
                                             : edtCustName->text());
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -4,11 +4,10 @@ using namespace Qt::StringLiterals;
 
 namespace korvo::estsql {
 
-const QString mast =
-    u"select m.*, c.ccode, c.cname from estmast m, customer c "
-    "where (m.member_mid = :p_mid) and (m.emdate = :p_yyyymmdd) "
-    "and c.member_mid = m.member_mid and c.ccode = m.emccode "
-    "order by m.emno, c.cname"_s;
+const QString mast = u"select m.*, c.ccode, c.cname from estmast m, customer c "
+                     "where (m.member_mid = :p_mid) and (m.emdate = :p_yyyymmdd) "
+                     "and c.member_mid = m.member_mid and c.ccode = m.emccode "
+                     "order by m.emno, c.cname"_s;
 
 const QString detail =
     u"select d.*, coalesce(s.stname, '※자재없음(' || d.stitem_stcode || ')') stname, "
@@ -19,4 +18,4 @@ const QString detail =
     "and (d.estmast_emno = :p_no) "
     "order by d.edsno"_s;
 
-} // namespace korvo::estsql
+}   // namespace korvo::estsql

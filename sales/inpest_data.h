@@ -12,6 +12,6 @@ extern const QString mast;
 // The lines of one estimate; a line whose material row is missing still shows, its name marked:
 // :p_mid, :p_syyyymmdd, :p_no.
 extern const QString detail;
-} // namespace estsql
+}   // namespace estsql
 
-} // namespace korvo
+}   // namespace korvo

@@ -25,8 +25,7 @@ void TfrmInpEst::dgrdExcuteDblClick()
         return;
     const AddLinesStep step = estAddLinesStep(currentState(), currentBasecode(),
                                               !edtCustCode->text().trimmed().isEmpty(), true);
-    if (step.kind == AddLinesStep::Ask
-        && fMsgBox(step.text, u"자재추가"_s, MB_YESNO) != IDYES)
+    if (step.kind == AddLinesStep::Ask && fMsgBox(step.text, u"자재추가"_s, MB_YESNO) != IDYES)
         return;
     const AddLinesStep next = estAddLinesStep(currentState(), currentBasecode(),
                                               !edtCustCode->text().trimmed().isEmpty(), false);
@@ -44,7 +43,7 @@ void TfrmInpEst::btnTnsItemClick()
     if (currentState() == u"4"_s
         && fMsgBox(u"거래처에 메일로 발송된 전표입니다. 자재를 추가하시겠습니까?"_s, u"자재추가"_s,
                    MB_YESNO)
-            != IDYES)
+               != IDYES)
         return;
     if (!currentBasecode().trimmed().isEmpty())
         showMessage(u"거래처에서 발송된 전표에 자재를 추가할 경우 확인요망!"_s);
@@ -59,9 +58,9 @@ void TfrmInpEst::openPicker()
 
 ViwItemArgs TfrmInpEst::pickerArgs() const
 {
-    ViwItemArgs args = viwItemArgs(kind(), {context().signIn.gsMemberId, dayText(),
-                                            edtNo->text().trimmed()},
-                                   const_cast<ClientDataSet &>(cdstDetail));
+    ViwItemArgs args =
+        viwItemArgs(kind(), {context().signIn.gsMemberId, dayText(), edtNo->text().trimmed()},
+                    const_cast<ClientDataSet &>(cdstDetail));
     args.customer = edtCustCode->text().trimmed();
     const QString uprchk = lblUprchk->text().trimmed();
     args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
@@ -119,4 +118,4 @@ void TfrmInpEst::btnDeleteClick()
     deleteDocument([this](Connection &conn, int row) { return cleanLine(conn, row); });
 }
 
-} // namespace korvo
+}   // namespace korvo

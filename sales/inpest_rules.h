@@ -44,4 +44,4 @@ AddLinesStep estAddLinesStep(const QString &state, const QString &basecode, bool
 DeleteStep estLineDeleteStep(const QString &state, const QString &basecode);
 DeleteStep estSlipDeleteStep(const QString &state, const QString &basecode);
 
-} // namespace korvo
+}   // namespace korvo

@@ -37,10 +37,11 @@ void TfrmInpEst::buildUi()
     const QString amount = u"###,###,###,##0"_s;
     GridColumn total(u"edkumk"_s, u"견적금액"_s, 90, right, amount);
     total.readOnly = true;
-    dgrdExcute->setColumns(lineColumns(kind(),
-                                       {GridColumn(u"edqty"_s, u"견적수량"_s, 70, right, amount),
-                                        GridColumn(u"edupr"_s, u"견적단가"_s, 80, right, amount), total},
-                                       {GridColumn(u"edbrand"_s, u"메이커"_s, 90)}, u"비 고"_s));
+    dgrdExcute->setColumns(
+        lineColumns(kind(),
+                    {GridColumn(u"edqty"_s, u"견적수량"_s, 70, right, amount),
+                     GridColumn(u"edupr"_s, u"견적단가"_s, 80, right, amount), total},
+                    {GridColumn(u"edbrand"_s, u"메이커"_s, 90)}, u"비 고"_s));
     dgrdExcute->setDataSet(&cdstDetail);
     // A line already carried into a statement is drawn yellow with black text.
     colourCarriedLines(dgrdExcute, cdstDetail, kind().carriedOn);
@@ -145,4 +146,4 @@ QWidget *TfrmInpEst::buildToolbar()
     return pnlToolbar;
 }
 
-} // namespace korvo
+}   // namespace korvo

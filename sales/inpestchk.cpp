@@ -37,16 +37,17 @@ Result<void> estSendChange(Connection &conn, const QString &mid, const QString &
     return {};
 }
 
-TfrmInpEstChk::TfrmInpEstChk(AppContext &ctx, FormHost &host, TfrmInpEst &estimate,
-                             QWidget *parent)
+TfrmInpEstChk::TfrmInpEstChk(AppContext &ctx, FormHost &host, TfrmInpEst &estimate, QWidget *parent)
     : DocSendDialog(ctx, host, u"frmInpEstChk"_s, u"견적 발송"_s, u"견 적 년 월"_s, parent)
     , m_estimate(estimate)
 {
-    setNotes({{u"※견적자료 전송 후에는 견적전표수정이 불가!!※"_s, Qt::red},
-              {u"< 비고/참고사항등 내용(길이) 조정될 수 있슴.>"_s, {}},
-              {u"- 발신자는 담당핸드폰번호로 표시됩니다.             (담당핸드폰 번호가없을경우 사대표번호로 표시)"_s, {}},
-              {u"- 발신번호 수정시 공통관리->회원정보에서 수정하세요"_s, {}},
-              {u"- 오류일경우 문자전송이 안될수도 있습니다."_s, {}}});
+    setNotes(
+        {{u"※견적자료 전송 후에는 견적전표수정이 불가!!※"_s, Qt::red},
+         {u"< 비고/참고사항등 내용(길이) 조정될 수 있슴.>"_s, {}},
+         {u"- 발신자는 담당핸드폰번호로 표시됩니다.             (담당핸드폰 번호가없을경우 사대표번호로 표시)"_s,
+          {}},
+         {u"- 발신번호 수정시 공통관리->회원정보에서 수정하세요"_s, {}},
+         {u"- 오류일경우 문자전송이 안될수도 있습니다."_s, {}}});
     btnTrans = makeNamed<QPushButton>(this, u"btnTrans"_s, u"견적자료전송"_s);
     btnCancel = makeNamed<QPushButton>(this, u"btnCancel"_s, u"취   소"_s);
     btnMail = makeNamed<QPushButton>(this, u"btnMail"_s, u"메일전송"_s);
@@ -118,9 +119,9 @@ void TfrmInpEstChk::btnTransClick()
     if (outcome == CopyOutcome::Sent) {
         postNotice(receiver, estNoticeText(s.gsCompanyName, siteName));
         if (sms)
-            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(),
-                      receiverNumber(), estTemplateText(s.gsCompanyName, siteName, siteCode, basecode),
-                      {}, {}, u"ZERIM_S01"_s, shortText());
+            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(), receiverNumber(),
+                      estTemplateText(s.gsCompanyName, siteName, siteCode, basecode), {}, {},
+                      u"ZERIM_S01"_s, shortText());
         showMessage(u"견적발송을 완료하였습니다."_s);
         w.openAt(QString(), customer, date, no);
     }
@@ -129,11 +130,12 @@ void TfrmInpEstChk::btnTransClick()
 
 void TfrmInpEstChk::btnMailClick()
 {
-    if (!mailChecksPass(SmsCheck::Mail, templatePath(),
-                        u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 "_s
-                            + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
+    if (!mailChecksPass(
+            SmsCheck::Mail, templatePath(),
+            u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 "_s
+                + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
         return;
     openByName(host(), this, u"frmmailE"_s, u"메일 발송"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -47,4 +47,4 @@ private:
     TfrmInpEst &m_estimate;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -15,4 +15,4 @@ QString estMailNoticeText(const QString &company);
 QString estTemplateText(const QString &company, const QString &siteName, const QString &siteCode,
                         const QString &basecode);
 
-} // namespace korvo
+}   // namespace korvo

@@ -40,8 +40,11 @@ TfrmInpSup::TfrmInpSup(AppContext &ctx, FormHost &host, QWidget *parent)
     : EntryForm(ctx, host, *slipKind(12),
                 FormSpec::window(u"frmInpSup"_s, u"거래명세서(납품전표) "_s), parent)
 {
-    adoptDataSets({{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s}, {&cdstCSite, u"cdstCSite"_s},
-                   {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s}});
+    adoptDataSets({{&cdstSite, u"cdstSite"_s},
+                   {&cdstCust, u"cdstCust"_s},
+                   {&cdstCSite, u"cdstCSite"_s},
+                   {&cdstSetcon, u"cdstSetcon"_s},
+                   {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
     cdstDetail.beforePost = [this](ClientDataSet &ds) { return detailBeforePost(ds); };
@@ -52,7 +55,8 @@ TfrmInpSup::TfrmInpSup(AppContext &ctx, FormHost &host, QWidget *parent)
 QString TfrmInpSup::orderOnlyBuilderCno()
 {
     // The settings file may name another one ([sales] orderonlybuilder=).
-    return IniFile(settingsFilePath()).readString(u"sales"_s, u"orderonlybuilder"_s, u"999-99-99999"_s);
+    return IniFile(settingsFilePath())
+        .readString(u"sales"_s, u"orderonlybuilder"_s, u"999-99-99999"_s);
 }
 
 QString TfrmInpSup::mastSql() const
@@ -87,8 +91,7 @@ void TfrmInpSup::connectEvents()
             pickTerms(Terms::Delivery);
     });
     // The free boxes write their header column when they are left.
-    connect(edtMan, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"smman"_s, edtMan); });
+    connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"smman"_s, edtMan); });
     connect(edtCman, &QLineEdit::editingFinished, this, [this] {
         if (!edtCman->text().isEmpty())
             editToMast(u"smcman"_s, edtCman);
@@ -156,7 +159,8 @@ void TfrmInpSup::openLookups()
     ListOpener lists(host().sckiTotal());
     lists.open(cdstSite, u"dstpSupFind5"_s, supsql::site, {mid});
     lists.open(cdstCust, u"dstpSupFind1"_s, supsql::cust, {mid});
-    lists.open(cdstCSite, u"dstpSupFind2"_s, supsql::custSites, {context().signIn.gsBaseDbAddress, mid});
+    lists.open(cdstCSite, u"dstpSupFind2"_s, supsql::custSites,
+               {context().signIn.gsBaseDbAddress, mid});
     lists.open(cdstSetcon, u"dstpFind8"_s, supsql::setcon, {});
     lists.open(cdstDelicon, u"dstpFind7"_s, supsql::delicon, {});
     cdstSite.setIndexFieldNames(u"scode"_s);
@@ -252,8 +256,8 @@ void TfrmInpSup::edtScodeExit()
 
 void TfrmInpSup::edtCustCodeChange(const QString &text)
 {
-    const bool known = cdstCust.isActive() && !text.trimmed().isEmpty()
-        && cdstCust.findKey({text.trimmed()});
+    const bool known =
+        cdstCust.isActive() && !text.trimmed().isEmpty() && cdstCust.findKey({text.trimmed()});
     auto value = [this, known](const char *field) {
         return known ? cdstCust.fieldByName(QString::fromLatin1(field)).asString() : QString();
     };
@@ -404,8 +408,8 @@ InsertResult TfrmInpSup::btnMastInsertClick()
     const std::optional<QString> number = drawNumber(scode, date);
     if (!number)
         return {};
-    const QString cman = cdstCust.findKey({ccode}) ? cdstCust.fieldByName(u"cman"_s).asString()
-                                                   : QString();
+    const QString cman =
+        cdstCust.findKey({ccode}) ? cdstCust.fieldByName(u"cman"_s).asString() : QString();
     const QString site = edtCCode->text().trimmed();
     const QString cname = edtCustName->text();
     const QString sname = edtSname->text();
@@ -461,4 +465,4 @@ void TfrmInpSup::closeEvent(QCloseEvent *event)
     EntryForm::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -136,11 +136,11 @@ private:
     void setOrderView(bool on);
 
     bool m_orderView = false;
-    bool m_active = false;          // the frame's active child window is this one
+    bool m_active = false;   // the frame's active child window is this one
     bool m_watchingArea = false;
     // The companion views this window opened; they follow its current line.
     QPointer<QWidget> m_relView, m_cuprView, m_ioView;
     void followLine();
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -33,7 +33,7 @@ namespace {
 const QString kConfirmedMessage =
     u"거래처에서 이미 납품확인된 전표입니다.\r수정및 재전송을 하실수 없습니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
 
-} // namespace
+}   // namespace
 
 // Whether a sent statement was opened for modification: its history rows decide.
 bool TfrmInpSup::hasHistory()
@@ -50,9 +50,9 @@ void TfrmInpSup::applyLock(const SlipLock &l)
 {
     btnMastInsert->setEnabled(l.insert);
     pnlHeader->setEnabled(l.header);
-    for (QWidget *w : std::initializer_list<QWidget *>{edtMan, edtCman, edtPlace, edtSetcon,
-                                                       edtDelicon, dmemRefer, btnManHelp,
-                                                       btnSetconHelp, btnDeliconHelp})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{edtMan, edtCman, edtPlace, edtSetcon, edtDelicon,
+                                          dmemRefer, btnManHelp, btnSetconHelp, btnDeliconHelp})
         w->setEnabled(l.headerBoxes);
     pnlTotal->setEnabled(l.totals);
     for (QPushButton *b : {btnDelete, tbtnCupr, btnTnsSup, btnTnsItem})
@@ -68,9 +68,10 @@ void TfrmInpSup::applyLock(const SlipLock &l)
 // The state display: labels, "재전송" and "발주대비 납품조회".
 void TfrmInpSup::pStateShow()
 {
-    const SupStateDisplay d = supStateDisplay(
-        lock(), currentState(),
-        dayHasSlips() ? cdstMast.fieldByName(u"smrefer"_s).asString() : QString(), dayHasSlips());
+    const SupStateDisplay d =
+        supStateDisplay(lock(), currentState(),
+                        dayHasSlips() ? cdstMast.fieldByName(u"smrefer"_s).asString() : QString(),
+                        dayHasSlips());
     btnReSend->setVisible(d.resendVisible);
     AdvGlowButton3->setVisible(d.orderViewVisible);
     laSupchk->setText(d.laSupchk);
@@ -97,8 +98,9 @@ void TfrmInpSup::btnmodifyClick()
         return;
     if (cdstDetail.isEmpty())
         return;
-    if (fMsgBox(u"발송된 전표를 수정하시겠습니까? \r 거래처 전송된 전표이므로 수정작업후 업체와 전송사항을 협의하십시오. "_s,
-                u"수정확인"_s, MB_YESNO | MB_ICONQUESTION)
+    if (fMsgBox(
+            u"발송된 전표를 수정하시겠습니까? \r 거래처 전송된 전표이므로 수정작업후 업체와 전송사항을 협의하십시오. "_s,
+            u"수정확인"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return;
     // The grid opens only once the history holds the statement as it was sent.
@@ -201,7 +203,7 @@ void TfrmInpSup::refreshReceivables()
 {
     const QString code = edtCustName->text().isEmpty() ? QString() : edtCustCode->text();
     if (auto r = pane->showBalance(host().SQLConnection(), context().signIn.gsMemberId, code,
-                                       dayText().left(6));
+                                   dayText().left(6));
         !r)
         showError(r.error().message);
 }
@@ -255,7 +257,8 @@ void TfrmInpSup::AdvGlowButton3Click()
     for (int n = 0; n < view->slips.size(); ++n) {
         const QString slip = view->slips[n];
         columns << GridColumn(u"qty"_s + QString::number(n),
-                              slip.mid(4, 2) + u"."_s + slip.mid(6, 2) + u"["_s + slip.mid(8) + u"]"_s,
+                              slip.mid(4, 2) + u"."_s + slip.mid(6, 2) + u"["_s + slip.mid(8)
+                                  + u"]"_s,
                               70, right, amount)
                 << GridColumn(u"upr"_s + QString::number(n), u"단가"_s, 60, right, amount);
     }
@@ -330,14 +333,14 @@ void TfrmInpSup::tbtnCuprClick()
     if (currentState() == u"4"_s
         && fMsgBox(u"거래처에 메일로 발송된 거래명세서전표입니다. 단가적용을 하시겠습니까?"_s,
                    u"단가적용"_s, MB_YESNO)
-            != IDYES)
+               != IDYES)
         return;
     if (!cdstDetail.isActive() || cdstDetail.isEmpty()) {
         showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
         return;
     }
-    const PricedSlip slip{12, edtScode->text(), edtCustCode->text(), dayText(), edtNo->text(),
-                          lblUprchk->text()};
+    const PricedSlip slip{12,        edtScode->text(), edtCustCode->text(),
+                          dayText(), edtNo->text(),    lblUprchk->text()};
     openWindow(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
 }
 
@@ -357,4 +360,4 @@ void TfrmInpSup::btnTnsSlipClick()
     openTransfer(request, u"frmTnsTax"_s, u"세금계산서전송"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

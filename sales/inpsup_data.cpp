@@ -48,7 +48,7 @@ const QString custSites =
 const QString setcon = u"select * from stsetcon order by stsecode, stsename"_s;
 const QString delicon = u"select * from stdelicon order by stdecode, stdename"_s;
 
-} // namespace supsql
+}   // namespace supsql
 
 namespace {
 
@@ -68,7 +68,7 @@ const QString kLineColumns =
     u"supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno, sdsno, sdseq, "
     "stitem_stcode, sdicode, sdqty, sdupr, sdkumk, sdremark, sdchk, sdbrand"_s;
 
-} // namespace
+}   // namespace
 
 Result<bool> supHasHistory(Connection &conn, const SupKey &key)
 {
@@ -159,8 +159,8 @@ Result<OrdSupView> supOrdSupView(Connection &conn, const SupKey &key, const SupO
     for (int n = 0; n < view.slips.size(); ++n) {
         const QString p = QString::number(n + 7);
         perSlip += u", sum(case when u.slip = $"_s + p + u" then u.sdqty end) qty"_s
-            + QString::number(n) + u", max(case when u.slip = $"_s + p + u" then u.sdupr end) upr"_s
-            + QString::number(n);
+                   + QString::number(n) + u", max(case when u.slip = $"_s + p
+                   + u" then u.sdupr end) upr"_s + QString::number(n);
     }
     view.sql =
         u"select u.sdseq, m.stname, m.stsize, m.stunit, max(u.icode) icode, "
@@ -188,7 +188,7 @@ Result<OrdSupView> supOrdSupView(Connection &conn, const SupKey &key, const SupO
           "left join meitem m on m.member_mid = $1 and m.stitem_stcode = u.stitem_stcode "
           "group by u.sdseq, u.stitem_stcode, m.stname, m.stsize, m.stunit "
           "order by u.sdseq"_s;
-    QVariantList values{key.mid,           key.scode,    key.date + key.no,
+    QVariantList values{key.mid,         key.scode,    key.date + key.no,
                         origin.basecode, origin.smmid, origin.smscode};
     for (const QString &slip : std::as_const(view.slips))
         values << slip;
@@ -199,4 +199,4 @@ Result<OrdSupView> supOrdSupView(Connection &conn, const SupKey &key, const SupO
     return view;
 }
 
-} // namespace korvo
+}   // namespace korvo

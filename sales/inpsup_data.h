@@ -37,7 +37,7 @@ extern const QString cust;
 extern const QString custSites;
 extern const QString setcon;
 extern const QString delicon;
-} // namespace supsql
+}   // namespace supsql
 
 // Whether the statement has history rows (it was opened by "수정").
 Result<bool> supHasHistory(Connection &conn, const SupKey &key);
@@ -61,8 +61,8 @@ struct OrdSupView
 {
     QStringList slips;   // date + number of each statement, in order
     QueryResult rows;
-    QString sql;         // the query text as run (shown for support)
+    QString sql;   // the query text as run (shown for support)
 };
 Result<OrdSupView> supOrdSupView(Connection &conn, const SupKey &key, const SupOrigin &origin);
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,7 +26,7 @@ namespace {
 
 const QString kMailedAdd = u"거래처에 메일로 발송된 전표입니다. 자재를 추가하시겠습니까?"_s;
 
-} // namespace
+}   // namespace
 
 void TfrmInpSup::dgrdExcuteDblClick()
 {
@@ -42,7 +42,8 @@ void TfrmInpSup::btnTnsItemClick()
     if (currentState() == u"4"_s && fMsgBox(kMailedAdd, u"자재추가"_s, MB_YESNO) != IDYES)
         return;
     if (orderOnlyBuilder() && !cdstMast.fieldByName(u"basecode"_s).asString().trimmed().isEmpty()) {
-        showMessage(u" 솔마루건설에서 발주서를 통해 작성된 거래명세서는 item을 추가할 수 없습니다."_s);
+        showMessage(
+            u" 솔마루건설에서 발주서를 통해 작성된 거래명세서는 item을 추가할 수 없습니다."_s);
         return;
     }
     if (edtCustCode->text().trimmed().isEmpty()) {
@@ -60,9 +61,9 @@ void TfrmInpSup::openPicker()
 
 ViwItemArgs TfrmInpSup::pickerArgs() const
 {
-    ViwItemArgs args = viwItemArgs(kind(), {context().signIn.gsMemberId,
-                                            edtScode->text().trimmed(), dayText(),
-                                            edtNo->text().trimmed()},
+    ViwItemArgs args = viwItemArgs(kind(),
+                                   {context().signIn.gsMemberId, edtScode->text().trimmed(),
+                                    dayText(), edtNo->text().trimmed()},
                                    const_cast<ClientDataSet &>(cdstDetail));
     args.warehouse = edtScode->text().trimmed();
     // The picker shows the customer's own price column first.
@@ -75,9 +76,9 @@ bool TfrmInpSup::detailBeforeDelete(ClientDataSet &ds)
 {
     if (!btnTnsSup->isEnabled() || !btnTnsSlip->isEnabled())
         return false;
-    const DeleteStep step = lineDeleteStep(currentState(),
-                                           cdstMast.fieldByName(u"basecode"_s).asString(),
-                                           orderOnlyBuilder());
+    const DeleteStep step =
+        lineDeleteStep(currentState(), cdstMast.fieldByName(u"basecode"_s).asString(),
+                       orderOnlyBuilder());
     if (step.kind == DeleteStep::Refuse) {
         showMessage(step.text);
         return false;
@@ -107,8 +108,7 @@ Result<void> TfrmInpSup::cleanLine(Connection &conn, int row)
 // A line already carried into a tax invoice is repriced only after a question that says so.
 bool TfrmInpSup::detailBeforePost(ClientDataSet &ds)
 {
-    if (ds.state() != ClientDataSet::State::Edit
-        || ds.fieldByName(u"sdchk"_s).asString() != u"1"_s)
+    if (ds.state() != ClientDataSet::State::Edit || ds.fieldByName(u"sdchk"_s).asString() != u"1"_s)
         return true;
     return fMsgBox(carriedLineQuestion(false), u"단가변경"_s, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
@@ -123,8 +123,8 @@ void TfrmInpSup::btnDeleteClick()
     }
     if (!leaveAllowed())
         return;
-    const DeleteStep step = slipDeleteStep(currentState(),
-                                           cdstMast.fieldByName(u"basecode"_s).asString());
+    const DeleteStep step =
+        slipDeleteStep(currentState(), cdstMast.fieldByName(u"basecode"_s).asString());
     if (fMsgBox(step.text, step.caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         if (!step.cancelMessage.isEmpty())
             showMessage(step.cancelMessage);
@@ -132,10 +132,9 @@ void TfrmInpSup::btnDeleteClick()
     }
     bool carried = false;
     for (int row = 0; row < cdstDetail.recordCount(); ++row)
-        carried = carried
-            || cdstDetail.textAt(row, cdstDetail.fieldIndex(u"sdchk"_s)) == u"1"_s;
-    if (carried && fMsgBox(carriedLineQuestion(true), u"전표삭제"_s, MB_YESNO | MB_ICONWARNING)
-                       != IDYES)
+        carried = carried || cdstDetail.textAt(row, cdstDetail.fieldIndex(u"sdchk"_s)) == u"1"_s;
+    if (carried
+        && fMsgBox(carriedLineQuestion(true), u"전표삭제"_s, MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     const SupKey key = currentKey();
     const SupOrigin origin{cdstMast.fieldByName(u"basecode"_s).asString(),
@@ -149,4 +148,4 @@ void TfrmInpSup::btnDeleteClick()
                    });
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -49,8 +49,8 @@ QString newStatementQuestion(const QString &sname, const QString &cname, int yea
                              int day, const QString &number)
 {
     return u" 창고 : "_s + sname + u"\r\r"_s + u"거래처 : "_s + cname + u"\r\r"_s
-        + QString::number(year) + u"."_s + QString::number(month) + u"."_s
-        + QString::number(day) + u" 일자에 "_s + number + u"번 전표를 추가합니다"_s;
+           + QString::number(year) + u"."_s + QString::number(month) + u"."_s + QString::number(day)
+           + u" 일자에 "_s + number + u"번 전표를 추가합니다"_s;
 }
 
 bool isOrderOnlyBuilder(const QString &cno, const QString &builderCno)
@@ -63,37 +63,47 @@ DeleteStep lineDeleteStep(const QString &state, const QString &basecode, bool or
     if (basecode.trimmed().isEmpty()) {
         if (state == u"4"_s)
             return {DeleteStep::Ask,
-                    u"거래처에 메일로 발송된 거래명세서전표입니다. 삭제하시겠습니까?"_s, u"삭제"_s, {}};
+                    u"거래처에 메일로 발송된 거래명세서전표입니다. 삭제하시겠습니까?"_s,
+                    u"삭제"_s,
+                    {}};
         return {DeleteStep::Ask, u"삭제하시겠습니까? "_s, u"삭제"_s,
                 u"사용자가 작업을 취소하였습니다."_s};
     }
     if (orderOnlyBuilder)
         return {DeleteStep::Refuse,
-                u" 솔마루건설에서 발주서를 통해 작성된 거래명세서는 item을 삭제할 수 없습니다."_s, {}, {}};
-    return {DeleteStep::Ask,
-            u"거래처에서 발송된 전표입니다. 삭제하시겠습니까?\r\r삭제하실 경우 거래명세서 작성을 다시 할 수 없습니다."_s,
-            u"삭제"_s, {}};
+                u" 솔마루건설에서 발주서를 통해 작성된 거래명세서는 item을 삭제할 수 없습니다."_s,
+                {},
+                {}};
+    return {
+        DeleteStep::Ask,
+        u"거래처에서 발송된 전표입니다. 삭제하시겠습니까?\r\r삭제하실 경우 거래명세서 작성을 다시 할 수 없습니다."_s,
+        u"삭제"_s,
+        {}};
 }
 
 DeleteStep slipDeleteStep(const QString &state, const QString &basecode)
 {
     if (basecode.trimmed().isEmpty()) {
         if (state == u"4"_s)
-            return {DeleteStep::Ask, u"거래처에 메일로 발송된 전표입니다. 삭제하시겠습니까?"_s,
-                    u"삭제"_s, {}};
+            return {DeleteStep::Ask,
+                    u"거래처에 메일로 발송된 전표입니다. 삭제하시겠습니까?"_s,
+                    u"삭제"_s,
+                    {}};
         return {DeleteStep::Ask, u"전표를 삭제하시겠습니까? "_s, u"전표삭제"_s,
                 u"사용자가 작업을 취소하였습니다."_s};
     }
-    return {DeleteStep::Ask,
-            u"거래처에서 발송된 전표입니다. 삭제하시겠습니까?\r\r발주요청조회(발주요청확인)에서 다시 거래명세서를 작성 할 수 있습니다."_s,
-            u"삭제"_s, {}};
+    return {
+        DeleteStep::Ask,
+        u"거래처에서 발송된 전표입니다. 삭제하시겠습니까?\r\r발주요청조회(발주요청확인)에서 다시 거래명세서를 작성 할 수 있습니다."_s,
+        u"삭제"_s,
+        {}};
 }
 
 QString carriedLineQuestion(bool deleting)
 {
     return deleting
-        ? u"세금계산서로 전송된 자재입니다.\r\r삭제하시면 세금계산서와 맞지 않게 됩니다. 삭제하시겠습니까?"_s
-        : u"세금계산서로 전송된 자재입니다.\r\r변경하시면 세금계산서와 맞지 않게 됩니다. 변경하시겠습니까?"_s;
+               ? u"세금계산서로 전송된 자재입니다.\r\r삭제하시면 세금계산서와 맞지 않게 됩니다. 삭제하시겠습니까?"_s
+               : u"세금계산서로 전송된 자재입니다.\r\r변경하시면 세금계산서와 맞지 않게 됩니다. 변경하시겠습니까?"_s;
 }
 
 QString orderRequestText(const QString &basecode)
@@ -102,7 +112,7 @@ QString orderRequestText(const QString &basecode)
     if (code.isEmpty())
         return u"발주요청서가 없습니다."_s;
     return code.mid(0, 4) + u"년 "_s + code.mid(4, 2) + u"월 "_s + code.mid(6, 2) + u"일 "_s
-        + code.mid(8) + u"번"_s;
+           + code.mid(8) + u"번"_s;
 }
 
 Decimal lineAmount(const Decimal &qty, const Decimal &upr)
@@ -122,4 +132,4 @@ std::optional<QString> printRefusal(bool slipOpen, int lineCount, bool halfPage)
     return std::nullopt;
 }
 
-} // namespace korvo
+}   // namespace korvo

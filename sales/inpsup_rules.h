@@ -17,10 +17,10 @@ namespace korvo {
 // whether "재전송" and "발주대비 납품조회" are shown.
 struct SupStateDisplay
 {
-    bool resendVisible = false;     // "재전송": for statements that cannot be sent anew
-    bool orderViewVisible = false;  // "발주대비 납품조회": when the day has statements
-    QString laSupchk;               // green state label
-    QString lblSup;                 // red notice label ("\r" between its lines)
+    bool resendVisible = false;      // "재전송": for statements that cannot be sent anew
+    bool orderViewVisible = false;   // "발주대비 납품조회": when the day has statements
+    QString laSupchk;                // green state label
+    QString lblSup;                  // red notice label ("\r" between its lines)
 };
 SupStateDisplay supStateDisplay(const SlipLock &lock, const QString &state, const QString &refer,
                                 bool dayHasSlips);
@@ -65,4 +65,4 @@ Decimal lineAmount(const Decimal &qty, const Decimal &upr);
 // without lines, and the half page takes at most 10 lines.
 std::optional<QString> printRefusal(bool slipOpen, int lineCount, bool halfPage);
 
-} // namespace korvo
+}   // namespace korvo

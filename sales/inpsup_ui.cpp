@@ -30,7 +30,8 @@ void TfrmInpSup::buildUi()
 
     DBAdvGrid3 = makeNamed<DataGrid>(this, u"DBAdvGrid3"_s);
     setupListGrid(DBAdvGrid3,
-                  {GridColumn(u"sname"_s, u"창고명"_s, 90), GridColumn(u"cname"_s, u"거래처명"_s, 110),
+                  {GridColumn(u"sname"_s, u"창고명"_s, 90),
+                   GridColumn(u"cname"_s, u"거래처명"_s, 110),
                    GridColumn(u"smno"_s, u"전표번호"_s, 60, Qt::AlignCenter)},
                   &cdstMast, ListSelection::Single);
     rbMastSort1 = makeNamed<QRadioButton>(this, u"rbMastSort1"_s, u"거래처순"_s);
@@ -42,12 +43,11 @@ void TfrmInpSup::buildUi()
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn total(u"sdkumk"_s, u"납품금액"_s, 90, right, u"###,###,###,##0"_s);
     total.readOnly = true;
-    dgrdExcute->setColumns(
-        lineColumns(kind(),
-                    {GridColumn(u"sdqty"_s, u"납품수량"_s, 70, right,
-                                QString::fromUtf16(kQuantityFormat)),
-                     GridColumn(u"sdupr"_s, u"납품단가"_s, 80, right, u"###,###,###,##0"_s), total},
-                    {GridColumn(u"sdbrand"_s, u"메이커"_s, 90)}));
+    dgrdExcute->setColumns(lineColumns(
+        kind(),
+        {GridColumn(u"sdqty"_s, u"납품수량"_s, 70, right, QString::fromUtf16(kQuantityFormat)),
+         GridColumn(u"sdupr"_s, u"납품단가"_s, 80, right, u"###,###,###,##0"_s), total},
+        {GridColumn(u"sdbrand"_s, u"메이커"_s, 90)}));
     dgrdExcute->setDataSet(&cdstDetail);
     // A line already carried into a tax invoice is drawn yellow with black text.
     colourCarriedLines(dgrdExcute, cdstDetail, kind().carriedOn);
@@ -113,7 +113,8 @@ QWidget *TfrmInpSup::buildHeader()
     advpnlReSend = makeNamed<QWidget>(p, u"advpnlReSend"_s);
     btnmodify = makeNamed<QPushButton>(advpnlReSend, u"btnmodify"_s, u"수정"_s);
     btnReSend = makeNamed<QPushButton>(advpnlReSend, u"btnReSend"_s, u"재전송"_s);
-    AdvGlowButton3 = makeNamed<QPushButton>(advpnlReSend, u"AdvGlowButton3"_s, u"발주대비 납품조회"_s);
+    AdvGlowButton3 =
+        makeNamed<QPushButton>(advpnlReSend, u"AdvGlowButton3"_s, u"발주대비 납품조회"_s);
     auto *resend = new QHBoxLayout(advpnlReSend);
     resend->setContentsMargins(0, 0, 0, 0);
     resend->addWidget(btnmodify);
@@ -174,4 +175,4 @@ QWidget *TfrmInpSup::buildToolbar()
     return pnlToolbar;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -25,11 +25,10 @@ namespace korvo {
 TfrmInpSupChk::TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
                              QWidget *parent)
     : TfrmInpSupChk(ctx, host, statement, false, parent)
-{
-}
+{ }
 
-TfrmInpSupChk::TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
-                             bool resend, QWidget *parent)
+TfrmInpSupChk::TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement, bool resend,
+                             QWidget *parent)
     : DocSendDialog(ctx, host, resend ? u"frmInpSupChkRe"_s : u"frmInpSupChk"_s,
                     resend ? u"납품 발송(재전송)"_s : u"납품 발송"_s, u"납 품 년 월"_s, parent)
     , m_statement(statement)
@@ -41,8 +40,7 @@ TfrmInpSupChk::TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statem
 TfrmInpSupChkRe::TfrmInpSupChkRe(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
                                  QWidget *parent)
     : TfrmInpSupChk(ctx, host, statement, true, parent)
-{
-}
+{ }
 
 void TfrmInpSupChk::buildOwnUi()
 {
@@ -52,13 +50,15 @@ void TfrmInpSupChk::buildOwnUi()
     QList<Note> notes;
     if (!m_resend)
         notes << Note{u"※납품자료전송 후에는 수정 및 재발송 가능※"_s, Qt::red};
-    notes << Note{u"※건설사 납품 확인된 전표는 재전송 불가!!※"_s, Qt::blue}
-          << Note{u"< 비고/참고사항등 내용(길이) 조정될 수 있슴.>"_s, {}}
-          << Note{u"- 발신자는 담당 핸드폰번호로 표시됩니다.             (담당 핸드폰번호가 없을 경우 회사대표번호 표시)"_s, {}}
-          << Note{m_resend ? u"- 발신번호 수정시 공통관리->회원정보에서 수정하세요"_s
-                           : u"- 발신번호 수정시 보조기능->회원정보에서 수정하세요"_s,
-                  {}}
-          << Note{u"- 오류일경우 문자전송이 안될수도 있습니다."_s, {}};
+    notes
+        << Note{u"※건설사 납품 확인된 전표는 재전송 불가!!※"_s, Qt::blue}
+        << Note{u"< 비고/참고사항등 내용(길이) 조정될 수 있슴.>"_s, {}}
+        << Note{u"- 발신자는 담당 핸드폰번호로 표시됩니다.             (담당 핸드폰번호가 없을 경우 회사대표번호 표시)"_s,
+                {}}
+        << Note{m_resend ? u"- 발신번호 수정시 공통관리->회원정보에서 수정하세요"_s
+                         : u"- 발신번호 수정시 보조기능->회원정보에서 수정하세요"_s,
+                {}}
+        << Note{u"- 오류일경우 문자전송이 안될수도 있습니다."_s, {}};
     setNotes(notes);
 
     btnTrans = makeNamed<QPushButton>(this, u"btnTrans"_s, u"납품자료전송"_s);
@@ -112,17 +112,16 @@ void TfrmInpSupChk::btnTransClick()
     const CopyOutcome outcome = copyDocument(
         PartnerDocKind::Statement, {key.scode, key.date, key.no}, customer,
         [&](const QString &partner) {
-            return supSendChange(host().SQLConnection(), key, state, partner, m_resend,
-                                 s.gsUserId, s.gsServerDate);
+            return supSendChange(host().SQLConnection(), key, state, partner, m_resend, s.gsUserId,
+                                 s.gsServerDate);
         },
         &receiver);
     if (outcome == CopyOutcome::Sent) {
         postNotice(receiver, supNoticeText(s.gsCompanyName, siteName, basecode, m_resend));
         if (sms)
-            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(),
-                      receiverNumber(),
-                      supTemplateText(s.gsCompanyName, siteName, siteCode, basecode, key.date),
-                      {}, {}, u"ZERIM_S02"_s, shortText());
+            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(), receiverNumber(),
+                      supTemplateText(s.gsCompanyName, siteName, siteCode, basecode, key.date), {},
+                      {}, u"ZERIM_S02"_s, shortText());
         showMessage(u"발송이 완료 되었습니다."_s);
         // The window shows the statement as it is now on the server.
         w.openAt(key.scode, customer, key.date, key.no);
@@ -130,4 +129,4 @@ void TfrmInpSupChk::btnTransClick()
     accept();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -20,8 +20,8 @@ public:
     TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
                   QWidget *parent = nullptr);
 
-    QPushButton *btnTrans = nullptr;     // "납품자료전송"
-    QPushButton *btnCancel = nullptr;    // "취   소"
+    QPushButton *btnTrans = nullptr;    // "납품자료전송"
+    QPushButton *btnCancel = nullptr;   // "취   소"
 
     // Fills the boxes from the statement window; false when the dialog cannot be used (it then
     // closes as soon as it runs).
@@ -49,4 +49,4 @@ public:
                     QWidget *parent = nullptr);
 };
 
-} // namespace korvo
+}   // namespace korvo

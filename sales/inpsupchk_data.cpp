@@ -13,12 +13,11 @@ namespace {
 // time now.
 QString noteSql(int n)
 {
-    return u"$%1::text || ' ' || $%2::text || ' ' || to_char(localtimestamp, 'HH24MISS')"_s
-        .arg(n)
+    return u"$%1::text || ' ' || $%2::text || ' ' || to_char(localtimestamp, 'HH24MISS')"_s.arg(n)
         .arg(n + 1);
 }
 
-} // namespace
+}   // namespace
 
 Result<void> supSendChange(Connection &conn, const SupKey &key, const QString &state,
                            const QString &receiver, bool resend, const QString &userId,
@@ -39,13 +38,13 @@ Result<void> supSendChange(Connection &conn, const SupKey &key, const QString &s
         return DbError::client(u"the statement is not on the server"_s);
     if (!resend)
         return {};
-    auto history = conn.exec(u"update sup2mast set smrefer = coalesce(smrefer, '') || '재발송 ' || "_s
-                                 + noteSql(6) + u" || ' '"_s + where + u" and smsucode = $5"_s,
-                             {key.mid, key.scode, key.date, key.no, key.sucode, userId,
-                              serverDate});
+    auto history =
+        conn.exec(u"update sup2mast set smrefer = coalesce(smrefer, '') || '재발송 ' || "_s
+                      + noteSql(6) + u" || ' '"_s + where + u" and smsucode = $5"_s,
+                  {key.mid, key.scode, key.date, key.no, key.sucode, userId, serverDate});
     if (!history)
         return history.error();
     return {};
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -17,4 +17,4 @@ Result<void> supSendChange(Connection &conn, const SupKey &key, const QString &s
                            const QString &receiver, bool resend, const QString &userId,
                            const QString &serverDate);
 
-} // namespace korvo
+}   // namespace korvo

@@ -20,4 +20,4 @@ QString supNoticeText(const QString &company, const QString &siteName, const QSt
 QString supTemplateText(const QString &company, const QString &siteName, const QString &siteCode,
                         const QString &basecode, const QString &smdate);
 
-} // namespace korvo
+}   // namespace korvo

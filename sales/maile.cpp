@@ -36,7 +36,7 @@ EstMailLine lineOf(ClientDataSet &d, bool inBlock)
     return l;
 }
 
-} // namespace
+}   // namespace
 
 TfrmmailE::TfrmmailE(AppContext &ctx, FormHost &host, TfrmInpEstChk &sendDialog, QWidget *parent)
     : DocMailDialog(ctx, host, u"frmmailE"_s,
@@ -44,8 +44,7 @@ TfrmmailE::TfrmmailE(AppContext &ctx, FormHost &host, TfrmInpEstChk &sendDialog,
                      u"견적서.htm"_s},
                     sendDialog, parent)
     , m_send(sendDialog)
-{
-}
+{ }
 
 Result<void> TfrmmailE::FormCreate()
 {
@@ -118,11 +117,12 @@ void TfrmmailE::afterSent()
         showError(marked.error().message);
     w.openAt(QString(), customer, date, no);
     if (!receiver.isEmpty()) {
-        if (auto notice = pUserNotice(host().SQLConnection(), s, receiver, estMailNoticeText(s.gsCompanyName));
+        if (auto notice = pUserNotice(host().SQLConnection(), s, receiver,
+                                      estMailNoticeText(s.gsCompanyName));
             !notice)
             showError(notice.error().message);
     }
     showMessage(u"견적서 발송을 완료하였습니다."_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -15,7 +15,8 @@ class TfrmmailE final : public DocMailDialog
 {
     Q_OBJECT
 public:
-    TfrmmailE(AppContext &ctx, FormHost &host, TfrmInpEstChk &sendDialog, QWidget *parent = nullptr);
+    TfrmmailE(AppContext &ctx, FormHost &host, TfrmInpEstChk &sendDialog,
+              QWidget *parent = nullptr);
 
     // Fills the boxes and writes the page; false (after saying why) when the template cannot be
     // read or used.
@@ -30,4 +31,4 @@ private:
     TfrmInpEstChk &m_send;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -60,4 +60,4 @@ FilledTemplate fillEstimateTemplate(const QStringList &templateLines, const EstM
 // "합계금액 : 일금 " + the total in Korean words + "정  (￦" + the total formatted + ")".
 QString estTotalText(const Decimal &total);
 
-} // namespace korvo
+}   // namespace korvo

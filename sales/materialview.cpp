@@ -80,4 +80,4 @@ void MaterialView::showMaterial(const FollowedLine &line)
     edtUnit->setText(line.stunit);
 }
 
-} // namespace korvo
+}   // namespace korvo

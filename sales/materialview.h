@@ -56,4 +56,4 @@ private:
     bool m_closedOk = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

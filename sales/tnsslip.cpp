@@ -29,16 +29,19 @@ namespace korvo {
 namespace {
 
 // Warehouses in use (a warehouse without the flag counts as in use).
-const QString kSites = u"select * from site where member_mid = :p_mid and coalesce(scuse, '0') = '0' "
-                       "order by scode"_s;
+const QString kSites =
+    u"select * from site where member_mid = :p_mid and coalesce(scuse, '0') = '0' "
+    "order by scode"_s;
 
-} // namespace
+}   // namespace
 
 TfrmTnsSlip::TfrmTnsSlip(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmTnsSlip"_s, u"전표전송"_s), parent)
 {
-    adoptDataSets({{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s},
-                   {&cdstSetcon, u"cdstSetcon"_s}, {&cdstDelicon, u"cdstDelicon"_s},
+    adoptDataSets({{&cdstSite, u"cdstSite"_s},
+                   {&cdstCust, u"cdstCust"_s},
+                   {&cdstSetcon, u"cdstSetcon"_s},
+                   {&cdstDelicon, u"cdstDelicon"_s},
                    {&cdstSource, u"cdstEst"_s}});
     for (ClientDataSet *ds : {&cdstSite, &cdstCust, &cdstSetcon, &cdstDelicon, &cdstSource})
         ds->setRemoteServer(&host.sckiTotal());
@@ -81,9 +84,12 @@ void TfrmTnsSlip::setSource(const CarrySource &source)
         showMessage(u"전송할 수 없는 전표입니다."_s);
         return;
     }
-    cdstSource.setObjectName(source.kind == 7 ? u"cdstFav"_s
-                                              : source.kind == 8 ? u"cdstEst"_s : u"cdstORD"_s);
-    const QString word = source.kind == 7 ? u"발주"_s : source.kind == 8 ? u"거래명세서"_s : u"입고"_s;
+    cdstSource.setObjectName(source.kind == 7   ? u"cdstFav"_s
+                             : source.kind == 8 ? u"cdstEst"_s
+                                                : u"cdstORD"_s);
+    const QString word = source.kind == 7   ? u"발주"_s
+                         : source.kind == 8 ? u"거래명세서"_s
+                                            : u"입고"_s;
     lblTitle->setText(u"※"_s + word + u"전표로 전송합니다."_s);
     openLookups();
     {
@@ -160,8 +166,8 @@ void TfrmTnsSlip::showNumber()
         edtNo->clear();
         return;
     }
-    auto number = carryExpectedNumber(m_host.SQLConnection(), m_ctx.signIn.gsMemberId,
-                                      targetKind(), scode, dtpkDate->ymd());
+    auto number = carryExpectedNumber(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, targetKind(),
+                                      scode, dtpkDate->ymd());
     if (!number) {
         showError(number.error().message);
         edtNo->clear();
@@ -201,10 +207,10 @@ void TfrmTnsSlip::showTerms()
                                 && cdstSetcon.locate(u"stsecode"_s, {edtSetcon->text().trimmed()})
                             ? cdstSetcon.fieldByName(u"stsename"_s).asString()
                             : QString());
-    edtDeliName->setText(cdstDelicon.isActive()
-                                 && cdstDelicon.locate(u"stdecode"_s, {edtDelicon->text().trimmed()})
-                             ? cdstDelicon.fieldByName(u"stdename"_s).asString()
-                             : QString());
+    edtDeliName->setText(
+        cdstDelicon.isActive() && cdstDelicon.locate(u"stdecode"_s, {edtDelicon->text().trimmed()})
+            ? cdstDelicon.fieldByName(u"stdename"_s).asString()
+            : QString());
 }
 
 void TfrmTnsSlip::scodeLookup()
@@ -212,8 +218,7 @@ void TfrmTnsSlip::scodeLookup()
     HlpOneArgs args = lookupArgs(Lookup::WarehouseInUse, m_ctx.signIn);
     args.headers = u"창고명칭;창고코드"_s;
     args.searchText = edtSname->text();
-    if (auto r = pickInto(m_ctx, m_host, args,
-                          {{u"sname"_s, edtSname}, {u"scode"_s, edtScode}});
+    if (auto r = pickInto(m_ctx, m_host, args, {{u"sname"_s, edtSname}, {u"scode"_s, edtScode}});
         !r)
         showError(r.error().message);
     showNumber();
@@ -226,9 +231,9 @@ void TfrmTnsSlip::custLookup()
     args.headers = u"거래처명칭;거래처코드"_s;
     args.widths = u"160;70"_s;
     args.searchText = edtCustName->text();
-    if (auto r = pickInto(m_ctx, m_host, args,
-                          {{u"cname"_s, edtCustName}, {u"ccode"_s, edtCustCode},
-                           {u"cman"_s, edtCman}});
+    if (auto r =
+            pickInto(m_ctx, m_host, args,
+                     {{u"cname"_s, edtCustName}, {u"ccode"_s, edtCustCode}, {u"cman"_s, edtCman}});
         !r)
         showError(r.error().message);
 }
@@ -248,10 +253,11 @@ void TfrmTnsSlip::termsLookup(bool settlement)
     HlpOneArgs args =
         lookupArgs(settlement ? Lookup::PaymentTerms : Lookup::DeliveryTerms, m_ctx.signIn);
     args.searchText = settlement ? edtSetName->text() : edtDeliName->text();
-    const auto r = settlement ? pickInto(m_ctx, m_host, args,
-                                         {{u"stsename"_s, edtSetName}, {u"stsecode"_s, edtSetcon}})
-                              : pickInto(m_ctx, m_host, args,
-                                         {{u"stdename"_s, edtDeliName}, {u"stdecode"_s, edtDelicon}});
+    const auto r = settlement
+                       ? pickInto(m_ctx, m_host, args,
+                                  {{u"stsename"_s, edtSetName}, {u"stsecode"_s, edtSetcon}})
+                       : pickInto(m_ctx, m_host, args,
+                                  {{u"stdename"_s, edtDeliName}, {u"stdecode"_s, edtDelicon}});
     if (!r)
         showError(r.error().message);
 }
@@ -308,4 +314,4 @@ void TfrmTnsSlip::btnQtyApplyClick()
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -79,4 +79,4 @@ private:
     bool m_checking = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -134,8 +134,8 @@ void TfrmTnsSlip::transfer(bool all)
         source.sucode = text(0, "sucode");
     m_ctx.handOver.gbGridEvents = false;
     dgrdExcute->setEnabled(false);
-    auto carriedOut = carrySlip(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, source, target,
-                                lines);
+    auto carriedOut =
+        carrySlip(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, source, target, lines);
     dgrdExcute->setEnabled(true);
     m_ctx.handOver.gbGridEvents = true;
     if (!carriedOut) {
@@ -156,4 +156,4 @@ void TfrmTnsSlip::transfer(bool all)
     accept();
 }
 
-} // namespace korvo
+}   // namespace korvo

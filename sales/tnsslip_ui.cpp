@@ -139,4 +139,4 @@ void TfrmTnsSlip::buildUi()
     resize(720, 520);
 }
 
-} // namespace korvo
+}   // namespace korvo

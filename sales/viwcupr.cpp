@@ -18,7 +18,7 @@ const QString kSql =
     "and stcode = :stcode and (coalesce(cchk, '0') = '0' or coalesce(cchk, '0') = :cchk) "
     "order by cname"_s;
 
-} // namespace
+}   // namespace
 
 TfrmViwCupr::TfrmViwCupr(AppContext &ctx, FormHost &host, QWidget *parent)
     : MaterialView(ctx, host, u"frmViwCupr"_s, u"단가조회"_s, parent)
@@ -54,4 +54,4 @@ void TfrmViwCupr::refresh()
         showError(opened.error().message);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,4 +28,4 @@ private:
     QString m_side;
 };
 
-} // namespace korvo
+}   // namespace korvo

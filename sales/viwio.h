@@ -36,4 +36,4 @@ protected:
 // :p_scode. A member without any totals gets no rows.
 extern const QString kViwIoSql;
 
-} // namespace korvo
+}   // namespace korvo

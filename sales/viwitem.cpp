@@ -28,9 +28,10 @@ namespace korvo {
 
 namespace {
 
-const QString kMemberColumns = u"member_mid, stitem_stcode, stname, stsize, stunit, mesupr, mepupr, "
-                               "merstore, meicode, baseitem, megcode, meupr1, meupr2, meupr3, "
-                               "meupr4, meupr5, meupr6, null::numeric icalqty"_s;
+const QString kMemberColumns =
+    u"member_mid, stitem_stcode, stname, stsize, stunit, mesupr, mepupr, "
+    "merstore, meicode, baseitem, megcode, meupr1, meupr2, meupr3, "
+    "meupr4, meupr5, meupr6, null::numeric icalqty"_s;
 const QString kByName = u"stname;stsize;stunit"_s;
 const QStringList kMemberPrices{u"mesupr"_s, u"mepupr"_s, u"meupr1"_s, u"meupr2"_s,
                                 u"meupr3"_s, u"meupr4"_s, u"meupr5"_s, u"meupr6"_s};
@@ -45,13 +46,15 @@ bool warehouseKind(const QString &snoField)
     return kinds.contains(snoField.toLower());
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwItem::TfrmViwItem(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmViwItem"_s, u"자재 검색"_s), parent)
 {
-    adoptDataSets({{&cdstMeItem, u"cdstMeItem"_s}, {&cdstCuItem, u"cdstCuItem"_s},
-                   {&cdstStItemT, u"cdstStItemT"_s}, {&cdstCust, u"cdstCust"_s}});
+    adoptDataSets({{&cdstMeItem, u"cdstMeItem"_s},
+                   {&cdstCuItem, u"cdstCuItem"_s},
+                   {&cdstStItemT, u"cdstStItemT"_s},
+                   {&cdstCust, u"cdstCust"_s}});
     // The amount of a list row follows its quantity and the chosen price.
     for (ClientDataSet *ds : {&cdstMeItem, &cdstCuItem}) {
         ds->addCalculatedField(u"calkumk"_s, FieldType::Decimal);
@@ -59,8 +62,8 @@ TfrmViwItem::TfrmViwItem(AppContext &ctx, FormHost &host, QWidget *parent)
             const Field price = d.findField(priceField());
             const Decimal qty = d.fieldByName(u"icalqty"_s).asDecimal();
             const Decimal amount = price.isValid() && !qty.isNull() && !price.asDecimal().isNull()
-                ? qty * price.asDecimal()
-                : Decimal();
+                                       ? qty * price.asDecimal()
+                                       : Decimal();
             d.fieldByName(u"calkumk"_s).setValue(QVariant::fromValue(amount));
         };
     }
@@ -261,7 +264,8 @@ void TfrmViwItem::fillPriceChoice()
     }
     for (const QString &name : m_ctx.signIn.gsUprNames)
         cb2->addItem(name);
-    cb2->setCurrentIndex(m_args.priceColumn >= 0 && m_args.priceColumn < 8 ? m_args.priceColumn : 0);
+    cb2->setCurrentIndex(m_args.priceColumn >= 0 && m_args.priceColumn < 8 ? m_args.priceColumn
+                                                                           : 0);
 }
 
 void TfrmViwItem::rbtnMeitemClick()
@@ -335,8 +339,8 @@ void TfrmViwItem::buildColumns()
     dgrdStitem->setColumns(columns);
     const int qty = dgrdStitem->columnIndex(u"icalqty"_s);
     if (qty >= 0 && dgrdStitem->model())
-        dgrdStitem->setCurrentIndex(dgrdStitem->model()->index(
-            std::max(0, list().recNo() - 1), qty));
+        dgrdStitem->setCurrentIndex(
+            dgrdStitem->model()->index(std::max(0, list().recNo() - 1), qty));
     showPosition();
 }
 
@@ -403,8 +407,8 @@ void TfrmViwItem::custLookup()
     args.headers = u"거래처코드;거래처명;사업자번호"_s;
     args.widths = u"40;130;60"_s;
     offerCustomerWindow(args, &m_host);
-    if (auto r = pickInto(m_ctx, m_host, args,
-                          {{u"ccode"_s, edtCustCode}, {u"cname"_s, edtCustName}});
+    if (auto r =
+            pickInto(m_ctx, m_host, args, {{u"ccode"_s, edtCustCode}, {u"cname"_s, edtCustName}});
         !r) {
         showError(r.error().message);
         return;
@@ -537,8 +541,8 @@ void TfrmViwItem::btnTranClick()
     pDbClose();
     accept();
     // The target reads its lines again, with the names of the new materials.
-    if (ClientDataSet *target = m_args.target; target && target->isActive()
-        && target->changeCount() == 0) {
+    if (ClientDataSet *target = m_args.target;
+        target && target->isActive() && target->changeCount() == 0) {
         if (auto r = target->open(); !r)
             showError(r.error().message);
         target->last();
@@ -591,4 +595,4 @@ void TfrmViwItem::showPosition()
                           + u" / "_s + QString::number(ds.isActive() ? ds.recordCount() : 0));
 }
 
-} // namespace korvo
+}   // namespace korvo

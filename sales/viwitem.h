@@ -106,4 +106,4 @@ private:
     QString m_lastCustomer;   // the code whose prices are shown
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -43,4 +43,4 @@ void TfrmViwpreview::createView()
     view->setFocus();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,4 +26,4 @@ private:
     bool m_viewAsked = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -41,25 +41,27 @@ Target targetOf(int kind)
     if (!k)
         return {};
     const QString caption = kind == 7    ? u"견적의뢰"_s
-        : kind == 8                      ? u"견적관리"_s
-        : kind == 11                     ? u"발주"_s
-        : kind == 12                     ? u"거래명세서"_s
+                            : kind == 8  ? u"견적관리"_s
+                            : kind == 11 ? u"발주"_s
+                            : kind == 12 ? u"거래명세서"_s
                                          : u"입고"_s;
     return {k->formName, caption, k->menuEntry};
 }
 
-} // namespace
+}   // namespace
 
-RelSlipView::RelSlipView(AppContext &ctx, FormHost &host, const QString &name,
-                         bool materialHeader, QWidget *parent)
+RelSlipView::RelSlipView(AppContext &ctx, FormHost &host, const QString &name, bool materialHeader,
+                         QWidget *parent)
     // A window of its own that its opener shows and frees (openFollower).
     : DialogForm(ctx, host, FormSpec{name, u"관련전표조회"_s, false, std::nullopt}, parent)
 {
     // A window of its own above the others, fixed in size, closed by its button.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                    | Qt::WindowTitleHint);
-    adoptDataSets({{&cdstRelslip, u"cdstRelslip"_s}, {&cdstRelslip1, u"cdstRelslip1"_s},
-                   {&cdstRelslip2, u"cdstRelslip2"_s}, {&cdstRelslip3, u"cdstRelslip3"_s}});
+    adoptDataSets({{&cdstRelslip, u"cdstRelslip"_s},
+                   {&cdstRelslip1, u"cdstRelslip1"_s},
+                   {&cdstRelslip2, u"cdstRelslip2"_s},
+                   {&cdstRelslip3, u"cdstRelslip3"_s}});
     for (ClientDataSet *ds : {&cdstRelslip, &cdstRelslip1, &cdstRelslip2, &cdstRelslip3})
         ds->setRemoteServer(&host.sckiTotal());
     auto *main = new QVBoxLayout(this);
@@ -69,8 +71,9 @@ RelSlipView::RelSlipView(AppContext &ctx, FormHost &host, const QString &name,
         edtUnit = readOnlyBox(this, u"edtUnit"_s);
         auto *g = new QGridLayout;
         int row = 0;
-        for (auto [caption, box] : {std::pair{u"품  명"_s, edtName}, std::pair{u"규  격"_s, edtSize},
-                                    std::pair{u"단  위"_s, edtUnit}}) {
+        for (auto [caption, box] :
+             {std::pair{u"품  명"_s, edtName}, std::pair{u"규  격"_s, edtSize},
+              std::pair{u"단  위"_s, edtUnit}}) {
             g->addWidget(new QLabel(caption, this), row, 0);
             g->addWidget(box, row++, 1);
         }
@@ -210,7 +213,8 @@ bool RelSlipView::openRow(int index)
         return false;
     }
     if (m_closesOpener) {
-        if (QWidget *opener = m_host.findForm(targetOf(m_kind).formName); opener && !opener->close())
+        if (QWidget *opener = m_host.findForm(targetOf(m_kind).formName);
+            opener && !opener->close())
             return false;
     }
     QWidget *w = m_host.findForm(target.formName);
@@ -227,4 +231,4 @@ bool RelSlipView::openRow(int index)
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,8 +36,8 @@ public:
         QWidget *panel = nullptr;
         DataGrid *grid = nullptr;
         ClientDataSet *rows = nullptr;
-        QString sql;         // parameters :p_mid, :p_stcode, :p_date, :p_no, :p_scode, ...
-        int targetKind = 0;  // 7, 8, 11, 12, 13; 121 sales, 131 purchase tax invoices
+        QString sql;          // parameters :p_mid, :p_stcode, :p_date, :p_no, :p_scode, ...
+        int targetKind = 0;   // 7, 8, 11, 12, 13; 121 sales, 131 purchase tax invoices
     };
 
     int slipKind() const { return m_kind; }
@@ -119,4 +119,4 @@ protected:
     void chooseLists() override;
 };
 
-} // namespace korvo
+}   // namespace korvo

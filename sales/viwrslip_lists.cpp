@@ -12,8 +12,8 @@ namespace {
 
 QString dated(const QString &column)
 {
-    return u"substr("_s + column + u", 1, 4) || '.' || substr("_s + column + u", 5, 2) || '.' || substr("_s
-        + column + u", 7, 2) mdatet, "_s + column + u" mdate"_s;
+    return u"substr("_s + column + u", 1, 4) || '.' || substr("_s + column
+           + u", 5, 2) || '.' || substr("_s + column + u", 7, 2) mdatet, "_s + column + u" mdate"_s;
 }
 
 const QStringList kDateNo{u"mdatet;일 자;80"_s, u"mno;번호;40"_s};
@@ -24,19 +24,20 @@ QString linkWhere(const char *from, const char *to, bool asSource, bool withScod
 {
     const QString side = asSource ? u"rp"_s : u"rn"_s;
     return u"r.rmid = :p_mid and r.slipkind_slcode = '"_s + QLatin1String(from)
-        + u"' and r.slipkind_slcode_rnkind = '"_s + QLatin1String(to) + u"' "_s
-        + (withScode ? u"and r."_s + side + u"scode = :p_scode "_s : QString()) + u"and r."_s + side
-        + u"stcode = :p_stcode and r."_s + side + u"date = :p_date and r."_s + side
-        + u"no = :p_no"_s;
+           + u"' and r.slipkind_slcode_rnkind = '"_s + QLatin1String(to) + u"' "_s
+           + (withScode ? u"and r."_s + side + u"scode = :p_scode "_s : QString()) + u"and r."_s
+           + side + u"stcode = :p_stcode and r."_s + side + u"date = :p_date and r."_s + side
+           + u"no = :p_no"_s;
 }
 
 // The slips made from the links' targets, with warehouse and customer names.
 QString targetsSql(const QString &where)
 {
-    return u"select distinct "_s + dated(u"r.rndate"_s) + u", r.rnno mno, s.scode, s.sname, c.cname, "
-        "c.ccode from relslip r join customer c on c.member_mid = r.rmid and c.ccode = r.rnccode "
-        "join site s on s.member_mid = r.rmid and s.scode = r.rnscode where "_s
-        + where + u" order by mdate, mno"_s;
+    return u"select distinct "_s + dated(u"r.rndate"_s)
+           + u", r.rnno mno, s.scode, s.sname, c.cname, "
+             "c.ccode from relslip r join customer c on c.member_mid = r.rmid and c.ccode = r.rnccode "
+             "join site s on s.member_mid = r.rmid and s.scode = r.rnscode where "_s
+           + where + u" order by mdate, mno"_s;
 }
 
 // The tax invoices that gathered the slips of `alias`'s target side.
@@ -44,36 +45,36 @@ QString invoicesSql(const QString &from, const QString &where, const QString &al
                     const char *side)
 {
     return u"select "_s + dated(u"t.trtdate"_s) + u", t.trtno mno, c.cname, c.ccode from "_s + from
-        + u" join taxrslip t on t.trmid = "_s + alias + u".rmid and t.trslcode = "_s + alias
-        + u".slipkind_slcode_rnkind and t.trscode = "_s + alias + u".rnscode and t.trdate = "_s
-        + alias + u".rndate and t.trno = "_s + alias
-        + u".rnno and t.trtgubn = '"_s + QLatin1String(side) + u"' join customer c on c.member_mid = "_s
-        + alias + u".rmid and c.ccode = "_s + alias + u".rnccode where "_s + where
-        + u" group by t.trtdate, t.trtno, c.cname, c.ccode order by mdate, mno"_s;
+           + u" join taxrslip t on t.trmid = "_s + alias + u".rmid and t.trslcode = "_s + alias
+           + u".slipkind_slcode_rnkind and t.trscode = "_s + alias + u".rnscode and t.trdate = "_s
+           + alias + u".rndate and t.trno = "_s + alias + u".rnno and t.trtgubn = '"_s
+           + QLatin1String(side) + u"' join customer c on c.member_mid = "_s + alias
+           + u".rmid and c.ccode = "_s + alias + u".rnccode where "_s + where
+           + u" group by t.trtdate, t.trtno, c.cname, c.ccode order by mdate, mno"_s;
 }
 
 // The tax invoices made from the opening slip itself, named by the opener's customer.
 QString ownInvoicesSql(const char *kind, const char *side)
 {
-    return u"select "_s + dated(u"t.trtdate"_s) + u", t.trtno mno, :p_cname::varchar(40) cname, "
-        ":p_ccode::varchar(4) ccode from taxrslip t where t.trmid = :p_mid and t.trscode = :p_scode "
-        "and t.trdate = :p_date and t.trno = :p_no and t.trtgubn = '"_s + QLatin1String(side)
-        + u"' and t.trslcode = '"_s + QLatin1String(kind)
-        + u"' group by t.trtdate, t.trtno order by mdate, mno"_s;
+    return u"select "_s + dated(u"t.trtdate"_s)
+           + u", t.trtno mno, :p_cname::varchar(40) cname, "
+             ":p_ccode::varchar(4) ccode from taxrslip t where t.trmid = :p_mid and t.trscode = :p_scode "
+             "and t.trdate = :p_date and t.trno = :p_no and t.trtgubn = '"_s
+           + QLatin1String(side) + u"' and t.trslcode = '"_s + QLatin1String(kind)
+           + u"' group by t.trtdate, t.trtno order by mdate, mno"_s;
 }
 
 // The second link of a chain: r1 continues where r ends (r's target is r1's source).
-const QString kChain =
-    u"relslip r join relslip r1 on r1.rmid = r.rmid and r1.rpscode = r.rnscode "
-    "and r1.rpdate = r.rndate and r1.rpno = r.rnno and r1.rpstcode = r.rnstcode "
-    "and r1.slipkind_slcode = '11' and r1.slipkind_slcode_rnkind = '13'"_s;
+const QString kChain = u"relslip r join relslip r1 on r1.rmid = r.rmid and r1.rpscode = r.rnscode "
+                       "and r1.rpdate = r.rndate and r1.rpno = r.rnno and r1.rpstcode = r.rnstcode "
+                       "and r1.slipkind_slcode = '11' and r1.slipkind_slcode_rnkind = '13'"_s;
 // The first link of a chain: r1 ends where r starts.
 const QString kChainBack =
     u"relslip r join relslip r1 on r1.rmid = r.rmid and r1.rnscode = r.rpscode "
     "and r1.rndate = r.rpdate and r1.rnno = r.rpno and r1.rnstcode = r.rpstcode "
     "and r1.slipkind_slcode = '07' and r1.slipkind_slcode_rnkind = '11'"_s;
 
-} // namespace
+}   // namespace
 
 TfrmViwRslip::TfrmViwRslip(AppContext &ctx, FormHost &host, QWidget *parent)
     : RelSlipView(ctx, host, u"frmViwRslip"_s, true, parent)
@@ -122,7 +123,8 @@ TfrmViwRslip1::TfrmViwRslip1(AppContext &ctx, FormHost &host, QWidget *parent)
 
 void TfrmViwRslip1::chooseLists()
 {
-    const QString receipts = u"select distinct "_s + dated(u"r1.rndate"_s)
+    const QString receipts =
+        u"select distinct "_s + dated(u"r1.rndate"_s)
         + u", r1.rnno mno, s.scode, s.sname, c.cname, c.ccode from "_s + kChain
         + u" join customer c on c.member_mid = r1.rmid and c.ccode = r1.rnccode "
           "join site s on s.member_mid = r1.rmid and s.scode = r1.rnscode where "_s;
@@ -134,7 +136,8 @@ void TfrmViwRslip1::chooseLists()
         setListSql(3, invoicesSql(kChain, where, u"r1"_s, "0"));
     } else if (m_kind == 11) {
         hideList(1);
-        setListSql(0, u"select distinct "_s + dated(u"r.rpdate"_s) + u", r.rpno mno from relslip r where "_s
+        setListSql(0, u"select distinct "_s + dated(u"r.rpdate"_s)
+                          + u", r.rpno mno from relslip r where "_s
                           + linkWhere("07", "11", false, true) + u" order by mdate, mno"_s);
         setListSql(2, targetsSql(linkWhere("11", "13", true, true)));
         setListSql(3, invoicesSql(u"relslip r"_s, linkWhere("11", "13", true, true), u"r"_s, "0"));
@@ -168,9 +171,10 @@ void TfrmViwRslipT::chooseLists()
     setListSql(0, u"select "_s + dated(u"t.trdate"_s)
                       + u", t.trno mno, s.sname, s.scode from taxrslip t join site s "
                         "on s.member_mid = t.trmid and s.scode = t.trscode where t.trmid = :p_mid "
-                        "and t.trslcode = '"_s + (sales ? u"12"_s : u"13"_s)
+                        "and t.trslcode = '"_s
+                      + (sales ? u"12"_s : u"13"_s)
                       + u"' and t.trtdate = :p_date and t.trtno = :p_no and t.trtgubn = '"_s
                       + (sales ? u"1"_s : u"0"_s) + u"' order by mdate, mno"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -25,14 +25,15 @@ namespace korvo {
 namespace {
 
 const char16_t *const kUprMemberColumns[] = {u"mesupr", u"mepupr", u"meupr1", u"meupr2",
-                                          u"meupr3", u"meupr4", u"meupr5", u"meupr6"};
+                                             u"meupr3", u"meupr4", u"meupr5", u"meupr6"};
 const char16_t *const kCustomerCaptions[] = {u"견적단가", u"계약단가", u"발주단가", u"입고단가",
                                              u"협정단가", u"임시단가", u"납품단가"};
 
-} // namespace
+}   // namespace
 
 TfrmViwUpr::TfrmViwUpr(AppContext &ctx, FormHost &host, QWidget *parent)
-    : DialogForm(ctx, host, FormSpec::dialog(u"frmViwUpr"_s, u"단가전송"_s), parent), m_entry(dynamic_cast<EntryForm *>(parent))
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmViwUpr"_s, u"단가전송"_s), parent)
+    , m_entry(dynamic_cast<EntryForm *>(parent))
 {
     buildUi();
     rbs->setChecked(true);
@@ -46,7 +47,11 @@ void TfrmViwUpr::takeHandOver(const PricedSlip &slip)
     // The customer's applied price is shown in blue.
     bool ok = false;
     const int n = slip.uprKind.trimmed().toInt(&ok);
-    QRadioButton *applied = !ok ? nullptr : n == 0 ? rbs : n == 1 ? rbp : (n >= 2 && n <= 7) ? rb[n - 2] : nullptr;
+    QRadioButton *applied = !ok                  ? nullptr
+                            : n == 0             ? rbs
+                            : n == 1             ? rbp
+                            : (n >= 2 && n <= 7) ? rb[n - 2]
+                                                 : nullptr;
     if (applied)
         applied->setStyleSheet(u"color: blue;"_s);
 }
@@ -111,7 +116,8 @@ QString TfrmViwUpr::priceColumn(bool *customer)
         bool ok = false;
         const int n = r->rowCount() > 0 ? r->text(0, 0).trimmed().toInt(&ok) : -1;
         if (!ok || n < 0 || n > 7) {
-            showMessage(u" 거래처정보에 적용단가가 지정되어 있지 않습니다. \r\r 지정후 다시 작업하시기 바랍니다. "_s);
+            showMessage(
+                u" 거래처정보에 적용단가가 지정되어 있지 않습니다. \r\r 지정후 다시 작업하시기 바랍니다. "_s);
             return {};
         }
         return QString::fromUtf16(kUprMemberColumns[n]);
@@ -148,20 +154,20 @@ bool TfrmViwUpr::btnuprClick()
             where << u"d."_s + k->lineKey[i] + u" = $"_s + QString::number(values.size());
         }
     const QString set = u"update "_s + k->lineTable + u" d set ("_s + k->price + u", "_s + k->amount
-        + u") = (coalesce(p."_s + column + u", 0), coalesce(d."_s + k->quantity
-        + u", 0) * coalesce(p."_s + column + u", 0))"_s;
+                        + u") = (coalesce(p."_s + column + u", 0), coalesce(d."_s + k->quantity
+                        + u", 0) * coalesce(p."_s + column + u", 0))"_s;
     QString sql;
     if (customer) {
         // The customer's price of the slip's warehouse; an estimate has none in its lines and
         // takes the head office's, which the opener hands over.
         values << m_slip.scode << m_slip.ccode;
         sql = set + u" from custupr p where p.customer_member_mid = d."_s + k->lineKey[0]
-            + u" and p.stitem_stcode = d.stitem_stcode and p.cuscode = $"_s
-            + QString::number(values.size() - 1) + u" and p.customer_ccode = $"_s
-            + QString::number(values.size()) + u" and "_s + where.join(u" and "_s);
+              + u" and p.stitem_stcode = d.stitem_stcode and p.cuscode = $"_s
+              + QString::number(values.size() - 1) + u" and p.customer_ccode = $"_s
+              + QString::number(values.size()) + u" and "_s + where.join(u" and "_s);
     } else {
         sql = set + u" from meitem p where p.member_mid = d."_s + k->lineKey[0]
-            + u" and p.stitem_stcode = d.stitem_stcode and "_s + where.join(u" and "_s);
+              + u" and p.stitem_stcode = d.stitem_stcode and "_s + where.join(u" and "_s);
     }
     if (fMsgBox(u"단가를 전송하시겠습니까?"_s, u"확인"_s, MB_YESNO) != IDYES) {
         reject();
@@ -184,4 +190,4 @@ bool TfrmViwUpr::btnuprClick()
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

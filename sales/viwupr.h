@@ -34,8 +34,8 @@ public:
     bool btnuprClick();
 
     QRadioButton *rbs = nullptr, *rbp = nullptr, *rbCust = nullptr;
-    QRadioButton *rb[6] = {};     // rb1..rb6: the member's third to eighth price
-    QRadioButton *rbc[7] = {};    // rb11..rb17: the customer's prices
+    QRadioButton *rb[6] = {};    // rb1..rb6: the member's third to eighth price
+    QRadioButton *rbc[7] = {};   // rb11..rb17: the customer's prices
     QPushButton *btnupr = nullptr, *btnClose = nullptr;
 
 private:
@@ -47,4 +47,4 @@ private:
     PricedSlip m_slip;
 };
 
-} // namespace korvo
+}   // namespace korvo

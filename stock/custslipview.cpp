@@ -18,7 +18,8 @@ namespace korvo {
 
 CustSlipView::CustSlipView(AppContext &ctx, FormHost &host, const FormSpec &shape,
                            Customers customers, QWidget *parent)
-    : ListForm(ctx, host, shape, parent), m_customers(std::move(customers))
+    : ListForm(ctx, host, shape, parent)
+    , m_customers(std::move(customers))
 {
     adoptDataSets({{&cdstCustMast, u"cdstCustMast"_s}});
     connect(period(), &PeriodPicker::changed, this, &CustSlipView::load);
@@ -28,8 +29,9 @@ CustSlipView::CustSlipView(AppContext &ctx, FormHost &host, const FormSpec &shap
 QVBoxLayout *CustSlipView::customerColumn()
 {
     dgrdKind = makeNamed<DataGrid>(this, u"dgrdKind"_s);
-    setupListGrid(dgrdKind, {GridColumn(u"cname"_s, m_customers.nameCaption, 140),
-                             GridColumn(u"ccode"_s, u"코드"_s, 40)},
+    setupListGrid(dgrdKind,
+                  {GridColumn(u"cname"_s, m_customers.nameCaption, 140),
+                   GridColumn(u"ccode"_s, u"코드"_s, 40)},
                   &cdstCustMast);
     edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
     attachNearestSearch(edtSearch, cdstCustMast, u"cname"_s);
@@ -79,13 +81,13 @@ void CustSlipView::load()
     if (!m_loaded.differs(*period()) && !m_custMoved)
         return;
     m_loaded.remember(*period());
-    loadLists({{u"p_mid"_s, m_ctx.signIn.gsMemberId},
-               {u"p_from"_s, period()->from8()},
-               {u"p_to"_s, period()->to8()},
-               {u"p_ccode"_s, cdstCustMast.isEmpty()
-                                  ? QString()
-                                  : cdstCustMast.fieldByName(u"ccode"_s).asString()}});
+    loadLists(
+        {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+         {u"p_from"_s, period()->from8()},
+         {u"p_to"_s, period()->to8()},
+         {u"p_ccode"_s,
+          cdstCustMast.isEmpty() ? QString() : cdstCustMast.fieldByName(u"ccode"_s).asString()}});
     m_custMoved = false;
 }
 
-} // namespace korvo
+}   // namespace korvo

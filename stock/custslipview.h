@@ -32,7 +32,7 @@ public:
     {
         QString nameCaption;   // the heading of the name column
         QString provider;
-        QString sql;           // :p_mid
+        QString sql;   // :p_mid
         QList<InfoRow> info;
     };
 
@@ -60,4 +60,4 @@ private:
     bool m_custMoved = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -35,4 +35,4 @@ void registerStockForms(FormRegistry &forms)
     forms.add(u"frmViwSlipSup"_s, createdForm<TfrmViwSlipSup>);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -7,4 +7,4 @@ class FormRegistry;
 // The stock windows that menu entries and other windows open by form name.
 void registerStockForms(FormRegistry &forms);
 
-} // namespace korvo
+}   // namespace korvo

@@ -12,4 +12,4 @@ public:
     TfrmInpHin(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -13,4 +13,4 @@ public:
     TfrmInpLos(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -43,8 +43,8 @@ QString stockInsertMessage(StockInsertRefusal refusal, bool returnSlip)
 
 QString stockInsertQuestion(const QString &scode, const QString &date8, const QString &number)
 {
-    return scode + u"창고 "_s + date8.left(4) + u"."_s + date8.mid(4, 2) + u"."_s
-        + date8.mid(6, 2) + u" 일자에 "_s + number + u"번 전표를 추가합니다"_s;
+    return scode + u"창고 "_s + date8.left(4) + u"."_s + date8.mid(4, 2) + u"."_s + date8.mid(6, 2)
+           + u" 일자에 "_s + number + u"번 전표를 추가합니다"_s;
 }
 
 SlipLock stockSlipLock(bool viewOnly, bool dateOpen, bool slipShown)
@@ -65,4 +65,4 @@ QString stockLineCountText(int recNo, int count)
     return u"※자재갯수 : "_s + QString::number(recNo) + u" / "_s + QString::number(count);
 }
 
-} // namespace korvo
+}   // namespace korvo

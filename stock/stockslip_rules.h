@@ -9,20 +9,20 @@ namespace korvo {
 // What decides whether "전표추가" of a stock slip window may add a slip.
 struct StockInsertInput
 {
-    bool viewOnly = false;      // the window's menu entry has Tag 1
-    bool dateOpen = true;       // fSlipOpen of the chosen date
-    bool slipShown = false;     // the chosen warehouse, date (customer, site) already has a slip
-    QString scode;              // the warehouse box, trimmed
-    bool withCustomer = false;  // return slips name a customer
-    QString ccode;              // the customer box, trimmed
-    bool customerKnown = false; // the code is one of the member's customers
+    bool viewOnly = false;        // the window's menu entry has Tag 1
+    bool dateOpen = true;         // fSlipOpen of the chosen date
+    bool slipShown = false;       // the chosen warehouse, date (customer, site) already has a slip
+    QString scode;                // the warehouse box, trimmed
+    bool withCustomer = false;    // return slips name a customer
+    QString ccode;                // the customer box, trimmed
+    bool customerKnown = false;   // the code is one of the member's customers
 };
 
 // Why "전표추가" adds nothing, in the order the window checks.
 enum class StockInsertRefusal {
     None,
-    ViewOnly,         // silent: the button is disabled
-    SlipShown,        // silent: the button is disabled
+    ViewOnly,    // silent: the button is disabled
+    SlipShown,   // silent: the button is disabled
     ClosedDate,
     NoWarehouse,
     NoCustomer,
@@ -44,4 +44,4 @@ SlipLock stockSlipLock(bool viewOnly, bool dateOpen, bool slipShown);
 // The status-bar text of the line position: "※자재갯수 : 2 / 5".
 QString stockLineCountText(int recNo, int count);
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,11 +28,11 @@ namespace korvo {
 StockSlipForm::StockSlipForm(AppContext &ctx, FormHost &host, StockSlipDesign design,
                              QWidget *parent)
     : EntryForm(ctx, host, *slipKind(design.pages.value(0).kind),
-                FormSpec::mdi(design.formName, design.caption), parent),
-      m_design(std::move(design))
+                FormSpec::mdi(design.formName, design.caption), parent)
+    , m_design(std::move(design))
 {
-    adoptDataSets({{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s},
-                   {&cdstCSite, u"cdstCSite"_s}});
+    adoptDataSets(
+        {{&cdstSite, u"cdstSite"_s}, {&cdstCust, u"cdstCust"_s}, {&cdstCSite, u"cdstCSite"_s}});
     addLineTotals();
     // Remarks are kept exactly as typed.
     setRemarksAsTyped(true);
@@ -65,13 +65,14 @@ QString StockSlipForm::mastSql() const
     const SlipKind &k = kind();
     const QString m = k.letter + u"m"_s;
     // Empty boxes are stored as NULL.
-    const QString customer = m_design.withCustomer
-        ? u" and coalesce(h.%1ccode, '') = :p_custcode and coalesce(h.%1scode, '') = :p_ccode"_s
-              .arg(m)
-        : QString();
+    const QString customer =
+        m_design.withCustomer
+            ? u" and coalesce(h.%1ccode, '') = :p_custcode and coalesce(h.%1scode, '') = :p_ccode"_s
+                  .arg(m)
+            : QString();
     return u"select h.* from %1 h where h.site_member_mid = :p_mid and h.site_scode = :p_scode "
-           "and h.%2 = :p_yyyymmdd%3 order by h.%2, h.%4"_s
-        .arg(k.headerTable, k.dateColumn(), customer, k.numberColumn());
+           "and h.%2 = :p_yyyymmdd%3 order by h.%2, h.%4"_s.arg(k.headerTable, k.dateColumn(),
+                                                                customer, k.numberColumn());
 }
 
 QList<SqlValue> StockSlipForm::mastFilters() const
@@ -236,8 +237,7 @@ void StockSlipForm::edtCustCodeChange(const QString &text)
 {
     Q_UNUSED(text)
     // An unknown code shows no name (a name of another customer would mislead).
-    edtCustName->setText(customerKnown() ? cdstCust.fieldByName(u"cname"_s).asString()
-                                         : QString());
+    edtCustName->setText(customerKnown() ? cdstCust.fieldByName(u"cname"_s).asString() : QString());
     showSiteName();
     reloadUnlessOpening();
 }
@@ -346,8 +346,8 @@ QString StockSlipForm::expectedStoredNumber(const QString &scode, const QString 
     const SlipKind &k = kind();
     auto r = host().SQLConnection().query(
         u"select coalesce(max(%1), '0') from %2 where site_member_mid = $1 and site_scode = $2 "
-        "and %3 = $3 and %1 ~ '^[0-9]{1,9}$'"_s
-            .arg(k.numberColumn(), k.headerTable, k.dateColumn()),
+        "and %3 = $3 and %1 ~ '^[0-9]{1,9}$'"_s.arg(k.numberColumn(), k.headerTable,
+                                                    k.dateColumn()),
         {context().signIn.gsMemberId, scode, date8});
     const int highest = r && r->rowCount() > 0 ? r->text(0, 0).toInt() : 0;
     return QString::number(highest + 1).rightJustified(4, u'0');
@@ -377,7 +377,8 @@ InsertResult StockSlipForm::btnMastInsertClick()
             showMessage(text);
         return {};
     }
-    const QString question = stockInsertQuestion(in.scode, date, expectedStoredNumber(in.scode, date));
+    const QString question =
+        stockInsertQuestion(in.scode, date, expectedStoredNumber(in.scode, date));
     if (fMsgBox(question, u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO) != IDYES)
         return {};
     QString member;
@@ -416,4 +417,4 @@ InsertResult StockSlipForm::btnMastInsertClick()
     return {true, *number};
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -29,14 +29,14 @@ struct StockSlipPage
 // What sets the stock slip windows apart; each window is this row and nothing more.
 struct StockSlipDesign
 {
-    QString formName;           // "frmInpGiv"
-    QString caption;            // "반품출고"
-    QString dateCaption;        // "반품일자"
-    QString closeName;          // the close button's name: "btnClose" / "btnColse"
-    QList<StockSlipPage> pages; // one page, or two on tabs (tsLos)
-    bool withCustomer = true;   // customer, customer's site and tax (return slips)
-    bool anySiteByCode = false; // a typed site code finds sites out of use too (return-out)
-    bool postOnGridLeave = false; // leaving the line grid posts the line being edited
+    QString formName;               // "frmInpGiv"
+    QString caption;                // "반품출고"
+    QString dateCaption;            // "반품일자"
+    QString closeName;              // the close button's name: "btnClose" / "btnColse"
+    QList<StockSlipPage> pages;     // one page, or two on tabs (tsLos)
+    bool withCustomer = true;       // customer, customer's site and tax (return slips)
+    bool anySiteByCode = false;     // a typed site code finds sites out of use too (return-out)
+    bool postOnGridLeave = false;   // leaving the line grid posts the line being edited
 };
 
 // The stock slip window: goods returned out or in, damaged or disposed of. It shows the slip of
@@ -123,4 +123,4 @@ private:
     QString m_typedName;
 };
 
-} // namespace korvo
+}   // namespace korvo

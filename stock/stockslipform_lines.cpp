@@ -178,13 +178,13 @@ void StockSlipForm::showStatusLine()
     if (!m_design.withCustomer)
         return;
     const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
-    QString text = stockLineCountText(lines ? cdstDetail.recNo() : 0,
-                                      lines ? cdstDetail.recordCount() : 0);
+    QString text =
+        stockLineCountText(lines ? cdstDetail.recNo() : 0, lines ? cdstDetail.recordCount() : 0);
     if (lines)
         text += u"    [ "_s + cdstDetail.fieldByName(u"stitem_stcode"_s).asString() + u" ] [ "_s
-            + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
-            + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
-            + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
+                + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
+                + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
+                + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
     statusBar1->showMessage(text);
 }
 
@@ -211,4 +211,4 @@ void StockSlipForm::btnPrtClick()
     openSlipPrint(request, u"전표"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -39,9 +39,9 @@ void StockSlipForm::buildUi()
     grpTotal->setEnabled(false);
     auto *totals = new QHBoxLayout(grpTotal);
     totals->setContentsMargins(4, 2, 4, 2);
-    for (auto [caption, box, name] :
-         {std::tuple{u"공급가액"_s, &edtKumk, u"edtKumk"_s}, std::tuple{u"세    액"_s, &edtVat, u"edtVat"_s},
-          std::tuple{u"합계금액"_s, &edtTkumk, u"edtTkumk"_s}}) {
+    for (auto [caption, box, name] : {std::tuple{u"공급가액"_s, &edtKumk, u"edtKumk"_s},
+                                      std::tuple{u"세    액"_s, &edtVat, u"edtVat"_s},
+                                      std::tuple{u"합계금액"_s, &edtTkumk, u"edtTkumk"_s}}) {
         *box = totalBox(grpTotal, name);
         auto *label = new QLabel(caption, grpTotal);
         totals->addWidget(label);
@@ -114,8 +114,9 @@ QWidget *StockSlipForm::buildHeader()
     g->setColumnStretch(3, 1);
     // Date, warehouse, customer and site in turn, then "전표추가".
     QWidget *previous = dpDate;
-    for (QWidget *next : {static_cast<QWidget *>(edtScode), static_cast<QWidget *>(edtCustCode),
-                          static_cast<QWidget *>(edtCcode), static_cast<QWidget *>(btnMastInsert)}) {
+    for (QWidget *next :
+         {static_cast<QWidget *>(edtScode), static_cast<QWidget *>(edtCustCode),
+          static_cast<QWidget *>(edtCcode), static_cast<QWidget *>(btnMastInsert)}) {
         if (!next)
             continue;
         QWidget::setTabOrder(previous, next);
@@ -159,4 +160,4 @@ void StockSlipForm::setLineColumns()
     dgrdExcute->setColumns(columns);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -22,7 +22,8 @@ GridColumn viwItemIOQty(const QString &field, const QString &caption)
 
 QList<GridColumn> viwItemIOColumns(int page)
 {
-    QList<GridColumn> c{GridColumn(u"stname"_s, u"명칭"_s, 180), GridColumn(u"stsize"_s, u"규격"_s, 110),
+    QList<GridColumn> c{GridColumn(u"stname"_s, u"명칭"_s, 180),
+                        GridColumn(u"stsize"_s, u"규격"_s, 110),
                         GridColumn(u"stunit"_s, u"단위"_s, 45)};
     if (page == 1)
         return c << viwItemIOQty(u"q11"_s, u"발주"_s) << viwItemIOQty(u"q13"_s, u"입고"_s)
@@ -34,10 +35,11 @@ QList<GridColumn> viwItemIOColumns(int page)
              << viwItemIOQty(u"q15"_s, u"반입"_s) << viwItemIOQty(u"q12"_s, u"납품"_s)
              << viwItemIOQty(u"q14"_s, u"반출"_s)
              << viwItemIOQty(u"q17"_s, all ? u"폐기파손"_s : u"폐/파"_s)
-             << viwItemIOQty(u"q20"_s, u"현재고"_s) << viwItemIOQty(u"q1"_s, all ? u"적정재고"_s : u"적정"_s);
+             << viwItemIOQty(u"q20"_s, u"현재고"_s)
+             << viwItemIOQty(u"q1"_s, all ? u"적정재고"_s : u"적정"_s);
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwItemIO::TfrmViwItemIO(AppContext &ctx, FormHost &host, QWidget *parent)
     : StockIoPages(ctx, host, FormSpec::mdi(u"frmViwItemIO"_s, u"자재수불현황"_s), parent)
@@ -77,12 +79,15 @@ StockQuery TfrmViwItemIO::queryFor(int page)
     if (!period()->complete())
         return {};
     return stockIoQuery(page, m_ctx.signIn.gsMemberId, period()->from8(), period()->to8(),
-                        page == 1 ? customerCode() : page == 2 ? warehouseCode() : QString());
+                        page == 1   ? customerCode()
+                        : page == 2 ? warehouseCode()
+                                    : QString());
 }
 
 QString TfrmViwItemIO::exportName(int page)
 {
-    const QString base = u"자재수불현황("_s + period()->fromText() + u"-"_s + period()->toText() + u")"_s;
+    const QString base =
+        u"자재수불현황("_s + period()->fromText() + u"-"_s + period()->toText() + u")"_s;
     if (page == 1)
         return base + u"거래처별-"_s + customerCode();
     if (page == 2)
@@ -90,4 +95,4 @@ QString TfrmViwItemIO::exportName(int page)
     return base + u"일자별"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -23,4 +23,4 @@ protected:
     StockQuery queryFor(int page) override;
 };
 
-} // namespace korvo
+}   // namespace korvo

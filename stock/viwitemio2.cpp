@@ -39,12 +39,13 @@ QLineEdit *viwItemIO2Figure(QWidget *parent, const QString &name)
     return box;
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwItemIO2::TfrmViwItemIO2(AppContext &ctx, FormHost &host, QWidget *parent)
     : ListForm(ctx, host, FormSpec::mdi(u"frmViwItemIO2"_s, u"자재수불현황(상세)"_s), parent)
 {
-    adoptDataSets({{&cdstMast, u"cdstMast"_s}, {&cdstSlip, u"cdstSlip"_s}, {&cdstJae, u"cdstJae"_s}});
+    adoptDataSets(
+        {{&cdstMast, u"cdstMast"_s}, {&cdstSlip, u"cdstSlip"_s}, {&cdstJae, u"cdstJae"_s}});
     for (ClientDataSet *ds : {&cdstMast, &cdstSlip, &cdstJae})
         ds->setReadOnly(true);
 
@@ -75,19 +76,22 @@ TfrmViwItemIO2::TfrmViwItemIO2(AppContext &ctx, FormHost &host, QWidget *parent)
     edtSearch = makeNamed<QLineEdit>(this, u"edtSearch"_s);
     left->addWidget(edtSearch);
     DBAdvGrid2 = makeNamed<DataGrid>(this, u"DBAdvGrid2"_s);
-    setupListGrid(DBAdvGrid2, {GridColumn(u"stname"_s, u"명칭"_s, 150), GridColumn(u"stsize"_s, u"규격"_s, 90),
-                               GridColumn(u"stunit"_s, u"단위"_s, 40)},
+    setupListGrid(DBAdvGrid2,
+                  {GridColumn(u"stname"_s, u"명칭"_s, 150), GridColumn(u"stsize"_s, u"규격"_s, 90),
+                   GridColumn(u"stunit"_s, u"단위"_s, 40)},
                   &cdstMast);
     left->addWidget(DBAdvGrid2, 1);
 
     const auto qty = [](const QString &field, const QString &caption) {
-        return GridColumn(field, caption, 75, Qt::AlignRight | Qt::AlignVCenter, u"###,###,###,###"_s);
+        return GridColumn(field, caption, 75, Qt::AlignRight | Qt::AlignVCenter,
+                          u"###,###,###,###"_s);
     };
     DBAdvGrid1 = makeNamed<DataGrid>(this, u"DBAdvGrid1"_s);
-    setupListGrid(DBAdvGrid1, {GridColumn(u"jjdate"_s, u"일자"_s, 80), GridColumn(u"jno"_s, u"번호"_s, 45),
-                               GridColumn(u"sname"_s, u"창고명"_s, 100), GridColumn(u"const"_s, u"내용"_s, 220),
-                               GridColumn(u"gubn"_s, u"구분"_s, 45), qty(u"qty"_s, u"수량"_s),
-                               qty(u"qin"_s, u"입"_s), qty(u"qout"_s, u"출"_s)},
+    setupListGrid(DBAdvGrid1,
+                  {GridColumn(u"jjdate"_s, u"일자"_s, 80), GridColumn(u"jno"_s, u"번호"_s, 45),
+                   GridColumn(u"sname"_s, u"창고명"_s, 100), GridColumn(u"const"_s, u"내용"_s, 220),
+                   GridColumn(u"gubn"_s, u"구분"_s, 45), qty(u"qty"_s, u"수량"_s),
+                   qty(u"qin"_s, u"입"_s), qty(u"qout"_s, u"출"_s)},
                   &cdstSlip);
     attachExcelExport(DBAdvGrid1, [this] {
         return u"자재수불상세("_s + period()->fromText() + u"-"_s + period()->toText() + u")-"_s
@@ -111,8 +115,8 @@ TfrmViwItemIO2::TfrmViwItemIO2(AppContext &ctx, FormHost &host, QWidget *parent)
     leftPane->setLayout(left);
     // Wide enough for the material list's columns, which grow with the font.
     const QMargins leftMargins = left->contentsMargins();
-    leftPane->setFixedWidth(std::max(320, columnsFitWidth(DBAdvGrid2) + leftMargins.left()
-                                              + leftMargins.right()));
+    leftPane->setFixedWidth(
+        std::max(320, columnsFitWidth(DBAdvGrid2) + leftMargins.left() + leftMargins.right()));
     split->addWidget(leftPane);
     split->addLayout(right, 1);
     body()->addLayout(split, 1);
@@ -214,7 +218,8 @@ void TfrmViwItemIO2::showStock()
                     - (o.isNull() ? Decimal::fromScaled(0, 0) : o);
         }
     }
-    edtStock->setText(cdstSlip.isActive() ? formatNumber(stock.toText(), u"###,###,###,##0"_s) : QString());
+    edtStock->setText(cdstSlip.isActive() ? formatNumber(stock.toText(), u"###,###,###,##0"_s)
+                                          : QString());
     const Decimal jae = cdstJae.isActive() && !cdstJae.isEmpty()
                             ? Decimal::fromText(cdstJae.fieldByName(u"jaego"_s).asString())
                             : Decimal();
@@ -271,4 +276,4 @@ void TfrmViwItemIO2::dsrcMastDataChange()
                                     + u" ]"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -47,4 +47,4 @@ private:
     bool m_moving = false;   // a search moves the material list: one reload afterwards
 };
 
-} // namespace korvo
+}   // namespace korvo

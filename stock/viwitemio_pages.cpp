@@ -31,13 +31,15 @@ QLineEdit *stockIoPagesInfoBox(QWidget *parent, const QString &name)
     return box;
 }
 
-} // namespace
+}   // namespace
 
 StockIoPages::StockIoPages(AppContext &ctx, FormHost &host, const FormSpec &shape, QWidget *parent)
     : ListForm(ctx, host, shape, parent)
 {
-    adoptDataSets({{&cdstSlip, u"cdstSlip"_s}, {&cdstSlip1, u"cdstSlip1"_s},
-                   {&cdstSlip2, u"cdstSlip2"_s}, {&cdstCustMast, u"cdstCustMast"_s},
+    adoptDataSets({{&cdstSlip, u"cdstSlip"_s},
+                   {&cdstSlip1, u"cdstSlip1"_s},
+                   {&cdstSlip2, u"cdstSlip2"_s},
+                   {&cdstCustMast, u"cdstCustMast"_s},
                    {&cdstSiteMast, u"cdstSiteMast"_s}});
     for (ClientDataSet *ds : {&cdstSlip, &cdstSlip1, &cdstSlip2, &cdstCustMast, &cdstSiteMast})
         ds->setReadOnly(true);
@@ -121,8 +123,8 @@ QWidget *StockIoPages::buildCustomerList(QWidget *page)
     edtSearch = makeNamed<QLineEdit>(pane, u"edtSearch"_s);
     box->addWidget(edtSearch);
     dgrdKind = makeNamed<DataGrid>(pane, u"dgrdKind"_s);
-    setupListGrid(dgrdKind, {GridColumn(u"cname"_s, u"업체명"_s, 160),
-                             GridColumn(u"ccode"_s, u"코드"_s, 50)},
+    setupListGrid(dgrdKind,
+                  {GridColumn(u"cname"_s, u"업체명"_s, 160), GridColumn(u"ccode"_s, u"코드"_s, 50)},
                   &cdstCustMast);
     box->addWidget(dgrdKind, 1);
     attachNearestSearch(edtSearch, cdstCustMast, u"cname"_s);
@@ -230,9 +232,10 @@ void StockIoPages::pc1Change(int page)
 {
     // Opening a list moves its cursor, which reloads the page once it is open.
     if (page == 1 && !cdstCustMast.isActive()) {
-        if (!openMasterList(cdstCustMast,
-                            u"select ccode, cname, cno, ddd_ddno, ctel, cman, csmshp, ddd_ddno_cfax,"
-                            " cfax from customer where member_mid = :p_mid order by cname"_s))
+        if (!openMasterList(
+                cdstCustMast,
+                u"select ccode, cname, cno, ddd_ddno, ctel, cman, csmshp, ddd_ddno_cfax,"
+                " cfax from customer where member_mid = :p_mid order by cname"_s))
             return;
         cdstCustMast.first();
         showCustomer();
@@ -263,4 +266,4 @@ void StockIoPages::showCustomer()
     edtFax->setText(joined(text(u"ddd_ddno_cfax"_s), text(u"cfax"_s)));
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -66,4 +66,4 @@ private:
     bool openMasterList(ClientDataSet &list, const QString &sql);
 };
 
-} // namespace korvo
+}   // namespace korvo

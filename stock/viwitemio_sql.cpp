@@ -28,8 +28,11 @@ QString viwItemIoPeriod(const QString &expr)
 QString viwItemIoWarehouses(int page, const QString &mid, const QString &from, const QString &to,
                             const QString &scode, StockQuery &q)
 {
-    q.values = {{u"p_mid"_s, mid}, {u"p_from"_s, from}, {u"p_to"_s, to},
-                {u"p_next"_s, stockNextDay(to)}, {u"p_scode"_s, page == 2 ? scode : QString()}};
+    q.values = {{u"p_mid"_s, mid},
+                {u"p_from"_s, from},
+                {u"p_to"_s, to},
+                {u"p_next"_s, stockNextDay(to)},
+                {u"p_scode"_s, page == 2 ? scode : QString()}};
     return uR"(with c as (
     select * from korvo_stock_carry(array[:p_from, :p_next]::text[], nullif(:p_scode, ''))
 ), b as (select * from c where c.at = :p_from),
@@ -43,12 +46,18 @@ j as (
     select m.stitem_stcode as stcode, m.stname, m.stsize, m.stunit,
            coalesce(j.j1, 0) + coalesce()"_s
            + viwItemIoNet(u"b"_s) + uR"(, 0) as q0,
-           )"_s + viwItemIoPeriod(u"#.q11"_s) + uR"( as q11,
-           )"_s + viwItemIoPeriod(u"#.q13"_s) + uR"( as q13,
-           )"_s + viwItemIoPeriod(u"#.q15"_s) + uR"( as q15,
-           )"_s + viwItemIoPeriod(u"#.q12"_s) + uR"( as q12,
-           )"_s + viwItemIoPeriod(u"#.q14"_s) + uR"( as q14,
-           )"_s + viwItemIoPeriod(u"#.q17 + #.q18"_s) + uR"( as q17,
+           )"_s
+           + viwItemIoPeriod(u"#.q11"_s) + uR"( as q11,
+           )"_s
+           + viwItemIoPeriod(u"#.q13"_s) + uR"( as q13,
+           )"_s
+           + viwItemIoPeriod(u"#.q15"_s) + uR"( as q15,
+           )"_s
+           + viwItemIoPeriod(u"#.q12"_s) + uR"( as q12,
+           )"_s
+           + viwItemIoPeriod(u"#.q14"_s) + uR"( as q14,
+           )"_s
+           + viwItemIoPeriod(u"#.q17 + #.q18"_s) + uR"( as q17,
            coalesce(j.j2, 0) as q1
       from meitem m
       left join e on e.stcode = m.stitem_stcode
@@ -86,18 +95,20 @@ QString viwItemIoCustomer(const QString &mid, const QString &from, const QString
 // One stock slip kind as the detail view lists it.
 struct ViwItemIoKind
 {
-    const char16_t *lng;      // "war": warmast / wardetail
-    const char16_t *l;        // "w"
-    const char16_t *word;     // "입고"
+    const char16_t *lng;    // "war": warmast / wardetail
+    const char16_t *l;      // "w"
+    const char16_t *word;   // "입고"
     bool in;
     bool customer;
-    bool site;                // the header names a site of the customer (member, code)
+    bool site;   // the header names a site of the customer (member, code)
 };
 
-const ViwItemIoKind kViwItemIoKinds[] = {
-    {u"war", u"w", u"입고", true, true, false},   {u"hin", u"h", u"반입", true, true, true},
-    {u"sup", u"s", u"납품", false, true, true},   {u"giv", u"g", u"반출", false, true, true},
-    {u"jun", u"j", u"폐기", false, false, false}, {u"los", u"l", u"파손", false, false, false}};
+const ViwItemIoKind kViwItemIoKinds[] = {{u"war", u"w", u"입고", true, true, false},
+                                         {u"hin", u"h", u"반입", true, true, true},
+                                         {u"sup", u"s", u"납품", false, true, true},
+                                         {u"giv", u"g", u"반출", false, true, true},
+                                         {u"jun", u"j", u"폐기", false, false, false},
+                                         {u"los", u"l", u"파손", false, false, false}};
 
 QString viwItemIoLines(const ViwItemIoKind &k, int order)
 {
@@ -117,14 +128,17 @@ QString viwItemIoLines(const ViwItemIoKind &k, int order)
       join %1detail d on d.%1mast_site_member_mid = h.site_member_mid
                     and d.%1mast_site_scode = h.site_scode and d.%1mast_%2mdate = h.%2mdate
                     and d.%1mast_%2mno = h.%2mno
-      left join site w on w.member_mid = h.site_member_mid and w.scode = h.site_scode)"_s
-                      .arg(lng, l, QString::number(order), content, QString::fromUtf16(k.word),
-                           qty, k.in ? qty : u"0"_s, k.in ? u"0"_s : qty);
+      left join site w on w.member_mid = h.site_member_mid and w.scode = h.site_scode)"_s.arg(
+        lng, l, QString::number(order), content, QString::fromUtf16(k.word), qty,
+        k.in ? qty : u"0"_s, k.in ? u"0"_s : qty);
     if (k.customer)
-        sql += u"\n      left join customer c on c.member_mid = h.site_member_mid and c.ccode = h.%1mccode"_s
-                   .arg(l);
+        sql +=
+            u"\n      left join customer c on c.member_mid = h.site_member_mid and c.ccode = h.%1mccode"_s
+                .arg(l);
     if (k.site)
-        sql += u"\n      left join site s on s.member_mid = h.%1mmid and s.scode = h.%1mscode"_s.arg(l);
+        sql +=
+            u"\n      left join site s on s.member_mid = h.%1mmid and s.scode = h.%1mscode"_s.arg(
+                l);
     sql += uR"(
      where h.site_member_mid = :p_mid and h.%1mdate >= :p_from and h.%1mdate <= :p_to
        and d.stitem_stcode = :p_stcode and (:p_scode = '' or h.site_scode = :p_scode))"_s.arg(l);
@@ -141,12 +155,24 @@ QString viwItemYioExpr(YearMovement m, bool customer)
         kinds = customer ? QStringList{u"12"_s, u"14"_s}
                          : QStringList{u"12"_s, u"14"_s, u"17"_s, u"18"_s};
         break;
-    case YearMovement::In: kinds = {u"13"_s, u"15"_s}; break;
-    case YearMovement::Receipts: kinds = {u"13"_s}; break;
-    case YearMovement::ReturnsIn: kinds = {u"15"_s}; break;
-    case YearMovement::Deliveries: kinds = {u"12"_s}; break;
-    case YearMovement::ReturnsOut: kinds = {u"14"_s}; break;
-    case YearMovement::Losses: kinds = {u"17"_s, u"18"_s}; break;
+    case YearMovement::In:
+        kinds = {u"13"_s, u"15"_s};
+        break;
+    case YearMovement::Receipts:
+        kinds = {u"13"_s};
+        break;
+    case YearMovement::ReturnsIn:
+        kinds = {u"15"_s};
+        break;
+    case YearMovement::Deliveries:
+        kinds = {u"12"_s};
+        break;
+    case YearMovement::ReturnsOut:
+        kinds = {u"14"_s};
+        break;
+    case YearMovement::Losses:
+        kinds = {u"17"_s, u"18"_s};
+        break;
     }
     QStringList parts;
     for (const QString &k : kinds)
@@ -154,7 +180,7 @@ QString viwItemYioExpr(YearMovement m, bool customer)
     return parts.join(u" + "_s);
 }
 
-} // namespace
+}   // namespace
 
 bool StockQuery::operator==(const StockQuery &other) const
 {
@@ -193,8 +219,11 @@ StockQuery stockIoDetailQuery(const QString &mid, const QString &stcode, const Q
                               const QString &to, const QString &scode)
 {
     StockQuery q;
-    q.values = {{u"p_mid"_s, mid}, {u"p_stcode"_s, stcode}, {u"p_from"_s, from},
-                {u"p_to"_s, to}, {u"p_scode"_s, scode}};
+    q.values = {{u"p_mid"_s, mid},
+                {u"p_stcode"_s, stcode},
+                {u"p_from"_s, from},
+                {u"p_to"_s, to},
+                {u"p_scode"_s, scode}};
     QString sql = uR"(select jjdate, jno, sname, const, gubn, qty, qin, qout from (
     select 0 as o1, ''::text as dt, ''::text as no, 0 as o2, 0::numeric as sno,
            '기초재고'::text as jjdate, ''::text as jno, ''::text as sname, ''::text as const,
@@ -223,24 +252,28 @@ StockQuery stockIoTargetQuery(const QString &mid, const QString &stcode, const Q
             {{u"p_mid"_s, mid}, {u"p_stcode"_s, stcode}, {u"p_scode"_s, scode}}};
 }
 
-StockQuery stockYearQuery(int page, YearMovement movement, const QString &mid,
-                          const QString &year, const QString &code)
+StockQuery stockYearQuery(int page, YearMovement movement, const QString &mid, const QString &year,
+                          const QString &code)
 {
     StockQuery q;
     QStringList cols;
     if (page == 1) {
         if (movement == YearMovement::Losses)
             return q;
-        q.values = {{u"p_mid"_s, mid}, {u"p_year"_s, year}, {u"p_ccode"_s, code},
+        q.values = {{u"p_mid"_s, mid},
+                    {u"p_year"_s, year},
+                    {u"p_ccode"_s, code},
                     {u"p_end"_s, QString::number(year.toInt() + 1) + u"0101"_s}};
         for (int m = 1; m <= 12; ++m)
-            cols << u"coalesce(sum(x.v) filter (where substr(x.cudtdate, 1, 6) = :p_year || '%1'), 0) as q%2"_s
-                        .arg(m, 2, 10, QLatin1Char('0'))
-                        .arg(m);
+            cols
+                << u"coalesce(sum(x.v) filter (where substr(x.cudtdate, 1, 6) = :p_year || '%1'), 0) as q%2"_s
+                       .arg(m, 2, 10, QLatin1Char('0'))
+                       .arg(m);
         q.sql = uR"(select m.stitem_stcode as stcode, m.stname, m.stsize, m.stunit, t.*
   from (select x.cudtstcode,
                coalesce(sum(x.v) filter (where left(x.cudtdate, 4) < :p_year), 0) as q0,
-               )"_s + cols.join(u",\n               "_s) + uR"(,
+               )"_s
+                + cols.join(u",\n               "_s) + uR"(,
                coalesce(sum(x.v), 0) as q13
           from (select cudtstcode, cudtdate, )"_s
                 + viwItemYioExpr(movement, true) + uR"( as v,
@@ -254,7 +287,8 @@ StockQuery stockYearQuery(int page, YearMovement movement, const QString &mid,
  order by m.stname, m.stsize, m.stunit, m.stitem_stcode)"_s;
         return q;
     }
-    q.values = {{u"p_mid"_s, mid}, {u"p_year"_s, year},
+    q.values = {{u"p_mid"_s, mid},
+                {u"p_year"_s, year},
                 {u"p_scode"_s, page == 2 ? code : QString()}};
     QStringList sums{u"coalesce(sum(v) filter (where i = 0), 0) as c0"_s};
     cols << u"t.c0 as q0"_s;
@@ -265,12 +299,14 @@ StockQuery stockYearQuery(int page, YearMovement movement, const QString &mid,
     cols << u"t.c12 as q13"_s;
     q.sql = uR"(with c as (
     select (left(c.at, 4)::int - :p_year::int) * 12 + substr(c.at, 5, 2)::int - 1 as i,
-           c.stcode, )"_s + viwItemYioExpr(movement, false) + uR"( as v
+           c.stcode, )"_s
+            + viwItemYioExpr(movement, false) + uR"( as v
       from korvo_stock_carry(array(select to_char(make_date(:p_year::int, 1, 1)
                                                   + make_interval(months => g), 'YYYYMMDD')
                                      from generate_series(0, 12) g), nullif(:p_scode, '')) c
 ), t as (
-    select stcode, )"_s + sums.join(u", "_s) + uR"(
+    select stcode, )"_s
+            + sums.join(u", "_s) + uR"(
       from c group by stcode having count(*) filter (where i = 12) > 0
 )
 select m.stitem_stcode as stcode, m.stname, m.stsize, m.stunit, )"_s
@@ -281,4 +317,4 @@ select m.stitem_stcode as stcode, m.stname, m.stsize, m.stunit, )"_s
     return q;
 }
 
-} // namespace korvo
+}   // namespace korvo

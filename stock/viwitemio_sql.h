@@ -49,8 +49,8 @@ StockQuery stockIoTargetQuery(const QString &mid, const QString &stcode, const Q
 enum class YearMovement { Out, In, Receipts, ReturnsIn, Deliveries, ReturnsOut, Losses };
 // Rows per material with a name: q0 (earlier years), q1 .. q12 (months), q13 (q0 + the year).
 // page as in stockIoQuery; code the customer (page 1) or warehouse (page 2).
-StockQuery stockYearQuery(int page, YearMovement movement, const QString &mid,
-                          const QString &year, const QString &code);
+StockQuery stockYearQuery(int page, YearMovement movement, const QString &mid, const QString &year,
+                          const QString &code);
 
 // A row of the warehouse pages drawn red: a target stock that is not zero and a current stock
 // below it (a null figure counts 0).
@@ -59,4 +59,4 @@ bool stockBelowTarget(const Decimal &current, const Decimal &target);
 // The day after a "yyyymmdd" date, in the same form (empty for an invalid date).
 QString stockNextDay(const QString &ymd);
 
-} // namespace korvo
+}   // namespace korvo

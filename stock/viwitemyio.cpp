@@ -23,9 +23,11 @@ namespace {
 QList<GridColumn> viwItemYIOColumns()
 {
     const auto qty = [](const QString &field, const QString &caption) {
-        return GridColumn(field, caption, 62, Qt::AlignRight | Qt::AlignVCenter, u"###,###,###,###"_s);
+        return GridColumn(field, caption, 62, Qt::AlignRight | Qt::AlignVCenter,
+                          u"###,###,###,###"_s);
     };
-    QList<GridColumn> c{GridColumn(u"stname"_s, u"명칭"_s, 160), GridColumn(u"stsize"_s, u"규격"_s, 100),
+    QList<GridColumn> c{GridColumn(u"stname"_s, u"명칭"_s, 160),
+                        GridColumn(u"stsize"_s, u"규격"_s, 100),
                         GridColumn(u"stunit"_s, u"단위"_s, 40), qty(u"q0"_s, u"전년"_s)};
     for (int m = 1; m <= 12; ++m)
         c << qty(u"q"_s + QString::number(m), QString::number(m) + u"월"_s);
@@ -49,7 +51,7 @@ const ViwItemYIOChoice kViwItemYIOChoices[] = {
     {u"rb6", u"반출", u"반출(", YearMovement::ReturnsOut},
     {u"rb7", u"폐기+파손", u"폐기(", YearMovement::Losses}};
 
-} // namespace
+}   // namespace
 
 TfrmViwItemYIO::TfrmViwItemYIO(AppContext &ctx, FormHost &host, QWidget *parent)
     : StockIoPages(ctx, host, FormSpec::mdi(u"frmViwItemYIO"_s, u"자재 입/출고(년도별)"_s), parent)
@@ -66,7 +68,8 @@ TfrmViwItemYIO::TfrmViwItemYIO(AppContext &ctx, FormHost &host, QWidget *parent)
     QRadioButton **buttons[] = {&rb1, &rb2, &rb3, &rb4, &rb5, &rb6, &rb7};
     int i = 0;
     for (const ViwItemYIOChoice &c : kViwItemYIOChoices) {
-        QRadioButton *b = makeNamed<QRadioButton>(kind, QString::fromUtf16(c.name), QString::fromUtf16(c.caption));
+        QRadioButton *b = makeNamed<QRadioButton>(kind, QString::fromUtf16(c.name),
+                                                  QString::fromUtf16(c.caption));
         *buttons[i++] = b;
         row->addWidget(b);
         connect(b, &QRadioButton::clicked, this, &TfrmViwItemYIO::spedYYChange);
@@ -116,7 +119,9 @@ StockQuery TfrmViwItemYIO::queryFor(int page)
         return {};
     }
     return stockYearQuery(page, movement(), m_ctx.signIn.gsMemberId, year(),
-                          page == 1 ? customerCode() : page == 2 ? warehouseCode() : QString());
+                          page == 1   ? customerCode()
+                          : page == 2 ? warehouseCode()
+                                      : QString());
 }
 
 QString TfrmViwItemYIO::exportName(int page)
@@ -133,4 +138,4 @@ QString TfrmViwItemYIO::exportName(int page)
     return base + u"일자별"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

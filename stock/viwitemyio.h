@@ -34,4 +34,4 @@ private:
     QString year() const;
 };
 
-} // namespace korvo
+}   // namespace korvo

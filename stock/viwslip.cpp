@@ -29,16 +29,17 @@ void viwSlipCalcWords(ClientDataSet &ds)
         .setValue(viwSlipRequestText(ds.fieldByName(u"basecode"_s).asString().trimmed()));
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwSlip::TfrmViwSlip(AppContext &ctx, FormHost &host, QWidget *parent)
     : ListForm(ctx, host,
-               FormSpec::mdi(u"frmViwSlip"_s, viwSlipKind(ctx.handOver.giSlipKind).caption),
-               parent)
+               FormSpec::mdi(u"frmViwSlip"_s, viwSlipKind(ctx.handOver.giSlipKind).caption), parent)
     , m_kind(viwSlipKind(ctx.handOver.giSlipKind))
 {
-    adoptDataSets({{&cdstSlip, u"cdstSlip"_s}, {&cdstCustMast, u"cdstCustMast"_s},
-                   {&cdstSlip1, u"cdstSlip1"_s}, {&cdstDetail, u"cdstDetail"_s}});
+    adoptDataSets({{&cdstSlip, u"cdstSlip"_s},
+                   {&cdstCustMast, u"cdstCustMast"_s},
+                   {&cdstSlip1, u"cdstSlip1"_s},
+                   {&cdstDetail, u"cdstDetail"_s}});
     for (ClientDataSet *ds : {&cdstSlip, &cdstSlip1}) {
         ds->addCalculatedField(u"mchkdp"_s);
         ds->addCalculatedField(u"basecodedp"_s);
@@ -65,18 +66,19 @@ void TfrmViwSlip::buildUi()
     customers.nameField = u"cname"_s;
     customers.order = {{u"rb1"_s, u"현장순"_s, u"sname;mdate;mno"_s, {}},
                        {u"rb2"_s, u"일자순"_s, u"mdate;mno;sname"_s, {}}};
-    customers.slipColumns = QList<GridColumn>{GridColumn(u"sname"_s, u"현장명"_s, 140),
-                                              slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40)}
-                            + slipListAmountColumns() + tail;
+    customers.slipColumns =
+        QList<GridColumn>{GridColumn(u"sname"_s, u"현장명"_s, 140), slipListDateColumn(),
+                          GridColumn(u"mno"_s, u"번호"_s, 40)}
+        + slipListAmountColumns() + tail;
     customers.sumSuffix = u"1"_s;
-    const StatusPages pages = makeStatusPages(
-        this, u"   거래처별   "_s,
-        QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
-                          GridColumn(u"cname"_s, u"건설사명(업체)"_s, 140),
-                          GridColumn(u"mccode"_s, u"코드"_s, 40),
-                          GridColumn(u"sname"_s, u"현장명"_s, 140)}
-            + slipListAmountColumns() + tail,
-        cdstSlip, customers, cdstCustMast, cdstSlip1);
+    const StatusPages pages =
+        makeStatusPages(this, u"   거래처별   "_s,
+                        QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
+                                          GridColumn(u"cname"_s, u"건설사명(업체)"_s, 140),
+                                          GridColumn(u"mccode"_s, u"코드"_s, 40),
+                                          GridColumn(u"sname"_s, u"현장명"_s, 140)}
+                            + slipListAmountColumns() + tail,
+                        cdstSlip, customers, cdstCustMast, cdstSlip1);
     takeStatusPages(*this, pages);
     rb1 = pages.master.order[0];
     rb2 = pages.master.order[1];
@@ -173,8 +175,7 @@ void TfrmViwSlip::loadCustomerSlips()
     }
     SqlValues values = periodValues();
     values.append({u"p_ccode"_s, cdstCustMast.fieldByName(u"mccode"_s).asString()});
-    loadList(cdstSlip1, u"dstpFind2"_s, viwSlipCustomerSlipsSql(m_kind, rb1->isChecked()),
-             values);
+    loadList(cdstSlip1, u"dstpFind2"_s, viwSlipCustomerSlipsSql(m_kind, rb1->isChecked()), values);
 }
 
 void TfrmViwSlip::loadLines()
@@ -196,9 +197,8 @@ void TfrmViwSlip::loadLines()
 void TfrmViwSlip::openSlip(ClientDataSet &list)
 {
     auto text = [&list](const QString &field) { return list.fieldByName(field).asString(); };
-    const QString customerName = &list == &cdstSlip1
-        ? cdstCustMast.fieldByName(u"cname"_s).asString()
-        : text(u"cname"_s);
+    const QString customerName =
+        &list == &cdstSlip1 ? cdstCustMast.fieldByName(u"cname"_s).asString() : text(u"cname"_s);
     DrillDoc doc;
     doc.customer = text(u"mccode"_s);
     doc.date8 = text(u"mdate"_s).trimmed();
@@ -214,9 +214,9 @@ void TfrmViwSlip::openSlip(ClientDataSet &list)
 QString TfrmViwSlip::exportName()
 {
     const QString tail = pc1->currentIndex() == 1
-        ? u"거래처별-"_s + cdstCustMast.fieldByName(u"mccode"_s).asString()
-        : u"일자별"_s;
+                             ? u"거래처별-"_s + cdstCustMast.fieldByName(u"mccode"_s).asString()
+                             : u"일자별"_s;
     return viwSlipExportName(windowTitle(), period()->fromText(), period()->toText(), tail);
 }
 
-} // namespace korvo
+}   // namespace korvo

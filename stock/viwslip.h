@@ -57,4 +57,4 @@ private:
     SortChoice *m_sort = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -23,8 +23,10 @@ namespace korvo {
 TfrmViwSlip1::TfrmViwSlip1(AppContext &ctx, FormHost &host, QWidget *parent)
     : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlip1"_s, u"기간/창고별 매입현황"_s), parent)
 {
-    adoptDataSets({{&cdstSiteMast, u"cdstSiteMast"_s}, {&cdstSlip, u"cdstSlip"_s},
-                   {&cdstSlip1, u"cdstSlip1"_s}, {&cdstDetail, u"cdstDetail"_s},
+    adoptDataSets({{&cdstSiteMast, u"cdstSiteMast"_s},
+                   {&cdstSlip, u"cdstSlip"_s},
+                   {&cdstSlip1, u"cdstSlip1"_s},
+                   {&cdstDetail, u"cdstDetail"_s},
                    {&cdsSql, u"cdsSql"_s}});
     buildUi();
     connectEvents();
@@ -57,14 +59,14 @@ void TfrmViwSlip1::buildUi()
     // The warehouses, and a warehouse's documents in three orders.
     MasterPaneSpec warehouses = warehouseSlipPane();
     warehouses.sumSuffix = u"1"_s;
-    const StatusPages pages = makeStatusPages(
-        this, u"   창고별   "_s,
-        QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
-                          GridColumn(u"sname"_s, u"창고명"_s, 120),
-                          GridColumn(u"cname"_s, u"거래처명"_s, 140),
-                          GridColumn(u"mccode"_s, u"코드"_s, 40)}
-            + slipListAmountColumns(),
-        cdstSlip, warehouses, cdstSiteMast, cdstSlip1);
+    const StatusPages pages =
+        makeStatusPages(this, u"   창고별   "_s,
+                        QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
+                                          GridColumn(u"sname"_s, u"창고명"_s, 120),
+                                          GridColumn(u"cname"_s, u"거래처명"_s, 140),
+                                          GridColumn(u"mccode"_s, u"코드"_s, 40)}
+                            + slipListAmountColumns(),
+                        cdstSlip, warehouses, cdstSiteMast, cdstSlip1);
     takeStatusPages(*this, pages);
     rb3 = pages.master.order[0];
     rb1 = pages.master.order[1];
@@ -146,7 +148,8 @@ void TfrmViwSlip1::load()
     const SlipKind &k = kind();
     const QString p = k.letter + u"m"_s;
     // Documents whose customer or warehouse row is missing stay listed (outer joins).
-    const QString sql = u"select "_s + columns(true) + u" from "_s + k.headerTable
+    const QString sql =
+        u"select "_s + columns(true) + u" from "_s + k.headerTable
         + u" m left join customer c on m.site_member_mid = c.member_mid and m.%1ccode = c.ccode"
           " left join site s on m.site_member_mid = s.member_mid and m.site_scode = s.scode"
           " where m.site_member_mid = :p_mid and m.%1date between :p_from and :p_to"
@@ -165,13 +168,14 @@ void TfrmViwSlip1::loadWarehouseSlips()
         return;
     const SlipKind &k = kind();
     const QString p = k.letter + u"m"_s;
-    const QString sql = u"select "_s + columns(false) + u" from "_s + k.headerTable
+    const QString sql =
+        u"select "_s + columns(false) + u" from "_s + k.headerTable
         + u" m left join customer c on m.site_member_mid = c.member_mid and m.%1ccode = c.ccode"
           " where m.site_member_mid = :p_mid and m.site_scode = :p_scode"
           " and m.%1date between :p_from and :p_to order by "_s.arg(p)
         + m_sort->orderBy();
-    const QString scode = cdstSiteMast.isEmpty() ? QString()
-                                                 : cdstSiteMast.fieldByName(u"scode"_s).asString();
+    const QString scode =
+        cdstSiteMast.isEmpty() ? QString() : cdstSiteMast.fieldByName(u"scode"_s).asString();
     if (loadList(cdstSlip1, u"dstpFind2"_s, sql,
                  {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
                   {u"p_scode"_s, scode},
@@ -207,9 +211,8 @@ void TfrmViwSlip1::loadLines()
 void TfrmViwSlip1::openSlip(ClientDataSet &list)
 {
     auto text = [&list](const QString &field) { return list.fieldByName(field).asString(); };
-    const QString warehouseName = &list == &cdstSlip1
-        ? cdstSiteMast.fieldByName(u"sname"_s).asString()
-        : text(u"sname"_s);
+    const QString warehouseName =
+        &list == &cdstSlip1 ? cdstSiteMast.fieldByName(u"sname"_s).asString() : text(u"sname"_s);
     DrillDoc doc;
     doc.warehouse = text(u"mscode"_s);
     doc.customer = text(u"mccode"_s);
@@ -237,9 +240,9 @@ QString TfrmViwSlip1::exportName()
     const int k = slipKind();
     const QString title = k == 13 ? u"입고현황"_s : k == 14 ? u"반품출고현황"_s : u"발주현황"_s;
     const QString tail = pc1->currentIndex() == 1
-        ? u"창고별-"_s + cdstSiteMast.fieldByName(u"scode"_s).asString()
-        : u"일자별"_s;
+                             ? u"창고별-"_s + cdstSiteMast.fieldByName(u"scode"_s).asString()
+                             : u"일자별"_s;
     return viwSlipExportName(title, period()->fromText(), period()->toText(), tail);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -58,4 +58,4 @@ private:
     SortChoice *m_sort = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -21,8 +21,8 @@ namespace korvo {
 TfrmViwSlip2::TfrmViwSlip2(AppContext &ctx, FormHost &host, QWidget *parent)
     : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlip2"_s, u"창고별 매출현황"_s), parent)
 {
-    adoptDataSets({{&cdstSiteMast, u"cdstSiteMast"_s}, {&cdstSlip1, u"cdstSlip1"_s},
-                   {&cdsSql, u"cdsSql"_s}});
+    adoptDataSets(
+        {{&cdstSiteMast, u"cdstSiteMast"_s}, {&cdstSlip1, u"cdstSlip1"_s}, {&cdsSql, u"cdsSql"_s}});
     buildUi();
     connectEvents();
 }
@@ -43,7 +43,8 @@ void TfrmViwSlip2::buildUi()
     kindRow->addWidget(rbtn15);
     topBar()->insertWidget(1, kinds);
 
-    const MasterPane pane = makeMasterPane(this, this, warehouseSlipPane(), cdstSiteMast, cdstSlip1);
+    const MasterPane pane =
+        makeMasterPane(this, this, warehouseSlipPane(), cdstSiteMast, cdstSlip1);
     dgrdKind = pane.dgrdKind;
     edtSearch = pane.edtSearch;
     dgrdSlip1 = pane.dgrdSlip1;
@@ -84,15 +85,15 @@ QString TfrmViwSlip2::listSql() const
            " m.%1scode msccode from %2 m, customer c where m.site_member_mid = :p_mid"
            " and m.site_scode = :p_scode and m.%1date between :p_from and :p_to"
            " and m.site_member_mid = c.member_mid and m.%1ccode = c.ccode order by "_s.arg(p, table)
-        + m_sort->orderBy();
+           + m_sort->orderBy();
 }
 
 void TfrmViwSlip2::load()
 {
     if (!cdstSiteMast.isActive() || !period()->complete())
         return;
-    const QString scode = cdstSiteMast.isEmpty() ? QString()
-                                                 : cdstSiteMast.fieldByName(u"scode"_s).asString();
+    const QString scode =
+        cdstSiteMast.isEmpty() ? QString() : cdstSiteMast.fieldByName(u"scode"_s).asString();
     loadList(cdstSlip1, u"dstpFind2"_s, listSql(),
              {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
               {u"p_scode"_s, scode},
@@ -137,4 +138,4 @@ QString TfrmViwSlip2::exportName()
                                  + cdstSiteMast.fieldByName(u"scode"_s).asString());
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -42,4 +42,4 @@ private:
     SortChoice *m_sort = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -23,4 +23,4 @@ MasterPaneSpec warehouseSlipPane()
     return pane;
 }
 
-} // namespace korvo
+}   // namespace korvo

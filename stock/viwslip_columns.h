@@ -8,4 +8,4 @@ namespace korvo {
 // warehouse's documents by customer name (checked), customer code or date.
 MasterPaneSpec warehouseSlipPane();
 
-} // namespace korvo
+}   // namespace korvo

@@ -20,7 +20,7 @@ QString viwSlipRequestText(const QString &basecode)
     if (basecode.isEmpty())
         return {};
     return basecode.mid(0, 4) + u"."_s + basecode.mid(4, 2) + u"."_s + basecode.mid(6, 2) + u"("_s
-        + basecode.mid(8, 4) + u")"_s;
+           + basecode.mid(8, 4) + u")"_s;
 }
 
 QString viwSlipSendWord(int kind, const QString &state)
@@ -104,7 +104,7 @@ QString viwSlipColumns(const ViwSlipKind &k)
 {
     QString sql = u"m.%1 mdate, m.%2 mno, m.%3 mccode, m.%4 mkumk, m.%5 mvat, m.%6 mtkumk,"
                   " m.%7 mscode, s.sname"_s.arg(k.date, k.number, k.customer, k.kumk, k.vat,
-                                                 k.tkumk, k.partnerSite);
+                                                k.tkumk, k.partnerSite);
     if (!k.warehouse.isEmpty())
         sql += u", m."_s + k.warehouse;
     sql += u", m.basecode, m.%1 a1, m.%2 a2, std.stdename a3, sts.stsename a4, m.%3 a5"_s.arg(
@@ -117,10 +117,10 @@ QString viwSlipJoins(const ViwSlipKind &k)
     return u" left join stdelicon std on m.stdelicon_stdecode = std.stdecode"
            " left join stsetcon sts on m.stsetcon_stsecode = sts.stsecode"
            " left join site s on m.%1 = s.member_mid and m.%2 = s.scode"_s.arg(k.partnerMid,
-                                                                                 k.partnerSite);
+                                                                               k.partnerSite);
 }
 
-} // namespace
+}   // namespace
 
 const ViwSlipKind &viwSlipKind(int kind)
 {
@@ -132,10 +132,10 @@ const ViwSlipKind &viwSlipKind(int kind)
 QString viwSlipDateSql(const ViwSlipKind &k)
 {
     return u"select a.* from (select "_s + viwSlipColumns(k) + u", m."_s + k.state
-        + u" mchk, c.cname from "_s + k.header + u" m"_s + viwSlipJoins(k)
-        + u" join customer c on m.%1 = c.member_mid and m.%2 = c.ccode"
-          " where m.%1 = :p_mid and m.%3 between :p_from and :p_to) a"
-          " order by a.mdate, a.mno, a.cname"_s.arg(k.member, k.customer, k.date);
+           + u" mchk, c.cname from "_s + k.header + u" m"_s + viwSlipJoins(k)
+           + u" join customer c on m.%1 = c.member_mid and m.%2 = c.ccode"
+             " where m.%1 = :p_mid and m.%3 between :p_from and :p_to) a"
+             " order by a.mdate, a.mno, a.cname"_s.arg(k.member, k.customer, k.date);
 }
 
 QString viwSlipCustomerSql(const ViwSlipKind &k)
@@ -144,31 +144,31 @@ QString viwSlipCustomerSql(const ViwSlipKind &k)
            " where m.%1 = :p_mid and m.%3 between :p_from and :p_to"
            " and m.%1 = c.member_mid and m.%2 = c.ccode"
            " group by c.cname, m.%2, c.cman order by c.cname, mccode"_s.arg(k.member, k.customer,
-                                                                              k.date, k.header);
+                                                                            k.date, k.header);
 }
 
 QString viwSlipCustomerSlipsSql(const ViwSlipKind &k, bool bySite)
 {
     return u"select "_s + viwSlipColumns(k) + u", m."_s + k.state + u" mchk from "_s + k.header
-        + u" m"_s + viwSlipJoins(k)
-        + u" where m.%1 = :p_mid and m.%2 between :p_from and :p_to and m.%3 = :p_ccode"_s.arg(
-            k.member, k.date, k.customer)
-        + (bySite ? u" order by s.sname, mdate, mno"_s : u" order by mdate, mno, s.sname"_s);
+           + u" m"_s + viwSlipJoins(k)
+           + u" where m.%1 = :p_mid and m.%2 between :p_from and :p_to and m.%3 = :p_ccode"_s.arg(
+               k.member, k.date, k.customer)
+           + (bySite ? u" order by s.sname, mdate, mno"_s : u" order by mdate, mno, s.sname"_s);
 }
 
 QString viwSlipLinesSql(const ViwSlipKind &k)
 {
     const QString d = k.linePrefix;
-    QString sql = u"select s.stname, s.stsize, s.stunit, d.%1qty qty, d.%1upr upr, d.%1kumk kumk,"
-                  " d.%1icode icode, d.%1remark remark, d.%1brand brand, d.%1sno sno,"
-                  " d.stitem_stcode from %2 d, meitem s where d.%3 = :p_mid"_s.arg(d, k.lines,
-                                                                                  k.lineMember);
+    QString sql =
+        u"select s.stname, s.stsize, s.stunit, d.%1qty qty, d.%1upr upr, d.%1kumk kumk,"
+        " d.%1icode icode, d.%1remark remark, d.%1brand brand, d.%1sno sno,"
+        " d.stitem_stcode from %2 d, meitem s where d.%3 = :p_mid"_s.arg(d, k.lines, k.lineMember);
     if (!k.lineWarehouse.isEmpty())
         sql += u" and d.%1 = :p_scode"_s.arg(k.lineWarehouse);
     sql += u" and d.%1 = :p_date and d.%2 = :p_no and d.%3 = s.member_mid"
            " and d.stitem_stcode = s.stitem_stcode order by sno"_s.arg(k.lineDate, k.lineNumber,
-                                                                     k.lineMember);
+                                                                       k.lineMember);
     return sql;
 }
 
-} // namespace korvo
+}   // namespace korvo

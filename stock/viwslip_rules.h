@@ -30,16 +30,16 @@ QString viwSlipPartnerSiteSql();
 struct ViwSlipKind
 {
     int kind = 0;
-    QString caption;        // "견적서조회", "거래명세서조회"
-    QString header, lines;  // estmast / estdetail
-    QString member;         // member_mid / site_member_mid
+    QString caption;         // "견적서조회", "거래명세서조회"
+    QString header, lines;   // estmast / estdetail
+    QString member;          // member_mid / site_member_mid
     QString date, number, customer, kumk, vat, tkumk, state;
     QString partnerMid, partnerSite;
     QString man, place, remark;
-    QString warehouse;      // empty for estimates
-    QString requestCaption; // "의뢰날짜(번호)" / "발주날짜(번호)"
+    QString warehouse;        // empty for estimates
+    QString requestCaption;   // "의뢰날짜(번호)" / "발주날짜(번호)"
     QString lineMember, lineWarehouse, lineDate, lineNumber;   // the header key in the lines
-    QString linePrefix;     // "ed" / "sd"
+    QString linePrefix;                                        // "ed" / "sd"
 };
 // Kind 8 or 12 (any other code gives the statements).
 const ViwSlipKind &viwSlipKind(int kind);
@@ -51,4 +51,4 @@ QString viwSlipCustomerSql(const ViwSlipKind &k);
 QString viwSlipCustomerSlipsSql(const ViwSlipKind &k, bool bySite);
 QString viwSlipLinesSql(const ViwSlipKind &k);
 
-} // namespace korvo
+}   // namespace korvo

@@ -47,13 +47,15 @@ const QString kViwSlipSupSlips =
     " and case when :p_nosite = '1' then s.scode is null else s.scode = :p_scode end"
     " order by s.sname, mdate, mno"_s;
 
-} // namespace
+}   // namespace
 
 TfrmViwSlipSup::TfrmViwSlipSup(AppContext &ctx, FormHost &host, QWidget *parent)
     : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlipSup"_s, u"거래명세서 현장별 조회"_s), parent)
 {
-    adoptDataSets({{&cdstCustMast, u"cdstCustMast"_s}, {&cdstScodeMast, u"cdstScodeMast"_s},
-                   {&cdstSlip, u"cdstSlip"_s}, {&cdstDetail, u"cdstDetail"_s}});
+    adoptDataSets({{&cdstCustMast, u"cdstCustMast"_s},
+                   {&cdstScodeMast, u"cdstScodeMast"_s},
+                   {&cdstSlip, u"cdstSlip"_s},
+                   {&cdstDetail, u"cdstDetail"_s}});
     buildUi();
     connectEvents();
 }
@@ -67,8 +69,9 @@ void TfrmViwSlipSup::buildUi()
     pages->addTab(ts1, u"거래처/현장별"_s);
 
     DBAdvGrid2 = makeNamed<DataGrid>(ts1, u"DBAdvGrid2"_s);
-    setupListGrid(DBAdvGrid2, {GridColumn(u"cname"_s, u"건설사(업체)"_s, 140),
-                               GridColumn(u"mccode"_s, u"코드"_s, 40)},
+    setupListGrid(DBAdvGrid2,
+                  {GridColumn(u"cname"_s, u"건설사(업체)"_s, 140),
+                   GridColumn(u"mccode"_s, u"코드"_s, 40)},
                   &cdstCustMast);
     AdvEdit2 = makeNamed<QLineEdit>(ts1, u"AdvEdit2"_s);
     attachNearestSearch(AdvEdit2, cdstCustMast, u"cname"_s);
@@ -207,4 +210,4 @@ QString TfrmViwSlipSup::exportName()
                                  + cdstScodeMast.fieldByName(u"scode"_s).asString());
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -42,4 +42,4 @@ private:
     SqlValues customerValues();
 };
 
-} // namespace korvo
+}   // namespace korvo

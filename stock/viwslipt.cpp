@@ -18,7 +18,6 @@ namespace korvo {
 
 namespace {
 
-
 const QString kViwSlipTEstimates =
     u"select m.emdate mdate, m.emno mno, m.emccode mccode, m.emfscode mscode, m.emkumk mkumk,"
     " m.emvat mvat, m.emtkumk mtkumk, s.sname, m.basecode, m.emchk mchk"
@@ -61,7 +60,8 @@ QList<GridColumn> viwSlipTColumns(bool statements)
 // The sales-side customers: buyers and customers of both kinds.
 CustSlipView::Customers salesCustomers()
 {
-    return {u"건설사(업체)"_s, u"dstpFind5"_s,
+    return {u"건설사(업체)"_s,
+            u"dstpFind5"_s,
             u"select * from customer where member_mid = :p_mid"
             " and coalesce(nullif(trim(cchk), ''), '0') in ('0', '2') order by cname"_s,
             {{u"사업자번호"_s, {u"cno"_s}},
@@ -70,21 +70,22 @@ CustSlipView::Customers salesCustomers()
              {u"팩스번호"_s, {u"ddd_ddno_cfax"_s, u"cfax"_s}}}};
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwSlipT::TfrmViwSlipT(AppContext &ctx, FormHost &host, QWidget *parent)
     : CustSlipView(ctx, host, FormSpec::mdi(u"frmViwSlipT"_s, u"거래처별 매출현황"_s),
                    salesCustomers(), parent)
 {
-    adoptDataSets({{&cdstSlip1, u"cdstSlip1"_s}, {&cdstSlip2, u"cdstSlip2"_s},
-                   {&cdstSlip3, u"cdstSlip3"_s}});
-    const std::pair<ClientDataSet *, int> kinds[] = {{&cdstSlip1, 8}, {&cdstSlip2, 12},
+    adoptDataSets(
+        {{&cdstSlip1, u"cdstSlip1"_s}, {&cdstSlip2, u"cdstSlip2"_s}, {&cdstSlip3, u"cdstSlip3"_s}});
+    const std::pair<ClientDataSet *, int> kinds[] = {{&cdstSlip1, 8},
+                                                     {&cdstSlip2, 12},
                                                      {&cdstSlip3, 24}};
     for (const auto &[ds, kind] : kinds) {
         ds->addCalculatedField(u"send"_s);
         ds->onCalcFields = [kind](ClientDataSet &row) {
-            row.fieldByName(u"send"_s)
-                .setValue(viwSlipSendWord(kind, row.fieldByName(u"mchk"_s).asString()));
+            row.fieldByName(u"send"_s).setValue(
+                viwSlipSendWord(kind, row.fieldByName(u"mchk"_s).asString()));
         };
     }
     resize(1120, 680);
@@ -117,9 +118,10 @@ void TfrmViwSlipT::buildUi()
         setupListGrid(*grid, viwSlipTColumns(ds == &cdstSlip2), ds);
         lists->addWidget(new QLabel(QString::fromUtf16(title), this));
         lists->addWidget(*grid, 1);
-        lists->addWidget(new SumFooter(
-            *grid, *ds, {{u"edtStkumk"_s + QString::number(n++), u"stkumk"_s, u"mtkumk"_s}},
-            this, u"총금액"_s));
+        lists->addWidget(
+            new SumFooter(*grid, *ds,
+                          {{u"edtStkumk"_s + QString::number(n++), u"stkumk"_s, u"mtkumk"_s}}, this,
+                          u"총금액"_s));
     }
     auto *row = new QHBoxLayout;
     row->addLayout(left, 1);
@@ -168,4 +170,4 @@ void TfrmViwSlipT::openSlip(int list)
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -34,4 +34,4 @@ private:
     SortChoice *m_sort = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

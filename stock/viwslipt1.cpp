@@ -64,7 +64,8 @@ public:
 // The purchase-side customers: suppliers and customers of both kinds.
 CustSlipView::Customers purchaseCustomers()
 {
-    return {u"거래처명"_s, u"dstpFind4"_s,
+    return {u"거래처명"_s,
+            u"dstpFind4"_s,
             u"select * from customer where member_mid = :p_mid"
             " and coalesce(nullif(trim(cchk), ''), '0') in ('0', '1') order by cname"_s,
             {{u"사업자번호"_s, {u"cno"_s}},
@@ -73,14 +74,16 @@ CustSlipView::Customers purchaseCustomers()
              {u"전화번호"_s, {u"ddd_ddno"_s, u"ctel"_s}}}};
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwSlipT1::TfrmViwSlipT1(AppContext &ctx, FormHost &host, QWidget *parent)
     : CustSlipView(ctx, host, FormSpec::mdi(u"frmViwSlipT1"_s, u"거래처별 매입현황"_s),
                    purchaseCustomers(), parent)
 {
-    adoptDataSets({{&cdstSlip0, u"cdstSlip0"_s}, {&cdstSlip1, u"cdstSlip1"_s},
-                   {&cdstSlip2, u"cdstSlip2"_s}, {&cdstSlip3, u"cdstSlip3"_s}});
+    adoptDataSets({{&cdstSlip0, u"cdstSlip0"_s},
+                   {&cdstSlip1, u"cdstSlip1"_s},
+                   {&cdstSlip2, u"cdstSlip2"_s},
+                   {&cdstSlip3, u"cdstSlip3"_s}});
     resize(1120, 680);
     buildUi();
 }
@@ -127,8 +130,9 @@ QWidget *TfrmViwSlipT1::buildList(int n, const QString &title)
         f->addWidget(sname, r++, 1);
     }
     if (n != 0) {
-        const std::pair<const char16_t *, const char16_t *> money[] = {
-            {u"mkumk", u"공급가액"}, {u"mvat", u"세액"}, {u"mtkumk", u"합계금액"}};
+        const std::pair<const char16_t *, const char16_t *> money[] = {{u"mkumk", u"공급가액"},
+                                                                       {u"mvat", u"세액"},
+                                                                       {u"mtkumk", u"합계금액"}};
         for (const auto &[field, caption] : money) {
             auto *edit = new ViwSlipT1Money(ds, QString::fromUtf16(field), slip);
             edit->setObjectName(u"dedt"_s + QString::fromUtf16(field) + k);
@@ -171,4 +175,4 @@ void TfrmViwSlipT1::openSlip(int n)
     drillDown(drillTarget(n == 0 ? 7 : n == 1 ? 11 : 13), doc);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -31,4 +31,4 @@ private:
     ClientDataSet &list(int n);
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -24,9 +24,12 @@ QString noticeJson(const std::optional<DiscardNotice> &n)
 {
     if (!n)
         return {};
-    const QJsonObject o{{u"senderName"_s, n->senderName},     {u"senderPhone"_s, n->senderPhone},
-                        {u"receiverName"_s, n->receiverName}, {u"receiverPhone"_s, n->receiverPhone},
-                        {u"text"_s, n->text},                 {u"fallback"_s, n->fallback}};
+    const QJsonObject o{{u"senderName"_s, n->senderName},
+                        {u"senderPhone"_s, n->senderPhone},
+                        {u"receiverName"_s, n->receiverName},
+                        {u"receiverPhone"_s, n->receiverPhone},
+                        {u"text"_s, n->text},
+                        {u"fallback"_s, n->fallback}};
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -37,13 +40,15 @@ std::optional<DiscardNotice> noticeOf(const QString &json)
     const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
     if (o.isEmpty())
         return std::nullopt;
-    return DiscardNotice{o.value(u"senderName"_s).toString(), o.value(u"senderPhone"_s).toString(),
+    return DiscardNotice{o.value(u"senderName"_s).toString(),
+                         o.value(u"senderPhone"_s).toString(),
                          o.value(u"receiverName"_s).toString(),
-                         o.value(u"receiverPhone"_s).toString(), o.value(u"text"_s).toString(),
+                         o.value(u"receiverPhone"_s).toString(),
+                         o.value(u"text"_s).toString(),
                          o.value(u"fallback"_s).toString()};
 }
 
-} // namespace
+}   // namespace
 
 QList<ServiceStatement> dueStatements(const DueRemoval &due)
 {
@@ -110,4 +115,4 @@ Result<bool> dropDue(Connection &conn, const QString &memberId, const ServiceKey
     return r.value() > 0;
 }
 
-} // namespace korvo::einvoice
+}   // namespace korvo::einvoice

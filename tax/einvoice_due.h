@@ -20,11 +20,11 @@ namespace einvoice {
 // service is carried out again later.
 struct DueRemoval
 {
-    QString key;                       // b_status
+    QString key;   // b_status
     ServiceKey bill;
     std::optional<ServiceKey> deal;
     bool discard = false;
-    QDateTime at;                      // del_tm of the mark
+    QDateTime at;   // del_tm of the mark
     std::optional<DiscardNotice> notice;
 };
 
@@ -41,5 +41,5 @@ Result<bool> claimDue(Connection &conn, const QString &memberId, const ServiceKe
 // Whether this call dropped the record (false: already gone, so its notice went elsewhere).
 Result<bool> dropDue(Connection &conn, const QString &memberId, const ServiceKey &bill);
 
-} // namespace einvoice
-} // namespace korvo
+}   // namespace einvoice
+}   // namespace korvo

@@ -43,9 +43,9 @@ QString einvWonText(const Decimal &value)
 const QHash<QString, QString> &einvEntryTexts()
 {
     static const QHash<QString, QString> texts{
-        {u"RDY"_s, u"업체전달준비중"_s},          {u"SAV"_s, u"전자세금계산서 저장"_s},
-        {u"SND"_s, u"전자세금계산서 발행"_s},     {u"ACK"_s, u"전자세금계산서 승인"_s},
-        {u"CAN"_s, u"전자세금계산서 반려"_s},     {u"ERR"_s, u"전자세금계산서 교부에러"_s},
+        {u"RDY"_s, u"업체전달준비중"_s},      {u"SAV"_s, u"전자세금계산서 저장"_s},
+        {u"SND"_s, u"전자세금계산서 발행"_s}, {u"ACK"_s, u"전자세금계산서 승인"_s},
+        {u"CAN"_s, u"전자세금계산서 반려"_s}, {u"ERR"_s, u"전자세금계산서 교부에러"_s},
         {u"NLR"_s, u"국세청 응답대기중"_s},
     };
     return texts;
@@ -54,9 +54,9 @@ const QHash<QString, QString> &einvEntryTexts()
 const QHash<QString, QString> &einvListTexts()
 {
     static const QHash<QString, QString> texts{
-        {u"RDY"_s, u"전달준비"_s}, {u"SAV"_s, u"저장"_s},     {u"SND"_s, u"업체전달"_s},
-        {u"RCV"_s, u"업체수신"_s}, {u"ACK"_s, u"업체승인"_s}, {u"CAN"_s, u"반려"_s},
-        {u"ERR"_s, u"에러"_s},     {u"CCR"_s, u"세금계산서"_s}, {u"FIN"_s, u"종료"_s},
+        {u"RDY"_s, u"전달준비"_s},     {u"SAV"_s, u"저장"_s},       {u"SND"_s, u"업체전달"_s},
+        {u"RCV"_s, u"업체수신"_s},     {u"ACK"_s, u"업체승인"_s},   {u"CAN"_s, u"반려"_s},
+        {u"ERR"_s, u"에러"_s},         {u"CCR"_s, u"세금계산서"_s}, {u"FIN"_s, u"종료"_s},
         {u"NLR"_s, u"국세청전송중"_s},
     };
     return texts;
@@ -66,9 +66,12 @@ const QHash<QString, QString> &einvListTexts()
 const QHash<QString, QString> &einvStatusCodeTexts()
 {
     static const QHash<QString, QString> texts{
-        {u"SUC001"_s, u"(전송성공)"_s},          {u"SYN002"_s, u"전자서명 오류"_s},
-        {u"SYN003"_s, u"승인번호오류"_s},         {u"SYN004"_s, u"스키마 오류"_s},
-        {u"ERR001"_s, u"공급자 사업자번호 오류"_s}, {u"ERR002"_s, u"공급받는자 사업자번호 오류"_s},
+        {u"SUC001"_s, u"(전송성공)"_s},
+        {u"SYN002"_s, u"전자서명 오류"_s},
+        {u"SYN003"_s, u"승인번호오류"_s},
+        {u"SYN004"_s, u"스키마 오류"_s},
+        {u"ERR001"_s, u"공급자 사업자번호 오류"_s},
+        {u"ERR002"_s, u"공급받는자 사업자번호 오류"_s},
         {u"ERR003"_s, u"수탁사업자등록번호 오류"_s},
     };
     return texts;
@@ -78,9 +81,9 @@ const QHash<QString, QString> &einvStatusCodeTexts()
 const QHash<QString, QString> &einvResultCodeTexts()
 {
     static const QHash<QString, QString> texts{
-        {u"ERR004"_s, u"전송일시 오류"_s},     {u"ERR005"_s, u"발행일시 오류"_s},
-        {u"ERR006"_s, u"작성일시 오류"_s},     {u"ERR007"_s, u"공급가액, 세액 오류"_s},
-        {u"ERR008"_s, u"코드유형 오류"_s},     {u"ERR010"_s, u"국세청 등록번호 오류"_s},
+        {u"ERR004"_s, u"전송일시 오류"_s}, {u"ERR005"_s, u"발행일시 오류"_s},
+        {u"ERR006"_s, u"작성일시 오류"_s}, {u"ERR007"_s, u"공급가액, 세액 오류"_s},
+        {u"ERR008"_s, u"코드유형 오류"_s}, {u"ERR010"_s, u"국세청 등록번호 오류"_s},
         {u"ERR999"_s, u"기타오류"_s},
     };
     return texts;
@@ -89,8 +92,10 @@ const QHash<QString, QString> &einvResultCodeTexts()
 const QHash<QString, QString> &einvFailCodeTexts()
 {
     static const QHash<QString, QString> texts{
-        {u"SYS001"_s, u"연계사업자 인증오류"_s}, {u"SYS002"_s, u"중복된 SubmitID"_s},
-        {u"SYS003"_s, u"존재하지않는 SubmitID"_s}, {u"SYN001"_s, u"복호화 실패"_s},
+        {u"SYS001"_s, u"연계사업자 인증오류"_s},
+        {u"SYS002"_s, u"중복된 SubmitID"_s},
+        {u"SYS003"_s, u"존재하지않는 SubmitID"_s},
+        {u"SYN001"_s, u"복호화 실패"_s},
     };
     return texts;
 }
@@ -103,7 +108,8 @@ QString einvPrevMonth(const QString &yyyymm)
         month = 12;
         --year;
     }
-    return QString::number(year).rightJustified(4, u'0') + QString::number(month).rightJustified(2, u'0');
+    return QString::number(year).rightJustified(4, u'0')
+           + QString::number(month).rightJustified(2, u'0');
 }
 
 bool einvPlainName(const QString &name)
@@ -115,7 +121,7 @@ bool einvPlainName(const QString &name)
 const QStringList kEinvTables{u"CUSTOMER"_s, u"TAX_BILL"_s, u"TAX_BILL_ITEM"_s, u"DEAL_STMT"_s,
                               u"DEAL_STMT_ITEM"_s};
 
-} // namespace
+}   // namespace
 
 // --- keys
 
@@ -123,7 +129,7 @@ QString billKey(const QString &memberId, const QString &date8, const QString &no
                 const QString &scode)
 {
     return einvPadRight(memberId, 10) + u"-"_s + einvPadRight(scode, 10) + u"-"_s + date8 + no4
-        + u"-1"_s;
+           + u"-1"_s;
 }
 
 BillKeyParts splitBillKey(const QString &key)
@@ -207,8 +213,8 @@ EntryState entryState(const BillRow &row)
             state.code = kLocked;
         } else {
             text += einvStatusCodeTexts().contains(detail)
-                ? einvStatusCodeTexts().value(detail)
-                : einvResultCodeTexts().value(row.resultCode.trimmed());
+                        ? einvStatusCodeTexts().value(detail)
+                        : einvResultCodeTexts().value(row.resultCode.trimmed());
             state.code = kRefused;
         }
     } else if (process == u"02"_s) {
@@ -358,8 +364,8 @@ QString notRegisteredMessage(const QString &webAddress)
 QString issueQuestion(const QString &web)
 {
     return u" 매출 전자세금계산서를 업체에 전송하시겠습니까? \r\r 거래명세서를 첨부하려면 예(Yes), 첨부를 안하시려면 아니오(No)를 선택하세요.\r\r\r\r 업체 담당자의 핸드폰번호와 E-MAIL 을 확인하십시오.\r\r 한번 전송 후 재전송하시려면 "_s
-        + web + u" 에서 이메일 재전송이 가능합니다. \r\r 매월 10일까지 국세청전송은 "_s + web
-        + u" 에서 일괄전송하셔야 합니다. "_s;
+           + web + u" 에서 이메일 재전송이 가능합니다. \r\r 매월 10일까지 국세청전송은 "_s + web
+           + u" 에서 일괄전송하셔야 합니다. "_s;
 }
 
 // --- column mappers
@@ -386,8 +392,10 @@ Columns billColumns(const BillInput &in)
 {
     Columns c;
     if (in.newRow) {
-        c << qMakePair(u"doc_num"_s, QVariant(in.docNum)) << qMakePair(u"user_id"_s, QVariant(in.sellerId))
-          << qMakePair(u"issue_id"_s, QVariant(in.issueId)) << qMakePair(u"reg_id"_s, QVariant(QString()));
+        c << qMakePair(u"doc_num"_s, QVariant(in.docNum))
+          << qMakePair(u"user_id"_s, QVariant(in.sellerId))
+          << qMakePair(u"issue_id"_s, QVariant(in.issueId))
+          << qMakePair(u"reg_id"_s, QVariant(QString()));
         for (const QString &blank : {u"succ_issue_id"_s, u"succ_xml_file"_s, u"rvalue"_s,
                                      u"signer_cert"_s, u"signature"_s})
             c << qMakePair(blank, QVariant(u" "_s));
@@ -457,7 +465,9 @@ QString monthDay(const QString &date8, const QString &fallback8)
 
 ServiceItem invoiceLineItem(const QVariantMap &line, const QString &invoiceDate8)
 {
-    auto text = [&line](const char16_t *name) { return line.value(QString::fromUtf16(name)).toString(); };
+    auto text = [&line](const char16_t *name) {
+        return line.value(QString::fromUtf16(name)).toString();
+    };
     auto amount = [&](const char16_t *name) { return Decimal::fromText(text(name).trimmed()); };
     ServiceItem item;
     item.seq = text(u"tdseq").trimmed().toInt();
@@ -475,7 +485,9 @@ ServiceItem invoiceLineItem(const QVariantMap &line, const QString &invoiceDate8
 
 ServiceItem statementLineItem(const QVariantMap &line, int seq)
 {
-    auto text = [&line](const char16_t *name) { return line.value(QString::fromUtf16(name)).toString(); };
+    auto text = [&line](const char16_t *name) {
+        return line.value(QString::fromUtf16(name)).toString();
+    };
     auto amount = [&](const char16_t *name) { return Decimal::fromText(text(name).trimmed()); };
     ServiceItem item;
     item.seq = seq;
@@ -485,7 +497,8 @@ ServiceItem statementLineItem(const QVariantMap &line, int seq)
     item.qty = amount(u"sdqty");
     item.price = amount(u"sdupr");
     item.supply = amount(u"sdkumk");
-    item.tax = fTruncAmount(item.supply.isNull() ? Decimal(0) : item.supply * Decimal::fromText(u"0.1"));
+    item.tax =
+        fTruncAmount(item.supply.isNull() ? Decimal(0) : item.supply * Decimal::fromText(u"0.1"));
     item.remark = text(u"sdremark");
     return item;
 }
@@ -514,7 +527,7 @@ Columns einvItemColumns(const QString &docNum, qint64 docSeq, const ServiceItem 
     return c;
 }
 
-} // namespace
+}   // namespace
 
 Columns billItemColumns(const QString &docNum, qint64 docSeq, const ServiceItem &item,
                         const QDateTime &now)
@@ -541,19 +554,21 @@ Columns dealColumns(const Columns &bill, bool newRow, qint64 billSeq, const QStr
         c << qMakePair(u"doc_num"_s, QVariant(docNum))
           << qMakePair(u"user_id"_s, columnValue(bill, u"user_id"_s));
     }
-    static const QStringList copied{
-        u"biz_gubun"_s,     u"sup_regnum"_s,    u"sup_company"_s,  u"sup_employer"_s,
-        u"sup_address"_s,   u"sup_bizcond"_s,   u"sup_bizitem"_s,  u"buy_id"_s,
-        u"buy_regnum"_s,    u"buy_company"_s,   u"buy_employer"_s, u"buy_address"_s,
-        u"buy_bizcond"_s,   u"buy_bizitem"_s,   u"buy_empsector"_s, u"buy_employee"_s,
-        u"buy_empemail"_s,  u"buy_empmobile"_s, u"status"_s};
+    static const QStringList copied{u"biz_gubun"_s,    u"sup_regnum"_s,   u"sup_company"_s,
+                                    u"sup_employer"_s, u"sup_address"_s,  u"sup_bizcond"_s,
+                                    u"sup_bizitem"_s,  u"buy_id"_s,       u"buy_regnum"_s,
+                                    u"buy_company"_s,  u"buy_employer"_s, u"buy_address"_s,
+                                    u"buy_bizcond"_s,  u"buy_bizitem"_s,  u"buy_empsector"_s,
+                                    u"buy_employee"_s, u"buy_empemail"_s, u"buy_empmobile"_s,
+                                    u"status"_s};
     for (const QString &name : copied) {
         for (const auto &[column, value] : bill)
             if (column == name)
                 c << qMakePair(name, value);
     }
     const QString d = invoiceDate8;
-    c << qMakePair(u"tax_gendate"_s, QVariant(d.left(4) + u"-"_s + d.mid(4, 2) + u"-"_s + d.mid(6, 2)))
+    c << qMakePair(u"tax_gendate"_s,
+                   QVariant(d.left(4) + u"-"_s + d.mid(4, 2) + u"-"_s + d.mid(6, 2)))
       << qMakePair(u"tax_attach"_s, QVariant(1))
       << qMakePair(u"taxbill_docnum"_s, QVariant(serviceKey(docNum, billSeq)))
       << qMakePair(u"create_date"_s, QVariant(dateTimeText(now)))
@@ -575,22 +590,14 @@ Columns customerColumns(const CustomerInput &in)
     const Party &b = in.buyer;
     const QString tel = phoneText(in.telArea, in.tel);
     return {
-        {u"cust_userid"_s, in.sellerId},
-        {u"cust_regnum"_s, b.regnum},
-        {u"cust_company"_s, b.company},
-        {u"company_tel"_s, tel},
-        {u"cust_employer"_s, b.employer},
-        {u"cust_address"_s, b.address},
-        {u"cust_gubun"_s, u"01"_s},
-        {u"cust_bizcond"_s, b.bizcond},
-        {u"cust_bizitem"_s, b.bizitem},
-        {u"cust_empsector"_s, b.empsector},
-        {u"cust_employee"_s, b.employee},
-        {u"cust_mobile"_s, b.mobile},
-        {u"cust_telno"_s, tel},
-        {u"cust_faxno"_s, phoneText(in.faxArea, in.fax)},
-        {u"cust_email"_s, b.email},
-        {u"zip_code"_s, in.zip.trimmed()},
+        {u"cust_userid"_s, in.sellerId},  {u"cust_regnum"_s, b.regnum},
+        {u"cust_company"_s, b.company},   {u"company_tel"_s, tel},
+        {u"cust_employer"_s, b.employer}, {u"cust_address"_s, b.address},
+        {u"cust_gubun"_s, u"01"_s},       {u"cust_bizcond"_s, b.bizcond},
+        {u"cust_bizitem"_s, b.bizitem},   {u"cust_empsector"_s, b.empsector},
+        {u"cust_employee"_s, b.employee}, {u"cust_mobile"_s, b.mobile},
+        {u"cust_telno"_s, tel},           {u"cust_faxno"_s, phoneText(in.faxArea, in.fax)},
+        {u"cust_email"_s, b.email},       {u"zip_code"_s, in.zip.trimmed()},
         {u"sms_send"_s, u"Y"_s},
     };
 }
@@ -611,7 +618,7 @@ std::optional<ServiceStatement> insertStatement(const QString &table, const Colu
         st.values << value;
     }
     st.sql = u"insert into "_s + table + u" ("_s + names.join(u", "_s) + u") values ("_s
-        + marks.join(u", "_s) + u")"_s;
+             + marks.join(u", "_s) + u")"_s;
     return st;
 }
 
@@ -629,7 +636,7 @@ std::optional<ServiceStatement> updateStatement(const QString &table, const Colu
         st.values << value;
     }
     st.sql = u"update "_s + table + u" set "_s + sets.join(u", "_s)
-        + u" where doc_num = ? and doc_seq = ?"_s;
+             + u" where doc_num = ? and doc_seq = ?"_s;
     st.values << docNum << docSeq;
     return st;
 }
@@ -638,7 +645,8 @@ QList<ServiceStatement> removalStatements(int mode, const ServiceKey &key, const
 {
     const QVariantList k{key.docNum, key.docSeq};
     auto del = [&k](const QString &table) {
-        return ServiceStatement{u"delete from "_s + table + u" where doc_num = ? and doc_seq = ?"_s, k};
+        return ServiceStatement{u"delete from "_s + table + u" where doc_num = ? and doc_seq = ?"_s,
+                                k};
     };
     switch (mode) {
     case 0:
@@ -676,13 +684,13 @@ std::optional<DiscardNotice> discardNotice(const DiscardNoticeInput &in)
     n.receiverName = in.buyerCompany;
     n.receiverPhone = mobile;
     n.text = u"[세금계산서 폐기안내]\\n"_s + in.supplierCompany
-        + u"에서 전송한 세금계산서를 폐기하였습니다. \\n"_s
-        + u"전송된 세금계산서 또는 전자세금계산서를 확인하시기 바랍니다. \\n\\n"_s + u"날짜 : "_s
-        + d.left(4) + u"."_s + d.mid(4, 2) + u"."_s + d.mid(6, 2) + u" \\n"_s + u"번호 : "_s
-        + QString::number(in.docSeq);
+             + u"에서 전송한 세금계산서를 폐기하였습니다. \\n"_s
+             + u"전송된 세금계산서 또는 전자세금계산서를 확인하시기 바랍니다. \\n\\n"_s
+             + u"날짜 : "_s + d.left(4) + u"."_s + d.mid(4, 2) + u"."_s + d.mid(6, 2) + u" \\n"_s
+             + u"번호 : "_s + QString::number(in.docSeq);
     n.fallback = in.supplierCompany + u"에서 "_s + in.buyerCompany + u"로 전송한 문서("_s
-        + serviceKey(in.docNum, in.docSeq) + u")를 폐기하였습니다."_s;
+                 + serviceKey(in.docNum, in.docSeq) + u")를 폐기하였습니다."_s;
     return n;
 }
 
-} // namespace korvo::einvoice
+}   // namespace korvo::einvoice

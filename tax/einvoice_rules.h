@@ -112,12 +112,12 @@ QString listStatusText(const QString &status);
 
 struct OldLockInput
 {
-    bool viewOnly = false;       // the Tag of mitmTaxM is 1
-    bool open = true;            // date open and tmcchk neither "0" nor "1"
+    bool viewOnly = false;   // the Tag of mitmTaxM is 1
+    bool open = true;        // date open and tmcchk neither "0" nor "1"
     int code = kNeverIssued;
-    bool baseInsert = false;     // 계산서추가 of the ordinary lock (a locked invoice)
-    bool baseSend = false;       // the send button of the ordinary lock (a locked invoice)
-    bool baseDiscard = false;    // 폐기처리 of the ordinary lock: a closed date keeps its invoice
+    bool baseInsert = false;    // 계산서추가 of the ordinary lock (a locked invoice)
+    bool baseSend = false;      // the send button of the ordinary lock (a locked invoice)
+    bool baseDiscard = false;   // 폐기처리 of the ordinary lock: a closed date keeps its invoice
 };
 
 struct OldLock
@@ -176,21 +176,21 @@ struct Party
 struct BillInput
 {
     bool newRow = true;
-    QString docNum;        // invoice date yyyymmdd
-    QString sellerId;      // the seller's mb_id
-    QString buyerId;       // the buyer's mb_id, empty when not registered
-    QString issueId;       // of a new row
-    QString taxKind;       // tmgubn: "0" 과세, "1" 면세, anything else: not written
-    QString egubn;         // the own enter.egubn: "0" -> "01", "1" -> "02", else not written
+    QString docNum;     // invoice date yyyymmdd
+    QString sellerId;   // the seller's mb_id
+    QString buyerId;    // the buyer's mb_id, empty when not registered
+    QString issueId;    // of a new row
+    QString taxKind;    // tmgubn: "0" 과세, "1" 면세, anything else: not written
+    QString egubn;      // the own enter.egubn: "0" -> "01", "1" -> "02", else not written
     Party supplier, buyer;
     bool attach = false;
     Decimal supply, tax, total;
-    QString remark;        // tmrefer1
+    QString remark;   // tmrefer1
     int lineCount = 0;
-    QString key;           // b_status
-    QString firstLineKind; // tdgubn of the first line
-    QString claim;         // tmchk: "0" 청구 -> "02", "1" 영수 -> "01"
-    QDateTime now;         // the server's current date and time
+    QString key;             // b_status
+    QString firstLineKind;   // tdgubn of the first line
+    QString claim;           // tmchk: "0" 청구 -> "02", "1" 영수 -> "01"
+    QDateTime now;           // the server's current date and time
 };
 // TAX_BILL, in the order written; the new-row group first and only for a new row.
 Columns billColumns(const BillInput &in);
@@ -238,7 +238,7 @@ Columns customerColumns(const CustomerInput &in);
 
 struct ServiceStatement
 {
-    QString sql;           // placeholders "?"; table and column names from fixed lists only
+    QString sql;   // placeholders "?"; table and column names from fixed lists only
     QVariantList values;
     bool operator==(const ServiceStatement &) const = default;
 };
@@ -264,11 +264,11 @@ QString dateTimeText(const QDateTime &when);
 
 struct DiscardNoticeInput
 {
-    QString status;           // the row's status, read again just before
-    QString supplierCompany;  // 상호 of the supplier block
-    QString supplierMobile;   // tmhp
-    QString buyerCompany;     // cname
-    QString buyerMobile;      // tmchp
+    QString status;            // the row's status, read again just before
+    QString supplierCompany;   // 상호 of the supplier block
+    QString supplierMobile;    // tmhp
+    QString buyerCompany;      // cname
+    QString buyerMobile;       // tmchp
     QString docNum;
     qint64 docSeq = 0;
 };
@@ -280,4 +280,4 @@ inline const QString kDiscardTemplate = QStringLiteral("ZERIM_S05");
 // The template message to the buyer, or nullopt for a saved ("SAV") row or a blank mobile.
 std::optional<DiscardNotice> discardNotice(const DiscardNoticeInput &in);
 
-} // namespace korvo::einvoice
+}   // namespace korvo::einvoice

@@ -32,18 +32,18 @@ Result<std::optional<LiveBill>> Service::liveBill(const QString &key, bool lock)
     bill.docNum = r.text(0, u"doc_num"_s);
     bill.docSeq = r.text(0, u"doc_seq"_s).toLongLong();
     bill.dealStmtNum = r.text(0, u"deal_stmt_num"_s).trimmed();
-    bill.row = BillRow{r.text(0, u"status"_s),     r.text(0, u"rslt_process_code"_s),
+    bill.row = BillRow{r.text(0, u"status"_s),           r.text(0, u"rslt_process_code"_s),
                        r.text(0, u"rslt_status_code"_s), r.text(0, u"result_code"_s),
-                       r.text(0, u"rslt_fail_code"_s), r.text(0, u"sup_attach"_s),
+                       r.text(0, u"rslt_fail_code"_s),   r.text(0, u"sup_attach"_s),
                        r.text(0, u"del_status"_s)};
     return std::optional<LiveBill>(bill);
 }
 
 Result<bool> Service::ensureCustomer(const CustomerInput &in)
 {
-    auto rows = m_conn.query(
-        u"select 1 from CUSTOMER where cust_userid = ? and cust_regnum = ? limit 1"_s,
-        {in.sellerId, in.buyer.regnum});
+    auto rows =
+        m_conn.query(u"select 1 from CUSTOMER where cust_userid = ? and cust_regnum = ? limit 1"_s,
+                     {in.sellerId, in.buyer.regnum});
     if (!rows)
         return rows.error();
     if (rows->rowCount() > 0)
@@ -61,7 +61,7 @@ Result<qint64> Service::insert(const QString &table, const Columns &columns)
     if (auto r = m_conn.exec(st->sql, st->values); !r)
         return r.error();
     return (table == u"TAX_BILL"_s || table == u"DEAL_STMT"_s) ? qint64(m_conn.lastInsertId())
-                                                              : qint64(0);
+                                                               : qint64(0);
 }
 
 Result<void> Service::update(const QString &table, const Columns &columns, const QString &docNum,
@@ -108,4 +108,4 @@ Result<void> ServiceTx::commit()
     return m_conn.commit();
 }
 
-} // namespace korvo::einvoice
+}   // namespace korvo::einvoice

@@ -26,7 +26,9 @@ struct LiveBill
 class Service
 {
 public:
-    explicit Service(MySqlConnection &conn) : m_conn(conn) {}
+    explicit Service(MySqlConnection &conn)
+        : m_conn(conn)
+    { }
 
     // mb_id of the g4_member row of a business number; empty when there is none.
     Result<QString> memberIdOf(const QString &bizNum);
@@ -52,7 +54,9 @@ private:
 class ServiceTx
 {
 public:
-    explicit ServiceTx(MySqlConnection &conn) : m_conn(conn) {}
+    explicit ServiceTx(MySqlConnection &conn)
+        : m_conn(conn)
+    { }
     ~ServiceTx();
     ServiceTx(const ServiceTx &) = delete;
     ServiceTx &operator=(const ServiceTx &) = delete;
@@ -63,5 +67,5 @@ private:
     MySqlConnection &m_conn;
 };
 
-} // namespace einvoice
-} // namespace korvo
+}   // namespace einvoice
+}   // namespace korvo

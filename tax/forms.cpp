@@ -48,4 +48,4 @@ void registerTaxForms(FormRegistry &forms)
     });
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -7,4 +7,4 @@ class FormRegistry;
 // The tax-invoice and settlement windows that menu entries and other windows open by form name.
 void registerTaxForms(FormRegistry &forms);
 
-} // namespace korvo
+}   // namespace korvo

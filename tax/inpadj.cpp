@@ -30,11 +30,11 @@ namespace {
 
 constexpr char16_t kInpAdjSumFormat[] = u"###,###,###,###";
 
-} // namespace
+}   // namespace
 
 TfrmInpAdj::TfrmInpAdj(AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpAdj"_s, settleMode(ctx.handOver.giSlipKind).caption),
-                 parent)
+    : WindowForm(ctx, host,
+                 FormSpec::mdi(u"frmInpAdj"_s, settleMode(ctx.handOver.giSlipKind).caption), parent)
     , m_mode(settleMode(ctx.handOver.giSlipKind))
 {
     adoptDataSets({{&cdsTotal, u"cdsTotal"_s}, {&cdsAdjD, u"cdsAdjD"_s}});
@@ -87,7 +87,8 @@ void TfrmInpAdj::buildUpper(QVBoxLayout *layout)
     const QString mask = QString::fromUtf16(kListAmountFormat);
     dgrdIn = makeNamed<DataGrid>(this, u"dgrdIn"_s);
     setupListGrid(dgrdIn,
-                  {GridColumn(u"cname"_s, u"거래처명"_s, 130), GridColumn(u"ccode"_s, u"코드"_s, 40),
+                  {GridColumn(u"cname"_s, u"거래처명"_s, 130),
+                   GridColumn(u"ccode"_s, u"코드"_s, 40),
                    GridColumn(u"jmkumk"_s, m_mode.column3, 100, right, mask),
                    GridColumn(u"dtkumk"_s, u"당월공급가"_s, 100, right, mask),
                    GridColumn(u"dtvat"_s, u"당월세액"_s, 90, right, mask),
@@ -186,7 +187,8 @@ void TfrmInpAdj::connectEvents()
     connect(&cdsAdjD, &ClientDataSet::afterDelete, this, [this] { applyPending(); });
     cdsAdjD.beforePost = [this](ClientDataSet &ds) { return cdsAdjDBeforePost(ds); };
     cdsAdjD.beforeDelete = [this](ClientDataSet &ds) { return cdsAdjDBeforeDelete(ds); };
-    DBGrid1->setEditGuard([this](int row, const QString &field) { return gridEditGuard(row, field); });
+    DBGrid1->setEditGuard(
+        [this](int row, const QString &field) { return gridEditGuard(row, field); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (const GridColumn *c = DBGrid1->gridModel()->columnAt(index.column()))
             pickForColumn(c->field);
@@ -196,7 +198,7 @@ void TfrmInpAdj::connectEvents()
     });
     attachExcelExport(DBGrid1, [this] {
         return lowerExportName(windowTitle(), speAdjYear->value(), speAdjMonth->value())
-            + u".xls"_s;
+               + u".xls"_s;
     });
     connect(bbtnExit, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
 }
@@ -257,4 +259,4 @@ bool TfrmInpAdj::eventFilter(QObject *watched, QEvent *event)
     return WindowForm::eventFilter(watched, event);
 }
 
-} // namespace korvo
+}   // namespace korvo

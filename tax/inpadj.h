@@ -42,8 +42,8 @@ public:
     ClientDataSet cdsTotal, cdsAdjD;
     DataGrid *dgrdIn = nullptr;
     DataGrid *DBGrid1 = nullptr;
-    SpinEdit *speYear = nullptr, *speMonth = nullptr;       // the invoice month
-    SpinEdit *speAdjYear = nullptr, *speAdjMonth = nullptr; // the settlement month
+    SpinEdit *speYear = nullptr, *speMonth = nullptr;         // the invoice month
+    SpinEdit *speAdjYear = nullptr, *speAdjMonth = nullptr;   // the settlement month
     QLabel *lblYm = nullptr, *lblAdjYm = nullptr;
     QLineEdit *edtFind = nullptr;     // "업체검색"
     QLineEdit *edtSearch = nullptr;   // "검  색", shown in name order
@@ -79,4 +79,4 @@ private:
     SumFooter *m_lowerSums = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,16 +26,16 @@ namespace {
 bool inpAdjRowIsNew(const ClientDataSet &ds)
 {
     return ds.state() == ClientDataSet::State::Insert
-        || ds.updateStatus() == ClientDataSet::UpdateStatus::Inserted;
+           || ds.updateStatus() == ClientDataSet::UpdateStatus::Inserted;
 }
 
-} // namespace
+}   // namespace
 
 void TfrmInpAdj::loadUpper()
 {
-    const Result<bool> opened = openList(cdsTotal, m_host.sckiTotal(), u"dstpFind2"_s, upperListSql(),
-                                         upperListValues(m_ctx.signIn.gsMemberId, upperMonth(),
-                                                         m_mode.kind));
+    const Result<bool> opened =
+        openList(cdsTotal, m_host.sckiTotal(), u"dstpFind2"_s, upperListSql(),
+                 upperListValues(m_ctx.signIn.gsMemberId, upperMonth(), m_mode.kind));
     if (!opened)
         showError(opened.error().message);
     // The settlement month is the month after the invoice month.
@@ -56,9 +56,10 @@ void TfrmInpAdj::loadLower()
         cdsAdjD.cancel();
     const bool byName = rbtnName->isChecked();
     const QString month = settleMonth();
-    const Result<bool> opened = openList(
-        cdsAdjD, m_host.sckiTotal(), u"dstpADJD"_s, settleRowsSql(byName),
-        settleRowsValues(m_ctx.signIn.gsMemberId, month.left(4), month.mid(4, 2), m_mode.kind));
+    const Result<bool> opened =
+        openList(cdsAdjD, m_host.sckiTotal(), u"dstpADJD"_s, settleRowsSql(byName),
+                 settleRowsValues(m_ctx.signIn.gsMemberId, month.left(4), month.mid(4, 2),
+                                  m_mode.kind));
     if (!opened)
         showError(opened.error().message);
     cdsAdjD.setIndexFieldNames(settleRowsIndex(byName));
@@ -69,16 +70,16 @@ void TfrmInpAdj::cdsAdjDNewRecord()
 {
     const QString month = settleMonth();
     const QString any = QString::fromUtf16(kSettleAnyCode);
-    const QList<std::pair<QString, QString>> defaults = {
-        {u"adjmast_member_mid"_s, m_ctx.signIn.gsMemberId},
-        {u"adjmast_admyyyy"_s, month.left(4)},
-        {u"adjmast_admmm"_s, month.mid(4, 2)},
-        {u"adjmast_admscode"_s, any},
-        {u"adjmast_admsucode"_s, any},
-        {u"adjmast_admkind"_s, m_mode.kind},
-        {u"addgubn"_s, u"1"_s},
-        {u"addchk"_s, u"0"_s},
-        {u"addinym"_s, upperMonth()}};
+    const QList<std::pair<QString, QString>> defaults = {{u"adjmast_member_mid"_s,
+                                                          m_ctx.signIn.gsMemberId},
+                                                         {u"adjmast_admyyyy"_s, month.left(4)},
+                                                         {u"adjmast_admmm"_s, month.mid(4, 2)},
+                                                         {u"adjmast_admscode"_s, any},
+                                                         {u"adjmast_admsucode"_s, any},
+                                                         {u"adjmast_admkind"_s, m_mode.kind},
+                                                         {u"addgubn"_s, u"1"_s},
+                                                         {u"addchk"_s, u"0"_s},
+                                                         {u"addinym"_s, upperMonth()}};
     for (const auto &[field, value] : defaults)
         cdsAdjD.fieldByName(field).setValue(value);
     moveToColumn(u"addday"_s);
@@ -145,7 +146,7 @@ bool TfrmInpAdj::cdsAdjDBeforeDelete(ClientDataSet &ds)
         return true;
     return fMsgBox(u"선택한 결제내역을 삭제하시겠습니까?"_s, u"삭제"_s,
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
-        == IDYES;
+           == IDYES;
 }
 
 bool TfrmInpAdj::applyPending()
@@ -172,8 +173,8 @@ bool TfrmInpAdj::applyPending()
         return false;
     }
     if (!m_closing && settleMonth() == upperMonth()) {
-        const QString keep = cdsTotal.isActive() ? cdsTotal.fieldByName(u"ccode"_s).asString()
-                                                 : QString();
+        const QString keep =
+            cdsTotal.isActive() ? cdsTotal.fieldByName(u"ccode"_s).asString() : QString();
         const Result<bool> opened =
             openList(cdsTotal, m_host.sckiTotal(), u"dstpFind2"_s, upperListSql(),
                      upperListValues(m_ctx.signIn.gsMemberId, upperMonth(), m_mode.kind));
@@ -231,20 +232,24 @@ void TfrmInpAdj::closeEvent(QCloseEvent *event)
         bool saved = true;
         if (cdsAdjD.state() != ClientDataSet::State::Browse) {
             auto blank = [this](const char16_t *field) {
-                return cdsAdjD.fieldByName(QString::fromUtf16(field)).asString().trimmed().isEmpty();
+                return cdsAdjD.fieldByName(QString::fromUtf16(field))
+                    .asString()
+                    .trimmed()
+                    .isEmpty();
             };
             if (cdsAdjD.state() == ClientDataSet::State::Insert && blank(u"addday")
                 && blank(u"adjmast_admccode") && blank(u"addhkumk") && blank(u"addnkumk"))
                 cdsAdjD.cancel();   // a row begun and left empty
             else if (blank(u"adjmast_admccode"))
-                saved = false;      // no picker while closing
+                saved = false;   // no picker while closing
             else
                 saved = cdsAdjD.post().ok();
         }
         saved = saved && applyPending();
         if (!saved
             && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s,
-                       u"종료"_s, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                       u"종료"_s, MB_YESNO | MB_ICONQUESTION)
+                   != IDYES) {
             m_closing = false;
             event->ignore();
             return;
@@ -256,4 +261,4 @@ void TfrmInpAdj::closeEvent(QCloseEvent *event)
     WindowForm::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -43,15 +43,14 @@ TaxTexts inpTaxTexts(const QString &name, const QString &caption)
     return t;
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpTax::TfrmInpTax(AppContext &ctx, FormHost &host, QWidget *parent)
     : TfrmInpTax(ctx, host, u"frmInpTax"_s, u"매출 세금계산서관리"_s, parent)
-{
-}
+{ }
 
-TfrmInpTax::TfrmInpTax(AppContext &ctx, FormHost &host, const QString &name,
-                       const QString &caption, QWidget *parent)
+TfrmInpTax::TfrmInpTax(AppContext &ctx, FormHost &host, const QString &name, const QString &caption,
+                       QWidget *parent)
     : TaxInvoiceForm(ctx, host, TradeSide::Sales, inpTaxTexts(name, caption), parent)
 {
     QWidget *panel = pnlOutMain;
@@ -129,8 +128,8 @@ void TfrmInpTax::siteLookup()
 {
     if (!dayHasSlips() || !taxLock().edit)
         return;
-    HlpOneArgs args = lookupArgs(Lookup::CustomerSite, context().signIn,
-                                 headerText(u"tmccode"_s).trimmed());
+    HlpOneArgs args =
+        lookupArgs(Lookup::CustomerSite, context().signIn, headerText(u"tmccode"_s).trimmed());
     args.headers = u"현장명;코드"_s;
     args.widths = u"140;90"_s;
     args.searchText = edtCname1->text();
@@ -148,8 +147,9 @@ void TfrmInpTax::siteLookup()
 
 bool TfrmInpTax::printSiteName(QString &siteName)
 {
-    const int answer = fMsgBox(u"비고에 현장명을 출력하시겠습니까?\r\r출력하지 않으시려면 <아니오>를 선텍하십시오"_s,
-                               u"현장명 출력"_s, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = fMsgBox(
+        u"비고에 현장명을 출력하시겠습니까?\r\r출력하지 않으시려면 <아니오>를 선텍하십시오"_s,
+        u"현장명 출력"_s, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return false;
     siteName = answer == IDYES ? edtCname1->text() : QString();
@@ -164,11 +164,14 @@ void TfrmInpTax::BitBtn4Click()
         return;
     }
     if (headerText(u"tmcmid"_s).trimmed().isEmpty()) {
-        showMessage(u"(주)제림 프로그램을 사용하지 않는 업체입니다. \r\r세금계산서 자료를 전송할 수 없습니다."_s);
+        showMessage(
+            u"(주)제림 프로그램을 사용하지 않는 업체입니다. \r\r세금계산서 자료를 전송할 수 없습니다."_s);
         return;
     }
-    if (fMsgBox(u" 전송 후 내용 변경이 불가합니다. \r\r 전자세금계산서 전송시 필요한 이메일, 핸드폰번호 기재를 확인하십시오. \r\r\r 세금계산서를 전송하시겠습니까?" u"?!\r\r 세금계산서 자료가 전송됩니다(실제 세금계산서 전송아님)\r\r\r 발송후 삭제할 수 없으며 폐기만 가능합니다. "_s,
-                u"세금계산서 전송"_s, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+    if (fMsgBox(
+            u" 전송 후 내용 변경이 불가합니다. \r\r 전자세금계산서 전송시 필요한 이메일, 핸드폰번호 기재를 확인하십시오. \r\r\r 세금계산서를 전송하시겠습니까?"
+            u"?!\r\r 세금계산서 자료가 전송됩니다(실제 세금계산서 전송아님)\r\r\r 발송후 삭제할 수 없으며 폐기만 가능합니다. "_s,
+            u"세금계산서 전송"_s, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
         != IDYES)
         return;
     if (!leaveAllowed())
@@ -203,4 +206,4 @@ void TfrmInpTax::btnPrtClick(bool halfPage)
                u"qbndPFoot"_s, this, 0);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -41,4 +41,4 @@ private:
     void dedtCscodeExit();
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -24,7 +24,7 @@ TaxTexts inpTax1Texts()
     return t;
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpTax1::TfrmInpTax1(AppContext &ctx, FormHost &host, QWidget *parent)
     : TaxInvoiceForm(ctx, host, TradeSide::Purchase, inpTax1Texts(), parent)
@@ -32,4 +32,4 @@ TfrmInpTax1::TfrmInpTax1(AppContext &ctx, FormHost &host, QWidget *parent)
     lblMsg->hide();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -14,4 +14,4 @@ public:
     TfrmInpTax1(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
-} // namespace korvo
+}   // namespace korvo

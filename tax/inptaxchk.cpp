@@ -19,8 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmInpTaxChk::TfrmInpTaxChk(AppContext &ctx, FormHost &host, TfrmInpTax &invoice,
-                             QWidget *parent)
+TfrmInpTaxChk::TfrmInpTaxChk(AppContext &ctx, FormHost &host, TfrmInpTax &invoice, QWidget *parent)
     : DocSendDialog(ctx, host, u"frmInpTaxChk"_s, u"세금계산서 전송"_s, u"발행일자"_s, parent)
     , m_invoice(invoice)
 {
@@ -101,9 +100,9 @@ void TfrmInpTaxChk::btnTransClick()
     if (outcome == CopyOutcome::Sent) {
         postNotice(receiver, taxChkNoticeText(s.gsCompanyName, siteName));
         if (sms)
-            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(),
-                      receiverNumber(), taxChkTemplateText(s.gsCompanyName, siteName, key[1]),
-                      {}, {}, u"ZERIM_S03"_s, shortText());
+            pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(), receiverNumber(),
+                      taxChkTemplateText(s.gsCompanyName, siteName, key[1]), {}, {}, u"ZERIM_S03"_s,
+                      shortText());
         showMessage(u"발송이 완료 되었습니다"_s);
     }
     // The window shows the invoice as it is now on the server.
@@ -111,4 +110,4 @@ void TfrmInpTaxChk::btnTransClick()
     accept();
 }
 
-} // namespace korvo
+}   // namespace korvo

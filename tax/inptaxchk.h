@@ -17,8 +17,7 @@ class TfrmInpTaxChk final : public DocSendDialog
 {
     Q_OBJECT
 public:
-    TfrmInpTaxChk(AppContext &ctx, FormHost &host, TfrmInpTax &invoice,
-                  QWidget *parent = nullptr);
+    TfrmInpTaxChk(AppContext &ctx, FormHost &host, TfrmInpTax &invoice, QWidget *parent = nullptr);
 
     QPushButton *btnTrans = nullptr;    // "전   송"
     QPushButton *btnCancel = nullptr;   // "취   소"
@@ -32,4 +31,4 @@ private:
     TfrmInpTax &m_invoice;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -18,4 +18,4 @@ QString taxChkNoticeText(const QString &companyName, const QString &siteName);
 QString taxChkTemplateText(const QString &companyName, const QString &siteName,
                            const QString &invoiceDate);
 
-} // namespace korvo
+}   // namespace korvo

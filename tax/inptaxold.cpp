@@ -30,7 +30,8 @@ TfrmInpTaxOld::TfrmInpTaxOld(AppContext &ctx, FormHost &host, QWidget *parent)
     lblStatus->setStyleSheet(u"color: blue; font-weight: bold;"_s);
     if (auto *head = qobject_cast<QBoxLayout *>(pnlHeader->layout()))
         head->insertWidget(head->indexOf(lblMsg), lblStatus);
-    AdvGlowButton2 = addButton(u"AdvGlowButton2"_s, u"전자세금계산서 발행 /업체메일발송(tavnet)"_s, 0);
+    AdvGlowButton2 =
+        addButton(u"AdvGlowButton2"_s, u"전자세금계산서 발행 /업체메일발송(tavnet)"_s, 0);
     AdvGlowButton3 = addButton(u"AdvGlowButton3"_s, QString(), 1);
     AdvGlowButton3->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     // The caption is long: the bar shrinks the other buttons, never this one, whatever font
@@ -61,8 +62,9 @@ Result<void> TfrmInpTaxOld::FormCreate()
 {
     m_settings = loadEinvoiceSettings(einvoiceSettingsFile());
     const QString web = m_settings.webAddress();
-    AdvGlowButton2->setToolTip(u"해당 세금계산서를 전자세금계산서로 작성, 업체에 발송(메일,문자)합니다.("_s
-                               + web + u" 에서 확인)"_s);
+    AdvGlowButton2->setToolTip(
+        u"해당 세금계산서를 전자세금계산서로 작성, 업체에 발송(메일,문자)합니다.("_s + web
+        + u" 에서 확인)"_s);
     AdvGlowButton3->setToolTip(web + u" 에 연결합니다."_s);
     if (auto *panel = findChild<QLabel *>(u"stsbPanel2"_s))
         panel->setText(statusPanelText());
@@ -74,7 +76,7 @@ Result<void> TfrmInpTaxOld::FormCreate()
 QString TfrmInpTaxOld::statusPanelText() const
 {
     return u" 전자세금계산서:업체전송(문자, E-MAIL)  매월 10일 국세청전송필요!("_s
-        + m_settings.webAddress() + u" )"_s;
+           + m_settings.webAddress() + u" )"_s;
 }
 
 bool TfrmInpTaxOld::connectService()
@@ -82,8 +84,8 @@ bool TfrmInpTaxOld::connectService()
     if (!m_service.connected()) {
         // The password comes from this run's memory or the keyring; the user is asked only
         // when the window is shown.
-        auto opened = openEinvoiceConnection(m_service, einvoiceSettingsFile(),
-                                             isVisible() ? this : nullptr);
+        auto opened =
+            openEinvoiceConnection(m_service, einvoiceSettingsFile(), isVisible() ? this : nullptr);
         if (!opened) {
             qCWarning(lcEinvoice) << "service not reached:" << opened.error().message;
             return false;
@@ -107,9 +109,10 @@ void TfrmInpTaxOld::showServiceError(const DbError &error)
 QString TfrmInpTaxOld::billKeyOfShown() const
 {
     return einvoice::billKey(context().signIn.gsMemberId, headerText(u"tmdate"_s),
-                             headerText(u"tmno"_s), headerText(u"tmscode"_s).trimmed().isEmpty()
-                                                        ? einvoice::kHeadOffice
-                                                        : headerText(u"tmscode"_s));
+                             headerText(u"tmno"_s),
+                             headerText(u"tmscode"_s).trimmed().isEmpty()
+                                 ? einvoice::kHeadOffice
+                                 : headerText(u"tmscode"_s));
 }
 
 void TfrmInpTaxOld::lookupState() const
@@ -142,8 +145,8 @@ TaxLock TfrmInpTaxOld::taxLockFor(const TaxLockInput &input) const
     const TaxLock base = taxInvoiceLock(input);
     lookupState();
     const bool sent = input.sendState == u"0"_s || input.sendState == u"1"_s;
-    m_oldLock = einvoice::oldInvoiceLock({input.viewOnly, input.dateOpen && !sent, m_code,
-                                          base.insert, base.send, base.discard});
+    m_oldLock = einvoice::oldInvoiceLock(
+        {input.viewOnly, input.dateOpen && !sent, m_code, base.insert, base.send, base.discard});
     TaxLock lock = base;
     lock.insert = m_oldLock.insert;
     lock.send = m_oldLock.send;
@@ -217,4 +220,4 @@ QDateTime TfrmInpTaxOld::serverNow() const
     return dm ? dm->fServerDateTime() : QDateTime();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -106,4 +106,4 @@ private:
     QString m_openAtMonth;   // the month before a caller opened the window at an invoice
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,9 +26,9 @@ QList<QVariantMap> TfrmInpTaxOld::invoiceLines() const
     if (!hasLines())
         return lines;
     const ClientDataSet &d = cdstDetail;
-    const QStringList fields{u"tdseq"_s,  u"tddate"_s,  u"tdname"_s, u"tdsize"_s, u"tdqty"_s,
-                             u"tdupr"_s,  u"tdkumk"_s,  u"tdvat"_s,  u"tdremark"_s, u"tdsno"_s,
-                             u"tdgubn"_s};
+    const QStringList fields{u"tdseq"_s,    u"tddate"_s, u"tdname"_s, u"tdsize"_s,
+                             u"tdqty"_s,    u"tdupr"_s,  u"tdkumk"_s, u"tdvat"_s,
+                             u"tdremark"_s, u"tdsno"_s,  u"tdgubn"_s};
     for (int row = 0; row < d.recordCount(); ++row) {
         QVariantMap line;
         for (const QString &f : fields)
@@ -58,7 +58,7 @@ QList<QVariantMap> TfrmInpTaxOld::linkedStatementLines(QString &error) const
         error = rows.error().message;
         return lines;
     }
-    const QStringList names{u"trdate"_s, u"stname"_s, u"stsize"_s, u"sdqty"_s,
+    const QStringList names{u"trdate"_s, u"stname"_s, u"stsize"_s,  u"sdqty"_s,
                             u"sdupr"_s,  u"sdkumk"_s, u"sdremark"_s};
     for (int r = 0; r < rows->rowCount(); ++r) {
         QVariantMap line;
@@ -102,10 +102,11 @@ void TfrmInpTaxOld::AdvGlowButton2Click()
         return;
     }
     const einvoice::IssueBoxes boxes{
-        edtCno->text(),     edtCname->text(),   edtEowner->text(),  edtCowner->text(),
-        edtEaddr->text(),   edtCaddr->text(),   edtEstatus->text(), edtCstatus->text(),
-        edtEitem->text(),   edtCitem->text(),   headerText(u"tmcman"_s),
-        headerText(u"tmcmail"_s), headerText(u"tmman"_s), headerText(u"tmmail"_s), hasLines()};
+        edtCno->text(),         edtCname->text(),        edtEowner->text(),
+        edtCowner->text(),      edtEaddr->text(),        edtCaddr->text(),
+        edtEstatus->text(),     edtCstatus->text(),      edtEitem->text(),
+        edtCitem->text(),       headerText(u"tmcman"_s), headerText(u"tmcmail"_s),
+        headerText(u"tmman"_s), headerText(u"tmmail"_s), hasLines()};
     if (const QString missing = einvoice::missingBoxMessage(boxes); !missing.isEmpty()) {
         showMessage(missing);
         return;
@@ -126,9 +127,9 @@ void TfrmInpTaxOld::AdvGlowButton2Click()
         showMessage(einvoice::issueDateMessage(when));
         return;
     }
-    const int answer = fMsgBox(einvoice::issueQuestion(m_settings.webAddress()),
-                               einvoice::kIssueCaption,
-                               MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+    const int answer =
+        fMsgBox(einvoice::issueQuestion(m_settings.webAddress()), einvoice::kIssueCaption,
+                MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
     if (answer != IDYES && answer != IDNO)
         return;
     issue(answer == IDYES, seller.value());
@@ -198,11 +199,12 @@ Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
         return DbError::client(u"the server's clock did not answer"_s);
     // The buyer's record at the service, once; telephone, fax and postcode from its row.
     const QVariantMap cust = buyerCustomerRow();
-    einvoice::Party buyer{edtCno->text(),      edtCname->text(),   edtCowner->text(),
-                          edtCaddr->text(),    edtCstatus->text(), edtCitem->text(),
-                          edtCname1->text(),   headerText(u"tmcman"_s),
-                          headerText(u"tmcmail"_s), headerText(u"tmchp"_s)};
-    const einvoice::CustomerInput customer{sellerId, buyer,
+    einvoice::Party buyer{edtCno->text(),        edtCname->text(),        edtCowner->text(),
+                          edtCaddr->text(),      edtCstatus->text(),      edtCitem->text(),
+                          edtCname1->text(),     headerText(u"tmcman"_s), headerText(u"tmcmail"_s),
+                          headerText(u"tmchp"_s)};
+    const einvoice::CustomerInput customer{sellerId,
+                                           buyer,
                                            cust.value(u"0"_s).toString(),
                                            cust.value(u"1"_s).toString(),
                                            cust.value(u"2"_s).toString(),
@@ -227,10 +229,10 @@ Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
     in.issueId = einvoice::issueId(in.docNum, einvoice::randomKey());
     in.taxKind = headerText(u"tmgubn"_s).trimmed();
     in.egubn = ownEgubn();
-    in.supplier = {edtEno->text(),     edtEname->text(),   edtEowner->text(),
-                   edtEaddr->text(),   edtEstatus->text(), edtEitem->text(),
-                   QString(),          headerText(u"tmman"_s),
-                   headerText(u"tmmail"_s), headerText(u"tmhp"_s)};
+    in.supplier = {
+        edtEno->text(),          edtEname->text(),     edtEowner->text(), edtEaddr->text(),
+        edtEstatus->text(),      edtEitem->text(),     QString(),         headerText(u"tmman"_s),
+        headerText(u"tmmail"_s), headerText(u"tmhp"_s)};
     in.buyer = buyer;
     in.attach = attach;
     in.supply = fStrToAmount(edtOutKumk->text());
@@ -316,9 +318,10 @@ Result<void> TfrmInpTaxOld::sendDealStmt(einvoice::Service &svc, const einvoice:
     const QList<QVariantMap> statementLines = linkedStatementLines(error);
     if (!error.isEmpty())
         return DbError::client(error);
-    einvoice::Columns columns = einvoice::dealColumns(
-        bill, !found, billSeq, dayText(), fStrToAmount(edtOutKumk->text()),
-        fStrToAmount(edtOutVat->text()), fStrToAmount(edtOutTkumk->text()), now);
+    einvoice::Columns columns =
+        einvoice::dealColumns(bill, !found, billSeq, dayText(), fStrToAmount(edtOutKumk->text()),
+                              fStrToAmount(edtOutVat->text()), fStrToAmount(edtOutTkumk->text()),
+                              now);
     QString dealNum = docNum;
     if (found) {
         dealNum = existing->docNum;
@@ -350,4 +353,4 @@ Result<void> TfrmInpTaxOld::sendDealStmt(einvoice::Service &svc, const einvoice:
     return {};
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -58,9 +58,12 @@ bool TfrmInpTaxOld::runRemoval(bool discard, const std::function<bool()> &local)
     std::optional<einvoice::DueRemoval> due;
     if (live.value()) {
         const einvoice::LiveBill &bill = *live.value();
-        due = einvoice::DueRemoval{key, {bill.docNum, bill.docSeq},
-                                   einvoice::parseServiceKey(bill.dealStmtNum), discard,
-                                   serverNow(), std::nullopt};
+        due = einvoice::DueRemoval{key,
+                                   {bill.docNum, bill.docSeq},
+                                   einvoice::parseServiceKey(bill.dealStmtNum),
+                                   discard,
+                                   serverNow(),
+                                   std::nullopt};
         if (discard)
             due->notice = einvoice::discardNotice({bill.row.status, supplier, supplierMobile, buyer,
                                                    buyerMobile, bill.docNum, bill.docSeq});
@@ -162,4 +165,4 @@ bool TfrmInpTaxOld::settleDues()
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -55,7 +55,8 @@ bool TfrmInpWeb::openIssuePage(const EinvoiceSettings &settings, const QString &
 {
     m_url = settings.issuePage(memberId, docNum, docSeq);
     if (!m_url.isValid()) {
-        m_error = u"전자세금계산서 페이지 주소는 https 주소여야 합니다. 설정 파일의 [einvoice] pageaddress 를 확인하십시오."_s;
+        m_error =
+            u"전자세금계산서 페이지 주소는 https 주소여야 합니다. 설정 파일의 [einvoice] pageaddress 를 확인하십시오."_s;
         return false;
     }
     if (!webEngineMayStart()) {
@@ -99,4 +100,4 @@ void TfrmInpWeb::WebBrowser1Quit()
     accept();
 }
 
-} // namespace korvo
+}   // namespace korvo

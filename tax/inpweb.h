@@ -51,4 +51,4 @@ private:
     bool m_gone = false;   // the page failed to load or its renderer ended
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -78,8 +78,8 @@ report::Report noteCalendarReport(const NoteCalendarPrint &print)
         }
     const qreal totalsTop = top + 6 * cellH + 10;
     const std::pair<QString, QString> totals[] = {{u"받을어음계:"_s, print.btot},
-                                                   {u"지급어음계:"_s, print.gtot},
-                                                   {u"차  감  계:"_s, print.diff}};
+                                                  {u"지급어음계:"_s, print.gtot},
+                                                  {u"차  감  계:"_s, print.diff}};
     for (int i = 0; i < 3; ++i) {
         const qreal left = i * width / 3;
         band.add(Element::label(u"qlblTotCap%1"_s.arg(i + 1), totals[i].first,
@@ -97,8 +97,7 @@ report::Report noteCalendarReport(const NoteCalendarPrint &print)
 TfrmQnote::TfrmQnote(AppContext &ctx, FormHost &host, TfrmViwNote &calendar, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmQnote"_s, u"어음달력"_s), parent)
     , m_calendar(calendar)
-{
-}
+{ }
 
 Result<void> TfrmQnote::FormCreate()
 {
@@ -116,4 +115,4 @@ int TfrmQnote::exec()
     return preview.exec();
 }
 
-} // namespace korvo
+}   // namespace korvo

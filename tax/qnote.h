@@ -43,4 +43,4 @@ private:
     report::ReportDocument m_document;
 };
 
-} // namespace korvo
+}   // namespace korvo

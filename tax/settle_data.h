@@ -59,4 +59,4 @@ struct NoteMonthSums
 };
 Result<NoteMonthSums> readNoteSums(Connection &conn, const QString &mid, const QString &ym);
 
-} // namespace korvo
+}   // namespace korvo

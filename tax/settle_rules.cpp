@@ -76,7 +76,8 @@ SettleViewMode settleViewMode(int slipKind)
 
 QString yearMonth(int year, int month)
 {
-    return QString::number(year).rightJustified(4, u'0') + QString::number(month).rightJustified(2, u'0');
+    return QString::number(year).rightJustified(4, u'0')
+           + QString::number(month).rightJustified(2, u'0');
 }
 
 QString settlementMonthAfter(int year, int month)
@@ -98,8 +99,8 @@ bool yearMonthRefused(const QString &yyyymm)
 
 bool settleDayRefused(const QString &day, int year, int month)
 {
-    if (day.size() != 2 || !day.at(0).isDigit() || !day.at(1).isDigit()
-        || day.at(0).unicode() > 127 || day.at(1).unicode() > 127)
+    if (day.size() != 2 || !day.at(0).isDigit() || !day.at(1).isDigit() || day.at(0).unicode() > 127
+        || day.at(1).unicode() > 127)
         return true;
     const QString last = QString::number(fDaysInMonth(year, month)).rightJustified(2, u'0');
     return day < u"01"_s || day > last;
@@ -148,7 +149,7 @@ QString noteAmountText(const Decimal &amount)
 QString calendarHint(int month, int day)
 {
     return QString::number(month).rightJustified(2, u'0') + u"/"_s
-        + QString::number(day).rightJustified(2, u'0');
+           + QString::number(day).rightJustified(2, u'0');
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -17,15 +17,15 @@ namespace korvo {
 struct SettleMode
 {
     bool payables = true;
-    QString kind;              // adjmast_admkind and taxmast.tmkind: "0" payables, "1" receivables
-    QString caption;           // "미지급조회 및 지급관리"
-    QString upperMonth;        // "매입년월"
-    QString settleMonth;       // "지급년월"
-    QString upperTotals;       // "총미지급"
-    QString lowerTotals;       // "월 지 급"
-    QString inymHeader;        // "매입년월": the lower column of addinym
+    QString kind;          // adjmast_admkind and taxmast.tmkind: "0" payables, "1" receivables
+    QString caption;       // "미지급조회 및 지급관리"
+    QString upperMonth;    // "매입년월"
+    QString settleMonth;   // "지급년월"
+    QString upperTotals;   // "총미지급"
+    QString lowerTotals;   // "월 지 급"
+    QString inymHeader;    // "매입년월": the lower column of addinym
     QString column3, column6, column7, column8, column9;
-    QString menuEntry;         // whose Tag is the user's right: mitmTaxTI / mitmTaxT
+    QString menuEntry;   // whose Tag is the user's right: mitmTaxTI / mitmTaxT
 };
 SettleMode settleMode(int slipKind);
 
@@ -34,10 +34,10 @@ struct SettleViewMode
 {
     bool payables = true;
     QString kind;
-    QString caption;           // "지급현황/지급어음"
+    QString caption;   // "지급현황/지급어음"
     QString inymHeader;
     QString column4, column5, column6, column7, column8;
-    QStringList customerKinds; // customer.cchk (empty read as "0"): {"0","1"} / {"0","2"}
+    QStringList customerKinds;   // customer.cchk (empty read as "0"): {"0","1"} / {"0","2"}
 };
 SettleViewMode settleViewMode(int slipKind);
 
@@ -83,4 +83,4 @@ QString noteAmountText(const Decimal &amount);
 // The hint of a shown cell: "MM/DD".
 QString calendarHint(int month, int day);
 
-} // namespace korvo
+}   // namespace korvo

@@ -8,22 +8,23 @@ namespace korvo::taxsql {
 
 QString mast(TradeSide side)
 {
-    const QString where = side == TradeSide::Sales
-        ? u"t.member_mid = :p_mid and t.tmscode = '$$$$' and t.tmkind = '1' and t.tmdate = :p_yyyymmdd "
-          "order by t.tmdate, t.tmno"_s
-        : u"t.member_mid = :p_mid and t.tmkind = '0' and t.tmdate = :p_yyyymmdd "
-          "order by t.tmdate, t.tmscode, t.tmno"_s;
+    const QString where =
+        side == TradeSide::Sales
+            ? u"t.member_mid = :p_mid and t.tmscode = '$$$$' and t.tmkind = '1' and t.tmdate = :p_yyyymmdd "
+              "order by t.tmdate, t.tmno"_s
+            : u"t.member_mid = :p_mid and t.tmkind = '0' and t.tmdate = :p_yyyymmdd "
+              "order by t.tmdate, t.tmscode, t.tmno"_s;
     return u"select t.*, c.cno, c.cname, c.cowner, c.caddr1, c.caddr2, c.caddr3, c.cstatus, "
            "c.citem from taxmast t left join customer c on c.member_mid = t.member_mid "
            "and c.ccode = t.tmccode where "_s
-        + where;
+           + where;
 }
 
 QString detail(TradeSide side)
 {
     return u"select * from taxdetail where taxmast_member_mid = :p_mid and taxmast_tmscode = :p_scode "
            "and taxmast_tmdate = :p_syyyymmdd and taxmast_tmno = :p_no and taxmast_tmkind = '"_s
-        + sideCode(side) + u"' order by tdseq, tdsno"_s;
+           + sideCode(side) + u"' order by tdseq, tdsno"_s;
 }
 
 QString customers()
@@ -49,8 +50,9 @@ namespace {
 // The key condition of taxmast (h) and taxdetail (d) on $1..$5.
 const QString kTaxDataHeadKey = u"member_mid = $1 and tmscode = $2 and tmdate = $3 and tmno = $4 "
                                 "and tmkind = $5"_s;
-const QString kTaxDataLineKey = u"taxmast_member_mid = $1 and taxmast_tmscode = $2 and "
-                                "taxmast_tmdate = $3 and taxmast_tmno = $4 and taxmast_tmkind = $5"_s;
+const QString kTaxDataLineKey =
+    u"taxmast_member_mid = $1 and taxmast_tmscode = $2 and "
+    "taxmast_tmdate = $3 and taxmast_tmno = $4 and taxmast_tmkind = $5"_s;
 
 QVariantList taxDataKeyValues(const InvoiceKey &key)
 {
@@ -60,7 +62,7 @@ QVariantList taxDataKeyValues(const InvoiceKey &key)
     return values;
 }
 
-} // namespace
+}   // namespace
 
 Result<int> keepDiscardedCopy(Connection &conn, const InvoiceKey &key)
 {
@@ -69,8 +71,8 @@ Result<int> keepDiscardedCopy(Connection &conn, const InvoiceKey &key)
     QVariantList values = taxDataKeyValues(key);
     // The header row stays locked until the unit ends, so two discards of one invoice do not
     // draw one sequence.
-    auto held = conn.query(u"select 1 from taxmast where "_s + kTaxDataHeadKey + u" for update"_s,
-                           values);
+    auto held =
+        conn.query(u"select 1 from taxmast where "_s + kTaxDataHeadKey + u" for update"_s, values);
     if (!held)
         return held.error();
     if (held.value().rowCount() != 1)
@@ -119,14 +121,15 @@ Result<void> dropSlipLinks(Connection &conn, const InvoiceKey &key)
     const QVariantList values{key.at(0), key.at(2), key.at(3), key.at(4)};
     const QString links = u"r.trmid = $1 and r.trtdate = $2 and r.trtno = $3 and r.trtgubn = $4 "
                           "and r.trslcode = '"_s
-        + (sales ? u"12"_s : u"13"_s) + u"'"_s;
-    const QString marks = sales
-        ? u"update supdetail d set sdchk = '0' from taxrslip r where "_s + links
-              + u" and d.supmast_site_member_mid = r.trmid and d.supmast_site_scode = r.trscode "
-                "and d.supmast_smdate = r.trdate and d.supmast_smno = r.trno and d.sdchk = '1'"_s
-        : u"update wardetail d set wdchk = null from taxrslip r where "_s + links
-              + u" and d.warmast_site_member_mid = r.trmid and d.warmast_site_scode = r.trscode "
-                "and d.warmast_wmdate = r.trdate and d.warmast_wmno = r.trno and d.wdchk = '1'"_s;
+                          + (sales ? u"12"_s : u"13"_s) + u"'"_s;
+    const QString marks =
+        sales
+            ? u"update supdetail d set sdchk = '0' from taxrslip r where "_s + links
+                  + u" and d.supmast_site_member_mid = r.trmid and d.supmast_site_scode = r.trscode "
+                    "and d.supmast_smdate = r.trdate and d.supmast_smno = r.trno and d.sdchk = '1'"_s
+            : u"update wardetail d set wdchk = null from taxrslip r where "_s + links
+                  + u" and d.warmast_site_member_mid = r.trmid and d.warmast_site_scode = r.trscode "
+                    "and d.warmast_wmdate = r.trdate and d.warmast_wmno = r.trno and d.wdchk = '1'"_s;
     if (auto r = conn.exec(marks, values); !r)
         return r.error();
     if (auto r = conn.exec(u"delete from taxrslip r where "_s + links, values); !r)
@@ -134,4 +137,4 @@ Result<void> dropSlipLinks(Connection &conn, const InvoiceKey &key)
     return {};
 }
 
-} // namespace korvo::taxsql
+}   // namespace korvo::taxsql

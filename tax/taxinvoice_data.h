@@ -39,6 +39,6 @@ Result<int> keepDiscardedCopy(Connection &conn, const InvoiceKey &key);
 // (sdchk "0", wdchk emptied), by the invoice's own key.
 Result<void> dropSlipLinks(Connection &conn, const InvoiceKey &key);
 
-} // namespace taxsql
+}   // namespace taxsql
 
-} // namespace korvo
+}   // namespace korvo

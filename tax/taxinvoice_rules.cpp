@@ -18,8 +18,8 @@ QStringList paymentKinds(TradeSide side)
 QStringList paymentKindNames(TradeSide side)
 {
     return side == TradeSide::Sales
-        ? QStringList{u"외상매출금"_s, u"수금"_s, u"선급금"_s}
-        : QStringList{u"지급"_s, u"선급금"_s, u"외상매입금"_s, u"유보금"_s};
+               ? QStringList{u"외상매출금"_s, u"수금"_s, u"선급금"_s}
+               : QStringList{u"지급"_s, u"선급금"_s, u"외상매입금"_s, u"유보금"_s};
 }
 
 QString defaultPaymentKind(TradeSide side)
@@ -46,7 +46,7 @@ Decimal taxRulesZeroIfNull(const Decimal &d)
     return d.isNull() ? Decimal(0) : d;
 }
 
-} // namespace
+}   // namespace
 
 LineAmounts amountsAfterKumk(const Decimal &kumk, const Decimal &typedVat, bool taxed)
 {
@@ -68,8 +68,8 @@ std::optional<std::pair<Decimal, Decimal>> splitAmounts(TradeSide side, const QS
 TaxLock taxInvoiceLock(const TaxLockInput &in)
 {
     TaxLock lock;
-    const bool sent = in.side == TradeSide::Sales
-        && (in.sendState == u"0"_s || in.sendState == u"1"_s);
+    const bool sent =
+        in.side == TradeSide::Sales && (in.sendState == u"0"_s || in.sendState == u"1"_s);
     if (in.side == TradeSide::Sales) {
         if (in.sendState == u"0"_s)
             lock.status = u"발송확인한 세금계산서!"_s;
@@ -98,8 +98,7 @@ std::optional<LineDeleteRefusal> lineDeleteRefusal(TradeSide side, bool insertEn
     return std::nullopt;
 }
 
-QString taxPrintDateNo(const QString &date8, const QString &number, TradeSide side,
-                       int claimIndex)
+QString taxPrintDateNo(const QString &date8, const QString &number, TradeSide side, int claimIndex)
 {
     return date8 + number + sideCode(side) + QString::number(claimIndex == 1 ? 1 : 0);
 }
@@ -118,4 +117,4 @@ QString plainDecimalText(const Decimal &value)
     return text;
 }
 
-} // namespace korvo
+}   // namespace korvo

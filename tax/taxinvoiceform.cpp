@@ -48,7 +48,7 @@ SlipKind taxFormKindOf(TradeSide side)
     return k;
 }
 
-} // namespace
+}   // namespace
 
 const SlipKind &taxSlipKind(TradeSide side)
 {
@@ -60,8 +60,9 @@ const SlipKind &taxSlipKind(TradeSide side)
 TaxInvoiceForm::TaxInvoiceForm(AppContext &ctx, FormHost &host, TradeSide side, TaxTexts texts,
                                QWidget *parent)
     : EntryForm(ctx, host, taxSlipKind(side),
-                FormSpec::mdi(texts.name, texts.caption, {true, placeAt(1, 1, 989, 640)}), parent),
-      m_texts(std::move(texts)), m_side(side)
+                FormSpec::mdi(texts.name, texts.caption, {true, placeAt(1, 1, 989, 640)}), parent)
+    , m_texts(std::move(texts))
+    , m_side(side)
 {
     adoptDataSets({{&cdstCust, u"cdstCust"_s}, {&cdstEnter, u"cdstEnter"_s}});
     // The header sums the lines' own tax: exempt and converted invoices keep theirs.
@@ -104,22 +105,18 @@ void TaxInvoiceForm::connectEvents()
     connect(btnManHelp, &QPushButton::clicked, this, &TaxInvoiceForm::pickPersonInCharge);
     connect(btnCustHelp, &QPushButton::clicked, this, &TaxInvoiceForm::custHelpClick);
     // The data-aware boxes write their field as typed; leaving one stores the header.
-    for (QLineEdit *box : std::initializer_list<QLineEdit *>{dedtMan, dedtHp, dedtMail, dedtKun,
-                                                             dedtHo, dedtIno, dedtNum, dedtCman,
-                                                             dedtChp, dedtCmail})
+    for (QLineEdit *box :
+         std::initializer_list<QLineEdit *>{dedtMan, dedtHp, dedtMail, dedtKun, dedtHo, dedtIno,
+                                            dedtNum, dedtCman, dedtChp, dedtCmail})
         connect(box, &QLineEdit::editingFinished, this, &TaxInvoiceForm::postHeader);
-    connect(cmbGubn, &QComboBox::activated, this, [this](int index) {
-        writeHeader(u"tmgubn"_s, QString::number(index));
-    });
-    connect(cmbChk, &QComboBox::activated, this, [this](int index) {
-        writeHeader(u"tmchk"_s, QString::number(index));
-    });
-    connect(chkTaxbill, &QCheckBox::clicked, this, [this](bool on) {
-        writeHeader(u"tmtaxbill"_s, on ? u"1"_s : u" "_s);
-    });
-    connect(meditHdate, &QDateEdit::editingFinished, this, [this] {
-        writeHeader(u"tmhdate"_s, meditHdate->ymd());
-    });
+    connect(cmbGubn, &QComboBox::activated, this,
+            [this](int index) { writeHeader(u"tmgubn"_s, QString::number(index)); });
+    connect(cmbChk, &QComboBox::activated, this,
+            [this](int index) { writeHeader(u"tmchk"_s, QString::number(index)); });
+    connect(chkTaxbill, &QCheckBox::clicked, this,
+            [this](bool on) { writeHeader(u"tmtaxbill"_s, on ? u"1"_s : u" "_s); });
+    connect(meditHdate, &QDateEdit::editingFinished, this,
+            [this] { writeHeader(u"tmhdate"_s, meditHdate->ymd()); });
     connect(BitBtn1, &QPushButton::clicked, this, &TaxInvoiceForm::btnDeleteClick);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &TaxInvoiceForm::btnDiscardClick);
     connect(BitBtn6, &QPushButton::clicked, this, &TaxInvoiceForm::btnTaxPrintClick);
@@ -127,7 +124,8 @@ void TaxInvoiceForm::connectEvents()
     connect(BitBtn3, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     connect(&cdstDetail, &ClientDataSet::afterInsert, this, &TaxInvoiceForm::lineAfterInsert);
     connect(&cdstDetail, &ClientDataSet::fieldChanged, this, &TaxInvoiceForm::lineFieldChange);
-    dgrdOut->setEditGuard([this](int row, const QString &field) { return lineEditGuard(row, field); });
+    dgrdOut->setEditGuard(
+        [this](int row, const QString &field) { return lineEditGuard(row, field); });
     connect(dgrdOut, &QWidget::customContextMenuRequested, this, &TaxInvoiceForm::lineKindMenu);
     // Entering the lines or the invoice without a current invoice asks for "계산서추가" first.
     m_needInvoice = {dgrdOut};
@@ -141,7 +139,9 @@ void TaxInvoiceForm::connectEvents()
     // window (after the cell editor handed its text over).
     if (m_side == TradeSide::Sales)
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-            auto inGrid = [this](QWidget *w) { return w && (w == dgrdOut || dgrdOut->isAncestorOf(w)); };
+            auto inGrid = [this](QWidget *w) {
+                return w && (w == dgrdOut || dgrdOut->isAncestorOf(w));
+            };
             if (!inGrid(old) || inGrid(now) || !now || !isAncestorOf(now))
                 return;
             QTimer::singleShot(0, this, [this] {
@@ -198,7 +198,8 @@ void TaxInvoiceForm::showCompany()
     edtEno->setText(text(u"eno"_s));
     edtEname->setText(text(u"ename"_s));
     edtEowner->setText(text(u"eowner"_s));
-    edtEaddr->setText(QStringList{text(u"eaddr1"_s), text(u"eaddr2"_s), text(u"eaddr3"_s)}.join(u' ').trimmed());
+    edtEaddr->setText(
+        QStringList{text(u"eaddr1"_s), text(u"eaddr2"_s), text(u"eaddr3"_s)}.join(u' ').trimmed());
     edtEstatus->setText(text(u"estatus"_s));
     edtEitem->setText(text(u"eitem"_s));
 }
@@ -234,15 +235,15 @@ void TaxInvoiceForm::afterHeaderReaction()
         const QSignalBlocker a(cmbGubn), b(cmbChk);
         // A converted invoice ("2") has no taxation choice; a blank 청구/영수 is 청구.
         const QString gubn = headerText(u"tmgubn"_s).trimmed();
-        cmbGubn->setCurrentIndex(!any ? cmbGubn->currentIndex()
-                                 : gubn == u"1"_s ? 1
+        cmbGubn->setCurrentIndex(!any                               ? cmbGubn->currentIndex()
+                                 : gubn == u"1"_s                   ? 1
                                  : gubn == u"0"_s || gubn.isEmpty() ? 0
                                                                     : -1);
         const QString chk = headerText(u"tmchk"_s).trimmed();
-        cmbChk->setCurrentIndex(!any ? cmbChk->currentIndex()
+        cmbChk->setCurrentIndex(!any                             ? cmbChk->currentIndex()
                                 : chk.isEmpty() || chk == u"0"_s ? 0
-                                : chk == u"1"_s ? 1
-                                                : -1);
+                                : chk == u"1"_s                  ? 1
+                                                                 : -1);
     }
     chkTaxbill->setChecked(headerText(u"tmtaxbill"_s) == u"1"_s);
     const QString hdate = headerText(u"tmhdate"_s).trimmed();
@@ -432,14 +433,14 @@ InsertResult TaxInvoiceForm::btnMastInsertClick()
     }
     if (!leaveAllowed())
         return {};
-    const Result<QString> expected = peekTaxNumber(host().SQLConnection(), kTaxFormHeadOffice,
-                                                   date, sideCode(m_side));
+    const Result<QString> expected =
+        peekTaxNumber(host().SQLConnection(), kTaxFormHeadOffice, date, sideCode(m_side));
     if (!expected) {
         showError(expected.error().message);
         return {};
     }
     const QString question = date.left(4) + u"."_s + date.mid(4, 2) + u"."_s + date.mid(6, 2)
-        + u" 일자에 "_s + expected.value() + m_texts.insertQuestionEnd;
+                             + u" 일자에 "_s + expected.value() + m_texts.insertQuestionEnd;
     if (fMsgBox(question, u"새로운 세금계산서를 추가하시겠습니까?."_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES) {
         cdstMast.last();
@@ -456,8 +457,9 @@ InsertResult TaxInvoiceForm::btnMastInsertClick()
         return {};
     }
     auto own = [this](const QString &field) {
-        return cdstEnter.isActive() && !cdstEnter.isEmpty() ? cdstEnter.fieldByName(field).asString()
-                                                            : QString();
+        return cdstEnter.isActive() && !cdstEnter.isEmpty()
+                   ? cdstEnter.fieldByName(field).asString()
+                   : QString();
     };
     QVariantMap columns{
         {u"tmsucode"_s, u"##########"_s},
@@ -497,4 +499,4 @@ InsertResult TaxInvoiceForm::btnMastInsertClick()
     return {true, number.value()};
 }
 
-} // namespace korvo
+}   // namespace korvo

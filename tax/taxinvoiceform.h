@@ -26,12 +26,12 @@ class DatePicker;
 // What differs between the sales and the purchase invoice window in the words they show.
 struct TaxTexts
 {
-    QString name;             // form name: "frmInpTax"
-    QString caption;          // "매출 세금계산서관리"
-    QString menuEntry;        // "mitmTaxM": its Tag is the view-only right
-    QString copyTitle;        // "(공급자 보관용)"
-    QString ownBlock;         // the own company's block: "공급자"
-    QString partnerBlock;     // the customer's block: "공급받는자"
+    QString name;                // form name: "frmInpTax"
+    QString caption;             // "매출 세금계산서관리"
+    QString menuEntry;           // "mitmTaxM": its Tag is the view-only right
+    QString copyTitle;           // "(공급자 보관용)"
+    QString ownBlock;            // the own company's block: "공급자"
+    QString partnerBlock;        // the customer's block: "공급받는자"
     QString insertQuestionEnd;   // "번 세금계산서를 추가합니다" (the purchase side adds ".")
     QString deleteQuestion;   // "해당 계산서를 삭제합니다. "
     QString gridHint;         // "결재 : 5,6,7 가능"
@@ -130,11 +130,11 @@ protected:
     QHBoxLayout *buttonBar() const { return m_buttons; }
     QPushButton *addButton(const QString &name, const QString &caption, int at = -1);
     // Shows what only the side shows of the current invoice (the site name).
-    virtual void showOwnBoxes() {}
+    virtual void showOwnBoxes() { }
     // The customer's values of a new header besides the customer columns.
     virtual void fillNewHeader(QVariantMap &columns) { Q_UNUSED(columns) }
     // The customer was chosen for the shown invoice (not a new one): the side's follow-up.
-    virtual void customerChanged() {}
+    virtual void customerChanged() { }
     // Asks the print's site question; false when cancelled. `siteName` is what to print.
     virtual bool printSiteName(QString &siteName)
     {
@@ -203,4 +203,4 @@ private:
     QList<QWidget *> m_needInvoice;   // widgets that ask for "계산서추가" first
 };
 
-} // namespace korvo
+}   // namespace korvo

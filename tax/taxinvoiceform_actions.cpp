@@ -32,8 +32,8 @@ void TaxInvoiceForm::btnTaxPrintClick()
     if (!printSiteName(siteName))
         return;
     request.gsPrtSiteName = siteName;
-    pReportRun(context(), request, u"세금계산서"_s, u"Q501001"_s, u"qrptQ501001"_s,
-               u"qbndPHead"_s, u"qbndPFoot"_s, this, 0);
+    pReportRun(context(), request, u"세금계산서"_s, u"Q501001"_s, u"qrptQ501001"_s, u"qbndPHead"_s,
+               u"qbndPFoot"_s, this, 0);
 }
 
 // "관련전표": the statements (sales) or goods receipts (purchase) the invoice was made from.
@@ -48,4 +48,4 @@ void TaxInvoiceForm::btnViwRSlipClick()
     openWindow(u"frmViwRslipT"_s, u"관련전표조회"_s, handing(invoice));
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -29,7 +29,7 @@ void taxLinesSetAmount(ClientDataSet &ds, const QString &field, const Decimal &v
     f.setValue(QVariant::fromValue(Decimal::fromText(text)));
 }
 
-} // namespace
+}   // namespace
 
 void TaxInvoiceForm::lineAfterInsert()
 {
@@ -39,9 +39,9 @@ void TaxInvoiceForm::lineAfterInsert()
     }
     const QStringList key = currentKey();   // member, warehouse, date, number, side
     TdmBase1 *dm = context().dmBase1();
-    const Result<int> seq = dm ? dm->fDetailSeq(u"taxdetail"_s, key.value(0), key.value(1),
-                                                 key.value(2), key.value(3))
-                               : Result<int>(DbError::client(u"no data module"_s));
+    const Result<int> seq =
+        dm ? dm->fDetailSeq(u"taxdetail"_s, key.value(0), key.value(1), key.value(2), key.value(3))
+           : Result<int>(DbError::client(u"no data module"_s));
     if (!seq) {
         cdstDetail.cancel();
         showError(seq.error().message);
@@ -72,8 +72,9 @@ void TaxInvoiceForm::lineFieldChange(const QString &field)
         taxLinesSetAmount(cdstDetail, u"tdvat"_s, a.vat);
         taxLinesSetAmount(cdstDetail, u"tdtkumk"_s, a.tkumk);
     } else if (field.compare(u"tdvat"_s, Qt::CaseInsensitive) == 0) {
-        const LineAmounts a = amountsAfterKumk(cdstDetail.fieldByName(u"tdkumk"_s).asDecimal(),
-                                               cdstDetail.fieldByName(u"tdvat"_s).asDecimal(), false);
+        const LineAmounts a =
+            amountsAfterKumk(cdstDetail.fieldByName(u"tdkumk"_s).asDecimal(),
+                             cdstDetail.fieldByName(u"tdvat"_s).asDecimal(), false);
         taxLinesSetAmount(cdstDetail, u"tdtkumk"_s, a.tkumk);
     }
 }
@@ -105,8 +106,8 @@ bool TaxInvoiceForm::lineEditGuard(int row, const QString &field)
     if (field != u"tdgubn"_s)
         return true;
     // A new line takes any kind; a stored kind is not typed over (the menu may change it).
-    const bool newLine = cdstDetail.state() == ClientDataSet::State::Insert
-        && cdstDetail.recNo() - 1 == row;
+    const bool newLine =
+        cdstDetail.state() == ClientDataSet::State::Insert && cdstDetail.recNo() - 1 == row;
     const QString stored = cdstDetail.textAt(row, cdstDetail.fieldIndex(u"tdgubn"_s)).trimmed();
     if (newLine || stored.isEmpty())
         return true;
@@ -222,8 +223,9 @@ void TaxInvoiceForm::btnDiscardClick()
     // A closed date keeps its invoice: nothing is copied of an invoice that stays.
     if (!m_taxLock.discard || !removalReady(true))
         return;
-    if (fMsgBox(u"해당 계산서를 폐기한 후 삭제합니다. \r\r폐기처리된 계산서는 폐기계산서 조회에서 확인할 수 있습니다."_s,
-                u"계산서폐기/삭제"_s, MB_YESNO | MB_ICONQUESTION)
+    if (fMsgBox(
+            u"해당 계산서를 폐기한 후 삭제합니다. \r\r폐기처리된 계산서는 폐기계산서 조회에서 확인할 수 있습니다."_s,
+            u"계산서폐기/삭제"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES) {
         showMessage(u"사용자가 작업을 취소하였습니다."_s);
         return;
@@ -246,4 +248,4 @@ void TaxInvoiceForm::btnDiscardClick()
         spedDD->setFocus();
 }
 
-} // namespace korvo
+}   // namespace korvo

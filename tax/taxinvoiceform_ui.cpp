@@ -45,7 +45,7 @@ QPushButton *taxUiNavButton(QWidget *parent, const QString &name, const QString 
     return b;
 }
 
-} // namespace
+}   // namespace
 
 void TaxInvoiceForm::buildUi()
 {
@@ -57,7 +57,8 @@ void TaxInvoiceForm::buildUi()
     head->addWidget(new QLabel(u"번호"_s, pnlHeader));
     edtNo = makeNamed<QLineEdit>(pnlHeader, u"edtNo"_s);
     edtNo->setMaxLength(4);
-    edtNo->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,4}"_s), edtNo));
+    edtNo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,4}"_s), edtNo));
     edtNo->setFixedWidth(60);
     head->addWidget(edtNo);
     spedMastInsert = makeNamed<QPushButton>(pnlHeader, u"spedMastInsert"_s, u"계산서추가"_s);
@@ -67,10 +68,10 @@ void TaxInvoiceForm::buildUi()
     auto *nav = new QHBoxLayout(dnavMaster);
     nav->setContentsMargins(0, 0, 0, 0);
     nav->setSpacing(1);
-    for (auto [name, text, tip] : {std::tuple{u"btnFirst"_s, u"|◀"_s, u"처음"_s},
-                                   std::tuple{u"btnPrior"_s, u"◀"_s, u"이전"_s},
-                                   std::tuple{u"btnNext"_s, u"▶"_s, u"다음"_s},
-                                   std::tuple{u"btnLast"_s, u"▶|"_s, u"마지막"_s}})
+    for (auto [name, text, tip] :
+         {std::tuple{u"btnFirst"_s, u"|◀"_s, u"처음"_s},
+          std::tuple{u"btnPrior"_s, u"◀"_s, u"이전"_s}, std::tuple{u"btnNext"_s, u"▶"_s, u"다음"_s},
+          std::tuple{u"btnLast"_s, u"▶|"_s, u"마지막"_s}})
         nav->addWidget(taxUiNavButton(dnavMaster, name, text, tip));
     head->addWidget(dnavMaster);
     lblMsg = makeNamed<QLabel>(pnlHeader, u"lblMsg"_s);
@@ -200,9 +201,10 @@ QWidget *TaxInvoiceForm::buildInvoicePanel()
     m_invoiceGrid->addWidget(blockLabel(m_texts.ownBlock), 0, ownCol, 1, 3);
     m_invoiceGrid->addWidget(blockLabel(m_texts.partnerBlock), 0, custCol, 1, 3);
     int r = 1;
-    for (auto [caption, box] : {std::pair{u"등록번호"_s, edtEno}, std::pair{u"상    호"_s, edtEname},
-                                std::pair{u"성    명"_s, edtEowner}, std::pair{u"주    소"_s, edtEaddr},
-                                std::pair{u"업    태"_s, edtEstatus}, std::pair{u"종    목"_s, edtEitem}}) {
+    for (auto [caption, box] :
+         {std::pair{u"등록번호"_s, edtEno}, std::pair{u"상    호"_s, edtEname},
+          std::pair{u"성    명"_s, edtEowner}, std::pair{u"주    소"_s, edtEaddr},
+          std::pair{u"업    태"_s, edtEstatus}, std::pair{u"종    목"_s, edtEitem}}) {
         m_invoiceGrid->addWidget(new QLabel(caption, pnlOutMain), r, ownCol);
         m_invoiceGrid->addWidget(box, r++, ownCol + 1, 1, 2);
     }
@@ -213,9 +215,10 @@ QWidget *TaxInvoiceForm::buildInvoicePanel()
     codeRow->addWidget(dedtCcode);
     codeRow->addWidget(btnCustHelp);
     m_invoiceGrid->addLayout(codeRow, r++, custCol + 1, 1, 2);
-    for (auto [caption, box] : {std::pair{u"상    호"_s, edtCname}, std::pair{u"성    명"_s, edtCowner},
-                                std::pair{u"주    소"_s, edtCaddr}, std::pair{u"업    태"_s, edtCstatus},
-                                std::pair{u"종    목"_s, edtCitem}}) {
+    for (auto [caption, box] :
+         {std::pair{u"상    호"_s, edtCname}, std::pair{u"성    명"_s, edtCowner},
+          std::pair{u"주    소"_s, edtCaddr}, std::pair{u"업    태"_s, edtCstatus},
+          std::pair{u"종    목"_s, edtCitem}}) {
         m_invoiceGrid->addWidget(new QLabel(caption, pnlOutMain), r, custCol);
         m_invoiceGrid->addWidget(box, r++, custCol + 1, 1, 2);
     }
@@ -278,7 +281,8 @@ void TaxInvoiceForm::buildLineGrid()
     const QString qty = m_side == TradeSide::Purchase ? u"###,###,###,###"_s : u"#,##0.##"_s;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn kind(u"tdgubn"_s, u"결재"_s, 40, Qt::AlignCenter);
-    dgrdOut->setColumns({GridColumn(u"tdname"_s, u"품목"_s, 200), GridColumn(u"tdsize"_s, u"규격"_s, 120),
+    dgrdOut->setColumns({GridColumn(u"tdname"_s, u"품목"_s, 200),
+                         GridColumn(u"tdsize"_s, u"규격"_s, 120),
                          GridColumn(u"tdqty"_s, u"수량"_s, 70, right, qty),
                          GridColumn(u"tdupr"_s, u"단가"_s, 90, right, money),
                          GridColumn(u"tdkumk"_s, u"공급가액"_s, 100, right, money),
@@ -290,4 +294,4 @@ void TaxInvoiceForm::buildLineGrid()
     dgrdOut->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-} // namespace korvo
+}   // namespace korvo

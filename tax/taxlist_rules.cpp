@@ -24,8 +24,8 @@ QString taxListFrom(TaxListSource source)
     if (source == TaxListSource::Discarded)
         sql += u", m.tmno1, m.tmdatej"_s;
     return sql + u" from "_s + taxListTable(source)
-        + u" m left join customer c on c.member_mid = m.member_mid and c.ccode = m.tmccode"
-          " left join site s on s.member_mid = m.tmcmid and s.scode = m.tmcscode"_s;
+           + u" m left join customer c on c.member_mid = m.member_mid and c.ccode = m.tmccode"
+             " left join site s on s.member_mid = m.tmcmid and s.scode = m.tmcscode"_s;
 }
 
 QString taxListWhere()
@@ -39,19 +39,19 @@ QString taxListCopyOrder(TaxListSource source)
     return source == TaxListSource::Discarded ? u", m.tmno1"_s : QString();
 }
 
-} // namespace
+}   // namespace
 
 QString taxListDateSql(TaxListSource source)
 {
     return taxListFrom(source) + taxListWhere() + u" order by m.tmdate, m.tmno, c.cname"_s
-        + taxListCopyOrder(source);
+           + taxListCopyOrder(source);
 }
 
 QString taxListCustomerSql(TaxListSource source)
 {
     return u"select c.cname, m.tmccode mccode from "_s + taxListTable(source)
-        + u" m left join customer c on c.member_mid = m.member_mid and c.ccode = m.tmccode"_s
-        + taxListWhere() + u" group by c.cname, m.tmccode order by c.cname, m.tmccode"_s;
+           + u" m left join customer c on c.member_mid = m.member_mid and c.ccode = m.tmccode"_s
+           + taxListWhere() + u" group by c.cname, m.tmccode order by c.cname, m.tmccode"_s;
 }
 
 QString taxListCustomerInvoicesSql(TaxListSource source, TaxListOrder order)
@@ -59,7 +59,7 @@ QString taxListCustomerInvoicesSql(TaxListSource source, TaxListOrder order)
     const QString by = order == TaxListOrder::SiteFirst ? u" order by sname, m.tmdate, m.tmno"_s
                                                         : u" order by m.tmdate, m.tmno, sname"_s;
     return taxListFrom(source) + taxListWhere() + u" and m.tmccode = :p_ccode"_s + by
-        + taxListCopyOrder(source);
+           + taxListCopyOrder(source);
 }
 
 QString taxListDiscardedLinesSql()
@@ -85,8 +85,8 @@ QStringList hometaxItemColumns()
     QStringList columns;
     for (int i = 1; i <= kHometaxItems; ++i) {
         const QString n = QString::number(i);
-        for (const char16_t *c : {u"td", u"tdname", u"tdsize", u"tdqty", u"tdupr", u"tdkumk",
-                                  u"tdvat", u"tdremark"})
+        for (const char16_t *c :
+             {u"td", u"tdname", u"tdsize", u"tdqty", u"tdupr", u"tdkumk", u"tdvat", u"tdremark"})
             columns << QString::fromUtf16(c) + n;
     }
     return columns;
@@ -94,8 +94,8 @@ QStringList hometaxItemColumns()
 
 const QStringList &hometaxSupplierColumns()
 {
-    static const QStringList columns{u"eno"_s,     u"t3"_s,     u"ename"_s, u"eowner"_s,
-                                     u"eaddr"_s,   u"estatus"_s, u"eitem"_s, u"eemail"_s};
+    static const QStringList columns{u"eno"_s,   u"t3"_s,      u"ename"_s, u"eowner"_s,
+                                     u"eaddr"_s, u"estatus"_s, u"eitem"_s, u"eemail"_s};
     return columns;
 }
 
@@ -144,8 +144,8 @@ QString hometaxItemsSql()
         const QString at = u"case when l.pos = "_s + n + u" then "_s;
         parts << u"coalesce(max(case when l.pos = "_s + n
                      + u" and l.tdkumk <> 0 then substr(l.tddate, 7, 2) end), '') td"_s + n;
-        for (const char16_t *c : {u"tdname", u"tdsize", u"tdqty", u"tdupr", u"tdkumk", u"tdvat",
-                                  u"tdremark"}) {
+        for (const char16_t *c :
+             {u"tdname", u"tdsize", u"tdqty", u"tdupr", u"tdkumk", u"tdvat", u"tdremark"}) {
             const QString f = QString::fromUtf16(c);
             // Prices and amounts in whole won; quantities keep their decimals.
             const bool money = f == u"tdupr"_s || f == u"tdkumk"_s || f == u"tdvat"_s;
@@ -154,29 +154,28 @@ QString hometaxItemsSql()
         }
     }
     return u"select l.taxmast_tmscode, l.taxmast_tmdate, l.taxmast_tmno, count(*) hlines, "_s
-        + parts.join(u", "_s)
-        + u", sum(case when l.pos <= 4 and coalesce(l.tdgubn, '') <> '5'"
-          " then coalesce(round(l.tdkumk), 0) else 0 end) t7,"
-          " sum(case when l.pos <= 4 and l.tdgubn = '5' then coalesce(round(l.tdkumk), 0) else 0 end) t8"
-          " from (select d.*, row_number() over (partition by d.taxmast_tmscode,"
-          " d.taxmast_tmdate, d.taxmast_tmno order by d.tdseq nulls last, d.tdsno) pos"
-          " from taxdetail d where d.taxmast_member_mid = :p_mid and d.taxmast_tmkind = '1'"
-          " and d.taxmast_tmdate between :p_from and :p_to) l"
-          " group by l.taxmast_tmscode, l.taxmast_tmdate, l.taxmast_tmno"_s;
+           + parts.join(u", "_s)
+           + u", sum(case when l.pos <= 4 and coalesce(l.tdgubn, '') <> '5'"
+             " then coalesce(round(l.tdkumk), 0) else 0 end) t7,"
+             " sum(case when l.pos <= 4 and l.tdgubn = '5' then coalesce(round(l.tdkumk), 0) else 0 end) t8"
+             " from (select d.*, row_number() over (partition by d.taxmast_tmscode,"
+             " d.taxmast_tmdate, d.taxmast_tmno order by d.tdseq nulls last, d.tdsno) pos"
+             " from taxdetail d where d.taxmast_member_mid = :p_mid and d.taxmast_tmkind = '1'"
+             " and d.taxmast_tmdate between :p_from and :p_to) l"
+             " group by l.taxmast_tmscode, l.taxmast_tmdate, l.taxmast_tmno"_s;
 }
 
-} // namespace
+}   // namespace
 
 QStringList hometaxColumns(int layout)
 {
     QStringList columns{u"t1"_s, u"t2"_s};
     if (layout == 1)
         columns << hometaxSupplierColumns();
-    columns << QStringList{u"cno"_s,    u"t4"_s,      u"cname"_s, u"cowner"_s, u"caddr"_s,
-                           u"cstatus"_s, u"citem"_s,  u"cemail"_s, u"t5"_s,    u"tmkumk"_s,
-                           u"tmvat"_s,  u"t6"_s}
-            << hometaxItemColumns()
-            << QStringList{u"t7"_s, u"t71"_s, u"t72"_s, u"t8"_s, u"t9"_s};
+    columns << QStringList{u"cno"_s,   u"t4"_s,      u"cname"_s, u"cowner"_s,
+                           u"caddr"_s, u"cstatus"_s, u"citem"_s, u"cemail"_s,
+                           u"t5"_s,    u"tmkumk"_s,  u"tmvat"_s, u"t6"_s}
+            << hometaxItemColumns() << QStringList{u"t7"_s, u"t71"_s, u"t72"_s, u"t8"_s, u"t9"_s};
     return columns;
 }
 
@@ -195,25 +194,23 @@ QString hometaxSql()
 {
     const QStringList columns = hometaxColumns(1);
     QStringList empty{u"0 hkind"_s, u"''::text hdate"_s, u"''::text hno"_s, u"0::bigint hlines"_s};
-    QStringList invoice{u"1"_s, u"m.tmdate::text"_s, u"m.tmno::text"_s,
-                        u"coalesce(i.hlines, 0)"_s};
+    QStringList invoice{u"1"_s, u"m.tmdate::text"_s, u"m.tmno::text"_s, u"coalesce(i.hlines, 0)"_s};
     for (const QString &c : columns) {
         empty << u"''::text "_s + c;
         invoice << hometaxValue(c);
     }
-    return u"select * from (select "_s + empty.join(u", "_s)
-        + u" from generate_series(1, "_s + QString::number(kHometaxEmptyRows)
-        + u") union all select "_s + invoice.join(u", "_s)
-        + u" from taxmast m left join lateral (select e.eno, e.ename, e.eowner, e.eaddr1, e.eaddr2,"
-          " e.estatus, e.eitem, e.eemail from enter e where e.member_mid = m.member_mid"
-          " order by e.ecode limit 1) e on true"
-          " left join customer c on c.member_mid = m.member_mid and c.ccode = m.tmccode"
-          " left join ("_s
-        + hometaxItemsSql()
-        + u") i on i.taxmast_tmscode = m.tmscode and i.taxmast_tmdate = m.tmdate"
-          " and i.taxmast_tmno = m.tmno"
-          " where m.member_mid = :p_mid and m.tmkind = '1' and m.tmdate between :p_from and :p_to"
-          ") h order by hkind, hdate, hno"_s;
+    return u"select * from (select "_s + empty.join(u", "_s) + u" from generate_series(1, "_s
+           + QString::number(kHometaxEmptyRows) + u") union all select "_s + invoice.join(u", "_s)
+           + u" from taxmast m left join lateral (select e.eno, e.ename, e.eowner, e.eaddr1, e.eaddr2,"
+             " e.estatus, e.eitem, e.eemail from enter e where e.member_mid = m.member_mid"
+             " order by e.ecode limit 1) e on true"
+             " left join customer c on c.member_mid = m.member_mid and c.ccode = m.tmccode"
+             " left join ("_s
+           + hometaxItemsSql()
+           + u") i on i.taxmast_tmscode = m.tmscode and i.taxmast_tmdate = m.tmdate"
+             " and i.taxmast_tmno = m.tmno"
+             " where m.member_mid = :p_mid and m.tmkind = '1' and m.tmdate between :p_from and :p_to"
+             ") h order by hkind, hdate, hno"_s;
 }
 
 QString hometaxName(const QString &fromText, const QString &toText)
@@ -224,8 +221,8 @@ QString hometaxName(const QString &fromText, const QString &toText)
 QString hometaxQuestion(const QString &name)
 {
     return name + u"을 저장하시겠습니까?"_s + u"\r\r"_s
-        + u"100건 이하일 경우 일괄발급, 100건 초과일 경우 일괄발급(100건초과 시)에서 변환하시기 "
-          "바랍니다."_s;
+           + u"100건 이하일 경우 일괄발급, 100건 초과일 경우 일괄발급(100건초과 시)에서 변환하시기 "
+             "바랍니다."_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -58,4 +58,4 @@ QString hometaxSql();
 QString hometaxName(const QString &fromText, const QString &toText);
 QString hometaxQuestion(const QString &name);
 
-} // namespace korvo
+}   // namespace korvo

@@ -35,12 +35,14 @@ QList<GridColumn> taxListTailColumns(TaxListSource source)
     return columns;
 }
 
-} // namespace
+}   // namespace
 
 TaxListForm::TaxListForm(AppContext &ctx, FormHost &host, TaxListDef def, QWidget *parent)
-    : ListForm(ctx, host, FormSpec::mdi(def.formName, def.caption), parent), m_def(std::move(def))
+    : ListForm(ctx, host, FormSpec::mdi(def.formName, def.caption), parent)
+    , m_def(std::move(def))
 {
-    adoptDataSets({{&cdstSlip, u"cdstSlip"_s}, {&cdstCustMast, u"cdstCustMast"_s},
+    adoptDataSets({{&cdstSlip, u"cdstSlip"_s},
+                   {&cdstCustMast, u"cdstCustMast"_s},
                    {&cdstSlip1, u"cdstSlip1"_s}});
     buildUi();
     connectEvents();
@@ -67,8 +69,8 @@ void TaxListForm::buildUi()
     customers.slipColumns << slipListDateColumn() << GridColumn(u"mno"_s, u"번호"_s, 40);
     customers.slipColumns += tail;
     customers.sumSuffix = u"1"_s;
-    const StatusPages pages = makeStatusPages(this, u"   거래처별   "_s, dateColumns + tail, cdstSlip,
-                                              customers, cdstCustMast, cdstSlip1);
+    const StatusPages pages = makeStatusPages(this, u"   거래처별   "_s, dateColumns + tail,
+                                              cdstSlip, customers, cdstCustMast, cdstSlip1);
     takeStatusPages(*this, pages);
     rb1 = pages.master.order.value(0);
     rb2 = pages.master.order.value(1);
@@ -192,10 +194,10 @@ DrillTarget TaxListForm::invoiceTarget() const
 QString TaxListForm::exportName()
 {
     const QString tail = pc1->currentIndex() == 1
-        ? u"거래처별-"_s + cdstCustMast.fieldByName(u"mccode"_s).asString()
-        : u"일자별"_s;
+                             ? u"거래처별-"_s + cdstCustMast.fieldByName(u"mccode"_s).asString()
+                             : u"일자별"_s;
     return taxListExportName(m_def.exportPrefix, period()->fromText(), period()->toText(), tail)
-        + u".xls"_s;
+           + u".xls"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -13,12 +13,12 @@ namespace korvo {
 // What one tax-invoice list window is: its names, the invoices it reads and the words it shows.
 struct TaxListDef
 {
-    QString formName;          // "frmViwTaxO"
-    QString caption;           // "매출 세금계산서 조회"
+    QString formName;   // "frmViwTaxO"
+    QString caption;    // "매출 세금계산서 조회"
     TaxListSource source = TaxListSource::Invoices;
-    QString kind;              // "1" sales, "0" purchase; empty: the window's side buttons choose
-    bool siteColumn = true;    // "현장명" in the lists
-    bool orderButtons = true;  // "현장순" / "일자순" over the customer's invoices
+    QString kind;               // "1" sales, "0" purchase; empty: the window's side buttons choose
+    bool siteColumn = true;     // "현장명" in the lists
+    bool orderButtons = true;   // "현장순" / "일자순" over the customer's invoices
     TaxListOrder order = TaxListOrder::SiteFirst;   // the customer's invoices as read
     QString customerCaption;   // the date list's customer column: "건설사명(업체)"
     QString masterCaption;     // the customer list's name column: "건설사(업체)"
@@ -61,11 +61,11 @@ protected:
     // The period, member and side of every statement.
     SqlValues listValues() const;
     // The current invoice of a list moved or its list was read again.
-    virtual void invoiceMoved() {}
+    virtual void invoiceMoved() { }
     // The page shown changed (after its load).
-    virtual void pageShown() {}
+    virtual void pageShown() { }
     // Runs before the date page's invoices or the current customer's invoices are read.
-    virtual void beforeInvoicesLoad() {}
+    virtual void beforeInvoicesLoad() { }
     // The entry window a double click opens the invoice in.
     virtual DrillTarget invoiceTarget() const;
 
@@ -83,4 +83,4 @@ private:
     SortChoice *m_sort = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

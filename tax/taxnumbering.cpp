@@ -20,13 +20,13 @@ Result<QString> taxNumberingAnswer(Result<QueryResult> rows)
     return rows.value().text(0, 0);
 }
 
-} // namespace
+}   // namespace
 
 Result<QString> peekTaxNumber(Connection &member, const QString &scode, const QString &date8,
                               const QString &side)
 {
-    return taxNumberingAnswer(member.query(u"select korvo_tax_peek_no($1, $2, $3)"_s,
-                                           {scode, date8, side}));
+    return taxNumberingAnswer(
+        member.query(u"select korvo_tax_peek_no($1, $2, $3)"_s, {scode, date8, side}));
 }
 
 Result<QString> insertTaxInvoice(Connection &member, const QString &scode, const QString &date8,
@@ -41,10 +41,10 @@ Result<QString> insertTaxInvoice(Connection &member, const QString &scode, const
         else
             ++it;
     }
-    const QByteArray row = QJsonDocument(QJsonObject::fromVariantMap(given))
-                               .toJson(QJsonDocument::Compact);
+    const QByteArray row =
+        QJsonDocument(QJsonObject::fromVariantMap(given)).toJson(QJsonDocument::Compact);
     return taxNumberingAnswer(member.query(u"select korvo_tax_insert($1, $2, $3, $4::jsonb)"_s,
                                            {scode, date8, side, QString::fromUtf8(row)}));
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -27,4 +27,4 @@ Result<QString> peekTaxNumber(Connection &member, const QString &scode, const QS
 Result<QString> insertTaxInvoice(Connection &member, const QString &scode, const QString &date8,
                                  const QString &side, const QVariantMap &columns);
 
-} // namespace korvo
+}   // namespace korvo

@@ -46,15 +46,14 @@ QString tnsAmountText(const Decimal &d, int width)
     return fFormatNumW(d.toText(), width);
 }
 
-} // namespace
+}   // namespace
 
 TfrmTnsTax::TfrmTnsTax(AppContext &ctx, FormHost &host, EntryForm &caller, QWidget *parent)
     : TfrmTnsTax(ctx, host, caller, TransferRequest{}, parent)
-{
-}
+{ }
 
-TfrmTnsTax::TfrmTnsTax(AppContext &ctx, FormHost &host, EntryForm &caller,
-                       TransferRequest request, QWidget *parent)
+TfrmTnsTax::TfrmTnsTax(AppContext &ctx, FormHost &host, EntryForm &caller, TransferRequest request,
+                       QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmTnsTax"_s, u"세금계산서전송"_s), parent)
     , m_caller(caller)
     , m_request(std::move(request))
@@ -89,10 +88,10 @@ Result<void> TfrmTnsTax::FormCreate()
         m_partnerMid = m_request.gsTnsFmid;
         m_siteCode = m_request.gsTnsSiteCode;
         if (!m_siteCode.isEmpty()) {
-            auto rows = conn.query(u"select sname from korvo_customer_sites($1, $2) "
-                                   "where ccode = $3 and scode = $4 limit 1"_s,
-                                   {s.gsBaseDbAddress, s.gsMemberId, m_request.gsTnsCcode,
-                                    m_siteCode});
+            auto rows =
+                conn.query(u"select sname from korvo_customer_sites($1, $2) "
+                           "where ccode = $3 and scode = $4 limit 1"_s,
+                           {s.gsBaseDbAddress, s.gsMemberId, m_request.gsTnsCcode, m_siteCode});
             if (rows && rows->rowCount() > 0)
                 m_siteName = rows->text(0, 0);
         }
@@ -118,9 +117,9 @@ Result<void> TfrmTnsTax::FormCreate()
     dtpkDate->setDate(day);
     dtpkDateChange();
 
-    auto linked = tnsLinkedInvoices(conn, s.gsMemberId, slipKind(),
-                                    {{m_request.gsTnsScode, m_request.gsTnsDate,
-                                      m_request.gsTnsNo}});
+    auto linked =
+        tnsLinkedInvoices(conn, s.gsMemberId, slipKind(),
+                          {{m_request.gsTnsScode, m_request.gsTnsDate, m_request.gsTnsNo}});
     if (!linked)
         return linked.error();
     EllipsLabel2->setText(linked->isEmpty() ? QString() : kTnsLinked);
@@ -131,8 +130,8 @@ Result<void> TfrmTnsTax::FormCreate()
 
 void TfrmTnsTax::dtpkDateChange()
 {
-    auto next = peekTaxNumber(m_host.SQLConnection(), m_ctx.signIn.gsDefaultScode,
-                              dtpkDate->ymd(), tnsSide(slipKind()));
+    auto next = peekTaxNumber(m_host.SQLConnection(), m_ctx.signIn.gsDefaultScode, dtpkDate->ymd(),
+                              tnsSide(slipKind()));
     if (!next) {
         edtNo->clear();
         showError(next.error().message);
@@ -175,9 +174,9 @@ void TfrmTnsTax::pModeChange()
             showSlipSite();
         }
         cdstList.close();
-        auto totals = tnsSlipTotals(m_host.SQLConnection(), s.gsMemberId, slipKind(),
-                                    {{m_request.gsTnsScode, m_request.gsTnsDate,
-                                      m_request.gsTnsNo}});
+        auto totals =
+            tnsSlipTotals(m_host.SQLConnection(), s.gsMemberId, slipKind(),
+                          {{m_request.gsTnsScode, m_request.gsTnsDate, m_request.gsTnsNo}});
         if (!totals) {
             showError(totals.error().message);
             showTotals({});
@@ -186,11 +185,13 @@ void TfrmTnsTax::pModeChange()
         showTotals(totals.value());
         return;
     }
-    SqlValues values{{u"mid"_s, s.gsMemberId}, {u"ccode"_s, m_request.gsTnsCcode},
-                     {u"dfrom"_s, dtpkFrom->ymd()}, {u"dto"_s, dtpkTo->ymd()}};
+    SqlValues values{{u"mid"_s, s.gsMemberId},
+                     {u"ccode"_s, m_request.gsTnsCcode},
+                     {u"dfrom"_s, dtpkFrom->ymd()},
+                     {u"dto"_s, dtpkTo->ymd()}};
     if (statements)
-        values.append({u"site"_s, rbChkScode1->isChecked() ? edtCcode->text().trimmed()
-                                                           : QString()});
+        values.append(
+            {u"site"_s, rbChkScode1->isChecked() ? edtCcode->text().trimmed() : QString()});
     if (auto opened = openDataSet(cdstList, m_host.sckiTotal(), u"dstpFind5"_s,
                                   tnsPeriodSql(slipKind()), values);
         !opened) {
@@ -323,8 +324,8 @@ bool TfrmTnsTax::checksPass()
 // then moves to the new invoice and the old one keeps its lines.
 bool TfrmTnsTax::linkedAnswered(const QList<TnsSlipKey> &slips)
 {
-    auto linked = tnsLinkedInvoices(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, slipKind(),
-                                    slips);
+    auto linked =
+        tnsLinkedInvoices(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, slipKind(), slips);
     if (!linked) {
         showError(linked.error().message);
         return false;
@@ -363,11 +364,11 @@ void TfrmTnsTax::transfer(bool all)
         }()
                                              : selectedRows());
         showTotals(sum);
-        question = edtCustName->text() + u" 의 \r\r     공급가액 : "_s
-                   + tnsAmountText(sum.kumk, 20) + u" 원 \r     세      액 : "_s
-                   + tnsAmountText(sum.vat, 20) + u" 원 \r     합      계 : "_s
-                   + tnsAmountText(sum.tkumk, 20) + u" 원 \r\r"_s + tnsDotted(dtpkDate->ymd()) + u" - ["_s
-                   + edtNo->text() + u"]번 세금계산서로 전송하시겠습니까? "_s;
+        question = edtCustName->text() + u" 의 \r\r     공급가액 : "_s + tnsAmountText(sum.kumk, 20)
+                   + u" 원 \r     세      액 : "_s + tnsAmountText(sum.vat, 20)
+                   + u" 원 \r     합      계 : "_s + tnsAmountText(sum.tkumk, 20) + u" 원 \r\r"_s
+                   + tnsDotted(dtpkDate->ymd()) + u" - ["_s + edtNo->text()
+                   + u"]번 세금계산서로 전송하시겠습니까? "_s;
     }
     if (fMsgBox(question, kTnsCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
@@ -406,4 +407,4 @@ void TfrmTnsTax::transfer(bool all)
     accept();
 }
 
-} // namespace korvo
+}   // namespace korvo

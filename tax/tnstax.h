@@ -91,4 +91,4 @@ private:
     bool m_ready = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

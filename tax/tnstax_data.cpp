@@ -19,10 +19,10 @@ struct TnsTables
 TnsTables tnsTables(int kind)
 {
     if (kind == 13)
-        return {u"warmast"_s, u"wardetail"_s, u"wmdate"_s, u"wmno"_s, u"wmkumk"_s, u"wmvat"_s,
-                u"wmtkumk"_s, u"warmast_"_s, u"wdchk"_s, u"wmccode"_s};
-    return {u"supmast"_s, u"supdetail"_s, u"smdate"_s, u"smno"_s, u"smkumk"_s, u"smvat"_s,
-            u"smtkumk"_s, u"supmast_"_s, u"sdchk"_s, u"smccode"_s};
+        return {u"warmast"_s, u"wardetail"_s, u"wmdate"_s,   u"wmno"_s,  u"wmkumk"_s,
+                u"wmvat"_s,   u"wmtkumk"_s,   u"warmast_"_s, u"wdchk"_s, u"wmccode"_s};
+    return {u"supmast"_s, u"supdetail"_s, u"smdate"_s,   u"smno"_s,  u"smkumk"_s,
+            u"smvat"_s,   u"smtkumk"_s,   u"supmast_"_s, u"sdchk"_s, u"smccode"_s};
 }
 
 Decimal tnsAmount(const QueryResult &rows, int row, int column)
@@ -31,7 +31,7 @@ Decimal tnsAmount(const QueryResult &rows, int row, int column)
     return d.isNull() ? Decimal(0) : d;
 }
 
-} // namespace
+}   // namespace
 
 QString tnsSide(int kind)
 {
@@ -43,9 +43,10 @@ Result<TnsTotals> tnsSlipTotals(Connection &member, const QString &memberId, int
 {
     const TnsTables t = tnsTables(kind);
     // Locked while the unit runs, so the sums written are the slips' sums at that moment.
-    const QString sql = u"select %1, %2, coalesce(%3, coalesce(%1, 0) + coalesce(%2, 0)) "
-                        "from %4 where site_member_mid = $1 and site_scode = $2 and %5 = $3 "
-                        "and %6 = $4 for update"_s.arg(t.kumk, t.vat, t.tkumk, t.head, t.date, t.no);
+    const QString sql =
+        u"select %1, %2, coalesce(%3, coalesce(%1, 0) + coalesce(%2, 0)) "
+        "from %4 where site_member_mid = $1 and site_scode = $2 and %5 = $3 "
+        "and %6 = $4 for update"_s.arg(t.kumk, t.vat, t.tkumk, t.head, t.date, t.no);
     TnsTotals sum;
     for (const TnsSlipKey &s : slips) {
         auto rows = member.query(sql, {memberId, s.scode, s.date, s.no});
@@ -65,10 +66,10 @@ Result<QList<TnsLinked>> tnsLinkedInvoices(Connection &member, const QString &me
 {
     QList<TnsLinked> linked;
     for (const TnsSlipKey &s : slips) {
-        auto rows = member.query(
-            u"select trtdate, trtno from taxrslip where trmid = $1 and trslcode = $2 "
-            "and trscode = $3 and trdate = $4 and trno = $5"_s,
-            {memberId, QString::number(kind), s.scode, s.date, s.no});
+        auto rows =
+            member.query(u"select trtdate, trtno from taxrslip where trmid = $1 and trslcode = $2 "
+                         "and trscode = $3 and trdate = $4 and trno = $5"_s,
+                         {memberId, QString::number(kind), s.scode, s.date, s.no});
         if (!rows)
             return rows.error();
         if (rows->rowCount() > 0)
@@ -92,8 +93,7 @@ QString tnsPeriodSql(int kind)
            + site + u" order by h.site_scode, mdate, mno"_s;
 }
 
-Result<TnsWritten> tnsConvert(Connection &member, const QString &memberId,
-                              const TnsConversion &c)
+Result<TnsWritten> tnsConvert(Connection &member, const QString &memberId, const TnsConversion &c)
 {
     if (c.slips.isEmpty())
         return DbError::client(u"no slip chosen"_s);
@@ -106,12 +106,18 @@ Result<TnsWritten> tnsConvert(Connection &member, const QString &memberId,
     TnsWritten written{{}, totals->kumk, totals->vat, totals->tkumk};
 
     const QVariantMap header{
-        {u"tmsucode"_s, u"##########"_s}, {u"tmccode"_s, c.ccode},
-        {u"tmman"_s, c.man},              {u"tmhdate"_s, c.issueDate},
-        {u"tmgubn"_s, u"2"_s},            {u"tmkumk"_s, written.kumk.toText()},
-        {u"tmvat"_s, written.vat.toText()}, {u"tmtkumk"_s, written.tkumk.toText()},
-        {u"tmchk"_s, u"0"_s},             {u"tmremark"_s, c.remark},
-        {u"tmcmid"_s, c.partnerMid},      {u"tmcscode"_s, c.partnerSite},
+        {u"tmsucode"_s, u"##########"_s},
+        {u"tmccode"_s, c.ccode},
+        {u"tmman"_s, c.man},
+        {u"tmhdate"_s, c.issueDate},
+        {u"tmgubn"_s, u"2"_s},
+        {u"tmkumk"_s, written.kumk.toText()},
+        {u"tmvat"_s, written.vat.toText()},
+        {u"tmtkumk"_s, written.tkumk.toText()},
+        {u"tmchk"_s, u"0"_s},
+        {u"tmremark"_s, c.remark},
+        {u"tmcmid"_s, c.partnerMid},
+        {u"tmcscode"_s, c.partnerSite},
         {u"tmcchk"_s, u"3"_s},
     };
     auto number = insertTaxInvoice(member, c.scode, c.date, side, header);
@@ -138,9 +144,10 @@ Result<TnsWritten> tnsConvert(Connection &member, const QString &memberId,
         "values ($1, $2, $3, $4, $5, $6, $7, $8) on conflict (trmid, trscode, trslcode, trdate, "
         "trno) do update set trtdate = excluded.trtdate, trtno = excluded.trtno, "
         "trtgubn = excluded.trtgubn"_s;
-    const QString mark = u"update %1 set %2 = '1' where %3site_member_mid = $1 and "
-                         "%3site_scode = $2 and %3%4 = $3 and %3%5 = $4"_s
-                             .arg(t.lines, t.mark, t.lineKey, t.date, t.no);
+    const QString mark =
+        u"update %1 set %2 = '1' where %3site_member_mid = $1 and "
+        "%3site_scode = $2 and %3%4 = $3 and %3%5 = $4"_s.arg(t.lines, t.mark, t.lineKey, t.date,
+                                                              t.no);
     for (const TnsSlipKey &s : c.slips) {
         if (auto r = member.exec(link, {memberId, QString::number(c.kind), s.scode, s.date, s.no,
                                         c.date, written.number, side});
@@ -154,4 +161,4 @@ Result<TnsWritten> tnsConvert(Connection &member, const QString &memberId,
     return written;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -82,4 +82,4 @@ QString tnsPeriodSql(int kind);
 Result<TnsWritten> tnsConvert(Connection &member, const QString &memberId,
                               const TnsConversion &conversion);
 
-} // namespace korvo
+}   // namespace korvo

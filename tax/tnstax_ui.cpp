@@ -29,7 +29,7 @@ QLineEdit *tnsReadOnly(QWidget *parent, const QString &name)
     return e;
 }
 
-} // namespace
+}   // namespace
 
 void TfrmTnsTax::buildUi()
 {
@@ -106,9 +106,10 @@ void TfrmTnsTax::buildUi()
     rgSanction = makeNamed<QGroupBox>(this, u"rgSanction"_s);
     rgSanction->setTitle(u"결제방식"_s);
     auto *sanction = new QGridLayout(rgSanction);
-    const QStringList items = slipKind() == 13
-        ? QStringList{u"1. 지  급"_s, u"2. 선급금"_s, u"3. 외상매입금"_s, u"4. 유보금"_s}
-        : QStringList{u"5. 외상매출"_s, u"6. 수  금"_s, u"7. 선급금"_s};
+    const QStringList items =
+        slipKind() == 13
+            ? QStringList{u"1. 지  급"_s, u"2. 선급금"_s, u"3. 외상매입금"_s, u"4. 유보금"_s}
+            : QStringList{u"5. 외상매출"_s, u"6. 수  금"_s, u"7. 선급금"_s};
     for (int i = 0; i < items.size(); ++i) {
         auto *item = new QRadioButton(items[i], rgSanction);
         item->setObjectName(u"rgSanction%1"_s.arg(i));
@@ -191,4 +192,4 @@ void TfrmTnsTax::connectEvents()
     connect(AdvGlowButton3, &QPushButton::clicked, this, &TfrmTnsTax::AdvGlowButton3Click);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -59,7 +59,7 @@ QLineEdit *viwAdjDetailBox(QWidget *parent, const QString &name)
     return box;
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwAdj::TfrmViwAdj(AppContext &ctx, FormHost &host, QWidget *parent)
     : ListForm(ctx, host,
@@ -67,8 +67,10 @@ TfrmViwAdj::TfrmViwAdj(AppContext &ctx, FormHost &host, QWidget *parent)
                parent)
     , m_mode(settleViewMode(ctx.handOver.giSlipKind))
 {
-    adoptDataSets({{&cdsDate, u"cdsDate"_s}, {&cdsCust, u"cdsCust"_s},
-                   {&cdsMonth, u"cdsMonth"_s}, {&cdsDetail, u"cdsDetail"_s}});
+    adoptDataSets({{&cdsDate, u"cdsDate"_s},
+                   {&cdsCust, u"cdsCust"_s},
+                   {&cdsMonth, u"cdsMonth"_s},
+                   {&cdsDetail, u"cdsDetail"_s}});
     buildUi();
     connectEvents();
 }
@@ -185,17 +187,16 @@ QWidget *TfrmViwAdj::buildCustomerPage()
 void TfrmViwAdj::connectEvents()
 {
     connect(period(), &PeriodPicker::changed, this, &TfrmViwAdj::loadDates);
-    connect(rbtnNo, &QRadioButton::toggled, this, [this](bool byNo) {
-        edtNoSearch->setVisible(byNo);
-    });
+    connect(rbtnNo, &QRadioButton::toggled, this,
+            [this](bool byNo) { edtNoSearch->setVisible(byNo); });
     connect(edtNoSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (cdsDate.isActive() && !text.isEmpty() && rbtnNo->isChecked())
             cdsDate.findNearest({text});
     });
     attachSearchKeys(edtNoSearch, cdsDate);
     attachNearestSearch(edtFind, cdsCust, u"cname"_s);
-    for (auto signal : {&ClientDataSet::afterOpen, &ClientDataSet::afterClose,
-                        &ClientDataSet::rowsReset})
+    for (auto signal :
+         {&ClientDataSet::afterOpen, &ClientDataSet::afterClose, &ClientDataSet::rowsReset})
         connect(&cdsDate, signal, this, &TfrmViwAdj::updateTotal);
     connect(pgcMain, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1)
@@ -211,16 +212,17 @@ void TfrmViwAdj::connectEvents()
     connect(&cdsMonth, &ClientDataSet::afterScroll, this, &TfrmViwAdj::loadMonthRows);
     attachExcelExport(dgrdDate, [this] {
         return exportBase() + u"-일자별("_s + period()->fromText() + u"-"_s + period()->toText()
-            + u").xls"_s;
+               + u").xls"_s;
     });
     auto customerName = [this] {
         return exportBase() + u"-거래처별-"_s
-            + (cdsCust.isActive() ? cdsCust.fieldByName(u"ccode"_s).asString() : QString())
-            + u"-"_s + QString::number(speYear->value());
+               + (cdsCust.isActive() ? cdsCust.fieldByName(u"ccode"_s).asString() : QString())
+               + u"-"_s + QString::number(speYear->value());
     };
     attachExcelExport(dgrdMonth, [customerName] { return customerName() + u".xls"_s; });
     attachExcelExport(dgrdDetail, [this, customerName] {
-        const QString mm = cdsMonth.isActive() ? cdsMonth.fieldByName(u"mm"_s).asString() : QString();
+        const QString mm =
+            cdsMonth.isActive() ? cdsMonth.fieldByName(u"mm"_s).asString() : QString();
         return customerName() + u"-"_s + mm + u".xls"_s;
     });
 }
@@ -248,7 +250,8 @@ void TfrmViwAdj::loadDates()
         return;
     const bool byNo = rbtnNo->isChecked();
     loadList(cdsDate, u"dstpFind4"_s, datePageSql(byNo),
-             datePageValues(m_ctx.signIn.gsMemberId, period()->from8(), period()->to8(), m_mode.kind),
+             datePageValues(m_ctx.signIn.gsMemberId, period()->from8(), period()->to8(),
+                            m_mode.kind),
              Reload::WhenChanged);
     m_sort->apply();
 }
@@ -274,7 +277,8 @@ void TfrmViwAdj::showCustomerPage()
         return;
     const QStringList kinds = m_mode.customerKinds;
     loadList(cdsCust, u"dstpFind1"_s, modeCustomersSql(),
-             {{u"p_mid"_s, m_ctx.signIn.gsMemberId}, {u"p_k1"_s, kinds.value(0)},
+             {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+              {u"p_k1"_s, kinds.value(0)},
               {u"p_k2"_s, kinds.value(1)}});
     m_customersOpen = true;
     showCustomer();
@@ -285,7 +289,8 @@ void TfrmViwAdj::showCustomer()
 {
     const bool any = cdsCust.isActive() && !cdsCust.isEmpty();
     auto text = [this, any](const char16_t *field) {
-        return any ? cdsCust.fieldByName(QString::fromUtf16(field)).asString().trimmed() : QString();
+        return any ? cdsCust.fieldByName(QString::fromUtf16(field)).asString().trimmed()
+                   : QString();
     };
     auto joined = [](const QString &a, const QString &b, const QString &between) {
         return a.isEmpty() || b.isEmpty() ? a + b : a + between + b;
@@ -307,7 +312,8 @@ void TfrmViwAdj::loadMonths()
         return;
     }
     loadList(cdsMonth, u"dstpFind2"_s, monthGridSql(),
-             {{u"p_mid"_s, m_ctx.signIn.gsMemberId}, {u"p_kind"_s, m_mode.kind},
+             {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+              {u"p_kind"_s, m_mode.kind},
               {u"p_ccode"_s, cdsCust.fieldByName(u"ccode"_s).asString()},
               {u"p_year"_s, QString::number(speYear->value())}});
     loadMonthRows();
@@ -325,8 +331,11 @@ void TfrmViwAdj::loadMonthRows()
     const QString year = QString::number(speYear->value());
     lblMonth->setText(year + u"년 "_s + mm + u"월"_s);
     loadList(cdsDetail, u"dstpFind3"_s, monthRowsSql(),
-             {{u"p_mid"_s, m_ctx.signIn.gsMemberId}, {u"p_year"_s, year}, {u"p_mm"_s, mm},
-              {u"p_kind"_s, m_mode.kind}, {u"p_ccode"_s, cdsCust.fieldByName(u"ccode"_s).asString()}});
+             {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
+              {u"p_year"_s, year},
+              {u"p_mm"_s, mm},
+              {u"p_kind"_s, m_mode.kind},
+              {u"p_ccode"_s, cdsCust.fieldByName(u"ccode"_s).asString()}});
 }
 
-} // namespace korvo
+}   // namespace korvo

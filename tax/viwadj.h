@@ -35,8 +35,7 @@ public:
 
     ClientDataSet cdsDate, cdsCust, cdsMonth, cdsDetail;
     QTabWidget *pgcMain = nullptr;
-    DataGrid *dgrdDate = nullptr, *dgrdCust = nullptr, *dgrdMonth = nullptr,
-             *dgrdDetail = nullptr;
+    DataGrid *dgrdDate = nullptr, *dgrdCust = nullptr, *dgrdMonth = nullptr, *dgrdDetail = nullptr;
     QRadioButton *rbtnDate = nullptr, *rbtnNo = nullptr;
     QLineEdit *edtNoSearch = nullptr, *edtFind = nullptr, *edtTotal = nullptr;
     QLineEdit *edtCno = nullptr, *edtTel = nullptr, *edtMan = nullptr, *edtFax = nullptr;
@@ -57,4 +56,4 @@ private:
     bool m_customersOpen = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -44,7 +44,7 @@ QLineEdit *viwNoteTotalBox(QWidget *parent, const QString &name)
     return box;
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwNote::TfrmViwNote(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmViwNote"_s, u"어음달력보기"_s), parent)
@@ -130,9 +130,9 @@ QWidget *TfrmViwNote::buildCalendar()
     edtBtot = viwNoteTotalBox(box, u"edtBtot"_s);
     edtGtot = viwNoteTotalBox(box, u"edtGtot"_s);
     edtTot = viwNoteTotalBox(box, u"edtTot"_s);
-    for (const auto &[caption, edit] : {std::pair{u"받을어음계"_s, edtBtot},
-                                        std::pair{u"지급어음계"_s, edtGtot},
-                                        std::pair{u"차감계"_s, edtTot}}) {
+    for (const auto &[caption, edit] :
+         {std::pair{u"받을어음계"_s, edtBtot}, std::pair{u"지급어음계"_s, edtGtot},
+          std::pair{u"차감계"_s, edtTot}}) {
         totals->addWidget(new QLabel(caption, box));
         totals->addWidget(edit);
     }
@@ -149,11 +149,11 @@ QWidget *TfrmViwNote::buildDayLists()
     layout->addWidget(lblDay);
     GridColumn issued(u"adday"_s, u"발행일"_s, 80);
     issued.dateMask = true;
-    const QList<GridColumn> columns = {
-        GridColumn(u"cname"_s, u"업체명"_s, 120),
-        GridColumn(u"addnkumk"_s, u"금액"_s, 95, Qt::AlignRight | Qt::AlignVCenter,
-                   QString::fromUtf16(kListAmountFormat)),
-        GridColumn(u"addno"_s, u"어음번호"_s, 90), issued};
+    const QList<GridColumn> columns = {GridColumn(u"cname"_s, u"업체명"_s, 120),
+                                       GridColumn(u"addnkumk"_s, u"금액"_s, 95,
+                                                  Qt::AlignRight | Qt::AlignVCenter,
+                                                  QString::fromUtf16(kListAmountFormat)),
+                                       GridColumn(u"addno"_s, u"어음번호"_s, 90), issued};
     for (const auto &[grid, list, name, box2, aggregate, caption] :
          {std::tuple{&dgrdB, &cdsB, u"dgrdB"_s, u"edtBday"_s, u"sbday"_s, u"받을어음일계"_s},
           std::tuple{&dgrdG, &cdsG, u"dgrdG"_s, u"edtGday"_s, u"sgday"_s, u"지급어음일계"_s}}) {
@@ -229,8 +229,8 @@ void TfrmViwNote::pShowDay(const QString &dd)
     const SqlValues values = {{u"p_mid"_s, m_ctx.signIn.gsMemberId}, {u"p_date"_s, ym + dd}};
     for (const auto &[list, provider, receivable] :
          {std::tuple{&cdsB, u"dstpFind2"_s, true}, std::tuple{&cdsG, u"dstpFind3"_s, false}}) {
-        const Result<bool> opened = openList(*list, m_host.sckiTotal(), provider,
-                                             noteDaySql(receivable), values);
+        const Result<bool> opened =
+            openList(*list, m_host.sckiTotal(), provider, noteDaySql(receivable), values);
         if (!opened)
             showError(opened.error().message);
     }
@@ -258,4 +258,4 @@ void TfrmViwNote::printCalendar()
     openByName(m_host, this, u"frmQnote"_s, u"어음달력"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

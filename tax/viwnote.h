@@ -68,4 +68,4 @@ private:
     QLabel *m_g[7][6] = {};
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -22,11 +22,10 @@ TaxListDef viwTaxIDef()
     return def;
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwTaxI::TfrmViwTaxI(AppContext &ctx, FormHost &host, QWidget *parent)
     : TaxListForm(ctx, host, viwTaxIDef(), parent)
-{
-}
+{ }
 
-} // namespace korvo
+}   // namespace korvo

@@ -48,7 +48,7 @@ DetailPanelSetup viwTaxIOLinesSetup()
     return setup;
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwTaxIO::TfrmViwTaxIO(AppContext &ctx, FormHost &host, QWidget *parent)
     : TaxListForm(ctx, host, viwTaxIODef(), parent)
@@ -80,11 +80,11 @@ QString TfrmViwTaxIO::kind() const
 QString TfrmViwTaxIO::exportName()
 {
     const QString tail = pc1->currentIndex() == 1
-        ? u"거래처별-"_s + cdstCustMast.fieldByName(u"mccode"_s).asString()
-        : u"일자별"_s;
+                             ? u"거래처별-"_s + cdstCustMast.fieldByName(u"mccode"_s).asString()
+                             : u"일자별"_s;
     return taxListExportName(def().exportPrefix, period()->fromText(), period()->toText(),
                              (kind() == u"0"_s ? u"매입-"_s : u"매출-"_s) + tail)
-        + u".xls"_s;
+           + u".xls"_s;
 }
 
 void TfrmViwTaxIO::invoiceMoved()
@@ -116,4 +116,4 @@ void TfrmViwTaxIO::loadLines()
     loadList(cdstDetail, u"dstpFind4"_s, taxListDiscardedLinesSql(), values);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -34,4 +34,4 @@ private:
     void loadLines();
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -29,15 +29,13 @@ TaxListDef viwTaxODef(const QString &formName)
     return def;
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwTaxO::TfrmViwTaxO(AppContext &ctx, FormHost &host, QWidget *parent)
     : TfrmViwTaxO(ctx, host, u"frmViwTaxO"_s, parent)
-{
-}
+{ }
 
-TfrmViwTaxO::TfrmViwTaxO(AppContext &ctx, FormHost &host, const QString &formName,
-                         QWidget *parent)
+TfrmViwTaxO::TfrmViwTaxO(AppContext &ctx, FormHost &host, const QString &formName, QWidget *parent)
     : TaxListForm(ctx, host, viwTaxODef(formName), parent)
 {
     adoptDataSets({{&cdsExcell, u"cdsExcell"_s}});
@@ -100,4 +98,4 @@ QString TfrmViwTaxO::agbHometaxClick()
     return path;
 }
 
-} // namespace korvo
+}   // namespace korvo

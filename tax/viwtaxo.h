@@ -30,4 +30,4 @@ protected:
     TfrmViwTaxO(AppContext &ctx, FormHost &host, const QString &formName, QWidget *parent);
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -19,7 +19,7 @@ QString viwTaxOOldStateKey(const QString &scode, const QString &dateNo)
     return scode.trimmed() + u"|"_s + dateNo.trimmed();
 }
 
-} // namespace
+}   // namespace
 
 TfrmViwTaxOOld::TfrmViwTaxOOld(AppContext &ctx, FormHost &host, QWidget *parent)
     : TfrmViwTaxO(ctx, host, u"frmViwTaxOOld"_s, parent)
@@ -27,8 +27,10 @@ TfrmViwTaxOOld::TfrmViwTaxOOld(AppContext &ctx, FormHost &host, QWidget *parent)
     for (ClientDataSet *list : {&cdstSlip, &cdstSlip1}) {
         list->addCalculatedField(u"tstatus"_s);
         list->onCalcFields = [this](ClientDataSet &ds) {
-            ds.fieldByName(u"tstatus"_s).setValue(m_states.value(viwTaxOOldStateKey(
-                ds.fieldByName(u"scode"_s).asString(), ds.fieldByName(u"tmdateno"_s).asString())));
+            ds.fieldByName(u"tstatus"_s)
+                .setValue(
+                    m_states.value(viwTaxOOldStateKey(ds.fieldByName(u"scode"_s).asString(),
+                                                      ds.fieldByName(u"tmdateno"_s).asString())));
         };
     }
     for (DataGrid *grid : {DBGrid1, dgrdSlip1})
@@ -38,8 +40,8 @@ TfrmViwTaxOOld::TfrmViwTaxOOld(AppContext &ctx, FormHost &host, QWidget *parent)
 Result<void> TfrmViwTaxOOld::FormCreate()
 {
     // The service's connection comes before the period: a failure leaves the states empty.
-    const Result<void> opened
-        = openEinvoiceConnection(MyConnection1, m_ctx.SQLConnection.settings().file, this);
+    const Result<void> opened =
+        openEinvoiceConnection(MyConnection1, m_ctx.SQLConnection.settings().file, this);
     if (!opened.ok())
         qCWarning(lcData, "e-invoice service not reached: %s", qPrintable(opened.error().text()));
     return TfrmViwTaxO::FormCreate();
@@ -85,4 +87,4 @@ DrillTarget TfrmViwTaxOOld::invoiceTarget() const
     return {u"frmInpTaxOld"_s, u"매출 세금계산서관리"_s, u"mitmTaxM"_s};
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -33,4 +33,4 @@ private:
     QHash<QString, QString> m_states;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -24,7 +24,7 @@ struct Month
     int days = 0;
 };
 
-} // namespace
+}   // namespace
 
 int main()
 {
@@ -61,11 +61,14 @@ int main()
         solar.add(UCAL_DATE, 1, status);
     }
 
-    std::printf("// Written by aids/tools/lunartable from ICU's Korean lunisolar calendar; do not edit.\n");
+    std::printf(
+        "// Written by aids/tools/lunartable from ICU's Korean lunisolar calendar; do not edit.\n");
     std::printf("#include \"aids/sollun_table.h\"\n\nnamespace korvo::sollun {\n\n");
-    std::printf("// The astronomical data put the leap month after the 12th month in 1889 and after\n"
-                "// the 11th in 2033; the table follows them.\n");
-    std::printf("const std::array<std::array<std::uint8_t, 13>, kLunarYears> LunarMonthCodes = {{\n");
+    std::printf(
+        "// The astronomical data put the leap month after the 12th month in 1889 and after\n"
+        "// the 11th in 2033; the table follows them.\n");
+    std::printf(
+        "const std::array<std::array<std::uint8_t, 13>, kLunarYears> LunarMonthCodes = {{\n");
     long total = 0;
     int leapYears = 0;
     for (int y = kFirstYear; y <= kLastYear; ++y) {

@@ -32,4 +32,4 @@ void AppContext::destroyDmBase1()
     m_dmBase1.reset();
 }
 
-} // namespace korvo
+}   // namespace korvo

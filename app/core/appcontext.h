@@ -44,4 +44,4 @@ private:
     std::unique_ptr<TdmBase1> m_dmBase1;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -88,4 +88,4 @@ int fHasSpecialChar(const QString &text);
 // 11 digits; 4 blank. Blanks, "-", ")" and "." are ignored.
 int fCheckPhoneNo(const QString &text);
 
-} // namespace korvo
+}   // namespace korvo

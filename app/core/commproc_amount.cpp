@@ -33,7 +33,7 @@ QString grouped(const Decimal &amount, int maxFraction)
     return sign + whole + (fraction.isEmpty() ? QString() : u"."_s + fraction);
 }
 
-} // namespace
+}   // namespace
 
 Decimal fStrToAmount(const QString &text, bool *ok)
 {
@@ -133,4 +133,4 @@ QString fFloatToStrDef(const Decimal &amount)
     return text == u"-0"_s ? u"0"_s : text;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -41,7 +41,7 @@ QString padded(const QString &text, int length, const QString &pad, bool left)
     return result;
 }
 
-} // namespace
+}   // namespace
 
 QString fLPad(const QString &text, int length, const QString &pad)
 {
@@ -137,7 +137,7 @@ int digitsValue(const QString &text)
     return text.toInt();
 }
 
-} // namespace
+}   // namespace
 
 QString fPrevMonth(const QString &yyyymm)
 {
@@ -222,8 +222,8 @@ QDate fDate8ToDate(const QString &text, const QString &serverDate)
 int fHasSpecialChar(const QString &text)
 {
     for (QChar c : text) {
-        const bool plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
-                           || (c >= u'0' && c <= u'9');
+        const bool plain =
+            (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
         if (!plain)
             return 1;
     }
@@ -244,4 +244,4 @@ int fCheckPhoneNo(const QString &text)
     return 0;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -155,12 +155,11 @@ void styleHeader(DataGrid *grid, Qt::Alignment titleAlignment, QFont::Weight tit
     header->setPalette(palette);
 }
 
-} // namespace
+}   // namespace
 
 void pAddDBGridColumn(DataGrid *grid, const QString &fieldName, int width, const QColor &color,
-                      const QString &title, Qt::Alignment titleAlignment,
-                      QFont::Weight titleWeight, const QColor &titleColor,
-                      const QColor &titleFontColor, bool clearFirst)
+                      const QString &title, Qt::Alignment titleAlignment, QFont::Weight titleWeight,
+                      const QColor &titleColor, const QColor &titleFontColor, bool clearFirst)
 {
     if (!grid)
         return;
@@ -174,8 +173,8 @@ void pAddDBGridColumn(DataGrid *grid, const QString &fieldName, int width, const
 
 void pAddAdvGridColumn(DataGrid *grid, const QString &fieldName, int width, const QColor &color,
                        const QString &header, Qt::Alignment headerAlignment,
-                       QFont::Weight headerWeight, const QColor &headerFontColor,
-                       bool clearFirst, Qt::Alignment alignment)
+                       QFont::Weight headerWeight, const QColor &headerFontColor, bool clearFirst,
+                       Qt::Alignment alignment)
 {
     if (!grid)
         return;
@@ -187,4 +186,4 @@ void pAddAdvGridColumn(DataGrid *grid, const QString &fieldName, int width, cons
     styleHeader(grid, headerAlignment, headerWeight, QColor(), headerFontColor);
 }
 
-} // namespace korvo
+}   // namespace korvo

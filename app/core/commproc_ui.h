@@ -25,14 +25,13 @@ class DataGrid;
 // width, cell colour and title; the grid's header takes the title alignment, weight and
 // colours (an invalid colour keeps the header's own).
 void pAddDBGridColumn(DataGrid *grid, const QString &fieldName, int width, const QColor &color,
-                      const QString &title, Qt::Alignment titleAlignment,
-                      QFont::Weight titleWeight, const QColor &titleColor,
-                      const QColor &titleFontColor, bool clearFirst);
+                      const QString &title, Qt::Alignment titleAlignment, QFont::Weight titleWeight,
+                      const QColor &titleColor, const QColor &titleFontColor, bool clearFirst);
 // The same with the cells' alignment; the header colour is not applied.
 void pAddAdvGridColumn(DataGrid *grid, const QString &fieldName, int width, const QColor &color,
                        const QString &header, Qt::Alignment headerAlignment,
-                       QFont::Weight headerWeight, const QColor &headerFontColor,
-                       bool clearFirst, Qt::Alignment alignment);
+                       QFont::Weight headerWeight, const QColor &headerFontColor, bool clearFirst,
+                       Qt::Alignment alignment);
 
 // The first object below owner whose name equals name, letter case ignored; nullptr when none.
 QObject *fFindComp(QObject *owner, const QString &name);
@@ -57,4 +56,4 @@ bool fBlobToImage(QLabel *picture, const QString &fieldName, ClientDataSet &data
 // empty or inactive.
 int fLastInt(ClientDataSet &dataSet, const QString &fieldName);
 
-} // namespace korvo
+}   // namespace korvo

@@ -24,7 +24,7 @@ void rebuildParams(ClientDataSet &ds, const QString &output,
         ds.params().add(name, FieldType::Text, ParamDirection::Input).value = value;
 }
 
-} // namespace
+}   // namespace
 
 TdmBase1::TdmBase1(AppContext &ctx, QObject *parent)
     : QObject(parent)
@@ -81,8 +81,10 @@ Result<QString> TdmBase1::fMastSeq(const QString &table, const QString &memberId
                                    const QString &scode, const QString &date8)
 {
     rebuildParams(cdstPMastSeqMake, u"outseq"_s,
-                  {{u"chktable"_s, table.trimmed().toLower()}, {u"mid"_s, memberId.trimmed()},
-                   {u"scode"_s, scode.trimmed()}, {u"mdate"_s, date8.trimmed()}});
+                  {{u"chktable"_s, table.trimmed().toLower()},
+                   {u"mid"_s, memberId.trimmed()},
+                   {u"scode"_s, scode.trimmed()},
+                   {u"mdate"_s, date8.trimmed()}});
     const Result<QVariant> out = executeForOutput(cdstPMastSeqMake, u"outseq"_s);
     if (!out.ok())
         return out.error();
@@ -93,8 +95,10 @@ Result<int> TdmBase1::fDetailSeq(const QString &table, const QString &memberId,
                                  const QString &scode, const QString &date8, const QString &no)
 {
     rebuildParams(cdstPDetailSeqMake, u"outseq"_s,
-                  {{u"chktable"_s, table.toLower()}, {u"mid"_s, memberId.trimmed()},
-                   {u"scode"_s, scode.trimmed()}, {u"mdate"_s, date8.trimmed()},
+                  {{u"chktable"_s, table.toLower()},
+                   {u"mid"_s, memberId.trimmed()},
+                   {u"scode"_s, scode.trimmed()},
+                   {u"mdate"_s, date8.trimmed()},
                    {u"no"_s, no.trimmed()}});
     const Result<QVariant> out = executeForOutput(cdstPDetailSeqMake, u"outseq"_s);
     if (!out.ok())
@@ -107,9 +111,12 @@ Result<bool> TdmBase1::fMastExists(const QString &table, const QString &memberId
                                    const QString &date8, const QString &no)
 {
     rebuildParams(cdstMastExistsChk, u"outreccount"_s,
-                  {{u"chktable"_s, table.toLower()}, {u"mid"_s, memberId.trimmed()},
-                   {u"scode"_s, scode.trimmed()}, {u"sucode"_s, sucode.trimmed()},
-                   {u"mdate"_s, date8.trimmed()}, {u"no"_s, no.trimmed()}});
+                  {{u"chktable"_s, table.toLower()},
+                   {u"mid"_s, memberId.trimmed()},
+                   {u"scode"_s, scode.trimmed()},
+                   {u"sucode"_s, sucode.trimmed()},
+                   {u"mdate"_s, date8.trimmed()},
+                   {u"no"_s, no.trimmed()}});
     const Result<QVariant> out = executeForOutput(cdstMastExistsChk, u"outreccount"_s);
     if (!out.ok())
         return out.error();
@@ -183,4 +190,4 @@ bool TdmBase1::fSlipOpen(const QString &date8)
     return slipOpenOn(date8, fServerDate(), m_ctx.signIn.gsCloseDay, m_ctx.signIn.gsCloseFree);
 }
 
-} // namespace korvo
+}   // namespace korvo

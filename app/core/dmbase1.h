@@ -69,4 +69,4 @@ private:
     DbError m_lastError;
 };
 
-} // namespace korvo
+}   // namespace korvo

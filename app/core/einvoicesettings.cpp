@@ -29,7 +29,7 @@ QUrl einvoiceHttpsUrl(const QString &text)
     return url;
 }
 
-} // namespace
+}   // namespace
 
 QString EinvoiceSettings::problem() const
 {
@@ -65,9 +65,7 @@ QUrl EinvoiceSettings::issuePage(const QString &memberId, const QString &docNum,
         path.prepend(u'/');
     url.setPath(path);
     // Each value is encoded whole, so "&", "=", "+" or "#" in one cannot add or end a field.
-    auto encoded = [](const QString &v) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(v));
-    };
+    auto encoded = [](const QString &v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
     url.setQuery(u"id="_s + encoded(memberId) + u"&tNum="_s + encoded(docNum) + u"&tSeq="_s
                      + encoded(docSeq) + u"&send=send"_s,
                  QUrl::StrictMode);
@@ -85,7 +83,7 @@ bool EinvoiceSettings::onServiceSite(const QUrl &url) const
     if (!site.isValid() || url.scheme() != u"https"_s)
         return false;
     return url.host().compare(site.host(), Qt::CaseInsensitive) == 0
-        && url.port(443) == site.port(443);
+           && url.port(443) == site.port(443);
 }
 
 EinvoiceSettings loadEinvoiceSettings(const QString &settingsFile)
@@ -130,11 +128,11 @@ bool fillEinvoicePassword(EinvoiceSettings &settings, QWidget *parent)
         password = signinkeyring::read(entry);
     if (password.isEmpty() && parent) {
         bool ok = false;
-        const QString typed = QInputDialog::getText(
-            parent, u"전자세금계산서 서버 비밀번호"_s,
-            settings.database.user + u"@"_s + settings.database.host
-                + u" 의 비밀번호를 입력하십시오."_s,
-            QLineEdit::Password, {}, &ok);
+        const QString typed =
+            QInputDialog::getText(parent, u"전자세금계산서 서버 비밀번호"_s,
+                                  settings.database.user + u"@"_s + settings.database.host
+                                      + u" 의 비밀번호를 입력하십시오."_s,
+                                  QLineEdit::Password, {}, &ok);
         if (ok && !typed.isEmpty()) {
             password = typed;
             (void)signinkeyring::write(entry, typed);
@@ -159,4 +157,4 @@ Result<void> openEinvoiceConnection(MySqlConnection &connection, const QString &
     return connection.open();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -63,4 +63,4 @@ void keepEinvoicePassword(const EinvoiceSettings &settings, const QString &passw
 Result<void> openEinvoiceConnection(MySqlConnection &connection, const QString &settingsFile,
                                     QWidget *parent);
 
-} // namespace korvo
+}   // namespace korvo

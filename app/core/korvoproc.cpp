@@ -23,4 +23,4 @@ std::array<QString, 8> uprNamesFrom(const QStringList &stored)
     return names;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -9,11 +9,11 @@ namespace {
 const QString kEntryPrefix = u"mitm"_s;
 
 // Top entries that stay open to the master id, and the sub-entries the master may use there.
-const QStringList kMasterTops = { u"mitmBase"_s, u"mitmOption"_s, u"mitmHelp"_s };
-const QStringList kMasterEntries
-    = { u"mitmConfig"_s, u"mitmPUser"_s, u"mitmClose"_s, u"mitmMemGrp"_s, u"mitmReMem"_s };
+const QStringList kMasterTops = {u"mitmBase"_s, u"mitmOption"_s, u"mitmHelp"_s};
+const QStringList kMasterEntries = {u"mitmConfig"_s, u"mitmPUser"_s, u"mitmClose"_s,
+                                    u"mitmMemGrp"_s, u"mitmReMem"_s};
 
-} // namespace
+}   // namespace
 
 QString menuTwinName(const QString &entryName)
 {
@@ -23,7 +23,7 @@ QString menuTwinName(const QString &entryName)
 }
 
 MenuLimitResult pMenuLimit(const QList<MenuTop> &menu, const QStringList &buttons,
-    const MenuLimitLogin &login, const QList<MenuLimitRow> &rows)
+                           const MenuLimitLogin &login, const QList<MenuLimitRow> &rows)
 {
     MenuLimitResult result;
     // Components are found by name without regard to case ("mitmCustupr" has the twin
@@ -40,15 +40,14 @@ MenuLimitResult pMenuLimit(const QList<MenuTop> &menu, const QStringList &button
     if (login.adminLogin) {
         for (const MenuTop &top : menu) {
             if (kMasterTops.contains(top.name)) {
-                result.entries.insert(top.name, { 0, true });
+                result.entries.insert(top.name, {0, true});
                 for (const QString &entry : top.entries) {
                     const bool open = top.name == u"mitmHelp"_s || kMasterEntries.contains(entry);
-                    result.entries.insert(
-                        entry, open ? MenuRight { 0, true } : MenuRight { 2, false });
+                    result.entries.insert(entry, open ? MenuRight{0, true} : MenuRight{2, false});
                     setTwin(entry, open);
                 }
             } else {
-                result.entries.insert(top.name, { 2, false });
+                result.entries.insert(top.name, {2, false});
                 for (const QString &entry : top.entries)
                     setTwin(entry, false);
             }
@@ -77,10 +76,10 @@ MenuLimitResult pMenuLimit(const QList<MenuTop> &menu, const QStringList &button
         const int tag = row.mnlimit.trimmed().toInt(&isNumber);
         MenuRight right;
         if (isNumber) {
-            right = { tag, tag != 2 };
+            right = {tag, tag != 2};
         } else {
             // A garbled right must not open more than it would have closed.
-            right = { 2, false };
+            right = {2, false};
             result.badRows.append(row.mncode + u'=' + row.mnlimit);
         }
         result.entries.insert(entry, right);
@@ -89,4 +88,4 @@ MenuLimitResult pMenuLimit(const QList<MenuTop> &menu, const QStringList &button
     return result;
 }
 
-} // namespace korvo
+}   // namespace korvo

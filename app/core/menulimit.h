@@ -48,7 +48,7 @@ struct MenuLimitResult
 {
     QHash<QString, MenuRight> entries;
     QHash<QString, bool> buttons;
-    QStringList badRows; // rights rows whose mnlimit is not a number (entry barred, see below)
+    QStringList badRows;   // rights rows whose mnlimit is not a number (entry barred, see below)
 };
 
 // Ribbon twin of a menu entry: "agb" + the code, except the material-class entry's "agnMemGrp".
@@ -59,6 +59,6 @@ QString menuTwinName(const QString &entryName);
 // of (member, program, user) count; a row whose entry does not exist is ignored. A row whose
 // mnlimit is not a number bars its entry (Tag 2, disabled) and is reported in badRows.
 MenuLimitResult pMenuLimit(const QList<MenuTop> &menu, const QStringList &buttons,
-    const MenuLimitLogin &login, const QList<MenuLimitRow> &rows);
+                           const MenuLimitLogin &login, const QList<MenuLimitRow> &rows);
 
-} // namespace korvo
+}   // namespace korvo

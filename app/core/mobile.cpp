@@ -12,4 +12,4 @@ std::array<QString, 3> splitMobile(const QString &phone)
     return {text.mid(0, 3), text.mid(3, 4), text.mid(7, 4)};
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -11,4 +11,4 @@ namespace korvo {
 // 3 + 3 + 4 digits up to 10 digits, else 3 + 4 + 4. Surrounding blanks are dropped.
 std::array<QString, 3> splitMobile(const QString &phone);
 
-} // namespace korvo
+}   // namespace korvo

@@ -13,7 +13,7 @@ int digit(const QString &text, int position)   // 1-based
     return text.at(position - 1).unicode() - u'0';
 }
 
-} // namespace
+}   // namespace
 
 bool fBizNoCheck(const QString &text)
 {
@@ -111,4 +111,4 @@ QString fReplaceChar(const QString &text, QChar ch, const QString &replacement)
     return result.replace(ch, replacement);
 }
 
-} // namespace korvo
+}   // namespace korvo

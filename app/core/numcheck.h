@@ -28,4 +28,4 @@ QString fDateToStr8(const QDate &date);
 // The text with every ch replaced by replacement.
 QString fReplaceChar(const QString &text, QChar ch, const QString &replacement);
 
-} // namespace korvo
+}   // namespace korvo

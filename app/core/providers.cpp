@@ -53,26 +53,31 @@ void registerAll()
     add(u"dstpRptOS"_s);
     family(u"DataSetProvider"_s, 6, 10);
     const char16_t *singles[] = {
-        u"dstpPMSMake", u"dstpPDSMake", u"dstpServerDate", u"dstpMastExistsChk", u"dstpPAID",
-        u"dspIMem", u"dspIBank", u"dspIPuser", u"dspUserNotice", u"dspUserNoticeL", u"dstpPuser",
-        u"dstpPuserAll", u"dstpMenuLimit", u"dstpMoption", u"dstpPrgMenu", u"dstpEnter",
-        u"dstpENTER", u"dstpSite", u"dstpHSite", u"dstpCust", u"dstpCustMast", u"dstpCustMast1",
-        u"dstpCuSite", u"dstpCustupr", u"dstpItem", u"dstpItemP", u"dstpMeitem", u"dstpMeitem1",
-        u"dstpMeitemCust", u"dstpMeitemJ", u"dstpMeitemJaego", u"dstpCmeitem", u"dstpTMMeitem",
-        u"dstpMemGroup", u"dstpCGROUP", u"dstpMaker", u"dstpmaker", u"dstphcode", u"dstpBank",
-        u"dstpBranch", u"dstpAREA", u"dstpSign", u"dstpSignD", u"dstpStamp", u"dstpRelslip",
-        u"dstpReslip", u"dstpTaxRslip", u"dstpVChk", u"dstpVioMast", u"dstpOrd", u"dstpPEST",
-        u"dstpHOne", u"dstpHMFCust", u"dstpHMFItem", u"dstpHMFSite", u"dstpHMTCust",
-        u"dstpHMTItem", u"dstpHMTSite", u"dstpIFIELD", u"dstpQRpt", u"dstpQtest",
-        u"dstpQ3020000", u"dstpQ3080000", u"dstpQ5070000", u"dstpBcard", u"dstpBusiCard",
-        u"dstpCash", u"dstpAs", u"dstpAsM", u"dstpAss", u"dstpWcatalog", u"dstpWcom",
-        u"dspHLabor", u"dspILabor", u"dspITMlabor", u"dspITlabor",
+        u"dstpPMSMake",    u"dstpPDSMake",    u"dstpServerDate",  u"dstpMastExistsChk",
+        u"dstpPAID",       u"dspIMem",        u"dspIBank",        u"dspIPuser",
+        u"dspUserNotice",  u"dspUserNoticeL", u"dstpPuser",       u"dstpPuserAll",
+        u"dstpMenuLimit",  u"dstpMoption",    u"dstpPrgMenu",     u"dstpEnter",
+        u"dstpENTER",      u"dstpSite",       u"dstpHSite",       u"dstpCust",
+        u"dstpCustMast",   u"dstpCustMast1",  u"dstpCuSite",      u"dstpCustupr",
+        u"dstpItem",       u"dstpItemP",      u"dstpMeitem",      u"dstpMeitem1",
+        u"dstpMeitemCust", u"dstpMeitemJ",    u"dstpMeitemJaego", u"dstpCmeitem",
+        u"dstpTMMeitem",   u"dstpMemGroup",   u"dstpCGROUP",      u"dstpMaker",
+        u"dstpmaker",      u"dstphcode",      u"dstpBank",        u"dstpBranch",
+        u"dstpAREA",       u"dstpSign",       u"dstpSignD",       u"dstpStamp",
+        u"dstpRelslip",    u"dstpReslip",     u"dstpTaxRslip",    u"dstpVChk",
+        u"dstpVioMast",    u"dstpOrd",        u"dstpPEST",        u"dstpHOne",
+        u"dstpHMFCust",    u"dstpHMFItem",    u"dstpHMFSite",     u"dstpHMTCust",
+        u"dstpHMTItem",    u"dstpHMTSite",    u"dstpIFIELD",      u"dstpQRpt",
+        u"dstpQtest",      u"dstpQ3020000",   u"dstpQ3080000",    u"dstpQ5070000",
+        u"dstpBcard",      u"dstpBusiCard",   u"dstpCash",        u"dstpAs",
+        u"dstpAsM",        u"dstpAss",        u"dstpWcatalog",    u"dstpWcom",
+        u"dspHLabor",      u"dspILabor",      u"dspITMlabor",     u"dspITlabor",
     };
     for (const char16_t *name : singles)
         add(QString::fromUtf16(name));
 }
 
-} // namespace
+}   // namespace
 
 void registerAppProviders()
 {
@@ -80,4 +85,4 @@ void registerAppProviders()
     std::call_once(once, registerAll);
 }
 
-} // namespace korvo
+}   // namespace korvo

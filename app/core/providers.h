@@ -7,4 +7,4 @@ namespace korvo {
 // names of the windows. Safe to call more than once; AppContext calls it when it is made.
 void registerAppProviders();
 
-} // namespace korvo
+}   // namespace korvo

@@ -45,7 +45,7 @@ std::shared_ptr<Answer> run(QKeychain::Job *job)
     return answer;
 }
 
-} // namespace
+}   // namespace
 
 QString read(const QString &memberId)
 {
@@ -76,4 +76,4 @@ void remove(const QString &memberId)
     run(job);
 }
 
-} // namespace korvo::signinkeyring
+}   // namespace korvo::signinkeyring

@@ -13,5 +13,5 @@ QString read(const QString &memberId);
 bool write(const QString &memberId, const QString &password);
 void remove(const QString &memberId);
 
-} // namespace signinkeyring
-} // namespace korvo
+}   // namespace signinkeyring
+}   // namespace korvo

@@ -70,7 +70,7 @@ QList<SlipKind> buildKinds()
     return kinds;
 }
 
-} // namespace
+}   // namespace
 
 const QList<SlipKind> &slipKinds()
 {
@@ -119,4 +119,4 @@ QString fSlipPrefix(int kind, bool longForm)
     return k ? (longForm ? k->prefix : k->letter) : QString();
 }
 
-} // namespace korvo
+}   // namespace korvo

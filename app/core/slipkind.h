@@ -15,29 +15,29 @@ namespace korvo {
 // (requests for quotation carry no price or amount).
 struct SlipKind
 {
-    int code = 0;                // 7, 8, 11, 12, 13, 14, 15, 17, 18, 24
-    QString prefix;              // long prefix: "sup"
-    QString letter;              // short letter: "s"
-    QString headerTable;         // "supmast"
-    QString lineTable;           // "supdetail"
-    QStringList headerKey;       // "site_member_mid", "site_scode", "smdate", "smno"
-    QStringList lineKey;         // "supmast_site_member_mid", ... (the header key in the lines)
-    QString lineNo;              // "sdsno"
-    QString displayOrder;        // "sdseq"
-    QString material;            // "stitem_stcode"
-    QString costItem;            // "sdicode"
-    QString quantity;            // "sdqty"
-    QString price;               // "sdupr"
-    QString amount;              // "sdkumk"
-    QString carriedOn;           // "sdchk": "1" when the line was carried into the next document
-    QString state;               // "smchk" (SlipStatus)
-    QString subContract;         // "smsucode"
-    QString headerProvider;      // "dstpSUPM"
-    QString lineProvider;        // "dstpSUPD"
-    QString formName;            // entry window: "frmInpSup"
-    QString menuEntry;           // its menu entry, whose Tag is the view-only right: "mitmSup"
-    QString side;                // tax invoices: the trade side a window shows (the value of
-                                 // the key's fifth column, "1" sales, "0" purchase); else empty
+    int code = 0;             // 7, 8, 11, 12, 13, 14, 15, 17, 18, 24
+    QString prefix;           // long prefix: "sup"
+    QString letter;           // short letter: "s"
+    QString headerTable;      // "supmast"
+    QString lineTable;        // "supdetail"
+    QStringList headerKey;    // "site_member_mid", "site_scode", "smdate", "smno"
+    QStringList lineKey;      // "supmast_site_member_mid", ... (the header key in the lines)
+    QString lineNo;           // "sdsno"
+    QString displayOrder;     // "sdseq"
+    QString material;         // "stitem_stcode"
+    QString costItem;         // "sdicode"
+    QString quantity;         // "sdqty"
+    QString price;            // "sdupr"
+    QString amount;           // "sdkumk"
+    QString carriedOn;        // "sdchk": "1" when the line was carried into the next document
+    QString state;            // "smchk" (SlipStatus)
+    QString subContract;      // "smsucode"
+    QString headerProvider;   // "dstpSUPM"
+    QString lineProvider;     // "dstpSUPD"
+    QString formName;         // entry window: "frmInpSup"
+    QString menuEntry;        // its menu entry, whose Tag is the view-only right: "mitmSup"
+    QString side;             // tax invoices: the trade side a window shows (the value of
+                              // the key's fifth column, "1" sales, "0" purchase); else empty
 
     bool hasWarehouseKey() const { return !headerKey.value(1).isEmpty(); }
     QString dateColumn() const { return headerKey.value(2); }
@@ -57,4 +57,4 @@ const SlipKind *slipKindByLine(const QString &lineTable);
 // empty text for every other kind, so names built from it lose their prefix.
 QString fSlipPrefix(int kind, bool longForm);
 
-} // namespace korvo
+}   // namespace korvo

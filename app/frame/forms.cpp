@@ -18,4 +18,4 @@ void registerAppForms(FormRegistry &forms)
     forms.add(u"frmHlpCust"_s, createdForm<TfrmHlpCust>);
 }
 
-} // namespace korvo
+}   // namespace korvo

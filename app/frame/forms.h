@@ -8,4 +8,4 @@ class FormRegistry;
 // notices). Start-up calls it first, then each subsystem folder's own registration.
 void registerAppForms(FormRegistry &forms);
 
-} // namespace korvo
+}   // namespace korvo

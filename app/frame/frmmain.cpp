@@ -24,10 +24,11 @@ namespace {
 
 const QString kTitle = u"(주)제림 dud arudoz KorvoPro"_s;
 
-} // namespace
+}   // namespace
 
 TfrmMain::TfrmMain(AppContext &ctx, QWidget *parent)
-    : QMainWindow(parent), m_ctx(ctx)
+    : QMainWindow(parent)
+    , m_ctx(ctx)
 {
     setObjectName(u"frmMain"_s);
     setWindowTitle(kTitle);
@@ -100,7 +101,7 @@ void TfrmMain::buildUi()
 
     m_stsbWork = new StatusPanels(this);
     m_stsbWork->setObjectName(u"stsbWork"_s);
-    for (int width : { 150, 150, 300, 50 })
+    for (int width : {150, 150, 300, 50})
         m_stsbWork->addPanel(width);
     setStatusBar(m_stsbWork);
     // The progress bar runs along the bottom edge, under the manual's buttons.
@@ -135,7 +136,8 @@ void TfrmMain::buildRibbon()
                 closeGroups.insert(item.page, pages.at(item.page)->addGroup(QString()));
             group = closeGroups.value(item.page);
         } else if (item.action == MenuAction::NoticeStop || item.action == MenuAction::NoticeSee
-            || item.action == MenuAction::NoticeView || item.formName == u"frmHalvNotice"_s) {
+                   || item.action == MenuAction::NoticeView
+                   || item.formName == u"frmHalvNotice"_s) {
             if (!noticeGroup)
                 noticeGroup = pages.at(item.page)->addGroup(u"공지사항"_s);
             group = noticeGroup;
@@ -205,10 +207,10 @@ QAction *TfrmMain::ribbonButton(const QString &buttonName) const
 
 void TfrmMain::pMenuLimit(const QList<MenuLimitRow> &rows)
 {
-    const MenuLimitLogin login { m_ctx.signIn.gbAdminLogin, m_ctx.signIn.gsMemberId,
-        m_ctx.signIn.gsPrgCode, m_ctx.signIn.gsUserId };
-    const MenuLimitResult result
-        = korvo::pMenuLimit(mainMenuLayout(), mainRibbonButtons(), login, rows);
+    const MenuLimitLogin login{m_ctx.signIn.gbAdminLogin, m_ctx.signIn.gsMemberId,
+                               m_ctx.signIn.gsPrgCode, m_ctx.signIn.gsUserId};
+    const MenuLimitResult result =
+        korvo::pMenuLimit(mainMenuLayout(), mainRibbonButtons(), login, rows);
     for (const QString &bad : result.badRows)
         qWarning("menu right not a number, entry barred: %s", qUtf8Printable(bad));
     m_rights.clear();
@@ -242,7 +244,7 @@ bool TfrmMain::windowAvailable(const MenuItemDef &item) const
     case MenuAction::OpenDirect: {
         const FormRegistry &registry = m_forms;
         return registry.contains(item.formName)
-            || (!item.oldFormName.isEmpty() && registry.contains(item.oldFormName));
+               || (!item.oldFormName.isEmpty() && registry.contains(item.oldFormName));
     }
     case MenuAction::HomePage:
     case MenuAction::Manual:
@@ -300,4 +302,4 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -135,17 +135,17 @@ private:
     StatusPanels *m_stsbWork = nullptr;
     QMdiArea *m_mdi = nullptr;
     QToolBar *ToolBar1 = nullptr;
-    QHash<QString, QAction *> m_entries; // by lower-case name
-    QHash<QString, QMenu *> m_tops; // by lower-case name
-    QHash<QString, QAction *> m_buttons; // by lower-case name
-    QHash<QString, MenuRight> m_rights; // entries, by lower-case name
-    QHash<QString, bool> m_buttonRights; // ribbon buttons, by lower-case name
+    QHash<QString, QAction *> m_entries;   // by lower-case name
+    QHash<QString, QMenu *> m_tops;        // by lower-case name
+    QHash<QString, QAction *> m_buttons;   // by lower-case name
+    QHash<QString, MenuRight> m_rights;    // entries, by lower-case name
+    QHash<QString, bool> m_buttonRights;   // ribbon buttons, by lower-case name
     std::function<void()> m_closeHandler;
     bool m_closing = false;
-    QStringList m_noticeKeys;        // the unread notices the last check found
-    QStringList m_noticesDismissed;  // those known when the user closed the notices window
-    bool m_noticeShown = false;      // the notices window was opened since the last close
+    QStringList m_noticeKeys;         // the unread notices the last check found
+    QStringList m_noticesDismissed;   // those known when the user closed the notices window
+    bool m_noticeShown = false;       // the notices window was opened since the last close
     ZipLookup *m_zipLookup = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

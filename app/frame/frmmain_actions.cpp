@@ -129,7 +129,7 @@ QWidget *TfrmMain::findForm(const QString &formName) const
 }
 
 QWidget *TfrmMain::createForm(const QString &formName, QWidget *parent,
-                          const HandOverStep &handOver)
+                              const HandOverStep &handOver)
 {
     return m_forms.create(formName, m_ctx, *this, parent, handOver);
 }
@@ -160,4 +160,4 @@ void TfrmMain::openManual(int page)
     ShellOpen::openUrl(address);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -10,9 +10,11 @@ namespace {
 // Views of totals and movements rather than lists of documents.
 bool isStatusView(const QString &formClass)
 {
-    static const QStringList classes = { u"TfrmViwSlipT"_s, u"TfrmViwSlipT1"_s,
-        u"TfrmViwSlip1"_s, u"TfrmViwSlip2"_s, u"TfrmViwItemIO"_s, u"TfrmViwItemIO2"_s,
-        u"TfrmViwItemYIO"_s, u"TfrmViwTot"_s, u"TfrmViwYIO"_s };
+    static const QStringList classes = {u"TfrmViwSlipT"_s,   u"TfrmViwSlipT1"_s,
+                                        u"TfrmViwSlip1"_s,   u"TfrmViwSlip2"_s,
+                                        u"TfrmViwItemIO"_s,  u"TfrmViwItemIO2"_s,
+                                        u"TfrmViwItemYIO"_s, u"TfrmViwTot"_s,
+                                        u"TfrmViwYIO"_s};
     return classes.contains(formClass);
 }
 
@@ -37,7 +39,7 @@ QString openFormIcon(const MenuItemDef &item)
     return u"document-new"_s;
 }
 
-} // namespace
+}   // namespace
 
 QString ribbonIconName(const MenuItemDef &item)
 {
@@ -68,4 +70,4 @@ QString ribbonIconName(const MenuItemDef &item)
     return u"document-new"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,7 +28,7 @@ const QString kNoticeForm = u"frmVusernotice"_s;
 const QString kStopCaption = u"공지사항중지"_s;
 const QString kStartCaption = u"공지사항시작"_s;
 
-} // namespace
+}   // namespace
 
 NoticeLogin TfrmMain::noticeLogin() const
 {
@@ -41,7 +41,7 @@ void TfrmMain::showNoticeWindow(NoticeCall call)
     // Someone is at work: in a child window (also one the frame will give back the keyboard to
     // when it is active again) or in a dialog over the frame.
     const bool quiet = call == NoticeCall::Poll
-        && (m_mdi->currentSubWindow() || QApplication::activeModalWidget());
+                       && (m_mdi->currentSubWindow() || QApplication::activeModalWidget());
     QMdiSubWindow *open = korvo::findForm(m_mdi, kNoticeForm);
     if (!open) {
         if (!m_forms.contains(kNoticeForm)) {
@@ -92,10 +92,9 @@ void TfrmMain::Timer1Timer()
         const Result<QStringList> keys = unreadNoticeKeys(SQLConnection(), noticeLogin());
         if (keys)
             m_noticeKeys = keys.value();
-        const bool news = std::any_of(m_noticeKeys.begin(), m_noticeKeys.end(),
-                                      [this](const QString &key) {
-                                          return !m_noticesDismissed.contains(key);
-                                      });
+        const bool news =
+            std::any_of(m_noticeKeys.begin(), m_noticeKeys.end(),
+                        [this](const QString &key) { return !m_noticesDismissed.contains(key); });
         if (keys && !keys->isEmpty() && (open || news))
             showNoticeWindow(NoticeCall::Poll);
         Timer1->setInterval(1000000);
@@ -148,4 +147,4 @@ void TfrmMain::Timer2Timer()
     close();
 }
 
-} // namespace korvo
+}   // namespace korvo

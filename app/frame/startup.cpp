@@ -34,7 +34,7 @@ void loadFixedHosts(SignInState &s)
     s.gsNewMemberHost = settings.readString(u"hosts"_s, u"newmember"_s);
 }
 
-} // namespace
+}   // namespace
 
 UpdateCheckWindow updateCheckWindowOf(TfrmMain &frmMain)
 {
@@ -166,4 +166,4 @@ int runApplication(int argc, char *argv[], const FormRegistration &registerForms
     return pLogo(ctx, frmMain);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -46,4 +46,4 @@ void FormClose(AppContext &ctx, Connection &member);
 // Destroys the data modules, the last created first, and leaves the message loop.
 void pAppTerminate(AppContext &ctx);
 
-} // namespace korvo
+}   // namespace korvo

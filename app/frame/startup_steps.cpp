@@ -40,4 +40,4 @@ void FormClose(AppContext &ctx, Connection &member)
     pAppTerminate(ctx);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -45,6 +45,6 @@ void adopt(QObject *owner, std::initializer_list<std::pair<ClientDataSet *, QStr
     }
 }
 
-} // namespace formbase
+}   // namespace formbase
 
-} // namespace korvo
+}   // namespace korvo

@@ -59,7 +59,10 @@ public:
     virtual Result<void> FormCreate() { return {}; }
 
 protected:
-    FormKit(AppContext &ctx, FormHost &host) : m_ctx(ctx), m_host(host) {}
+    FormKit(AppContext &ctx, FormHost &host)
+        : m_ctx(ctx)
+        , m_host(host)
+    { }
 
     AppContext &m_ctx;   // sign-in state (ctx.signIn), hand-over values (ctx.handOver)
     FormHost &m_host;    // the frame: connections, menu Tag, progress bar, open-by-name
@@ -73,18 +76,18 @@ namespace formbase {
 // What the template's constructor and helpers do, kept out of the header.
 void setUp(QWidget *window, const FormSpec &shape);
 void adopt(QObject *owner, std::initializer_list<std::pair<ClientDataSet *, QString>> sets);
-} // namespace formbase
+}   // namespace formbase
 
 // The base of every window: a QWidget (WindowForm) or a QDialog (DialogForm) that holds the
 // context and host, takes its object name and caption from its FormSpec and is set up as a
 // child window of the MDI area, a window of its own or a dialog. The window's own datasets are
 // adopted in its constructor (adoptDataSets).
-template<class QtBase>
-class FormBase : public QtBase, public FormKit
+template <class QtBase> class FormBase : public QtBase, public FormKit
 {
 public:
     FormBase(AppContext &ctx, FormHost &host, const FormSpec &shape, QWidget *parent)
-        : QtBase(parent), FormKit(ctx, host)
+        : QtBase(parent)
+        , FormKit(ctx, host)
     {
         formbase::setUp(this, shape);
     }
@@ -101,4 +104,4 @@ protected:
 using WindowForm = FormBase<QWidget>;
 using DialogForm = FormBase<QDialog>;
 
-} // namespace korvo
+}   // namespace korvo

@@ -15,8 +15,7 @@ namespace korvo {
 // constructor and before FormCreate, so the first load already works on it; the new window
 // keeps its own copy. Values that windows which do not call each other leave for one another
 // stay in the global hand-over (HandOver in app/core/korvoproc.h).
-template<class Value>
-class TakesHandOver
+template <class Value> class TakesHandOver
 {
 public:
     virtual ~TakesHandOver() = default;
@@ -29,8 +28,7 @@ using HandOverStep = std::function<bool(QWidget &window)>;
 
 // The step that hands `value` to a window taking a Value. A window that takes none is refused
 // (logged: the opener named a window that does not take what it hands).
-template<class Value>
-HandOverStep handing(Value value)
+template <class Value> HandOverStep handing(Value value)
 {
     return [value = std::move(value)](QWidget &window) {
         auto *taker = dynamic_cast<TakesHandOver<Value> *>(&window);
@@ -40,4 +38,4 @@ HandOverStep handing(Value value)
     };
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -59,4 +59,4 @@ public:
     virtual ZipLookup *zipLookup() { return nullptr; }
 };
 
-} // namespace korvo
+}   // namespace korvo

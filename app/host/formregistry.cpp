@@ -53,4 +53,4 @@ QWidget *FormRegistry::create(const QString &formName, AppContext &ctx, FormHost
     return window;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -50,8 +50,7 @@ private:
 // The two kinds of factory. The registry runs the window's FormCreate after either.
 //
 // Most windows: made with the context, the host and their parent.
-template<class Window>
-QWidget *createdForm(AppContext &ctx, FormHost &host, QWidget *parent)
+template <class Window> QWidget *createdForm(AppContext &ctx, FormHost &host, QWidget *parent)
 {
     return new Window(ctx, host, parent);
 }
@@ -60,7 +59,7 @@ QWidget *createdForm(AppContext &ctx, FormHost &host, QWidget *parent)
 // on: the send dialogs on their entry window, the mail dialogs on their send dialog, the
 // material tools on the handled-materials window. Made as Window(ctx, host, caller, parent);
 // nullptr (logged) when the parent is not a Caller.
-template<class Window, class Caller>
+template <class Window, class Caller>
 QWidget *boundForm(AppContext &ctx, FormHost &host, QWidget *parent)
 {
     auto *caller = dynamic_cast<Caller *>(parent);
@@ -71,4 +70,4 @@ QWidget *boundForm(AppContext &ctx, FormHost &host, QWidget *parent)
 // The registration function of one subsystem folder.
 using FormRegistration = std::function<void(FormRegistry &)>;
 
-} // namespace korvo
+}   // namespace korvo

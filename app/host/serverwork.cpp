@@ -9,7 +9,8 @@
 
 namespace korvo {
 
-ServerWork::ServerWork(FormHost &host, int calls) : m_bar(host.prsbWork())
+ServerWork::ServerWork(FormHost &host, int calls)
+    : m_bar(host.prsbWork())
 {
     if (m_bar) {
         m_bar->setMaximum(std::max(1, calls) + 1);
@@ -31,4 +32,4 @@ void ServerWork::step()
         m_bar->setPosition(1 + ++m_done);
 }
 
-} // namespace korvo
+}   // namespace korvo

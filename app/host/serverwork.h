@@ -24,4 +24,4 @@ private:
     int m_done = 0;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -31,11 +31,12 @@ namespace korvo {
 
 EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, const FormSpec &shape,
                      QWidget *parent)
-    : WindowForm(ctx, host, shape, parent), m_kind(&kind)
+    : WindowForm(ctx, host, shape, parent)
+    , m_kind(&kind)
 {
-    for (auto [ds, name] : {std::pair{&cdstMast, u"cdstMast"_s},
-                            std::pair{&cdstDetail, u"cdstDetail"_s},
-                            std::pair{&cdsSql, u"cdsSql"_s}}) {
+    for (auto [ds, name] :
+         {std::pair{&cdstMast, u"cdstMast"_s}, std::pair{&cdstDetail, u"cdstDetail"_s},
+          std::pair{&cdsSql, u"cdsSql"_s}}) {
         ds->setObjectName(name);
         ds->setParent(this);
         ds->setRemoteServer(&host.sckiTotal());
@@ -95,8 +96,8 @@ QString EntryForm::detailSql() const
            "s.stsize, s.stunit from %1 d left join meitem s "
            "on s.member_mid = d.%2 and s.stitem_stcode = d.stitem_stcode "
            "where d.%2 = :p_mid and d.%3 = :p_scode and d.%4 = :p_syyyymmdd and d.%5 = :p_no "
-           "order by d.%6"_s
-        .arg(k.lineTable, k.lineKey[0], k.lineKey[1], k.lineKey[2], k.lineKey[3], k.lineNo);
+           "order by d.%6"_s.arg(k.lineTable, k.lineKey[0], k.lineKey[1], k.lineKey[2],
+                                 k.lineKey[3], k.lineNo);
 }
 
 EntryForm::HeaderParts EntryForm::headerParts() const
@@ -168,8 +169,8 @@ void EntryForm::pMastOpen()
         RefreshGuard guard(*this);
         SqlValues values{{u"p_mid"_s, m_ctx.signIn.gsMemberId}, {u"p_yyyymmdd"_s, dayText()}};
         values << mastFilters();
-        auto opened = openDataSet(cdstMast, m_host.sckiTotal(), m_kind->headerProvider, mastSql(),
-                                  values);
+        auto opened =
+            openDataSet(cdstMast, m_host.sckiTotal(), m_kind->headerProvider, mastSql(), values);
         if (!opened)
             showError(opened.error().message);
         if (!openAtMode()) {
@@ -240,9 +241,9 @@ void EntryForm::openAt(const QString &warehouse, const QString &customer, const 
 void EntryForm::openAt(const OpenAtDoc &doc)
 {
     const auto [siteCode, siteName] = siteBoxes();
-    for (auto [box, text] : {std::pair{edtSname, doc.warehouseName},
-                             std::pair{edtCustName, doc.customerName},
-                             std::pair{siteCode, doc.site}, std::pair{siteName, doc.siteName}}) {
+    for (auto [box, text] :
+         {std::pair{edtSname, doc.warehouseName}, std::pair{edtCustName, doc.customerName},
+          std::pair{siteCode, doc.site}, std::pair{siteName, doc.siteName}}) {
         if (box && !text.isEmpty())
             box->setText(text);
     }
@@ -321,8 +322,8 @@ std::optional<QString> EntryForm::drawNumber(const QString &scode, const QString
 {
     TdmBase1 *dm = m_ctx.dmBase1();
     KORVO_ASSERT(dm, return std::nullopt);
-    const Result<QString> number = dm->fMastSeq(m_kind->headerTable, m_ctx.signIn.gsMemberId,
-                                                 scode, date8);
+    const Result<QString> number =
+        dm->fMastSeq(m_kind->headerTable, m_ctx.signIn.gsMemberId, scode, date8);
     if (!number) {
         showError(number.error().message);
         return std::nullopt;
@@ -388,7 +389,8 @@ QString EntryForm::currentState() const
 QString EntryForm::expectedNumber(const QString &scode) const
 {
     int highest = 0;
-    const int scodeField = m_kind->hasWarehouseKey() ? cdstMast.fieldIndex(m_kind->headerKey[1]) : -1;
+    const int scodeField =
+        m_kind->hasWarehouseKey() ? cdstMast.fieldIndex(m_kind->headerKey[1]) : -1;
     const int noField = cdstMast.fieldIndex(m_kind->numberColumn());
     if (cdstMast.isActive() && noField >= 0 && (scodeField >= 0 || !m_kind->hasWarehouseKey()))
         for (int row = 0; row < cdstMast.recordCount(); ++row)
@@ -438,10 +440,10 @@ void EntryForm::pickTerms(Terms terms)
 {
     const bool payment = terms == Terms::Payment;
     QLineEdit *nameBox = payment ? edtSetName : edtDeliname;
-    KORVO_ASSERT(nameBox, return);
-    auto r = termsLookup(m_ctx, m_host, payment ? Lookup::PaymentTerms : Lookup::DeliveryTerms,
-                         cdstMast, payment ? u"stsetcon_stsecode"_s : u"stdelicon_stdecode"_s,
-                         *nameBox);
+    KORVO_ASSERT(nameBox, return );
+    auto r =
+        termsLookup(m_ctx, m_host, payment ? Lookup::PaymentTerms : Lookup::DeliveryTerms, cdstMast,
+                    payment ? u"stsetcon_stsecode"_s : u"stdelicon_stdecode"_s, *nameBox);
     if (!r)
         showError(r.error().message);
     else
@@ -465,8 +467,9 @@ SlipLineRef EntryForm::lineRef(int row) const
 void EntryForm::closeEvent(QCloseEvent *event)
 {
     if (!leaveAllowed()) {
-        const int answer = fMsgBox(u"저장되지 않은 변경이 있습니다.\r\r변경한 내용을 버리고 닫으시겠습니까?"_s,
-                                   u"저장확인"_s, MB_YESNO);
+        const int answer =
+            fMsgBox(u"저장되지 않은 변경이 있습니다.\r\r변경한 내용을 버리고 닫으시겠습니까?"_s,
+                    u"저장확인"_s, MB_YESNO);
         if (answer != IDYES) {
             event->ignore();
             return;
@@ -498,4 +501,4 @@ bool fMastInsert(FormHost &host, AppContext &ctx, const QString &headerTable)
     return result.inserted;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -138,10 +138,10 @@ public:
     QLineEdit *edtMan = nullptr, *edtCman = nullptr;            // our contact, the customer's
     DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;         // payment and delivery terms
     QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr;
-    DBMemo *dmemRefer = nullptr;                                // the header remark
+    DBMemo *dmemRefer = nullptr;                                            // the header remark
     QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;   // line totals
-    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;       // line order: input, by name
-    DataGrid *dgrdExcute = nullptr;                             // the lines
+    QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;   // line order: input, by name
+    DataGrid *dgrdExcute = nullptr;                        // the lines
     QPushButton *btnMastInsert = nullptr, *btnTnsItem = nullptr, *btnDelete = nullptr;
 
 protected:
@@ -163,9 +163,9 @@ protected:
     };
     virtual HeaderParts headerParts() const;
     // Lookup datasets of the window (warehouses, customers...), opened by FormCreate.
-    virtual void openLookups() {}
+    virtual void openLookups() { }
     // Fills the header boxes from the current header (not while opening at a document).
-    virtual void showHeader() {}
+    virtual void showHeader() { }
     // Enables the window's widgets for the lock (after every header reaction).
     virtual void applyLock(const SlipLock &lock) { Q_UNUSED(lock) }
     // The window's state rule: its lock for the input (the kit's slipLock unless it has its own).
@@ -175,10 +175,10 @@ protected:
     // Writes the current line totals into the total boxes and the header (not posted).
     virtual void showTotals();
     // Runs after the header reaction (the window's state display).
-    virtual void afterHeaderReaction() {}
+    virtual void afterHeaderReaction() { }
     // The year or month box changed its value (by the user, not while the window sets its
     // day): runs after the day was lowered to the month's end, before the load.
-    virtual void monthChanged() {}
+    virtual void monthChanged() { }
     // The header filters besides member and day (warehouse, customer...): further named values
     // of mastSql().
     virtual QList<SqlValue> mastFilters() const;
@@ -189,7 +189,8 @@ protected:
     // load (its change handlers do not reload meanwhile).
     virtual void openAtPlace(const QString &site, int slipKind)
     {
-        Q_UNUSED(site) Q_UNUSED(slipKind)
+        Q_UNUSED(site)
+        Q_UNUSED(slipKind)
     }
     // The customer's site boxes (code, name) of a window that has them.
     virtual std::pair<QLineEdit *, QLineEdit *> siteBoxes() const { return {}; }
@@ -288,7 +289,11 @@ protected:
     class RefreshGuard
     {
     public:
-        explicit RefreshGuard(EntryForm &form) : m_form(form) { ++m_form.m_refreshBlocked; }
+        explicit RefreshGuard(EntryForm &form)
+            : m_form(form)
+        {
+            ++m_form.m_refreshBlocked;
+        }
         ~RefreshGuard() { --m_form.m_refreshBlocked; }
         RefreshGuard(const RefreshGuard &) = delete;
         RefreshGuard &operator=(const RefreshGuard &) = delete;
@@ -319,8 +324,8 @@ private:
     int m_refreshBlocked = 0;
     bool m_dayHooked = false;
     bool m_remarksAsTyped = false;
-    QStringList m_linesKey;   // the header key the lines were opened for
-    PrintRequest m_handedPrint;         // the last hand-overs (handedPrint, handedTransfer)
+    QStringList m_linesKey;       // the header key the lines were opened for
+    PrintRequest m_handedPrint;   // the last hand-overs (handedPrint, handedTransfer)
     TransferRequest m_handedTransfer;
 };
 
@@ -328,4 +333,4 @@ private:
 // such window is open or it added nothing. Sets gbMastInserted and, on success, gsTnsNo.
 bool fMastInsert(FormHost &host, AppContext &ctx, const QString &headerTable);
 
-} // namespace korvo
+}   // namespace korvo

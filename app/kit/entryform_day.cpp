@@ -45,7 +45,7 @@ QString entryLatestDayOf(ClientDataSet &cdsSql, ProviderConnection &conn, const 
     return day;
 }
 
-} // namespace
+}   // namespace
 
 DatePicker *EntryForm::useDateBox()
 {
@@ -101,7 +101,7 @@ void EntryForm::setDay(const QString &date8)
 void EntryForm::chooseLatestDay()
 {
     const QString today = m_ctx.signIn.gsServerDate;
-    KORVO_ASSERT(today.size() == 8, return);
+    KORVO_ASSERT(today.size() == 8, return );
     // The latest day of the server's month that has documents, else the server's day.
     const QString latest = entryLatestDayOf(cdsSql, m_host.sckiTotal(), *m_kind,
                                             m_ctx.signIn.gsMemberId, today.left(6));
@@ -124,8 +124,8 @@ void EntryForm::spedYYChange()
     if (!m_kind->side.isEmpty() && !openAtMode()) {
         const QString month = u"%1%2"_s.arg(spedYY->value(), 4, 10, QChar(u'0'))
                                   .arg(spedMM->value(), 2, 10, QChar(u'0'));
-        QString day = entryLatestDayOf(cdsSql, m_host.sckiTotal(), *m_kind,
-                                       m_ctx.signIn.gsMemberId, month);
+        QString day =
+            entryLatestDayOf(cdsSql, m_host.sckiTotal(), *m_kind, m_ctx.signIn.gsMemberId, month);
         if (day.isEmpty() && month == m_ctx.signIn.gsServerDate.left(6))
             day = m_ctx.signIn.gsServerDate;
         if (day.size() == 8) {
@@ -137,4 +137,4 @@ void EntryForm::spedYYChange()
     pMastOpen();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -87,4 +87,4 @@ bool EntryForm::deleteDocument(const LineCleanup &eachLine, const SideRows &side
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

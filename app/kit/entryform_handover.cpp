@@ -21,7 +21,7 @@ QString textOf(const QLineEdit *box)
     return box ? box->text() : QString();
 }
 
-} // namespace
+}   // namespace
 
 PrintRequest EntryForm::newPrintRequest(const QString &kind) const
 {
@@ -80,4 +80,4 @@ bool EntryForm::openWindow(const QString &formName, const QString &caption,
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -27,7 +27,7 @@ bool entryKindTotals(ClientDataSet &lines, const SlipKind &kind)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void EntryForm::showTotals()
 {
@@ -72,7 +72,8 @@ void EntryForm::detailFieldChange(const QString &field)
             || field.compare(m_kind->price, Qt::CaseInsensitive) == 0)) {
         const Decimal qty = cdstDetail.fieldByName(m_kind->quantity).asDecimal();
         const Decimal upr = cdstDetail.fieldByName(m_kind->price).asDecimal();
-        const Decimal amount = (qty.isNull() ? Decimal(0) : qty) * (upr.isNull() ? Decimal(0) : upr);
+        const Decimal amount =
+            (qty.isNull() ? Decimal(0) : qty) * (upr.isNull() ? Decimal(0) : upr);
         Field target = cdstDetail.fieldByName(m_kind->amount);
         if (target.isNull() || target.asDecimal() != amount)
             target.setValue(QVariant::fromValue(amount));
@@ -111,8 +112,7 @@ void EntryForm::reloadLines()
     postTotals();
 }
 
-void EntryForm::pSumToEdit(QWidget *box, const QString &fieldName, const QString &source,
-                           int mode)
+void EntryForm::pSumToEdit(QWidget *box, const QString &fieldName, const QString &source, int mode)
 {
     sumToBox(cdstMast, &cdstDetail, box, fieldName, source, mode);
 }
@@ -121,7 +121,8 @@ void EntryForm::showStoredTotals()
 {
     const QString m = m_kind->letter + u"m"_s;
     auto total = [this, &m](const QString &column) {
-        return numberText(dayHasSlips() ? cdstMast.fieldByName(m + column).asDecimal() : Decimal(0));
+        return numberText(dayHasSlips() ? cdstMast.fieldByName(m + column).asDecimal()
+                                        : Decimal(0));
     };
     for (auto [box, column] : {std::pair{edtKumk, u"kumk"_s}, std::pair{edtVat, u"vat"_s},
                                std::pair{edtTkumk, u"tkumk"_s}}) {
@@ -135,4 +136,4 @@ bool EntryForm::addKindAggregates()
     return entryKindTotals(cdstDetail, *m_kind);
 }
 
-} // namespace korvo
+}   // namespace korvo

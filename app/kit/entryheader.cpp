@@ -25,7 +25,7 @@ void codeAndName(QWidget *parent, QLineEdit *&code, const QString &codeName, int
     name = readOnlyBox(parent, nameName);
 }
 
-} // namespace
+}   // namespace
 
 EntryHeaderBuilder &EntryHeaderBuilder::warehouse(bool upperCase)
 {
@@ -36,8 +36,8 @@ EntryHeaderBuilder &EntryHeaderBuilder::warehouse(bool upperCase)
 
 EntryHeaderBuilder &EntryHeaderBuilder::customer(bool upperCase)
 {
-    codeAndName(m_parent, m_form.edtCustCode, u"edtCustCode"_s, 4, upperCase,
-                m_form.edtCustName, u"edtCustName"_s);
+    codeAndName(m_parent, m_form.edtCustCode, u"edtCustCode"_s, 4, upperCase, m_form.edtCustName,
+                u"edtCustName"_s);
     return *this;
 }
 
@@ -69,4 +69,4 @@ EntryHeaderBuilder &EntryHeaderBuilder::remark()
     return *this;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -12,7 +12,10 @@ class EntryForm;
 class EntryHeaderBuilder
 {
 public:
-    EntryHeaderBuilder(EntryForm &form, QWidget *parent) : m_form(form), m_parent(parent) {}
+    EntryHeaderBuilder(EntryForm &form, QWidget *parent)
+        : m_form(form)
+        , m_parent(parent)
+    { }
 
     // edtScode (10 characters; in capitals when `upperCase`) and the read-only edtSname.
     EntryHeaderBuilder &warehouse(bool upperCase = false);
@@ -32,4 +35,4 @@ private:
     QWidget *m_parent;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -79,7 +79,7 @@ void showTotal(QWidget *box, const QString &text)
     }
 }
 
-} // namespace
+}   // namespace
 
 Result<void> mastEditToField(ClientDataSet &mast, const QString &fieldName, QWidget *box)
 {
@@ -176,16 +176,15 @@ void sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const QS
     }
     QVariant value;
     if (mode == 0) {
-        const QVariant total = detail && detail->aggregatesActive()
-            ? detail->aggregateValue(source)
-            : QVariant();
+        const QVariant total =
+            detail && detail->aggregatesActive() ? detail->aggregateValue(source) : QVariant();
         if (total.isNull()) {
             showTotal(box, zeroText());
             value = QVariant::fromValue(Decimal(0));
         } else {
             const QString text = total.metaType() == QMetaType::fromType<Decimal>()
-                ? total.value<Decimal>().toText()
-                : total.toString();
+                                     ? total.value<Decimal>().toText()
+                                     : total.toString();
             if (fIsBlank(text)) {
                 showTotal(box, zeroText());
                 return;
@@ -198,8 +197,7 @@ void sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const QS
         value = QVariant::fromValue(fStrToAmount(source));
     }
     if (!editUnlessEditing(mast) || !mast.fieldByName(fieldName).setValue(value))
-        qCWarning(lcEntry) << "pSumToEdit could not store" << fieldName
-                           << mast.lastError().message;
+        qCWarning(lcEntry) << "pSumToEdit could not store" << fieldName << mast.lastError().message;
 }
 
-} // namespace korvo
+}   // namespace korvo

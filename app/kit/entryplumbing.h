@@ -63,4 +63,4 @@ void pSumToEdit(QWidget *form, const QString &editName, const QString &fieldName
 // not saved, and the server's reason) and the changes stay pending. True when nothing is left.
 bool applyShown(ClientDataSet &ds, const QString &what);
 
-} // namespace korvo
+}   // namespace korvo

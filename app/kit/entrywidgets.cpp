@@ -61,7 +61,8 @@ QString numberText(const Decimal &value)
     return fFormatNumW(value.isNull() ? u"0"_s : value.toText(), 16);
 }
 
-QPushButton *toolButton(QWidget *bar, QBoxLayout *layout, const QString &name, const QString &caption)
+QPushButton *toolButton(QWidget *bar, QBoxLayout *layout, const QString &name,
+                        const QString &caption)
 {
     auto *b = makeNamed<QPushButton>(bar, name, caption);
     b->setAutoDefault(false);
@@ -125,8 +126,9 @@ LineTotals makeLineTotals(QWidget *parent, DataGrid *lines)
     row->addWidget(t.rbSort1);
     row->addWidget(t.rbSort2);
     row->addStretch();
-    for (auto [caption, box] : {std::pair{u"공급가액"_s, t.edtKumk}, std::pair{u"세    액"_s, t.edtVat},
-                                std::pair{u"합계금액"_s, t.edtTkumk}}) {
+    for (auto [caption, box] :
+         {std::pair{u"공급가액"_s, t.edtKumk}, std::pair{u"세    액"_s, t.edtVat},
+          std::pair{u"합계금액"_s, t.edtTkumk}}) {
         row->addWidget(new QLabel(caption, t.panel));
         row->addWidget(box);
     }
@@ -209,4 +211,4 @@ Result<void> termsLookup(AppContext &ctx, FormHost &host, Lookup terms, ClientDa
     return setLookupColumn(mast, headerColumn, row->value(fields.value(1)));
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -41,7 +41,8 @@ QLineEdit *totalBox(QWidget *parent, const QString &name);
 // A header total as the total boxes show it (empty as 0).
 QString numberText(const Decimal &value);
 // A toolbar button: named, never the default button, appended to the bar.
-QPushButton *toolButton(QWidget *bar, QBoxLayout *layout, const QString &name, const QString &caption);
+QPushButton *toolButton(QWidget *bar, QBoxLayout *layout, const QString &name,
+                        const QString &caption);
 
 // One caption of a header panel's grid at (row, col), and at col + 1 the code box with its
 // optional "..." button and optional name box.
@@ -93,7 +94,6 @@ QList<GridColumn> lineColumns(const SlipKind &kind, const QList<GridColumn> &own
 // Lines already carried into the next document are drawn yellow with black text.
 void colourCarriedLines(DataGrid *grid, ClientDataSet &lines, const QString &carriedOn);
 
-
 // The day chooser of an entry window: its caption and the window's spedYY/spedMM/spedDD
 // (the caller adds what follows them).
 QHBoxLayout *dayChooser(EntryForm *form, const QString &caption);
@@ -108,4 +108,4 @@ void layoutEntryWindow(QWidget *window, QWidget *toolbar, QBoxLayout *left, QBox
 Result<void> termsLookup(AppContext &ctx, FormHost &host, Lookup terms, ClientDataSet &mast,
                          const QString &headerColumn, QLineEdit &nameBox);
 
-} // namespace korvo
+}   // namespace korvo

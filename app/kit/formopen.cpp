@@ -27,7 +27,7 @@ QWidget *createNamed(FormHost &host, QWidget *parent, const QString &formName,
     return host.createForm(formName, parent, handOver);
 }
 
-} // namespace
+}   // namespace
 
 QWidget *openByName(FormHost &host, QWidget *parent, const QString &formName,
                     const QString &caption, const HandOverStep &handOver)
@@ -70,4 +70,4 @@ bool refusedByRight(const FormHost &host, const QString &menuEntry, const QStrin
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

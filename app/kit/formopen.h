@@ -30,4 +30,4 @@ std::optional<int> runDialog(FormHost &host, QWidget *parent, const QString &for
 // access (Tag 2) to the window of that menu entry; a view-only right (1) reads and prints.
 bool refusedByRight(const FormHost &host, const QString &menuEntry, const QString &caption);
 
-} // namespace korvo
+}   // namespace korvo

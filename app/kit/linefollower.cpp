@@ -36,7 +36,7 @@ void placeView(FormHost &host, QWidget *view)
     view->move(at);
 }
 
-} // namespace
+}   // namespace
 
 FollowedLine followedMaterial(ClientDataSet &lines)
 {
@@ -74,4 +74,4 @@ QWidget *openFollower(FormHost &host, const QString &formName, const QString &ca
     return view;
 }
 
-} // namespace korvo
+}   // namespace korvo

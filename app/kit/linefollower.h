@@ -18,8 +18,8 @@ class ClientDataSet;
 struct FollowedLine
 {
     QString stcode, stname, stsize, stunit;
-    QString scode;      // the document's warehouse (empty for an estimate)
-    QString date, no;   // the document's date "yyyymmdd" and number
+    QString scode;          // the document's warehouse (empty for an estimate)
+    QString date, no;       // the document's date "yyyymmdd" and number
     QString ccode, cname;   // the document's customer (empty: the view keeps the one it had)
     // Set by the opener when it opens a view; the view keeps them while it follows.
     int slipKind = 0;   // the opener's kind (7, 8, 11, 12, 13): the related documents to list
@@ -53,4 +53,4 @@ class FormHost;
 QWidget *openFollower(FormHost &host, const QString &formName, const QString &caption,
                       QPointer<QWidget> &current, const FollowedLine &line);
 
-} // namespace korvo
+}   // namespace korvo

@@ -39,7 +39,7 @@ QString listLoadKey(const QString &provider, const QString &sql, const SqlValues
     return parts.join(QChar(0x1e));
 }
 
-} // namespace
+}   // namespace
 
 Result<bool> openList(ClientDataSet &list, ProviderConnection &server, const QString &provider,
                       const QString &sql, const SqlValues &values, Reload reload)
@@ -66,7 +66,10 @@ void forgetListLoad(ClientDataSet &list)
 
 SumFooter::SumFooter(DataGrid *grid, ClientDataSet &list, const QList<SumColumn> &columns,
                      QWidget *parent, const QString &caption)
-    : QWidget(parent), m_grid(grid), m_list(list), m_columns(columns)
+    : QWidget(parent)
+    , m_grid(grid)
+    , m_list(list)
+    , m_columns(columns)
 {
     setFixedHeight(24);
     if (!caption.isEmpty()) {
@@ -84,9 +87,9 @@ SumFooter::SumFooter(DataGrid *grid, ClientDataSet &list, const QList<SumColumn>
         m_boxes << box;
     }
     m_list.setAggregatesActive(true);
-    for (auto signal : {&ClientDataSet::afterOpen, &ClientDataSet::afterClose,
-                        &ClientDataSet::rowsReset, &ClientDataSet::afterPost,
-                        &ClientDataSet::afterDelete})
+    for (auto signal :
+         {&ClientDataSet::afterOpen, &ClientDataSet::afterClose, &ClientDataSet::rowsReset,
+          &ClientDataSet::afterPost, &ClientDataSet::afterDelete})
         connect(&m_list, signal, this, &SumFooter::refresh);
     if (m_grid) {
         QHeaderView *header = m_grid->horizontalHeader();
@@ -111,9 +114,8 @@ void SumFooter::refresh()
     const bool rows = m_list.isActive() && !m_list.isEmpty();
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const QVariant value = rows ? m_list.aggregateValue(m_columns.at(i).aggregate) : QVariant();
-        m_boxes.at(i)->setText(isNullValue(value)
-                                   ? QString()
-                                   : formatNumber(valueText(value), m_format));
+        m_boxes.at(i)->setText(isNullValue(value) ? QString()
+                                                  : formatNumber(valueText(value), m_format));
     }
 }
 
@@ -143,9 +145,8 @@ void SumFooter::place()
     const int captionWidth = m_caption ? m_caption->sizeHint().width() : 0;
     // Boxes without a column share what the caption leaves, up to their usual width.
     const int spare = width() - (captionWidth > 0 ? captionWidth + kFooterGap : 0);
-    const int freeWidth = std::min(kFooterBox, m_boxes.isEmpty()
-                                                   ? kFooterBox
-                                                   : int(spare / m_boxes.size()) - 2);
+    const int freeWidth =
+        std::min(kFooterBox, m_boxes.isEmpty() ? kFooterBox : int(spare / m_boxes.size()) - 2);
     int right = width();
     int leftmost = width();
     for (qsizetype i = m_columns.size() - 1; i >= 0; --i) {
@@ -153,8 +154,8 @@ void SumFooter::place()
         const int column = m_grid ? m_grid->columnIndex(m_columns.at(i).field) : -1;
         if (column >= 0 && m_grid->isVisible() && isVisible()) {
             QHeaderView *header = m_grid->horizontalHeader();
-            const QPoint origin = m_grid->viewport()->mapToGlobal(
-                QPoint(header->sectionViewportPosition(column), 0));
+            const QPoint origin =
+                m_grid->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(column), 0));
             const int x = mapFromGlobal(origin).x();
             box->setGeometry(x, 0, header->sectionSize(column), height());
         } else {
@@ -164,8 +165,8 @@ void SumFooter::place()
         leftmost = std::min(leftmost, box->x());
     }
     if (m_caption)
-        m_caption->setGeometry(std::max(0, leftmost - captionWidth - kFooterGap), 0,
-                               captionWidth, height());
+        m_caption->setGeometry(std::max(0, leftmost - captionWidth - kFooterGap), 0, captionWidth,
+                               height());
 }
 
 QSize SumFooter::minimumSizeHint() const
@@ -192,17 +193,17 @@ void attachNearestSearch(QLineEdit *box, ClientDataSet &list, const QString &fie
     attachSearchKeys(box, list);
 }
 
-DataNavigator::DataNavigator(ClientDataSet &list, QWidget *parent) : QWidget(parent)
+DataNavigator::DataNavigator(ClientDataSet &list, QWidget *parent)
+    : QWidget(parent)
 {
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(1);
     m_row->addStretch();
-    const std::pair<QString, void (ClientDataSet::*)()> moves[] = {
-        {u"|◀"_s, &ClientDataSet::first},
-        {u"◀"_s, &ClientDataSet::prior},
-        {u"▶"_s, &ClientDataSet::next},
-        {u"▶|"_s, &ClientDataSet::last}};
+    const std::pair<QString, void (ClientDataSet::*)()> moves[] = {{u"|◀"_s, &ClientDataSet::first},
+                                                                   {u"◀"_s, &ClientDataSet::prior},
+                                                                   {u"▶"_s, &ClientDataSet::next},
+                                                                   {u"▶|"_s, &ClientDataSet::last}};
     for (const auto &[caption, move] : moves) {
         connect(addButton(caption), &QPushButton::clicked, &list, [&list, m = move] {
             if (list.isActive())
@@ -239,7 +240,9 @@ void DataNavigator::addEditButtons(std::function<void()> insert, std::function<v
 
 // --- order
 
-SortChoice::SortChoice(QObject *parent) : QObject(parent) {}
+SortChoice::SortChoice(QObject *parent)
+    : QObject(parent)
+{ }
 
 void SortChoice::addList(ClientDataSet &list)
 {
@@ -282,4 +285,4 @@ void SortChoice::apply()
         list->setIndexFieldNames(fields);
 }
 
-} // namespace korvo
+}   // namespace korvo

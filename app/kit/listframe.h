@@ -71,8 +71,8 @@ struct SumColumn
 class SumFooter final : public QWidget
 {
 public:
-    SumFooter(DataGrid *grid, ClientDataSet &list, const QList<SumColumn> &columns,
-              QWidget *parent, const QString &caption = {});
+    SumFooter(DataGrid *grid, ClientDataSet &list, const QList<SumColumn> &columns, QWidget *parent,
+              const QString &caption = {});
     // The box of an aggregate, nullptr when none.
     QLineEdit *box(const QString &aggregate) const;
     void refresh();
@@ -153,15 +153,15 @@ private:
 // What a detail panel shows besides the lines.
 struct DetailPanelSetup
 {
-    bool headerBoxes = true;             // "담당자" a1 ... "참고사항" a5 of the current document
+    bool headerBoxes = true;   // "담당자" a1 ... "참고사항" a5 of the current document
     // The captions of the five boxes; empty: "담당자", "납품장소", "인도조건", "결제조건", "참고사항".
     QStringList headerCaptions;
-    bool brand = true;                   // the "메이커" column
-    QString remarkCaption;               // empty: "비 고"
+    bool brand = true;       // the "메이커" column
+    QString remarkCaption;   // empty: "비 고"
     // The lines grid's columns; empty: the material lines above (with brand and remarkCaption).
     QList<GridColumn> columns;
-    QString title;                       // empty: the statement-lines title
-    bool lineStatus = true;              // the material of the current line in the status panels
+    QString title;            // empty: the statement-lines title
+    bool lineStatus = true;   // the material of the current line in the status panels
 };
 
 // The detail panel `plSub` of a list: hidden at start; "상세보기" (btnDisplay) shows it, asks for
@@ -265,4 +265,4 @@ private:
     QVBoxLayout *m_body = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

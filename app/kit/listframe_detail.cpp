@@ -19,26 +19,32 @@ namespace korvo {
 
 DetailPanel::DetailPanel(QWidget *parent, ClientDataSet &lines, QPushButton *btnDisplay,
                          StatusPanels *status, const DetailPanelSetup &setup)
-    : QFrame(parent), m_lines(lines), m_button(btnDisplay), m_status(status)
+    : QFrame(parent)
+    , m_lines(lines)
+    , m_button(btnDisplay)
+    , m_status(status)
 {
     setObjectName(u"plSub"_s);
     setFrameShape(QFrame::StyledPanel);
     auto *main = new QVBoxLayout(this);
     auto *title = new QHBoxLayout;
-    title->addWidget(new QLabel(
-        setup.title.isEmpty()
-            ? u"전표상세보기(상세보기사항은 보조기능-보고서출력-납품현황(세부양식-납품현황)에서 "
-              "엑셀로 저장 할 수 있습니다."_s
-            : setup.title,
-        this), 1);
+    title->addWidget(
+        new QLabel(
+            setup.title.isEmpty()
+                ? u"전표상세보기(상세보기사항은 보조기능-보고서출력-납품현황(세부양식-납품현황)에서 "
+                  "엑셀로 저장 할 수 있습니다."_s
+                : setup.title,
+            this),
+        1);
     auto *btnClose = makeNamed<QPushButton>(this, u"btnSubClose"_s, u"닫기"_s);
     title->addWidget(btnClose);
     main->addLayout(title);
 
     if (setup.headerBoxes) {
         const QStringList captions = setup.headerCaptions.size() == 5
-            ? setup.headerCaptions
-            : QStringList{u"담당자"_s, u"납품장소"_s, u"인도조건"_s, u"결제조건"_s, u"참고사항"_s};
+                                         ? setup.headerCaptions
+                                         : QStringList{u"담당자"_s, u"납품장소"_s, u"인도조건"_s,
+                                                       u"결제조건"_s, u"참고사항"_s};
         auto *boxes = new QGridLayout;
         for (int i = 0; i < 4; ++i) {
             auto *edit = makeNamed<DBEdit>(this, u"dedtA"_s + QString::number(i + 1));
@@ -66,9 +72,10 @@ DetailPanel::DetailPanel(QWidget *parent, ClientDataSet &lines, QPushButton *btn
                               GridColumn(u"qty"_s, u"수량"_s, 70, right, amount),
                               GridColumn(u"upr"_s, u"단가"_s, 80, right, amount),
                               GridColumn(u"kumk"_s, u"금액"_s, 90, right, amount),
-                              GridColumn(u"remark"_s, setup.remarkCaption.isEmpty()
-                                                          ? u"비 고"_s
-                                                          : setup.remarkCaption, 120)};
+                              GridColumn(u"remark"_s,
+                                         setup.remarkCaption.isEmpty() ? u"비 고"_s
+                                                                       : setup.remarkCaption,
+                                         120)};
     if (setup.brand)
         columns << GridColumn(u"brand"_s, u"메이커"_s, 80);
     if (!setup.columns.isEmpty())
@@ -130,8 +137,8 @@ void DetailPanel::showLineStatus()
     m_status->setPanelText(0, u"※자재갯수 : "_s + QString::number(m_lines.recNo()) + u" / "_s
                                   + QString::number(m_lines.recordCount()));
     m_status->setPanelText(1, u" [ "_s + text(u"stitem_stcode"_s) + u" ] [ "_s + text(u"stname"_s)
-                                  + u" ] [ "_s + text(u"stsize"_s) + u" ] [ "_s
-                                  + text(u"stunit"_s) + u" ]"_s);
+                                  + u" ] [ "_s + text(u"stsize"_s) + u" ] [ "_s + text(u"stunit"_s)
+                                  + u" ]"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

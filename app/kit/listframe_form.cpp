@@ -40,14 +40,14 @@ DrillTarget drillTarget(int kind)
     const SlipKind *k = slipKind(kind);
     if (!k)
         return {};
-    const QString caption = kind == 7 ? u"견적의뢰서"_s
-        : kind == 8                   ? u"견적서"_s
-        : kind == 11                  ? u"발주서"_s
-        : kind == 12                  ? u"거래명세서"_s
-        : kind == 13                  ? u"입고"_s
-        : kind == 14                  ? u"반품출고"_s
-        : kind == 15                  ? u"반품입고"_s
-                                      : QString();
+    const QString caption = kind == 7    ? u"견적의뢰서"_s
+                            : kind == 8  ? u"견적서"_s
+                            : kind == 11 ? u"발주서"_s
+                            : kind == 12 ? u"거래명세서"_s
+                            : kind == 13 ? u"입고"_s
+                            : kind == 14 ? u"반품출고"_s
+                            : kind == 15 ? u"반품입고"_s
+                                         : QString();
     if (caption.isEmpty())
         return {};
     return {k->formName, caption, k->menuEntry};
@@ -148,4 +148,4 @@ bool ListForm::drillDown(const DrillTarget &target, const DrillDoc &doc)
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -14,4 +14,4 @@ struct OpenAtDoc
     int slipKind = 0;         // the kind of a window that shows two (0: the kind shown)
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,14 +36,14 @@ Decimal orZero(const Decimal &d)
     return d.isNull() ? Decimal(0) : d;
 }
 
-} // namespace
+}   // namespace
 
 PartnerBalance partnerBalance(const Decimal &invoicesBefore, const Decimal &invoicesMonth,
                               const Decimal &settledBefore, const Decimal &settledMonth)
 {
     PartnerBalance b;
     b.any = !invoicesBefore.isNull() || !invoicesMonth.isNull() || !settledBefore.isNull()
-        || !settledMonth.isNull();
+            || !settledMonth.isNull();
     b.kumk1 = orZero(invoicesBefore) - orZero(settledBefore);
     b.kumk2 = orZero(invoicesMonth);
     b.kumk3 = orZero(settledMonth);
@@ -79,7 +79,9 @@ QString balanceText(const Decimal &amount)
     return fFormatAmountW(amount, 15);
 }
 
-PartnerPane::PartnerPane(BalanceSide side, QWidget *parent) : QWidget(parent), m_side(side)
+PartnerPane::PartnerPane(BalanceSide side, QWidget *parent)
+    : QWidget(parent)
+    , m_side(side)
 {
     setObjectName(u"pnlPartner"_s);
     auto *v = new QVBoxLayout(this);
@@ -98,8 +100,9 @@ PartnerPane::PartnerPane(BalanceSide side, QWidget *parent) : QWidget(parent), m
     AdvGlowButton2->setAutoDefault(false);
     auto *gi = new QGridLayout(info);
     int row = 0;
-    for (auto [caption, box] : {std::pair{u"사업자번호"_s, edtCno}, std::pair{u"전화번호"_s, edtCtel},
-                                std::pair{u"팩스번호"_s, edtCfax}, std::pair{u"핸드폰번호"_s, edtChp}}) {
+    for (auto [caption, box] :
+         {std::pair{u"사업자번호"_s, edtCno}, std::pair{u"전화번호"_s, edtCtel},
+          std::pair{u"팩스번호"_s, edtCfax}, std::pair{u"핸드폰번호"_s, edtChp}}) {
         gi->addWidget(new QLabel(caption, info), row, 0);
         gi->addWidget(box, row++, 1);
     }
@@ -111,9 +114,9 @@ PartnerPane::PartnerPane(BalanceSide side, QWidget *parent) : QWidget(parent), m
     edtKumk2 = paneBox(figures, u"edtKumk2"_s, true);
     edtKumk3 = paneBox(figures, u"edtKumk3"_s, true);
     edtKumk4 = paneBox(figures, u"edtKumk4"_s, true);
-    const QStringList captions = payables
-        ? QStringList{u"전월미지급"_s, u"당월매입액"_s, u"당월지급액"_s, u"현미지급"_s}
-        : QStringList{u"전월미수금"_s, u"당월매출액"_s, u"당월수금액"_s, u"현미수금"_s};
+    const QStringList captions =
+        payables ? QStringList{u"전월미지급"_s, u"당월매입액"_s, u"당월지급액"_s, u"현미지급"_s}
+                 : QStringList{u"전월미수금"_s, u"당월매출액"_s, u"당월수금액"_s, u"현미수금"_s};
     auto *gm = new QGridLayout(figures);
     const std::array<QLineEdit *, 4> boxes{edtKumk1, edtKumk2, edtKumk3, edtKumk4};
     for (int i = 0; i < 4; ++i) {
@@ -135,7 +138,7 @@ PartnerPane::PartnerPane(BalanceSide side, QWidget *parent) : QWidget(parent), m
 bool PartnerPane::showPartner(ClientDataSet &customers, const QString &code)
 {
     const bool known = customers.isActive() && !code.trimmed().isEmpty()
-        && customers.locate(u"ccode"_s, {code.trimmed()});
+                       && customers.locate(u"ccode"_s, {code.trimmed()});
     auto value = [&](const QString &field) {
         return known ? customers.fieldByName(field).asString() : QString();
     };
@@ -196,4 +199,4 @@ void PartnerPane::clearFigures()
         box->clear();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -78,4 +78,4 @@ private:
     BalanceSide m_side;
 };
 
-} // namespace korvo
+}   // namespace korvo

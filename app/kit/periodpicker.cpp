@@ -11,7 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-PeriodPicker::PeriodPicker(QWidget *parent) : QWidget(parent)
+PeriodPicker::PeriodPicker(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"pnlPeriod"_s);
     dtpkFdate = makeNamed<DatePicker>(this, u"dtpkFdate"_s);
@@ -64,4 +65,4 @@ bool PeriodPicker::complete() const
     return from8().size() == 8 && to8().size() == 8;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -54,4 +54,4 @@ struct LoadedPeriod
     void clear() { from8.clear(), to8.clear(); }
 };
 
-} // namespace korvo
+}   // namespace korvo

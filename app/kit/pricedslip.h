@@ -15,4 +15,4 @@ struct PricedSlip
     QString uprKind;    // the customer's applied price column, shown in blue
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -49,7 +49,7 @@ Result<void> insertRow(Connection &conn, const QString &table,
     }
     // Table and column names come from the slip-kind table; values travel as parameters.
     QString sql = u"insert into "_s + table + u" ("_s + columns.join(u", "_s) + u") values ("_s
-        + marks(1, int(values.size())) + u")"_s;
+                  + marks(1, int(values.size())) + u")"_s;
     if (inserted)
         sql += u" on conflict do nothing"_s;
     auto r = conn.exec(sql, values);
@@ -65,15 +65,19 @@ QVariant amount(const Decimal &d)
     return d.isNull() ? u"0"_s : d.toText();
 }
 
-} // namespace
+}   // namespace
 
 int carryTargetKind(int sourceKind)
 {
     switch (sourceKind) {
-    case 7: return 11;
-    case 8: return 12;
-    case 11: return 13;
-    default: return 0;
+    case 7:
+        return 11;
+    case 8:
+        return 12;
+    case 11:
+        return 13;
+    default:
+        return 0;
     }
 }
 
@@ -88,16 +92,17 @@ QString carrySourceSql(const SlipKind &k)
     const bool subContract = k.code != 8;   // estimates carry none
     const bool customer = k.code != 7;      // requests name no customer
     return u"select d."_s + k.lineNo + u" sno, d.stitem_stcode stcode, d."_s + k.costItem
-        + u" icode, d."_s + k.quantity + u" qty, "_s
-        + (k.price.isEmpty() ? u"0::numeric"_s : u"d."_s + k.price) + u" upr, d."_s + d
-        + u"remark remark, d."_s + d + u"brand brand, d."_s + k.carriedOn
-        + u" chk, m.stname, m.stsize, m.stunit, null::numeric intcqty, "_s
-        + (subContract ? u"h."_s + k.subContract : u"''"_s) + u" sucode, "_s
-        + (customer ? u"h."_s + m + u"ccode"_s : u"''"_s) + u" ccode, h.basecode from "_s
-        + k.lineTable + u" d join meitem m on m.member_mid = :p_mid "
-                        "and m.stitem_stcode = d.stitem_stcode join "_s
-        + k.headerTable + u" h on "_s + join.join(u" and "_s) + u" where "_s + lineKeyWhere(k)
-        + u" order by d."_s + k.lineNo;
+           + u" icode, d."_s + k.quantity + u" qty, "_s
+           + (k.price.isEmpty() ? u"0::numeric"_s : u"d."_s + k.price) + u" upr, d."_s + d
+           + u"remark remark, d."_s + d + u"brand brand, d."_s + k.carriedOn
+           + u" chk, m.stname, m.stsize, m.stunit, null::numeric intcqty, "_s
+           + (subContract ? u"h."_s + k.subContract : u"''"_s) + u" sucode, "_s
+           + (customer ? u"h."_s + m + u"ccode"_s : u"''"_s) + u" ccode, h.basecode from "_s
+           + k.lineTable
+           + u" d join meitem m on m.member_mid = :p_mid "
+             "and m.stitem_stcode = d.stitem_stcode join "_s
+           + k.headerTable + u" h on "_s + join.join(u" and "_s) + u" where "_s + lineKeyWhere(k)
+           + u" order by d."_s + k.lineNo;
 }
 
 Result<QString> carryExpectedNumber(Connection &conn, const QString &memberId, int targetKind,
@@ -106,19 +111,19 @@ Result<QString> carryExpectedNumber(Connection &conn, const QString &memberId, i
     const SlipKind *k = slipKind(targetKind);
     if (!k)
         return DbError::client(u"unknown slip kind"_s);
-    auto r = conn.query(u"select coalesce(max("_s + k->numberColumn() + u"::integer), 0) + 1 from "_s
-                            + k->headerTable + u" where "_s + k->headerKey[0] + u" = $1 and "_s
-                            + k->headerKey[1] + u" = $2 and "_s + k->dateColumn()
-                            + u" = $3 and "_s + k->numberColumn() + u" ~ '^[0-9]{1,9}$'"_s,
-                        {memberId, scode.trimmed(), date});
+    auto r =
+        conn.query(u"select coalesce(max("_s + k->numberColumn() + u"::integer), 0) + 1 from "_s
+                       + k->headerTable + u" where "_s + k->headerKey[0] + u" = $1 and "_s
+                       + k->headerKey[1] + u" = $2 and "_s + k->dateColumn() + u" = $3 and "_s
+                       + k->numberColumn() + u" ~ '^[0-9]{1,9}$'"_s,
+                   {memberId, scode.trimmed(), date});
     if (!r)
         return r.error();
     return r->text(0, 0).rightJustified(4, u'0');
 }
 
-Result<CarryResult> carrySlip(Connection &conn, const QString &memberId,
-                              const CarrySource &source, const CarryTarget &target,
-                              const QList<CarryLine> &lines)
+Result<CarryResult> carrySlip(Connection &conn, const QString &memberId, const CarrySource &source,
+                              const CarryTarget &target, const QList<CarryLine> &lines)
 {
     const SlipKind *src = slipKind(source.kind);
     const SlipKind *tgt = slipKind(carryTargetKind(source.kind));
@@ -147,22 +152,30 @@ Result<CarryResult> carrySlip(Connection &conn, const QString &memberId,
             return r.error();
         basecode = r->rowCount() > 0 ? r->text(0, 0) : QString();
         if (!basecode.trimmed().isEmpty()) {
-            auto cleared = conn.exec(u"update ordmast set basecode = ' ' where site_member_mid = $1 "
-                                     "and site_scode = $2 and basecode = $3"_s,
-                                     {memberId, target.scode, basecode});
+            auto cleared =
+                conn.exec(u"update ordmast set basecode = ' ' where site_member_mid = $1 "
+                          "and site_scode = $2 and basecode = $3"_s,
+                          {memberId, target.scode, basecode});
             if (!cleared)
                 return cleared.error();
         }
     }
 
-    QList<std::pair<QString, QVariant>> header{
-        {tgt->headerKey[0], memberId}, {tgt->headerKey[1], target.scode},
-        {tgt->dateColumn(), target.date}, {QString(), QVariant()},
-        {m + u"man"_s, target.man}, {m + u"chk"_s, u"3"_s}, {m + u"cman"_s, target.cman},
-        {m + u"refer1"_s, target.refer}, {m + u"ccode"_s, target.ccode},
-        {m + u"sucode"_s, kNoSubContract}, {m + u"kumk"_s, amount(result.kumk)},
-        {m + u"vat"_s, amount(result.vat)}, {m + u"tkumk"_s, amount(result.tkumk)},
-        {u"stdelicon_stdecode"_s, target.delicon}, {u"stsetcon_stsecode"_s, target.setcon}};
+    QList<std::pair<QString, QVariant>> header{{tgt->headerKey[0], memberId},
+                                               {tgt->headerKey[1], target.scode},
+                                               {tgt->dateColumn(), target.date},
+                                               {QString(), QVariant()},
+                                               {m + u"man"_s, target.man},
+                                               {m + u"chk"_s, u"3"_s},
+                                               {m + u"cman"_s, target.cman},
+                                               {m + u"refer1"_s, target.refer},
+                                               {m + u"ccode"_s, target.ccode},
+                                               {m + u"sucode"_s, kNoSubContract},
+                                               {m + u"kumk"_s, amount(result.kumk)},
+                                               {m + u"vat"_s, amount(result.vat)},
+                                               {m + u"tkumk"_s, amount(result.tkumk)},
+                                               {u"stdelicon_stdecode"_s, target.delicon},
+                                               {u"stsetcon_stsecode"_s, target.setcon}};
     if (tgt->code == 11)
         header << std::pair{u"omsdate"_s, QVariant(target.dueDate)}
                << std::pair{u"ommid"_s, QVariant(target.fmid)}
@@ -197,17 +210,28 @@ Result<CarryResult> carrySlip(Connection &conn, const QString &memberId,
     for (const CarryLine &line : lines) {
         const int n = n0 + line.place;
         const Decimal upr = priced && !line.upr.isNull() ? line.upr : Decimal(0);
-        const QList<std::pair<QString, QVariant>> row{
-            {tgt->lineKey[0], memberId}, {tgt->lineKey[1], target.scode},
-            {tgt->lineKey[2], target.date}, {tgt->lineKey[3], result.number},
-            {tgt->displayOrder, n}, {tgt->lineNo, n}, {u"stitem_stcode"_s, line.stcode},
-            {tgt->costItem, line.icode}, {tgt->quantity, amount(line.qty)},
-            {tgt->price, upr.toText()}, {tgt->amount, (line.qty * upr).toText()},
-            {d + u"remark"_s, line.remark}, {d + u"brand"_s, line.brand}};
+        const QList<std::pair<QString, QVariant>> row{{tgt->lineKey[0], memberId},
+                                                      {tgt->lineKey[1], target.scode},
+                                                      {tgt->lineKey[2], target.date},
+                                                      {tgt->lineKey[3], result.number},
+                                                      {tgt->displayOrder, n},
+                                                      {tgt->lineNo, n},
+                                                      {u"stitem_stcode"_s, line.stcode},
+                                                      {tgt->costItem, line.icode},
+                                                      {tgt->quantity, amount(line.qty)},
+                                                      {tgt->price, upr.toText()},
+                                                      {tgt->amount, (line.qty * upr).toText()},
+                                                      {d + u"remark"_s, line.remark},
+                                                      {d + u"brand"_s, line.brand}};
         if (auto r = insertRow(conn, tgt->lineTable, row); !r)
             return r.error();
-        const SlipLinkKeys from{source.kind == 8 ? source.siteCode : source.scode, source.date,
-                                source.no, source.sucode, source.ccode, line.stcode, line.icode};
+        const SlipLinkKeys from{source.kind == 8 ? source.siteCode : source.scode,
+                                source.date,
+                                source.no,
+                                source.sucode,
+                                source.ccode,
+                                line.stcode,
+                                line.icode};
         const SlipLinkKeys to{target.scode, target.date, result.number, kNoSubContract,
                               target.ccode, line.stcode, line.icode};
         if (auto r = insertSlipLink(conn, memberId, source.kind, from, line.sno.toDouble(),
@@ -250,4 +274,4 @@ void pTnsSlip(FormHost &host, QWidget *parent, const CarrySource &source)
     delete dialog;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -24,16 +24,16 @@ struct SlipKind;
 // itself; what a kind has not (a request's customer, an estimate's warehouse) stays empty.
 struct CarrySource
 {
-    int kind = 0;            // 7, 8 or 11
-    QString scode;           // source warehouse: the request's fmscode, the order's site_scode
-    QString date, no;        // source date "yyyymmdd" and number
-    QString ccode;           // source customer (empty for a request)
+    int kind = 0;       // 7, 8 or 11
+    QString scode;      // source warehouse: the request's fmscode, the order's site_scode
+    QString date, no;   // source date "yyyymmdd" and number
+    QString ccode;      // source customer (empty for a request)
     QString man, setcon, delicon, cman, place, refer;
-    QString fmid;            // member behind the source's partner (estimate: emfmid)
-    QString siteCode;        // the estimate's site
-    QString dueDate;         // the request's due date "yyyymmdd"
-    QString sucode;          // the source's sub-contract code (blank: "##########")
-    bool inputOrder = true;  // the source window lists its lines in input order (else by name)
+    QString fmid;             // member behind the source's partner (estimate: emfmid)
+    QString siteCode;         // the estimate's site
+    QString dueDate;          // the request's due date "yyyymmdd"
+    QString sucode;           // the source's sub-contract code (blank: "##########")
+    bool inputOrder = true;   // the source window lists its lines in input order (else by name)
     QPointer<ClientDataSet> lines;   // the source window's lines, read again after a transfer
 };
 
@@ -49,8 +49,7 @@ QString carrySourceSql(const SlipKind &source);
 // The new slip's header values.
 struct CarryTarget
 {
-    QString scode, date, ccode, man, cman, refer, place, dueDate, fmid, siteCode, setcon,
-        delicon;
+    QString scode, date, ccode, man, cman, refer, place, dueDate, fmid, siteCode, setcon, delicon;
 };
 
 // One line to carry: its place in the list (the target line number is the first line number
@@ -75,9 +74,8 @@ struct CarryResult
 // is only ever inserted: when a slip was saved meanwhile under the number drawn, the next number
 // is drawn. Lines carried from a request for quotation have no price or amount. The tax is the
 // supply amount × 0.1 with the fraction dropped.
-Result<CarryResult> carrySlip(Connection &conn, const QString &memberId,
-                              const CarrySource &source, const CarryTarget &target,
-                              const QList<CarryLine> &lines);
+Result<CarryResult> carrySlip(Connection &conn, const QString &memberId, const CarrySource &source,
+                              const CarryTarget &target, const QList<CarryLine> &lines);
 
 // The number the next slip of the target kind, warehouse and day is expected to get (the
 // number itself is drawn when the slip is written).
@@ -95,4 +93,4 @@ public:
 // Opens the transfer dialog modally for the source; a program without it says so.
 void pTnsSlip(FormHost &host, QWidget *parent, const CarrySource &source);
 
-} // namespace korvo
+}   // namespace korvo

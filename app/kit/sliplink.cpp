@@ -32,23 +32,23 @@ QList<std::pair<QString, QVariant>> sideColumns(const QString &p, int kind, Slip
 {
     if (fIsBlank(keys[3]))
         keys[3] = kLinkNoSubContract;
-    QList<std::pair<QString, QVariant>> columns{
-        {p + u"scode"_s, keys[0]}, {p + u"date"_s, keys[1]}, {p + u"no"_s, keys[2]}};
+    QList<std::pair<QString, QVariant>> columns{{p + u"scode"_s, keys[0]},
+                                                {p + u"date"_s, keys[1]},
+                                                {p + u"no"_s, keys[2]}};
     if (writesSubContract(kind))
         columns.append({p + u"sucode"_s, keys[3]});
     if (writesCustomer(kind))
         columns.append({p + u"ccode"_s, keys[4]});
     columns.append({p + u"stcode"_s, keys[5]});
     columns.append({p + u"icode"_s, keys[6]});
-    columns.append({p + u"sno"_s,
-                    QVariant::fromValue(Decimal::fromText(QString::number(line, 'f', 0)))});
+    columns.append(
+        {p + u"sno"_s, QVariant::fromValue(Decimal::fromText(QString::number(line, 'f', 0)))});
     return columns;
 }
 
 // False when the dataset refuses a value (one its column cannot hold): the row must not be
 // posted without it.
-bool writeSide(ClientDataSet &ds, const QString &p, int kind, const SlipLinkKeys &keys,
-               double line)
+bool writeSide(ClientDataSet &ds, const QString &p, int kind, const SlipLinkKeys &keys, double line)
 {
     for (const auto &[column, value] : sideColumns(p, kind, keys, line))
         if (!ds.fieldByName(column).setValue(value))
@@ -56,7 +56,7 @@ bool writeSide(ClientDataSet &ds, const QString &p, int kind, const SlipLinkKeys
     return true;
 }
 
-} // namespace
+}   // namespace
 
 QString slipKindText(int kind)
 {
@@ -123,13 +123,15 @@ Result<void> deleteLineLinks(Connection &conn, const QString &memberId, int kind
     const bool warehouse = kind != 8;
     WorkUnit unit(conn);
     if (asTarget) {
-        const QString where
-            = u" where rmid = $1 and slipkind_slcode_rnkind = $2 and rnscode = $3 and rndate = $4"
-              " and rnno = $5 and rnstcode = $6 and rnsno = $7::numeric"_s;
-        const QVariantList params = {memberId, k, line.scode, line.date, line.no, line.stcode,
-                                     line.sno};
+        const QString where =
+            u" where rmid = $1 and slipkind_slcode_rnkind = $2 and rnscode = $3 and rndate = $4"
+            " and rnno = $5 and rnstcode = $6 and rnsno = $7::numeric"_s;
+        const QVariantList params = {memberId, k,           line.scode, line.date,
+                                     line.no,  line.stcode, line.sno};
         auto rows = conn.query(u"select slipkind_slcode, rpscode, rpdate, rpno, rpstcode, rpsno"
-                               " from relslip"_s + where + u" order by rsid limit 1"_s, params);
+                               " from relslip"_s
+                                   + where + u" order by rsid limit 1"_s,
+                               params);
         if (!rows)
             return rows.error();
         if (rows->rowCount() > 0) {
@@ -144,19 +146,20 @@ Result<void> deleteLineLinks(Connection &conn, const QString &memberId, int kind
                 u"select count(*) from relslip where rmid = $1 and slipkind_slcode = $2"
                 " and rpdate = $3 and rpno = $4 and rpstcode = $5 and rpsno = $6::numeric"_s
                     + (srcWarehouse ? u" and rpscode = $7"_s : QString()),
-                srcWarehouse ? QVariantList{memberId, sourceKindText, src[1], src[2], src[3],
-                                            src[4], src[0]}
-                             : QVariantList{memberId, sourceKindText, src[1], src[2], src[3],
-                                            src[4]});
+                srcWarehouse
+                    ? QVariantList{memberId, sourceKindText, src[1], src[2], src[3], src[4], src[0]}
+                    : QVariantList{memberId, sourceKindText, src[1], src[2], src[3], src[4]});
             if (!left)
                 return left.error();
             const SlipKind *sk = slipKind(sourceKind);
             if (left->text(0, 0).toInt() == 0 && sk) {
                 // Names from the kinds table only; values as parameters.
-                QString sql = u"update %1 set %2 = '0' where %3 = $1 and %4 = $2 and %5 = $3"
-                              " and %6 = $4 and %7 = $5::numeric"_s
-                                  .arg(sk->lineTable, sk->carriedOn, sk->lineKey[0],
-                                       sk->lineKey[2], sk->lineKey[3], sk->material, sk->lineNo);
+                QString sql =
+                    u"update %1 set %2 = '0' where %3 = $1 and %4 = $2 and %5 = $3"
+                    " and %6 = $4 and %7 = $5::numeric"_s.arg(sk->lineTable, sk->carriedOn,
+                                                              sk->lineKey[0], sk->lineKey[2],
+                                                              sk->lineKey[3], sk->material,
+                                                              sk->lineNo);
                 QVariantList values = {memberId, src[1], src[2], src[3], src[4]};
                 if (srcWarehouse && sk->hasWarehouseKey()) {
                     sql += u" and %1 = $6"_s.arg(sk->lineKey[1]);
@@ -181,4 +184,4 @@ Result<void> deleteLineLinks(Connection &conn, const QString &memberId, int kind
     return unit.commit();
 }
 
-} // namespace korvo
+}   // namespace korvo

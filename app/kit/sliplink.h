@@ -36,11 +36,11 @@ Result<void> insertSlipLink(Connection &conn, const QString &memberId, int sourc
 // One line of a slip, as the links name it.
 struct SlipLineRef
 {
-    QString scode;      // warehouse (site code of an estimate)
+    QString scode;   // warehouse (site code of an estimate)
     QString date;
     QString no;
-    QString stcode;     // material
-    QString sno;        // line number
+    QString stcode;   // material
+    QString sno;      // line number
 };
 
 // What an entry window's line delete does with links, in one work unit on the connection:
@@ -51,4 +51,4 @@ struct SlipLineRef
 Result<void> deleteLineLinks(Connection &conn, const QString &memberId, int kind,
                              const SlipLineRef &line, bool asTarget, bool asSource);
 
-} // namespace korvo
+}   // namespace korvo

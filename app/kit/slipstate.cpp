@@ -28,4 +28,4 @@ SlipLock slipLock(const SlipLockInput &in)
     return lock;
 }
 
-} // namespace korvo
+}   // namespace korvo

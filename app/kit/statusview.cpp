@@ -99,4 +99,4 @@ StatusPages makeStatusPages(QWidget *owner, const QString &masterTab,
     return pages;
 }
 
-} // namespace korvo
+}   // namespace korvo

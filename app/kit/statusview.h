@@ -53,8 +53,8 @@ struct MasterPane
     QLineEdit *edtSearch = nullptr;
     DataGrid *dgrdKind = nullptr;
     DataGrid *dgrdSlip1 = nullptr;
-    QList<QRadioButton *> order;     // in the spec's order
-    SortChoice *sort = nullptr;      // null without order buttons
+    QList<QRadioButton *> order;   // in the spec's order
+    SortChoice *sort = nullptr;    // null without order buttons
 };
 
 // Makes the pane's widgets under `parent`; the sort choice belongs to `owner`.
@@ -77,8 +77,7 @@ StatusPages makeStatusPages(QWidget *owner, const QString &masterTab,
 
 // Sets a view's members of the same names (pc1, DBGrid1, dgrdKind, edtSearch, dgrdSlip1) to the
 // pages' widgets; the order buttons and the sort choice are the view's to name.
-template<class View>
-void takeStatusPages(View &view, const StatusPages &pages)
+template <class View> void takeStatusPages(View &view, const StatusPages &pages)
 {
     view.pc1 = pages.pc1;
     view.DBGrid1 = pages.DBGrid1;
@@ -87,4 +86,4 @@ void takeStatusPages(View &view, const StatusPages &pages)
     view.dgrdSlip1 = pages.master.dgrdSlip1;
 }
 
-} // namespace korvo
+}   // namespace korvo

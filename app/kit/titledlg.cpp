@@ -38,8 +38,8 @@ bool isLetterDigitCode(const QString &text)
 {
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')
-                        || (u >= u'a' && u <= u'z');
+        const bool ok =
+            (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
         if (!ok)
             return false;
     }
@@ -112,9 +112,10 @@ bool TfrmHlpTitle::isNewCustomerCode() const
 
 bool TfrmHlpTitle::loadCodes()
 {
-    const QString sql = vsHelpKind == u"CUST" || isNewCustomerCode()
-        ? u" select * from (  select ccode  from customer  where member_mid = :p_mid )  a   order by ccode "_s
-        : u" select * from (  select scode  from site  where member_mid = :p_mid ) a  order by scode "_s;
+    const QString sql =
+        vsHelpKind == u"CUST" || isNewCustomerCode()
+            ? u" select * from (  select ccode  from customer  where member_mid = :p_mid )  a   order by ccode "_s
+            : u" select * from (  select scode  from site  where member_mid = :p_mid ) a  order by scode "_s;
     if (fCdsOpen(&m_ctx.sckiTotal, cdstHelpFind, u"dstpFind5"_s, sql, {u"p_mid"_s},
                  {FieldType::Text}, {m_ctx.signIn.gsMemberId}, {true}))
         return true;
@@ -228,10 +229,9 @@ void TfrmHlpTitle::done(int result)
     QDialog::done(result);
 }
 
-bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption,
-               const QString &question, const QString &boxCaption, const QString &resultObject,
-               const QString &resultField, const QString &helpKind, const QString &scode,
-               QWidget *callerForm)
+bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption, const QString &question,
+               const QString &boxCaption, const QString &resultObject, const QString &resultField,
+               const QString &helpKind, const QString &scode, QWidget *callerForm)
 {
     closeOpenLookup();
     if (findOpenDialog(u"frmHlpTitle"_s))
@@ -252,4 +252,4 @@ bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption,
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace korvo
+}   // namespace korvo

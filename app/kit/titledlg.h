@@ -62,10 +62,9 @@ private:
 
 // Runs the title dialog; true when it closed with OK. A second call while one is open answers
 // false at once. The host opens the customer window of the customer lookup's add button.
-bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption,
-               const QString &question, const QString &boxCaption, const QString &resultObject,
-               const QString &resultField, const QString &helpKind, const QString &scode,
-               QWidget *callerForm);
+bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption, const QString &question,
+               const QString &boxCaption, const QString &resultObject, const QString &resultField,
+               const QString &helpKind, const QString &scode, QWidget *callerForm);
 
 // Most characters the box takes for a kind of code: 4 for customer codes, 10 for warehouse or
 // site codes, no limit (0) for a free title.
@@ -74,4 +73,4 @@ int titleBoxMaxLength(const QString &helpKind);
 // Codes consist of Latin letters and digits only.
 bool isLetterDigitCode(const QString &text);
 
-} // namespace korvo
+}   // namespace korvo

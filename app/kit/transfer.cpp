@@ -32,21 +32,20 @@ void setIfNamed(ClientDataSet &ds, const QString &field, const QVariant &value)
         ds.fieldByName(field).setValue(value);
 }
 
-} // namespace
+}   // namespace
 
 ViwItemArgs viwItemArgs(const SlipKind &k, const QStringList &keyValues, ClientDataSet &lines)
 {
     ViwItemArgs args;
     QStringList key = k.lineKey;
     key.removeAll(QString());
-    args.primaryIndex = QStringList(key).join(u';') + u";"_s + k.material + u";"_s + k.costItem
-        + u";"_s + k.lineNo;
+    args.primaryIndex =
+        QStringList(key).join(u';') + u";"_s + k.material + u";"_s + k.costItem + u";"_s + k.lineNo;
     args.keyFields = key.join(u';');
     args.rangeFields = args.keyFields + u";"_s + k.material + u";"_s + k.costItem;
     args.keyValues = keyValues;
-    args.initialOrder = lines.isActive() && !lines.isEmpty()
-        ? lines.fieldByName(k.displayOrder).asInteger()
-        : 0;
+    args.initialOrder =
+        lines.isActive() && !lines.isEmpty() ? lines.fieldByName(k.displayOrder).asInteger() : 0;
     args.seqField = k.displayOrder;
     args.itemField = k.material;
     args.qtyField = k.quantity;
@@ -81,7 +80,9 @@ void pViwItem(AppContext &ctx, FormHost &host, const ViwItemArgs &args)
 }
 
 MaterialTransfer::MaterialTransfer(AppContext &ctx, FormHost &host, const ViwItemArgs &args)
-    : m_ctx(ctx), m_host(host), m_args(args)
+    : m_ctx(ctx)
+    , m_host(host)
+    , m_args(args)
 {
     // The header table is named by the member-key field ("supmast_site_member_mid"); the role
     // of each key field is its place in the kind's line key.
@@ -95,11 +96,20 @@ MaterialTransfer::MaterialTransfer(AppContext &ctx, FormHost &host, const ViwIte
         const qsizetype role = kind->lineKey.indexOf(fields[i].trimmed().toLower());
         const QString value = args.keyValues.value(i).trimmed();
         switch (role) {
-        case 0: m_member = value; break;
-        case 1: m_scode = value; break;
-        case 2: m_date = value; break;
-        case 3: m_number = value; break;
-        default: break;
+        case 0:
+            m_member = value;
+            break;
+        case 1:
+            m_scode = value;
+            break;
+        case 2:
+            m_date = value;
+            break;
+        case 3:
+            m_number = value;
+            break;
+        default:
+            break;
         }
     }
 }
@@ -108,8 +118,8 @@ bool MaterialTransfer::pSlipTrans(ClientDataSet &pickList, bool customerPrices)
 {
     TdmBase1 *dm = m_ctx.dmBase1();
     KORVO_ASSERT(dm && !m_headerTable.isEmpty(), return false);
-    const Result<bool> exists
-        = dm->fMastExists(m_headerTable, m_member, m_scode, kNoTransferSubContract, m_date, m_number);
+    const Result<bool> exists =
+        dm->fMastExists(m_headerTable, m_member, m_scode, kNoTransferSubContract, m_date, m_number);
     if (!exists) {
         showError(exists.error().message);
         return false;
@@ -164,8 +174,8 @@ bool MaterialTransfer::pItemTrans(ClientDataSet &pickList, const QString &lineTa
             if (estimate && !m_args.itemField.isEmpty()
                 && target->locate(m_args.itemField, {code})) {
                 answer = fMsgBox(
-                    pickList.fieldByName(u"tmstname"_s).asString() + u"("_s + code + u")"_s
-                        + u"/"_s + pickList.fieldByName(u"tmicode"_s).asString() + u"\r\r"_s
+                    pickList.fieldByName(u"tmstname"_s).asString() + u"("_s + code + u")"_s + u"/"_s
+                        + pickList.fieldByName(u"tmicode"_s).asString() + u"\r\r"_s
                         + u"기존자재값을 새로운 값으로 변경하시려면 Yes, 추가하시려면 No를 샌택해주십시오."_s,
                     u"전송하려는 전표에 같은자재가 이미 존재합니다."_s, MB_YESNOCANCEL);
             }
@@ -223,9 +233,9 @@ bool MaterialTransfer::pItemAppend(ClientDataSet &pickRow)
     setIfNamed(target, m_args.seqField,
                pickRow.fieldByName(u"tmseq"_s).asInteger() + m_args.initialOrder);
     setIfNamed(target, m_args.itemField, pickRow.fieldByName(u"tmstcode"_s).asString());
-    for (auto [field, from] : {std::pair{m_args.qtyField, u"tmqty"_s},
-                               std::pair{m_args.uprField, u"tmupr"_s},
-                               std::pair{m_args.kumkField, u"tmkumk"_s}})
+    for (auto [field, from] :
+         {std::pair{m_args.qtyField, u"tmqty"_s}, std::pair{m_args.uprField, u"tmupr"_s},
+          std::pair{m_args.kumkField, u"tmkumk"_s}})
         setIfNamed(target, field, QVariant::fromValue(pickRow.fieldByName(from).asDecimal()));
     setIfNamed(target, m_args.icodeField, pickRow.fieldByName(u"tmicode"_s).asString());
     setIfNamed(target, m_args.snoField, lineNo.value());
@@ -245,9 +255,9 @@ bool MaterialTransfer::pItemReplace(ClientDataSet &pickRow)
         showError(target.lastError().message);
         return false;
     }
-    for (auto [field, from] : {std::pair{m_args.qtyField, u"tmqty"_s},
-                               std::pair{m_args.uprField, u"tmupr"_s},
-                               std::pair{m_args.kumkField, u"tmkumk"_s}})
+    for (auto [field, from] :
+         {std::pair{m_args.qtyField, u"tmqty"_s}, std::pair{m_args.uprField, u"tmupr"_s},
+          std::pair{m_args.kumkField, u"tmkumk"_s}})
         setIfNamed(target, field, QVariant::fromValue(pickRow.fieldByName(from).asDecimal()));
     if (auto posted = target.post(); !posted) {
         target.cancel();
@@ -281,4 +291,4 @@ bool MaterialTransfer::pMeitemEnsure(ClientDataSet &pickRow)
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -18,16 +18,16 @@ struct SlipKind;
 // alone by the transfer.
 struct ViwItemArgs
 {
-    QString primaryIndex;          // the full line key, ";"-separated (kept for the picker)
-    QString keyFields;             // the line table's header-key fields, in key order
-    QString rangeFields;           // the header key plus material and cost item
-    QStringList keyValues;         // the header-key values, in the order of keyFields
-    QString warehouse;             // the slip's warehouse code
-    QString customer;              // the slip's customer code; empty for none
-    int initialOrder = 0;          // display order of the line the user started on
+    QString primaryIndex;    // the full line key, ";"-separated (kept for the picker)
+    QString keyFields;       // the line table's header-key fields, in key order
+    QString rangeFields;     // the header key plus material and cost item
+    QStringList keyValues;   // the header-key values, in the order of keyFields
+    QString warehouse;       // the slip's warehouse code
+    QString customer;        // the slip's customer code; empty for none
+    int initialOrder = 0;    // display order of the line the user started on
     QString seqField, itemField, qtyField, uprField, kumkField, icodeField, snoField;
     QString searchText;
-    int priceColumn = -1;          // price column the picker shows first (0..7); -1 the first
+    int priceColumn = -1;             // price column the picker shows first (0..7); -1 the first
     QPointer<ClientDataSet> target;   // the entry window's cdstDetail
 };
 
@@ -85,4 +85,4 @@ private:
     QString m_member, m_scode, m_date, m_number;
 };
 
-} // namespace korvo
+}   // namespace korvo

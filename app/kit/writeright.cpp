@@ -9,19 +9,19 @@ namespace korvo {
 
 MadeDocument madeStatement()
 {
-    return { u"mitmSup"_s, u"거래명세서를"_s };
+    return {u"mitmSup"_s, u"거래명세서를"_s};
 }
 MadeDocument madeEstimate()
 {
-    return { u"mitmEstimate"_s, u"견적서를"_s };
+    return {u"mitmEstimate"_s, u"견적서를"_s};
 }
 MadeDocument madeGoodsReceipt()
 {
-    return { u"mitmWar"_s, u"입고전표를"_s };
+    return {u"mitmWar"_s, u"입고전표를"_s};
 }
 MadeDocument madePurchaseInvoice()
 {
-    return { u"mitmTaxMI"_s, u"세금계산서(매입)를"_s };
+    return {u"mitmTaxMI"_s, u"세금계산서(매입)를"_s};
 }
 
 bool mayWrite(const FormHost &host, const MadeDocument &made)
@@ -37,4 +37,4 @@ bool checkMayWrite(const FormHost &host, const MadeDocument &made)
     return false;
 }
 
-} // namespace korvo
+}   // namespace korvo

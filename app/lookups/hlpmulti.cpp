@@ -61,7 +61,8 @@ void sortByTitle(DataGrid *grid, int logicalColumn)
 
 TfrmHlpMulti::TfrmHlpMulti(AppContext &ctx, FormHost &host, const HlpMultiKind &kind,
                            QWidget *parent)
-    : DialogForm(ctx, host, FormSpec::dialog(u"frmHlpMulti"_s, u"선택"_s), parent), m_kind(kind)
+    : DialogForm(ctx, host, FormSpec::dialog(u"frmHlpMulti"_s, u"선택"_s), parent)
+    , m_kind(kind)
 {
     adoptDataSets(
         {{&cdstFrom, u"cdstFrom"_s}, {&cdstTo, u"cdstTo"_s}, {&cdsUpdate, u"cdsUpdate"_s}});
@@ -99,8 +100,8 @@ void TfrmHlpMulti::buildUi()
         moves->addWidget(b);
     moves->addStretch();
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(makeNamed<QLabel>(this, u"lblHint"_s,
-                                    u"개별 멀티선택은 CTRL 를 누르고 클릭하십시오."_s));
+    buttons->addWidget(
+        makeNamed<QLabel>(this, u"lblHint"_s, u"개별 멀티선택은 CTRL 를 누르고 클릭하십시오."_s));
     buttons->addStretch();
     buttons->addWidget(sbtnInsert);
     buttons->addWidget(sbtnSelect);
@@ -204,4 +205,4 @@ bool pHlpMulti(AppContext &ctx, FormHost &host, int kind, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace korvo
+}   // namespace korvo

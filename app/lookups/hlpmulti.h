@@ -20,11 +20,11 @@ class DataGrid;
 struct HlpMultiKind
 {
     int kind = 0;
-    QString table;          // "tm_site"
-    QString master;         // "site"
-    QString code;           // "scode"
-    QString name;           // "sname"
-    QString fields;         // "sname;scode"
+    QString table;    // "tm_site"
+    QString master;   // "site"
+    QString code;     // "scode"
+    QString name;     // "sname"
+    QString fields;   // "sname;scode"
     QString headers;
     QString widths;
     QString providerFrom;   // not chosen
@@ -101,4 +101,4 @@ QList<int> markedRecNos(DataGrid *grid);
 // it ended with "선택" (false for a cancel, a picker already open or lists that cannot be read).
 bool pHlpMulti(AppContext &ctx, FormHost &host, int kind, QWidget *parent = nullptr);
 
-} // namespace korvo
+}   // namespace korvo

@@ -30,10 +30,11 @@ Result<void> TfrmHlpMulti::openList(ClientDataSet &list, const QString &provider
 {
     // Table and column names come from the fixed kinds above; the values are parameters.
     const QString &k = m_kind.code;
-    const QString sql = u" select t.*, s.%1  from  %2 t, %3 s  where t.tm_mid = :p_mid "
-                        "   and t.tm_uid = :p_uid    and t.tm_chk = :p_chk "
-                        "   and t.tm_mid = s.member_mid    and t.%4 = s.%4 "_s
-                            .arg(m_kind.name, m_kind.table, m_kind.master, k);
+    const QString sql =
+        u" select t.*, s.%1  from  %2 t, %3 s  where t.tm_mid = :p_mid "
+        "   and t.tm_uid = :p_uid    and t.tm_chk = :p_chk "
+        "   and t.tm_mid = s.member_mid    and t.%4 = s.%4 "_s.arg(m_kind.name, m_kind.table,
+                                                                   m_kind.master, k);
     const SignInState &s = m_ctx.signIn;
     if (!fCdsOpen(&m_ctx.sckiTotal, list, provider, sql, {u"p_mid"_s, u"p_uid"_s, u"p_chk"_s},
                   {FieldType::Text, FieldType::Text, FieldType::Text},
@@ -99,10 +100,12 @@ Result<void> TfrmHlpMulti::moveAll(ClientDataSet &list, const QString &flag)
 
 Result<void> TfrmHlpMulti::tidyUp()
 {
-    const QString sql = u"insert into %1(tm_mid, tm_prgcode, tm_uid,%2,tm_chk)  select :p_mid, "
-                        ":p_prg, :p_uid, %2, '0'  from %3 where member_mid=:p_mid and %2 not in  "
-                        " (select %2 from %1 where tm_mid=:p_mid and tm_uid=:p_uid) "_s
-                            .arg(m_kind.table, m_kind.code, m_kind.master);
+    const QString sql =
+        u"insert into %1(tm_mid, tm_prgcode, tm_uid,%2,tm_chk)  select :p_mid, "
+        ":p_prg, :p_uid, %2, '0'  from %3 where member_mid=:p_mid and %2 not in  "
+        " (select %2 from %1 where tm_mid=:p_mid and tm_uid=:p_uid) "_s.arg(m_kind.table,
+                                                                            m_kind.code,
+                                                                            m_kind.master);
     const SignInState &s = m_ctx.signIn;
     cdsUpdate.close();
     cdsUpdate.setRemoteServer(&m_ctx.sckiTotal);
@@ -117,4 +120,4 @@ Result<void> TfrmHlpMulti::tidyUp()
     return reload();
 }
 
-} // namespace korvo
+}   // namespace korvo

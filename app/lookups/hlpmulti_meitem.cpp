@@ -24,7 +24,7 @@ namespace {
 
 const QString kOrder = u"stname;stsize;stunit;stitem_stcode"_s;
 
-} // namespace
+}   // namespace
 
 TfrmHlpMeitem::TfrmHlpMeitem(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmHlpMeitem"_s, u"자재 선택"_s), parent)
@@ -102,10 +102,11 @@ Result<void> TfrmHlpMeitem::FormCreate()
 {
     const SignInState &s = m_ctx.signIn;
     ProviderConnection *server = &m_ctx.sckiTotal;
-    if (!fCdsOpen(server, cdsMeitemfrom, u"dstpFind1"_s,
-                  u"select stitem_stcode, stname, stsize, stunit from meitem where  member_mid=:p_mid "
-                  "order by stname, stsize, stunit, stitem_stcode "_s,
-                  {u"p_mid"_s}, {FieldType::Text}, {s.gsMemberId}, {true}))
+    if (!fCdsOpen(
+            server, cdsMeitemfrom, u"dstpFind1"_s,
+            u"select stitem_stcode, stname, stsize, stunit from meitem where  member_mid=:p_mid "
+            "order by stname, stsize, stunit, stitem_stcode "_s,
+            {u"p_mid"_s}, {FieldType::Text}, {s.gsMemberId}, {true}))
         return cdsMeitemfrom.lastError();
     if (!fCdsOpen(server, cdsMeitemto, u"dstpTMMeitem"_s,
                   u"select * from tm_meitem where  tm_mid=:p_mid and tm_uid=:p_uid "
@@ -201,4 +202,4 @@ void TfrmHlpMeitem::showPosition()
                         + QString::number(cdsMeitemfrom.recordCount()));
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -56,4 +56,4 @@ private:
 // user's materials to print as they were.
 bool pHlpMeitem(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
-} // namespace korvo
+}   // namespace korvo

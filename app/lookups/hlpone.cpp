@@ -83,4 +83,4 @@ Result<bool> pHlpOne(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
     return writeChosenRow(fHlpOne(ctx, host, args), args);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -31,4 +31,4 @@ Result<bool> pHlpOne(AppContext &ctx, FormHost &host, const HlpOneArgs &args);
 // (false).
 Result<bool> writeChosenRow(const LookupPick &picked, const HlpOneArgs &args);
 
-} // namespace korvo
+}   // namespace korvo

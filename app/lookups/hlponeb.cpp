@@ -46,4 +46,4 @@ Result<void> pHlpOneB(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
     return {};
 }
 
-} // namespace korvo
+}   // namespace korvo

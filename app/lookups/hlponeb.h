@@ -24,4 +24,4 @@ LookupPick fHlpOneB(AppContext &ctx, FormHost &host, const HlpOneArgs &args);
 // As pHlpOne (the text-target adapter), on the base server.
 Result<void> pHlpOneB(AppContext &ctx, FormHost &host, const HlpOneArgs &args);
 
-} // namespace korvo
+}   // namespace korvo

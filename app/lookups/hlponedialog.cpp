@@ -40,7 +40,9 @@ void offerCustomerWindow(HlpOneArgs &args, FormHost *host)
     args.inputFormName = u"frmInpCust"_s;
     args.inputFormCaption = u"거래처정보"_s;
     if (host)
-        args.inputFormClass = [host](QWidget *parent) { return host->createForm(u"frmInpCust"_s, parent); };
+        args.inputFormClass = [host](QWidget *parent) {
+            return host->createForm(u"frmInpCust"_s, parent);
+        };
 }
 
 void ListOpener::open(ClientDataSet &dataSet, const QString &provider, const QString &sql,
@@ -233,4 +235,4 @@ std::optional<LookupRow> HlpOneDialog::pick()
     return m_chosen;
 }
 
-} // namespace korvo
+}   // namespace korvo

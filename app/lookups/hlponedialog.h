@@ -105,7 +105,9 @@ Result<void> openWithValues(ClientDataSet &dataSet, ProviderConnection &server,
 class ListOpener
 {
 public:
-    explicit ListOpener(ProviderConnection &server) : m_server(server) {}
+    explicit ListOpener(ProviderConnection &server)
+        : m_server(server)
+    { }
     void open(ClientDataSet &dataSet, const QString &provider, const QString &sql,
               const QVariantList &values);
     void showFailures() const;
@@ -121,4 +123,4 @@ void sortGridByColumn(DataGrid &grid, int logicalColumn);
 // The fields of a lookup's field list, in order ("a;b/c;d" gives a, b, c, d).
 QStringList hlpOneFields(const QString &fieldList);
 
-} // namespace korvo
+}   // namespace korvo

@@ -13,7 +13,10 @@ class ClientDataSet;
 class LookupRow
 {
 public:
-    void set(const QString &field, const QString &value) { m_values.insert(field.toLower(), value); }
+    void set(const QString &field, const QString &value)
+    {
+        m_values.insert(field.toLower(), value);
+    }
     bool has(const QString &field) const { return m_values.contains(field.toLower()); }
     // The value of a field; empty when the list has no such field.
     QString value(const QString &field) const { return m_values.value(field.toLower()); }
@@ -26,4 +29,4 @@ private:
 // dataset).
 LookupRow lookupRowOf(ClientDataSet &source);
 
-} // namespace korvo
+}   // namespace korvo

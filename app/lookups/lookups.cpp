@@ -25,7 +25,7 @@ HlpOneArgs list(const QString &sql, const QVariantList &params, const QString &f
     return args;
 }
 
-} // namespace
+}   // namespace
 
 HlpOneArgs lookupArgs(Lookup which, const SignInState &signIn, const QString &customer)
 {
@@ -47,8 +47,8 @@ HlpOneArgs lookupArgs(Lookup which, const SignInState &signIn, const QString &cu
     case Lookup::CustomerSite:
         return list(u"select distinct sname, scode from korvo_customer_sites(:p_base, :p_mid) "
                     "where ccode = :p_ccode and coalesce(scuse, '') <> '1'"_s,
-                    {signIn.gsBaseDbAddress, mid, customer}, u"sname;scode"_s,
-                    u"현장명;현장코드"_s, u"160;70"_s);
+                    {signIn.gsBaseDbAddress, mid, customer}, u"sname;scode"_s, u"현장명;현장코드"_s,
+                    u"160;70"_s);
     case Lookup::User:
         return list(u"select puname, puid from puser where member_mid = :p_mid and pcuse = '0'"_s,
                     {mid}, u"puname;puid"_s, u"사용자명;사용자ID"_s, u"160;70"_s);
@@ -114,4 +114,4 @@ Result<bool> pickPerson(AppContext &ctx, FormHost &host, QLineEdit *box, const Q
     return pickInto(ctx, host, args, {{u"puname"_s, box}});
 }
 
-} // namespace korvo
+}   // namespace korvo

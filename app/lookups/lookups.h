@@ -17,19 +17,19 @@ struct SignInState;
 // widths its screen shows where they differ, a search text, the add button, and runs fHlpOne,
 // which hands back the chosen row.
 enum class Lookup {
-    Customer,        // the member's customers: cname, ccode, cno, cman, ctel (area code and
-                     // number), cchk
-    Warehouse,       // the member's warehouses: sname, scode
-    WarehouseInUse,  // the same, without the ones out of use
-    CustomerSite,    // the sites of one customer (a server function over the central
-                     // database; the ones out of use left out): sname, scode
-    User,            // the member's users in use: puname, puid
-    Bank,            // the member's banks: bcode, bname
-    TaxOffice,       // the tax offices: tname, tno1
-    MaterialClass,   // the member's material classes: iname, icode
-    Material,        // the member's materials: stname, stsize, stunit, stitem_stcode, meicode
-    PaymentTerms,    // "결제조건": stsename, stsecode
-    DeliveryTerms,   // "인도조건": stdename, stdecode
+    Customer,         // the member's customers: cname, ccode, cno, cman, ctel (area code and
+                      // number), cchk
+    Warehouse,        // the member's warehouses: sname, scode
+    WarehouseInUse,   // the same, without the ones out of use
+    CustomerSite,     // the sites of one customer (a server function over the central
+                      // database; the ones out of use left out): sname, scode
+    User,             // the member's users in use: puname, puid
+    Bank,             // the member's banks: bcode, bname
+    TaxOffice,        // the tax offices: tname, tno1
+    MaterialClass,    // the member's material classes: iname, icode
+    Material,         // the member's materials: stname, stsize, stunit, stitem_stcode, meicode
+    PaymentTerms,     // "결제조건": stsename, stsecode
+    DeliveryTerms,    // "인도조건": stdename, stdecode
 };
 
 // The lookup's list for the signed-in member, with its usual columns (fields, headers,
@@ -53,4 +53,4 @@ Result<bool> pickIntoRecord(AppContext &ctx, FormHost &host, const HlpOneArgs &a
 // chosen user's name into `box`.
 Result<bool> pickPerson(AppContext &ctx, FormHost &host, QLineEdit *box, const QString &widths);
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,7 +36,7 @@ QObject *findComponent(QObject *form, const QString &name)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 QObject *findFormOrModule(const QString &name)
 {
@@ -126,4 +126,4 @@ Result<void> writeLookupTargets(const LookupRow &row, const QString &resultField
     return {};
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -31,4 +31,4 @@ Result<void> setLookupColumn(ClientDataSet &record, const QString &column, const
 Result<void> writeLookupTargets(const LookupRow &row, const QString &resultFields,
                                 const QString &receiveFields, const QString &targets);
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,4 +26,4 @@ void TfrmZipHelp::setBrowser(QWidget *browser)
     layout()->addWidget(browser);
 }
 
-} // namespace korvo
+}   // namespace korvo

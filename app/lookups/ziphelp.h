@@ -21,4 +21,4 @@ public:
     QWidget *WebBrowser1 = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

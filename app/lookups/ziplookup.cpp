@@ -31,7 +31,7 @@ int targetWidth(QLineEdit *box, Field field)
     return width;
 }
 
-} // namespace
+}   // namespace
 
 bool zipAnswerChosen(const HiddenPage::Inputs &answer)
 {
@@ -105,8 +105,8 @@ QUrl addressPageUrl()
 
 QByteArray addressPageCertificate()
 {
-    const QString path
-        = IniFile(settingsFilePath()).readString(u"maker"_s, u"addresspagecert"_s).trimmed();
+    const QString path =
+        IniFile(settingsFilePath()).readString(u"maker"_s, u"addresspagecert"_s).trimmed();
     if (path.isEmpty())
         return {};
     QFile file(path);
@@ -118,7 +118,11 @@ QByteArray addressPageCertificate()
 }
 
 ZipLookup::ZipLookup(AppContext &ctx, FormHost &host, HiddenPage &page, QWidget *frame)
-    : QObject(frame), m_ctx(ctx), m_host(host), m_page(page), m_frame(frame)
+    : QObject(frame)
+    , m_ctx(ctx)
+    , m_host(host)
+    , m_page(page)
+    , m_frame(frame)
 {
     connect(&m_page, &HiddenPage::popupOpened, this, &ZipLookup::popupOpened);
     connect(&m_page, &HiddenPage::popupClosed, this, &ZipLookup::WebBrowser1WindowClosing);
@@ -191,4 +195,4 @@ void ZipLookup::clear()
     m_targets = ZipTargets();
 }
 
-} // namespace korvo
+}   // namespace korvo

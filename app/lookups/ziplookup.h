@@ -41,8 +41,8 @@ struct ZipTargets
 // What writing an answer did.
 struct ZipWriteResult
 {
-    bool written = false;       // the answer was a chosen address and reached the targets
-    QStringList cut;            // fields whose value was cut to the width of its target
+    bool written = false;           // the answer was a chosen address and reached the targets
+    QStringList cut;                // fields whose value was cut to the width of its target
     std::optional<DbError> error;   // the dataset refused the row (not a before-hook refusal)
 };
 
@@ -106,4 +106,4 @@ private:
     int m_generation = 0;   // counts the lookups started
 };
 
-} // namespace korvo
+}   // namespace korvo

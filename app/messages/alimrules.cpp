@@ -34,9 +34,9 @@ bool fSenderPhoneValid(const PhoneParts &parts)
     // "02", "0502", "0504" and "0505" stay in the list although a three-character prefix never
     // equals them: such numbers are refused, as they always were.
     static const QStringList prefixes = {
-        u"010"_s, u"011"_s, u"012"_s, u"013"_s, u"015"_s, u"016"_s, u"017"_s, u"018"_s,
-        u"019"_s, u"02"_s,  u"030"_s, u"031"_s, u"032"_s, u"033"_s, u"041"_s, u"042"_s,
-        u"043"_s, u"044"_s, u"051"_s, u"052"_s, u"053"_s, u"054"_s, u"055"_s, u"061"_s,
+        u"010"_s, u"011"_s, u"012"_s, u"013"_s, u"015"_s, u"016"_s,  u"017"_s,  u"018"_s,
+        u"019"_s, u"02"_s,  u"030"_s, u"031"_s, u"032"_s, u"033"_s,  u"041"_s,  u"042"_s,
+        u"043"_s, u"044"_s, u"051"_s, u"052"_s, u"053"_s, u"054"_s,  u"055"_s,  u"061"_s,
         u"062"_s, u"063"_s, u"064"_s, u"070"_s, u"080"_s, u"0502"_s, u"0504"_s, u"0505"_s,
     };
     return fReceiverPhoneValid(parts) && prefixes.contains(parts.p1);
@@ -56,4 +56,4 @@ QString fSmsSendCheck(const PhoneParts &sender, const PhoneParts &receiver, cons
     return {};
 }
 
-} // namespace korvo
+}   // namespace korvo

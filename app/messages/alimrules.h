@@ -31,4 +31,4 @@ inline constexpr int kSmsMaxBytes = 90;
 // the first problem found, or an empty text when the message may go.
 QString fSmsSendCheck(const PhoneParts &sender, const PhoneParts &receiver, const QString &text);
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,8 +26,8 @@ bool pAlimSend(const SignInState &state, const QString &kind, const QString &req
 {
     // The member's own login after the sign-in; the settings file's (which can only sign in)
     // before.
-    const ServerSettings settings = state.login.user.isEmpty() ? ServerSettings::load()
-                                                               : state.login;
+    const ServerSettings settings =
+        state.login.user.isEmpty() ? ServerSettings::load() : state.login;
     const GatewaySettings gateway = GatewaySettings::load(ServerSettings::defaultFile());
 
     // The base host first, then its backup; each message opens its own connection.
@@ -61,4 +61,4 @@ bool pAlimSend(const SignInState &state, const QString &kind, const QString &req
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -27,4 +27,4 @@ bool pAlimSend(const SignInState &state, const QString &kind, const QString &req
                const QString &msg, const QString &buttonName, const QString &buttonUrl,
                const QString &templateCode, const QString &reText);
 
-} // namespace korvo
+}   // namespace korvo

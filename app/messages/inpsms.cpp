@@ -57,7 +57,7 @@ FormSpec smsShape()
     return shape;
 }
 
-} // namespace
+}   // namespace
 
 TfrmInpSms::TfrmInpSms(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, smsShape(), parent)
@@ -189,4 +189,4 @@ void TfrmInpSms::setReceiver(const QString &name, const QString &mobile)
     AdvEdit3->setText(parts[2]);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -25,14 +25,14 @@ public:
     QLineEdit *AdvEdit1 = nullptr;   // receiver number, three parts
     QLineEdit *AdvEdit2 = nullptr;
     QLineEdit *AdvEdit3 = nullptr;
-    QPlainTextEdit *RichEdit1 = nullptr;   // the text
-    QLabel *Label2 = nullptr;              // byte counter
-    QPushButton *AdvGlowButton2 = nullptr; // "새로쓰기"
-    QLineEdit *AdvEdit4 = nullptr;   // sender number, three parts
+    QPlainTextEdit *RichEdit1 = nullptr;     // the text
+    QLabel *Label2 = nullptr;                // byte counter
+    QPushButton *AdvGlowButton2 = nullptr;   // "새로쓰기"
+    QLineEdit *AdvEdit4 = nullptr;           // sender number, three parts
     QLineEdit *AdvEdit5 = nullptr;
     QLineEdit *AdvEdit6 = nullptr;
-    QPushButton *AdvGlowButton1 = nullptr; // "보내기"
-    QPushButton *bbtnSave = nullptr;       // "종료"
+    QPushButton *AdvGlowButton1 = nullptr;   // "보내기"
+    QPushButton *bbtnSave = nullptr;         // "종료"
     QStatusBar *StatusBar1 = nullptr;
 
     void AdvGlowButton1Click();
@@ -48,4 +48,4 @@ private:
     void RichEdit1Change();
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -24,8 +24,8 @@ SmtpSettings loadMailSettings(const QString &settingsFile)
     s.port = ini.value(u"mail/port"_s, 587).toInt();
     const QString security = ini.value(u"mail/security"_s).toString().trimmed().toLower();
     s.security = security == u"tls"_s    ? SmtpSecurity::Tls
-               : security == u"none"_s ? SmtpSecurity::None
-                                       : SmtpSecurity::StartTls;
+                 : security == u"none"_s ? SmtpSecurity::None
+                                         : SmtpSecurity::StartTls;
     s.user = ini.value(u"mail/user"_s).toString().trimmed();
     s.caFile = ini.value(u"mail/cafile"_s).toString().trimmed();
     s.heloName = ini.value(u"mail/helo"_s, u"zerim"_s).toString().trimmed();
@@ -46,10 +46,10 @@ bool fillMailPassword(SmtpSettings &settings, QWidget *parent)
     if (!settings.password.isEmpty())
         return true;
     bool ok = false;
-    const QString typed = QInputDialog::getText(
-        parent, u"메일 서버 비밀번호"_s,
-        settings.user + u"@"_s + settings.host + u" 의 비밀번호를 입력하십시오."_s,
-        QLineEdit::Password, {}, &ok);
+    const QString typed = QInputDialog::getText(parent, u"메일 서버 비밀번호"_s,
+                                                settings.user + u"@"_s + settings.host
+                                                    + u" 의 비밀번호를 입력하십시오."_s,
+                                                QLineEdit::Password, {}, &ok);
     if (!ok || typed.isEmpty())
         return false;
     settings.password = typed;
@@ -65,8 +65,8 @@ SmtpResult sendMailPainting(const SmtpSettings &settings, const MailMessage &mes
     QThread *worker = QThread::create([&settings, &message, &progress, &receiver, result] {
         *result = sendMail(settings, message, [&](SmtpStage stage) {
             if (progress)
-                QMetaObject::invokeMethod(&receiver, [&progress, stage] { progress(stage); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &receiver, [&progress, stage] { progress(stage); }, Qt::QueuedConnection);
         });
     });
     QEventLoop loop;
@@ -80,4 +80,4 @@ SmtpResult sendMailPainting(const SmtpSettings &settings, const MailMessage &mes
     return *result;
 }
 
-} // namespace korvo
+}   // namespace korvo

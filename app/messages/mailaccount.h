@@ -28,4 +28,4 @@ bool fillMailPassword(SmtpSettings &settings, QWidget *parent);
 SmtpResult sendMailPainting(const SmtpSettings &settings, const MailMessage &message,
                             const std::function<void(SmtpStage)> &progress = {});
 
-} // namespace korvo
+}   // namespace korvo

@@ -50,12 +50,13 @@ QString stageText(SmtpStage stage)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 DocMailDialog::DocMailDialog(AppContext &ctx, FormHost &host, const QString &name, Files files,
                              DocSendDialog &send, QWidget *parent)
-    : DialogForm(ctx, host, FormSpec::dialog(name, u"메일 발송"_s), parent),
-      m_files(std::move(files)), m_send(send)
+    : DialogForm(ctx, host, FormSpec::dialog(name, u"메일 발송"_s), parent)
+    , m_files(std::move(files))
+    , m_send(send)
 {
     buildUi();
     connect(btnPreview, &QPushButton::clicked, this, &DocMailDialog::btnPreviewClick);
@@ -110,7 +111,8 @@ void DocMailDialog::fillBoxes(ClientDataSet &customers, const QString &customerC
     };
     const QString address = customer(u"cemail"_s);
     if (address.isEmpty())
-        showMessage(customer(u"cname"_s) + u" 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s);
+        showMessage(customer(u"cname"_s)
+                    + u" 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s);
     lbname->setText(address);
     edname->setText(writer);
     edmail->setText(m_send.ownCompany().eemail);
@@ -174,7 +176,8 @@ void DocMailDialog::btnSendClick()
         return;
     SmtpSettings settings = loadMailSettings(ServerSettings::load().file);
     if (settings.host.isEmpty()) {
-        showMessage(u"메일 서버가 설정되어 있지 않습니다.\r설정 파일의 [mail] 항목을 확인하십시오."_s);
+        showMessage(
+            u"메일 서버가 설정되어 있지 않습니다.\r설정 파일의 [mail] 항목을 확인하십시오."_s);
         return;
     }
     if (!fillMailPassword(settings, this))
@@ -188,8 +191,8 @@ void DocMailDialog::btnSendClick()
     message.charset = m_charset;
     message.htmlBody = encodePage(m_page, m_charset);
     if (!m_files.attachment.isEmpty())
-        message.attachments.append({m_files.attachment, "text/html; charset=" + m_charset,
-                                    message.htmlBody});
+        message.attachments.append(
+            {m_files.attachment, "text/html; charset=" + m_charset, message.htmlBody});
     showStatus(u"메일 작업중..."_s);
     const SmtpResult sent = sendMailPainting(settings, message, [this](SmtpStage stage) {
         showStatus(stageText(stage));
@@ -209,4 +212,4 @@ void DocMailDialog::btnSendClick()
     afterSent();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -81,4 +81,4 @@ private:
     QByteArray m_charset;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -97,4 +97,4 @@ QByteArray encodePage(const QStringList &lines, const QByteArray &charset)
     return charset == "utf-8" ? text.toUtf8() : cp949::encode(text);
 }
 
-} // namespace korvo
+}   // namespace korvo

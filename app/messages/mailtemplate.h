@@ -56,4 +56,4 @@ QStringList decodeTemplate(const QByteArray &bytes, QByteArray *charset);
 // The filled page in the template's encoding, lines ended by CR LF.
 QByteArray encodePage(const QStringList &lines, const QByteArray &charset);
 
-} // namespace korvo
+}   // namespace korvo

@@ -46,7 +46,7 @@ QString prefixOf(const QComboBox *box)
     return box->currentIndex() < 0 ? QString() : box->currentText();
 }
 
-} // namespace
+}   // namespace
 
 const QString kSendNotReached =
     u"거래처서버와 연결할 수 없어 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s;
@@ -64,15 +64,15 @@ Result<OwnCompany> readOwnCompany(Connection &member, const QString &memberId)
     if (rows->rowCount() == 0)
         return own;
     const auto t = [&](int c) { return rows->text(0, c).trimmed(); };
-    own = OwnCompany{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9), t(10), t(11),
-                     t(12), t(13)};
+    own = OwnCompany{t(0), t(1), t(2), t(3),  t(4),  t(5),  t(6),
+                     t(7), t(8), t(9), t(10), t(11), t(12), t(13)};
     return own;
 }
 
 DocSendDialog::DocSendDialog(AppContext &ctx, FormHost &host, const QString &name,
                              const QString &caption, const QString &dateLabel, QWidget *parent)
-    : DialogForm(ctx, host, FormSpec::dialog(name, caption), parent),
-      m_notReached(kSendNotReached)
+    : DialogForm(ctx, host, FormSpec::dialog(name, caption), parent)
+    , m_notReached(kSendNotReached)
 {
     setModal(true);
     buildUi(dateLabel);
@@ -216,8 +216,8 @@ bool DocSendDialog::loadSender(SenderSplit split)
         return false;
     }
     m_own = own.value();
-    const PhoneBoxes boxes = senderBoxes(
-        {m_own.ddd_ddno_ectel, m_own.ectel, m_own.ddd_ddno, m_own.etel}, split);
+    const PhoneBoxes boxes =
+        senderBoxes({m_own.ddd_ddno_ectel, m_own.ectel, m_own.ddd_ddno, m_own.etel}, split);
     choose(cbFrom, boxes.prefix);
     edtFrom1->setText(boxes.middle);
     edtFrom2->setText(boxes.last);
@@ -305,7 +305,8 @@ bool DocSendDialog::mailChecksPass(SmsCheck kind, const QString &templatePath,
         return false;
     }
     if (m_own.eemail.isEmpty()) {
-        showMessage(u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s);
+        showMessage(
+            u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s);
         return false;
     }
     return true;
@@ -331,8 +332,8 @@ DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
         *receiver = partner;
     const PartnerCopyResult copy = [&] {
         ServerWork work(m_host, 1);
-        auto done = copyToPartner(conn, m_ctx.signIn, kind, key, partner,
-                                  [&] { return change(partner); });
+        auto done =
+            copyToPartner(conn, m_ctx.signIn, kind, key, partner, [&] { return change(partner); });
         work.step();
         return done;
     }();
@@ -354,4 +355,4 @@ QString templateFolder(const QString &templatePath)
     return QDir::toNativeSeparators(QFileInfo(templatePath).absolutePath());
 }
 
-} // namespace korvo
+}   // namespace korvo

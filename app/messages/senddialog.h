@@ -111,8 +111,7 @@ protected:
     // What "메일전송" checks before its window opens: the numbers (when a text message goes
     // along), the template file (`missingTemplate` is said when it does not exist) and the
     // member's own mail address. Shows the first problem.
-    bool mailChecksPass(SmsCheck kind, const QString &templatePath,
-                        const QString &missingTemplate);
+    bool mailChecksPass(SmsCheck kind, const QString &templatePath, const QString &missingTemplate);
 
     // How a copy to the partner ended, after the dialog showed what the user must know.
     enum class CopyOutcome { Sent, NotMember, NotSent };
@@ -148,4 +147,4 @@ extern const QString kSendNotReached;
 // The folder of a template file as messages name it: the real local folder.
 QString templateFolder(const QString &templatePath);
 
-} // namespace korvo
+}   // namespace korvo

@@ -23,7 +23,7 @@ bool blank(const QString &s)
     return s.trimmed().isEmpty();
 }
 
-} // namespace
+}   // namespace
 
 const QStringList &receiverPrefixes()
 {
@@ -35,10 +35,10 @@ const QStringList &receiverPrefixes()
 const QStringList &senderPrefixes()
 {
     static const QStringList items = {
-        u"011"_s,  u"017"_s,  u"016"_s, u"018"_s, u"019"_s, u"010"_s, u"012"_s, u"013"_s,
-        u"015"_s,  u"02"_s,   u"0303"_s, u"031"_s, u"032"_s, u"033"_s, u"041"_s, u"042"_s,
-        u"043"_s,  u"044"_s,  u"0502"_s, u"0504"_s, u"0505"_s, u"051"_s, u"052"_s, u"053"_s,
-        u"054"_s,  u"055"_s,  u"061"_s, u"062"_s, u"063"_s, u"064"_s, u"070"_s, u"080"_s,
+        u"011"_s, u"017"_s, u"016"_s,  u"018"_s,  u"019"_s,  u"010"_s, u"012"_s, u"013"_s,
+        u"015"_s, u"02"_s,  u"0303"_s, u"031"_s,  u"032"_s,  u"033"_s, u"041"_s, u"042"_s,
+        u"043"_s, u"044"_s, u"0502"_s, u"0504"_s, u"0505"_s, u"051"_s, u"052"_s, u"053"_s,
+        u"054"_s, u"055"_s, u"061"_s,  u"062"_s,  u"063"_s,  u"064"_s, u"070"_s, u"080"_s,
     };
     return items;
 }
@@ -100,13 +100,14 @@ QString smsCheckMessage(SmsCheck kind, const PhoneBoxes &sender, const PhoneBoxe
             return u"발신번호가 올바르지 않은 전화번호입니다.(연속된 숫자 오류)"_s + kSenderSuffix;
         case 2:
             return u"발신번호가 올바르지 않은 전화번호입니다.(숫자이외의 문자 오류)"_s
-                + kSenderSuffix;
+                   + kSenderSuffix;
         case 3:
-            return u"발신번호가 올바르지 않은 전화번호입니다.(전화번호 길이 오류)"_s + kSenderSuffix;
+            return u"발신번호가 올바르지 않은 전화번호입니다.(전화번호 길이 오류)"_s
+                   + kSenderSuffix;
         case 4:
             return (kind == SmsCheck::Send ? u"발신번호가 비어 있습니다. 입력하세요."_s
                                            : u"전화번호가 비어 있습니다. 입력하세요."_s)
-                + u"\r(전화번호 공백 오류)"_s + kSenderSuffix;
+                   + u"\r(전화번호 공백 오류)"_s + kSenderSuffix;
         default:
             break;
         }
@@ -135,7 +136,7 @@ QString dottedDate(const QString &yyyymmdd)
 QString documentDateText(const QString &yyyymmdd)
 {
     return yyyymmdd.left(4).trimmed() + u"년 "_s + yyyymmdd.mid(4, 2) + u"월 "_s
-        + yyyymmdd.mid(6, 2) + u"일"_s;
+           + yyyymmdd.mid(6, 2) + u"일"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -73,4 +73,4 @@ QString dottedDate(const QString &yyyymmdd);
 // "2026년 12월 05일" of a "yyyymmdd" date: the document's date in the send dialogs.
 QString documentDateText(const QString &yyyymmdd);
 
-} // namespace korvo
+}   // namespace korvo

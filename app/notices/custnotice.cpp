@@ -71,15 +71,15 @@ std::function<RowColor(int)> readColours(ClientDataSet &ds)
     };
 }
 
-} // namespace
+}   // namespace
 
 Tfrmhalvnotice::Tfrmhalvnotice(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host,
-                 FormSpec::mdi(u"frmHalvNotice"_s, u"공지사항 관리 (거래처에 공지보내기)"_s), parent)
+                 FormSpec::mdi(u"frmHalvNotice"_s, u"공지사항 관리 (거래처에 공지보내기)"_s),
+                 parent)
 {
-    adoptDataSets({{&cdsTmCust, u"cdsTmCust"_s},
-                   {&cdsUserNotice, u"cdsUserNotice"_s},
-                   {&cdsN2, u"cdsN2"_s}});
+    adoptDataSets(
+        {{&cdsTmCust, u"cdsTmCust"_s}, {&cdsUserNotice, u"cdsUserNotice"_s}, {&cdsN2, u"cdsN2"_s}});
     cdsUserNotice.addCalculatedField(u"fgroupname"_s);
     cdsUserNotice.onCalcFields = [](ClientDataSet &ds) {
         ds.findField(u"fgroupname"_s)
@@ -166,8 +166,9 @@ void Tfrmhalvnotice::buildUi()
     l->addWidget(btnClose);
     stsbWork = new QStatusBar(lists);
     stsbWork->setObjectName(u"stsbWork"_s);
-    stsbWork->showMessage(u"  거래처 중 건설사 본사/자재사용자에게만 공지사항이 전달됩니다.(일부업체는 "
-                          "전송할 수 없으므로 직접 연락바랍니다.)"_s);
+    stsbWork->showMessage(
+        u"  거래처 중 건설사 본사/자재사용자에게만 공지사항이 전달됩니다.(일부업체는 "
+        "전송할 수 없으므로 직접 연락바랍니다.)"_s);
     l->addWidget(stsbWork);
     layout->addWidget(lists, 3);
 }
@@ -192,8 +193,8 @@ Result<void> Tfrmhalvnotice::FormCreate()
 {
     pImeClear(this);
     const QString today = m_ctx.signIn.gsServerDate.isEmpty()
-        ? QDate::currentDate().toString(u"yyyyMMdd"_s)
-        : m_ctx.signIn.gsServerDate;
+                              ? QDate::currentDate().toString(u"yyyyMMdd"_s)
+                              : m_ctx.signIn.gsServerDate;
     dpCustDate1->setYmd(today);
     dpCustDate2->setYmd(today);
     pgcNotice->setCurrentIndex(0);
@@ -205,19 +206,20 @@ Result<void> Tfrmhalvnotice::FormCreate()
 Result<void> Tfrmhalvnotice::loadSent()
 {
     return openWithValues(cdsUserNotice, m_host.sckiTotal(), u"dstpUNFind3"_s, kSentSql,
-                    {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
+                          {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
 }
 
 Result<void> Tfrmhalvnotice::loadReceived()
 {
     return openWithValues(cdsN2, m_host.sckiTotal(), u"dstpHOne"_s, kReceivedSql,
-                    {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
+                          {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsMemberId,
+                           m_ctx.signIn.gsUserId});
 }
 
 Result<void> Tfrmhalvnotice::loadRecipients()
 {
     auto opened = openWithValues(cdsTmCust, m_host.sckiTotal(), u"dstpUNFind2"_s, kRecipientsSql,
-                           {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
+                                 {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
     lblCustCount->setText(u"("_s + QString::number(opened ? cdsTmCust.recordCount() : 0)
                           + u"건)"_s);
     return opened;
@@ -249,8 +251,8 @@ void Tfrmhalvnotice::btnSendClick()
 {
     const QString typed = MemCust->toPlainText();
     const int count = cdsTmCust.isActive() ? cdsTmCust.recordCount() : 0;
-    const QString problem = custNoticeSendCheck(count, typed, dpCustDate1->ymd(),
-                                                dpCustDate2->ymd());
+    const QString problem =
+        custNoticeSendCheck(count, typed, dpCustDate1->ymd(), dpCustDate2->ymd());
     if (!problem.isEmpty()) {
         showMessage(problem);
         return;
@@ -297,4 +299,4 @@ void Tfrmhalvnotice::btnDeleteClick()
     pgcNoticeChange();
 }
 
-} // namespace korvo
+}   // namespace korvo

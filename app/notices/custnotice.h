@@ -34,14 +34,14 @@ public:
     QLabel *lblCustCount = nullptr;
     QPushButton *btnCustSelect = nullptr;   // "거래처선택"
     QPlainTextEdit *MemCust = nullptr;
-    QLabel *lblLength = nullptr;         // length of the text
-    QPushButton *btnSend = nullptr;      // "공지사항발송"
-    QTabWidget *pgcNotice = nullptr;     // "보낸 공지", "받은 공지"
+    QLabel *lblLength = nullptr;       // length of the text
+    QPushButton *btnSend = nullptr;    // "공지사항발송"
+    QTabWidget *pgcNotice = nullptr;   // "보낸 공지", "받은 공지"
     DataGrid *dgrdSent = nullptr;
     DataGrid *dgrdRecv = nullptr;
-    DBMemo *memNotice = nullptr;         // text of the current notice
+    DBMemo *memNotice = nullptr;   // text of the current notice
     QPushButton *btnDelete = nullptr;
-    QPushButton *btnClose = nullptr;     // "작업종료"
+    QPushButton *btnClose = nullptr;   // "작업종료"
     QStatusBar *stsbWork = nullptr;
 
     ClientDataSet cdsTmCust;       // recipients (tm_cust)
@@ -63,4 +63,4 @@ private:
     void report(const Result<void> &done);
 };
 
-} // namespace korvo
+}   // namespace korvo

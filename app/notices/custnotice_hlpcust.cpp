@@ -30,11 +30,10 @@ namespace {
 
 // The member's customers whose business number belongs to an active construction company of
 // the network with a server on record (company records of the own database).
-const auto kCustomersSql =
-    u"select c.ccode, c.cname, c.cno, e.member_mid "
-    "  from customer c, enter e, korvo_builder_members() m "
-    " where c.member_mid = :mid and c.cno = e.eno and m.mid = e.member_mid "
-    " order by cname, ccode"_s;
+const auto kCustomersSql = u"select c.ccode, c.cname, c.cno, e.member_mid "
+                           "  from customer c, enter e, korvo_builder_members() m "
+                           " where c.member_mid = :mid and c.cno = e.eno and m.mid = e.member_mid "
+                           " order by cname, ccode"_s;
 
 const auto kChosenSql = u"select tm_mid, tm_uid, ccode, cname, cno, tmid from tm_cust "
                         "where tm_mid = :mid and tm_uid = :uid"_s;
@@ -58,7 +57,7 @@ QList<int> markedRows(DataGrid *grid, bool all)
     return QList<int>(marked.begin(), marked.end());
 }
 
-} // namespace
+}   // namespace
 
 TfrmHlpCust::TfrmHlpCust(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmHlpCust"_s, u"거래처 선택"_s), parent)
@@ -76,11 +75,13 @@ void TfrmHlpCust::buildUi()
         setupListGrid(grid, cols, &ds, ListSelection::Extended);
         return grid;
     };
-    dbLabor = makeGrid(u"dbLabor"_s, cdsCustFrom,
-                       {GridColumn(u"ccode"_s, u"코드"_s, 50), GridColumn(u"cname"_s, u"명칭"_s, 160),
-                        GridColumn(u"cno"_s, u"사업자번호"_s, 100)});
-    dbTo = makeGrid(u"dbTo"_s, cdsCustTo,
-                    {GridColumn(u"ccode"_s, u"코드"_s, 50), GridColumn(u"cname"_s, u"명칭"_s, 160)});
+    dbLabor =
+        makeGrid(u"dbLabor"_s, cdsCustFrom,
+                 {GridColumn(u"ccode"_s, u"코드"_s, 50), GridColumn(u"cname"_s, u"명칭"_s, 160),
+                  GridColumn(u"cno"_s, u"사업자번호"_s, 100)});
+    dbTo =
+        makeGrid(u"dbTo"_s, cdsCustTo,
+                 {GridColumn(u"ccode"_s, u"코드"_s, 50), GridColumn(u"cname"_s, u"명칭"_s, 160)});
     dbTo->horizontalHeader()->setSectionsClickable(true);
 
     auto *searchRow = new QHBoxLayout;
@@ -117,7 +118,9 @@ void TfrmHlpCust::buildUi()
     closeRow->addWidget(sbtnSelect);
     closeRow->addWidget(sbtnExit);
     layout->addLayout(closeRow, 2, 2);
-    layout->addWidget(new QLabel(u"   ※ 등록된 거래처 중 ERP 사용 거래처(건설사)만 보입니다!"_s, this), 3, 0);
+    layout->addWidget(new QLabel(u"   ※ 등록된 거래처 중 ERP 사용 거래처(건설사)만 보입니다!"_s,
+                                 this),
+                      3, 0);
     layout->addWidget(new QLabel(u"개별 멀티선택은 CTRL 를 누르고 클릭."_s, this), 3, 2);
     resize(760, 480);
 }
@@ -157,7 +160,7 @@ Result<void> TfrmHlpCust::openChosen()
 {
     const QString index = cdsCustTo.indexFieldNames();
     auto opened = openWithValues(cdsCustTo, m_host.sckiTotal(), u"dstpFind9"_s, kChosenSql,
-                           {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
+                                 {m_ctx.signIn.gsMemberId, m_ctx.signIn.gsUserId});
     if (opened)
         cdsCustTo.setIndexFieldNames(index);
     return opened;
@@ -167,7 +170,7 @@ Result<void> TfrmHlpCust::FormCreate()
 {
     pImeClear(this);
     auto from = openWithValues(cdsCustFrom, m_host.sckiTotal(), u"dstpFind2"_s, kCustomersSql,
-                         {m_ctx.signIn.gsMemberId});
+                               {m_ctx.signIn.gsMemberId});
     if (!from)
         return from;
     cdsCustFrom.setIndexFieldNames(u"cname;ccode"_s);
@@ -223,4 +226,4 @@ Result<void> TfrmHlpCust::removeCustomers(bool all)
     return openChosen();
 }
 
-} // namespace korvo
+}   // namespace korvo

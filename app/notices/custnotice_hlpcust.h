@@ -42,4 +42,4 @@ private:
     void report(const Result<void> &done);
 };
 
-} // namespace korvo
+}   // namespace korvo

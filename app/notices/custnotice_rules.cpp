@@ -43,4 +43,4 @@ QString custNoticeUserName(const QString &fgroup, const QString &fid)
     return fid;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -21,4 +21,4 @@ QString custNoticeSendCheck(int recipientCount, const QString &typed, const QStr
 // What the sent-notice list shows as the receiving user of a notice row.
 QString custNoticeUserName(const QString &fgroup, const QString &fid);
 
-} // namespace korvo
+}   // namespace korvo

@@ -15,8 +15,7 @@ namespace {
 
 // The receiving users' ids of company `tmid`, read from the database at `address` (the own
 // database when it is empty).
-Result<QStringList> receivingUsers(Connection &member, const QString &tmid,
-                                   const QString &address)
+Result<QStringList> receivingUsers(Connection &member, const QString &tmid, const QString &address)
 {
     auto rows = member.query(u"select puid from korvo_partner_users($1, $2)"_s, {address, tmid});
     if (!rows)
@@ -28,9 +27,8 @@ Result<QStringList> receivingUsers(Connection &member, const QString &tmid,
 }
 
 // Sends to one company; answers the number, or the reason it was not sent.
-Result<QString> sendOne(Connection &member, const SignInState &state,
-                        const CustNoticeRecipient &to, const QString &noticeDate,
-                        const QString &lastDate, const QString &text)
+Result<QString> sendOne(Connection &member, const SignInState &state, const CustNoticeRecipient &to,
+                        const QString &noticeDate, const QString &lastDate, const QString &text)
 {
     auto tmid = fCustMember(member, state, to.ccode);
     if (!tmid)
@@ -62,20 +60,19 @@ Result<QString> sendOne(Connection &member, const SignInState &state,
     const QString userList = QString::fromUtf8(
         QJsonDocument(QJsonArray::fromStringList(users.value())).toJson(QJsonDocument::Compact));
     // The own rows and their copy at the receiver's server in one unit: both or neither.
-    return addNoticeUnit(member, address, state.gsUserId, noticeDate, tmid.value(),
-                         [&]() -> Result<QString> {
-                             auto added = member.query(
-                                 u"select korvo_notice_add($1, $2, $3, (select array_agg(f) from "
-                                 "json_array_elements_text($4::json) as f), $5, 'M', null, $6)"_s,
-                                 {state.gsUserId, noticeDate, tmid.value(), userList, text,
-                                  lastDate});
-                             if (!added)
-                                 return added.error();
-                             return added->text(0, 0);
-                         });
+    return addNoticeUnit(
+        member, address, state.gsUserId, noticeDate, tmid.value(), [&]() -> Result<QString> {
+            auto added =
+                member.query(u"select korvo_notice_add($1, $2, $3, (select array_agg(f) from "
+                             "json_array_elements_text($4::json) as f), $5, 'M', null, $6)"_s,
+                             {state.gsUserId, noticeDate, tmid.value(), userList, text, lastDate});
+            if (!added)
+                return added.error();
+            return added->text(0, 0);
+        });
 }
 
-} // namespace
+}   // namespace
 
 CustNoticeRun sendCustNotice(Connection &member, const SignInState &state,
                              const QList<CustNoticeRecipient> &recipients,
@@ -103,4 +100,4 @@ QString custNoticeMissedText(const QList<CustNoticeMiss> &missed)
     return text;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -43,4 +43,4 @@ CustNoticeRun sendCustNotice(Connection &member, const SignInState &state,
 // The message that names the receivers a run missed; '' when it missed none.
 QString custNoticeMissedText(const QList<CustNoticeMiss> &missed);
 
-} // namespace korvo
+}   // namespace korvo

@@ -11,4 +11,4 @@ public:
     virtual void pReloadNotices() = 0;
 };
 
-} // namespace korvo
+}   // namespace korvo

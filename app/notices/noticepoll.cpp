@@ -21,16 +21,15 @@ QString unreadHalf(const QString &userCondition)
    and coalesce(pgubn, '') in ('', 'C')
    and (coalesce(edate, '') = '' or edate >= $3)
    and viewchk = '0'
-   and )"_s
-        + userCondition;
+   and )"_s + userCondition;
 }
 
-} // namespace
+}   // namespace
 
 NoticeLogin noticeLoginOf(const SignInState &s)
 {
-    return { s.gsMemberId, s.gsPrgCode, s.gsUserId, s.gsMasterUserId, s.gsServerDate,
-        s.gsSessionKey, s.gsMemberServer, s.gsBaseHost, s.login };
+    return {s.gsMemberId,   s.gsPrgCode,      s.gsUserId,   s.gsMasterUserId, s.gsServerDate,
+            s.gsSessionKey, s.gsMemberServer, s.gsBaseHost, s.login};
 }
 
 QString unreadNoticeSql()
@@ -40,7 +39,7 @@ QString unreadNoticeSql()
            "end)::varchar(20)"
            " worktime"
            " from ("_s
-        + unreadHalf(u"fid = $2"_s) + u" union "_s + unreadHalf(u"fid = '*'"_s) + uR"() a
+           + unreadHalf(u"fid = $2"_s) + u" union "_s + unreadHalf(u"fid = '*'"_s) + uR"() a
  left join usernoticelog l
         on l.mid = a.mid and l.fid = a.fid and l.no = a.no and l.sdate = a.sdate
        and l.sid = a.sid and l.tmid = a.tmid and l.gubun = 'I'
@@ -50,7 +49,7 @@ QString unreadNoticeSql()
 
 QVariantList unreadNoticeParams(const NoticeLogin &login)
 {
-    return { login.memberId, login.userId, login.serverDate };
+    return {login.memberId, login.userId, login.serverDate};
 }
 
 Result<int> countUnreadNotices(Connection &conn, const NoticeLogin &login)
@@ -84,14 +83,14 @@ Result<QStringList> unreadNoticeKeys(Connection &conn, const NoticeLogin &login)
 WatchdogVerdict watchdogTick(Connection &conn, const NoticeLogin &login)
 {
     if (login.memberId.isEmpty())
-        return WatchdogVerdict::Keep; // still signing in
+        return WatchdogVerdict::Keep;   // still signing in
     if (!conn.connected() && !login.memberServer.isEmpty()) {
         if (auto opened = conn.openHost(login.memberServer); !opened) {
             qCWarning(lcPoll) << "watchdog: reconnect failed:" << opened.error().text();
             return WatchdogVerdict::Keep;
         }
     }
-    auto member = conn.query(u"select mid from member where mid = $1"_s, { login.memberId });
+    auto member = conn.query(u"select mid from member where mid = $1"_s, {login.memberId});
     if (!member) {
         qCWarning(lcPoll) << "watchdog: member row:" << member.error().text();
         if (!conn.connected() && !login.memberServer.isEmpty()) {
@@ -103,7 +102,7 @@ WatchdogVerdict watchdogTick(Connection &conn, const NoticeLogin &login)
     if (login.userId == login.masterUserId || login.sessionKey.trimmed().isEmpty())
         return WatchdogVerdict::Keep;
     auto key = conn.query(u"select puauthkey from pusermulti where member_mid = $1 and puid = $2"_s,
-        { login.memberId, login.userId });
+                          {login.memberId, login.userId});
     if (!key) {
         qCWarning(lcPoll) << "watchdog: sign-in key:" << key.error().text();
         return WatchdogVerdict::Keep;
@@ -116,4 +115,4 @@ WatchdogVerdict watchdogTick(Connection &conn, const NoticeLogin &login)
     return WatchdogVerdict::Keep;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -19,11 +19,11 @@ struct NoticeLogin
     QString prgCode;
     QString userId;
     QString masterUserId;
-    QString serverDate; // the sign-in's server date "yyyymmdd"
-    QString sessionKey; // this computer's sign-in key
-    QString memberServer; // host of the member's own server
-    QString baseHost; // host of the base server
-    ServerSettings serverLogin; // the member's role, for connections of their own
+    QString serverDate;           // the sign-in's server date "yyyymmdd"
+    QString sessionKey;           // this computer's sign-in key
+    QString memberServer;         // host of the member's own server
+    QString baseHost;             // host of the base server
+    ServerSettings serverLogin;   // the member's role, for connections of their own
 };
 
 // The notices' view of a sign-in state.
@@ -44,8 +44,8 @@ Result<QStringList> unreadNoticeKeys(Connection &conn, const NoticeLogin &login)
 
 // What one watchdog tick found.
 enum class WatchdogVerdict {
-    Keep, // nothing to do (also after an error, which is logged)
-    TakenOver, // another computer signed in with this user id: the program ends
+    Keep,        // nothing to do (also after an error, which is logged)
+    TakenOver,   // another computer signed in with this user id: the program ends
 };
 
 // One watchdog tick: reconnects the member connection when it is down, keeps it busy with
@@ -53,4 +53,4 @@ enum class WatchdogVerdict {
 // A master sign-in is never ended here. Errors are logged, never shown.
 WatchdogVerdict watchdogTick(Connection &conn, const NoticeLogin &login);
 
-} // namespace korvo
+}   // namespace korvo

@@ -47,10 +47,10 @@ void showChild(QMdiArea *area, NoticeMemoWindow *window, const QStringList &line
     window->show();
 }
 
-} // namespace
+}   // namespace
 
-StartNotices::StartNotices(
-    AppContext &ctx, FormHost &host, Connection &base, std::function<void()> showNotices)
+StartNotices::StartNotices(AppContext &ctx, FormHost &host, Connection &base,
+                           std::function<void()> showNotices)
     : m_ctx(ctx)
     , m_host(host)
     , m_base(base)
@@ -69,29 +69,29 @@ void StartNotices::showAll()
 void StartNotices::pNotice()
 {
     const auto rows = rowsOf(m_base,
-        u"select * from notice where ntedate >= $1 and program_prgcode = $2"
-        " order by ntdate, lpad(ntno, 5, '0') desc"_s,
-        { m_login.serverDate, m_login.prgCode });
+                             u"select * from notice where ntedate >= $1 and program_prgcode = $2"
+                             " order by ntdate, lpad(ntno, 5, '0') desc"_s,
+                             {m_login.serverDate, m_login.prgCode});
     if (!rows)
         return;
     QList<MakerNotice> notices;
     for (int i = 0; i < rows->rowCount(); ++i)
-        notices.append({ textOf(*rows, i, "ntdate"), textOf(*rows, i, "ntdesc") });
+        notices.append({textOf(*rows, i, "ntdate"), textOf(*rows, i, "ntdesc")});
     showChild(m_host.mdiArea(), new TfrmViwChk(m_ctx, m_host), makerNoticeLines(notices));
 }
 
 void StartNotices::pNotice2()
 {
     const auto rows = rowsOf(m_base,
-        u"select * from zrmnotice where member_mid = $1 and innal = $2"
-        " and coalesce(incontents, '') <> ''"
-        " and coalesce(inchknal, '') = ''"_s,
-        { m_login.memberId, m_login.serverDate.left(6) });
+                             u"select * from zrmnotice where member_mid = $1 and innal = $2"
+                             " and coalesce(incontents, '') <> ''"
+                             " and coalesce(inchknal, '') = ''"_s,
+                             {m_login.memberId, m_login.serverDate.left(6)});
     if (!rows)
         return;
     QList<FeeNotice> notices;
     for (int i = 0; i < rows->rowCount(); ++i)
-        notices.append({ textOf(*rows, i, "innal"), textOf(*rows, i, "incontents") });
+        notices.append({textOf(*rows, i, "innal"), textOf(*rows, i, "incontents")});
     showChild(m_host.mdiArea(), new TfrmZRMNotice(m_ctx, m_host), feeNoticeLines(notices));
 }
 
@@ -99,7 +99,7 @@ void StartNotices::pGongNotice()
 {
     auto gong = m_base.query(u"select userdesc from viwgong where pgubn in ('00', '11')"
                              " and edate >= $1 order by seqno desc limit 1"_s,
-        { m_login.serverDate });
+                             {m_login.serverDate});
     if (!gong) {
         qCWarning(lcStartNotice) << "general notice:" << gong.error().text();
         return;
@@ -108,7 +108,7 @@ void StartNotices::pGongNotice()
         return;
     const auto seen = m_base.query(u"select vgsee from viwgongsee where member_mid = $1"
                                    " and vguid = $2 and vgdate = $3 and vggubn = '1'"_s,
-        { m_login.memberId, m_login.userId, m_login.serverDate });
+                                   {m_login.memberId, m_login.userId, m_login.serverDate});
     if (!seen) {
         qCWarning(lcStartNotice) << "general notice choice:" << seen.error().text();
         return;
@@ -133,13 +133,13 @@ void StartNotices::pNoticeCust()
       and viewchk = '0') a
  join enter e on a.mid = e.member_mid
  order by a.sdate desc)"_s,
-        { m_login.memberId, m_login.serverDate });
+                             {m_login.memberId, m_login.serverDate});
     if (!rows)
         return;
     QList<PartnerNotice> notices;
     for (int i = 0; i < rows->rowCount(); ++i) {
         notices.append(
-            { textOf(*rows, i, "sdate"), textOf(*rows, i, "ename"), textOf(*rows, i, "userdesc") });
+            {textOf(*rows, i, "sdate"), textOf(*rows, i, "ename"), textOf(*rows, i, "userdesc")});
     }
     auto *window = new TfrmViwChkCust(m_ctx, m_host);
     window->setShowNotices(m_showNotices);
@@ -155,15 +155,15 @@ bool StartNotices::recordGongChoice(const NoticeLogin &login, bool hidden)
         return false;
     }
     const QString vgsee = hidden ? u"1"_s : QString();
-    const QVariantList key = { login.memberId, login.userId, login.serverDate };
+    const QVariantList key = {login.memberId, login.userId, login.serverDate};
     auto updated = base.exec(u"update viwgongsee set vgsee = $4 where member_mid = $1"
                              " and vguid = $2 and vgdate = $3 and vggubn = '1'"_s,
-        key + QVariantList { vgsee });
+                             key + QVariantList{vgsee});
     if (updated && updated.value() > 0)
         return true;
     auto inserted = base.exec(u"insert into viwgongsee(member_mid, vguid, vgdate, vgsee, vggubn)"
                               " values ($1, $2, $3, $4, '1')"_s,
-        key + QVariantList { vgsee });
+                              key + QVariantList{vgsee});
     if (!inserted) {
         qCWarning(lcStartNotice) << "general notice choice not kept:" << inserted.error().text();
         return false;
@@ -171,4 +171,4 @@ bool StartNotices::recordGongChoice(const NoticeLogin &login, bool hidden)
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

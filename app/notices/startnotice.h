@@ -23,7 +23,7 @@ class StartNotices
 {
 public:
     StartNotices(AppContext &ctx, FormHost &host, Connection &base,
-        std::function<void()> showNotices = {});
+                 std::function<void()> showNotices = {});
 
     void pNotice();
     void pNotice2();
@@ -43,4 +43,4 @@ private:
     std::function<void()> m_showNotices;
 };
 
-} // namespace korvo
+}   // namespace korvo

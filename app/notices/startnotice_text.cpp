@@ -24,14 +24,14 @@ QString dayText(const QString &ymd)
     return ymd.mid(0, 4) + u"년 "_s + ymd.mid(4, 2) + u"월 "_s + ymd.mid(6, 2) + u"일 ★"_s;
 }
 
-} // namespace
+}   // namespace
 
 QStringList makerNoticeLines(const QList<MakerNotice> &rows)
 {
     QString text;
     for (const MakerNotice &row : rows) {
         text += kDashes + u'\n' + u"                 ★ "_s + dayText(row.ntdate) + u'\n' + kDashes
-            + u'\n' + row.ntdesc + u"\n\n"_s;
+                + u'\n' + row.ntdesc + u"\n\n"_s;
     }
     return splitLines(text);
 }
@@ -42,7 +42,7 @@ QStringList feeNoticeLines(const QList<FeeNotice> &rows)
         return {};
     const QString &month = rows.first().innal;
     QString text = u"\n▶ "_s + month.mid(0, 4) + u"년 "_s + month.mid(4, 2)
-        + u"월 미수금현황입니다."_s + u'\n';
+                   + u"월 미수금현황입니다."_s + u'\n';
     for (const FeeNotice &row : rows)
         text += u"\n\n  "_s + row.incontents + u"\n\n"_s;
     return splitLines(text);
@@ -53,9 +53,9 @@ QStringList partnerNoticeLines(const QList<PartnerNotice> &rows)
     QString text;
     for (const PartnerNotice &row : rows) {
         text += kDashes + u'\n' + u" ★ "_s + dayText(row.sdate) + u" ["_s + row.ename + u']' + u'\n'
-            + kDashes + u'\n' + row.userdesc + u"\n\n"_s;
+                + kDashes + u'\n' + row.userdesc + u"\n\n"_s;
     }
     return splitLines(text);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -11,21 +11,21 @@ namespace korvo {
 // One of the maker's notices for this program (table notice).
 struct MakerNotice
 {
-    QString ntdate; // "yyyymmdd"
+    QString ntdate;   // "yyyymmdd"
     QString ntdesc;
 };
 
 // One notice of the member's unpaid fees (table zrmnotice).
 struct FeeNotice
 {
-    QString innal; // "yyyymm"
+    QString innal;   // "yyyymm"
     QString incontents;
 };
 
 // One notice a partner sent to the member (usernotice with the sender's company name).
 struct PartnerNotice
 {
-    QString sdate; // "yyyymmdd"
+    QString sdate;   // "yyyymmdd"
     QString ename;
     QString userdesc;
 };
@@ -34,4 +34,4 @@ QStringList makerNoticeLines(const QList<MakerNotice> &rows);
 QStringList feeNoticeLines(const QList<FeeNotice> &rows);
 QStringList partnerNoticeLines(const QList<PartnerNotice> &rows);
 
-} // namespace korvo
+}   // namespace korvo

@@ -18,13 +18,13 @@ namespace korvo {
 
 TfrmViwGong::TfrmViwGong(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host,
-        FormSpec::mdi(u"frmViwGong"_s, u"공지사항"_s,
-            { false,
-                [this](QWidget *frame) {
-                    placeWithin(20, 20, 608, 900)(frame);
-                    loadPicture();
-                } }),
-        parent)
+                 FormSpec::mdi(u"frmViwGong"_s, u"공지사항"_s,
+                               {false,
+                                [this](QWidget *frame) {
+                                    placeWithin(20, 20, 608, 900)(frame);
+                                    loadPicture();
+                                }}),
+                 parent)
 {
     cbChk = new QCheckBox(u"오늘 하루 안보기"_s, this);
     cbChk->setObjectName(u"cbChk"_s);
@@ -104,4 +104,4 @@ void TfrmViwGong::closeWindow()
     closeMdiChild(this);
 }
 
-} // namespace korvo
+}   // namespace korvo

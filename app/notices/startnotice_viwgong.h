@@ -42,4 +42,4 @@ private:
     QPixmap m_picture;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,10 +36,10 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
-NoticeMemoWindow::NoticeMemoWindow(
-    AppContext &ctx, FormHost &host, const FormSpec &shape, QPoint position, QWidget *parent)
+NoticeMemoWindow::NoticeMemoWindow(AppContext &ctx, FormHost &host, const FormSpec &shape,
+                                   QPoint position, QWidget *parent)
     : WindowForm(ctx, host, shape, parent)
     , m_position(position)
 {
@@ -86,7 +86,7 @@ QSize NoticeMemoWindow::textSize() const
         width = std::max(width, metrics.horizontalAdvance(line));
     const int margin = qCeil(Memo1->document()->documentMargin());
     // A little slack for the cursor and rounding, so no scroll bar appears for the last pixel.
-    return { width + 2 * margin + 4, int(all.size()) * metrics.lineSpacing() + 2 * margin + 4 };
+    return {width + 2 * margin + 4, int(all.size()) * metrics.lineSpacing() + 2 * margin + 4};
 }
 
 void NoticeMemoWindow::fitToText()
@@ -94,9 +94,8 @@ void NoticeMemoWindow::fitToText()
     QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     QSize room;
     if (frame) {
-        auto *area = qobject_cast<QMdiArea *>(frame->parentWidget()
-                                                  ? frame->parentWidget()->parentWidget()
-                                                  : nullptr);
+        auto *area = qobject_cast<QMdiArea *>(
+            frame->parentWidget() ? frame->parentWidget()->parentWidget() : nullptr);
         if (!area)
             return;
         room = area->viewport()->size() - QSize(m_position.x(), m_position.y());
@@ -133,8 +132,8 @@ bool NoticeMemoWindow::eventFilter(QObject *watched, QEvent *event)
 }
 
 TfrmViwChk::TfrmViwChk(AppContext &ctx, FormHost &host, QWidget *parent)
-    : NoticeMemoWindow(
-        ctx, host, FormSpec::window(u"frmViwChk"_s, u"공지사항"_s), QPoint(10, 10), parent)
+    : NoticeMemoWindow(ctx, host, FormSpec::window(u"frmViwChk"_s, u"공지사항"_s), QPoint(10, 10),
+                       parent)
 {
     QFont font(u"NanumGothicCoding"_s);
     font.setStyleHint(QFont::Monospace);
@@ -150,8 +149,8 @@ TfrmViwChk::TfrmViwChk(AppContext &ctx, FormHost &host, QWidget *parent)
 // Escape closes it as a child window of the frame; its place is its own (no first placement).
 TfrmZRMNotice::TfrmZRMNotice(AppContext &ctx, FormHost &host, QWidget *parent)
     : NoticeMemoWindow(ctx, host,
-        FormSpec::mdi(u"frmZRMNotice"_s, u"미납금 공지사항"_s, MdiChildSetup {}), QPoint(30, 30),
-        parent)
+                       FormSpec::mdi(u"frmZRMNotice"_s, u"미납금 공지사항"_s, MdiChildSetup{}),
+                       QPoint(30, 30), parent)
 {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     btnClose->setText(u"확 인(ESC)"_s);
@@ -159,8 +158,8 @@ TfrmZRMNotice::TfrmZRMNotice(AppContext &ctx, FormHost &host, QWidget *parent)
 
 TfrmViwChkCust::TfrmViwChkCust(AppContext &ctx, FormHost &host, QWidget *parent)
     : NoticeMemoWindow(ctx, host,
-        FormSpec::window(u"frmViwChkCust"_s, u"거래처에서 보낸 공지사항입니다."_s),
-        QPoint(200, 10), parent)
+                       FormSpec::window(u"frmViwChkCust"_s, u"거래처에서 보낸 공지사항입니다."_s),
+                       QPoint(200, 10), parent)
 {
     auto *label = new ClickLabel(u"확인처리는 공지사항관리에서 작업하세요."_s, this);
     label->setObjectName(u"Label1"_s);
@@ -186,4 +185,4 @@ void TfrmViwChkCust::Label1Click()
         m_showNotices();
 }
 
-} // namespace korvo
+}   // namespace korvo

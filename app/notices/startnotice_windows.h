@@ -29,7 +29,7 @@ public:
 
 protected:
     NoticeMemoWindow(AppContext &ctx, FormHost &host, const FormSpec &shape, QPoint position,
-        QWidget *parent);
+                     QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -75,4 +75,4 @@ private:
     std::function<void()> m_showNotices;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,7 +26,7 @@ Result<QString> firstValue(Connection &conn, const QString &sql, const QVariantL
     return rows->text(0, 0);
 }
 
-} // namespace
+}   // namespace
 
 Result<QString> fCustMember(Connection &member, const SignInState &state,
                             const QString &customerCode)
@@ -37,8 +37,7 @@ Result<QString> fCustMember(Connection &member, const SignInState &state,
     return firstValue(member, u"select korvo_cust_member($1)"_s, {customerCode});
 }
 
-Result<QString> fMemberServer(Connection &member, const SignInState &state,
-                              const QString &memberId)
+Result<QString> fMemberServer(Connection &member, const SignInState &state, const QString &memberId)
 {
     if (isBlank(memberId))
         return QString();
@@ -100,26 +99,23 @@ Result<QString> pUserNotice(Connection &member, const SignInState &state,
     }
     // Drawing the number and writing the own row happen in one server call under a lock, so
     // two sends of the same user at the same moment never share a number.
-    return addNoticeUnit(member, address, state.gsUserId, state.gsServerDate, targetMemberId,
-                         [&] {
-                             return firstValue(member,
-                                               u"select korvo_notice_add($1, $2, $3, array['*'], "
-                                               "$4, '3', 'C', null)"_s,
-                                               {state.gsUserId, state.gsServerDate,
-                                                targetMemberId, text});
-                         });
+    return addNoticeUnit(member, address, state.gsUserId, state.gsServerDate, targetMemberId, [&] {
+        return firstValue(member,
+                          u"select korvo_notice_add($1, $2, $3, array['*'], "
+                          "$4, '3', 'C', null)"_s,
+                          {state.gsUserId, state.gsServerDate, targetMemberId, text});
+    });
 }
 
-Result<bool> pUserNoticeMarkRead(Connection &member, const SignInState &state,
-                                 const NoticeKey &key)
+Result<bool> pUserNoticeMarkRead(Connection &member, const SignInState &state, const NoticeKey &key)
 {
     auto rows = member.query(u"select korvo_notice_mark_read($1, $2, $3, $4, $5, $6, $7)"_s,
-                             {state.gsMemberServer, key.mid, key.sid, key.sdate, key.fid,
-                              key.tmid, key.no});
+                             {state.gsMemberServer, key.mid, key.sid, key.sdate, key.fid, key.tmid,
+                              key.no});
     settleCrossServer(member);
     if (!rows)
         return rows.error();
     return rows->rowCount() > 0 && rows->text(0, 0) == u"t"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

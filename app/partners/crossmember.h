@@ -56,4 +56,4 @@ struct NoticeKey
 Result<bool> pUserNoticeMarkRead(Connection &member, const SignInState &state,
                                  const NoticeKey &key);
 
-} // namespace korvo
+}   // namespace korvo

@@ -17,7 +17,7 @@ Q_LOGGING_CATEGORY(lcCrossServer, "korvo.crossserver")
 
 constexpr int kTries = 4;
 
-} // namespace
+}   // namespace
 
 bool isRetryableConflict(const DbError &error)
 {
@@ -61,4 +61,4 @@ Result<bool> runCrossServerUnit(Connection &member, const std::function<Result<b
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,4 +28,4 @@ void settleCrossServer(Connection &member);
 // Whether an error is one that a whole-unit retry may cure.
 bool isRetryableConflict(const DbError &error);
 
-} // namespace korvo
+}   // namespace korvo

@@ -60,7 +60,7 @@ PartnerCopyResult sendOnServer(Connection &member, PartnerDocKind kind, const QS
     return result;
 }
 
-} // namespace
+}   // namespace
 
 PartnerCopyResult copyToPartner(Connection &member, const SignInState & /*state*/,
                                 PartnerDocKind kind, const QStringList &key,
@@ -87,4 +87,4 @@ PartnerCopyResult copyToPartner(Connection &member, const SignInState & /*state*
     return result;
 }
 
-} // namespace korvo
+}   // namespace korvo

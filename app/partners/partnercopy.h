@@ -42,9 +42,8 @@ struct PartnerCopyResult
 // state and receiver of the header) on `member`; it runs in one work unit with the copy, so
 // that a copy that is not done leaves the sender's document as it was, and a failing change
 // sends nothing.
-PartnerCopyResult copyToPartner(Connection &member, const SignInState &state,
-                                PartnerDocKind kind, const QStringList &key,
-                                const QString &partnerId,
+PartnerCopyResult copyToPartner(Connection &member, const SignInState &state, PartnerDocKind kind,
+                                const QStringList &key, const QString &partnerId,
                                 const std::function<Result<void>()> &stateChange = {});
 
-} // namespace korvo
+}   // namespace korvo

@@ -10,17 +10,17 @@ namespace korvo {
 // this. Strings start empty.
 struct PrintRequest
 {
-    QString gsPrtKind;      // kind code of the document ("7", "8", "11" ... "18")
-    QString gsPrtScode;     // warehouse code and name
+    QString gsPrtKind;    // kind code of the document ("7", "8", "11" ... "18")
+    QString gsPrtScode;   // warehouse code and name
     QString gsPrtSname;
-    QString gsPrtCcode;     // customer code and name
+    QString gsPrtCcode;   // customer code and name
     QString gsPrtCname;
-    QString gsPrtDateNo;    // date "yyyymmdd" followed by the number
-    QString gsPrtSort;      // line order: "0" input order, "1" by name
-    QString gsPrtSiteCode;  // the customer's site: code (a filter of the slip prints) and name
-    QString gsPrtSiteName;  //   (printed in the remark cell; empty when not wanted)
-    QString gsPrtCaller;    // "1" an entry window prints its own document, "0" the report centre
-    QString gsPrtOption;    // the print-choice answers (fHlpPrt)
+    QString gsPrtDateNo;     // date "yyyymmdd" followed by the number
+    QString gsPrtSort;       // line order: "0" input order, "1" by name
+    QString gsPrtSiteCode;   // the customer's site: code (a filter of the slip prints) and name
+    QString gsPrtSiteName;   //   (printed in the remark cell; empty when not wanted)
+    QString gsPrtCaller;     // "1" an entry window prints its own document, "0" the report centre
+    QString gsPrtOption;     // the print-choice answers (fHlpPrt)
     QString gsPrtCopyKind;
     QString gsPrtFmid;      // requester of a received request for quotation
     QString gsTnsDueDate;   // the date the request-for-quotation print shows
@@ -33,14 +33,14 @@ struct PrintRequest
 // transfer): the document's header as the boxes show it, each value trimmed.
 struct TransferRequest
 {
-    int giSlipKind = 0;     // kind of the source document
+    int giSlipKind = 0;   // kind of the source document
     QString gsTnsScode, gsTnsDate, gsTnsNo;
     QString gsTnsCcode;
-    QString gsTnsCname;     // the customer's name (the transfer shows it next to the code)
-    QString gsTnsSiteCode;  // the statement's site (smscode)
+    QString gsTnsCname;      // the customer's name (the transfer shows it next to the code)
+    QString gsTnsSiteCode;   // the statement's site (smscode)
     QString gsTnsMan, gsTnsSetcon, gsTnsDelicon, gsTnsCman, gsTnsRefer;
-    QString gsTnsFmid;      // the member behind the customer
+    QString gsTnsFmid;   // the member behind the customer
     QString gsTnsDueDate, gsTnsTitle;
 };
 
-} // namespace korvo
+}   // namespace korvo

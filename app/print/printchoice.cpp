@@ -125,4 +125,4 @@ bool fHlpPrt(AppContext &ctx, FormHost &host, PrintRequest &request, const QStri
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

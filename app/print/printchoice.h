@@ -63,4 +63,4 @@ void closeOpenLookup();
 // The open top-level window of that object name, or nullptr.
 QWidget *findOpenDialog(const QString &name);
 
-} // namespace korvo
+}   // namespace korvo

@@ -64,21 +64,22 @@ void buildFoot(report::Report &rpt, report::Band &band, bool fromCentre,
     addPlannedFoot(band, req, rpt.page.body().width());
 }
 
-} // namespace
+}   // namespace
 
 ReportRunOutcome pReportRun(AppContext &ctx, const PrintRequest &request, const QString &title,
-                            const QString &code,
-                            const QString &reportName, const QString &headBand,
+                            const QString &code, const QString &reportName, const QString &headBand,
                             const QString &footBand, QObject *owner, int mode)
 {
     ReportRunOutcome outcome;
     const QString className = u"Tfrm"_s + code;
-    std::unique_ptr<PrintForm> form = PrintFormRegistry::instance().create(className, ctx, request, owner);
+    std::unique_ptr<PrintForm> form =
+        PrintFormRegistry::instance().create(className, ctx, request, owner);
     report::Report *rpt = form ? form->findReport(reportName) : nullptr;
     if (!rpt) {
         outcome.status = ReportRunOutcome::NotRegistered;
-        outcome.error = form ? u"출력양식 "_s + className + u"에 "_s + reportName + u" 이(가) 없습니다."_s
-                             : u"출력양식 "_s + className + u" 을(를) 찾을 수 없습니다."_s;
+        outcome.error =
+            form ? u"출력양식 "_s + className + u"에 "_s + reportName + u" 이(가) 없습니다."_s
+                 : u"출력양식 "_s + className + u" 을(를) 찾을 수 없습니다."_s;
         showError(outcome.error);
         return outcome;
     }
@@ -122,8 +123,8 @@ ReportRunOutcome pReportRun(AppContext &ctx, const PrintRequest &request, const 
     }
     report::PrintRange range;
     if (fromCentre) {
-        const PageRange pages = pageRangeFor(centre.printAll, centre.printSelected,
-                                             centre.fromPage, centre.toPage);
+        const PageRange pages =
+            pageRangeFor(centre.printAll, centre.printSelected, centre.fromPage, centre.toPage);
         range.fromPage = pages.first;
         range.toPage = pages.last;
         range.copies = std::max(1, int(std::lround(centre.copies)));
@@ -157,4 +158,4 @@ ReportRunOutcome pReportRun(AppContext &ctx, const PrintRequest &request, const 
     return outcome;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -54,8 +54,9 @@ public:
     // `request` names the document and how to print it; `owner` is the window that runs the
     // report (the report centre or an entry window). Forms read their parameters from them and
     // from the application context while they are created.
-    using Factory = std::function<std::unique_ptr<PrintForm>(
-        AppContext &ctx, const PrintRequest &request, QObject *owner)>;
+    using Factory =
+        std::function<std::unique_ptr<PrintForm>(AppContext &ctx, const PrintRequest &request,
+                                                 QObject *owner)>;
 
     static PrintFormRegistry &instance();
 
@@ -77,4 +78,4 @@ private:
     const Entry *find(const QString &className) const;
 };
 
-} // namespace korvo
+}   // namespace korvo

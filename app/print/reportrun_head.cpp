@@ -54,7 +54,7 @@ report::Element headElement(const HeadItem &item, bool firstPageOnly)
     return e;
 }
 
-} // namespace
+}   // namespace
 
 HeadMetrics reportEngineMetrics()
 {
@@ -76,8 +76,7 @@ void addPlannedHead(report::Band &band, HeadSpec wanted, qreal bodyWidth,
     wanted.bandHeight = int(band.height);
     const HeadPlan plan = planReportHead(wanted, reportEngineMetrics());
     if (plan.growth > 0) {
-        band.grow(plan.growth,
-                  [](const report::Element &e) { return !isCommonHeadItem(e.name); });
+        band.grow(plan.growth, [](const report::Element &e) { return !isCommonHeadItem(e.name); });
     }
     for (const HeadItem &item : plan.items)
         band.add(headElement(item, approvalsFirstPageOnly));
@@ -91,4 +90,4 @@ void addPlannedFoot(report::Band &band, FootSpec wanted, qreal bodyWidth)
         band.add(headElement(item, false));
 }
 
-} // namespace korvo
+}   // namespace korvo

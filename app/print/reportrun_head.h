@@ -21,4 +21,4 @@ void addPlannedHead(report::Band &band, HeadSpec wanted, qreal bodyWidth,
                     bool approvalsFirstPageOnly);
 void addPlannedFoot(report::Band &band, FootSpec wanted, qreal bodyWidth);
 
-} // namespace korvo
+}   // namespace korvo

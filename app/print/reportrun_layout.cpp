@@ -72,8 +72,8 @@ void addApprovalBlock(QList<HeadItem> &items, const ApprovalLine &line, bool sec
         items.append(shape(titleBox + QString::number(n), top, kWhite));
         items.append(shape(signBox + QString::number(n), {left, y + 19, 45, 45}, kWhite));
         const int size = metrics.byteLength(title) < 8 ? 9 : 7;
-        items.append(label(titleLabel + QString::number(n), title, size, false,
-                           {left, y + 4, 45, 17}));
+        items.append(
+            label(titleLabel + QString::number(n), title, size, false, {left, y + 4, 45, 17}));
         previous = top;
     }
 }
@@ -88,7 +88,7 @@ int footLeft(const QString &position, int bandWidth, int width)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 QString printDateText(const QString &yyyymmdd)
 {
@@ -126,8 +126,8 @@ HeadPlan planReportHead(const HeadSpec &req, const HeadMetrics &metrics)
     box.left = (width - box.width) / 2 - 1;
     if (req.fromCentre && t >= 1 && box.right() + 9 > x)
         box.left = x - 9 - box.width;
-    plan.items.append(shape(u"shpTitle2"_s, {box.left + 5, box.top + 5, box.width, box.height},
-                            kBlack));
+    plan.items.append(
+        shape(u"shpTitle2"_s, {box.left + 5, box.top + 5, box.width, box.height}, kBlack));
     plan.items.append(shape(u"shpTitle1"_s, box, kSilver));
     plan.items.append(label(u"qlblTitle"_s, req.title, 14, true,
                             {(box.width - titleSize.width()) / 2 - 1 + box.left,
@@ -213,9 +213,9 @@ QList<HeadItem> planReportFoot(const FootSpec &req, const HeadMetrics &metrics)
 
 bool isCommonHeadItem(const QString &name)
 {
-    static const QStringList prefixes{u"shpsign"_s,    u"qlblsign"_s,  u"shptitle"_s,
-                                      u"qlbltitle"_s,  u"qlbldate"_s,  u"qlblpageno"_s,
-                                      u"qlbliso"_s,    u"qlblpaper"_s, u"qlblcompany"_s,
+    static const QStringList prefixes{u"shpsign"_s,   u"qlblsign"_s,  u"shptitle"_s,
+                                      u"qlbltitle"_s, u"qlbldate"_s,  u"qlblpageno"_s,
+                                      u"qlbliso"_s,   u"qlblpaper"_s, u"qlblcompany"_s,
                                       u"qsyspageno"_s};
     const QString lower = name.toLower();
     for (const QString &prefix : prefixes) {
@@ -242,4 +242,4 @@ PageRange pageRangeFor(bool all, bool selected, double fromPage, double toPage)
     return range;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -32,16 +32,16 @@ enum class HeadItemKind { Shape, Label, PageNumber, Picture };
 // lie on top of earlier ones).
 struct HeadItem
 {
-    QString name;               // component name ("shpSign01", "qlblTitle", ...)
+    QString name;   // component name ("shpSign01", "qlblTitle", ...)
     HeadItemKind kind = HeadItemKind::Label;
     LayoutBox box;
-    QString text;               // caption of a label; file name of a picture
+    QString text;   // caption of a label; file name of a picture
     int fontSize = 9;
     bool bold = false;
-    bool rightAligned = false;  // labels are centred, the page number is right-aligned
+    bool rightAligned = false;   // labels are centred, the page number is right-aligned
     bool wordWrap = true;
     unsigned int brush = 0xffffffu;   // fill of a shape, 0xRRGGBB
-    bool printed = true;        // shown and enabled
+    bool printed = true;              // shown and enabled
 };
 
 // Text measurement and the byte length of a text in the Korean double-byte code page. The runner
@@ -68,20 +68,20 @@ struct HeadSpec
 {
     int bandWidth = 0;
     int bandHeight = 0;
-    bool fromCentre = false;    // the report centre prints (approvals, switches); else a window
+    bool fromCentre = false;   // the report centre prints (approvals, switches); else a window
     ApprovalLine line1;
     ApprovalLine line2;
     QString title;
-    QString printDate;          // "yyyymmdd"
-    bool showPrintDate = true;  // centre switches; a window always shows both
+    QString printDate;           // "yyyymmdd"
+    bool showPrintDate = true;   // centre switches; a window always shows both
     bool showPageNumber = true;
 };
 
 struct HeadPlan
 {
     QList<HeadItem> items;
-    int bandHeight = 0;         // the head band's height after growing
-    int growth = 0;             // how far the band grew; the form's own head items move down by it
+    int bandHeight = 0;   // the head band's height after growing
+    int growth = 0;       // how far the band grew; the form's own head items move down by it
 };
 
 HeadPlan planReportHead(const HeadSpec &req, const HeadMetrics &metrics);
@@ -98,14 +98,14 @@ struct FootSpec
     int bandWidth = 0;
     int bandHeight = 0;
     bool fromCentre = false;
-    QString companyName;        // a window: the signed-in company; the centre: the company row
-    QString isoText;            // roisono
-    QString paperText;          // ropsize
-    QString posIso;             // roposiso: "0" left, "1" centre, "2" right; empty is left
-    QString posName;            // roposename
-    QString posPaper;           // ropospsize
-    QString logoFile;           // empty: no logo
-    QSize logoSize;             // the picture's own size
+    QString companyName;   // a window: the signed-in company; the centre: the company row
+    QString isoText;       // roisono
+    QString paperText;     // ropsize
+    QString posIso;        // roposiso: "0" left, "1" centre, "2" right; empty is left
+    QString posName;       // roposename
+    QString posPaper;      // ropospsize
+    QString logoFile;      // empty: no logo
+    QSize logoSize;        // the picture's own size
     std::array<FooterSlot, 3> slots{{{true, 0}, {true, 1}, {true, 2}}};   // left, centre, right
 };
 
@@ -122,7 +122,7 @@ int marginOrDefault(const QString &column);
 
 struct PageRange
 {
-    int first = 0;              // 0 and 0: all pages
+    int first = 0;   // 0 and 0: all pages
     int last = 0;
     bool operator==(const PageRange &) const = default;
 };
@@ -130,4 +130,4 @@ struct PageRange
 // The page range of the centre's "전체" / "선택" choice; the last page is raised to the first.
 PageRange pageRangeFor(bool all, bool selected, double fromPage, double toPage);
 
-} // namespace korvo
+}   // namespace korvo

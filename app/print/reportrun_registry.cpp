@@ -49,4 +49,4 @@ std::unique_ptr<PrintForm> PrintFormRegistry::create(const QString &className, A
     return entry->factory(ctx, request, owner);
 }
 
-} // namespace korvo
+}   // namespace korvo

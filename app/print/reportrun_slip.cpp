@@ -26,7 +26,7 @@ Result<QStringList> slipPrintApprovers(Connection &conn, const QString &memberId
     return names;
 }
 
-} // namespace
+}   // namespace
 
 Result<SlipPrintOptions> readSlipPrintOptions(Connection &conn, const QString &memberId,
                                               const QString &reportId)
@@ -40,9 +40,9 @@ Result<SlipPrintOptions> readSlipPrintOptions(Connection &conn, const QString &m
         return r.error();
     if (r->rowCount() > 0) {
         o.found = true;
-        QString *columns[] = {&o.rotitle,   &o.rosicode1,  &o.rosicode2,  &o.roisono,
-                              &o.ropsize,   &o.roposiso,   &o.ropospsize, &o.roposename,
-                              &o.rotmargin, &o.rolmargin,  &o.robmargin};
+        QString *columns[] = {&o.rotitle,   &o.rosicode1, &o.rosicode2,  &o.roisono,
+                              &o.ropsize,   &o.roposiso,  &o.ropospsize, &o.roposename,
+                              &o.rotmargin, &o.rolmargin, &o.robmargin};
         for (int c = 0; c < 11; ++c)
             *columns[c] = r->text(0, c).trimmed();
     } else {
@@ -96,4 +96,4 @@ void pPrintSlip(report::Report &rpt, const QString &headBand, const QString &foo
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

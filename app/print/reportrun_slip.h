@@ -21,13 +21,13 @@ class Report;
 // The option row of one report for the member, with the approvers of its two lines.
 struct SlipPrintOptions
 {
-    bool found = false;         // the member has an option row; else the catalogue's defaults
-    QString rotitle;            // without an option row: the catalogue's riname
+    bool found = false;   // the member has an option row; else the catalogue's defaults
+    QString rotitle;      // without an option row: the catalogue's riname
     QString rosicode1, rosicode2;
     QString roisono, ropsize;
     QString roposiso, ropospsize, roposename;
     QString rotmargin, rolmargin, robmargin;
-    QStringList approvers1;     // sdname of the lines in use, in sdseq order
+    QStringList approvers1;   // sdname of the lines in use, in sdseq order
     QStringList approvers2;
 };
 
@@ -44,4 +44,4 @@ void pPrintSlip(report::Report &rpt, const QString &headBand, const QString &foo
                 const SlipPrintOptions &options, const QString &serverDate,
                 const QString &companyName);
 
-} // namespace korvo
+}   // namespace korvo

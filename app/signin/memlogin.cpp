@@ -44,7 +44,7 @@ QLineEdit *passwordEdit(QWidget *parent, const QString &name)
     return e;
 }
 
-} // namespace
+}   // namespace
 
 TfrmMemLogin::TfrmMemLogin(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmMemLogin"_s, u"로그인"_s), parent)
@@ -61,8 +61,8 @@ TfrmMemLogin::~TfrmMemLogin() = default;
 
 void TfrmMemLogin::rebuildFlow()
 {
-    m_flow = std::make_unique<SignInFlow>(m_ctx, m_base, m_host.SQLConnection(), m_settings,
-                                          m_hooks);
+    m_flow =
+        std::make_unique<SignInFlow>(m_ctx, m_base, m_host.SQLConnection(), m_settings, m_hooks);
 }
 
 void TfrmMemLogin::setHooks(SignInHooks hooks)
@@ -91,7 +91,7 @@ void TfrmMemLogin::buildUi()
     m_webAddress = makeNamed<QLabel>(this, u"pnlWebAddress"_s, m_homePage);
     m_webAddress->setCursor(Qt::PointingHandCursor);
     m_makerName = makeNamed<QLabel>(this, u"pnlMakerName"_s,
-                               settings.readString(u"maker"_s, u"name"_s, u"(주)제림"_s));
+                                    settings.readString(u"maker"_s, u"name"_s, u"(주)제림"_s));
     m_makerPhone = makeNamed<QLabel>(this, u"pnlMakerPhone"_s, m_settings.makerPhone);
 
     edtMid = idEdit(this, u"edtMid"_s);
@@ -286,13 +286,24 @@ void TfrmMemLogin::applyOutcome(const SignInOutcome &o)
     if (o.clearPupw)
         edtPupw->clear();
     switch (o.focus) {
-    case LoginBox::Mid: edtMid->setFocus(); break;
-    case LoginBox::Mpw: edtMpw->setFocus(); break;
-    case LoginBox::Puid: edtPuid->setFocus(); break;
-    case LoginBox::Pupw: edtPupw->setFocus(); break;
-    case LoginBox::Connect: btnConnect->setFocus(); break;
-    case LoginBox::None: break;
+    case LoginBox::Mid:
+        edtMid->setFocus();
+        break;
+    case LoginBox::Mpw:
+        edtMpw->setFocus();
+        break;
+    case LoginBox::Puid:
+        edtPuid->setFocus();
+        break;
+    case LoginBox::Pupw:
+        edtPupw->setFocus();
+        break;
+    case LoginBox::Connect:
+        btnConnect->setFocus();
+        break;
+    case LoginBox::None:
+        break;
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -80,4 +80,4 @@ private:
     bool m_busy = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -16,7 +16,7 @@ SessionRenewal::SessionRenewal(Connection &member, QObject *parent)
         // the login lives for hours after the last one that worked.
         if (!renew())
             qWarning("the session login was not renewed: %s",
-                qUtf8Printable(m_member.lastError().text()));
+                     qUtf8Printable(m_member.lastError().text()));
     });
     m_timer.start();
 }
@@ -26,4 +26,4 @@ bool SessionRenewal::renew()
     return m_member.query(u"select korvo_session_renew()"_s).ok();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -27,4 +27,4 @@ private:
     QTimer m_timer;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -23,16 +23,15 @@ namespace {
 // name is said so, with the file).
 QString unreachableText(const QString &host, const QString &reason, const QString &file)
 {
-    const QString name = host.trimmed().isEmpty()
-        ? u"설정 파일에 서버가 없습니다: "_s + file
-        : host;
+    const QString name =
+        host.trimmed().isEmpty() ? u"설정 파일에 서버가 없습니다: "_s + file : host;
     QString text = u" 서버가 연결되지 않습니다.("_s + name + u") "_s;
     if (!reason.trimmed().isEmpty())
         text += u"\r\r"_s + reason.trimmed();
     return text + u"\r\r"_s + u" 잠시후 다시 시도해 주십시오."_s;
 }
 
-} // namespace
+}   // namespace
 
 QString programFileName(const QString &executablePath)
 {
@@ -55,10 +54,13 @@ QString fGetLocalIP()
 
 SignInFlow::SignInFlow(AppContext &ctx, Connection &base, Connection &member,
                        SignInSettings settings, SignInHooks hooks)
-    : m_ctx(ctx), m_base(base), m_member(member), m_settings(std::move(settings)),
-      m_hooks(std::move(hooks)), m_gate(base.settings())
-{
-}
+    : m_ctx(ctx)
+    , m_base(base)
+    , m_member(member)
+    , m_settings(std::move(settings))
+    , m_hooks(std::move(hooks))
+    , m_gate(base.settings())
+{ }
 
 void SignInFlow::backToGate()
 {
@@ -74,11 +76,11 @@ QString signInLockText(const QString &state, const QString &opens)
 {
     if (state == u"addr_locked"_s) {
         return u"이 컴퓨터에서 로그인 실패가 많아 접속이 잠시 잠겼습니다."_s + u"\r\r"_s + opens
-            + u" 이후에 다시 시도해 주십시오."_s;
+               + u" 이후에 다시 시도해 주십시오."_s;
     }
     if (state == u"id_locked"_s) {
         return u"로그인 실패가 많아 잠긴 아이디입니다."_s + u"\r\r"_s + opens
-            + u" 이후에 다시 시도해 주십시오."_s;
+               + u" 이후에 다시 시도해 주십시오."_s;
     }
     return {};
 }
@@ -130,22 +132,23 @@ bool SignInFlow::connectMember()
     auto known = std::make_shared<QHash<QString, QString>>();
     const ServerSettings serverSettings = m_base.settings();
     const QStringList baseHosts{m_settings.baseHost, m_settings.baseBackupHost};
-    m_member.setResolver([known, serverSettings, baseHosts](const QString &host) -> Result<QString> {
-        if (known->contains(host))
-            return known->value(host);
-        Connection central(serverSettings);
-        for (const QString &baseHost : baseHosts) {
-            if (baseHost.isEmpty() || !central.openHost(baseHost).ok())
-                continue;
-            auto rows = central.query(u"select korvo_gate_server_address($1)"_s, {host});
-            if (rows.ok() && rows->rowCount() > 0 && !rows->text(0, 0).trimmed().isEmpty()) {
-                known->insert(host, rows->text(0, 0).trimmed());
+    m_member.setResolver(
+        [known, serverSettings, baseHosts](const QString &host) -> Result<QString> {
+            if (known->contains(host))
                 return known->value(host);
+            Connection central(serverSettings);
+            for (const QString &baseHost : baseHosts) {
+                if (baseHost.isEmpty() || !central.openHost(baseHost).ok())
+                    continue;
+                auto rows = central.query(u"select korvo_gate_server_address($1)"_s, {host});
+                if (rows.ok() && rows->rowCount() > 0 && !rows->text(0, 0).trimmed().isEmpty()) {
+                    known->insert(host, rows->text(0, 0).trimmed());
+                    return known->value(host);
+                }
+                break;
             }
-            break;
-        }
-        return DbError::client(u"no address known for host "_s + host);
-    });
+            return DbError::client(u"no address known for host "_s + host);
+        });
     if (m_member.openHost(s.gsMemberServer).ok())
         return true;
     if (!m_settings.groupPrefix.isEmpty() && !m_settings.groupBackupHost.isEmpty()
@@ -239,11 +242,11 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
         s.gsWorkDir = u"C:\\KORVO"_s;
         s.gsServerDate = m_hooks.serverDate ? m_hooks.serverDate() : QString();
         inner = !s.gsServerDate.isEmpty() && WorkFolder::ensureFolder(s.gsWorkDir)
-            && WorkFolder::ensureFolder(s.gsWorkDir + u"\\REPORT"_s);
+                && WorkFolder::ensureFolder(s.gsWorkDir + u"\\REPORT"_s);
     }
     if (!inner) {
-        showMessage(u" 서버가 연결되지 않습니다.("_s + s.gsMemberServer + u":내부) "_s
-                    + u"\r\r"_s + u" 잠시후 다시 시도해 주십시오."_s);
+        showMessage(u" 서버가 연결되지 않습니다.("_s + s.gsMemberServer + u":내부) "_s + u"\r\r"_s
+                    + u" 잠시후 다시 시도해 주십시오."_s);
         return {};
     }
 
@@ -270,7 +273,8 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
         SignInOutcome o;
         o.clearMpw = true;
         o.focus = LoginBox::Mpw;
-        return failure(true, u"아이디 또는 패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s, {},
+        return failure(true,
+                       u"아이디 또는 패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s, {},
                        o);
     }
     if (!signInAsMember(fieldText(check.value(), 0, u"login"_s),
@@ -278,19 +282,18 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
         return {};
 
     // The member row without its passwords and keys.
-    auto member = m_member.query(
-        u"select m.mmsid, m.mchk, "
-        u"(select e.ename from enter e where e.member_mid = btrim(m.mid) "
-        u"order by e.ecode limit 1) as ename "
-        u"from member m where m.mid = $1"_s,
-        {entry.mid});
+    auto member = m_member.query(u"select m.mmsid, m.mchk, "
+                                 u"(select e.ename from enter e where e.member_mid = btrim(m.mid) "
+                                 u"order by e.ecode limit 1) as ename "
+                                 u"from member m where m.mid = $1"_s,
+                                 {entry.mid});
     if (!member.ok() || member->rowCount() == 0) {
         serverMessage(s.gsMemberServer, m_member);
         return {};
     }
     const QString mmsid = fieldText(member.value(), 0, u"mmsid"_s);
     s.gsMasterUserId = mmsid;
-    s.gsMasterUserPw.clear(); // never read; windows check a typed text on the server
+    s.gsMasterUserPw.clear();   // never read; windows check a typed text on the server
 
     s.gsMemberId = entry.mid.trimmed();
     s.gsCompanyName = fieldText(member.value(), 0, u"ename"_s);
@@ -303,10 +306,10 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
     QString refusal;
     if (builder && m_settings.programFile == u"KORVO.EXE"_s) {
         refusal = u"건설사로 등록된 회원은 판매관리 프로그램을 사용하실 수 없습니다."_s + u"\r\r"_s
-            + u"건설사용 자재관리 프로그램은 (주)제림 홈페이지에서 내려받아 사용하십시오."_s;
+                  + u"건설사용 자재관리 프로그램은 (주)제림 홈페이지에서 내려받아 사용하십시오."_s;
     } else if (!builder && m_settings.programFile == u"HALV.EXE"_s) {
-        refusal = u"자재 판매상으로 등록된 회원은 자재관리 프로그램을 사용하실 수 없습니다."_s
-            + u"\r\r"_s
+        refusal =
+            u"자재 판매상으로 등록된 회원은 자재관리 프로그램을 사용하실 수 없습니다."_s + u"\r\r"_s
             + u"자재 판매상용 판매관리 프로그램은 (주)제림 홈페이지에서 내려받아 사용하십시오."_s;
     }
     if (!refusal.isEmpty()) {
@@ -336,4 +339,4 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
     return masterSignIn(entry, mmsid, keys);
 }
 
-} // namespace korvo
+}   // namespace korvo

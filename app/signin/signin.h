@@ -21,13 +21,13 @@ struct Statement;
 // dialog. A hook left empty is skipped.
 struct SignInHooks
 {
-    std::function<bool()> createDataModule;               // dmBase1, once; false on error
-    std::function<QString()> serverDate;                  // "yyyymmdd"; empty on error
-    std::function<QString()> serverTime;                  // "hhnnss"; empty on error
-    std::function<void(const QList<MenuLimitRow> &rows)> applyMenuRights; // after gbAdminLogin
+    std::function<bool()> createDataModule;   // dmBase1, once; false on error
+    std::function<QString()> serverDate;      // "yyyymmdd"; empty on error
+    std::function<QString()> serverTime;      // "hhnnss"; empty on error
+    std::function<void(const QList<MenuLimitRow> &rows)> applyMenuRights;   // after gbAdminLogin
     std::function<void(Connection &base)> showNotices;   // the start-up notices, in order
     std::function<void()> startNoticeTimer;
-    std::function<void()> openSettings;                   // the settings window
+    std::function<void()> openSettings;   // the settings window
 };
 
 // Deployment settings of the sign-in (the settings file's [hosts] and [maker]).
@@ -136,4 +136,4 @@ private:
     ServerSettings m_gate;   // the settings file's login, which can only sign in
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,10 +26,10 @@ bool askTakeOver(const QString &firstSentence)
     return fMsgBox(firstSentence + u"\r\r"_s + u" 다른 곳에서 접속한 사항이 있을 경우 종료됩니다."_s
                        + u"\r\r"_s + u" 접속하시겠습니까? "_s,
                    u"사용자 Login"_s, MB_YESNO)
-        == IDYES;
+           == IDYES;
 }
 
-} // namespace
+}   // namespace
 
 SignInSettings SignInSettings::load()
 {
@@ -80,10 +80,9 @@ QList<MenuLimitRow> SignInFlow::loadMenuRights()
 {
     const SignInState &s = m_ctx.signIn;
     QList<MenuLimitRow> rights;
-    auto rows = m_member.query(
-        u"select mncode, mnlimit from menulimit where puser_member_mid = $1 "
-        u"and puser_program_prgcode = $2 and puser_puid = $3"_s,
-        {s.gsMemberId, s.gsPrgCode, s.gsUserId});
+    auto rows = m_member.query(u"select mncode, mnlimit from menulimit where puser_member_mid = $1 "
+                               u"and puser_program_prgcode = $2 and puser_puid = $3"_s,
+                               {s.gsMemberId, s.gsPrgCode, s.gsUserId});
     if (!rows.ok())
         return rights;
     for (int r = 0; r < rows->rowCount(); ++r) {
@@ -151,14 +150,13 @@ SignInOutcome SignInFlow::userSignIn(const SignInEntry &entry, IniFile &keys)
 
     const QString userId = entry.puid.trimmed();
     const QString key = newSessionKey();
-    std::vector<Statement> work{
-        {u"select korvo_master_key_release($1)"_s,
-         {keys.readString(kAdminSection, s.gsMasterUserId)}}};
+    std::vector<Statement> work{{u"select korvo_master_key_release($1)"_s,
+                                 {keys.readString(kAdminSection, s.gsMasterUserId)}}};
     appendKeysHeldHere(keys, work);
     work.push_back({u"update puser set puauthkey = $3 where member_mid = $1 and puid = $2"_s,
                     {s.gsMemberId, entry.puid, key}});
-    work.push_back({u"delete from pusermulti where member_mid = $1 and puid = $2"_s,
-                    {s.gsMemberId, userId}});
+    work.push_back(
+        {u"delete from pusermulti where member_mid = $1 and puid = $2"_s, {s.gsMemberId, userId}});
     work.push_back({u"insert into pusermulti(member_mid, puid, puauthkey) values ($1, $2, $3)"_s,
                     {s.gsMemberId, userId, key}});
     if (!runUnit(work)) {
@@ -267,8 +265,8 @@ void SignInFlow::finish()
 bool SignInFlow::pSiteChk()
 {
     SignInState &s = m_ctx.signIn;
-    auto head = m_member.query(
-        u"select sname from site where member_mid = $1 and scode = '$$$$'"_s, {s.gsMemberId});
+    auto head = m_member.query(u"select sname from site where member_mid = $1 and scode = '$$$$'"_s,
+                               {s.gsMemberId});
     if (!head.ok())
         return false;
     if (head->rowCount() > 0) {
@@ -285,8 +283,8 @@ bool SignInFlow::pSiteChk()
         s.gsDefaultSname = u"본사창고"_s;
     }
     s.gsDefaultScode = u"$$$$"_s;
-    auto count = m_member.query(u"select count(scode) from site where member_mid = $1"_s,
-                                {s.gsMemberId});
+    auto count =
+        m_member.query(u"select count(scode) from site where member_mid = $1"_s, {s.gsMemberId});
     if (!count.ok())
         return false;
     s.giSiteCount = count->text(0, 0).toInt();
@@ -298,10 +296,9 @@ bool SignInFlow::pWriteLog()
     const SignInState &s = m_ctx.signIn;
     const QString ip = fGetLocalIP();
     const QString time = m_hooks.serverTime ? m_hooks.serverTime() : QString();
-    auto done = m_base.exec(
-        u"insert into logdata(logdate, logmid, loguid, logip, logtime) "
-        u"values ($1, $2, $3, $4, $5) on conflict do nothing"_s,
-        {s.gsServerDate, s.gsMemberId, s.gsUserId, ip, time});
+    auto done = m_base.exec(u"insert into logdata(logdate, logmid, loguid, logip, logtime) "
+                            u"values ($1, $2, $3, $4, $5) on conflict do nothing"_s,
+                            {s.gsServerDate, s.gsMemberId, s.gsUserId, ip, time});
     return done.ok();
 }
 
@@ -309,8 +306,9 @@ SignInOutcome SignInFlow::signUpCheck()
 {
     SignInState &s = m_ctx.signIn;
     const auto refuse = [&s] {
-        showMessage(u" 지금 서버("_s + s.gsBaseHost + u")로 연결되지 않아 회원가입이 불가 합니다. "_s
-                    + u"\r\r"_s + u" 잠시후 다시 시도해 주십시오."_s);
+        showMessage(u" 지금 서버("_s + s.gsBaseHost
+                    + u")로 연결되지 않아 회원가입이 불가 합니다. "_s + u"\r\r"_s
+                    + u" 잠시후 다시 시도해 주십시오."_s);
         return SignInOutcome{SignInOutcome::Cancel};
     };
     if (!connectBase())
@@ -323,4 +321,4 @@ SignInOutcome SignInFlow::signUpCheck()
     return SignInOutcome{SignInOutcome::SignUp};
 }
 
-} // namespace korvo
+}   // namespace korvo

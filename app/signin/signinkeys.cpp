@@ -41,9 +41,8 @@ bool clearSignInKey(const AppContext &ctx, Connection &member, bool onlyOwnKey)
     bool userRow = false;
     QString mmsid;
     if (ok) {
-        auto user = member.query(
-            u"select 1 from puser where member_mid = $1 and puid = $2"_s,
-            {s.gsMemberId, s.gsUserId});
+        auto user = member.query(u"select 1 from puser where member_mid = $1 and puid = $2"_s,
+                                 {s.gsMemberId, s.gsUserId});
         auto master = member.query(u"select mmsid from member where mid = $1"_s, {s.gsMemberId});
         ok = user.ok() && master.ok();
         if (ok) {
@@ -55,21 +54,21 @@ bool clearSignInKey(const AppContext &ctx, Connection &member, bool onlyOwnKey)
 
     if (userRow) {
         auto done = onlyOwnKey
-            ? member.exec(u"update puser set puauthkey = null, pustate = '1' "
-                          u"where member_mid = $1 and puid = $2 and puauthkey = $3"_s,
-                          {s.gsMemberId, s.gsUserId, s.gsSessionKey})
-            : member.exec(u"update puser set puauthkey = null, pustate = '1' "
-                          u"where member_mid = $1 and puid = $2"_s,
-                          {s.gsMemberId, s.gsUserId});
+                        ? member.exec(u"update puser set puauthkey = null, pustate = '1' "
+                                      u"where member_mid = $1 and puid = $2 and puauthkey = $3"_s,
+                                      {s.gsMemberId, s.gsUserId, s.gsSessionKey})
+                        : member.exec(u"update puser set puauthkey = null, pustate = '1' "
+                                      u"where member_mid = $1 and puid = $2"_s,
+                                      {s.gsMemberId, s.gsUserId});
         ok = ok && done.ok();
         keys.deleteKey(QString::fromUtf16(kKeyUserSection), s.gsUserId);
     } else if (ok && !s.gsUserId.isEmpty() && mmsid == s.gsUserId) {
-        auto done = member.exec(u"update member set mauthkey = null where mid = $1"_s,
-                                {s.gsMemberId});
+        auto done =
+            member.exec(u"update member set mauthkey = null where mid = $1"_s, {s.gsMemberId});
         ok = done.ok();
         keys.deleteKey(QString::fromUtf16(kKeyAdminSection), s.gsUserId);
     }
     return ok;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -25,4 +25,4 @@ void protectLoginKeyFile();
 // something was left.
 bool clearSignInKey(const AppContext &ctx, Connection &member, bool onlyOwnKey);
 
-} // namespace korvo
+}   // namespace korvo

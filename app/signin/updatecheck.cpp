@@ -29,7 +29,7 @@ bool fetch(const QString &address, const QString &filePath)
     return downloadToFile(url, filePath).ok;
 }
 
-} // namespace
+}   // namespace
 
 QString updateExeFolder()
 {
@@ -98,4 +98,4 @@ int fUpdateCheck(AppContext &ctx, Connection &member, const UpdateCheckWindow &w
     return 1;
 }
 
-} // namespace korvo
+}   // namespace korvo

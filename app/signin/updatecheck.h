@@ -13,8 +13,8 @@ class Connection;
 struct UpdateCheckWindow
 {
     std::function<void(const QString &caption)> setCaption;
-    std::function<void(int panel, const QString &text)> setPanel; // status-bar panels 0..3
-    std::function<void()> closeMainWindow;                        // runs the close handler
+    std::function<void(int panel, const QString &text)> setPanel;   // status-bar panels 0..3
+    std::function<void()> closeMainWindow;                          // runs the close handler
 };
 
 // The version check after a successful sign-in: compares the installed version (settings key
@@ -29,4 +29,4 @@ int fUpdateCheck(AppContext &ctx, Connection &member, const UpdateCheckWindow &w
 // The exe folder of the work folder ("C:\korvo\exe\"), mapped, with a trailing "/".
 QString updateExeFolder();
 
-} // namespace korvo
+}   // namespace korvo

@@ -78,4 +78,4 @@ UpdateDecision decideUpdate(const UpdateFacts &facts)
     return d;
 }
 
-} // namespace korvo
+}   // namespace korvo

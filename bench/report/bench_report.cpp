@@ -31,7 +31,8 @@ Report listReport(int rowCount)
     }
     r.pageHeader = Band(BandKind::PageHeader, u"qbndPHead"_s, 60);
     r.pageHeader.add(Element::label(u"qlblTitle"_s, r.title, {350, 5, 300, 25}).withFont(14, true));
-    r.pageHeader.add(Element::systemValue(u"qsysPageNo"_s, SystemValue::PageNumber, {900, 40, 60, 15}));
+    r.pageHeader.add(
+        Element::systemValue(u"qsysPageNo"_s, SystemValue::PageNumber, {900, 40, 60, 15}));
     r.pageHeader.add(Element::data(u"qlblCname"_s, u"cname"_s, {4, 40, 300, 15}));
     r.columnHeader = Band(BandKind::ColumnHeader, u"ColumnHeaderBand1"_s, 20);
     r.detail = Band(BandKind::Detail, u"DetailBand1"_s, 18);
@@ -41,11 +42,16 @@ Report listReport(int rowCount)
     qreal x = 0;
     for (int c = 0; c < 6; ++c) {
         const QString field = QString::fromLatin1(fields[c]);
-        r.columnHeader.add(Element::rectangle(u"hdr"_s + field, {x, 0, widths[c], 21}, QColor(221, 221, 221)));
-        r.columnHeader.add(Element::label(u"cap"_s + field, QString::fromUtf8(captions[c]),
-                                          {x, 3, widths[c], 15}).aligned(Qt::AlignHCenter).withFont(9, true));
+        r.columnHeader.add(
+            Element::rectangle(u"hdr"_s + field, {x, 0, widths[c], 21}, QColor(221, 221, 221)));
+        r.columnHeader.add(
+            Element::label(u"cap"_s + field, QString::fromUtf8(captions[c]), {x, 3, widths[c], 15})
+                .aligned(Qt::AlignHCenter)
+                .withFont(9, true));
         r.detail.add(Element::rectangle(u"shp"_s + field, {x, 0, widths[c], 19}, Qt::white));
-        const QString mask = c == 2 ? u"###,###,##0.##"_s : c >= 3 && c <= 4 ? u"###,###,###,##0"_s : QString();
+        const QString mask = c == 2             ? u"###,###,##0.##"_s
+                             : c >= 3 && c <= 4 ? u"###,###,###,##0"_s
+                                                : QString();
         Element text = Element::data(u"qrd"_s + field, field, {x + 3, 2, widths[c] - 6, 15}, mask);
         text.wordWrap = c < 2;
         r.detail.add(text);
@@ -55,16 +61,19 @@ Report listReport(int rowCount)
     customer.footer = Band(BandKind::GroupFooter, u"QRBand1"_s, 20);
     customer.footer.background = QColor(235, 235, 235);
     customer.footer.add(Element::label(u"lblCust"_s, u"[ 거래처 소계 ]"_s, {4, 3, 200, 15}));
-    customer.footer.add(Element::expr(u"sumCust"_s, [](const PrintContext &c) { return c.sum(u"cust"_s); },
-                                      {494, 3, 82, 15}, u"#,##0"_s));
+    customer.footer.add(Element::expr(
+        u"sumCust"_s, [](const PrintContext &c) { return c.sum(u"cust"_s); }, {494, 3, 82, 15},
+        u"#,##0"_s));
     Group &item = r.addGroup(u"QRGroup2"_s, {u"ccode"_s, u"stcode"_s});
     item.footer = Band(BandKind::GroupFooter, u"QRBand2"_s, 20);
     item.footer.add(Element::label(u"lblItem"_s, u"[ 자재 소계 ]"_s, {4, 3, 200, 15}));
-    item.footer.add(Element::expr(u"sumItem"_s, [](const PrintContext &c) { return c.sum(u"item"_s); },
-                                  {494, 3, 82, 15}, u"#,##0"_s));
+    item.footer.add(Element::expr(
+        u"sumItem"_s, [](const PrintContext &c) { return c.sum(u"item"_s); }, {494, 3, 82, 15},
+        u"#,##0"_s));
     r.summary = Band(BandKind::Summary, u"SummaryBand1"_s, 20);
-    r.summary.add(Element::expr(u"sumAll"_s, [](const PrintContext &c) { return c.sum(u"all"_s); },
-                                {494, 3, 82, 15}, u"#,##0"_s));
+    r.summary.add(Element::expr(
+        u"sumAll"_s, [](const PrintContext &c) { return c.sum(u"all"_s); }, {494, 3, 82, 15},
+        u"#,##0"_s));
     r.addSum(u"cust"_s, u"kumk"_s, 0);
     r.addSum(u"item"_s, u"kumk"_s, 1);
     r.addSum(u"all"_s, u"kumk"_s);
@@ -84,21 +93,21 @@ void measure(int rows)
     if (!PdfExport::write(doc, &pdf, &error))
         std::printf("PDF failed: %s\n", qPrintable(error));
     const qint64 totalMs = timer.elapsed();
-    std::printf("%6d rows: %4d pages, layout %5lld ms, layout + PDF %5lld ms (%.1f us/row), %lld KB%s\n",
-                rows, doc.pageCount(), layoutMs, totalMs, totalMs * 1000.0 / rows,
-                pdf.size() / 1024, rows == 10000 ? (totalMs < 2000 ? "  [target < 2 s: met]"
-                                                                    : "  [target < 2 s: MISSED]")
-                                                  : "");
+    std::printf(
+        "%6d rows: %4d pages, layout %5lld ms, layout + PDF %5lld ms (%.1f us/row), %lld KB%s\n",
+        rows, doc.pageCount(), layoutMs, totalMs, totalMs * 1000.0 / rows, pdf.size() / 1024,
+        rows == 10000 ? (totalMs < 2000 ? "  [target < 2 s: met]" : "  [target < 2 s: MISSED]")
+                      : "");
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    measure(500); // warms up fonts and caches
+    measure(500);   // warms up fonts and caches
     for (int rows : {2500, 5000, 10000})
         measure(rows);
     return 0;

@@ -15,7 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-ClientDataSet::ClientDataSet(QObject *parent) : QObject(parent) {}
+ClientDataSet::ClientDataSet(QObject *parent)
+    : QObject(parent)
+{ }
 
 ClientDataSet::~ClientDataSet() = default;
 
@@ -55,11 +57,11 @@ Result<QString> ClientDataSet::boundCommand(QVariantList *values, bool forExecut
     // Inputs travel by position, their names free; but when every placeholder finds an input
     // of its own name they bind by name, so a list in another order than the text cannot swap
     // values silently.
-    const bool allNamed = std::all_of(scanned.names.cbegin(), scanned.names.cend(),
-                                      [this](const QString &name) {
-                                          const Param *p = m_params.find(name);
-                                          return p && p->isInput();
-                                      });
+    const bool allNamed =
+        std::all_of(scanned.names.cbegin(), scanned.names.cend(), [this](const QString &name) {
+            const Param *p = m_params.find(name);
+            return p && p->isInput();
+        });
     if (scanned.names.size() == inputs.size() && !allNamed) {
         for (const Param *p : inputs)
             values->append(valueOf(p));
@@ -183,7 +185,8 @@ Result<void> ClientDataSet::execute()
         return fail(DbError::client(u"no remote server is set"_s), "execute");
     if (isCommitStatement(m_commandText)) {
         if (!ProviderConnection::isKnownProvider(m_providerName))
-            return fail(DbError::client(u"provider %1 is unknown"_s.arg(m_providerName)), "execute");
+            return fail(DbError::client(u"provider %1 is unknown"_s.arg(m_providerName)),
+                        "execute");
         const Result<void> done = commitOnConnection();
         return done.ok() ? Result<void>() : fail(done.error(), "commit");
     }
@@ -431,7 +434,8 @@ bool ClientDataSet::setFieldValue(int f, const QVariant &value)
     }
     if (def.kind == FieldKind::Calculated) {
         if (!m_calcRow) {
-            m_lastError = DbError::client(u"calculated field %1 is set outside onCalcFields"_s.arg(def.name));
+            m_lastError =
+                DbError::client(u"calculated field %1 is set outside onCalcFields"_s.arg(def.name));
             return false;
         }
         (*m_calcRow->calc)[f - m_dataFields] = v;
@@ -514,12 +518,14 @@ QString Field::name() const
 
 FieldType Field::type() const
 {
-    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].type : FieldType::Text;
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].type
+                                                     : FieldType::Text;
 }
 
 FieldKind Field::kind() const
 {
-    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].kind : FieldKind::Data;
+    return isValid() && m_index < m_ds->fieldCount() ? m_ds->m_fields[m_index].kind
+                                                     : FieldKind::Data;
 }
 
 FieldLimit Field::limit() const
@@ -582,4 +588,4 @@ bool Field::setValue(const QVariant &value)
     return m_ds->setFieldValue(m_index, value);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -79,9 +79,9 @@ public:
     int fieldCount() const;
     QStringList fieldNames() const;
     Field field(int index) { return Field(this, index); }
-    Field findField(const QString &name);       // invalid Field when absent
-    Field fieldByName(const QString &name);     // as findField, and logs a missing name
-    int fieldIndex(const QString &name) const;  // -1 when absent
+    Field findField(const QString &name);        // invalid Field when absent
+    Field fieldByName(const QString &name);      // as findField, and logs a missing name
+    int fieldIndex(const QString &name) const;   // -1 when absent
     // Fields computed by onCalcFields; declared before open, kept across opens.
     void addCalculatedField(const QString &name, FieldType type = FieldType::Text);
     // What a field holds beyond its column's type (a quantity that is never negative, a limit
@@ -118,8 +118,7 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
 
-    Hook beforeOpen, beforeInsert, beforeEdit, beforePost, beforeCancel, beforeDelete,
-        beforeScroll;
+    Hook beforeOpen, beforeInsert, beforeEdit, beforePost, beforeCancel, beforeDelete, beforeScroll;
 
     // --- change log
     int changeCount() const;
@@ -177,7 +176,7 @@ Q_SIGNALS:
     void afterCancel();
     void afterDelete();
     void afterScroll();
-    void newRecord();                     // a new record: set its defaults here
+    void newRecord();   // a new record: set its defaults here
     void fieldChanged(const QString &fieldName);
     void stateChanged();
     // The current record changed, moved, or its values changed (a data source's OnDataChange).
@@ -246,7 +245,7 @@ private:
     std::vector<int> m_view;   // indexes into m_rows in the current order
     int m_cur = -1;            // index into m_view
     bool m_bof = true, m_eof = true;
-    Values m_buffer;           // the record being edited or inserted
+    Values m_buffer;   // the record being edited or inserted
     // Field changes made by the handlers of a field change, and the first of them refused for
     // its column's limit: the outer change is then undone whole.
     int m_setDepth = 0;
@@ -279,4 +278,4 @@ private:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ClientDataSet::LocateOptions)
 
-} // namespace korvo
+}   // namespace korvo

@@ -38,7 +38,7 @@ struct Planned
     int rowIndex = -1;        // in m_rows, or -1 for a deletion
 };
 
-} // namespace
+}   // namespace
 
 Result<int> ClientDataSet::applyUpdates(int maxErrors)
 {
@@ -101,7 +101,8 @@ Result<int> ClientDataSet::applyChanges(const std::vector<Change> &changes)
         auto it = std::find_if(columns.begin(), columns.end(),
                                [&](const auto &c) { return c.second == key; });
         if (it == columns.end())
-            return DbError::client(u"key column %1 of table %2 is not in the dataset"_s.arg(key, info->name));
+            return DbError::client(
+                u"key column %1 of table %2 is not in the dataset"_s.arg(key, info->name));
         keyFields.push_back(it->first);
     }
     if (keyFields.empty())
@@ -139,10 +140,11 @@ Result<int> ClientDataSet::applyChanges(const std::vector<Change> &changes)
                 names += (names.isEmpty() ? QString() : u", "_s) + column;
                 placeholders += (placeholders.isEmpty() ? QString() : u", "_s) + param(v);
             }
-            p.statement.sql = names.isEmpty()
-                                  ? u"insert into %1 default values"_s.arg(info->name) + returning
-                                  : u"insert into %1 (%2) values (%3)"_s.arg(info->name, names, placeholders)
-                                        + returning;
+            p.statement.sql =
+                names.isEmpty()
+                    ? u"insert into %1 default values"_s.arg(info->name) + returning
+                    : u"insert into %1 (%2) values (%3)"_s.arg(info->name, names, placeholders)
+                          + returning;
         } else if (row.status == UpdateStatus::Modified) {
             QString set, where;
             std::vector<int> changed;
@@ -150,7 +152,8 @@ Result<int> ClientDataSet::applyChanges(const std::vector<Change> &changes)
                 const QVariant now = (*row.values)[f];
                 if (sameValue(now, originalValue(row, f)))
                     continue;
-                set += (set.isEmpty() ? QString() : u", "_s) + column + u" = "_s + param(written(now));
+                set +=
+                    (set.isEmpty() ? QString() : u", "_s) + column + u" = "_s + param(written(now));
                 changed.push_back(f);
             }
             if (set.isEmpty())
@@ -161,7 +164,8 @@ Result<int> ClientDataSet::applyChanges(const std::vector<Change> &changes)
                 if (std::find(changed.begin(), changed.end(), f) == changed.end()
                     || std::find(keyFields.begin(), keyFields.end(), f) != keyFields.end())
                     continue;
-                where += u" and "_s + column + u" is not distinct from "_s + param(originalValue(row, f));
+                where += u" and "_s + column + u" is not distinct from "_s
+                         + param(originalValue(row, f));
             }
             p.statement.sql = u"update %1 set %2%3"_s.arg(info->name, set, where) + returning;
             p.expectRow = true;
@@ -263,4 +267,4 @@ Result<int> ClientDataSet::applyChanges(const std::vector<Change> &changes)
     return count;
 }
 
-} // namespace korvo
+}   // namespace korvo

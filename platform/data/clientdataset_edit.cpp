@@ -259,7 +259,8 @@ Result<void> ClientDataSet::post()
     m_buffer.clear();
     const long long id = row->id;
     const int before = m_cur;
-    const std::vector<int> viewBefore = m_index.empty() && !m_filtered ? std::vector<int>() : m_view;
+    const std::vector<int> viewBefore =
+        m_index.empty() && !m_filtered ? std::vector<int>() : m_view;
     setState(State::Browse);
     invalidate();
     rebuildView(id);
@@ -405,4 +406,4 @@ void ClientDataSet::cancelUpdates()
     afterMove();
 }
 
-} // namespace korvo
+}   // namespace korvo

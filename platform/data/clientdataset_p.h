@@ -23,13 +23,13 @@ struct ClientDataSet::FieldDef
 // "original" are copied on the next change.
 struct ClientDataSet::Row
 {
-    int src = -1;                                  // row of the fetched result, or -1
-    long long id = 0;                              // bookmark
+    int src = -1;       // row of the fetched result, or -1
+    long long id = 0;   // bookmark
     UpdateStatus status = UpdateStatus::Unmodified;
-    long long changeSeq = 0;                       // order of first change, for applying
-    std::shared_ptr<const Values> values;          // current values, when not the fetched ones
-    std::shared_ptr<const Values> original;        // values as last read or applied
-    mutable std::shared_ptr<Values> calc;          // calculated fields
+    long long changeSeq = 0;                  // order of first change, for applying
+    std::shared_ptr<const Values> values;     // current values, when not the fetched ones
+    std::shared_ptr<const Values> original;   // values as last read or applied
+    mutable std::shared_ptr<Values> calc;     // calculated fields
     mutable long long calcGeneration = 0;
 };
 
@@ -44,8 +44,8 @@ struct ClientDataSet::AggregateDef
 
 struct ClientDataSet::Change
 {
-    int rowIndex = -1;          // in m_rows, or -1 for a deleted row
+    int rowIndex = -1;   // in m_rows, or -1 for a deleted row
     const Row *row = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -27,7 +27,7 @@ std::vector<int> resolveNames(const QStringList &names, const QStringList &field
     return out;
 }
 
-} // namespace
+}   // namespace
 
 void ClientDataSet::setIndexFieldNames(const QString &names)
 {
@@ -94,7 +94,8 @@ bool ClientDataSet::setFilter(const QString &expression)
         auto parsed = Expression::parse(expression);
         if (!parsed.ok()) {
             m_lastError = parsed.error();
-            qCWarning(lcData, "%s: %s", qPrintable(objectName()), qPrintable(parsed.error().message));
+            qCWarning(lcData, "%s: %s", qPrintable(objectName()),
+                      qPrintable(parsed.error().message));
             return false;
         }
         m_filterExpr = parsed.value();
@@ -277,7 +278,8 @@ bool ClientDataSet::locate(const QString &fieldNamesText, const QVariantList &va
         return false;
     const QStringList names = fieldNamesText.split(u';', Qt::SkipEmptyParts);
     if (names.size() != values.size()) {
-        m_lastError = DbError::client(u"locate: %1 fields, %2 values"_s.arg(names.size()).arg(values.size()));
+        m_lastError =
+            DbError::client(u"locate: %1 fields, %2 values"_s.arg(names.size()).arg(values.size()));
         return false;
     }
     std::vector<int> fields;
@@ -285,7 +287,8 @@ bool ClientDataSet::locate(const QString &fieldNamesText, const QVariantList &va
         const int f = fieldIndex(name.trimmed());
         if (f < 0) {
             m_lastError = DbError::client(u"locate: no field %1"_s.arg(name));
-            qCWarning(lcData, "%s: locate on missing field %s", qPrintable(objectName()), qPrintable(name));
+            qCWarning(lcData, "%s: locate on missing field %s", qPrintable(objectName()),
+                      qPrintable(name));
             return false;
         }
         fields.push_back(f);
@@ -296,7 +299,8 @@ bool ClientDataSet::locate(const QString &fieldNamesText, const QVariantList &va
         const Row &row = m_rows[m_view[v]];
         bool match = true;
         for (size_t i = 0; i < fields.size() && match; ++i) {
-            const QVariant have = int(v) == m_cur ? currentValue(fields[i]) : rowValue(row, fields[i], int(v));
+            const QVariant have =
+                int(v) == m_cur ? currentValue(fields[i]) : rowValue(row, fields[i], int(v));
             const QVariant want = values[qsizetype(i)];
             if (isNullValue(want) || isNullValue(have)) {
                 match = isNullValue(want) && isNullValue(have);
@@ -376,9 +380,8 @@ QVariant ClientDataSet::aggregateValue(const QString &name) const
         const Row &row = m_rows[m_view[v]];
         if (m_state == State::Insert && int(v) == m_cur && !row.values)
             continue;   // a record being inserted counts once posted
-        const QVariant x = agg->expr->evaluate([&](int n) {
-            return fields[n] < 0 ? QVariant() : rowValue(row, fields[n], int(v));
-        });
+        const QVariant x = agg->expr->evaluate(
+            [&](int n) { return fields[n] < 0 ? QVariant() : rowValue(row, fields[n], int(v)); });
         if (isNullValue(x))
             continue;
         ++count;
@@ -423,4 +426,4 @@ QVariant ClientDataSet::aggregateValue(const QString &name) const
     return value;
 }
 
-} // namespace korvo
+}   // namespace korvo

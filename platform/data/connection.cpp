@@ -80,10 +80,11 @@ void noticeReceived(void *ending, const PGresult *notice)
     const char *severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
     if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
         *static_cast<bool *>(ending) = true;
-    qCInfo(lcData, "server: %s", qPrintable(QString::fromUtf8(PQresultErrorMessage(notice)).trimmed()));
+    qCInfo(lcData, "server: %s",
+           qPrintable(QString::fromUtf8(PQresultErrorMessage(notice)).trimmed()));
 }
 
-} // namespace
+}   // namespace
 
 QString Connection::lostText()
 {
@@ -101,7 +102,9 @@ QString Connection::unreachableText()
     return u"서버에 연결할 수 없습니다.\r\r잠시 후 다시 시도해 주십시오."_s;
 }
 
-Connection::Connection(ServerSettings settings) : m_settings(std::move(settings)) {}
+Connection::Connection(ServerSettings settings)
+    : m_settings(std::move(settings))
+{ }
 
 Connection::~Connection()
 {
@@ -164,7 +167,8 @@ Result<QString> Connection::resolve(const QString &host) const
         return fromSettings;
     unsigned char buf[16];
     const QByteArray latin = name.toLatin1();
-    if (inet_pton(AF_INET, latin.constData(), buf) == 1 || inet_pton(AF_INET6, latin.constData(), buf) == 1)
+    if (inet_pton(AF_INET, latin.constData(), buf) == 1
+        || inet_pton(AF_INET6, latin.constData(), buf) == 1)
         return name;
     if (m_resolver) {
         Result<QString> r = m_resolver(name);
@@ -189,8 +193,8 @@ Connection::Resolver Connection::centralResolver(const ServerSettings &settings)
             opened = central.openHost(settings.backupHost);
         if (!opened.ok())
             return opened.error();
-        Result<QueryResult> r = central.query(
-            u"select korvo_gate_server_address($1)"_s, {host.trimmed()});
+        Result<QueryResult> r =
+            central.query(u"select korvo_gate_server_address($1)"_s, {host.trimmed()});
         if (!r.ok())
             return r.error();
         if (r->rowCount() == 0 || r->text(0, 0).trimmed().isEmpty())
@@ -230,9 +234,9 @@ Result<void> Connection::connectTo(const QString &address)
 {
     drop();
     m_address = address;
-    const QByteArray conninfo = (m_settings.connectionString(address)
-                                 + u" client_encoding=UTF8 application_name=korvo"_s)
-                                    .toUtf8();
+    const QByteArray conninfo =
+        (m_settings.connectionString(address) + u" client_encoding=UTF8 application_name=korvo"_s)
+            .toUtf8();
     m_conn = PQconnectdb(conninfo.constData());
     if (PQstatus(m_conn) != CONNECTION_OK) {
         DbError e{u"08001"_s, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), {}, false};
@@ -420,8 +424,8 @@ Result<QueryResult> Connection::send(const QString &sql, const QVariantList &par
     ++m_roundTrips;
     QueryResult result(PQexecParams(m_conn, text.constData(), int(params.size()), nullptr,
                                     buffers.values.data(), nullptr, nullptr, 0));
-    const ExecStatusType status = result.isValid() ? PQresultStatus(result.handle())
-                                                   : PGRES_FATAL_ERROR;
+    const ExecStatusType status =
+        result.isValid() ? PQresultStatus(result.handle()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         return errorOf(result.handle());
     return result;
@@ -444,8 +448,8 @@ Result<QueryResult> Connection::run(const QString &sql, const QVariantList &para
         noteStatementError(r.error());
         return fail(r.error());
     }
-    qCWarning(lcData, "the connection to %s was lost during a statement: %s",
-              qPrintable(m_address), qPrintable(r.error().text()));
+    qCWarning(lcData, "the connection to %s was lost during a statement: %s", qPrintable(m_address),
+              qPrintable(r.error().text()));
     drop();
     if (isRollback(sql) && transactionBefore)
         return QueryResult();   // the transaction is gone either way
@@ -586,4 +590,4 @@ Result<TableInfo> Connection::tableInfo(const QString &table)
     return info;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -129,7 +129,8 @@ private:
     enum class Loss { NotDone, Repeat, InDoubt };
     DbError fail(DbError error);
     DbError errorOf(pg_result *result) const;
-    Result<QueryResult> run(const QString &sql, const QVariantList &params, Kind kind = Kind::Write);
+    Result<QueryResult> run(const QString &sql, const QVariantList &params,
+                            Kind kind = Kind::Write);
     Result<QueryResult> send(const QString &sql, const QVariantList &params);
     void noteStatementError(const DbError &error);
     Result<void> connectTo(const QString &address);
@@ -151,9 +152,10 @@ private:
     QHash<QString, TableInfo> m_tables;
     WorkUnit *m_unit = nullptr;
     long long m_roundTrips = 0;
-    bool m_held = false;          // opened and not closed: reopened when found lost
-    bool m_lostTransaction = false;   // a transaction outside a work unit was lost with the connection
+    bool m_held = false;   // opened and not closed: reopened when found lost
+    bool m_lostTransaction =
+        false;   // a transaction outside a work unit was lost with the connection
     std::unique_ptr<bool> m_ending;   // the server said it is ending the session (a FATAL notice)
 };
 
-} // namespace korvo
+}   // namespace korvo

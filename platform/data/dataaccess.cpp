@@ -15,7 +15,8 @@ SqlValues valuesOf(const QStringList &names, const QList<FieldType> &types,
 {
     SqlValues out;
     for (qsizetype i = 0; i < types.size(); ++i)
-        out.append({names.value(i), given.value(i, false) ? values.value(i) : QVariant(), types[i]});
+        out.append(
+            {names.value(i), given.value(i, false) ? values.value(i) : QVariant(), types[i]});
     return out;
 }
 
@@ -38,7 +39,7 @@ void bind(ClientDataSet &ds, ProviderConnection *server, const QString &provider
     }
 }
 
-} // namespace
+}   // namespace
 
 Result<void> pConnect(Connection &connection, const QString &hostParam)
 {
@@ -111,4 +112,4 @@ Result<void> pCdsSetParams(ClientDataSet &dataSet, const QStringList &names,
     return {};
 }
 
-} // namespace korvo
+}   // namespace korvo

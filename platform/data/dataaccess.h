@@ -65,4 +65,4 @@ Result<void> pCdsOpenSql(ClientDataSet &dataSet, ProviderConnection *connection,
 Result<void> pCdsSetParams(ClientDataSet &dataSet, const QStringList &names,
                            const QStringList &values);
 
-} // namespace korvo
+}   // namespace korvo

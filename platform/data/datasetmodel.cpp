@@ -5,7 +5,8 @@
 namespace korvo {
 
 DataSetModel::DataSetModel(ClientDataSet *dataSet, QObject *parent)
-    : QAbstractTableModel(parent), m_ds(dataSet)
+    : QAbstractTableModel(parent)
+    , m_ds(dataSet)
 {
     connect(m_ds, &ClientDataSet::rowsReset, this, &DataSetModel::reset);
     connect(m_ds, &ClientDataSet::rowChanged, this, [this](int row) {
@@ -148,4 +149,4 @@ void DataSetModel::setCurrentRow(int row)
         m_ds->setRecNo(row + 1);
 }
 
-} // namespace korvo
+}   // namespace korvo

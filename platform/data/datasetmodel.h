@@ -63,4 +63,4 @@ private:
     std::vector<int> m_fields;   // field index of each column
 };
 
-} // namespace korvo
+}   // namespace korvo

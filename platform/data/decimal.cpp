@@ -41,7 +41,7 @@ bool tooBig(Int c)
     return c >= limit || c <= -limit;
 }
 
-} // namespace
+}   // namespace
 
 Decimal Decimal::overflow(const char *what)
 {
@@ -284,4 +284,4 @@ int Decimal::compare(const Decimal &o) const
     return (a > b) - (a < b);
 }
 
-} // namespace korvo
+}   // namespace korvo

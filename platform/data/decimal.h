@@ -21,9 +21,18 @@ class Decimal
 {
 public:
     Decimal() = default;   // null
-    Decimal(int value) : m_coef(value), m_null(false) {}
-    Decimal(long value) : m_coef(value), m_null(false) {}
-    Decimal(long long value) : m_coef(value), m_null(false) {}
+    Decimal(int value)
+        : m_coef(value)
+        , m_null(false)
+    { }
+    Decimal(long value)
+        : m_coef(value)
+        , m_null(false)
+    { }
+    Decimal(long long value)
+        : m_coef(value)
+        , m_null(false)
+    { }
 
     // Reads "-12.50", "+3", ".5", "1e3"; surrounding blanks are allowed. Invalid text gives null
     // and *ok false; empty text gives null with *ok true.
@@ -65,7 +74,11 @@ public:
 
 private:
     using Int = __int128;
-    Decimal(Int coef, int scale, bool null) : m_coef(coef), m_scale(scale), m_null(null) {}
+    Decimal(Int coef, int scale, bool null)
+        : m_coef(coef)
+        , m_scale(scale)
+        , m_null(null)
+    { }
     static Decimal overflow(const char *what);
     static bool rescale(Int coef, int from, int to, Int *out);   // to >= from
 
@@ -74,6 +87,6 @@ private:
     bool m_null = true;
 };
 
-} // namespace korvo
+}   // namespace korvo
 
 Q_DECLARE_METATYPE(korvo::Decimal)

@@ -13,4 +13,4 @@ Decimal roundHalfEven(const Decimal &value)
     return whole + Decimal(value.sign());
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -9,4 +9,4 @@ namespace korvo {
 // Null stays null.
 Decimal roundHalfEven(const Decimal &value);
 
-} // namespace korvo
+}   // namespace korvo

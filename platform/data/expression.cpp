@@ -30,7 +30,12 @@ struct Tok
 class Parser
 {
 public:
-    Parser(const QString &text, QStringList *names) : m_s(text), m_names(names) { advance(); }
+    Parser(const QString &text, QStringList *names)
+        : m_s(text)
+        , m_names(names)
+    {
+        advance();
+    }
 
     std::unique_ptr<Node> parseOr()
     {
@@ -144,7 +149,8 @@ private:
     std::unique_ptr<Node> parseMul()
     {
         auto left = parseUnary();
-        while (left && (m_tok.type == Tok::Star || (m_tok.type == Tok::Op && m_tok.text == u"/"_s))) {
+        while (left
+               && (m_tok.type == Tok::Star || (m_tok.type == Tok::Op && m_tok.text == u"/"_s))) {
             const Node::Kind k = m_tok.type == Tok::Star ? Node::Mul : Node::Div;
             advance();
             left = binary(k, std::move(left), parseUnary());
@@ -222,7 +228,8 @@ private:
             return inner;
         }
         default:
-            fail(m_tok.type == Tok::End ? u"unexpected end"_s : u"unexpected '%1'"_s.arg(m_tok.text));
+            fail(m_tok.type == Tok::End ? u"unexpected end"_s
+                                        : u"unexpected '%1'"_s.arg(m_tok.text));
             return nullptr;
         }
     }
@@ -266,7 +273,8 @@ private:
                 ++m_pos;
             const qsizetype start = m_pos;
             while (m_pos < m_s.size()
-                   && (bracket ? m_s[m_pos] != u']' : (m_s[m_pos].isLetterOrNumber() || m_s[m_pos] == u'_')))
+                   && (bracket ? m_s[m_pos] != u']'
+                               : (m_s[m_pos].isLetterOrNumber() || m_s[m_pos] == u'_')))
                 ++m_pos;
             t.type = Tok::Ident;
             t.text = m_s.mid(start, m_pos - start);
@@ -365,10 +373,18 @@ QVariant eval(const Node &n, const std::function<QVariant(int)> &value)
         const Decimal x = toDecimal(a), y = toDecimal(b);
         Decimal r;
         switch (n.kind) {
-        case Node::Add: r = x + y; break;
-        case Node::Sub: r = x - y; break;
-        case Node::Mul: r = x * y; break;
-        default: r = x / y; break;
+        case Node::Add:
+            r = x + y;
+            break;
+        case Node::Sub:
+            r = x - y;
+            break;
+        case Node::Mul:
+            r = x * y;
+            break;
+        default:
+            r = x / y;
+            break;
         }
         return r.isNull() ? QVariant() : QVariant::fromValue(r);
     }
@@ -377,18 +393,23 @@ QVariant eval(const Node &n, const std::function<QVariant(int)> &value)
         if (isNullValue(a) || isNullValue(b))
             return false;
         const int c = compareValues(a, b);
-        if (n.op == u"="_s) return c == 0;
-        if (n.op == u"<>"_s) return c != 0;
-        if (n.op == u"<"_s) return c < 0;
-        if (n.op == u">"_s) return c > 0;
-        if (n.op == u"<="_s) return c <= 0;
+        if (n.op == u"="_s)
+            return c == 0;
+        if (n.op == u"<>"_s)
+            return c != 0;
+        if (n.op == u"<"_s)
+            return c < 0;
+        if (n.op == u">"_s)
+            return c > 0;
+        if (n.op == u"<="_s)
+            return c <= 0;
         return c >= 0;
     }
     }
     return {};
 }
 
-} // namespace
+}   // namespace
 
 Expression::Expression() = default;
 Expression::~Expression() = default;
@@ -398,9 +419,11 @@ Result<std::shared_ptr<Expression>> Expression::parse(const QString &text)
     std::shared_ptr<Expression> e(new Expression);
     Parser p(text, &e->m_names);
     // An aggregate function around the whole expression.
-    static const std::pair<const char16_t *, Aggregate> functions[] = {
-        {u"sum", Aggregate::Sum}, {u"count", Aggregate::Count}, {u"min", Aggregate::Min},
-        {u"max", Aggregate::Max}, {u"avg", Aggregate::Avg}};
+    static const std::pair<const char16_t *, Aggregate> functions[] = {{u"sum", Aggregate::Sum},
+                                                                       {u"count", Aggregate::Count},
+                                                                       {u"min", Aggregate::Min},
+                                                                       {u"max", Aggregate::Max},
+                                                                       {u"avg", Aggregate::Avg}};
     for (const auto &[name, kind] : functions) {
         if (!p.isWord(QString::fromUtf16(name)))
             continue;
@@ -439,4 +462,4 @@ bool Expression::test(const std::function<QVariant(int)> &value) const
     return truth(evaluate(value));
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -39,4 +39,4 @@ private:
     Aggregate m_aggregate = Aggregate::None;
 };
 
-} // namespace korvo
+}   // namespace korvo

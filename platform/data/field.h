@@ -20,7 +20,10 @@ class Field
 {
 public:
     Field() = default;
-    Field(ClientDataSet *dataSet, int index) : m_ds(dataSet), m_index(index) {}
+    Field(ClientDataSet *dataSet, int index)
+        : m_ds(dataSet)
+        , m_index(index)
+    { }
 
     bool isValid() const { return m_ds && m_index >= 0; }
     int index() const { return m_index; }
@@ -50,4 +53,4 @@ private:
     int m_index = -1;
 };
 
-} // namespace korvo
+}   // namespace korvo

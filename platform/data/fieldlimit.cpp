@@ -24,7 +24,7 @@ int wholeDigitsOf(const QString &numeric)
     return int(whole.size());
 }
 
-} // namespace
+}   // namespace
 
 FieldLimit FieldLimit::ofColumn(unsigned int oid, int typmod)
 {
@@ -45,7 +45,7 @@ FieldLimit FieldLimit::ofColumn(unsigned int oid, int typmod)
         }
         break;
     case kOidInt2:
-        limit.wholeDigits = 4; // up to 32767; five digits do not always fit
+        limit.wholeDigits = 4;   // up to 32767; five digits do not always fit
         break;
     case kOidInt4:
         limit.wholeDigits = 9;
@@ -89,4 +89,4 @@ QString FieldLimit::refusal(FieldType type, const QVariant &value) const
     return u"입력할 수 있는 숫자는 정수부 %1자리까지입니다."_s.arg(wholeDigits);
 }
 
-} // namespace korvo
+}   // namespace korvo

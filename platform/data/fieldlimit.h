@@ -13,16 +13,16 @@ namespace korvo {
 // it.
 struct FieldLimit
 {
-    int size = 0; // characters of varchar(n) / char(n); 0: no limit
-    int wholeDigits = 0; // digits before the point; 0: no limit
-    int scale = -1; // digits after the point the column keeps (rounded beyond); -1: any
-    bool nonNegative = false; // a quantity that cannot be below zero
+    int size = 0;               // characters of varchar(n) / char(n); 0: no limit
+    int wholeDigits = 0;        // digits before the point; 0: no limit
+    int scale = -1;             // digits after the point the column keeps (rounded beyond); -1: any
+    bool nonNegative = false;   // a quantity that cannot be below zero
 
     // The limit of a column of the given PostgreSQL type oid and type modifier.
     static FieldLimit ofColumn(unsigned int oid, int typmod);
     // The limit a box or cell gives a numeric column that sets none: the widest amount the
     // company's columns (numeric(15)) and the e-invoice record hold.
-    static FieldLimit defaultAmount() { return { 0, kDefaultWholeDigits, -1, false }; }
+    static FieldLimit defaultAmount() { return {0, kDefaultWholeDigits, -1, false}; }
     static constexpr int kDefaultWholeDigits = 15;
 
     // Empty when the value fits; otherwise the message shown to the user, such as
@@ -31,4 +31,4 @@ struct FieldLimit
     QString refusal(FieldType type, const QVariant &value) const;
 };
 
-} // namespace korvo
+}   // namespace korvo

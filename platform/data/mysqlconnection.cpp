@@ -27,8 +27,10 @@ struct MySqlParamBuffers
     std::vector<unsigned long> lengths;
 
     explicit MySqlParamBuffers(const QVariantList &params)
-        : binds(params.size()), texts(params.size()), numbers(params.size()),
-          lengths(params.size())
+        : binds(params.size())
+        , texts(params.size())
+        , numbers(params.size())
+        , lengths(params.size())
     {
         for (qsizetype i = 0; i < params.size(); ++i) {
             MYSQL_BIND &b = binds[i];
@@ -43,8 +45,8 @@ struct MySqlParamBuffers
             case QMetaType::Int:
             case QMetaType::LongLong:
             case QMetaType::UInt:
-                numbers[i] = v.metaType().id() == QMetaType::Bool ? (v.toBool() ? 1 : 0)
-                                                                   : v.toLongLong();
+                numbers[i] =
+                    v.metaType().id() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong();
                 b.buffer_type = MYSQL_TYPE_LONGLONG;
                 b.buffer = &numbers[i];
                 continue;
@@ -53,8 +55,8 @@ struct MySqlParamBuffers
             }
             // Decimals and everything else travel as text; the server converts to the column.
             texts[i] = v.metaType() == QMetaType::fromType<Decimal>()
-                ? v.value<Decimal>().toText().toLatin1()
-                : v.toString().toUtf8();
+                           ? v.value<Decimal>().toText().toLatin1()
+                           : v.toString().toUtf8();
             lengths[i] = static_cast<unsigned long>(texts[i].size());
             b.buffer_type = MYSQL_TYPE_STRING;
             b.buffer = texts[i].data();
@@ -97,7 +99,7 @@ QVariant mysqlValue(enum_field_types type, const char *data, unsigned long lengt
     return QString::fromUtf8(bytes);
 }
 
-} // namespace
+}   // namespace
 
 int MySqlRows::columnIndex(const QString &name) const
 {
@@ -134,7 +136,9 @@ QString MySqlRows::text(int row, const QString &column) const
     return text(row, columnIndex(column));
 }
 
-MySqlConnection::MySqlConnection(MySqlSettings settings) : m_settings(std::move(settings)) {}
+MySqlConnection::MySqlConnection(MySqlSettings settings)
+    : m_settings(std::move(settings))
+{ }
 
 MySqlConnection::~MySqlConnection()
 {
@@ -184,10 +188,11 @@ Result<void> MySqlConnection::open()
     close();
     m_attempts = 0;
     if (m_settings.caFile.trimmed().isEmpty())
-        return fail(DbError::client(u"no certificate authority file is set for the MySQL server"_s));
+        return fail(
+            DbError::client(u"no certificate authority file is set for the MySQL server"_s));
     if (!QFileInfo(m_settings.caFile).isReadable())
-        return fail(DbError::client(u"the certificate authority file %1 cannot be read"_s
-                                        .arg(m_settings.caFile)));
+        return fail(DbError::client(
+            u"the certificate authority file %1 cannot be read"_s.arg(m_settings.caFile)));
     Result<void> first = connectTo(m_settings.host);
     if (first.ok())
         return first;
@@ -206,10 +211,9 @@ Result<void> MySqlConnection::connectTo(const QString &host)
     if (!m)
         return fail(DbError::client(u"out of memory"_s));
     const QByteArray ca = QFile::encodeName(m_settings.caFile);
-    const QByteArray charset = (m_settings.charset.trimmed().isEmpty()
-                                    ? u"utf8mb4"_s
-                                    : m_settings.charset.trimmed())
-                                   .toLatin1();
+    const QByteArray charset =
+        (m_settings.charset.trimmed().isEmpty() ? u"utf8mb4"_s : m_settings.charset.trimmed())
+            .toLatin1();
     const my_bool yes = 1;
     const unsigned int connectTimeout = unsigned(qMax(1, m_settings.connectTimeoutSeconds));
     const unsigned int readTimeout = unsigned(qMax(1, m_settings.readTimeoutSeconds));
@@ -227,7 +231,9 @@ Result<void> MySqlConnection::connectTo(const QString &host)
     if (!mysql_real_connect(m, hostText.constData(), user.constData(), password.constData(),
                             database.isEmpty() ? nullptr : database.constData(),
                             unsigned(m_settings.port), nullptr, 0)) {
-        DbError e{QString::fromLatin1(mysql_sqlstate(m)), QString::fromUtf8(mysql_error(m)), {},
+        DbError e{QString::fromLatin1(mysql_sqlstate(m)),
+                  QString::fromUtf8(mysql_error(m)),
+                  {},
                   false};
         mysql_close(m);
         qCWarning(lcData, "MySQL connect to %s failed: %s", hostText.constData(),
@@ -273,7 +279,9 @@ Result<MySqlRows> MySqlConnection::run(const QString &sql, const QVariantList &p
         return sessionError(u"out of memory"_s);
     auto stmtError = [this, &stmt]() {
         DbError e{QString::fromLatin1(mysql_stmt_sqlstate(stmt.get())),
-                  QString::fromUtf8(mysql_stmt_error(stmt.get())), {}, false};
+                  QString::fromUtf8(mysql_stmt_error(stmt.get())),
+                  {},
+                  false};
         qCWarning(lcData, "MySQL statement failed: %s", qPrintable(e.text()));
         return fail(e);
     };
@@ -281,9 +289,9 @@ Result<MySqlRows> MySqlConnection::run(const QString &sql, const QVariantList &p
     if (mysql_stmt_prepare(stmt.get(), text.constData(), text.size()) != 0)
         return stmtError();
     if (mysql_stmt_param_count(stmt.get()) != unsigned(params.size()))
-        return fail(DbError::client(u"the statement takes %1 values, %2 given"_s
-                                        .arg(mysql_stmt_param_count(stmt.get()))
-                                        .arg(params.size())));
+        return fail(DbError::client(
+            u"the statement takes %1 values, %2 given"_s.arg(mysql_stmt_param_count(stmt.get()))
+                .arg(params.size())));
     MySqlParamBuffers in(params);
     if (!params.isEmpty() && mysql_stmt_bind_param(stmt.get(), in.binds.data()) != 0)
         return stmtError();
@@ -409,4 +417,4 @@ Result<void> MySqlConnection::rollback()
     return plain("ROLLBACK");
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -18,7 +18,7 @@ namespace korvo {
 struct MySqlSettings
 {
     QString host;
-    QString secondHost;          // tried once when the first host cannot be reached
+    QString secondHost;   // tried once when the first host cannot be reached
     int port = 3306;
     QString database;
     QString user;
@@ -118,4 +118,4 @@ private:
     DbError m_lastError;
 };
 
-} // namespace korvo
+}   // namespace korvo

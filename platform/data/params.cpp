@@ -40,4 +40,4 @@ bool Params::setValue(const QString &name, const QVariant &value)
     return found;
 }
 
-} // namespace korvo
+}   // namespace korvo

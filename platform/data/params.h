@@ -53,4 +53,4 @@ private:
     QList<Param> m_list;
 };
 
-} // namespace korvo
+}   // namespace korvo

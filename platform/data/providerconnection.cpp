@@ -23,12 +23,12 @@ Providers &providers()
     return all;
 }
 
-} // namespace
+}   // namespace
 
 ProviderConnection::ProviderConnection(QString name, Connection &connection)
-    : m_name(std::move(name)), m_conn(&connection)
-{
-}
+    : m_name(std::move(name))
+    , m_conn(&connection)
+{ }
 
 bool ProviderConnection::connected() const
 {
@@ -59,4 +59,4 @@ Result<ProviderInfo> ProviderConnection::provider(const QString &provider)
     return *it;
 }
 
-} // namespace korvo
+}   // namespace korvo

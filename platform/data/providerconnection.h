@@ -42,4 +42,4 @@ private:
     Connection *m_conn;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -9,7 +9,9 @@ void QueryResult::Clear::operator()(pg_result *r) const
     PQclear(r);
 }
 
-QueryResult::QueryResult(pg_result *result) : m_result(result) {}
+QueryResult::QueryResult(pg_result *result)
+    : m_result(result)
+{ }
 
 int QueryResult::rowCount() const
 {
@@ -90,4 +92,4 @@ QVariant QueryResult::value(int row, int column) const
     return valueFromText(columnType(column), rawText(row, column), rawLength(row, column));
 }
 
-} // namespace korvo
+}   // namespace korvo

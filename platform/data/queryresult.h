@@ -26,15 +26,15 @@ public:
     int columnIndex(const QString &name) const;   // case-insensitive; -1 when absent
     unsigned int columnOid(int column) const;
     FieldType columnType(int column) const;
-    unsigned int columnTable(int column) const;     // oid of the table the column comes from, or 0
-    int columnTableColumn(int column) const;        // its attribute number there, or 0
-    long long affectedRows() const;                 // of INSERT/UPDATE/DELETE
+    unsigned int columnTable(int column) const;   // oid of the table the column comes from, or 0
+    int columnTableColumn(int column) const;      // its attribute number there, or 0
+    long long affectedRows() const;               // of INSERT/UPDATE/DELETE
 
     bool isNull(int row, int column) const;
     const char *rawText(int row, int column) const;
     int rawLength(int row, int column) const;
-    QString text(int row, int column) const;        // NULL gives a null QString
-    QVariant value(int row, int column) const;      // typed; NULL gives an invalid QVariant
+    QString text(int row, int column) const;     // NULL gives a null QString
+    QVariant value(int row, int column) const;   // typed; NULL gives an invalid QVariant
 
     pg_result *handle() const { return m_result.get(); }
 
@@ -46,4 +46,4 @@ private:
     std::unique_ptr<pg_result, Clear> m_result;
 };
 
-} // namespace korvo
+}   // namespace korvo

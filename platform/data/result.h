@@ -30,12 +30,15 @@ struct DbError
 
 // A value or an error. Library code returns these instead of throwing; callers test ok() and
 // read value() or error().
-template<typename T>
-class [[nodiscard]] Result
+template <typename T> class [[nodiscard]] Result
 {
 public:
-    Result(T value) : m_data(std::in_place_index<0>, std::move(value)) {}
-    Result(DbError error) : m_data(std::in_place_index<1>, std::move(error)) {}
+    Result(T value)
+        : m_data(std::in_place_index<0>, std::move(value))
+    { }
+    Result(DbError error)
+        : m_data(std::in_place_index<1>, std::move(error))
+    { }
 
     bool ok() const { return m_data.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -54,12 +57,13 @@ private:
     std::variant<T, DbError> m_data;
 };
 
-template<>
-class [[nodiscard]] Result<void>
+template <> class [[nodiscard]] Result<void>
 {
 public:
     Result() = default;
-    Result(DbError error) : m_error(std::move(error)) {}
+    Result(DbError error)
+        : m_error(std::move(error))
+    { }
 
     bool ok() const { return !m_error.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -73,4 +77,4 @@ private:
     std::optional<DbError> m_error;
 };
 
-} // namespace korvo
+}   // namespace korvo

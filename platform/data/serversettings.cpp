@@ -5,7 +5,6 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 
-
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -20,7 +19,7 @@ QString connValue(const QString &v)
     return u"'"_s + out + u"'"_s;
 }
 
-} // namespace
+}   // namespace
 
 QString ServerSettings::defaultFile()
 {
@@ -100,4 +99,4 @@ QString ServerSettings::connectionString(const QString &address, int connectTime
     return text;
 }
 
-} // namespace korvo
+}   // namespace korvo

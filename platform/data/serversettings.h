@@ -16,15 +16,15 @@ namespace korvo {
 // member's connections use withLogin() of the same settings. The password is never logged.
 struct ServerSettings
 {
-    QString file;            // where the settings came from
+    QString file;   // where the settings came from
     int port = 5432;
     QString dbname = QStringLiteral("ubo");
     QString user = QStringLiteral("korvo_gate");
     QString password;
     QString sslMode = QStringLiteral("verify-full");
-    QString sslRootCert;     // the certificate authority's file
-    QString baseHost;        // [hosts] base
-    QString backupHost;      // [hosts] backup
+    QString sslRootCert;                 // the certificate authority's file
+    QString baseHost;                    // [hosts] base
+    QString backupHost;                  // [hosts] backup
     QHash<QString, QString> addresses;   // host name (lower case) -> address
 
     bool readable = false;   // the file was there and could be read
@@ -44,4 +44,4 @@ struct ServerSettings
     QString connectionString(const QString &address, int connectTimeoutSeconds = 5) const;
 };
 
-} // namespace korvo
+}   // namespace korvo

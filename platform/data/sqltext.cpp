@@ -80,7 +80,7 @@ qsizetype skipLength(const QString &s, qsizetype i)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 ScannedSql scanParameters(const QString &sql)
 {
@@ -181,7 +181,7 @@ QList<Token> topLevelTokens(const QString &s)
     return tokens;
 }
 
-} // namespace
+}   // namespace
 
 QString firstTableOfFrom(const QString &sql)
 {
@@ -222,4 +222,4 @@ bool isCommitStatement(const QString &sql)
     return s.trimmed().compare(u"commit"_s, Qt::CaseInsensitive) == 0;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -24,4 +24,4 @@ QString firstTableOfFrom(const QString &sql);
 // Whether the text is the statement "commit" (any case, blanks and a trailing ";" allowed).
 bool isCommitStatement(const QString &sql);
 
-} // namespace korvo
+}   // namespace korvo

@@ -25,4 +25,4 @@ SqlValues usedValues(const QString &sql, const SqlValues &values)
     return out;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -9,4 +9,4 @@ namespace korvo {
 // caller with one list of values for several texts passes them through this.
 SqlValues usedValues(const QString &sql, const SqlValues &values);
 
-} // namespace korvo
+}   // namespace korvo

@@ -9,20 +9,28 @@ namespace korvo {
 FieldType fieldTypeOfOid(unsigned int oid)
 {
     switch (oid) {
-    case 16: return FieldType::Boolean;
-    case 17: return FieldType::Bytes;
-    case 20: return FieldType::LargeInt;
+    case 16:
+        return FieldType::Boolean;
+    case 17:
+        return FieldType::Bytes;
+    case 20:
+        return FieldType::LargeInt;
     case 21:
     case 23:
-    case 26: return FieldType::Integer;
+    case 26:
+        return FieldType::Integer;
     case 700:
     case 701:
     case 790:
-    case 1700: return FieldType::Decimal;
-    case 1082: return FieldType::Date;
+    case 1700:
+        return FieldType::Decimal;
+    case 1082:
+        return FieldType::Date;
     case 1114:
-    case 1184: return FieldType::DateTime;
-    default: return FieldType::Text;
+    case 1184:
+        return FieldType::DateTime;
+    default:
+        return FieldType::Text;
     }
 }
 
@@ -114,8 +122,8 @@ QVariant convertValue(const QVariant &value, FieldType type, bool *ok)
             out = value.toBool();
         } else {
             const QString t = text.trimmed().toLower();
-            good = t == u"t"_s || t == u"true"_s || t == u"1"_s || t == u"f"_s
-                   || t == u"false"_s || t == u"0"_s;
+            good = t == u"t"_s || t == u"true"_s || t == u"1"_s || t == u"f"_s || t == u"false"_s
+                   || t == u"0"_s;
             out = t == u"t"_s || t == u"true"_s || t == u"1"_s;
         }
         break;
@@ -177,7 +185,7 @@ Decimal asDecimal(const QVariant &v)
     return Decimal(v.toLongLong());
 }
 
-} // namespace
+}   // namespace
 
 int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
 {
@@ -208,4 +216,4 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     return (c > 0) - (c < 0);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,4 +36,4 @@ bool isNullValue(const QVariant &value);
 // code point). Returns <0, 0, >0.
 int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive = false);
 
-} // namespace korvo
+}   // namespace korvo

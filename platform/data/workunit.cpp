@@ -8,9 +8,12 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-WorkUnit::WorkUnit(ProviderConnection &connection) : WorkUnit(connection.connection()) {}
+WorkUnit::WorkUnit(ProviderConnection &connection)
+    : WorkUnit(connection.connection())
+{ }
 
-WorkUnit::WorkUnit(Connection &connection) : m_conn(&connection)
+WorkUnit::WorkUnit(Connection &connection)
+    : m_conn(&connection)
 {
     if (m_conn->m_unit) {
         m_outer = m_conn->m_unit;
@@ -111,4 +114,4 @@ void WorkUnit::rollback()
     end();
 }
 
-} // namespace korvo
+}   // namespace korvo

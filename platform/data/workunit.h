@@ -28,7 +28,7 @@ public:
     WorkUnit(const WorkUnit &) = delete;
     WorkUnit &operator=(const WorkUnit &) = delete;
 
-    bool ok() const;              // begun, nothing failed, not yet ended
+    bool ok() const;   // begun, nothing failed, not yet ended
     const DbError &error() const;
     Result<void> commit();
     void rollback();
@@ -44,4 +44,4 @@ private:
     std::optional<DbError> m_error;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -72,7 +72,7 @@ QByteArray fileNameParam(const QString &name)
     return "filename*=UTF-8''" + QUrl::toPercentEncoding(name);
 }
 
-} // namespace
+}   // namespace
 
 bool isMailAddress(const QString &address)
 {
@@ -114,15 +114,18 @@ QByteArray buildMime(const MailMessage &m, const QDateTime &date, const QByteArr
     const int offset = date.offsetFromUtc() / 60;
     const int absOffset = std::abs(offset);
     out += "Date: " + QLocale::c().toString(date, u"ddd, dd MMM yyyy HH:mm:ss "_s).toLatin1()
-        + (offset < 0 ? "-" : "+")
-        + u"%1%2"_s.arg(absOffset / 60, 2, 10, QChar(u'0')).arg(absOffset % 60, 2, 10, QChar(u'0')).toLatin1()
-        + "\r\n";
+           + (offset < 0 ? "-" : "+")
+           + u"%1%2"_s.arg(absOffset / 60, 2, 10, QChar(u'0'))
+                 .arg(absOffset % 60, 2, 10, QChar(u'0'))
+                 .toLatin1()
+           + "\r\n";
     const QString domain = m.fromAddress.section(u'@', 1);
     out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@"
-        + domain.toLatin1() + ">\r\n";
+           + domain.toLatin1() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
     const QByteArray html = "Content-Type: text/html; charset=" + m.charset
-        + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(m.htmlBody);
+                            + "\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                            + base64Lines(m.htmlBody);
     if (m.attachments.isEmpty())
         return out + html;
     out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
@@ -137,4 +140,4 @@ QByteArray buildMime(const MailMessage &m, const QDateTime &date, const QByteArr
     return out + "--" + boundary + "--\r\n";
 }
 
-} // namespace korvo
+}   // namespace korvo

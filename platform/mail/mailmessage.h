@@ -11,8 +11,8 @@ namespace korvo {
 // A file that travels with a mail.
 struct MailAttachment
 {
-    QString fileName;        // as the receiver sees it (any characters)
-    QByteArray contentType;  // "text/html; charset=..." or "application/octet-stream"
+    QString fileName;         // as the receiver sees it (any characters)
+    QByteArray contentType;   // "text/html; charset=..." or "application/octet-stream"
     QByteArray data;
 };
 
@@ -24,7 +24,7 @@ struct MailMessage
     QString fromName;
     QStringList to;
     QString subject;
-    QByteArray htmlBody;         // already encoded in `charset`
+    QByteArray htmlBody;   // already encoded in `charset`
     QByteArray charset = "utf-8";
     QList<MailAttachment> attachments;
 };
@@ -43,4 +43,4 @@ QStringList splitMailAddresses(const QString &list, QStringList *bad = nullptr);
 // caller has checked the addresses.
 QByteArray buildMime(const MailMessage &message, const QDateTime &date, const QByteArray &boundary);
 
-} // namespace korvo
+}   // namespace korvo

@@ -67,7 +67,7 @@ SmtpResult failed(const QString &why)
     return SmtpResult{false, why};
 }
 
-} // namespace
+}   // namespace
 
 SmtpResult sendMail(const SmtpSettings &s, const MailMessage &message,
                     const std::function<void(SmtpStage)> &progress)
@@ -92,10 +92,10 @@ SmtpResult sendMail(const SmtpSettings &s, const MailMessage &message,
     CURL *h = curl.get();
     const bool implicitTls = s.security == SmtpSecurity::Tls;
     const QString helo = s.heloName.isEmpty() ? u"localhost"_s : s.heloName;
-    const QByteArray url = ((implicitTls ? u"smtps://"_s : u"smtp://"_s) + s.host + u":"_s
-                            + QString::number(s.port) + u"/"_s
-                            + QString::fromLatin1(QUrl::toPercentEncoding(helo)))
-                               .toUtf8();
+    const QByteArray url =
+        ((implicitTls ? u"smtps://"_s : u"smtp://"_s) + s.host + u":"_s + QString::number(s.port)
+         + u"/"_s + QString::fromLatin1(QUrl::toPercentEncoding(helo)))
+            .toUtf8();
     const QByteArray from = "<" + message.fromAddress.toLatin1() + ">";
     std::unique_ptr<curl_slist, SlistDeleter> rcpt;
     for (const QString &to : message.to) {
@@ -152,4 +152,4 @@ SmtpResult sendMail(const SmtpSettings &s, const MailMessage &message,
     return SmtpResult{true, {}};
 }
 
-} // namespace korvo
+}   // namespace korvo

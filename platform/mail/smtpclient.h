@@ -21,10 +21,10 @@ struct SmtpSettings
     QString host;
     int port = 587;
     SmtpSecurity security = SmtpSecurity::StartTls;
-    QString user;          // empty: no AUTH
+    QString user;   // empty: no AUTH
     QString password;
-    QString caFile;        // authority to trust besides the system's (empty: the system's only)
-    QString heloName;      // the name the client gives in EHLO
+    QString caFile;     // authority to trust besides the system's (empty: the system's only)
+    QString heloName;   // the name the client gives in EHLO
     int timeoutSeconds = 60;
 };
 
@@ -44,4 +44,4 @@ struct SmtpResult
 SmtpResult sendMail(const SmtpSettings &settings, const MailMessage &message,
                     const std::function<void(SmtpStage)> &progress = {});
 
-} // namespace korvo
+}   // namespace korvo

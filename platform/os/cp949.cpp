@@ -12,7 +12,9 @@ namespace {
 class Converter
 {
 public:
-    Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    Converter(const char *to, const char *from)
+        : m_cd(iconv_open(to, from))
+    { }
     ~Converter()
     {
         if (valid())
@@ -60,7 +62,7 @@ private:
     iconv_t m_cd;
 };
 
-} // namespace
+}   // namespace
 
 QByteArray encode(const QString &text)
 {
@@ -97,4 +99,4 @@ QString left(const QString &text, int maxBytes)
     return decode(bytes.left(end));
 }
 
-} // namespace korvo::cp949
+}   // namespace korvo::cp949

@@ -24,5 +24,5 @@ int byteLength(const QString &text);
 // is never split (it is dropped whole when only its first byte would fit).
 QString left(const QString &text, int maxBytes);
 
-} // namespace cp949
-} // namespace korvo
+}   // namespace cp949
+}   // namespace korvo

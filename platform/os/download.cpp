@@ -36,7 +36,7 @@ void initCurlOnce()
     (void)done;
 }
 
-} // namespace
+}   // namespace
 
 DownloadResult downloadToFile(const QString &url, const QString &filePath, int timeoutSeconds)
 {
@@ -92,4 +92,4 @@ DownloadResult downloadToFile(const QString &url, const QString &filePath, int t
     return result;
 }
 
-} // namespace korvo
+}   // namespace korvo

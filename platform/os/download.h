@@ -16,4 +16,4 @@ struct DownloadResult
 
 DownloadResult downloadToFile(const QString &url, const QString &filePath, int timeoutSeconds = 30);
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,4 +36,4 @@ QString localIpAddress()
     return found.isEmpty() ? u"127.0.0.1"_s : found;
 }
 
-} // namespace korvo
+}   // namespace korvo

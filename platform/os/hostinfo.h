@@ -9,4 +9,4 @@ namespace korvo {
 QString localHostName();
 QString localIpAddress();
 
-} // namespace korvo
+}   // namespace korvo

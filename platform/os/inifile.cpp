@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-IniFile::IniFile(QString filePath) : m_path(std::move(filePath))
+IniFile::IniFile(QString filePath)
+    : m_path(std::move(filePath))
 {
     load();
 }
@@ -167,7 +168,8 @@ bool IniFile::writeString(const QString &section, const QString &name, const QSt
     if (!found) {
         // New keys go after the section's last key, before trailing blank lines.
         qsizetype at = s->lines.size();
-        while (at > 0 && s->lines.at(at - 1).key.isEmpty() && s->lines.at(at - 1).raw.trimmed().isEmpty())
+        while (at > 0 && s->lines.at(at - 1).key.isEmpty()
+               && s->lines.at(at - 1).raw.trimmed().isEmpty())
             --at;
         s->lines.insert(at, Line{name, cleanValue, {}});
     }
@@ -209,4 +211,4 @@ bool IniFile::deleteKey(const QString &section, const QString &name)
     return true;
 }
 
-} // namespace korvo
+}   // namespace korvo

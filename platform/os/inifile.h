@@ -39,9 +39,9 @@ public:
 private:
     struct Line
     {
-        QString key;    // empty for comments and blank lines
+        QString key;   // empty for comments and blank lines
         QString value;
-        QString raw;    // the line as read, for comments
+        QString raw;   // the line as read, for comments
     };
     struct Section
     {
@@ -59,4 +59,4 @@ private:
     QString m_error;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -68,4 +68,4 @@ void InstanceGuard::release()
     }
 }
 
-} // namespace korvo
+}   // namespace korvo

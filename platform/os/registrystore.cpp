@@ -8,7 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-RegistryStore::RegistryStore(const QString &filePath) : m_file(filePath) {}
+RegistryStore::RegistryStore(const QString &filePath)
+    : m_file(filePath)
+{ }
 
 QString RegistryStore::defaultPath()
 {
@@ -73,4 +75,4 @@ bool RegistryStore::writeString(const QString &name, const QString &value)
     return keyIsOpen() && m_file.writeString(m_open, name, value);
 }
 
-} // namespace korvo
+}   // namespace korvo

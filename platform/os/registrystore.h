@@ -36,4 +36,4 @@ private:
     QString m_open;   // section of the open key, empty when none
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -20,4 +20,4 @@ QString settingsFilePath()
     return configFolder() + u"/korvo.ini"_s;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -10,4 +10,4 @@ QString settingsFilePath();
 // The user's config folder of the client (~/.config/korvo), where the registry store lives too.
 QString configFolder();
 
-} // namespace korvo
+}   // namespace korvo

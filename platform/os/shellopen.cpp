@@ -21,7 +21,7 @@ QString &errorText()
     return text;
 }
 
-} // namespace
+}   // namespace
 
 bool ShellOpen::isAllowed(const QString &address)
 {
@@ -64,4 +64,4 @@ void ShellOpen::setOpener(const QString &program)
     opener() = program.isEmpty() ? u"xdg-open"_s : program;
 }
 
-} // namespace korvo
+}   // namespace korvo

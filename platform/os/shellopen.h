@@ -23,4 +23,4 @@ public:
     static void setOpener(const QString &program);
 };
 
-} // namespace korvo
+}   // namespace korvo

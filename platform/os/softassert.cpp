@@ -12,7 +12,7 @@ Q_LOGGING_CATEGORY(lcAssert, "korvo.assert")
 
 std::atomic<int> g_failures{0};
 
-} // namespace
+}   // namespace
 
 void softAssertFailed(const char *condition, const char *file, int line)
 {
@@ -25,4 +25,4 @@ int softAssertCount()
     return g_failures.load();
 }
 
-} // namespace korvo
+}   // namespace korvo

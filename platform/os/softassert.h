@@ -6,12 +6,12 @@
 // the action must not be `break` or `continue`.
 //
 //     KORVO_ASSERT(ds.isActive(), return false);
-#define KORVO_ASSERT(cond, action)                                                                \
-    do {                                                                                          \
-        if (Q_UNLIKELY(!(cond))) {                                                                \
-            ::korvo::softAssertFailed(#cond, __FILE__, __LINE__);                                 \
-            action;                                                                               \
-        }                                                                                         \
+#define KORVO_ASSERT(cond, action)                                                                 \
+    do {                                                                                           \
+        if (Q_UNLIKELY(!(cond))) {                                                                 \
+            ::korvo::softAssertFailed(#cond, __FILE__, __LINE__);                                  \
+            action;                                                                                \
+        }                                                                                          \
     } while (false)
 
 #include <QtGlobal>
@@ -22,4 +22,4 @@ namespace korvo {
 void softAssertFailed(const char *condition, const char *file, int line);
 int softAssertCount();
 
-} // namespace korvo
+}   // namespace korvo

@@ -23,8 +23,8 @@ QString existingEntry(const QString &dir, const QString &name)
 {
     if (QFileInfo::exists(dir + u'/' + name))
         return name;
-    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                     | QDir::Hidden | QDir::System);
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
@@ -32,7 +32,7 @@ QString existingEntry(const QString &dir, const QString &name)
     return name;
 }
 
-} // namespace
+}   // namespace
 
 QString WorkFolder::root()
 {
@@ -78,4 +78,4 @@ bool WorkFolder::ensureFolder(const QString &systemPath)
     return QDir().mkpath(map(systemPath));
 }
 
-} // namespace korvo
+}   // namespace korvo

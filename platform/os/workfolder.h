@@ -25,4 +25,4 @@ public:
     static bool ensureFolder(const QString &systemPath);
 };
 
-} // namespace korvo
+}   // namespace korvo

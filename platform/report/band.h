@@ -33,16 +33,18 @@ struct Band
 {
     Band() = default;
     Band(BandKind k, const QString &n, qreal h = 0)
-        : kind(k), name(n), height(h)
-    {}
+        : kind(k)
+        , name(n)
+        , height(h)
+    { }
 
     BandKind kind = BandKind::Detail;
     QString name;
     qreal height = 0;
     QList<Element> elements;
-    QColor background;          // invalid: no fill
+    QColor background;   // invalid: no fill
     bool enabled = true;
-    bool firstPageOnly = false; // printed on the report's first page only
+    bool firstPageOnly = false;   // printed on the report's first page only
     // Printed only when this answers true (no predicate: always).
     std::function<bool(const PrintContext &)> printIf;
     // Called for each occurrence before it is placed; may change texts, visibility and height of
@@ -65,4 +67,4 @@ struct Band
     bool isActive() const { return enabled && (height > 0 || !elements.isEmpty() || beforePrint); }
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -22,7 +22,7 @@ QString elementText(const QVariant &value, const Element &e)
     return korvo::valueText(value);
 }
 
-} // namespace
+}   // namespace
 
 QString elementText(const Element &e, const PrintContext &context)
 {
@@ -43,7 +43,9 @@ QString elementText(const Element &e, const PrintContext &context)
 }
 
 BandOccurrence::BandOccurrence(const Band &band, const PrintContext &context)
-    : m_band(&band), m_context(&context), m_height(band.height)
+    : m_band(&band)
+    , m_context(&context)
+    , m_height(band.height)
 {
     m_elements.reserve(band.elements.size());
     for (const Element &e : band.elements) {
@@ -106,4 +108,4 @@ bool BandOccurrence::setElementColor(const QString &name, const QColor &color)
     return r;
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

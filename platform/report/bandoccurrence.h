@@ -14,7 +14,7 @@ struct ResolvedElement
     QRectF rect;
     QColor color;
     bool visible = true;
-    bool textSet = false; // text given by a callback
+    bool textSet = false;   // text given by a callback
 };
 
 class BandOccurrence
@@ -52,4 +52,4 @@ private:
 // The text an element shows for the context (data under its mask, expression value, system value).
 QString elementText(const Element &element, const PrintContext &context);
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -38,4 +38,4 @@ RowSource rowsOf(const QueryResult &result)
     return rows;
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -15,4 +15,4 @@ RowSource rowsOf(const ClientDataSet &dataSet);
 // Report rows from a query's result: its columns by name, its rows in order, typed values.
 RowSource rowsOf(const QueryResult &result);
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -15,7 +15,7 @@ Element make(ElementKind kind, const QString &name, const QRectF &rect)
     return e;
 }
 
-} // namespace
+}   // namespace
 
 Element Element::label(const QString &name, const QString &text, const QRectF &rect)
 {
@@ -94,4 +94,4 @@ QImage Element::pictureFromBytes(const QByteArray &bytes)
     return image;
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -26,31 +26,31 @@ struct Element
     QRectF rect;
 
     // Texts
-    QString text;                                            // label caption
-    QString field;                                           // data text: the row field
-    std::function<QVariant(const PrintContext &)> expression; // expression: its value
+    QString text;                                               // label caption
+    QString field;                                              // data text: the row field
+    std::function<QVariant(const PrintContext &)> expression;   // expression: its value
     SystemValue system = SystemValue::PageNumber;
-    QString numberMask;                                      // "#,##0", ...
-    QString editMask;                                        // "!9999.99.99;0; "
+    QString numberMask;   // "#,##0", ...
+    QString editMask;     // "!9999.99.99;0; "
     FontSpec font;
     QColor color = Qt::black;
-    QColor background;                                       // invalid: transparent
+    QColor background;   // invalid: transparent
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-    bool autoSize = false;  // the box takes the size of its text
-    bool wordWrap = false;  // long lines wrap inside the box
-    bool stretch = false;   // the box (and its band) grows to show every wrapped line
+    bool autoSize = false;   // the box takes the size of its text
+    bool wordWrap = false;   // long lines wrap inside the box
+    bool stretch = false;    // the box (and its band) grows to show every wrapped line
 
     // Shapes: outline and fill. A line runs from the rect's top left to its bottom right.
     QColor penColor = Qt::black;
     qreal penWidth = 1.0;
     Qt::PenStyle penStyle = Qt::SolidLine;
-    QColor brushColor; // invalid: no fill
+    QColor brushColor;   // invalid: no fill
 
     // Pictures: drawn scaled into the rect, or at their own size with autoSize.
     QImage picture;
 
     bool visible = true;
-    bool firstPageOnly = false; // printed on the report's first page only
+    bool firstPageOnly = false;   // printed on the report's first page only
     // An expression evaluated again when its band is placed on the page, where the context
     // tells whether the band is the first of its kind there (firstOfKindOnPage).
     bool placeTime = false;
@@ -74,15 +74,27 @@ struct Element
     static QImage pictureFromBytes(const QByteArray &bytes);
 
     // Chainable setters for the common text settings.
-    Element &withFont(const FontSpec &f) { font = f; return *this; }
+    Element &withFont(const FontSpec &f)
+    {
+        font = f;
+        return *this;
+    }
     Element &withFont(qreal size, bool bold = false)
     {
         font.size = size;
         font.bold = bold;
         return *this;
     }
-    Element &aligned(Qt::Alignment a) { alignment = a; return *this; }
-    Element &wrapped(bool on = true) { wordWrap = on; return *this; }
+    Element &aligned(Qt::Alignment a)
+    {
+        alignment = a;
+        return *this;
+    }
+    Element &wrapped(bool on = true)
+    {
+        wordWrap = on;
+        return *this;
+    }
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -40,4 +40,4 @@ QString FontSpec::key() const
         .arg(underline ? u'u' : u'-');
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -13,7 +13,7 @@ namespace korvo::report {
 struct FontSpec
 {
     QString family = QStringLiteral("굴림체");
-    qreal size = 9.0; // points
+    qreal size = 9.0;   // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -28,4 +28,4 @@ struct FontSpec
     QString key() const;
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -160,7 +160,7 @@ QString applyPicture(const Picture &p, QString integer, QString fraction, bool *
     return out + p.suffix;
 }
 
-} // namespace
+}   // namespace
 
 QString formatNumber(const QVariant &value, const QString &mask)
 {
@@ -200,7 +200,7 @@ QString formatEditMask(const QString &text, const QString &mask)
     for (int i = 0; i < pattern.size(); ++i) {
         QChar c = pattern[i];
         if (c == u'!' || c == u'>' || c == u'<')
-            continue; // trimming and case switches do not change what is shown here
+            continue;   // trimming and case switches do not change what is shown here
         if (c == u'\\' && i + 1 < pattern.size()) {
             out += pattern[++i];
             if (literalsInText)
@@ -219,4 +219,4 @@ QString formatEditMask(const QString &text, const QString &mask)
     return out;
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

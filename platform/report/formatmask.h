@@ -23,4 +23,4 @@ QString formatNumber(const QVariant &value, const QString &mask);
 // Text under an edit mask.
 QString formatEditMask(const QString &text, const QString &mask);
 
-} // namespace korvo::report
+}   // namespace korvo::report

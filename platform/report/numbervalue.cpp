@@ -30,10 +30,10 @@ Decimal numberOf(const QVariant &value)
     QString text = value.toString().trimmed();
     if (text.isEmpty())
         return {};
-    text.remove(u','); // grouping of text that was formatted before
+    text.remove(u',');   // grouping of text that was formatted before
     bool ok = false;
     const Decimal d = Decimal::fromText(text, &ok);
     return ok ? d : Decimal();
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -11,4 +11,4 @@ namespace korvo::report {
 
 Decimal numberOf(const QVariant &value);
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -64,7 +64,8 @@ void paintText(QPainter &p, const PageItem &item, qreal deviceDpi)
         if (clip) {
             p.save();
             p.setClipRect(QRectF(item.rect.left(), top - lineHeight, item.rect.width(),
-                                 lineHeight * 3), Qt::IntersectClip);
+                                 lineHeight * 3),
+                          Qt::IntersectClip);
         }
         drawLine(p, fm, x, top + baselineOffset, line);
         if (clip)
@@ -81,14 +82,21 @@ void paintShape(QPainter &p, const PageItem &item)
         p.setPen(QPen(item.penColor, item.penWidth, item.penStyle, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(item.brushColor.isValid() ? QBrush(item.brushColor) : QBrush(Qt::NoBrush));
     switch (item.kind) {
-    case ItemKind::Rectangle: p.drawRect(item.rect); break;
-    case ItemKind::Ellipse: p.drawEllipse(item.rect); break;
-    case ItemKind::Line: p.drawLine(item.rect.topLeft(), item.rect.bottomRight()); break;
-    default: break;
+    case ItemKind::Rectangle:
+        p.drawRect(item.rect);
+        break;
+    case ItemKind::Ellipse:
+        p.drawEllipse(item.rect);
+        break;
+    case ItemKind::Line:
+        p.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+        break;
+    default:
+        break;
     }
 }
 
-} // namespace
+}   // namespace
 
 void PagePainter::scaleToDevice(QPainter &painter)
 {
@@ -105,12 +113,18 @@ void PagePainter::paint(QPainter &painter, const ReportPage &page)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const PageItem &item : page.items) {
         switch (item.kind) {
-        case ItemKind::Text: paintText(painter, item, deviceDpi); break;
-        case ItemKind::Picture: painter.drawImage(item.rect, item.picture); break;
-        default: paintShape(painter, item); break;
+        case ItemKind::Text:
+            paintText(painter, item, deviceDpi);
+            break;
+        case ItemKind::Picture:
+            painter.drawImage(item.rect, item.picture);
+            break;
+        default:
+            paintShape(painter, item);
+            break;
         }
     }
     painter.restore();
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

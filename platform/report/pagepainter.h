@@ -16,4 +16,4 @@ public:
     static void scaleToDevice(QPainter &painter);
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -12,16 +12,10 @@ namespace korvo::report {
 struct PageSetup
 {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QMarginsF marginsMm{13, 10, 13, 10}; // left, top, right, bottom
+    QMarginsF marginsMm{13, 10, 13, 10};   // left, top, right, bottom
 
-    qreal width() const
-    {
-        return orientation == QPageLayout::Portrait ? a4ShortSide : a4LongSide;
-    }
-    qreal height() const
-    {
-        return orientation == QPageLayout::Portrait ? a4LongSide : a4ShortSide;
-    }
+    qreal width() const { return orientation == QPageLayout::Portrait ? a4ShortSide : a4LongSide; }
+    qreal height() const { return orientation == QPageLayout::Portrait ? a4LongSide : a4ShortSide; }
     // The printable area inside the margins.
     QRectF body() const
     {
@@ -35,4 +29,4 @@ struct PageSetup
     }
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

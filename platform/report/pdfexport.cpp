@@ -51,4 +51,4 @@ bool PdfExport::write(const ReportDocument &document, QIODevice *device, QString
     return painter.end();
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -17,4 +17,4 @@ public:
     static bool write(const ReportDocument &document, QIODevice *device, QString *error = nullptr);
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

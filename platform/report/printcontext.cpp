@@ -28,4 +28,4 @@ Decimal PrintContext::sumValue(const QString &name) const
     return m_sums->value(name);
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -15,7 +15,7 @@ namespace korvo::report {
 // The sub rows one sheet of a sub-detail section shows (SubDetailSection::sheetRows).
 struct SubSheet
 {
-    int first = -1;     // index of its first sub row; -1 outside a sheet
+    int first = -1;   // index of its first sub row; -1 outside a sheet
     int count = 0;
     bool last = true;   // the main row's last sheet
 };
@@ -68,4 +68,4 @@ private:
     bool m_firstOfKind = false;
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -9,7 +9,7 @@ QString Group::keyFor(const PrintContext &context) const
     QString k;
     for (const QString &f : keyFields) {
         k += context.text(f);
-        k += QChar(0x1f); // keeps "ab"+"c" apart from "a"+"bc"
+        k += QChar(0x1f);   // keeps "ab"+"c" apart from "a"+"bc"
     }
     return k;
 }
@@ -44,7 +44,7 @@ Band *findIn(Band &b, const QString &name)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 Band *Report::band(const QString &name)
 {
@@ -63,4 +63,4 @@ Band *Report::band(const QString &name)
     return nullptr;
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

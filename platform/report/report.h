@@ -31,11 +31,11 @@ struct Group
 {
     QString name;
     QStringList keyFields;
-    std::function<QString(const PrintContext &)> key; // used instead of keyFields when set
+    std::function<QString(const PrintContext &)> key;   // used instead of keyFields when set
     Band header{BandKind::GroupHeader, {}};
     Band footer{BandKind::GroupFooter, {}};
-    bool newPage = false; // each group starts on a new page, under the full column header
-    BlankRows blankRows;  // filled after the group's last detail, before its footer
+    bool newPage = false;   // each group starts on a new page, under the full column header
+    BlankRows blankRows;    // filled after the group's last detail, before its footer
 
     QString keyFor(const PrintContext &context) const;
 };
@@ -63,16 +63,16 @@ struct SubDetailSection
 struct SumDef
 {
     QString name;
-    QString field;                                       // the field added ...
-    std::function<QVariant(const PrintContext &)> value; // ... or this value, when set
+    QString field;                                         // the field added ...
+    std::function<QVariant(const PrintContext &)> value;   // ... or this value, when set
     int resetGroup = -1;
-    bool overSubDetail = false; // adds the sub-detail rows instead of the main rows
+    bool overSubDetail = false;   // adds the sub-detail rows instead of the main rows
 };
 
 class Report
 {
 public:
-    QString title; // also the preview caption and the print job's name
+    QString title;   // also the preview caption and the print job's name
     PageSetup page;
     bool printIfEmpty = false;
     QDate printDate = QDate::currentDate();
@@ -89,9 +89,9 @@ public:
     Band subDetail{BandKind::SubDetail, {}};
     // The sub-detail rows of the current main row.
     std::function<RowSource(const PrintContext &)> subRows;
-    SubDetailSection subSection; // off: one sub-detail band per sub row right after the detail
+    SubDetailSection subSection;   // off: one sub-detail band per sub row right after the detail
     Band summary{BandKind::Summary, {}};
-    BlankRows summaryBlankRows; // filled after the last detail, before the summary
+    BlankRows summaryBlankRows;   // filled after the last detail, before the summary
     QList<SumDef> sums;
 
     Group &addGroup(const QString &name, const QStringList &keyFields);
@@ -100,4 +100,4 @@ public:
     Band *band(const QString &name);
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

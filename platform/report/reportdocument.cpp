@@ -56,7 +56,7 @@ QString itemLine(const PageItem &item)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 QStringList ReportDocument::pageText(int pageIndex) const
 {
@@ -84,4 +84,4 @@ QString ReportDocument::dump() const
     return out;
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -38,7 +38,7 @@ struct PageItem
     QImage picture;
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report
 
 // Pages hold thousands of items; they move in memory as plain bytes.
 Q_DECLARE_TYPEINFO(korvo::report::PageItem, Q_RELOCATABLE_TYPE);
@@ -75,4 +75,4 @@ public:
     QString dump() const;
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

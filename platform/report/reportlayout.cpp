@@ -27,7 +27,7 @@ PageItem shapeItem(const Element &e, const QRectF &rect)
     return item;
 }
 
-} // namespace
+}   // namespace
 
 ReportLayout::ReportLayout(const Report &report)
     : m_report(report)
@@ -172,7 +172,7 @@ void ReportLayout::printSubSheets(const RowSource &sub)
         }
         m_context.setSubRows(&sub, first);
         newSectionPage();
-        m_bodyContent = true; // the sheet fills its page
+        m_bodyContent = true;   // the sheet fills its page
         m_inSection = false;
         m_afterSection = true;
     }
@@ -234,10 +234,9 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
 {
     const Band &band = occurrence.band();
     ReportPage &pg = page();
-    m_context.setFirstOfKindOnPage(std::none_of(pg.bands.cbegin(), pg.bands.cend(),
-                                                [&band](const PageBand &b) {
-                                                    return b.kind == band.kind;
-                                                }));
+    m_context.setFirstOfKindOnPage(
+        std::none_of(pg.bands.cbegin(), pg.bands.cend(),
+                     [&band](const PageBand &b) { return b.kind == band.kind; }));
     PageBand record = beginBand(band.name, band.kind, occurrence.height());
     const QPointF origin(m_body.left(), m_y);
 
@@ -267,7 +266,8 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
             if (text.isEmpty() && !e.background.isValid())
                 continue;
             item.kind = ItemKind::Text;
-            item.lines = TextMeasure::lines(text, e.font, r.rect.width(), e.wordWrap && !e.autoSize);
+            item.lines =
+                TextMeasure::lines(text, e.font, r.rect.width(), e.wordWrap && !e.autoSize);
             // A box of fixed height keeps its text: lines below it are left out, not run into
             // the next row. The first line always shows.
             if (!e.autoSize) {
@@ -351,7 +351,8 @@ void ReportLayout::placeBlankRows(int count, const BlankRows &blankRows, const B
             if (!e.visible || e.isText() || e.kind == ElementKind::Picture)
                 continue;
             PageItem item = shapeItem(e, e.rect.translated(origin));
-            item.name = name + u"Shape"_s + u"%1%2"_s.arg(r + 1, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0'));
+            item.name = name + u"Shape"_s
+                        + u"%1%2"_s.arg(r + 1, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0'));
             pg.items.append(std::move(item));
         }
         if (r == 0 && blankRows.marker) {
@@ -361,8 +362,8 @@ void ReportLayout::placeBlankRows(int count, const BlankRows &blankRows, const B
             item.name = m.name;
             item.rect = m.rect.translated(origin);
             if (m.autoSize)
-                item.rect.setSize(QSizeF(TextMeasure::width(m.text, m.font),
-                                         TextMeasure::lineHeight(m.font)));
+                item.rect.setSize(
+                    QSizeF(TextMeasure::width(m.text, m.font), TextMeasure::lineHeight(m.font)));
             item.lines = TextMeasure::lines(m.text, m.font, item.rect.width(), m.wordWrap);
             item.font = m.font;
             item.color = m.color;
@@ -422,4 +423,4 @@ void ReportLayout::resetSums(int fromLevel)
             m_sums[s.name] = Decimal(0);
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

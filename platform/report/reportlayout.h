@@ -34,8 +34,7 @@ private:
     // Places the occurrence at the current position and then the band's child.
     void place(BandOccurrence &occurrence, bool body);
     void printBand(const Band &band, bool body = true);
-    void printBandAfterBlankRows(const Band &band, const BlankRows &blankRows,
-                                 const Band &rowBand);
+    void printBandAfterBlankRows(const Band &band, const BlankRows &blankRows, const Band &rowBand);
     void placeBlankRows(int count, const BlankRows &blankRows, const Band &rowBand);
     void printSubRows(const RowSource &sub);
     void printSubSection(const RowSource &sub);
@@ -57,9 +56,9 @@ private:
     qreal m_bottom = 0;
     int m_pageNumber = 0;
     bool m_bodyContent = false;
-    bool m_inSection = false;     // the page belongs to a sub-detail section
-    bool m_afterSection = false;  // a section ended: the next body band starts a new page
+    bool m_inSection = false;      // the page belongs to a sub-detail section
+    bool m_afterSection = false;   // a section ended: the next body band starts a new page
     std::optional<BandOccurrence> m_footer;
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

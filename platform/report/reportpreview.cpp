@@ -29,7 +29,7 @@ class PreviewPageView : public QWidget
 public:
     explicit PreviewPageView(QWidget *parent)
         : QWidget(parent)
-    {}
+    { }
 
     void show(const ReportDocument *document, int page, qreal zoom)
     {
@@ -60,10 +60,10 @@ private:
     void render()
     {
         const qreal ratio = devicePixelRatioF();
-        const QSize size = (QSizeF(m_document->page.width(), m_document->page.height()) * m_zoom
-                            * ratio).toSize();
+        const QSize size =
+            (QSizeF(m_document->page.width(), m_document->page.height()) * m_zoom * ratio).toSize();
         m_image = QImage(size, QImage::Format_RGB32);
-        m_image.setDotsPerMeterX(3780); // 96 dots per inch: one layout unit per pixel at zoom 1
+        m_image.setDotsPerMeterX(3780);   // 96 dots per inch: one layout unit per pixel at zoom 1
         m_image.setDotsPerMeterY(3780);
         m_image.fill(Qt::white);
         QPainter painter(&m_image);
@@ -80,7 +80,8 @@ private:
 };
 
 ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
-    : QDialog(parent), m_document(std::move(document))
+    : QDialog(parent)
+    , m_document(std::move(document))
 {
     setObjectName(u"ReportPreview"_s);
     setWindowTitle(m_document.title);
@@ -118,8 +119,8 @@ void ReportPreview::buildUi()
     m_last = button(u"btnLast"_s, u"마지막"_s);
     m_zoomChoice = new QComboBox(this);
     m_zoomChoice->setObjectName(u"cmbZoom"_s);
-    m_zoomChoice->addItems({u"전체 페이지"_s, u"페이지 폭"_s, u"50%"_s, u"75%"_s, u"100%"_s,
-                            u"150%"_s, u"200%"_s});
+    m_zoomChoice->addItems(
+        {u"전체 페이지"_s, u"페이지 폭"_s, u"50%"_s, u"75%"_s, u"100%"_s, u"150%"_s, u"200%"_s});
     bar->addWidget(m_zoomChoice);
     QPushButton *printButton = button(u"btnPrint"_s, u"인쇄"_s);
     QPushButton *pdfButton = button(u"btnPdf"_s, u"PDF 저장"_s);
@@ -199,7 +200,8 @@ void ReportPreview::applyZoom()
     if (m_mode == ZoomMode::WholePage)
         m_zoom = std::max(0.1, std::min(room.width() / w, room.height() / h));
     else if (m_mode == ZoomMode::PageWidth)
-        m_zoom = std::max(0.1, (room.width() - m_scroll->verticalScrollBar()->sizeHint().width()) / w);
+        m_zoom =
+            std::max(0.1, (room.width() - m_scroll->verticalScrollBar()->sizeHint().width()) / w);
     m_view->show(&m_document, m_page, m_zoom);
 }
 
@@ -245,8 +247,9 @@ void ReportPreview::print()
 
 void ReportPreview::exportPdf()
 {
-    const QString file = QFileDialog::getSaveFileName(this, u"PDF 저장"_s, m_document.title + u".pdf"_s,
-                                                      u"PDF (*.pdf)"_s);
+    const QString file =
+        QFileDialog::getSaveFileName(this, u"PDF 저장"_s, m_document.title + u".pdf"_s,
+                                     u"PDF (*.pdf)"_s);
     if (file.isEmpty())
         return;
     QString error;
@@ -268,8 +271,12 @@ bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 void ReportPreview::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_PageDown: nextPage(); return;
-    case Qt::Key_PageUp: previousPage(); return;
+    case Qt::Key_PageDown:
+        nextPage();
+        return;
+    case Qt::Key_PageUp:
+        previousPage();
+        return;
     case Qt::Key_Home:
         if (event->modifiers() & Qt::ControlModifier) {
             firstPage();
@@ -282,9 +289,10 @@ void ReportPreview::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QDialog::keyPressEvent(event);
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -29,7 +29,7 @@ public:
 
     const ReportDocument &document() const { return m_document; }
     int pageCount() const { return m_document.pageCount(); }
-    int currentPage() const { return m_page; } // 0-based
+    int currentPage() const { return m_page; }   // 0-based
     void setCurrentPage(int page);
     void firstPage() { setCurrentPage(0); }
     void previousPage() { setCurrentPage(m_page - 1); }
@@ -38,7 +38,7 @@ public:
 
     enum class ZoomMode { WholePage, PageWidth, Fixed };
     ZoomMode zoomMode() const { return m_mode; }
-    qreal zoom() const { return m_zoom; } // screen pixels per layout unit
+    qreal zoom() const { return m_zoom; }   // screen pixels per layout unit
     void zoomToPage();
     void zoomToWidth();
     void setZoom(qreal zoom);
@@ -81,4 +81,4 @@ private:
     QPushButton *m_last = nullptr;
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

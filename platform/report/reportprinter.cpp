@@ -75,4 +75,4 @@ bool ReportPrinter::printToDefaultPrinter(const ReportDocument &document, const 
     return print(document, printer, range, error);
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -11,8 +11,8 @@ namespace korvo::report {
 
 struct PrintRange
 {
-    int fromPage = 0; // 0: from the first page
-    int toPage = 0;   // 0: to the last page
+    int fromPage = 0;   // 0: from the first page
+    int toPage = 0;     // 0: to the last page
     int copies = 1;
 };
 
@@ -27,4 +27,4 @@ public:
                                       QString *error = nullptr);
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

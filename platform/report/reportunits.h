@@ -25,4 +25,4 @@ inline constexpr qreal a4LongSide = mmToUnits(297.0);
 // Tolerance for comparing positions, so that a band that fills the page exactly still fits.
 inline constexpr qreal layoutEpsilon = 0.01;
 
-} // namespace korvo::report
+}   // namespace korvo::report

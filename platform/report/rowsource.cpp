@@ -29,4 +29,4 @@ QVariant RowSource::value(int row, int column) const
     return m_rows[row].value(column);
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

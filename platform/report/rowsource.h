@@ -26,8 +26,8 @@ public:
 
 private:
     QStringList m_columns;
-    QHash<QString, int> m_index; // lower-case name -> column
+    QHash<QString, int> m_index;   // lower-case name -> column
     QList<QVariantList> m_rows;
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

@@ -60,7 +60,7 @@ void wrapParagraph(const QString &paragraph, const FontSpec &font, qreal width, 
     layout.endLayout();
 }
 
-} // namespace
+}   // namespace
 
 QString TextMeasure::normalizedBreaks(const QString &text)
 {
@@ -105,4 +105,4 @@ QStringList TextMeasure::lines(const QString &text, const FontSpec &font, qreal 
     return out;
 }
 
-} // namespace korvo::report
+}   // namespace korvo::report

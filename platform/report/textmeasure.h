@@ -19,7 +19,8 @@ public:
     static qreal width(const QString &text, const FontSpec &font);
     // The lines the text takes in a box of the given width (word wrap on) or its explicit lines
     // (wrap off).
-    static QStringList lines(const QString &text, const FontSpec &font, qreal width, bool wrap = true);
+    static QStringList lines(const QString &text, const FontSpec &font, qreal width,
+                             bool wrap = true);
     static int lineCount(const QString &text, const FontSpec &font, qreal width)
     {
         return int(lines(text, font, width).size());
@@ -28,4 +29,4 @@ public:
     static QString normalizedBreaks(const QString &text);
 };
 
-} // namespace korvo::report
+}   // namespace korvo::report

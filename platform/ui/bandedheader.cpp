@@ -5,7 +5,8 @@
 
 namespace korvo {
 
-BandedHeader::BandedHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+BandedHeader::BandedHeader(QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent)
 {
     setSectionsClickable(false);
     setDefaultAlignment(Qt::AlignCenter);
@@ -56,9 +57,9 @@ void BandedHeader::paintSection(QPainter *painter, const QRect &rect, int logica
 {
     if (!rect.isValid())
         return;
-    const QString caption = model()
-        ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
-        : QString();
+    const QString caption =
+        model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
+                : QString();
     const Band *band = bandOf(logicalIndex);
     if (!band) {
         paintCell(painter, rect, rect, caption, logicalIndex);
@@ -76,4 +77,4 @@ void BandedHeader::paintSection(QPainter *painter, const QRect &rect, int logica
     paintCell(painter, bottom, bottom, caption, logicalIndex);
 }
 
-} // namespace korvo
+}   // namespace korvo

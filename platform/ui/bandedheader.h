@@ -38,4 +38,4 @@ private:
     QList<Band> m_bands;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -11,7 +11,9 @@ namespace {
 constexpr int kDots = 10;
 }
 
-BusyIndicator::BusyIndicator(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
+BusyIndicator::BusyIndicator(QWidget *parent)
+    : QWidget(parent)
+    , m_timer(new QTimer(this))
 {
     m_timer->setInterval(80);
     QObject::connect(m_timer, &QTimer::timeout, this, [this] {
@@ -47,4 +49,4 @@ void BusyIndicator::hideEvent(QHideEvent *)
     m_timer->stop();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -23,4 +23,4 @@ private:
     int m_step = 0;
 };
 
-} // namespace korvo
+}   // namespace korvo

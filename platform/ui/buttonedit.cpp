@@ -23,12 +23,14 @@ QAction *addButton(QLineEdit *box)
 bool isButtonKey(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_F4
-        || (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
+           || (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
 }
 
-} // namespace
+}   // namespace
 
-ButtonEdit::ButtonEdit(QWidget *parent) : QLineEdit(parent), m_button(addButton(this))
+ButtonEdit::ButtonEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , m_button(addButton(this))
 {
     connect(m_button, &QAction::triggered, this, &ButtonEdit::buttonClicked);
 }
@@ -42,7 +44,9 @@ void ButtonEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
-DBButtonEdit::DBButtonEdit(QWidget *parent) : DBEdit(parent), m_button(addButton(this))
+DBButtonEdit::DBButtonEdit(QWidget *parent)
+    : DBEdit(parent)
+    , m_button(addButton(this))
 {
     connect(m_button, &QAction::triggered, this, &DBButtonEdit::buttonClicked);
 }
@@ -56,4 +60,4 @@ void DBButtonEdit::keyPressEvent(QKeyEvent *event)
     DBEdit::keyPressEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

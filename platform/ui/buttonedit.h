@@ -46,4 +46,4 @@ private:
     QAction *m_button = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

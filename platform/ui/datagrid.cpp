@@ -11,11 +11,13 @@
 
 namespace korvo {
 
-DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridModel(this))
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new DataGridModel(this))
 {
     setModel(m_model);
-    setItemDelegate(new GridDelegate([this](int col) { return m_model->columnAt(col); }, false,
-                                     this));
+    setItemDelegate(
+        new GridDelegate([this](int col) { return m_model->columnAt(col); }, false, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -35,12 +37,11 @@ void DataGrid::setDataSet(ClientDataSet *dataSet)
     m_model->setDataSet(dataSet);
     applyColumnLayout(this, m_model->columns());
     if (DataSetModel *source = m_model->dataSetModel()) {
-        m_connections << connect(source, &DataSetModel::currentRowChanged, this,
-                                 [this] { followDataSet(); })
-                      << connect(source, &QAbstractItemModel::modelReset, this,
-                                 [this] { followDataSet(); })
-                      << connect(dataSet, &QObject::destroyed, this,
-                                 [this] { setDataSet(nullptr); });
+        m_connections << connect(source, &DataSetModel::currentRowChanged, this, [this] {
+            followDataSet();
+        }) << connect(source, &QAbstractItemModel::modelReset, this, [this] {
+            followDataSet();
+        }) << connect(dataSet, &QObject::destroyed, this, [this] { setDataSet(nullptr); });
     }
     followDataSet();
 }
@@ -140,7 +141,8 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
 
 void DataGrid::enterPressed()
 {
-    if (!moveToNextCell(this, [this](int col) { return m_model->columnAt(col); }, !isReadOnly())) {
+    if (!moveToNextCell(
+            this, [this](int col) { return m_model->columnAt(col); }, !isReadOnly())) {
         if (QWidget *next = nextFocusWidget(window(), this))
             focusAsTab(next);
     }
@@ -150,7 +152,8 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     ClientDataSet *ds = dataSet();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && mods == Qt::NoModifier) {
         // From an open editor the key arrives here too; closing the editor moves on then.
         if (state() != QAbstractItemView::EditingState)
             enterPressed();
@@ -170,7 +173,8 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         // Down on the last row, or Insert anywhere, makes a new row at the end. A new row the
         // user filled is posted first (and stays when that is refused); an untouched one is
         // the new row already.
-        const bool down = event->key() == Qt::Key_Down
+        const bool down =
+            event->key() == Qt::Key_Down
             && (ds->recordCount() == 0 || currentIndex().row() == m_model->rowCount() - 1);
         if ((down || event->key() == Qt::Key_Insert) && mods == Qt::NoModifier && writable
             && m_append) {
@@ -191,7 +195,8 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
             if (!ds->append())
                 return;
             if (!currentIndex().isValid() && m_model->rowCount() > 0 && m_model->columnCount() > 0)
-                setCurrentIndex(m_model->index(0, std::clamp(m_column, 0, m_model->columnCount() - 1)));
+                setCurrentIndex(
+                    m_model->index(0, std::clamp(m_column, 0, m_model->columnCount() - 1)));
         }
     }
     QTableView::keyPressEvent(event);
@@ -249,7 +254,7 @@ void DataGrid::reopenRefused(const QPersistentModelIndex &index, const QString &
     }
 }
 
-} // namespace korvo
+}   // namespace korvo
 
 namespace korvo {
 
@@ -266,4 +271,4 @@ void setupListGrid(DataGrid *grid, const QList<GridColumn> &columns, ClientDataS
     grid->setDataSet(rows);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -81,7 +81,7 @@ private:
     int m_column = 0;   // the current column, kept across resets of the rows
 };
 
-} // namespace korvo
+}   // namespace korvo
 
 namespace korvo {
 
@@ -93,4 +93,4 @@ enum class ListSelection { Single, Extended };
 void setupListGrid(DataGrid *grid, const QList<GridColumn> &columns, ClientDataSet *rows,
                    ListSelection selection = ListSelection::Single);
 
-} // namespace korvo
+}   // namespace korvo

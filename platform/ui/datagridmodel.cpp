@@ -17,13 +17,14 @@ namespace {
 
 bool isNumeric(FieldType type)
 {
-    return type == FieldType::Decimal || type == FieldType::Integer
-           || type == FieldType::LargeInt;
+    return type == FieldType::Decimal || type == FieldType::Integer || type == FieldType::LargeInt;
 }
 
-} // namespace
+}   // namespace
 
-DataGridModel::DataGridModel(QObject *parent) : QIdentityProxyModel(parent) {}
+DataGridModel::DataGridModel(QObject *parent)
+    : QIdentityProxyModel(parent)
+{ }
 
 void DataGridModel::setDataSet(ClientDataSet *dataSet)
 {
@@ -79,7 +80,8 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
     }
     case Qt::EditRole:
         if (column->dateMask)
-            return maskedDate(QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed());
+            return maskedDate(
+                QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed());
         return QIdentityProxyModel::data(index, Qt::DisplayRole);
     case RawValueRole: {
         const int f = fieldIndex(index.column());
@@ -152,8 +154,7 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
         // A date is stored as "yyyymmdd" or not at all; half a date or no date is refused.
         text = dateDigits(text);
         shown = dateDigits(shown);
-        if (text != shown && !text.isEmpty()
-            && !QDate::fromString(text, u"yyyyMMdd"_s).isValid()) {
+        if (text != shown && !text.isEmpty() && !QDate::fromString(text, u"yyyyMMdd"_s).isValid()) {
             return refuse(index, value,
                           u"'"_s + value.toString().trimmed() + u"' : 올바른 날짜가 아닙니다."_s);
         }
@@ -169,4 +170,4 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
     return false;
 }
 
-} // namespace korvo
+}   // namespace korvo

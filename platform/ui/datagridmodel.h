@@ -42,7 +42,10 @@ public:
     int fieldIndex(int col) const;   // -1 when the dataset has no such field
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
-    void setRowColor(std::function<RowColor(int row)> callback) { m_rowColor = std::move(callback); }
+    void setRowColor(std::function<RowColor(int row)> callback)
+    {
+        m_rowColor = std::move(callback);
+    }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -73,4 +76,4 @@ private:
     bool m_refusing = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

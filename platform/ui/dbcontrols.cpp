@@ -13,9 +13,9 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 FieldLink::FieldLink(QObject *parent, std::function<void(const QString &)> show)
-    : QObject(parent), m_show(std::move(show))
-{
-}
+    : QObject(parent)
+    , m_show(std::move(show))
+{ }
 
 void FieldLink::setDataField(ClientDataSet *dataSet, const QString &fieldName)
 {
@@ -79,7 +79,8 @@ bool FieldLink::write(const QString &text)
     return ok;
 }
 
-DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent)
+DBEdit::DBEdit(QWidget *parent)
+    : QLineEdit(parent)
 {
     m_link = new FieldLink(this, [this](const QString &value) { showValue(value); });
     connect(this, &QLineEdit::textEdited, this, [this] { m_link->write(valueOfText()); });
@@ -116,7 +117,8 @@ QString DBEdit::valueOfText() const
     return m_dateMask ? dateDigits(text()) : text();
 }
 
-DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
+DBMemo::DBMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
 {
     // Tab moves on to the next box, as in every other box; a remark keeps no tab character.
     setTabChangesFocus(true);
@@ -143,7 +145,8 @@ void DBMemo::setDataField(ClientDataSet *dataSet, const QString &fieldName)
     m_link->setDataField(dataSet, fieldName);
 }
 
-DBRadioGroup::DBRadioGroup(QWidget *parent) : QGroupBox(parent)
+DBRadioGroup::DBRadioGroup(QWidget *parent)
+    : QGroupBox(parent)
 {
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
@@ -212,4 +215,4 @@ void DBRadioGroup::showValue(const QString &value)
     m_group->setExclusive(true);
 }
 
-} // namespace korvo
+}   // namespace korvo

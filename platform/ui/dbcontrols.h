@@ -102,4 +102,4 @@ private:
     QStringList m_values;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -31,4 +31,4 @@ bool prefersHangulInput(const QWidget *widget)
     return widget && !(widget->inputMethodHints() & (Qt::ImhPreferLatin | Qt::ImhLatinOnly));
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -12,4 +12,4 @@ void alertWindow(QWidget *widget);
 void setHangulInput(QWidget *widget, bool hangul);
 bool prefersHangulInput(const QWidget *widget);
 
-} // namespace korvo
+}   // namespace korvo

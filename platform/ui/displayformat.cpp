@@ -13,10 +13,7 @@ struct Number
     bool negative = false;
     QString digits;   // integer digits, no leading zeros ("" for zero)
     QString fraction;
-    bool isZero() const
-    {
-        return digits.isEmpty() && fraction.count(u'0') == fraction.size();
-    }
+    bool isZero() const { return digits.isEmpty() && fraction.count(u'0') == fraction.size(); }
 };
 
 bool parse(const QString &text, Number *n)
@@ -135,7 +132,7 @@ QString formatSection(Number n, const QString &mask, bool withSign)
     return (withSign && n.negative && !zero ? u"-"_s : QString()) + prefix + text + suffix;
 }
 
-} // namespace
+}   // namespace
 
 QString formatNumber(const QString &numericText, const QString &mask)
 {
@@ -150,4 +147,4 @@ QString formatNumber(const QString &numericText, const QString &mask)
     return formatSection(n, sections.at(0), true);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -17,4 +17,4 @@ QString formatNumber(const QString &numericText, const QString &mask);
 // seven; 2.5 shows "2.5", 3 shows "3", 0.25 shows "0.25"), zero left blank.
 inline constexpr char16_t kQuantityFormat[] = u"###,###,###,##0.#######;-###,###,###,##0.#######;";
 
-} // namespace korvo
+}   // namespace korvo

@@ -21,8 +21,7 @@ void setUpperCaseInput(QLineEdit *edit)
             edit->setCursorPosition(cursor);
         }
     });
-    edit->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhLatinOnly
-                              | Qt::ImhNoPredictiveText);
+    edit->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
 }
 
 QString maskedDate(const QString &ymd)
@@ -43,7 +42,8 @@ QString dateDigits(const QString &masked)
     return digits;
 }
 
-MaskDateEdit::MaskDateEdit(QWidget *parent) : QLineEdit(parent)
+MaskDateEdit::MaskDateEdit(QWidget *parent)
+    : QLineEdit(parent)
 {
     // Digits optional, so the box can be cleared; the points are fixed.
     setInputMask(QString::fromUtf16(kDateInputMask));
@@ -85,7 +85,8 @@ void MaskDateEdit::setYmd(const QString &ymd)
     setText(shown);
 }
 
-DatePicker::DatePicker(QWidget *parent) : QDateEdit(QDate::currentDate(), parent)
+DatePicker::DatePicker(QWidget *parent)
+    : QDateEdit(QDate::currentDate(), parent)
 {
     setDisplayFormat(u"yyyy.MM.dd"_s);
     setCalendarPopup(true);
@@ -105,18 +106,21 @@ bool DatePicker::setYmd(const QString &ymd)
     return true;
 }
 
-SpinEdit::SpinEdit(int minimum, int maximum, QWidget *parent) : QSpinBox(parent)
+SpinEdit::SpinEdit(int minimum, int maximum, QWidget *parent)
+    : QSpinBox(parent)
 {
     setRange(minimum, maximum);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setKeyboardTracking(true);
 }
 
-AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent), m_mask(u"###,###,###,##0"_s)
+AmountEdit::AmountEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , m_mask(u"###,###,###,##0"_s)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(u"^-?[0-9,]*(\\.[0-9]*)?$"_s), this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"^-?[0-9,]*(\\.[0-9]*)?$"_s), this));
     QObject::connect(this, &QLineEdit::textEdited, this, [this] { takeTyped(); });
 }
 
@@ -168,4 +172,4 @@ void AmountEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
 }
 
-} // namespace korvo
+}   // namespace korvo

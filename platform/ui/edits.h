@@ -83,4 +83,4 @@ private:
     FieldLimit m_limit = FieldLimit::defaultAmount();
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -26,7 +26,7 @@ public:
     void setHandler(QWidget *box, std::function<bool()> handler)
     {
         m_handlers.removeIf([](const auto &h) { return h.first.isNull(); });
-        m_handlers.append({ QPointer<QWidget>(box), std::move(handler) });
+        m_handlers.append({QPointer<QWidget>(box), std::move(handler)});
     }
 
     void add(QWidget *window)
@@ -102,7 +102,7 @@ QWidget *focusOwner(QWidget *w)
     return w;
 }
 
-} // namespace
+}   // namespace
 
 void setEnterHandler(QWidget *box, std::function<bool()> handler)
 {
@@ -144,4 +144,4 @@ void installEnterAsTab(QWidget *window)
     filter.add(window);
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,4 +28,4 @@ QWidget *nextFocusWidget(QWidget *window, QWidget *from);
 // Moves the focus to `next` as a Tab would, with the focus ring showing.
 void focusAsTab(QWidget *next);
 
-} // namespace korvo
+}   // namespace korvo

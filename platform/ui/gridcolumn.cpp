@@ -18,9 +18,10 @@ namespace korvo {
 
 GridDelegate::GridDelegate(std::function<const GridColumn *(int)> columnAt, bool formatNumbers,
                            QObject *parent)
-    : QStyledItemDelegate(parent), m_columnAt(std::move(columnAt)), m_formatNumbers(formatNumbers)
-{
-}
+    : QStyledItemDelegate(parent)
+    , m_columnAt(std::move(columnAt))
+    , m_formatNumbers(formatNumbers)
+{ }
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
@@ -89,7 +90,7 @@ qreal columnWidthScale(const QFont &font)
     auto it = scales.constFind(key);
     if (it == scales.cend())
         it = scales.insert(key, std::max(1.0, QFontMetricsF(font).horizontalAdvance(sample)
-                                                   / originalWidth));
+                                                  / originalWidth));
     return it.value();
 }
 
@@ -111,7 +112,7 @@ int columnsFitWidth(const QTableView *view)
 {
     const QHeaderView *rows = view->verticalHeader();
     return 2 * view->frameWidth() + (rows->isHidden() ? 0 : rows->sizeHint().width())
-        + view->horizontalHeader()->length() + view->verticalScrollBar()->sizeHint().width();
+           + view->horizontalHeader()->length() + view->verticalScrollBar()->sizeHint().width();
 }
 
-} // namespace korvo
+}   // namespace korvo

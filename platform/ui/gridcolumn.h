@@ -17,12 +17,14 @@ struct GridColumn
     GridColumn() = default;
     GridColumn(QString fieldName, QString columnCaption, int columnWidth = 80,
                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, QString format = {})
-        : field(std::move(fieldName)), caption(std::move(columnCaption)), width(columnWidth),
-          alignment(align), displayFormat(std::move(format))
-    {
-    }
+        : field(std::move(fieldName))
+        , caption(std::move(columnCaption))
+        , width(columnWidth)
+        , alignment(align)
+        , displayFormat(std::move(format))
+    { }
 
-    QString field;      // dataset field (data grid); a name for the column (string grid)
+    QString field;   // dataset field (data grid); a name for the column (string grid)
     QString caption;
     int width = 80;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -81,4 +83,4 @@ void applyColumnLayout(QTableView *view, const QList<GridColumn> &columns);
 // columns and room for a vertical scroll bar (the rows may outgrow the view).
 int columnsFitWidth(const QTableView *view);
 
-} // namespace korvo
+}   // namespace korvo

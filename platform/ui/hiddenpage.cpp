@@ -25,8 +25,8 @@ bool sameSite(const QUrl &page, const QUrl &target)
     if (target.toString() == u"about:blank"_s)
         return true;
     return page.scheme().compare(target.scheme(), Qt::CaseInsensitive) == 0
-        && page.host().compare(target.host(), Qt::CaseInsensitive) == 0
-        && page.port(443) == target.port(443);
+           && page.host().compare(target.host(), Qt::CaseInsensitive) == 0
+           && page.port(443) == target.port(443);
 }
 
-} // namespace korvo
+}   // namespace korvo

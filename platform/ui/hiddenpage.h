@@ -28,7 +28,9 @@ class HiddenPage : public QObject
 public:
     using Inputs = QHash<QString, QString>;
 
-    explicit HiddenPage(QObject *parent = nullptr) : QObject(parent) {}
+    explicit HiddenPage(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
     ~HiddenPage() override;
 
     // Loads `url` (refused unless allowedPageUrl()). A popup still open is closed first.
@@ -61,4 +63,4 @@ bool allowedPageUrl(const QUrl &url);
 // a popup may navigate only there.
 bool sameSite(const QUrl &page, const QUrl &target);
 
-} // namespace korvo
+}   // namespace korvo

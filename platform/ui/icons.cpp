@@ -13,8 +13,9 @@ QIcon themeIcon(const QString &name)
     // desktop theme (offscreen) know no icon folders: the system's are added.
     if (QIcon::themeName() != QString::fromUtf16(kIconTheme)) {
         QStringList paths = QIcon::themeSearchPaths();
-        const QStringList system = QStandardPaths::locateAll(
-            QStandardPaths::GenericDataLocation, u"icons"_s, QStandardPaths::LocateDirectory);
+        const QStringList system =
+            QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, u"icons"_s,
+                                      QStandardPaths::LocateDirectory);
         for (const QString &path : system) {
             if (!paths.contains(path))
                 paths.append(path);
@@ -31,4 +32,4 @@ QIcon programIcon()
     return themeIcon(u"package-x-generic"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

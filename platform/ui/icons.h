@@ -14,4 +14,4 @@ QIcon themeIcon(const QString &name);
 // The program's own icon (windows, task bar).
 QIcon programIcon();
 
-} // namespace korvo
+}   // namespace korvo

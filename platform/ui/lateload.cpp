@@ -7,7 +7,9 @@
 namespace korvo {
 
 LateLoad::LateLoad(QWidget *window, std::function<void()> work)
-    : QObject(window), m_window(window), m_work(std::move(work))
+    : QObject(window)
+    , m_window(window)
+    , m_work(std::move(work))
 {
     m_window->installEventFilter(this);
 }
@@ -30,7 +32,8 @@ void LateLoad::ensure()
 void LateLoad::queue()
 {
     // Queued: the paint that was just sent reaches the screen before the work starts.
-    QMetaObject::invokeMethod(this, [this] { ensure(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ensure(); }, Qt::QueuedConnection);
 }
 
 bool LateLoad::eventFilter(QObject *watched, QEvent *event)
@@ -44,4 +47,4 @@ bool LateLoad::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -37,4 +37,4 @@ private:
     bool m_painted = false;
 };
 
-} // namespace korvo
+}   // namespace korvo

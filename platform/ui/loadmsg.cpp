@@ -76,7 +76,8 @@ void TfrmLoadMsg::showNow()
 
 namespace korvo {
 
-LoadingScope::LoadingScope(QWidget *over, const QString &text) : m_window(new TfrmLoadMsg(over))
+LoadingScope::LoadingScope(QWidget *over, const QString &text)
+    : m_window(new TfrmLoadMsg(over))
 {
     m_window->setText(text);
     m_window->showNow();
@@ -88,4 +89,4 @@ LoadingScope::~LoadingScope()
         m_window->close();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -50,4 +50,4 @@ private:
     QPointer<TfrmLoadMsg> m_window;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -44,7 +44,9 @@ class MdiChildFilter final : public QObject
 {
 public:
     MdiChildFilter(QWidget *window, MdiChildSetup setup)
-        : QObject(window), m_window(window), m_setup(std::move(setup))
+        : QObject(window)
+        , m_window(window)
+        , m_setup(std::move(setup))
     {
         window->installEventFilter(this);
     }
@@ -86,11 +88,14 @@ private:
 class FrameFollower final : public QObject
 {
 public:
-    FrameFollower(QWidget *window, QMdiSubWindow *frame) : QObject(window), m_frame(frame)
+    FrameFollower(QWidget *window, QMdiSubWindow *frame)
+        : QObject(window)
+        , m_frame(frame)
     {
         window->installEventFilter(this);
-        connect(window, &QObject::destroyed, frame, [frame] { closeEmptyFrame(frame); },
-                Qt::QueuedConnection);
+        connect(
+            window, &QObject::destroyed, frame, [frame] { closeEmptyFrame(frame); },
+            Qt::QueuedConnection);
     }
 
 protected:
@@ -100,12 +105,15 @@ protected:
         if (event->type() == QEvent::Hide && m_frame && m_frame->isVisible()
             && !static_cast<QWidget *>(watched)->isVisibleTo(m_frame)) {
             QPointer<QMdiSubWindow> frame = m_frame;
-            QMetaObject::invokeMethod(frame, [frame] {
-                // A minimised or shaded frame hides its window on purpose.
-                if (frame && !frame->isMinimized() && !frame->isShaded()
-                    && (!frame->widget() || frame->widget()->isHidden()))
-                    frame->close();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                frame,
+                [frame] {
+                    // A minimised or shaded frame hides its window on purpose.
+                    if (frame && !frame->isMinimized() && !frame->isShaded()
+                        && (!frame->widget() || frame->widget()->isHidden()))
+                        frame->close();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -120,7 +128,7 @@ private:
     QPointer<QMdiSubWindow> m_frame;
 };
 
-} // namespace
+}   // namespace
 
 QWidget *openMdiForm(QMdiArea *area, const QString &formName, const QString &caption,
                      const std::function<QWidget *()> &create)
@@ -230,8 +238,8 @@ void fitAndCentre(QWidget *frame)
     QWidget *window = sub->widget();
     const QSize asked = window->property(kWantedSize).toSize();
     const QSize wanted = window->minimumSize() == window->maximumSize() ? window->minimumSize()
-                         : asked.isValid()                               ? asked
-                                                                         : window->size();
+                         : asked.isValid()                              ? asked
+                                                                        : window->size();
     sub->resize(sub->size() - sub->contentsRect().size() + wanted);
     // A window larger than the area starts at its top-left corner, never beyond it: its title
     // bar and left side stay reachable (the area scrolls to the rest).
@@ -263,4 +271,4 @@ std::function<void(QWidget *frame)> placeWithin(int left, int top, int width, in
     };
 }
 
-} // namespace korvo
+}   // namespace korvo

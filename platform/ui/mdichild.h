@@ -76,4 +76,4 @@ std::function<void(QWidget *frame)> placeAt(int left, int top, int width, int he
 // than the window needs): a tall window on a small screen keeps its lower edge in view.
 std::function<void(QWidget *frame)> placeWithin(int left, int top, int width, int height);
 
-} // namespace korvo
+}   // namespace korvo

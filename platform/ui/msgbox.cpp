@@ -82,7 +82,12 @@ int showBox(ShownBox box)
                        QApplication::activeWindow());
     dialog.setObjectName(u"korvoMsgBox"_s);
     dialog.setTextFormat(Qt::PlainText);
-    struct Button { int answer; QString text; QMessageBox::ButtonRole role; };
+    struct Button
+    {
+        int answer;
+        QString text;
+        QMessageBox::ButtonRole role;
+    };
     QList<Button> buttons;
     switch (box.flags & 0xF) {
     case MB_OKCANCEL:
@@ -120,7 +125,7 @@ int showBox(ShownBox box)
     return pressed >= 0 ? buttons.at(pressed).answer : escapeAnswer(box.flags);
 }
 
-} // namespace
+}   // namespace
 
 void setApplicationTitle(const QString &title)
 {
@@ -161,7 +166,8 @@ void showError(const QString &text)
     showBox(box);
 }
 
-MsgBoxScript::MsgBoxScript() : m_outer(g_script)
+MsgBoxScript::MsgBoxScript()
+    : m_outer(g_script)
 {
     g_script = this;
 }
@@ -222,4 +228,4 @@ int MsgBoxScript::respond(ShownBox &box)
     return box.answer;
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -28,7 +28,7 @@ struct ShownBox
 {
     enum Kind { Question, Information, Error };
     Kind kind = Question;
-    QString text;      // as the caller gave it ("\r" not yet turned into line breaks)
+    QString text;   // as the caller gave it ("\r" not yet turned into line breaks)
     QString caption;
     int flags = MB_OK;
     int answer = IDOK;
@@ -86,4 +86,4 @@ private:
     MsgBoxScript *m_outer = nullptr;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -36,9 +36,11 @@ std::pair<QAction *, QToolButton *> actionButton(QWidget *owner, const QString &
     return {action, button};
 }
 
-} // namespace
+}   // namespace
 
-RibbonPage::RibbonPage(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
+RibbonPage::RibbonPage(QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QHBoxLayout(this))
 {
     m_layout->setContentsMargins(2, 2, 2, 2);
     m_layout->setSpacing(4);
@@ -52,7 +54,8 @@ RibbonGroup *RibbonPage::addGroup(const QString &caption)
     return group;
 }
 
-RibbonGroup::RibbonGroup(const QString &caption, QWidget *parent) : QWidget(parent)
+RibbonGroup::RibbonGroup(const QString &caption, QWidget *parent)
+    : QWidget(parent)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 0);
@@ -83,7 +86,8 @@ QAction *RibbonGroup::addButton(const QString &name, const QString &caption, con
     return action;
 }
 
-Ribbon::Ribbon(QWidget *parent) : QTabWidget(parent)
+Ribbon::Ribbon(QWidget *parent)
+    : QTabWidget(parent)
 {
     setDocumentMode(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -122,7 +126,8 @@ QAction *Ribbon::addCornerButton(const QString &name, const QString &caption, co
     return action;
 }
 
-StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
+StatusPanels::StatusPanels(QWidget *parent)
+    : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
 }
@@ -150,7 +155,8 @@ QString StatusPanels::panelText(int index) const
     return index >= 0 && index < m_panels.size() ? m_panels.at(index)->text() : QString();
 }
 
-ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)
+ProgressBar::ProgressBar(QWidget *parent)
+    : QProgressBar(parent)
 {
     setRange(0, 100);
     setValue(0);
@@ -170,4 +176,4 @@ void ProgressBar::setPosition(int position)
     repaint();
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -82,4 +82,4 @@ public:
     int position() const { return value(); }
 };
 
-} // namespace korvo
+}   // namespace korvo

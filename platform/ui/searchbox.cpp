@@ -15,7 +15,9 @@ class SearchKeys final : public QObject
 {
 public:
     SearchKeys(QLineEdit *box, ClientDataSet &list, std::function<void()> onEnter)
-        : QObject(box), m_list(&list), m_onEnter(std::move(onEnter))
+        : QObject(box)
+        , m_list(&list)
+        , m_onEnter(std::move(onEnter))
     {
         box->installEventFilter(this);
         // In a window with Enter-as-Tab, Enter is the list's choice, not a move to the next box.
@@ -58,7 +60,7 @@ private:
     std::function<void()> m_onEnter;
 };
 
-} // namespace
+}   // namespace
 
 void attachSearchKeys(QLineEdit *box, ClientDataSet &list, std::function<void()> onEnter)
 {
@@ -66,4 +68,4 @@ void attachSearchKeys(QLineEdit *box, ClientDataSet &list, std::function<void()>
         new SearchKeys(box, list, std::move(onEnter));
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -13,4 +13,4 @@ class ClientDataSet;
 // owned by the box; the list must outlive it. Without `onEnter`, Enter is left to the box.
 void attachSearchKeys(QLineEdit *box, ClientDataSet &list, std::function<void()> onEnter = {});
 
-} // namespace korvo
+}   // namespace korvo

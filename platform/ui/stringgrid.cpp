@@ -7,7 +7,8 @@
 
 namespace korvo {
 
-StringGrid::StringGrid(QWidget *parent) : QTableWidget(parent)
+StringGrid::StringGrid(QWidget *parent)
+    : QTableWidget(parent)
 {
     setItemDelegate(new GridDelegate([this](int col) { return columnAt(col); }, true, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -70,7 +71,8 @@ void StringGrid::clearRows()
 
 void StringGrid::enterPressed()
 {
-    if (!moveToNextCell(this, [this](int col) { return columnAt(col); }, true)) {
+    if (!moveToNextCell(
+            this, [this](int col) { return columnAt(col); }, true)) {
         if (QWidget *next = nextFocusWidget(window(), this))
             focusAsTab(next);
     }
@@ -98,4 +100,4 @@ void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
         enterPressed();
 }
 
-} // namespace korvo
+}   // namespace korvo

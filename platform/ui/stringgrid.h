@@ -34,4 +34,4 @@ private:
     QList<GridColumn> m_columns;
 };
 
-} // namespace korvo
+}   // namespace korvo

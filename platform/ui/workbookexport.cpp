@@ -50,8 +50,8 @@ std::optional<double> numberFromValue(const QVariant &raw)
 }
 
 // The grid as .xls rows: text columns as text, numbers as numbers, other texts as text.
-QString writeXlsFromView(const QTableView *view, const QList<int> &columns,
-                         const QString &filePath, const WorkbookOptions &options)
+QString writeXlsFromView(const QTableView *view, const QList<int> &columns, const QString &filePath,
+                         const WorkbookOptions &options)
 {
     const QAbstractItemModel *model = view->model();
     QList<XlsRow> rows(std::max(0, options.firstRow));
@@ -87,7 +87,7 @@ QString writeXlsFromView(const QTableView *view, const QList<int> &columns,
     return writeXlsWorkbook(filePath, u"Sheet1"_s, rows);
 }
 
-} // namespace
+}   // namespace
 
 QString writeWorkbook(const QTableView *view, const QString &filePath,
                       const WorkbookOptions &options)
@@ -126,8 +126,8 @@ QString writeWorkbook(const QTableView *view, const QString &filePath,
     lxw_row_t row = lxw_row_t(std::max(0, options.firstRow));
     for (int i = 0; i < columns.size(); ++i) {
         const int c = columns.at(i);
-        worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), std::max(4.0, view->columnWidth(c) / 7.0),
-                             nullptr);
+        worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i),
+                             std::max(4.0, view->columnWidth(c) / 7.0), nullptr);
         if (options.header) {
             const QString caption = model->headerData(c, Qt::Horizontal).toString();
             worksheet_write_string(sheet, row, lxw_col_t(i), caption.toUtf8().constData(), nullptr);
@@ -141,7 +141,8 @@ QString writeWorkbook(const QTableView *view, const QString &filePath,
     for (int c : std::as_const(columns)) {
         const QString caption = model->headerData(c, Qt::Horizontal).toString();
         asText.append(options.textColumns.contains(caption));
-        numberFormats.append(formatFor(model->headerData(c, Qt::Horizontal, DisplayFormatRole).toString()));
+        numberFormats.append(
+            formatFor(model->headerData(c, Qt::Horizontal, DisplayFormatRole).toString()));
     }
 
     for (int r = 0; r < model->rowCount(); ++r, ++row) {
@@ -157,7 +158,8 @@ QString writeWorkbook(const QTableView *view, const QString &filePath,
             if (number)
                 worksheet_write_number(sheet, row, lxw_col_t(i), *number, numberFormats.at(i));
             else if (!text.isEmpty())
-                worksheet_write_string(sheet, row, lxw_col_t(i), text.toUtf8().constData(), nullptr);
+                worksheet_write_string(sheet, row, lxw_col_t(i), text.toUtf8().constData(),
+                                       nullptr);
         }
     }
 
@@ -194,8 +196,7 @@ QString exportGridToExcel(const QTableView *view, const QString &name,
                                ? u"파일 %s 이 이미 존재합니다. 겹쳐쓰시겠습니까? "_s
                                : options.overwriteQuestion;
         question.replace(u"%s"_s, path);
-        if (fMsgBox(question, applicationTitle(),
-                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (fMsgBox(question, applicationTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return {};
     }
     const QString error = writeWorkbook(view, path, options);
@@ -208,4 +209,4 @@ QString exportGridToExcel(const QTableView *view, const QString &name,
     return path;
 }
 
-} // namespace korvo
+}   // namespace korvo

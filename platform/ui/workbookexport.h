@@ -41,4 +41,4 @@ QString exportGridToExcel(const QTableView *view, const QString &name,
 // The local path exportGridToExcel writes for that name, for messages that name it beforehand.
 QString excelExportPath(const QString &name, bool xls = false);
 
-} // namespace korvo
+}   // namespace korvo

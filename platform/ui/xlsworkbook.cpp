@@ -98,7 +98,7 @@ void xlsBof(XlsRecords &r, quint16 kind)
     r.u16(0x0DBB);   // build
     r.u16(0x07CC);   // year
     r.u32(0);
-    r.u32(0x06);     // lowest version that can read the file: BIFF8
+    r.u32(0x06);   // lowest version that can read the file: BIFF8
     r.end();
 }
 
@@ -112,7 +112,7 @@ void xlsFont(XlsRecords &r)
 {
     const QString name = u"Arial"_s;
     r.begin(kXlsFont);
-    r.u16(200);      // 10 pt in twips
+    r.u16(200);   // 10 pt in twips
     r.u16(0);
     r.u16(0x7FFF);   // automatic colour
     r.u16(400);      // normal weight
@@ -130,16 +130,16 @@ void xlsFont(XlsRecords &r)
 void xlsXf(XlsRecords &r, bool style, quint16 format)
 {
     r.begin(kXlsXf);
-    r.u16(0);                            // font 0
+    r.u16(0);   // font 0
     r.u16(format);
-    r.u16(style ? 0xFFF5 : 0x0001);      // locked; a style XF has no parent
-    r.u8(0x20);                          // general, bottom aligned
+    r.u16(style ? 0xFFF5 : 0x0001);   // locked; a style XF has no parent
+    r.u8(0x20);                       // general, bottom aligned
     r.u8(0);
     r.u8(0);
     r.u8(!style && format != 0 ? 0x04 : 0x00);   // a cell XF with its own number format
     r.u32(0);
     r.u32(0);
-    r.u16(0x20C0);                       // automatic pattern colours
+    r.u16(0x20C0);   // automatic pattern colours
     r.end();
 }
 
@@ -259,8 +259,9 @@ QString xlsWriteContainer(const QString &path, const QByteArray &stream)
     GsfOutfile *ole = gsf_outfile_msole_new(sink);
     g_object_unref(sink);
     GsfOutput *book = gsf_outfile_new_child(ole, "Workbook", FALSE);
-    bool ok = book && gsf_output_write(book, size_t(stream.size()),
-                                       reinterpret_cast<const guint8 *>(stream.constData()));
+    bool ok = book
+              && gsf_output_write(book, size_t(stream.size()),
+                                  reinterpret_cast<const guint8 *>(stream.constData()));
     if (book) {
         ok = gsf_output_close(book) && ok;
         g_object_unref(book);
@@ -270,7 +271,7 @@ QString xlsWriteContainer(const QString &path, const QByteArray &stream)
     return ok ? QString() : u"cannot write "_s + path;
 }
 
-} // namespace
+}   // namespace
 
 QString writeXlsWorkbook(const QString &filePath, const QString &sheetName,
                          const QList<XlsRow> &rows)
@@ -304,4 +305,4 @@ QString writeXlsWorkbook(const QString &filePath, const QString &sheetName,
     return {};
 }
 
-} // namespace korvo
+}   // namespace korvo

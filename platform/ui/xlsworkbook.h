@@ -13,8 +13,8 @@ struct XlsCell
 {
     enum class Kind { Blank, Text, Number };
     Kind kind = Kind::Blank;
-    QString text;       // Kind::Text; an empty text is written as an empty cell
-    double number = 0;  // Kind::Number
+    QString text;        // Kind::Text; an empty text is written as an empty cell
+    double number = 0;   // Kind::Number
 
     static XlsCell blank() { return {}; }
     static XlsCell textCell(const QString &t) { return {Kind::Text, t, 0}; }
@@ -32,4 +32,4 @@ inline constexpr int kXlsMaxText = 4000;
 QString writeXlsWorkbook(const QString &filePath, const QString &sheetName,
                          const QList<XlsRow> &rows);
 
-} // namespace korvo
+}   // namespace korvo

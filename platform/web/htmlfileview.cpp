@@ -19,4 +19,4 @@ QWidget *createHtmlFileView(const QString &filePath, QWidget *parent)
     return view;
 }
 
-} // namespace korvo
+}   // namespace korvo

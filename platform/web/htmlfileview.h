@@ -10,4 +10,4 @@ namespace korvo {
 // network are switched off, so a page filled with outside values can only be looked at.
 QWidget *createHtmlFileView(const QString &filePath, QWidget *parent);
 
-} // namespace korvo
+}   // namespace korvo

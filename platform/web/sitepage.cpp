@@ -16,14 +16,18 @@ namespace korvo {
 Q_LOGGING_CATEGORY(lcSitePage, "korvo.web.site")
 
 SiteWebPage::SiteWebPage(const QUrl &site, const QString &caFile, QObject *parent)
-    : QWebEnginePage(parent), m_site(site), m_caFile(caFile)
+    : QWebEnginePage(parent)
+    , m_site(site)
+    , m_caFile(caFile)
 {
     watchCertificates();
 }
 
 SiteWebPage::SiteWebPage(QWebEngineProfile *profile, const QUrl &site, const QString &caFile,
                          QObject *parent)
-    : QWebEnginePage(profile, parent), m_site(site), m_caFile(caFile)
+    : QWebEnginePage(profile, parent)
+    , m_site(site)
+    , m_caFile(caFile)
 {
     watchCertificates();
 }
@@ -39,8 +43,8 @@ void SiteWebPage::watchCertificates()
                     answer.acceptCertificate();
                     return;
                 }
-                qCWarning(lcSitePage) << "certificate refused:" << answer.url().toString()
-                                      << answer.description();
+                qCWarning(lcSitePage)
+                    << "certificate refused:" << answer.url().toString() << answer.description();
                 answer.rejectCertificate();
             });
 }
@@ -48,8 +52,8 @@ void SiteWebPage::watchCertificates()
 bool SiteWebPage::onSite(const QUrl &url) const
 {
     return url.scheme() == u"https"_s && m_site.scheme() == u"https"_s
-        && url.host().compare(m_site.host(), Qt::CaseInsensitive) == 0
-        && url.port(443) == m_site.port(443);
+           && url.host().compare(m_site.host(), Qt::CaseInsensitive) == 0
+           && url.port(443) == m_site.port(443);
 }
 
 bool SiteWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
@@ -79,8 +83,8 @@ bool SiteWebPage::trustedByAuthority(const QUrl &url, const QByteArray &leafDer)
     QSslSocket socket;
     socket.setSslConfiguration(config);
     socket.connectToHostEncrypted(url.host(), quint16(url.port(443)));
-    const bool proven = socket.waitForEncrypted(5000)
-        && socket.peerCertificate().toDer() == leafDer;
+    const bool proven =
+        socket.waitForEncrypted(5000) && socket.peerCertificate().toDer() == leafDer;
     socket.abort();
     if (proven)
         m_trusted.insert(key, leafDer);
@@ -92,7 +96,7 @@ bool webEngineMayStart()
     if (::geteuid() != 0)
         return true;
     return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
-        || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox"_s);
+           || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox"_s);
 }
 
-} // namespace korvo
+}   // namespace korvo

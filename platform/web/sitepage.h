@@ -42,4 +42,4 @@ private:
 // the whole process unless the sandbox was switched off on purpose.
 bool webEngineMayStart();
 
-} // namespace korvo
+}   // namespace korvo

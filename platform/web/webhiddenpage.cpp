@@ -19,7 +19,10 @@ Q_LOGGING_CATEGORY(lcWeb, "korvo.web")
 class HiddenWebPage final : public QWebEnginePage
 {
 public:
-    HiddenWebPage(WebHiddenPage &owner, QObject *parent) : QWebEnginePage(parent), m_owner(owner) {}
+    HiddenWebPage(WebHiddenPage &owner, QObject *parent)
+        : QWebEnginePage(parent)
+        , m_owner(owner)
+    { }
 
 protected:
     QWebEnginePage *createWindow(WebWindowType) override
@@ -37,7 +40,10 @@ private:
 class PopupWebPage final : public QWebEnginePage
 {
 public:
-    PopupWebPage(QUrl site, QObject *parent) : QWebEnginePage(parent), m_site(std::move(site)) {}
+    PopupWebPage(QUrl site, QObject *parent)
+        : QWebEnginePage(parent)
+        , m_site(std::move(site))
+    { }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
@@ -75,7 +81,7 @@ const QString kReadInputs = uR"((function () {
     return result;
 })())"_s;
 
-} // namespace
+}   // namespace
 
 void WebHiddenPage::watchCertificates(QWebEnginePage *page)
 {
@@ -83,8 +89,8 @@ void WebHiddenPage::watchCertificates(QWebEnginePage *page)
             [this](const QWebEngineCertificateError &error) {
                 QWebEngineCertificateError answer = error;
                 const QList<QSslCertificate> chain = answer.certificateChain();
-                const QList<QSslCertificate> trusted
-                    = QSslCertificate::fromData(trustedCertificate(), QSsl::Pem);
+                const QList<QSslCertificate> trusted =
+                    QSslCertificate::fromData(trustedCertificate(), QSsl::Pem);
                 if (answer.isOverridable() && !chain.isEmpty() && !trusted.isEmpty()
                     && chain.first() == trusted.first()) {
                     answer.acceptCertificate();
@@ -96,7 +102,10 @@ void WebHiddenPage::watchCertificates(QWebEnginePage *page)
             });
 }
 
-WebHiddenPage::WebHiddenPage(QWidget *host) : HiddenPage(host), m_host(host) {}
+WebHiddenPage::WebHiddenPage(QWidget *host)
+    : HiddenPage(host)
+    , m_host(host)
+{ }
 
 WebHiddenPage::~WebHiddenPage()
 {
@@ -114,10 +123,10 @@ bool engineMayStart()
     if (::geteuid() != 0)
         return true;
     return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
-        || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox"_s);
+           || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox"_s);
 }
 
-} // namespace
+}   // namespace
 
 Result<void> WebHiddenPage::load(const QUrl &url)
 {
@@ -185,7 +194,8 @@ void WebHiddenPage::closePopup()
 void WebHiddenPage::readInputs(const QStringList &names, std::function<void(Inputs)> done)
 {
     if (!m_view) {
-        QMetaObject::invokeMethod(this, [done] { done({}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done] { done({}); }, Qt::QueuedConnection);
         return;
     }
     m_view->page()->runJavaScript(kReadInputs, [names, done](const QVariant &value) {
@@ -199,4 +209,4 @@ void WebHiddenPage::readInputs(const QStringList &names, std::function<void(Inpu
     });
 }
 
-} // namespace korvo
+}   // namespace korvo

@@ -39,4 +39,4 @@ private:
     QPointer<QWebEngineView> m_popup;
 };
 
-} // namespace korvo
+}   // namespace korvo

@@ -91,7 +91,8 @@ TEST_F(AidsData, GroupZeroIsMadeOnceAndUsedGroupsAreCounted)
     ASSERT_EQ(groups->size(), 1);
     EXPECT_EQ(groups->first().code, u"00"_s);
     EXPECT_EQ(groups->first().name, u"업무"_s);
-    ASSERT_TRUE(company.db.exec(u"insert into busigroup values ($1, '05', '친구')"_s, {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"insert into busigroup values ($1, '05', '친구')"_s, {company.mid}));
     groups = cardGroups(conn(), company.mid);
     ASSERT_TRUE(groups.ok());
     EXPECT_EQ(groups->size(), 2);
@@ -149,8 +150,8 @@ TEST_F(AidsData, BookingsOfOneDayAreNumberedAndThePrintRunsTheBalance)
     EXPECT_EQ(rows->at(2).ciname, u"잡비"_s);
     EXPECT_EQ(rows->at(2).in.toText(), u"0"_s);
 
-    const report::Report page = qCashReport({u"20261201"_s, u"20261202"_s}, carried.value(),
-                                            rows.value());
+    const report::Report page =
+        qCashReport({u"20261201"_s, u"20261202"_s}, carried.value(), rows.value());
     ASSERT_EQ(page.rows.rowCount(), 3);
     QStringList balances;
     for (int i = 0; i < page.rows.rowCount(); ++i)
@@ -221,8 +222,7 @@ TEST_F(AidsData, TheOrderLookupOfJanuaryListsDecember)
                                {u"p_from"_s, months.from},
                                {u"p_to"_s, months.to}});
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().message);
-    EXPECT_EQ(column(ds, u"basecode"_s),
-              (QStringList{u"202701030001"_s, u"202612200001"_s}));
+    EXPECT_EQ(column(ds, u"basecode"_s), (QStringList{u"202701030001"_s, u"202612200001"_s}));
     EXPECT_EQ(column(ds, u"odate"_s), (QStringList{u"20270103"_s, u"20261220"_s}));
     EXPECT_EQ(column(ds, u"cname"_s).first(), u"대한건설"_s);
 }
@@ -236,9 +236,9 @@ TEST_F(AidsData, TheListsNameASiteOnlyFromALocalCopyAndAReversedRangeListsNothin
         {company.mid}));
     ClientDataSet ds;
     auto open = [&](const QString &sql, const QString &from, const QString &to) {
-        return openDataSet(ds, company.ctx.sckiTotal, u"dstpFind5"_s, sql,
-                           {{u"mid"_s, company.mid}, {u"from"_s, from}, {u"to"_s, to},
-                            {u"ccode"_s, u"C001"_s}});
+        return openDataSet(
+            ds, company.ctx.sckiTotal, u"dstpFind5"_s, sql,
+            {{u"mid"_s, company.mid}, {u"from"_s, from}, {u"to"_s, to}, {u"ccode"_s, u"C001"_s}});
     };
     ASSERT_TRUE(open(asRangeSql(AsFilter::All), u"202612"_s, u"202612"_s).ok())
         << qPrintable(ds.lastError().message);
@@ -327,7 +327,8 @@ TEST_F(SiteCopy, TheCentralRowIsCopiedOnceAndANeighboursOwnRowIsLeftAlone)
 
     EXPECT_EQ(asSiteCopy(conn(), u"C001"_s, u"B01"_s).value(), u"unchanged"_s);
 
-    ASSERT_TRUE(base.exec(u"update site set sname = '송도2현장' where member_mid = $1"_s, {builder}));
+    ASSERT_TRUE(
+        base.exec(u"update site set sname = '송도2현장' where member_mid = $1"_s, {builder}));
     EXPECT_EQ(asSiteCopy(conn(), u"C001"_s, u"B01"_s).value(), u"updated"_s);
     EXPECT_EQ(localSite(builder, u"B01"_s), u"송도2현장/인천 연수구/1000"_s);
 
@@ -349,14 +350,14 @@ TEST_F(SiteCopy, TheCentralRowIsCopiedOnceAndANeighboursOwnRowIsLeftAlone)
         "values ($1, '202612', 3, 1, 'C001', 'B01', 0, 0)"_s,
         {company.mid}));
     ClientDataSet ds;
-    ASSERT_TRUE(openDataSet(ds, company.ctx.sckiTotal, u"dstpFind5"_s, asRangeSql(AsFilter::All),
-                            {{u"mid"_s, company.mid}, {u"from"_s, u"202612"_s},
-                             {u"to"_s, u"202612"_s}})
-                    .ok())
+    ASSERT_TRUE(
+        openDataSet(ds, company.ctx.sckiTotal, u"dstpFind5"_s, asRangeSql(AsFilter::All),
+                    {{u"mid"_s, company.mid}, {u"from"_s, u"202612"_s}, {u"to"_s, u"202612"_s}})
+            .ok())
         << qPrintable(ds.lastError().message);
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.fieldByName(u"sname"_s).asString(), u"송도2현장"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -22,8 +22,8 @@ TEST(BusiCardRules, GroupEntriesAreFoundByTheirCodeNotByPosition)
     {
         QString code;
         int index;
-    } cases[] = {{u"00"_s, 0}, {u"01"_s, 1}, {u"05"_s, 2}, {u"02"_s, -1}, {QString(), -1},
-                 {u"AB"_s, -1}, {u"05 "_s, 2}};
+    } cases[] = {{u"00"_s, 0},    {u"01"_s, 1},  {u"05"_s, 2}, {u"02"_s, -1},
+                 {QString(), -1}, {u"AB"_s, -1}, {u"05 "_s, 2}};
     for (const auto &c : cases)
         EXPECT_EQ(cardGroupIndex(entries, c.code), c.index) << qPrintable(c.code);
     EXPECT_EQ(cardGroupCode(u"[07] 가족"_s), u"07"_s);
@@ -46,8 +46,8 @@ TEST(BusiCardRules, OnlyWebPagesAndOneMailAddressReachTheShell)
     for (const auto &p : pages)
         EXPECT_EQ(cardPageTarget(p.stored), p.target) << qPrintable(p.stored);
     EXPECT_EQ(cardMailTarget(u" kim@example.com "_s), u"mailto:kim@example.com"_s);
-    for (const QString &bad : {u"kim"_s, u""_s, u"a@b.com?attach=/etc/passwd"_s,
-                               u"a@b.com,c@d.com"_s, u"a b@c.com"_s})
+    for (const QString &bad :
+         {u"kim"_s, u""_s, u"a@b.com?attach=/etc/passwd"_s, u"a@b.com,c@d.com"_s, u"a b@c.com"_s})
         EXPECT_EQ(cardMailTarget(bad), QString()) << qPrintable(bad);
 }
 
@@ -85,7 +85,9 @@ TEST(CashRules, ReadingNeverDependsOnTheClosingOnlyEditingDoes)
     const struct
     {
         bool viewOnly, open, edit;
-    } cases[] = {{false, true, true}, {false, false, false}, {true, true, false},
+    } cases[] = {{false, true, true},
+                 {false, false, false},
+                 {true, true, false},
                  {true, false, false}};
     for (const auto &c : cases) {
         const CashLock lock = cashLock(c.viewOnly, c.open);
@@ -96,16 +98,15 @@ TEST(CashRules, ReadingNeverDependsOnTheClosingOnlyEditingDoes)
 
 TEST(CashRules, RunningBalanceStartsAtTheCarriedAmount)
 {
-    const QList<Decimal> balances = cashRunningBalance(
-        Decimal(1000), {{Decimal(500), Decimal(0)}, {Decimal(0), Decimal(2000)},
-                        {Decimal(), Decimal(300)}});
+    const QList<Decimal> balances = cashRunningBalance(Decimal(1000), {{Decimal(500), Decimal(0)},
+                                                                       {Decimal(0), Decimal(2000)},
+                                                                       {Decimal(), Decimal(300)}});
     ASSERT_EQ(balances.size(), 3);
     EXPECT_EQ(balances[0].toText(), u"1500"_s);
     EXPECT_EQ(balances[1].toText(), u"-500"_s);
     EXPECT_EQ(balances[2].toText(), u"-800"_s);
     EXPECT_TRUE(cashRunningBalance(Decimal(), {}).isEmpty());
-    EXPECT_EQ(cashExportName(u"20261201"_s, u"20261213"_s),
-              u"금전출납부(20261201-20261213).xls"_s);
+    EXPECT_EQ(cashExportName(u"20261201"_s, u"20261213"_s), u"금전출납부(20261201-20261213).xls"_s);
 }
 
 TEST(AsRules, AMobileNumberSplitsByItsLength)
@@ -147,5 +148,5 @@ TEST(AsRules, ProcessingDatesMonthsAndKinds)
     EXPECT_EQ(asKindName(9), u"기타"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -55,10 +55,7 @@ protected:
         host.setMenuTag(u"mitmAS"_s, 1);
         return openEntry();
     }
-    QString stored(const QString &sql)
-    {
-        return company.db.value(sql, {company.mid});
-    }
+    QString stored(const QString &sql) { return company.db.value(sql, {company.mid}); }
     // A new case of `day` for customer C001 with its two memos.
     static void enterCase(TfrmInpAS *w, int day, const QString &customer, const QString &memo)
     {
@@ -89,8 +86,9 @@ TEST_F(AfterService, CasesOfOneMonthAreNumberedWhateverTheirDay)
     EXPECT_EQ(stored(u"select string_agg(assday || '/' || asseq || '/' || asccode, ',' "
                      "order by asseq) from asmgnt where member_mid = $1"_s),
               u"20/1/C001,3/2/C002"_s);
-    EXPECT_EQ(stored(u"select string_agg(asmsday || asmgubn || asmemo, ',' order by asmseq, asmgubn) "
-                     "from asmgntmemo where member_mid = $1"_s),
+    EXPECT_EQ(stored(
+                  u"select string_agg(asmsday || asmgubn || asmemo, ',' order by asmseq, asmgubn) "
+                  "from asmgntmemo where member_mid = $1"_s),
               u"20E누수 처리,20S누수,3E파손 처리,3S파손"_s);
     // The list shows both, the day order first.
     EXPECT_EQ(w->cdstAs.recordCount(), 2);
@@ -194,8 +192,8 @@ TEST_F(AfterService, EnteringThePanelOfAnEmptyMonthPointsToNewCase)
     ASSERT_TRUE(w->cdstAs.isEmpty());
     EXPECT_TRUE(w->pnlRight->isEnabled());
     // Each field of the panel, typed into or clicked: the word and the focus on "신규작성".
-    for (QWidget *field : std::initializer_list<QWidget *>{w->edtCtel, w->memoS, w->cmbGubn,
-                                                            w->btnCust}) {
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{w->edtCtel, w->memoS, w->cmbGubn, w->btnCust}) {
         boxes.clear();
         field->setFocus(Qt::TabFocusReason);
         QTest::qWait(20);
@@ -219,7 +217,7 @@ TEST_F(AfterService, EnteringThePanelOfAnEmptyMonthPointsToNewCase)
     EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
     w->btnDeleteClick();   // a case being typed is no stored case: it stays
     EXPECT_TRUE(w->entering());
-    boxes.answer(IDNO);    // closing without saving it
+    boxes.answer(IDNO);   // closing without saving it
 
     // A view-only user has the panel shut and hears nothing.
     w = reopenViewOnly(w);
@@ -331,5 +329,5 @@ TEST_F(AfterService, TheListNamesNoSiteWithoutACopyAndAReversedRangeListsNothing
     EXPECT_EQ(w->memoE2->toPlainText(), u"교체"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

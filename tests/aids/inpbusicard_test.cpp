@@ -39,14 +39,12 @@ protected:
     }
     TfrmInpBusiCard *open()
     {
-        auto *w = qobject_cast<TfrmInpBusiCard *>(host.openForm(u"frminpBusiCard"_s, u"명함관리"_s));
+        auto *w =
+            qobject_cast<TfrmInpBusiCard *>(host.openForm(u"frminpBusiCard"_s, u"명함관리"_s));
         EXPECT_NE(w, nullptr);
         return w;
     }
-    QString stored(const QString &sql)
-    {
-        return company.db.value(sql, {company.mid});
-    }
+    QString stored(const QString &sql) { return company.db.value(sql, {company.mid}); }
     // Moves the list to the card of that name (the list is ordered by name).
     static void goTo(TfrmInpBusiCard *w, const QString &name)
     {
@@ -71,16 +69,19 @@ TEST_F(BusiCard, EachCardShowsAndKeepsItsOwnGroupWhenTheCodesHaveGaps)
     ASSERT_TRUE(company.db.exec(u"insert into busigroup values ($1, '00', '업무'), "
                                 "($1, '01', '거래처'), ($1, '05', '친구')"_s,
                                 {company.mid}));
-    ASSERT_TRUE(company.db.exec(u"insert into busicard (member_mid, bcseq, bcname, bcgcode) values "
-                                "($1, 1, '가나', '00'), ($1, 2, '다라', '01'), ($1, 3, '마바', '05')"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"insert into busicard (member_mid, bcseq, bcname, bcgcode) values "
+                        "($1, 1, '가나', '00'), ($1, 2, '다라', '01'), ($1, 3, '마바', '05')"_s,
+                        {company.mid}));
     TfrmInpBusiCard *w = open();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->ComboBox1->count(), 3);
     const struct
     {
         QString name, entry;
-    } cards[] = {{u"마바"_s, u"[05] 친구"_s}, {u"가나"_s, u"[00] 업무"_s}, {u"다라"_s, u"[01] 거래처"_s}};
+    } cards[] = {{u"마바"_s, u"[05] 친구"_s},
+                 {u"가나"_s, u"[00] 업무"_s},
+                 {u"다라"_s, u"[01] 거래처"_s}};
     for (const auto &c : cards) {
         goTo(w, c.name);
         EXPECT_EQ(w->ComboBox1->currentText(), c.entry) << qPrintable(c.name);
@@ -116,8 +117,8 @@ TEST_F(BusiCard, TheMobileNumberIsJoinedAndSplitByItsBoxes)
     const struct
     {
         QString prefix, middle, last;
-        QString stored;     // bcsmshp afterwards
-        QString message;    // the box shown, if any
+        QString stored;    // bcsmshp afterwards
+        QString message;   // the box shown, if any
     } cases[] = {
         {u"010"_s, u"1234"_s, u"5678"_s, u"010-1234-5678"_s, QString()},
         {u"010"_s, u"12a4"_s, u"5678"_s, u"010-1234-5678"_s, u"숫자만 입력하세요!"_s},
@@ -222,12 +223,13 @@ TEST_F(BusiCard, GroupZeroAndGroupsInUseStayAndASavedCodeIsFixed)
               u"00,01"_s);
 }
 
-} // namespace
+}   // namespace
 // "그룹관리" opens the group dialog through the registry (its list already read when it shows)
 // and reads the groups again when it closes: a group added there is offered at once.
 TEST_F(BusiCard, TheGroupButtonRunsTheGroupDialogAndRereadsTheGroups)
 {
-    ASSERT_TRUE(company.db.exec(u"insert into busigroup values ($1, '00', '업무')"_s, {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"insert into busigroup values ($1, '00', '업무')"_s, {company.mid}));
     TfrmInpBusiCard *w = open();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->ComboBox1->count(), 1);
@@ -248,4 +250,4 @@ TEST_F(BusiCard, TheGroupButtonRunsTheGroupDialogAndRereadsTheGroups)
     EXPECT_EQ(w->ComboBox1->count(), 2);
 }
 
-} // namespace korvo
+}   // namespace korvo

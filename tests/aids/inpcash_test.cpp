@@ -54,10 +54,7 @@ protected:
         }
         return w;
     }
-    QString stored(const QString &sql)
-    {
-        return company.db.value(sql, {company.mid});
-    }
+    QString stored(const QString &sql) { return company.db.value(sql, {company.mid}); }
     void book()
     {
         ASSERT_TRUE(company.db.exec(
@@ -119,7 +116,8 @@ TEST_F(Cash, AClosedPeriodIsReadAndPrintedButNotEdited)
     EXPECT_FALSE(w->cdstCash.deleteRecord().ok());
 
     // The print reads the stored rows of the period the window read.
-    auto form = PrintFormRegistry::instance().create(u"TfrmQcash"_s, company.ctx, PrintRequest(), w);
+    auto form =
+        PrintFormRegistry::instance().create(u"TfrmQcash"_s, company.ctx, PrintRequest(), w);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->printData().rows, 2);
     report::Report *page = form->findReport(u"qrptQcash"_s);
@@ -306,5 +304,5 @@ TEST_F(Cash, TheGridAsksForTheReadFirstAndAnEmptyCodeCellOpensTheAccounts)
     EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -36,7 +36,7 @@ int daysOf(const std::array<std::uint8_t, 13> &codes)
     return days;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SolLunTable, HasTheKnownRowsAndTotals)
 {
@@ -72,8 +72,9 @@ TEST(SolLunTable, HasTheKnownRowsAndTotals)
 TEST(SolLunTable, EveryDayAgreesWithIcu)
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> dangi(icu::Calendar::createInstance(
-        icu::TimeZone::getGMT()->clone(), icu::Locale("ko_KR@calendar=dangi"), status));
+    std::unique_ptr<icu::Calendar> dangi(
+        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(),
+                                      icu::Locale("ko_KR@calendar=dangi"), status));
     icu::GregorianCalendar solar(icu::TimeZone::getGMT()->clone(), status);
     ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
 
@@ -88,9 +89,9 @@ TEST(SolLunTable, EveryDayAgreesWithIcu)
                             std::uint16_t(dangi->get(UCAL_DATE, status))};
         ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
         const LunarDate ours = SolarToLunar(d.year(), d.month(), d.day());
-        ASSERT_EQ(ours, icu) << qPrintable(d.toString(Qt::ISODate)) << " gives " << ours.year
-                             << "-" << ours.month << "-" << ours.day << ", ICU " << icu.year
-                             << "-" << icu.month << "-" << icu.day;
+        ASSERT_EQ(ours, icu) << qPrintable(d.toString(Qt::ISODate)) << " gives " << ours.year << "-"
+                             << ours.month << "-" << ours.day << ", ICU " << icu.year << "-"
+                             << icu.month << "-" << icu.day;
         ++checked;
     }
     EXPECT_EQ(checked, 59534);
@@ -108,22 +109,22 @@ TEST(SolLun, DaysOfTheCalendar)
     };
     const Case cases[] = {
         {2024, 2, 10, true, u"구정"_s, {2024, 1, 1}, 7},
-        {2024, 2, 9, true, QString(), {2023, 12, 30}, 6},      // new year's eve
+        {2024, 2, 9, true, QString(), {2023, 12, 30}, 6},   // new year's eve
         {2024, 2, 11, true, QString(), {2024, 1, 2}, 1},
-        {2025, 1, 28, true, QString(), {2024, 12, 29}, 3},     // 12-29 as the eve
+        {2025, 1, 28, true, QString(), {2024, 12, 29}, 3},   // 12-29 as the eve
         {2024, 9, 17, true, u"추석"_s, {2024, 8, 15}, 3},
         {2024, 9, 16, true, QString(), {2024, 8, 14}, 2},
         {2024, 9, 18, true, QString(), {2024, 8, 16}, 4},
         {2024, 5, 15, true, u"석가탄신일"_s, {2024, 4, 8}, 4},
         {2020, 4, 30, true, u"석가탄신일"_s, {2020, 4, 8}, 5},
-        {2020, 5, 30, true, u"석가탄신일"_s, {2020, 4, 8}, 7},  // leap 4th month
-        {2017, 10, 3, true, QString(), {2017, 8, 14}, 3},     // lunar "1" replaces 개천절
+        {2020, 5, 30, true, u"석가탄신일"_s, {2020, 4, 8}, 7},   // leap 4th month
+        {2017, 10, 3, true, QString(), {2017, 8, 14}, 3},        // lunar "1" replaces 개천절
         {2023, 4, 5, false, u"식목일"_s, {2023, 2, 15}, 4},
         {2024, 7, 17, false, u"제헌절"_s, {2024, 6, 12}, 4},
         {2024, 12, 25, true, u"성탄절"_s, {2024, 11, 25}, 4},
-        {2024, 6, 12, false, QString(), {2024, 5, 7}, 4},       // plain weekday
-        {1881, 1, 30, true, u"구정"_s, {1881, 1, 1}, 1},       // the table's first day
-        {2044, 1, 29, true, QString(), {2043, 12, 30}, 6},     // last day: the eve by construction
+        {2024, 6, 12, false, QString(), {2024, 5, 7}, 4},    // plain weekday
+        {1881, 1, 30, true, u"구정"_s, {1881, 1, 1}, 1},     // the table's first day
+        {2044, 1, 29, true, QString(), {2043, 12, 30}, 6},   // last day: the eve by construction
         // Outside the table: no lunar date and no lunar holiday; solar ones still apply.
         {1881, 1, 29, false, QString(), {0, 0, 0}, 7},
         {2044, 1, 30, false, QString(), {0, 0, 0}, 7},
@@ -160,15 +161,13 @@ TEST(MonthLayout, RowsAndCells)
         int first, last, rows;
     };
     const Case cases[] = {
-        {2015, 2, 1, 7, 4},   // 28 days from a Sunday
-        {2020, 8, 7, 2, 6},   // 31 days from a Saturday
-        {2020, 5, 6, 1, 6},   // 31 days from a Friday
-        {2021, 5, 7, 2, 6},   // 31 days from a Saturday
-        {2024, 2, 5, 5, 5},   // 29 days from a Thursday
-        {2024, 9, 1, 2, 5},   // 30 days from a Sunday
-        {2026, 2, 1, 7, 4},
-        {2022, 10, 7, 2, 6},
-        {2010, 2, 2, 1, 5},   // 28 days from a Monday
+        {2015, 2, 1, 7, 4},                                            // 28 days from a Sunday
+        {2020, 8, 7, 2, 6},                                            // 31 days from a Saturday
+        {2020, 5, 6, 1, 6},                                            // 31 days from a Friday
+        {2021, 5, 7, 2, 6},                                            // 31 days from a Saturday
+        {2024, 2, 5, 5, 5},                                            // 29 days from a Thursday
+        {2024, 9, 1, 2, 5},                                            // 30 days from a Sunday
+        {2026, 2, 1, 7, 4}, {2022, 10, 7, 2, 6}, {2010, 2, 2, 1, 5},   // 28 days from a Monday
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.year * 100 + c.month);

@@ -116,7 +116,8 @@ TEST_F(ViwSche, ATypedMemoIsThereAfterReopeningAndOnlyChangedDaysAreWritten)
     QCoreApplication::processEvents();
     EXPECT_EQ(stored(u"20261205"_s), u"납품 회의"_s);
     EXPECT_EQ(company.db.value(u"select stitle || sseq from schedule where member_mid = $1 "
-                               "and sdate = '20261205'"_s, {company.mid}),
+                               "and sdate = '20261205'"_s,
+                               {company.mid}),
               u"일정1"_s);
 
     // At a month change; the other day's rows are left as they were.
@@ -126,7 +127,8 @@ TEST_F(ViwSche, ATypedMemoIsThereAfterReopeningAndOnlyChangedDaysAreWritten)
     EXPECT_EQ(stored(u"20261224"_s), u"성탄 전야"_s);
     EXPECT_EQ(stored(u"20261203"_s), u"첫째 변경"_s);
     EXPECT_EQ(company.db.value(u"select smemo from schedule where member_mid = $1 and "
-                               "sdate = '20261203' and sseq = 2"_s, {company.mid}),
+                               "sdate = '20261203' and sseq = 2"_s,
+                               {company.mid}),
               u"둘째"_s);
     EXPECT_EQ(rows(), u"4"_s);   // 3 (two rows), 5 and 24; no row for an untouched day
 
@@ -243,5 +245,5 @@ TEST_F(ViwSche, TheWindowTakesItsPlaceAndSize)
     EXPECT_EQ(w->windowTitle(), u"일정관리"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

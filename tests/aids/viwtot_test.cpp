@@ -46,16 +46,15 @@ protected:
     {
         const QString p = table == u"supmast"_s ? u"sm"_s : u"wm"_s;
         exec(u"insert into %1 (site_member_mid, site_scode, %2date, %2no, %2ccode, %2tkumk) "
-             "values ($1, '$$$$', '%3', '%4', '%5', %6)"_s
-                 .arg(table, p, date, no, customer)
+             "values ($1, '$$$$', '%3', '%4', '%5', %6)"_s.arg(table, p, date, no, customer)
                  .arg(total));
     }
     void invoice(const QString &date, const QString &no, const QString &kind,
                  const QString &customer, const QString &total)
     {
         exec(u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmtkumk) "
-             "values ($1, '$$$$', '%1', '%2', '%3', '%4', %5)"_s
-                 .arg(date, no, kind, customer, total));
+             "values ($1, '$$$$', '%1', '%2', '%3', '%4', %5)"_s.arg(date, no, kind, customer,
+                                                                     total));
     }
     TfrmViwTot *open()
     {
@@ -131,7 +130,8 @@ TEST_F(ViwTot, AnEmptyMonthByAmountIsBlankWithZeroTotals)
     }
     // The amount format shows zero as a blank box.
     for (QLineEdit *total : {w->DBAdvEdit3, w->DBAdvEdit4, w->AdvEdit1})
-        EXPECT_TRUE(total->text().isEmpty() || total->text() == u"0"_s) << qPrintable(total->text());
+        EXPECT_TRUE(total->text().isEmpty() || total->text() == u"0"_s)
+            << qPrintable(total->text());
     EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
 }
 
@@ -231,5 +231,5 @@ TEST_F(ViwTot, TheCalendarPrintCarriesTheSalesAndPurchaseLines)
     EXPECT_FALSE(text.contains(u"출력일자"_s));   // no common head: the page has its own title
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

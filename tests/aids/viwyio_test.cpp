@@ -166,8 +166,8 @@ TEST_F(ViwYIO, TheChartPageIsOneLandscapePage)
     ASSERT_TRUE(info.waitForFinished(30000));
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QRegularExpression(u"Pages:\\s+1\\b"_s))) << qPrintable(out);
-    const QRegularExpressionMatch size
-        = QRegularExpression(u"Page size:\\s+([0-9.]+) x ([0-9.]+)"_s).match(out);
+    const QRegularExpressionMatch size =
+        QRegularExpression(u"Page size:\\s+([0-9.]+) x ([0-9.]+)"_s).match(out);
     ASSERT_TRUE(size.hasMatch()) << qPrintable(out);
     EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());   // wider than high
 
@@ -187,5 +187,5 @@ TEST_F(ViwYIO, TheChartPageIsOneLandscapePage)
     }
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

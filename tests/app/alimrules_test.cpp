@@ -11,11 +11,15 @@ void PrintTo(const PhoneParts &p, std::ostream *os)
 {
     *os << qPrintable(p.p1 + u'|' + p.p2 + u'|' + p.p3);
 }
-} // namespace korvo
+}   // namespace korvo
 
 TEST(AlimRules, SplitsNumbersIntoThreeParts)
 {
-    struct Case { QString number; PhoneParts parts; };
+    struct Case
+    {
+        QString number;
+        PhoneParts parts;
+    };
     const Case cases[] = {
         {u"010-1234-5678"_s, {u"010"_s, u"1234"_s, u"5678"_s}},
         {u"01012345678"_s, {u"010"_s, u"1234"_s, u"5678"_s}},
@@ -32,7 +36,12 @@ TEST(AlimRules, SplitsNumbersIntoThreeParts)
 
 TEST(AlimRules, SenderAndReceiverNumbers)
 {
-    struct Case { QString number; bool sender; bool receiver; };
+    struct Case
+    {
+        QString number;
+        bool sender;
+        bool receiver;
+    };
     const Case cases[] = {
         {u"010-1234-5678"_s, true, true},
         {u"010-123-4567"_s, true, true},
@@ -61,14 +70,24 @@ TEST(AlimRules, MessageChecks)
                                   "010-1234-1234 \r포맷으로 입력하시기 바랍니다."_s;
     const QString missing = u"전화번호, 내용을 입력하여 주십시오."_s;
     const QString tooLong = u"80자를 넘길 수 없습니다. 90자까지만 입력하세요!"_s;
-    struct Case { const char *what; PhoneParts sender, receiver; QString text; QString answer; };
+    struct Case
+    {
+        const char *what;
+        PhoneParts sender, receiver;
+        QString text;
+        QString answer;
+    };
     const Case cases[] = {
         {"45 Hangul syllables are 90 bytes", good, good, QString(45, u'가'), u""_s},
         {"90 ASCII bytes", good, good, QString(90, u'a'), u""_s},
         {"91 bytes", good, good, QString(45, u'가') + u"a"_s, tooLong},
         {"46 Hangul syllables", good, good, QString(46, u'가'), tooLong},
         {"an apostrophe is text like any other", good, good, u"O'Neil 님 '견적' 확인"_s, u""_s},
-        {"receiver middle part of two", good, {u"010"_s, u"12"_s, u"1234"_s}, u"x"_s, receiverWrong},
+        {"receiver middle part of two",
+         good,
+         {u"010"_s, u"12"_s, u"1234"_s},
+         u"x"_s,
+         receiverWrong},
         {"receiver number missing", good, {}, u"x"_s, receiverWrong},
         {"empty text", good, good, u""_s, missing},
         {"sender part blank", {u"010"_s, u" "_s, u"5678"_s}, good, u"x"_s, missing},

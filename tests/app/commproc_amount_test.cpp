@@ -14,7 +14,12 @@ Decimal dec(const char *text)
 
 TEST(CommprocAmount, StrToAmount)
 {
-    struct Case { QString text; bool ok; const char *value; };
+    struct Case
+    {
+        QString text;
+        bool ok;
+        const char *value;
+    };
     const Case cases[] = {
         {u""_s, true, "0"},
         {u"   "_s, true, "0"},
@@ -46,7 +51,13 @@ TEST(CommprocAmount, StrToAmount)
 
 TEST(CommprocAmount, Formats)
 {
-    struct Case { const char *amount; QString amountText; QString widthText; QString shortest; };
+    struct Case
+    {
+        const char *amount;
+        QString amountText;
+        QString widthText;
+        QString shortest;
+    };
     const Case cases[] = {
         {"0", u""_s, u"      "_s, u"0"_s},
         {"1234567.891", u"1,234,567.89"_s, u"1,234,568"_s, u"1234567.891"_s},
@@ -84,14 +95,18 @@ TEST(CommprocAmount, FormatsOfText)
 
 TEST(CommprocAmount, Truncate)
 {
-    struct Case { const char *amount; const char *whole; };
+    struct Case
+    {
+        const char *amount;
+        const char *whole;
+    };
     const Case cases[] = {
-        {"12.99", "12"}, {"-12.99", "-12"}, {"0.0005", "0"}, {"-0.5", "0"}, {"100", "100"},
-        {"999999999999.9", "999999999999"},
+        {"12.99", "12"}, {"-12.99", "-12"}, {"0.0005", "0"},
+        {"-0.5", "0"},   {"100", "100"},    {"999999999999.9", "999999999999"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(fTruncAmount(dec(c.amount)), dec(c.whole)) << c.amount;
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -19,7 +19,8 @@ class CommprocData : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(test::openAsMember(ctx.SQLConnection, test::uniqueId(u"cp"_s), test::net().member1));
+        ASSERT_TRUE(
+            test::openAsMember(ctx.SQLConnection, test::uniqueId(u"cp"_s), test::net().member1));
         ds.setRemoteServer(&ctx.sckiTotal);
         ds.setProviderName(u"dstpFind1"_s);
     }
@@ -66,5 +67,5 @@ TEST_F(CommprocData, BlobToImage)
     EXPECT_FALSE(fBlobToImage(&label, u"STAMP"_s, ds));   // no picture
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

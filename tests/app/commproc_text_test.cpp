@@ -9,7 +9,12 @@ namespace {
 
 TEST(Commproc, BlankAndNumber)
 {
-    struct Case { QString text; bool blank; bool number; };
+    struct Case
+    {
+        QString text;
+        bool blank;
+        bool number;
+    };
     const Case cases[] = {
         {u""_s, true, false},
         {u"   "_s, true, false},
@@ -49,7 +54,13 @@ TEST(Commproc, PadsAndCuts)
 
 TEST(Commproc, ByteExactCopy)
 {
-    struct Case { QString text; int index; int count; QString expected; };
+    struct Case
+    {
+        QString text;
+        int index;
+        int count;
+        QString expected;
+    };
     const Case cases[] = {
         {u"ABCDEF"_s, 2, 3, u"BCD"_s},
         {u"가나다라"_s, 1, 4, u"가나"_s},
@@ -59,8 +70,8 @@ TEST(Commproc, ByteExactCopy)
         // the count ends inside 다: that byte becomes a blank, trimmed away
         {u"가나다라"_s, 1, 5, u"가나"_s},
         {u"A가B나"_s, 2, 3, u"가B"_s},
-        {u"A가B나"_s, 3, 2, u"가"_s},   // start inside 가
-        {u"가나"_s, 1, 10, u"가나"_s},  // past the end
+        {u"A가B나"_s, 3, 2, u"가"_s},    // start inside 가
+        {u"가나"_s, 1, 10, u"가나"_s},   // past the end
         {u"가나"_s, 9, 2, u""_s},
         {u""_s, 1, 4, u""_s},
         {u" 가 나 "_s, 1, 7, u"가 나"_s},
@@ -72,7 +83,12 @@ TEST(Commproc, ByteExactCopy)
 
 TEST(Commproc, Split)
 {
-    struct Case { QString text; QString delimiter; QStringList items; };
+    struct Case
+    {
+        QString text;
+        QString delimiter;
+        QStringList items;
+    };
     const Case cases[] = {
         {u"abc"_s, u";"_s, {u"abc"_s}},
         {u""_s, u";"_s, {u""_s}},
@@ -87,7 +103,12 @@ TEST(Commproc, Split)
 
 TEST(Commproc, MonthArithmetic)
 {
-    struct Case { QString month; QString prev; QString next; };
+    struct Case
+    {
+        QString month;
+        QString prev;
+        QString next;
+    };
     const Case cases[] = {
         {u"202401"_s, u"202312"_s, u"202402"_s},
         {u"202412"_s, u"202411"_s, u"202501"_s},
@@ -114,7 +135,10 @@ TEST(Commproc, MonthArithmetic)
 
 TEST(Commproc, DayClamp)
 {
-    struct Case { int year, month, day, expected; };
+    struct Case
+    {
+        int year, month, day, expected;
+    };
     const Case cases[] = {
         {2024, 2, 30, 29}, {2023, 2, 29, 28}, {2023, 2, 28, 28}, {2024, 2, 29, 29},
         {2023, 4, 31, 30}, {2023, 1, 31, 31}, {2023, 6, 15, 15}, {2023, 12, 31, 31},
@@ -126,11 +150,16 @@ TEST(Commproc, DayClamp)
 
 TEST(Commproc, Dates)
 {
-    struct Case { QString text; bool valid; };
+    struct Case
+    {
+        QString text;
+        bool valid;
+    };
     const Case cases[] = {
-        {u"20240229"_s, true}, {u"20230229"_s, false}, {u"2024.2.29"_s, true},
+        {u"20240229"_s, true},   {u"20230229"_s, false},  {u"2024.2.29"_s, true},
         {u"2024/02/29"_s, true}, {u"2024-12-31"_s, true}, {u"2024-13-01"_s, false},
-        {u"00000101"_s, false}, {u"2024ab01"_s, false}, {u""_s, false}, {u"2024.1"_s, false},
+        {u"00000101"_s, false},  {u"2024ab01"_s, false},  {u""_s, false},
+        {u"2024.1"_s, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(fIsDate(c.text), c.valid) << c.text.toStdString();
@@ -154,15 +183,27 @@ TEST(Commproc, SpecialCharsAndPhoneNumbers)
     EXPECT_EQ(fHasSpecialChar(u"A B"_s), 1);
     EXPECT_EQ(fHasSpecialChar(u""_s), 0);
 
-    struct Case { QString text; int expected; };
+    struct Case
+    {
+        QString text;
+        int expected;
+    };
     const Case cases[] = {
-        {u"010-1234-5678"_s, 0}, {u"0000000"_s, 1}, {u"010-1111-1112"_s, 0},
-        {u"123-456"_s, 3}, {u"02)123-4567"_s, 0}, {u"abc1234567"_s, 2}, {u"    "_s, 4},
-        {u""_s, 4}, {u"010.1234.5678"_s, 0}, {u"010123456789"_s, 3}, {u"7"_s, 1},
+        {u"010-1234-5678"_s, 0},
+        {u"0000000"_s, 1},
+        {u"010-1111-1112"_s, 0},
+        {u"123-456"_s, 3},
+        {u"02)123-4567"_s, 0},
+        {u"abc1234567"_s, 2},
+        {u"    "_s, 4},
+        {u""_s, 4},
+        {u"010.1234.5678"_s, 0},
+        {u"010123456789"_s, 3},
+        {u"7"_s, 1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(fCheckPhoneNo(c.text), c.expected) << c.text.toStdString();
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

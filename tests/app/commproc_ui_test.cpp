@@ -122,8 +122,8 @@ TEST(CommprocUi, LoadLogoUpTo29999Bytes)
     EXPECT_EQ(window.pos(), QPoint(30, 40));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo
 
 namespace korvo {
 namespace {
@@ -133,8 +133,8 @@ TEST(CommprocUi, GridColumns)
     DataGrid grid;
     pAddDBGridColumn(&grid, u"scode"_s, 90, QColor(Qt::yellow), u"창고코드"_s, Qt::AlignCenter,
                      QFont::Bold, QColor(Qt::lightGray), QColor(Qt::black), true);
-    pAddDBGridColumn(&grid, u"sname"_s, 120, QColor(), u"창고명칭"_s, Qt::AlignCenter,
-                     QFont::Bold, QColor(Qt::lightGray), QColor(Qt::black), false);
+    pAddDBGridColumn(&grid, u"sname"_s, 120, QColor(), u"창고명칭"_s, Qt::AlignCenter, QFont::Bold,
+                     QColor(Qt::lightGray), QColor(Qt::black), false);
     ASSERT_EQ(grid.columns().size(), 2);
     EXPECT_EQ(grid.columns().at(0).field, u"scode"_s);
     EXPECT_EQ(grid.columns().at(0).width, 90);
@@ -150,5 +150,5 @@ TEST(CommprocUi, GridColumns)
     EXPECT_EQ(grid.horizontalHeader()->palette().color(QPalette::ButtonText), QColor(Qt::blue));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -27,7 +27,7 @@ protected:
     QString lookup() { return conn.query(u"select korvo_member_server($1)"_s, {b})->text(0, 0); }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(CrossLink, ALinkUsedAgainOpensOneSessionAtThePeer)
 {
@@ -48,7 +48,8 @@ TEST_F(CrossLink, ALinkWhosePeerSessionEndedIsMadeAgainOnce)
     ASSERT_EQ(lookup(), net().member2Domain);
     PgSession db(net().base);
     ASSERT_EQ(db.value(u"select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                       "where application_name = $1"_s, {u"korvo_link:"_s + serverPid()}),
+                       "where application_name = $1"_s,
+                       {u"korvo_link:"_s + serverPid()}),
               u"1"_s);
     for (int i = 0; i < 50 && linkSessions(net().base) != u"0"_s; ++i)
         QThread::msleep(10);

@@ -24,30 +24,35 @@ struct CrossMemberRows
 {
     QString a = uniqueId(u"xa"_s), b = uniqueId(u"xb"_s), c = uniqueId(u"xc"_s),
             d = uniqueId(u"xd"_s);
-    QString enoB = uniqueId(u"8"_s, 12), enoNone = uniqueId(u"9"_s, 12), enoD = uniqueId(u"7"_s, 12);
+    QString enoB = uniqueId(u"8"_s, 12), enoNone = uniqueId(u"9"_s, 12),
+            enoD = uniqueId(u"7"_s, 12);
     PgSession base{net().base}, m1{net().member1}, m2{net().member2};
 
     CrossMemberRows()
     {
         EXPECT_TRUE(base.ok() && m1.ok() && m2.ok());
-        for (const auto &[mid, server] : {std::pair{a, net().member1Domain},
-                                          std::pair{b, net().member2Domain},
-                                          std::pair{c, net().member1Domain},
-                                          std::pair{d, QString()}}) {
+        for (const auto &[mid, server] :
+             {std::pair{a, net().member1Domain}, std::pair{b, net().member2Domain},
+              std::pair{c, net().member1Domain}, std::pair{d, QString()}}) {
             EXPECT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, nullif($2, ''))"_s,
                                   {mid, server}))
                 << qPrintable(base.error());
         }
-        EXPECT_TRUE(base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, '비상사')"_s,
-                              {b, enoB}));
-        EXPECT_TRUE(base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, '디건설')"_s,
-                              {d, enoD}));
-        const QString cust = u"insert into customer(member_mid, ccode, cname, cno) values ($1, $2, $3, $4)"_s;
+        EXPECT_TRUE(
+            base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, '비상사')"_s,
+                      {b, enoB}));
+        EXPECT_TRUE(
+            base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, '디건설')"_s,
+                      {d, enoD}));
+        const QString cust =
+            u"insert into customer(member_mid, ccode, cname, cno) values ($1, $2, $3, $4)"_s;
         EXPECT_TRUE(m1.exec(cust, {a, u"C1"_s, u"비상사"_s, enoB})) << qPrintable(m1.error());
         EXPECT_TRUE(m1.exec(cust, {a, u"C2"_s, u"일반거래처"_s, enoNone}));
         EXPECT_TRUE(m1.exec(cust, {a, u"C3"_s, u"번호없음"_s, u""_s}));
         // Each member database keeps the company records of its partners.
-        EXPECT_TRUE(m2.exec(u"insert into enter(member_mid, eno, ename) values ($1, '1', '에이상사')"_s, {a}));
+        EXPECT_TRUE(
+            m2.exec(u"insert into enter(member_mid, eno, ename) values ($1, '1', '에이상사')"_s,
+                    {a}));
     }
 };
 
@@ -68,7 +73,7 @@ QString settleAndRead(PgSession &s, PgSession &far, const QString &sql,
     return got;
 }
 
-} // namespace
+}   // namespace
 
 TEST(CrossMemberSql, LookupsThroughTheCentralDatabase)
 {
@@ -76,7 +81,14 @@ TEST(CrossMemberSql, LookupsThroughTheCentralDatabase)
     // Signed in as a (and as c, whose customers are others): the member comes from the session.
     PgSession sa(net().member1, memberLogin(r.a, net().member1));
     PgSession sc(net().member1, memberLogin(r.c, net().member1));
-    struct Case { const char *what; PgSession *db; QString sql; QList<std::optional<QString>> args; QString expected; };
+    struct Case
+    {
+        const char *what;
+        PgSession *db;
+        QString sql;
+        QList<std::optional<QString>> args;
+        QString expected;
+    };
     const QString custMember = u"select korvo_cust_member($1)"_s;
     const QString memberServer = u"select korvo_member_server($1)"_s;
     const QString serverAddress = u"select korvo_server_address($1)"_s;
@@ -97,7 +109,8 @@ TEST(CrossMemberSql, LookupsThroughTheCentralDatabase)
         {"blank server", &sa, serverAddress, {u""_s}, u""_s},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(c.db->value(c.sql, c.args), c.expected) << c.what << ": " << qPrintable(c.db->error());
+        EXPECT_EQ(c.db->value(c.sql, c.args), c.expected)
+            << c.what << ": " << qPrintable(c.db->error());
     }
 }
 
@@ -105,7 +118,8 @@ TEST(CrossMemberSql, NoticeNumbersCountPerSenderUserAndDay)
 {
     const QString mid = uniqueId(u"na"_s), other = uniqueId(u"nb"_s);
     PgSession m1(net().member1, memberLogin(mid, net().member1));
-    const QString add = u"select korvo_notice_add($1, $2, $3, array['*'], '알림', '3', 'C', null)"_s;
+    const QString add =
+        u"select korvo_notice_add($1, $2, $3, array['*'], '알림', '3', 'C', null)"_s;
     EXPECT_EQ(m1.value(add, {u"u1"_s, u"20261201"_s, other}), u"1"_s) << qPrintable(m1.error());
     EXPECT_EQ(m1.value(add, {u"u1"_s, u"20261201"_s, uniqueId(u"nc"_s)}), u"2"_s)
         << "numbers run over all receivers";
@@ -119,11 +133,13 @@ TEST(CrossMemberSql, NoticeNumbersCountPerSenderUserAndDay)
     EXPECT_EQ(m1.value(add, {u"u1"_s, u"20261201"_s, other}), u"11"_s);
 
     // Several users of one company share one number.
-    const QString many = u"select korvo_notice_add('u3', '20261201', $1, array['p1','p2','p3'], '공지', 'M', null, '20261231')"_s;
+    const QString many =
+        u"select korvo_notice_add('u3', '20261201', $1, array['p1','p2','p3'], '공지', 'M', null, '20261231')"_s;
     const QString no = m1.value(many, {other});
     EXPECT_EQ(no, u"1"_s);
     EXPECT_EQ(m1.value(u"select count(*) from usernotice where mid = $1 and sid = 'u3' and no = $2 "
-                       "and fgroup = 'M' and edate = '20261231' and pgubn is null"_s, {mid, no}),
+                       "and fgroup = 'M' and edate = '20261231' and pgubn is null"_s,
+                       {mid, no}),
               u"3"_s);
 }
 
@@ -138,8 +154,9 @@ TEST(CrossMemberSql, ClientsDrawingAtOnceNeverShareANumber)
         threads.emplace_back([&, i] {
             PgSession db(net().member1, login);
             for (int k = 0; k < draws; ++k)
-                drawn[i] << db.value(u"select korvo_notice_add('u', '20261203', $1, array['*'], 'x', '3', 'C', null)"_s,
-                                     {u"T"_s + QString::number(i)});
+                drawn[i] << db.value(
+                    u"select korvo_notice_add('u', '20261203', $1, array['*'], 'x', '3', 'C', null)"_s,
+                    {u"T"_s + QString::number(i)});
         });
     }
     for (auto &t : threads)
@@ -159,8 +176,9 @@ TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
     PgSession sa(net().member1, memberLogin(r.a, net().member1));
     PgSession sb(net().member2, memberLogin(r.b, net().member2));
     const QString text = u"O'Neil 님, '납품서' 도착했습니다.\r\n확인 바랍니다"_s;
-    const QString no = sa.value(u"select korvo_notice_add('u1', '20261204', $1, array['*'], $2, '3', 'C', null)"_s,
-                                {r.b, text});
+    const QString no =
+        sa.value(u"select korvo_notice_add('u1', '20261204', $1, array['*'], $2, '3', 'C', null)"_s,
+                 {r.b, text});
     ASSERT_EQ(no, u"1"_s) << qPrintable(sa.error());
     const QString copy = u"select korvo_notice_copy($1, 'u1', '20261204', $2, $3)"_s;
     const QString settle = u"select korvo_xfer_settle()"_s;
@@ -215,14 +233,19 @@ TEST(CrossMemberSql, MarkingReadWhenTheSenderCannotBeReachedKeepsTheLocalMark)
     PgSession m2(net().member2), base(net().base);
     const QString sender = uniqueId(u"ms"_s), reader = uniqueId(u"mr"_s);
     // The sender's server is on record but has no database address.
-    ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, 'korvo-gone')"_s, {sender}));
-    ASSERT_TRUE(m2.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk) "
-                        "values ($1, 'u', '20261205', '1', '*', $2, 'x', '0')"_s, {sender, reader}));
+    ASSERT_TRUE(
+        base.exec(u"insert into member(mid, mserver) values ($1, 'korvo-gone')"_s, {sender}));
+    ASSERT_TRUE(
+        m2.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk) "
+                "values ($1, 'u', '20261205', '1', '*', $2, 'x', '0')"_s,
+                {sender, reader}));
     PgSession sr(net().member2, memberLogin(reader, net().member2));
     EXPECT_EQ(sr.value(u"select korvo_notice_mark_read($1, $2, 'u', '20261205', '*', $3, '1')"_s,
                        {net().member2Domain, sender, reader}),
-              u"f"_s) << qPrintable(sr.error());
-    EXPECT_EQ(m2.value(u"select viewchk from usernotice where mid = $1 and tmid = $2"_s, {sender, reader}),
+              u"f"_s)
+        << qPrintable(sr.error());
+    EXPECT_EQ(m2.value(u"select viewchk from usernotice where mid = $1 and tmid = $2"_s,
+                       {sender, reader}),
               u"1"_s);
 }
 
@@ -231,15 +254,18 @@ TEST(CrossMemberSql, PartnerUsersGiveOnlyTheIdsOfReceivingUsers)
     PgSession m2(net().member2);
     PgSession m1(net().member1, memberLogin(uniqueId(u"pv"_s), net().member1));
     const QString mid = uniqueId(u"pu"_s);
-    const QString user = u"insert into puser(member_mid, puid, pupw, puscode, pcuse) values ($1, $2, 'secret', $3, $4)"_s;
+    const QString user =
+        u"insert into puser(member_mid, puid, pupw, puscode, pcuse) values ($1, $2, 'secret', $3, $4)"_s;
     ASSERT_TRUE(m2.exec(user, {mid, u"kim"_s, std::nullopt, u"0"_s})) << qPrintable(m2.error());
     ASSERT_TRUE(m2.exec(user, {mid, u"lee"_s, u""_s, u"0"_s}));
     ASSERT_TRUE(m2.exec(user, {mid, u"site1"_s, u"S01"_s, u"0"_s}));
     ASSERT_TRUE(m2.exec(user, {mid, u"barred"_s, std::nullopt, u"1"_s}));
-    const auto rows = m1.query(u"select * from korvo_partner_users($1, $2)"_s, {net().member2, mid});
+    const auto rows =
+        m1.query(u"select * from korvo_partner_users($1, $2)"_s, {net().member2, mid});
     EXPECT_EQ(rows, (QList<QStringList>{{u"kim"_s}, {u"lee"_s}})) << qPrintable(m1.error());
-    EXPECT_TRUE(m1.query(u"select * from korvo_partner_users($1, $2)"_s, {net().member2, u"x' or ''='"_s})
-                    .isEmpty());
+    EXPECT_TRUE(
+        m1.query(u"select * from korvo_partner_users($1, $2)"_s, {net().member2, u"x' or ''='"_s})
+            .isEmpty());
 }
 
 // A member password change writes the central copy of the hash as a prepared part decided by
@@ -279,10 +305,17 @@ TEST(CrossMemberSql, NoticeChangesAreLimitedToTheirSide)
     const QString from = uniqueId(u"va"_s), to = uniqueId(u"vb"_s), other = uniqueId(u"vc"_s);
     PgSession sender(net().member1, memberLogin(from, net().member1));
     PgSession receiver(net().member1, memberLogin(to, net().member1));
-    const QString add = u"select korvo_notice_add('u1', '20261206', $1, array['*'], '원문', '3', 'C', null)"_s;
+    const QString add =
+        u"select korvo_notice_add('u1', '20261206', $1, array['*'], '원문', '3', 'C', null)"_s;
     ASSERT_EQ(sender.value(add, {to}), u"1"_s) << qPrintable(sender.error());
     const QString where = u" where mid = $1 and tmid = $2 and no = '1'"_s;
-    struct Case { const char *what; PgSession *s; QString set; bool allowed; };
+    struct Case
+    {
+        const char *what;
+        PgSession *s;
+        QString set;
+        bool allowed;
+    };
     const std::vector<Case> cases = {
         {"sender changes the text", &sender, u"userdesc = '고친 글'"_s, true},
         {"sender changes the state", &sender, u"viewchk = '0', edate = '20261231'"_s, true},
@@ -297,16 +330,19 @@ TEST(CrossMemberSql, NoticeChangesAreLimitedToTheirSide)
         ASSERT_TRUE(m1.exec(u"update usernotice set thide = null"_s + where, {from, to}));
         const bool done = c.s->exec(u"update usernotice set "_s + c.set + where, {from, to});
         EXPECT_EQ(done, c.allowed) << c.what << ": " << qPrintable(c.s->error());
-        EXPECT_EQ(m1.value(u"select count(*) from usernotice"_s + where, {from, to}), u"1"_s) << c.what;
+        EXPECT_EQ(m1.value(u"select count(*) from usernotice"_s + where, {from, to}), u"1"_s)
+            << c.what;
     }
     EXPECT_EQ(m1.value(u"select userdesc || '/' || edate from usernotice"_s + where, {from, to}),
               u"고친 글/20261231"_s);
-    EXPECT_EQ(m1.value(u"select count(*) from usernotice where mid = $1 and $2 in (mid, tmid)"_s, {other, other}),
+    EXPECT_EQ(m1.value(u"select count(*) from usernotice where mid = $1 and $2 in (mid, tmid)"_s,
+                       {other, other}),
               u"0"_s);
 
     // The receiver's delete takes it off its list; the sender's row stays. The sender deletes.
     ASSERT_TRUE(m1.exec(u"update usernotice set thide = null"_s + where, {from, to}));
-    EXPECT_TRUE(receiver.exec(u"delete from usernotice"_s + where, {from, to})) << qPrintable(receiver.error());
+    EXPECT_TRUE(receiver.exec(u"delete from usernotice"_s + where, {from, to}))
+        << qPrintable(receiver.error());
     EXPECT_EQ(m1.value(u"select thide from usernotice"_s + where, {from, to}), u"1"_s);
     EXPECT_EQ(receiver.value(u"select count(*) from usernotice"_s + where, {from, to}), u"0"_s);
     EXPECT_EQ(sender.value(u"select count(*) from usernotice"_s + where, {from, to}), u"1"_s);

@@ -26,8 +26,9 @@ protected:
                                                           {c, net().member1Domain},
                                                           {d, QString()}}));
         ASSERT_TRUE(base.exec(u"insert into enter(member_mid, eno) values ($1, $2)"_s, {b, enoB}));
-        ASSERT_TRUE(m1.exec(u"insert into customer(member_mid, ccode, cname, cno) values ($1, 'C1', '비상사', $2)"_s,
-                            {a, enoB}));
+        ASSERT_TRUE(m1.exec(
+            u"insert into customer(member_mid, ccode, cname, cno) values ($1, 'C1', '비상사', $2)"_s,
+            {a, enoB}));
         state.gsMemberId = a;
         state.gsUserId = u"kim"_s;
         state.gsServerDate = u"20261210"_s;
@@ -40,7 +41,8 @@ protected:
     static QList<QStringList> rows(PgSession &db, const QString &from, const QString &to)
     {
         return db.query(u"select fid, userdesc, viewchk, fgroup, pgubn, no from usernotice "
-                        "where mid = $1 and tmid = $2 order by no::int"_s, {from, to});
+                        "where mid = $1 and tmid = $2 order by no::int"_s,
+                        {from, to});
     }
 
     QString a = uniqueId(u"ca"_s), b = uniqueId(u"cb"_s), c = uniqueId(u"cc"_s),
@@ -50,7 +52,7 @@ protected:
     korvo::SignInState state;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(CrossMember, LookupsAnswerFromTheCentralDatabase)
 {
@@ -58,7 +60,8 @@ TEST_F(CrossMember, LookupsAnswerFromTheCentralDatabase)
     EXPECT_EQ(korvo::fCustMember(conn, state, u"C9"_s).valueOr(u"?"_s), u""_s);
     EXPECT_EQ(korvo::fMemberServer(conn, state, b).valueOr(u"?"_s), net().member2Domain);
     EXPECT_EQ(korvo::fMemberServer(conn, state, d).valueOr(u"?"_s), u""_s);
-    EXPECT_EQ(korvo::fServerAddress(conn, state, net().member2Domain).valueOr(u"?"_s), net().member2);
+    EXPECT_EQ(korvo::fServerAddress(conn, state, net().member2Domain).valueOr(u"?"_s),
+              net().member2);
     EXPECT_EQ(korvo::fServerAddress(conn, state, u"korvo-none"_s).valueOr(u"?"_s), u""_s);
 
     // A blank argument gives '' without asking the server, even when the server is gone.
@@ -84,7 +87,11 @@ TEST_F(CrossMember, NoticeToAMemberOnAnotherServerLandsInBothDatabases)
 
 TEST_F(CrossMember, NoticesThatNeedNoCopyStayInTheOwnDatabase)
 {
-    struct Case { const char *what; QString target; };
+    struct Case
+    {
+        const char *what;
+        QString target;
+    };
     for (const Case &k : {Case{"the member itself", a}, Case{"a member on the same server", c},
                           Case{"a member without a server on record", d}}) {
         auto no = korvo::pUserNotice(conn, state, k.target, u"알림"_s);
@@ -93,7 +100,8 @@ TEST_F(CrossMember, NoticesThatNeedNoCopyStayInTheOwnDatabase)
         EXPECT_TRUE(rows(m2, a, k.target).isEmpty()) << k.what;
     }
     // The numbers count over all receivers of the user's day.
-    EXPECT_EQ(m1.value(u"select string_agg(no, ',' order by no) from usernotice where mid = $1"_s, {a}),
+    EXPECT_EQ(m1.value(u"select string_agg(no, ',' order by no) from usernotice where mid = $1"_s,
+                       {a}),
               u"1,2,3"_s);
 
     // A blank target writes nothing.
@@ -112,8 +120,8 @@ TEST_F(CrossMember, ReadingANoticeMarksTheSendersCopy)
     reader.gsMemberId = b;
     reader.gsUserId = u"lee"_s;
     reader.gsMemberServer = net().member2Domain;
-    auto marked = korvo::pUserNoticeMarkRead(conn2, reader,
-                                             {a, u"kim"_s, u"20261210"_s, u"*"_s, b, u"1"_s});
+    auto marked =
+        korvo::pUserNoticeMarkRead(conn2, reader, {a, u"kim"_s, u"20261210"_s, u"*"_s, b, u"1"_s});
     ASSERT_TRUE(marked.ok()) << qPrintable(marked.error().text());
     EXPECT_TRUE(marked.value());
     EXPECT_EQ(rows(m2, a, b).value(0).value(2), u"1"_s);
@@ -125,14 +133,20 @@ TEST_F(CrossMember, FailedCopyIsReportedAndNothingIsKept)
 {
     const QString gone = uniqueId(u"korvo-g"_s, 20);
     // An address inside the network where no server of it answers.
-    ASSERT_TRUE(base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.0.254')"_s,
-                          {gone}))
+    ASSERT_TRUE(
+        base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.0.254')"_s,
+                  {gone}))
         << qPrintable(base.error());
-    struct Case { const char *what; QString server; };
+    struct Case
+    {
+        const char *what;
+        QString server;
+    };
     for (const Case &k : {Case{"server without an address", u"korvo-gone"_s},
                           Case{"server that cannot be reached", gone}}) {
         const QString e = uniqueId(u"ce"_s);
-        ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {e, k.server}));
+        ASSERT_TRUE(
+            base.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {e, k.server}));
         auto no = korvo::pUserNotice(conn, state, e, u"못 가는 공지"_s);
         EXPECT_FALSE(no.ok()) << k.what;
         EXPECT_TRUE(rows(m1, a, e).isEmpty()) << k.what;

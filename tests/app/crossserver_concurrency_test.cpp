@@ -44,7 +44,8 @@ void resolveAll()
     const QString all = u"{%1,%2,%3}"_s.arg(net().base, net().member1, net().member2);
     for (const QString &address : {net().member1, net().member2}) {
         PgSession db(address);
-        EXPECT_TRUE(db.exec(u"select korvo_xfer_settle($1::text[], false)"_s, {all})) << qPrintable(db.error());
+        EXPECT_TRUE(db.exec(u"select korvo_xfer_settle($1::text[], false)"_s, {all}))
+            << qPrintable(db.error());
     }
 }
 
@@ -54,12 +55,14 @@ bool sendNotice(PgSession &s, const QString &address, const QString &tmid, const
 {
     if (!s.exec(u"begin"_s))
         return false;
-    const QString no = s.value(u"select korvo_notice_add('u1', $1, $2, array['*'], '알림', '3', 'C', null)"_s,
-                               {day, tmid});
-    const bool ok = !no.isEmpty()
-                    && !s.value(u"select korvo_notice_copy($1, 'u1', $2, $3, $4)"_s,
-                                {address, day, no, tmid}).isEmpty()
-                    && s.exec(u"commit"_s);
+    const QString no =
+        s.value(u"select korvo_notice_add('u1', $1, $2, array['*'], '알림', '3', 'C', null)"_s,
+                {day, tmid});
+    const bool ok =
+        !no.isEmpty()
+        && !s.value(u"select korvo_notice_copy($1, 'u1', $2, $3, $4)"_s, {address, day, no, tmid})
+                .isEmpty()
+        && s.exec(u"commit"_s);
     if (!ok)
         s.exec(u"rollback"_s);
     s.value(u"select korvo_xfer_settle()"_s);
@@ -76,16 +79,22 @@ struct Members
     {
         PgSession &own = domain == net().member1Domain ? m1 : m2;
         return base.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {mid, domain})
-               && own.exec(u"insert into member(mid, mserver) values ($1, $2) on conflict do nothing"_s,
-                           {mid, domain});
+               && own.exec(
+                   u"insert into member(mid, mserver) values ($1, $2) on conflict do nothing"_s,
+                   {mid, domain});
     }
 
     bool addStatementSender(const QString &mid)
     {
         return add(mid, net().member1Domain)
-               && m1.exec(u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', $1, '보내는상사')"_s, {mid})
-               && m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'S1', '창고')"_s, {mid})
-               && m1.exec(u"insert into customer(member_mid, ccode, cname) values ($1, 'C1', '받는곳')"_s, {mid});
+               && m1.exec(
+                   u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', $1, '보내는상사')"_s,
+                   {mid})
+               && m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'S1', '창고')"_s,
+                          {mid})
+               && m1.exec(
+                   u"insert into customer(member_mid, ccode, cname) values ($1, 'C1', '받는곳')"_s,
+                   {mid});
     }
 };
 
@@ -96,14 +105,17 @@ bool sendStatement(PgSession &s, const QString &mid, const QString &to, int no)
     const QString number = u"%1"_s.arg(no, 4, 10, QChar(u'0'));
     if (!s.exec(u"begin"_s))
         return false;
-    bool ok = s.exec(u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk) "
-                     "values ($1, 'S1', '20261210', $2, 'C1', $3, '1', 1000)"_s,
-                     {mid, number, to});
+    bool ok = s.exec(
+        u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk) "
+        "values ($1, 'S1', '20261210', $2, 'C1', $3, '1', 1000)"_s,
+        {mid, number, to});
     if (ok) {
-        const QString key = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(
-            {u"S1"_s, u"20261210"_s, number})).toJson(QJsonDocument::Compact));
-        const auto rows = s.query(u"select done, copied from korvo_doc_send('statement', $1::jsonb, $2)"_s,
-                                  {key, to});
+        const QString key = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList({u"S1"_s, u"20261210"_s, number}))
+                .toJson(QJsonDocument::Compact));
+        const auto rows =
+            s.query(u"select done, copied from korvo_doc_send('statement', $1::jsonb, $2)"_s,
+                    {key, to});
         ok = rows.size() == 1 && rows[0] == QStringList{u"t"_s, u"t"_s} && s.exec(u"commit"_s);
     }
     if (!ok)
@@ -115,21 +127,24 @@ bool sendStatement(PgSession &s, const QString &mid, const QString &to, int no)
 // The receiver confirms one statement of `sender` that reached it, as the client does.
 void confirmOne(PgSession &s, PgSession &own, const QString &sender)
 {
-    const QString no = own.value(u"select min(smno) from supmast where site_member_mid = $1 and smchk = '1'"_s,
-                                 {sender});
+    const QString no =
+        own.value(u"select min(smno) from supmast where site_member_mid = $1 and smchk = '1'"_s,
+                  {sender});
     if (no.isEmpty())
         return;
-    const QString key = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(
-        {sender, u"S1"_s, u"20261210"_s, no})).toJson(QJsonDocument::Compact));
+    const QString key = QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList({sender, u"S1"_s, u"20261210"_s, no}))
+            .toJson(QJsonDocument::Compact));
     if (!s.exec(u"begin"_s))
         return;
-    const QString done = s.value(u"select done from korvo_doc_confirm('statement', $1::jsonb, 'receive')"_s, {key});
+    const QString done =
+        s.value(u"select done from korvo_doc_confirm('statement', $1::jsonb, 'receive')"_s, {key});
     if (done != u"t"_s || !s.exec(u"commit"_s))
         s.exec(u"rollback"_s);
     s.value(u"select korvo_xfer_settle()"_s);
 }
 
-} // namespace
+}   // namespace
 
 // A settle of another member reads the far list, then a send prepares its part there and
 // commits, then the settle goes on: it must not take the send's record with it, or the next
@@ -144,7 +159,8 @@ TEST(CrossServerConcurrency, ASettleKeepsTheRecordOfAPartPreparedAfterItReadTheL
     PgSession sender(net().member1, memberLogin(a, net().member1));
     PgSession settler(net().member1, memberLogin(c, net().member1));
     PgSession control(net().member1);
-    ASSERT_TRUE(control.exec(u"select pg_advisory_lock((%1))"_s.arg(kHoldKey))) << qPrintable(control.error());
+    ASSERT_TRUE(control.exec(u"select pg_advisory_lock((%1))"_s.arg(kHoldKey)))
+        << qPrintable(control.error());
     ASSERT_TRUE(settler.exec(u"select set_config('korvo.test_hold', $1, false)"_s,
                              {u"settle_listed:"_s + net().member2}));
     const QString far = u"{%1}"_s.arg(net().member2);
@@ -154,7 +170,8 @@ TEST(CrossServerConcurrency, ASettleKeepsTheRecordOfAPartPreparedAfterItReadTheL
     for (int i = 0; i < 1000 && !arrived; ++i) {
         arrived = control.value(u"select count(*) from pg_stat_activity where usename = $1 "
                                 "and application_name like 'korvo\\_hold:settle\\_listed:%'"_s,
-                                {settlerRole}) == u"1"_s;
+                                {settlerRole})
+                  == u"1"_s;
         if (!arrived)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -165,15 +182,20 @@ TEST(CrossServerConcurrency, ASettleKeepsTheRecordOfAPartPreparedAfterItReadTheL
     }
     // The send prepares its part after the held settle's far list was read, and commits.
     ASSERT_TRUE(sender.exec(u"begin"_s));
-    const QString no = sender.value(u"select korvo_notice_add('u1', '20261220', $1, array['*'], '사이', '3', 'C', null)"_s, {b});
-    ASSERT_EQ(sender.value(u"select korvo_notice_copy($1, 'u1', '20261220', $2, $3)"_s, {net().member2, no, b}),
-              u"1"_s) << qPrintable(sender.error());
+    const QString no = sender.value(
+        u"select korvo_notice_add('u1', '20261220', $1, array['*'], '사이', '3', 'C', null)"_s,
+        {b});
+    ASSERT_EQ(sender.value(u"select korvo_notice_copy($1, 'u1', '20261220', $2, $3)"_s,
+                           {net().member2, no, b}),
+              u"1"_s)
+        << qPrintable(sender.error());
     ASSERT_TRUE(sender.exec(u"commit"_s));
     ASSERT_TRUE(control.exec(u"select pg_advisory_unlock((%1))"_s.arg(kHoldKey)));
     held.join();
     sender.value(u"select korvo_xfer_settle()"_s);
     resolveAll();
-    EXPECT_EQ(n.m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2"_s, {a, b}), u"1"_s)
+    EXPECT_EQ(n.m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2"_s, {a, b}),
+              u"1"_s)
         << "the committed copy was rolled back";
     const auto [status, text] = netctlCheck({a, b});
     EXPECT_EQ(status, 0) << qPrintable(text);
@@ -248,7 +270,8 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
                                         std::tuple{h2, net().member2, net().member1}}) {
         threads.emplace_back([&, mid, own, far] {
             PgSession s(own, memberLogin(mid, own));
-            s.exec(u"select set_config('korvo.test_hold', $1, false)"_s, {u"settle_listed:"_s + far});
+            s.exec(u"select set_config('korvo.test_hold', $1, false)"_s,
+                   {u"settle_listed:"_s + far});
             start();
             while (!stop) {
                 s.value(u"select korvo_xfer_settle($1::text[])"_s, {u"{"_s + far + u"}"_s});
@@ -285,7 +308,8 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
     const QString notices = u"select count(*) from usernotice where mid = any($1::text[])"_s;
     EXPECT_EQ(count(n.m2, notices, n1) + count(n.m1, notices, n2), noticesSent.load());
     EXPECT_EQ(count(n.m1, notices, n1) + count(n.m2, notices, n2), noticesSent.load());
-    const QString statements = u"select count(*) from supmast where site_member_mid = any($1::text[])"_s;
+    const QString statements =
+        u"select count(*) from supmast where site_member_mid = any($1::text[])"_s;
     EXPECT_EQ(count(n.m2, statements, st), statementsSent.load());
     EXPECT_EQ(count(n.m1, statements, st), statementsSent.load());
     const auto [status, text] = netctlCheck(members);

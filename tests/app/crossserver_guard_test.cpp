@@ -23,9 +23,11 @@ struct Pair
 
     Pair()
     {
-        for (const auto &[mid, domain] : {std::pair{a, net().member1Domain}, std::pair{b, net().member2Domain},
-                                          std::pair{c, net().member1Domain}})
-            EXPECT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {mid, domain}))
+        for (const auto &[mid, domain] :
+             {std::pair{a, net().member1Domain}, std::pair{b, net().member2Domain},
+              std::pair{c, net().member1Domain}})
+            EXPECT_TRUE(
+                base.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {mid, domain}))
                 << qPrintable(base.error());
     }
 
@@ -35,12 +37,15 @@ struct Pair
     {
         const QString user = u"u%1"_s.arg(n);
         bool ok = s.exec(u"begin"_s);
-        const QString no = ok ? s.value(u"select korvo_notice_add($1, '20261201', $2, array['*'], 'x', '3', 'C', null)"_s,
-                                        {user, to})
-                              : QString();
+        const QString no =
+            ok ? s.value(
+                u"select korvo_notice_add($1, '20261201', $2, array['*'], 'x', '3', 'C', null)"_s,
+                {user, to})
+               : QString();
         ok = !no.isEmpty()
              && !s.value(u"select korvo_notice_copy($1, $2, '20261201', $3, $4)"_s,
-                         {net().member2, user, no, to}).isEmpty();
+                         {net().member2, user, no, to})
+                     .isEmpty();
         if (error)
             *error = s.error();
         return ok;
@@ -48,12 +53,15 @@ struct Pair
 
     int farParts(const QString &mid)
     {
-        return m2.value(u"select count(*) from pg_prepared_xacts where gid like 'korvo:%' "
-                        "and split_part(gid, ':', 6) = substr(md5($1), 1, 8)"_s, {mid}).toInt();
+        return m2
+            .value(u"select count(*) from pg_prepared_xacts where gid like 'korvo:%' "
+                   "and split_part(gid, ':', 6) = substr(md5($1), 1, 8)"_s,
+                   {mid})
+            .toInt();
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(CrossServerGuard, AMembersOwnPreparedTransactionIsRolledBackByTheNextSettle)
 {
@@ -61,14 +69,17 @@ TEST(CrossServerGuard, AMembersOwnPreparedTransactionIsRolledBackByTheNextSettle
     PgSession own(net().member1, memberLogin(p.a, net().member1));
     const QString gid = uniqueId(u"mine-"_s, 20);
     ASSERT_TRUE(own.exec(u"begin"_s));
-    ASSERT_TRUE(own.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk) "
-                         "values ($1, 'u', '20261201', '1', '*', $1, 'held', '0')"_s, {p.a}));
+    ASSERT_TRUE(
+        own.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk) "
+                 "values ($1, 'u', '20261201', '1', '*', $1, 'held', '0')"_s,
+                 {p.a}));
     ASSERT_TRUE(own.exec(u"prepare transaction '%1'"_s.arg(gid))) << qPrintable(own.error());
     const QString held = u"select count(*) from pg_prepared_xacts where gid = $1"_s;
     ASSERT_EQ(p.m1.value(held, {gid}), u"1"_s);
     // Another member's settle rolls it back.
     PgSession other(net().member1, memberLogin(p.c, net().member1));
-    EXPECT_FALSE(other.value(u"select korvo_xfer_settle()"_s).isEmpty()) << qPrintable(other.error());
+    EXPECT_FALSE(other.value(u"select korvo_xfer_settle()"_s).isEmpty())
+        << qPrintable(other.error());
     EXPECT_EQ(p.m1.value(held, {gid}), u"0"_s);
     EXPECT_EQ(p.m1.value(u"select count(*) from usernotice where mid = $1"_s, {p.a}), u"0"_s);
 }
@@ -84,7 +95,8 @@ TEST(CrossServerGuard, ARolledBackWriteDoesNotStayPreparedAfterItsSessionEnds)
     }   // the session ends without settling
     // Any later settle on that server decides it, though that session never linked to server 2.
     PgSession other(net().member1, memberLogin(p.c, net().member1));
-    EXPECT_FALSE(other.value(u"select korvo_xfer_settle()"_s).isEmpty()) << qPrintable(other.error());
+    EXPECT_FALSE(other.value(u"select korvo_xfer_settle()"_s).isEmpty())
+        << qPrintable(other.error());
     EXPECT_EQ(p.farParts(p.a), 0);
     EXPECT_EQ(p.m2.value(u"select count(*) from usernotice where mid = $1"_s, {p.a}), u"0"_s);
 }

@@ -78,7 +78,8 @@ protected:
     int prepared(const QString &address)
     {
         PgSession &db = address == net().member1 ? m1 : m2;
-        return db.value(u"select count(*) from pg_prepared_xacts where gid like 'korvo:%'"_s).toInt();
+        return db.value(u"select count(*) from pg_prepared_xacts where gid like 'korvo:%'"_s)
+            .toInt();
     }
 
     // The partner's copy of a's statement: its remark ("v<n>") and the number of headers and
@@ -87,10 +88,14 @@ protected:
     {
         return m2.value(uR"(select coalesce(max(smrefer), '') || '/' || count(*) || '/' ||
                                    (select count(*) from supdetail where supmast_site_member_mid = $1)
-                              from supmast where site_member_mid = $1)"_s, {a});
+                              from supmast where site_member_mid = $1)"_s,
+                        {a});
     }
 
-    QString senderState() { return m1.value(u"select smchk from supmast where site_member_mid = $1"_s, {a}); }
+    QString senderState()
+    {
+        return m1.value(u"select smchk from supmast where site_member_mid = $1"_s, {a});
+    }
 
     // A new connection of a (the client after a kill signs in again), stopping at `hold`.
     bool openSender(korvo::Connection &c, const QString &hold)
@@ -98,15 +103,18 @@ protected:
         c.setSettings(loginA);
         if (!c.openAddress(net().member1).ok())
             return false;
-        return hold.isEmpty() || c.exec(u"select set_config('korvo.test_hold', $1, false)"_s, {hold}).ok();
+        return hold.isEmpty()
+               || c.exec(u"select set_config('korvo.test_hold', $1, false)"_s, {hold}).ok();
     }
 
     korvo::PartnerCopyResult send(korvo::Connection &c)
     {
         return korvo::copyToPartner(c, state, PartnerDocKind::Statement, kKey, b,
                                     [&]() -> korvo::Result<void> {
-                                        auto n = c.exec(u"update supmast set smchk = '1', smmid = $2 "
-                                                        "where site_member_mid = $1"_s, {a, b});
+                                        auto n =
+                                            c.exec(u"update supmast set smchk = '1', smmid = $2 "
+                                                   "where site_member_mid = $1"_s,
+                                                   {a, b});
                                         if (!n)
                                             return n.error();
                                         return {};
@@ -117,11 +125,13 @@ protected:
     static korvo::Result<bool> confirm(korvo::Connection &c, const QString &sender,
                                        QString *answer = nullptr)
     {
-        const QString key = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(
-            {sender, u"S2"_s, u"20261210"_s, u"0001"_s})).toJson(QJsonDocument::Compact));
+        const QString key = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList({sender, u"S2"_s, u"20261210"_s, u"0001"_s}))
+                .toJson(QJsonDocument::Compact));
         return korvo::runCrossServerUnit(c, [&]() -> korvo::Result<bool> {
             auto rows = c.query(u"select done, already, state, reason "
-                                "from korvo_doc_confirm('statement', $1::jsonb, 'receive')"_s, {key});
+                                "from korvo_doc_confirm('statement', $1::jsonb, 'receive')"_s,
+                                {key});
             if (!rows)
                 return rows.error();
             if (answer)
@@ -137,8 +147,9 @@ protected:
         for (int v = 1; v <= kTrials; ++v) {
             SCOPED_TRACE(qPrintable(u"%1 trial %2"_s.arg(holdName(step)).arg(v)));
             const QString before = partnerCopy();
-            ASSERT_TRUE(m1.exec(u"update supmast set smchk = '3', smrefer = 'v' || $2 where site_member_mid = $1"_s,
-                                {a, QString::number(v)}));
+            ASSERT_TRUE(m1.exec(
+                u"update supmast set smchk = '3', smrefer = 'v' || $2 where site_member_mid = $1"_s,
+                {a, QString::number(v)}));
             korvo::Connection c{korvo::test::gateSettings()};
             ASSERT_TRUE(openSender(c, holdName(step)));
             std::thread killer([&] { EXPECT_TRUE(endWhenHeld(net().member1, role)); });
@@ -160,7 +171,8 @@ protected:
             }
             EXPECT_EQ(prepared(net().member2), 0);
             // The repeat lands once.
-            ASSERT_TRUE(m1.exec(u"update supmast set smchk = '3' where site_member_mid = $1"_s, {a}));
+            ASSERT_TRUE(
+                m1.exec(u"update supmast set smchk = '3' where site_member_mid = $1"_s, {a}));
             korvo::Connection again{korvo::test::gateSettings()};
             ASSERT_TRUE(openSender(again, {}));
             const auto r2 = send(again);
@@ -184,12 +196,16 @@ protected:
         };
         for (int v = 1; v <= kTrials; ++v) {
             SCOPED_TRACE(qPrintable(u"%1 trial %2"_s.arg(holdName(step)).arg(v)));
-            ASSERT_TRUE(m1.exec(u"update supmast set smchk = '1' where site_member_mid = $1"_s, {a}));
-            ASSERT_TRUE(m2.exec(u"update supmast set smchk = '1' where site_member_mid = $1"_s, {a}));
+            ASSERT_TRUE(
+                m1.exec(u"update supmast set smchk = '1' where site_member_mid = $1"_s, {a}));
+            ASSERT_TRUE(
+                m2.exec(u"update supmast set smchk = '1' where site_member_mid = $1"_s, {a}));
             korvo::Connection c{korvo::test::gateSettings()};
             c.setSettings(loginB);
             ASSERT_TRUE(c.openAddress(net().member2).ok());
-            ASSERT_TRUE(c.exec(u"select set_config('korvo.test_hold', $1, false)"_s, {holdName(step)}).ok());
+            ASSERT_TRUE(
+                c.exec(u"select set_config('korvo.test_hold', $1, false)"_s, {holdName(step)})
+                    .ok());
             std::thread killer([&] { EXPECT_TRUE(endWhenHeld(net().member2, role)); });
             const auto r = confirm(c, a);
             killer.join();
@@ -230,14 +246,32 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
-TEST_F(CrossServerTrials, SendKilledBeforeTheFarWrite) { sendTrials(Step::BeforeRemote); }
-TEST_F(CrossServerTrials, SendKilledBetweenTheFarWriteAndTheLocalCommit) { sendTrials(Step::Prepared); }
-TEST_F(CrossServerTrials, SendKilledAfterTheLocalCommit) { sendTrials(Step::Settle); }
-TEST_F(CrossServerTrials, ConfirmationKilledBeforeTheFarWrite) { confirmTrials(Step::BeforeRemote); }
-TEST_F(CrossServerTrials, ConfirmationKilledBetweenTheFarWriteAndTheLocalCommit) { confirmTrials(Step::Prepared); }
-TEST_F(CrossServerTrials, ConfirmationKilledAfterTheLocalCommit) { confirmTrials(Step::Settle); }
+TEST_F(CrossServerTrials, SendKilledBeforeTheFarWrite)
+{
+    sendTrials(Step::BeforeRemote);
+}
+TEST_F(CrossServerTrials, SendKilledBetweenTheFarWriteAndTheLocalCommit)
+{
+    sendTrials(Step::Prepared);
+}
+TEST_F(CrossServerTrials, SendKilledAfterTheLocalCommit)
+{
+    sendTrials(Step::Settle);
+}
+TEST_F(CrossServerTrials, ConfirmationKilledBeforeTheFarWrite)
+{
+    confirmTrials(Step::BeforeRemote);
+}
+TEST_F(CrossServerTrials, ConfirmationKilledBetweenTheFarWriteAndTheLocalCommit)
+{
+    confirmTrials(Step::Prepared);
+}
+TEST_F(CrossServerTrials, ConfirmationKilledAfterTheLocalCommit)
+{
+    confirmTrials(Step::Settle);
+}
 
 // The sender's server stopped: the confirmation is not done and leaves nothing; once the server
 // is back it is done once.
@@ -275,12 +309,15 @@ TEST_F(CrossServerTrials, ALinkToARestartedServerIsMadeAgainOnce)
     const QString pid = c.query(u"select pg_backend_pid()::text"_s)->text(0, 0);
     netctl(u"stopone"_s, u"member2"_s);
     netctl(u"startone"_s, u"member2"_s);
-    ASSERT_TRUE(m1.exec(u"update supmast set smchk = '3', smrefer = 'again' where site_member_mid = $1"_s, {a}));
+    ASSERT_TRUE(
+        m1.exec(u"update supmast set smchk = '3', smrefer = 'again' where site_member_mid = $1"_s,
+                {a}));
     const auto r = send(c);
     EXPECT_TRUE(r.done) << qPrintable(r.reason);
     PgSession db2(net().member2);
     EXPECT_EQ(db2.value(u"select count(*) from pg_stat_activity where application_name = $1"_s,
                         {u"korvo_link:"_s + pid}),
               u"1"_s);
-    EXPECT_EQ(db2.value(u"select smrefer from supmast where site_member_mid = $1"_s, {a}), u"again"_s);
+    EXPECT_EQ(db2.value(u"select smrefer from supmast where site_member_mid = $1"_s, {a}),
+              u"again"_s);
 }

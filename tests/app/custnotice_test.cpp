@@ -18,12 +18,19 @@ TEST(CustNoticeRules, ChecksBeforeSending)
     const QString empty = u"공지내용이 비었습니다."_s;
     const QString dates = u"마감일자 < 공지일자 "_s;
     const QString tooLong = u"255자를 넘길 수 없습니다.\r\r참고로 엔터는 2글자"_s;
-    struct Case { const char *what; int count; QString text, from, to, answer; };
+    struct Case
+    {
+        const char *what;
+        int count;
+        QString text, from, to, answer;
+    };
     const Case cases[] = {
         {"255 characters", 1, QString(255, u'공'), u"20261201"_s, u"20261201"_s, u""_s},
         {"256 characters", 1, QString(256, u'공'), u"20261201"_s, u"20261231"_s, tooLong},
-        {"253 and a line break", 1, QString(253, u'a') + u"\n"_s, u"20261201"_s, u"20261231"_s, u""_s},
-        {"254 and a line break", 1, QString(254, u'a') + u"\n"_s, u"20261201"_s, u"20261231"_s, tooLong},
+        {"253 and a line break", 1, QString(253, u'a') + u"\n"_s, u"20261201"_s, u"20261231"_s,
+         u""_s},
+        {"254 and a line break", 1, QString(254, u'a') + u"\n"_s, u"20261201"_s, u"20261231"_s,
+         tooLong},
         {"no recipients", 0, u"x"_s, u"20261201"_s, u"20261231"_s, noRecipients},
         {"blank text", 2, u" \n "_s, u"20261201"_s, u"20261231"_s, empty},
         {"last day before the notice date", 1, u"x"_s, u"20261202"_s, u"20261201"_s, dates},
@@ -35,10 +42,13 @@ TEST(CustNoticeRules, ChecksBeforeSending)
 
 TEST(CustNoticeRules, ReceivingUserNames)
 {
-    struct Case { QString fgroup, fid, shown; };
+    struct Case
+    {
+        QString fgroup, fid, shown;
+    };
     const Case cases[] = {
-        {u"0"_s, u"kim"_s, u"전체ID"_s}, {u"1"_s, u"kim"_s, u"본사ID"_s},
-        {u"2"_s, u"kim"_s, u"현장ID"_s}, {u"m"_s, u"kim"_s, u"거래처"_s},
+        {u"0"_s, u"kim"_s, u"전체ID"_s},  {u"1"_s, u"kim"_s, u"본사ID"_s},
+        {u"2"_s, u"kim"_s, u"현장ID"_s},  {u"m"_s, u"kim"_s, u"거래처"_s},
         {u"mx"_s, u"kim"_s, u"거래처"_s}, {u"M"_s, u"kim"_s, u"kim"_s},
         {u"3"_s, u"*"_s, u"*"_s},
     };
@@ -53,25 +63,28 @@ TEST(CustNoticeSend, ReachesEachCompanyAndNamesThoseItMissed)
                   d = uniqueId(u"nd"_s);
     const QString enoB = uniqueId(u"1"_s, 12), enoC = uniqueId(u"2"_s, 12),
                   enoD = uniqueId(u"3"_s, 12);
-    for (const auto &[mid, server, eno] : {std::tuple{b, net().member2Domain, enoB},
-                                           std::tuple{c, net().member1Domain, enoC},
-                                           std::tuple{d, QString(), enoD}}) {
-        ASSERT_TRUE(base.exec(u"insert into member(mid, mserver, mchk) values ($1, nullif($2, ''), '1')"_s,
-                              {mid, server}));
+    for (const auto &[mid, server, eno] :
+         {std::tuple{b, net().member2Domain, enoB}, std::tuple{c, net().member1Domain, enoC},
+          std::tuple{d, QString(), enoD}}) {
+        ASSERT_TRUE(
+            base.exec(u"insert into member(mid, mserver, mchk) values ($1, nullif($2, ''), '1')"_s,
+                      {mid, server}));
         ASSERT_TRUE(base.exec(u"insert into enter(member_mid, eno) values ($1, $2)"_s, {mid, eno}));
     }
-    const QString cust = u"insert into customer(member_mid, ccode, cname, cno) values ($1, $2, $3, $4)"_s;
+    const QString cust =
+        u"insert into customer(member_mid, ccode, cname, cno) values ($1, $2, $3, $4)"_s;
     ASSERT_TRUE(m1.exec(cust, {a, u"B1"_s, u"비건설"_s, enoB}));
     ASSERT_TRUE(m1.exec(cust, {a, u"C1"_s, u"씨건설"_s, enoC}));
     ASSERT_TRUE(m1.exec(cust, {a, u"X1"_s, u"비회원"_s, uniqueId(u"4"_s, 12)}));
     ASSERT_TRUE(m1.exec(cust, {a, u"D1"_s, u"디건설"_s, enoD}));
-    const QString user = u"insert into puser(member_mid, puid, pupw, puscode, pcuse) values ($1, $2, 'pw', $3, $4)"_s;
-    for (const auto &[puid, sub, barred] : {std::tuple{u"kim"_s, QString(), u"0"_s},
-                                           std::tuple{u"lee"_s, QString(), u"0"_s},
-                                           std::tuple{u"park"_s, QString(), u"0"_s},
-                                           std::tuple{u"site"_s, u"S1"_s, u"0"_s},
-                                           std::tuple{u"gone"_s, QString(), u"1"_s}})
-        ASSERT_TRUE(m2.exec(user, {b, puid, sub.isNull() ? std::nullopt : std::optional(sub), barred}));
+    const QString user =
+        u"insert into puser(member_mid, puid, pupw, puscode, pcuse) values ($1, $2, 'pw', $3, $4)"_s;
+    for (const auto &[puid, sub, barred] :
+         {std::tuple{u"kim"_s, QString(), u"0"_s}, std::tuple{u"lee"_s, QString(), u"0"_s},
+          std::tuple{u"park"_s, QString(), u"0"_s}, std::tuple{u"site"_s, u"S1"_s, u"0"_s},
+          std::tuple{u"gone"_s, QString(), u"1"_s}})
+        ASSERT_TRUE(
+            m2.exec(user, {b, puid, sub.isNull() ? std::nullopt : std::optional(sub), barred}));
     ASSERT_TRUE(m1.exec(user, {c, u"choi"_s, std::nullopt, u"0"_s}));
 
     korvo::SignInState state;
@@ -102,7 +115,8 @@ TEST(CustNoticeSend, ReachesEachCompanyAndNamesThoseItMissed)
                          "where mid = $1 and tmid = $2 order by fid"_s;
     const auto own = m1.query(rows, {a, b});
     ASSERT_EQ(own.size(), 3);
-    EXPECT_EQ(own[0], (QStringList{u"kim"_s, u"1"_s, u"20261220"_s, u"20261231"_s, text, u"0"_s, u"M"_s}));
+    EXPECT_EQ(own[0],
+              (QStringList{u"kim"_s, u"1"_s, u"20261220"_s, u"20261231"_s, text, u"0"_s, u"M"_s}));
     EXPECT_EQ(m2.query(rows, {a, b}), own);
     // c shares the sender's server: its rows are the own rows.
     EXPECT_EQ(m1.query(rows, {a, c}).size(), 1);

@@ -62,21 +62,32 @@ protected:
     void SetUp() override
     {
         korvo::registerAppProviders();
-        struct M { QString mid, mchk, modate, code, name; };
-        for (const M &m : {M{b, u"1"_s, {}, u"B1"_s, u"비건설"_s}, M{c, u"0"_s, {}, u"C1"_s, u"씨자재"_s},
-                           M{d, u"1"_s, u"20260101"_s, u"D1"_s, u"디건설"_s},
-                           M{e, u"1"_s, {}, u"E1"_s, u"이건설"_s}}) {
+        struct M
+        {
+            QString mid, mchk, modate, code, name;
+        };
+        for (const M &m :
+             {M{b, u"1"_s, {}, u"B1"_s, u"비건설"_s}, M{c, u"0"_s, {}, u"C1"_s, u"씨자재"_s},
+              M{d, u"1"_s, u"20260101"_s, u"D1"_s, u"디건설"_s},
+              M{e, u"1"_s, {}, u"E1"_s, u"이건설"_s}}) {
             const QString eno = uniqueId(u"5"_s, 12);
-            ASSERT_TRUE(base.exec(u"insert into member(mid, mserver, mchk, modate) values ($1, $2, $3, nullif($4, ''))"_s,
-                                  {m.mid, net().member2Domain, m.mchk, m.modate}));
-            ASSERT_TRUE(base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, $3)"_s, {m.mid, eno, m.name}));
-            ASSERT_TRUE(m1.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, $3)"_s, {m.mid, eno, m.name}));
-            ASSERT_TRUE(m1.exec(u"insert into customer(member_mid, ccode, cname, cno) values ($1, $2, $3, $4)"_s,
-                                {a, m.code, m.name, eno}));
+            ASSERT_TRUE(base.exec(
+                u"insert into member(mid, mserver, mchk, modate) values ($1, $2, $3, nullif($4, ''))"_s,
+                {m.mid, net().member2Domain, m.mchk, m.modate}));
+            ASSERT_TRUE(
+                base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, $3)"_s,
+                          {m.mid, eno, m.name}));
+            ASSERT_TRUE(m1.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, $3)"_s,
+                                {m.mid, eno, m.name}));
+            ASSERT_TRUE(m1.exec(
+                u"insert into customer(member_mid, ccode, cname, cno) values ($1, $2, $3, $4)"_s,
+                {a, m.code, m.name, eno}));
         }
-        for (const auto &[mid, puid] : {std::pair{b, u"kim"_s}, std::pair{b, u"lee"_s}, std::pair{e, u"han"_s}})
-            ASSERT_TRUE(m2.exec(u"insert into puser(member_mid, puid, pupw, pcuse) values ($1, $2, 'pw', '0')"_s,
-                                {mid, puid}));
+        for (const auto &[mid, puid] :
+             {std::pair{b, u"kim"_s}, std::pair{b, u"lee"_s}, std::pair{e, u"han"_s}})
+            ASSERT_TRUE(m2.exec(
+                u"insert into puser(member_mid, puid, pupw, pcuse) values ($1, $2, 'pw', '0')"_s,
+                {mid, puid}));
         korvo::SignInState &state = ctx.signIn;
         state.gsMemberId = a;
         state.gsUserId = u"boss"_s;
@@ -94,7 +105,7 @@ protected:
     korvo::test::FakeHost host{ctx};
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(CustNoticeWindow, PickRecipientsSendAndDelete)
 {
@@ -163,10 +174,11 @@ TEST_F(CustNoticeWindow, PickRecipientsSendAndDelete)
 
 TEST_F(CustNoticeWindow, ReceivedTabListsNoticesToTheUser)
 {
-    ASSERT_TRUE(m1.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk, fgroup, pgubn) "
-                        "values ($1, 'x', '20261214', '1', '*', $2, '받은 공지', '0', '3', 'C'), "
-                        "       ($1, 'x', '20261214', '2', 'other', $2, '남의 공지', '0', '3', 'C')"_s,
-                        {b, a}));
+    ASSERT_TRUE(m1.exec(
+        u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk, fgroup, pgubn) "
+        "values ($1, 'x', '20261214', '1', '*', $2, '받은 공지', '0', '3', 'C'), "
+        "       ($1, 'x', '20261214', '2', 'other', $2, '남의 공지', '0', '3', 'C')"_s,
+        {b, a}));
     korvo::MsgBoxScript boxes;
     korvo::Tfrmhalvnotice w(ctx, host);
     ASSERT_TRUE(w.FormCreate().ok());

@@ -28,13 +28,18 @@ struct Action
 
 const QList<Action> &actions()
 {
-    static const QString order = u"insert into ordmast(site_member_mid, site_scode, omdate, omno, ommid, omchk)"
-                                 " values ($1, 'S2', '20261210', '0001', $2, $3)"_s;
+    static const QString order =
+        u"insert into ordmast(site_member_mid, site_scode, omdate, omno, ommid, omchk)"
+        " values ($1, 'S2', '20261210', '0001', $2, $3)"_s;
     static const QList<Action> all{
-        {u"order"_s, u"confirm"_s, order, u"ordmast"_s, u"site_member_mid"_s, u"omchk"_s, u"1"_s, u"0"_s, true},
-        {u"order"_s, u"confirm"_s, order, u"ordmast"_s, u"site_member_mid"_s, u"omchk"_s, u"5"_s, u"6"_s, true},
-        {u"order"_s, u"confirm_empty"_s, order, u"ordmast"_s, u"site_member_mid"_s, u"omchk"_s, u"1"_s, u"0"_s},
-        {u"order"_s, u"confirm_empty"_s, order, u"ordmast"_s, u"site_member_mid"_s, u"omchk"_s, u"5"_s, u"0"_s},
+        {u"order"_s, u"confirm"_s, order, u"ordmast"_s, u"site_member_mid"_s, u"omchk"_s, u"1"_s,
+         u"0"_s, true},
+        {u"order"_s, u"confirm"_s, order, u"ordmast"_s, u"site_member_mid"_s, u"omchk"_s, u"5"_s,
+         u"6"_s, true},
+        {u"order"_s, u"confirm_empty"_s, order, u"ordmast"_s, u"site_member_mid"_s, u"omchk"_s,
+         u"1"_s, u"0"_s},
+        {u"order"_s, u"confirm_empty"_s, order, u"ordmast"_s, u"site_member_mid"_s, u"omchk"_s,
+         u"5"_s, u"0"_s},
         {u"statement"_s, u"receive"_s,
          u"insert into supmast(site_member_mid, site_scode, smdate, smno, smmid, smchk)"
          " values ($1, 'S2', '20261210', '0001', $2, $3)"_s,
@@ -71,12 +76,14 @@ protected:
     static Answer confirm(korvo::Connection &c, const QString &kind, const QString &action,
                           const QString &sender, bool keep = true)
     {
-        const QString key = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(
-            {sender, u"S2"_s, u"20261210"_s, u"0001"_s})).toJson(QJsonDocument::Compact));
+        const QString key = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList({sender, u"S2"_s, u"20261210"_s, u"0001"_s}))
+                .toJson(QJsonDocument::Compact));
         Answer a;
         auto unit = korvo::runCrossServerUnit(c, [&]() -> korvo::Result<bool> {
             auto rows = c.query(u"select done::text, already::text, state, reason "
-                                "from korvo_doc_confirm($1, $2::jsonb, $3)"_s, {kind, key, action});
+                                "from korvo_doc_confirm($1, $2::jsonb, $3)"_s,
+                                {kind, key, action});
             if (!rows)
                 return rows.error();
             a.done = rows->text(0, 0);
@@ -99,20 +106,22 @@ protected:
         db.exec(u"delete from orddetail where ordmast_site_member_mid = $1"_s, {sender});
     }
 
-    static void place(PgSession &db, const Action &x, const QString &sender, const QString &receiver,
-                      const QString &state)
+    static void place(PgSession &db, const Action &x, const QString &sender,
+                      const QString &receiver, const QString &state)
     {
         ASSERT_TRUE(db.exec(x.insert, {sender, receiver, state})) << qPrintable(db.error());
         if (x.withLines) {
-            ASSERT_TRUE(db.exec(u"insert into orddetail(ordmast_site_member_mid, ordmast_site_scode,"
-                                " ordmast_omdate, ordmast_omno, odsno) values ($1, 'S2', '20261210', '0001', 1)"_s,
-                                {sender}));
+            ASSERT_TRUE(db.exec(
+                u"insert into orddetail(ordmast_site_member_mid, ordmast_site_scode,"
+                " ordmast_omdate, ordmast_omno, odsno) values ($1, 'S2', '20261210', '0001', 1)"_s,
+                {sender}));
         }
     }
 
     static QString stateOf(PgSession &db, const Action &x, const QString &sender)
     {
-        return db.value(u"select coalesce(%1, '-') from %2 where %3 = $1"_s.arg(x.stateCol, x.table, x.senderCol),
+        return db.value(u"select coalesce(%1, '-') from %2 where %3 = $1"_s.arg(x.stateCol, x.table,
+                                                                                x.senderCol),
                         {sender});
     }
 
@@ -123,7 +132,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // Sender a on server 1, receiver b on server 2: both rows change together.
 TEST_F(DocConfirm, SenderOnAnotherServerChangesBothRows)
@@ -197,7 +206,10 @@ TEST_F(DocConfirm, RefusalsLeaveBothRows)
     korvo::Connection cb{korvo::test::gateSettings()};
     ASSERT_TRUE(openAs(cb, b, net().member2));
     const Action &withLines = actions().at(0);
-    struct Case { QString name, kind, action, state, receiver; };
+    struct Case
+    {
+        QString name, kind, action, state, receiver;
+    };
     const QList<Case> cases{
         {u"order with lines"_s, u"order"_s, u"confirm_empty"_s, u"1"_s, b},
         {u"a draft"_s, u"order"_s, u"confirm"_s, u"3"_s, b},
@@ -217,7 +229,8 @@ TEST_F(DocConfirm, RefusalsLeaveBothRows)
         EXPECT_EQ(stateOf(m1, withLines, a), k.state);
         EXPECT_EQ(stateOf(m2, withLines, a), k.state);
     }
-    auto shortKey = cb.query(u"select done, reason from korvo_doc_confirm('order', '[\"x\"]', 'confirm')"_s);
+    auto shortKey =
+        cb.query(u"select done, reason from korvo_doc_confirm('order', '[\"x\"]', 'confirm')"_s);
     ASSERT_TRUE(shortKey.ok());
     EXPECT_EQ(shortKey->text(0, 0), u"f"_s);
 }
@@ -252,11 +265,11 @@ TEST_F(DocConfirm, TheFarEndIsRefusedToAMember)
 {
     korvo::Connection cb{korvo::test::gateSettings()};
     ASSERT_TRUE(openAs(cb, b, net().member2));
-    for (const QString &sql : {
-             u"select korvo_peer_doc_confirm('x', 'order', '{a,b,c,d}', 'confirm', 'h')"_s,
-             u"select * from korvo_confirm_apply('x', 'order', '{a,b,c,d}', 'confirm')"_s,
-             u"select korvo_xfer_call('127.0.0.1', 'korvo_peer_xfer_pending(''x'')')"_s,
-             u"select * from korvo_xfer"_s}) {
+    for (const QString &sql :
+         {u"select korvo_peer_doc_confirm('x', 'order', '{a,b,c,d}', 'confirm', 'h')"_s,
+          u"select * from korvo_confirm_apply('x', 'order', '{a,b,c,d}', 'confirm')"_s,
+          u"select korvo_xfer_call('127.0.0.1', 'korvo_peer_xfer_pending(''x'')')"_s,
+          u"select * from korvo_xfer"_s}) {
         auto r = cb.query(sql);
         ASSERT_FALSE(r.ok()) << qPrintable(sql);
         EXPECT_EQ(r.error().sqlState, u"42501"_s) << qPrintable(sql);

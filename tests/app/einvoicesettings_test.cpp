@@ -23,17 +23,17 @@ korvo::EinvoiceSettings einvoiceFromIni(const QTemporaryDir &dir, const QByteArr
     return korvo::loadEinvoiceSettings(f.fileName());
 }
 
-} // namespace
+}   // namespace
 
 TEST(EinvoiceSettings, ReadFromTheSettingsFileWithoutAPassword)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const korvo::EinvoiceSettings s = einvoiceFromIni(dir,
-        "[einvoice]\nhost=10.0.0.5\nsecondhost= web.example \nport=3307\ndatabase=tavnet\n"
-        "user=tav\npassword=never-read\ncafile=/etc/ca.pem\n"
-        "pageaddress=https://web.example:8445\npagepath=/tavnet/send.php\n"
-        "homepage=https://web.example/\n");
+    const korvo::EinvoiceSettings s = einvoiceFromIni(
+        dir, "[einvoice]\nhost=10.0.0.5\nsecondhost= web.example \nport=3307\ndatabase=tavnet\n"
+             "user=tav\npassword=never-read\ncafile=/etc/ca.pem\n"
+             "pageaddress=https://web.example:8445\npagepath=/tavnet/send.php\n"
+             "homepage=https://web.example/\n");
     EXPECT_EQ(s.database.host, u"10.0.0.5"_s);
     EXPECT_EQ(s.database.secondHost, u"web.example"_s);
     EXPECT_EQ(s.database.port, 3307);
@@ -57,7 +57,11 @@ TEST(EinvoiceSettings, OnlyHttpsPagesAreTaken)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct Case { QByteArray page, home; bool ok; };
+    struct Case
+    {
+        QByteArray page, home;
+        bool ok;
+    };
     const Case cases[] = {
         {"https://s.example", "https://s.example/", true},
         {"http://s.example", "https://s.example/", false},
@@ -66,9 +70,9 @@ TEST(EinvoiceSettings, OnlyHttpsPagesAreTaken)
         {"", "", false},
     };
     for (const Case &c : cases) {
-        const korvo::EinvoiceSettings s = einvoiceFromIni(dir,
-            "[einvoice]\nhost=h\ncafile=/ca\npagepath=/p\npageaddress=" + c.page + "\nhomepage="
-                + c.home + "\n");
+        const korvo::EinvoiceSettings s =
+            einvoiceFromIni(dir, "[einvoice]\nhost=h\ncafile=/ca\npagepath=/p\npageaddress="
+                                     + c.page + "\nhomepage=" + c.home + "\n");
         EXPECT_EQ(s.problem().isEmpty(), c.ok) << c.page.constData() << " " << c.home.constData();
         EXPECT_EQ(s.issuePage(u"id"_s, u"20220115"_s, u"1"_s).isValid(),
                   c.page.startsWith("https:"))

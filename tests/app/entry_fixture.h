@@ -37,8 +37,8 @@ public:
         edtKumk = makeNamed<QLineEdit>(this, u"edtKumk"_s);
         edtVat = makeNamed<QLineEdit>(this, u"edtVat"_s);
         edtTkumk = makeNamed<QLineEdit>(this, u"edtTkumk"_s);
-        for (QLineEdit *box : {edtScode, edtSname, edtCustCode, edtNo, edtMan, edtKumk, edtVat,
-                               edtTkumk})
+        for (QLineEdit *box :
+             {edtScode, edtSname, edtCustCode, edtNo, edtMan, edtKumk, edtVat, edtTkumk})
             layout->addWidget(box);
         layout->addWidget(spedYY);
         layout->addWidget(spedMM);
@@ -127,15 +127,13 @@ protected:
         ++headerShown;
         const bool any = cdstMast.isActive() && !cdstMast.isEmpty();
         const SlipKind &k = kind();
-        box(u"edtNo"_s)->setText(any ? cdstMast.fieldByName(k.numberColumn()).asString() : QString());
+        box(u"edtNo"_s)
+            ->setText(any ? cdstMast.fieldByName(k.numberColumn()).asString() : QString());
         if (any && k.hasWarehouseKey())
             box(u"edtScode"_s)->setText(cdstMast.fieldByName(k.headerKey[1]).asString());
     }
     bool hasHistory() override { return history; }
-    void applyLock(const SlipLock &lock) override
-    {
-        dgrdExcute->setReadOnly(!lock.gridEditable);
-    }
+    void applyLock(const SlipLock &lock) override { dgrdExcute->setReadOnly(!lock.gridEditable); }
 };
 
 // Registers the two test windows under the kinds' form names.
@@ -163,8 +161,7 @@ struct EntryFixture
 
     TestEntryForm *open(int kind)
     {
-        return dynamic_cast<TestEntryForm *>(
-            host.openForm(slipKind(kind)->formName, u"시험"_s));
+        return dynamic_cast<TestEntryForm *>(host.openForm(slipKind(kind)->formName, u"시험"_s));
     }
 
     // A statement row with lines (material code, quantity, price) on the company's server.
@@ -172,9 +169,10 @@ struct EntryFixture
                    const QList<std::tuple<QString, int, int>> &lines, const QString &state = u"3"_s)
     {
         auto &db = company.db;
-        ASSERT_TRUE(db.exec(u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode,"
-                            " smchk, smsucode) values ($1, $2, $3, $4, 'C001', $5, '##########')"_s,
-                            {company.mid, scode, date, no, state}))
+        ASSERT_TRUE(
+            db.exec(u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode,"
+                    " smchk, smsucode) values ($1, $2, $3, $4, 'C001', $5, '##########')"_s,
+                    {company.mid, scode, date, no, state}))
             << db.error().toStdString();
         int sno = 0;
         for (const auto &[code, qty, upr] : lines) {
@@ -198,4 +196,4 @@ struct EntryFixture
     }
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -22,16 +22,21 @@ TEST(SlipLock, FollowsRightDateStateAndHistory)
         SlipLockInput in;
         SlipLock out;
     } cases[] = {
-        {{true, true, u"3"_s, false}, {}},                                        // view only
+        {{true, true, u"3"_s, false}, {}},   // view only
         {{true, false, u"1"_s, true}, {}},
-        {{false, false, u"3"_s, false}, {true, false, false, false, false, false, false, false, false}},
+        {{false, false, u"3"_s, false},
+         {true, false, false, false, false, false, false, false, false}},
         {{false, true, u"3"_s, false}, {true, true, true, true, true, true, true, false, false}},
         {{false, true, u"4"_s, false}, {true, true, true, true, false, false, true, false, false}},
-        {{false, true, u"1"_s, false}, {true, true, false, false, false, false, false, true, false}},
+        {{false, true, u"1"_s, false},
+         {true, true, false, false, false, false, false, true, false}},
         {{false, true, u"5"_s, true}, {true, true, false, false, true, false, false, false, true}},
-        {{false, true, u"0"_s, true}, {true, true, false, false, false, false, false, false, false}},
-        {{false, true, u"6"_s, false}, {true, true, false, false, false, false, false, false, false}},
-        {{false, true, QString(), false}, {true, true, false, false, false, false, false, false, false}},
+        {{false, true, u"0"_s, true},
+         {true, true, false, false, false, false, false, false, false}},
+        {{false, true, u"6"_s, false},
+         {true, true, false, false, false, false, false, false, false}},
+        {{false, true, QString(), false},
+         {true, true, false, false, false, false, false, false, false}},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(korvo::slipLock(c.in), c.out)
@@ -128,7 +133,8 @@ TEST(EntryForm, InsertLinePostAndTotalsAreStoredAtOnce)
     ASSERT_TRUE(added.inserted) << script.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(added.number.size(), 4);
     EXPECT_EQ(f.value(u"select smchk || smsucode from supmast where site_member_mid = $1"
-                      " and smdate = $2 and smno = $3"_s, {day, added.number}),
+                      " and smdate = $2 and smno = $3"_s,
+                      {day, added.number}),
               u"3##########"_s);
     EXPECT_TRUE(w->cdstDetail.isActive());
     EXPECT_EQ(w->lock().gridEditable, true);
@@ -157,8 +163,7 @@ TEST(EntryForm, InsertLinePostAndTotalsAreStoredAtOnce)
 
     // Deleting the only line sets the totals to 0, at once.
     ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
-    EXPECT_EQ(f.value(u"select smkumk::integer from supmast where site_member_mid = $1"_s),
-              u"0"_s);
+    EXPECT_EQ(f.value(u"select smkumk::integer from supmast where site_member_mid = $1"_s), u"0"_s);
     EXPECT_EQ(w->box(u"edtKumk"_s)->text(), u"               0"_s);
 }
 
@@ -173,8 +178,9 @@ TEST(EntryForm, RefusedApplyIsShownKeptAndStopsClosingUntilDropped)
     korvo::MsgBoxScript script;
     ASSERT_TRUE(w->cdstDetail.edit());
     // Another user changes the line meanwhile: the server refuses the stale change.
-    ASSERT_TRUE(f.company.db.exec(u"update supdetail set sdremark = '다른' where supmast_site_member_mid = $1"_s,
-                                  {f.company.mid}));
+    ASSERT_TRUE(f.company.db.exec(
+        u"update supdetail set sdremark = '다른' where supmast_site_member_mid = $1"_s,
+        {f.company.mid}));
     w->cdstDetail.fieldByName(u"sdremark"_s).setValue(u"메모"_s);
     w->cdstDetail.fieldByName(u"sdqty"_s).setValue(4);
     ASSERT_TRUE(w->cdstDetail.post().ok());
@@ -201,8 +207,9 @@ TEST(EntryForm, RefusedApplyIsShownKeptAndStopsClosingUntilDropped)
     EXPECT_TRUE(script.texts().last().contains(u"버리고 닫으시겠습니까"_s));
 
     // The other user's change taken back, the kept change is saved and the window may close.
-    ASSERT_TRUE(f.company.db.exec(u"update supdetail set sdremark = null where supmast_site_member_mid = $1"_s,
-                                  {f.company.mid}));
+    ASSERT_TRUE(f.company.db.exec(
+        u"update supdetail set sdremark = null where supmast_site_member_mid = $1"_s,
+        {f.company.mid}));
     ASSERT_TRUE(w->cdstDetail.edit());
     w->cdstDetail.fieldByName(u"sdremark"_s).setValue(u"고침"_s);
     ASSERT_TRUE(w->cdstDetail.post().ok());
@@ -267,15 +274,18 @@ TEST(EntryForm, WholeDocumentDeleteLandsWholeOrNotAtAll)
     auto exec = [&f](const QString &sql) {
         EXPECT_TRUE(f.company.db.exec(sql, {f.company.mid})) << qPrintable(f.company.db.error());
     };
-    exec(u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk)"
-         " values ($1, '$$$$', '20261211', '0001', '##########', 'C001', '3')"_s);
+    exec(
+        u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk)"
+        " values ($1, '$$$$', '20261211', '0001', '##########', 'C001', '3')"_s);
     for (const char16_t *sno : {u"1", u"2"}) {
         exec(u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
              " supmast_smno, sdsno, stitem_stcode, sdqty, sdupr, sdkumk) values ($1, '$$$$',"
-             " '20261211', '0001', "_s + QString::fromUtf16(sno) + u", '000000000001', 1, 10, 10)"_s);
+             " '20261211', '0001', "_s
+             + QString::fromUtf16(sno) + u", '000000000001', 1, 10, 10)"_s);
         exec(u"insert into relslip (rmid, slipkind_slcode, rpscode, rpdate, rpno, rpstcode, rpsno,"
              " slipkind_slcode_rnkind, rnscode, rndate, rnno, rnstcode, rnsno) values ($1, '12',"
-             " '$$$$', '20261211', '0001', '000000000001', "_s + QString::fromUtf16(sno)
+             " '$$$$', '20261211', '0001', '000000000001', "_s
+             + QString::fromUtf16(sno)
              + u", '24', '$$$$', '20261212', '0001', '000000000001', 1)"_s);
     }
     TestEntryForm *w = f.open(12);
@@ -288,20 +298,22 @@ TEST(EntryForm, WholeDocumentDeleteLandsWholeOrNotAtAll)
         return korvo::deleteLineLinks(conn, mid, 12, line, false, true);
     };
     auto rows = [&f] {
-        return f.value(u"select (select count(*) from supmast where site_member_mid = $1) || ':' ||"
-                       " (select count(*) from supdetail where supmast_site_member_mid = $1) || ':' ||"
-                       " (select count(*) from relslip where rmid = $1)"_s);
+        return f.value(
+            u"select (select count(*) from supmast where site_member_mid = $1) || ':' ||"
+            " (select count(*) from supdetail where supmast_site_member_mid = $1) || ':' ||"
+            " (select count(*) from relslip where rmid = $1)"_s);
     };
     {
         // What removes the document's other rows fails: the links, lines and header stay.
         korvo::MsgBoxScript script;
         script.answer(korvo::IDOK);
-        EXPECT_FALSE(w->deleteDocument(
-            eachLine, [](korvo::Connection &conn, const QStringList &) -> korvo::Result<void> {
-                if (auto r = conn.exec(u"select 1 / 0"_s); !r)
-                    return r.error();
-                return {};
-            }));
+        EXPECT_FALSE(w->deleteDocument(eachLine,
+                                       [](korvo::Connection &conn,
+                                          const QStringList &) -> korvo::Result<void> {
+                                           if (auto r = conn.exec(u"select 1 / 0"_s); !r)
+                                               return r.error();
+                                           return {};
+                                       }));
         ASSERT_EQ(script.texts().size(), 1);
         EXPECT_TRUE(script.texts()[0].startsWith(u"전표가 삭제되지 않았습니다."_s));
     }

@@ -30,7 +30,7 @@ enum class Outcome { Opens, FailsWithMessage, Aborts };
 
 struct Record
 {
-    int created = 0;     // FormCreate runs
+    int created = 0;   // FormCreate runs
     int destroyed = 0;
 };
 Record g_record;
@@ -70,8 +70,7 @@ class TestDialog final : public DialogForm
 public:
     TestDialog(AppContext &ctx, FormHost &host, QWidget *parent)
         : DialogForm(ctx, host, FormSpec::dialog(u"frmTestDialog"_s, u"시험 대화상자"_s), parent)
-    {
-    }
+    { }
     ~TestDialog() override { ++g_record.destroyed; }
     Result<void> FormCreate() override { return outcome(); }
 };
@@ -81,9 +80,9 @@ class BoundDialog final : public DialogForm
 {
 public:
     BoundDialog(AppContext &ctx, FormHost &host, ChildWindow &caller, QWidget *parent)
-        : DialogForm(ctx, host, FormSpec::dialog(u"frmTestBound"_s), parent), m_caller(caller)
-    {
-    }
+        : DialogForm(ctx, host, FormSpec::dialog(u"frmTestBound"_s), parent)
+        , m_caller(caller)
+    { }
     ChildWindow &m_caller;
 };
 
@@ -100,8 +99,7 @@ class HandedDialog final : public DialogForm, public TakesHandOver<Handed>
 public:
     HandedDialog(AppContext &ctx, FormHost &host, QWidget *parent)
         : DialogForm(ctx, host, FormSpec::dialog(u"frmTestHanded"_s, u"시험 전달"_s), parent)
-    {
-    }
+    { }
     ~HandedDialog() override { ++g_record.destroyed; }
     void takeHandOver(const Handed &value) override { m_value = value; }
     Result<void> FormCreate() override
@@ -135,7 +133,7 @@ struct FormBaseTest : ::testing::Test
     TfrmMain main{ctx};
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(FormBaseTest, AFailingFormCreateOpensNothingAndShowsWhy)
 {

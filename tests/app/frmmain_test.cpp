@@ -37,7 +37,7 @@ int openCount(QMdiArea *area, const QString &name)
     return n;
 }
 
-} // namespace
+}   // namespace
 
 TEST(FrmMain, EntriesOfMissingWindowsStayDisabledUntilRegistered)
 {
@@ -64,10 +64,10 @@ TEST(FrmMain, RibbonButtonsShowTheirOwnCaptions)
     korvo::AppContext ctx;
     TfrmMain main(ctx);
     const std::pair<QString, QString> buttons[] = {
-        { u"agbCustUpr"_s, u"거래처단가입력"_s },
-        { u"agbCustUpr1"_s, u"거래처단가조회(엑셀)"_s },
-        { u"agbItemIO2"_s, u"자재수불 (상세)"_s },
-        { u"agbCustomer"_s, u"거래처정보"_s },
+        {u"agbCustUpr"_s, u"거래처단가입력"_s},
+        {u"agbCustUpr1"_s, u"거래처단가조회(엑셀)"_s},
+        {u"agbItemIO2"_s, u"자재수불 (상세)"_s},
+        {u"agbCustomer"_s, u"거래처정보"_s},
     };
     for (const auto &[name, caption] : buttons) {
         ASSERT_NE(main.ribbonButton(name), nullptr) << name.toStdString();
@@ -92,7 +92,7 @@ TEST(FrmMain, OpeningAWindowTwiceBringsTheFirstToTheFront)
     EXPECT_NE(main.mdiArea()->activeSubWindow(), first);
 
     first->showMinimized();
-    main.menuClick(u"agbScode"_s); // the ribbon twin opens the same window
+    main.menuClick(u"agbScode"_s);   // the ribbon twin opens the same window
     EXPECT_EQ(openCount(main.mdiArea(), u"frmInpScode"_s), 1);
     EXPECT_EQ(main.mdiArea()->activeSubWindow(), first);
     EXPECT_FALSE(first->isMinimized());
@@ -111,8 +111,8 @@ TEST(FrmMain, RightsDecideEntriesTagsAndClicks)
     main.refreshMenu();
     main.show();
 
-    main.pMenuLimit({ { u"M1"_s, u"11"_s, u"u1"_s, u"Customer"_s, u"2"_s },
-        { u"M1"_s, u"11"_s, u"u1"_s, u"MemGrp"_s, u"1"_s } });
+    main.pMenuLimit({{u"M1"_s, u"11"_s, u"u1"_s, u"Customer"_s, u"2"_s},
+                     {u"M1"_s, u"11"_s, u"u1"_s, u"MemGrp"_s, u"1"_s}});
     EXPECT_FALSE(main.menuEntry(u"mitmCustomer"_s)->isEnabled());
     EXPECT_FALSE(main.ribbonButton(u"agbCustomer"_s)->isEnabled());
     EXPECT_EQ(main.menuTag(u"mitmCustomer"_s), 2);
@@ -241,10 +241,10 @@ TEST(FrmMainNetwork, WatchdogClosesWhenAnotherComputerTakesTheKey)
     korvo::test::PgSession db(net.member1);
     ASSERT_TRUE(db.ok()) << db.error().toStdString();
     const QString mid = korvo::test::uniqueId(u"WD"_s);
-    ASSERT_TRUE(db.exec(u"insert into member(mid, mmsid) values ($1, 'master')"_s, { mid }));
+    ASSERT_TRUE(db.exec(u"insert into member(mid, mmsid) values ($1, 'master')"_s, {mid}));
     ASSERT_TRUE(
         db.exec(u"insert into pusermulti(member_mid, puid, puauthkey) values ($1, 'u1', '111')"_s,
-            { mid }));
+                {mid}));
 
     korvo::AppContext ctx;
     ctx.SQLConnection.setSettings(korvo::test::memberLogin(mid, net.member1));
@@ -263,12 +263,11 @@ TEST(FrmMainNetwork, WatchdogClosesWhenAnotherComputerTakesTheKey)
     main.show();
     korvo::MsgBoxScript script;
 
-    main.Timer2Timer(); // still this computer's key
+    main.Timer2Timer();   // still this computer's key
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
 
-    ASSERT_TRUE(
-        db.exec(u"update pusermulti set puauthkey = '222' where member_mid = $1"_s, { mid }));
+    ASSERT_TRUE(db.exec(u"update pusermulti set puauthkey = '222' where member_mid = $1"_s, {mid}));
     // A broken connection is mended by the tick itself.
     main.SQLConnection().close();
     main.Timer2Timer();
@@ -277,7 +276,7 @@ TEST(FrmMainNetwork, WatchdogClosesWhenAnotherComputerTakesTheKey)
     EXPECT_TRUE(stopped);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown().at(0).text,
-        u" 다른 사용자가 동일 ID 로 로그인 하였습니다. \r\r 프로그램을 종료합니다."_s);
+              u" 다른 사용자가 동일 ID 로 로그인 하였습니다. \r\r 프로그램을 종료합니다."_s);
 
     // The master is never ended by the watchdog.
     TfrmMain master(ctx);
@@ -286,6 +285,6 @@ TEST(FrmMainNetwork, WatchdogClosesWhenAnotherComputerTakesTheKey)
     master.show();
     master.Timer2Timer();
     EXPECT_TRUE(master.isVisible());
-    db.exec(u"delete from pusermulti where member_mid = $1"_s, { mid });
-    db.exec(u"delete from member where mid = $1"_s, { mid });
+    db.exec(u"delete from pusermulti where member_mid = $1"_s, {mid});
+    db.exec(u"delete from member where mid = $1"_s, {mid});
 }

@@ -41,11 +41,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m1.ok()) << qPrintable(m1.error());
-        for (const auto &[code, name] : {std::pair{u"S02"_s, u"나동창고"_s},
-                                         std::pair{u"S01"_s, u"가동창고"_s},
-                                         std::pair{u"S03"_s, u"다동창고"_s}})
-            ASSERT_TRUE(m1.exec(u"insert into site (member_mid, scode, sname) values ($1, $2, $3)"_s,
-                                {mid, code, name}))
+        for (const auto &[code, name] :
+             {std::pair{u"S02"_s, u"나동창고"_s}, std::pair{u"S01"_s, u"가동창고"_s},
+              std::pair{u"S03"_s, u"다동창고"_s}})
+            ASSERT_TRUE(
+                m1.exec(u"insert into site (member_mid, scode, sname) values ($1, $2, $3)"_s,
+                        {mid, code, name}))
                 << qPrintable(m1.error());
         ASSERT_TRUE(korvo::test::openAsMember(ctx.SQLConnection, mid, net().member1));
         ctx.signIn.gsMemberId = mid;
@@ -108,8 +109,9 @@ TEST_F(HlpMulti, TidyUpMovesAndUsers)
 
 TEST_F(HlpMulti, CustomersAndClassesUseTheirOwnTables)
 {
-    ASSERT_TRUE(m1.exec(u"insert into customer (member_mid, ccode, cname) values ($1, 'C1', '가나상사')"_s,
-                        {mid}));
+    ASSERT_TRUE(
+        m1.exec(u"insert into customer (member_mid, ccode, cname) values ($1, 'C1', '가나상사')"_s,
+                {mid}));
     ASSERT_TRUE(m1.exec(u"insert into item (member_mid, icode, iname) values ($1, 'I01', '철근')"_s,
                         {mid}));
     for (int kind : {2, 3}) {
@@ -157,11 +159,12 @@ TEST_F(HlpMulti, WindowMovesMarkedRowsAndRefusesASecondPicker)
 
 TEST_F(HlpMulti, MaterialPickerAppliesOnlyOnSelect)
 {
-    for (const auto &[code, name] : {std::pair{u"000000000001"_s, u"철근"_s},
-                                     std::pair{u"000000000002"_s, u"각형맨홀"_s}})
-        ASSERT_TRUE(m1.exec(uR"(insert into meitem (member_mid, stitem_stcode, stname, stsize, stunit)
+    for (const auto &[code, name] :
+         {std::pair{u"000000000001"_s, u"철근"_s}, std::pair{u"000000000002"_s, u"각형맨홀"_s}})
+        ASSERT_TRUE(
+            m1.exec(uR"(insert into meitem (member_mid, stitem_stcode, stname, stsize, stunit)
                                values ($1, $2, $3, '10mm', 'EA'))"_s,
-                            {mid, code, name}))
+                    {mid, code, name}))
             << qPrintable(m1.error());
     const auto count = [&] {
         return m1.value(u"select count(*) from tm_meitem where tm_mid = $1 and tm_uid = 'U1'"_s,
@@ -176,7 +179,7 @@ TEST_F(HlpMulti, MaterialPickerAppliesOnlyOnSelect)
         EXPECT_EQ(picker.cdsMeitemto.recordCount(), 2);
         picker.removeRows({2});
         EXPECT_EQ(picker.cdsMeitemto.recordCount(), 1);
-        picker.reject();       // "취소": nothing reaches the server
+        picker.reject();   // "취소": nothing reaches the server
     }
     EXPECT_EQ(count(), u"0"_s);
 
@@ -205,7 +208,8 @@ TEST_F(HlpMulti, MaterialPickerAnswersItsEnding)
                             from tm_meitem where tm_mid = $1 and tm_uid = 'U1')"_s,
                         {mid});
     };
-    struct Case {
+    struct Case
+    {
         const char *what;
         const char *button;
         bool answer;
@@ -258,5 +262,5 @@ TEST_F(HlpMulti, ListsShowAllTheirColumns)
     EXPECT_TRUE(fits(materials.dgrdTo));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -61,11 +61,12 @@ class HlpOne : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const auto &[code, name] : {std::pair{u"A1"_s, u"가나상사"_s},
-                                         std::pair{u"A2"_s, u"다라건설"_s},
-                                         std::pair{u"A3"_s, u"마바자재"_s}})
-            ASSERT_TRUE(m1.exec(u"insert into customer(member_mid, ccode, cname) values ($1, $2, $3)"_s,
-                                {mid, code, name}));
+        for (const auto &[code, name] :
+             {std::pair{u"A1"_s, u"가나상사"_s}, std::pair{u"A2"_s, u"다라건설"_s},
+              std::pair{u"A3"_s, u"마바자재"_s}})
+            ASSERT_TRUE(
+                m1.exec(u"insert into customer(member_mid, ccode, cname) values ($1, $2, $3)"_s,
+                        {mid, code, name}));
         ASSERT_TRUE(korvo::test::openAsMember(ctx.SQLConnection, mid, net().member1));
         caller.setObjectName(u"frmInpEst"_s);
         edtSetName = new QLineEdit(&caller);
@@ -74,10 +75,12 @@ protected:
         lblName->setObjectName(u"lblName"_s);
         cdstMast = new korvo::ClientDataSet(&caller);
         cdstMast->setObjectName(u"cdstMast"_s);
-        ASSERT_TRUE(korvo::pCdsOpenSql(*cdstMast, &scki, u"dstpFind1"_s, {}, {},
-                                       u"select member_mid, ccode, cname from customer where member_mid = :m and ccode = 'A1'"_s,
-                                       {u"m"_s}, {korvo::FieldType::Text}, {mid}, {true})
-                        .ok());
+        ASSERT_TRUE(
+            korvo::pCdsOpenSql(
+                *cdstMast, &scki, u"dstpFind1"_s, {}, {},
+                u"select member_mid, ccode, cname from customer where member_mid = :m and ccode = 'A1'"_s,
+                {u"m"_s}, {korvo::FieldType::Text}, {mid}, {true})
+                .ok());
         args.sql = u"select cname, ccode from customer where member_mid = :mid"_s;
         args.params = {mid};
         args.fields = u"cname;ccode"_s;
@@ -100,7 +103,7 @@ protected:
     korvo::HlpOneArgs args;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(HlpOne, PickWritesEditBoxAndDatasetField)
 {
@@ -124,7 +127,8 @@ TEST_F(HlpOne, PickWritesEditBoxAndDatasetField)
     ASSERT_TRUE(done.ok()) << qPrintable(done.error().text());
     EXPECT_TRUE(done.value()) << "a choice is told from a cancel";
     EXPECT_EQ(edtSetName->text(), u"다라건설"_s);
-    EXPECT_EQ(cdstMast->state(), korvo::ClientDataSet::State::Edit) << "left for the caller to post";
+    EXPECT_EQ(cdstMast->state(), korvo::ClientDataSet::State::Edit)
+        << "left for the caller to post";
     EXPECT_EQ(cdstMast->findField(u"cname"_s).asString(), u"A2"_s);
 }
 
@@ -195,8 +199,9 @@ TEST_F(HlpOne, AddButtonOpensTheEntryWindowAndRefreshes)
         auto *w = new QDialog(parent);
         QTimer::singleShot(0, w, [w, member] {
             PgSession db(net().member1);
-            db.exec(u"insert into customer(member_mid, ccode, cname) values ($1, 'A4', '사아상회')"_s,
-                    {member});
+            db.exec(
+                u"insert into customer(member_mid, ccode, cname) values ($1, 'A4', '사아상회')"_s,
+                {member});
             w->accept();
         });
         return w;
@@ -223,8 +228,9 @@ TEST_F(HlpOne, BaseServerLookup)
     state.login = korvo::test::memberLogin(mid, net().member1);
     const QString eno = uniqueId(u"5"_s, 12);
     PgSession base(net().base);
-    ASSERT_TRUE(base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, '중앙상사')"_s,
-                          {mid, eno}));
+    ASSERT_TRUE(
+        base.exec(u"insert into enter(member_mid, eno, ename) values ($1, $2, '중앙상사')"_s,
+                  {mid, eno}));
     korvo::HlpOneArgs central;
     central.sql = u"select member_mid, eno from enter where member_mid = :d"_s;
     central.params = {mid};
@@ -267,7 +273,8 @@ TEST_F(HlpOne, PickAnswersTheRowAndACancelNothing)
     ASSERT_TRUE(cancelled.ok());
     EXPECT_FALSE(cancelled.value().has_value());
 
-    struct Case {
+    struct Case
+    {
         const char *what;
         bool choose;
         QString box, column;   // the box and the record's column afterwards
@@ -292,7 +299,8 @@ TEST_F(HlpOne, PickAnswersTheRowAndACancelNothing)
         whenOpen(u"frmHlpOne"_s, [choose](korvo::HlpOneDialog &d) {
             (choose ? d.sbtnSelect : d.sbtnExit)->click();
         });
-        const auto intoRecord = korvo::pickIntoRecord(ctx, host, args, *cdstMast, {{u"ccode"_s, u"ccode"_s}});
+        const auto intoRecord =
+            korvo::pickIntoRecord(ctx, host, args, *cdstMast, {{u"ccode"_s, u"ccode"_s}});
         ASSERT_TRUE(intoRecord.ok()) << qPrintable(intoRecord.error().text());
         EXPECT_EQ(cdstMast->findField(u"ccode"_s).asString(), c.column);
         EXPECT_EQ(cdstMast->state() == korvo::ClientDataSet::State::Edit, c.chosen)

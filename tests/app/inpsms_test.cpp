@@ -79,7 +79,7 @@ protected:
     PgSession base{net().base};
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(InpSms, QueuesTheTextUnchangedAndClearsTheBox)
 {

@@ -22,7 +22,7 @@ TEST(SignInState, PriceNamesFallBackOneByOne)
     // no settings row: every default
     const auto none = uprNamesFrom({});
     const std::array<QString, 8> defaults = {u"표준단가"_s, u"공시단가"_s, u"단가1"_s, u"단가2"_s,
-                                             u"단가3"_s,   u"단가4"_s,   u"단가5"_s, u"단가6"_s};
+                                             u"단가3"_s,    u"단가4"_s,    u"단가5"_s, u"단가6"_s};
     EXPECT_EQ(none, defaults);
 
     // a blank third name and a set fourth name: each falls back on its own
@@ -34,5 +34,5 @@ TEST(SignInState, PriceNamesFallBackOneByOne)
     EXPECT_EQ(mixed[7], u"단가6"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

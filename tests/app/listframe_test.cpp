@@ -55,14 +55,15 @@ struct ListFrameFixture : EntryFixture
     {
         statement(u"$$$$"_s, u"20261201"_s, u"0001"_s, {{u"000000000001"_s, 2, 1000}});
         statement(u"W2"_s, u"20261205"_s, u"0001"_s, {{u"000000000002"_s, 3, 500}});
-        for (const char16_t *sql :
-             {u"update supmast set smtkumk = 2200 where site_member_mid = $1 and smdate = '20261201'",
-              u"update supmast set smtkumk = 1650 where site_member_mid = $1 and smdate = '20261205'"})
+        for (
+            const char16_t *sql :
+            {u"update supmast set smtkumk = 2200 where site_member_mid = $1 and smdate = '20261201'",
+             u"update supmast set smtkumk = 1650 where site_member_mid = $1 and smdate = '20261205'"})
             EXPECT_TRUE(company.db.exec(QString::fromUtf16(sql), {company.mid}));
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(ListFrame, ReloadsOnlyWhenTextOrValuesDifferAndEmptiesAFailedList)
 {
@@ -110,8 +111,9 @@ TEST(ListFrame, SumsUnderTheColumnsAreBlankWithoutRows)
     QWidget window;
     ClientDataSet list;
     auto *grid = new korvo::DataGrid(&window);
-    korvo::setupListGrid(grid, {korvo::GridColumn(u"mdate"_s, u"일 자"_s),
-                                korvo::GridColumn(u"mtkumk"_s, u"합계금액"_s)},
+    korvo::setupListGrid(grid,
+                         {korvo::GridColumn(u"mdate"_s, u"일 자"_s),
+                          korvo::GridColumn(u"mtkumk"_s, u"합계금액"_s)},
                          &list);
     auto *sums = new korvo::SumFooter(grid, list, {{u"edtStkumk"_s, u"stkumk"_s, u"mtkumk"_s}},
                                       &window, u"총금액"_s);
@@ -288,13 +290,12 @@ class ListFormProbe final : public korvo::ListForm
 public:
     ListFormProbe(korvo::AppContext &ctx, korvo::FormHost &host)
         : ListForm(ctx, host, korvo::FormSpec::window(u"frmProbe"_s, u"시험"_s))
-    {
-    }
+    { }
     using ListForm::loadList;
     using ListForm::startPeriod;
 };
 
-} // namespace
+}   // namespace
 
 TEST(ListFrame, AFailingListShowsTheServersReasonAndLeavesNoOldRows)
 {

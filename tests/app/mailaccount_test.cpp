@@ -12,16 +12,22 @@ TEST(MailSettings, ReadFromTheSettingsFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct Case { QByteArray ini; QString host; int port; SmtpSecurity security; QString user, helo; };
+    struct Case
+    {
+        QByteArray ini;
+        QString host;
+        int port;
+        SmtpSecurity security;
+        QString user, helo;
+    };
     const Case cases[] = {
         {"[mail]\nhost=mail.example.com\n", u"mail.example.com"_s, 587, SmtpSecurity::StartTls,
          u""_s, u"zerim"_s},
         {"[mail]\nhost= smtp.x \nport=465\nsecurity=TLS\nuser=ubo\nhelo=korvo\n", u"smtp.x"_s, 465,
          SmtpSecurity::Tls, u"ubo"_s, u"korvo"_s},
-        {"[mail]\nhost=relay\nport=25\nsecurity=none\n", u"relay"_s, 25, SmtpSecurity::None,
-         u""_s, u"zerim"_s},
-        {"[mail]\nhost=h\nsecurity=ssl3\n", u"h"_s, 587, SmtpSecurity::StartTls, u""_s,
+        {"[mail]\nhost=relay\nport=25\nsecurity=none\n", u"relay"_s, 25, SmtpSecurity::None, u""_s,
          u"zerim"_s},
+        {"[mail]\nhost=h\nsecurity=ssl3\n", u"h"_s, 587, SmtpSecurity::StartTls, u""_s, u"zerim"_s},
         {"", u""_s, 587, SmtpSecurity::StartTls, u""_s, u"zerim"_s},
     };
     for (const Case &c : cases) {

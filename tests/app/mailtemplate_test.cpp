@@ -10,8 +10,8 @@ using korvo::TemplateMark;
 
 TEST(MailTemplate, EveryPlaceholderOfALineOnceAndValuesAsTheyAre)
 {
-    const QList<TemplateMark> marks = korvo::textMarks(
-        {{u"ⓐ"_s, u"<b>A&B</b>"_s}, {u"ⓑ"_s, u"ⓐ"_s}, {u"ⓒ"_s, QString()}});
+    const QList<TemplateMark> marks =
+        korvo::textMarks({{u"ⓐ"_s, u"<b>A&B</b>"_s}, {u"ⓑ"_s, u"ⓐ"_s}, {u"ⓒ"_s, QString()}});
     EXPECT_EQ(korvo::fillTemplateLine(u"<p>ⓐ|ⓑ|ⓒ|ⓓ</p>"_s, marks),
               u"<p>&lt;b&gt;A&amp;B&lt;/b&gt;|ⓐ||ⓓ</p>"_s);
     // HTML given as it is stays as it is
@@ -30,10 +30,15 @@ TEST(MailTemplate, BlockOncePerLineAndTemplatesEndingInsideIt)
     const QList<TemplateMark> page{{u'ⓐ', u"p"_s}, {u'ⓧ', u"cur"_s}};
     const QList<QList<TemplateMark>> lines{{{u'ⓧ', u"one"_s}}, {{u'ⓧ', u"two"_s}}};
     const korvo::TemplateBlock block{3, 4, u"견적서"_s, u"견적 내역"_s};
-    struct Case { int size; QStringList expected; bool endsInBlock; };
+    struct Case
+    {
+        int size;
+        QStringList expected;
+        bool endsInBlock;
+    };
     const Case cases[] = {
-        {2, {u"Lp1"_s, u"Lp2"_s}, false},                  // no block at all
-        {3, {}, true},                                       // ends on the block's first line
+        {2, {u"Lp1"_s, u"Lp2"_s}, false},   // no block at all
+        {3, {}, true},                      // ends on the block's first line
         {4, {u"Lp1"_s, u"Lp2"_s, u"[one]"_s, u"-one-"_s, u"[two]"_s, u"-two-"_s}, false},
         {5, {u"Lp1"_s, u"Lp2"_s, u"[one]"_s, u"-one-"_s, u"[two]"_s, u"-two-"_s, u"Lp5"_s}, false},
     };
@@ -45,14 +50,16 @@ TEST(MailTemplate, BlockOncePerLineAndTemplatesEndingInsideIt)
     // A document without lines drops the block.
     EXPECT_EQ(korvo::fillTemplate(templateOf(5), block, page, {}).lines,
               (QStringList{u"Lp1"_s, u"Lp2"_s, u"Lp5"_s}));
-    EXPECT_EQ(korvo::fillTemplate(templateOf(3), block, page, lines).refusal,
-              u"견적서 기초화일의 형식이 올바르지 않습니다.\r(견적 내역 부분은 3번째 줄부터 4번째 줄까지입니다. 현재 3줄)"_s);
+    EXPECT_EQ(
+        korvo::fillTemplate(templateOf(3), block, page, lines).refusal,
+        u"견적서 기초화일의 형식이 올바르지 않습니다.\r(견적 내역 부분은 3번째 줄부터 4번째 줄까지입니다. 현재 3줄)"_s);
 }
 
 TEST(MailTemplate, TemplateEncodings)
 {
     QByteArray charset;
-    const QStringList lines = korvo::decodeTemplate(korvo::cp949::encode(u"견적서\r\nⓐ님\r\n"_s), &charset);
+    const QStringList lines =
+        korvo::decodeTemplate(korvo::cp949::encode(u"견적서\r\nⓐ님\r\n"_s), &charset);
     EXPECT_EQ(charset, QByteArray("KS_C_5601-1987"));
     EXPECT_EQ(lines, (QStringList{u"견적서"_s, u"ⓐ님"_s}));
     EXPECT_EQ(korvo::encodePage(lines, charset), korvo::cp949::encode(u"견적서\r\nⓐ님\r\n"_s));

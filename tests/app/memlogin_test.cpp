@@ -49,11 +49,15 @@ struct Registry
 // The main window as the sign-in sees it: a host whose connection is the session's member one.
 struct Frame
 {
-    explicit Frame(Session &s) : host(s.ctx) { host.setSQLConnection(s.member); }
+    explicit Frame(Session &s)
+        : host(s.ctx)
+    {
+        host.setSQLConnection(s.member);
+    }
     FakeHost host;
 };
 
-} // namespace
+}   // namespace
 
 TEST(MemLogin, RememberedValuesAndFocus)
 {
@@ -123,7 +127,8 @@ TEST(MemLogin, ConnectSignsInAndCloses)
         dlg.btnConnect->setFocus();
         QTest::keyClick(dlg.btnConnect, Qt::Key_Return);
         EXPECT_EQ(script.texts(),
-                  QStringList{u"아이디 또는 패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s});
+                  QStringList{
+                      u"아이디 또는 패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s});
         EXPECT_TRUE(dlg.edtMpw->text().isEmpty());
         EXPECT_EQ(dlg.focusWidget(), dlg.edtMpw);
         EXPECT_TRUE(dlg.isVisible());

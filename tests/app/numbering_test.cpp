@@ -28,8 +28,8 @@ protected:
 
     int draw(PgSession &s, const QString &table, const QString &scode, const QString &date)
     {
-        const QString v = s.value(u"select korvo_mast_seq($1, $2, $3, $4)"_s,
-                                  {table, mid, scode, date});
+        const QString v =
+            s.value(u"select korvo_mast_seq($1, $2, $3, $4)"_s, {table, mid, scode, date});
         EXPECT_FALSE(v.isNull()) << s.error().toStdString();
         return v.toInt();
     }
@@ -59,7 +59,8 @@ TEST_F(Numbering, StoredNumbersAreNeverHandedOutAgain)
                         {mid}));
     EXPECT_EQ(draw(db, u"supmast"_s, u"A"_s, u"20240105"_s), 8);
     ASSERT_TRUE(db.exec(u"insert into estmast(member_mid, emdate, emno)"
-                        u" values ($1, '20240105', '0041')"_s, {mid}));
+                        u" values ($1, '20240105', '0041')"_s,
+                        {mid}));
     EXPECT_EQ(draw(db, u"estmast"_s, u"A"_s, u"20240105"_s), 42);
     // a drawn number that was never used is not drawn again either
     EXPECT_EQ(draw(db, u"supmast"_s, u"A"_s, u"20240105"_s), 9);
@@ -68,15 +69,18 @@ TEST_F(Numbering, StoredNumbersAreNeverHandedOutAgain)
 TEST_F(Numbering, LineNumbersPerDocument)
 {
     auto line = [&](const QString &table, const QString &scode, const QString &no) {
-        return db.value(u"select korvo_detail_seq($1, $2, $3, '20240105', $4)"_s,
-                        {table, mid, scode, no}).toInt();
+        return db
+            .value(u"select korvo_detail_seq($1, $2, $3, '20240105', $4)"_s,
+                   {table, mid, scode, no})
+            .toInt();
     };
     EXPECT_EQ(line(u"supdetail"_s, u"A"_s, u"0001"_s), 1);
     EXPECT_EQ(line(u"supdetail"_s, u"A"_s, u"0001"_s), 2);
     EXPECT_EQ(line(u"supdetail"_s, u"A"_s, u"0002"_s), 1);
     ASSERT_TRUE(db.exec(u"insert into taxdetail(taxmast_member_mid, taxmast_tmscode,"
                         u" taxmast_tmdate, taxmast_tmno, taxmast_tmkind, tdsno)"
-                        u" values ($1, '$$$$', '20240105', '0003', '1', 5)"_s, {mid}));
+                        u" values ($1, '$$$$', '20240105', '0003', '1', 5)"_s,
+                        {mid}));
     EXPECT_EQ(line(u"taxdetail"_s, u"$$$$"_s, u"0003"_s), 6);
     EXPECT_EQ(line(u"estdetail"_s, u"ignored"_s, u"0001"_s), 1);
     EXPECT_EQ(line(u"estdetail"_s, u"other"_s, u"0001"_s), 2);
@@ -87,22 +91,24 @@ TEST_F(Numbering, TableNamesOutsideTheSlipTablesAreRefused)
     const QString names[] = {u"member"_s, u"supmast; drop table member"_s, u"supdetail"_s,
                              u"\"supmast\""_s, u""_s};
     for (const QString &name : names) {
-        EXPECT_TRUE(db.value(u"select korvo_mast_seq($1, $2, 'A', '20240105')"_s, {name, mid})
-                        .isNull())
+        EXPECT_TRUE(
+            db.value(u"select korvo_mast_seq($1, $2, 'A', '20240105')"_s, {name, mid}).isNull())
             << name.toStdString();
         EXPECT_TRUE(db.error().contains(u"unknown slip table"_s)) << db.error().toStdString();
     }
-    EXPECT_TRUE(db.value(u"select korvo_detail_seq('supmast', $1, 'A', '20240105', '0001')"_s,
-                         {mid})
-                    .isNull());
+    EXPECT_TRUE(
+        db.value(u"select korvo_detail_seq('supmast', $1, 'A', '20240105', '0001')"_s, {mid})
+            .isNull());
     EXPECT_EQ(db.value(u"select count(*) from member"_s).isNull(), false);
 }
 
 TEST_F(Numbering, ExistsCountsHeadersByKey)
 {
     auto exists = [&](const QString &table, const QString &scode, const QString &no) {
-        return db.value(u"select korvo_mast_exists($1, $2, $3, '##########', '20240105', $4)"_s,
-                        {table, mid, scode, no}).toInt();
+        return db
+            .value(u"select korvo_mast_exists($1, $2, $3, '##########', '20240105', $4)"_s,
+                   {table, mid, scode, no})
+            .toInt();
     };
     EXPECT_EQ(exists(u"supmast"_s, u"A"_s, u"0001"_s), 0);
     ASSERT_TRUE(db.exec(u"insert into supmast(site_member_mid, site_scode, smdate, smno,"
@@ -111,7 +117,8 @@ TEST_F(Numbering, ExistsCountsHeadersByKey)
     EXPECT_EQ(exists(u"supmast"_s, u"A"_s, u"0001"_s), 1);
     EXPECT_EQ(exists(u"SUPMAST"_s, u"B"_s, u"0001"_s), 0);
     ASSERT_TRUE(db.exec(u"insert into estmast(member_mid, emdate, emno)"
-                        u" values ($1, '20240105', '0001')"_s, {mid}));
+                        u" values ($1, '20240105', '0001')"_s,
+                        {mid}));
     EXPECT_EQ(exists(u"estmast"_s, u"anything"_s, u"0001"_s), 1);
 }
 
@@ -124,15 +131,16 @@ TEST_F(Numbering, TwoConnectionsDrawingAtOnce)
     auto client = [&](int i) {
         PgSession s(net().member1);
         for (int n = 0; n < perClient; ++n) {
-            const QString v = s.value(u"select korvo_mast_seq('supmast', $1, 'A', '20240105')"_s,
-                                      {mid});
+            const QString v =
+                s.value(u"select korvo_mast_seq('supmast', $1, 'A', '20240105')"_s, {mid});
             if (v.isNull()) {
                 errors[i] = s.error();
                 return;
             }
             drawn[i].append(v.toInt());
-            const QString line = s.value(
-                u"select korvo_detail_seq('supdetail', $1, 'A', '20240105', '0001')"_s, {mid});
+            const QString line =
+                s.value(u"select korvo_detail_seq('supdetail', $1, 'A', '20240105', '0001')"_s,
+                        {mid});
             drawn[i].append(-line.toInt());
         }
     };
@@ -176,14 +184,14 @@ TEST_F(DmBase1Test, NumbersPaddedToFourDigits)
     EXPECT_EQ(first.value(), u"0001"_s);
     PgSession db(net().member1);
     ASSERT_TRUE(db.exec(u"update korvo_numbering set lastno = 12344 where tbl = 'supmast'"
-                        u" and mid = $1"_s, {mid}));
+                        u" and mid = $1"_s,
+                        {mid}));
     EXPECT_EQ(dm.fMastSeq(u"supmast"_s, mid, u"$$$$"_s, u"20240105"_s).value(), u"12345"_s);
 
     auto line = dm.fDetailSeq(u"supdetail"_s, mid, u"$$$$"_s, u"20240105"_s, u"0001"_s);
     ASSERT_TRUE(line.ok()) << line.error().text().toStdString();
     EXPECT_EQ(line.value(), 1);
-    EXPECT_EQ(dm.fDetailSeq(u"supdetail"_s, mid, u"$$$$"_s, u"20240105"_s, u"0001"_s).value(),
-              2);
+    EXPECT_EQ(dm.fDetailSeq(u"supdetail"_s, mid, u"$$$$"_s, u"20240105"_s, u"0001"_s).value(), 2);
 
     auto refused = dm.fMastSeq(u"member"_s, mid, u"$$$$"_s, u"20240105"_s);
     EXPECT_FALSE(refused.ok());
@@ -193,13 +201,15 @@ TEST_F(DmBase1Test, NumbersPaddedToFourDigits)
 TEST_F(DmBase1Test, Exists)
 {
     TdmBase1 &dm = *ctx.dmBase1();
-    EXPECT_FALSE(dm.fMastExists(u"supmast"_s, mid, u"A"_s, u"##########"_s, u"20240105"_s,
-                                u"0001"_s).value());
+    EXPECT_FALSE(
+        dm.fMastExists(u"supmast"_s, mid, u"A"_s, u"##########"_s, u"20240105"_s, u"0001"_s)
+            .value());
     PgSession db(net().member1);
     ASSERT_TRUE(db.exec(u"insert into supmast(site_member_mid, site_scode, smdate, smno)"
-                        u" values ($1, 'A', '20240105', '0001')"_s, {mid}));
-    EXPECT_TRUE(dm.fMastExists(u"SUPMAST"_s, mid, u"A"_s, u"##########"_s, u"20240105"_s,
-                               u"0001"_s).value());
+                        u" values ($1, 'A', '20240105', '0001')"_s,
+                        {mid}));
+    EXPECT_TRUE(dm.fMastExists(u"SUPMAST"_s, mid, u"A"_s, u"##########"_s, u"20240105"_s, u"0001"_s)
+                    .value());
 }
 
 TEST_F(DmBase1Test, ServerClock)
@@ -222,7 +232,8 @@ TEST_F(DmBase1Test, ServerClock)
     const QString month = date.left(6);
     auto prev = [](const QString &m) {
         const int y = m.left(4).toInt(), mo = m.mid(4).toInt();
-        return mo == 1 ? u"%1%2"_s.arg(y - 1).arg(12) : u"%1%2"_s.arg(y).arg(mo - 1, 2, 10, QChar(u'0'));
+        return mo == 1 ? u"%1%2"_s.arg(y - 1).arg(12)
+                       : u"%1%2"_s.arg(y).arg(mo - 1, 2, 10, QChar(u'0'));
     };
     const QString closing = prev(prev(month)) + u"05"_s;
     EXPECT_FALSE(dm.fSlipOpen(closing));
@@ -242,5 +253,5 @@ TEST_F(DmBase1Test, ServerUnreachable)
     EXPECT_FALSE(dm.lastError().message.isEmpty());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -9,7 +9,11 @@ namespace {
 
 TEST(NumCheck, BusinessNumber)
 {
-    struct Case { QString text; bool valid; };
+    struct Case
+    {
+        QString text;
+        bool valid;
+    };
     const Case cases[] = {
         {u"1208147521"_s, true},
         {u"2208162517"_s, true},
@@ -26,7 +30,11 @@ TEST(NumCheck, BusinessNumber)
 
 TEST(NumCheck, ResidentNumber)
 {
-    struct Case { QString text; bool valid; };
+    struct Case
+    {
+        QString text;
+        bool valid;
+    };
     const Case cases[] = {
         {u"800101-1000008"_s, true},
         {u"800101-2000001"_s, true},
@@ -36,7 +44,7 @@ TEST(NumCheck, ResidentNumber)
         {u"050101-4000007"_s, true},
         {u"050101-5000000"_s, false},   // correct check digit, not 1 to 4
         {u"800101-0000005"_s, false},
-        {u"8001011000008"_s, false},    // thirteen characters
+        {u"8001011000008"_s, false},   // thirteen characters
         {u"80010a-1000008"_s, false},
         {u""_s, false},
     };
@@ -46,7 +54,11 @@ TEST(NumCheck, ResidentNumber)
 
 TEST(NumCheck, AmountInWords)
 {
-    struct Case { long long amount; QString words; };
+    struct Case
+    {
+        long long amount;
+        QString words;
+    };
     const Case cases[] = {
         {0, u"원"_s},
         {10, u"일십원"_s},
@@ -74,7 +86,11 @@ TEST(NumCheck, AmountInWords)
 
 TEST(NumCheck, EightDigitDates)
 {
-    struct Case { QString text; QDate date; };
+    struct Case
+    {
+        QString text;
+        QDate date;
+    };
     const Case cases[] = {
         {u"20240229"_s, QDate(2024, 2, 29)},
         {u"20240230"_s, QDate()},
@@ -103,5 +119,5 @@ TEST(NumCheck, ReplaceChar)
     EXPECT_EQ(fReplaceChar(u"''"_s, u'\'', u"＇"_s), u"＇＇"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -27,11 +27,11 @@ protected:
         PartnerCopyFixture::SetUp();
         // Writing a line of a's documents takes a few milliseconds at the partner, so that a
         // copy is long enough to be cut in the middle.
-        for (const QString &sql : {
-                 u"create table if not exists partnercopy_slow (mid text primary key)"_s,
-                 // Owned by the test's login and run with its rights: members writing
-                 // statements on this server later (other tests) never need the table.
-                 uR"(create or replace function partnercopy_slow_line() returns trigger
+        for (const QString &sql :
+             {u"create table if not exists partnercopy_slow (mid text primary key)"_s,
+              // Owned by the test's login and run with its rights: members writing
+              // statements on this server later (other tests) never need the table.
+              uR"(create or replace function partnercopy_slow_line() returns trigger
                      language plpgsql security definer set search_path = public, pg_temp as $f$
                      begin
                          if exists (select 1 from partnercopy_slow
@@ -40,8 +40,8 @@ protected:
                          end if;
                          return new;
                      end $f$)"_s,
-                 u"create or replace trigger partnercopy_slow_line before insert on supdetail "
-                 "for each row execute function partnercopy_slow_line()"_s})
+              u"create or replace trigger partnercopy_slow_line before insert on supdetail "
+              "for each row execute function partnercopy_slow_line()"_s})
             ASSERT_TRUE(m2.exec(sql)) << qPrintable(m2.error());
         ASSERT_TRUE(m2.exec(u"insert into partnercopy_slow values ($1)"_s, {a}));
         writeStatement(a, u"3"_s, 0);
@@ -60,10 +60,12 @@ protected:
     {
         ASSERT_TRUE(m1.exec(u"delete from supdetail where supmast_site_member_mid = $1"_s, {a}));
         writeLines(u"supdetail"_s, a, lineCount(v), v + 1);
-        ASSERT_TRUE(m1.exec(u"update supdetail set sdremark = 'v' || $2::text where supmast_site_member_mid = $1"_s,
-                            {a, QString::number(v)}));
-        ASSERT_TRUE(m1.exec(u"update supmast set smchk = '3', smrefer = 'v' || $2::text where site_member_mid = $1"_s,
-                            {a, QString::number(v)}));
+        ASSERT_TRUE(m1.exec(
+            u"update supdetail set sdremark = 'v' || $2::text where supmast_site_member_mid = $1"_s,
+            {a, QString::number(v)}));
+        ASSERT_TRUE(m1.exec(
+            u"update supmast set smchk = '3', smrefer = 'v' || $2::text where site_member_mid = $1"_s,
+            {a, QString::number(v)}));
     }
 
     // The version that the partner holds: -1 for none; -2 for a mix of versions or a count
@@ -73,7 +75,8 @@ protected:
         const auto rows = db.query(uR"(
             select (select string_agg(distinct smrefer, ',') from supmast where site_member_mid = $1),
                    (select string_agg(distinct sdremark, ',') from supdetail where supmast_site_member_mid = $1),
-                   (select count(*) from supdetail where supmast_site_member_mid = $1)::text)"_s, {mid});
+                   (select count(*) from supdetail where supmast_site_member_mid = $1)::text)"_s,
+                                   {mid});
         if (rows.size() != 1)
             return -2;
         const QStringList &r = rows[0];
@@ -102,7 +105,9 @@ protected:
         const auto r = korvo::copyToPartner(
             conn, state, PartnerDocKind::Statement, {u"S2"_s, u"20261210"_s, u"0001"_s}, b,
             [&]() -> korvo::Result<void> {
-                auto n = conn.exec(u"update supmast set smchk = '1', smmid = $2 where site_member_mid = $1"_s, {a, b});
+                auto n = conn.exec(
+                    u"update supmast set smchk = '1', smmid = $2 where site_member_mid = $1"_s,
+                    {a, b});
                 if (!n)
                     return n.error();
                 return {};
@@ -137,7 +142,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(PartnerCopyTrials, AKilledConnectionLeavesTheWholeOldOrTheWholeNewDocument)
 {
@@ -154,8 +159,8 @@ TEST_F(PartnerCopyTrials, AKilledConnectionLeavesTheWholeOldOrTheWholeNewDocumen
                         "where application_name like 'korvo\\_link:%' and datname = 'ubo'"_s);
         });
         const int now = partnerVersion(m2, a);
-        EXPECT_TRUE(now == before || now == v) << "trial " << v << ": partner holds " << now
-                                               << ", was " << before;
+        EXPECT_TRUE(now == before || now == v)
+            << "trial " << v << ": partner holds " << now << ", was " << before;
         if (done) {
             EXPECT_EQ(now, v) << "trial " << v;
         } else {
@@ -168,7 +173,8 @@ TEST_F(PartnerCopyTrials, AKilledConnectionLeavesTheWholeOldOrTheWholeNewDocumen
     // Afterwards the link comes back by itself.
     writeVersion(30);
     ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::Statement,
-                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b).done);
+                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b)
+                    .done);
     EXPECT_EQ(partnerVersion(m2, a), 30);
 }
 

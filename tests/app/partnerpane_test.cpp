@@ -20,7 +20,8 @@ namespace {
 
 TEST(PartnerBalanceFigures, ArithmeticAndText)
 {
-    const PartnerBalance b = partnerBalance(Decimal(1000000), Decimal(250000), Decimal(600000), Decimal());
+    const PartnerBalance b =
+        partnerBalance(Decimal(1000000), Decimal(250000), Decimal(600000), Decimal());
     EXPECT_TRUE(b.any);
     EXPECT_EQ(b.kumk1, Decimal(400000));
     EXPECT_EQ(b.kumk3, Decimal(0));   // a missing sum counts as 0
@@ -75,11 +76,11 @@ TEST_F(PartnerBalanceTest, PayablesAcrossMonths)
     invoice(u"0"_s, u"20261101"_s, u"0003"_s, u"88888"_s, u"C002"_s);   // another supplier
     settle(u"0"_s, u"202611"_s, u"10"_s, u"100000"_s, QString());       // null part counts 0
     settle(u"0"_s, u"202612"_s, u"05"_s, u"30000"_s, u"5000"_s);
-    settle(u"1"_s, u"202612"_s, u"06"_s, u"1234"_s, u"0"_s);            // a collection
+    settle(u"1"_s, u"202612"_s, u"06"_s, u"1234"_s, u"0"_s);   // a collection
 
     const PartnerBalance dec = read(BalanceSide::Payables, u"202612"_s);
     EXPECT_TRUE(dec.any);
-    EXPECT_EQ(dec.kumk1.toText(), u"65000"_s);    // 165000 invoiced, 100000 paid before
+    EXPECT_EQ(dec.kumk1.toText(), u"65000"_s);   // 165000 invoiced, 100000 paid before
     EXPECT_EQ(dec.kumk2.toText(), u"22000"_s);
     EXPECT_EQ(dec.kumk3.toText(), u"35000"_s);
     EXPECT_EQ(dec.kumk4.toText(), u"52000"_s);
@@ -109,7 +110,7 @@ TEST_F(PartnerBalanceTest, ReceivablesAcrossMonths)
     invoice(u"0"_s, u"20240301"_s, u"0002"_s, u"44444"_s);    // purchase side: not receivables
     settle(u"1"_s, u"202402"_s, u"10"_s, u"1000000"_s, QString());   // null note counts 0
     settle(u"1"_s, u"202403"_s, u"10"_s, u"200000"_s, u"100000"_s);
-    settle(u"0"_s, u"202403"_s, u"11"_s, u"5555"_s, u"0"_s);         // a payment
+    settle(u"0"_s, u"202403"_s, u"11"_s, u"5555"_s, u"0"_s);   // a payment
 
     const PartnerBalance r = read(BalanceSide::Receivables, u"202403"_s);
     EXPECT_TRUE(r.any);
@@ -131,7 +132,8 @@ TEST_F(PartnerBalanceTest, PaneShowsPartnerAndFigures)
     PartnerPane pane(BalanceSide::Payables);
     ASSERT_TRUE(pane.showPartner(customers, u"C001"_s));
     EXPECT_EQ(pane.edtCno->text(), u"111-11-11111"_s);
-    ASSERT_TRUE(pane.showBalance(company.ctx.SQLConnection, company.mid, u"C001"_s, u"202612"_s).ok());
+    ASSERT_TRUE(
+        pane.showBalance(company.ctx.SQLConnection, company.mid, u"C001"_s, u"202612"_s).ok());
     EXPECT_EQ(pane.edtKumk1->text(), u"      1,234,567"_s);
     EXPECT_EQ(pane.edtKumk2->text().trimmed(), QString());   // 0 is blank
     EXPECT_EQ(pane.edtKumk4->text().trimmed(), u"1,234,567"_s);
@@ -141,5 +143,5 @@ TEST_F(PartnerBalanceTest, PaneShowsPartnerAndFigures)
     EXPECT_EQ(pane.edtKumk1->text(), QString());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -25,8 +25,8 @@ bool runDialog(AppContext &ctx, PrintRequest &request, const QString &title1,
         act(dialog);
     });
     test::FakeHost host(ctx);
-    return fHlpPrt(ctx, host, request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s, title1, u"1"_s,
-                   copyChoice);
+    return fHlpPrt(ctx, host, request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s, title1,
+                   u"1"_s, copyChoice);
 }
 
 void click(QWidget *dialog, const char *name)
@@ -39,7 +39,8 @@ void click(QWidget *dialog, const char *name)
 TEST(PrintChoice, AnswersGoIntoThePrintRequest)
 {
     const QString site = u"비고에 현장명을 출력하시겠습니까?"_s;
-    struct Case {
+    struct Case
+    {
         const char *what;
         QString title1;
         QString copyChoice;
@@ -103,5 +104,5 @@ TEST(PrintChoice, CancelKeepsTheValuesAndASecondCallIsRefused)
     EXPECT_EQ(findOpenDialog(u"frmHlpPrt"_s), nullptr);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

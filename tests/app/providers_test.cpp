@@ -11,7 +11,7 @@ using korvo::ProviderConnection;
 TEST(AppProviders, SlipProvidersWriteToTheirKindsTablesAndUnknownNamesStayRefused)
 {
     korvo::registerAppProviders();
-    korvo::registerAppProviders(); // a second call changes nothing
+    korvo::registerAppProviders();   // a second call changes nothing
     for (const korvo::SlipKind &kind : korvo::slipKinds()) {
         const auto header = ProviderConnection::provider(kind.headerProvider);
         ASSERT_TRUE(header.ok()) << qPrintable(kind.headerProvider);
@@ -24,9 +24,13 @@ TEST(AppProviders, SlipProvidersWriteToTheirKindsTablesAndUnknownNamesStayRefuse
     {
         QString name;
         QString table;
-    } extra[] = {{u"dstpORDM2"_s, u"ord2mast"_s}, {u"dstpTaxM"_s, u"taxmast"_s},
-                 {u"dstpTaxD"_s, u"taxdetail"_s}, {u"dstpADJD"_s, u"adjdetail"_s},
-                 {u"dstpFind10"_s, {}}, {u"dstpfind1"_s, {}}, {u"dstpENTER"_s, {}}};
+    } extra[] = {{u"dstpORDM2"_s, u"ord2mast"_s},
+                 {u"dstpTaxM"_s, u"taxmast"_s},
+                 {u"dstpTaxD"_s, u"taxdetail"_s},
+                 {u"dstpADJD"_s, u"adjdetail"_s},
+                 {u"dstpFind10"_s, {}},
+                 {u"dstpfind1"_s, {}},
+                 {u"dstpENTER"_s, {}}};
     for (const auto &e : extra) {
         const auto p = ProviderConnection::provider(e.name);
         ASSERT_TRUE(p.ok()) << qPrintable(e.name);

@@ -11,8 +11,8 @@
 
 using namespace Qt::StringLiterals;
 using korvo::Connection;
-using korvo::test::EntryFixture;
 using korvo::test::endSessionOf;
+using korvo::test::EntryFixture;
 
 TEST(ReconnectWindow, AnEntryWindowGoesOnAfterItsSessionEnded)
 {
@@ -47,20 +47,23 @@ TEST(ReconnectWindow, AnEntryWindowGoesOnAfterItsSessionEnded)
     // landed is not known, so the window says so and keeps the line as typed.
     korvo::test::PgSession locker(f.company.address);
     ASSERT_TRUE(locker.exec(u"begin"_s));
-    ASSERT_TRUE(locker.exec(u"select 1 from supdetail where supmast_site_member_mid = $1 for update"_s,
-                            {f.company.mid}));
-    std::thread killer([address = f.company.address, pid = QString::number(PQbackendPID(conn.handle()))] {
-        korvo::test::PgSession db(address);
-        for (int i = 0; i < 1000; ++i) {
-            if (db.value(u"select pg_terminate_backend($1::int)::text where exists"
-                         " (select 1 from pg_locks where pid = $1::int and not granted)"_s, {pid})
-                == u"true"_s)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ADD_FAILURE() << "the save was never held up by the lock";
-        (void)db.value(u"select pg_terminate_backend($1::int)"_s, {pid});
-    });
+    ASSERT_TRUE(
+        locker.exec(u"select 1 from supdetail where supmast_site_member_mid = $1 for update"_s,
+                    {f.company.mid}));
+    std::thread killer(
+        [address = f.company.address, pid = QString::number(PQbackendPID(conn.handle()))] {
+            korvo::test::PgSession db(address);
+            for (int i = 0; i < 1000; ++i) {
+                if (db.value(u"select pg_terminate_backend($1::int)::text where exists"
+                             " (select 1 from pg_locks where pid = $1::int and not granted)"_s,
+                             {pid})
+                    == u"true"_s)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ADD_FAILURE() << "the save was never held up by the lock";
+            (void)db.value(u"select pg_terminate_backend($1::int)"_s, {pid});
+        });
     ASSERT_TRUE(w->cdstDetail.edit());
     w->cdstDetail.fieldByName(u"sdremark"_s).setValue(u"다시"_s);
     ASSERT_TRUE(w->cdstDetail.post().ok());

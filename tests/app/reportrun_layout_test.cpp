@@ -104,7 +104,8 @@ TEST(ReportHead, ApprovalBlocksShareTheirLeftEdgeAndGrowTheBand)
 
 TEST(ReportHead, WhichLinesAreDrawn)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         ApprovalLine one, two;
         int narrow1Top, narrow2Top;   // -1: not drawn
@@ -138,7 +139,8 @@ TEST(ReportHead, WhichLinesAreDrawn)
 
 TEST(ReportHead, ApproverTitleFontByByteLength)
 {
-    struct Case {
+    struct Case
+    {
         QString title;
         int size;
     } cases[] = {
@@ -155,7 +157,8 @@ TEST(ReportHead, ApproverTitleFontByByteLength)
 
 TEST(ReportHead, TitleBoxCentredOrMovedLeftOfTheApprovals)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         bool centre;
         int approvers;
@@ -199,7 +202,8 @@ TEST(ReportHead, TitleBoxCentredOrMovedLeftOfTheApprovals)
 
 TEST(ReportHead, DateAndPageNumber)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         bool centre, dateSwitch, pageSwitch;
         bool datePrinted, pagePrinted;
@@ -240,9 +244,9 @@ FootSpec centreFoot()
     req.bandWidth = 1000;
     req.bandHeight = 40;
     req.fromCentre = true;
-    req.companyName = u"대한자재"_s;     // 40 wide
-    req.isoText = u"ISO-9001"_s;          // 80 wide
-    req.paperText = u"A4"_s;              // 20 wide
+    req.companyName = u"대한자재"_s;   // 40 wide
+    req.isoText = u"ISO-9001"_s;       // 80 wide
+    req.paperText = u"A4"_s;           // 20 wide
     req.posIso = u"0"_s;
     req.posName = u"1"_s;
     req.posPaper = u"2"_s;
@@ -263,7 +267,8 @@ TEST(ReportFoot, WindowPrintShowsTheCompanyRightAligned)
 
 TEST(ReportFoot, Positions)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         QString posIso, posName, posPaper;
         bool logo;
@@ -303,7 +308,8 @@ TEST(ReportFoot, Positions)
 
 TEST(ReportFoot, SlotsShowAndHideTheirItems)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         std::array<FooterSlot, 3> slots;
         bool iso, company, paper;
@@ -341,16 +347,14 @@ TEST(ReportRunRules, CommonItemsMarginsAndPageRange)
     EXPECT_EQ(marginOrDefault(u"0"_s), 0);
     EXPECT_EQ(marginOrDefault(u"-3"_s), -3);
 
-    struct Case {
+    struct Case
+    {
         bool all, sel;
         double from, to;
         PageRange range;
     } cases[] = {
-        {true, false, 5, 3, {0, 0}},
-        {false, true, 5, 3, {5, 5}},
-        {false, true, 2.4, 7.6, {2, 8}},
-        {false, true, 1, 1, {1, 1}},
-        {false, false, 4, 9, {0, 0}},
+        {true, false, 5, 3, {0, 0}}, {false, true, 5, 3, {5, 5}},  {false, true, 2.4, 7.6, {2, 8}},
+        {false, true, 1, 1, {1, 1}}, {false, false, 4, 9, {0, 0}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(pageRangeFor(c.all, c.sel, c.from, c.to), c.range);
@@ -358,5 +362,5 @@ TEST(ReportRunRules, CommonItemsMarginsAndPageRange)
     EXPECT_EQ(printDateText(u"20241213"_s), u"2024.12.13"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

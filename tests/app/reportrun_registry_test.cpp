@@ -12,7 +12,9 @@ namespace {
 class MarkedForm final : public PrintForm
 {
 public:
-    explicit MarkedForm(int mark) : m_mark(mark) {}
+    explicit MarkedForm(int mark)
+        : m_mark(mark)
+    { }
     report::Report *findReport(const QString &) override { return nullptr; }
     Data printData() const override { return {true, m_mark, {}}; }
 
@@ -49,5 +51,5 @@ TEST(PrintFormRegistry, CreatesByClassNameIgnoringCase)
     EXPECT_TRUE(registry.caption(u"TfrmQ990002"_s).isEmpty());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

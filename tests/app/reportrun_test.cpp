@@ -29,7 +29,8 @@ class TestPrintForm final : public PrintForm
 {
 public:
     TestPrintForm(const QList<QStringList> &rows, const QString &error, bool opened)
-        : m_error(error), m_opened(opened)
+        : m_error(error)
+        , m_opened(opened)
     {
         ++alive;
         m_report.page.orientation = QPageLayout::Portrait;
@@ -51,10 +52,7 @@ public:
     {
         return name.compare(u"qrptQ999990"_s, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
     }
-    Data printData() const override
-    {
-        return {m_opened, m_report.rows.rowCount(), m_error};
-    }
+    Data printData() const override { return {m_opened, m_report.rows.rowCount(), m_error}; }
 
     ~TestPrintForm() override { --alive; }
 
@@ -84,13 +82,15 @@ struct FormData
 // Registers the test form under "TfrmQ999990"; the form takes its rows from `data` when created.
 void registerTestForm(const FormData &data, report::Report **made = nullptr)
 {
-    PrintFormRegistry::instance().add(
-        u"TfrmQ999990"_s, u"시험 보고서"_s, [data, made](AppContext &, const PrintRequest &, QObject *) {
-            auto form = std::make_unique<TestPrintForm>(data.rows, data.error, data.opened);
-            if (made)
-                *made = &form->m_report;
-            return form;
-        });
+    PrintFormRegistry::instance().add(u"TfrmQ999990"_s, u"시험 보고서"_s,
+                                      [data, made](AppContext &, const PrintRequest &, QObject *) {
+                                          auto form =
+                                              std::make_unique<TestPrintForm>(data.rows, data.error,
+                                                                              data.opened);
+                                          if (made)
+                                              *made = &form->m_report;
+                                          return form;
+                                      });
 }
 
 QList<QStringList> manyRows(int count)
@@ -125,7 +125,8 @@ QString pdfText(const report::ReportDocument &doc)
 
 TEST(ReportRun, NothingToPrintAndFailuresAreToldApart)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         FormData data;
         QString code;
@@ -133,15 +134,29 @@ TEST(ReportRun, NothingToPrintAndFailuresAreToldApart)
         ShownBox::Kind kind;
         QString text;
     } cases[] = {
-        {"no rows", {{}, {}, true}, u"Q999990"_s, ReportRunOutcome::NoData, ShownBox::Question,
+        {"no rows",
+         {{}, {}, true},
+         u"Q999990"_s,
+         ReportRunOutcome::NoData,
+         ShownBox::Question,
          u"지정된 범위안에 출력할 내용이 없습니다."_s},
-        {"dataset not opened", {manyRows(2), {}, false}, u"Q999990"_s, ReportRunOutcome::NoData,
-         ShownBox::Question, u"지정된 범위안에 출력할 내용이 없습니다."_s},
-        {"query failed", {{}, u"relation \"supmast\" does not exist"_s, false}, u"Q999990"_s,
-         ReportRunOutcome::QueryFailed, ShownBox::Question,
+        {"dataset not opened",
+         {manyRows(2), {}, false},
+         u"Q999990"_s,
+         ReportRunOutcome::NoData,
+         ShownBox::Question,
+         u"지정된 범위안에 출력할 내용이 없습니다."_s},
+        {"query failed",
+         {{}, u"relation \"supmast\" does not exist"_s, false},
+         u"Q999990"_s,
+         ReportRunOutcome::QueryFailed,
+         ShownBox::Question,
          u"출력할 자료를 읽지 못했습니다.\r\rrelation \"supmast\" does not exist"_s},
-        {"class not registered", {manyRows(1), {}, true}, u"Q999991"_s,
-         ReportRunOutcome::NotRegistered, ShownBox::Error,
+        {"class not registered",
+         {manyRows(1), {}, true},
+         u"Q999991"_s,
+         ReportRunOutcome::NotRegistered,
+         ShownBox::Error,
          u"출력양식 TfrmQ999991 을(를) 찾을 수 없습니다."_s},
     };
     for (const Case &c : cases) {
@@ -200,7 +215,8 @@ TEST(ReportRun, PreviewShowsTheTitleAndClosesTheForm)
     QTimer::singleShot(0, [&] {
         formsAlive = TestPrintForm::alive;
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *preview = qobject_cast<report::ReportPreview *>(w); preview && w->isVisible()) {
+            if (auto *preview = qobject_cast<report::ReportPreview *>(w);
+                preview && w->isVisible()) {
                 caption = preview->windowTitle();
                 pages = preview->pageCount();
                 preview->reject();
@@ -276,11 +292,11 @@ TEST(ReportRun, CentreOptionsShapeTheHeadFootMarginsAndRange)
     EXPECT_NE(itemNamed(1, u"shpTitle1"_s), nullptr);
 
     const QString page1 = doc.pageText(0).join(u'\n');
-    for (const QString &expected : {u"시험 보고서"_s, u"2024.01.05"_s, u"ISO 9001"_s,
-                                    u"대한자재"_s, u"대표이사"_s, u"담당"_s})
+    for (const QString &expected : {u"시험 보고서"_s, u"2024.01.05"_s, u"ISO 9001"_s, u"대한자재"_s,
+                                    u"대표이사"_s, u"담당"_s})
         EXPECT_TRUE(page1.contains(expected)) << qPrintable(expected);
     EXPECT_FALSE(page1.contains(u"페 이 지"_s));   // page number switched off
-    EXPECT_FALSE(page1.contains(u"A4"_s));   // the unticked right slot hides the paper text
+    EXPECT_FALSE(page1.contains(u"A4"_s));         // the unticked right slot hides the paper text
 }
 
 // The whole road from the server: catalogue row, the member's option row and approval line,
@@ -291,32 +307,37 @@ TEST(ReportRun, CatalogueRowToPdf)
     ASSERT_TRUE(db.ok()) << qPrintable(db.error());
     ASSERT_TRUE(db.exec(u"begin"_s));
     const QString member = korvo::test::uniqueId(u"rr"_s);
-    ASSERT_TRUE(db.exec(uR"(insert into rptinfos (ricode, riname, ricode1, riname1, ricode2, riname2,
+    ASSERT_TRUE(
+        db.exec(uR"(insert into rptinfos (ricode, riname, ricode1, riname1, ricode2, riname2,
                                                   ricode3, riname3, ricode4, riname4, risource,
                                                   rifdate, ritdate, ricselect)
                            values ('999990', '시험 보고서', '9', '시험', '99', '시험 양식',
                                    '99', '시험', '0', '전체', 'Q999990', '1111', '1111', '0000')
                            on conflict (ricode) do nothing)"_s));
-    ASSERT_TRUE(db.exec(u"insert into enter (member_mid, ecode, ename) values ($1, '00', '시험건자재')"_s,
-                        {member}));
+    ASSERT_TRUE(
+        db.exec(u"insert into enter (member_mid, ecode, ename) values ($1, '00', '시험건자재')"_s,
+                {member}));
     ASSERT_TRUE(db.exec(uR"(insert into rptoptions (member_mid, rptinfo_ricode, rotitle, rolmargin,
                              rotmargin, robmargin, roisono, ropsize, rosicode1, roposiso,
                              roposename, ropospsize, rochk, roschk)
                            values ($1, '999990', '월간 시험 집계', 10, 10, 10, 'KS-ISO 9001', 'A4',
                                    'B01', '0', '1', '2', '0', '1'))"_s,
                         {member}));
-    ASSERT_TRUE(db.exec(u"insert into sign (member_mid, sicode, siname, sicuse) values ($1, 'B01', '결재', '0')"_s,
-                        {member}));
-    ASSERT_TRUE(db.exec(u"insert into signdetail (sign_member_mid, sign_sicode, sdseq, sdname) values "
-                        "($1, 'B01', 1, '담당'), ($1, 'B01', 2, '팀장')"_s,
-                        {member}));
+    ASSERT_TRUE(db.exec(
+        u"insert into sign (member_mid, sicode, siname, sicuse) values ($1, 'B01', '결재', '0')"_s,
+        {member}));
+    ASSERT_TRUE(
+        db.exec(u"insert into signdetail (sign_member_mid, sign_sicode, sdseq, sdname) values "
+                "($1, 'B01', 1, '담당'), ($1, 'B01', 2, '팀장')"_s,
+                {member}));
 
-    const auto option = db.query(uR"(select rotitle, risource, roisono, ropsize, roposiso, roposename,
+    const auto option =
+        db.query(uR"(select rotitle, risource, roisono, ropsize, roposiso, roposename,
                                             ropospsize, rotmargin, rolmargin, robmargin, ename,
                                             rosicode1
                                        from vw_rpt_optinfos
                                       where member_mid = $1 and rptinfo_ricode = '999990')"_s,
-                                 {member});
+                 {member});
     ASSERT_EQ(option.size(), 1);
     const QStringList o = option[0];
     FakeCentre centre;
@@ -338,16 +359,16 @@ TEST(ReportRun, CatalogueRowToPdf)
     s.robmargin = o[9];
     s.ename = o[10];
     // The report's rows: the catalogue's sales reports.
-    registerTestForm({db.query(u"select riname from rptinfos where ricode1 = '2' order by ricode"_s),
-                      {}, true});
+    registerTestForm(
+        {db.query(u"select riname from rptinfos where ricode1 = '2' order by ricode"_s), {}, true});
     ASSERT_TRUE(db.exec(u"rollback"_s));
 
     AppContext ctx;
     PrintRequest request;
     request.gsPrtCaller = u"0"_s;
     MsgBoxScript script;
-    const ReportRunOutcome outcome =
-        pReportRun(ctx, request, o[0], o[1], u"qrpt"_s + o[1], u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
+    const ReportRunOutcome outcome = pReportRun(ctx, request, o[0], o[1], u"qrpt"_s + o[1],
+                                                u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
     ASSERT_EQ(outcome.status, ReportRunOutcome::Built);
     EXPECT_TRUE(script.shown().isEmpty());
 
@@ -365,5 +386,5 @@ TEST(ReportRun, CatalogueRowToPdf)
     }
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

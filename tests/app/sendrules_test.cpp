@@ -11,11 +11,15 @@ using korvo::SmsCheck;
 
 TEST(SendRules, ReceiverBoxesFromTheStoredNumber)
 {
-    struct Case { QString stored; PhoneBoxes boxes; };
+    struct Case
+    {
+        QString stored;
+        PhoneBoxes boxes;
+    };
     const Case cases[] = {
         {u"010-1234-5678"_s, {u"010"_s, u"1234"_s, u"5678"_s}},
         {u"011-123-4567"_s, {u"011"_s, u"123"_s, u"4567"_s}},
-        {u"02-123-4567"_s, {QString(), u"123"_s, u"4567"_s}},   // no mobile prefix chosen
+        {u"02-123-4567"_s, {QString(), u"123"_s, u"4567"_s}},          // no mobile prefix chosen
         {u"01012345678"_s, {u"010"_s, QString(), u"01012345678"_s}},   // all of it in the last box
         {u"010-12345678"_s, {u"010"_s, QString(), u"12345678"_s}},
         {u""_s, {u""_s, QString(), QString()}},   // the empty item, boxes to type into
@@ -26,17 +30,27 @@ TEST(SendRules, ReceiverBoxesFromTheStoredNumber)
 
 TEST(SendRules, SenderBoxesFromTheCompanyRow)
 {
-    struct Case { korvo::SenderPhone phone; SenderSplit split; PhoneBoxes boxes; };
+    struct Case
+    {
+        korvo::SenderPhone phone;
+        SenderSplit split;
+        PhoneBoxes boxes;
+    };
     const Case cases[] = {
-        {{u"010"_s, u"9876-5432"_s, u"02"_s, u"123-4567"_s}, SenderSplit::Compact,
+        {{u"010"_s, u"9876-5432"_s, u"02"_s, u"123-4567"_s},
+         SenderSplit::Compact,
          {u"010"_s, u"9876"_s, u"5432"_s}},
-        {{u""_s, u""_s, u"02"_s, u"123-4567"_s}, SenderSplit::Compact,
+        {{u""_s, u""_s, u"02"_s, u"123-4567"_s},
+         SenderSplit::Compact,
          {u"02"_s, u"123"_s, u"4567"_s}},
-        {{u""_s, u""_s, u"031"_s, u"1234.5678~9"_s}, SenderSplit::Compact,
+        {{u""_s, u""_s, u"031"_s, u"1234.5678~9"_s},
+         SenderSplit::Compact,
          {u"031"_s, u"1234"_s, u"56789"_s}},
-        {{u""_s, u""_s, u"031"_s, u"1234-5678~9"_s}, SenderSplit::AtDash,
+        {{u""_s, u""_s, u"031"_s, u"1234-5678~9"_s},
+         SenderSplit::AtDash,
          {u"031"_s, u"1234"_s, u"5678"_s}},
-        {{u""_s, u""_s, u"099"_s, u"12345678"_s}, SenderSplit::AtDash,
+        {{u""_s, u""_s, u"099"_s, u"12345678"_s},
+         SenderSplit::AtDash,
          {QString(), QString(), u"12345678"_s}},   // unknown area code: none chosen
     };
     for (const Case &c : cases)
@@ -47,18 +61,35 @@ TEST(SendRules, ChecksBeforeAMessageGoes)
 {
     const PhoneBoxes sender{u"010"_s, u"9876"_s, u"5432"_s};
     const PhoneBoxes receiver{u"010"_s, u"1234"_s, u"5678"_s};
-    struct Case { SmsCheck kind; PhoneBoxes sender, receiver; QString starts; };
+    struct Case
+    {
+        SmsCheck kind;
+        PhoneBoxes sender, receiver;
+        QString starts;
+    };
     const Case cases[] = {
         {SmsCheck::Send, sender, receiver, u""_s},
         {SmsCheck::Send, sender, {u"010"_s, u"12"_s, u"5678"_s}, u"수신번호가 올바르지"_s},
         {SmsCheck::Send, sender, {u"010"_s, u"123"_s, u"567"_s}, u"수신번호가 올바르지"_s},
-        {SmsCheck::Send, {u"010"_s, u"1111"_s, u"1111"_s}, receiver, u"발신번호가 올바르지 않은 전화번호입니다.(연속된"_s},
-        {SmsCheck::Send, {u"010"_s, u"98a6"_s, u"5432"_s}, receiver, u"발신번호가 올바르지 않은 전화번호입니다.(숫자이외"_s},
-        {SmsCheck::Send, {u"010"_s, u"98"_s, u"54"_s}, receiver, u"발신번호가 올바르지 않은 전화번호입니다.(전화번호 길이"_s},
+        {SmsCheck::Send,
+         {u"010"_s, u"1111"_s, u"1111"_s},
+         receiver,
+         u"발신번호가 올바르지 않은 전화번호입니다.(연속된"_s},
+        {SmsCheck::Send,
+         {u"010"_s, u"98a6"_s, u"5432"_s},
+         receiver,
+         u"발신번호가 올바르지 않은 전화번호입니다.(숫자이외"_s},
+        {SmsCheck::Send,
+         {u"010"_s, u"98"_s, u"54"_s},
+         receiver,
+         u"발신번호가 올바르지 않은 전화번호입니다.(전화번호 길이"_s},
         {SmsCheck::Send, {u"010"_s, u""_s, u""_s}, receiver, u"발신번호가 비어 있습니다."_s},
         {SmsCheck::Mail, {u"010"_s, u""_s, u""_s}, receiver, u"전화번호가 비어 있습니다."_s},
         {SmsCheck::Send, sender, {u""_s, u"1234"_s, u"5678"_s}, u"받는 사람 연락처를 확인하시기"_s},
-        {SmsCheck::Send, sender, {u"1"_s, u"1234"_s, u"5678"_s}, u"받는 사람 연락처를 확인하시기"_s},
+        {SmsCheck::Send,
+         sender,
+         {u"1"_s, u"1234"_s, u"5678"_s},
+         u"받는 사람 연락처를 확인하시기"_s},
         // the e-mail path does not look at the lengths of the receiver's parts
         {SmsCheck::Mail, sender, {u"010"_s, u"12"_s, u"56789"_s}, u""_s},
         {SmsCheck::Mail, sender, {u"010"_s, u""_s, u"5678"_s}, u" SMS(문자)를 전송할"_s},
@@ -71,7 +102,10 @@ TEST(SendRules, ChecksBeforeAMessageGoes)
         {SmsCheck::Mobile, sender, {QString(), u"1234"_s, u"5678"_s}, u" SMS(문자)를 전송할"_s},
         {SmsCheck::Mobile, {u"010"_s, u" "_s, u"5432"_s}, receiver, u" SMS(문자)를 전송할"_s},
         {SmsCheck::Mobile, sender, {u"010"_s, u"1234"_s, u""_s}, u" SMS(문자)를 전송할"_s},
-        {SmsCheck::Mobile, sender, {u"010"_s, u"12"_s, u"567"_s}, u"받는 사람 연락처를 확인하시기"_s},
+        {SmsCheck::Mobile,
+         sender,
+         {u"010"_s, u"12"_s, u"567"_s},
+         u"받는 사람 연락처를 확인하시기"_s},
         {SmsCheck::Mobile, sender, {u"010"_s, u"123"_s, u"4567"_s}, u""_s},
     };
     for (const Case &c : cases) {

@@ -25,8 +25,8 @@ using namespace Qt::StringLiterals;
 struct TestMember
 {
     QString mid;
-    QString address;  // its server's address
-    QString domain;   // its server's host name
+    QString address;   // its server's address
+    QString domain;    // its server's host name
     QString master = u"BOSS"_s;
     ServerSettings login;   // client settings as the member's role (password "Secret1")
 };
@@ -69,7 +69,8 @@ inline TestMember makeMember(bool secondServer, bool withSettings = true)
 struct Session
 {
     explicit Session(const ServerSettings &settings, SignInSettings signInSettings = defaults())
-        : member(settings), base(settings)
+        : member(settings)
+        , base(settings)
     {
         WorkFolder::setRoot(work.path());
         hooks.createDataModule = [] { return true; };
@@ -133,4 +134,4 @@ inline QString row(const QString &address, const QString &sql, const QString &mi
     return s.value(sql, {mid});
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -20,9 +20,9 @@ const QString kLost = u"아이디 또는 비밀번호를 잃어버리셨으면 �
 struct Attempt
 {
     SignInEntry entry;
-    QList<int> answers;                   // scripted answers to the boxes, in order
+    QList<int> answers;   // scripted answers to the boxes, in order
     SignInOutcome::Result result;
-    QStringList texts;                    // every box shown, in order
+    QStringList texts;   // every box shown, in order
 };
 
 struct Scenario
@@ -35,7 +35,7 @@ struct Scenario
     bool withSettings = true;
 };
 
-} // namespace
+}   // namespace
 
 TEST(SignIn, Scenarios)
 {
@@ -43,15 +43,16 @@ TEST(SignIn, Scenarios)
                               u"경우 종료됩니다.\r\r 접속하시겠습니까? "_s;
     const QString masterInUse = u"관리자는 이미 사용중입니다.\r\r 다른 곳에서 접속한 사항이 있을 "
                                 u"경우 종료됩니다.\r\r 접속하시겠습니까? "_s;
-    const QString wrongMember = u"아이디 또는 패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s;
+    const QString wrongMember =
+        u"아이디 또는 패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s;
 
     const Scenario scenarios[] = {
         {"user signs in",
          false,
          {},
          [](const TestMember &m) {
-             return QList<Attempt>{{{m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}, {},
-                                    SignInOutcome::SignedIn, {}}};
+             return QList<Attempt>{
+                 {{m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}, {}, SignInOutcome::SignedIn, {}}};
          },
          [](const TestMember &m, Session &s) {
              const SignInState &st = s.ctx.signIn;
@@ -79,11 +80,15 @@ TEST(SignIn, Scenarios)
              EXPECT_EQ(st.giSiteCount, 1);
              // The key is in the user's row, in pusermulti and in this computer's file.
              EXPECT_FALSE(st.gsSessionKey.isEmpty());
-             EXPECT_EQ(row(m.address, u"select puauthkey from puser where member_mid = $1 "
-                                      u"and puid = 'U1'"_s, m.mid),
+             EXPECT_EQ(row(m.address,
+                           u"select puauthkey from puser where member_mid = $1 "
+                           u"and puid = 'U1'"_s,
+                           m.mid),
                        st.gsSessionKey);
-             EXPECT_EQ(row(m.address, u"select puauthkey from pusermulti where member_mid = $1 "
-                                      u"and puid = 'U1'"_s, m.mid),
+             EXPECT_EQ(row(m.address,
+                           u"select puauthkey from pusermulti where member_mid = $1 "
+                           u"and puid = 'U1'"_s,
+                           m.mid),
                        st.gsSessionKey);
              EXPECT_EQ(s.keys().readString(u"USER"_s, u"U1"_s), st.gsSessionKey);
              EXPECT_EQ(s.keys().keys(u"USER"_s), QStringList{u"U1"_s});
@@ -93,8 +98,10 @@ TEST(SignIn, Scenarios)
              EXPECT_EQ(s.notices, 1);
              EXPECT_TRUE(s.timerStarted);
              EXPECT_FALSE(s.base.connected());
-             EXPECT_EQ(row(net().base, u"select count(*) from logdata where logmid = $1 "
-                                       u"and loguid = 'U1'"_s, m.mid),
+             EXPECT_EQ(row(net().base,
+                           u"select count(*) from logdata where logmid = $1 "
+                           u"and loguid = 'U1'"_s,
+                           m.mid),
                        u"1"_s);
              EXPECT_FALSE(s.settingsOpened);
          }},
@@ -103,20 +110,28 @@ TEST(SignIn, Scenarios)
          {},
          [wrongMember](const TestMember &m) {
              return QList<Attempt>{
-                 {{m.mid, u"secret1"_s, u"U1"_s, u"upw1"_s}, {}, SignInOutcome::Stay,
+                 {{m.mid, u"secret1"_s, u"U1"_s, u"upw1"_s},
+                  {},
+                  SignInOutcome::Stay,
                   {wrongMember}},
-                 {{m.mid, u"Secret1"_s, u"U1"_s, u"upw1 "_s}, {}, SignInOutcome::Stay,
+                 {{m.mid, u"Secret1"_s, u"U1"_s, u"upw1 "_s},
+                  {},
+                  SignInOutcome::Stay,
                   {u"사용자 패스워드가 틀립니다."_s}},
-                 {{m.mid, u"Secret1"_s, u"NOBODY"_s, u"x"_s}, {}, SignInOutcome::Stay,
+                 {{m.mid, u"Secret1"_s, u"NOBODY"_s, u"x"_s},
+                  {},
+                  SignInOutcome::Stay,
                   {u"아이디 또는 패스워드가 틀립니다."_s}},
-                 {{m.mid, u"Secret1"_s, u"U1"_s, u"wrong"_s}, {}, SignInOutcome::Cancel,
-                  {kLost}},
+                 {{m.mid, u"Secret1"_s, u"U1"_s, u"wrong"_s}, {}, SignInOutcome::Cancel, {kLost}},
              };
          },
          [](const TestMember &m, Session &s) {
              EXPECT_EQ(s.flow->failures(), 3);
-             EXPECT_TRUE(row(m.address, u"select puauthkey from puser where member_mid = $1 "
-                                        u"and puid = 'U1'"_s, m.mid).isNull());
+             EXPECT_TRUE(row(m.address,
+                             u"select puauthkey from puser where member_mid = $1 "
+                             u"and puid = 'U1'"_s,
+                             m.mid)
+                             .isNull());
          }},
         {"member steps end with their own final text; uncounted messages do not count",
          false,
@@ -124,19 +139,24 @@ TEST(SignIn, Scenarios)
          [wrongMember](const TestMember &m) {
              return QList<Attempt>{
                  {{m.mid, u"x"_s, u""_s, u""_s}, {}, SignInOutcome::Stay, {wrongMember}},
-                 {{u"NOSUCH"_s, u"x"_s, u""_s, u""_s}, {}, SignInOutcome::Stay,
+                 {{u"NOSUCH"_s, u"x"_s, u""_s, u""_s},
+                  {},
+                  SignInOutcome::Stay,
                   {u" 회원 ID 를 찾을 수 없습니다. 회원 ID 를 확인하십시오."_s}},
-                 {{m.mid, u"Secret1"_s, u"U2"_s, u"upw2"_s}, {}, SignInOutcome::Stay,
+                 {{m.mid, u"Secret1"_s, u"U2"_s, u"upw2"_s},
+                  {},
+                  SignInOutcome::Stay,
                   {u"U2 사용자는 사용권한이 없습니다."_s}},
                  {{m.mid, u"x"_s, u""_s, u""_s}, {}, SignInOutcome::Stay, {wrongMember}},
                  {{m.mid, u"x"_s, u""_s, u""_s}, {}, SignInOutcome::Stay, {wrongMember}},
-                 {{m.mid, u"x"_s, u""_s, u""_s}, {}, SignInOutcome::Cancel,
+                 {{m.mid, u"x"_s, u""_s, u""_s},
+                  {},
+                  SignInOutcome::Cancel,
                   {u"(주)제림에 문의 바랍니다."_s}},
              };
          },
          {}},
-        {"user key held by another computer: No stays, Yes takes it over",
-         false,
+        {"user key held by another computer: No stays, Yes takes it over", false,
          [](TestMember &m, Session &) {
              PgSession(m.address).exec(u"update puser set puauthkey = '777' where member_mid = $1 "
                                        u"and puid = 'U1'"_s,
@@ -151,12 +171,13 @@ TEST(SignIn, Scenarios)
              EXPECT_EQ(s.flow->failures(), 0);
              const QString key = s.ctx.signIn.gsSessionKey;
              EXPECT_NE(key, u"777"_s);
-             EXPECT_EQ(row(m.address, u"select puauthkey from puser where member_mid = $1 "
-                                      u"and puid = 'U1'"_s, m.mid),
+             EXPECT_EQ(row(m.address,
+                           u"select puauthkey from puser where member_mid = $1 "
+                           u"and puid = 'U1'"_s,
+                           m.mid),
                        key);
          }},
-        {"key left by a crash on this computer: renewed without a question",
-         false,
+        {"key left by a crash on this computer: renewed without a question", false,
          [](TestMember &m, Session &s) {
              PgSession(m.address).exec(u"update puser set puauthkey = '4242' where member_mid = $1 "
                                        u"and puid = 'U1'"_s,
@@ -165,8 +186,8 @@ TEST(SignIn, Scenarios)
              s.keys().writeString(u"ADMIN"_s, u"BOSS"_s, u"99"_s);
          },
          [](const TestMember &m) {
-             return QList<Attempt>{{{m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}, {},
-                                    SignInOutcome::SignedIn, {}}};
+             return QList<Attempt>{
+                 {{m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}, {}, SignInOutcome::SignedIn, {}}};
          },
          [](const TestMember &, Session &s) {
              EXPECT_NE(s.ctx.signIn.gsSessionKey, u"4242"_s);
@@ -176,9 +197,12 @@ TEST(SignIn, Scenarios)
          true,
          {},
          [](const TestMember &m) {
-             return QList<Attempt>{{{m.mid, u"Secret1"_s, u"BOS"_s, u"x"_s}, {},
-                                    SignInOutcome::Stay, {u"아이디 또는 패스워드가 틀립니다."_s}},
-                                   {{m.mid, u"Secret1"_s, u"BOSS "_s, u"  boss PW "_s}, {},
+             return QList<Attempt>{{{m.mid, u"Secret1"_s, u"BOS"_s, u"x"_s},
+                                    {},
+                                    SignInOutcome::Stay,
+                                    {u"아이디 또는 패스워드가 틀립니다."_s}},
+                                   {{m.mid, u"Secret1"_s, u"BOSS "_s, u"  boss PW "_s},
+                                    {},
                                     SignInOutcome::SignedIn,
                                     {u"관리자로 들어 오셨습니다."_s,
                                      u"프로그램 사용전 환경설정을 해야합니다."_s}}};
@@ -205,8 +229,7 @@ TEST(SignIn, Scenarios)
                        u"0"_s);
          },
          false},
-        {"master key left by another computer: asked, taken over on Yes",
-         false,
+        {"master key left by another computer: asked, taken over on Yes", false,
          [](TestMember &m, Session &) {
              PgSession(m.address).exec(u"update member set mauthkey = '555' where mid = $1"_s,
                                        {m.mid});
@@ -214,7 +237,9 @@ TEST(SignIn, Scenarios)
          [masterInUse](const TestMember &m) {
              const SignInEntry e{m.mid, u"Secret1"_s, u"BOSS"_s, u"boss pw"_s};
              return QList<Attempt>{{e, {IDNO}, SignInOutcome::Stay, {masterInUse}},
-                                   {e, {IDYES}, SignInOutcome::SignedIn,
+                                   {e,
+                                    {IDYES},
+                                    SignInOutcome::SignedIn,
                                     {masterInUse, u"관리자로 들어 오셨습니다."_s}}};
          },
          [](const TestMember &m, Session &s) {
@@ -222,8 +247,7 @@ TEST(SignIn, Scenarios)
                        s.ctx.signIn.gsSessionKey);
              EXPECT_FALSE(s.settingsOpened);
          }},
-        {"an id that is a user and the master id signs in as the user",
-         false,
+        {"an id that is a user and the master id signs in as the user", false,
          [](TestMember &m, Session &) {
              PgSession(m.address).exec(
                  u"insert into puser(member_mid, program_prgcode, puid, pupw, puname, pcuse) "
@@ -231,8 +255,8 @@ TEST(SignIn, Scenarios)
                  {m.mid});
          },
          [](const TestMember &m) {
-             return QList<Attempt>{{{m.mid, u"Secret1"_s, u"BOSS"_s, u"bosspw"_s}, {},
-                                    SignInOutcome::SignedIn, {}}};
+             return QList<Attempt>{
+                 {{m.mid, u"Secret1"_s, u"BOSS"_s, u"bosspw"_s}, {}, SignInOutcome::SignedIn, {}}};
          },
          [](const TestMember &, Session &s) {
              EXPECT_FALSE(s.ctx.signIn.gbAdminLogin);
@@ -246,12 +270,14 @@ TEST(SignIn, Scenarios)
              s.rebuild(settings);
          },
          [](const TestMember &m) {
-             return QList<Attempt>{{{m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}, {},
-                                    SignInOutcome::Cancel,
-                                    {u"자재 판매상으로 등록된 회원은 자재관리 프로그램을 사용하실 수 "
-                                     u"없습니다.\r\r자재 판매상용 판매관리 프로그램은 (주)제림 "
-                                     u"홈페이지에서 내려받아 사용하십시오.\r\r프로그램을 "
-                                     u"종료합니다."_s}}};
+             return QList<Attempt>{
+                 {{m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s},
+                  {},
+                  SignInOutcome::Cancel,
+                  {u"자재 판매상으로 등록된 회원은 자재관리 프로그램을 사용하실 수 "
+                   u"없습니다.\r\r자재 판매상용 판매관리 프로그램은 (주)제림 "
+                   u"홈페이지에서 내려받아 사용하십시오.\r\r프로그램을 "
+                   u"종료합니다."_s}}};
          },
          {}},
     };
@@ -299,7 +325,8 @@ TEST(SignIn, BaseServerBackupAndOutage)
         // The host and libpq's reason, between the program's two sentences.
         ASSERT_EQ(script.texts().size(), 1);
         const QString text = script.texts().first();
-        EXPECT_TRUE(text.startsWith(u" 서버가 연결되지 않습니다.(korvo-base) \r\r"_s)) << qPrintable(text);
+        EXPECT_TRUE(text.startsWith(u" 서버가 연결되지 않습니다.(korvo-base) \r\r"_s))
+            << qPrintable(text);
         EXPECT_TRUE(text.endsWith(u"\r\r 잠시후 다시 시도해 주십시오."_s)) << qPrintable(text);
         EXPECT_TRUE(text.contains(u"127.0.0.99"_s)) << qPrintable(text);
         EXPECT_EQ(s.flow->failures(), 0);
@@ -315,8 +342,10 @@ TEST(SignIn, BaseServerBackupAndOutage)
         EXPECT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
                   SignInOutcome::Stay);
         ASSERT_EQ(script.texts().size(), 1);
-        EXPECT_FALSE(script.texts().first().contains(u"()"_s)) << qPrintable(script.texts().first());
-        EXPECT_TRUE(script.texts().first().contains(net().settingsFile)) << qPrintable(script.texts().first());
+        EXPECT_FALSE(script.texts().first().contains(u"()"_s))
+            << qPrintable(script.texts().first());
+        EXPECT_TRUE(script.texts().first().contains(net().settingsFile))
+            << qPrintable(script.texts().first());
     }
 }
 
@@ -365,7 +394,8 @@ TEST(SignIn, ALockedIdIsToldWhenItOpens)
                          u"values ('id', 'm:' || $1, 50, now() + interval '10 minutes')"_s,
                          {m.mid}));
     const QString opens = own.value(u"select korvo_signin_time(locked_until) from korvo_signin_try "
-                                    u"where subject = 'm:' || $1"_s, {m.mid});
+                                    u"where subject = 'm:' || $1"_s,
+                                    {m.mid});
     Session s(networkSettings());
     MsgBoxScript script;
     EXPECT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
@@ -392,13 +422,15 @@ TEST(SignIn, TheSessionLoginIsRenewedOnBothServers)
     ASSERT_EQ(base.value(sql, {role}), u"t"_s);
     for (PgSession *db : {&own, &base})
         db->exec(u"update korvo_session_login set expires_at = now() + interval '1 minute' "
-                 u"where rolname = $1"_s, {role});
+                 u"where rolname = $1"_s,
+                 {role});
     SessionRenewal renewal(s.member);
     EXPECT_TRUE(renewal.renew());
     EXPECT_EQ(own.value(sql, {role}), u"t"_s);
     EXPECT_EQ(base.value(sql, {role}), u"t"_s);
     own.exec(u"update korvo_session_login set expires_at = now() - interval '1 minute' "
-             u"where rolname = $1"_s, {role});
+             u"where rolname = $1"_s,
+             {role});
     EXPECT_FALSE(renewal.renew());
 }
 

@@ -24,9 +24,9 @@ TEST(SlipKinds, OneRowPerKindAndThePrefixesOfTheLinks)
     {
         int kind;
         const char16_t *longForm, *shortForm;
-    } prefixes[] = {{7, u"fav", u"f"}, {8, u"est", u"e"}, {11, u"ord", u"o"}, {12, u"sup", u"s"},
-                    {13, u"war", u"w"}, {24, u"tax", u"t"}, {14, u"", u""}, {25, u"", u""},
-                    {0, u"", u""}};
+    } prefixes[] = {{7, u"fav", u"f"},  {8, u"est", u"e"},  {11, u"ord", u"o"},
+                    {12, u"sup", u"s"}, {13, u"war", u"w"}, {24, u"tax", u"t"},
+                    {14, u"", u""},     {25, u"", u""},     {0, u"", u""}};
     for (const auto &p : prefixes) {
         EXPECT_EQ(korvo::fSlipPrefix(p.kind, true), QString::fromUtf16(p.longForm)) << p.kind;
         EXPECT_EQ(korvo::fSlipPrefix(p.kind, false), QString::fromUtf16(p.shortForm)) << p.kind;
@@ -40,9 +40,9 @@ TEST(SlipLink, WritesTheColumnsOfEachSideAndReportsARefusal)
     korvo::test::Company company;
     ASSERT_TRUE(company.ok());
     korvo::ClientDataSet links;
-    auto opened = korvo::openDataSet(links, company.ctx.sckiTotal, u"dstpRelslip"_s,
-                                     u"select * from relslip where rmid = :mid"_s,
-                                     {{u"mid"_s, company.mid}});
+    auto opened =
+        korvo::openDataSet(links, company.ctx.sckiTotal, u"dstpRelslip"_s,
+                           u"select * from relslip where rmid = :mid"_s, {{u"mid"_s, company.mid}});
     ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
     links.setReadOnly(false);
 
@@ -76,9 +76,11 @@ TEST(SlipLink, WritesTheColumnsOfEachSideAndReportsARefusal)
 
     // A row with a value its column cannot hold (a warehouse code too long) is refused and
     // nothing is written.
-    const auto refused = korvo::pSlipLink(
-        company.ctx, 12, {QString(20, u'X'), u"20261201"_s, u"0001"_s, {}, {}, u"1"_s, u"000"_s},
-        1, 13, {u"$$$$"_s, u"20261201"_s, u"0001"_s, {}, {}, u"1"_s, u"000"_s}, 1, links);
+    const auto refused =
+        korvo::pSlipLink(company.ctx, 12,
+                         {QString(20, u'X'), u"20261201"_s, u"0001"_s, {}, {}, u"1"_s, u"000"_s}, 1,
+                         13, {u"$$$$"_s, u"20261201"_s, u"0001"_s, {}, {}, u"1"_s, u"000"_s}, 1,
+                         links);
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(company.db.value(u"select count(*) from relslip where rmid = $1"_s, {company.mid}),
               u"2"_s);
@@ -91,7 +93,8 @@ TEST(SlipLink, DeletingLinkedLinesFreesTheSourceLineWhenNoLinkRemains)
     auto &db = company.db;
     ASSERT_TRUE(db.exec(u"insert into estdetail(estmast_member_mid, estmast_emdate, estmast_emno,"
                         " edsno, stitem_stcode, edchk) values ($1, '20261201', '0001', 2,"
-                        " '000000000001', '1')"_s, {company.mid}));
+                        " '000000000001', '1')"_s,
+                        {company.mid}));
     // Two statement lines were made from estimate line 2.
     for (const char16_t *sno : {u"1", u"2"}) {
         ASSERT_TRUE(db.exec(
@@ -106,14 +109,12 @@ TEST(SlipLink, DeletingLinkedLinesFreesTheSourceLineWhenNoLinkRemains)
                         {company.mid});
     };
     korvo::SlipLineRef line{u"$$$$"_s, u"20261202"_s, u"0001"_s, u"000000000001"_s, u"1"_s};
-    ASSERT_TRUE(korvo::deleteLineLinks(company.ctx.SQLConnection, company.mid, 12, line, true,
-                                       false)
-                    .ok());
+    ASSERT_TRUE(
+        korvo::deleteLineLinks(company.ctx.SQLConnection, company.mid, 12, line, true, false).ok());
     EXPECT_EQ(edchk(), u"1"_s);
     line.sno = u"2"_s;
-    ASSERT_TRUE(korvo::deleteLineLinks(company.ctx.SQLConnection, company.mid, 12, line, true,
-                                       false)
-                    .ok());
+    ASSERT_TRUE(
+        korvo::deleteLineLinks(company.ctx.SQLConnection, company.mid, 12, line, true, false).ok());
     EXPECT_EQ(edchk(), u"0"_s);
     EXPECT_EQ(db.value(u"select count(*) from relslip where rmid = $1"_s, {company.mid}), u"0"_s);
 
@@ -122,11 +123,12 @@ TEST(SlipLink, DeletingLinkedLinesFreesTheSourceLineWhenNoLinkRemains)
         u"insert into relslip(rmid, slipkind_slcode, rpscode, rpdate, rpno, rpstcode, rpsno,"
         " slipkind_slcode_rnkind, rnscode, rndate, rnno, rnstcode, rnsno) values"
         " ($1, '08', 'S1', '20261201', '0001', '000000000001', 2, '12', '$$$$', '20261202',"
-        " '0001', '000000000001', 3)"_s, {company.mid}));
-    ASSERT_TRUE(korvo::deleteLineLinks(company.ctx.SQLConnection, company.mid, 8,
-                                       {u"S1"_s, u"20261201"_s, u"0001"_s, u"000000000001"_s,
-                                        u"2"_s},
-                                       false, true)
-                    .ok());
+        " '0001', '000000000001', 3)"_s,
+        {company.mid}));
+    ASSERT_TRUE(
+        korvo::deleteLineLinks(company.ctx.SQLConnection, company.mid, 8,
+                               {u"S1"_s, u"20261201"_s, u"0001"_s, u"000000000001"_s, u"2"_s},
+                               false, true)
+            .ok());
     EXPECT_EQ(db.value(u"select count(*) from relslip where rmid = $1"_s, {company.mid}), u"0"_s);
 }

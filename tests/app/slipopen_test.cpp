@@ -47,5 +47,5 @@ TEST(SlipOpen, ClosingRule)
     }
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -31,13 +31,13 @@ namespace {
 struct Fixture
 {
     const korvo::test::NetSettings &net = korvo::test::net();
-    korvo::test::PgSession base { net.base };
-    korvo::test::PgSession member { net.member1 };
-    korvo::Connection baseConn { korvo::ServerSettings::load(net.settingsFile) };
-    korvo::Connection memberConn { korvo::ServerSettings::load(net.settingsFile) };
-    korvo::AppContext ctx { korvo::ServerSettings::load(net.settingsFile) };
+    korvo::test::PgSession base{net.base};
+    korvo::test::PgSession member{net.member1};
+    korvo::Connection baseConn{korvo::ServerSettings::load(net.settingsFile)};
+    korvo::Connection memberConn{korvo::ServerSettings::load(net.settingsFile)};
+    korvo::AppContext ctx{korvo::ServerSettings::load(net.settingsFile)};
     korvo::SignInState &login = ctx.signIn;
-    korvo::test::FakeHost host { ctx };
+    korvo::test::FakeHost host{ctx};
 
     Fixture()
     {
@@ -86,7 +86,7 @@ QByteArray pngPicture()
     return data;
 }
 
-} // namespace
+}   // namespace
 
 TEST(StartNotices, MakerAndFeeAndPartnerNoticesShowWhatIsOpen)
 {
@@ -100,16 +100,16 @@ TEST(StartNotices, MakerAndFeeAndPartnerNoticesShowWhatIsOpen)
         " ('20261130', '1', '20261212', 'T7', '지난 공지')"_s));
     ASSERT_TRUE(f.base.exec(u"insert into zrmnotice(member_mid, innal, incontents) values"
                             " ($1, '202612', '12월 이용료')"_s,
-        { mid }));
+                            {mid}));
     const QString sender = korvo::test::uniqueId(u"SP"_s);
-    ASSERT_TRUE(f.member.exec(
-        u"insert into enter(member_mid, ename) values ($1, '한빛건설')"_s, { sender }));
+    ASSERT_TRUE(
+        f.member.exec(u"insert into enter(member_mid, ename) values ($1, '한빛건설')"_s, {sender}));
     ASSERT_TRUE(f.member.exec(
         u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk, pgubn)"
         " values ($1, 's', '20261210', '1', '1', $2, '자재 도착', '0', null),"
         " ($1, 's', '20261211', '2', '1', $2, '읽은 공지', '1', null),"
         " ($1, 's', '20261211', '3', '*', $2, '모두에게', '0', 'C')"_s,
-        { sender, mid }));
+        {sender, mid}));
 
     int shown = 0;
     korvo::StartNotices notices(f.ctx, f.host, f.baseConn, [&shown] { ++shown; });
@@ -141,15 +141,15 @@ TEST(StartNotices, MakerAndFeeAndPartnerNoticesShowWhatIsOpen)
     EXPECT_EQ(shown, 1);
 
     // A settled fee notice and a member without notices: no window.
-    ASSERT_TRUE(f.base.exec(
-        u"update zrmnotice set inchknal = '20261212' where member_mid = $1"_s, { mid }));
+    ASSERT_TRUE(
+        f.base.exec(u"update zrmnotice set inchknal = '20261212' where member_mid = $1"_s, {mid}));
     ASSERT_TRUE(f.base.exec(u"delete from notice where program_prgcode = 'T7'"_s));
     const auto other = f.otherFrame();
     korvo::StartNotices again(f.ctx, *other, f.baseConn);
     again.pNotice();
     again.pNotice2();
     EXPECT_TRUE(other->mdiArea()->subWindowList().isEmpty());
-    f.base.exec(u"delete from zrmnotice where member_mid = $1"_s, { mid });
+    f.base.exec(u"delete from zrmnotice where member_mid = $1"_s, {mid});
 }
 
 TEST(StartNotices, GeneralNoticeCanBeHiddenForTheDay)
@@ -158,7 +158,7 @@ TEST(StartNotices, GeneralNoticeCanBeHiddenForTheDay)
     const QString seqno = u"~"_s + korvo::test::uniqueId(u""_s, 4);
     ASSERT_TRUE(f.base.exec(u"insert into viwgong(seqno, sdate, edate, userdesc, pgubn)"
                             " values ($1, '20261201', '29991231', $2::bytea, '00')"_s,
-        { seqno, u"\\x"_s + QString::fromLatin1(pngPicture().toHex()) }));
+                            {seqno, u"\\x"_s + QString::fromLatin1(pngPicture().toHex())}));
 
     korvo::StartNotices notices(f.ctx, f.host, f.baseConn);
     notices.pGongNotice();
@@ -166,11 +166,11 @@ TEST(StartNotices, GeneralNoticeCanBeHiddenForTheDay)
     ASSERT_NE(sub, nullptr);
     auto *gong = static_cast<korvo::TfrmViwGong *>(sub->widget());
     EXPECT_TRUE(gong->hasPicture());
-    gong->findChild<QCheckBox *>(u"cbChk"_s)->click(); // records the day's choice and closes
+    gong->findChild<QCheckBox *>(u"cbChk"_s)->click();   // records the day's choice and closes
     EXPECT_EQ(f.base.value(u"select vgsee from viwgongsee where member_mid = $1 and vguid = 'u1'"
                            " and vgdate = '20261213'"_s,
-                  { f.login.gsMemberId }),
-        u"1"_s);
+                           {f.login.gsMemberId}),
+              u"1"_s);
 
     const auto sameDay = f.otherFrame();
     korvo::StartNotices again(f.ctx, *sameDay, f.baseConn);
@@ -186,17 +186,17 @@ TEST(StartNotices, GeneralNoticeCanBeHiddenForTheDay)
     EXPECT_TRUE(korvo::StartNotices::recordGongChoice(korvo::noticeLoginOf(f.login), false));
     EXPECT_EQ(f.base.value(u"select coalesce(vgsee, '') from viwgongsee where member_mid = $1"
                            " and vgdate = '20261214'"_s,
-                  { f.login.gsMemberId }),
-        u""_s);
+                           {f.login.gsMemberId}),
+              u""_s);
 
-    f.base.exec(u"delete from viwgong where seqno = $1"_s, { seqno });
-    f.base.exec(u"delete from viwgongsee where member_mid = $1"_s, { f.login.gsMemberId });
+    f.base.exec(u"delete from viwgong where seqno = $1"_s, {seqno});
+    f.base.exec(u"delete from viwgongsee where member_mid = $1"_s, {f.login.gsMemberId});
 }
 
 TEST(StartNotices, PictureThatIsNeitherJpegNorPngShowsTheErrorBox)
 {
-    korvo::AppContext ctx { korvo::ServerSettings::load(korvo::test::net().settingsFile) };
-    korvo::test::FakeHost host { ctx };
+    korvo::AppContext ctx{korvo::ServerSettings::load(korvo::test::net().settingsFile)};
+    korvo::test::FakeHost host{ctx};
     korvo::MsgBoxScript script;
     korvo::TfrmViwGong gong(ctx, host);
     gong.setPicture(QByteArray("not a picture"));
@@ -215,8 +215,8 @@ TEST(StartNotices, GeneralNoticeKeepsItsButtonsInTheFrame)
         QSize area;
         QSize frame;   // the notice's frame, or empty where it is bounded by the area
     };
-    korvo::AppContext ctx { korvo::ServerSettings::load(korvo::test::net().settingsFile) };
-    korvo::test::FakeHost host { ctx };
+    korvo::AppContext ctx{korvo::ServerSettings::load(korvo::test::net().settingsFile)};
+    korvo::test::FakeHost host{ctx};
     for (const Case &c : {Case{"tall frame", QSize(1200, 1100), QSize(608, 900)},
                           Case{"screen of 1024 lines", QSize(1280, 780), QSize()}}) {
         SCOPED_TRACE(c.what);
@@ -251,9 +251,10 @@ TEST(StartNoticeWindows, SizeFollowsTheTextWithinTheFrame)
 {
     QStringList lines;
     for (int i = 0; i < 20; ++i) {
-        lines << u"------------------------------------------------------"_s
-              << u"                 ★ 2026년 12월 %1일 ★"_s.arg(i + 1)
-              << u"데모 서버입니다. 자료는 언제든지 초기화될 수 있습니다. 문의는 고객센터로 연락 주십시오."_s;
+        lines
+            << u"------------------------------------------------------"_s
+            << u"                 ★ 2026년 12월 %1일 ★"_s.arg(i + 1)
+            << u"데모 서버입니다. 자료는 언제든지 초기화될 수 있습니다. 문의는 고객센터로 연락 주십시오."_s;
     }
     struct Case
     {
@@ -261,8 +262,8 @@ TEST(StartNoticeWindows, SizeFollowsTheTextWithinTheFrame)
         QSize area;
         bool allFits;
     };
-    korvo::AppContext ctx { korvo::ServerSettings::load(korvo::test::net().settingsFile) };
-    korvo::test::FakeHost host { ctx };
+    korvo::AppContext ctx{korvo::ServerSettings::load(korvo::test::net().settingsFile)};
+    korvo::test::FakeHost host{ctx};
     for (const Case &c : {Case{"large frame", QSize(1600, 1400), true},
                           Case{"small frame", QSize(500, 300), false}}) {
         SCOPED_TRACE(c.what);

@@ -27,7 +27,8 @@ using namespace korvo::test;
 
 namespace {
 
-const QString kNoUpdateServer = u"업데이트 서버에 연결할 수 없습니다!\r\r다시 한번 연결을 시도해 주십시오"_s;
+const QString kNoUpdateServer =
+    u"업데이트 서버에 연결할 수 없습니다!\r\r다시 한번 연결을 시도해 주십시오"_s;
 
 void writeFile(const QString &path, const QByteArray &text)
 {
@@ -40,7 +41,9 @@ void writeFile(const QString &path, const QByteArray &text)
 // A signed-in user session with its registry file and an update server folder of its own.
 struct UpdateFixture
 {
-    UpdateFixture() : member(makeMember(false)), session(networkSettings())
+    UpdateFixture()
+        : member(makeMember(false))
+        , session(networkSettings())
     {
         qputenv("KORVO_REGISTRY", (dir.path() + u"/registry.ini"_s).toUtf8());
         MsgBoxScript quiet;
@@ -80,22 +83,26 @@ struct UpdateFixture
 struct StartCase
 {
     const char *name;
-    std::optional<QStringList> registry; // Ver, ServerDir ("@" = the server folder), InfoFName
-    QString published;                   // VER of the version file; empty: no file
+    std::optional<QStringList> registry;   // Ver, ServerDir ("@" = the server folder), InfoFName
+    QString published;                     // VER of the version file; empty: no file
     int result;
     QString message;
     bool keyCleared;
 };
 
-} // namespace
+}   // namespace
 
 TEST(UpdateCheck, Paths)
 {
     const StartCase cases[] = {
         {"current", QStringList{u"2.5"_s, u"@"_s, u"korvo.ini"_s}, u"2.5"_s, 0, {}, false},
         {"older installed", QStringList{u"2.4"_s, u"@"_s, u"korvo.ini"_s}, u"2.5"_s, 1, {}, true},
-        {"Ver no number counts as none", QStringList{u"1..2"_s, u"@"_s, u"korvo.ini"_s},
-         u"2.5"_s, 1, {}, true},
+        {"Ver no number counts as none",
+         QStringList{u"1..2"_s, u"@"_s, u"korvo.ini"_s},
+         u"2.5"_s,
+         1,
+         {},
+         true},
         {"version file missing", QStringList{u"2.4"_s, u"@"_s, u"none.ini"_s}, u"2.5"_s, 0,
          kNoUpdateServer, false},
         {"plain http refused", QStringList{u"2.4"_s, u"http://127.0.0.1:9/"_s, u"korvo.ini"_s},
@@ -184,10 +191,14 @@ TEST(FormClose, KeysAfterStop)
         QString section;       // file section of the id
     };
     const StopCase cases[] = {
-        {"user", u"U1"_s, u"upw1"_s, {},
+        {"user",
+         u"U1"_s,
+         u"upw1"_s,
+         {},
          u"select coalesce(puauthkey, '') || '/' || pustate from puser where member_mid = $1 "
          u"and puid = 'U1'"_s,
-         u"/1"_s, u"USER"_s},
+         u"/1"_s,
+         u"USER"_s},
         {"user whose key another computer took", u"U1"_s, u"upw1"_s,
          u"update puser set puauthkey = 'OTHER' where member_mid = $1 and puid = 'U1'"_s,
          u"select puauthkey from puser where member_mid = $1 and puid = 'U1'"_s, u"OTHER"_s,
@@ -208,7 +219,8 @@ TEST(FormClose, KeysAfterStop)
                       SignInOutcome::SignedIn);
         }
         ASSERT_TRUE(s.keys().valueExists(c.section, c.puid));
-        EXPECT_EQ(QFile::permissions(loginKeyFilePath()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+        EXPECT_EQ(QFile::permissions(loginKeyFilePath())
+                      & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!c.afterSignIn.isEmpty())
             PgSession(m.address).exec(c.afterSignIn, {m.mid});
@@ -216,7 +228,8 @@ TEST(FormClose, KeysAfterStop)
         EXPECT_EQ(row(m.address, c.check, m.mid), c.expected);
         EXPECT_FALSE(s.keys().valueExists(c.section, c.puid));
         EXPECT_FALSE(s.member.connected());
-        EXPECT_EQ(QFile::permissions(loginKeyFilePath()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+        EXPECT_EQ(QFile::permissions(loginKeyFilePath())
+                      & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                   QFileDevice::Permissions{});
     }
 }
@@ -224,8 +237,8 @@ TEST(FormClose, KeysAfterStop)
 TEST(Startup, SecondCopyIsRefused)
 {
     QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                              | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     InstanceGuard first(InstanceGuard::defaultName(), runtime.path());
     ASSERT_TRUE(first.acquire());
 
@@ -275,7 +288,7 @@ QString realCaption(const std::function<void()> &show)
     return caption;
 }
 
-} // namespace
+}   // namespace
 
 // Captions are exactly the system's texts: the main window after the version check, and the
 // message boxes (nothing of the program's title is appended to them).
@@ -294,7 +307,7 @@ TEST(Startup, CaptionsAreExactlyTheirTexts)
     {
         MsgBoxScript script;
         EXPECT_EQ(fUpdateCheck(f.session.ctx, f.session.member, updateCheckWindowOf(main)), 0);
-        EXPECT_TRUE(script.shown().isEmpty()); // a current version asks nothing
+        EXPECT_TRUE(script.shown().isEmpty());   // a current version asks nothing
     }
     EXPECT_EQ(main.windowTitle(), u"(주)제림 dud arudoz KorvoPro Ver 1.0"_s);
     ASSERT_TRUE(main.windowHandle());
@@ -307,6 +320,7 @@ TEST(Startup, CaptionsAreExactlyTheirTexts)
               u"업데이트 에러"_s);
     EXPECT_EQ(realCaption([] { showMessage(u"관리자로 들어 오셨습니다."_s); }),
               u"(주)제림 dud arudoz KorvoPro"_s);
-    EXPECT_EQ(realCaption([] { fMsgBox(u"사용자 패스워드가 틀립니다."_s, u"로그인 오류"_s, MB_OK); }),
+    EXPECT_EQ(realCaption(
+                  [] { fMsgBox(u"사용자 패스워드가 틀립니다."_s, u"로그인 오류"_s, MB_OK); }),
               u"로그인 오류"_s);
 }

@@ -60,8 +60,8 @@ TEST(TaxMenuGate, ServerDateAndListedMembersChooseTheWindow)
         ctx.signIn.gsOptionDone = u"1"_s;
         ctx.signIn.gsServerDate = QString::fromLatin1(c.date);
         korvo::TfrmMain main(ctx);
-        for (const QString &name : {u"frmInpTax"_s, u"frmInpTaxOld"_s, u"frmViwTaxO"_s,
-                                    u"frmViwTaxOOld"_s})
+        for (const QString &name :
+             {u"frmInpTax"_s, u"frmInpTaxOld"_s, u"frmViwTaxO"_s, u"frmViwTaxOOld"_s})
             main.forms().add(name, taxGatePlainWindow);
         main.refreshMenu();
         main.show();
@@ -72,4 +72,4 @@ TEST(TaxMenuGate, ServerDateAndListedMembersChooseTheWindow)
     qunsetenv("KORVO_SETTINGS");
 }
 
-} // namespace
+}   // namespace

@@ -49,8 +49,9 @@ protected:
         ASSERT_TRUE(m1.exec(u"insert into customer (member_mid, ccode, cname) values "
                             "($1, 'A1', '가나상사'), ($1, 'B22', '다라건설')"_s,
                             {mid}));
-        ASSERT_TRUE(m1.exec(u"insert into site (member_mid, scode, sname) values ($1, 'W0000001', '본점')"_s,
-                            {mid}));
+        ASSERT_TRUE(m1.exec(
+            u"insert into site (member_mid, scode, sname) values ($1, 'W0000001', '본점')"_s,
+            {mid}));
         ASSERT_TRUE(korvo::test::openAsMember(ctx.SQLConnection, mid, net().member1));
         ctx.signIn.gsMemberId = mid;
         ctx.signIn.gsUserId = u"U1"_s;
@@ -92,14 +93,14 @@ TEST_F(TitleDialog, ExistingCustomerCodeIsWrittenIntoANewHeader)
         QApplication::processEvents();
         maxLength = d->edtTitle->maxLength();
         d->edtTitle->setText(u"A-1"_s);
-        d->AdvGlowButton1->click();            // refused: letters and digits only
+        d->AdvGlowButton1->click();   // refused: letters and digits only
         EXPECT_TRUE(d->isVisible());
         d->edtTitle->setText(u"Z9"_s);
         whenOpen(u"frmHlpOne"_s, [&](QWidget *picker) {
             pickerShown = picker->findChild<QLineEdit *>(u"edtSearch"_s)->text() == u"Z9"_s;
             picker->close();
         });
-        d->AdvGlowButton1->click();            // unknown code: the picker opens, the dialog stays
+        d->AdvGlowButton1->click();   // unknown code: the picker opens, the dialog stays
         EXPECT_TRUE(d->isVisible());
         d->edtTitle->setText(u"A1"_s);
         d->AdvGlowButton1->click();
@@ -161,18 +162,39 @@ TEST_F(TitleDialog, CancelDropsTheAppendedRow)
 
 TEST_F(TitleDialog, FreeTitlesSiteCodesAndEditBoxes)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         QString kind, target, field, typed;
         bool ok;
         int maxLength;
         QStringList messages;
     } cases[] = {
-        {"free title into an edit box", u""_s, u"edtCode"_s, u""_s, u"3월 견적 - 본관"_s, true, 32767, {}},
-        {"empty title is asked for", u""_s, u"edtCode"_s, u""_s, u""_s, false, 32767,
+        {"free title into an edit box",
+         u""_s,
+         u"edtCode"_s,
+         u""_s,
+         u"3월 견적 - 본관"_s,
+         true,
+         32767,
+         {}},
+        {"empty title is asked for",
+         u""_s,
+         u"edtCode"_s,
+         u""_s,
+         u""_s,
+         false,
+         32767,
          {u"제목을 입력해 주십시오."_s, u"사용자가 작업을 취소하였습니다."_s}},
         {"existing site code", u"site"_s, u"edtCode"_s, u""_s, u"W0000001"_s, true, 10, {}},
-        {"missing target still closes with OK", u""_s, u"cdstNone"_s, u"x"_s, u"제목"_s, true, 32767, {}},
+        {"missing target still closes with OK",
+         u""_s,
+         u"cdstNone"_s,
+         u"x"_s,
+         u"제목"_s,
+         true,
+         32767,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,8 +213,9 @@ TEST_F(TitleDialog, FreeTitlesSiteCodesAndEditBoxes)
             if (d->isVisible())
                 d->AdvGlowButton2->click();
         });
-        const bool ok = fHlpTitle(ctx, host, u"견적전표 제목 넣기"_s, u"견적전표 제목을 넣어 주십시오."_s,
-                                  u"제목"_s, c.target, c.field, c.kind, QString(), &caller);
+        const bool ok =
+            fHlpTitle(ctx, host, u"견적전표 제목 넣기"_s, u"견적전표 제목을 넣어 주십시오."_s,
+                      u"제목"_s, c.target, c.field, c.kind, QString(), &caller);
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(maxLength, c.maxLength);
         EXPECT_EQ(buttonShown, !c.kind.isEmpty());
@@ -214,5 +237,5 @@ TEST(TitleDialogRules, CodesAndLimits)
     EXPECT_EQ(titleBoxMaxLength(u""_s), 0);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

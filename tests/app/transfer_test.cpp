@@ -77,7 +77,7 @@ struct TransferFixture : EntryFixture
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(MaterialTransfer, ThreePicksFollowTheLastLineAndTheInitialOrder)
 {
@@ -99,8 +99,9 @@ TEST(MaterialTransfer, ThreePicksFollowTheLastLineAndTheInitialOrder)
     EXPECT_TRUE(transfer.pSlipTrans(f.pickList, false));
     // A statement that holds the material gets another line without a question.
     EXPECT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(f.lines(u"select sdsno::integer, sdseq::integer, stitem_stcode, sdqty::integer from"
-                      " supdetail where supmast_site_member_mid = $1 and sdsno > 5 order by sdsno"_s),
+    EXPECT_EQ(f.lines(
+                  u"select sdsno::integer, sdseq::integer, stitem_stcode, sdqty::integer from"
+                  " supdetail where supmast_site_member_mid = $1 and sdsno > 5 order by sdsno"_s),
               (QStringList{u"6/11/000000000001/2"_s, u"7/12/000000000002/3"_s,
                            u"8/13/000000000003/1"_s}));
     // The window applied each line and moved the header's totals.
@@ -112,13 +113,15 @@ TEST(MaterialTransfer, ThreePicksFollowTheLastLineAndTheInitialOrder)
 TEST(MaterialTransfer, EstimateAsksYesReplacesNoAppendsCancelSkips)
 {
     TransferFixture f;
-    ASSERT_TRUE(f.company.db.exec(
-        u"insert into estmast(member_mid, emdate, emno, emccode, emchk) values"
-        " ($1, '20261211', '0001', 'C001', '3')"_s, {f.company.mid}));
+    ASSERT_TRUE(
+        f.company.db.exec(u"insert into estmast(member_mid, emdate, emno, emccode, emchk) values"
+                          " ($1, '20261211', '0001', 'C001', '3')"_s,
+                          {f.company.mid}));
     ASSERT_TRUE(f.company.db.exec(
         u"insert into estdetail(estmast_member_mid, estmast_emdate, estmast_emno, edsno, edseq,"
         " stitem_stcode, edicode, edqty, edupr, edkumk) values ($1, '20261211', '0001', 1, 1,"
-        " '000000000001', '000', 1, 5000, 5000)"_s, {f.company.mid}));
+        " '000000000001', '000', 1, 5000, 5000)"_s,
+        {f.company.mid}));
     TestEntryForm *w = f.open(8);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cdstDetail.recordCount(), 1);
@@ -198,7 +201,8 @@ TEST(MaterialTransfer, CustomerPriceRowsGetAMemberMaterialDrawnOnTheServer)
     // A standard material the member does not handle yet, and one it has under another code.
     f.picks({{u"900000000001"_s, u"벽돌's"_s, 10, 300}, {u"900000000002"_s, u"모래"_s, 1, 1}});
     ASSERT_TRUE(f.company.db.exec(u"update tm_sel_stitem set tmstsize = '1㎥', tmstunit = '㎥'"
-                                  " where tm_mid = $1 and tmseq = 2"_s, {f.company.mid}));
+                                  " where tm_mid = $1 and tmseq = 2"_s,
+                                  {f.company.mid}));
     ASSERT_TRUE(f.pickList.open().ok());
     korvo::MsgBoxScript script;
     script.answer(korvo::IDYES);

@@ -7,7 +7,8 @@ using namespace korvo;
 
 namespace {
 
-const QString kUnreachable = u"업데이트 서버에 연결할 수 없습니다!\r\r다시 한번 연결을 시도해 주십시오"_s;
+const QString kUnreachable =
+    u"업데이트 서버에 연결할 수 없습니다!\r\r다시 한번 연결을 시도해 주십시오"_s;
 const QString kStop = u"서버에 연결할 수 없습니다!\r\r다시 한번 연결을 시도해 주십시오"_s;
 
 UpdateFacts read(double installed, double published)
@@ -33,7 +34,7 @@ struct Case
     QString updaterUrl;
 };
 
-} // namespace
+}   // namespace
 
 TEST(UpdateDecision, EveryBranch)
 {
@@ -58,27 +59,67 @@ TEST(UpdateDecision, EveryBranch)
     const Case cases[] = {
         {"same version", read(2.5, 2.5), UpdateOutcome::RunOn, {}, true, false, {}},
         {"newer installed", read(3, 2.5), UpdateOutcome::RunOn, {}, true, false, {}},
-        {"older installed", read(2.4, 2.5), UpdateOutcome::Update, {}, false, true,
+        {"older installed",
+         read(2.4, 2.5),
+         UpdateOutcome::Update,
+         {},
+         false,
+         true,
          u"https://update.example/korvo/korvoup.exe"_s},
-        {"blank installed counts 0", read(0, 3), UpdateOutcome::Update, {}, false, true,
+        {"blank installed counts 0",
+         read(0, 3),
+         UpdateOutcome::Update,
+         {},
+         false,
+         true,
          u"https://update.example/korvo/korvoup.exe"_s},
         {"updater present: no download", present, UpdateOutcome::Update, {}, false, true, {}},
-        {"other updater name", otherName, UpdateOutcome::Update, {}, false, true,
+        {"other updater name",
+         otherName,
+         UpdateOutcome::Update,
+         {},
+         false,
+         true,
          u"https://update.example/korvo/korvoup2.exe"_s},
-        {"local update folder", localDir, UpdateOutcome::Update, {}, false, true,
+        {"local update folder",
+         localDir,
+         UpdateOutcome::Update,
+         {},
+         false,
+         true,
          u"/srv/update/korvoup.exe"_s},
-        {"published 0 in a read file", read(1, 0), UpdateOutcome::RunOn, kUnreachable, false,
-         false, {}},
+        {"published 0 in a read file",
+         read(1, 0),
+         UpdateOutcome::RunOn,
+         kUnreachable,
+         false,
+         false,
+         {}},
         {"negative published", read(1, -1), UpdateOutcome::Stop, kStop, false, false, {}},
         {"negative installed", read(-1, 2), UpdateOutcome::Stop, kStop, false, false, {}},
         {"download failed", notRead, UpdateOutcome::RunOn, kUnreachable, false, false, {}},
         {"no settings key", noKey, UpdateOutcome::RunOn, kUnreachable, false, false, {}},
-        {"updater over plain http refused", httpDir, UpdateOutcome::RunOn, kUnreachable, false,
-         false, {}},
-        {"http does not matter when present", httpButPresent, UpdateOutcome::Update, {}, false,
-         true, {}},
-        {"updater outside the exe folder", outside, UpdateOutcome::RunOn, kUnreachable, false,
-         false, {}},
+        {"updater over plain http refused",
+         httpDir,
+         UpdateOutcome::RunOn,
+         kUnreachable,
+         false,
+         false,
+         {}},
+        {"http does not matter when present",
+         httpButPresent,
+         UpdateOutcome::Update,
+         {},
+         false,
+         true,
+         {}},
+        {"updater outside the exe folder",
+         outside,
+         UpdateOutcome::RunOn,
+         kUnreachable,
+         false,
+         false,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,9 +158,15 @@ TEST(UpdateDecision, Sources)
 TEST(UpdateDecision, PlainFileNames)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"korvoup.exe", true},   {"korvo info.ini", true}, {"", false},
-        {".", false},            {"..", false},            {"../korvoup.exe", false},
-        {"sub/korvoup.exe", false}, {"..\\korvoup.exe", false}, {"c:korvoup.exe", false},
+        {"korvoup.exe", true},
+        {"korvo info.ini", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../korvoup.exe", false},
+        {"sub/korvoup.exe", false},
+        {"..\\korvoup.exe", false},
+        {"c:korvoup.exe", false},
         {"a\nb", false},
     };
     for (const auto &[name, ok] : cases)

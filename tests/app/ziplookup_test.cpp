@@ -38,13 +38,17 @@ using Answer = QList<std::pair<QString, QString>>;
 // Makes the held popup answer, once its page has loaded.
 void choose(korvo::WebHiddenPage *page)
 {
-    ASSERT_TRUE(QTest::qWaitFor([page] {
-        auto ready = std::make_shared<int>(-1);   // outlives a late answer
-        page->popupView()->page()->runJavaScript(u"typeof choose === 'function'"_s,
-                                                 [ready](const QVariant &v) { *ready = v.toBool(); });
-        (void)QTest::qWaitFor([ready] { return *ready >= 0; }, 2000);
-        return *ready == 1;
-    }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [page] {
+            auto ready = std::make_shared<int>(-1);   // outlives a late answer
+            page->popupView()->page()->runJavaScript(u"typeof choose === 'function'"_s,
+                                                     [ready](const QVariant &v) {
+                                                         *ready = v.toBool();
+                                                     });
+            (void)QTest::qWaitFor([ready] { return *ready >= 0; }, 2000);
+            return *ready == 1;
+        },
+        30000));
     page->popupView()->page()->runJavaScript(u"choose()"_s);
 }
 
@@ -76,8 +80,9 @@ protected:
     void SetUp() override
     {
         korvo::registerAppProviders();
-        ASSERT_TRUE(m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'W1', '창고')"_s,
-                            {mid}));
+        ASSERT_TRUE(
+            m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'W1', '창고')"_s,
+                    {mid}));
         ASSERT_TRUE(conn.openAddress(net().member1).ok());
         frame = new QWidget;
         frame->setObjectName(u"frmMain"_s);
@@ -85,7 +90,8 @@ protected:
         cdstSite = new korvo::ClientDataSet(caller);
         cdstSite->setRemoteServer(&scki);
         cdstSite->setProviderName(u"dstpSite"_s);
-        cdstSite->setCommandText(u"select a.* from site a where member_mid = :mid order by scode"_s);
+        cdstSite->setCommandText(
+            u"select a.* from site a where member_mid = :mid order by scode"_s);
         cdstSite->params().add(u"mid"_s).value = mid;
         auto opened = cdstSite->open();
         ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text());
@@ -123,8 +129,8 @@ protected:
     PgSession m1{net().member1};
     korvo::Connection conn{korvo::test::memberLogin(mid, net().member1)};
     korvo::ProviderConnection scki{u"sckiTotal"_s, conn};
-    const std::array<QString, 6> fields = {u"szipcode"_s, u"saddr1"_s, u"saddr2"_s,
-                                           u"saddr3"_s, u"saddrold1"_s, u"saddrold2"_s};
+    const std::array<QString, 6> fields = {u"szipcode"_s, u"saddr1"_s,    u"saddr2"_s,
+                                           u"saddr3"_s,   u"saddrold1"_s, u"saddrold2"_s};
     QWidget *frame = nullptr;
     QWidget *caller = nullptr;
     korvo::ClientDataSet *cdstSite = nullptr;
@@ -134,7 +140,7 @@ protected:
     QString status;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(ZipLookupTest, ChosenAddressFillsTheRowAndPostsIt)
 {
@@ -155,7 +161,8 @@ TEST_F(ZipLookupTest, ChosenAddressFillsTheRowAndPostsIt)
     EXPECT_TRUE(QTest::qWaitFor([this] { return lookup->window() == nullptr; }));
     auto applied = cdstSite->applyUpdates();
     ASSERT_TRUE(applied.ok()) << qPrintable(applied.error().text());
-    EXPECT_EQ(m1.value(u"select saddr2 || '/' || szipcode from site where member_mid = $1"_s, {mid}),
+    EXPECT_EQ(m1.value(u"select saddr2 || '/' || szipcode from site where member_mid = $1"_s,
+                       {mid}),
               u"12층/06236"_s);
 }
 
@@ -186,8 +193,8 @@ TEST_F(ZipLookupTest, PopupWindowShowsThePageAndARowInInsertIsPostedAsIs)
 TEST_F(ZipLookupTest, UnchosenAnswersWriteNothing)
 {
     const QList<Answer> answers = {
-        {},                                                  // the popup closed without a choice
-        {{u"zipNo"_s, u""_s}, {u"roadAddrPart1"_s, u"x"_s}}, // blank postal code
+        {},                                                    // the popup closed without a choice
+        {{u"zipNo"_s, u""_s}, {u"roadAddrPart1"_s, u"x"_s}},   // blank postal code
         {{u"zipNo"_s, u"  "_s}, {u"roadAddrPart1"_s, u"x"_s}},
         {{u"zipNo"_s, u"zipNo"_s}, {u"roadAddrPart1"_s, u"x"_s}},
     };
@@ -204,7 +211,7 @@ TEST_F(ZipLookupTest, UnchosenAnswersWriteNothing)
 TEST_F(ZipLookupTest, OverlongValuesAreCutToTheirColumnsAndSaidSo)
 {
     Answer answer = kAddress;
-    answer[1].second = QString(70, u'가');   // saddr1 is 60 wide
+    answer[1].second = QString(70, u'가');                             // saddr1 is 60 wide
     answer[3].second = u"(역삼동, "_s + QString(40, u'나') + u")"_s;   // saddr3 is 30 wide
     const korvo::ZipWriteResult result = run(stubPage(answer));
     EXPECT_TRUE(result.written);

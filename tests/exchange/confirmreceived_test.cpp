@@ -48,13 +48,13 @@ protected:
 
     korvo::ReceivedConfirmResult confirm(bool failOwnWork = false)
     {
-        return korvo::confirmReceived(
-            asB, ReceivedKind::Order, {a, u"S2"_s, u"20261210"_s, u"0001"_s},
-            ReceivedAction::Confirm, [&]() -> korvo::Result<void> {
-                if (auto r = ownWork(); !r || !failOwnWork)
-                    return r;
-                return korvo::DbError::client(u"the own work failed"_s);
-            });
+        return korvo::confirmReceived(asB, ReceivedKind::Order,
+                                      {a, u"S2"_s, u"20261210"_s, u"0001"_s},
+                                      ReceivedAction::Confirm, [&]() -> korvo::Result<void> {
+                                          if (auto r = ownWork(); !r || !failOwnWork)
+                                              return r;
+                                          return korvo::DbError::client(u"the own work failed"_s);
+                                      });
     }
 
     // Both servers' state of a's order, then b's customers, materials and copies.
@@ -64,7 +64,8 @@ protected:
         return m1.value(state, {a}) + u"/"_s + m2.value(state, {a}) + u" "_s
                + m2.value(u"select (select count(*) from customer where member_mid = $1) || ',' || "
                           "(select count(*) from meitem where member_mid = $1) || ',' || "
-                          "(select count(*) from ord2mast where site_member_mid = $1)"_s, {b});
+                          "(select count(*) from ord2mast where site_member_mid = $1)"_s,
+                          {b});
     }
 
     korvo::Connection asB{korvo::test::gateSettings()};
@@ -106,12 +107,12 @@ TEST_F(ConfirmReceived, AFailingOwnWorkTakesTheConfirmationBack)
 TEST_F(ConfirmReceived, AnotherMembersDocumentIsRefused)
 {
     bool ran = false;
-    const auto r = korvo::confirmReceived(asC, ReceivedKind::Order,
-                                          {a, u"S2"_s, u"20261210"_s, u"0001"_s},
-                                          ReceivedAction::Confirm, [&]() -> korvo::Result<void> {
-                                              ran = true;
-                                              return {};
-                                          });
+    const auto r =
+        korvo::confirmReceived(asC, ReceivedKind::Order, {a, u"S2"_s, u"20261210"_s, u"0001"_s},
+                               ReceivedAction::Confirm, [&]() -> korvo::Result<void> {
+                                   ran = true;
+                                   return {};
+                               });
     EXPECT_FALSE(r.done);
     EXPECT_FALSE(r.already);
     EXPECT_FALSE(r.reason.isEmpty());
@@ -119,4 +120,4 @@ TEST_F(ConfirmReceived, AnotherMembersDocumentIsRefused)
     EXPECT_EQ(sides(), u"5/5 0,0,0"_s);
 }
 
-} // namespace
+}   // namespace

@@ -23,14 +23,19 @@ protected:
     {
         writeOrder(b, omchk);
         // The line whose material a has no row of is left out of these cases.
-        ASSERT_TRUE(m1.exec(u"delete from orddetail where ordmast_site_member_mid = $1 and odsno = 3"_s, {a}));
-        ASSERT_TRUE(m1.exec(u"update ordmast set basecode = '202612100001', omman = '갑', omcman = '을', "
-                            "omrefer1 = 'O''Neil \"A\" \\ 끝' where site_member_mid = $1"_s, {a}));
+        ASSERT_TRUE(
+            m1.exec(u"delete from orddetail where ordmast_site_member_mid = $1 and odsno = 3"_s,
+                    {a}));
+        ASSERT_TRUE(
+            m1.exec(u"update ordmast set basecode = '202612100001', omman = '갑', omcman = '을', "
+                    "omrefer1 = 'O''Neil \"A\" \\ 끝' where site_member_mid = $1"_s,
+                    {a}));
         const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::PurchaseOrder,
                                                {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
         ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
-        ASSERT_TRUE(m2.exec(u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,
-                            {b, a + u"-no"_s}));
+        ASSERT_TRUE(m2.exec(
+            u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,
+            {b, a + u"-no"_s}));
         ASSERT_TRUE(korvo::test::openAsMember(asB, b, net().member2));
     }
 
@@ -44,9 +49,10 @@ protected:
 
     QString copies()
     {
-        return m2.value(u"select coalesce(string_agg(omno || ':' || omchk || ':' || omkumk || ':' || omman "
-                        "|| ':' || omccode || ':' || omdate, ',' order by omno), '') from ord2mast where site_member_mid = $1"_s,
-                        {b});
+        return m2.value(
+            u"select coalesce(string_agg(omno || ':' || omchk || ':' || omkumk || ':' || omman "
+            "|| ':' || omccode || ':' || omdate, ',' order by omno), '') from ord2mast where site_member_mid = $1"_s,
+            {b});
     }
 
     static void netctl(const QString &command, const QString &server)
@@ -68,15 +74,16 @@ TEST_F(OrdConvert, CopyAndStatementByRequestState)
     {
         const char *state;
         bool statement;
-        const char *copy;       // number:state:amount:omman:customer:date
-        const char *lines;      // odupr/odkumk/odchk of the copy's lines
+        const char *copy;    // number:state:amount:omman:customer:date
+        const char *lines;   // odupr/odkumk/odchk of the copy's lines
         const char *sides;
-        const char *stmt;       // statement header totals: the request's as sent
+        const char *stmt;   // statement header totals: the request's as sent
     };
     const Case cases[] = {
         {"1", false, "0001:3:6000:을:A1:20261214", "1000/2500/0,1500/1500/0", "0/0", ""},
         {"5", false, "0001:5:0:을:A1:20261214", "0/0/0,0/0/0", "6/6", ""},
-        {"1", true, "0001:3:6000:을:A1:20261214", "1000/2500/1,1500/1500/1", "0/0", "6000:600:6600"},
+        {"1", true, "0001:3:6000:을:A1:20261214", "1000/2500/1,1500/1500/1", "0/0",
+         "6000:600:6600"},
         {"5", true, "0001:5:0:을:A1:20261214", "0/0/1,0/0/1", "6/6", "0:0:0"},
     };
     for (const Case &tc : cases) {
@@ -96,20 +103,32 @@ TEST_F(OrdConvert, CopyAndStatementByRequestState)
         ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
         EXPECT_EQ(r.copyNo, u"0001"_s);
         EXPECT_EQ(copies(), QString::fromUtf8(tc.copy));
-        EXPECT_EQ(m2.value(u"select string_agg(coalesce(odupr, 0) || '/' || coalesce(odkumk, 0) || '/' || odchk, ',' "
-                           "order by odsno) from ord2detail where ordmast_site_member_mid = $1"_s, {b}),
-                  QString::fromUtf8(tc.lines));
+        EXPECT_EQ(
+            m2.value(
+                u"select string_agg(coalesce(odupr, 0) || '/' || coalesce(odkumk, 0) || '/' || odchk, ',' "
+                "order by odsno) from ord2detail where ordmast_site_member_mid = $1"_s,
+                {b}),
+            QString::fromUtf8(tc.lines));
         EXPECT_EQ(states(), QString::fromLatin1(tc.sides));
-        EXPECT_EQ(m2.value(u"select coalesce(max(smkumk || ':' || smvat || ':' || smtkumk), '') from supmast "
-                           "where site_member_mid = $1"_s, {b}),
-                  QString::fromLatin1(tc.stmt));
+        EXPECT_EQ(
+            m2.value(
+                u"select coalesce(max(smkumk || ':' || smvat || ':' || smtkumk), '') from supmast "
+                "where site_member_mid = $1"_s,
+                {b}),
+            QString::fromLatin1(tc.stmt));
         // Texts as received; the photo under the line's number twice.
         EXPECT_EQ(m2.value(u"select omrefer1 from ord2mast where site_member_mid = $1"_s, {b}),
                   u"O'Neil \"A\" \\ 끝"_s);
-        EXPECT_EQ(m2.value(u"select odremark from ord2detail where ordmast_site_member_mid = $1 and odsno = 1"_s, {b}),
-                  u"O'Neil \"A\""_s);
-        EXPECT_EQ(m2.value(u"select count(*) from itemphoto where member_mid = $1 and ipsno = 1 and ipseq = 1"_s, {b}),
-                  u"1"_s);
+        EXPECT_EQ(
+            m2.value(
+                u"select odremark from ord2detail where ordmast_site_member_mid = $1 and odsno = 1"_s,
+                {b}),
+            u"O'Neil \"A\""_s);
+        EXPECT_EQ(
+            m2.value(
+                u"select count(*) from itemphoto where member_mid = $1 and ipsno = 1 and ipseq = 1"_s,
+                {b}),
+            u"1"_s);
     }
 }
 
@@ -122,14 +141,20 @@ TEST_F(OrdConvert, StatementLinesFromTheRequest)
                                               DocPlace{u"$$$$"_s, u"20261214"_s});
     ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
     EXPECT_EQ(r.statementNo, u"0001"_s);
-    EXPECT_EQ(m2.value(u"select string_agg(sdsno || '/' || sdseq, ',' order by sdsno) from supdetail "
-                       "where supmast_site_member_mid = $1"_s, {b}),
-              u"1/1,2/2"_s);
-    EXPECT_EQ(m2.value(u"select odseq from ord2detail where ordmast_site_member_mid = $1 and odsno = 2"_s, {b}),
-              u"7"_s);
-    EXPECT_EQ(m2.value(u"select smman || smcman || smccode || smmid || smscode || basecode from supmast "
-                       "where site_member_mid = $1"_s, {b}),
-              u"을갑A1"_s + a + u"S2202612100001"_s);
+    EXPECT_EQ(
+        m2.value(u"select string_agg(sdsno || '/' || sdseq, ',' order by sdsno) from supdetail "
+                 "where supmast_site_member_mid = $1"_s,
+                 {b}),
+        u"1/1,2/2"_s);
+    EXPECT_EQ(
+        m2.value(u"select odseq from ord2detail where ordmast_site_member_mid = $1 and odsno = 2"_s,
+                 {b}),
+        u"7"_s);
+    EXPECT_EQ(
+        m2.value(u"select smman || smcman || smccode || smmid || smscode || basecode from supmast "
+                 "where site_member_mid = $1"_s,
+                 {b}),
+        u"을갑A1"_s + a + u"S2202612100001"_s);
 }
 
 // Every cost item of the copy's lines is the member's afterwards: one the orderer names with
@@ -139,14 +164,18 @@ TEST_F(OrdConvert, CostItemsOfTheCopyAreRegistered)
     sendOrder(u"1"_s);
     // The received copy's second line names a cost item that a keeps no row of.
     ASSERT_TRUE(m2.exec(u"update orddetail set odicode = 'I8' where ordmast_site_member_mid = $1 "
-                        "and odsno = 2"_s, {a}));
+                        "and odsno = 2"_s,
+                        {a}));
     const auto r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString(),
                                               std::nullopt);
     ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
-    EXPECT_EQ(m2.value(u"select string_agg(icode || '=' || coalesce(iname, '-'), ',' order by icode) "
-                       "from item where member_mid = $1 and icode in ('I1', 'I8')"_s, {b}),
-              m2.value(u"select 'I1=' || iname || ',I8=-' from item where member_mid = $1 "
-                       "and icode = 'I1'"_s, {a}));
+    EXPECT_EQ(
+        m2.value(u"select string_agg(icode || '=' || coalesce(iname, '-'), ',' order by icode) "
+                 "from item where member_mid = $1 and icode in ('I1', 'I8')"_s,
+                 {b}),
+        m2.value(u"select 'I1=' || iname || ',I8=-' from item where member_mid = $1 "
+                 "and icode = 'I1'"_s,
+                 {a}));
 }
 
 // Refusals: nothing written on either side.
@@ -159,10 +188,12 @@ TEST_F(OrdConvert, RefusalsWriteNothing)
     EXPECT_EQ(states(), u"1/1"_s);
     EXPECT_EQ(copies(), QString());
 
-    ASSERT_TRUE(m2.exec(u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,
-                        {b, a + u"-no"_s}));
-    ASSERT_TRUE(m2.exec(u"update orddetail set stitem_stcode = 'M9' where ordmast_site_member_mid = $1 and odsno = 2"_s,
-                        {a}));
+    ASSERT_TRUE(m2.exec(
+        u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,
+        {b, a + u"-no"_s}));
+    ASSERT_TRUE(m2.exec(
+        u"update orddetail set stitem_stcode = 'M9' where ordmast_site_member_mid = $1 and odsno = 2"_s,
+        {a}));
     r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString());
     EXPECT_EQ(r.status, OrderConvertOutcome::MissingMaterial);
     EXPECT_TRUE(r.detail.contains(u"2번 (M9)"_s)) << qPrintable(r.detail);
@@ -180,9 +211,12 @@ TEST_F(OrdConvert, ARepeatMakesNoSecondCopy)
     r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString(),
                                    DocPlace{u"$$$$"_s, u"20261214"_s});
     EXPECT_EQ(r.status, OrderConvertOutcome::Already);
-    EXPECT_EQ(m2.value(u"select count(*) || '/' || (select count(*) from supmast where site_member_mid = $1) "
-                       "from ord2mast where site_member_mid = $1"_s, {b}),
-              u"1/0"_s);
+    EXPECT_EQ(
+        m2.value(
+            u"select count(*) || '/' || (select count(*) from supmast where site_member_mid = $1) "
+            "from ord2mast where site_member_mid = $1"_s,
+            {b}),
+        u"1/0"_s);
 }
 
 // The orderer's server stopped at the confirmation: nothing written; after the restart one copy.
@@ -210,32 +244,46 @@ TEST_F(OrdConvert, TheSendersServerStopped)
 TEST_F(OrdConvert, StatementFromCopyAndDelete)
 {
     sendOrder(u"1"_s);
-    ASSERT_EQ(korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString()).status,
-              OrderConvertOutcome::Done);
+    ASSERT_EQ(
+        korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString()).status,
+        OrderConvertOutcome::Done);
     const OrderCopyKey copy{u"$$$$"_s, u"20261214"_s, u"0001"_s};
     for (const char *no : {"0001", "0002"}) {
         const auto r = korvo::statementFromCopy(asB, copy, {u"$$$$"_s, u"20261216"_s});
         ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
         EXPECT_EQ(r.statementNo, QString::fromLatin1(no));
     }
-    EXPECT_EQ(m2.value(u"select smman || smcman from supmast where site_member_mid = $1 and smno = '0001'"_s, {b}),
-              u"갑을"_s);
-    EXPECT_EQ(m2.value(u"select string_agg(odchk, '') from ord2detail where ordmast_site_member_mid = $1"_s, {b}),
-              u"11"_s);
-    EXPECT_EQ(korvo::statementFromCopy(asB, {u"$$$$"_s, u"20261214"_s, u"0009"_s}, {u"$$$$"_s, u"20261216"_s}).status,
+    EXPECT_EQ(
+        m2.value(
+            u"select smman || smcman from supmast where site_member_mid = $1 and smno = '0001'"_s,
+            {b}),
+        u"갑을"_s);
+    EXPECT_EQ(
+        m2.value(
+            u"select string_agg(odchk, '') from ord2detail where ordmast_site_member_mid = $1"_s,
+            {b}),
+        u"11"_s);
+    EXPECT_EQ(korvo::statementFromCopy(asB, {u"$$$$"_s, u"20261214"_s, u"0009"_s},
+                                       {u"$$$$"_s, u"20261216"_s})
+                  .status,
               OrderConvertOutcome::Failed);
 
     auto d = korvo::deleteOrderCopy(asB, copy, u"kim"_s);
     ASSERT_TRUE(d.ok()) << qPrintable(d.error().text());
     EXPECT_TRUE(d.value());
     EXPECT_EQ(m2.value(u"select count(*) from ord2mast where site_member_mid = $1"_s, {b}), u"0"_s);
-    EXPECT_EQ(m2.value(u"select count(*) from ord2detail where ordmast_site_member_mid = $1"_s, {b}), u"0"_s);
-    EXPECT_EQ(m2.value(u"select omno || ohdeluser || ohdumy1 from ord2history where site_member_mid = $1"_s, {b}),
-              u"0001kim삭제"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from ord2detail where ordmast_site_member_mid = $1"_s,
+                       {b}),
+              u"0"_s);
+    EXPECT_EQ(
+        m2.value(
+            u"select omno || ohdeluser || ohdumy1 from ord2history where site_member_mid = $1"_s,
+            {b}),
+        u"0001kim삭제"_s);
     EXPECT_EQ(states(), u"0/0"_s);
     d = korvo::deleteOrderCopy(asB, copy, u"kim"_s);
     ASSERT_TRUE(d.ok());
     EXPECT_FALSE(d.value());
 }
 
-} // namespace
+}   // namespace

@@ -19,7 +19,8 @@ protected:
     QString customersOfC()
     {
         return m1.value(u"select string_agg(ccode || ':' || coalesce(cno, ''), ',' order by ccode) "
-                        "from customer where member_mid = $1"_s, {c});
+                        "from customer where member_mid = $1"_s,
+                        {c});
     }
 };
 
@@ -29,7 +30,8 @@ TEST_F(PartnerRegister, RegistersFromTheCompanyRecordAndAnswersTheCodeAgain)
     EXPECT_EQ(asCRows(u"select korvo_partner_register($1, 'A7', '2', '20261214')"_s, {a}), u"A7"_s);
     // The company record's columns, the kind and date given; texts as they stand.
     EXPECT_EQ(m1.value(u"select concat_ws('|', cno, cname, caddr1, cchk, cdate) from customer "
-                       "where member_mid = $1 and ccode = 'A7'"_s, {c}),
+                       "where member_mid = $1 and ccode = 'A7'"_s,
+                       {c}),
               u"%1-no|새한건자재 %1|서울시 O'Neil로 1|2|20261214"_s.arg(a));
     EXPECT_EQ(asCRows(u"select korvo_partner_customer($1)"_s, {a}), u"A7"_s);
     // A repeat, with another code, answers the code the partner has and writes nothing.
@@ -40,16 +42,20 @@ TEST_F(PartnerRegister, RegistersFromTheCompanyRecordAndAnswersTheCodeAgain)
 TEST_F(PartnerRegister, RefusesAndWritesNothing)
 {
     const QString blank = uniqueId(u"pe"_s);
-    ASSERT_TRUE(m1.exec(u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', ' ', 'x')"_s,
-                        {blank}));
-    const struct { QString partner, code, state; } cases[] = {
+    ASSERT_TRUE(
+        m1.exec(u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', ' ', 'x')"_s,
+                {blank}));
+    const struct
+    {
+        QString partner, code, state;
+    } cases[] = {
         {u"nobody"_s, u"N1"_s, u"KR021"_s},   // no company record here
         {blank, u"N1"_s, u"KR021"_s},         // a record without a business number
         {a, u""_s, u"KR022"_s},
         {a, u"A-1"_s, u"KR022"_s},
         {a, u"가1"_s, u"KR022"_s},
         {a, u"ABCDE"_s, u"KR022"_s},
-        {a, u"C1"_s, u"KR023"_s},             // c's customer for b
+        {a, u"C1"_s, u"KR023"_s},   // c's customer for b
     };
     for (const auto &t : cases) {
         EXPECT_EQ(asCRows(u"select korvo_partner_register($1, $2, '2', '20261214')"_s,
@@ -63,11 +69,13 @@ TEST_F(PartnerRegister, RefusesAndWritesNothing)
 TEST_F(PartnerRegister, TheLowestCodeWhenSeveralCustomersCarryTheNumber)
 {
     ASSERT_TRUE(m1.exec(u"insert into customer(member_mid, ccode, cno) values ($1, 'X2', $2), "
-                        "($1, 'X1', $2), ($1, 'X0', '')"_s, {c, a + u"-no"_s}));
+                        "($1, 'X1', $2), ($1, 'X0', '')"_s,
+                        {c, a + u"-no"_s}));
     EXPECT_EQ(asCRows(u"select korvo_partner_customer($1)"_s, {a}), u"X1"_s);
     // A partner whose record carries no number is nobody's customer, not the blank one's.
     const QString blank = uniqueId(u"pe"_s);
-    ASSERT_TRUE(m1.exec(u"insert into enter(member_mid, ecode, eno) values ($1, '00', '')"_s, {blank}));
+    ASSERT_TRUE(
+        m1.exec(u"insert into enter(member_mid, ecode, eno) values ($1, '00', '')"_s, {blank}));
     EXPECT_EQ(asCRows(u"select korvo_partner_customer($1)"_s, {blank}), u"-"_s);
 }
 
@@ -80,14 +88,16 @@ TEST_F(PartnerRegister, MaterialsAreFoundByNameSizeAndUnitWithEmptyAsNone)
     EXPECT_EQ(asCRows(material, {u"철근 \"HD\" O'Neil"_s, QVariant(), u"EA"_s}), first);
     EXPECT_EQ(asCRows(material, {u"철근 \"HD\" O'Neil"_s, u""_s, u"EA"_s}), first);
     EXPECT_EQ(m1.value(u"select concat_ws('|', stname, coalesce(stsize, 'none'), stunit, meicode) "
-                       "from meitem where member_mid = $1 and stitem_stcode = $2"_s, {c, first}),
+                       "from meitem where member_mid = $1 and stitem_stcode = $2"_s,
+                       {c, first}),
               u"철근 \"HD\" O'Neil|none|EA|000"_s);
     // Another size or unit is another material; codes follow each other.
     EXPECT_EQ(asCRows(material, {u"철근 \"HD\" O'Neil"_s, u"D10"_s, u"EA"_s}), u"000000000002"_s);
     EXPECT_EQ(asCRows(material, {u"철근 \"HD\" O'Neil"_s, u""_s, u""_s}), u"000000000003"_s);
     // A material the member entered itself with an empty size is found too.
     ASSERT_TRUE(m1.exec(u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit) "
-                        "values ($1, '000000000009', '모래', '', 'M3')"_s, {c}));
+                        "values ($1, '000000000009', '모래', '', 'M3')"_s,
+                        {c}));
     EXPECT_EQ(asCRows(material, {u"모래"_s, QVariant(), u"M3"_s}), u"000000000009"_s);
     EXPECT_EQ(asCRows(material, {u""_s, u""_s, u""_s}).left(5), u"error"_s);
 }
@@ -118,7 +128,8 @@ TEST_F(PartnerRegister, TwoSessionsDrawingCodesAtOnce)
     EXPECT_NE(x[1], y[1]);
     EXPECT_EQ(m1.value(u"select count(*) || '/' || count(distinct stitem_stcode) || '/' || "
                        "count(distinct (stname, stsize, stunit)) from meitem where member_mid = $1 "
-                       "and stitem_stcode ~ '^[0-9]{12}$'"_s, {c}),
+                       "and stitem_stcode ~ '^[0-9]{12}$'"_s,
+                       {c}),
               u"4/4/4"_s);
 }
 
@@ -129,7 +140,8 @@ TEST_F(PartnerRegister, CostItemsAreAddedOnce)
     EXPECT_EQ(asCRows(u"select korvo_partner_item('I1', '운반')"_s), u"f"_s);   // c's own I1
     EXPECT_EQ(asCRows(u"select korvo_partner_item(' ', 'x')"_s), u"f"_s);
     EXPECT_EQ(m1.value(u"select string_agg(icode || ':' || iname, ',' order by icode) from item "
-                       "where member_mid = $1"_s, {c}),
+                       "where member_mid = $1"_s,
+                       {c}),
               u"I1:자재비,I2:운반비,I7:장비비"_s);
 }
 
@@ -158,15 +170,17 @@ TEST_F(PartnerRegister, NoPhotoOfAnOrderNotAddressedToTheMember)
 {
     writeOrder(b);
     EXPECT_EQ(asCRows(u"select korvo_partner_photo_copy($1, 'S2', '20261210', '0001', 1, "
-                      "'$$$$', '20261214', '0003', 1)"_s, {a}),
+                      "'$$$$', '20261214', '0003', 1)"_s,
+                      {a}),
               u"f"_s);
     // A draft is no received order either.
     ASSERT_TRUE(m1.exec(u"update ordmast set ommid = $2, omchk = '3' where site_member_mid = $1"_s,
                         {a, c}));
     EXPECT_EQ(asCRows(u"select korvo_partner_photo_copy($1, 'S2', '20261210', '0001', 1, "
-                      "'$$$$', '20261214', '0003', 1)"_s, {a}),
+                      "'$$$$', '20261214', '0003', 1)"_s,
+                      {a}),
               u"f"_s);
     EXPECT_EQ(m1.value(u"select count(*) from itemphoto where member_mid = $1"_s, {c}), u"0"_s);
 }
 
-} // namespace
+}   // namespace

@@ -46,10 +46,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m1.exec(u"insert into customer(member_mid, ccode, cno, cname) "
-                            "values ($1, 'C1', 'other-no', '다른회사')"_s, {mid}));
-        ASSERT_TRUE(m1.exec(u"insert into enter(member_mid, ecode, eno, ename, eremark) "
-                            "values ($1::text, '00', $1::text || '-no', '협력건설', '비고 \"1\"')"_s,
-                            {partner}));
+                            "values ($1, 'C1', 'other-no', '다른회사')"_s,
+                            {mid}));
+        ASSERT_TRUE(
+            m1.exec(u"insert into enter(member_mid, ecode, eno, ename, eremark) "
+                    "values ($1::text, '00', $1::text || '-no', '협력건설', '비고 \"1\"')"_s,
+                    {partner}));
         ASSERT_TRUE(korvo::test::openAsMember(ctx.SQLConnection, mid, net().member1));
         ctx.signIn.gsMemberId = mid;
         form.setObjectName(u"frmViwSupWar1"_s);
@@ -60,7 +62,8 @@ protected:
     {
         return m1.value(u"select string_agg(ccode || ':' || coalesce(cname, '') || ':' || "
                         "coalesce(cchk, '') || ':' || coalesce(cdate, ''), ',' order by ccode) "
-                        "from customer where member_mid = $1"_s, {mid});
+                        "from customer where member_mid = $1"_s,
+                        {mid});
     }
 
     PgSession m1{net().member1};
@@ -95,22 +98,24 @@ TEST_F(PartnerRegisterFlow, ANewCodeIsCheckedThenRegisteredInTheCallersUnit)
     EXPECT_EQ(script.shown()[0].text, kQuestion);
     EXPECT_EQ(script.shown()[0].caption, u"견적서 작성 오류"_s);
     EXPECT_EQ(script.texts().mid(1),
-              (QStringList{u"코드을 입력해 주십시오."_s, u"같은 번호가 존재합니다. 다시 입력해 주심시오."_s,
+              (QStringList{u"코드을 입력해 주십시오."_s,
+                           u"같은 번호가 존재합니다. 다시 입력해 주심시오."_s,
                            u"거래처코드는 영문과 숫자 조합으로 구성합니다."_s}));
     // Nothing written yet; a unit rolled back leaves nothing either.
     EXPECT_EQ(customers(), u"C1:다른회사::"_s);
     {
         WorkUnit unit(ctx.SQLConnection);
-        auto code = registerPartnerCustomer(ctx.SQLConnection, partner, *asked, u"2"_s,
-                                            u"20261214"_s);
+        auto code =
+            registerPartnerCustomer(ctx.SQLConnection, partner, *asked, u"2"_s, u"20261214"_s);
         ASSERT_TRUE(code.ok()) << qPrintable(code.error().text());
         EXPECT_EQ(code.value(), u"N1"_s);
     }
     EXPECT_EQ(customers(), u"C1:다른회사::"_s);
     {
         WorkUnit unit(ctx.SQLConnection);
-        ASSERT_TRUE(registerPartnerCustomer(ctx.SQLConnection, partner, *asked, u"2"_s,
-                                            u"20261214"_s).ok());
+        ASSERT_TRUE(
+            registerPartnerCustomer(ctx.SQLConnection, partner, *asked, u"2"_s, u"20261214"_s)
+                .ok());
         ASSERT_TRUE(unit.commit().ok());
     }
     EXPECT_EQ(customers(), u"C1:다른회사::,N1:협력건설:2:20261214"_s);
@@ -143,8 +148,7 @@ TEST_F(PartnerRegisterFlow, NoOrCancelEndsWithoutWriting)
             d->AdvGlowButton2->click();
         });
         EXPECT_FALSE(askPartnerCustomer(ctx, host, &form, partner).has_value());
-        EXPECT_EQ(script.texts(),
-                  (QStringList{kQuestion, u"사용자가 작업을 취소하였습니다."_s}));
+        EXPECT_EQ(script.texts(), (QStringList{kQuestion, u"사용자가 작업을 취소하였습니다."_s}));
     }
     EXPECT_EQ(customers(), u"C1:다른회사::"_s);
 }
@@ -152,20 +156,23 @@ TEST_F(PartnerRegisterFlow, NoOrCancelEndsWithoutWriting)
 // The server refuses what the dialog would not let through, and a partner without a record.
 TEST_F(PartnerRegisterFlow, TheServerRefusesBadRegistrations)
 {
-    const struct { QString partner, code, state; } cases[] = {
+    const struct
+    {
+        QString partner, code, state;
+    } cases[] = {
         {u"nobody"_s, u"N3"_s, u"KR021"_s},
         {partner, u"C1"_s, u"KR023"_s},
         {partner, u"N 3"_s, u"KR022"_s},
     };
     for (const auto &c : cases) {
         WorkUnit unit(ctx.SQLConnection);
-        auto code = registerPartnerCustomer(ctx.SQLConnection, c.partner, {c.code, true},
-                                            u"2"_s, u"20261214"_s);
+        auto code = registerPartnerCustomer(ctx.SQLConnection, c.partner, {c.code, true}, u"2"_s,
+                                            u"20261214"_s);
         ASSERT_FALSE(code.ok()) << qPrintable(c.code);
         EXPECT_EQ(code.error().sqlState, c.state) << qPrintable(c.code);
     }
     EXPECT_EQ(customers(), u"C1:다른회사::"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -19,7 +19,8 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(m1.exec(u"insert into subconst(site_member_mid, site_scode, sucode, suname) "
-                            "values ($1, 'S2', 'SU1', '골조공사')"_s, {a}))
+                            "values ($1, 'S2', 'SU1', '골조공사')"_s,
+                            {a}))
             << qPrintable(m1.error());
         ASSERT_TRUE(openAsMember(asC, c, net().member1));
     }
@@ -53,7 +54,8 @@ protected:
             insert into itemphoto(member_mid, ipgubn, ipscode, ipdate, ipno, ipsno, ipseq, ipphoto)
             values ($1, $2, 'S2', '20261210', '0001', 1, 1, decode($3, 'hex'))
             on conflict (member_mid, ipgubn, ipscode, ipdate, ipno, ipsno, ipseq)
-            do update set ipphoto = excluded.ipphoto)"_s, {a, kind, hex}))
+            do update set ipphoto = excluded.ipphoto)"_s,
+                            {a, kind, hex}))
             << qPrintable(m1.error());
     }
 
@@ -64,17 +66,20 @@ protected:
         ASSERT_TRUE(m1.exec(uR"(
             insert into favmast(member_mid, fmscode, fmdate, fmno, fmsucode, fmtitle)
             values ($1, 'S2', '20261210', '0001', 'SU1', '견적 의뢰')
-            )"_s, {a}));
+            )"_s,
+                            {a}));
         ASSERT_TRUE(m1.exec(uR"(
             insert into favdetail(favmast_member_mid, favmast_fmscode, favmast_fmdate,
                                   favmast_fmno, fdsno, fdseq, stitem_stcode, fdicode, fdqty,
                                   fdudate)
             values ($1, 'S2', '20261210', '0001', 1, 1, 'M1', 'I1', 5, '20261220'),
-                   ($1, 'S2', '20261210', '0001', 2, 2, 'M9', null, 6, '20261221'))"_s, {a}))
+                   ($1, 'S2', '20261210', '0001', 2, 2, 'M9', null, 6, '20261221'))"_s,
+                            {a}))
             << qPrintable(m1.error());
         ASSERT_TRUE(m1.exec(uR"(
             insert into assest(aefmid, aescode, aedate, aeno, aeccode, aetmid, aechk)
-            values ($1, 'S2', '20261210', '0001', 'C1', $2, $3))"_s, {a, to, state}))
+            values ($1, 'S2', '20261210', '0001', 'C1', $2, $3))"_s,
+                            {a, to, state}))
             << qPrintable(m1.error());
         writePhoto(u"07"_s, u"ffd8ff07"_s);
     }
@@ -99,4 +104,4 @@ protected:
     korvo::Connection asC{gateSettings()};
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

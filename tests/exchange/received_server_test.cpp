@@ -37,7 +37,8 @@ TEST_F(Received, PricesReadZeroWhenSentWithoutPrices)
         writeOrder(c, state);
         EXPECT_EQ(asCRows(u"select string_agg(qty || ':' || upr || ':' || kumk, ',' "
                           "order by sno) from korvo_received_lines('order', $1, 'S2', "
-                          "'20261210', '0001')"_s, {a}),
+                          "'20261210', '0001')"_s,
+                          {a}),
                   u"2.5:0:0,1:0:0,2:0:0"_s);
         m1.exec(u"delete from orddetail where ordmast_site_member_mid = $1"_s, {a});
         m1.exec(u"delete from ordmast where site_member_mid = $1"_s, {a});
@@ -56,8 +57,9 @@ TEST_F(Received, NothingOfADocumentNotAddressedToTheMember)
     writeOrder(b);
     EXPECT_EQ(asCRows(count, {a}), u"0/0/0"_s);
     for (const char *state : {"3", "4"}) {
-        ASSERT_TRUE(m1.exec(u"update ordmast set ommid = $2, omchk = $3 where site_member_mid = $1"_s,
-                            {a, c, QString::fromLatin1(state)}));
+        ASSERT_TRUE(
+            m1.exec(u"update ordmast set ommid = $2, omchk = $3 where site_member_mid = $1"_s,
+                    {a, c, QString::fromLatin1(state)}));
         EXPECT_EQ(asCRows(count, {a}), u"0/0/0"_s) << state;
     }
     ASSERT_TRUE(m1.exec(u"update ordmast set omchk = '1' where site_member_mid = $1"_s, {a}));
@@ -76,7 +78,8 @@ TEST_F(Received, StatementLines)
               "3:M1:철근 1:운반비:3:1000:3000:t"_s);
     ASSERT_TRUE(m1.exec(u"update supmast set smchk = '5' where site_member_mid = $1"_s, {a}));
     EXPECT_EQ(asCRows(u"select sum(upr) + sum(kumk) from korvo_received_lines('statement', $1, "
-                      "'S2', '20261210', '0001')"_s, {a}),
+                      "'S2', '20261210', '0001')"_s,
+                      {a}),
               u"0"_s);
     ASSERT_TRUE(m1.exec(u"update supmast set smchk = '3' where site_member_mid = $1"_s, {a}));
     EXPECT_EQ(asCRows(lines, {a}), u"-"_s);
@@ -91,15 +94,18 @@ TEST_F(Received, RequestLinesNamesAndPhoto)
                       {a}),
               u"1|철근 1|D1|I1|자재비|5|-|20261220|t|t\n2|-|-|-|-|6|-|20261221|f|t"_s);
     EXPECT_EQ(asCRows(u"select sname, suname from korvo_received_names('quotation', $1, 'S2', "
-                      "'20261210', '0001')"_s, {a}),
+                      "'20261210', '0001')"_s,
+                      {a}),
               u"둘째창고|골조공사"_s);
     EXPECT_EQ(asCRows(u"select encode(korvo_received_photo('quotation', $1, 'S2', '20261210', "
-                      "'0001', 1), 'hex')"_s, {a}),
+                      "'0001', 1), 'hex')"_s,
+                      {a}),
               u"ffd8ff07"_s);
     // A recipient row not delivered ("3") opens nothing.
     ASSERT_TRUE(m1.exec(u"update assest set aechk = '3' where aefmid = $1"_s, {a}));
     EXPECT_EQ(asCRows(u"select count(*) from korvo_received_lines('quotation', $1, 'S2', "
-                      "'20261210', '0001')"_s, {a}),
+                      "'20261210', '0001')"_s,
+                      {a}),
               u"0"_s);
 }
 
@@ -107,12 +113,14 @@ TEST_F(Received, OrderNamesAndPhoto)
 {
     writeOrder(c);
     EXPECT_EQ(asCRows(u"select sname, sbasis, suname from korvo_received_names('order', $1, 'S2', "
-                      "'20261210', '0001')"_s, {a}),
-              u"둘째창고|-|골조공사"_s);
-    EXPECT_EQ(asCRows(u"select encode(korvo_received_photo('order', $1, 'S2', '20261210', '0001', "
-                      "1), 'hex'), korvo_received_photo('order', $1, 'S2', '20261210', '0001', 2)"_s,
+                      "'20261210', '0001')"_s,
                       {a}),
-              u"ffd8ff01|-"_s);
+              u"둘째창고|-|골조공사"_s);
+    EXPECT_EQ(
+        asCRows(u"select encode(korvo_received_photo('order', $1, 'S2', '20261210', '0001', "
+                "1), 'hex'), korvo_received_photo('order', $1, 'S2', '20261210', '0001', 2)"_s,
+                {a}),
+        u"ffd8ff01|-"_s);
     // The sender's sub-contract row itself stays hidden.
     EXPECT_EQ(asCRows(u"select count(*) from subconst where site_member_mid = $1"_s, {a}), u"0"_s);
 }
@@ -154,13 +162,17 @@ TEST_F(Received, NamesOfAListAreThoseOfEachDocument)
     }
     // The statement and quotation inboxes list what is waiting ("1") with the same names.
     EXPECT_EQ(asCRows(u"select smdate, smno, sname, sbasis from korvo_statement_inbox() "
-                      "where site_member_mid = $1 order by smdate"_s, {a}),
+                      "where site_member_mid = $1 order by smdate"_s,
+                      {a}),
               u"20261210|0001|둘째창고|-\n20261211|0001|둘째창고|-"_s);
     EXPECT_EQ(asCRows(u"select aedate, aeno, sname, suname, fmsucode from korvo_quotation_inbox() "
-                      "where aefmid = $1"_s, {a}),
+                      "where aefmid = $1"_s,
+                      {a}),
               u"20261210|0001|둘째창고|골조공사|SU1"_s);
     EXPECT_EQ(asCRows(u"select count(*) from korvo_received_names_of('other', array[$1], "
-                      "array['S2'], array['20261210'], array['0001'])"_s, {a}).left(5),
+                      "array['S2'], array['20261210'], array['0001'])"_s,
+                      {a})
+                  .left(5),
               u"error"_s);
 }
 
@@ -175,17 +187,20 @@ TEST_F(Received, TheCopyOnTheOtherServerCarriesThePhotos)
     ASSERT_TRUE(korvo::test::openAsMember(asB, b, net().member2));
     auto photo = asB.query(u"select encode(korvo_received_photo('order', $1, 'S2', '20261210', "
                            "'0001', 1), 'hex'), (select count(*) from korvo_received_lines("
-                           "'order', $1, 'S2', '20261210', '0001') where stknown)"_s, {a});
+                           "'order', $1, 'S2', '20261210', '0001') where stknown)"_s,
+                           {a});
     ASSERT_TRUE(photo) << qPrintable(photo.error().text());
     EXPECT_EQ(photo->text(0, 0), u"ffd8ff01"_s);
     EXPECT_EQ(photo->text(0, 1), u"2"_s);
     // Sent again after the photo changed: the copy's photo is replaced.
     writePhoto(u"11"_s, u"ffd8ff02"_s);
     ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::PurchaseOrder,
-                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b).done);
+                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b)
+                    .done);
     EXPECT_EQ(m2.value(u"select string_agg(encode(ipphoto, 'hex'), ',') from itemphoto "
-                       "where member_mid = $1"_s, {a}),
+                       "where member_mid = $1"_s,
+                       {a}),
               u"ffd8ff02"_s);
 }
 
-} // namespace
+}   // namespace

@@ -48,11 +48,13 @@ protected:
         ASSERT_TRUE(m1.exec(uR"(
             update favmast set fmplace = '부산 현장', fmsdate = '20261230', fmrefer1 = '야간 납품',
                    stdelicon_stdecode = 'D1', stsetcon_stsecode = 'S1', basecode = '202612100001'
-             where member_mid = $1)"_s, {a}))
+             where member_mid = $1)"_s,
+                            {a}))
             << qPrintable(m1.error());
         ASSERT_TRUE(m1.exec(uR"(
             update assest set aetitle = $2, aeedate = '20261220', basecode = '202612100001'
-             where aefmid = $1)"_s, {a, title}))
+             where aefmid = $1)"_s,
+                            {a, title}))
             << qPrintable(m1.error());
         if (supplier->address != net().member1) {
             const auto sent = copyToPartner(conn, state, PartnerDocKind::Quotation,
@@ -77,7 +79,8 @@ protected:
             select coalesce(string_agg(concat_ws('|', emdate, emno, emccode, emfmid = $2, emfscode,
                    emfdate, emfno, emsdate, emplace, stdelicon_stdecode, stsetcon_stsecode,
                    emtitle, emchk, emrefer1, basecode), ';' order by emdate, emno), '')
-              from estmast where member_mid = $1)"_s, {supplier->mid, a});
+              from estmast where member_mid = $1)"_s,
+                                  {supplier->mid, a});
     }
     QString estimateLines()
     {
@@ -88,7 +91,8 @@ protected:
               from estdetail d
               left join meitem m on m.member_mid = d.estmast_member_mid
                    and m.stitem_stcode = d.stitem_stcode
-             where d.estmast_member_mid = $1)"_s, {supplier->mid});
+             where d.estmast_member_mid = $1)"_s,
+                                  {supplier->mid});
     }
 
     // Runs `act` on the code dialog once it shows (from inside its modal loop).
@@ -113,8 +117,8 @@ protected:
     {
         host.reset();
         if (supplier)
-            PgSession(supplier->address).exec(
-                u"delete from assest where aefmid = $1 or aetmid = $1"_s, {supplier->mid});
+            PgSession(supplier->address)
+                .exec(u"delete from assest where aefmid = $1 or aetmid = $1"_s, {supplier->mid});
         supplier.reset();
     }
 
@@ -122,4 +126,4 @@ protected:
     std::unique_ptr<FakeHost> host;
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

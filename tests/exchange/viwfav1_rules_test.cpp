@@ -29,14 +29,10 @@ TEST(ViwFav1Rules, EstimateTitle)
         int keptOfRequest;
     };
     const Case cases[] = {
-        {10, false, 14, 10},
-        {35, false, 39, 35},   // 35 characters give 39, ending in "의 견적"
-        {36, false, 39, 35},   // 36 or more are cut to 35 first
-        {40, false, 39, 35},
-        {0, false, 4, 0},
-        {10, true, 23, 10},
-        {27, true, 40, 27},
-        {30, true, 40, 27},    // a registered title fits the 40 characters of emtitle
+        {10, false, 14, 10}, {35, false, 39, 35},   // 35 characters give 39, ending in "의 견적"
+        {36, false, 39, 35},                        // 36 or more are cut to 35 first
+        {40, false, 39, 35}, {0, false, 4, 0},    {10, true, 23, 10},
+        {27, true, 40, 27},  {30, true, 40, 27},   // a registered title fits the 40 characters of emtitle
         {45, true, 40, 27},
     };
     for (const Case &c : cases) {
@@ -69,16 +65,16 @@ TEST(ViwFav1Rules, EstimateDate)
 
 TEST(ViwFavSlipRules, StateWords)
 {
-    const std::pair<QString, QString> recipient[] = {
-        {u"0"_s, u"확인"_s}, {u"1"_s, u"미확인"_s}, {u"3"_s, u"작성"_s},
-        {u"2"_s, u"삭제"_s}, {u""_s, u""_s},       {u"9"_s, u""_s}};
+    const std::pair<QString, QString> recipient[] = {{u"0"_s, u"확인"_s}, {u"1"_s, u"미확인"_s},
+                                                     {u"3"_s, u"작성"_s}, {u"2"_s, u"삭제"_s},
+                                                     {u""_s, u""_s},      {u"9"_s, u""_s}};
     for (const auto &[state, word] : recipient)
         EXPECT_EQ(korvo::favSlipRecipientWord(state), word) << qPrintable(state);
-    const std::pair<QString, QString> estimate[] = {
-        {QString(), u"미작성"_s}, {u""_s, u"미작성"_s}, {u"1"_s, u"발송"_s},
-        {u"0"_s, u"확인"_s},      {u"3"_s, u"작성"_s},  {u"5"_s, u""_s}};
+    const std::pair<QString, QString> estimate[] = {{QString(), u"미작성"_s}, {u""_s, u"미작성"_s},
+                                                    {u"1"_s, u"발송"_s},      {u"0"_s, u"확인"_s},
+                                                    {u"3"_s, u"작성"_s},      {u"5"_s, u""_s}};
     for (const auto &[state, word] : estimate)
         EXPECT_EQ(korvo::favSlipEstimateWord(state), word) << qPrintable(state);
 }
 
-} // namespace
+}   // namespace

@@ -47,13 +47,11 @@ protected:
     // The header and lines every answer of the request writes (customer code `ccode`).
     static QString expectedHeader(const QString &ccode, const QString &title)
     {
-        return u"20261215|0001|"_s + ccode
-               + u"|t|S2|20261210|0001|20261230|부산 현장|D1|S1|"_s + title
-               + u"|3|야간 납품|202612100001"_s;
+        return u"20261215|0001|"_s + ccode + u"|t|S2|20261210|0001|20261230|부산 현장|D1|S1|"_s
+               + title + u"|3|야간 납품|202612100001"_s;
     }
-    const QString expectedLines =
-        u"1|1|철근 1|D1|EA|I1|5|0|0|-|-;"
-        "2|2|철근 2|D2|EA|I2|7.5|0|0|O'Neil \"따옴표\"|대한제강"_s;
+    const QString expectedLines = u"1|1|철근 1|D1|EA|I1|5|0|0|-|-;"
+                                  "2|2|철근 2|D2|EA|I2|7.5|0|0|O'Neil \"따옴표\"|대한제강"_s;
 };
 
 // The answer of a requester on the other server, which is no customer yet: registered under
@@ -77,13 +75,15 @@ TEST_F(ViwFav1, AnswerToTheOtherServerRegistersAndWritesTheEstimate)
     typeCode(u"A1"_s);
     answer(w);
     EXPECT_EQ(script.texts(),
-              (QStringList{u"선택하신 거래처에 대한 새로운 견적서 작성을 진행합니다.\r\r계속하시겠습니까?"_s,
-                           kRegisterQuestion, u"전송작업을 완료하였습니다"_s}));
+              (QStringList{
+                  u"선택하신 거래처에 대한 새로운 견적서 작성을 진행합니다.\r\r계속하시겠습니까?"_s,
+                  kRegisterQuestion, u"전송작업을 완료하였습니다"_s}));
     EXPECT_EQ(estimates(), expectedHeader(u"A1"_s, u"'철근 자재 견적 의뢰' 에 대한 견적입니다"_s));
     EXPECT_EQ(estimateLines(), expectedLines);
     EXPECT_EQ(sides(), u"0/0"_s);
     EXPECT_EQ(supplier->db.value(u"select cname || ':' || cchk || ':' || cdate from customer "
-                                 "where member_mid = $1 and ccode = 'A1'"_s, {supplier->mid}),
+                                 "where member_mid = $1 and ccode = 'A1'"_s,
+                                 {supplier->mid}),
               u"새한건자재 "_s + a + u":2:20261214"_s);
     EXPECT_TRUE(host->opened.contains(u"frmInpEst"_s));
     auto *est = dynamic_cast<korvo::EntryForm *>(host->findForm(u"frmInpEst"_s));
@@ -147,8 +147,9 @@ TEST_F(ViwFav1, ARequesterThatCannotBeRegisteredGetsNoEstimate)
         typeCode(u"A1"_s);
         w->bbtnEstMake->click();
         ASSERT_EQ(script.shown().size(), 3);
-        EXPECT_EQ(script.texts().at(2), u"견적서가 작성되지 않았습니다.\r\r"
-                                        "의뢰업체의 회사정보가 없어 거래처로 등록할 수 없습니다."_s);
+        EXPECT_EQ(script.texts().at(2),
+                  u"견적서가 작성되지 않았습니다.\r\r"
+                  "의뢰업체의 회사정보가 없어 거래처로 등록할 수 없습니다."_s);
     }
     EXPECT_EQ(estimates(), u""_s);
     EXPECT_EQ(supplier->db.value(u"select count(*) from customer where member_mid = $1"_s,
@@ -165,8 +166,9 @@ TEST_F(ViwFav1, AnUnreachableRequesterLeavesEverythingAsItWas)
     makeSupplier(true);
     sendRequest();
     const QString gone = korvo::test::uniqueId(u"pg"_s);
-    ASSERT_TRUE(base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s,
-                          {gone}));
+    ASSERT_TRUE(
+        base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s,
+                  {gone}));
     ASSERT_TRUE(base.exec(u"update member set mserver = $2 where mid = $1"_s, {a, gone}));
     TfrmViwFav1 *w = open();
     ASSERT_NE(w, nullptr);
@@ -304,10 +306,12 @@ TEST_F(ViwFav1, ANoticeOpensTheInboxAtTheRequest)
     ASSERT_TRUE(m1.exec(uR"(
         insert into favmast(member_mid, fmscode, fmdate, fmno, fmtitle)
         values ($1, 'S2', '20261211', '0002', '두번째');
-        )"_s, {a}));
+        )"_s,
+                        {a}));
     ASSERT_TRUE(m1.exec(uR"(
         insert into assest(aefmid, aescode, aedate, aeno, aeccode, aetmid, aechk, aetitle)
-        values ($1, 'S2', '20261211', '0002', 'C1', $2, '1', '두번째'))"_s, {a, supplier->mid}));
+        values ($1, 'S2', '20261211', '0002', 'C1', $2, '1', '두번째'))"_s,
+                        {a, supplier->mid}));
     ASSERT_TRUE(supplier->db.exec(uR"(
         insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk, remark)
         values ($1, 'kim', '20261214', 1, 'U1', $2, '견적의뢰', '0', 'F202612100001S2'))"_s,
@@ -334,4 +338,4 @@ TEST_F(ViwFav1, ANoticeOpensTheInboxAtTheRequest)
     EXPECT_EQ(inbox->cdstFavDA.recordCount(), 3);
 }
 
-} // namespace
+}   // namespace

@@ -48,7 +48,8 @@ protected:
             "(left($1::text, 8) || 'r1', '20261211', '0001', $1::text, '$$$$', '20261210', '0001', '3', null)"_s,
         };
         for (const QString &sql : rows)
-            ASSERT_TRUE(requester.db.exec(sql, {requester.mid})) << qPrintable(requester.db.error());
+            ASSERT_TRUE(requester.db.exec(sql, {requester.mid}))
+                << qPrintable(requester.db.error());
         host = std::make_unique<korvo::test::FakeHost>(requester.ctx);
         korvo::registerExchangeForms(host->forms());
         host->show();
@@ -104,7 +105,8 @@ TEST_F(ViwFavSlip, OnlyAChangedPeriodReadsTheListAgain)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cdstFavMast.recordCount(), 2);
     ASSERT_TRUE(requester.db.exec(u"insert into favmast(member_mid, fmscode, fmdate, fmno) "
-                                  "values ($1::text, 'W2', '20261212', '0001')"_s, {requester.mid}));
+                                  "values ($1::text, 'W2', '20261212', '0001')"_s,
+                                  {requester.mid}));
     w->dtpkFdate->setYmd(u"20261201"_s);   // the same period
     w->pMastOpen();
     EXPECT_EQ(w->cdstFavMast.recordCount(), 2);
@@ -128,4 +130,4 @@ TEST_F(ViwFavSlip, AnotherMemberReadsNoRecipients)
     EXPECT_EQ(own->text(0, 0), u"5"_s);
 }
 
-} // namespace
+}   // namespace

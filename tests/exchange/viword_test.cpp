@@ -71,14 +71,16 @@ protected:
     {
         ASSERT_TRUE(korvo::test::addCentralMembers(base, {{id, net().member1Domain}}))
             << qPrintable(base.error());
-        for (const QString &sql : {
-                 u"insert into enter(member_mid, ecode, eno, ename) values ($1::text, '00', $1::text || '-no', $2)"_s,
-                 u"insert into site(member_mid, scode, sname, sbasis) values ($1, 'S1', '송도현장', '1')"_s,
-                 u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit) values "
-                 "($1, 'M1', '철근', 'D13', '톤'), ($1, 'M2', '레미콘', '25-240', 'M3')"_s,
-                 u"insert into item(member_mid, icode, iname) values ($1, 'I1', '자재비')"_s}) {
+        for (
+            const QString &sql :
+            {u"insert into enter(member_mid, ecode, eno, ename) values ($1::text, '00', $1::text || '-no', $2)"_s,
+             u"insert into site(member_mid, scode, sname, sbasis) values ($1, 'S1', '송도현장', '1')"_s,
+             u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit) values "
+             "($1, 'M1', '철근', 'D13', '톤'), ($1, 'M2', '레미콘', '25-240', 'M3')"_s,
+             u"insert into item(member_mid, icode, iname) values ($1, 'I1', '자재비')"_s}) {
             const QString ename = name;
-            ASSERT_TRUE(sql.contains(u"$2"_s) ? company.db.exec(sql, {id, ename}) : company.db.exec(sql, {id}))
+            ASSERT_TRUE(sql.contains(u"$2"_s) ? company.db.exec(sql, {id, ename})
+                                              : company.db.exec(sql, {id}))
                 << qPrintable(company.db.error());
         }
         ASSERT_TRUE(company.db.exec(u"insert into customer(member_mid, ccode, cgubn, cno, cname) "
@@ -133,8 +135,10 @@ TEST_F(ViwOrd, UnconfirmedTabShowsTheRequestsLinesAndPhoto)
 {
     request(u"20261201"_s, u"0001"_s);
     request(u"20261205"_s, u"0002"_s, u"5"_s);
-    ASSERT_TRUE(company.db.exec(u"update orddetail set stitem_stcode = 'M9' where ordmast_site_member_mid = $1 "
-                                "and ordmast_omno = '0002' and odsno = 2"_s, {sender}));
+    ASSERT_TRUE(company.db.exec(
+        u"update orddetail set stitem_stcode = 'M9' where ordmast_site_member_mid = $1 "
+        "and ordmast_omno = '0002' and odsno = 2"_s,
+        {sender}));
     auto *w = open();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cdstOrdMast.recordCount(), 2);
@@ -195,7 +199,8 @@ TEST_F(ViwOrd, UnconfirmedTabShowsTheRequestsLinesAndPhoto)
     MsgBoxScript script;
     w->bt2Click();
     ASSERT_FALSE(script.texts().isEmpty());
-    EXPECT_TRUE(script.texts().constLast().contains(u"2번 (M9)"_s)) << qPrintable(script.texts().join(u'|'));
+    EXPECT_TRUE(script.texts().constLast().contains(u"2번 (M9)"_s))
+        << qPrintable(script.texts().join(u'|'));
     EXPECT_EQ(value(u"select count(*) from ord2mast where site_member_mid = $1"_s), u"0"_s);
 }
 
@@ -221,21 +226,24 @@ TEST_F(ViwOrd, PrintAndConfirmOnTheRequestsDate)
     auto *w = open();
     ASSERT_NE(w, nullptr);
     {
-        ASSERT_TRUE(company.db.exec(u"update customer set cno = 'x' where member_mid = $1 and ccode = 'B001'"_s,
-                                    {company.mid}));
+        ASSERT_TRUE(company.db.exec(
+            u"update customer set cno = 'x' where member_mid = $1 and ccode = 'B001'"_s,
+            {company.mid}));
         MsgBoxScript script;
         w->bbtnPrintClick();
         w->rbOrd->setChecked(true);
         w->bt2Click();
-        EXPECT_EQ(script.texts().value(0),
-                  u"거래처로 등록되어 있지 않은 발주업체입니다.\r\r 거래처 등록을 먼저 하십시오."_s);
+        EXPECT_EQ(
+            script.texts().value(0),
+            u"거래처로 등록되어 있지 않은 발주업체입니다.\r\r 거래처 등록을 먼저 하십시오."_s);
         ASSERT_EQ(print.requests.size(), 1);
         EXPECT_EQ(value(u"select count(*) from ord2mast where site_member_mid = $1"_s), u"0"_s);
         EXPECT_EQ(w->cdstOrdMast.recordCount(), 1);
         EXPECT_EQ(company.ctx.signIn.gsServerDate, u"20261213"_s);
     }
-    ASSERT_TRUE(company.db.exec(u"update customer set cno = $2::text || '-no' where member_mid = $1"_s,
-                                {company.mid, sender}));
+    ASSERT_TRUE(
+        company.db.exec(u"update customer set cno = $2::text || '-no' where member_mid = $1"_s,
+                        {company.mid, sender}));
     MsgBoxScript script;
     w->bbtnPrintClick();
     EXPECT_TRUE(w->PrintOpt->isVisible());
@@ -251,7 +259,8 @@ TEST_F(ViwOrd, PrintAndConfirmOnTheRequestsDate)
     EXPECT_EQ(value(u"select omdate || omno || omchk || omman || omrefer || omrefer1 from ord2mast "
                     "where site_member_mid = $1"_s),
               u"2026112000013김담당재발송비고 \"따옴표\" \\ 끝"_s);
-    EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s, {sender}), u"0"_s);
+    EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s, {sender}),
+              u"0"_s);
     EXPECT_EQ(company.ctx.signIn.gsServerDate, u"20261213"_s);
     EXPECT_EQ(w->cdstOrdMast.recordCount(), 0);   // left tab 1
 }
@@ -270,7 +279,8 @@ TEST_F(ViwOrd, ConfirmedTabByTheRequestsDate)
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(korvo::statementFromCopy(company.ctx.SQLConnection,
                                            {u"$$$$"_s, u"20261213"_s, done.copyNo},
-                                           {u"$$$$"_s, u"20261213"_s}).status,
+                                           {u"$$$$"_s, u"20261213"_s})
+                      .status,
                   korvo::OrderConvertOutcome::Done);
     }
     w->PgOrd->setCurrentIndex(1);
@@ -336,7 +346,8 @@ TEST_F(ViwOrd, StatementFromARequest)
     d.edtScode->setText(u"W2"_s);
     script.answer(IDYES);
     d.bbtnWorkClick();
-    EXPECT_EQ(script.texts().value(1), u"전송작업을 완료하였습니다"_s) << qPrintable(script.texts().join(u'|'));
+    EXPECT_EQ(script.texts().value(1), u"전송작업을 완료하였습니다"_s)
+        << qPrintable(script.texts().join(u'|'));
     // The main window's progress bar showed the work and is back at rest.
     EXPECT_GT(host.progressPeak(), 0);
     EXPECT_EQ(host.prsbWork()->value(), 0);
@@ -346,12 +357,15 @@ TEST_F(ViwOrd, StatementFromARequest)
     EXPECT_EQ(value(u"select string_agg(sdsno || '/' || sdseq, ',' order by sdsno) from supdetail "
                     "where supmast_site_member_mid = $1"_s),
               u"1/1,2/2"_s);
-    EXPECT_EQ(value(u"select o.site_scode || o.omdate || o.omno || string_agg(d.odchk, '') from ord2mast o "
-                    "join ord2detail d on d.ordmast_site_member_mid = o.site_member_mid "
-                    "and d.ordmast_omno = o.omno where o.site_member_mid = $1 "
-                    "group by o.site_scode, o.omdate, o.omno"_s),
-              u"W220261214000111"_s);
-    EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s, {sender}), u"0"_s);
+    EXPECT_EQ(
+        value(
+            u"select o.site_scode || o.omdate || o.omno || string_agg(d.odchk, '') from ord2mast o "
+            "join ord2detail d on d.ordmast_site_member_mid = o.site_member_mid "
+            "and d.ordmast_omno = o.omno where o.site_member_mid = $1 "
+            "group by o.site_scode, o.omdate, o.omno"_s),
+        u"W220261214000111"_s);
+    EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s, {sender}),
+              u"0"_s);
     EXPECT_TRUE(host.opened.contains(u"frmInpSup"_s));
 }
 
@@ -378,8 +392,10 @@ TEST_F(ViwOrd, ASecondStatementFromACopyAsks)
     EXPECT_EQ(value(u"select count(*) from supmast where site_member_mid = $1"_s), u"1"_s);
     script.answer(IDYES).answer(IDYES);
     d.bbtnWorkClick();
-    EXPECT_EQ(value(u"select string_agg(smno || smman, ',' order by smno) from supmast where site_member_mid = $1"_s),
-              u"0001김담당,0002박현장"_s);
+    EXPECT_EQ(
+        value(
+            u"select string_agg(smno || smman, ',' order by smno) from supmast where site_member_mid = $1"_s),
+        u"0001김담당,0002박현장"_s);
     EXPECT_EQ(w->cdstMast.fieldByName(u"smdate"_s).asString(), u"2건"_s);   // refreshed
 }
 
@@ -405,7 +421,8 @@ TEST_F(ViwOrd, ByCompanyListsAndSearch)
     // Tab 2: the chosen customer's copies kept in "$$$$".
     ASSERT_EQ(korvo::confirmOrderRequest(company.ctx.SQLConnection,
                                          {sender, u"S1"_s, u"20261210"_s, u"0001"_s},
-                                         {u"$$$$"_s, u"20261213"_s}, QString()).status,
+                                         {u"$$$$"_s, u"20261213"_s}, QString())
+                  .status,
               korvo::OrderConvertOutcome::Done);
     w->PgOrd->setCurrentIndex(1);
     Q_EMIT w->Edit2->textEdited(u"가나"_s);
@@ -438,7 +455,8 @@ TEST_F(ViwOrd, ExclusionAndAccess)
         {"frmViwOrd2", "", 2, false, u"'발주요청조회' 화면을 사용할 권한이 없습니다."_s},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.opening) + " over " + c.alreadyOpen + " tag " + std::to_string(c.tag));
+        SCOPED_TRACE(std::string(c.opening) + " over " + c.alreadyOpen + " tag "
+                     + std::to_string(c.tag));
         host.setMenuTag(u"mitmViwOrd"_s, 0);
         if (*c.alreadyOpen) {
             ASSERT_NE(host.openForm(QString::fromLatin1(c.alreadyOpen), QString()), nullptr);
@@ -459,7 +477,8 @@ TEST_F(ViwOrd, ExclusionAndAccess)
 TEST_F(ViwOrd, ViewOnlyBarsWriting)
 {
     request(u"20261210"_s, u"0001"_s);
-    ASSERT_TRUE(company.db.exec(u"delete from orddetail where ordmast_site_member_mid = $1"_s, {sender}));
+    ASSERT_TRUE(
+        company.db.exec(u"delete from orddetail where ordmast_site_member_mid = $1"_s, {sender}));
     for (const char *name : {"frmViwOrd1", "frmViwOrd2"}) {
         SCOPED_TRACE(name);
         host.setMenuTag(u"mitmOrder"_s, 1);
@@ -476,7 +495,9 @@ TEST_F(ViwOrd, ViewOnlyBarsWriting)
         script.answer(IDYES);
         w->pmnConfirmClick();
         w->bt2Click();
-        EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s, {sender}), u"1"_s);
+        EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s,
+                                   {sender}),
+                  u"1"_s);
         korvo::closeMdiChild(w);
     }
     // With the right: "확인처리" confirms the request without lines.
@@ -487,7 +508,8 @@ TEST_F(ViwOrd, ViewOnlyBarsWriting)
     MsgBoxScript script;
     script.answer(IDYES);
     w->pmnConfirmClick();
-    EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s, {sender}), u"0"_s);
+    EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s, {sender}),
+              u"0"_s);
     EXPECT_EQ(w->cdstOrdMast.recordCount(), 0);
     EXPECT_EQ(w->cdstOrdMastList.recordCount(), 0);   // the company list reloaded
 }
@@ -497,8 +519,9 @@ TEST_F(ViwOrd, ViewOnlyBarsWriting)
 TEST_F(ViwOrd, WritesTakeTheStatementRight)
 {
     request(u"20261210"_s, u"0001"_s);
-    ASSERT_TRUE(company.db.exec(u"update customer set cno = $2::text || '-no' where member_mid = $1"_s,
-                                {company.mid, sender}));
+    ASSERT_TRUE(
+        company.db.exec(u"update customer set cno = $2::text || '-no' where member_mid = $1"_s,
+                        {company.mid, sender}));
     host.setMenuTag(u"mitmOrder"_s, 0);
     for (int tag : {1, 2}) {
         SCOPED_TRACE(tag);
@@ -517,7 +540,9 @@ TEST_F(ViwOrd, WritesTakeTheStatementRight)
         w->bbtnSupGoClick();
         EXPECT_EQ(script.texts(), QStringList(3, u"거래명세서를 작성할 권한이 없습니다."_s));
         EXPECT_TRUE(print.requests.isEmpty());
-        EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s, {sender}), u"1"_s);
+        EXPECT_EQ(company.db.value(u"select omchk from ordmast where site_member_mid = $1"_s,
+                                   {sender}),
+                  u"1"_s);
         EXPECT_EQ(value(u"select count(*) from ord2mast where site_member_mid = $1"_s), u"0"_s);
         w->bt3Click();
         korvo::closeMdiChild(w);
@@ -531,4 +556,4 @@ TEST_F(ViwOrd, WritesTakeTheStatementRight)
     w->bt3Click();
 }
 
-} // namespace
+}   // namespace

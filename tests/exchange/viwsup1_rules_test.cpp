@@ -12,7 +12,12 @@ TEST(ViwSup1Rules, NearestRowInTheFieldsOrder)
 {
     // The list's own order is newest first; the search orders by the field.
     const QStringList names{u"한빛자재"_s, u"가나상사"_s, u"다온건재"_s, u"가나상사"_s};
-    struct Case { const char *what; QString key; int row; };
+    struct Case
+    {
+        const char *what;
+        QString key;
+        int row;
+    };
     const Case cases[] = {
         {"exact, first of equal values", u"가나상사"_s, 1},
         {"prefix", u"다"_s, 2},
@@ -40,10 +45,13 @@ TEST(ViwSup1Rules, IncompleteLinesAreNamed)
 {
     EXPECT_EQ(korvo::missingLinesText({{u"1"_s, true, true}}), QString());
     EXPECT_EQ(korvo::missingLinesText({}), QString());
-    const QString text = korvo::missingLinesText(
-        {{u"1"_s, true, true}, {u"2"_s, false, true}, {u"3"_s, true, false}, {u"4"_s, false, false}});
-    EXPECT_EQ(text, u"거래처의 자재 또는 비용항목이 없는 내역이 있어 입고전표를 작성할 수 없습니다.\r\r"
-                    "순서 2: 자재\r순서 3: 비용항목\r순서 4: 자재, 비용항목"_s);
+    const QString text = korvo::missingLinesText({{u"1"_s, true, true},
+                                                  {u"2"_s, false, true},
+                                                  {u"3"_s, true, false},
+                                                  {u"4"_s, false, false}});
+    EXPECT_EQ(text,
+              u"거래처의 자재 또는 비용항목이 없는 내역이 있어 입고전표를 작성할 수 없습니다.\r\r"
+              "순서 2: 자재\r순서 3: 비용항목\r순서 4: 자재, 비용항목"_s);
 }
 
-} // namespace
+}   // namespace

@@ -31,7 +31,8 @@ using korvo::test::PgSession;
 namespace korvo {
 namespace {
 
-const QString kAsk = u"선택하신 납품업체에 대한 새로운 입고 작성을 진행합니다.\r\r계속하시겠습니까?"_s;
+const QString kAsk =
+    u"선택하신 납품업체에 대한 새로운 입고 작성을 진행합니다.\r\r계속하시겠습니까?"_s;
 const QString kNoWarehouse =
     u"거래처 현장(창고)이 존재하지 않습니다.\r\r거래처현장(창고)을 등록하시겠습니까?"_s;
 
@@ -67,10 +68,15 @@ protected:
         ASSERT_TRUE(db.exec(u"insert into member(mid, mserver) values ($1, $2), ($3, $2)"_s,
                             {s, net().member1Domain, t}));
         ASSERT_TRUE(db.exec(u"insert into enter(member_mid, ecode, eno, ename) "
-                            "values ($1, '00', '222-22-22222', '공급상사')"_s, {s}));
-        ASSERT_TRUE(db.exec(u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit) "
-                            "values ($1, 'S1', '시멘트', '40kg', '포'), ($1, 'S2', '자갈', '25mm', '㎥')"_s, {s}));
-        ASSERT_TRUE(db.exec(u"insert into item(member_mid, icode, iname) values ($1, 'I1', '자재비')"_s, {s}));
+                            "values ($1, '00', '222-22-22222', '공급상사')"_s,
+                            {s}));
+        ASSERT_TRUE(
+            db.exec(u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit) "
+                    "values ($1, 'S1', '시멘트', '40kg', '포'), ($1, 'S2', '자갈', '25mm', '㎥')"_s,
+                    {s}));
+        ASSERT_TRUE(
+            db.exec(u"insert into item(member_mid, icode, iname) values ($1, 'I1', '자재비')"_s,
+                    {s}));
         ASSERT_TRUE(db.exec(uR"(
             insert into supmast(site_member_mid, site_scode, smdate, smno, smmid, smchk, smcman,
                                 smman, smscode, smrefer1)
@@ -117,15 +123,17 @@ protected:
 
     QString statementState(const QString &no)
     {
-        return company.db.value(u"select smchk from supmast where site_member_mid = $1 and smno = $2"_s,
-                                {s, no});
+        return company.db.value(
+            u"select smchk from supmast where site_member_mid = $1 and smno = $2"_s, {s, no});
     }
 
     QString receipts()
     {
-        return company.db.value(u"select count(*) || ':' || coalesce(string_agg(site_scode || '/' || "
-                                "wmdate || '/' || wmno || '/' || wmccode, ','), '') "
-                                "from warmast where site_member_mid = $1"_s, {company.mid});
+        return company.db.value(
+            u"select count(*) || ':' || coalesce(string_agg(site_scode || '/' || "
+            "wmdate || '/' || wmno || '/' || wmccode, ','), '') "
+            "from warmast where site_member_mid = $1"_s,
+            {company.mid});
     }
 
     korvo::test::Company company;
@@ -160,7 +168,8 @@ TEST_F(ViwSup1Window, ListsWaitingStatementsNewestFirstWithMarkedLines)
     script.answer(IDOK);
     w->bbtnWarGo->click();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.shown()[0].text.endsWith(u"순서 2: 자재"_s)) << qPrintable(script.shown()[0].text);
+    EXPECT_TRUE(script.shown()[0].text.endsWith(u"순서 2: 자재"_s))
+        << qPrintable(script.shown()[0].text);
     EXPECT_EQ(findOpenDialog(u"frmViwSupWar1"_s), nullptr);
 }
 
@@ -259,9 +268,10 @@ TEST_F(ViwSup1Window, TheReceiptLandsShowsAndTheInboxCloses)
     // The supplier was the member's customer C002 already.
     EXPECT_EQ(receipts(), u"1:W2/20261213/0001/C002"_s);
     EXPECT_EQ(statementState(u"0001"_s), u"0"_s);
-    EXPECT_EQ(company.db.value(u"select string_agg(wdsno || ',' || wdupr || ',' || wdkumk || ',' || wdqty, ' ' "
-                               "order by wdsno) from wardetail where warmast_site_member_mid = $1"_s,
-                               {company.mid}),
+    EXPECT_EQ(company.db.value(
+                  u"select string_agg(wdsno || ',' || wdupr || ',' || wdkumk || ',' || wdqty, ' ' "
+                  "order by wdsno) from wardetail where warmast_site_member_mid = $1"_s,
+                  {company.mid}),
               u"1,5000,10001,2 2,3000,4500,1.5"_s);
     EXPECT_TRUE(host.opened.contains(u"frmInpWar"_s));
     QWidget *receipt = host.findForm(u"frmInpWar"_s);
@@ -271,5 +281,5 @@ TEST_F(ViwSup1Window, TheReceiptLandsShowsAndTheInboxCloses)
     EXPECT_EQ(host.findForm(u"frmViwSup1"_s), nullptr);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

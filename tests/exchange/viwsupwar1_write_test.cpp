@@ -24,20 +24,25 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(korvo::test::openAsMember(asB, b, net().member2));
-        ASSERT_TRUE(m2.exec(u"insert into site(member_mid, scode, sname) values ($1, 'BW', '현장창고')"_s, {b}));
+        ASSERT_TRUE(
+            m2.exec(u"insert into site(member_mid, scode, sname) values ($1, 'BW', '현장창고')"_s,
+                    {b}));
         ASSERT_TRUE(m2.exec(uR"(
             insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit)
-            values ($1, 'B1', '철근 2', 'D2', 'EA'), ($1, 'B3', '철근 3', 'D3', 'EA'))"_s, {b}));
+            values ($1, 'B1', '철근 2', 'D2', 'EA'), ($1, 'B3', '철근 3', 'D3', 'EA'))"_s,
+                            {b}));
         ASSERT_TRUE(m2.exec(uR"(
             insert into ordmast(site_member_mid, site_scode, omdate, omno, omsucode, omccode, ommid, omchk)
-            values ($1, 'BW', '20261201', '0007', 'SU7', 'A7', $2, '0'))"_s, {b, a}));
+            values ($1, 'BW', '20261201', '0007', 'SU7', 'A7', $2, '0'))"_s,
+                            {b, a}));
         ASSERT_TRUE(m2.exec(uR"(
             insert into orddetail(ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate,
                                   ordmast_omno, odsno, odseq, stitem_stcode, odicode, odqty)
             values ($1, 'BW', '20261201', '0007', 1, 1, 'B1', 'I2', 1),
                    ($1, 'BW', '20261201', '0007', 2, 2, 'B1', 'I2', 1),
                    ($1, 'BW', '20261201', '0007', 3, 3, 'B3', 'I1', 1),
-                   ($1, 'BW', '20261201', '0007', 4, 4, 'B1', 'I2', 1))"_s, {b}))
+                   ($1, 'BW', '20261201', '0007', 4, 4, 'B1', 'I2', 1))"_s,
+                            {b}))
             << qPrintable(m2.error());
     }
 
@@ -61,7 +66,8 @@ protected:
             values ($1, 'S2', '20261210', '0001', 1, 2, 'M2', 'I2', 2.5, 1234.5, 2469.5, 'O''Neil'),
                    ($1, 'S2', '20261210', '0001', 2, 1, 'M2', 'I2', 1, 1000.5, 1000.5, null),
                    ($1, 'S2', '20261210', '0001', 3, 3, 'M1', 'I1', 1, 10, 10, null),
-                   ($1, 'S2', '20261210', '0001', 4, 2, 'M2', 'I2', 1, 20, 20, null))"_s, {a}))
+                   ($1, 'S2', '20261210', '0001', 4, 2, 'M2', 'I2', 1, 20, 20, null))"_s,
+                            {a}))
             << qPrintable(m1.error());
         if (to == b) {
             const auto sent = sendStatement(b);
@@ -73,9 +79,9 @@ protected:
                                           const PartnerCustomer &supplier = {u"A1"_s, true},
                                           const QString &warehouse = u"BW"_s)
     {
-        const StatementReceiptRequest request{
-            SupplierStatementKey{a, u"S2"_s, u"20261210"_s, u"0001"_s}, member, warehouse,
-            u"20261214"_s, supplier};
+        const StatementReceiptRequest request{SupplierStatementKey{a, u"S2"_s, u"20261210"_s,
+                                                                   u"0001"_s},
+                                              member, warehouse, u"20261214"_s, supplier};
         return korvo::writeStatementReceipt(conn, request);
     }
 
@@ -88,10 +94,11 @@ protected:
 
     QString receipts(korvo::test::PgSession &db, const QString &member)
     {
-        return db.value(u"select count(*) || ':' || coalesce(string_agg(site_scode || '/' || "
-                        "wmdate || '/' || wmno || ' ' || wmccode || ' ' || wmkumk || ' ' || "
-                        "wmvat || ' ' || wmtkumk, ','), '') from warmast where site_member_mid = $1"_s,
-                        {member});
+        return db.value(
+            u"select count(*) || ':' || coalesce(string_agg(site_scode || '/' || "
+            "wmdate || '/' || wmno || ' ' || wmccode || ' ' || wmkumk || ' ' || "
+            "wmvat || ' ' || wmtkumk, ','), '') from warmast where site_member_mid = $1"_s,
+            {member});
     }
 
     korvo::Connection asB{korvo::test::gateSettings()};
@@ -109,7 +116,8 @@ TEST_F(StatementReceipt, FromAnOrderOnTheOtherServerLinksEachOrderLineOnce)
     // statement's as the supplier sent them, not a tenth of the lines recomputed.
     EXPECT_EQ(m2.value(u"select wmsucode || '|' || wmman || '|' || wmcman || '|' || wmrefer1 "
                        "|| '|' || stsetcon_stsecode || '|' || wmchk || '|' || basecode "
-                       "from warmast where site_member_mid = $1"_s, {b}),
+                       "from warmast where site_member_mid = $1"_s,
+                       {b}),
               u"##########|이구매|김공급|O'Neil \"비고\"|001|3|202612010007"_s);
     EXPECT_EQ(receipts(m2, b), u"1:BW/20261214/0001 A1 9999 999 10998"_s);
     // Whole prices, halves to even; quantities keep their decimals; the order materials found
@@ -120,7 +128,8 @@ TEST_F(StatementReceipt, FromAnOrderOnTheOtherServerLinksEachOrderLineOnce)
                           order by d.wdsno)
           from wardetail d join meitem m on m.member_mid = d.warmast_site_member_mid
                                         and m.stitem_stcode = d.stitem_stcode
-         where d.warmast_site_member_mid = $1)"_s, {b}),
+         where d.warmast_site_member_mid = $1)"_s,
+                       {b}),
               u"1,1,철근 2,2.5,1234,2470,O'Neil 2,2,철근 2,1,1000,1000,- 3,3,철근 1,1,10,10,- "
               "4,4,철근 2,1,20,20,-"_s);
     // Lines 1 and 2 take order lines 2 and 1; line 3's names differ, line 4's order line is
@@ -130,11 +139,13 @@ TEST_F(StatementReceipt, FromAnOrderOnTheOtherServerLinksEachOrderLineOnce)
                           rpsno || '/' || rpstcode || '/' || rpccode || '>' ||
                           slipkind_slcode_rnkind || ':' || rnscode || '/' || rndate || '/' ||
                           rnno || '/' || rnsno || '/' || rnstcode, ' ' order by rnsno)
-          from relslip where rmid = $1)"_s, {b}),
+          from relslip where rmid = $1)"_s,
+                       {b}),
               u"11:BW/20261201/0007/2/B1/A7>13:BW/20261214/0001/1/B1 "
               "11:BW/20261201/0007/1/B1/A7>13:BW/20261214/0001/2/B1"_s);
     EXPECT_EQ(m2.value(u"select string_agg(odsno || coalesce(odchk, '-'), ',' order by odsno) "
-                       "from orddetail where ordmast_site_member_mid = $1"_s, {b}),
+                       "from orddetail where ordmast_site_member_mid = $1"_s,
+                       {b}),
               u"11,21,3-,4-"_s);
     // The supplier is registered as a supplier, dated the receipt date.
     EXPECT_EQ(m2.value(u"select ccode || cchk || cdate from customer where member_mid = $1"_s, {b}),
@@ -156,7 +167,8 @@ TEST_F(StatementReceipt, AStatementWrittenDirectlyLinksNothing)
     EXPECT_EQ(m2.value(u"select count(*) from wardetail where warmast_site_member_mid = $1"_s, {b}),
               u"4"_s);
     EXPECT_EQ(m2.value(u"select count(*) from relslip where rmid = $1"_s, {b}), u"0"_s);
-    EXPECT_EQ(m2.value(u"select count(odchk) from orddetail where ordmast_site_member_mid = $1"_s, {b}),
+    EXPECT_EQ(m2.value(u"select count(odchk) from orddetail where ordmast_site_member_mid = $1"_s,
+                       {b}),
               u"0"_s);
 }
 
@@ -164,8 +176,9 @@ TEST_F(StatementReceipt, AStatementWrittenDirectlyLinksNothing)
 TEST_F(StatementReceipt, ASupplierOnTheSameServer)
 {
     writeSupplierStatement(c, false, u"$$$$"_s);
-    ASSERT_TRUE(m1.exec(u"update customer set cno = $2 || '-no' where member_mid = $1 and ccode = 'C1'"_s,
-                        {c, a}));
+    ASSERT_TRUE(
+        m1.exec(u"update customer set cno = $2 || '-no' where member_mid = $1 and ccode = 'C1'"_s,
+                {c, a}));
     const auto r = receive(asC, c, {u"C1"_s, false}, u"$$$$"_s);
     ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
     EXPECT_EQ(r.customer, u"C1"_s);
@@ -177,7 +190,9 @@ TEST_F(StatementReceipt, SupplierServerDownWritesNothingThenOnceOnRetry)
 {
     writeSupplierStatement(b, true);
     const QString gone = korvo::test::uniqueId(u"pg"_s);
-    ASSERT_TRUE(base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s, {gone}));
+    ASSERT_TRUE(
+        base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s,
+                  {gone}));
     ASSERT_TRUE(base.exec(u"update member set mserver = $2 where mid = $1"_s, {a, gone}));
     const auto failed = receive(asB, b);
     EXPECT_FALSE(failed.confirm.done);
@@ -188,7 +203,8 @@ TEST_F(StatementReceipt, SupplierServerDownWritesNothingThenOnceOnRetry)
     EXPECT_EQ(m2.value(u"select count(*) from customer where member_mid = $1"_s, {b}), u"0"_s);
     EXPECT_EQ(m2.value(u"select count(*) from relslip where rmid = $1"_s, {b}), u"0"_s);
 
-    ASSERT_TRUE(base.exec(u"update member set mserver = $2 where mid = $1"_s, {a, net().member1Domain}));
+    ASSERT_TRUE(
+        base.exec(u"update member set mserver = $2 where mid = $1"_s, {a, net().member1Domain}));
     const auto r = receive(asB, b);
     ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
     EXPECT_EQ(states(), u"0/0"_s);
@@ -199,7 +215,8 @@ TEST_F(StatementReceipt, SupplierServerDownWritesNothingThenOnceOnRetry)
 TEST_F(StatementReceipt, AnIncompleteLineRefusesNamingIt)
 {
     writeSupplierStatement(b, true);
-    ASSERT_TRUE(m2.exec(u"delete from meitem where member_mid = $1 and stitem_stcode = 'M1'"_s, {a}));
+    ASSERT_TRUE(
+        m2.exec(u"delete from meitem where member_mid = $1 and stitem_stcode = 'M1'"_s, {a}));
     const auto r = receive(asB, b);
     EXPECT_FALSE(r.confirm.done);
     EXPECT_TRUE(r.confirm.reason.contains(u"순서 3: 자재"_s)) << qPrintable(r.confirm.reason);
@@ -207,4 +224,4 @@ TEST_F(StatementReceipt, AnIncompleteLineRefusesNamingIt)
     EXPECT_EQ(receipts(m2, b), u"0:"_s);
 }
 
-} // namespace
+}   // namespace

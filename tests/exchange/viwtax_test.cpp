@@ -44,11 +44,13 @@ protected:
         ASSERT_TRUE(db.exec(u"insert into member(mid, mserver) values ($1, $2)"_s,
                             {s, net().member1Domain}));
         ASSERT_TRUE(db.exec(u"insert into enter(member_mid, ecode, eno, ename) "
-                            "values ($1::text, '00', $1::text || '-no', '공급상사')"_s, {s}))
+                            "values ($1::text, '00', $1::text || '-no', '공급상사')"_s,
+                            {s}))
             << qPrintable(db.error());
-        ASSERT_TRUE(db.exec(u"update customer set cno = $2::text || '-no' where member_mid = $1 and "
-                            "ccode = 'C001'"_s,
-                            {company.mid, s}));
+        ASSERT_TRUE(
+            db.exec(u"update customer set cno = $2::text || '-no' where member_mid = $1 and "
+                    "ccode = 'C001'"_s,
+                    {company.mid, s}));
         ASSERT_TRUE(db.exec(uR"(
             insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk,
                                 tmcscode, tmkumk, tmvat, tmtkumk)
@@ -159,13 +161,14 @@ TEST_F(ViwTaxWindow, TheActionWritesThePurchaseInvoiceAndShowsIt)
     script.setResponder([](const ShownBox &) { return int(IDYES); });
     w->bbtnTaxGo->click();
     EXPECT_EQ(script.texts(), (QStringList{kAskInvoice, u"전송작업을 완료하였습니다"_s}));
-    EXPECT_EQ(company.db.value(u"select string_agg(tmscode || '/' || tmdate || '/' || tmno || '/' "
-                               "|| tmkind || '/' || tmccode || '/' || tmcmid || '/' || tmcchk, ',') "
-                               "from taxmast where member_mid = $1"_s,
-                               {company.mid}),
-              u"$$$$/20261210/0001/0/C001/"_s + s + u"/3"_s);
-    EXPECT_EQ(company.db.value(u"select tmcchk from taxmast where member_mid = $1 and tmno = '0001'"_s,
-                               {s}),
+    EXPECT_EQ(
+        company.db.value(u"select string_agg(tmscode || '/' || tmdate || '/' || tmno || '/' "
+                         "|| tmkind || '/' || tmccode || '/' || tmcmid || '/' || tmcchk, ',') "
+                         "from taxmast where member_mid = $1"_s,
+                         {company.mid}),
+        u"$$$$/20261210/0001/0/C001/"_s + s + u"/3"_s);
+    EXPECT_EQ(company.db.value(
+                  u"select tmcchk from taxmast where member_mid = $1 and tmno = '0001'"_s, {s}),
               u"0"_s);
     // The purchase window shows it; the inbox closed.
     auto *purchase = qobject_cast<EntryForm *>(host.findForm(u"frmInpTax1"_s));
@@ -175,5 +178,5 @@ TEST_F(ViwTaxWindow, TheActionWritesThePurchaseInvoiceAndShowsIt)
     EXPECT_EQ(host.findForm(u"frmViwTax"_s), nullptr);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -55,8 +55,9 @@ protected:
                             {a}))
             << qPrintable(m1.error());
         if (to == b) {
-            const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::TaxInvoice,
-                                                   {u"$$$$"_s, u"20261210"_s, u"0001"_s, u"1"_s}, b);
+            const auto sent =
+                korvo::copyToPartner(conn, state, korvo::PartnerDocKind::TaxInvoice,
+                                     {u"$$$$"_s, u"20261210"_s, u"0001"_s, u"1"_s}, b);
             ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
         }
     }
@@ -64,9 +65,9 @@ protected:
     korvo::ReceivedInvoiceResult receive(korvo::Connection &conn, const QString &member,
                                          const PartnerCustomer &supplier = {u"A1"_s, true})
     {
-        const ReceivedInvoiceRequest request{
-            SupplierInvoiceKey{a, u"$$$$"_s, u"20261210"_s, u"0001"_s}, member, u"$$$$"_s,
-            u"20261214"_s, supplier};
+        const ReceivedInvoiceRequest request{SupplierInvoiceKey{a, u"$$$$"_s, u"20261210"_s,
+                                                                u"0001"_s},
+                                             member, u"$$$$"_s, u"20261214"_s, supplier};
         return korvo::writeReceivedInvoice(conn, request);
     }
 
@@ -79,10 +80,11 @@ protected:
 
     QString invoices(korvo::test::PgSession &db, const QString &member)
     {
-        return db.value(u"select count(*) || ':' || coalesce(string_agg(tmscode || '/' || tmdate "
-                        "|| '/' || tmno || '/' || tmkind || ' ' || tmccode, ',' order by tmno), '') "
-                        "from taxmast where member_mid = $1"_s,
-                        {member});
+        return db.value(
+            u"select count(*) || ':' || coalesce(string_agg(tmscode || '/' || tmdate "
+            "|| '/' || tmno || '/' || tmkind || ' ' || tmccode, ',' order by tmno), '') "
+            "from taxmast where member_mid = $1"_s,
+            {member});
     }
 
     static bool endWhenHeld(const QString &address, const QString &role)
@@ -100,7 +102,7 @@ protected:
         if (!c.openAddress(address).ok())
             return false;
         return hold.isEmpty()
-            || c.exec(u"select set_config('korvo.test_hold', $1, false)"_s, {hold}).ok();
+               || c.exec(u"select set_config('korvo.test_hold', $1, false)"_s, {hold}).ok();
     }
 
     // b's copy of a's invoice: its state and number of lines, "state/lines" (empty without a
@@ -134,16 +136,19 @@ TEST_F(InvoiceReceipt, FromTheOtherServerCarriesTheHeaderAndRoundsTheLines)
         select concat_ws('|', tmsucode, tmman, tmhdate, tmkun, tmho, tmino, tmnum, tmgubn, tmkumk,
                          tmvat, tmtkumk, tmckumk, tmskumk, tmnkumk, tmakumk, tmchk, tmremark,
                          tmcmid, tmcscode, tmcchk)
-          from taxmast where member_mid = $1)"_s, {b}),
+          from taxmast where member_mid = $1)"_s,
+                       {b}),
               u"##########|김공급|20261209|2|2|3|4|0|3704|370.4|4074.4|100|200|300|3474.4|1|"
-              "O'Neil \"비고\"|"_s + a + u"|$$$$|3"_s);
+              "O'Neil \"비고\"|"_s
+                  + a + u"|$$$$|3"_s);
     // Lines: payment kind 3 with its split, amounts whole (halves to even), quantities kept,
     // dated the server date.
     EXPECT_EQ(m2.value(uR"(
         select string_agg(concat_ws('|', tdsno, tdseq, tddate, tdname, coalesce(tdsize, '-'),
                                     tdqty, tdupr, tdkumk, tdvat, tdtkumk, tdhkumk, tdnkumk, tdgubn,
                                     coalesce(tdremark, '-')), ' ' order by tdsno)
-          from taxdetail where taxmast_member_mid = $1)"_s, {b}),
+          from taxdetail where taxmast_member_mid = $1)"_s,
+                       {b}),
               u"1|1|20261214|철근 \"D10\"|D10|2.5|1234|3086|308|3395|3395|0|3|O'Neil "
               "2|2|20261214|운반비|-|1|618|618|62|679|679|0|3|-"_s);
     // The supplier became a customer of kind "1" (supplier).
@@ -191,8 +196,9 @@ TEST_F(InvoiceReceipt, NumbersFollowTheDayAndAnEmptyWarehouseIsTheHeadOffice)
 TEST_F(InvoiceReceipt, ASupplierOnTheSameServerIsReadWhereItIs)
 {
     writeSupplierInvoice(c, u"$$$$"_s);
-    ASSERT_TRUE(m1.exec(u"update customer set cno = $2 || '-no' where member_mid = $1 and ccode = 'C1'"_s,
-                        {c, a}));
+    ASSERT_TRUE(
+        m1.exec(u"update customer set cno = $2 || '-no' where member_mid = $1 and ccode = 'C1'"_s,
+                {c, a}));
     const auto r = receive(asC, c, {u"C1"_s, false});
     ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
     EXPECT_EQ(r.customer, u"C1"_s);
@@ -206,7 +212,9 @@ TEST_F(InvoiceReceipt, SupplierServerDownWritesNothingThenOnceOnRetry)
 {
     writeSupplierInvoice(b);
     const QString gone = korvo::test::uniqueId(u"pg"_s);
-    ASSERT_TRUE(base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s, {gone}));
+    ASSERT_TRUE(
+        base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s,
+                  {gone}));
     ASSERT_TRUE(base.exec(u"update member set mserver = $2 where mid = $1"_s, {a, gone}));
     const auto failed = receive(asB, b);
     EXPECT_FALSE(failed.confirm.done);
@@ -215,14 +223,15 @@ TEST_F(InvoiceReceipt, SupplierServerDownWritesNothingThenOnceOnRetry)
     EXPECT_EQ(invoices(m2, b), u"0:"_s);
     EXPECT_EQ(m2.value(u"select count(*) from customer where member_mid = $1"_s, {b}), u"0"_s);
 
-    ASSERT_TRUE(base.exec(u"update member set mserver = $2 where mid = $1"_s, {a, net().member1Domain}));
+    ASSERT_TRUE(
+        base.exec(u"update member set mserver = $2 where mid = $1"_s, {a, net().member1Domain}));
     const auto r = receive(asB, b);
     ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
     EXPECT_EQ(states(), u"0/0"_s);
     EXPECT_EQ(invoices(m2, b), u"1:BW/20261210/0001/0 A1"_s);
 }
 
-} // namespace
+}   // namespace
 
 // The send of a's invoice to b cut off at each stop: before the own commit nothing is at b and
 // a's invoice stays unsent; after it the send counts. A repeat lands the one copy.

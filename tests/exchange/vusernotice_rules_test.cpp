@@ -17,7 +17,7 @@ TEST(VusernoticeRules, ShownTexts)
     EXPECT_EQ(own.name, u"김"_s);
 
     EXPECT_EQ(korvo::noticeMemoText(u"20261213"_s, u"첫 문단\r\r둘째 문단"_s),
-        u"\n ▶ 2026년 12월 13일 \n\n첫 문단\n둘째 문단"_s);
+              u"\n ▶ 2026년 12월 13일 \n\n첫 문단\n둘째 문단"_s);
 }
 
 TEST(VusernoticeRules, DocumentLinks)
@@ -29,12 +29,12 @@ TEST(VusernoticeRules, DocumentLinks)
         QString date, number, site, hint;
     };
     const QList<Case> cases = {
-        { u"O202612130007S01       "_s, u'O', u"20261213"_s, u"0007"_s, u"S01"_s,
-            u"더블 클릭하면 발주요청조회로 연결합니다."_s },
-        { u"F202611300012SITE000001"_s, u'F', u"20261130"_s, u"0012"_s, u"SITE000001"_s,
-            u"더블 클릭하면 견적의뢰요청으로 연결합니다."_s },
-        { u"X2026"_s, u'X', u"2026"_s, QString(), QString(), QString() },
-        { QString(), QChar(), QString(), QString(), QString(), QString() },
+        {u"O202612130007S01       "_s, u'O', u"20261213"_s, u"0007"_s, u"S01"_s,
+         u"더블 클릭하면 발주요청조회로 연결합니다."_s},
+        {u"F202611300012SITE000001"_s, u'F', u"20261130"_s, u"0012"_s, u"SITE000001"_s,
+         u"더블 클릭하면 견적의뢰요청으로 연결합니다."_s},
+        {u"X2026"_s, u'X', u"2026"_s, QString(), QString(), QString()},
+        {QString(), QChar(), QString(), QString(), QString(), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.remark.toStdString());

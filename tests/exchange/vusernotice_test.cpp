@@ -32,10 +32,10 @@ namespace {
 struct NoticeFixture
 {
     const korvo::test::NetSettings &net = korvo::test::net();
-    korvo::test::PgSession db { net.member1 };
+    korvo::test::PgSession db{net.member1};
     QString mid = korvo::test::uniqueId(u"VN"_s);
     QString partner = korvo::test::uniqueId(u"VP"_s);
-    korvo::AppContext ctx { korvo::ServerSettings::load(net.settingsFile) };
+    korvo::AppContext ctx{korvo::ServerSettings::load(net.settingsFile)};
     std::unique_ptr<korvo::TfrmMain> main;
 
     NoticeFixture()
@@ -43,9 +43,10 @@ struct NoticeFixture
         qputenv("KORVO_SETTINGS", net.settingsFile.toUtf8());
         EXPECT_TRUE(db.exec(u"insert into enter(member_mid, ename) values ($1, '우리자재'),"
                             " ($2, '한빛건설')"_s,
-            { mid, partner }));
-        EXPECT_TRUE(db.exec(
-            u"insert into puser(member_mid, puid, puname) values ($1, 'u2', '김대리')"_s, { mid }));
+                            {mid, partner}));
+        EXPECT_TRUE(
+            db.exec(u"insert into puser(member_mid, puid, puname) values ($1, 'u2', '김대리')"_s,
+                    {mid}));
         ctx.signIn.gsMemberId = mid;
         ctx.signIn.gsUserId = u"u1"_s;
         ctx.signIn.gsPrgCode = u"11"_s;
@@ -59,21 +60,21 @@ struct NoticeFixture
     ~NoticeFixture()
     {
         main.reset();
-        db.exec(u"delete from usernotice where tmid = $1"_s, { mid });
-        db.exec(u"delete from enter where member_mid in ($1, $2)"_s, { mid, partner });
-        db.exec(u"delete from puser where member_mid = $1"_s, { mid });
+        db.exec(u"delete from usernotice where tmid = $1"_s, {mid});
+        db.exec(u"delete from enter where member_mid in ($1, $2)"_s, {mid, partner});
+        db.exec(u"delete from puser where member_mid = $1"_s, {mid});
     }
 
     // A notice to this member: sender, sending user, date, number, addressee, text, read flag.
     bool notice(const QString &from, const QString &sdate, const QString &no, const QString &fid,
-        const QString &text, const QString &viewchk = u"0"_s,
-        const std::optional<QString> &edate = std::nullopt,
-        const std::optional<QString> &pgubn = std::nullopt, const QString &remark = {})
+                const QString &text, const QString &viewchk = u"0"_s,
+                const std::optional<QString> &edate = std::nullopt,
+                const std::optional<QString> &pgubn = std::nullopt, const QString &remark = {})
     {
         return db.exec(
             u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk,"
             " edate, pgubn, remark) values ($1, 'u2', $2, $3, $4, $5, $6, $7, $8, $9, $10)"_s,
-            { from, sdate, no, fid, mid, text, viewchk, edate, pgubn, remark });
+            {from, sdate, no, fid, mid, text, viewchk, edate, pgubn, remark});
     }
 
     // A child window with a box the user types into, as an entry window; Escape closes it.
@@ -114,7 +115,7 @@ struct NoticeFixture
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(Vusernotice, PollOpensTheWindowOnlyWhenSomethingIsUnread)
 {
@@ -130,21 +131,21 @@ TEST(Vusernotice, PollOpensTheWindowOnlyWhenSomethingIsUnread)
         f.notice(f.partner, u"20261201"_s, u"2"_s, u"u1"_s, u"지남"_s, u"0"_s, u"20261212"_s));
     ASSERT_TRUE(f.notice(f.partner, u"20261201"_s, u"3"_s, u"u9"_s, u"남의 것"_s));
     ASSERT_TRUE(f.notice(f.partner, u"20261201"_s, u"4"_s, u"u1"_s, u"다른 프로그램"_s, u"0"_s,
-        std::nullopt, u"H"_s));
+                         std::nullopt, u"H"_s));
     f.main->Timer1Timer();
     EXPECT_EQ(f.window(), nullptr);
 
     // One notice for all users that ends today: the window opens with it.
     ASSERT_TRUE(f.notice(f.partner, u"20261210"_s, u"5"_s, u"*"_s, u"자재가\r\r도착했습니다"_s,
-        u"0"_s, u"20261213"_s, u"C"_s));
+                         u"0"_s, u"20261213"_s, u"C"_s));
     f.main->Timer1Timer();
     ASSERT_NE(f.window(), nullptr);
-    EXPECT_EQ(f.column(u"userdesc"_s), QStringList { u"자재가\r\r도착했습니다"_s });
-    EXPECT_EQ(f.column(u"sendid"_s), QStringList { f.partner });
-    EXPECT_EQ(f.column(u"sendidname"_s), QStringList { u"한빛건설"_s });
-    EXPECT_EQ(f.column(u"viewname"_s), QStringList { u"확인X"_s });
-    EXPECT_EQ(
-        f.window()->Memo1->toPlainText(), u"\n ▶ 2026년 12월 10일 \n\n자재가\n도착했습니다"_s);
+    EXPECT_EQ(f.column(u"userdesc"_s), QStringList{u"자재가\r\r도착했습니다"_s});
+    EXPECT_EQ(f.column(u"sendid"_s), QStringList{f.partner});
+    EXPECT_EQ(f.column(u"sendidname"_s), QStringList{u"한빛건설"_s});
+    EXPECT_EQ(f.column(u"viewname"_s), QStringList{u"확인X"_s});
+    EXPECT_EQ(f.window()->Memo1->toPlainText(),
+              u"\n ▶ 2026년 12월 10일 \n\n자재가\n도착했습니다"_s);
 
     // A second tick reloads the open window instead of opening another.
     ASSERT_TRUE(f.notice(f.mid, u"20261211"_s, u"1"_s, u"u1"_s, u"사내 메모"_s));
@@ -153,7 +154,7 @@ TEST(Vusernotice, PollOpensTheWindowOnlyWhenSomethingIsUnread)
     for (QMdiSubWindow *sub : f.main->mdiArea()->subWindowList())
         windows += sub->widget()->objectName() == u"frmVusernotice"_s;
     EXPECT_EQ(windows, 1);
-    EXPECT_EQ(f.column(u"sdate"_s), (QStringList { u"20261211"_s, u"20261210"_s }));
+    EXPECT_EQ(f.column(u"sdate"_s), (QStringList{u"20261211"_s, u"20261210"_s}));
     // The own company's notice names the sending user.
     EXPECT_EQ(f.column(u"sendid"_s).at(0), u"u2"_s);
     EXPECT_EQ(f.column(u"sendidname"_s).at(0), u"김대리"_s);
@@ -173,8 +174,8 @@ TEST(Vusernotice, LinkedNoticeShowsItsHintAndDeletingAsksFirst)
 {
     NoticeFixture f;
     ASSERT_TRUE(f.notice(f.partner, u"20261210"_s, u"1"_s, u"u1"_s, u"발주요청"_s, u"0"_s,
-        std::nullopt, std::nullopt, u"O202612100007S01"_s));
-    f.main->AdvGlowButton1Click(); // "공지사항보기" opens the window whatever the count
+                         std::nullopt, std::nullopt, u"O202612100007S01"_s));
+    f.main->AdvGlowButton1Click();   // "공지사항보기" opens the window whatever the count
     ASSERT_NE(f.window(), nullptr);
     EXPECT_FALSE(f.main->Timer1->isActive());
     EXPECT_EQ(f.window()->Memo1->toolTip(), u"더블 클릭하면 발주요청조회로 연결합니다."_s);
@@ -197,15 +198,15 @@ TEST(Vusernotice, LinkedNoticeShowsItsHintAndDeletingAsksFirst)
     script.answer(korvo::IDNO);
     EXPECT_FALSE(f.window()->cdsUserNotice.deleteRecord().ok());
     script.answer(korvo::IDYES);
-    EXPECT_FALSE(f.window()->cdsUserNotice.deleteRecord().ok()); // deleted on the server
+    EXPECT_FALSE(f.window()->cdsUserNotice.deleteRecord().ok());   // deleted on the server
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_EQ(script.shown().at(0).text, u"삭제하시겠습니까?"_s);
     EXPECT_EQ(script.shown().at(0).caption, u"삭제"_s);
     // The receiver took it off its own list; the sender's row stays.
     EXPECT_EQ(f.db.value(u"select count(*) from usernotice where tmid = $1 and thide = '1'"_s,
-                  { f.mid }),
-        u"1"_s);
-    QCoreApplication::processEvents(); // the list is read again
+                         {f.mid}),
+              u"1"_s);
+    QCoreApplication::processEvents();   // the list is read again
     EXPECT_EQ(f.window()->cdsUserNotice.recordCount(), 0);
 }
 
@@ -224,10 +225,10 @@ TEST(Vusernotice, MarkingReadStopsThePoll)
         w->cdsUserNotice.setRecNo(rec);
         w->DBGrid1DblClick();
     }
-    EXPECT_EQ(f.column(u"viewname"_s), (QStringList { u"확인O"_s, u"확인O"_s }));
+    EXPECT_EQ(f.column(u"viewname"_s), (QStringList{u"확인O"_s, u"확인O"_s}));
     EXPECT_EQ(f.db.value(u"select count(*) from usernotice where tmid = $1 and viewchk = '1'"_s,
-                  { f.mid }),
-        u"2"_s);
+                         {f.mid}),
+              u"2"_s);
 
     static_cast<QWidget *>(w->parent())->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -244,7 +245,7 @@ TEST(Vusernotice, NoticeViewAfterALostSessionReconnects)
     ASSERT_TRUE(f.notice(f.partner, u"20261210"_s, u"1"_s, u"u1"_s, u"파트너 공지"_s));
     const auto pid = f.main->SQLConnection().query(u"select pg_backend_pid()"_s);
     ASSERT_TRUE(pid.ok());
-    ASSERT_TRUE(f.db.exec(u"select pg_terminate_backend($1::int)"_s, { pid.value().text(0, 0) }));
+    ASSERT_TRUE(f.db.exec(u"select pg_terminate_backend($1::int)"_s, {pid.value().text(0, 0)}));
     f.main->Timer1->start();
     f.main->AdvGlowButton1Click();
     EXPECT_NE(f.window(), nullptr);

@@ -36,8 +36,8 @@ std::unique_ptr<TfrmInpAddItem> openAddItem(MasterFixture &f)
 // Appends a staging row and posts it; answers whether the post went through.
 bool stage(TfrmInpAddItem &d, const QStringList &values)
 {
-    static const QStringList fields {u"cmname"_s, u"cmsize"_s, u"cmunit"_s, u"cmeicode"_s,
-                                     u"cmgcode1"_s, u"cmgcode2"_s};
+    static const QStringList fields{u"cmname"_s,   u"cmsize"_s,   u"cmunit"_s,
+                                    u"cmeicode"_s, u"cmgcode1"_s, u"cmgcode2"_s};
     ClientDataSet &ds = d.cdstCmeitem;
     if (!ds.append())
         return false;
@@ -46,7 +46,7 @@ bool stage(TfrmInpAddItem &d, const QStringList &values)
     return ds.post().ok();
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpAddItem, StagingRowsAreCheckedAndNumberedByTheServer)
 {
@@ -59,8 +59,8 @@ TEST(InpAddItem, StagingRowsAreCheckedAndNumberedByTheServer)
         EXPECT_FALSE(stage(*d, {u""_s, u""_s}));
         d->cdstCmeitem.fieldByName(u"cmname"_s).setValue(u"각재"_s);
         EXPECT_FALSE(d->cdstCmeitem.post().ok());
-        EXPECT_EQ(boxes(script), (QStringList {u"입력오류|자재 품명을 입력해 주세요."_s,
-                                               u"입력오류|자재 규격을 입력해 주세요."_s}));
+        EXPECT_EQ(boxes(script), (QStringList{u"입력오류|자재 품명을 입력해 주세요."_s,
+                                              u"입력오류|자재 규격을 입력해 주세요."_s}));
         d->cdstCmeitem.cancel();
     }
     {
@@ -80,7 +80,7 @@ TEST(InpAddItem, StagingRowsAreCheckedAndNumberedByTheServer)
             look();
         });
         EXPECT_FALSE(stage(*d, {u"각재"_s, u"30x30"_s, u"개"_s}));
-        EXPECT_EQ(boxes(script), QStringList {u"입력오류|자재구분은 필수입력사항 입니다."_s});
+        EXPECT_EQ(boxes(script), QStringList{u"입력오류|자재구분은 필수입력사항 입니다."_s});
         EXPECT_TRUE(QTest::qWaitFor([&] { return pickerShown; }, 3000));
         d->cdstCmeitem.cancel();
     }
@@ -89,8 +89,10 @@ TEST(InpAddItem, StagingRowsAreCheckedAndNumberedByTheServer)
     EXPECT_EQ(d->cdstCmeitem.changeCount(), 0);
     const QString today = f.company.db.value(u"select to_char(localtimestamp, 'YYYYMMDD')"_s);
     EXPECT_EQ(f.company.db.query(u"select cmseq::text, cmdate, cmchk1, cmchk2 from cmeitem "
-                                 "where member_mid = $1 order by cmseq"_s, {f.company.mid}),
-              (QList<QStringList> {{u"1"_s, today, u"1"_s, u"1"_s}, {u"2"_s, today, u"1"_s, u"1"_s}}));
+                                 "where member_mid = $1 order by cmseq"_s,
+                                 {f.company.mid}),
+              (QList<QStringList>{{u"1"_s, today, u"1"_s, u"1"_s},
+                                  {u"2"_s, today, u"1"_s, u"1"_s}}));
     // An edit of the first row keeps its number and day.
     ASSERT_TRUE(d->cdstCmeitem.locate(u"cmsize"_s, {u"30x30"_s}));
     ASSERT_TRUE(d->cdstCmeitem.edit());
@@ -98,7 +100,7 @@ TEST(InpAddItem, StagingRowsAreCheckedAndNumberedByTheServer)
     ASSERT_TRUE(d->cdstCmeitem.post().ok());
     EXPECT_EQ(f.column(u"select cmseq::text || cmunit from cmeitem where member_mid = $1 "
                        "and cmsize = '30x30'"_s),
-              QStringList {u"1본"_s});
+              QStringList{u"1본"_s});
     // "상위자재 복사" starts a new row with the row above.
     d->chkCopy->setChecked(true);
     ASSERT_TRUE(d->cdstCmeitem.append());
@@ -115,9 +117,11 @@ TEST(InpAddItem, TransferRegistersFindsDuplicatesAndKeepsRowsWithoutClass)
     ASSERT_TRUE(stage(*d, {u"타일 \"A\""_s, u"300\"x300"_s, u"장"_s, u"000"_s, u"01"_s, u"001"_s}));
     ASSERT_TRUE(stage(*d, {u"타일 \"A\""_s, u"300\"x300"_s, u"장"_s, u"000"_s, u"01"_s, u"001"_s}));
     // Saved through the close button without its class: stays pending with its mark.
-    ASSERT_TRUE(f.company.db.exec(u"insert into cmeitem(member_mid, cmname, cmsize, cmunit, cmgcode1, "
-                                  "cmgcode2, cmchk1, cmchk2) values ($1, '합판', '12T', '장', '01', "
-                                  "'001', '1', '1')"_s, {f.company.mid}));
+    ASSERT_TRUE(
+        f.company.db.exec(u"insert into cmeitem(member_mid, cmname, cmsize, cmunit, cmgcode1, "
+                          "cmgcode2, cmchk1, cmchk2) values ($1, '합판', '12T', '장', '01', "
+                          "'001', '1', '1')"_s,
+                          {f.company.mid}));
     ASSERT_TRUE(stage(*d, {u"시멘트"_s, u"40kg"_s, u"포"_s, u"000"_s, u"01"_s, u"001"_s}));
     ASSERT_TRUE(stage(*d, {u"합판"_s, u"12T"_s, u""_s, u"000"_s, u"01"_s, u"002"_s}));
     d->pgcMainChange(0);
@@ -126,23 +130,27 @@ TEST(InpAddItem, TransferRegistersFindsDuplicatesAndKeepsRowsWithoutClass)
         MsgBoxScript script;
         script.answer(IDOK);
         d->btnTransClick();
-        EXPECT_EQ(boxes(script), (QStringList {u"취급자재 추가!|취급자재로 추가하시겠습니까? "_s,
-                                               u"전송확인|전송이 완료되었습니다."_s}));
+        EXPECT_EQ(boxes(script), (QStringList{u"취급자재 추가!|취급자재로 추가하시겠습니까? "_s,
+                                              u"전송확인|전송이 완료되었습니다."_s}));
     }
     EXPECT_EQ(f.company.db.query(u"select cmseq::text, cmchk2, cmremark from cmeitem "
-                                 "where member_mid = $1 order by cmseq"_s, {f.company.mid}),
-              (QList<QStringList> {{u"1"_s, u"0"_s, u"등록완료"_s},
-                                   {u"2"_s, u"0"_s, u"동일자재 존재"_s},
-                                   {u"3"_s, u"1"_s, u"자재구분/분류오류"_s},
-                                   {u"4"_s, u"0"_s, u"동일자재 존재"_s},
-                                   {u"5"_s, u"0"_s, u"등록완료"_s}}));
+                                 "where member_mid = $1 order by cmseq"_s,
+                                 {f.company.mid}),
+              (QList<QStringList>{{u"1"_s, u"0"_s, u"등록완료"_s},
+                                  {u"2"_s, u"0"_s, u"동일자재 존재"_s},
+                                  {u"3"_s, u"1"_s, u"자재구분/분류오류"_s},
+                                  {u"4"_s, u"0"_s, u"동일자재 존재"_s},
+                                  {u"5"_s, u"0"_s, u"등록완료"_s}}));
     // Names and sizes keep their double quotes; the codes follow the member's last one.
-    EXPECT_EQ(f.company.db.query(u"select stitem_stcode, stname, stsize, coalesce(stunit, ''), meicode, "
-                                 "megcode, megcode0 from meitem where member_mid = $1 "
-                                 "and stitem_stcode > '000000000003' order by 1"_s, {f.company.mid}),
-              (QList<QStringList> {
-                  {u"000000000004"_s, u"타일 \"A\""_s, u"300\"x300"_s, u"장"_s, u"000"_s, u"01001"_s, u"00"_s},
-                  {u"000000000005"_s, u"합판"_s, u"12T"_s, u""_s, u"000"_s, u"01002"_s, u"00"_s}}));
+    EXPECT_EQ(
+        f.company.db.query(u"select stitem_stcode, stname, stsize, coalesce(stunit, ''), meicode, "
+                           "megcode, megcode0 from meitem where member_mid = $1 "
+                           "and stitem_stcode > '000000000003' order by 1"_s,
+                           {f.company.mid}),
+        (QList<QStringList>{{u"000000000004"_s, u"타일 \"A\""_s, u"300\"x300"_s, u"장"_s, u"000"_s,
+                             u"01001"_s, u"00"_s},
+                            {u"000000000005"_s, u"합판"_s, u"12T"_s, u""_s, u"000"_s, u"01002"_s,
+                             u"00"_s}}));
     // Only the row without a class stays pending; the handled rows are listed newest first.
     EXPECT_EQ(d->cdstCmeitem.recordCount(), 1);
     d->pgcMain->setCurrentIndex(1);
@@ -154,7 +162,8 @@ TEST(InpAddItem, TransferRegistersFindsDuplicatesAndKeepsRowsWithoutClass)
         script.answer(IDOK);
         d->pgcMain->setCurrentIndex(0);
         d->btnTransClick();
-        EXPECT_EQ(f.column(u"select count(*) from meitem where member_mid = $1"_s), QStringList {u"5"_s});
+        EXPECT_EQ(f.column(u"select count(*) from meitem where member_mid = $1"_s),
+                  QStringList{u"5"_s});
     }
 }
 
@@ -179,7 +188,8 @@ TEST(InpAddItem, ClosingWithARowBeingEnteredAsksToKeepOrDropIt)
         d->reject();
         EXPECT_FALSE(d->isVisible());
     }
-    EXPECT_EQ(f.column(u"select count(*) from cmeitem where member_mid = $1"_s), QStringList {u"0"_s});
+    EXPECT_EQ(f.column(u"select count(*) from cmeitem where member_mid = $1"_s),
+              QStringList{u"0"_s});
 }
 
 TEST(InpAddItem, TypingIntoTheEmptyGridStartsARowThatClosingDoesNotDropUnasked)
@@ -204,7 +214,7 @@ TEST(InpAddItem, TypingIntoTheEmptyGridStartsARowThatClosingDoesNotDropUnasked)
         MsgBoxScript script;
         script.answer(IDCANCEL);
         d->btnClose->click();
-        EXPECT_EQ(boxes(script), QStringList {u"취급자재추가|입력중인 자재를 저장하시겠습니까?"_s});
+        EXPECT_EQ(boxes(script), QStringList{u"취급자재추가|입력중인 자재를 저장하시겠습니까?"_s});
         EXPECT_TRUE(d->isVisible());
     }
     EXPECT_EQ(d->cdstCmeitem.fieldByName(u"cmname"_s).asString(), u"각재"_s);

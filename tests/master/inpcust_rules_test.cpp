@@ -76,11 +76,16 @@ TEST(CustMobile, FirstMobileNumberOfTheCompany)
     const Case cases[] = {
         {{u"010-1234-5678"_s, u"0101112222"_s}, u"010-1234-5678"_s},
         // The contact's landline is passed over for the tax contact's mobile.
-        {{QString(), u"02" u"5551234"_s, u"011-234-5678"_s}, u"011-234-5678"_s},
+        {{QString(),
+          u"02"
+          u"5551234"_s,
+          u"011-234-5678"_s},
+         u"011-234-5678"_s},
         {{QString(), u"0105551234"_s, QString()}, u"010-555-1234"_s},
         {{u"02-555-1234"_s, u"031-555-1234"_s}, QString()},
         {{u"010-12-3456"_s}, QString()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(korvo::mobileOfCompany(c.candidates), c.mobile) << qPrintable(c.candidates.join(u'|'));
+        EXPECT_EQ(korvo::mobileOfCompany(c.candidates), c.mobile)
+            << qPrintable(c.candidates.join(u'|'));
 }

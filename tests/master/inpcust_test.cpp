@@ -44,7 +44,7 @@ Result<void> addCustomer(TfrmInpCust *w, const QString &code, const QString &nam
     return ds.post();
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpCust, NewCustomerDefaultsAndNumberTypedWithoutDashes)
 {
@@ -115,32 +115,55 @@ TEST(InpCust, NumberChecksBeforeSaving)
         QString gubn;
         QString typed;
         QList<int> answers;
-        QStringList shown;       // caption|text of every box
-        QString stored;          // cno on the server afterwards; null: not saved
+        QStringList shown;   // caption|text of every box
+        QString stored;      // cno on the server afterwards; null: not saved
     };
     const Case cases[] = {
-        {u"wrong, corrected"_s, u"0"_s, u"220-81-05123"_s, {IDYES},
-         {u"사업자등록번호 오류|사업자등록번호가 틀렸습니다.\r\r수정하시겠습니까?"_s}, QString()},
-        {u"wrong, kept"_s, u"0"_s, u"220-81-05123"_s, {IDNO},
+        {u"wrong, corrected"_s,
+         u"0"_s,
+         u"220-81-05123"_s,
+         {IDYES},
+         {u"사업자등록번호 오류|사업자등록번호가 틀렸습니다.\r\r수정하시겠습니까?"_s},
+         QString()},
+        {u"wrong, kept"_s,
+         u"0"_s,
+         u"220-81-05123"_s,
+         {IDNO},
          {u"사업자등록번호 오류|사업자등록번호가 틀렸습니다.\r\r수정하시겠습니까?"_s},
          u"220-81-05123"_s},
-        {u"another customer's, typed otherwise"_s, u"0"_s, u"2222222227"_s, {},
-         {u"입력오류|이미 등록되어있는 사업자 번호입니다."_s}, QString()},
-        {u"person, wrong"_s, u"1"_s, u"800101-1234561"_s, {IDYES},
-         {u"주민등록번호 오류|주민등록번호가 틀렸습니다.\r\r수정하시겠습니까?"_s}, QString()},
-        {u"person, another customer's"_s, u"1"_s, u"8001011234560"_s, {},
-         {u"입력오류|이미 등록되어있는 주민등록번호입니다."_s}, QString()},
-        {u"blank"_s, u"0"_s, QString(), {}, {u"입력오류|사업자등록번호를 입력해 주세요"_s},
+        {u"another customer's, typed otherwise"_s,
+         u"0"_s,
+         u"2222222227"_s,
+         {},
+         {u"입력오류|이미 등록되어있는 사업자 번호입니다."_s},
+         QString()},
+        {u"person, wrong"_s,
+         u"1"_s,
+         u"800101-1234561"_s,
+         {IDYES},
+         {u"주민등록번호 오류|주민등록번호가 틀렸습니다.\r\r수정하시겠습니까?"_s},
+         QString()},
+        {u"person, another customer's"_s,
+         u"1"_s,
+         u"8001011234560"_s,
+         {},
+         {u"입력오류|이미 등록되어있는 주민등록번호입니다."_s},
+         QString()},
+        {u"blank"_s,
+         u"0"_s,
+         QString(),
+         {},
+         {u"입력오류|사업자등록번호를 입력해 주세요"_s},
          QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(qPrintable(c.name));
         MasterFixture f;
-        ASSERT_TRUE(f.company.db.exec(
-            u"insert into customer(member_mid, ccode, cgubn, cno, cname) values "
-            u"($1, 'C010', '0', '222-22-22227', '다른상사'), "
-            u"($1, 'C011', '1', '800101-1234560', '홍길동')"_s,
-            {f.company.mid}));
+        ASSERT_TRUE(
+            f.company.db.exec(u"insert into customer(member_mid, ccode, cgubn, cno, cname) values "
+                              u"($1, 'C010', '0', '222-22-22227', '다른상사'), "
+                              u"($1, 'C011', '1', '800101-1234560', '홍길동')"_s,
+                              {f.company.mid}));
         MsgBoxScript script;
         for (int a : c.answers)
             script.answer(a);
@@ -160,9 +183,10 @@ TEST(InpCust, NumberChecksBeforeSaving)
 TEST(InpCust, CodeLockedAndOwnBusinessKeepsItsNumber)
 {
     MasterFixture f;
-    ASSERT_TRUE(f.company.db.exec(
-        u"insert into customer(member_mid, ccode, cgubn, cno, cname) values "
-        u"($1, '####', '0', '####', '직영')"_s, {f.company.mid}));
+    ASSERT_TRUE(
+        f.company.db.exec(u"insert into customer(member_mid, ccode, cgubn, cno, cname) values "
+                          u"($1, '####', '0', '####', '직영')"_s,
+                          {f.company.mid}));
     MsgBoxScript script;
     TfrmInpCust *w = openCust(f);
     ASSERT_NE(w, nullptr);
@@ -198,23 +222,36 @@ TEST(InpCust, DeleteRefusedWhereverTheCustomerIsUsed)
         QString insert;   // $1 member, customer C001
     };
     const Place places[] = {
-        {u"견적"_s, u"insert into estmast(member_mid, emdate, emno, emccode) values ($1, '20261201', '0001', 'C001')"_s},
-        {u"발주"_s, u"insert into ordmast(site_member_mid, site_scode, omdate, omno, omccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
-        {u"거래명세서"_s, u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
-        {u"입고"_s, u"insert into warmast(site_member_mid, site_scode, wmdate, wmno, wmccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
-        {u"반입"_s, u"insert into hinmast(site_member_mid, site_scode, hmdate, hmno, hmccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
-        {u"견적의뢰"_s, u"insert into assest(aefmid, aescode, aedate, aeno, aeccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
-        {u"반출"_s, u"insert into givmast(site_member_mid, site_scode, gmdate, gmno, gmccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
-        {u"거래처단가"_s, u"insert into custupr(customer_member_mid, customer_ccode, cuscode, stitem_stcode) values ($1, 'C001', '$$$$', '000000000001')"_s},
-        {u"세금계산서"_s, u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode) values ($1, '$$$$', '20261201', '0001', '1', 'C001')"_s},
-        {u"결제"_s, u"insert into adjdetail(adjmast_member_mid, adjmast_admyyyy, adjmast_admmm, adjmast_admscode, adjmast_admkind, adjmast_admccode, adjmast_admsucode, addday, addgubn) values ($1, '2026', '12', '$$$$', '1', 'C001', '##########', '01', '1')"_s},
-        {u"거래명세서이력"_s, u"insert into sup2mast(site_member_mid, site_scode, smdate, smno, smccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
-        {u"발주이력"_s, u"insert into ord2history(site_member_mid, site_scode, omdate, omno, omccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
+        {u"견적"_s,
+         u"insert into estmast(member_mid, emdate, emno, emccode) values ($1, '20261201', '0001', 'C001')"_s},
+        {u"발주"_s,
+         u"insert into ordmast(site_member_mid, site_scode, omdate, omno, omccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
+        {u"거래명세서"_s,
+         u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
+        {u"입고"_s,
+         u"insert into warmast(site_member_mid, site_scode, wmdate, wmno, wmccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
+        {u"반입"_s,
+         u"insert into hinmast(site_member_mid, site_scode, hmdate, hmno, hmccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
+        {u"견적의뢰"_s,
+         u"insert into assest(aefmid, aescode, aedate, aeno, aeccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
+        {u"반출"_s,
+         u"insert into givmast(site_member_mid, site_scode, gmdate, gmno, gmccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
+        {u"거래처단가"_s,
+         u"insert into custupr(customer_member_mid, customer_ccode, cuscode, stitem_stcode) values ($1, 'C001', '$$$$', '000000000001')"_s},
+        {u"세금계산서"_s,
+         u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode) values ($1, '$$$$', '20261201', '0001', '1', 'C001')"_s},
+        {u"결제"_s,
+         u"insert into adjdetail(adjmast_member_mid, adjmast_admyyyy, adjmast_admmm, adjmast_admscode, adjmast_admkind, adjmast_admccode, adjmast_admsucode, addday, addgubn) values ($1, '2026', '12', '$$$$', '1', 'C001', '##########', '01', '1')"_s},
+        {u"거래명세서이력"_s,
+         u"insert into sup2mast(site_member_mid, site_scode, smdate, smno, smccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
+        {u"발주이력"_s,
+         u"insert into ord2history(site_member_mid, site_scode, omdate, omno, omccode) values ($1, '$$$$', '20261201', '0001', 'C001')"_s},
     };
     for (const Place &p : places) {
         SCOPED_TRACE(qPrintable(p.label));
         MasterFixture f;
-        ASSERT_TRUE(f.company.db.exec(p.insert, {f.company.mid})) << qPrintable(f.company.db.error());
+        ASSERT_TRUE(f.company.db.exec(p.insert, {f.company.mid}))
+            << qPrintable(f.company.db.error());
         MsgBoxScript script;
         script.answer(IDYES);
         TfrmInpCust *w = openCust(f);
@@ -224,7 +261,8 @@ TEST(InpCust, DeleteRefusedWhereverTheCustomerIsUsed)
         EXPECT_EQ(boxes(script).value(1),
                   u"삭제| 해당 거래처로 연결된 데이터가 있습니다. \r\r 작업된 내용 : "_s + p.label
                       + u"\r\r 연결된 데이터를 삭제후 다시 작업하십시오."_s);
-        EXPECT_EQ(f.column(u"select ccode from customer where member_mid = $1 and ccode = 'C001'"_s),
+        EXPECT_EQ(f.column(
+                      u"select ccode from customer where member_mid = $1 and ccode = 'C001'"_s),
                   QStringList{u"C001"_s});
         closeMdiChild(w);
     }
@@ -238,7 +276,8 @@ TEST(InpCust, DeleteNamesEveryPlaceAndTakesTheTotalsAlong)
         {f.company.mid}));
     ASSERT_TRUE(f.company.db.exec(
         u"insert into hinmast(site_member_mid, site_scode, hmdate, hmno, hmccode) "
-        u"values ($1, '$$$$', '20261201', '0001', 'C001')"_s, {f.company.mid}));
+        u"values ($1, '$$$$', '20261201', '0001', 'C001')"_s,
+        {f.company.mid}));
     ASSERT_TRUE(f.company.db.exec(
         u"insert into cudtotal(cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode, "
         u"cudticode) values ($1, '20261201', '$$$$', '##########', 'C002', '000000000001', '000')"_s,
@@ -277,7 +316,8 @@ TEST(InpCust, KindFilterAndViewOnly)
     MasterFixture f;
     ASSERT_TRUE(f.company.db.exec(
         u"update customer set cchk = case ccode when 'C001' then '1' else '2' end "
-        u"where member_mid = $1"_s, {f.company.mid}));
+        u"where member_mid = $1"_s,
+        {f.company.mid}));
     f.host.setMenuTag(u"mitmCustomer"_s, 1);
     MsgBoxScript script;
     TfrmInpCust *w = openCust(f);
@@ -313,7 +353,8 @@ TEST(InpCust, OnlineAdditionCopiesTheCompanyRecord)
         u"insert into enter(member_mid, ecode, egubn, eno, ename, eowner, eman, etel, "
         u"ddd_ddno_ectel, ectel, ethp, etemail, estatus) values ($1, '00', '0', '507-12-00348', "
         u"'한솔건설', '이대표', '최현장', '5551234', '02', '5554321', '010-9876-5432', "
-        u"'tax@hansol.kr', '건설')"_s, {builder}));
+        u"'tax@hansol.kr', '건설')"_s,
+        {builder}));
     f.company.ctx.signIn.gsBaseDbAddress = korvo::test::net().base;
     MsgBoxScript script;
     TfrmInpCust *w = openCust(f);

@@ -27,16 +27,17 @@ namespace {
 // again at the end.
 struct GroupFixture : MasterFixture
 {
-    PgSession base { net().base };
+    PgSession base{net().base};
     MsgBoxScript script;   // answers the window's boxes and keeps what they said
 
     GroupFixture()
     {
         company.ctx.signIn.gsBaseHost = company.ctx.SQLConnection.settings().baseHost;
         cleanUp();
-        const bool made
-            = base.exec(u"insert into group1 values ('Z8', '시험철강'), ('Z9', '시험목재')"_s)
-            && base.exec(u"insert into group2 values ('Z8', '901', '봉강'), ('Z9', '902', '각재')"_s)
+        const bool made =
+            base.exec(u"insert into group1 values ('Z8', '시험철강'), ('Z9', '시험목재')"_s)
+            && base.exec(
+                u"insert into group2 values ('Z8', '901', '봉강'), ('Z9', '902', '각재')"_s)
             && base.exec(u"insert into group3 values ('Z8', '901', '001', '철근'),"
                          u" ('Z8', '901', '002', '원형강'), ('Z8', '901', '003', '이형봉강'),"
                          u" ('Z9', '902', '004', '구조목')"_s);
@@ -68,15 +69,18 @@ struct GroupFixture : MasterFixture
     QStringList declared(const QString &mid)
     {
         QStringList out;
-        for (const QStringList &row : base.query(
-                 u"select gcode0 || ':' || gcode1 || '-' || gcode2 || '-' || gcode3"
-                 u" from membergroup where member_mid = $1 order by 1"_s,
-                 {mid}))
+        for (const QStringList &row :
+             base.query(u"select gcode0 || ':' || gcode1 || '-' || gcode2 || '-' || gcode3"
+                        u" from membergroup where member_mid = $1 order by 1"_s,
+                        {mid}))
             out << row.value(0);
         return out;
     }
 
-    TfrmInpGroup *openGroup() { return open<TfrmInpGroup>(u"frmInpGroup"_s, u"취급자재분류작업"_s); }
+    TfrmInpGroup *openGroup()
+    {
+        return open<TfrmInpGroup>(u"frmInpGroup"_s, u"취급자재분류작업"_s);
+    }
 };
 
 // The window's list as "g1-g2-g3 name3".
@@ -85,9 +89,10 @@ QStringList shownGroups(TfrmInpGroup *w)
     QStringList out;
     ClientDataSet &ds = w->cdstGroup;
     for (ds.first(); !ds.eof(); ds.next())
-        out << ds.fieldByName(u"gcode1"_s).asString() + u'-' + ds.fieldByName(u"gcode2"_s).asString()
-                + u'-' + ds.fieldByName(u"gcode3"_s).asString() + u' '
-                + ds.fieldByName(u"gname3"_s).asString();
+        out << ds.fieldByName(u"gcode1"_s).asString() + u'-'
+                   + ds.fieldByName(u"gcode2"_s).asString() + u'-'
+                   + ds.fieldByName(u"gcode3"_s).asString() + u' '
+                   + ds.fieldByName(u"gname3"_s).asString();
     return out;
 }
 
@@ -96,7 +101,7 @@ QStringList checkList(TfrmInpGroup *w)
     QStringList out;
     for (int i = 0; i < w->chklGroup3->count(); ++i)
         out << (w->chklGroup3->item(i)->checkState() == Qt::Checked ? u"x"_s : u" "_s)
-                + w->chklGroup3->item(i)->text();
+                   + w->chklGroup3->item(i)->text();
     return out;
 }
 
@@ -110,7 +115,7 @@ bool gotoGroup(TfrmInpGroup *w, const QString &g3)
     return w->cdstGroup.locate(u"gcode3"_s, {g3});
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpGroup, OpensOnTheBaseServerAndFollowsTheLevels)
 {
@@ -178,8 +183,7 @@ TEST(InpGroup, DeclaresAndRemovesAsTheSignedInMember)
     EXPECT_EQ(f.declared(f.company.mid).size(), 3);
     f.script.answer(IDYES);
     w->btnDelete->click();
-    EXPECT_EQ(f.declared(f.company.mid),
-              QStringList({u"00:Z8-901-001"_s, u"00:Z8-901-003"_s}));
+    EXPECT_EQ(f.declared(f.company.mid), QStringList({u"00:Z8-901-001"_s, u"00:Z8-901-003"_s}));
     EXPECT_EQ(w->cdstGroup.fieldByName(u"gcode3"_s).asString(), u"003"_s)
         << "the row after the removed one is current";
 
@@ -227,14 +231,16 @@ TEST(InpGroup, AnotherMembersDeclarationsAreNeitherSeenNorChanged)
     const QList<QStringList> seen = asMember.query(u"select member_mid from membergroup"_s);
     ASSERT_EQ(seen.size(), 1) << qPrintable(asMember.error());
     EXPECT_EQ(seen.at(0).value(0), f.company.mid);
-    struct Refused { const char16_t *what; QString sql; };
+    struct Refused
+    {
+        const char16_t *what;
+        QString sql;
+    };
     const Refused refused[] = {
-        {u"insert for the other",
-         u"insert into membergroup (member_mid, gcode1, gcode2, gcode3)"
-         u" values ('%1', 'Z9', '902', '004')"_s.arg(other)},
-        {u"insert for itself",
-         u"insert into membergroup (member_mid, gcode1, gcode2, gcode3)"
-         u" values ('%1', 'Z8', '901', '002')"_s.arg(f.company.mid)},
+        {u"insert for the other", u"insert into membergroup (member_mid, gcode1, gcode2, gcode3)"
+                                  u" values ('%1', 'Z9', '902', '004')"_s.arg(other)},
+        {u"insert for itself", u"insert into membergroup (member_mid, gcode1, gcode2, gcode3)"
+                               u" values ('%1', 'Z8', '901', '002')"_s.arg(f.company.mid)},
         {u"update", u"update membergroup set remark = 'x'"_s},
         {u"delete of the other's", u"delete from membergroup where member_mid = '%1'"_s.arg(other)},
     };

@@ -50,7 +50,7 @@ void whenLookupOpen(std::function<void(HlpOneDialog &)> act)
     });
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpMeitem, ListsEveryMaterialAndSearchesTheNameAsTyped)
 {
@@ -76,9 +76,9 @@ TEST(InpMeitem, ListsEveryMaterialAndSearchesTheNameAsTyped)
         QStringList found;
     };
     const Case cases[] = {
-        {u"1\""_s, {u"파이프 1\""_s}},    // a double quote is searched as a double quote
+        {u"1\""_s, {u"파이프 1\""_s}},   // a double quote is searched as a double quote
         {u"'"_s, {u"O'Ring"_s}},
-        {u"%"_s, {u"100%방수"_s}},         // no wildcard
+        {u"%"_s, {u"100%방수"_s}},   // no wildcard
         {u"_"_s, {}},
         {u"시멘"_s, {u"시멘트"_s}},
     };
@@ -93,7 +93,7 @@ TEST(InpMeitem, ListsEveryMaterialAndSearchesTheNameAsTyped)
     w->edtSearch->setFocus();
     w->edtSearch->setText(u"모래"_s);
     QTest::keyClick(w->edtSearch, Qt::Key_Return);
-    EXPECT_EQ(materialNames(w->cdstMeItem), QStringList {u"모래"_s});
+    EXPECT_EQ(materialNames(w->cdstMeItem), QStringList{u"모래"_s});
     // Back to the whole list; typing moves to the nearest name.
     EXPECT_TRUE(w->bbtnAllOpen->isEnabled());
     w->bbtnAllOpenClick();
@@ -115,7 +115,8 @@ TEST(InpMeitem, ViewOnlyBrowsesButChangesNothing)
     MsgBoxScript script;
     EXPECT_FALSE(w->cdstMeItem.deleteRecord().ok());
     EXPECT_TRUE(script.shown().isEmpty());   // silently
-    EXPECT_EQ(f.column(u"select count(*) from meitem where member_mid = $1"_s), QStringList {u"3"_s});
+    EXPECT_EQ(f.column(u"select count(*) from meitem where member_mid = $1"_s),
+              QStringList{u"3"_s});
     // The usage list is open to everyone.
     script.answer(IDYES);
     w->bbtnUseClick();
@@ -126,7 +127,8 @@ TEST(InpMeitem, EditsAreSavedWithTheirClassification)
 {
     MasterFixture f;
     ASSERT_TRUE(f.company.db.exec(u"insert into item(member_mid, icode, iname) values "
-                                  "($1, '000', '일반'), ($1, '010', '철물')"_s, {f.company.mid}));
+                                  "($1, '000', '일반'), ($1, '010', '철물')"_s,
+                                  {f.company.mid}));
     auto *w = openMaterials(f);
     ASSERT_NE(w, nullptr);
     w->setEditMode();
@@ -140,9 +142,11 @@ TEST(InpMeitem, EditsAreSavedWithTheirClassification)
     ds.fieldByName(u"megcode2"_s).setValue(u"002"_s);
     ASSERT_TRUE(ds.post().ok());
     EXPECT_EQ(ds.changeCount(), 0);
-    EXPECT_EQ(f.company.db.query(u"select stname, mesupr::text, megcode from meitem where member_mid = $1 "
-                                 "and stitem_stcode = '000000000002'"_s, {f.company.mid}),
-              (QList<QStringList> {{u"모래(세척) \"특\""_s, u"31000"_s, u"01002"_s}}));
+    EXPECT_EQ(f.company.db.query(
+                  u"select stname, mesupr::text, megcode from meitem where member_mid = $1 "
+                  "and stitem_stcode = '000000000002'"_s,
+                  {f.company.mid}),
+              (QList<QStringList>{{u"모래(세척) \"특\""_s, u"31000"_s, u"01002"_s}}));
 
     // A level picker opens only under every higher level.
     struct Case
@@ -153,7 +157,8 @@ TEST(InpMeitem, EditsAreSavedWithTheirClassification)
         {u""_s, u"002"_s, u""_s, u"megcode2"_s, u" 대분류를 선택한 후 작업하십시오."_s},
         {u"01"_s, u""_s, u""_s, u"megcode3"_s, u" 대분류/중분류를 선택한 후 작업하십시오."_s},
         {u""_s, u"002"_s, u""_s, u"megcode3"_s, u" 대분류/중분류를 선택한 후 작업하십시오."_s},
-        {u"01"_s, u"002"_s, u""_s, u"megcode4"_s, u" 대분류/중분류/소분류를 선택한 후 작업하십시오."_s},
+        {u"01"_s, u"002"_s, u""_s, u"megcode4"_s,
+         u" 대분류/중분류/소분류를 선택한 후 작업하십시오."_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field.toStdString());
@@ -164,7 +169,7 @@ TEST(InpMeitem, EditsAreSavedWithTheirClassification)
         ASSERT_TRUE(ds.post().ok());
         MsgBoxScript script;
         w->pickCell(c.field);
-        EXPECT_EQ(boxes(script), QStringList {u"안내|"_s + c.refusal});
+        EXPECT_EQ(boxes(script), QStringList{u"안내|"_s + c.refusal});
     }
 
     // The class picker writes the picked class and the name follows.
@@ -176,7 +181,7 @@ TEST(InpMeitem, EditsAreSavedWithTheirClassification)
     EXPECT_EQ(ds.fieldByName(u"iname"_s).asString(), u"철물"_s);
     EXPECT_EQ(f.column(u"select meicode from meitem where member_mid = $1 and stitem_stcode = "
                        "'000000000002'"_s),
-              QStringList {u"010"_s});
+              QStringList{u"010"_s});
     // No material is typed into the list.
     EXPECT_FALSE(ds.append());
 }
@@ -186,10 +191,12 @@ TEST(InpMeitem, DeleteOnlyWhatNothingNamesWithItsTotals)
     MasterFixture f;
     ASSERT_TRUE(f.company.db.exec(
         u"insert into custupr(customer_member_mid, customer_ccode, cuscode, stitem_stcode, cuupr1) "
-        "values ($1, 'C001', '$$$$', '000000000001', 4800)"_s, {f.company.mid}));
+        "values ($1, 'C001', '$$$$', '000000000001', 4800)"_s,
+        {f.company.mid}));
     ASSERT_TRUE(f.company.db.exec(
         u"insert into sudtotal(sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode) "
-        "values ($1, '20261201', '$$$$', '##########', '000000000003', '000')"_s, {f.company.mid}));
+        "values ($1, '20261201', '$$$$', '##########', '000000000003', '000')"_s,
+        {f.company.mid}));
     auto *w = openMaterials(f);
     ASSERT_NE(w, nullptr);
     ClientDataSet &ds = w->cdstMeItem;
@@ -212,8 +219,9 @@ TEST(InpMeitem, DeleteOnlyWhatNothingNamesWithItsTotals)
         MsgBoxScript script;
         ASSERT_TRUE(ds.locate(u"stitem_stcode"_s, {u"000000000001"_s}));
         EXPECT_FALSE(ds.deleteRecord().ok());
-        EXPECT_EQ(boxes(script).value(1),
-                  u"자재삭제| 해당자재는 전표에서 이미 사용하였습니다. \r\r사용현황조회/거래처별 적용단가를 참조하세요."_s);
+        EXPECT_EQ(
+            boxes(script).value(1),
+            u"자재삭제| 해당자재는 전표에서 이미 사용하였습니다. \r\r사용현황조회/거래처별 적용단가를 참조하세요."_s);
         EXPECT_EQ(ds.recordCount(), 3);
     }
     {
@@ -225,8 +233,8 @@ TEST(InpMeitem, DeleteOnlyWhatNothingNamesWithItsTotals)
     EXPECT_EQ(ds.recordCount(), 2);
     EXPECT_EQ(ds.changeCount(), 0);
     EXPECT_EQ(f.column(u"select stitem_stcode from meitem where member_mid = $1 order by 1"_s),
-              (QStringList {u"000000000001"_s, u"000000000002"_s}));
-    EXPECT_EQ(f.column(u"select count(*) from sudtotal where sudtmid = $1"_s), QStringList {u"0"_s});
+              (QStringList{u"000000000001"_s, u"000000000002"_s}));
+    EXPECT_EQ(f.column(u"select count(*) from sudtotal where sudtmid = $1"_s), QStringList{u"0"_s});
     // Closing afterwards writes nothing more.
     MsgBoxScript quiet;
     EXPECT_TRUE(w->close());
@@ -241,7 +249,8 @@ TEST(InpMeitem, UsageListOpensTheSlipAndCustomerPricesShowTheAppliedColumn)
     for (const QString &scode : {u"$$$$"_s, u"W2"_s}) {
         ASSERT_TRUE(f.company.db.exec(
             u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smscode) "
-            "values ($1, $2, '20261210', '0001', 'C001', 'S1')"_s, {mid, scode}));
+            "values ($1, $2, '20261210', '0001', 'C001', 'S1')"_s,
+            {mid, scode}));
         ASSERT_TRUE(f.company.db.exec(
             u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
             "supmast_smno, sdsno, stitem_stcode, sdqty, sdupr) values ($1, $2, '20261210', '0001', "
@@ -253,12 +262,15 @@ TEST(InpMeitem, UsageListOpensTheSlipAndCustomerPricesShowTheAppliedColumn)
         {mid}));
     ASSERT_TRUE(f.company.db.exec(
         u"insert into estdetail(estmast_member_mid, estmast_emdate, estmast_emno, edsno, stitem_stcode, "
-        "edupr) values ($1, '20261205', '0003', 1, '000000000001', 4900)"_s, {mid}));
+        "edupr) values ($1, '20261205', '0003', 1, '000000000001', 4900)"_s,
+        {mid}));
     ASSERT_TRUE(f.company.db.exec(
         u"insert into custupr(customer_member_mid, customer_ccode, cuscode, stitem_stcode, cuupr1, cuupr7) "
-        "values ($1, 'C001', 'W2', '000000000001', 4800, 5200)"_s, {mid}));
+        "values ($1, 'C001', 'W2', '000000000001', 4800, 5200)"_s,
+        {mid}));
     ASSERT_TRUE(f.company.db.exec(u"update meitem set meupr1 = 5050 where member_mid = $1 "
-                                  "and stitem_stcode = '000000000001'"_s, {mid}));
+                                  "and stitem_stcode = '000000000001'"_s,
+                                  {mid}));
     f.company.ctx.signIn.gsUprNames[2] = u"도매가"_s;
     f.host.forms().add(u"frmInpSup"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
         return new korvo::test::TestEntryForm(ctx, host, 12, parent);
@@ -287,21 +299,22 @@ TEST(InpMeitem, UsageListOpensTheSlipAndCustomerPricesShowTheAppliedColumn)
     ClientDataSet &u = w->cdstFind;
     QStringList rows;
     for (u.first(); !u.eof(); u.next())
-        rows.append(u.fieldByName(u"gubn"_s).asString() + u"|"_s + u.fieldByName(u"scode"_s).asString()
-                    + u"|"_s + u.fieldByName(u"sname"_s).asString() + u"|"_s
-                    + u.fieldByName(u"udatetext"_s).asString() + u"|"_s + u.fieldByName(u"num"_s).asString()
-                    + u"|"_s + u.fieldByName(u"upr"_s).asString());
+        rows.append(
+            u.fieldByName(u"gubn"_s).asString() + u"|"_s + u.fieldByName(u"scode"_s).asString()
+            + u"|"_s + u.fieldByName(u"sname"_s).asString() + u"|"_s
+            + u.fieldByName(u"udatetext"_s).asString() + u"|"_s + u.fieldByName(u"num"_s).asString()
+            + u"|"_s + u.fieldByName(u"upr"_s).asString());
     rows.sort();
-    EXPECT_EQ(rows, (QStringList {u"견적| ||2026.12.05|0003|4900"_s,
-                                  u"납품|$$$$|본사창고|2026.12.10|0001|5100"_s,
-                                  u"납품|W2|제2창고|2026.12.10|0001|5100"_s}));
+    EXPECT_EQ(rows, (QStringList{u"견적| ||2026.12.05|0003|4900"_s,
+                                 u"납품|$$$$|본사창고|2026.12.10|0001|5100"_s,
+                                 u"납품|W2|제2창고|2026.12.10|0001|5100"_s}));
 
     // A window that is not built yet: the list stays and says which window.
     ASSERT_TRUE(u.locate(u"gubn"_s, {u"견적"_s}));
     {
         MsgBoxScript script;
         w->openUsageRow();
-        EXPECT_EQ(boxes(script), QStringList {u"안내|견적서 화면은 아직 준비되지 않았습니다."_s});
+        EXPECT_EQ(boxes(script), QStringList{u"안내|견적서 화면은 아직 준비되지 않았습니다."_s});
         EXPECT_TRUE(w->isVisible());
     }
     // The statement of the second warehouse opens at that slip; the materials window closes.
@@ -329,12 +342,13 @@ TEST(InpMeitem, ChangeWorksOnOneMarkedMaterialAndReleasesTheRange)
     {
         MsgBoxScript script;
         w->bbtnChangeClick();
-        EXPECT_EQ(boxes(script), QStringList {u"작업 오류|선택된 자재가 없습니다."_s});
+        EXPECT_EQ(boxes(script), QStringList{u"작업 오류|선택된 자재가 없습니다."_s});
     }
     // Rows in name order: 모래, 시멘트, 철근. Only 모래 is marked.
     w->dgrdMeitem->selectionModel()->select(w->dgrdMeitem->model()->index(0, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    EXPECT_EQ(w->selectedCodes(), QStringList {u"000000000002"_s});
+                                            QItemSelectionModel::Select
+                                                | QItemSelectionModel::Rows);
+    EXPECT_EQ(w->selectedCodes(), QStringList{u"000000000002"_s});
     bool opened = false;
     MsgBoxScript script;
     script.answer(IDYES);
@@ -354,9 +368,9 @@ TEST(InpMeitem, ChangeWorksOnOneMarkedMaterialAndReleasesTheRange)
     w->bbtnChangeClick();
     EXPECT_TRUE(opened);
     EXPECT_EQ(f.column(u"select stname from meitem where member_mid = $1 order by stitem_stcode"_s),
-              (QStringList {u"시멘트"_s, u"세척모래"_s, u"철근"_s}));
+              (QStringList{u"시멘트"_s, u"세척모래"_s, u"철근"_s}));
     // The list is read again and the range released.
-    EXPECT_EQ(materialNames(w->cdstMeItem), (QStringList {u"세척모래"_s, u"시멘트"_s, u"철근"_s}));
+    EXPECT_EQ(materialNames(w->cdstMeItem), (QStringList{u"세척모래"_s, u"시멘트"_s, u"철근"_s}));
     EXPECT_FALSE(w->rangeMode());
     EXPECT_FALSE(w->bbtnChange->isEnabled());
 }
@@ -380,7 +394,7 @@ TEST(InpMeitem, MergePanelDocksAndMergesTheDoubleClickedMaterials)
         w->dgrdMeitem->setCurrentIndex(cell);
         Q_EMIT w->dgrdMeitem->doubleClicked(cell);
     }
-    EXPECT_EQ(panel->codes(), (QStringList {u"000000000002"_s, u"000000000003"_s}));
+    EXPECT_EQ(panel->codes(), (QStringList{u"000000000002"_s, u"000000000003"_s}));
     EXPECT_EQ(panel->lstUnion->item(1)->text(), u"[철근] [D10] [톤]"_s);
 
     panel->edtStname->setText(u"시멘트"_s);
@@ -397,5 +411,5 @@ TEST(InpMeitem, MergePanelDocksAndMergesTheDoubleClickedMaterials)
     EXPECT_EQ(w->findChild<MeitemUnion *>(u"pnlUnion"_s), nullptr);
     EXPECT_TRUE(w->bbtnItemUnion->isEnabled());
     EXPECT_FALSE(w->dgrdMeitem->isReadOnly());
-    EXPECT_EQ(materialNames(w->cdstMeItem), QStringList {u"시멘트"_s});
+    EXPECT_EQ(materialNames(w->cdstMeItem), QStringList{u"시멘트"_s});
 }

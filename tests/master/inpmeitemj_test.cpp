@@ -27,8 +27,9 @@ QStringList stockRows(ClientDataSet &ds)
 {
     QStringList out;
     for (ds.first(); !ds.eof(); ds.next())
-        out.append(ds.fieldByName(u"sname"_s).asString() + u"|"_s + ds.fieldByName(u"wcode"_s).asString()
-                   + u"|"_s + ds.fieldByName(u"gone"_s).asString());
+        out.append(ds.fieldByName(u"sname"_s).asString() + u"|"_s
+                   + ds.fieldByName(u"wcode"_s).asString() + u"|"_s
+                   + ds.fieldByName(u"gone"_s).asString());
     out.sort();
     return out;
 }
@@ -43,14 +44,15 @@ void addStock(TfrmInpMeitemJ *w, const QString &scode, const QString &sname, con
     w->btnJaegoAddClick();
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpMeitemJ, StockRowsOfDeletedWarehousesAndLocationsAreShownMarked)
 {
     MasterFixture f;
     const QString mid = f.company.mid;
     ASSERT_TRUE(f.company.db.exec(u"insert into hcode(member_mid, hno, wcode) values "
-                                  "($1, 'H1', '1번선반'), ($1, 'H2', '2번선반')"_s, {mid}));
+                                  "($1, 'H1', '1번선반'), ($1, 'H2', '2번선반')"_s,
+                                  {mid}));
     ASSERT_TRUE(f.company.db.exec(
         u"insert into meitemjaego(member_mid, scode, stcode, hno, jaego1, jaego2) values "
         "($1, '$$$$', '000000000001', 'H1', 10, 20), ($1, 'W9', '000000000001', 'H1', 5, 0), "
@@ -61,8 +63,8 @@ TEST(InpMeitemJ, StockRowsOfDeletedWarehousesAndLocationsAreShownMarked)
     EXPECT_FALSE(w->pnlDetail->isEnabled());
     ASSERT_TRUE(w->cdstMeItem.locate(u"stitem_stcode"_s, {u"000000000001"_s}));
     EXPECT_EQ(stockRows(w->cdsMJaego),
-              (QStringList {u"(삭제된 창고 W9)|1번선반|1"_s, u"본사창고|(삭제된 위치 H9)|1"_s,
-                            u"본사창고|1번선반|0"_s}));
+              (QStringList{u"(삭제된 창고 W9)|1번선반|1"_s, u"본사창고|(삭제된 위치 H9)|1"_s,
+                           u"본사창고|1번선반|0"_s}));
 
     // Adding: boxes required, one row per warehouse and location.
     f.company.ctx.signIn.giSiteCount = 2;
@@ -71,28 +73,33 @@ TEST(InpMeitemJ, StockRowsOfDeletedWarehousesAndLocationsAreShownMarked)
     {
         MsgBoxScript script;
         addStock(w, u"W2"_s, u"제2창고"_s, u""_s, u""_s);
-        EXPECT_EQ(boxes(script), QStringList {u"안내|창고와 위치를 지정하십시오"_s});
+        EXPECT_EQ(boxes(script), QStringList{u"안내|창고와 위치를 지정하십시오"_s});
     }
     addStock(w, u"W2"_s, u"제2창고"_s, u"H2"_s, u"2번선반"_s);
     EXPECT_TRUE(w->edtScode->text().isEmpty());   // several warehouses: emptied
     addStock(w, u"W2"_s, u"제2창고"_s, u"H2"_s, u"2번선반"_s);
-    EXPECT_EQ(f.column(u"select count(*) || '/' || sum(jaego1) from meitemjaego where member_mid = $1 "
-                       "and stcode = '000000000001' and scode = 'W2'"_s),
-              QStringList {u"1/0"_s});
+    EXPECT_EQ(f.column(
+                  u"select count(*) || '/' || sum(jaego1) from meitemjaego where member_mid = $1 "
+                  "and stcode = '000000000001' and scode = 'W2'"_s),
+              QStringList{u"1/0"_s});
     // The opening stock is typed in place and saved at once.
     ASSERT_TRUE(w->cdsMJaego.locate(u"scode;hno"_s, {u"W2"_s, u"H2"_s}));
     ASSERT_TRUE(w->cdsMJaego.edit());
     w->cdsMJaego.fieldByName(u"jaego1"_s).setValue(12);
     ASSERT_TRUE(w->cdsMJaego.post().ok());
-    EXPECT_EQ(f.column(u"select jaego1::text from meitemjaego where member_mid = $1 and scode = 'W2'"_s),
-              QStringList {u"12"_s});
+    EXPECT_EQ(f.column(
+                  u"select jaego1::text from meitemjaego where member_mid = $1 and scode = 'W2'"_s),
+              QStringList{u"12"_s});
     // Another computer stored a row meanwhile: the refusal is shown and the list reread.
-    ASSERT_TRUE(f.company.db.exec(u"insert into meitemjaego(member_mid, scode, stcode, hno, jaego1) "
-                                  "values ($1, 'W2', '000000000001', 'H1', 3)"_s, {mid}));
+    ASSERT_TRUE(
+        f.company.db.exec(u"insert into meitemjaego(member_mid, scode, stcode, hno, jaego1) "
+                          "values ($1, 'W2', '000000000001', 'H1', 3)"_s,
+                          {mid}));
     {
         MsgBoxScript script;
         addStock(w, u"W2"_s, u"제2창고"_s, u"H1"_s, u"1번선반"_s);
-        EXPECT_EQ(boxes(script).value(0), u"저장오류|이미 등록되어 있는 자료입니다.\r화면을 다시 읽습니다."_s);
+        EXPECT_EQ(boxes(script).value(0),
+                  u"저장오류|이미 등록되어 있는 자료입니다.\r화면을 다시 읽습니다."_s);
         EXPECT_EQ(w->cdsMJaego.changeCount(), 0);
         EXPECT_EQ(w->cdsMJaego.recordCount(), 5);
     }
@@ -109,9 +116,10 @@ TEST(InpMeitemJ, MakersAreNumberedPerMaterialAndSynonymsSaved)
 {
     MasterFixture f;
     const QString mid = f.company.mid;
-    ASSERT_TRUE(f.company.db.exec(u"insert into maker(member_mid, stitem_stcode, mno, mname) values "
-                                  "($1, '000000000002', 1, '다른자재'), ($1, '000000000002', 2, '또다른')"_s,
-                                  {mid}));
+    ASSERT_TRUE(f.company.db.exec(
+        u"insert into maker(member_mid, stitem_stcode, mno, mname) values "
+        "($1, '000000000002', 1, '다른자재'), ($1, '000000000002', 2, '또다른')"_s,
+        {mid}));
     auto *w = openStock(f);
     ASSERT_NE(w, nullptr);
     w->setEditMode();
@@ -124,7 +132,7 @@ TEST(InpMeitemJ, MakersAreNumberedPerMaterialAndSynonymsSaved)
     }
     EXPECT_EQ(f.column(u"select mno::text || mname from maker where member_mid = $1 "
                        "and stitem_stcode = '000000000001' order by mno"_s),
-              (QStringList {u"1한일시멘트"_s, u"2쌍용양회"_s}));
+              (QStringList{u"1한일시멘트"_s, u"2쌍용양회"_s}));
     EXPECT_EQ(w->cdstmaker.fieldByName(u"mno"_s).asString(), u"2"_s);
 
     w->edtMtname->setFocus();
@@ -132,8 +140,10 @@ TEST(InpMeitemJ, MakersAreNumberedPerMaterialAndSynonymsSaved)
     w->edtMtname->setText(u"세멘;씨멘트"_s);
     Q_EMIT w->edtMtname->textEdited(w->edtMtname->text());
     Q_EMIT w->edtMtname->editingFinished();
-    EXPECT_EQ(f.column(u"select mtname from meitem where member_mid = $1 and stitem_stcode = '000000000001'"_s),
-              QStringList {u"세멘;씨멘트"_s});
+    EXPECT_EQ(
+        f.column(
+            u"select mtname from meitem where member_mid = $1 and stitem_stcode = '000000000001'"_s),
+        QStringList{u"세멘;씨멘트"_s});
     // The window adds and deletes no material.
     EXPECT_FALSE(w->cdstMeItem.append());
     MsgBoxScript script;
@@ -151,7 +161,7 @@ TEST(InpMeitemJ, ViewOnlyCannotEnterEditMode)
     EXPECT_FALSE(w->pnlDetail->isEnabled());
     MsgBoxScript script;
     w->pickClass();
-    EXPECT_EQ(boxes(script), QStringList {u"안내|수정모드로 변경하세요."_s});
+    EXPECT_EQ(boxes(script), QStringList{u"안내|수정모드로 변경하세요."_s});
     w->edtSearch->setText(u"모래"_s);
     w->edtSearchEnter();
     EXPECT_EQ(w->cdstMeItem.recordCount(), 1);

@@ -38,7 +38,8 @@ struct SignUpFixture
     QString eno;
     TfrmInpMem *w = nullptr;
 
-    explicit SignUpFixture(const QString &number = u"611-23-04576"_s) : eno(number)
+    explicit SignUpFixture(const QString &number = u"611-23-04576"_s)
+        : eno(number)
     {
         ctx.signIn.gsNewMemberHost = net().member1Domain;
         ctx.signIn.gsBaseDbAddress = net().base;
@@ -69,15 +70,30 @@ struct SignUpFixture
     {
         w->ckAll->click();
         w->btnConnectClick();
-        const QList<std::pair<QLineEdit *, QString>> values = {
-            {w->edtMid, mid}, {w->edtMpw, u"Pass1"_s}, {w->edtMpwC, u"Pass1"_s},
-            {w->edtMmsid, u"CHIEF1"_s}, {w->edtMmspw, u"boss1"_s}, {w->edtMmspwC, u"boss1"_s},
-            {w->edtJno1, eno.mid(0, 3)}, {w->edtJno2, eno.mid(4, 2)}, {w->edtJno3, eno.mid(7)},
-            {w->edtName, u"새건자재"_s}, {w->edtOwner, u"김대표"_s}, {w->edtZipcode, u"06236"_s},
-            {w->edtAddr1, u"서울특별시 강남구 테헤란로 1"_s}, {w->edtAddr2, u"2층"_s},
-            {w->edtDDD, u"02"_s}, {w->edtTel, u"5551234"_s}, {w->edtMan, u"이담당"_s},
-            {w->edtCtelDDD, u"031"_s}, {w->edtCtel, u"7771234"_s}, {w->edtEmail, u"a@b.kr"_s},
-            {w->edtTman, u"박계산"_s}, {w->edtTemail, u"t@b.kr"_s}, {w->edtThp, u"010-1234-5678"_s}};
+        const QList<std::pair<QLineEdit *, QString>> values = {{w->edtMid, mid},
+                                                               {w->edtMpw, u"Pass1"_s},
+                                                               {w->edtMpwC, u"Pass1"_s},
+                                                               {w->edtMmsid, u"CHIEF1"_s},
+                                                               {w->edtMmspw, u"boss1"_s},
+                                                               {w->edtMmspwC, u"boss1"_s},
+                                                               {w->edtJno1, eno.mid(0, 3)},
+                                                               {w->edtJno2, eno.mid(4, 2)},
+                                                               {w->edtJno3, eno.mid(7)},
+                                                               {w->edtName, u"새건자재"_s},
+                                                               {w->edtOwner, u"김대표"_s},
+                                                               {w->edtZipcode, u"06236"_s},
+                                                               {w->edtAddr1,
+                                                                u"서울특별시 강남구 테헤란로 1"_s},
+                                                               {w->edtAddr2, u"2층"_s},
+                                                               {w->edtDDD, u"02"_s},
+                                                               {w->edtTel, u"5551234"_s},
+                                                               {w->edtMan, u"이담당"_s},
+                                                               {w->edtCtelDDD, u"031"_s},
+                                                               {w->edtCtel, u"7771234"_s},
+                                                               {w->edtEmail, u"a@b.kr"_s},
+                                                               {w->edtTman, u"박계산"_s},
+                                                               {w->edtTemail, u"t@b.kr"_s},
+                                                               {w->edtThp, u"010-1234-5678"_s}};
         for (const auto &[box, value] : values)
             box->setText(value);
         w->cbArea->setCurrentIndex(w->cbArea->findData(u"02"_s));
@@ -88,12 +104,15 @@ struct SignUpFixture
 // Another sign-up, straight to the server, as a second client would make it.
 QString otherSignUp(PgSession &s, const QString &mid, const QString &eno)
 {
-    const QJsonObject member{{u"mid"_s, mid}, {u"mpw"_s, u"other1"_s}, {u"mmsid"_s, u"OTHER9"_s},
+    const QJsonObject member{{u"mid"_s, mid},
+                             {u"mpw"_s, u"other1"_s},
+                             {u"mmsid"_s, u"OTHER9"_s},
                              {u"mmspw"_s, u"other9"_s}};
     const QJsonObject enter{{u"eno"_s, eno}, {u"ename"_s, u"다른회사"_s}};
     const QString answer =
         s.value(u"select korvo_gate_member_signup($1, $2::jsonb, $3::jsonb)"_s,
-                {net().base, QString::fromUtf8(QJsonDocument(member).toJson(QJsonDocument::Compact)),
+                {net().base,
+                 QString::fromUtf8(QJsonDocument(member).toJson(QJsonDocument::Compact)),
                  QString::fromUtf8(QJsonDocument(enter).toJson(QJsonDocument::Compact))});
     // The central registration is prepared there until the sign-up's commit is settled, as the
     // sign-up window does right after its call.
@@ -101,7 +120,7 @@ QString otherSignUp(PgSession &s, const QString &mid, const QString &eno)
     return answer;
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpMem, ConsentsAndTheIdCheck)
 {
@@ -148,12 +167,14 @@ TEST(InpMem, SignUpWritesEveryRowInOneCall)
                                          u"프로그램을 재시작하여 관리자로 로그인 하세요."_s});
     EXPECT_EQ(f.w->result(), QDialog::Accepted);
     const QString today = f.member.value(u"select to_char(korvo_server_date(), 'YYYYMMDD')"_s);
-    EXPECT_EQ(f.on(f.member, u"select mmsid || mchk || mopen || mwebpage || '|' || mserver || '|' || "
-                             u"medate || '|' || korvo_password_fits('Pass1', mpw)::text || "
-                             u"korvo_password_fits('BOSS1', mmspw)::text from member where mid = $1"_s),
+    EXPECT_EQ(f.on(f.member,
+                   u"select mmsid || mchk || mopen || mwebpage || '|' || mserver || '|' || "
+                   u"medate || '|' || korvo_password_fits('Pass1', mpw)::text || "
+                   u"korvo_password_fits('BOSS1', mmspw)::text from member where mid = $1"_s),
               u"CHIEF1000|"_s + net().member1Domain + u"|"_s + today + u"|truetrue"_s);
-    EXPECT_EQ(f.on(f.member, u"select eno || '|' || ename || '|' || egubn || '|' || area_acode || "
-                             u"'|' || ddd_ddno || etel from enter where member_mid = $1 and ecode = '00'"_s),
+    EXPECT_EQ(f.on(f.member,
+                   u"select eno || '|' || ename || '|' || egubn || '|' || area_acode || "
+                   u"'|' || ddd_ddno || etel from enter where member_mid = $1 and ecode = '00'"_s),
               u"611-23-04576|새건자재|0|02|025551234"_s);
     EXPECT_EQ(f.on(f.member, u"select scode || sname || srdate from site where member_mid = $1"_s),
               u"$$$$본사창고"_s + today);
@@ -188,9 +209,8 @@ TEST(InpMem, IdOrNumberTakenAtSubmitLeavesNothing)
         EXPECT_EQ(otherSignUp(other, otherId, sameId ? kOtherNumber : f.eno), QString());
         f.w->ckConfirm->setChecked(true);
         f.w->btnJoinClick();
-        EXPECT_EQ(boxes(script),
-                  QStringList{sameId ? u"아이디 중복|회원ID가 이미 사용중입니다."_s
-                                     : u"|이미 등록된 사업자등록번호 입니다."_s});
+        EXPECT_EQ(boxes(script), QStringList{sameId ? u"아이디 중복|회원ID가 이미 사용중입니다."_s
+                                                    : u"|이미 등록된 사업자등록번호 입니다."_s});
         EXPECT_EQ(f.w->pages->currentWidget(), f.w->pnlMain2);
         EXPECT_NE(f.w->result(), QDialog::Accepted);
         // Nothing of this sign-up stays on its server.
@@ -206,7 +226,8 @@ TEST(InpMem, IdOrNumberTakenAtSubmitLeavesNothing)
             s->exec(u"delete from member where mid = $1"_s, {otherId});
         }
         if (sameId) {
-            EXPECT_EQ(f.member.value(u"select count(*) from member where mid = $1"_s, {f.mid}), u"0"_s);
+            EXPECT_EQ(f.member.value(u"select count(*) from member where mid = $1"_s, {f.mid}),
+                      u"0"_s);
         }
     }
 }
@@ -220,7 +241,8 @@ TEST(InpMem, CancelWritesNothing)
     ASSERT_EQ(f.w->pages->currentWidget(), f.w->pnlMain3);
     script.answer(IDYES);
     f.w->btnJoinCancelClick();
-    EXPECT_EQ(boxes(script), QStringList{u"회원가입 취소|KorvoPro 회원가입을 취소 하시겠습니까? "_s});
+    EXPECT_EQ(boxes(script),
+              QStringList{u"회원가입 취소|KorvoPro 회원가입을 취소 하시겠습니까? "_s});
     EXPECT_EQ(f.w->result(), QDialog::Rejected);
     EXPECT_EQ(f.on(f.member, u"select count(*) from member where mid = $1"_s), u"0"_s);
     EXPECT_EQ(f.on(f.base, u"select count(*) from member where mid = $1"_s), u"0"_s);

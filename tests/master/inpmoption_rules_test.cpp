@@ -8,8 +8,8 @@ using namespace korvo;
 
 namespace {
 
-const std::array<QString, 8> kDefaults { u"표준단가"_s, u"공시단가"_s, u"단가1"_s, u"단가2"_s,
-    u"단가3"_s, u"단가4"_s, u"단가5"_s, u"단가6"_s };
+const std::array<QString, 8> kDefaults{u"표준단가"_s, u"공시단가"_s, u"단가1"_s, u"단가2"_s,
+                                       u"단가3"_s,    u"단가4"_s,    u"단가5"_s, u"단가6"_s};
 
 MoptionRow storedRow()
 {
@@ -18,12 +18,12 @@ MoptionRow storedRow()
     row.mofree = u"20261201"_s;
     row.mupr = u"3"_s;
     row.mbchk = u"1"_s;
-    row.meuprname = { u"기준가"_s, QString(), u"도매"_s, QString(), QString(), QString(),
-        QString(), u"특가"_s };
+    row.meuprname = {u"기준가"_s, QString(), u"도매"_s, QString(),
+                     QString(),   QString(), QString(), u"특가"_s};
     return row;
 }
 
-} // namespace
+}   // namespace
 
 TEST(MoptionRules, FormWithoutARow)
 {
@@ -71,11 +71,10 @@ TEST(MoptionRules, RowToStore)
         QString mofree, mupr, moeday;
     };
     const Case cases[] = {
-        { "new row, nothing picked", false, false, false, -1, u""_s, u""_s, u""_s, u"0"_s },
-        { "release today", true, true, false, 2, u"5"_s, u"20261213"_s, u"2"_s, u"5"_s },
-        { "restore the closing", true, false, true, 0, u"31"_s, u""_s, u"0"_s, u"31"_s },
-        { "neither keeps mofree", true, false, false, -1, u"25"_s, u"20261201"_s, u"3"_s,
-            u"25"_s },
+        {"new row, nothing picked", false, false, false, -1, u""_s, u""_s, u""_s, u"0"_s},
+        {"release today", true, true, false, 2, u"5"_s, u"20261213"_s, u"2"_s, u"5"_s},
+        {"restore the closing", true, false, true, 0, u"31"_s, u""_s, u"0"_s, u"31"_s},
+        {"neither keeps mofree", true, false, false, -1, u"25"_s, u"20261201"_s, u"3"_s, u"25"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,8 +86,9 @@ TEST(MoptionRules, RowToStore)
         form.names[4] = QString();   // an emptied edit stores its default name
         form.taxSeal = true;
         form.slipSeal = false;
-        const MoptionRow row = moptionRowToStore(
-            c.hasOld ? std::optional(storedRow()) : std::nullopt, form, u"20261213"_s);
+        const MoptionRow row =
+            moptionRowToStore(c.hasOld ? std::optional(storedRow()) : std::nullopt, form,
+                              u"20261213"_s);
         EXPECT_EQ(row.mofree, c.mofree);
         EXPECT_EQ(row.mupr, c.mupr);
         EXPECT_EQ(row.moeday, c.moeday);

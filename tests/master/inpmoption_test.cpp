@@ -35,12 +35,12 @@ QString serverToday(MasterFixture &f)
     return f.company.db.value(u"select to_char(localtimestamp, 'YYYYMMDD')"_s);
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpMoption, WithoutARowOnlyTheAdministratorOpensTheSettings)
 {
     MasterFixture f;
-    ASSERT_TRUE(f.company.db.exec(u"delete from moption where member_mid = $1"_s, { f.company.mid }));
+    ASSERT_TRUE(f.company.db.exec(u"delete from moption where member_mid = $1"_s, {f.company.mid}));
     f.company.ctx.signIn.gsOptionDone = u"0"_s;
     f.company.ctx.signIn.gsOptionState = u"NO"_s;
     auto *w = openSettings(f);
@@ -57,7 +57,7 @@ TEST(InpMoption, WithoutARowOnlyTheAdministratorOpensTheSettings)
     w->edtSPW->setText(u"wrong"_s);
     w->edtSID->setText(u"BOSS"_s);
     EXPECT_FALSE(w->edtSPWExit());
-    EXPECT_EQ(boxes(script), QStringList { u"입력 값 확인|패스워드가 틀립니다."_s });
+    EXPECT_EQ(boxes(script), QStringList{u"입력 값 확인|패스워드가 틀립니다."_s});
     EXPECT_FALSE(w->grpxEday->isEnabled());
     script.clear();
 
@@ -68,14 +68,14 @@ TEST(InpMoption, WithoutARowOnlyTheAdministratorOpensTheSettings)
     w->edtEday->clear();   // a blank closing day is stored as 0
     script.answer(IDYES);
     w->bbtnSaveClick();
-    EXPECT_EQ(boxes(script),
-        (QStringList { u"종료|저장하고 종료 하시겠습니까?"_s, u"|변경된 환경이 저장되었습니다."_s }));
+    EXPECT_EQ(boxes(script), (QStringList{u"종료|저장하고 종료 하시겠습니까?"_s,
+                                          u"|변경된 환경이 저장되었습니다."_s}));
     const QList<QStringList> row = f.company.db.query(
         u"select moeday, coalesce(mupr, '<null>'), meuprname1, meuprname8, motax from moption"
         u" where member_mid = $1"_s,
-        { f.company.mid });
+        {f.company.mid});
     ASSERT_EQ(row.size(), 1);
-    EXPECT_EQ(row[0], (QStringList { u"0"_s, u"<null>"_s, u"표준단가"_s, u"단가6"_s, u"0"_s }));
+    EXPECT_EQ(row[0], (QStringList{u"0"_s, u"<null>"_s, u"표준단가"_s, u"단가6"_s, u"0"_s}));
     const SignInState &s = f.company.ctx.signIn;
     EXPECT_EQ(s.gsOptionDone, u"1"_s);   // the menu stops asking for settings at once
     EXPECT_EQ(s.gsOptionState, u"0"_s);
@@ -85,12 +85,12 @@ TEST(InpMoption, WithoutARowOnlyTheAdministratorOpensTheSettings)
 
 TEST(InpMoption, ViewOnlyCannotConfirmTheAdministrator)
 {
-    for (bool withRow : { true, false }) {
+    for (bool withRow : {true, false}) {
         SCOPED_TRACE(withRow);
         MasterFixture f;
         if (!withRow) {
             ASSERT_TRUE(
-                f.company.db.exec(u"delete from moption where member_mid = $1"_s, { f.company.mid }));
+                f.company.db.exec(u"delete from moption where member_mid = $1"_s, {f.company.mid}));
         }
         f.host.setMenuTag(u"mitmConfig"_s, 1);
         auto *w = openSettings(f);
@@ -101,7 +101,7 @@ TEST(InpMoption, ViewOnlyCannotConfirmTheAdministrator)
         w->bbtnSaveClick();
         EXPECT_TRUE(script.shown().isEmpty());
         EXPECT_EQ(f.column(u"select count(*) from moption where member_mid = $1"_s),
-            QStringList { withRow ? u"1"_s : u"0"_s });
+                  QStringList{withRow ? u"1"_s : u"0"_s});
     }
 }
 
@@ -127,7 +127,7 @@ TEST(InpMoption, ReleaseAndRestoreTheClosingOnTheServerDate)
     w->bbtnSaveClick();
     EXPECT_EQ(f.column(u"select mofree || '/' || mupr || '/' || meuprname3 || '/' || mbchk"
                        u" from moption where member_mid = $1"_s),
-        QStringList { today + u"/2/도매가/1"_s });
+              QStringList{today + u"/2/도매가/1"_s});
     EXPECT_EQ(s.gsCloseFree, today);
     EXPECT_EQ(s.giDefaultUpr, 2);
     EXPECT_EQ(s.gsUprNames[2], u"도매가"_s);
@@ -145,7 +145,7 @@ TEST(InpMoption, ReleaseAndRestoreTheClosingOnTheServerDate)
     script.answer(IDYES);
     w->bbtnSaveClick();
     EXPECT_EQ(f.column(u"select coalesce(mofree, '') from moption where member_mid = $1"_s),
-        QStringList { QString() });
+              QStringList{QString()});
     EXPECT_TRUE(s.gsCloseFree.isEmpty());
 }
 

@@ -44,7 +44,7 @@ bool gotoUser(TfrmInpPuser *w, const QString &puid)
     return w->cdstPuser.locate(u"puid"_s, {puid});
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpPuser, NewUserIsStoredUpperCaseDisabledWithAHashedPassword)
 {
@@ -115,8 +115,9 @@ TEST(InpPuser, UserChecksRunOnEverySave)
 TEST(InpPuser, EnablingAddsExactlyTheMissingRights)
 {
     PuserFixture f;
-    ASSERT_TRUE(f.company.db.exec(
-        u"update puser set pcuse = '1' where member_mid = $1 and puid = 'U2'"_s, {f.company.mid}));
+    ASSERT_TRUE(
+        f.company.db.exec(u"update puser set pcuse = '1' where member_mid = $1 and puid = 'U2'"_s,
+                          {f.company.mid}));
     ASSERT_TRUE(f.company.db.exec(
         u"insert into menulimit(puser_member_mid, puser_program_prgcode, puser_puid, mncode, "
         u"mnlimit) values ($1, '11', 'U2', 'Sup', '1'), ($1, '11', 'U2', 'Gone', '2')"_s,
@@ -169,7 +170,8 @@ TEST(InpPuser, ViewOnlyChangesNothingAndDeleteTakesTheRights)
     PuserFixture f;
     ASSERT_TRUE(f.company.db.exec(
         u"insert into menulimit(puser_member_mid, puser_program_prgcode, puser_puid, mncode, "
-        u"mnlimit) values ($1, '11', 'U2', 'Sup', '1')"_s, {f.company.mid}));
+        u"mnlimit) values ($1, '11', 'U2', 'Sup', '1')"_s,
+        {f.company.mid}));
     {
         f.host.setMenuTag(u"mitmPUser"_s, 1);
         MsgBoxScript script;

@@ -68,7 +68,7 @@ QString jpegOfSize(const QTemporaryDir &dir, qint64 size)
     return path;
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpReMem, ShowsTheRecordsAndSavesWithTheCentralRecord)
 {
@@ -84,10 +84,12 @@ TEST(InpReMem, ShowsTheRecordsAndSavesWithTheCentralRecord)
     EXPECT_EQ(w->cbArea->currentText(), u"05. 충청"_s);
 
     // Another member's number is refused when its boxes are left.
-    ASSERT_TRUE(f.base.exec(u"insert into member(mid, mchk) values ($1, '0') on conflict do nothing"_s,
-                            {u"ZZOTHER1"_s}));
+    ASSERT_TRUE(
+        f.base.exec(u"insert into member(mid, mchk) values ($1, '0') on conflict do nothing"_s,
+                    {u"ZZOTHER1"_s}));
     ASSERT_TRUE(f.base.exec(u"insert into enter(member_mid, ecode, eno) values ($1, '00', "
-                            u"'314-86-07129') on conflict do nothing"_s, {u"ZZOTHER1"_s}));
+                            u"'314-86-07129') on conflict do nothing"_s,
+                            {u"ZZOTHER1"_s}));
     w->edtJno1->setText(u"314"_s);
     w->edtJno2->setText(u"86"_s);
     w->edtJno3->setText(u"07129"_s);
@@ -135,16 +137,19 @@ TEST(InpReMem, SaveChecksInOrder)
     const Case cases[] = {
         {u"etel = '1111111', ddd_ddno = ''"_s,
          u"|발신번호가 올바르지 않은 전화번호입니다.(연속된 숫자 오류)"_s},
-        {u"ectel = '55a4321'"_s, u"|발신번호가 올바르지 않은 전화번호입니다.(숫자이외의 문자 오류)"_s},
+        {u"ectel = '55a4321'"_s,
+         u"|발신번호가 올바르지 않은 전화번호입니다.(숫자이외의 문자 오류)"_s},
         {u"eaddr2 = ''"_s, u"입력오류|하위주소를 입력해 주십시오."_s},
         {u"ddd_ddno = '', etel = '025551234'"_s, u"입력오류|국번이나 전화번호를 입력하세요"_s},
-        {u"ddd_ddno_ectel = '', ectel = '025554321'"_s, u"입력오류|국번이나 담당자전화를 입력하세요"_s},
+        {u"ddd_ddno_ectel = '', ectel = '025554321'"_s,
+         u"입력오류|국번이나 담당자전화를 입력하세요"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(qPrintable(c.update));
         ReMemFixture f;
-        ASSERT_TRUE(f.company.db.exec(u"update enter set "_s + c.update + u" where member_mid = $1"_s,
-                                      {f.company.mid}));
+        ASSERT_TRUE(
+            f.company.db.exec(u"update enter set "_s + c.update + u" where member_mid = $1"_s,
+                              {f.company.mid}));
         MsgBoxScript script;
         TfrmInpReMem *w = f.open();
         w->bbtnCloseClick();
@@ -177,7 +182,8 @@ TEST(InpReMem, PasswordsChangeOnlyWithTheSave)
     w->edtPw->setText(u"ab"_s);
     w->edtPwC->setText(u"ab"_s);
     w->BitBtn1Click();
-    EXPECT_EQ(boxes(script), QStringList{u"자릿수 오류|회원 비밀번호는 4자리이상 입력해야 합니다."_s});
+    EXPECT_EQ(boxes(script),
+              QStringList{u"자릿수 오류|회원 비밀번호는 4자리이상 입력해야 합니다."_s});
     script.clear();
     w->edtPw->setText(u"New9"_s);
     w->edtPwC->setText(u"New9"_s);
@@ -185,8 +191,10 @@ TEST(InpReMem, PasswordsChangeOnlyWithTheSave)
     EXPECT_EQ(boxes(script), QStringList{u"확인|암호가 변경되었습니다."_s});
     EXPECT_TRUE(w->pnlMain->isEnabled());
     EXPECT_EQ(w->pendingPasswordKind(), u"member"_s);
-    EXPECT_EQ(f.value(u"select korvo_password_fits('Secret1', mpw)::text from member where mid = $1"_s),
-              u"true"_s) << "nothing is stored before the save";
+    EXPECT_EQ(f.value(
+                  u"select korvo_password_fits('Secret1', mpw)::text from member where mid = $1"_s),
+              u"true"_s)
+        << "nothing is stored before the save";
 
     // The master password with it.
     w->spedPwClick(true);

@@ -44,7 +44,7 @@ TEST(MobileNumber, LeavingABox)
         QString prefix, middle, last;
         MobileBox left;
         MobileWrite::Kind kind;
-        QString value;            // Store
+        QString value;                           // Store
         MobileBox refused = MobileBox::Middle;   // Refuse
     };
     const Case cases[] = {
@@ -52,10 +52,22 @@ TEST(MobileNumber, LeavingABox)
         {u"010"_s, u"1234"_s, u"5678"_s, MobileBox::Prefix, MobileWrite::Store, u"010-1234-5678"_s},
         {u"017"_s, u"123"_s, u"45"_s, MobileBox::Middle, MobileWrite::Store, u"017-123-45"_s},
         // non-digits in the box just left
-        {u"010"_s, u"12a4"_s, u"5678"_s, MobileBox::Middle, MobileWrite::Refuse, {}, MobileBox::Middle},
+        {u"010"_s,
+         u"12a4"_s,
+         u"5678"_s,
+         MobileBox::Middle,
+         MobileWrite::Refuse,
+         {},
+         MobileBox::Middle},
         {u"010"_s, u"1234"_s, u"5 78"_s, MobileBox::Last, MobileWrite::Refuse, {}, MobileBox::Last},
         // ... and in the other box: checked on every write, not only the box just left
-        {u"010"_s, u"12a4"_s, u"5678"_s, MobileBox::Last, MobileWrite::Refuse, {}, MobileBox::Middle},
+        {u"010"_s,
+         u"12a4"_s,
+         u"5678"_s,
+         MobileBox::Last,
+         MobileWrite::Refuse,
+         {},
+         MobileBox::Middle},
         {u"010"_s, u"1234"_s, u"x"_s, MobileBox::Prefix, MobileWrite::Refuse, {}, MobileBox::Last},
         {u"010"_s, u"x"_s, u"y"_s, MobileBox::Last, MobileWrite::Refuse, {}, MobileBox::Last},
         // a blank prefix with two empty boxes clears the number

@@ -40,15 +40,15 @@ bool gotoCode(ClientDataSet &ds, const QString &code)
 // no active window to move the focus in), or the one of its own list popping up.
 void leave(TfrmInpScode *w, MobileBox box, Qt::FocusReason reason = Qt::TabFocusReason)
 {
-    QWidget *widget = box == MobileBox::Prefix ? static_cast<QWidget *>(w->cbHp)
-        : box == MobileBox::Middle              ? static_cast<QWidget *>(w->edtHp1)
-                                                : static_cast<QWidget *>(w->edtHp2);
+    QWidget *widget = box == MobileBox::Prefix   ? static_cast<QWidget *>(w->cbHp)
+                      : box == MobileBox::Middle ? static_cast<QWidget *>(w->edtHp1)
+                                                 : static_cast<QWidget *>(w->edtHp2);
     QFocusEvent out(QEvent::FocusOut, reason);
     QCoreApplication::sendEvent(widget, &out);
     QCoreApplication::processEvents();
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpScode, FirstOpenMakesTheHeadOfficeRow)
 {
@@ -63,7 +63,8 @@ TEST(InpScode, FirstOpenMakesTheHeadOfficeRow)
     EXPECT_EQ(f.column(u"select scode || '|' || sname || '|' || sbasis || ssect || shire || stdpay"
                        u" || stotal || '|' || sbuse || scuse || sause || spuse || snuse || shuse"
                        u" || smuse || seuse || '|' || srdate from site where member_mid = $1"_s),
-              QStringList({u"$$$$|본사창고|00111|00000000|"_s + f.company.ctx.signIn.gsServerDate}));
+              QStringList(
+                  {u"$$$$|본사창고|00111|00000000|"_s + f.company.ctx.signIn.gsServerDate}));
     EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(boxes(script).join(u'\n'));
     closeMdiChild(w);
 }
@@ -83,8 +84,10 @@ TEST(InpScode, CodesLockAndNothingIsDeleted)
     ds.fieldByName(u"sname"_s).setValue(u"제3창고"_s);
     ASSERT_TRUE(ds.post().ok());
     EXPECT_EQ(ds.changeCount(), 0);
-    EXPECT_EQ(f.column(u"select shire || scuse || srdate from site where member_mid = $1 and scode = 'W3'"_s),
-              QStringList({u"10"_s + f.company.ctx.signIn.gsServerDate}));
+    EXPECT_EQ(
+        f.column(
+            u"select shire || scuse || srdate from site where member_mid = $1 and scode = 'W3'"_s),
+        QStringList({u"10"_s + f.company.ctx.signIn.gsServerDate}));
 
     // Overtyping a stored code: the message, and the row's edits are cancelled.
     ASSERT_TRUE(gotoCode(ds, u"W2"_s));
@@ -112,9 +115,12 @@ TEST(InpScode, CodesLockAndNothingIsDeleted)
     // Delete never removes a warehouse.
     ASSERT_TRUE(gotoCode(ds, u"W2"_s));
     QTest::keyClick(w->DBAdvGrid1, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(boxes(script),
-              QStringList({u"삭제오류|창고코드는 삭제할 수 없습니다.\r\r 삭제시 (주)제림에 연락바랍니다"_s}));
-    EXPECT_EQ(f.column(u"select count(*) from site where member_mid = $1"_s), QStringList({u"3"_s}));
+    EXPECT_EQ(
+        boxes(script),
+        QStringList(
+            {u"삭제오류|창고코드는 삭제할 수 없습니다.\r\r 삭제시 (주)제림에 연락바랍니다"_s}));
+    EXPECT_EQ(f.column(u"select count(*) from site where member_mid = $1"_s),
+              QStringList({u"3"_s}));
     closeMdiChild(w);
 }
 
@@ -186,8 +192,10 @@ TEST(InpScode, MobileNumberBoxes)
     w->edtHp1->clear();
     w->edtHp2->clear();
     leave(w, MobileBox::Last);
-    EXPECT_EQ(f.column(u"select coalesce(sm_hp1, 'null') from site where member_mid = $1 and scode = 'W2'"_s),
-              QStringList({u"null"_s}));
+    EXPECT_EQ(
+        f.column(
+            u"select coalesce(sm_hp1, 'null') from site where member_mid = $1 and scode = 'W2'"_s),
+        QStringList({u"null"_s}));
     closeMdiChild(w);
 }
 
@@ -272,5 +280,6 @@ TEST(InpScode, EveryClosingCountsTheWarehouses)
     EXPECT_TRUE(closeMdiChild(w));
     MasterFixture::settle();
     EXPECT_EQ(f.company.ctx.signIn.giSiteCount, 3);
-    EXPECT_EQ(f.column(u"select count(*) from site where member_mid = $1"_s), QStringList({u"3"_s}));
+    EXPECT_EQ(f.column(u"select count(*) from site where member_mid = $1"_s),
+              QStringList({u"3"_s}));
 }

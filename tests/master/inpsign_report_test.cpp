@@ -26,14 +26,14 @@ public:
         m_report.pageFooter.height = 30;
         m_report.detail.name = u"DetailBand1"_s;
         m_report.detail.height = 20;
-        m_report.rows = report::RowSource({ u"name"_s });
-        m_report.rows.appendRow({ u"한 줄"_s });
+        m_report.rows = report::RowSource({u"name"_s});
+        m_report.rows.appendRow({u"한 줄"_s});
     }
     report::Report *findReport(const QString &name) override
     {
         return name.compare(u"qrptQ999991"_s, Qt::CaseInsensitive) == 0 ? &m_report : nullptr;
     }
-    Data printData() const override { return { true, 1, {} }; }
+    Data printData() const override { return {true, 1, {}}; }
 
 private:
     report::Report m_report;
@@ -59,7 +59,7 @@ QStringList headTitles(const report::ReportDocument &doc)
     return titles;
 }
 
-} // namespace
+}   // namespace
 
 TEST(InpSignReport, TheHeadPrintsTheLineInUseInItsOrder)
 {
@@ -71,7 +71,7 @@ TEST(InpSignReport, TheHeadPrintsTheLineInUseInItsOrder)
     w->cdstSign.fieldByName(u"sicode"_s).setValue(u"R1"_s);
     w->cdstSign.fieldByName(u"siname"_s).setValue(u"보고서결재"_s);
     ASSERT_TRUE(w->cdstSign.post().ok());
-    for (const QString &title : { u"담당"_s, u"과장"_s, u"부장"_s })
+    for (const QString &title : {u"담당"_s, u"과장"_s, u"부장"_s})
         w->pnlRightDragDrop(title);
     w->N12Click(1);
     w->pnlRightDragDrop(u"사장"_s);
@@ -81,23 +81,26 @@ TEST(InpSignReport, TheHeadPrintsTheLineInUseInItsOrder)
         QStringList titles;
         for (const QStringList &r : f.company.db.query(
                  u"select sdname from vw_signc where member_mid = $1 and sicode = 'R1'"_s,
-                 { f.company.mid }))
+                 {f.company.mid}))
             titles.append(r.value(0));
         return titles;
     };
     const QStringList titles = linesInUse();
-    EXPECT_EQ(titles, (QStringList { u"과장"_s, u"부장"_s, u"사장"_s }));
+    EXPECT_EQ(titles, (QStringList{u"과장"_s, u"부장"_s, u"사장"_s}));
 
     PrintFormRegistry::instance().add(u"TfrmQ999991"_s, u"결재 시험"_s,
-        [](AppContext &, const PrintRequest &, QObject *) { return std::make_unique<OneRowForm>(); });
+                                      [](AppContext &, const PrintRequest &, QObject *) {
+                                          return std::make_unique<OneRowForm>();
+                                      });
     Centre centre;
     centre.settings.line1.ticked = true;
     centre.settings.line1.titles = titles;
     centre.settings.printDate = u"20261213"_s;
     PrintRequest request;
     request.gsPrtCaller = u"0"_s;
-    const ReportRunOutcome outcome = pReportRun(f.company.ctx, request, u"결재 시험"_s, u"Q999991"_s,
-        u"qrptQ999991"_s, u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
+    const ReportRunOutcome outcome =
+        pReportRun(f.company.ctx, request, u"결재 시험"_s, u"Q999991"_s, u"qrptQ999991"_s,
+                   u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
     ASSERT_EQ(outcome.status, ReportRunOutcome::Built);
     ASSERT_TRUE(outcome.document.has_value());
     EXPECT_EQ(headTitles(*outcome.document), titles);

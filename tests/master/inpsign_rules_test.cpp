@@ -13,12 +13,10 @@ TEST(SignRules, DropDecision)
         SignDrop drop;
     };
     const Case cases[] = {
-        { true, true, true, 0, SignDrop::Ignore },
-        { false, false, false, 0, SignDrop::NoLine },
-        { false, true, false, 0, SignDrop::Unsaved },
-        { false, true, true, 0, SignDrop::Add },
-        { false, true, true, 7, SignDrop::Add },   // the eighth box
-        { false, true, true, 8, SignDrop::Full },
+        {true, true, true, 0, SignDrop::Ignore},    {false, false, false, 0, SignDrop::NoLine},
+        {false, true, false, 0, SignDrop::Unsaved}, {false, true, true, 0, SignDrop::Add},
+        {false, true, true, 7, SignDrop::Add},   // the eighth box
+        {false, true, true, 8, SignDrop::Full},
     };
     for (const Case &c : cases)
         EXPECT_EQ(signDropFor(c.viewOnly, c.hasLine, c.stored, c.shown), c.drop) << c.shown;
@@ -27,8 +25,8 @@ TEST(SignRules, DropDecision)
 TEST(SignRules, SequenceOfANewBox)
 {
     EXPECT_EQ(newSignSeq({}), 1);
-    EXPECT_EQ(newSignSeq({ 1, 2, 3 }), 4);
+    EXPECT_EQ(newSignSeq({1, 2, 3}), 4);
     // The second of three deleted: the boxes close up and the next one follows the last.
-    EXPECT_EQ(newSignSeq({ 1, 3 }), 4);
-    EXPECT_EQ(newSignSeq({ 5 }), 6);
+    EXPECT_EQ(newSignSeq({1, 3}), 4);
+    EXPECT_EQ(newSignSeq({5}), 6);
 }

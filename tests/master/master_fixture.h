@@ -24,7 +24,7 @@ namespace korvo::test {
 struct MasterFixture
 {
     Company company;
-    FakeHost host { company.ctx };
+    FakeHost host{company.ctx};
 
     MasterFixture()
     {
@@ -34,8 +34,7 @@ struct MasterFixture
     }
 
     // The window of that form name, opened from the host as its menu entry opens it.
-    template<typename W>
-    W *open(const QString &formName, const QString &caption = {})
+    template <typename W> W *open(const QString &formName, const QString &caption = {})
     {
         return qobject_cast<W *>(host.openForm(formName, caption));
     }
@@ -50,7 +49,7 @@ struct MasterFixture
     // One column of a query on the company's server.
     QStringList column(const QString &sql, const QStringList &params = {})
     {
-        QList<std::optional<QString>> values { company.mid };
+        QList<std::optional<QString>> values{company.mid};
         for (const QString &p : params)
             values.append(p);
         QStringList out;
@@ -65,11 +64,11 @@ inline QStringList boxes(const MsgBoxScript &script)
 {
     QStringList out;
     // The standard information box carries the program's title: written as no caption.
-    const QStringList titles { QCoreApplication::applicationName(),
-        QGuiApplication::applicationDisplayName() };
+    const QStringList titles{QCoreApplication::applicationName(),
+                             QGuiApplication::applicationDisplayName()};
     for (const ShownBox &box : script.shown())
         out.append((titles.contains(box.caption) ? QString() : box.caption) + QLatin1Char('|')
-            + box.text);
+                   + box.text);
     return out;
 }
 
@@ -97,4 +96,4 @@ inline void whenModalOpen(std::function<void(QWidget *)> act)
     });
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

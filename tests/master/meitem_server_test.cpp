@@ -20,7 +20,9 @@ TEST(MeitemCode, FirstCodesOfAMemberAndNoCodeTwice)
     Company company;
     ASSERT_TRUE(company.ok());
     ASSERT_TRUE(company.db.exec(u"delete from meitem where member_mid = $1"_s, {company.mid}));
-    auto draw = [&] { return company.db.value(u"select korvo_meitem_new_code($1)"_s, {company.mid}); };
+    auto draw = [&] {
+        return company.db.value(u"select korvo_meitem_new_code($1)"_s, {company.mid});
+    };
     EXPECT_EQ(draw(), u"000000000001"_s);
     EXPECT_EQ(draw(), u"000000000002"_s);
     // A code drawn and not stored is not handed out again; a higher stored code moves on.
@@ -52,11 +54,11 @@ TEST(MeitemCode, ParallelWritersNeverCollide)
             for (int i = 0; i < each; ++i) {
                 // Draw and store in one transaction, as the staging transfer does; every other
                 // writer draws in its own transaction meanwhile.
-                const QString code = db.value(
-                    u"with c as (select korvo_meitem_new_code($1) as code) "
-                    "insert into meitem(member_mid, stitem_stcode, stname) "
-                    "select $1, code, $2 from c returning stitem_stcode"_s,
-                    {company.mid, u"동시%1-%2"_s.arg(w).arg(i)});
+                const QString code =
+                    db.value(u"with c as (select korvo_meitem_new_code($1) as code) "
+                             "insert into meitem(member_mid, stitem_stcode, stname) "
+                             "select $1, code, $2 from c returning stitem_stcode"_s,
+                             {company.mid, u"동시%1-%2"_s.arg(w).arg(i)});
                 if (code.isNull()) {
                     errors[w] = db.error();
                     return;
@@ -85,8 +87,8 @@ TEST(MeitemDelete, EveryPlaceThatNamesTheMaterialKeepsIt)
 {
     Company company;
     ASSERT_TRUE(company.ok());
-    const QList<QStringList> places = company.db.query(
-        u"select tab, member_col, code_col from korvo_meitem_places()"_s);
+    const QList<QStringList> places =
+        company.db.query(u"select tab, member_col, code_col from korvo_meitem_places()"_s);
     ASSERT_GE(places.size(), 22);
     const QString code = u"000000000001"_s;
     for (const QStringList &place : places) {
@@ -98,23 +100,24 @@ TEST(MeitemDelete, EveryPlaceThatNamesTheMaterialKeepsIt)
             "where table_schema = 'public' and table_name = $1 and is_nullable = 'NO' "
             "and column_default is null and is_identity = 'NO' and column_name not in ($2, $3)"_s,
             {tab, place[1], place[2]});
-        QStringList columns {place[1], place[2]};
-        QStringList values {u"$1"_s, u"$2"_s};
+        QStringList columns{place[1], place[2]};
+        QStringList values{u"$1"_s, u"$2"_s};
         for (const QStringList &c : required) {
             columns.append(c[0]);
             values.append(c[1].contains(u"char"_s) || c[1] == u"text"_s ? u"'1'"_s : u"1"_s);
         }
-        ASSERT_TRUE(company.db.exec(u"insert into %1(%2) values (%3)"_s.arg(
-                                        tab, columns.join(u','), values.join(u',')),
+        ASSERT_TRUE(company.db.exec(u"insert into %1(%2) values (%3)"_s.arg(tab, columns.join(u','),
+                                                                            values.join(u',')),
                                     {company.mid, code}))
             << company.db.error().toStdString();
         EXPECT_EQ(company.db.value(u"select korvo_meitem_delete($1, $2)"_s, {company.mid, code}),
                   u"1"_s);
         EXPECT_EQ(company.db.value(u"select count(*) from meitem where member_mid = $1 "
-                                   "and stitem_stcode = $2"_s, {company.mid, code}),
+                                   "and stitem_stcode = $2"_s,
+                                   {company.mid, code}),
                   u"1"_s);
-        ASSERT_TRUE(company.db.exec(u"delete from %1 where %2 = $1 and %3 = $2"_s.arg(
-                                        tab, place[1], place[2]),
+        ASSERT_TRUE(company.db.exec(u"delete from %1 where %2 = $1 and %3 = $2"_s.arg(tab, place[1],
+                                                                                      place[2]),
                                     {company.mid, code}));
     }
     // Nothing names it now: it goes, with its totals rows, and nothing else of the member.
@@ -129,10 +132,13 @@ TEST(MeitemDelete, EveryPlaceThatNamesTheMaterialKeepsIt)
         {company.mid, code}));
     EXPECT_EQ(company.db.value(u"select korvo_meitem_delete($1, $2)"_s, {company.mid, code}),
               u"0"_s);
-    EXPECT_EQ(company.db.value(u"select count(*) from meitem where member_mid = $1"_s, {company.mid}),
+    EXPECT_EQ(company.db.value(u"select count(*) from meitem where member_mid = $1"_s,
+                               {company.mid}),
               u"2"_s);
-    EXPECT_EQ(company.db.value(u"select count(*) from sudtotal where sudtmid = $1"_s, {company.mid}),
+    EXPECT_EQ(company.db.value(u"select count(*) from sudtotal where sudtmid = $1"_s,
+                               {company.mid}),
               u"1"_s);
-    EXPECT_EQ(company.db.value(u"select count(*) from cudtotal where cudtmid = $1"_s, {company.mid}),
+    EXPECT_EQ(company.db.value(u"select count(*) from cudtotal where cudtmid = $1"_s,
+                               {company.mid}),
               u"0"_s);
 }

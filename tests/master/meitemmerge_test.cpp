@@ -10,11 +10,11 @@ using korvo::test::Company;
 
 namespace {
 
-const QString kRep = u"000000000001"_s;     // 시멘트, the representative (class 010)
+const QString kRep = u"000000000001"_s;           // 시멘트, the representative (class 010)
 const QString kMergedSand = u"000000000002"_s;    // merged
 const QString kMergedSteel = u"000000000003"_s;   // merged
-const QString kOld = u"000000000004"_s;     // merged
-const QString kOther = u"000000000005"_s;   // stays apart
+const QString kOld = u"000000000004"_s;           // merged
+const QString kOther = u"000000000005"_s;         // stays apart
 
 // Materials, slips on two warehouses (their totals made by the server), hand-kept second
 // quantities, links, prices and opening stock.
@@ -60,7 +60,7 @@ bool buildSlips(Company &c)
         "($1, '$$$$', '000000000003', '1', 12)"_s,
     };
     for (const QString &sql : statements) {
-        if (!c.db.exec(sql, { c.mid })) {
+        if (!c.db.exec(sql, {c.mid})) {
             ADD_FAILURE() << sql.toStdString() << ": " << c.db.error().toStdString();
             return false;
         }
@@ -71,31 +71,37 @@ bool buildSlips(Company &c)
 // Everything a merge may touch, as text.
 QString snapshot(Company &c)
 {
-    const QList<std::pair<QString, QString>> tables {
-        { u"supdetail"_s, u"supmast_site_member_mid"_s }, { u"wardetail"_s, u"warmast_site_member_mid"_s },
-        { u"estdetail"_s, u"estmast_member_mid"_s }, { u"sudtotal"_s, u"sudtmid"_s },
-        { u"cudtotal"_s, u"cudtmid"_s }, { u"relslip"_s, u"rmid"_s },
-        { u"custupr"_s, u"customer_member_mid"_s }, { u"meitemjaego"_s, u"member_mid"_s },
-        { u"meitem"_s, u"member_mid"_s },
+    const QList<std::pair<QString, QString>> tables{
+        {u"supdetail"_s, u"supmast_site_member_mid"_s},
+        {u"wardetail"_s, u"warmast_site_member_mid"_s},
+        {u"estdetail"_s, u"estmast_member_mid"_s},
+        {u"sudtotal"_s, u"sudtmid"_s},
+        {u"cudtotal"_s, u"cudtmid"_s},
+        {u"relslip"_s, u"rmid"_s},
+        {u"custupr"_s, u"customer_member_mid"_s},
+        {u"meitemjaego"_s, u"member_mid"_s},
+        {u"meitem"_s, u"member_mid"_s},
     };
     QString out;
     for (const auto &[table, column] : tables)
         out += table + u": "_s
-            + c.db.value(u"select string_agg(t::text, ' ; ' order by t::text) from %1 t where %2 = $1"_s
-                             .arg(table, column), { c.mid })
-            + u'\n';
+               + c.db.value(
+                   u"select string_agg(t::text, ' ; ' order by t::text) from %1 t where %2 = $1"_s
+                       .arg(table, column),
+                   {c.mid})
+               + u'\n';
     return out;
 }
 
 QStringList column(Company &c, const QString &sql)
 {
     QStringList out;
-    for (const QStringList &row : c.db.query(sql, { c.mid }))
+    for (const QStringList &row : c.db.query(sql, {c.mid}))
         out.append(row.value(0));
     return out;
 }
 
-} // namespace
+}   // namespace
 
 TEST(MeitemMerge, ThreeMaterialsIntoOne)
 {
@@ -103,55 +109,60 @@ TEST(MeitemMerge, ThreeMaterialsIntoOne)
     ASSERT_TRUE(c.ok());
     ASSERT_TRUE(buildSlips(c));
     QStringList seen;
-    auto merged = korvo::mergeMaterials(c.ctx.SQLConnection, { kMergedSand, kRep, kMergedSteel, kOld },
-                                        kRep, true,
-                                        [&](int, const QString &code) { seen.append(code); });
+    auto merged =
+        korvo::mergeMaterials(c.ctx.SQLConnection, {kMergedSand, kRep, kMergedSteel, kOld}, kRep,
+                              true, [&](int, const QString &code) { seen.append(code); });
     ASSERT_TRUE(merged.ok()) << merged.error().message.toStdString();
-    EXPECT_EQ(seen, (QStringList { kMergedSand, kRep, kMergedSteel, kOld }));
+    EXPECT_EQ(seen, (QStringList{kMergedSand, kRep, kMergedSteel, kOld}));
 
     // Lines name the representative with its class.
     EXPECT_EQ(column(c, u"select sdsno || ':' || stitem_stcode || '/' || sdicode from supdetail "
                         "where supmast_site_member_mid = $1 order by supmast_site_scode, sdsno"_s),
-              (QStringList { u"1:000000000001/010"_s, u"2:000000000001/010"_s,
-                             u"3:000000000001/010"_s, u"1:000000000001/010"_s,
-                             u"2:000000000005/000"_s }));
+              (QStringList{u"1:000000000001/010"_s, u"2:000000000001/010"_s,
+                           u"3:000000000001/010"_s, u"1:000000000001/010"_s,
+                           u"2:000000000005/000"_s}));
     EXPECT_EQ(column(c, u"select stitem_stcode || '/' || edicode from estdetail "
                         "where estmast_member_mid = $1"_s),
-              QStringList { u"000000000001/010"_s });
+              QStringList{u"000000000001/010"_s});
 
     // The totals agree with the slips, row for row, and the second quantities were added.
-    EXPECT_EQ(column(c, u"select tab || dt || stcode || kind || figure from korvo_admin_stock_compare($1)"_s),
-              QStringList {});
-    EXPECT_EQ(column(c, u"select concat_ws('|', sudtdate, sudtscode, sudtstcode, sudticode, sudt12qty, "
-                        "sudt12kumk, sudt12nqty, sudt13qty) from sudtotal where sudtmid = $1 "
-                        "and (sudt12qty <> 0 or sudt13qty <> 0) order by 1"_s),
-              (QStringList { u"20261201|$$$$|000000000001|010|6|600|11"_s,
-                             u"20261202|W2|000000000001|010|5|500"_s,
-                             u"20261202|W2|000000000005|000|1|70"_s,
-                             u"20261203|W2|000000000001|010|10"_s }));
+    EXPECT_EQ(
+        column(
+            c,
+            u"select tab || dt || stcode || kind || figure from korvo_admin_stock_compare($1)"_s),
+        QStringList{});
+    EXPECT_EQ(
+        column(c, u"select concat_ws('|', sudtdate, sudtscode, sudtstcode, sudticode, sudt12qty, "
+                  "sudt12kumk, sudt12nqty, sudt13qty) from sudtotal where sudtmid = $1 "
+                  "and (sudt12qty <> 0 or sudt13qty <> 0) order by 1"_s),
+        (QStringList{u"20261201|$$$$|000000000001|010|6|600|11"_s,
+                     u"20261202|W2|000000000001|010|5|500"_s,
+                     u"20261202|W2|000000000005|000|1|70"_s,
+                     u"20261203|W2|000000000001|010|10"_s}));
     EXPECT_EQ(column(c, u"select concat_ws('|', cudtccode, cudtstcode, cudt12qty, cudt12nqty) "
                         "from cudtotal where cudtmid = $1 and cudtdate = '20261202' order by 1"_s),
-              (QStringList { u"C002|000000000001|5|5"_s, u"C002|000000000005|1"_s }));
+              (QStringList{u"C002|000000000001|5|5"_s, u"C002|000000000005|1"_s}));
     EXPECT_TRUE(column(c, u"select sudtstcode from sudtotal where sudtmid = $1 and sudtstcode in "
                           "('000000000002', '000000000003', '000000000004') union all "
                           "select cudtstcode from cudtotal where cudtmid = $1 and cudtstcode in "
-                          "('000000000002', '000000000003', '000000000004')"_s).isEmpty());
+                          "('000000000002', '000000000003', '000000000004')"_s)
+                    .isEmpty());
     const QString before = snapshot(c);
-    ASSERT_TRUE(c.db.exec(u"select korvo_admin_stock_recompute($1)"_s, { c.mid }));
+    ASSERT_TRUE(c.db.exec(u"select korvo_admin_stock_recompute($1)"_s, {c.mid}));
     EXPECT_EQ(snapshot(c), before);
 
     // Each side of a link moves only where it named a merged material.
     EXPECT_EQ(column(c, u"select rpstcode || '/' || rpicode || '>' || rnstcode || '/' || rnicode "
                         "from relslip where rmid = $1 order by 1"_s),
-              (QStringList { u"000000000001/010>000000000001/010"_s,
-                             u"000000000001/010>000000000005/000"_s,
-                             u"000000000005/000>000000000001/010"_s }));
+              (QStringList{u"000000000001/010>000000000001/010"_s,
+                           u"000000000001/010>000000000005/000"_s,
+                           u"000000000005/000>000000000001/010"_s}));
     // Prices and side records of the merged materials are gone; the materials too.
     EXPECT_EQ(column(c, u"select stitem_stcode from custupr where customer_member_mid = $1"_s),
-              QStringList { kRep });
+              QStringList{kRep});
     EXPECT_TRUE(column(c, u"select stcode from meitemjaego where member_mid = $1"_s).isEmpty());
     EXPECT_EQ(column(c, u"select stitem_stcode from meitem where member_mid = $1 order by 1"_s),
-              (QStringList { kRep, kOther }));
+              (QStringList{kRep, kOther}));
 }
 
 TEST(MeitemMerge, KeepsTheMergedMaterialsWhenAsked)
@@ -159,13 +170,14 @@ TEST(MeitemMerge, KeepsTheMergedMaterialsWhenAsked)
     Company c;
     ASSERT_TRUE(c.ok());
     ASSERT_TRUE(buildSlips(c));
-    ASSERT_TRUE(korvo::mergeMaterials(c.ctx.SQLConnection, { kMergedSand }, kRep, false).ok());
+    ASSERT_TRUE(korvo::mergeMaterials(c.ctx.SQLConnection, {kMergedSand}, kRep, false).ok());
     EXPECT_EQ(column(c, u"select stitem_stcode from meitem where member_mid = $1 order by 1"_s),
-              (QStringList { kRep, kMergedSand, kMergedSteel, kOld, kOther }));
-    EXPECT_TRUE(column(c, u"select stitem_stcode from supdetail where supmast_site_member_mid = $1 "
-                          "and stitem_stcode = '000000000002' union all select stitem_stcode from "
-                          "custupr where customer_member_mid = $1 and stitem_stcode = '000000000002'"_s)
-                    .isEmpty());
+              (QStringList{kRep, kMergedSand, kMergedSteel, kOld, kOther}));
+    EXPECT_TRUE(
+        column(c, u"select stitem_stcode from supdetail where supmast_site_member_mid = $1 "
+                  "and stitem_stcode = '000000000002' union all select stitem_stcode from "
+                  "custupr where customer_member_mid = $1 and stitem_stcode = '000000000002'"_s)
+            .isEmpty());
 }
 
 TEST(MeitemMerge, AFailureHalfWayChangesNothing)
@@ -181,12 +193,12 @@ TEST(MeitemMerge, AFailureHalfWayChangesNothing)
         "raise exception 'refused for the test'; end if; return old; end $f$"_s.arg(fn, c.mid)));
     ASSERT_TRUE(c.db.exec(u"insert into custupr (customer_member_mid, customer_ccode, cuscode, "
                           "stitem_stcode, cuupr7) values ($1, 'C002', 'W2', '000000000003', 1)"_s,
-                          { c.mid }));
+                          {c.mid}));
     ASSERT_TRUE(c.db.exec(u"create trigger %1 before delete on custupr for each row "
                           "execute function %1()"_s.arg(fn)));
     const QString before = snapshot(c);
-    auto merged = korvo::mergeMaterials(c.ctx.SQLConnection, { kMergedSand, kMergedSteel, kOld }, kRep,
-                                        true);
+    auto merged =
+        korvo::mergeMaterials(c.ctx.SQLConnection, {kMergedSand, kMergedSteel, kOld}, kRep, true);
     c.db.exec(u"drop trigger %1 on custupr"_s.arg(fn));
     c.db.exec(u"drop function %1()"_s.arg(fn));
     ASSERT_FALSE(merged.ok());
@@ -202,11 +214,12 @@ TEST(MeitemMerge, ActsOnlyForTheSignedInMember)
     Company other;
     ASSERT_TRUE(c.ok() && other.ok());
     const QString othersBefore = snapshot(other);
-    ASSERT_TRUE(korvo::mergeMaterials(c.ctx.SQLConnection, { kMergedSand, kMergedSteel }, kRep, true).ok());
+    ASSERT_TRUE(
+        korvo::mergeMaterials(c.ctx.SQLConnection, {kMergedSand, kMergedSteel}, kRep, true).ok());
     EXPECT_EQ(column(c, u"select stitem_stcode from meitem where member_mid = $1"_s),
-              QStringList { kRep });
+              QStringList{kRep});
     // The other member holds the same codes; nothing of its changed.
     EXPECT_EQ(snapshot(other), othersBefore);
     // A session of no member merges nothing.
-    EXPECT_FALSE(c.db.exec(u"select korvo_meitem_merge($1, $2, true)"_s, { kMergedSand, kRep }));
+    EXPECT_FALSE(c.db.exec(u"select korvo_meitem_merge($1, $2, true)"_s, {kMergedSand, kRep}));
 }

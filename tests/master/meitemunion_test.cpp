@@ -26,7 +26,7 @@ void pick(MeitemUnion &p, const QString &code, const QString &name)
     p.edtIcode->setText(u"000"_s);
 }
 
-} // namespace
+}   // namespace
 
 TEST(MeitemUnion, ListPickAndMerge)
 {
@@ -42,7 +42,7 @@ TEST(MeitemUnion, ListPickAndMerge)
 
     // Removing an entry removes its code: that material is not merged.
     panel.removeAt(1);
-    EXPECT_EQ(panel.codes(), QStringList { u"000000000002"_s });
+    EXPECT_EQ(panel.codes(), QStringList{u"000000000002"_s});
 
     MsgBoxScript script;
     panel.btnWorkClick();   // no representative yet
@@ -51,7 +51,7 @@ TEST(MeitemUnion, ListPickAndMerge)
     QTest::keyClicks(panel.edtStname, u"x"_s);
     EXPECT_TRUE(panel.edtStcode->text().isEmpty());
     panel.btnWorkClick();
-    EXPECT_EQ(boxes(script), (QStringList { kNotReady, kNotReady }));
+    EXPECT_EQ(boxes(script), (QStringList{kNotReady, kNotReady}));
 
     script.clear();
     pick(panel, u"000000000001"_s, u"시멘트"_s);
@@ -59,7 +59,7 @@ TEST(MeitemUnion, ListPickAndMerge)
     script.answer(IDNO);
     panel.btnWorkClick();
     EXPECT_EQ(f.column(u"select count(*)::text from meitem where member_mid = $1"_s),
-              QStringList { u"3"_s });
+              QStringList{u"3"_s});
     script.answer(IDYES);
     panel.btnWorkClick();
     EXPECT_EQ(script.shown().at(0).caption, u"자재취합"_s);
@@ -68,7 +68,7 @@ TEST(MeitemUnion, ListPickAndMerge)
     EXPECT_TRUE(panel.mergeRan());
     EXPECT_TRUE(panel.codes().isEmpty());
     EXPECT_EQ(f.column(u"select stitem_stcode from meitem where member_mid = $1 order by 1"_s),
-              (QStringList { u"000000000001"_s, u"000000000003"_s }));
+              (QStringList{u"000000000001"_s, u"000000000003"_s}));
 
     bool ran = false;
     QObject::connect(&panel, &MeitemUnion::closed, [&](bool merged) { ran = merged; });

@@ -23,36 +23,38 @@ struct Case
 // x = rate / 100 × price; cut = floor, round = nearest with halves to the even neighbour,
 // raise = ceiling.
 const Case kCases[] = {
-    { "1000", "150", "1500", "1500", "1500" },
-    { "1005", "50", "502", "502", "503" },        // 502.5: the half goes to 502
-    { "1007", "50", "503", "504", "504" },        // 503.5: the half goes to 504
-    { "1000", "33.33", "333", "333", "334" },     // 333.3
-    { "999", "66.7", "666", "666", "667" },       // 666.333
-    { "1001", "99.95", "1000", "1000", "1001" },  // 1000.4995
-    { "12345", "0.01", "1", "1", "2" },           // 1.2345
-    { "3", "50", "1", "2", "2" },                 // 1.5
-    { "-7", "50", "-4", "-4", "-3" },             // -3.5
-    { "0", "120", "0", "0", "0" },
-    { "150000", "110", "165000", "165000", "165000" },
-    { "2.5", "100", "2", "2", "3" },
+    {"1000", "150", "1500", "1500", "1500"},
+    {"1005", "50", "502", "502", "503"},         // 502.5: the half goes to 502
+    {"1007", "50", "503", "504", "504"},         // 503.5: the half goes to 504
+    {"1000", "33.33", "333", "333", "334"},      // 333.3
+    {"999", "66.7", "666", "666", "667"},        // 666.333
+    {"1001", "99.95", "1000", "1000", "1001"},   // 1000.4995
+    {"12345", "0.01", "1", "1", "2"},            // 1.2345
+    {"3", "50", "1", "2", "2"},                  // 1.5
+    {"-7", "50", "-4", "-4", "-3"},              // -3.5
+    {"0", "120", "0", "0", "0"},
+    {"150000", "110", "165000", "165000", "165000"},
+    {"2.5", "100", "2", "2", "3"},
 };
 
-const std::pair<PriceRounding, int> kModes[] = {
-    { PriceRounding::Cut, 2 }, { PriceRounding::Round, 3 }, { PriceRounding::Raise, 4 } };
+const std::pair<PriceRounding, int> kModes[] = {{PriceRounding::Cut, 2},
+                                                {PriceRounding::Round, 3},
+                                                {PriceRounding::Raise, 4}};
 
 const char *expected(const Case &c, int column)
 {
     return column == 2 ? c.cut : column == 3 ? c.round : c.raise;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PriceScale, HandFigures)
 {
     for (const Case &c : kCases) {
         for (auto [mode, column] : kModes) {
-            const Decimal got = korvo::scalePrice(Decimal::fromText(QString::fromLatin1(c.price)),
-                                                  Decimal::fromText(QString::fromLatin1(c.rate)), mode);
+            const Decimal got =
+                korvo::scalePrice(Decimal::fromText(QString::fromLatin1(c.price)),
+                                  Decimal::fromText(QString::fromLatin1(c.rate)), mode);
             EXPECT_EQ(got, Decimal::fromText(QString::fromLatin1(expected(c, column))))
                 << c.price << " × " << c.rate << "% " << korvo::roundingName(mode).toStdString()
                 << " gave " << got.toText().toStdString();
@@ -68,10 +70,12 @@ TEST(PriceScale, ServerGivesTheSameFigures)
     ASSERT_TRUE(db.ok()) << db.error().toStdString();
     for (const Case &c : kCases) {
         for (auto [mode, column] : kModes) {
-            const QString got = db.value(u"select korvo_price_scale($1::numeric, $2::numeric, $3)"_s,
-                                         { QString::fromLatin1(c.price), QString::fromLatin1(c.rate),
-                                           korvo::roundingName(mode) });
-            EXPECT_EQ(Decimal::fromText(got), Decimal::fromText(QString::fromLatin1(expected(c, column))))
+            const QString got =
+                db.value(u"select korvo_price_scale($1::numeric, $2::numeric, $3)"_s,
+                         {QString::fromLatin1(c.price), QString::fromLatin1(c.rate),
+                          korvo::roundingName(mode)});
+            EXPECT_EQ(Decimal::fromText(got),
+                      Decimal::fromText(QString::fromLatin1(expected(c, column))))
                 << c.price << " × " << c.rate << "% " << korvo::roundingName(mode).toStdString()
                 << " gave " << got.toStdString();
         }

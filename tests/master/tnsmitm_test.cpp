@@ -36,38 +36,44 @@ struct Partners
     QString cno = uniqueId(u"cno-"_s, 12);
     QString nobodyCno = uniqueId(u"cnx-"_s, 12);
     QString homelessCno = uniqueId(u"cnh-"_s, 12);
-    PgSession base { net().base };
-    PgSession m2 { net().member2 };
+    PgSession base{net().base};
+    PgSession m2{net().member2};
 
-    Partners(MasterFixture &fixture, const QString &mopen) : f(fixture)
+    Partners(MasterFixture &fixture, const QString &mopen)
+        : f(fixture)
     {
         const QString mid = f.company.mid;
         ok = base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', 'korvo-m2'), "
-                       "($2, '0', null)"_s, { partner, homeless })
-            && base.exec(u"insert into enter(member_mid, ecode, eno, ename) values "
-                         "($1, '00', $2, '튼튼자재'), ($3, '00', $4, '떠돌이상사')"_s,
-                         { partner, cno, homeless, homelessCno })
-            && m2.exec(u"insert into member(mid, mserver, mopen) values ($1, 'korvo-m2', $2)"_s,
-                       { partner, mopen })
-            && m2.exec(u"insert into meitem(member_mid, stitem_stcode, meicode, stname, stsize, "
-                       "stunit, macode, mesupr, meupr6, megcode1) values "
-                       "($1, '000000000011', '010', '시멘트', '40kg', '포', 'M01', 5100, 5600, '01'), "
-                       "($1, '000000000012', '010', '백시멘트', null, '포', 'M02', 7000, null, '01'), "
-                       "($1, '000000000013', '020', '시멘트벽돌', '190mm', '장', null, 90, 95, '02'), "
-                       "($1, '000000000014', '020', '모래', '1㎥', '㎥', 'M04', 28000, null, '03')"_s,
-                       { partner })
-            && f.company.db.exec(u"update customer set cno = case ccode when 'C001' then $2 else $3 end "
-                                 "where member_mid = $1"_s, { mid, cno, nobodyCno })
-            && f.company.db.exec(u"insert into customer(member_mid, ccode, cno, cname) values "
-                                 "($1, 'C003', $2, '떠돌이상사')"_s, { mid, homelessCno });
+                       "($2, '0', null)"_s,
+                       {partner, homeless})
+             && base.exec(u"insert into enter(member_mid, ecode, eno, ename) values "
+                          "($1, '00', $2, '튼튼자재'), ($3, '00', $4, '떠돌이상사')"_s,
+                          {partner, cno, homeless, homelessCno})
+             && m2.exec(u"insert into member(mid, mserver, mopen) values ($1, 'korvo-m2', $2)"_s,
+                        {partner, mopen})
+             && m2.exec(
+                 u"insert into meitem(member_mid, stitem_stcode, meicode, stname, stsize, "
+                 "stunit, macode, mesupr, meupr6, megcode1) values "
+                 "($1, '000000000011', '010', '시멘트', '40kg', '포', 'M01', 5100, 5600, '01'), "
+                 "($1, '000000000012', '010', '백시멘트', null, '포', 'M02', 7000, null, '01'), "
+                 "($1, '000000000013', '020', '시멘트벽돌', '190mm', '장', null, 90, 95, '02'), "
+                 "($1, '000000000014', '020', '모래', '1㎥', '㎥', 'M04', 28000, null, '03')"_s,
+                 {partner})
+             && f.company.db.exec(
+                 u"update customer set cno = case ccode when 'C001' then $2 else $3 end "
+                 "where member_mid = $1"_s,
+                 {mid, cno, nobodyCno})
+             && f.company.db.exec(u"insert into customer(member_mid, ccode, cno, cname) values "
+                                  "($1, 'C003', $2, '떠돌이상사')"_s,
+                                  {mid, homelessCno});
     }
     ~Partners()
     {
-        m2.exec(u"delete from meitem where member_mid = $1"_s, { partner });
-        m2.exec(u"delete from member where mid = $1"_s, { partner });
-        for (const QString &m : { partner, homeless }) {
-            base.exec(u"delete from enter where member_mid = $1"_s, { m });
-            base.exec(u"delete from member where mid = $1"_s, { m });
+        m2.exec(u"delete from meitem where member_mid = $1"_s, {partner});
+        m2.exec(u"delete from member where mid = $1"_s, {partner});
+        for (const QString &m : {partner, homeless}) {
+            base.exec(u"delete from enter where member_mid = $1"_s, {m});
+            base.exec(u"delete from member where mid = $1"_s, {m});
         }
     }
     bool ok = false;
@@ -89,11 +95,12 @@ QStringList partnerItems(MasterFixture &f, const QString &ccode, const QString &
 {
     auto rows = f.company.ctx.SQLConnection.query(
         u"select concat_ws('|', stname, coalesce(stsize, ''), coalesce(macode, ''), mesupr, meupr6) "
-        "from korvo_partner_items($1, $2)"_s, { ccode, search });
+        "from korvo_partner_items($1, $2)"_s,
+        {ccode, search});
     if (!rows.ok()) {
         if (sqlState)
             *sqlState = rows.error().sqlState;
-        return { u"error: "_s + rows.error().message };
+        return {u"error: "_s + rows.error().message};
     }
     QStringList out;
     for (int r = 0; r < rows->rowCount(); ++r)
@@ -101,7 +108,7 @@ QStringList partnerItems(MasterFixture &f, const QString &ccode, const QString &
     return out;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TnsMitm, PartnerWithOpenPricesGivesItsPrices)
 {
@@ -111,8 +118,8 @@ TEST(TnsMitm, PartnerWithOpenPricesGivesItsPrices)
     ASSERT_TRUE(p.ok) << p.base.error().toStdString() << p.m2.error().toStdString()
                       << f.company.db.error().toStdString();
     EXPECT_EQ(partnerItems(f, u"C001"_s, u"시멘트"_s),
-              (QStringList { u"백시멘트||M02|7000"_s, u"시멘트|40kg|M01|5100|5600"_s,
-                             u"시멘트벽돌|190mm||90|95"_s }));
+              (QStringList{u"백시멘트||M02|7000"_s, u"시멘트|40kg|M01|5100|5600"_s,
+                           u"시멘트벽돌|190mm||90|95"_s}));
 }
 
 TEST(TnsMitm, PartnerWithoutOpenPricesAndRefusals)
@@ -122,16 +129,16 @@ TEST(TnsMitm, PartnerWithoutOpenPricesAndRefusals)
     ASSERT_TRUE(p.ok);
     // The materials come, their prices do not.
     EXPECT_EQ(partnerItems(f, u"C001"_s, u"시멘트"_s),
-              (QStringList { u"백시멘트||M02"_s, u"시멘트|40kg|M01"_s, u"시멘트벽돌|190mm|"_s }));
+              (QStringList{u"백시멘트||M02"_s, u"시멘트|40kg|M01"_s, u"시멘트벽돌|190mm|"_s}));
 
     const struct
     {
         QString ccode;
         QString state;
     } refusals[] = {
-        { u"ZZZZ"_s, u"KR001"_s },   // not one of the company's customers
-        { u"C002"_s, u"KR002"_s },   // no member behind it
-        { u"C003"_s, u"KR003"_s },   // a member without a server
+        {u"ZZZZ"_s, u"KR001"_s},   // not one of the company's customers
+        {u"C002"_s, u"KR002"_s},   // no member behind it
+        {u"C003"_s, u"KR003"_s},   // a member without a server
     };
     for (const auto &r : refusals) {
         QString state;
@@ -139,8 +146,9 @@ TEST(TnsMitm, PartnerWithoutOpenPricesAndRefusals)
         EXPECT_EQ(state, r.state) << r.ccode.toStdString();
     }
     // The receiving end answers the servers only, not a member's session.
-    auto direct = f.company.ctx.SQLConnection.query(
-        u"select * from korvo_peer_member_items($1, '')"_s, { p.partner });
+    auto direct =
+        f.company.ctx.SQLConnection.query(u"select * from korvo_peer_member_items($1, '')"_s,
+                                          {p.partner});
     EXPECT_FALSE(direct.ok());
 }
 
@@ -160,9 +168,9 @@ TEST(TnsMitm, CopiesFoundAndMarkedMaterialsOnce)
     EXPECT_EQ(w.edtCustName->text(), u"대한건설"_s);
     w.btnSearchClick();
     w.btnAllClick();
-    EXPECT_EQ(boxes(script), (QStringList { u"입력오류|검색할 거래처를 입력 해주세요"_s,
-                                            u"입력오류|검색할 자재를 입력해주세요"_s,
-                                            u"작업 오류|선택된 자재가 없습니다."_s }));
+    EXPECT_EQ(boxes(script), (QStringList{u"입력오류|검색할 거래처를 입력 해주세요"_s,
+                                          u"입력오류|검색할 자재를 입력해주세요"_s,
+                                          u"작업 오류|선택된 자재가 없습니다."_s}));
 
     // Customers that cannot give a list say why.
     script.clear();
@@ -172,8 +180,8 @@ TEST(TnsMitm, CopiesFoundAndMarkedMaterialsOnce)
     w.edtCustCode->setText(u"C003"_s);
     w.btnSearchClick();
     EXPECT_EQ(boxes(script),
-              (QStringList { u"|거래처가 회원사가 아니어서 자재를 가져올 수 없습니다."_s,
-                             u"|거래처의 서버 정보가 없어 자재를 가져올 수 없습니다."_s }));
+              (QStringList{u"|거래처가 회원사가 아니어서 자재를 가져올 수 없습니다."_s,
+                           u"|거래처의 서버 정보가 없어 자재를 가져올 수 없습니다."_s}));
     EXPECT_FALSE(w.cdstCuitem.isActive());
 
     script.clear();
@@ -187,18 +195,19 @@ TEST(TnsMitm, CopiesFoundAndMarkedMaterialsOnce)
     script.answer(IDYES);
     w.btnSelClick();
     EXPECT_EQ(boxes(script).mid(1),
-              (QStringList { u"거래처자재 이송|선택된 거래처자재를 이송하시겠습니까?"_s,
-                             u"전송 완료|전송이 완료되었습니다."_s }));
-    EXPECT_EQ(copied(f), QStringList { u"000000000004|시멘트벽돌|190mm|장||000"_s });
+              (QStringList{u"거래처자재 이송|선택된 거래처자재를 이송하시겠습니까?"_s,
+                           u"전송 완료|전송이 완료되었습니다."_s}));
+    EXPECT_EQ(copied(f), QStringList{u"000000000004|시멘트벽돌|190mm|장||000"_s});
 
     // All found: 시멘트 40kg/포 is the company's own already, 시멘트벽돌 was copied; only the
     // partner's name, size, unit and standard code come along, never its prices or classes.
     script.clear();
     script.answer(IDYES);
     w.btnAllClick();
-    EXPECT_EQ(boxes(script).value(0), u"거래처자재 이송|조회된 거래처의 회원자재를 이송하시겠습니까?"_s);
-    const QStringList once { u"000000000004|시멘트벽돌|190mm|장||000"_s,
-                             u"000000000005|백시멘트||포|M02|000"_s };
+    EXPECT_EQ(boxes(script).value(0),
+              u"거래처자재 이송|조회된 거래처의 회원자재를 이송하시겠습니까?"_s);
+    const QStringList once{u"000000000004|시멘트벽돌|190mm|장||000"_s,
+                           u"000000000005|백시멘트||포|M02|000"_s};
     EXPECT_EQ(copied(f), once);
     EXPECT_EQ(refreshed, 2);
 
@@ -235,5 +244,5 @@ TEST(TnsMitm, CopyFromTheMaterialsWindowRefreshesItsList)
     w->bbtnTnsMitmClick();
     EXPECT_TRUE(opened);
     EXPECT_EQ(korvo::test::materialNames(w->cdstMeItem),
-              (QStringList { u"모래"_s, u"백시멘트"_s, u"시멘트"_s, u"철근"_s }));
+              (QStringList{u"모래"_s, u"백시멘트"_s, u"시멘트"_s, u"철근"_s}));
 }

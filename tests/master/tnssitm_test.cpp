@@ -26,11 +26,14 @@ struct StandardList
     MasterFixture &f;
     QString prefix;
 
-    explicit StandardList(MasterFixture &fixture) : f(fixture), prefix(u"S"_s + fixture.company.mid) {}
+    explicit StandardList(MasterFixture &fixture)
+        : f(fixture)
+        , prefix(u"S"_s + fixture.company.mid)
+    { }
     ~StandardList()
     {
-        f.company.db.exec(u"delete from syname where stitem_stcode like $1 || '%'"_s, { prefix });
-        f.company.db.exec(u"delete from mainitem where macode like $1 || '%'"_s, { prefix });
+        f.company.db.exec(u"delete from syname where stitem_stcode like $1 || '%'"_s, {prefix});
+        f.company.db.exec(u"delete from mainitem where macode like $1 || '%'"_s, {prefix});
     }
     bool add(int n, const QString &name, const QString &size, const QString &unit,
              const QString &gcode)
@@ -38,9 +41,9 @@ struct StandardList
         const QString code = prefix + QString::number(n);
         return f.company.db.exec(u"insert into mainitem (macode, maname, masize, maunit, magcode) "
                                  "values ($1, $2, $3, $4, $5)"_s,
-                                 { code, name, size, unit, gcode })
-            && f.company.db.exec(u"insert into syname (stitem_stcode, syname) values ($1, $2)"_s,
-                                 { code, u"표준"_s + f.company.mid + name });
+                                 {code, name, size, unit, gcode})
+               && f.company.db.exec(u"insert into syname (stitem_stcode, syname) values ($1, $2)"_s,
+                                    {code, u"표준"_s + f.company.mid + name});
     }
     QString synonym() const { return u"표준"_s + f.company.mid; }
 };
@@ -54,7 +57,7 @@ QStringList materials(MasterFixture &f)
                     "and stitem_stcode > '000000000003' order by 1"_s);
 }
 
-} // namespace
+}   // namespace
 
 TEST(TnsSitm, CopiesFoundMaterialsOnce)
 {
@@ -68,10 +71,10 @@ TEST(TnsSitm, CopiesFoundMaterialsOnce)
     QObject::connect(&w, &TfrmTnsSitm::materialsCopied, [&] { ++refreshed; });
     MsgBoxScript script;
 
-    w.btnAllClick();   // nothing found yet
+    w.btnAllClick();          // nothing found yet
     w.btnNameSearchClick();   // no text
-    EXPECT_EQ(boxes(script), (QStringList { u"작업 오류|선택된 자재가 없습니다."_s,
-                                            u"입력오류|검색할 자재를 입력해주세요"_s }));
+    EXPECT_EQ(boxes(script), (QStringList{u"작업 오류|선택된 자재가 없습니다."_s,
+                                          u"입력오류|검색할 자재를 입력해주세요"_s}));
     script.clear();
     w.edtSearch1->setText(list.synonym());
     w.btnNameSearchClick();
@@ -80,12 +83,12 @@ TEST(TnsSitm, CopiesFoundMaterialsOnce)
     script.answer(IDYES);
     w.btnAllClick();
     EXPECT_EQ(boxes(script).mid(1),
-              (QStringList { u"기준자재 이송|조회된 기준자재를 이송하시겠습니까?"_s,
-                             u"전송 완료|전송이 완료되었습니다."_s }));
+              (QStringList{u"기준자재 이송|조회된 기준자재를 이송하시겠습니까?"_s,
+                           u"전송 완료|전송이 완료되었습니다."_s}));
     const QString s = list.prefix;
     // Ordered by name: 레미탈, 백시멘트, 쇄석; codes follow the member's numbering; a "JO"
     // classification gives no levels.
-    const QStringList once {
+    const QStringList once{
         u"000000000004:레미탈|40kg|포|01001003|01.001.003|"_s + s + u"1"_s,
         u"000000000005:백시멘트||포|JO0010020||"_s + s + u"2"_s,
         u"000000000006:쇄석|25mm|㎥|01002003001|01.002.003.001|"_s + s + u"3"_s,
@@ -110,7 +113,7 @@ TEST(TnsSitm, CopiesTheMarkedRowsAndSearchesByClass)
     TfrmTnsSitm w(f.company.ctx, f.host);
     MsgBoxScript script;
     w.btnClassSearchClick();
-    EXPECT_EQ(boxes(script), QStringList { u"분류오류|분류선택을 해주세요."_s });
+    EXPECT_EQ(boxes(script), QStringList{u"분류오류|분류선택을 해주세요."_s});
     w.groupLookup(3);
     EXPECT_EQ(boxes(script).value(1), u"분류 오류|대분류를 선택해 주세요."_s);
 
@@ -124,16 +127,17 @@ TEST(TnsSitm, CopiesTheMarkedRowsAndSearchesByClass)
     script.clear();
     w.grdMainitem->clearSelection();
     w.btnSelClick();
-    EXPECT_EQ(boxes(script), QStringList { u"작업 오류|선택된 자재가 없습니다."_s });
+    EXPECT_EQ(boxes(script), QStringList{u"작업 오류|선택된 자재가 없습니다."_s});
     // The first and the third row, not the second.
-    for (int row : { 0, 2 })
+    for (int row : {0, 2})
         w.grdMainitem->selectionModel()->select(w.grdMainitem->model()->index(row, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                QItemSelectionModel::Select
+                                                    | QItemSelectionModel::Rows);
     script.answer(IDYES);
     w.btnSelClick();
     EXPECT_EQ(f.column(u"select stitem_stcode || ':' || stname from meitem where member_mid = $1 "
                        "and stitem_stcode > '000000000003' order by 1"_s),
-              (QStringList { u"000000000004:가"_s, u"000000000005:다"_s }));
+              (QStringList{u"000000000004:가"_s, u"000000000005:다"_s}));
 }
 
 TEST(TnsSitm, CopyFromTheMaterialsWindowRefreshesItsList)
@@ -162,5 +166,5 @@ TEST(TnsSitm, CopyFromTheMaterialsWindowRefreshesItsList)
     w->bbtnTnsSitmClick();
     EXPECT_TRUE(opened);
     EXPECT_EQ(korvo::test::materialNames(w->cdstMeItem),
-              (QStringList { u"레미탈"_s, u"모래"_s, u"시멘트"_s, u"철근"_s }));
+              (QStringList{u"레미탈"_s, u"모래"_s, u"시멘트"_s, u"철근"_s}));
 }

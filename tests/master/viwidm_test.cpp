@@ -30,13 +30,13 @@ TEST(ViwIdM, OkOnlyForTheMasterAsTheSignInTakesHim)
         QStringList shown;
     };
     const Case cases[] = {
-        { "boss", u"boss"_s, true, {} },
-        { " boss ", u"  BOSS "_s, true, {} },   // blanks around either, any letter case
-        { "BOSS", u"BoSs"_s, true, {} },
-        { "bos", u"boss"_s, false, { u"|관리자 아이디가 틀렸습니다."_s } },
-        { "boss", u"bos"_s, false, { u"|관리자 암호가 틀렸습니다."_s } },
-        { "", u"boss"_s, false, {} },   // a blank box ends the check without OK
-        { "boss", u"   "_s, false, {} },
+        {"boss", u"boss"_s, true, {}},
+        {" boss ", u"  BOSS "_s, true, {}},   // blanks around either, any letter case
+        {"BOSS", u"BoSs"_s, true, {}},
+        {"bos", u"boss"_s, false, {u"|관리자 아이디가 틀렸습니다."_s}},
+        {"boss", u"bos"_s, false, {u"|관리자 암호가 틀렸습니다."_s}},
+        {"", u"boss"_s, false, {}},   // a blank box ends the check without OK
+        {"boss", u"   "_s, false, {}},
     };
     MasterFixture f;
     for (const Case &c : cases) {

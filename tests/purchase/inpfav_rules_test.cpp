@@ -43,7 +43,10 @@ TEST(InpFavRules, Lock)
         in.state = c.state;
         in.hasHistory = c.sent;
         const SlipLock l = requestLock(in);
-        const QString at = u"view %1 open %2 state '%3' sent %4"_s.arg(c.viewOnly).arg(c.dateOpen).arg(c.state).arg(c.sent);
+        const QString at = u"view %1 open %2 state '%3' sent %4"_s.arg(c.viewOnly)
+                               .arg(c.dateOpen)
+                               .arg(c.state)
+                               .arg(c.sent);
         EXPECT_EQ(l.insert, c.insert) << qPrintable(at);
         EXPECT_EQ(l.header, c.header) << qPrintable(at);
         EXPECT_EQ(l.transfer, c.transfer) << qPrintable(at);
@@ -63,20 +66,50 @@ TEST(InpFavRules, RegistrationLabelAndSentState)
     };
     const Case cases[] = {
         {{}, QString(), QString(), QString(), QString(), 0, 0},
-        {{r(u"C1"_s, QString(), u"3"_s), r(u"C2"_s, u"X"_s, u"3"_s)}, u"☞ 미등록 거래처 !"_s, u"red"_s,
-         QString(), QString(), 1, 1},
-        {{r(u"C1"_s, u"M1"_s, u"3"_s), r(u"C2"_s, QString(), u"3"_s)}, u"☞ 미등록 거래처 포함 !"_s,
-         u"green"_s, QString(), QString(), 1, 1},
-        {{r(u"C1"_s, u"M1"_s, u"3"_s), r(u"C2"_s, u"M2"_s, u"3"_s)}, u"☞ 등록거래처!"_s, u"blue"_s,
-         QString(), QString(), 2, 0},
+        {{r(u"C1"_s, QString(), u"3"_s), r(u"C2"_s, u"X"_s, u"3"_s)},
+         u"☞ 미등록 거래처 !"_s,
+         u"red"_s,
+         QString(),
+         QString(),
+         1,
+         1},
+        {{r(u"C1"_s, u"M1"_s, u"3"_s), r(u"C2"_s, QString(), u"3"_s)},
+         u"☞ 미등록 거래처 포함 !"_s,
+         u"green"_s,
+         QString(),
+         QString(),
+         1,
+         1},
+        {{r(u"C1"_s, u"M1"_s, u"3"_s), r(u"C2"_s, u"M2"_s, u"3"_s)},
+         u"☞ 등록거래처!"_s,
+         u"blue"_s,
+         QString(),
+         QString(),
+         2,
+         0},
         // the first sent row decides: unanswered
         {{r(u"C1"_s, u"X"_s, u"3"_s), r(u"C2"_s, u"M2"_s, u"1"_s), r(u"C3"_s, u"M3"_s, u"0"_s)},
-         u"☞ 미등록 거래처 포함 !"_s, u"green"_s, u"☞ 견적의뢰 발송"_s, u"(미확인)"_s, 1, 0},
+         u"☞ 미등록 거래처 포함 !"_s,
+         u"green"_s,
+         u"☞ 견적의뢰 발송"_s,
+         u"(미확인)"_s,
+         1,
+         0},
         // answered, or deleted by the recipient
-        {{r(u"C2"_s, u"M2"_s, u"0"_s), r(u"C3"_s, u"M3"_s, u"1"_s)}, u"☞ 등록거래처!"_s, u"blue"_s,
-         u"☞ 견적의뢰 발송"_s, u"(확인)"_s, 0, 0},
-        {{r(u"C2"_s, u"M2"_s, u"2"_s)}, u"☞ 등록거래처!"_s, u"blue"_s, u"☞ 견적의뢰 발송"_s,
-         u"(확인)"_s, 0, 0},
+        {{r(u"C2"_s, u"M2"_s, u"0"_s), r(u"C3"_s, u"M3"_s, u"1"_s)},
+         u"☞ 등록거래처!"_s,
+         u"blue"_s,
+         u"☞ 견적의뢰 발송"_s,
+         u"(확인)"_s,
+         0,
+         0},
+        {{r(u"C2"_s, u"M2"_s, u"2"_s)},
+         u"☞ 등록거래처!"_s,
+         u"blue"_s,
+         u"☞ 견적의뢰 발송"_s,
+         u"(확인)"_s,
+         0,
+         0},
     };
     for (const Case &c : cases) {
         const RegistrationLabel label = registrationLabel(c.list);
@@ -105,15 +138,16 @@ TEST(InpFavRules, SendStart)
 
 TEST(InpFavRules, PopupLists)
 {
-    const QList<RfqRecipient> list = {r(u"C1"_s, u"M1"_s, u"1"_s), r(u"C2"_s, u"X"_s, u"3"_s),
+    const QList<RfqRecipient> list = {r(u"C1"_s, u"M1"_s, u"1"_s),   r(u"C2"_s, u"X"_s, u"3"_s),
                                       r(u"C3"_s, QString(), u"3"_s), r(u"C4"_s, u"M4"_s, u"0"_s),
-                                      r(u"C05"_s, u"M5"_s, u"2"_s), r(u"C6"_s, u"M6"_s, u"3"_s)};
+                                      r(u"C05"_s, u"M5"_s, u"2"_s),  r(u"C6"_s, u"M6"_s, u"3"_s)};
     const SendResultLists sent = sendResultLists(list);
     EXPECT_EQ(sent.sent, (QStringList{u"C1   : 상사C1"_s, u"C4   : 상사C4"_s, u"C05  : 상사C05"_s,
                                       u"C6   : 상사C6"_s}));
     EXPECT_EQ(sent.failed, (QStringList{u"C2   : 상사C2(서버이상)"_s, u"C3   : 상사C3(미등록)"_s}));
     const AnswerLists answers = answerLists(list);
-    EXPECT_EQ(answers.sent, (QStringList{u"C1   : 상사C1"_s, u"C4   : 상사C4"_s, u"C05  : 상사C05"_s}));
+    EXPECT_EQ(answers.sent,
+              (QStringList{u"C1   : 상사C1"_s, u"C4   : 상사C4"_s, u"C05  : 상사C05"_s}));
     EXPECT_EQ(answers.answered, (QStringList{u"C4   : 상사C4"_s, u"C05  : 상사C05(삭제)"_s}));
 }
 
@@ -134,7 +168,9 @@ TEST(InpFavRules, DeliveryGroups)
          {{u"C1"_s, u"M1"_s, u"h2"_s}, {u"C2"_s, u"M2"_s, u"h1"_s}, {u"C3"_s, u"M3"_s, u"h2"_s}},
          {{u"C1"_s, u"C3"_s}, {u"C2"_s}}},
         {"no server on record: alone; no member: not delivered",
-         {{u"C1"_s, u"M1"_s, QString()}, {u"C2"_s, u"M2"_s, QString()}, {u"C3"_s, QString(), u"h1"_s},
+         {{u"C1"_s, u"M1"_s, QString()},
+          {u"C2"_s, u"M2"_s, QString()},
+          {u"C3"_s, QString(), u"h1"_s},
           {u"C4"_s, u"M4"_s, u"h1"_s}},
          {{u"C1"_s}, {u"C2"_s}, {u"C4"_s}}},
     };
@@ -149,5 +185,5 @@ TEST(InpFavRules, NoticeText)
               "매출관리 => 견적서의뢰조회에서 내용을 확인하십시오."_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

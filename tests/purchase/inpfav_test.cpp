@@ -26,16 +26,19 @@ protected:
         PurchaseFixture::SetUp();
         // Suppliers: s1 on the other member server, s2 on the requester's own server, s3 on a
         // server on record that nothing answers at. C104 is no member of the network.
-        ASSERT_TRUE(base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s,
-                              {gone}));
-        const QList<std::pair<QString, QString>> members = {
-            {s1, net().member2Domain}, {s2, net().member1Domain}, {s3, gone}};
+        ASSERT_TRUE(
+            base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s,
+                      {gone}));
+        const QList<std::pair<QString, QString>> members = {{s1, net().member2Domain},
+                                                            {s2, net().member1Domain},
+                                                            {s3, gone}};
         for (int i = 0; i < members.size(); ++i) {
             const auto &[mid, server] = members[i];
             ASSERT_TRUE(base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', $2)"_s,
                                   {mid, server}));
-            ASSERT_TRUE(base.exec(u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', $2, $3)"_s,
-                                  {mid, cno[i], u"공급사"_s + QString::number(i + 1)}));
+            ASSERT_TRUE(base.exec(
+                u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', $2, $3)"_s,
+                {mid, cno[i], u"공급사"_s + QString::number(i + 1)}));
             ASSERT_TRUE(company.db.exec(
                 u"insert into customer(member_mid, ccode, cno, cname) values ($1, $2, $3, $4)"_s,
                 {company.mid, u"C10"_s + QString::number(i + 1), cno[i],
@@ -52,8 +55,9 @@ protected:
     {
         for (const QString &t : {u"assest"_s, u"favdetail"_s, u"favmast"_s})
             m2.exec(u"delete from %1 where %2 = $1"_s.arg(t, t == u"assest"_s ? u"aefmid"_s
-                                                           : t == u"favdetail"_s ? u"favmast_member_mid"_s
-                                                                                   : u"member_mid"_s),
+                                                             : t == u"favdetail"_s
+                                                                 ? u"favmast_member_mid"_s
+                                                                 : u"member_mid"_s),
                     {company.mid});
         for (const QString &t : {u"enter"_s, u"site"_s, u"customer"_s, u"item"_s, u"meitem"_s})
             m2.exec(u"delete from %1 where member_mid = $1"_s.arg(t), {company.mid});
@@ -92,10 +96,11 @@ protected:
     // aeccode:aetmid:aechk:basecode of each recipient row at the requester.
     QString recipientRows(PgSession &db)
     {
-        return db.value(u"select string_agg(aeccode || ':' || coalesce(aetmid, '') || ':' || "
-                        "coalesce(aechk, '') || ':' || coalesce(basecode, ''), ' ' order by aeccode) "
-                        "from assest where aefmid = $1"_s,
-                        {company.mid});
+        return db.value(
+            u"select string_agg(aeccode || ':' || coalesce(aetmid, '') || ':' || "
+            "coalesce(aechk, '') || ':' || coalesce(basecode, ''), ' ' order by aeccode) "
+            "from assest where aefmid = $1"_s,
+            {company.mid});
     }
     TfrmInpFav *openRequest()
     {
@@ -156,8 +161,10 @@ TEST_F(InpFav, ChoosingRecipientsReplacesTheWholeList)
     ASSERT_TRUE(w->replaceRecipients());
     // Each with the member id behind the customer (none for a customer that is no member).
     EXPECT_EQ(recipientRows(company.db), u"C102:%1:3: C103:%2:3: C104::3:"_s.arg(s2, s3));
-    EXPECT_EQ(server(u"select string_agg(distinct aetitle || aeedate, ',') from assest where aefmid = $1"_s),
-              u"철근 견적20261224"_s);
+    EXPECT_EQ(
+        server(
+            u"select string_agg(distinct aetitle || aeedate, ',') from assest where aefmid = $1"_s),
+        u"철근 견적20261224"_s);
     EXPECT_EQ(w->laFAVchk->text(), u"☞ 미등록 거래처 포함 !"_s);
     EXPECT_EQ(w->DBGrid1->model()->rowCount(), 3);
 }
@@ -209,24 +216,32 @@ TEST_F(InpFav, SendDeliversEachSupplierAndMarksTheFailedOne)
               u"C101:%1:1:%3 C102:%2:1:%3 C103:X:3: C104::3:"_s.arg(s1, s2, basecode));
     EXPECT_EQ(server(u"select basecode from favmast where member_mid = $1"_s), basecode);
     // The other server holds the request, its lines and only s1's own rows.
-    EXPECT_EQ(m2.value(u"select count(*) from favmast where member_mid = $1"_s, {company.mid}), u"1"_s);
-    EXPECT_EQ(m2.value(u"select count(*) from favdetail where favmast_member_mid = $1"_s, {company.mid}), u"2"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from favmast where member_mid = $1"_s, {company.mid}),
+              u"1"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from favdetail where favmast_member_mid = $1"_s,
+                       {company.mid}),
+              u"2"_s);
     EXPECT_EQ(recipientRows(m2), u"C101:%1:1:%2"_s.arg(s1, basecode));
-    EXPECT_EQ(m2.value(u"select string_agg(ccode, ',') from customer where member_mid = $1"_s, {company.mid}),
+    EXPECT_EQ(m2.value(u"select string_agg(ccode, ',') from customer where member_mid = $1"_s,
+                       {company.mid}),
               u"C101"_s);
     // Each supplier, signed in, reads its own recipient row only: s1 on the other server, s2
     // on the requester's own.
-    for (const auto &[mid, address] : {std::pair{s1, net().member2}, std::pair{s2, net().member1}}) {
+    for (const auto &[mid, address] :
+         {std::pair{s1, net().member2}, std::pair{s2, net().member1}}) {
         PgSession supplier(address, memberLogin(mid, address));
         EXPECT_EQ(supplier.value(u"select string_agg(aeccode || ':' || aetmid, ' ') from assest "
-                                 "where aefmid = $1"_s, {company.mid}),
+                                 "where aefmid = $1"_s,
+                                 {company.mid}),
                   (mid == s1 ? u"C101:"_s : u"C102:"_s) + mid);
     }
     // A notice for each supplier delivered: here for both, copied there for s1.
-    EXPECT_EQ(server(u"select string_agg(tmid, ',' order by tmid) from usernotice where mid = $1"_s),
+    EXPECT_EQ(server(
+                  u"select string_agg(tmid, ',' order by tmid) from usernotice where mid = $1"_s),
               QStringList({s1, s2}).join(u','));
     EXPECT_EQ(m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2 and "
-                       "userdesc like '%견적의뢰서가  도착했습니다!.%'"_s, {company.mid, s1}),
+                       "userdesc like '%견적의뢰서가  도착했습니다!.%'"_s,
+                       {company.mid, s1}),
               u"1"_s);
     // Sent: lines and boxes locked, the title open, the send still possible for C103.
     EXPECT_EQ(w->laAsschk->text(), u"☞ 견적의뢰 발송"_s);
@@ -246,8 +261,10 @@ TEST_F(InpFav, SendDeliversEachSupplierAndMarksTheFailedOne)
     EXPECT_FALSE(w->plTns->isVisibleTo(w));
 
     // s3's server is reached now: the later send delivers C103 alone; s1's copy stays.
-    ASSERT_TRUE(base.exec(u"update member set mserver = $2 where mid = $1"_s, {s3, net().member2Domain}));
-    ASSERT_TRUE(m2.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {s3, net().member2Domain}));
+    ASSERT_TRUE(
+        base.exec(u"update member set mserver = $2 where mid = $1"_s, {s3, net().member2Domain}));
+    ASSERT_TRUE(
+        m2.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {s3, net().member2Domain}));
     {
         MsgBoxScript script;
         script.answer(IDYES);
@@ -256,7 +273,9 @@ TEST_F(InpFav, SendDeliversEachSupplierAndMarksTheFailedOne)
     EXPECT_EQ(recipientRows(company.db),
               u"C101:%1:1:%4 C102:%2:1:%4 C103:%3:1:%4 C104::3:"_s.arg(s1, s2, s3, basecode));
     EXPECT_EQ(recipientRows(m2), u"C101:%1:1:%3 C103:%2:1:%3"_s.arg(s1, s3, basecode));
-    EXPECT_EQ(m2.value(u"select count(*) from favdetail where favmast_member_mid = $1"_s, {company.mid}), u"2"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from favdetail where favmast_member_mid = $1"_s,
+                       {company.mid}),
+              u"2"_s);
     EXPECT_FALSE(w->btnTnsF->isEnabled());
     {
         MsgBoxScript script;
@@ -268,8 +287,10 @@ TEST_F(InpFav, SendDeliversEachSupplierAndMarksTheFailedOne)
 TEST_F(InpFav, TwoSuppliersOnOneServerGetOneCopyWithTheirRows)
 {
     writeRequest();
-    ASSERT_TRUE(base.exec(u"update member set mserver = $2 where mid = $1"_s, {s3, net().member2Domain}));
-    ASSERT_TRUE(m2.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {s3, net().member2Domain}));
+    ASSERT_TRUE(
+        base.exec(u"update member set mserver = $2 where mid = $1"_s, {s3, net().member2Domain}));
+    ASSERT_TRUE(
+        m2.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {s3, net().member2Domain}));
     choose({u"C101"_s, u"C103"_s});
     TfrmInpFav *w = openRequest();
     ASSERT_NE(w, nullptr);
@@ -279,9 +300,11 @@ TEST_F(InpFav, TwoSuppliersOnOneServerGetOneCopyWithTheirRows)
     w->btnTnsFClick();
     EXPECT_EQ(script.texts().value(1), u"전송이 완료 되었습니다."_s);
     EXPECT_EQ(recipientRows(m2), u"C101:%1:1:202612130001 C103:%2:1:202612130001"_s.arg(s1, s3));
-    EXPECT_EQ(m2.value(u"select string_agg(ccode, ',' order by ccode) from customer where member_mid = $1"_s,
-                       {company.mid}),
-              u"C101,C103"_s);
+    EXPECT_EQ(
+        m2.value(
+            u"select string_agg(ccode, ',' order by ccode) from customer where member_mid = $1"_s,
+            {company.mid}),
+        u"C101,C103"_s);
 }
 
 TEST_F(InpFav, WithoutMembersNothingIsSent)
@@ -296,7 +319,8 @@ TEST_F(InpFav, WithoutMembersNothingIsSent)
     script.answer(IDYES);
     w->btnTnsFClick();
     EXPECT_EQ(script.texts().value(1), u"미등록거래처로 발송할 수 없습니다!"_s);
-    EXPECT_EQ(server(u"select coalesce(basecode, '') from favmast where member_mid = $1"_s), QString());
+    EXPECT_EQ(server(u"select coalesce(basecode, '') from favmast where member_mid = $1"_s),
+              QString());
     EXPECT_EQ(recipientRows(company.db), u"C104::3:"_s);
 }
 
@@ -339,7 +363,8 @@ TEST_F(InpFav, ViewOnlyAndAClosedDateLockTheRequest)
         MsgBoxScript script;
         (void)w->cdstDetail.deleteRecord();
         EXPECT_TRUE(script.shown().isEmpty());
-        EXPECT_EQ(server(u"select count(*) from favdetail where favmast_member_mid = $1"_s), u"2"_s);
+        EXPECT_EQ(server(u"select count(*) from favdetail where favmast_member_mid = $1"_s),
+                  u"2"_s);
         closeMdiChild(w);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -355,5 +380,5 @@ TEST_F(InpFav, ViewOnlyAndAClosedDateLockTheRequest)
     EXPECT_TRUE(w->btnResult->isVisibleTo(w));
 }
 
-} // namespace
-} // namespace korvo::test
+}   // namespace
+}   // namespace korvo::test

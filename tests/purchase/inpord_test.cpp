@@ -104,7 +104,8 @@ TEST_F(InpOrd, AnotherWarehouseLeavesNoTotalsOfTheOrderShownBefore)
 {
     order(u"20261210"_s, u"0001"_s, u"3"_s);
     ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 3000, omvat = 300, omtkumk = 3300, "
-                                "omsdate = '20261220' where site_member_mid = $1"_s, {company.mid}));
+                                "omsdate = '20261220' where site_member_mid = $1"_s,
+                                {company.mid}));
     orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
@@ -133,7 +134,8 @@ TEST_F(InpOrd, ATypedWarehouseCodeLeavesTheOrderShownBefore)
 {
     order(u"20261210"_s, u"0001"_s, u"3"_s);
     ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 3000, omvat = 300, omtkumk = 3300 "
-                                "where site_member_mid = $1"_s, {company.mid}));
+                                "where site_member_mid = $1"_s,
+                                {company.mid}));
     orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
@@ -179,11 +181,13 @@ TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)
         EXPECT_EQ(r.number, u"0001"_s);
         ASSERT_GE(script.shown().size(), 1);
         EXPECT_EQ(script.shown()[0].caption, u"새로운 전표를 추가하시겠습니까?."_s);
-        EXPECT_TRUE(script.shown()[0].text.contains(u"2026.12.13 일자에 0001번 전표를 추가합니다"_s))
+        EXPECT_TRUE(
+            script.shown()[0].text.contains(u"2026.12.13 일자에 0001번 전표를 추가합니다"_s))
             << qPrintable(script.shown()[0].text);
     }
-    EXPECT_EQ(server(u"select omchk || omccode || omsucode || omman || omcman || coalesce(ommid, '-') "
-                     "from ordmast where site_member_mid = $1"_s),
+    EXPECT_EQ(server(
+                  u"select omchk || omccode || omsucode || omman || omcman || coalesce(ommid, '-') "
+                  "from ordmast where site_member_mid = $1"_s),
               u"3C001##########김담당박현장-"_s);
     EXPECT_EQ(w->edtNo->text(), u"0001"_s);
     EXPECT_EQ(w->edtMan->text(), u"김담당"_s);
@@ -196,8 +200,9 @@ TEST_F(InpOrd, SentOrderIsShownLockedAndItsLinesStay)
 {
     order(u"20261211"_s, u"0001"_s, u"1"_s);
     orderLine(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s);
-    ASSERT_TRUE(company.db.exec(u"update ordmast set senddate = '20261212' where site_member_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update ordmast set senddate = '20261212' where site_member_mid = $1"_s,
+                        {company.mid}));
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->laOrdchk->text(), u"☞ 발주 미확인"_s);
@@ -205,7 +210,7 @@ TEST_F(InpOrd, SentOrderIsShownLockedAndItsLinesStay)
     EXPECT_EQ(w->lblSendDate->text(), u"발송일 :2026.12.12"_s);
     EXPECT_FALSE(w->btnTnsOrd->isEnabled());
     EXPECT_FALSE(w->btnDelete->isEnabled());
-    EXPECT_TRUE(w->btnTnsSlip->isEnabled());     // a sent order still becomes a receipt
+    EXPECT_TRUE(w->btnTnsSlip->isEnabled());   // a sent order still becomes a receipt
     EXPECT_TRUE(w->AdvGlowButton1->isEnabled());
     EXPECT_TRUE(w->dgrdExcute->isReadOnly());
     {
@@ -213,7 +218,8 @@ TEST_F(InpOrd, SentOrderIsShownLockedAndItsLinesStay)
         (void)w->cdstDetail.deleteRecord();
         EXPECT_TRUE(script.shown().isEmpty());   // refused without a word
     }
-    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"1"_s);
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
+              u"1"_s);
 
     // Confirmed by the supplier.
     ASSERT_TRUE(company.db.exec(u"update ordmast set omchk = '0' where site_member_mid = $1"_s,
@@ -256,7 +262,8 @@ TEST_F(InpOrd, LineDeleteFreesTheQuotationLineOnlyWithItsLastOrderLine)
     }
     EXPECT_EQ(server(flag), u"0"_s);
     EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
-    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
+              u"0"_s);
     {
         // No to a line delete keeps the line and says so.
         orderLine(u"20261211"_s, u"0001"_s, 3, u"000000000002"_s);
@@ -265,7 +272,8 @@ TEST_F(InpOrd, LineDeleteFreesTheQuotationLineOnlyWithItsLastOrderLine)
         script.answer(IDNO).answer(IDOK);
         (void)w->cdstDetail.deleteRecord();
         EXPECT_EQ(script.texts().value(1), u"사용자가 작업을 취소하였습니다."_s);
-        EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"1"_s);
+        EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
+                  u"1"_s);
     }
 }
 
@@ -290,7 +298,8 @@ TEST_F(InpOrd, ReceivedLineIsDeletedOnlyAfterSayingSoWithItsReceiptLinks)
         ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
     }
     EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
-    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
+              u"0"_s);
 }
 
 TEST_F(InpOrd, WholeOrderDeleteFreesItsQuotationLines)
@@ -309,7 +318,8 @@ TEST_F(InpOrd, WholeOrderDeleteFreesItsQuotationLines)
         EXPECT_EQ(script.texts(), (QStringList{u"전표를 삭제하시겠습니까? "_s,
                                                u"사용자가 작업을 취소하였습니다."_s}));
     }
-    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"2"_s);
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
+              u"2"_s);
     {
         MsgBoxScript script;
         script.answer(IDYES);
@@ -317,7 +327,8 @@ TEST_F(InpOrd, WholeOrderDeleteFreesItsQuotationLines)
         EXPECT_EQ(script.texts(), QStringList{u"전표를 삭제하시겠습니까? "_s});
     }
     EXPECT_EQ(server(u"select count(*) from ordmast where site_member_mid = $1"_s), u"0"_s);
-    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
+              u"0"_s);
     EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
     EXPECT_EQ(server(u"select fdchk from favdetail where favmast_member_mid = $1"_s), u"0"_s);
     EXPECT_EQ(w->cdstMast.recordCount(), 0);
@@ -396,10 +407,13 @@ TEST_F(InpOrd, LineEditsStoreAmountsAndRemarksAsTyped)
     MsgBoxScript script;
     ASSERT_TRUE(w->cdstDetail.post().ok());
     EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(script.texts().join(u" | "_s));
-    EXPECT_EQ(server(u"select odremark from orddetail where ordmast_site_member_mid = $1"_s), remark);
-    EXPECT_EQ(server(u"select odkumk::text || ':' || omkumk::text || ':' || omtkumk::text from orddetail, ordmast "
-                     "where ordmast_site_member_mid = $1 and site_member_mid = $1"_s),
-              u"2500.0:2500.0:2750.00"_s);
+    EXPECT_EQ(server(u"select odremark from orddetail where ordmast_site_member_mid = $1"_s),
+              remark);
+    EXPECT_EQ(
+        server(
+            u"select odkumk::text || ':' || omkumk::text || ':' || omtkumk::text from orddetail, ordmast "
+            "where ordmast_site_member_mid = $1 and site_member_mid = $1"_s),
+        u"2500.0:2500.0:2750.00"_s);
     EXPECT_EQ(w->edtTkumk->text().trimmed(), u"2,750"_s);
 }
 
@@ -418,7 +432,8 @@ TEST_F(InpOrd, ViewOnlyChangesNothing)
     MsgBoxScript script;
     (void)w->cdstDetail.deleteRecord();
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s), u"1"_s);
+    EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
+              u"1"_s);
 }
 
 TEST_F(InpOrd, CompanionViewsFollowTheCurrentLine)
@@ -459,7 +474,10 @@ TEST_F(InpOrd, CompanionViewsFollowTheCurrentLine)
         const FollowedLine &l = view->lines.last();
         EXPECT_EQ(l.stcode, u"000000000001"_s) << qPrintable(name);
         EXPECT_EQ(l.stname, u"시멘트"_s);
-        EXPECT_EQ(l.scode + l.date + l.no + l.ccode, u"$$$$" u"20261212" u"0001" u"C001"_s);
+        EXPECT_EQ(l.scode + l.date + l.no + l.ccode, u"$$$$"
+                                                     u"20261212"
+                                                     u"0001"
+                                                     u"C001"_s);
     }
     // A view closed with "작업종료" is left alone; another document's line reaches the others.
     views[u"frmViwCupr"_s]->closedOk = true;
@@ -467,7 +485,9 @@ TEST_F(InpOrd, CompanionViewsFollowTheCurrentLine)
     w->cdstMast.last();
     EXPECT_EQ(views[u"frmViwCupr"_s]->lines.size(), before);
     const FollowedLine &other = views[u"frmViwIo"_s]->lines.last();
-    EXPECT_EQ(other.stcode + other.no + other.ccode, u"000000000003" u"0002" u"C002"_s);
+    EXPECT_EQ(other.stcode + other.no + other.ccode, u"000000000003"
+                                                     u"0002"
+                                                     u"C002"_s);
     EXPECT_EQ(other.cname, u"한빛상사"_s);
 
     // Opened again, a view replaces the window's open one.
@@ -496,12 +516,14 @@ TEST_F(InpOrd, LineDueDateIsTypedAsADate)
     EXPECT_EQ(due.data().toString(), u"2026.12.24"_s);
     // The cell's editor carries the date mask.
     QStyleOptionViewItem option;
-    std::unique_ptr<QWidget> editor(w->dgrdExcute->itemDelegate()->createEditor(w->dgrdExcute, option, due));
+    std::unique_ptr<QWidget> editor(
+        w->dgrdExcute->itemDelegate()->createEditor(w->dgrdExcute, option, due));
     auto *box = qobject_cast<QLineEdit *>(editor.get());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->inputMask(), u"0000.00.00"_s);
 
-    const QString stored = u"select coalesce(odndate, '-') from orddetail where ordmast_site_member_mid = $1"_s;
+    const QString stored =
+        u"select coalesce(odndate, '-') from orddetail where ordmast_site_member_mid = $1"_s;
     struct Case
     {
         QString typed, expected;
@@ -541,12 +563,14 @@ TEST_F(InpOrd, PriceDialogRewritesTheOrderLines)
     });
     w->tbtnCuprClick();
     // Quantity 2 at the materials' first price (5,000 and 30,000), the order's totals with them.
-    EXPECT_EQ(server(u"select string_agg(odupr::integer || '/' || odkumk::integer, ' ' order by odsno) "
-                     "from orddetail where ordmast_site_member_mid = $1"_s),
-              u"5000/10000 30000/60000"_s);
-    EXPECT_EQ(server(u"select omkumk::integer from ordmast where site_member_mid = $1"_s), u"70000"_s);
+    EXPECT_EQ(
+        server(u"select string_agg(odupr::integer || '/' || odkumk::integer, ' ' order by odsno) "
+               "from orddetail where ordmast_site_member_mid = $1"_s),
+        u"5000/10000 30000/60000"_s);
+    EXPECT_EQ(server(u"select omkumk::integer from ordmast where site_member_mid = $1"_s),
+              u"70000"_s);
     EXPECT_EQ(w->edtKumk->text().trimmed(), u"70,000"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -101,25 +101,34 @@ TEST_F(OrdSend, TheOrderWindowsButtonSendsAndShowsTheOrderLocked)
 
 TEST_F(OrdSend, WithAndWithoutPricesArrivesAtTheSupplier)
 {
-    struct Case { bool prices; QString state, upr, total; };
-    for (const Case &c : {Case{true, u"1"_s, u"1500"_s, u"3300"_s}, Case{false, u"5"_s, u""_s, u""_s}}) {
+    struct Case
+    {
+        bool prices;
+        QString state, upr, total;
+    };
+    for (const Case &c :
+         {Case{true, u"1"_s, u"1500"_s, u"3300"_s}, Case{false, u"5"_s, u""_s, u""_s}}) {
         // The order is written again, as before its first send.
         ASSERT_TRUE(company.db.exec(u"update ordmast set omchk = '3' where site_member_mid = $1"_s,
                                     {company.mid}));
-        const QStringList shown = send([&](TfrmInpOrdChk &d) {
-            (c.prices ? d.rbPrice : d.rbNoPrice)->setChecked(true);
-        });
+        const QStringList shown =
+            send([&](TfrmInpOrdChk &d) { (c.prices ? d.rbPrice : d.rbNoPrice)->setChecked(true); });
         ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join(u" | "_s));
-        EXPECT_EQ(shown[0],
-                  u" 발주서 총금액이 3,300원입니다.\r\r 발송된 발주서는 재발송할 수 없습니다.\r\r (주)제림 ERP 프로그램을 사용하는 업체에 자료가 전송됩니다."_s);
+        EXPECT_EQ(
+            shown[0],
+            u" 발주서 총금액이 3,300원입니다.\r\r 발송된 발주서는 재발송할 수 없습니다.\r\r (주)제림 ERP 프로그램을 사용하는 업체에 자료가 전송됩니다."_s);
         EXPECT_EQ(shown[1], u"발주서 발송을 완료하였습니다."_s);
         EXPECT_EQ(order(u"omchk || '/' || ommid || '/' || basecode || '/' || senddate"_s),
                   c.state + u"/"_s + buyer + u"/202612100001/"_s + company.ctx.signIn.gsServerDate);
         // Read back at the supplier's server: the header, both lines, the sender's rows.
-        EXPECT_EQ(receiver(u"select omchk || '/' || ommid || '/' || coalesce(omtkumk::text, '') || '/' || omsdate from ordmast where site_member_mid = $1"_s),
-                  c.state + u"/"_s + buyer + u"/"_s + c.total + u"/20261220"_s);
-        EXPECT_EQ(receiver(u"select string_agg(stitem_stcode || ':' || odqty::text || ':' || coalesce(odupr::text, ''), ',' order by odsno) from orddetail where ordmast_site_member_mid = $1"_s),
-                  u"000000000001:1:"_s + c.upr + u",000000000002:1:"_s + c.upr);
+        EXPECT_EQ(
+            receiver(
+                u"select omchk || '/' || ommid || '/' || coalesce(omtkumk::text, '') || '/' || omsdate from ordmast where site_member_mid = $1"_s),
+            c.state + u"/"_s + buyer + u"/"_s + c.total + u"/20261220"_s);
+        EXPECT_EQ(
+            receiver(
+                u"select string_agg(stitem_stcode || ':' || odqty::text || ':' || coalesce(odupr::text, ''), ',' order by odsno) from orddetail where ordmast_site_member_mid = $1"_s),
+            u"000000000001:1:"_s + c.upr + u",000000000002:1:"_s + c.upr);
         EXPECT_EQ(receiver(u"select count(*) from meitem where member_mid = $1"_s), u"2"_s);
         EXPECT_EQ(receiver(u"select ccode || cname from customer where member_mid = $1"_s),
                   u"C001대한건설"_s);
@@ -127,33 +136,41 @@ TEST_F(OrdSend, WithAndWithoutPricesArrivesAtTheSupplier)
         EXPECT_EQ(w->cdstMast.fieldByName(u"omchk"_s).asString(), c.state);
         EXPECT_FALSE(w->btnTnsOrd->isEnabled());
     }
-    EXPECT_EQ(m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2 and userdesc = $3"_s,
-                       {company.mid, buyer,
-                        company.ctx.signIn.gsCompanyName
-                            + u" 에서 대한건설(으)로 발주서(2026.12.10)가 도착했습니다!\r\n매출관리 => 발주요청서관리에서 내용을 확인하세요."_s}),
-              u"2"_s);
+    EXPECT_EQ(
+        m2.value(
+            u"select count(*) from usernotice where mid = $1 and tmid = $2 and userdesc = $3"_s,
+            {company.mid, buyer,
+             company.ctx.signIn.gsCompanyName
+                 + u" 에서 대한건설(으)로 발주서(2026.12.10)가 도착했습니다!\r\n매출관리 => 발주요청서관리에서 내용을 확인하세요."_s}),
+        u"2"_s);
     const auto rows = base.query(
         u"select kind, reqphone, callphone, retext, msg from suredata where reqname = $1 and templatecode = 'ZERIM_S04'"_s,
         {company.ctx.signIn.gsCompanyName});
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].mid(0, 4), (QStringList{u"T"_s, u"01098765432"_s, u"01012345678"_s,
-                                             company.ctx.signIn.gsCompanyName
-                                                 + u" 에서 자재납품서가 도착했습니다! 확인요망"_s}));
-    EXPECT_EQ(rows[0][4], u"[발주서 도착안내] \\n"_s + company.ctx.signIn.gsCompanyName
-                              + u"에서 발주서가 도착했습니다. \\nKORVO판매재고관리 \u2013 매출관리 \u2013 발주요청에서 확인하시기 바랍니다. \\n\\n발주날짜 : 2026.12.10"_s);
+    EXPECT_EQ(rows[0].mid(0, 4),
+              (QStringList{u"T"_s, u"01098765432"_s, u"01012345678"_s,
+                           company.ctx.signIn.gsCompanyName
+                               + u" 에서 자재납품서가 도착했습니다! 확인요망"_s}));
+    EXPECT_EQ(
+        rows[0][4],
+        u"[발주서 도착안내] \\n"_s + company.ctx.signIn.gsCompanyName
+            + u"에서 발주서가 도착했습니다. \\nKORVO판매재고관리 \u2013 매출관리 \u2013 발주요청에서 확인하시기 바랍니다. \\n\\n발주날짜 : 2026.12.10"_s);
 }
 
 TEST_F(OrdSend, FailedCopyLeavesTheOrderSendable)
 {
-    const QString before = order(u"omchk || '/' || coalesce(ommid, '-') || '/' || coalesce(senddate, '-') || '/' || coalesce(basecode, '-')"_s);
+    const QString before = order(
+        u"omchk || '/' || coalesce(ommid, '-') || '/' || coalesce(senddate, '-') || '/' || coalesce(basecode, '-')"_s);
     ASSERT_EQ(before, u"3/-/-/-"_s);
     // A supplier without a server on record is a copy that failed.
     ASSERT_TRUE(base.exec(u"update member set mserver = null where mid = $1"_s, {buyer}));
     const QStringList shown = send();
     EXPECT_EQ(shown.value(1),
               u"거래처서버와 연결할 수 없어 발송되지않았습니다. 잠시후 다시 시도해 주십시오."_s);
-    EXPECT_EQ(order(u"omchk || '/' || coalesce(ommid, '-') || '/' || coalesce(senddate, '-') || '/' || coalesce(basecode, '-')"_s),
-              before);
+    EXPECT_EQ(
+        order(
+            u"omchk || '/' || coalesce(ommid, '-') || '/' || coalesce(senddate, '-') || '/' || coalesce(basecode, '-')"_s),
+        before);
     EXPECT_EQ(receiver(u"select count(*) from ordmast where site_member_mid = $1"_s), u"0"_s);
     EXPECT_EQ(notices(), u"0"_s);
     EXPECT_EQ(base.value(u"select count(*) from suredata where reqname = $1"_s,
@@ -169,7 +186,11 @@ TEST_F(OrdSend, FailedCopyLeavesTheOrderSendable)
 
 TEST_F(OrdSend, MobileNumberChecksStopTheSendWithNothingChanged)
 {
-    struct Case { std::function<void(TfrmInpOrdChk &)> prepare; QString message; };
+    struct Case
+    {
+        std::function<void(TfrmInpOrdChk &)> prepare;
+        QString message;
+    };
     const Case cases[] = {
         {[](TfrmInpOrdChk &d) { d.edtTo2->clear(); },
          u" SMS(문자)를 전송할 연락처를 정확히 입력하십시오."_s},
@@ -199,5 +220,5 @@ TEST_F(OrdSend, MobileNumberChecksStopTheSendWithNothingChanged)
     EXPECT_EQ(order(u"omchk"_s), u"1"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

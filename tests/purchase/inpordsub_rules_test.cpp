@@ -24,16 +24,24 @@ korvo::RequestLine requestLine(int sno, const QString &stcode, const QString &ma
     return {sno, stcode, u"000"_s, u"품목 "_s + stcode, u"규격"_s, u"개"_s, macode, d(qty)};
 }
 
-korvo::QuoteLine quote(const QString &supplier, int sno, const QString &name,
-                       const QString &macode, const char16_t *qty, const char16_t *upr,
-                       const QString &ownCode = {})
+korvo::QuoteLine quote(const QString &supplier, int sno, const QString &name, const QString &macode,
+                       const char16_t *qty, const char16_t *upr, const QString &ownCode = {})
 {
     const Decimal q = d(qty), u = d(upr);
-    return {supplier, sno, name, u"규격"_s, u"개"_s, macode, q, u, q * u, ownCode,
+    return {supplier,
+            sno,
+            name,
+            u"규격"_s,
+            u"개"_s,
+            macode,
+            q,
+            u,
+            q * u,
+            ownCode,
             ownCode.isEmpty() ? QString() : u"001"_s};
 }
 
-} // namespace
+}   // namespace
 
 TEST(QuoteSlots, OneSlotPerSupplierByCustomerCodeAtMostFive)
 {
@@ -55,16 +63,16 @@ TEST(CompareRows, BaseLinkMatchesEachEstimateLineOnceAndNeverSums)
 {
     const QList<korvo::QuoteSupplier> slots{supplier(u"A"_s, u"C1"_s), supplier(u"B"_s, u"C2"_s)};
     // Request lines 1 and 3 ask for the same base material; line 4 has none.
-    const QList<korvo::RequestLine> request{
-        requestLine(3, u"R3"_s, u"M1"_s, u"7"), requestLine(1, u"R1"_s, u"M1"_s, u"10"),
-        requestLine(2, u"R2"_s, u"M2"_s, u"2.5"), requestLine(4, u"R4"_s, QString(), u"1")};
-    const QList<korvo::QuoteLine> lines{
-        quote(u"A"_s, 1, u"a1"_s, u"M1"_s, u"10", u"100"),
-        quote(u"A"_s, 2, u"a2"_s, u"M2"_s, u"2.5", u"200"),
-        quote(u"A"_s, 3, u"a3"_s, u"M1"_s, u"7", u"90"),
-        quote(u"A"_s, 4, u"a4"_s, QString(), u"1", u"50"),
-        quote(u"B"_s, 1, u"b1"_s, u"M2"_s, u"3", u"210"),
-        quote(u"B"_s, 2, u"b2"_s, u"M9"_s, u"1", u"999")};
+    const QList<korvo::RequestLine> request{requestLine(3, u"R3"_s, u"M1"_s, u"7"),
+                                            requestLine(1, u"R1"_s, u"M1"_s, u"10"),
+                                            requestLine(2, u"R2"_s, u"M2"_s, u"2.5"),
+                                            requestLine(4, u"R4"_s, QString(), u"1")};
+    const QList<korvo::QuoteLine> lines{quote(u"A"_s, 1, u"a1"_s, u"M1"_s, u"10", u"100"),
+                                        quote(u"A"_s, 2, u"a2"_s, u"M2"_s, u"2.5", u"200"),
+                                        quote(u"A"_s, 3, u"a3"_s, u"M1"_s, u"7", u"90"),
+                                        quote(u"A"_s, 4, u"a4"_s, QString(), u"1", u"50"),
+                                        quote(u"B"_s, 1, u"b1"_s, u"M2"_s, u"3", u"210"),
+                                        quote(u"B"_s, 2, u"b2"_s, u"M9"_s, u"1", u"999")};
     const auto rows = korvo::compareRows(request, slots, lines, korvo::QuoteLink::Base);
     ASSERT_EQ(rows.size(), 3);
 
@@ -110,7 +118,7 @@ TEST(CompareRows, MemberLinkSharesLinesOfOneMaterialAcrossSlotsOnly)
     EXPECT_EQ(rows[0].slot[1].upr, Decimal(95));
     EXPECT_EQ(rows[0].slot[1].qty, Decimal(12));   // each slot its own quantity
     EXPECT_EQ(rows[1].stname, u"자갈"_s);
-    EXPECT_TRUE(rows[1].stcode.isEmpty());          // no material of the requester
+    EXPECT_TRUE(rows[1].stcode.isEmpty());   // no material of the requester
     EXPECT_EQ(rows[1].slot[1].upr, Decimal(33));
     EXPECT_EQ(rows[2].sno, Decimal(3));
     EXPECT_FALSE(rows[2].slot[0].quoted);

@@ -66,8 +66,9 @@ protected:
             "$2, $3, '##########', '1', '자재 견적', '김담당', '01', '02', '오전 납품', $4)"_s,
             {company.mid, kDate, kNo, kDate + kNo}))
             << qPrintable(company.db.error());
-        const QList<std::pair<const char16_t *, const char16_t *>> asked{
-            {u"000000000001", u"10"}, {u"000000000002", u"2.5"}, {u"000000000003", u"4"}};
+        const QList<std::pair<const char16_t *, const char16_t *>> asked{{u"000000000001", u"10"},
+                                                                         {u"000000000002", u"2.5"},
+                                                                         {u"000000000003", u"4"}};
         for (int i = 0; i < asked.size(); ++i) {
             ASSERT_TRUE(company.db.exec(
                 u"insert into favdetail (favmast_member_mid, favmast_fmscode, favmast_fmdate, "
@@ -132,8 +133,8 @@ protected:
         for (int i = 0; i < all.size(); ++i) {
             if (all[i].isEmpty())
                 continue;
-            const QString code = i < 3 ? u"S0000000000"_s + QString::number(i + 1)
-                                       : u"S00000000009"_s;
+            const QString code =
+                i < 3 ? u"S0000000000"_s + QString::number(i + 1) : u"S00000000009"_s;
             ASSERT_TRUE(company.db.exec(
                 u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, "
                 "edseq, stitem_stcode, edicode, edqty, edupr, edkumk) values ($1, $2, '0001', "
@@ -263,7 +264,7 @@ TEST_F(InpOrdSub, OrderFromSlotThreeKeepsFractionalQuantityAndShowsTheOrder)
         {company.mid});
     ASSERT_EQ(header.size(), 1);
     EXPECT_EQ(header[0].mid(1, 7), (QStringList{u"C303"_s, u"3"_s, u"김담당"_s, u"01"_s, u"02"_s,
-                                               u"오전 납품"_s, kDate + kNo}));
+                                                u"오전 납품"_s, kDate + kNo}));
     // The totals of the lines: 30000 + 7501.25 + 3600, and a tenth of it as tax.
     EXPECT_EQ(Decimal::fromText(header[0][8]), Decimal::fromText(u"41101.25"));
     EXPECT_EQ(Decimal::fromText(header[0][9]), Decimal::fromText(u"45211.375"));
@@ -272,10 +273,10 @@ TEST_F(InpOrdSub, OrderFromSlotThreeKeepsFractionalQuantityAndShowsTheOrder)
         "orddetail where ordmast_site_member_mid = $1 and ordmast_omdate = '20261213' "
         "order by odsno"_s,
         {company.mid});
-    const QList<QStringList> expected{
-        {u"1"_s, u"000000000001"_s, u"10"_s, u"3000"_s, u"30000"_s},
-        {u"2"_s, u"000000000002"_s, u"2.5"_s, u"3000.5"_s, u"7501.25"_s},
-        {u"3"_s, u"000000000003"_s, u"4"_s, u"900"_s, u"3600"_s}};
+    const QList<QStringList> expected{{u"1"_s, u"000000000001"_s, u"10"_s, u"3000"_s, u"30000"_s},
+                                      {u"2"_s, u"000000000002"_s, u"2.5"_s, u"3000.5"_s,
+                                       u"7501.25"_s},
+                                      {u"3"_s, u"000000000003"_s, u"4"_s, u"900"_s, u"3600"_s}};
     ASSERT_EQ(lines.size(), 3);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -344,7 +345,8 @@ TEST_F(InpOrdSub, OpenedByNameOnTheCurrentRequestOfTheRequestWindow)
         // No request window: said so, nothing opens.
         MsgBoxScript script;
         EXPECT_EQ(host.openForm(u"frmInpOrdSub"_s, u"견적 비교"_s), nullptr);
-        EXPECT_EQ(script.texts(), QStringList{u"견적을 비교할 견적의뢰서를 먼저 선택해 주십시오."_s});
+        EXPECT_EQ(script.texts(),
+                  QStringList{u"견적을 비교할 견적의뢰서를 먼저 선택해 주십시오."_s});
     }
     ASSERT_NE(host.openForm(u"frmInpFav"_s, u"견적의뢰서"_s), nullptr);
     int rows = -1;
@@ -358,5 +360,5 @@ TEST_F(InpOrdSub, OpenedByNameOnTheCurrentRequestOfTheRequestWindow)
     EXPECT_EQ(rows, 2);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

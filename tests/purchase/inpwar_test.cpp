@@ -23,8 +23,9 @@ protected:
     {
         header(u"warmast"_s, u"20261212"_s, no, state);
         if (!wmsign.isEmpty()) {
-            ASSERT_TRUE(company.db.exec(u"update warmast set wmsign = $2 where site_member_mid = $1"_s,
-                                        {company.mid, wmsign}));
+            ASSERT_TRUE(
+                company.db.exec(u"update warmast set wmsign = $2 where site_member_mid = $1"_s,
+                                {company.mid, wmsign}));
         }
     }
     void receiptLine(const QString &no, int sno, const QString &chk = QString())
@@ -99,7 +100,8 @@ TEST_F(InpWar, StateLocksAndRefusals)
         // The tax-invoice window is opened by name and named until it is in the program.
         MsgBoxScript script;
         w->btnTnsSlipClick();
-        EXPECT_EQ(script.texts(), QStringList{u"'세금계산서전송' 화면은 아직 준비되지 않았습니다."_s});
+        EXPECT_EQ(script.texts(),
+                  QStringList{u"'세금계산서전송' 화면은 아직 준비되지 않았습니다."_s});
         const TransferRequest &handed = w->handedTransfer();
         EXPECT_EQ(handed.giSlipKind, 13);
         EXPECT_EQ(handed.gsTnsNo, u"0001"_s);
@@ -110,8 +112,9 @@ TEST_F(InpWar, StateLocksAndRefusals)
     // Written, but a line already in a tax invoice is not deleted, nor the receipt.
     ASSERT_TRUE(company.db.exec(u"update warmast set wmchk = '3' where site_member_mid = $1"_s,
                                 {company.mid}));
-    ASSERT_TRUE(company.db.exec(u"update wardetail set wdchk = '1' where warmast_site_member_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update wardetail set wdchk = '1' where warmast_site_member_mid = $1"_s,
+                        {company.mid}));
     w->pMastOpen();
     EXPECT_FALSE(w->dgrdExcute->isReadOnly());
     {
@@ -120,7 +123,8 @@ TEST_F(InpWar, StateLocksAndRefusals)
         w->btnDeleteClick();
         ASSERT_EQ(script.texts().size(), 2);
         EXPECT_EQ(script.texts()[0], u"세금계산서로 전송된 자재입니다. 삭제할 수 없습니다."_s);
-        EXPECT_EQ(script.texts()[1], u"세금계산서로 전송된 자재가 있는 전표입니다. 삭제할 수 없습니다."_s);
+        EXPECT_EQ(script.texts()[1],
+                  u"세금계산서로 전송된 자재가 있는 전표입니다. 삭제할 수 없습니다."_s);
     }
     EXPECT_EQ(count(u"wardetail"_s, u"warmast_site_member_mid"_s), u"1"_s);
     EXPECT_EQ(count(u"warmast"_s, u"site_member_mid"_s), u"1"_s);
@@ -141,7 +145,9 @@ TEST_F(InpWar, ApprovalsBeforeTheReceiptGoes)
         w->btnDeleteClick();
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.shown()[0].caption, u" 결재내용삭제"_s);
-        EXPECT_EQ(script.shown()[0].text, u"이미 결재한 결재자가 있습니다.\r\r 결재자 1 : [U1] 김담당\r\r 삭제하시겠습니까 ? "_s);
+        EXPECT_EQ(
+            script.shown()[0].text,
+            u"이미 결재한 결재자가 있습니다.\r\r 결재자 1 : [U1] 김담당\r\r 삭제하시겠습니까 ? "_s);
         EXPECT_TRUE(script.shown()[0].flags & MB_DEFBUTTON2);
     }
     EXPECT_EQ(count(u"signlist"_s, u"member_mid"_s), u"2"_s);
@@ -151,7 +157,10 @@ TEST_F(InpWar, ApprovalsBeforeTheReceiptGoes)
         host.setMenuTag(u"mitmSanction"_s, 1);
         MsgBoxScript script;
         w->btnDeleteClick();
-        EXPECT_EQ(script.texts(), QStringList{u"결재내용이 있는 전표입니다.\r\r결재 권한이 있는 사용자만 삭제할 수 있습니다."_s});
+        EXPECT_EQ(
+            script.texts(),
+            QStringList{
+                u"결재내용이 있는 전표입니다.\r\r결재 권한이 있는 사용자만 삭제할 수 있습니다."_s});
         host.setMenuTag(u"mitmSanction"_s, 0);
     }
     // Only unsigned approvals: no question about them; they go with the receipt.
@@ -180,7 +189,8 @@ TEST_F(InpWar, NewReceiptForTheChosenSupplier)
     ASSERT_TRUE(r.inserted);
     EXPECT_EQ(server(u"select site_scode || wmno || wmchk || wmccode || wmsucode || wmman "
                      "from warmast where site_member_mid = $1"_s),
-              u"W20001" u"3C002##########김담당"_s);
+              u"W20001"
+              u"3C002##########김담당"_s);
     EXPECT_EQ(w->edtCustName->text(), u"한빛상사"_s);
     EXPECT_FALSE(w->dgrdExcute->isReadOnly());
 }
@@ -196,8 +206,9 @@ TEST_F(InpWar, RelatedSlipsFollowTheLineAndOpenTheOrder)
     receiptLine(u"0001"_s, 1);
     line(u"wardetail"_s, u"20261212"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"500"_s);
     link(u"11"_s, u"20261210"_s, u"0001"_s, 1, u"13"_s, u"20261212"_s, u"0001"_s, 1);
-    ASSERT_TRUE(company.db.exec(u"update relslip set rpccode = 'C001', rnccode = 'C001' where rmid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update relslip set rpccode = 'C001', rnccode = 'C001' where rmid = $1"_s,
+                        {company.mid}));
     registerSalesForms(host.forms());
     TfrmInpWar *w = openWar();
     ASSERT_TRUE(w);
@@ -238,9 +249,10 @@ TEST_F(InpWar, OpenAtFindsTheReceiptOfTheGivenWarehouse)
     header(u"warmast"_s, u"20261212"_s, u"0001"_s, u"3"_s, u"C002"_s, u"W2"_s);
     line(u"wardetail"_s, u"20261212"_s, u"0001"_s, 1, u"000000000003"_s, u"1"_s, u"900"_s,
          QString(), u"W2"_s);
-    ASSERT_TRUE(company.db.exec(u"update warmast set wmman = case site_scode when 'W2' then '이입고' "
-                                "else '김입고' end where site_member_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update warmast set wmman = case site_scode when 'W2' then '이입고' "
+                        "else '김입고' end where site_member_mid = $1"_s,
+                        {company.mid}));
     header(u"warmast"_s, u"20261213"_s, u"0001"_s, u"3"_s);
     TfrmInpWar *w = openWar();
     ASSERT_TRUE(w);
@@ -262,5 +274,5 @@ TEST_F(InpWar, OpenAtFindsTheReceiptOfTheGivenWarehouse)
     }
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -57,7 +57,8 @@ OrdMailValues values()
     v.supplierFax = u"051) 111-3333"_s;
     v.contact = u"박과장"_s;
     v.today = u"2026-12-13"_s;
-    v.currentLine = {u"모래"_s, u"25kg"_s, u"포"_s, u"3"_s, u"1500"_s, u"4500"_s, u"20261220"_s, u"비고"_s};
+    v.currentLine = {u"모래"_s, u"25kg"_s, u"포"_s,       u"3"_s,
+                     u"1500"_s, u"4500"_s, u"20261220"_s, u"비고"_s};
     return v;
 }
 
@@ -71,15 +72,17 @@ TEST(OrdMailTemplate, PageAndBlockWithEveryValue)
     const auto body = korvo::fillOrderTemplate(templateOf(200), values(), kLines);
     ASSERT_TRUE(body.refusal.isEmpty());
     ASSERT_EQ(body.lines.size(), 162 + 2 * 31 + 7);
-    EXPECT_EQ(body.lines[0],
-              u"본사창고     [$$$$]|2026.12.5|0001|김담당|3,300||대한건설|2026.12.20|현금|현장도착||"
-              "3,000|300|급함 &amp; 주의||서울시 중구 1|시험건자재|홍대표|111-11-11111|02-123-4567|"
-              "02-765-4321|김담당|부산시 동구 2|대한건설|김사장|222-22-22222|051) 111-2222|"
-              "051) 111-3333|박과장|2026-12-13"_s);
+    EXPECT_EQ(
+        body.lines[0],
+        u"본사창고     [$$$$]|2026.12.5|0001|김담당|3,300||대한건설|2026.12.20|현금|현장도착||"
+        "3,000|300|급함 &amp; 주의||서울시 중구 1|시험건자재|홍대표|111-11-11111|02-123-4567|"
+        "02-765-4321|김담당|부산시 동구 2|대한건설|김사장|222-22-22222|051) 111-2222|"
+        "051) 111-3333|박과장|2026-12-13"_s);
     // Outside the block the line placeholders take the current line.
     EXPECT_EQ(body.lines[1], u"모래 / 25kg|포|3|1,500|4,500|2026.12.20|비고"_s);
     // The block once per line, in the lines' order; names keep their angle brackets visible.
-    EXPECT_EQ(body.lines[162], u"<tr>철근 <&nbsp;D10&nbsp;> / 8m|본|2.5|1,234.5|3,086.25|..|A&amp;B"_s);
+    EXPECT_EQ(body.lines[162],
+              u"<tr>철근 <&nbsp;D10&nbsp;> / 8m|본|2.5|1,234.5|3,086.25|..|A&amp;B"_s);
     EXPECT_EQ(body.lines[192], u"</tr>"_s);
     EXPECT_EQ(body.lines[193], u"<tr>시멘트 / 40kg|포|10|6,000|60,000|2026.12.24|"_s);
     EXPECT_EQ(body.lines.last(), u"L200"_s);
@@ -93,18 +96,24 @@ TEST(OrdMailTemplate, WithoutPricesEveryAmountStaysEmpty)
     const auto body = korvo::fillOrderTemplate(templateOf(193), v, kLines);
     ASSERT_EQ(body.lines.size(), 162 + 2 * 31);
     EXPECT_TRUE(body.lines[0].startsWith(u"본사창고     [$$$$]|2026.12.5|0001|김담당||"_s));
-    EXPECT_TRUE(body.lines[0].contains(u"|..|현금|현장도착||||급함"_s)) << qPrintable(body.lines[0]);
+    EXPECT_TRUE(body.lines[0].contains(u"|..|현금|현장도착||||급함"_s))
+        << qPrintable(body.lines[0]);
     EXPECT_EQ(body.lines[1], u"모래 / 25kg|포|3|||2026.12.20|비고"_s);
     EXPECT_EQ(body.lines[162], u"<tr>철근 <&nbsp;D10&nbsp;> / 8m|본|2.5|||..|A&amp;B"_s);
 }
 
 TEST(OrdMailTemplate, TemplateSizes)
 {
-    struct Case { int size; int lines; bool refused; };
+    struct Case
+    {
+        int size;
+        int lines;
+        bool refused;
+    };
     const Case cases[] = {
         {150, 150, false},   // no block: the order's lines are not listed
         {162, 162, false},
-        {163, 0, true},      // ends on the block's first line
+        {163, 0, true},   // ends on the block's first line
         {192, 0, true},
         {193, 162 + 2 * 31, false},
         {230, 162 + 2 * 31 + 37, false},
@@ -121,4 +130,4 @@ TEST(OrdMailTemplate, TemplateSizes)
     EXPECT_EQ(korvo::fillOrderTemplate(templateOf(200), values(), {}).lines.size(), 162 + 7);
 }
 
-} // namespace
+}   // namespace

@@ -29,9 +29,11 @@ namespace {
 QByteArray templateFile()
 {
     return cp949::encode(test::htmlTemplate(
-        200, {{2, u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ|ⓗ|ⓘ|ⓙ|ⓚ</p><p>㉠|㉡|ⓣ|ⓥ|ⓧ|ⓨ|①|②|③|④</p>"_s},
-              {3, u"<p>⑤|⑥|⑦|⑧|⑨|⑩|⑪|⑫|㉢</p>"_s},
-              {163, u"<tr><td>ⓜ</td><td>ⓝ</td><td>ⓞ</td><td>ⓟ</td><td>ⓠ</td><td>ⓡ</td><td>ⓢ</td></tr>"_s}}));
+        200,
+        {{2, u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ|ⓗ|ⓘ|ⓙ|ⓚ</p><p>㉠|㉡|ⓣ|ⓥ|ⓧ|ⓨ|①|②|③|④</p>"_s},
+         {3, u"<p>⑤|⑥|⑦|⑧|⑨|⑩|⑪|⑫|㉢</p>"_s},
+         {163,
+          u"<tr><td>ⓜ</td><td>ⓝ</td><td>ⓞ</td><td>ⓟ</td><td>ⓠ</td><td>ⓡ</td><td>ⓢ</td></tr>"_s}}));
 }
 
 // The order of the send fixture with a material name that holds angle brackets, a line due date,
@@ -72,8 +74,9 @@ protected:
     }
     int queued()
     {
-        return base.value(u"select count(*) from suredata where reqname = $1"_s,
-                          {company.ctx.signIn.gsCompanyName})
+        return base
+            .value(u"select count(*) from suredata where reqname = $1"_s,
+                   {company.ctx.signIn.gsCompanyName})
             .toInt();
     }
 
@@ -123,7 +126,8 @@ TEST_F(OrdMail, OrderReachesTheSupplierByMail)
     const QString page = cp949::decode(parts[0].body);
     for (const QChar mark : u"ⓐⓑⓒⓓⓔⓕⓖⓗⓘⓙⓚⓜⓝⓞⓟⓠⓡⓢⓣⓥⓧⓨ①②③④⑤⑥⑦⑧⑨⑩⑪⑫㉠㉡㉢"_s)
         EXPECT_FALSE(page.contains(mark)) << QString(mark).toStdString();
-    EXPECT_TRUE(page.contains(u"<p>본사창고     [$$$$]|2026.12.10|0001|김담당|"_s)) << qPrintable(page.left(300));
+    EXPECT_TRUE(page.contains(u"<p>본사창고     [$$$$]|2026.12.10|0001|김담당|"_s))
+        << qPrintable(page.left(300));
     EXPECT_TRUE(page.contains(u"|대한건설|2026.12.20|"_s));
     EXPECT_TRUE(page.contains(u"|서울시 중구 1 &lt;본관&gt;|"_s));
     EXPECT_TRUE(page.contains(u"|02-123-4567|02-765-4321</p>"_s));
@@ -137,14 +141,16 @@ TEST_F(OrdMail, OrderReachesTheSupplierByMail)
     EXPECT_EQ(order(u"omchk || '/' || ommid || '/' || coalesce(senddate, '-')"_s),
               u"4/"_s + buyer + u"/-"_s);
     EXPECT_EQ(w->cdstMast.fieldByName(u"omchk"_s).asString(), u"4"_s);
-    EXPECT_EQ(m2.value(u"select userdesc from usernotice where mid = $1 and tmid = $2"_s,
-                       {company.mid, buyer}),
-              company.ctx.signIn.gsCompanyName
-                  + u" 에서 대한건설(으)로 발주서(2026.12.10)를 메일로 보냈습니다!\r\n받은 메일함에서 내용을 확인하세요."_s);
-    EXPECT_EQ(base.value(u"select kind || templatecode || '/' || msg from suredata where reqname = $1"_s,
-                         {company.ctx.signIn.gsCompanyName}),
-              u"SZERIM_S01/"_s + company.ctx.signIn.gsCompanyName
-                  + u" 에서 자재납품서가 도착했습니다! 확인요망"_s);
+    EXPECT_EQ(
+        m2.value(u"select userdesc from usernotice where mid = $1 and tmid = $2"_s,
+                 {company.mid, buyer}),
+        company.ctx.signIn.gsCompanyName
+            + u" 에서 대한건설(으)로 발주서(2026.12.10)를 메일로 보냈습니다!\r\n받은 메일함에서 내용을 확인하세요."_s);
+    EXPECT_EQ(
+        base.value(u"select kind || templatecode || '/' || msg from suredata where reqname = $1"_s,
+                   {company.ctx.signIn.gsCompanyName}),
+        u"SZERIM_S01/"_s + company.ctx.signIn.gsCompanyName
+            + u" 에서 자재납품서가 도착했습니다! 확인요망"_s);
     // Nothing was copied: the order is not in the supplier's inbox.
     EXPECT_EQ(receiver(u"select count(*) from ordmast where site_member_mid = $1"_s), u"0"_s);
 }
@@ -196,9 +202,10 @@ TEST_F(OrdMail, StopsBeforeTheWindowWhenSomethingIsMissing)
         MsgBoxScript script;
         dialog.AdvGlowButton3Click();   // no template file
         EXPECT_EQ(script.texts(),
-                  QStringList{u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 "_s
-                              + templateFolder(TfrmInpOrdChk::templatePath())
-                              + u" 로 다운로드 받으십시오."_s});
+                  QStringList{
+                      u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 "_s
+                      + templateFolder(TfrmInpOrdChk::templatePath())
+                      + u" 로 다운로드 받으십시오."_s});
     }
     // A template ending inside the line block is refused.
     QStringList lines;
@@ -213,17 +220,19 @@ TEST_F(OrdMail, StopsBeforeTheWindowWhenSomethingIsMissing)
         EXPECT_TRUE(script.texts()[0].startsWith(u"발주서 기초화일의 형식이 올바르지 않습니다."_s));
     }
     // Without the member's own address the window does not open.
-    ASSERT_TRUE(company.db.exec(u"update enter set eemail = null where member_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update enter set eemail = null where member_mid = $1"_s, {company.mid}));
     TfrmInpOrdChk again(company.ctx, host, *w, w);
     ASSERT_TRUE(again.FormCreate());
     again.chkSMS->setChecked(false);
     MsgBoxScript script;
     again.AdvGlowButton3Click();
-    EXPECT_EQ(script.texts(),
-              QStringList{u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s});
+    EXPECT_EQ(
+        script.texts(),
+        QStringList{
+            u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s});
     EXPECT_EQ(order(u"omchk"_s), u"3"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

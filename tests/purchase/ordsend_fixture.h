@@ -50,8 +50,8 @@ protected:
     }
     void TearDown() override
     {
-        removeRows({{u"orddetail"_s, u"ordmast_site_member_mid"_s},
-                    {u"ordmast"_s, u"site_member_mid"_s}});
+        removeRows(
+            {{u"orddetail"_s, u"ordmast_site_member_mid"_s}, {u"ordmast"_s, u"site_member_mid"_s}});
     }
 
     // Runs the dialog's send with the boxes as `prepare` leaves them; answers every question
@@ -75,4 +75,4 @@ protected:
     TfrmInpOrd *w = nullptr;
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

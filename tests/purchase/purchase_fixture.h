@@ -61,8 +61,7 @@ protected:
         host.show();
     }
 
-    template<typename W>
-    W *open(const QString &formName, const QString &caption)
+    template <typename W> W *open(const QString &formName, const QString &caption)
     {
         auto *w = qobject_cast<W *>(host.openForm(formName, caption));
         EXPECT_NE(w, nullptr);
@@ -76,8 +75,8 @@ protected:
         const QString m = table.left(1) + u"m"_s;
         ASSERT_TRUE(company.db.exec(
             u"insert into %1 (site_member_mid, site_scode, %2date, %2no, %2sucode, %2ccode, %2chk, "
-            "%2kumk, %2vat, %2tkumk) values ($1, $2, $3, $4, '##########', $5, $6, 0, 0, 0)"_s
-                .arg(table, m),
+            "%2kumk, %2vat, %2tkumk) values ($1, $2, $3, $4, '##########', $5, $6, 0, 0, 0)"_s.arg(
+                table, m),
             {company.mid, scode, date, no, ccode, state}))
             << qPrintable(company.db.error());
     }
@@ -93,8 +92,7 @@ protected:
             u"insert into %1 (%2site_member_mid, %2site_scode, %2%3date, %2%3no, %4sno, %4seq, "
             "stitem_stcode, %4icode, %4qty, %4upr, %4kumk, %4chk) values ($1, $2, $3, $4, "
             "$5::numeric, $5::numeric, $6, '000', $7::numeric, $8::numeric, "
-            "$7::numeric * $8::numeric, $9)"_s
-                .arg(lineTable, h, m, d),
+            "$7::numeric * $8::numeric, $9)"_s.arg(lineTable, h, m, d),
             {company.mid, scode, date, no, QString::number(sno), stcode, qty, upr,
              chk.isEmpty() ? std::optional<QString>() : std::optional<QString>(chk)}))
             << qPrintable(company.db.error());
@@ -118,4 +116,4 @@ protected:
     FakeHost host{company.ctx};
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

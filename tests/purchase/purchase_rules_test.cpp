@@ -19,8 +19,9 @@ struct LockCase
 
 void expectLock(const SlipLock &l, const LockCase &c)
 {
-    const QString at = u"view %1 open %2 state '%3'"_s.arg(c.viewOnly).arg(c.dateOpen).arg(
-        QString::fromUtf16(c.state));
+    const QString at = u"view %1 open %2 state '%3'"_s.arg(c.viewOnly)
+                           .arg(c.dateOpen)
+                           .arg(QString::fromUtf16(c.state));
     EXPECT_EQ(l.insert, c.insert) << qPrintable(at);
     EXPECT_EQ(l.header, c.header) << qPrintable(at);
     EXPECT_EQ(l.headerBoxes, c.editable) << qPrintable(at);
@@ -116,7 +117,8 @@ TEST(PurchaseRules, DeleteQuestions)
     EXPECT_EQ(written.text, u"삭제하시겠습니까? "_s);
     EXPECT_EQ(written.cancelMessage, u"사용자가 작업을 취소하였습니다."_s);
 
-    EXPECT_EQ(orderDelete(u"4"_s).text, u"거래처에 메일로 발송된 발주서전표입니다. 삭제하시겠습니까?"_s);
+    EXPECT_EQ(orderDelete(u"4"_s).text,
+              u"거래처에 메일로 발송된 발주서전표입니다. 삭제하시겠습니까?"_s);
     EXPECT_EQ(orderDelete(u"3"_s).caption, u"전표삭제"_s);
 
     EXPECT_EQ(receiptLineDelete(u"0"_s, false).text, u"삭제할 수 없습니다."_s);
@@ -124,5 +126,5 @@ TEST(PurchaseRules, DeleteQuestions)
     EXPECT_FALSE(receiptLineDelete(u"3"_s, false).refused);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

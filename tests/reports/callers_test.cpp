@@ -124,5 +124,5 @@ TEST_F(EstimateCaller, EstimateWindowPreviewsItsEstimate)
     EXPECT_TRUE(pages[0].contains(u"합계금액 :  일금 삼백삼십원정  (￦330) 부가세 포함"_s));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -66,9 +66,9 @@ protected:
 
     report::ReportDocument run(const PrintRequest &r, QObject *owner = nullptr)
     {
-        ReportRunOutcome out = pReportRun(company.ctx, r, u"견적서"_s, u"Q202000"_s,
-                                          u"qrptQ202000"_s, u"qbndPHead"_s, u"qbndPFoot"_s,
-                                          owner, 2);
+        ReportRunOutcome out =
+            pReportRun(company.ctx, r, u"견적서"_s, u"Q202000"_s, u"qrptQ202000"_s, u"qbndPHead"_s,
+                       u"qbndPFoot"_s, owner, 2);
         EXPECT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
         return out.document ? *out.document : report::ReportDocument();
     }
@@ -125,11 +125,11 @@ TEST_F(EstimatePrint, CentreRangeGivesAPageRunPerEstimate)
     EXPECT_EQ(texts(doc, 2, u"qrdSno"_s), QStringList({u"1"_s, u"2"_s, u"3"_s}));
 
     // Nobody chosen: nothing to print, told.
-    ASSERT_TRUE(company.db.exec(u"update tm_customer set tm_chk = '1' where tm_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update tm_customer set tm_chk = '1' where tm_mid = $1"_s, {company.mid}));
     MsgBoxScript script;
-    ReportRunOutcome none = pReportRun(company.ctx, r, u"견적서"_s, u"Q202000"_s,
-                                       u"qrptQ202000"_s, {}, {}, &centre, 2);
+    ReportRunOutcome none =
+        pReportRun(company.ctx, r, u"견적서"_s, u"Q202000"_s, u"qrptQ202000"_s, {}, {}, &centre, 2);
     EXPECT_EQ(none.status, ReportRunOutcome::NoData);
     EXPECT_EQ(script.texts(), QStringList{u"지정된 범위안에 출력할 내용이 없습니다."_s});
 }
@@ -178,9 +178,8 @@ TEST_F(EstimatePrint, LongEstimateContinuesUnderTheShortHead)
 
     company.ctx.SQLConnection.close();
     MsgBoxScript script;
-    ReportRunOutcome failed = pReportRun(company.ctx, windowRequest(u"202612100001"_s),
-                                         u"견적서"_s, u"Q202000"_s, u"qrptQ202000"_s, {}, {},
-                                         nullptr, 2);
+    ReportRunOutcome failed = pReportRun(company.ctx, windowRequest(u"202612100001"_s), u"견적서"_s,
+                                         u"Q202000"_s, u"qrptQ202000"_s, {}, {}, nullptr, 2);
     EXPECT_EQ(failed.status, ReportRunOutcome::QueryFailed);
 }
 
@@ -197,8 +196,8 @@ TEST_F(EstimatePrint, PdfTextOfOneEstimate)
     const QString file = dir.filePath(u"estimate.pdf"_s);
     ASSERT_TRUE(report::PdfExport::write(run(windowRequest(u"202612100001"_s)), file));
     const QString text = test::squeezed(test::pdfText(file, 1));
-    const QString path = qEnvironmentVariable("KORVO_SOURCE_DIR")
-                         + u"/tests/reports/fixtures/estimate.txt"_s;
+    const QString path =
+        qEnvironmentVariable("KORVO_SOURCE_DIR") + u"/tests/reports/fixtures/estimate.txt"_s;
     QFile stored(path);
     if (qEnvironmentVariableIsSet("KORVO_UPDATE_FIXTURES")) {
         ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
@@ -209,5 +208,5 @@ TEST_F(EstimatePrint, PdfTextOfOneEstimate)
     EXPECT_EQ(text.toStdString(), QString::fromUtf8(stored.readAll()).trimmed().toStdString());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

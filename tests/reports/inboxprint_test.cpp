@@ -27,18 +27,22 @@ protected:
         FormRegistry forms;
         registerReportForms(forms);
         // a's site S2 with its manager and phones, a's company phones, the terms.
-        ASSERT_TRUE(m1.exec(u"update site set smanager = '박소장', sm_hp1 = '010-1111-2222', "
-                            "ddd_ddno = '02', stel = '123-4567', ddd_ddno_fax = null, "
-                            "sfax = '765-4321', saddr2 = '중구' where member_mid = $1 and scode = 'S2'"_s,
-                            {a}))
+        ASSERT_TRUE(
+            m1.exec(u"update site set smanager = '박소장', sm_hp1 = '010-1111-2222', "
+                    "ddd_ddno = '02', stel = '123-4567', ddd_ddno_fax = null, "
+                    "sfax = '765-4321', saddr2 = '중구' where member_mid = $1 and scode = 'S2'"_s,
+                    {a}))
             << qPrintable(m1.error());
-        ASSERT_TRUE(m1.exec(u"update enter set eowner = '홍길동', ddd_ddno = '051', etel = '222-3333' "
-                            "where member_mid = $1"_s, {a}));
+        ASSERT_TRUE(
+            m1.exec(u"update enter set eowner = '홍길동', ddd_ddno = '051', etel = '222-3333' "
+                    "where member_mid = $1"_s,
+                    {a}));
         for (const QString &mid : {b, c})
             ASSERT_TRUE(member(mid).exec(
                 u"insert into enter(member_mid, ecode, eno, ename, eowner) values ($1::text, '00', "
                 "$1::text || '-no', '받는상사 ' || $1::text, '김대표') on conflict (member_mid, ecode) do "
-                "update set ename = excluded.ename, eowner = excluded.eowner"_s, {mid}))
+                "update set ename = excluded.ename, eowner = excluded.eowner"_s,
+                {mid}))
                 << qPrintable(member(mid).error());
         ASSERT_TRUE(openMember(ctxB, b, net().member2));
         ASSERT_TRUE(openMember(ctxC, c, net().member1));
@@ -78,11 +82,10 @@ protected:
 
     static ReportRunOutcome run(AppContext &ctx, const QString &code, const PrintRequest &r)
     {
-        return pReportRun(ctx, r, code, code, u"qrpt"_s + code, u"qbndPHead"_s,
-                          u"qbndPFoot"_s, nullptr, 2);
+        return pReportRun(ctx, r, code, code, u"qrpt"_s + code, u"qbndPHead"_s, u"qbndPFoot"_s,
+                          nullptr, 2);
     }
-    static report::ReportDocument built(AppContext &ctx, const QString &code,
-                                        const PrintRequest &r)
+    static report::ReportDocument built(AppContext &ctx, const QString &code, const PrintRequest &r)
     {
         MsgBoxScript script;
         ReportRunOutcome o = run(ctx, code, r);
@@ -125,16 +128,20 @@ TEST_F(InboxPrint, PrintsOfDocumentsCopiedToTheOtherServer)
 {
     writeOrder(b);
     ASSERT_TRUE(m1.exec(u"update ordmast set basecode = '202612100001', omrefer1 = '오전 납품' "
-                        "where site_member_mid = $1"_s, {a}));
+                        "where site_member_mid = $1"_s,
+                        {a}));
     // The site's contact person and sub-contract live on a's server; the copy carries them.
     ASSERT_TRUE(m1.exec(u"insert into sitenote(member_mid, scode, nbalname, nbalhp) "
-                        "values ($1, 'S2', '이반장', '010-3333-4444')"_s, {a}))
+                        "values ($1, 'S2', '이반장', '010-3333-4444')"_s,
+                        {a}))
         << qPrintable(m1.error());
     ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::PurchaseOrder,
-                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b).done);
+                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b)
+                    .done);
     writeRequest(b);
     ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::Quotation,
-                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b).done);
+                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b)
+                    .done);
 
     const report::ReportDocument order = built(ctxB, u"Q307002"_s, orderRequest(a));
     // M9: a has no such row; its line prints without a name.
@@ -147,8 +154,7 @@ TEST_F(InboxPrint, PrintsOfDocumentsCopiedToTheOtherServer)
     EXPECT_EQ(texts(built(ctxB, u"Q307002"_s, orderRequest(a, u"1"_s)), u"QRDBText14"_s),
               QStringList{u"골조공사"_s});
     EXPECT_EQ(texts(order, u"QRExprTel"_s), QStringList{u"02-123-4567 / 765-4321"_s});
-    EXPECT_EQ(texts(order, u"QRDBText19"_s),
-              QStringList({u"2,500"_s, u"1,500"_s, u"2,000"_s}));
+    EXPECT_EQ(texts(order, u"QRDBText19"_s), QStringList({u"2,500"_s, u"1,500"_s, u"2,000"_s}));
     EXPECT_EQ(texts(order, u"QRExpr1"_s), QStringList{u"6,000"_s});
     EXPECT_EQ(texts(order, u"qrBuyer2Value"_s), QStringList{u"새한건자재 "_s + a});
     EXPECT_EQ(texts(order, u"qrSupplier2Value"_s), QStringList{u"받는상사 "_s + b});
@@ -161,11 +167,13 @@ TEST_F(InboxPrint, PrintsOfDocumentsCopiedToTheOtherServer)
     // b confirms the request into its copy (head-office warehouse) and prints the copy; the
     // confirmation needs every material named, so a's M9 arrives first.
     ASSERT_TRUE(m2.exec(u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit) "
-                        "values ($1, 'M9', '모래', '1㎥', '㎥')"_s, {a}));
-    ASSERT_TRUE(m2.exec(u"insert into site(member_mid, scode, sname) values ($1, '$$$$', '본사')"_s,
-                        {b}));
+                        "values ($1, 'M9', '모래', '1㎥', '㎥')"_s,
+                        {a}));
+    ASSERT_TRUE(
+        m2.exec(u"insert into site(member_mid, scode, sname) values ($1, '$$$$', '본사')"_s, {b}));
     ASSERT_TRUE(m2.exec(u"insert into customer(member_mid, ccode, cname, cno) values "
-                        "($1, 'K1', '새한건자재', $2)"_s, {b, a + u"-no"_s}));
+                        "($1, 'K1', '새한건자재', $2)"_s,
+                        {b, a + u"-no"_s}));
     auto no = ctxB.SQLConnection.query(
         u"select korvo_order_copy($1, 'S2', '20261210', '0001', '$$$$', '20261213', '', false)"_s,
         {a});
@@ -228,8 +236,8 @@ TEST_F(InboxPrint, OrderPricesFollowTheOrdersState)
         ASSERT_TRUE(m1.exec(u"update ordmast set omchk = $2 where site_member_mid = $1"_s,
                             {a, QString::fromLatin1(k.state)}));
         const report::ReportDocument doc = built(ctxC, u"Q307002"_s, orderRequest(a));
-        for (const QString &name : {u"QRDBText18"_s, u"QRDBText19"_s, u"QRDBText9"_s,
-                                    u"QRExpr1"_s, u"QRExpr2"_s}) {
+        for (const QString &name :
+             {u"QRDBText18"_s, u"QRDBText19"_s, u"QRDBText9"_s, u"QRExpr1"_s, u"QRExpr2"_s}) {
             SCOPED_TRACE(name.toStdString());
             EXPECT_EQ(item(doc, name) != nullptr, k.prices);
         }
@@ -269,8 +277,8 @@ TEST_F(InboxPrint, OrderHeadAndRemark)
     EXPECT_EQ(texts(noRow, u"QRDBText17"_s).size(), 3);
 
     const QString remark = QString(u"가나다라마바사아자차카타파하 "_s).repeated(12);
-    ASSERT_TRUE(m1.exec(u"update ordmast set omrefer1 = $2 where site_member_mid = $1"_s,
-                        {a, remark}));
+    ASSERT_TRUE(
+        m1.exec(u"update ordmast set omrefer1 = $2 where site_member_mid = $1"_s, {a, remark}));
     ASSERT_TRUE(m1.exec(u"insert into korvo_contact_caption_sender(sender) values ($1)"_s, {a}));
     const report::ReportDocument grown = built(ctxC, u"Q307002"_s, orderRequest(a));
     m1.exec(u"delete from korvo_contact_caption_sender where sender = $1"_s, {a});
@@ -287,20 +295,22 @@ TEST_F(InboxPrint, OrderHeadAndRemark)
 // its cells 9 higher, and the band grows with them; three lines leave the design.
 TEST_F(InboxPrint, CopyRemarkGrowsItsCellsAndBand)
 {
-    ASSERT_TRUE(m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'W', '창고')"_s,
-                        {c}));
+    ASSERT_TRUE(
+        m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'W', '창고')"_s, {c}));
     ctxC.signIn.gsDefaultScode = u"W"_s;
     auto copyWith = [&](const QString &remark) {
         m1.exec(u"delete from ord2detail where ordmast_site_member_mid = $1"_s, {c});
         m1.exec(u"delete from ord2mast where site_member_mid = $1"_s, {c});
         EXPECT_TRUE(m1.exec(u"insert into ord2mast(site_member_mid, site_scode, omdate, omno, "
                             "omscode, basecode, omrefer1, ommid) values ($1, 'W', '20261213', "
-                            "'0001', 'S2', '202612100001', $2, $3)"_s, {c, remark, a}));
+                            "'0001', 'S2', '202612100001', $2, $3)"_s,
+                            {c, remark, a}));
         EXPECT_TRUE(m1.exec(u"insert into ord2detail(ordmast_site_member_mid, ordmast_site_scode, "
                             "ordmast_omdate, ordmast_omno, odsno, stitem_stcode, odqty, odupr, "
                             "odkumk, odremark) values ($1, 'W', '20261213', '0001', 1, 'M1', 2, "
                             "100, 200, '짧은 비고'), ($1, 'W', '20261213', '0001', 2, 'M2', 1, "
-                            "100, 100, '열일곱 글자가 넘는 아주 긴 비고입니다')"_s, {c}));
+                            "100, 100, '열일곱 글자가 넘는 아주 긴 비고입니다')"_s,
+                            {c}));
         PrintRequest r;
         r.gsPrtScode = u"S2"_s;
         r.gsPrtDateNo = u"202612100001"_s;
@@ -330,10 +340,12 @@ TEST_F(InboxPrint, CopyRemarkGrowsItsCellsAndBand)
 TEST_F(InboxPrint, RequestLayout)
 {
     writeRequest(c);
-    ASSERT_TRUE(m1.exec(u"update favdetail set fdremark = case fdsno when 1 then "
-                        "'열다섯 글자 이상인 줄의 비고' else '짧다' end where favmast_member_mid = $1"_s,
-                        {a}));
-    ASSERT_TRUE(m1.exec(u"update favmast set fmrefer1 = '1\n2\n3\n4' where member_mid = $1"_s, {a}));
+    ASSERT_TRUE(
+        m1.exec(u"update favdetail set fdremark = case fdsno when 1 then "
+                "'열다섯 글자 이상인 줄의 비고' else '짧다' end where favmast_member_mid = $1"_s,
+                {a}));
+    ASSERT_TRUE(
+        m1.exec(u"update favmast set fmrefer1 = '1\n2\n3\n4' where member_mid = $1"_s, {a}));
     ASSERT_TRUE(m1.exec(u"update site set ddd_ddno = null where member_mid = $1"_s, {a}));
     const report::ReportDocument one = built(ctxC, u"Q302001"_s, requestRequest(a, u"1"_s));
     EXPECT_EQ(texts(one, u"QRDBText18"_s), QStringList{u"골조공사"_s});
@@ -353,5 +365,5 @@ TEST_F(InboxPrint, RequestLayout)
     EXPECT_EQ(texts(plain, u"QRLabel16"_s).size(), 2);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

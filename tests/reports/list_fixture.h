@@ -40,8 +40,7 @@ protected:
     // One line of a slip of the kind; the header is written with the first line. Quantity and
     // amount may be empty (null).
     void slip(int code, const QString &scode, const QString &date, const QString &no,
-              const QString &ccode, int sno, const QString &stcode, const Opt &qty,
-              const Opt &kumk)
+              const QString &ccode, int sno, const QString &stcode, const Opt &qty, const Opt &kumk)
     {
         using namespace Qt::StringLiterals;
         const SlipKind &k = *slipKind(code);
@@ -57,9 +56,9 @@ protected:
                                     hv))
             << qPrintable(company.db.error());
         QStringList lc{k.lineKey[0], k.lineKey[1], k.lineKey[2], k.lineKey[3], k.lineNo,
-                       k.material, k.costItem, k.quantity, k.amount};
-        QList<Opt> lv{company.mid, scode, date, no, QString::number(sno), stcode, u"000"_s, qty,
-                      kumk};
+                       k.material,   k.costItem,   k.quantity,   k.amount};
+        QList<Opt> lv{company.mid, scode,    date, no,  QString::number(sno),
+                      stcode,      u"000"_s, qty,  kumk};
         ASSERT_TRUE(company.db.exec(u"insert into "_s + k.lineTable + u" ("_s + lc.join(u", "_s)
                                         + u") values ("_s + marks(lv.size()) + u")"_s,
                                     lv))
@@ -81,8 +80,8 @@ protected:
     report::RowSource rowsOf(const BoundQuery &q)
     {
         auto result = company.ctx.SQLConnection.query(q.sql, q.params);
-        EXPECT_TRUE(bool(result)) << qPrintable(result ? QString() : result.error().message)
-                                        << "\n" << qPrintable(q.sql);
+        EXPECT_TRUE(bool(result)) << qPrintable(result ? QString() : result.error().message) << "\n"
+                                  << qPrintable(q.sql);
         if (!result)
             return {};
         return report::rowsOf(result.value());
@@ -129,4 +128,4 @@ private:
     }
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -85,4 +85,4 @@ inline QStringList textsCut(const report::ReportDocument &doc, int page, const Q
     return out;
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

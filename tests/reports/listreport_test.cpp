@@ -81,8 +81,8 @@ protected:
             << qPrintable(company.db.error());
         for (int n = 0; n < lines.size(); ++n) {
             const ListLine &l = lines[n];
-            QList<std::optional<QString>> values{company.mid, scode, date, no,
-                                                 QString::number(n + 1), l.material};
+            QList<std::optional<QString>> values{
+                company.mid, scode, date, no, QString::number(n + 1), l.material};
             values << (l.qty.isEmpty() ? std::nullopt : std::optional<QString>(l.qty))
                    << (l.upr.isEmpty() ? std::nullopt : std::optional<QString>(l.upr))
                    << (l.kumk.isEmpty() ? std::nullopt : std::optional<QString>(l.kumk));
@@ -130,7 +130,8 @@ protected:
             QStringList values;
             for (const QString &f : fields) {
                 const QVariant v = rows->value(r, f);
-                const Decimal d = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : Decimal();
+                const Decimal d =
+                    v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : Decimal();
                 values << (d.isNull() ? v.toString().trimmed() : d.toText());
             }
             out << values.join(u' ');
@@ -146,8 +147,8 @@ protected:
     {
         PrintRequest request;
         request.gsPrtCaller = u"0"_s;
-        return pReportRun(company.ctx, request, u"목록"_s, code, u"qrpt"_s + code,
-                          u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
+        return pReportRun(company.ctx, request, u"목록"_s, code, u"qrpt"_s + code, u"qbndPHead"_s,
+                          u"qbndPFoot"_s, &centre, 2);
     }
 
     // Every text a page shows of the form's own bands (the runner's head items left out), one
@@ -174,8 +175,8 @@ TEST_F(ListReports, DeliveryTotalsMonthAndCumulated)
 {
     periodFixture();
     centre.choices.nameOrder = false;
-    const QStringList fields{u"smccode"_s, u"stcode"_s, u"upr"_s, u"qty"_s, u"kumk"_s,
-                             u"nqty"_s, u"nkumk"_s};
+    const QStringList fields{u"smccode"_s, u"stcode"_s, u"upr"_s,  u"qty"_s,
+                             u"kumk"_s,    u"nqty"_s,   u"nkumk"_s};
     EXPECT_EQ(salesRows(u"Q204000"_s, fields),
               QStringList({u"C001 000000000001 5000 2 200 7 700"_s,
                            u"C001 000000000002 30000 3 150 3 150"_s,
@@ -197,20 +198,18 @@ TEST_F(ListReports, DeliveryLinesInBothOrders)
 {
     periodFixture();
     statement(u"$$$$"_s, u"20261203"_s, u"0001"_s, u"C001"_s,
-              {{u"000000000002"_s, u""_s, u""_s, u""_s}, {u"000000000002"_s, u"4"_s, u"50"_s,
-                                                          u"200"_s}});
+              {{u"000000000002"_s, u""_s, u""_s, u""_s},
+               {u"000000000002"_s, u"4"_s, u"50"_s, u"200"_s}});
     centre.choices.nameOrder = false;
     const QStringList fields{u"smdate"_s, u"stcode"_s, u"nqty"_s, u"upr"_s, u"nkumk"_s};
     centre.choices.materialsFirst = true;
     EXPECT_EQ(salesRows(u"Q204010"_s, fields),
-              QStringList({u"20261205 000000000001 2 100 200"_s,
-                           u"20261203 000000000002 0 0 0"_s,
+              QStringList({u"20261205 000000000001 2 100 200"_s, u"20261203 000000000002 0 0 0"_s,
                            u"20261203 000000000002 4 50 200"_s,
                            u"20261205 000000000002 3 50 150"_s}));
     centre.choices.materialsFirst = false;
     EXPECT_EQ(salesRows(u"Q204010"_s, fields),
-              QStringList({u"20261203 000000000002 0 0 0"_s,
-                           u"20261203 000000000002 4 50 200"_s,
+              QStringList({u"20261203 000000000002 0 0 0"_s, u"20261203 000000000002 4 50 200"_s,
                            u"20261205 000000000001 2 100 200"_s,
                            u"20261205 000000000002 3 50 150"_s}));
     EXPECT_EQ(salesRows(u"Q204011"_s, fields).value(0), u"20261203 000000000002 0 0 0"_s);
@@ -327,8 +326,8 @@ TEST_F(ListReports, LongCustomerNamedOnEveryPage)
 TEST_F(ListReports, EmptySelectionAndFailedQuery)
 {
     periodFixture();
-    ASSERT_TRUE(company.db.exec(u"update tm_customer set tm_chk = '1' where tm_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update tm_customer set tm_chk = '1' where tm_mid = $1"_s, {company.mid}));
     {
         MsgBoxScript script;
         EXPECT_EQ(run(u"Q204000"_s).status, ReportRunOutcome::NoData);
@@ -375,9 +374,8 @@ TEST_F(ListReports, MasterPriceListsAndClasses)
     EXPECT_EQ(prices(u"Q102000"_s, u"%"_s), QStringList{u"000000000001"_s});
     EXPECT_EQ(prices(u"Q102000"_s, u"_"_s), QStringList{u"000000000003"_s});
     EXPECT_EQ(prices(u"Q102000"_s, u"모래"_s), QStringList{u"000000000002"_s});
-    EXPECT_EQ(prices(u"Q102000"_s, u""_s),
-              QStringList({u"000000000001"_s, u"000000000002"_s, u"000000000003"_s,
-                           u"000000000004"_s}));
+    EXPECT_EQ(prices(u"Q102000"_s, u""_s), QStringList({u"000000000001"_s, u"000000000002"_s,
+                                                        u"000000000003"_s, u"000000000004"_s}));
     EXPECT_EQ(prices(u"Q102010"_s, u""_s), QStringList{u"000000000002"_s});
     EXPECT_EQ(rowsOf(masterListDef(u"Q103000"_s, listRun()), {u"icode"_s, u"iname"_s}),
               QStringList{u"001 골재"_s});
@@ -413,8 +411,8 @@ TEST_F(ListReports, MasterCustomerList)
     centre.choices.nameOrder = false;
     EXPECT_EQ(rowsOf(masterListDef(u"Q101000"_s, listRun()),
                      {u"ccode"_s, u"cgubn"_s, u"tel"_s, u"addr"_s}),
-              QStringList({u"C001 법인 02-123-4567 서울시 중구"_s,
-                           u"C002 개인 123-4567 서울시 중구"_s}));
+              QStringList(
+                  {u"C001 법인 02-123-4567 서울시 중구"_s, u"C002 개인 123-4567 서울시 중구"_s}));
     ReportRunOutcome out = run(u"Q101000"_s);
     ASSERT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
     // Two printed lines per customer: the registration number under the name.
@@ -435,8 +433,8 @@ TEST_F(ListReports, DeliveryTotalsGoldenText)
     const report::ReportDocument &doc = *out.document;
     ASSERT_EQ(doc.pages.size(), 2);
     const QString text = u"---- 1\n"_s + pageText(doc, 0) + u"\n---- 2\n"_s + pageText(doc, 1);
-    const QString path = qEnvironmentVariable("KORVO_SOURCE_DIR")
-                         + u"/tests/reports/fixtures/q204000.txt"_s;
+    const QString path =
+        qEnvironmentVariable("KORVO_SOURCE_DIR") + u"/tests/reports/fixtures/q204000.txt"_s;
     QFile stored(path);
     if (qEnvironmentVariableIsSet("KORVO_UPDATE_FIXTURES")) {
         ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
@@ -545,5 +543,5 @@ TEST(ListFrame, CaptionsOfATwoLineRow)
     EXPECT_GT(rectOf(u"qrdbCol2"_s).top(), rectOf(u"qrdbCol1"_s).top());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

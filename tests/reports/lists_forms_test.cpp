@@ -102,8 +102,8 @@ TEST_F(ListForms, PurchaseListsCaptionTheirTotals)
             const bool slipList = g == u"304"_s || g == u"307"_s;
             EXPECT_EQ(captions.contains(u"[    계    ]"_s), slipList);
             const QStringList head = texts(doc, 0, u"qlblHead1"_s);
-            EXPECT_EQ(head, QStringList{perWarehouse ? u"창    고 : 본사창고"_s
-                                                     : u"창    고 : 전 체"_s});
+            EXPECT_EQ(head,
+                      QStringList{perWarehouse ? u"창    고 : 본사창고"_s : u"창    고 : 전 체"_s});
         }
     }
 }
@@ -245,15 +245,14 @@ TEST_F(ListForms, StockSummaryThreeLinesPerMaterial)
 // and the receipt lines with a long material and supplier name.
 TEST_F(ListForms, PagesKeepTheirTextsApart)
 {
-    ASSERT_TRUE(company.db.exec(
-        u"update meitem set stname = '고강도 이형철근 SD400 KS D 3504 규격품',"
-        " stsize = 'D25 x 8m (묶음)', stunit = '톤' where member_mid = $1"
-        " and stitem_stcode = $2"_s,
-        {company.mid, m1}));
-    ASSERT_TRUE(company.db.exec(
-        u"update customer set cname = '대한건설산업 주식회사 서울지사'"
-        " where member_mid = $1 and ccode = 'C001'"_s,
-        {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update meitem set stname = '고강도 이형철근 SD400 KS D 3504 규격품',"
+                        " stsize = 'D25 x 8m (묶음)', stunit = '톤' where member_mid = $1"
+                        " and stitem_stcode = $2"_s,
+                        {company.mid, m1}));
+    ASSERT_TRUE(company.db.exec(u"update customer set cname = '대한건설산업 주식회사 서울지사'"
+                                " where member_mid = $1 and ccode = 'C001'"_s,
+                                {company.mid}));
     slip(13, u"$$$$"_s, u"20240210"_s, u"0001"_s, u"C001"_s, 1, m1, u"100"_s, u"10000"_s);
     slip(13, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 1, m1, u"1234567.5"_s,
          u"123456789012"_s);
@@ -287,5 +286,5 @@ TEST_F(ListForms, StockLedgerHeadLines)
     EXPECT_LT(topOf(doc, 0, u"qlblPeriod"_s), topOf(doc, 0, u"qlblHead2"_s));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -37,15 +37,17 @@ protected:
         QStringList marks;
         for (int i = 1; i <= values.size(); ++i)
             marks << u"$%1"_s.arg(i);
-        ASSERT_TRUE(company.db.exec(u"insert into "_s + k.headerTable + u" ("_s + columns.join(u", "_s)
-                                        + u") values ("_s + marks.join(u", "_s) + u")"_s,
+        ASSERT_TRUE(company.db.exec(u"insert into "_s + k.headerTable + u" ("_s
+                                        + columns.join(u", "_s) + u") values ("_s
+                                        + marks.join(u", "_s) + u")"_s,
                                     values))
             << qPrintable(company.db.error());
         for (int n = 1; n <= lines; ++n) {
-            QStringList lc{k.lineKey[0], k.lineKey[2], k.lineKey[3], k.lineNo, k.material,
-                           k.costItem, k.quantity};
-            QList<std::optional<QString>> lv{company.mid, date, no, QString::number(n),
-                                             u"000000000001"_s, u"000"_s, QString::number(n)};
+            QStringList lc{k.lineKey[0], k.lineKey[2], k.lineKey[3], k.lineNo,
+                           k.material,   k.costItem,   k.quantity};
+            QList<std::optional<QString>> lv{
+                company.mid,       date, no, QString::number(n), u"000000000001"_s, u"000"_s,
+                QString::number(n)};
             if (k.hasWarehouseKey()) {
                 lc << k.lineKey[1];
                 lv << u"$$$$"_s;
@@ -70,15 +72,24 @@ protected:
     {
         using namespace Qt::StringLiterals;
         switch (code) {
-        case 7: return u"fmrefer1"_s;
-        case 8: return u"emrefer"_s;
-        case 11: return u"omrefer1"_s;
-        case 12: return u"smrefer1"_s;
-        case 13: return u"wmrefer1"_s;
-        case 14: return u"gmrefer1"_s;
-        case 15: return u"hmrefer"_s;
-        case 17: return u"jmrefer1"_s;
-        default: return u"lmrefer1"_s;
+        case 7:
+            return u"fmrefer1"_s;
+        case 8:
+            return u"emrefer"_s;
+        case 11:
+            return u"omrefer1"_s;
+        case 12:
+            return u"smrefer1"_s;
+        case 13:
+            return u"wmrefer1"_s;
+        case 14:
+            return u"gmrefer1"_s;
+        case 15:
+            return u"hmrefer"_s;
+        case 17:
+            return u"jmrefer1"_s;
+        default:
+            return u"lmrefer1"_s;
         }
     }
 
@@ -118,4 +129,4 @@ protected:
     Company company;
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -53,13 +53,11 @@ protected:
                 << qPrintable(company.db.error());
     }
 
-    report::ReportDocument run(const QString &code, const PrintRequest &r,
-                               QObject *owner = nullptr)
+    report::ReportDocument run(const QString &code, const PrintRequest &r, QObject *owner = nullptr)
     {
-        ReportRunOutcome out = pReportRun(company.ctx, r, code == u"Q301000"_s ? u"발주서"_s
-                                                                               : u"견적의뢰서"_s,
-                                          code, u"qrpt"_s + code, u"qbndPHead"_s,
-                                          u"qbndPFoot"_s, owner, 2);
+        ReportRunOutcome out =
+            pReportRun(company.ctx, r, code == u"Q301000"_s ? u"발주서"_s : u"견적의뢰서"_s, code,
+                       u"qrpt"_s + code, u"qbndPHead"_s, u"qbndPFoot"_s, owner, 2);
         EXPECT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
         return out.document ? *out.document : report::ReportDocument();
     }
@@ -110,14 +108,15 @@ TEST_F(PurchaseDoc, OrderLinesMarksPricesAndClosingBlock)
                             {u"02", u"", u""}};
     for (const Phone &p : phones) {
         SCOPED_TRACE(QString::fromUtf16(p.shown).toStdString());
-        ASSERT_TRUE(company.db.exec(
-            u"update customer set ddd_ddno = nullif($2, ''), ctel = nullif($3, '') "
-            "where member_mid = $1 and ccode = 'C001'"_s,
-            {company.mid, QString::fromUtf16(p.area), QString::fromUtf16(p.tel)}));
+        ASSERT_TRUE(
+            company.db.exec(u"update customer set ddd_ddno = nullif($2, ''), ctel = nullif($3, '') "
+                            "where member_mid = $1 and ccode = 'C001'"_s,
+                            {company.mid, QString::fromUtf16(p.area), QString::fromUtf16(p.tel)}));
         const report::ReportDocument doc = run(u"Q301000"_s, r);
         ASSERT_EQ(doc.pageCount(), 1);
         const QString shown = QString::fromUtf16(p.shown);
-        EXPECT_EQ(texts(doc, 0, u"qrdR_ctel"_s), shown.isEmpty() ? QStringList() : QStringList{shown});
+        EXPECT_EQ(texts(doc, 0, u"qrdR_ctel"_s),
+                  shown.isEmpty() ? QStringList() : QStringList{shown});
     }
     const report::ReportDocument doc = run(u"Q301000"_s, r);
     ASSERT_EQ(doc.pageCount(), 1);
@@ -251,5 +250,5 @@ TEST_F(PurchaseDoc, RequestPrintsADocumentPerRecipient)
     EXPECT_EQ(texts(doc, 0, u"qrdR_cman"_s), QStringList{u"박현장"_s});
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -96,31 +96,50 @@ struct PurchaseCase
 
 TEST_F(PurchaseLists, OrdersAndReceiptsGiveTheSameRows)
 {
-    const QStringList totals{u"ccode"_s, u"stitem_stcode"_s, u"upr"_s, u"qty"_s, u"kumk"_s,
-                             u"nqty"_s, u"nkumk"_s};
+    const QStringList totals{u"ccode"_s, u"stitem_stcode"_s, u"upr"_s,  u"qty"_s,
+                             u"kumk"_s,  u"nqty"_s,          u"nkumk"_s};
     const QStringList totalsW = QStringList{u"scode"_s, u"ssname"_s} + totals;
-    const QStringList lines{u"ccode"_s, u"stitem_stcode"_s, u"date"_s, u"no"_s, u"upr"_s,
-                            u"nqty"_s, u"nkumk"_s};
+    const QStringList lines{u"ccode"_s, u"stitem_stcode"_s, u"date"_s, u"no"_s,
+                            u"upr"_s,   u"nqty"_s,          u"nkumk"_s};
     const QStringList linesW = QStringList{u"scode"_s} + lines;
-    const QStringList cust{u"cudtccode"_s, u"cname"_s, u"qty"_s, u"kumk"_s, u"nqty"_s,
-                           u"nkumk"_s};
+    const QStringList cust{u"cudtccode"_s, u"cname"_s, u"qty"_s, u"kumk"_s, u"nqty"_s, u"nkumk"_s};
     const QStringList custW = QStringList{u"cudtscode"_s, u"sname"_s} + cust;
-    const QStringList yearly{u"ccode"_s, u"carry"_s, u"dt1"_s, u"dt2"_s, u"dt3"_s, u"dt4"_s,
-                             u"dt12"_s, u"dttot"_s};
+    const QStringList yearly{u"ccode"_s, u"carry"_s, u"dt1"_s,  u"dt2"_s,
+                             u"dt3"_s,   u"dt4"_s,   u"dt12"_s, u"dttot"_s};
     const QStringList yearlyW = QStringList{u"scode"_s, u"sname"_s} + yearly;
 
     const PurchaseCase cases[] = {
         // 월계 is the period, 누계 everything up to its end; the largest price, 0 when empty.
-        {"totals", PurchaseList::Totals, false, true, false, totals,
+        {"totals",
+         PurchaseList::Totals,
+         false,
+         true,
+         false,
+         totals,
          {u"C001|000000000001|5000|6|600|11|1100"_s, u"C001|000000000004|6000|4|400|4|400"_s,
           u"C002|000000000002|30000|0|0|1|1000"_s, u"C002|000000000003|0|0|0|0|0"_s}},
-        {"totals by code", PurchaseList::Totals, false, false, false, totals,
+        {"totals by code",
+         PurchaseList::Totals,
+         false,
+         false,
+         false,
+         totals,
          {u"C001|000000000001|5000|6|600|11|1100"_s, u"C001|000000000004|6000|4|400|4|400"_s,
           u"C002|000000000002|30000|0|0|1|1000"_s, u"C002|000000000003|0|0|0|0|0"_s}},
         // Without zero rows: the period's figures decide.
-        {"totals, zero rows left out", PurchaseList::Totals, false, true, true, totals,
+        {"totals, zero rows left out",
+         PurchaseList::Totals,
+         false,
+         true,
+         true,
+         totals,
          {u"C001|000000000001|5000|6|600|11|1100"_s, u"C001|000000000004|6000|4|400|4|400"_s}},
-        {"totals per warehouse", PurchaseList::Totals, true, true, false, totalsW,
+        {"totals per warehouse",
+         PurchaseList::Totals,
+         true,
+         true,
+         false,
+         totalsW,
          {u"$$$$|본사창고|C001|000000000001|5000|3|300|8|800"_s,
           u"$$$$|본사창고|C001|000000000004|6000|4|400|4|400"_s,
           u"$$$$|본사창고|C002|000000000002|30000|0|0|1|1000"_s,
@@ -128,25 +147,44 @@ TEST_F(PurchaseLists, OrdersAndReceiptsGiveTheSameRows)
           u"W2|제2창고|C001|000000000001|5000|3|300|3|300"_s,
           u"W2|제2창고|C002|000000000002|30000|0|0|0|0"_s}},
         // Per warehouse the to-date figures count too.
-        {"totals per warehouse, zero rows left out", PurchaseList::Totals, true, true, true,
+        {"totals per warehouse, zero rows left out",
+         PurchaseList::Totals,
+         true,
+         true,
+         true,
          totalsW,
          {u"$$$$|본사창고|C001|000000000001|5000|3|300|8|800"_s,
           u"$$$$|본사창고|C001|000000000004|6000|4|400|4|400"_s,
           u"$$$$|본사창고|C002|000000000002|30000|0|0|1|1000"_s,
           u"W2|제2창고|C001|000000000001|5000|3|300|3|300"_s}},
         // The period's lines; an empty quantity and amount read 0.
-        {"lines", PurchaseList::Lines, false, true, false, lines,
+        {"lines",
+         PurchaseList::Lines,
+         false,
+         true,
+         false,
+         lines,
          {u"C001|000000000001|20240301|0001|5000|2|200"_s,
           u"C001|000000000001|20240310|0002|5000|3|300"_s,
           u"C001|000000000001|20240320|0001|5000|1|100"_s,
           u"C001|000000000004|20240301|0001|6000|4|400"_s,
           u"C002|000000000003|20240315|0001|0|0|0"_s}},
-        {"lines, zero rows left out", PurchaseList::Lines, false, false, true, lines,
+        {"lines, zero rows left out",
+         PurchaseList::Lines,
+         false,
+         false,
+         true,
+         lines,
          {u"C001|000000000001|20240301|0001|5000|2|200"_s,
           u"C001|000000000001|20240310|0002|5000|3|300"_s,
           u"C001|000000000001|20240320|0001|5000|1|100"_s,
           u"C001|000000000004|20240301|0001|6000|4|400"_s}},
-        {"lines per warehouse by code", PurchaseList::Lines, true, false, false, linesW,
+        {"lines per warehouse by code",
+         PurchaseList::Lines,
+         true,
+         false,
+         false,
+         linesW,
          {u"$$$$|C001|000000000001|20240301|0001|5000|2|200"_s,
           u"$$$$|C001|000000000001|20240320|0001|5000|1|100"_s,
           u"$$$$|C001|000000000004|20240301|0001|6000|4|400"_s,
@@ -154,27 +192,54 @@ TEST_F(PurchaseLists, OrdersAndReceiptsGiveTheSameRows)
           u"W2|C001|000000000001|20240310|0002|5000|3|300"_s}},
         // 월계 from the period's first day, 누계 all days up to its last (a line of zeros makes
         // no daily total).
-        {"customer totals", PurchaseList::CustomerTotals, false, true, false, cust,
+        {"customer totals",
+         PurchaseList::CustomerTotals,
+         false,
+         true,
+         false,
+         cust,
          {u"C001|대한건설|10|1000|15|1500"_s, u"C002|한빛상사|0|0|1|1000"_s}},
-        {"customer totals per warehouse", PurchaseList::CustomerTotals, true, true, false, custW,
-         {u"$$$$|본사창고|C001|대한건설|7|700|12|1200"_s, u"$$$$|본사창고|C002|한빛상사|0|0|1|1000"_s,
-          u"W2|제2창고|C001|대한건설|3|300|3|300"_s}},
-        {"customer totals per warehouse, zero rows left out", PurchaseList::CustomerTotals, true,
-         false, true, custW,
-         {u"$$$$|본사창고|C001|대한건설|7|700|12|1200"_s, u"$$$$|본사창고|C002|한빛상사|0|0|1|1000"_s,
-          u"W2|제2창고|C001|대한건설|3|300|3|300"_s}},
+        {"customer totals per warehouse",
+         PurchaseList::CustomerTotals,
+         true,
+         true,
+         false,
+         custW,
+         {u"$$$$|본사창고|C001|대한건설|7|700|12|1200"_s,
+          u"$$$$|본사창고|C002|한빛상사|0|0|1|1000"_s, u"W2|제2창고|C001|대한건설|3|300|3|300"_s}},
+        {"customer totals per warehouse, zero rows left out",
+         PurchaseList::CustomerTotals,
+         true,
+         false,
+         true,
+         custW,
+         {u"$$$$|본사창고|C001|대한건설|7|700|12|1200"_s,
+          u"$$$$|본사창고|C002|한빛상사|0|0|1|1000"_s, u"W2|제2창고|C001|대한건설|3|300|3|300"_s}},
         // The year 2024 by month, earlier years carried over; empty amounts take no part.
-        {"yearly", PurchaseList::Yearly, false, true, false, yearly,
+        {"yearly",
+         PurchaseList::Yearly,
+         false,
+         true,
+         false,
+         yearly,
          {u"C001|0|0|500|1000|700|0|2200"_s, u"C002|1000|0|0|0|0|0|0"_s}},
-        {"yearly per warehouse", PurchaseList::Yearly, true, true, false, yearlyW,
-         {u"$$$$|본사창고|C001|0|0|500|700|700|0|1900"_s,
-          u"$$$$|본사창고|C002|1000|0|0|0|0|0|0"_s, u"W2|제2창고|C001|0|0|0|300|0|0|300"_s,
-          u"W2|제2창고|C002|0|0|0|0|0|0|0"_s}},
-        // "0 일때" applies to the yearly lists too.
-        {"yearly per warehouse, zero rows left out", PurchaseList::Yearly, true, false, true,
+        {"yearly per warehouse",
+         PurchaseList::Yearly,
+         true,
+         true,
+         false,
          yearlyW,
-         {u"$$$$|본사창고|C001|0|0|500|700|700|0|1900"_s,
-          u"$$$$|본사창고|C002|1000|0|0|0|0|0|0"_s, u"W2|제2창고|C001|0|0|0|300|0|0|300"_s}},
+         {u"$$$$|본사창고|C001|0|0|500|700|700|0|1900"_s, u"$$$$|본사창고|C002|1000|0|0|0|0|0|0"_s,
+          u"W2|제2창고|C001|0|0|0|300|0|0|300"_s, u"W2|제2창고|C002|0|0|0|0|0|0|0"_s}},
+        // "0 일때" applies to the yearly lists too.
+        {"yearly per warehouse, zero rows left out",
+         PurchaseList::Yearly,
+         true,
+         false,
+         true,
+         yearlyW,
+         {u"$$$$|본사창고|C001|0|0|500|700|700|0|1900"_s, u"$$$$|본사창고|C002|1000|0|0|0|0|0|0"_s,
+          u"W2|제2창고|C001|0|0|0|300|0|0|300"_s}},
     };
     for (const PurchaseListNames *names : {&purchaseOrderNames(), &goodsReceiptNames()}) {
         for (const PurchaseCase &c : cases) {
@@ -191,17 +256,15 @@ TEST_F(PurchaseLists, ReceiptLinesPerWarehouseOrderTheMaterialBeforeTheDate)
 {
     const QStringList columns{u"scode"_s, u"stitem_stcode"_s, u"date"_s, u"no"_s};
     EXPECT_EQ(run(purchaseOrderNames(), PurchaseList::Lines, true, true, false, columns),
-              QStringList({u"$$$$|000000000001|20240301|0001"_s,
-                           u"$$$$|000000000004|20240301|0001"_s,
-                           u"$$$$|000000000001|20240320|0001"_s,
-                           u"$$$$|000000000003|20240315|0001"_s,
-                           u"W2|000000000001|20240310|0002"_s}));
+              QStringList(
+                  {u"$$$$|000000000001|20240301|0001"_s, u"$$$$|000000000004|20240301|0001"_s,
+                   u"$$$$|000000000001|20240320|0001"_s, u"$$$$|000000000003|20240315|0001"_s,
+                   u"W2|000000000001|20240310|0002"_s}));
     EXPECT_EQ(run(goodsReceiptNames(), PurchaseList::Lines, true, true, false, columns),
-              QStringList({u"$$$$|000000000001|20240301|0001"_s,
-                           u"$$$$|000000000001|20240320|0001"_s,
-                           u"$$$$|000000000004|20240301|0001"_s,
-                           u"$$$$|000000000003|20240315|0001"_s,
-                           u"W2|000000000001|20240310|0002"_s}));
+              QStringList(
+                  {u"$$$$|000000000001|20240301|0001"_s, u"$$$$|000000000001|20240320|0001"_s,
+                   u"$$$$|000000000004|20240301|0001"_s, u"$$$$|000000000003|20240315|0001"_s,
+                   u"W2|000000000001|20240310|0002"_s}));
 }
 
 // Only the user's chosen suppliers and warehouses count.
@@ -261,5 +324,5 @@ TEST(PurchaseListCodes, CodesMapToTheirReportAndSide)
         EXPECT_FALSE(purchaseListOf(QString::fromLatin1(code), nullptr, nullptr)) << code;
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -35,8 +35,8 @@ protected:
     {
         for (const QString &mid : std::as_const(m_foreign)) {
             company.db.exec(u"delete from estdetail where estmast_member_mid = $1"_s, {mid});
-            for (const QString &table : {u"estmast"_s, u"meitem"_s, u"item"_s, u"customer"_s,
-                                         u"enter"_s})
+            for (const QString &table :
+                 {u"estmast"_s, u"meitem"_s, u"item"_s, u"customer"_s, u"enter"_s})
                 company.db.exec(u"delete from "_s + table + u" where member_mid = $1"_s, {mid});
             company.db.exec(u"delete from member where mid = $1"_s, {mid});
         }
@@ -97,8 +97,8 @@ protected:
                 "and e.emdate = $2 and e.emno = $3"_s};
     }
     static void writeEstimate(test::PgSession &db, const QString &mid, const QString &requester,
-                              const QString &date, const QString &no,
-                              const QStringList &requestKey, const QStringList &prices)
+                              const QString &date, const QString &no, const QStringList &requestKey,
+                              const QStringList &prices)
     {
         const QStringList sql = estimateSql();
         ASSERT_TRUE(db.exec(sql[0], {mid, date, no, requester, requestKey[0], requestKey[1],
@@ -131,9 +131,9 @@ protected:
 
     report::ReportDocument run(const PrintRequest &r, QObject *owner = nullptr)
     {
-        ReportRunOutcome out = pReportRun(company.ctx, r, u"견적대비표"_s, u"Q203000"_s,
-                                          u"qrptQ203000"_s, u"qbndPHead"_s, u"qbndPFoot"_s,
-                                          owner, 2);
+        ReportRunOutcome out =
+            pReportRun(company.ctx, r, u"견적대비표"_s, u"Q203000"_s, u"qrptQ203000"_s,
+                       u"qbndPHead"_s, u"qbndPFoot"_s, owner, 2);
         EXPECT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
         return out.document ? *out.document : report::ReportDocument();
     }
@@ -166,9 +166,9 @@ TEST_F(QuoteCompare, SuppliersOnBothServersAnswer)
         customer(s.ccode, s.name, s.supplier->mid);
         writeEstimate(s.supplier->db, s.supplier->mid, company.mid, u"20261211"_s, u"0001"_s,
                       {u"$$$$"_s, u"20261210"_s, u"0001"_s}, s.prices);
-        const PartnerCopyResult sent = copyToPartner(
-            s.supplier->ctx.SQLConnection, s.supplier->ctx.signIn, PartnerDocKind::Estimate,
-            {u"20261211"_s, u"0001"_s}, company.mid);
+        const PartnerCopyResult sent =
+            copyToPartner(s.supplier->ctx.SQLConnection, s.supplier->ctx.signIn,
+                          PartnerDocKind::Estimate, {u"20261211"_s, u"0001"_s}, company.mid);
         ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
     }
     EXPECT_EQ(company.db.value(u"select count(*) from estmast where emfmid = $1"_s, {company.mid}),
@@ -258,8 +258,7 @@ TEST_F(QuoteCompare, CentreRangeGivesAComparisonPerRequest)
     const QString a = supplier(u"C101"_s, u"첫상사"_s);
     const QString b = supplier(u"C102"_s, u"둘상사"_s);   // not chosen
     estimate(a, {u"10"_s}, {u"$$$$"_s, u"20261210"_s, u"0001"_s}, u"20261211"_s, u"0001"_s);
-    estimate(a, {u"20"_s, u"21"_s}, {u"W2"_s, u"20261210"_s, u"0001"_s}, u"20261211"_s,
-             u"0002"_s);
+    estimate(a, {u"20"_s, u"21"_s}, {u"W2"_s, u"20261210"_s, u"0001"_s}, u"20261211"_s, u"0002"_s);
     estimate(a, {u"30"_s}, {u"$$$$"_s, u"20261211"_s, u"0002"_s}, u"20261212"_s, u"0001"_s);
     estimate(b, {u"99"_s}, {u"$$$$"_s, u"20261210"_s, u"0001"_s}, u"20261211"_s, u"0001"_s);
     ASSERT_TRUE(company.db.exec(
@@ -298,5 +297,5 @@ TEST_F(QuoteCompare, CentreRangeGivesAComparisonPerRequest)
     EXPECT_EQ(texts(one, 0, u"qrdupr1"_s), QStringList({u"20"_s, u"21"_s}));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

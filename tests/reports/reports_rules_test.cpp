@@ -28,7 +28,7 @@ TEST(StatementRunRules, KeysOrderAndOptions)
     PrintRequest centre;
     centre.gsPrtCaller = u"0"_s;
     centre.gsPrtOption = u"0"_s;
-    centre.gsPrtSort = u"1"_s;        // left by the last window: not used
+    centre.gsPrtSort = u"1"_s;   // left by the last window: not used
     centre.gsPrtCopyKind = u"1"_s;
     centre.gsPrtSiteName = u"남은값"_s;
     const auto period = [](bool sites) {
@@ -41,7 +41,8 @@ TEST(StatementRunRules, KeysOrderAndOptions)
     const ReportCentreChoices choices = period(true);
     const ReportCentreChoices noSites = period(false);
 
-    struct Case {
+    struct Case
+    {
         const char *what;
         PrintRequest request;
         const ReportCentreChoices *centre;
@@ -53,10 +54,10 @@ TEST(StatementRunRules, KeysOrderAndOptions)
     } cases[] = {
         {"window", window, nullptr, true, u"202612100003"_s, u"202612100003"_s, u"$$$$"_s, true,
          false, u"(공급받는자용)"_s, u"서울현장"_s, false},
-        {"centre", centre, &choices, false, u"202612010001"_s, u"202612319999"_s, QString(),
-         false, true, u"(공급자용)"_s, QString(), true},
-        {"centre without site names", centre, &noSites, false, u"202612010001"_s,
-         u"202612319999"_s, QString(), false, true, u"(공급자용)"_s, QString(), false},
+        {"centre", centre, &choices, false, u"202612010001"_s, u"202612319999"_s, QString(), false,
+         true, u"(공급자용)"_s, QString(), true},
+        {"centre without site names", centre, &noSites, false, u"202612010001"_s, u"202612319999"_s,
+         QString(), false, true, u"(공급자용)"_s, QString(), false},
         {"centre missing", centre, nullptr, false, QString(), QString(), QString(), false, true,
          u"(공급자용)"_s, QString(), false},
     };
@@ -87,7 +88,8 @@ TEST(SlipPrintRules, HeadLines)
     estimate.gsPrtSname.clear();
     PrintRequest noSite = r;
     noSite.gsPrtSiteName.clear();
-    struct Case {
+    struct Case
+    {
         const char *what;
         PrintRequest request;
         int kind;
@@ -141,5 +143,5 @@ TEST(StatementHeadRules, AmountLine)
     EXPECT_EQ(statementDateText(u"20261210"_s), u"2026년 12월 10일"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -53,13 +53,18 @@ TEST(RptOptRules, OptionVisibilityByReport)
         const QString code = QString::fromUtf16(c.code);
         const RptVisibility v = rptOptionVisibility(key(code), c.radios);
         const QString got = QString::fromLatin1("%1%2%3%4%5%6%7%8%9%10")
-                                .arg(int(v.nameCode)).arg(int(v.taxgubn)).arg(int(v.taxgubn1))
-                                .arg(int(v.sup)).arg(int(v.sup1)).arg(int(v.gubn2))
-                                .arg(int(v.kumk0)).arg(int(v.item)).arg(int(v.adj))
+                                .arg(int(v.nameCode))
+                                .arg(int(v.taxgubn))
+                                .arg(int(v.taxgubn1))
+                                .arg(int(v.sup))
+                                .arg(int(v.sup1))
+                                .arg(int(v.gubn2))
+                                .arg(int(v.kumk0))
+                                .arg(int(v.item))
+                                .arg(int(v.adj))
                                 .arg(int(v.supGubn));
         EXPECT_EQ(got, QString::fromLatin1(c.shown))
-            << qPrintable(code) << " radios " << c.radios.taxgubn << c.radios.sup
-            << c.radios.sup1;
+            << qPrintable(code) << " radios " << c.radios.taxgubn << c.radios.sup << c.radios.sup1;
         EXPECT_EQ(v.excel, v.supGubn) << qPrintable(code);
     }
 }
@@ -156,12 +161,10 @@ TEST(RptOptRules, SlipKindsFormCodesAndCopyKind)
         const char16_t *form;
     };
     const Case forms[] = {
-        {u"501000", {0, 0, 0}, u"Q501000"},
-        {u"501000", {0, 1, 0}, u"Q501002"},   // "A4 1/2"
-        {u"501000", {0, 0, 1}, u"Q501002"},   // statements off
+        {u"501000", {0, 0, 0}, u"Q501000"}, {u"501000", {0, 1, 0}, u"Q501002"},   // "A4 1/2"
+        {u"501000", {0, 0, 1}, u"Q501002"},                                       // statements off
         {u"501000", {1, 1, 0}, u"Q501000"},   // purchase invoices keep the row's form
-        {u"502000", {0, 1, 0}, u"Q502000"},
-        {u"201000", {0, 1, 1}, u"Q201000"},
+        {u"502000", {0, 1, 0}, u"Q502000"}, {u"201000", {0, 1, 1}, u"Q201000"},
     };
     for (const Case &c : forms) {
         const RptKey k = key(QString::fromUtf16(c.code));
@@ -204,8 +207,7 @@ TEST(RptOptRules, MarginsPagesNamesAndPatterns)
     EXPECT_EQ(rptToPage(5, 3), 5);
     EXPECT_EQ(rptToPage(2, 9), 9);
 
-    RptPeriodText t{u"2026"_s, u"12"_s, u"01"_s, u"0001"_s,
-                    u"2026"_s, u"12"_s, u"31"_s, u"9999"_s};
+    RptPeriodText t{u"2026"_s, u"12"_s, u"01"_s, u"0001"_s, u"2026"_s, u"12"_s, u"31"_s, u"9999"_s};
     EXPECT_EQ(rptExportName(u"거래처별 납품현황"_s, t),
               u"거래처별 납품현황2026.12.01(0001)-2026.12.31(9999)"_s);
 
@@ -214,5 +216,5 @@ TEST(RptOptRules, MarginsPagesNamesAndPatterns)
     EXPECT_EQ(rptLikeContains(QString()), u"%%"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -172,7 +172,8 @@ TEST_F(RptOpt, ReportAddedLaterGetsItsRowAtTheNextOpening)
     const auto outcome = w->runReport(2);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->status, ReportRunOutcome::NotRegistered);
-    EXPECT_TRUE(script.texts().join(u'|').contains(u"TfrmQ199990"_s)) << qPrintable(script.texts().join(u'|'));
+    EXPECT_TRUE(script.texts().join(u'|').contains(u"TfrmQ199990"_s))
+        << qPrintable(script.texts().join(u'|'));
     closeMdiChild(w);
 }
 
@@ -608,7 +609,8 @@ TEST_F(RptOpt, DeliveryLinesExportToAWorkbook)
 class OrderRangeStandIn final : public PrintForm
 {
 public:
-    explicit OrderRangeStandIn(const ReportCentreChoices &choices) : choices(choices)
+    explicit OrderRangeStandIn(const ReportCentreChoices &choices)
+        : choices(choices)
     {
         m_report.pageHeader.name = u"qbndPHead"_s;
         m_report.pageHeader.height = 95;
@@ -639,15 +641,17 @@ TEST_F(RptOpt, OrderRangeRunsWithTheCentresOptions)
 {
     approvalLine(u"A01"_s, {u"담당"_s, u"사장"_s});
     ReportCentreChoices seen;
-    PrintFormRegistry::instance().add(
-        u"TfrmQ301000"_s, u"발주서"_s,
-        [&seen](AppContext &, const PrintRequest &request, QObject *owner) {
-            EXPECT_EQ(request.gsPrtCaller, u"0"_s);
-            const auto *centre = dynamic_cast<const ReportCentreInput *>(owner);
-            EXPECT_NE(centre, nullptr);
-            seen = centre ? centre->reportCentreChoices() : ReportCentreChoices{};
-            return std::make_unique<OrderRangeStandIn>(seen);
-        });
+    PrintFormRegistry::instance().add(u"TfrmQ301000"_s, u"발주서"_s,
+                                      [&seen](AppContext &, const PrintRequest &request,
+                                              QObject *owner) {
+                                          EXPECT_EQ(request.gsPrtCaller, u"0"_s);
+                                          const auto *centre =
+                                              dynamic_cast<const ReportCentreInput *>(owner);
+                                          EXPECT_NE(centre, nullptr);
+                                          seen = centre ? centre->reportCentreChoices()
+                                                        : ReportCentreChoices{};
+                                          return std::make_unique<OrderRangeStandIn>(seen);
+                                      });
     MsgBoxScript script;
     TfrmRptOpt *w = open();
     ASSERT_NE(w, nullptr);
@@ -724,5 +728,5 @@ TEST_F(RptOpt, StatementRangeRunsWithItsPageRange)
     closeMdiChild(w);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -43,18 +43,26 @@ TEST_F(SlipPrint, EveryKindPrintsItsDocument)
                                 "roisono, ropsize, roposiso) values ($1, '207000', '우리 납품서', "
                                 "'ISO-9001', 'A4', '2')"_s,
                                 {company.mid}));
-    struct Case {
+    struct Case
+    {
         int kind;
         QString word, title, amount, warehouse, customer;
         bool low;   // warehouse line in the customer line's place
     } cases[] = {
-        {7, u"견적의뢰"_s, u"견적의뢰전표"_s, u"0"_s, u"창    고 : 본사창고"_s, u"거 래 처 : 대한건설"_s, false},
-        {8, u"견적발송"_s, u"견적전표"_s, u"300"_s, QString(), u"거 래 처 : 대한건설/서울현장"_s, false},
-        {11, u"발주"_s, u"발주전표"_s, u"300"_s, u"창    고 : 본사창고"_s, u"거 래 처 : 대한건설"_s, false},
-        {12, u"납품"_s, u"우리 납품서"_s, u"300"_s, u"창    고 : 본사창고"_s, u"거 래 처 : 대한건설/서울현장"_s, false},
-        {13, u"입고"_s, u"입고전표"_s, u"300"_s, u"창    고 : 본사창고"_s, u"거 래 처 : 대한건설"_s, false},
-        {14, u"반품출고"_s, u"반품출고전표"_s, u"300"_s, u"창    고 : 본사창고"_s, u"거 래 처 : 대한건설/서울현장"_s, false},
-        {15, u"반품입고"_s, u"반품입고전표"_s, u"300"_s, u"창    고 : 본사창고"_s, u"거 래 처 : 대한건설/서울현장"_s, false},
+        {7, u"견적의뢰"_s, u"견적의뢰전표"_s, u"0"_s, u"창    고 : 본사창고"_s,
+         u"거 래 처 : 대한건설"_s, false},
+        {8, u"견적발송"_s, u"견적전표"_s, u"300"_s, QString(), u"거 래 처 : 대한건설/서울현장"_s,
+         false},
+        {11, u"발주"_s, u"발주전표"_s, u"300"_s, u"창    고 : 본사창고"_s, u"거 래 처 : 대한건설"_s,
+         false},
+        {12, u"납품"_s, u"우리 납품서"_s, u"300"_s, u"창    고 : 본사창고"_s,
+         u"거 래 처 : 대한건설/서울현장"_s, false},
+        {13, u"입고"_s, u"입고전표"_s, u"300"_s, u"창    고 : 본사창고"_s, u"거 래 처 : 대한건설"_s,
+         false},
+        {14, u"반품출고"_s, u"반품출고전표"_s, u"300"_s, u"창    고 : 본사창고"_s,
+         u"거 래 처 : 대한건설/서울현장"_s, false},
+        {15, u"반품입고"_s, u"반품입고전표"_s, u"300"_s, u"창    고 : 본사창고"_s,
+         u"거 래 처 : 대한건설/서울현장"_s, false},
         {17, u"폐기"_s, u"폐기전표"_s, u"300"_s, u"창    고 : 본사창고"_s, QString(), true},
         {18, u"파손"_s, u"파손전표"_s, u"300"_s, u"창    고 : 본사창고"_s, QString(), true},
     };
@@ -62,9 +70,10 @@ TEST_F(SlipPrint, EveryKindPrintsItsDocument)
         SCOPED_TRACE(c.kind);
         document(c.kind, u"20261210"_s, u"0001"_s, 2);
         if (c.kind == 7) {
-            ASSERT_TRUE(company.db.exec(u"insert into assest (aefmid, aescode, aedate, aeno, aeccode) "
-                                        "values ($1, '$$$$', '20261210', '0001', 'C001')"_s,
-                                        {company.mid}));
+            ASSERT_TRUE(
+                company.db.exec(u"insert into assest (aefmid, aescode, aedate, aeno, aeccode) "
+                                "values ($1, '$$$$', '20261210', '0001', 'C001')"_s,
+                                {company.mid}));
         }
         PrintRequest r = request(c.kind, u"202612100001"_s);
         if (c.kind == 8 || c.kind == 12 || c.kind == 14 || c.kind == 15) {
@@ -80,8 +89,9 @@ TEST_F(SlipPrint, EveryKindPrintsItsDocument)
         EXPECT_EQ(texts(doc, 0, u"qlblTitle"_s), QStringList{c.title});
         EXPECT_EQ(texts(doc, 0, u"qlblYYYYMMDD"_s), QStringList{u"2026년 12월 10일  [ 0001 ]"_s});
         // Two lines: amounts 100 and 200, the total 300 (0 for a request for quotation).
-        EXPECT_EQ(texts(doc, 0, u"QRDBText6"_s),
-                  c.amount == u"0"_s ? QStringList({u"0"_s, u"0"_s}) : QStringList({u"100"_s, u"200"_s}));
+        EXPECT_EQ(texts(doc, 0, u"QRDBText6"_s), c.amount == u"0"_s
+                                                     ? QStringList({u"0"_s, u"0"_s})
+                                                     : QStringList({u"100"_s, u"200"_s}));
         EXPECT_EQ(texts(doc, 0, u"QRExpr1"_s),
                   c.amount == u"0"_s ? QStringList() : QStringList{c.amount});
         EXPECT_EQ(texts(doc, 0, u"QRLabel2"_s), QStringList{u"머리말"_s});
@@ -150,9 +160,10 @@ TEST_F(SlipPrint, ApprovalsPrintOnEveryPageInTheirOrder)
         "($1, '001', 3, '사장'), ($1, '001', 1, '담당'), ($1, '001', 2, '과장'), "
         "($1, '002', 2, '이사'), ($1, '002', 1, '부장대리')"_s,
         {company.mid}));
-    ASSERT_TRUE(company.db.exec(u"insert into rptoptions (member_mid, rptinfo_ricode, rotitle, "
-                                "rosicode1, rosicode2) values ($1, '310010', '입고', '001', '002')"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"insert into rptoptions (member_mid, rptinfo_ricode, rotitle, "
+                        "rosicode1, rosicode2) values ($1, '310010', '입고', '001', '002')"_s,
+                        {company.mid}));
     document(13, u"20261210"_s, u"0001"_s, 30);
     const report::ReportDocument doc = print(request(13, u"202612100001"_s));
     ASSERT_EQ(doc.pageCount(), 2);
@@ -189,11 +200,9 @@ TEST_F(SlipPrint, LineOrderFollowsTheRequest)
         "($1, '$$$$', '20261210', '0001', 3, '000000000001', '000', 3)"_s,
         {company.mid}));
     PrintRequest r = request(11, u"202612100001"_s);
-    EXPECT_EQ(texts(print(r), 0, u"QRDBText1"_s),
-              QStringList({u"철근"_s, u"모래"_s, u"시멘트"_s}));
+    EXPECT_EQ(texts(print(r), 0, u"QRDBText1"_s), QStringList({u"철근"_s, u"모래"_s, u"시멘트"_s}));
     r.gsPrtSort = u"1"_s;
-    EXPECT_EQ(texts(print(r), 0, u"QRDBText1"_s),
-              QStringList({u"모래"_s, u"시멘트"_s, u"철근"_s}));
+    EXPECT_EQ(texts(print(r), 0, u"QRDBText1"_s), QStringList({u"모래"_s, u"시멘트"_s, u"철근"_s}));
 }
 
 // A document that is not there is told, not printed blank; a failed query is an error.
@@ -214,5 +223,5 @@ TEST_F(SlipPrint, NothingToPrintIsTold)
               u"0"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -54,8 +54,8 @@ protected:
         PrintRequest r;
         r.gsPrtCaller = u"0"_s;
         r.gsPrtKind = QString::number(kind);
-        return pReportRun(company.ctx, r, u"전표"_s, u"Q307004"_s, u"qrptQ307004"_s,
-                          u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
+        return pReportRun(company.ctx, r, u"전표"_s, u"Q307004"_s, u"qrptQ307004"_s, u"qbndPHead"_s,
+                          u"qbndPFoot"_s, &centre, 2);
     }
 
     SlipRangeCentre centre;
@@ -108,9 +108,10 @@ TEST_F(SlipRange, ChosenWarehousesPerKind)
     for (int kind : kinds) {
         document(kind, u"20110310"_s, u"0001"_s, 1);
         if (kind == 7) {
-            ASSERT_TRUE(company.db.exec(u"insert into assest (aefmid, aescode, aedate, aeno, "
-                                        "aeccode) values ($1, '$$$$', '20110310', '0001', 'C001')"_s,
-                                        {company.mid}));
+            ASSERT_TRUE(
+                company.db.exec(u"insert into assest (aefmid, aescode, aedate, aeno, "
+                                "aeccode) values ($1, '$$$$', '20110310', '0001', 'C001')"_s,
+                                {company.mid}));
         }
     }
     for (int kind : kinds) {
@@ -155,17 +156,21 @@ TEST_F(SlipRange, PartnerSitesAndPartnersWithoutSiteRows)
     const QString partner = test::uniqueId(u"ps"_s);
     test::PgSession central(test::net().base);
     ASSERT_TRUE(central.exec(u"insert into enter(member_mid, ecode, eno, ename) values "
-                             "($1::text, '00', $1::text || '-no', '현장회사')"_s, {partner}))
+                             "($1::text, '00', $1::text || '-no', '현장회사')"_s,
+                             {partner}))
         << qPrintable(central.error());
     ASSERT_TRUE(central.exec(u"insert into site(member_mid, scode, sname) values "
-                             "($1, 'S01', '서울현장')"_s, {partner}));
+                             "($1, 'S01', '서울현장')"_s,
+                             {partner}));
     ASSERT_TRUE(company.db.exec(u"update customer set cno = $2 || '-no' where member_mid = $1 "
-                                "and ccode = 'C001'"_s, {company.mid, partner}));
+                                "and ccode = 'C001'"_s,
+                                {company.mid, partner}));
     document(12, u"20110320"_s, u"0003"_s, 2);
     document(12, u"20110321"_s, u"0001"_s, 1);
     ASSERT_TRUE(company.db.exec(u"update supmast set smmid = 'nobody', smscode = case smdate "
                                 "when '20110320' then 'NOSITE' else 'S01' end "
-                                "where site_member_mid = $1"_s, {company.mid}));
+                                "where site_member_mid = $1"_s,
+                                {company.mid}));
     MsgBoxScript script;
     const ReportRunOutcome o = run(12);
     central.exec(u"delete from site where member_mid = $1"_s, {partner});
@@ -188,20 +193,21 @@ TEST(SlipRangeHead, LinesByWhatTheDocumentHas)
         bool low;
     } cases[] = {
         {"본사창고", "", "대한건설", "창    고 : 본사창고", "거 래 처 : 대한건설", false},
-        {"본사창고", "서울현장", "대한건설", "창    고 : 본사창고", "거 래 처 : 대한건설/서울현장", false},
+        {"본사창고", "서울현장", "대한건설", "창    고 : 본사창고", "거 래 처 : 대한건설/서울현장",
+         false},
         {"", "서울현장", "대한건설", "", "거 래 처 : 대한건설/서울현장", false},
         {"본사창고", " ", " ", "창    고 : 본사창고", "", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.customer);
-        const SlipRangeHeadLines l = slipRangeHeadLines(QString::fromUtf8(c.sname),
-                                                        QString::fromUtf8(c.sname1),
-                                                        QString::fromUtf8(c.cname));
+        const SlipRangeHeadLines l =
+            slipRangeHeadLines(QString::fromUtf8(c.sname), QString::fromUtf8(c.sname1),
+                               QString::fromUtf8(c.cname));
         EXPECT_EQ(l.warehouse, QString::fromUtf8(c.warehouse));
         EXPECT_EQ(l.customer, QString::fromUtf8(c.customer));
         EXPECT_EQ(l.warehouseLow, c.low);
     }
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

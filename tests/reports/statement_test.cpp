@@ -98,8 +98,7 @@ TEST_F(Statement, ShortStatementFillsItsPageWithBlankRows)
               QStringList{u"합계금액 :  일금 육백육십원정  (￦660)"_s});
     EXPECT_EQ(texts(doc, 0, u"qrlSite"_s), QStringList{u"서울현장"_s});
     EXPECT_EQ(texts(doc, 0, u"qrlCopy"_s), QStringList{u"(공급받는자용)"_s});
-    EXPECT_EQ(texts(doc, 0, u"qrdNameC"_s),
-              QStringList{u"대한건설"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrdNameC"_s), QStringList{u"대한건설"_s});
 }
 
 // A statement leaves the company in whole won: the stored tax keeps its half won, the A4 and
@@ -188,8 +187,8 @@ TEST_F(Statement, CentreRangePrintsEachStatementWithItsHead)
     EXPECT_EQ(texts(doc, 2, u"qrdSno"_s), QStringList({u"1"_s, u"2"_s, u"3"_s}));
 
     // Nobody chosen: nothing to print, told.
-    ASSERT_TRUE(company.db.exec(u"update tm_customer set tm_chk = '1' where tm_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update tm_customer set tm_chk = '1' where tm_mid = $1"_s, {company.mid}));
     MsgBoxScript script;
     ReportRunOutcome none = pReportRun(company.ctx, r, u"거래명세서"_s, u"Q201000"_s,
                                        u"qrptQ201000"_s, {}, {}, &centre, 2);
@@ -340,8 +339,8 @@ TEST_F(Statement, SealIsSharedByEveryPage)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->picture.cacheKey(), second->picture.cacheKey());
 
-    ASSERT_TRUE(company.db.exec(u"update moption set mbupr = '1' where member_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update moption set mbupr = '1' where member_mid = $1"_s, {company.mid}));
     EXPECT_FALSE(item(run(u"Q201000"_s, r, &centre), 0, u"qriStamp"_s));
 }
 
@@ -357,7 +356,8 @@ TEST_F(Statement, PdfCarriesTheTextInNanumFaces)
     const QString a4 = dir.filePath(u"a4.pdf"_s);
     const QString half = dir.filePath(u"half.pdf"_s);
     ASSERT_TRUE(report::PdfExport::write(run(u"Q201000"_s, windowRequest(u"202612100001"_s)), a4));
-    ASSERT_TRUE(report::PdfExport::write(run(u"Q201010"_s, windowRequest(u"202612100002"_s)), half));
+    ASSERT_TRUE(
+        report::PdfExport::write(run(u"Q201010"_s, windowRequest(u"202612100002"_s)), half));
 
     const QString page1 = test::squeezed(test::pdfText(a4, 1));
     const QString page2 = test::squeezed(test::pdfText(a4, 2));
@@ -383,5 +383,5 @@ TEST_F(Statement, PdfCarriesTheTextInNanumFaces)
     }
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

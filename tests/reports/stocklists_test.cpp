@@ -39,8 +39,7 @@ protected:
     {
         ReportCentreChoices c = march2024();
         c.nameOrder = nameOrder;
-        report::RowSource rows =
-            rowsOf(stockSummaryQuery(perWarehouse, company.mid, u"U1"_s, c));
+        report::RowSource rows = rowsOf(stockSummaryQuery(perWarehouse, company.mid, u"U1"_s, c));
         if (zeroHidden)
             rows = listRowsWhere(rows, [&](int r) { return stockSummaryRowKept(rows, r); });
         return rows;
@@ -62,9 +61,9 @@ protected:
 // return out of 5 to 65; the other warehouse's 20 in and 4.5 out add to it.
 TEST_F(StockLists, SummaryCountsTheCarryForwardAndEveryIssue)
 {
-    const QStringList columns{u"stcode"_s, u"upr"_s, u"jjqty"_s, u"wqty"_s, u"hqty"_s,
-                              u"eqty"_s, u"sqty"_s, u"gqty"_s, u"ljqty"_s, u"nqty"_s,
-                              u"jgqty"_s, u"jjkumk"_s, u"jgkumk"_s};
+    const QStringList columns{u"stcode"_s, u"upr"_s,    u"jjqty"_s, u"wqty"_s,  u"hqty"_s,
+                              u"eqty"_s,   u"sqty"_s,   u"gqty"_s,  u"ljqty"_s, u"nqty"_s,
+                              u"jgqty"_s,  u"jjkumk"_s, u"jgkumk"_s};
     EXPECT_EQ(table(summary(false, false), columns),
               QStringList({u"000000000002|30000|8|0|0|0|0|0|0|0|8|800|800"_s,
                            u"000000000001|5000|80|10|0|10|4.5|5|0|9.5|80.5|8000|8050"_s,
@@ -77,8 +76,8 @@ TEST_F(StockLists, SummaryCountsTheCarryForwardAndEveryIssue)
 // Per warehouse each carry-forward is the warehouse's own.
 TEST_F(StockLists, SummaryPerWarehouse)
 {
-    const QStringList columns{u"scode"_s, u"sname"_s, u"stcode"_s, u"jjqty"_s, u"eqty"_s,
-                              u"nqty"_s, u"jgqty"_s};
+    const QStringList columns{u"scode"_s, u"sname"_s, u"stcode"_s, u"jjqty"_s,
+                              u"eqty"_s,  u"nqty"_s,  u"jgqty"_s};
     EXPECT_EQ(table(summary(true, true), columns),
               QStringList({u"$$$$|본사창고|000000000001|60|10|5|65"_s,
                            u"$$$$|본사창고|000000000002|8|0|0|8"_s,
@@ -92,8 +91,8 @@ TEST_F(StockLists, SummaryPerWarehouse)
 // period) and runs the stock through the period's movements.
 TEST_F(StockLists, LedgerRunsTheStockFromTheCarryForward)
 {
-    const QStringList columns{u"stcode"_s, u"date1"_s, u"no1"_s, u"gubn"_s, u"juk"_s, u"eqty"_s,
-                              u"nqty"_s, u"jea"_s};
+    const QStringList columns{u"stcode"_s, u"date1"_s, u"no1"_s,  u"gubn"_s,
+                              u"juk"_s,    u"eqty"_s,  u"nqty"_s, u"jea"_s};
     EXPECT_EQ(table(ledger(false, true), columns),
               QStringList({u"000000000002|전기이월||이월| |8|0|8"_s,
                            u"000000000001|전기이월||이월| |120|40|80"_s,
@@ -106,8 +105,8 @@ TEST_F(StockLists, LedgerRunsTheStockFromTheCarryForward)
 // Per warehouse: each warehouse and material starts at 0 from its own carry-forward.
 TEST_F(StockLists, LedgerPerWarehouseOpensEachWarehouseWithItsOwnCarryForward)
 {
-    const QStringList columns{u"scode"_s, u"stcode"_s, u"date1"_s, u"gubn"_s, u"juk"_s,
-                              u"eqty"_s, u"nqty"_s, u"jea"_s};
+    const QStringList columns{u"scode"_s, u"stcode"_s, u"date1"_s, u"gubn"_s,
+                              u"juk"_s,   u"eqty"_s,   u"nqty"_s,  u"jea"_s};
     EXPECT_EQ(table(ledger(true, true), columns),
               QStringList({u"$$$$|000000000002|전기이월|이월|본사창고 |8|0|8"_s,
                            u"$$$$|000000000001|전기이월|이월|본사창고 |100|40|60"_s,
@@ -135,7 +134,8 @@ TEST(StockRunningText, KeepsDecimalsAndPrintsZeroEmpty)
     {
         const char *stock;
         const char *text;
-    } rows[] = {{"0", ""}, {"70", "70"}, {"15.5", "15.5"}, {"1234.125", "1,234.125"},
+    } rows[] = {{"0", ""},          {"70", "70"},
+                {"15.5", "15.5"},   {"1234.125", "1,234.125"},
                 {"-3.25", "-3.25"}, {"0.0000001", "0.0000001"}};
     for (const auto &r : rows)
         EXPECT_EQ(stockRunningText(Decimal::fromText(QString::fromLatin1(r.stock))),
@@ -143,5 +143,5 @@ TEST(StockRunningText, KeepsDecimalsAndPrintsZeroEmpty)
             << r.stock;
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -25,7 +25,7 @@ TEST(TaxInvoiceText, DigitBoxesAreRightAlignedWithTheBlankCount)
         int boxes;
         bool fits;
         int blanks;
-        QString shown; // the boxes joined, blanks as "_"
+        QString shown;   // the boxes joined, blanks as "_"
     };
     const QList<Case> cases{
         {"1234000", 10, true, 3, u"___1234000"_s},
@@ -79,17 +79,18 @@ TEST(TaxInvoiceText, ItemRowsAddUpToTheInvoice)
         for (int i = 4; i <= count; ++i)
             amount += i * 1000;
         EXPECT_EQ(rows[3], (TaxItemRow{u"12.10"_s, u"자재4外"_s, QString(), QString(), QString(),
-                                       fFormatAmount(Decimal(amount)), fFormatAmount(Decimal(amount / 10))}));
+                                       fFormatAmount(Decimal(amount)),
+                                       fFormatAmount(Decimal(amount / 10))}));
     }
 }
 
 TEST(TaxInvoiceText, ItemCellsKeepDecimalsAndCutByBytes)
 {
     QList<TaxInvoiceLine> lines{
-        {u"가나다라마바사아자차카타파하거"_s /* 30 bytes */, u"1234567890123456789"_s,
-         dec("1.5"), dec("1200.5"), dec("1800.75"), dec("0")},
-        {u"A가나다라마바사아자차카타"_s /* 25 bytes */, QString(), dec("2.60"), dec("0"),
-         dec("0"), Decimal()},
+        {u"가나다라마바사아자차카타파하거"_s /* 30 bytes */, u"1234567890123456789"_s, dec("1.5"),
+         dec("1200.5"), dec("1800.75"), dec("0")},
+        {u"A가나다라마바사아자차카타"_s /* 25 bytes */, QString(), dec("2.60"), dec("0"), dec("0"),
+         Decimal()},
     };
     const QList<TaxItemRow> rows = taxItemRows(u"20260105"_s, lines);
     ASSERT_EQ(rows.size(), 2);
@@ -146,7 +147,7 @@ TEST(TaxInvoiceText, HandOverKeyAndRuns)
     request.gsPrtSiteName = u"현장"_s;
     const TaxInvoiceRun window = taxInvoiceRun(request, nullptr, false, false, u"$$$$"_s, u"U1"_s);
     EXPECT_FALSE(window.sales);
-    EXPECT_TRUE(window.siteText.isEmpty()); // a purchase invoice shows no site
+    EXPECT_TRUE(window.siteText.isEmpty());   // a purchase invoice shows no site
     EXPECT_EQ(window.query.scode, u"$$$$"_s);
     EXPECT_EQ(window.query.fromDateNo, u"202612100007"_s);
 
@@ -166,5 +167,5 @@ TEST(TaxInvoiceText, HandOverKeyAndRuns)
     EXPECT_TRUE(none.query.fromDateNo.isEmpty() && none.query.toDateNo.isEmpty());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

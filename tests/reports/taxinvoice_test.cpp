@@ -63,9 +63,10 @@ protected:
                 << qPrintable(company.db.error());
         }
         if (!extra.isEmpty()) {
-            ASSERT_TRUE(company.db.exec(u"update taxmast set "_s + extra
-                                            + u" where member_mid = $1 and tmdate = $2 and tmno = $3"_s,
-                                        {company.mid, date, no}))
+            ASSERT_TRUE(
+                company.db.exec(u"update taxmast set "_s + extra
+                                    + u" where member_mid = $1 and tmdate = $2 and tmno = $3"_s,
+                                {company.mid, date, no}))
                 << qPrintable(company.db.error());
         }
     }
@@ -138,18 +139,22 @@ TEST_F(TaxInvoicePrint, ItemRowsOfBothCopies)
     {
         QString no;
         int lines;
-        QStringList row4; // the seven cells of row 4
+        QStringList row4;   // the seven cells of row 4
     };
     const QList<Case> cases{
         {u"0001"_s, 2, QStringList(7)},
-        {u"0002"_s, 4, {u"12.10"_s, u"자재4"_s, u"규격4"_s, u"4"_s, u"1,000"_s, u"4,000"_s, u"400"_s}},
-        {u"0003"_s, 6, {u"12.10"_s, u"자재4外"_s, QString(), QString(), QString(), u"15,000"_s,
-                        u"1,500"_s}},
+        {u"0002"_s,
+         4,
+         {u"12.10"_s, u"자재4"_s, u"규격4"_s, u"4"_s, u"1,000"_s, u"4,000"_s, u"400"_s}},
+        {u"0003"_s,
+         6,
+         {u"12.10"_s, u"자재4外"_s, QString(), QString(), QString(), u"15,000"_s, u"1,500"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lines);
         invoice(u"20261210"_s, c.no, u"1"_s, u"C001"_s, c.lines);
-        const report::ReportDocument doc = run(u"Q501001"_s, windowRequest(u"20261210"_s + c.no + u"11"_s));
+        const report::ReportDocument doc =
+            run(u"Q501001"_s, windowRequest(u"20261210"_s + c.no + u"11"_s));
         ASSERT_EQ(doc.pageCount(), 1);
         EXPECT_EQ(text1(doc, 0, u"qr11"_s), u"12.10"_s);
         EXPECT_EQ(text1(doc, 0, u"qr12"_s), u"자재1"_s);
@@ -229,12 +234,15 @@ TEST_F(TaxInvoicePrint, SidesSealAndLongNames)
 {
     storeSeal();
     ASSERT_TRUE(company.db.exec(u"update enter set esname = null, ename = 'A가나다라마바사아BCD'"
-                                " where member_mid = $1"_s, {company.mid}));
+                                " where member_mid = $1"_s,
+                                {company.mid}));
     invoice(u"20261210"_s, u"0001"_s, u"1"_s, u"C001"_s, 1);
     invoice(u"20261210"_s, u"0001"_s, u"0"_s, u"C001"_s, 1);
 
-    const report::ReportDocument sales = run(u"Q501001"_s, windowRequest(u"20261210000111"_s, u"서울현장"_s));
-    const report::ReportDocument purchase = run(u"Q501001"_s, windowRequest(u"20261210000101"_s, u"서울현장"_s));
+    const report::ReportDocument sales =
+        run(u"Q501001"_s, windowRequest(u"20261210000111"_s, u"서울현장"_s));
+    const report::ReportDocument purchase =
+        run(u"Q501001"_s, windowRequest(u"20261210000101"_s, u"서울현장"_s));
     for (const QString &n : {u"0"_s, u"1"_s}) {
         EXPECT_EQ(text1(sales, 0, u"qrdLNo"_s + n), u"123-45-67890"_s);
         EXPECT_EQ(text1(sales, 0, u"qrdRNo"_s + n), u"111-11-11111"_s);
@@ -258,7 +266,8 @@ TEST_F(TaxInvoicePrint, SidesSealAndLongNames)
         EXPECT_NEAR(right->rect.left() - body.left(), 626, 0.01);
     }
 
-    ASSERT_TRUE(company.db.exec(u"update moption set mbchk = '1' where member_mid = $1"_s, {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update moption set mbchk = '1' where member_mid = $1"_s, {company.mid}));
     EXPECT_FALSE(item(run(u"Q501001"_s, windowRequest(u"20261210000111"_s)), 0, u"qriSeal0"_s));
 }
 
@@ -267,7 +276,8 @@ TEST_F(TaxInvoicePrint, CircleAndColours)
 {
     invoice(u"20261210"_s, u"0001"_s, u"1"_s, u"C001"_s, 1);
     for (const auto &[claim, top] : {std::pair{u"0"_s, 469.0}, std::pair{u"1"_s, 449.0}}) {
-        const report::ReportDocument doc = run(u"Q501001"_s, windowRequest(u"2026121000011"_s + claim));
+        const report::ReportDocument doc =
+            run(u"Q501001"_s, windowRequest(u"2026121000011"_s + claim));
         const report::PageItem *upper = item(doc, 0, u"qrsCircle0"_s);
         const report::PageItem *lower = item(doc, 0, u"qrsCircle1"_s);
         ASSERT_TRUE(upper && lower);
@@ -282,7 +292,8 @@ TEST_F(TaxInvoicePrint, CircleAndColours)
     }
     // No such invoice: told, nothing printed.
     MsgBoxScript script;
-    EXPECT_EQ(outcome(u"Q501001"_s, windowRequest(u"20261210000911"_s)).status, ReportRunOutcome::NoData);
+    EXPECT_EQ(outcome(u"Q501001"_s, windowRequest(u"20261210000911"_s)).status,
+              ReportRunOutcome::NoData);
 }
 
 // A range: three invoices of two customers by date, registration number and number; the
@@ -294,7 +305,8 @@ TEST_F(TaxInvoicePrint, RangeOrderAndSides)
     invoice(u"20261210"_s, u"0001"_s, u"1"_s, u"C002"_s, 1);
     invoice(u"20261210"_s, u"0003"_s, u"0"_s, u"C002"_s, 2);
     ASSERT_TRUE(company.db.exec(u"update taxdetail set tdqty = 2.6 where taxmast_member_mid = $1"
-                                " and taxmast_tmkind = '0' and tdsno = 2"_s, {company.mid}));
+                                " and taxmast_tmkind = '0' and tdsno = 2"_s,
+                                {company.mid}));
     chooseCustomers({u"C001"_s, u"C002"_s});
     TaxCentreStandIn centre;
     centre.choices.fromDateNo = u"202612010000"_s;
@@ -309,8 +321,8 @@ TEST_F(TaxInvoicePrint, RangeOrderAndSides)
         QStringList order;
         for (int p = 0; p < 3; ++p)
             order << text1(doc, p, u"qrlDay0"_s) + u'/' + text1(doc, p, u"qrdRNo0"_s);
-        EXPECT_EQ(order, (QStringList{u"10/111-11-11111"_s, u"10/222-22-22222"_s,
-                                      u"11/111-11-11111"_s}));
+        EXPECT_EQ(order,
+                  (QStringList{u"10/111-11-11111"_s, u"10/222-22-22222"_s, u"11/111-11-11111"_s}));
         // tmchk null and "1" circle 영수, "0" 청구; tmgubn "2" prints like any other.
         EXPECT_NEAR(item(doc, 0, u"qrsCircle0"_s)->rect.top() - body.top(), 449, 0.01);
         EXPECT_NEAR(item(doc, 2, u"qrsCircle0"_s)->rect.top() - body.top(), 469, 0.01);
@@ -336,8 +348,9 @@ TEST_F(TaxInvoicePrint, RangeOrderAndSides)
 // the totals, the short head on a second page; half pages a sheet per ten lines.
 TEST_F(TaxInvoicePrint, LinkedStatementsFollowTheirInvoice)
 {
-    invoice(u"20261210"_s, u"0001"_s, u"1"_s, u"C001"_s, 1, u"tmkumk = 1000000, tmvat = 100000,"
-                                                              " tmtkumk = 1100000"_s);
+    invoice(u"20261210"_s, u"0001"_s, u"1"_s, u"C001"_s, 1,
+            u"tmkumk = 1000000, tmvat = 100000,"
+            " tmtkumk = 1100000"_s);
     invoice(u"20261212"_s, u"0001"_s, u"1"_s, u"C001"_s, 1);
     linkedStatement(u"20261201"_s, u"0001"_s, 8, u"20261210"_s, u"0001"_s, u"첫째 말"_s);
     linkedStatement(u"20261202"_s, u"0001"_s, 4, u"20261210"_s, u"0001"_s, u"둘째 말"_s);
@@ -397,8 +410,8 @@ struct PdfWord
 };
 QList<PdfWord> pdfWords(const QString &file)
 {
-    const QString html = test::runTool(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
-                                                        file, u"-"_s});
+    const QString html =
+        test::runTool(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, file, u"-"_s});
     static const QRegularExpression word(
         uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
     QList<PdfWord> out;
@@ -417,20 +430,23 @@ QList<PdfWord> pdfWords(const QString &file)
 // lower copy one pitch below the upper; the texts of both copies as stored.
 TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
 {
-    invoice(u"20261210"_s, u"0001"_s, u"1"_s, u"C001"_s, 6, u"tmkumk = 1234000, tmvat = 123400,"
-                                                             " tmtkumk = 1357400"_s);
-    const report::ReportDocument doc = run(u"Q501001"_s, windowRequest(u"20261210000111"_s, u"서울현장"_s));
+    invoice(u"20261210"_s, u"0001"_s, u"1"_s, u"C001"_s, 6,
+            u"tmkumk = 1234000, tmvat = 123400,"
+            " tmtkumk = 1357400"_s);
+    const report::ReportDocument doc =
+        run(u"Q501001"_s, windowRequest(u"20261210000111"_s, u"서울현장"_s));
     ASSERT_EQ(doc.pageCount(), 1);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"invoice.pdf"_s);
     ASSERT_TRUE(report::PdfExport::write(doc, file));
     const QList<PdfWord> words = pdfWords(file);
     ASSERT_FALSE(words.isEmpty());
-    const qreal pt = 3.0 / 4.0; // points per layout unit
+    const qreal pt = 3.0 / 4.0;   // points per layout unit
 
     // The words inside a layout box of the page model.
     auto wordsIn = [&](const QRectF &units) {
-        const QRectF box(units.left() * pt, units.top() * pt, units.width() * pt, units.height() * pt);
+        const QRectF box(units.left() * pt, units.top() * pt, units.width() * pt,
+                         units.height() * pt);
         QList<PdfWord> in;
         for (const PdfWord &w : words)
             if (box.contains(w.box.center()))
@@ -442,7 +458,7 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
             for (int i = 0; i < 10; ++i) {
                 const report::PageItem *digit = item(doc, 0, kind.arg(n).arg(i));
                 if (!digit)
-                    continue; // a blank box
+                    continue;   // a blank box
                 const QList<PdfWord> in = wordsIn(digit->rect);
                 ASSERT_EQ(in.size(), 1) << qPrintable(kind.arg(n).arg(i));
                 EXPECT_EQ(in[0].text, digit->lines.join(QString()));
@@ -474,8 +490,8 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
         EXPECT_TRUE(textIn(QRectF(359, 64, 359, 36), copy).contains(u"111-11-11111"_s));
     }
     // Each key text of the lower copy lies one copy pitch below its twin.
-    for (const QString &key : {u"123-45-67890"_s, u"111-11-11111"_s, u"190mmX134mm"_s,
-                               u"자재4外"_s, u"15,000"_s, u"서울현장"_s}) {
+    for (const QString &key : {u"123-45-67890"_s, u"111-11-11111"_s, u"190mmX134mm"_s, u"자재4外"_s,
+                               u"15,000"_s, u"서울현장"_s}) {
         QList<qreal> tops;
         for (const PdfWord &w : words)
             if (w.text == key)
@@ -486,7 +502,8 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
 
     // Golden text of both copies, from the page model.
     const QString golden = doc.pageText(0).join(u'\n') + u'\n';
-    const QString path = qEnvironmentVariable("KORVO_SOURCE_DIR") + u"/tests/reports/fixtures/taxinvoice.txt"_s;
+    const QString path =
+        qEnvironmentVariable("KORVO_SOURCE_DIR") + u"/tests/reports/fixtures/taxinvoice.txt"_s;
     QFile f(path);
     if (qEnvironmentVariableIsSet("KORVO_UPDATE_FIXTURES")) {
         QDir().mkpath(QFileInfo(path).path());
@@ -498,5 +515,5 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
     }
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

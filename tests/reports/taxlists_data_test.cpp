@@ -37,10 +37,7 @@ protected:
         }
         return out.join(u'\n').toStdString();
     }
-    static std::string lines(const QStringList &rows)
-    {
-        return rows.join(u'\n').toStdString();
-    }
+    static std::string lines(const QStringList &rows) { return rows.join(u'\n').toStdString(); }
     TaxListQuery summary(const QString &side)
     {
         return settlementSummaryQuery(side, company.mid, u"U1"_s, QString::fromLatin1(kFrom),
@@ -62,9 +59,9 @@ TEST(TaxListRules, SidesAndWords)
         QString ricode4;
         QString side;
     };
-    for (const Case &c : {Case{u"0"_s, u"0"_s}, Case{u"1"_s, u"1"_s}, Case{u" 1 "_s, u"1"_s},
-                          Case{u""_s, u""_s}, Case{u"2"_s, u""_s}, Case{u"01"_s, u""_s},
-                          Case{u"a"_s, u""_s}}) {
+    for (const Case &c :
+         {Case{u"0"_s, u"0"_s}, Case{u"1"_s, u"1"_s}, Case{u" 1 "_s, u"1"_s}, Case{u""_s, u""_s},
+          Case{u"2"_s, u""_s}, Case{u"01"_s, u""_s}, Case{u"a"_s, u""_s}}) {
         const TaxListSide s = taxListSideOfTotalKind(c.ricode4);
         EXPECT_EQ(s.side, c.side) << qPrintable(c.ricode4);
         EXPECT_EQ(s.error.isEmpty(), !c.side.isEmpty()) << qPrintable(c.ricode4);
@@ -83,10 +80,10 @@ TEST(TaxListRules, SidesAndWords)
 TEST_F(TaxListData, RegisterSalesGroupsAndCells)
 {
     standardBooks();
-    const report::RowSource rows = prepareTaxListRows(
-        rowsOf(taxRegisterQuery(true, true, company.mid, u"U1"_s, u"202611010001"_s,
-                                u"202611309999"_s)),
-        TaxListKind::Register, true);
+    const report::RowSource rows =
+        prepareTaxListRows(rowsOf(taxRegisterQuery(true, true, company.mid, u"U1"_s,
+                                                   u"202611010001"_s, u"202611309999"_s)),
+                           TaxListKind::Register, true);
     EXPECT_EQ(table(rows, {u"custcell"_s, u"sitecell"_s, u"tmdate"_s, u"tmno"_s, u"gubnword"_s,
                            u"chkword"_s, u"tmtkumk"_s}),
               lines(QStringList{
@@ -96,8 +93,8 @@ TEST_F(TaxListData, RegisterSalesGroupsAndCells)
               }));
 
     // From key 20261105 + 0002 leaves out invoice 0001 of that day.
-    const report::RowSource later = rowsOf(taxRegisterQuery(
-        true, false, company.mid, u"U1"_s, u"202611050002"_s, u"202611309999"_s));
+    const report::RowSource later = rowsOf(
+        taxRegisterQuery(true, false, company.mid, u"U1"_s, u"202611050002"_s, u"202611309999"_s));
     EXPECT_EQ(table(later, {u"tmdate"_s, u"tmno"_s}),
               lines(QStringList{u"20261110|0001"_s, u"20261105|0002"_s}));
 }
@@ -105,14 +102,13 @@ TEST_F(TaxListData, RegisterSalesGroupsAndCells)
 TEST_F(TaxListData, RegisterPurchaseGroupsByCustomer)
 {
     standardBooks();
-    const report::RowSource rows = prepareTaxListRows(
-        rowsOf(taxRegisterQuery(false, false, company.mid, u"U1"_s, u"202611010001"_s,
-                                u"202611309999"_s)),
-        TaxListKind::Register, false);
+    const report::RowSource rows =
+        prepareTaxListRows(rowsOf(taxRegisterQuery(false, false, company.mid, u"U1"_s,
+                                                   u"202611010001"_s, u"202611309999"_s)),
+                           TaxListKind::Register, false);
     EXPECT_EQ(table(rows, {u"custcell"_s, u"sitecell"_s, u"tmdate"_s, u"tmtkumk"_s}),
               lines(QStringList{u"[ C001 ] 대한건설||20261103|4400"_s,
-                           u"[ C002 ] 한빛상사||20261103|110"_s,
-                           u"||20261104|220"_s}));
+                                u"[ C002 ] 한빛상사||20261103|110"_s, u"||20261104|220"_s}));
 }
 
 // Totals: sales per customer and site (the customer named once), purchases one row per
@@ -120,17 +116,19 @@ TEST_F(TaxListData, RegisterPurchaseGroupsByCustomer)
 TEST_F(TaxListData, SummaryPerCustomerAndSite)
 {
     standardBooks();
-    const report::RowSource sales = prepareTaxListRows(
-        rowsOf(taxSummaryQuery(true, true, company.mid, u"U1"_s, QString::fromLatin1(kFrom),
-                               QString::fromLatin1(kTo))),
-        TaxListKind::Summary, true);
+    const report::RowSource sales =
+        prepareTaxListRows(rowsOf(taxSummaryQuery(true, true, company.mid, u"U1"_s,
+                                                  QString::fromLatin1(kFrom),
+                                                  QString::fromLatin1(kTo))),
+                           TaxListKind::Summary, true);
     EXPECT_EQ(table(sales, {u"custcell"_s, u"sitecell"_s, u"tmkumk"_s, u"tmvat"_s, u"tmtkumk"_s}),
               lines(QStringList{u"[ C001 ] 대한건설||500|50|550"_s,
-                           u"|[ $$$$ ] 본사창고|5000|500|5500"_s}));
-    const report::RowSource purchases = prepareTaxListRows(
-        rowsOf(taxSummaryQuery(false, true, company.mid, u"U1"_s, QString::fromLatin1(kFrom),
-                               QString::fromLatin1(kTo))),
-        TaxListKind::Summary, false);
+                                u"|[ $$$$ ] 본사창고|5000|500|5500"_s}));
+    const report::RowSource purchases =
+        prepareTaxListRows(rowsOf(taxSummaryQuery(false, true, company.mid, u"U1"_s,
+                                                  QString::fromLatin1(kFrom),
+                                                  QString::fromLatin1(kTo))),
+                           TaxListKind::Summary, false);
     EXPECT_EQ(table(purchases, {u"custcell"_s, u"tmtkumk"_s}),
               lines(QStringList{u"[ C001 ] 대한건설|4400"_s, u"[ C002 ] 한빛상사|330"_s}));
 }
@@ -141,12 +139,12 @@ TEST_F(TaxListData, SettlementSummaryBalances)
 {
     standardBooks();
     const report::RowSource rows = rowsOf(summary(u"1"_s));
-    const QStringList columns{u"ccode"_s,   u"jmkumk"_s,  u"tdkumk"_s,  u"tdvat"_s,
-                              u"tdtkumk"_s, u"nmkumk"_s,  u"jakumk"_s,  u"dahkumk"_s,
-                              u"dankumk"_s, u"dakumk"_s,  u"nakumk"_s,  u"mjikumk"_s};
+    const QStringList columns{u"ccode"_s,   u"jmkumk"_s, u"tdkumk"_s, u"tdvat"_s,
+                              u"tdtkumk"_s, u"nmkumk"_s, u"jakumk"_s, u"dahkumk"_s,
+                              u"dankumk"_s, u"dakumk"_s, u"nakumk"_s, u"mjikumk"_s};
     EXPECT_EQ(table(rows, columns),
               lines(QStringList{u"C001|1100|5500|550|6050|6050|1100|1550|4500|6050|6050|0"_s,
-                           u"C002|3300|0|0|0|0|0|0|0|0|0|3300"_s}));
+                                u"C002|3300|0|0|0|0|0|0|0|0|0|3300"_s}));
     EXPECT_EQ(table(filterSettlementSummary(rows, 0), {u"ccode"_s}), lines(QStringList{u"C002"_s}));
     EXPECT_EQ(table(filterSettlementSummary(rows, 1), {u"ccode"_s}),
               lines(QStringList{u"C001"_s, u"C002"_s}));
@@ -155,7 +153,7 @@ TEST_F(TaxListData, SettlementSummaryBalances)
     // Purchases: the settlement on the from date counts in the period.
     EXPECT_EQ(table(rowsOf(summary(u"0"_s)), columns),
               lines(QStringList{u"C001|0|4000|400|4400|4400|0|0|0|0|0|4400"_s,
-                           u"C002|0|300|30|330|330|0|110|0|110|110|220"_s}));
+                                u"C002|0|300|30|330|330|0|110|0|110|110|220"_s}));
 }
 
 // Two equal invoice lines both count (the four selections are added up, not merged).
@@ -186,8 +184,8 @@ TEST_F(TaxListData, LedgerCarriedForwardAndRunningBalance)
     const report::RowSource purchases = prepareSettlementLedger(rowsOf(ledger(u"0"_s)));
     EXPECT_EQ(table(purchases, {u"ccode"_s, u"datecell"_s, u"balance"_s}),
               lines(QStringList{u"C001|2026.11.03|4400"_s, u"C002|2026.11.01|-110"_s,
-                           u"C002|2026.11.03|0"_s, u"C002|2026.11.04|220"_s}));
+                                u"C002|2026.11.03|0"_s, u"C002|2026.11.04|220"_s}));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

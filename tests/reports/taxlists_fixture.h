@@ -86,20 +86,20 @@ protected:
     void standardBooks()
     {
         using namespace Qt::StringLiterals;
-        invoice(u"20261020"_s, u"0001"_s, u"1"_s, u"C001"_s, {1000});              // 1,100
+        invoice(u"20261020"_s, u"0001"_s, u"1"_s, u"C001"_s, {1000});   // 1,100
         settlement(u"20261025"_s, u"1"_s, u"C001"_s, 1100, 0);
-        invoice(u"20261015"_s, u"0002"_s, u"1"_s, u"C002"_s, {2000, 1000});        // 3,300
-        invoice(u"20261105"_s, u"0002"_s, u"1"_s, u"C001"_s, {1000, 1000});        // 2,200
-        invoice(u"20261105"_s, u"0001"_s, u"1"_s, u"C001"_s, {3000}, u"1"_s, u"1"_s); // 3,300
-        invoice(u"20261110"_s, u"0001"_s, u"1"_s, u"C001"_s, {500}, u"0"_s, u"0"_s, u""_s); // 550
+        invoice(u"20261015"_s, u"0002"_s, u"1"_s, u"C002"_s, {2000, 1000});             // 3,300
+        invoice(u"20261105"_s, u"0002"_s, u"1"_s, u"C001"_s, {1000, 1000});             // 2,200
+        invoice(u"20261105"_s, u"0001"_s, u"1"_s, u"C001"_s, {3000}, u"1"_s, u"1"_s);   // 3,300
+        invoice(u"20261110"_s, u"0001"_s, u"1"_s, u"C001"_s, {500}, u"0"_s, u"0"_s, u""_s);   // 550
         settlement(u"20261105"_s, u"1"_s, u"C001"_s, 1000, 0, u"1"_s);
         settlement(u"20261105"_s, u"1"_s, u"C001"_s, 0, 4500, u"2"_s);
         settlement(u"20261120"_s, u"1"_s, u"C001"_s, 550, 0);
-        invoice(u"20261103"_s, u"0001"_s, u"0"_s, u"C001"_s, {4000});              // 4,400
-        invoice(u"20261103"_s, u"0002"_s, u"0"_s, u"C002"_s, {100});               // 110
-        invoice(u"20261104"_s, u"0001"_s, u"0"_s, u"C002"_s, {200});               // 220
+        invoice(u"20261103"_s, u"0001"_s, u"0"_s, u"C001"_s, {4000});   // 4,400
+        invoice(u"20261103"_s, u"0002"_s, u"0"_s, u"C002"_s, {100});    // 110
+        invoice(u"20261104"_s, u"0001"_s, u"0"_s, u"C002"_s, {200});    // 220
         settlement(u"20261101"_s, u"0"_s, u"C002"_s, 110, 0);
     }
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

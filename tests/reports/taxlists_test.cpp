@@ -64,10 +64,7 @@ protected:
             n += bandCount(doc, p, bandName);
         return n;
     }
-    static std::string joined(const QStringList &texts)
-    {
-        return texts.join(u'|').toStdString();
-    }
+    static std::string joined(const QStringList &texts) { return texts.join(u'|').toStdString(); }
 
     TaxListCentre centre;
 };
@@ -85,8 +82,7 @@ TEST_F(TaxLists, RegisterSubtotalOnlyForTwoInvoices)
         EXPECT_EQ(countOf(doc, u"qbndDetail"_s), 3);
         EXPECT_EQ(countOf(doc, u"qbndGFoot1"_s), 1);
         EXPECT_EQ(countOf(doc, u"qbndSummary"_s), 1);
-        EXPECT_EQ(joined(texts(doc, 0, u"qlblSort"_s)),
-                  purchase ? "< 매입 >" : "< 매출 >");
+        EXPECT_EQ(joined(texts(doc, 0, u"qlblSort"_s)), purchase ? "< 매입 >" : "< 매출 >");
         const QStringList customers = texts(doc, 0, u"qrdbCol0"_s);
         EXPECT_EQ(joined(customers), purchase ? "[ C001 ] 대한건설|[ C002 ] 한빛상사"
                                               : "[ C001 ] 대한건설|[ C001 ] 대한건설");
@@ -167,5 +163,5 @@ TEST_F(TaxLists, LedgerPagePerCustomer)
     EXPECT_EQ(joined(texts(doc, 0, u"qlblCaption2"_s)), "매출");
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

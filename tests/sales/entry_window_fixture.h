@@ -15,8 +15,7 @@
 
 namespace korvo::test {
 
-template<typename W>
-class SalesWindowTest : public ::testing::Test
+template <typename W> class SalesWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -79,4 +78,4 @@ protected:
     FakeHost host{company.ctx};
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -74,8 +74,8 @@ protected:
         m_builder.emplace(company, u"C9"_s);
         ASSERT_TRUE(m_builder->ok());
         estimate(u"20261211"_s, u"0001"_s, u"3"_s, QString(), u"C9"_s);
-        ASSERT_TRUE(company.db.exec(
-            u"update estmast set emfscode = 'B01' where member_mid = $1"_s, {company.mid}));
+        ASSERT_TRUE(company.db.exec(u"update estmast set emfscode = 'B01' where member_mid = $1"_s,
+                                    {company.mid}));
     }
     std::optional<test::PartnerWithSites> m_builder;
 };
@@ -109,9 +109,11 @@ TEST_F(InpEst, NewEstimatesAreNumberedPerDayWhateverTheCustomer)
     const InsertResult second = insert(w, u"C002"_s, u"2차 견적"_s);
     ASSERT_TRUE(second.inserted);
     EXPECT_EQ(second.number, u"0002"_s);
-    EXPECT_EQ(server(u"select string_agg(emno || emccode || emchk || emtitle || emman, ',' order by emno) "
-                     "from estmast where member_mid = $1"_s),
-              u"0001C00131차 견적김담당,0002C00232차 견적김담당"_s);
+    EXPECT_EQ(
+        server(
+            u"select string_agg(emno || emccode || emchk || emtitle || emman, ',' order by emno) "
+            "from estmast where member_mid = $1"_s),
+        u"0001C00131차 견적김담당,0002C00232차 견적김담당"_s);
     EXPECT_EQ(w->edtNo->text(), u"0002"_s);
 
     // Without a customer nothing is asked or added.
@@ -119,7 +121,8 @@ TEST_F(InpEst, NewEstimatesAreNumberedPerDayWhateverTheCustomer)
     MsgBoxScript script;
     EXPECT_FALSE(w->btnMastInsertClick().inserted);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.shown()[0].text.startsWith(u"새로운 전표추가에는 거래처코드가 필요합니다."_s));
+    EXPECT_TRUE(
+        script.shown()[0].text.startsWith(u"새로운 전표추가에는 거래처코드가 필요합니다."_s));
 }
 
 TEST_F(InpEst, ThreePickedLinesPostTheirTotalsIntoTheHeader)
@@ -127,25 +130,32 @@ TEST_F(InpEst, ThreePickedLinesPostTheirTotalsIntoTheHeader)
     TfrmInpEst *w = open();
     ASSERT_TRUE(w);
     ASSERT_TRUE(insert(w, u"C001"_s, u"견적"_s).inserted);
-    pick(w, {{u"000000000001"_s, u"3"_s}, {u"000000000002"_s, u"2.5"_s}, {u"000000000003"_s, u"1"_s}});
+    pick(w,
+         {{u"000000000001"_s, u"3"_s}, {u"000000000002"_s, u"2.5"_s}, {u"000000000003"_s, u"1"_s}});
     ASSERT_EQ(w->cdstDetail.recordCount(), 3);
-    EXPECT_EQ(server(u"select string_agg(edsno || ':' || (edkumk = edqty * edupr), ',' order by edsno) "
-                     "from estdetail where estmast_member_mid = $1"_s),
-              u"1:true,2:true,3:true"_s);
-    EXPECT_EQ(server(u"select (emkumk = (select sum(edkumk) from estdetail where estmast_member_mid = $1) "
-                     "and emvat = emkumk * 0.1 and emtkumk = emkumk * 1.1)::text from estmast where member_mid = $1"_s),
-              u"true"_s);
+    EXPECT_EQ(
+        server(u"select string_agg(edsno || ':' || (edkumk = edqty * edupr), ',' order by edsno) "
+               "from estdetail where estmast_member_mid = $1"_s),
+        u"1:true,2:true,3:true"_s);
+    EXPECT_EQ(
+        server(
+            u"select (emkumk = (select sum(edkumk) from estdetail where estmast_member_mid = $1) "
+            "and emvat = emkumk * 0.1 and emtkumk = emkumk * 1.1)::text from estmast where member_mid = $1"_s),
+        u"true"_s);
 
     // A price typed into a line moves the amount and the header at once.
     ASSERT_TRUE(w->cdstDetail.locate(u"edsno"_s, {1}));
     ASSERT_TRUE(w->cdstDetail.edit());
     ASSERT_TRUE(w->cdstDetail.fieldByName(u"edupr"_s).setValue(u"1000"_s));
     ASSERT_TRUE(w->cdstDetail.post().ok());
-    EXPECT_EQ(server(u"select edkumk::text from estdetail where estmast_member_mid = $1 and edsno = 1"_s),
-              u"3000"_s);
-    EXPECT_EQ(server(u"select (emkumk = (select sum(edkumk) from estdetail where estmast_member_mid = $1))::text "
-                     "from estmast where member_mid = $1"_s),
-              u"true"_s);
+    EXPECT_EQ(
+        server(u"select edkumk::text from estdetail where estmast_member_mid = $1 and edsno = 1"_s),
+        u"3000"_s);
+    EXPECT_EQ(
+        server(
+            u"select (emkumk = (select sum(edkumk) from estdetail where estmast_member_mid = $1))::text "
+            "from estmast where member_mid = $1"_s),
+        u"true"_s);
 }
 
 TEST_F(InpEst, AnswerToARequestKeepsTheBuildersLines)
@@ -164,19 +174,23 @@ TEST_F(InpEst, AnswerToARequestKeepsTheBuildersLines)
         MsgBoxScript script;
         EXPECT_FALSE(w->cdstDetail.append());
         ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_EQ(script.shown()[0].text, u"거래처에서 직접 견적의뢰한 내역은 자재를 추가할 수 없습니다."_s);
+        EXPECT_EQ(script.shown()[0].text,
+                  u"거래처에서 직접 견적의뢰한 내역은 자재를 추가할 수 없습니다."_s);
     }
     // The quantity cell opens no editor; the price does.
-    const QModelIndex qty = w->dgrdExcute->model()->index(0, w->dgrdExcute->columnIndex(u"edqty"_s));
+    const QModelIndex qty =
+        w->dgrdExcute->model()->index(0, w->dgrdExcute->columnIndex(u"edqty"_s));
     w->dgrdExcute->setCurrentIndex(qty);
     auto editors = [w] {
-        return w->dgrdExcute->viewport()->findChildren<QWidget *>(QString(),
-                                                                  Qt::FindDirectChildrenOnly).size();
+        return w->dgrdExcute->viewport()
+            ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
+            .size();
     };
     const auto before = editors();
     w->dgrdExcute->edit(qty);
     EXPECT_EQ(editors(), before);
-    const QModelIndex upr = w->dgrdExcute->model()->index(0, w->dgrdExcute->columnIndex(u"edupr"_s));
+    const QModelIndex upr =
+        w->dgrdExcute->model()->index(0, w->dgrdExcute->columnIndex(u"edupr"_s));
     w->dgrdExcute->setCurrentIndex(upr);
     w->dgrdExcute->edit(upr);
     EXPECT_GT(editors(), before);
@@ -301,7 +315,8 @@ TEST_F(InpEst, OwnEstimateIsNotSentBackToABuilder)
     });
     w->btnTnsEstClick();
     EXPECT_TRUE(mailOffered);
-    EXPECT_EQ(refused, QStringList{u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s});
+    EXPECT_EQ(refused,
+              QStringList{u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s});
     EXPECT_EQ(server(u"select emchk from estmast where member_mid = $1"_s), u"3"_s);
 }
 
@@ -423,9 +438,11 @@ TEST_F(InpEst, PriceButtonHandsTheEstimateToThePriceDialog)
     // The estimate with the head office's warehouse (whose customer prices it reads).
     EXPECT_EQ(handed.slipKind, 8);
     EXPECT_EQ(handed.scode, company.ctx.signIn.gsDefaultScode);
-    EXPECT_EQ(handed.ccode + handed.date + handed.no, w->edtCustCode->text().trimmed() + u"20261211" u"0001"_s);
+    EXPECT_EQ(handed.ccode + handed.date + handed.no, w->edtCustCode->text().trimmed()
+                                                          + u"20261211"
+                                                            u"0001"_s);
     EXPECT_EQ(handed.uprKind, u"2"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -32,9 +32,11 @@ namespace {
 QByteArray templateFile()
 {
     return cp949::encode(test::htmlTemplate(
-        240, {{2, u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ</p><p>ⓗ|ⓘ|ⓙ|ⓚ|ⓜ|ⓝ|ⓞ</p><p>ⓟ</p>"_s},
-              {3, u"<p>①|②|③|④|⑤⑥⑦⑧⑨⑩⑪⑫㉢</p>"_s},
-              {202, u"<tr><td>ⓠ</td><td>ⓡ</td><td>ⓢ㉠㉡</td><td>ⓣ</td><td>ⓥ</td><td>ⓧ</td><td>ⓨ</td></tr>"_s}}));
+        240,
+        {{2, u"<p>ⓐ|ⓑ|ⓒ|ⓓ|ⓔ|ⓕ|ⓖ</p><p>ⓗ|ⓘ|ⓙ|ⓚ|ⓜ|ⓝ|ⓞ</p><p>ⓟ</p>"_s},
+         {3, u"<p>①|②|③|④|⑤⑥⑦⑧⑨⑩⑪⑫㉢</p>"_s},
+         {202,
+          u"<tr><td>ⓠ</td><td>ⓡ</td><td>ⓢ㉠㉡</td><td>ⓣ</td><td>ⓥ</td><td>ⓧ</td><td>ⓨ</td></tr>"_s}}));
 }
 
 // The estimate 2026-12-10 0001 to C001 and the builder's site B-SITE, answering the request
@@ -96,25 +98,29 @@ TEST_F(EstSend, EstimateArrivesAtTheBuilder)
     EXPECT_EQ(script.texts()[1], u"견적발송을 완료하였습니다."_s);
     EXPECT_EQ(sender(u"select emchk || emfmid || emfscode from estmast where member_mid = $1"_s),
               u"1"_s + buyer + u"B-SITE"_s);
-    EXPECT_EQ(m2.value(u"select emchk || '/' || emtkumk::text from estmast where member_mid = $1"_s, {company.mid}),
+    EXPECT_EQ(m2.value(u"select emchk || '/' || emtkumk::text from estmast where member_mid = $1"_s,
+                       {company.mid}),
               u"1/3300"_s);
     EXPECT_EQ(notices(), u"1"_s);
-    EXPECT_TRUE(base.value(u"select msg from suredata where reqname = $1 and templatecode = 'ZERIM_S01'"_s,
-                           {company.ctx.signIn.gsCompanyName})
-                    .endsWith(u"견적의뢰날짜 : 2026.12.07"_s));
+    EXPECT_TRUE(
+        base.value(u"select msg from suredata where reqname = $1 and templatecode = 'ZERIM_S01'"_s,
+                   {company.ctx.signIn.gsCompanyName})
+            .endsWith(u"견적의뢰날짜 : 2026.12.07"_s));
     EXPECT_EQ(w->cdstMast.fieldByName(u"emchk"_s).asString(), u"1"_s);
 }
 
 TEST_F(EstSend, FailedCopyLeavesTheEstimateUnsent)
 {
-    ASSERT_TRUE(base.exec(u"update member set mserver = 'korvo-nowhere' where mid = $1"_s, {buyer}));
+    ASSERT_TRUE(
+        base.exec(u"update member set mserver = 'korvo-nowhere' where mid = $1"_s, {buyer}));
     TfrmInpEstChk dialog(company.ctx, host, *w, w);
     ASSERT_TRUE(dialog.FormCreate());
     MsgBoxScript script;
     script.setResponder([](const ShownBox &) { return int(IDYES); });
     dialog.btnTransClick();
     EXPECT_TRUE(script.texts().value(1).startsWith(u"거래처서버와 연결할 수 없어"_s));
-    EXPECT_EQ(sender(u"select emchk || emfscode from estmast where member_mid = $1"_s), u"3B-SITE"_s);
+    EXPECT_EQ(sender(u"select emchk || emfscode from estmast where member_mid = $1"_s),
+              u"3B-SITE"_s);
     EXPECT_EQ(notices(), u"0"_s);
 }
 
@@ -159,17 +165,21 @@ TEST_F(EstSend, EmailReachesTheBuilderWithEveryValueAndTheAttachment)
     const QString page = cp949::decode(parts[0].body);
     for (const QChar mark : u"ⓐⓑⓒⓓⓔⓕⓖⓗⓘⓙⓚⓜⓝⓞⓟⓠⓡⓢⓣⓥⓧⓨ①②③④⑤⑥⑦⑧⑨⑩⑪⑫㉠㉡㉢"_s)
         EXPECT_FALSE(page.contains(mark)) << QString(mark).toStdString();
-    EXPECT_TRUE(page.contains(u"<p>대한건설|자재 &amp; 견적|현장 &lt;A동&gt;|"_s)) << qPrintable(page.left(400));
+    EXPECT_TRUE(page.contains(u"<p>대한건설|자재 &amp; 견적|현장 &lt;A동&gt;|"_s))
+        << qPrintable(page.left(400));
     EXPECT_TRUE(page.contains(u"|서울시 중구 1 &lt;본관&gt;|"_s));
     EXPECT_TRUE(page.contains(u"|02-123-4567|02-765-4321</p>"_s));
     EXPECT_TRUE(page.contains(u"<p>합계금액 : 일금 삼천삼백원정  (￦3,300)</p>"_s));
     EXPECT_EQ(page.count(u"<tr><td>"_s), 2);
     EXPECT_TRUE(page.contains(u"<tr><td>2</td>"_s));
 
-    EXPECT_EQ(sender(u"select emchk || emfmid from estmast where member_mid = $1"_s), u"4"_s + buyer);
-    EXPECT_EQ(m2.value(u"select count(*) from usernotice where mid = $1 and userdesc like '%메일로 도착했습니다%'"_s,
-                       {company.mid}),
-              u"1"_s);
+    EXPECT_EQ(sender(u"select emchk || emfmid from estmast where member_mid = $1"_s),
+              u"4"_s + buyer);
+    EXPECT_EQ(
+        m2.value(
+            u"select count(*) from usernotice where mid = $1 and userdesc like '%메일로 도착했습니다%'"_s,
+            {company.mid}),
+        u"1"_s);
     EXPECT_EQ(base.value(u"select kind || templatecode from suredata where reqname = $1"_s,
                          {company.ctx.signIn.gsCompanyName}),
               u"SZERIM_S01"_s);
@@ -223,5 +233,5 @@ TEST_F(EstSend, EmailStopsBeforeTheWindowWhenSomethingIsMissing)
     EXPECT_TRUE(script.texts()[0].startsWith(u"견적서 기초화일의 형식이 올바르지 않습니다."_s));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -36,8 +36,8 @@ protected:
                             "smsucode, smccode, smchk, basecode, smmid, smscode, smkumk) "
                             "values ($1, '$$$$', $2, $3, '##########', 'C1', $4, $5, 'BUYER', "
                             "'B01', 300)"_s,
-                            {mid, date, no, state, basecode.isEmpty() ? std::nullopt
-                                                                       : std::optional(basecode)}))
+                            {mid, date, no, state,
+                             basecode.isEmpty() ? std::nullopt : std::optional(basecode)}))
             << qPrintable(m1.error());
     }
     void line(const QString &no, int sno, int seq, const QString &qty, const QString &upr,
@@ -68,9 +68,10 @@ TEST_F(SupData, HistoryAndConfirmation)
 
     ASSERT_TRUE(supWriteHistory(conn, key, u"KIM1"_s).ok());
     EXPECT_TRUE(supHasHistory(conn, key).value());
-    EXPECT_EQ(m1.value(u"select smupdateid || smchk || smkumk from sup2mast where site_member_mid = $1"_s,
-                       {mid}),
-              u"KIM11300"_s);
+    EXPECT_EQ(
+        m1.value(u"select smupdateid || smchk || smkumk from sup2mast where site_member_mid = $1"_s,
+                 {mid}),
+        u"KIM11300"_s);
     EXPECT_EQ(m1.value(u"select count(*) || ':' || min(sduserid) from sup2detail "
                        "where supmast_site_member_mid = $1 and sdupdatedate is not null"_s,
                        {mid}),
@@ -101,7 +102,8 @@ TEST_F(SupData, DeleteSideRowsReopensTheOrderRequestForTheLastStatement)
                         {mid}));
     const SupOrigin origin{base, u"B01"_s, u"BUYER"_s};
     auto odchk = [&] {
-        return m1.value(u"select odchk from ord2detail where ordmast_site_member_mid = $1"_s, {mid});
+        return m1.value(u"select odchk from ord2detail where ordmast_site_member_mid = $1"_s,
+                        {mid});
     };
 
     // Another statement of the same order request remains: the flags stay.
@@ -109,7 +111,8 @@ TEST_F(SupData, DeleteSideRowsReopensTheOrderRequestForTheLastStatement)
     EXPECT_EQ(m1.value(u"select count(*) from taxrslip where trmid = $1"_s, {mid}), u"0"_s);
     EXPECT_EQ(odchk(), u"1"_s);
 
-    ASSERT_TRUE(m1.exec(u"delete from supmast where site_member_mid = $1 and smno = '0001'"_s, {mid}));
+    ASSERT_TRUE(
+        m1.exec(u"delete from supmast where site_member_mid = $1 and smno = '0001'"_s, {mid}));
     key.no = u"0002"_s;
     ASSERT_TRUE(supDeleteSideRows(conn, key, origin).ok());
     EXPECT_EQ(odchk(), u"0"_s);
@@ -158,8 +161,9 @@ TEST_F(SupData, CustomerSitesComeFromTheCentralDatabase)
     PgSession base{net().base};
     const QString builder = uniqueId(u"sb"_s);
     const QString cno = u"9"_s + builder.right(8);
-    ASSERT_TRUE(base.exec(u"insert into enter (member_mid, eno, ename) values ($1, $2, '튼튼건설')"_s,
-                          {builder, cno}));
+    ASSERT_TRUE(
+        base.exec(u"insert into enter (member_mid, eno, ename) values ($1, $2, '튼튼건설')"_s,
+                  {builder, cno}));
     ASSERT_TRUE(base.exec(u"insert into site (member_mid, scode, sname, scuse) values "
                           "($1, 'B01', '송도현장', '0'), ($1, 'B02', '폐쇄현장', '1')"_s,
                           {builder}));
@@ -177,5 +181,5 @@ TEST_F(SupData, CustomerSitesComeFromTheCentralDatabase)
     base.exec(u"delete from enter where member_mid = $1"_s, {builder});
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

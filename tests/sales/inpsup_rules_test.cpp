@@ -63,18 +63,22 @@ TEST(SupStateDisplay, NoticeTexts)
     EXPECT_EQ(supStateDisplay(lock, u"1"_s, {}, true).lblSup, u"※ 납품발송된 전표입니다."_s);
     EXPECT_EQ(supStateDisplay(lock, u"0"_s, {}, true).lblSup,
               u"※ 납품발송된 전표입니다.\r   확인된 전표는 재전송 \r   할 수 없습니다."_s);
-    EXPECT_EQ(supStateDisplay(lock, u"4"_s, {}, true).lblSup, u"※ E-mail로 납품발송된 전표입니다."_s);
+    EXPECT_EQ(supStateDisplay(lock, u"4"_s, {}, true).lblSup,
+              u"※ E-mail로 납품발송된 전표입니다."_s);
     EXPECT_TRUE(supStateDisplay(lock, u"3"_s, {}, true).lblSup.isEmpty());
 }
 
 TEST(SupRules, NewStatementChecks)
 {
-    EXPECT_TRUE(newStatementRefusal(u" "_s, u"C1"_s)->startsWith(u"새로운 전표추가에는 창고코드"_s));
+    EXPECT_TRUE(
+        newStatementRefusal(u" "_s, u"C1"_s)->startsWith(u"새로운 전표추가에는 창고코드"_s));
     // A customer of blanks only is no customer.
-    EXPECT_TRUE(newStatementRefusal(u"$$$$"_s, u"   "_s)->startsWith(u"새로운 전표추가에는 거래처코드"_s));
+    EXPECT_TRUE(
+        newStatementRefusal(u"$$$$"_s, u"   "_s)->startsWith(u"새로운 전표추가에는 거래처코드"_s));
     EXPECT_FALSE(newStatementRefusal(u"$$$$"_s, u"C1"_s));
-    EXPECT_EQ(newStatementQuestion(u"본사창고"_s, u"가나상사"_s, 2024, 3, 5, u"0007"_s),
-              u" 창고 : 본사창고\r\r거래처 : 가나상사\r\r2024.3.5 일자에 0007번 전표를 추가합니다"_s);
+    EXPECT_EQ(
+        newStatementQuestion(u"본사창고"_s, u"가나상사"_s, 2024, 3, 5, u"0007"_s),
+        u" 창고 : 본사창고\r\r거래처 : 가나상사\r\r2024.3.5 일자에 0007번 전표를 추가합니다"_s);
 }
 
 TEST(SupRules, DeleteQuestions)
@@ -100,7 +104,8 @@ TEST(SupRules, DeleteQuestions)
         EXPECT_EQ(!s.cancelMessage.isEmpty(), c.cancelMessage);
     }
     EXPECT_EQ(slipDeleteStep(u"3"_s, {}).caption, u"전표삭제"_s);
-    EXPECT_EQ(slipDeleteStep(u"4"_s, {}).text, u"거래처에 메일로 발송된 전표입니다. 삭제하시겠습니까?"_s);
+    EXPECT_EQ(slipDeleteStep(u"4"_s, {}).text,
+              u"거래처에 메일로 발송된 전표입니다. 삭제하시겠습니까?"_s);
     EXPECT_TRUE(slipDeleteStep(u"3"_s, u"202403050001"_s).text.contains(u"발주요청조회"_s));
 }
 
@@ -131,5 +136,5 @@ TEST(SupRules, PrintRefusals)
     EXPECT_FALSE(printRefusal(true, 11, false));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

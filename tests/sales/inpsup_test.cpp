@@ -98,22 +98,36 @@ TEST_F(InpSup, NewStatementWithThreeLinesAppliesAmountsAndTotals)
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_TRUE(script.shown()[0].text.contains(u"2026.12.13 일자에 0001번"_s));
     }
-    EXPECT_EQ(server(u"select smchk || smccode || smsucode || smman from supmast where site_member_mid = $1"_s),
-              u"3C001##########김담당"_s);
+    EXPECT_EQ(
+        server(
+            u"select smchk || smccode || smsucode || smman from supmast where site_member_mid = $1"_s),
+        u"3C001##########김담당"_s);
 
-    pick(w, {{u"000000000001"_s, u"3"_s}, {u"000000000002"_s, u"2.5"_s}, {u"000000000003"_s, u"1"_s}});
+    pick(w,
+         {{u"000000000001"_s, u"3"_s}, {u"000000000002"_s, u"2.5"_s}, {u"000000000003"_s, u"1"_s}});
     ASSERT_EQ(w->cdstDetail.recordCount(), 3);
-    EXPECT_EQ(server(u"select count(*) || ':' || sum(sdkumk) from supdetail where supmast_site_member_mid = $1"_s),
-              server(u"select '3:' || sum(sdqty * sdupr) from supdetail where supmast_site_member_mid = $1"_s));
-    EXPECT_EQ(server(u"select string_agg(sdsno || ':' || sdseq, ',' order by sdsno) from supdetail where supmast_site_member_mid = $1"_s),
-              u"1:1,2:2,3:3"_s);
-    const QString total = server(u"select sum(sdkumk) from supdetail where supmast_site_member_mid = $1"_s);
+    EXPECT_EQ(
+        server(
+            u"select count(*) || ':' || sum(sdkumk) from supdetail where supmast_site_member_mid = $1"_s),
+        server(
+            u"select '3:' || sum(sdqty * sdupr) from supdetail where supmast_site_member_mid = $1"_s));
+    EXPECT_EQ(
+        server(
+            u"select string_agg(sdsno || ':' || sdseq, ',' order by sdsno) from supdetail where supmast_site_member_mid = $1"_s),
+        u"1:1,2:2,3:3"_s);
+    const QString total =
+        server(u"select sum(sdkumk) from supdetail where supmast_site_member_mid = $1"_s);
     EXPECT_NE(Decimal::fromText(total), Decimal(0));
-    EXPECT_EQ(server(u"select (smkumk = (select sum(sdkumk) from supdetail where supmast_site_member_mid = $1))::text from supmast where site_member_mid = $1"_s),
-              u"true"_s);
-    EXPECT_EQ(server(u"select (smvat = smkumk * 0.1 and smtkumk = smkumk * 1.1)::text from supmast where site_member_mid = $1"_s),
-              u"true"_s);
-    EXPECT_EQ(w->edtKumk->text().trimmed().remove(u','), Decimal::fromText(total).round(0).toText());
+    EXPECT_EQ(
+        server(
+            u"select (smkumk = (select sum(sdkumk) from supdetail where supmast_site_member_mid = $1))::text from supmast where site_member_mid = $1"_s),
+        u"true"_s);
+    EXPECT_EQ(
+        server(
+            u"select (smvat = smkumk * 0.1 and smtkumk = smkumk * 1.1)::text from supmast where site_member_mid = $1"_s),
+        u"true"_s);
+    EXPECT_EQ(w->edtKumk->text().trimmed().remove(u','),
+              Decimal::fromText(total).round(0).toText());
 }
 
 TEST_F(InpSup, LineEditAndDeleteWithLinksAndFlags)
@@ -131,10 +145,14 @@ TEST_F(InpSup, LineEditAndDeleteWithLinksAndFlags)
     ASSERT_TRUE(w->cdstDetail.edit());
     ASSERT_TRUE(w->cdstDetail.fieldByName(u"sdqty"_s).setValue(u"4"_s));
     ASSERT_TRUE(w->cdstDetail.post().ok());
-    EXPECT_EQ(server(u"select sdkumk::text from supdetail where supmast_site_member_mid = $1 and sdsno = 1"_s),
-              u"4020"_s);
-    EXPECT_EQ(server(u"select smkumk::text || '/' || smvat::text from supmast where site_member_mid = $1"_s),
-              u"4120/412.0"_s);
+    EXPECT_EQ(
+        server(
+            u"select sdkumk::text from supdetail where supmast_site_member_mid = $1 and sdsno = 1"_s),
+        u"4020"_s);
+    EXPECT_EQ(
+        server(
+            u"select smkumk::text || '/' || smvat::text from supmast where site_member_mid = $1"_s),
+        u"4120/412.0"_s);
     EXPECT_EQ(w->edtKumk->text().trimmed(), u"4,120"_s);
 
     // Deleting line 2 clears its link and gives the estimate line back.
@@ -148,8 +166,10 @@ TEST_F(InpSup, LineEditAndDeleteWithLinksAndFlags)
     }
     EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
     EXPECT_EQ(server(u"select edchk from estdetail where estmast_member_mid = $1"_s), u"0"_s);
-    EXPECT_EQ(server(u"select count(*) || '/' || max(smkumk)::text from supdetail, supmast where supmast_site_member_mid = $1 and site_member_mid = $1"_s),
-              u"1/4020"_s);
+    EXPECT_EQ(
+        server(
+            u"select count(*) || '/' || max(smkumk)::text from supdetail, supmast where supmast_site_member_mid = $1 and site_member_mid = $1"_s),
+        u"1/4020"_s);
 }
 
 // "전표삭제" takes the statement whole: its lines (the estimate line one came from is free
@@ -166,10 +186,10 @@ TEST_F(InpSup, DeletingTheStatementTakesItsLinksAndFreesTheOrderRequest)
     line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
     line(u"20261210"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"100"_s);
     lineFromEstimate();
-    ASSERT_TRUE(company.db.exec(
-        u"insert into taxrslip (trmid, trslcode, trscode, trdate, trno, trtgubn) "
-        "values ($1, '12', '$$$$', '20261210', '0001', '1')"_s,
-        {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"insert into taxrslip (trmid, trslcode, trscode, trdate, trno, trtgubn) "
+                        "values ($1, '12', '$$$$', '20261210', '0001', '1')"_s,
+                        {company.mid}));
     ASSERT_TRUE(company.db.exec(
         u"insert into ord2mast (site_member_mid, site_scode, omdate, omno, ommid, omscode, basecode) "
         "values ($1, '$$$$', '20261201', '0003', 'BUYER', 'B01', $2)"_s,
@@ -191,7 +211,8 @@ TEST_F(InpSup, DeletingTheStatementTakesItsLinksAndFreesTheOrderRequest)
         EXPECT_EQ(script.shown()[0].text, slipDeleteStep(u"3"_s, base).text);
     }
     EXPECT_EQ(server(u"select count(*) from supmast where site_member_mid = $1"_s), u"0"_s);
-    EXPECT_EQ(server(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s),
+              u"0"_s);
     EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
     EXPECT_EQ(server(u"select edchk from estdetail where estmast_member_mid = $1"_s), u"0"_s);
     EXPECT_EQ(server(u"select count(*) from taxrslip where trmid = $1"_s), u"0"_s);
@@ -208,15 +229,18 @@ TEST_F(InpSup, RefusedApplyIsShownAndKept)
     MsgBoxScript script;
     ASSERT_TRUE(w->cdstDetail.edit());
     // Another user changes the line meanwhile: the server refuses the stale change.
-    ASSERT_TRUE(company.db.exec(u"update supdetail set sdbrand = '다른' where supmast_site_member_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"update supdetail set sdbrand = '다른' where supmast_site_member_mid = $1"_s,
+        {company.mid}));
     ASSERT_TRUE(w->cdstDetail.fieldByName(u"sdbrand"_s).setValue(u"가나다"_s));
     ASSERT_TRUE(w->cdstDetail.post().ok());
     ASSERT_FALSE(script.shown().isEmpty());
     EXPECT_GT(w->cdstDetail.changeCount(), 0);
     EXPECT_TRUE(w->hasUnsaved());
-    EXPECT_EQ(server(u"select coalesce(sdbrand, '-') from supdetail where supmast_site_member_mid = $1"_s),
-              u"다른"_s);
+    EXPECT_EQ(
+        server(
+            u"select coalesce(sdbrand, '-') from supdetail where supmast_site_member_mid = $1"_s),
+        u"다른"_s);
 }
 
 TEST_F(InpSup, ViewOnlyAndClosedLockTheLines)
@@ -253,7 +277,8 @@ TEST_F(InpSup, ModifyThenResendWithHistory)
         EXPECT_EQ(script.shown()[0].caption, u"수정확인"_s);
     }
     EXPECT_EQ(server(u"select count(*) from sup2mast where site_member_mid = $1"_s), u"1"_s);
-    EXPECT_EQ(server(u"select count(*) from sup2detail where supmast_site_member_mid = $1"_s), u"1"_s);
+    EXPECT_EQ(server(u"select count(*) from sup2detail where supmast_site_member_mid = $1"_s),
+              u"1"_s);
     EXPECT_TRUE(w->btnmodify->isHidden());
     EXPECT_TRUE(w->btnReSend->isEnabled());
     EXPECT_FALSE(w->dgrdExcute->isReadOnly());
@@ -345,7 +370,8 @@ TEST_F(InpSup, PrintsCarryTheStatement)
     w->edtCName->setText(u"서울현장"_s);
     test::PrintCapture a4(u"TfrmQ201000"_s);
 
-    struct Case {
+    struct Case
+    {
         const char *what;
         const char *siteChoice;   // radio of the print-choice dialog
         bool byName;              // line order "품명순"
@@ -416,5 +442,5 @@ TEST_F(InpSup, TaxInvoiceTransferCarriesTheHeader)
     EXPECT_TRUE(w->handedPrint().gsPrtSiteCode.isEmpty());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

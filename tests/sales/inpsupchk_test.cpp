@@ -20,8 +20,8 @@
 using namespace Qt::StringLiterals;
 using korvo::test::Company;
 using korvo::test::FakeHost;
-using korvo::test::PgSession;
 using korvo::test::net;
+using korvo::test::PgSession;
 using korvo::test::uniqueId;
 
 namespace korvo {
@@ -58,14 +58,13 @@ protected:
     }
     void TearDown() override
     {
-        removeRows({{u"supdetail"_s, u"supmast_site_member_mid"_s},
-                    {u"supmast"_s, u"site_member_mid"_s}});
+        removeRows(
+            {{u"supdetail"_s, u"supmast_site_member_mid"_s}, {u"supmast"_s, u"site_member_mid"_s}});
     }
 
     // Runs the dialog's send with the boxes as `prepare` leaves them; answers every question
     // with Yes and returns the texts of the boxes shown.
-    template<typename Dialog>
-    QStringList send(const std::function<void(Dialog &)> &prepare = {})
+    template <typename Dialog> QStringList send(const std::function<void(Dialog &)> &prepare = {})
     {
         Dialog dialog(company.ctx, host, *w, w);
         EXPECT_TRUE(dialog.FormCreate());
@@ -114,51 +113,66 @@ TEST_F(SupSend, OpensWithTheStatementAndBothNumbers)
 
 TEST_F(SupSend, WithAndWithoutPricesArrivesAtTheBuyer)
 {
-    struct Case { bool prices; QString state, upr; };
+    struct Case
+    {
+        bool prices;
+        QString state, upr;
+    };
     for (const Case &c : {Case{true, u"1"_s, u"1500"_s}, Case{false, u"5"_s, u""_s}}) {
         const QStringList shown = send<TfrmInpSupChk>(
             [&](TfrmInpSupChk &d) { (c.prices ? d.rbPrice : d.rbNoPrice)->setChecked(true); });
         ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join(u" | "_s));
-        EXPECT_TRUE(shown[0].startsWith(u" 거래명세서 총금액이 3,300원입니다."_s)) << qPrintable(shown[0]);
+        EXPECT_TRUE(shown[0].startsWith(u" 거래명세서 총금액이 3,300원입니다."_s))
+            << qPrintable(shown[0]);
         EXPECT_EQ(shown[1], u"발송이 완료 되었습니다."_s);
         EXPECT_EQ(sender(u"select smchk || '/' || smmid from supmast where site_member_mid = $1"_s),
                   c.state + u"/"_s + buyer);
-        EXPECT_EQ(receiver(u"select smchk || '/' || smmid || '/' || coalesce(smtkumk::text, '') from supmast where site_member_mid = $1"_s),
-                  c.state + u"/"_s + buyer + u"/"_s + (c.prices ? u"3300"_s : u""_s));
-        EXPECT_EQ(receiver(u"select string_agg(coalesce(sdupr::text, ''), ',' order by sdsno) from supdetail where supmast_site_member_mid = $1"_s),
-                  c.upr + u","_s + c.upr);
+        EXPECT_EQ(
+            receiver(
+                u"select smchk || '/' || smmid || '/' || coalesce(smtkumk::text, '') from supmast where site_member_mid = $1"_s),
+            c.state + u"/"_s + buyer + u"/"_s + (c.prices ? u"3300"_s : u""_s));
+        EXPECT_EQ(
+            receiver(
+                u"select string_agg(coalesce(sdupr::text, ''), ',' order by sdsno) from supdetail where supmast_site_member_mid = $1"_s),
+            c.upr + u","_s + c.upr);
     }
     // Each send announced itself at the buyer and queued one template message.
-    EXPECT_EQ(m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2 and userdesc like '%현장 발주날짜 : 2026.12.07/0003 에 대한 납품전표가 도착했습니다!.%'"_s,
-                       {company.mid, buyer}),
-              u"2"_s);
+    EXPECT_EQ(
+        m2.value(
+            u"select count(*) from usernotice where mid = $1 and tmid = $2 and userdesc like '%현장 발주날짜 : 2026.12.07/0003 에 대한 납품전표가 도착했습니다!.%'"_s,
+            {company.mid, buyer}),
+        u"2"_s);
     const auto rows = base.query(
         u"select kind, reqphone, callphone, templatecode, retext, msg from suredata where reqname = $1 and callphone = '01012345678'"_s,
         {company.ctx.signIn.gsCompanyName});
     ASSERT_GE(rows.size(), 2);
-    EXPECT_EQ(rows[0].mid(0, 5), (QStringList{u"T"_s, u"01098765432"_s, u"01012345678"_s,
-                                             u"ZERIM_S02"_s,
-                                             company.ctx.signIn.gsCompanyName
-                                                 + u" 에서 자재납품서가 도착했습니다! 확인요망"_s}));
+    EXPECT_EQ(rows[0].mid(0, 5),
+              (QStringList{u"T"_s, u"01098765432"_s, u"01012345678"_s, u"ZERIM_S02"_s,
+                           company.ctx.signIn.gsCompanyName
+                               + u" 에서 자재납품서가 도착했습니다! 확인요망"_s}));
     EXPECT_TRUE(rows[0][5].contains(u"발주날짜 : 2026.12.07/0003\\n납품날짜 : 2026.12.10"_s));
 }
 
 TEST_F(SupSend, FailedCopyLeavesTheStatementAsItWas)
 {
     // The buyer's server is not on record: nothing can be copied.
-    ASSERT_TRUE(base.exec(u"update member set mserver = 'korvo-nowhere' where mid = $1"_s, {buyer}));
+    ASSERT_TRUE(
+        base.exec(u"update member set mserver = 'korvo-nowhere' where mid = $1"_s, {buyer}));
     const QStringList shown = send<TfrmInpSupChk>();
     EXPECT_EQ(shown.value(1),
               u"거래처서버와 연결할 수 없어 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s);
-    EXPECT_EQ(sender(u"select smchk || '/' || coalesce(smmid, '-') from supmast where site_member_mid = $1"_s),
-              u"3/-"_s);
+    EXPECT_EQ(
+        sender(
+            u"select smchk || '/' || coalesce(smmid, '-') from supmast where site_member_mid = $1"_s),
+        u"3/-"_s);
     EXPECT_EQ(receiver(u"select count(*) from supmast where site_member_mid = $1"_s), u"0"_s);
     EXPECT_EQ(m2.value(u"select count(*) from usernotice where mid = $1"_s, {company.mid}), u"0"_s);
 
     // A customer that is no member is told so.
     ASSERT_TRUE(base.exec(u"update enter set eno = 'x' || eno where member_mid = $1"_s, {buyer}));
     const QStringList notMember = send<TfrmInpSupChk>();
-    EXPECT_TRUE(notMember.value(1).startsWith(u"거래처가 회원사가 아니어서"_s)) << qPrintable(notMember.join(u"|"_s));
+    EXPECT_TRUE(notMember.value(1).startsWith(u"거래처가 회원사가 아니어서"_s))
+        << qPrintable(notMember.join(u"|"_s));
     EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"3"_s);
 }
 
@@ -169,8 +183,9 @@ TEST_F(SupSend, ResendReplacesTheCopyAndNotesItself)
         u"insert into sup2mast select *, 'U1', localtimestamp from supmast where site_member_mid = $1"_s,
         {company.mid}))
         << qPrintable(company.db.error());
-    ASSERT_TRUE(company.db.exec(
-        u"delete from supdetail where supmast_site_member_mid = $1 and sdsno = 2"_s, {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"delete from supdetail where supmast_site_member_mid = $1 and sdsno = 2"_s,
+                        {company.mid}));
     const QStringList shown = send<TfrmInpSupChkRe>();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_FALSE(shown[0].contains(u"재발송할 수 없습니다"_s));
@@ -179,17 +194,18 @@ TEST_F(SupSend, ResendReplacesTheCopyAndNotesItself)
                     .startsWith(u"재전송 U1 20261213 "_s));
     EXPECT_TRUE(sender(u"select smrefer from sup2mast where site_member_mid = $1"_s)
                     .contains(u"재발송 U1 20261213 "_s));
-    EXPECT_EQ(receiver(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s), u"1"_s);
-    EXPECT_EQ(m2.value(u"select count(*) from usernotice where mid = $1 and userdesc like '%(재전송)%'"_s,
-                       {company.mid}),
+    EXPECT_EQ(receiver(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s),
               u"1"_s);
+    EXPECT_EQ(
+        m2.value(u"select count(*) from usernotice where mid = $1 and userdesc like '%(재전송)%'"_s,
+                 {company.mid}),
+        u"1"_s);
 }
 
 TEST_F(SupSend, NumberChecksStopTheSendWithNothingChanged)
 {
-    const QStringList shown = send<TfrmInpSupChk>([](TfrmInpSupChk &d) {
-        d.edtto1->setText(u"12"_s);
-    });
+    const QStringList shown =
+        send<TfrmInpSupChk>([](TfrmInpSupChk &d) { d.edtto1->setText(u"12"_s); });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(u"수신번호가 올바르지 않은 전화번호입니다."_s));
     EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"3"_s);
@@ -227,5 +243,5 @@ TEST_F(SupSend, TheWindowsButtonOpensTheDialogAndShowsTheNewState)
     EXPECT_EQ(w->cdstMast.fieldByName(u"smchk"_s).asString(), u"1"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

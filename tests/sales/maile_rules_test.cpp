@@ -28,15 +28,20 @@ const QList<EstMailLine> kThreeLines = {
     {u"3"_s, u"철근 <D10>"_s, u"D10"_s, u"톤"_s, u"1.5"_s, u"900,000"_s, u"1,350,000"_s},
 };
 
-} // namespace
+}   // namespace
 
 TEST(EstMailTemplate, SizesOfTemplate)
 {
-    struct Case { int n; bool refused; int lines; };
+    struct Case
+    {
+        int n;
+        bool refused;
+        int lines;
+    };
     const Case cases[] = {
-        {150, false, 150},                       // no block at all
+        {150, false, 150},   // no block at all
         {201, false, 201},
-        {202, true, 0},                          // the block would run past the end
+        {202, true, 0},   // the block would run past the end
         {234, true, 0},
         {235, false, 201 + 3 * 34},
         {236, false, 201 + 3 * 34 + 1},

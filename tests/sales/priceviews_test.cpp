@@ -55,7 +55,8 @@ protected:
 
 TEST_F(PriceViews, EstimateRepricedFromMemberAndCustomerPrices)
 {
-    exec(u"update meitem set meupr2 = 4500 where member_mid = $1 and stitem_stcode = '000000000001'"_s);
+    exec(
+        u"update meitem set meupr2 = 4500 where member_mid = $1 and stitem_stcode = '000000000001'"_s);
     exec(u"insert into estmast (member_mid, emdate, emno, emccode, emchk, emtitle, emkumk, emvat, "
          "emtkumk) values ($1, '20261211', '0001', 'C001', '3', 'a', 0, 0, 0)"_s);
     exec(u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, edseq, "
@@ -63,8 +64,9 @@ TEST_F(PriceViews, EstimateRepricedFromMemberAndCustomerPrices)
          "($1, '20261211', '0001', 1, 1, '000000000001', '000', 2, 1, 2), "
          "($1, '20261211', '0001', 2, 2, '000000000002', '000', 3, 7, 21)"_s);
     // 대한건설's estimate price of material 2 in the head office only.
-    exec(u"insert into custupr (customer_member_mid, customer_ccode, cuscode, stitem_stcode, cuupr1) "
-         "values ($1, 'C001', '$$$$', '000000000002', 111), ($1, 'C001', 'W2', '000000000002', 999)"_s);
+    exec(
+        u"insert into custupr (customer_member_mid, customer_ccode, cuscode, stitem_stcode, cuupr1) "
+        "values ($1, 'C001', '$$$$', '000000000002', 111), ($1, 'C001', 'W2', '000000000002', 999)"_s);
     auto *w = qobject_cast<TfrmInpEst *>(host.openForm(u"frmInpEst"_s, u"견적서"_s));
     ASSERT_TRUE(w);
     ASSERT_EQ(w->cdstDetail.recordCount(), 2);
@@ -73,7 +75,8 @@ TEST_F(PriceViews, EstimateRepricedFromMemberAndCustomerPrices)
     exec(u"update customer set uprchk = '3' where member_mid = $1 and ccode = 'C001'"_s);
     w->edtCustCode->setText(u"C002"_s);
     w->edtCustCode->setText(u"C001"_s);
-    const PricedSlip slip{8, company.ctx.signIn.gsDefaultScode, u"C001"_s, u"20261211"_s,
+    const PricedSlip slip{8,         company.ctx.signIn.gsDefaultScode,
+                          u"C001"_s, u"20261211"_s,
                           u"0001"_s, u"3"_s};
     {
         TfrmViwUpr dialog(company.ctx, host, w);
@@ -103,8 +106,10 @@ TEST_F(PriceViews, EstimateRepricedFromMemberAndCustomerPrices)
     EXPECT_EQ(server(u"select string_agg(edupr::text || '/' || edkumk::text, ',' order by edsno) "
                      "from estdetail where estmast_member_mid = $1"_s),
               u"4500/9000,111/333"_s);
-    EXPECT_EQ(server(u"select (emkumk = 9333 and emvat = 933.3)::text from estmast where member_mid = $1"_s),
-              u"true"_s);
+    EXPECT_EQ(
+        server(
+            u"select (emkumk = 9333 and emvat = 933.3)::text from estmast where member_mid = $1"_s),
+        u"true"_s);
 }
 
 TEST_F(PriceViews, NoAppliedPriceAtTheCustomerChangesNothing)
@@ -149,10 +154,11 @@ TEST_F(PriceViews, StockViewAgainstTheTotals)
         EXPECT_EQ(view.cdstIo.recordCount(), 0);
     }
     // Deliveries of the material: 4 before the period, 3 in it in the head office, 5 in W2.
-    exec(u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk) "
-         "values ($1, '$$$$', '20261120', '0001', '##########', 'C001', '3'), "
-         "($1, '$$$$', '20261205', '0001', '##########', 'C001', '3'), "
-         "($1, 'W2', '20261205', '0001', '##########', 'C001', '3')"_s);
+    exec(
+        u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk) "
+        "values ($1, '$$$$', '20261120', '0001', '##########', 'C001', '3'), "
+        "($1, '$$$$', '20261205', '0001', '##########', 'C001', '3'), "
+        "($1, 'W2', '20261205', '0001', '##########', 'C001', '3')"_s);
     exec(u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
          "supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values "
          "($1, '$$$$', '20261120', '0001', 1, 1, '000000000001', '000', 4, 100, 400), "
@@ -165,7 +171,9 @@ TEST_F(PriceViews, StockViewAgainstTheTotals)
     auto row = [&view](const QString &kind) {
         if (!view.cdstIo.locate(u"gubn"_s, {kind}))
             return QString();
-        auto f = [&view](const char *n) { return view.cdstIo.fieldByName(QString::fromLatin1(n)).asDecimal().toText(); };
+        auto f = [&view](const char *n) {
+            return view.cdstIo.fieldByName(QString::fromLatin1(n)).asDecimal().toText();
+        };
         return f("qty") + u"/"_s + f("kumk") + u"/"_s + f("nqty") + u"/"_s + f("nkumk");
     };
     const QString expected = server(
@@ -185,9 +193,10 @@ TEST_F(PriceViews, StockViewAgainstTheTotals)
 TEST_F(PriceViews, CustomerPricesOfAMaterial)
 {
     exec(u"update customer set cchk = '1' where member_mid = $1 and ccode = 'C002'"_s);
-    exec(u"insert into custupr (customer_member_mid, customer_ccode, cuscode, stitem_stcode, cuupr1, "
-         "cuupr7) values ($1, 'C001', '$$$$', '000000000001', 10, 70), "
-         "($1, 'C002', '$$$$', '000000000001', 20, 80)"_s);
+    exec(
+        u"insert into custupr (customer_member_mid, customer_ccode, cuscode, stitem_stcode, cuupr1, "
+        "cuupr7) values ($1, 'C001', '$$$$', '000000000001', 10, 70), "
+        "($1, 'C002', '$$$$', '000000000001', 20, 80)"_s);
     FollowedLine line;
     line.scode = u"$$$$"_s;
     line.stcode = u"000000000001"_s;
@@ -206,5 +215,5 @@ TEST_F(PriceViews, CustomerPricesOfAMaterial)
     EXPECT_EQ(suppliers->cdstViwCupr.recordCount(), 2);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -37,10 +37,10 @@ protected:
             u"insert into estmast (member_mid, emdate, emno, emccode, emfmid, emfscode, emchk, "
             "emtitle) values ($1, '20261211', '0001', 'C001', 'BUILDERX', 'S01', '3', '견적')"_s,
             {company.mid}));
-        const QStringList lines[] = {
-            {u"1"_s, u"000000000001"_s, u"3"_s, u"1005"_s, u""_s},
-            {u"2"_s, u"000000000002"_s, u"2.5"_s, u"100"_s, u"it's \"A\""_s},
-            {u"3"_s, u"000000000003"_s, u"1"_s, u"333"_s, u""_s}};
+        const QStringList lines[] = {{u"1"_s, u"000000000001"_s, u"3"_s, u"1005"_s, u""_s},
+                                     {u"2"_s, u"000000000002"_s, u"2.5"_s, u"100"_s,
+                                      u"it's \"A\""_s},
+                                     {u"3"_s, u"000000000003"_s, u"1"_s, u"333"_s, u""_s}};
         for (const QStringList &l : lines)
             ASSERT_TRUE(company.db.exec(
                 u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, "
@@ -96,23 +96,30 @@ TEST_F(TnsSlip, EstimateIntoStatementThenSelectedLinesAgain)
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.shown()[0].text, u"데이타를 이송하였습니다."_s);
     }
-    EXPECT_EQ(server(u"select site_scode || smno || smccode || smchk || smmid || smscode || smplace "
-                     "|| smrefer1 || smsucode from supmast where site_member_mid = $1"_s),
+    EXPECT_EQ(server(
+                  u"select site_scode || smno || smccode || smchk || smmid || smscode || smplace "
+                  "|| smrefer1 || smsucode from supmast where site_member_mid = $1"_s),
               u"$$$$0001C0013BUILDERXS01현장현장 반입##########"_s);
     // 3015 + 250 + 333 = 3598; the tax drops its fraction.
-    EXPECT_EQ(server(u"select (smkumk = 3598 and smvat = 359 and smtkumk = 3957)::text from supmast "
-                     "where site_member_mid = $1"_s),
+    EXPECT_EQ(server(
+                  u"select (smkumk = 3598 and smvat = 359 and smtkumk = 3957)::text from supmast "
+                  "where site_member_mid = $1"_s),
               u"true"_s);
-    EXPECT_EQ(server(u"select string_agg(sdsno || ':' || stitem_stcode || ':' || sdqty || ':' || sdkumk, ',' "
-                     "order by sdsno) from supdetail where supmast_site_member_mid = $1"_s),
-              u"1:000000000001:3:3015,2:000000000002:2.5:250.0,3:000000000003:1:333"_s);
+    EXPECT_EQ(
+        server(
+            u"select string_agg(sdsno || ':' || stitem_stcode || ':' || sdqty || ':' || sdkumk, ',' "
+            "order by sdsno) from supdetail where supmast_site_member_mid = $1"_s),
+        u"1:000000000001:3:3015,2:000000000002:2.5:250.0,3:000000000003:1:333"_s);
     // Remarks and brands as typed.
-    EXPECT_EQ(server(u"select sdremark || '|' || sdbrand from supdetail where supmast_site_member_mid = $1 "
-                     "and sdsno = 2"_s),
-              u"it's \"A\"|KS"_s);
-    EXPECT_EQ(server(u"select string_agg(rpsno || '>' || rnsno || ':' || rpscode || rnscode || rnno, ',' "
-                     "order by rpsno) from relslip where rmid = $1 and slipkind_slcode = '08'"_s),
-              u"1>1:S01$$$$0001,2>2:S01$$$$0001,3>3:S01$$$$0001"_s);
+    EXPECT_EQ(
+        server(
+            u"select sdremark || '|' || sdbrand from supdetail where supmast_site_member_mid = $1 "
+            "and sdsno = 2"_s),
+        u"it's \"A\"|KS"_s);
+    EXPECT_EQ(
+        server(u"select string_agg(rpsno || '>' || rnsno || ':' || rpscode || rnscode || rnno, ',' "
+               "order by rpsno) from relslip where rmid = $1 and slipkind_slcode = '08'"_s),
+        u"1>1:S01$$$$0001,2>2:S01$$$$0001,3>3:S01$$$$0001"_s);
     EXPECT_EQ(server(u"select string_agg(edchk, '' order by edsno) from estdetail "
                      "where estmast_member_mid = $1"_s),
               u"111"_s);
@@ -132,12 +139,15 @@ TEST_F(TnsSlip, EstimateIntoStatementThenSelectedLinesAgain)
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.shown()[0].text, u"데이터를 전송하였습니다."_s);
     }
-    EXPECT_EQ(server(u"select string_agg(sdsno || ':' || sdqty || ':' || sdkumk, ',' order by sdsno) "
-                     "from supdetail where supmast_site_member_mid = $1 and supmast_smno = '0002'"_s),
+    EXPECT_EQ(server(
+                  u"select string_agg(sdsno || ':' || sdqty || ':' || sdkumk, ',' order by sdsno) "
+                  "from supdetail where supmast_site_member_mid = $1 and supmast_smno = '0002'"_s),
               u"1:2:2010,3:1:333"_s);
-    EXPECT_EQ(server(u"select (smkumk = 2343 and smvat = 234)::text from supmast where site_member_mid = $1 "
-                     "and smno = '0002'"_s),
-              u"true"_s);
+    EXPECT_EQ(
+        server(
+            u"select (smkumk = 2343 and smvat = 234)::text from supmast where site_member_mid = $1 "
+            "and smno = '0002'"_s),
+        u"true"_s);
     EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"5"_s);
 }
 
@@ -198,7 +208,8 @@ TEST_F(TnsSlip, FailureHalfWayLeavesNothing)
     auto r = carrySlip(host.SQLConnection(), company.mid, estimateSource(), target, {good, bad});
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(server(u"select count(*) from supmast where site_member_mid = $1"_s), u"0"_s);
-    EXPECT_EQ(server(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s), u"0"_s);
+    EXPECT_EQ(server(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s),
+              u"0"_s);
     EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
     EXPECT_EQ(server(u"select string_agg(edchk, '' order by edsno) from estdetail "
                      "where estmast_member_mid = $1"_s),
@@ -232,5 +243,5 @@ TEST_F(TnsSlip, ExistingStatementIsNeverOverwritten)
               u"C0021다른사람"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

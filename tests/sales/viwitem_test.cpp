@@ -65,10 +65,10 @@ protected:
         ClientDataSet &p = picker.cdstStItemT;
         for (p.first(); !p.eof(); p.next())
             out << p.fieldByName(u"tmseq"_s).asString() + u":"_s
-                    + p.fieldByName(u"tmstcode"_s).asString().right(1) + u"x"_s
-                    + p.fieldByName(u"tmqty"_s).asDecimal().toText() + u"@"_s
-                    + p.fieldByName(u"tmupr"_s).asDecimal().toText() + u"="_s
-                    + p.fieldByName(u"tmkumk"_s).asDecimal().toText();
+                       + p.fieldByName(u"tmstcode"_s).asString().right(1) + u"x"_s
+                       + p.fieldByName(u"tmqty"_s).asDecimal().toText() + u"@"_s
+                       + p.fieldByName(u"tmupr"_s).asDecimal().toText() + u"="_s
+                       + p.fieldByName(u"tmkumk"_s).asDecimal().toText();
         return out.join(u' ');
     }
 
@@ -117,8 +117,8 @@ TEST_F(ViwItem, QuantityBeyondWhatASlipHoldsIsRefused)
     const QString before = pick();
     QAbstractItemModel *model = picker.dgrdStitem->model();
     ASSERT_NE(model, nullptr);
-    const QModelIndex cell = model->index(picker.cdstMeItem.recNo() - 1,
-                                          picker.dgrdStitem->columnIndex(u"icalqty"_s));
+    const QModelIndex cell =
+        model->index(picker.cdstMeItem.recNo() - 1, picker.dgrdStitem->columnIndex(u"icalqty"_s));
     ASSERT_TRUE(cell.isValid());
     struct Case
     {
@@ -215,5 +215,5 @@ TEST_F(ViwItem, SearchAndEmptyTransfer)
     EXPECT_TRUE(picker.cdstMeItem.isActive());   // No keeps the window open
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

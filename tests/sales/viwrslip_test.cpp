@@ -37,30 +37,37 @@ protected:
         // Estimates 0001 and 0002 of 12-01 each carried a line of material 1 into statement
         // 0003 of 12-05 (warehouse W2), which went into two tax invoices; estimate 0003 of 12-02
         // was never carried.
-        exec(u"insert into estmast (member_mid, emdate, emno, emccode, emchk, emtitle) values "
-             "($1, '20261201', '0001', 'C001', '3', 'a'), ($1, '20261201', '0002', 'C002', '3', 'b'), "
-             "($1, '20261202', '0003', 'C001', '3', 'c')"_s);
-        exec(u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, edseq, "
-             "stitem_stcode, edicode, edqty, edupr, edkumk, edchk) values "
-             "($1, '20261201', '0001', 1, 1, '000000000001', '000', 1, 1, 1, '1'), "
-             "($1, '20261201', '0002', 1, 1, '000000000001', '000', 1, 1, 1, '1'), "
-             "($1, '20261202', '0003', 1, 1, '000000000001', '000', 1, 1, 1, '0')"_s);
-        exec(u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk) "
-             "values ($1, 'W2', '20261205', '0003', '##########', 'C001', '3')"_s);
+        exec(
+            u"insert into estmast (member_mid, emdate, emno, emccode, emchk, emtitle) values "
+            "($1, '20261201', '0001', 'C001', '3', 'a'), ($1, '20261201', '0002', 'C002', '3', 'b'), "
+            "($1, '20261202', '0003', 'C001', '3', 'c')"_s);
+        exec(
+            u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, edseq, "
+            "stitem_stcode, edicode, edqty, edupr, edkumk, edchk) values "
+            "($1, '20261201', '0001', 1, 1, '000000000001', '000', 1, 1, 1, '1'), "
+            "($1, '20261201', '0002', 1, 1, '000000000001', '000', 1, 1, 1, '1'), "
+            "($1, '20261202', '0003', 1, 1, '000000000001', '000', 1, 1, 1, '0')"_s);
+        exec(
+            u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk) "
+            "values ($1, 'W2', '20261205', '0003', '##########', 'C001', '3')"_s);
         exec(u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
              "supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values "
              "($1, 'W2', '20261205', '0003', 1, 1, '000000000001', '000', 2, 1, 2)"_s);
         for (const char *no : {"0001", "0002"})
-            exec(u"insert into relslip (rmid, slipkind_slcode, rpscode, rpdate, rpno, rpccode, "
-                 "rpstcode, rpsno, slipkind_slcode_rnkind, rnscode, rndate, rnno, rnccode, rnstcode, "
-                 "rnsno) values ($1, '08', '', '20261201', '"_s
-                 + QString::fromLatin1(no) + u"', '"_s + (QString::fromLatin1(no) == u"0001"_s ? u"C001"_s : u"C002"_s)
-                 + u"', '000000000001', 1, '12', 'W2', '20261205', '0003', 'C001', '000000000001', 1)"_s);
-        exec(u"insert into taxrslip (trmid, trslcode, trscode, trdate, trno, trtdate, trtno, trtgubn) "
-             "values ($1, '12', 'W2', '20261205', '0003', '20261210', '0001', '1')"_s);
+            exec(
+                u"insert into relslip (rmid, slipkind_slcode, rpscode, rpdate, rpno, rpccode, "
+                "rpstcode, rpsno, slipkind_slcode_rnkind, rnscode, rndate, rnno, rnccode, rnstcode, "
+                "rnsno) values ($1, '08', '', '20261201', '"_s
+                + QString::fromLatin1(no) + u"', '"_s
+                + (QString::fromLatin1(no) == u"0001"_s ? u"C001"_s : u"C002"_s)
+                + u"', '000000000001', 1, '12', 'W2', '20261205', '0003', 'C001', '000000000001', 1)"_s);
+        exec(
+            u"insert into taxrslip (trmid, trslcode, trscode, trdate, trno, trtdate, trtno, trtgubn) "
+            "values ($1, '12', 'W2', '20261205', '0003', '20261210', '0001', '1')"_s);
         // The same date and number in the head office belongs to another invoice.
-        exec(u"insert into taxrslip (trmid, trslcode, trscode, trdate, trno, trtdate, trtno, trtgubn) "
-             "values ($1, '12', '$$$$', '20261205', '0003', '20261211', '0009', '1')"_s);
+        exec(
+            u"insert into taxrslip (trmid, trslcode, trscode, trdate, trno, trtdate, trtno, trtgubn) "
+            "values ($1, '12', '$$$$', '20261205', '0003', '20261211', '0009', '1')"_s);
     }
     void exec(const QString &sql)
     {
@@ -153,8 +160,9 @@ TEST_F(ViwRslip, EmptyListDoesNothing)
 // lists that line's estimates, and a move to another statement's line is followed.
 TEST_F(ViwRslip, TheStatementHandsItsLineToTheViewBeforeTheFirstLoad)
 {
-    exec(u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk) "
-         "values ($1, 'W2', '20261205', '0004', '##########', 'C001', '3')"_s);
+    exec(
+        u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smchk) "
+        "values ($1, 'W2', '20261205', '0004', '##########', 'C001', '3')"_s);
     exec(u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
          "supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values "
          "($1, 'W2', '20261205', '0004', 1, 1, '000000000002', '000', 1, 1, 1)"_s);
@@ -183,5 +191,5 @@ TEST_F(ViwRslip, TheStatementHandsItsLineToTheViewBeforeTheFirstLoad)
     delete v.data();
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

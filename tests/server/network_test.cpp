@@ -14,8 +14,9 @@ TEST(Network, EveryServerRunsUboInSeoulTime)
         ASSERT_TRUE(db.ok()) << qPrintable(address) << ": " << qPrintable(db.error());
         EXPECT_EQ(db.value(u"select current_database()"_s), u"ubo"_s);
         EXPECT_EQ(db.value(u"show timezone"_s), u"Asia/Seoul"_s);
-        EXPECT_EQ(db.value(u"select count(*) from pg_extension where extname in ('dblink','pgcrypto')"_s),
-                  u"2"_s);
+        EXPECT_EQ(
+            db.value(u"select count(*) from pg_extension where extname in ('dblink','pgcrypto')"_s),
+            u"2"_s);
     }
 }
 
@@ -29,21 +30,23 @@ TEST(Network, MemberServerReadsAnotherThroughServerinfo)
 
     // A member on server 1: the address of server 2 comes from the central serverinfo, then
     // the user ids come from server 2 itself, both through the servers' peer login.
-    PgSession m1(net().member1, korvo::test::memberLogin(korvo::test::uniqueId(u"n"_s), net().member1));
+    PgSession m1(net().member1,
+                 korvo::test::memberLogin(korvo::test::uniqueId(u"n"_s), net().member1));
     ASSERT_TRUE(m1.ok()) << qPrintable(m1.error());
-    const auto rows = m1.query(
-        u"select puid from korvo_partner_users(korvo_server_address($1), $2)"_s,
-        {net().member2Domain, partner});
+    const auto rows =
+        m1.query(u"select puid from korvo_partner_users(korvo_server_address($1), $2)"_s,
+                 {net().member2Domain, partner});
     ASSERT_TRUE(m1.error().isEmpty()) << qPrintable(m1.error());
     EXPECT_EQ(rows, QList<QStringList>{{u"kim"_s}});
 }
 
 TEST(Network, LinksGoOnlyToOneServerAddressOfTheNetwork)
 {
-    PgSession m1(net().member1, korvo::test::memberLogin(korvo::test::uniqueId(u"n"_s), net().member1));
+    PgSession m1(net().member1,
+                 korvo::test::memberLogin(korvo::test::uniqueId(u"n"_s), net().member1));
     ASSERT_TRUE(m1.ok()) << qPrintable(m1.error());
-    for (const QString &address : {u"10.1.2.3"_s, u"127.0.0.1 password=x"_s, u"127.0.0.0/8"_s,
-                                   u"korvo-m2"_s}) {
+    for (const QString &address :
+         {u"10.1.2.3"_s, u"127.0.0.1 password=x"_s, u"127.0.0.0/8"_s, u"korvo-m2"_s}) {
         EXPECT_FALSE(m1.exec(u"select * from korvo_partner_users($1, 'x')"_s, {address}))
             << address.toStdString();
     }

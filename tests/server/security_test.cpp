@@ -32,8 +32,8 @@ QList<QStringList> memberTables(PgSession &db)
 // An insert of one row of `table` for member `mid`: the member column gets the id, every other
 // column without a default that may not be NULL a value of its type. Identity columns draw their
 // own value: a fixed one would take a key the table's next row is going to draw.
-QString insertFor(PgSession &db, const QString &table, const QString &memberCol,
-                  const QString &mid, const QString &tag)
+QString insertFor(PgSession &db, const QString &table, const QString &memberCol, const QString &mid,
+                  const QString &tag)
 {
     const auto cols = db.query(uR"(
         select a.attname, format_type(a.atttypid, a.atttypmod), t.typcategory,
@@ -41,7 +41,8 @@ QString insertFor(PgSession &db, const QString &table, const QString &memberCol,
           from pg_attribute a join pg_type t on t.oid = a.atttypid
          where a.attrelid = $1::regclass and a.attnum > 0 and not a.attisdropped
            and (a.attnotnull and not a.atthasdef and a.attidentity = '' or a.attname = $2)
-         order by a.attnum)"_s, {table, memberCol});
+         order by a.attnum)"_s,
+                               {table, memberCol});
     QStringList names, values;
     for (const QStringList &c : cols) {
         QString v;
@@ -61,10 +62,10 @@ QString insertFor(PgSession &db, const QString &table, const QString &memberCol,
         values << u"%1::%2"_s.arg(v, c[1]);
     }
     return u"insert into \"%1\" (%2) values (%3)"_s.arg(table, names.join(u", "_s),
-                                                       values.join(u", "_s));
+                                                        values.join(u", "_s));
 }
 
-} // namespace
+}   // namespace
 
 // Every table with a member column carries row-level security with a policy, on every server.
 TEST(Security, EveryTableWithMemberDataHasAPolicy)
@@ -107,25 +108,31 @@ TEST(Security, AMemberNeitherSeesNorChangesAnotherMembersRows)
             if (!fixture.exec(insertFor(fixture, table, col, other, uniqueId(u"x"_s, 40))))
                 continue;   // a table whose rows need more than this (checked by its own tests)
             ++tried;
-            const QString count = u"select count(*) from \"%1\" where \"%2\" = $1"_s.arg(table, col);
+            const QString count =
+                u"select count(*) from \"%1\" where \"%2\" = $1"_s.arg(table, col);
             const QString before = fixture.value(count, {other});
             // Company records and the standard material list are read by every member (their
             // policies say so); nothing else of another member is seen.
             // (A table the member may not read at all sees nothing either.)
-            const bool readByAll = fixture.value(
-                u"select count(*) from pg_policies where tablename = $1 and cmd = 'SELECT' "
-                "and qual = 'true'"_s, {table}) != u"0"_s;
+            const bool readByAll =
+                fixture.value(
+                    u"select count(*) from pg_policies where tablename = $1 and cmd = 'SELECT' "
+                    "and qual = 'true'"_s,
+                    {table})
+                != u"0"_s;
             if (!readByAll) {
                 const QString seen = mine.value(count, {other});
                 EXPECT_TRUE(seen.isNull() || seen == u"0"_s) << "saw " << seen.toStdString();
             }
             const QString rows = mine.value(
                 u"with c as (update \"%1\" set \"%2\" = \"%2\" where \"%2\" = $1 returning 1) "
-                "select count(*) from c"_s.arg(table, col), {other});
+                "select count(*) from c"_s.arg(table, col),
+                {other});
             EXPECT_TRUE(rows.isNull() || rows == u"0"_s) << "updated " << rows.toStdString();
-            const QString gone = mine.value(
-                u"with c as (delete from \"%1\" where \"%2\" = $1 returning 1) "
-                "select count(*) from c"_s.arg(table, col), {other});
+            const QString gone =
+                mine.value(u"with c as (delete from \"%1\" where \"%2\" = $1 returning 1) "
+                           "select count(*) from c"_s.arg(table, col),
+                           {other});
             EXPECT_TRUE(gone.isNull() || gone == u"0"_s) << "deleted " << gone.toStdString();
             EXPECT_FALSE(mine.exec(insertFor(fixture, table, col, other, uniqueId(u"y"_s, 40))))
                 << "inserted in another member's name";
@@ -162,13 +169,19 @@ TEST(Security, TheReceiverReadsWhatIsAddressedToIt)
             << qPrintable(fixture.error());
     }
 
-    struct Table { QString name, owner; };
-    const QList<Table> tables = {
-        {u"supmast"_s, u"site_member_mid"_s}, {u"supdetail"_s, u"supmast_site_member_mid"_s},
-        {u"estmast"_s, u"member_mid"_s}, {u"estdetail"_s, u"estmast_member_mid"_s},
-        {u"ordmast"_s, u"site_member_mid"_s}, {u"orddetail"_s, u"ordmast_site_member_mid"_s},
-        {u"favmast"_s, u"member_mid"_s}, {u"favdetail"_s, u"favmast_member_mid"_s},
-        {u"assest"_s, u"aefmid"_s}};
+    struct Table
+    {
+        QString name, owner;
+    };
+    const QList<Table> tables = {{u"supmast"_s, u"site_member_mid"_s},
+                                 {u"supdetail"_s, u"supmast_site_member_mid"_s},
+                                 {u"estmast"_s, u"member_mid"_s},
+                                 {u"estdetail"_s, u"estmast_member_mid"_s},
+                                 {u"ordmast"_s, u"site_member_mid"_s},
+                                 {u"orddetail"_s, u"ordmast_site_member_mid"_s},
+                                 {u"favmast"_s, u"member_mid"_s},
+                                 {u"favdetail"_s, u"favmast_member_mid"_s},
+                                 {u"assest"_s, u"aefmid"_s}};
     PgSession receiver(address, memberLogin(to, address));
     PgSession outsider(address, memberLogin(third, address));
     ASSERT_TRUE(receiver.ok() && outsider.ok()) << qPrintable(receiver.error() + outsider.error());
@@ -178,10 +191,12 @@ TEST(Security, TheReceiverReadsWhatIsAddressedToIt)
         EXPECT_EQ(receiver.value(count, {from}), u"1"_s);
         EXPECT_EQ(outsider.value(count, {from}), u"0"_s);
         EXPECT_EQ(receiver.value(u"with c as (update %1 set %2 = %2 where %2 = $1 returning 1) "
-                                 "select count(*) from c"_s.arg(t.name, t.owner), {from}),
+                                 "select count(*) from c"_s.arg(t.name, t.owner),
+                                 {from}),
                   u"0"_s);
         EXPECT_EQ(receiver.value(u"with c as (delete from %1 where %2 = $1 returning 1) "
-                                 "select count(*) from c"_s.arg(t.name, t.owner), {from}),
+                                 "select count(*) from c"_s.arg(t.name, t.owner),
+                                 {from}),
                   u"0"_s);
         EXPECT_EQ(fixture.value(count, {from}), u"1"_s);
     }
@@ -207,8 +222,9 @@ TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
 {
     const QString mid = uniqueId(u"RS"_s);
     PgSession fixture(net().member1);
-    ASSERT_TRUE(fixture.exec(u"insert into member(mid, mpw, mserver) values ($1, 'pw', 'korvo-m1')"_s,
-                             {mid}));
+    ASSERT_TRUE(
+        fixture.exec(u"insert into member(mid, mpw, mserver) values ($1, 'pw', 'korvo-m1')"_s,
+                     {mid}));
     PgSession gate(net().member1, korvo::test::gateSettings());
     PgSession member(net().member1, memberLogin(mid, net().member1));
     ASSERT_TRUE(gate.ok()) << qPrintable(gate.error());
@@ -225,11 +241,13 @@ TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
         u"select * from korvo_signin_try"_s,
         u"select * from korvo_session_login"_s,
         u"update korvo_session_login set member_id = 'ZZ'"_s,
-        u"insert into korvo_signup_number (eno, member_mid) values ('000-00-00000', '%1')"_s.arg(mid),
+        u"insert into korvo_signup_number (eno, member_mid) values ('000-00-00000', '%1')"_s.arg(
+            mid),
         u"select korvo_session_issue('%1')"_s.arg(mid),
         u"select * from korvo_member_signin('%1', 'pw', '10.0.0.1')"_s.arg(mid),
         u"select * from korvo_signin_check('m:%1', true, '10.0.0.1')"_s.arg(mid),
-        u"select korvo_peer_session_open('kss_000000000000000000000000', '%1', 'SCRAM-SHA-256$x', now())"_s.arg(mid),
+        u"select korvo_peer_session_open('kss_000000000000000000000000', '%1', 'SCRAM-SHA-256$x', now())"_s
+            .arg(mid),
         u"select lo_create(0)"_s,
         u"select korvo_link('%1')"_s.arg(net().member2),
         u"select dblink_connect('x', 'host=%1 dbname=ubo')"_s.arg(net().member2),
@@ -246,7 +264,8 @@ TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
         u"update member set mserver = 'korvo-x' where mid = '%1'"_s.arg(mid),
         u"select dbaddress from serverinfo"_s,
         // Declared classes are written through korvo_membergroup_add/_delete only.
-        u"insert into membergroup(member_mid, gcode1, gcode2, gcode3) values ('%1', '01', '001', '001')"_s.arg(mid),
+        u"insert into membergroup(member_mid, gcode1, gcode2, gcode3) values ('%1', '01', '001', '001')"_s
+            .arg(mid),
     };
     for (const QString &sql : refused) {
         EXPECT_FALSE(gate.exec(sql)) << "gate: " << sql.toStdString();
@@ -266,22 +285,27 @@ TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
 TEST(Security, PeersCallOnlyTheReceivingEnds)
 {
     PgSession m1(net().member1);
-    const QString peer = m1.value(u"select count(*) from pg_proc p where p.proname like 'korvo\\_peer\\_%' "
-                                  "and has_function_privilege('korvo_peer', p.oid, 'execute')"_s);
+    const QString peer =
+        m1.value(u"select count(*) from pg_proc p where p.proname like 'korvo\\_peer\\_%' "
+                 "and has_function_privilege('korvo_peer', p.oid, 'execute')"_s);
     EXPECT_GT(peer.toInt(), 3);
-    EXPECT_EQ(m1.value(u"select count(*) from pg_proc p where p.pronamespace = 'public'::regnamespace "
-                       "and p.proname not like 'korvo\\_peer\\_%' "
-                       "and has_function_privilege('korvo_peer', p.oid, 'execute')"_s),
+    EXPECT_EQ(m1.value(
+                  u"select count(*) from pg_proc p where p.pronamespace = 'public'::regnamespace "
+                  "and p.proname not like 'korvo\\_peer\\_%' "
+                  "and has_function_privilege('korvo_peer', p.oid, 'execute')"_s),
               u"0"_s);
-    EXPECT_EQ(m1.value(u"select count(*) from pg_class c where c.relnamespace = 'public'::regnamespace "
-                       "and c.relkind in ('r', 'v') and has_table_privilege('korvo_peer', c.oid, 'select')"_s),
-              u"0"_s);
+    EXPECT_EQ(
+        m1.value(
+            u"select count(*) from pg_class c where c.relnamespace = 'public'::regnamespace "
+            "and c.relkind in ('r', 'v') and has_table_privilege('korvo_peer', c.oid, 'select')"_s),
+        u"0"_s);
     // And the receiving ends answer nobody else, the maintenance login included.
     for (const char *login : {"korvo_member", "korvo_gate", "ubo"}) {
-        EXPECT_EQ(m1.value(u"select count(*) from pg_proc p where p.proname like 'korvo\\_peer\\_%' "
-                           "and has_function_privilege($1, p.oid, 'execute')"_s,
-                           {QString::fromLatin1(login)}),
-                  u"0"_s)
+        EXPECT_EQ(
+            m1.value(u"select count(*) from pg_proc p where p.proname like 'korvo\\_peer\\_%' "
+                     "and has_function_privilege($1, p.oid, 'execute')"_s,
+                     {QString::fromLatin1(login)}),
+            u"0"_s)
             << login;
     }
 }

@@ -46,8 +46,11 @@ struct Seller
     // The failures counted for one id ('m:', 'x:' or 'u:' + the rest).
     int failures(const QString &subject)
     {
-        return db.value(u"select coalesce((select failures from korvo_signin_try "
-                        "where scope = 'id' and subject = $1), 0)"_s, {subject}).toInt();
+        return db
+            .value(u"select coalesce((select failures from korvo_signin_try "
+                   "where scope = 'id' and subject = $1), 0)"_s,
+                   {subject})
+            .toInt();
     }
     // The gate's member check given the client's address.
     QString signInFrom(const QString &pw, const QString &addr, const QString &who = {})
@@ -73,7 +76,7 @@ QStringList gateCheck(PgSession &gate, const QString &mid, const QString &pw)
     return rows.isEmpty() ? QStringList{gate.error()} : rows.first();
 }
 
-} // namespace
+}   // namespace
 
 // A wrong password is counted even when the caller rolls its transaction back, or runs the check
 // in a sub-transaction that it undoes: for every counted function, from the gate and from a
@@ -95,7 +98,8 @@ TEST(SignInCount, CountSurvivesTheCallersTransaction)
         {&gate, u"korvo_gate_member_check('%1', 'wrong')"_s.arg(m), u"m:"_s + m},
         {&member, u"korvo_master_password_ok('wrong')"_s, u"x:"_s + m},
         {&member, u"korvo_user_password_ok('LEE1', 'wrong')"_s, u"u:%1:LEE1"_s.arg(m)},
-        {&member, u"korvo_master_change('%1', 'BOSS', 'wrong', 'BOSS2', 'new1')"_s.arg(m), u"x:"_s + m},
+        {&member, u"korvo_master_change('%1', 'BOSS', 'wrong', 'BOSS2', 'new1')"_s.arg(m),
+         u"x:"_s + m},
         {&member, u"korvo_member_password_change('wrong', 'Other1')"_s, u"m:"_s + m},
         {&kim, u"korvo_user_password_change('wrong', 'kim9')"_s, u"u:%1:KIM1"_s.arg(m)},
     };
@@ -126,8 +130,9 @@ TEST(SignInCount, OnlyTheMembersOwnServerAnswers)
 {
     Seller c;
     PgSession base(net().base);
-    ASSERT_TRUE(base.exec(u"insert into member(mid, mpw, mchk, mserver) values ($1, 'Secret1', '0', $2)"_s,
-                          {c.mid, net().member1Domain}))
+    ASSERT_TRUE(
+        base.exec(u"insert into member(mid, mpw, mchk, mserver) values ($1, 'Secret1', '0', $2)"_s,
+                  {c.mid, net().member1Domain}))
         << qPrintable(base.error());
     PgSession gate(net().base, gateSettings());
     EXPECT_EQ(gateCheck(gate, c.mid, u"Secret1"_s).value(0), u"wrong"_s);
@@ -167,16 +172,18 @@ TEST(SignInCount, AStrangerCannotLockAMemberOut)
     for (int i = 0; i < 2; ++i)
         e.signInFrom(u"g%1"_s.arg(i), shared);
     auto addrFailures = [&] {
-        return e.db.value(u"select failures from korvo_signin_try where scope = 'addr' and subject = $1"_s,
-                          {shared});
+        return e.db.value(
+            u"select failures from korvo_signin_try where scope = 'addr' and subject = $1"_s,
+            {shared});
     };
     const QString before = addrFailures();
     EXPECT_EQ(before, u"2"_s);
     EXPECT_EQ(d.signInFrom(u"Secret1"_s, shared), u"ok"_s);
     EXPECT_EQ(addrFailures(), before);
-    EXPECT_EQ(e.db.value(u"select failures from korvo_signin_try where scope = 'pair' and subject = $1"_s,
-                         {u"m:%1@%2"_s.arg(e.mid, shared)}),
-              u"2"_s);
+    EXPECT_EQ(
+        e.db.value(u"select failures from korvo_signin_try where scope = 'pair' and subject = $1"_s,
+                   {u"m:%1@%2"_s.arg(e.mid, shared)}),
+        u"2"_s);
     c.db.exec(u"delete from korvo_signin_try where subject like $1"_s,
               {u"10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
 }
@@ -192,8 +199,11 @@ TEST(SignInCount, LookupsAreCounted)
     ASSERT_FALSE(self.isEmpty()) << qPrintable(gate.error());
     auto count = [&](const QString &at) {
         PgSession fixture(at);
-        return fixture.value(u"select coalesce((select failures from korvo_signin_try "
-                             "where scope = 'addr' and subject = $1), 0)"_s, {self}).toInt();
+        return fixture
+            .value(u"select coalesce((select failures from korvo_signin_try "
+                   "where scope = 'addr' and subject = $1), 0)"_s,
+                   {self})
+            .toInt();
     };
     const int atBase = count(net().base);
     EXPECT_EQ(base.value(u"select korvo_gate_member_server($1)"_s, {uniqueId(u"NO"_s)}), u""_s)
@@ -214,8 +224,10 @@ TEST(SignInCount, SessionLoginsEndWhenTheyShould)
     const korvo::ServerSettings login = c.session();
     PgSession s(net().member1, login);
     ASSERT_EQ(s.value(u"select korvo_mid()"_s), c.mid);
-    ASSERT_TRUE(c.db.exec(u"update korvo_session_login set expires_at = now() - interval '1 minute' "
-                          "where rolname = $1"_s, {login.user}));
+    ASSERT_TRUE(
+        c.db.exec(u"update korvo_session_login set expires_at = now() - interval '1 minute' "
+                  "where rolname = $1"_s,
+                  {login.user}));
     EXPECT_EQ(s.value(u"select coalesce(korvo_mid(), 'none')"_s), u"none"_s);
     EXPECT_FALSE(s.exec(u"select korvo_session_renew()"_s));
 
@@ -232,13 +244,17 @@ TEST(SignInCount, SessionLoginsEndWhenTheyShould)
     const korvo::ServerSettings fresh = c.session();
     PgSession f(net().member1, fresh);
     PgSession base(net().base);
-    ASSERT_TRUE(c.db.exec(u"update korvo_session_login set expires_at = now() + interval '1 minute' "
-                          "where rolname = $1"_s, {fresh.user}));
+    ASSERT_TRUE(
+        c.db.exec(u"update korvo_session_login set expires_at = now() + interval '1 minute' "
+                  "where rolname = $1"_s,
+                  {fresh.user}));
     EXPECT_FALSE(f.value(u"select korvo_session_renew()"_s).isEmpty()) << qPrintable(f.error());
     for (PgSession *db : {&c.db, &base})
-        EXPECT_EQ(db->value(u"select expires_at > now() + interval '11 hours' from korvo_session_login "
-                            "where rolname = $1"_s, {fresh.user}),
-                  u"t"_s);
+        EXPECT_EQ(
+            db->value(u"select expires_at > now() + interval '11 hours' from korvo_session_login "
+                      "where rolname = $1"_s,
+                      {fresh.user}),
+            u"t"_s);
 }
 
 // A password change ends the session logins it opened, on the member's server and the central
@@ -260,7 +276,8 @@ TEST(SignInCount, APasswordChangeEndsItsLogins)
     EXPECT_FALSE(bBase.exec(u"select 1"_s));
     for (const QString &at : {net().member1, net().base}) {
         PgSession again(at, other);
-        EXPECT_FALSE(again.ok() && again.value(u"select korvo_mid()"_s) == c.mid) << at.toStdString();
+        EXPECT_FALSE(again.ok() && again.value(u"select korvo_mid()"_s) == c.mid)
+            << at.toStdString();
     }
     EXPECT_EQ(a.value(u"select korvo_mid()"_s), c.mid);
 
@@ -293,7 +310,8 @@ TEST(SignInCount, SessionLoginsPerMemberAreCapped)
     for (int i = 0; i < cap.toInt() + 2; ++i)
         ASSERT_EQ(gateCheck(gate, c.mid, u"Secret1"_s).value(0), u"ok"_s);
     EXPECT_EQ(c.db.value(u"select count(*) from korvo_session_login "
-                         "where member_id = $1 and expires_at > now()"_s, {c.mid}),
+                         "where member_id = $1 and expires_at > now()"_s,
+                         {c.mid}),
               cap);
     EXPECT_EQ(inUse.value(u"select korvo_mid()"_s), c.mid);
     PgSession idle(net().member1, gateSettings().withLogin(second.value(1), second.value(2)));
@@ -319,7 +337,7 @@ TEST(SignInCount, SignInsFromOneAddressRunSideBySide)
     for (int i = 0; i < 6000 && !waiting; ++i) {
         waiting = holder.value(u"select count(*) > 0 from pg_locks "
                                "where relation = 'korvo_session_login'::regclass and not granted"_s)
-            == u"t"_s;
+                  == u"t"_s;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(waiting);

@@ -41,12 +41,13 @@ struct Company
 // The gate's member check with a given client address (the gate itself takes the caller's).
 QStringList signInFrom(PgSession &db, const QString &mid, const QString &pw, const QString &addr)
 {
-    const auto rows = db.query(u"select state, coalesce(opens, '') from korvo_member_signin($1, $2, $3::inet)"_s,
-                               {mid, pw, addr});
+    const auto rows =
+        db.query(u"select state, coalesce(opens, '') from korvo_member_signin($1, $2, $3::inet)"_s,
+                 {mid, pw, addr});
     return rows.isEmpty() ? QStringList{db.error()} : rows.first();
 }
 
-} // namespace
+}   // namespace
 
 // No login takes a member password, on any server: not the member id, not any old role name;
 // and after a sign-in no role name spells the member id.
@@ -61,9 +62,10 @@ TEST(SignInSecurity, NoLoginTakesTheMemberPassword)
             EXPECT_FALSE(direct.ok()) << user.toStdString();
         }
         PgSession fixture(address);
-        EXPECT_EQ(fixture.value(u"select count(*) from pg_roles where rolname ilike '%' || $1 || '%'"_s,
-                                {c.mid}),
-                  u"0"_s);
+        EXPECT_EQ(
+            fixture.value(u"select count(*) from pg_roles where rolname ilike '%' || $1 || '%'"_s,
+                          {c.mid}),
+            u"0"_s);
     }
     // The session login works on the member's server and on the base server, as the member.
     for (const QString &address : {net().member1, net().base}) {
@@ -84,7 +86,8 @@ TEST(SignInSecurity, UnknownIdAndWrongPasswordAnswerAlike)
     const QString empty = uniqueId(u"PE"_s);
     ASSERT_TRUE(c.db.exec(u"insert into member(mid, mpw) values ($1, null)"_s, {empty}));
     PgSession gate(net().member1, gateSettings());
-    const QString sql = u"select state, login, password, opens from korvo_gate_member_check($1, $2)"_s;
+    const QString sql =
+        u"select state, login, password, opens from korvo_gate_member_check($1, $2)"_s;
     const auto unknown = gate.query(sql, {uniqueId(u"PX"_s), u"Secret1"_s});
     const auto wrong = gate.query(sql, {c.mid, u"Secret2"_s});
     const auto noPassword = gate.query(sql, {empty, QString()});
@@ -134,12 +137,15 @@ TEST(SignInSecurity, MasterChangeIsCounted)
     Company c;
     PgSession s(net().member1, c.session());
     ASSERT_TRUE(s.ok()) << qPrintable(s.error());
-    EXPECT_EQ(s.value(u"select korvo_master_change($1, 'BOSS', 'nope', 'BOSS2', 'new1')"_s, {c.mid}),
+    EXPECT_EQ(s.value(u"select korvo_master_change($1, 'BOSS', 'nope', 'BOSS2', 'new1')"_s,
+                      {c.mid}),
               u"old"_s);
-    EXPECT_EQ(c.db.value(u"select failures from korvo_signin_try where scope = 'id' and subject = $1"_s,
-                         {u"x:"_s + c.mid}),
-              u"1"_s);
-    EXPECT_EQ(s.value(u"select korvo_master_change($1, 'BOSS', 'boss1', 'BOSS2', 'new1')"_s, {c.mid}),
+    EXPECT_EQ(
+        c.db.value(u"select failures from korvo_signin_try where scope = 'id' and subject = $1"_s,
+                   {u"x:"_s + c.mid}),
+        u"1"_s);
+    EXPECT_EQ(s.value(u"select korvo_master_change($1, 'BOSS', 'boss1', 'BOSS2', 'new1')"_s,
+                      {c.mid}),
               u""_s);
 }
 
@@ -148,21 +154,32 @@ TEST(SignInSecurity, MasterChangeIsCounted)
 TEST(SignInSecurity, UserAdministrationNeedsTheAdministrator)
 {
     Company c;
-    const QString kimHash = c.db.value(u"select pupw from puser where member_mid = $1 and puid = 'KIM1'"_s, {c.mid});
+    const QString kimHash =
+        c.db.value(u"select pupw from puser where member_mid = $1 and puid = 'KIM1'"_s, {c.mid});
 
     PgSession lee(net().member1, c.session());
     ASSERT_EQ(lee.value(u"select state from korvo_user_signin('LEE1', 'lee1')"_s), u"ok"_s);
     EXPECT_EQ(lee.value(u"select korvo_master_password_ok('boss1')"_s), u"t"_s);
     EXPECT_FALSE(lee.exec(u"select korvo_user_password_set($1, 'KIM1', 'mine')"_s, {c.mid}));
-    EXPECT_FALSE(lee.exec(u"update puser set pupw = 'mine' where member_mid = $1 and puid = 'KIM1'"_s, {c.mid}));
-    EXPECT_FALSE(lee.exec(u"update menulimit set mnlimit = '0' where puser_member_mid = $1"_s, {c.mid}));
-    EXPECT_FALSE(lee.exec(u"insert into puser(member_mid, puid, pupw) values ($1, 'NEW1', 'x')"_s, {c.mid}));
+    EXPECT_FALSE(
+        lee.exec(u"update puser set pupw = 'mine' where member_mid = $1 and puid = 'KIM1'"_s,
+                 {c.mid}));
+    EXPECT_FALSE(
+        lee.exec(u"update menulimit set mnlimit = '0' where puser_member_mid = $1"_s, {c.mid}));
+    EXPECT_FALSE(
+        lee.exec(u"insert into puser(member_mid, puid, pupw) values ($1, 'NEW1', 'x')"_s, {c.mid}));
     EXPECT_TRUE(lee.exec(u"set role korvo_member"_s)) << qPrintable(lee.error());
-    EXPECT_FALSE(lee.exec(u"update puser set pupw = 'mine' where member_mid = $1 and puid = 'KIM1'"_s, {c.mid}));
+    EXPECT_FALSE(
+        lee.exec(u"update puser set pupw = 'mine' where member_mid = $1 and puid = 'KIM1'"_s,
+                 {c.mid}));
     EXPECT_TRUE(lee.exec(u"reset role"_s));
-    EXPECT_EQ(c.db.value(u"select pupw from puser where member_mid = $1 and puid = 'KIM1'"_s, {c.mid}), kimHash);
+    EXPECT_EQ(c.db.value(u"select pupw from puser where member_mid = $1 and puid = 'KIM1'"_s,
+                         {c.mid}),
+              kimHash);
     // The sign-in's own bookkeeping stays open to every session.
-    EXPECT_TRUE(lee.exec(u"update puser set puauthkey = '1' where member_mid = $1 and puid = 'KIM1'"_s, {c.mid}))
+    EXPECT_TRUE(
+        lee.exec(u"update puser set puauthkey = '1' where member_mid = $1 and puid = 'KIM1'"_s,
+                 {c.mid}))
         << qPrintable(lee.error());
     // Its own password: only with the old one.
     EXPECT_EQ(lee.value(u"select korvo_user_password_change('nope', 'lee2')"_s), u"f"_s);
@@ -172,7 +189,8 @@ TEST(SignInSecurity, UserAdministrationNeedsTheAdministrator)
     ASSERT_EQ(boss.value(u"select state from korvo_master_signin('BOSS', 'BOSS1 ')"_s), u"ok"_s);
     EXPECT_EQ(boss.value(u"select korvo_user_password_set($1, 'KIM1', 'kim2')"_s, {c.mid}), u"t"_s)
         << qPrintable(boss.error());
-    EXPECT_TRUE(boss.exec(u"update menulimit set mnlimit = '0' where puser_member_mid = $1"_s, {c.mid}))
+    EXPECT_TRUE(
+        boss.exec(u"update menulimit set mnlimit = '0' where puser_member_mid = $1"_s, {c.mid}))
         << qPrintable(boss.error());
     PgSession kim(net().member1, c.session());
     EXPECT_EQ(kim.value(u"select state from korvo_user_signin('KIM1', 'kim2')"_s), u"ok"_s);
@@ -185,19 +203,24 @@ TEST(SignInSecurity, NoMemberSpoilsAnotherMembersKeys)
     Company c;
     PgSession s(net().member1, c.session());
     ASSERT_TRUE(s.ok()) << qPrintable(s.error());
-    EXPECT_FALSE(s.exec(u"insert into relslip (rsid, rmid, slipkind_slcode, slipkind_slcode_rnkind) "
-                        "values (999999999, $1, '11', '12')"_s, {c.mid}));
+    EXPECT_FALSE(
+        s.exec(u"insert into relslip (rsid, rmid, slipkind_slcode, slipkind_slcode_rnkind) "
+               "values (999999999, $1, '11', '12')"_s,
+               {c.mid}));
     EXPECT_TRUE(s.exec(u"insert into relslip (rmid, slipkind_slcode, slipkind_slcode_rnkind) "
-                       "values ($1, '11', '12')"_s, {c.mid}))
+                       "values ($1, '11', '12')"_s,
+                       {c.mid}))
         << qPrintable(s.error());
     // Overriding the identity does not give the member its key either.
-    const QString drawn = s.value(
-        u"insert into relslip (rsid, rmid, slipkind_slcode, slipkind_slcode_rnkind) "
-        "overriding system value values (999999999, $1, '11', '12') returning rsid"_s, {c.mid});
+    const QString drawn =
+        s.value(u"insert into relslip (rsid, rmid, slipkind_slcode, slipkind_slcode_rnkind) "
+                "overriding system value values (999999999, $1, '11', '12') returning rsid"_s,
+                {c.mid});
     EXPECT_NE(drawn, u"999999999"_s) << qPrintable(s.error());
     c.db.exec(u"delete from relslip where rmid = $1"_s, {c.mid});
-    EXPECT_FALSE(s.exec(u"insert into korvo_signup_number (eno, member_mid) values ('999-99-99999', $1)"_s,
-                        {c.mid}));
+    EXPECT_FALSE(
+        s.exec(u"insert into korvo_signup_number (eno, member_mid) values ('999-99-99999', $1)"_s,
+               {c.mid}));
 
     // Tables members may insert into whose primary key neither holds the member column nor is
     // an identity the server always draws. Each is listed with why its key is not shared.
@@ -234,21 +257,27 @@ TEST(SignInSecurity, TheReceiverOfANoticeOnlyMarksItRead)
 {
     Company sender;
     Company receiver;
-    ASSERT_TRUE(sender.db.exec(
-        u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk) "
-        "values ($1, 'S1', '20261201', '1', 'F1', $2, 'hello', '0')"_s,
-        {sender.mid, receiver.mid}));
+    ASSERT_TRUE(
+        sender.db.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk) "
+                       "values ($1, 'S1', '20261201', '1', 'F1', $2, 'hello', '0')"_s,
+                       {sender.mid, receiver.mid}));
     PgSession r(net().member1, receiver.session());
     ASSERT_TRUE(r.ok()) << qPrintable(r.error());
-    EXPECT_FALSE(r.exec(u"update usernotice set userdesc = 'changed' where mid = $1"_s, {sender.mid}));
-    EXPECT_FALSE(r.exec(u"update usernotice set mid = $2 where mid = $1"_s, {sender.mid, receiver.mid}));
+    EXPECT_FALSE(
+        r.exec(u"update usernotice set userdesc = 'changed' where mid = $1"_s, {sender.mid}));
+    EXPECT_FALSE(
+        r.exec(u"update usernotice set mid = $2 where mid = $1"_s, {sender.mid, receiver.mid}));
     EXPECT_EQ(r.value(u"with c as (update usernotice set viewchk = '1' where mid = $1 returning 1) "
-                      "select count(*) from c"_s, {sender.mid}),
-              u"1"_s) << qPrintable(r.error());
+                      "select count(*) from c"_s,
+                      {sender.mid}),
+              u"1"_s)
+        << qPrintable(r.error());
     // Deleting takes it off the receiver's list only.
-    EXPECT_TRUE(r.exec(u"delete from usernotice where mid = $1"_s, {sender.mid})) << qPrintable(r.error());
+    EXPECT_TRUE(r.exec(u"delete from usernotice where mid = $1"_s, {sender.mid}))
+        << qPrintable(r.error());
     EXPECT_EQ(r.value(u"select count(*) from usernotice where mid = $1"_s, {sender.mid}), u"0"_s);
-    EXPECT_EQ(sender.db.value(u"select userdesc || viewchk from usernotice where mid = $1"_s, {sender.mid}),
+    EXPECT_EQ(sender.db.value(u"select userdesc || viewchk from usernotice where mid = $1"_s,
+                              {sender.mid}),
               u"hello1"_s);
     PgSession s(net().member1, sender.session());
     EXPECT_EQ(s.value(u"select count(*) from usernotice where mid = $1"_s, {sender.mid}), u"1"_s);
@@ -260,8 +289,8 @@ TEST(SignInSecurity, OnlyMaintenanceMakesLargeObjects)
     Company c;
     PgSession gate(net().member1, gateSettings());
     PgSession member(net().member1, c.session());
-    for (const QString &sql : {u"select lo_create(0)"_s, u"select lo_creat(-1)"_s,
-                               u"select lo_from_bytea(0, 'x')"_s}) {
+    for (const QString &sql :
+         {u"select lo_create(0)"_s, u"select lo_creat(-1)"_s, u"select lo_from_bytea(0, 'x')"_s}) {
         EXPECT_FALSE(gate.exec(sql)) << sql.toStdString();
         EXPECT_FALSE(member.exec(sql)) << sql.toStdString();
     }

@@ -23,14 +23,18 @@ constexpr int kLines = 8;
 // materials M8 down to M1.
 bool writeStatement(PgSession &db, const QString &mid, const QString &no, QString *error)
 {
-    bool ok = db.exec(u"begin"_s)
-              && db.exec(u"insert into supmast(site_member_mid, site_scode, smdate, smno, smsucode, smccode)"
-                         " values ($1, 'W1', '20261214', $2, '##########', 'C1')"_s, {mid, no});
+    bool ok =
+        db.exec(u"begin"_s)
+        && db.exec(
+            u"insert into supmast(site_member_mid, site_scode, smdate, smno, smsucode, smccode)"
+            " values ($1, 'W1', '20261214', $2, '##########', 'C1')"_s,
+            {mid, no});
     for (int i = kLines; ok && i >= 1; --i)
-        ok = db.exec(u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
-                     " supmast_smno, sdsno, stitem_stcode, sdicode, sdqty, sdkumk)"
-                     " values ($1, 'W1', '20261214', $2, $3::int, 'M' || $3, '000', 1, 100)"_s,
-                     {mid, no, QString::number(i)});
+        ok = db.exec(
+            u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+            " supmast_smno, sdsno, stitem_stcode, sdicode, sdqty, sdkumk)"
+            " values ($1, 'W1', '20261214', $2, $3::int, 'M' || $3, '000', 1, 100)"_s,
+            {mid, no, QString::number(i)});
     ok = ok && db.exec(u"commit"_s);
     if (!ok) {
         *error = db.error();
@@ -42,12 +46,16 @@ bool writeStatement(PgSession &db, const QString &mid, const QString &no, QStrin
 // Deletes statement `no` as the statement window does: its lines, then its header.
 bool deleteStatement(PgSession &db, const QString &mid, const QString &no, QString *error)
 {
-    const bool ok = db.exec(u"begin"_s)
-                    && db.exec(u"delete from supdetail where supmast_site_member_mid = $1 and supmast_site_scode = 'W1'"
-                               " and supmast_smdate = '20261214' and supmast_smno = $2"_s, {mid, no})
-                    && db.exec(u"delete from supmast where site_member_mid = $1 and site_scode = 'W1'"
-                               " and smdate = '20261214' and smno = $2"_s, {mid, no})
-                    && db.exec(u"commit"_s);
+    const bool ok =
+        db.exec(u"begin"_s)
+        && db.exec(
+            u"delete from supdetail where supmast_site_member_mid = $1 and supmast_site_scode = 'W1'"
+            " and supmast_smdate = '20261214' and supmast_smno = $2"_s,
+            {mid, no})
+        && db.exec(u"delete from supmast where site_member_mid = $1 and site_scode = 'W1'"
+                   " and smdate = '20261214' and smno = $2"_s,
+                   {mid, no})
+        && db.exec(u"commit"_s);
     if (!ok) {
         *error = db.error();
         db.exec(u"rollback"_s);
@@ -55,7 +63,7 @@ bool deleteStatement(PgSession &db, const QString &mid, const QString &no, QStri
     return ok;
 }
 
-} // namespace
+}   // namespace
 
 TEST(StockLockOrder, CreatingAndDeletingStatementsOfOneDayNeverDeadlock)
 {
@@ -69,7 +77,8 @@ TEST(StockLockOrder, CreatingAndDeletingStatementsOfOneDayNeverDeadlock)
         QString error;
         for (int r = 0; r < kRounds; ++r) {
             const QString no = u"D%1"_s.arg(r, 3, 10, QChar(u'0'));
-            if (!writeStatement(deleter, mid, no, &error) || !deleteStatement(deleter, mid, no, &error)) {
+            if (!writeStatement(deleter, mid, no, &error)
+                || !deleteStatement(deleter, mid, no, &error)) {
                 ++failures;
                 deleteError = error;
             }

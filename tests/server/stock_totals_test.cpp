@@ -20,16 +20,16 @@ namespace {
 struct Kind
 {
     int number;
-    QString lng;        // "sup"
-    QString letter;     // "s"
+    QString lng;      // "sup"
+    QString letter;   // "s"
     bool hasCustomer;
 };
 
 const QList<Kind> &kinds()
 {
-    static const QList<Kind> all{{11, u"ord"_s, u"o"_s, true},  {12, u"sup"_s, u"s"_s, true},
-                                 {13, u"war"_s, u"w"_s, true},  {14, u"giv"_s, u"g"_s, true},
-                                 {15, u"hin"_s, u"h"_s, true},  {17, u"jun"_s, u"j"_s, false},
+    static const QList<Kind> all{{11, u"ord"_s, u"o"_s, true}, {12, u"sup"_s, u"s"_s, true},
+                                 {13, u"war"_s, u"w"_s, true}, {14, u"giv"_s, u"g"_s, true},
+                                 {15, u"hin"_s, u"h"_s, true}, {17, u"jun"_s, u"j"_s, false},
                                  {18, u"los"_s, u"l"_s, false}};
     return all;
 }
@@ -38,30 +38,37 @@ const QList<Kind> &kinds()
 class Slips
 {
 public:
-    Slips(PgSession &db, const Kind &kind, const QString &mid) : m_db(db), m_k(kind), m_mid(mid) {}
+    Slips(PgSession &db, const Kind &kind, const QString &mid)
+        : m_db(db)
+        , m_k(kind)
+        , m_mid(mid)
+    { }
 
     bool header(const QString &scode, const QString &date, const QString &no,
                 const std::optional<QString> &sucode = u"##########"_s,
                 const QString &ccode = u"0001"_s)
     {
         if (m_k.hasCustomer)
-            return m_db.exec(u"insert into %1mast (site_member_mid, site_scode, %2mdate, %2mno, %2msucode, %2mccode)"
-                             " values ($1, $2, $3, $4, $5, $6)"_s.arg(m_k.lng, m_k.letter),
-                             {m_mid, scode, date, no, sucode, ccode});
-        return m_db.exec(u"insert into %1mast (site_member_mid, site_scode, %2mdate, %2mno, %2msucode)"
-                         " values ($1, $2, $3, $4, $5)"_s.arg(m_k.lng, m_k.letter),
-                         {m_mid, scode, date, no, sucode});
+            return m_db.exec(
+                u"insert into %1mast (site_member_mid, site_scode, %2mdate, %2mno, %2msucode, %2mccode)"
+                " values ($1, $2, $3, $4, $5, $6)"_s.arg(m_k.lng, m_k.letter),
+                {m_mid, scode, date, no, sucode, ccode});
+        return m_db.exec(
+            u"insert into %1mast (site_member_mid, site_scode, %2mdate, %2mno, %2msucode)"
+            " values ($1, $2, $3, $4, $5)"_s.arg(m_k.lng, m_k.letter),
+            {m_mid, scode, date, no, sucode});
     }
 
     bool line(const QString &scode, const QString &date, const QString &no, int sno,
               const QString &stcode, const std::optional<QString> &qty,
               const std::optional<QString> &kumk, const QString &icode = u"000"_s)
     {
-        return m_db.exec(u"insert into %1detail (%1mast_site_member_mid, %1mast_site_scode, %1mast_%2mdate,"
-                         " %1mast_%2mno, %2dsno, stitem_stcode, %2dicode, %2dqty, %2dkumk)"
-                         " values ($1, $2, $3, $4, $5, $6, $7, $8::numeric, $9::numeric)"_s
-                             .arg(m_k.lng, m_k.letter),
-                         {m_mid, scode, date, no, QString::number(sno), stcode, icode, qty, kumk});
+        return m_db.exec(
+            u"insert into %1detail (%1mast_site_member_mid, %1mast_site_scode, %1mast_%2mdate,"
+            " %1mast_%2mno, %2dsno, stitem_stcode, %2dicode, %2dqty, %2dkumk)"
+            " values ($1, $2, $3, $4, $5, $6, $7, $8::numeric, $9::numeric)"_s.arg(m_k.lng,
+                                                                                   m_k.letter),
+            {m_mid, scode, date, no, QString::number(sno), stcode, icode, qty, kumk});
     }
 
     QString lineTable() const { return m_k.lng + u"detail"_s; }
@@ -107,7 +114,7 @@ QString currentStock(PgSession &db, const QString &mid, const QString &stcode,
                     {mid, stcode, scode});
 }
 
-} // namespace
+}   // namespace
 
 // A random run of inserts, updates, deletes and header moves over every kept kind, several
 // lines per statement at times, leaves the totals equal to the recompute from the slips.
@@ -129,23 +136,31 @@ TEST(StockTotals, RandomChangesMatchTheRecompute)
         const QString no = u"000%1"_s.arg(rnd.bounded(1, 4));
         const auto qty = [&rnd]() -> std::optional<QString> {
             if (rnd.bounded(8) == 0)
-                return std::nullopt;  // a null quantity counts 0
+                return std::nullopt;   // a null quantity counts 0
             return QString::number(rnd.bounded(-3, 20)) + u".5"_s;
         };
         const QString L = s.l();
-        const QString keyCond = u"%1 = $1 and %2 = $2 and %3 = $3 and %4 = $4"_s.arg(
-            s.lineKey(u"site_member_mid"_s), s.lineKey(u"site_scode"_s), s.lineKey(L + u"mdate"_s),
-            s.lineKey(L + u"mno"_s));
+        const QString keyCond =
+            u"%1 = $1 and %2 = $2 and %3 = $3 and %4 = $4"_s.arg(s.lineKey(u"site_member_mid"_s),
+                                                                 s.lineKey(u"site_scode"_s),
+                                                                 s.lineKey(L + u"mdate"_s),
+                                                                 s.lineKey(L + u"mno"_s));
         const QString headCond =
             u"site_member_mid = $1 and site_scode = $2 and %1mdate = $3 and %1mno = $4"_s.arg(L);
         const QList<std::optional<QString>> key{mid, scode, date, no};
         switch (rnd.bounded(10)) {
-        case 0: case 1: case 2: {  // a header (when missing) and one to three lines in one statement
-            s.header(scode, date, no, rnd.bounded(4) == 0 ? std::nullopt
-                                                          : std::optional<QString>(pick({u"##########"_s, u"SU01"_s})),
-                     pick({u"0001"_s, u"0002"_s}));  // fails quietly when it exists
+        case 0:
+        case 1:
+        case 2: {   // a header (when missing) and one to three lines in one statement
+            s.header(scode, date, no,
+                     rnd.bounded(4) == 0
+                         ? std::nullopt
+                         : std::optional<QString>(pick({u"##########"_s, u"SU01"_s})),
+                     pick({u"0001"_s, u"0002"_s}));   // fails quietly when it exists
             const int first = db.value(u"select coalesce(max(%1dsno), 0) + 1 from %2 where %3"_s
-                                           .arg(L, s.lineTable(), keyCond), key).toInt();
+                                           .arg(L, s.lineTable(), keyCond),
+                                       key)
+                                  .toInt();
             QStringList values;
             const int n = int(rnd.bounded(1, 4));
             for (int i = 0; i < n; ++i) {
@@ -154,57 +169,67 @@ TEST(StockTotals, RandomChangesMatchTheRecompute)
                     QString::number(first + i), pick(items), pick({u"000"_s, u"001"_s}),
                     q ? *q : u"null"_s, q ? QString::number(q->toDouble() * 1000) : u"null"_s);
             }
-            ASSERT_TRUE(db.exec(u"insert into %1 (%2, %3, %4, %5, %6dsno, stitem_stcode, %6dicode, %6dqty, %6dkumk)"
-                                " values %7"_s.arg(s.lineTable(), s.lineKey(u"site_member_mid"_s),
-                                                   s.lineKey(u"site_scode"_s), s.lineKey(L + u"mdate"_s),
-                                                   s.lineKey(L + u"mno"_s), L, values.join(u", "_s)),
-                                key))
+            ASSERT_TRUE(db.exec(
+                u"insert into %1 (%2, %3, %4, %5, %6dsno, stitem_stcode, %6dicode, %6dqty, %6dkumk)"
+                " values %7"_s.arg(s.lineTable(), s.lineKey(u"site_member_mid"_s),
+                                   s.lineKey(u"site_scode"_s), s.lineKey(L + u"mdate"_s),
+                                   s.lineKey(L + u"mno"_s), L, values.join(u", "_s)),
+                key))
                 << qPrintable(db.error());
             break;
         }
-        case 3:  // every line of a slip changes quantity, amount or material
-            ASSERT_TRUE(db.exec(u"update %1 set %2dqty = coalesce(%2dqty, 0) + 1, %2dkumk = %2dkumk * 2,"
-                                " stitem_stcode = case when %2dsno = 1 then '%3' else stitem_stcode end where %4"_s
-                                    .arg(s.lineTable(), L, pick(items), keyCond), key))
+        case 3:   // every line of a slip changes quantity, amount or material
+            ASSERT_TRUE(db.exec(
+                u"update %1 set %2dqty = coalesce(%2dqty, 0) + 1, %2dkumk = %2dkumk * 2,"
+                " stitem_stcode = case when %2dsno = 1 then '%3' else stitem_stcode end where %4"_s
+                    .arg(s.lineTable(), L, pick(items), keyCond),
+                key))
                 << qPrintable(db.error());
             break;
-        case 4:  // a remark only: nothing that counts
-            ASSERT_TRUE(db.exec(u"update %1 set %2dremark = 'x' where %3"_s.arg(s.lineTable(), L, keyCond), key))
+        case 4:   // a remark only: nothing that counts
+            ASSERT_TRUE(
+                db.exec(u"update %1 set %2dremark = 'x' where %3"_s.arg(s.lineTable(), L, keyCond),
+                        key))
                 << qPrintable(db.error());
             break;
-        case 5:  // one line goes
-            ASSERT_TRUE(db.exec(u"delete from %1 where %2 and %3dsno = (select min(%3dsno) from %1 where %2)"_s
-                                    .arg(s.lineTable(), keyCond, L), key))
+        case 5:   // one line goes
+            ASSERT_TRUE(db.exec(
+                u"delete from %1 where %2 and %3dsno = (select min(%3dsno) from %1 where %2)"_s.arg(
+                    s.lineTable(), keyCond, L),
+                key))
                 << qPrintable(db.error());
             break;
-        case 6:  // the header moves to another sub-contract code or customer
-            ASSERT_TRUE(db.exec(k.hasCustomer
-                                    ? u"update %1 set %2msucode = '%3', %2mccode = '%4' where %5"_s.arg(
-                                          s.headerTable(), L, pick({u"##########"_s, u"SU02"_s}),
-                                          pick({u"0001"_s, u"0003"_s}), headCond)
-                                    : u"update %1 set %2msucode = '%3' where %4"_s.arg(
-                                          s.headerTable(), L, pick({u"##########"_s, u"SU02"_s}), headCond),
-                                key))
+        case 6:   // the header moves to another sub-contract code or customer
+            ASSERT_TRUE(
+                db.exec(k.hasCustomer
+                            ? u"update %1 set %2msucode = '%3', %2mccode = '%4' where %5"_s.arg(
+                                s.headerTable(), L, pick({u"##########"_s, u"SU02"_s}),
+                                pick({u"0001"_s, u"0003"_s}), headCond)
+                            : u"update %1 set %2msucode = '%3' where %4"_s.arg(
+                                s.headerTable(), L, pick({u"##########"_s, u"SU02"_s}), headCond),
+                        key))
                 << qPrintable(db.error());
             break;
-        case 7: {  // header and lines move to another date together, in one transaction
+        case 7: {   // header and lines move to another date together, in one transaction
             const QString to = pick(dates);
             if (to == date)
                 break;
             ASSERT_TRUE(db.exec(u"begin"_s));
             const bool moved =
                 db.exec(u"update %1 set %2mdate = $5 where %3"_s.arg(s.headerTable(), L, headCond),
-                        {mid, scode, date, no, to}) &&
-                db.exec(u"update %1 set %2 = $5 where %3"_s.arg(s.lineTable(), s.lineKey(L + u"mdate"_s), keyCond),
-                        {mid, scode, date, no, to});
-            ASSERT_TRUE(db.exec(moved ? u"commit"_s : u"rollback"_s));  // the target may exist
+                        {mid, scode, date, no, to})
+                && db.exec(u"update %1 set %2 = $5 where %3"_s.arg(s.lineTable(),
+                                                                   s.lineKey(L + u"mdate"_s),
+                                                                   keyCond),
+                           {mid, scode, date, no, to});
+            ASSERT_TRUE(db.exec(moved ? u"commit"_s : u"rollback"_s));   // the target may exist
             break;
         }
-        case 8:  // only the header moves to another warehouse: its lines count nowhere until they follow
+        case 8:   // only the header moves to another warehouse: its lines count nowhere until they follow
             db.exec(u"update %1 set site_scode = $5 where %2"_s.arg(s.headerTable(), headCond),
                     {mid, scode, date, no, scode == scodes[0] ? scodes[1] : scodes[0]});
             break;
-        default:  // the header goes, its lines stay a moment, then go too
+        default:   // the header goes, its lines stay a moment, then go too
             ASSERT_TRUE(db.exec(u"delete from %1 where %2"_s.arg(s.headerTable(), headCond), key))
                 << qPrintable(db.error());
             if (rnd.bounded(2) == 0) {
@@ -220,10 +245,13 @@ TEST(StockTotals, RandomChangesMatchTheRecompute)
     EXPECT_EQ(db.value(u"select count(*) > 0 from sudtotal where sudtmid = $1"_s, {mid}), u"t"_s);
 
     // A damaged total is reported, and the recompute repairs it.
-    ASSERT_TRUE(db.exec(u"update sudtotal set sudt12qty = coalesce(sudt12qty, 0) + 7 where sudtmid = $1"_s, {mid}));
+    ASSERT_TRUE(
+        db.exec(u"update sudtotal set sudt12qty = coalesce(sudt12qty, 0) + 7 where sudtmid = $1"_s,
+                {mid}));
     ASSERT_TRUE(db.exec(u"delete from cudtotal where cudtmid = $1"_s, {mid}));
     EXPECT_NE(differences(db, mid), std::string());
-    ASSERT_TRUE(db.exec(u"select korvo_admin_stock_recompute($1)"_s, {mid})) << qPrintable(db.error());
+    ASSERT_TRUE(db.exec(u"select korvo_admin_stock_recompute($1)"_s, {mid}))
+        << qPrintable(db.error());
     EXPECT_EQ(differences(db, mid), std::string());
 }
 
@@ -236,39 +264,47 @@ TEST(StockTotals, KeysAndKinds)
     const QString mid = korvo::test::uniqueId(u"sk"_s);
     for (const Kind &k : kinds()) {
         Slips s(db, k, mid);
-        ASSERT_TRUE(s.header(u"$$$$"_s, u"20260110"_s, u"0001"_s, std::nullopt)) << qPrintable(db.error());
-        ASSERT_TRUE(db.exec(u"insert into %1 (%2, %3, %4, %5, %6dsno, stitem_stcode, %6dqty, %6dkumk)"
-                            " values ($1, '$$$$', '20260110', '0001', 1, 'M1', 2, 200)"_s
-                                .arg(s.lineTable(), s.lineKey(u"site_member_mid"_s), s.lineKey(u"site_scode"_s),
-                                     s.lineKey(k.letter + u"mdate"_s), s.lineKey(k.letter + u"mno"_s), k.letter),
-                            {mid}))
+        ASSERT_TRUE(s.header(u"$$$$"_s, u"20260110"_s, u"0001"_s, std::nullopt))
+            << qPrintable(db.error());
+        ASSERT_TRUE(
+            db.exec(u"insert into %1 (%2, %3, %4, %5, %6dsno, stitem_stcode, %6dqty, %6dkumk)"
+                    " values ($1, '$$$$', '20260110', '0001', 1, 'M1', 2, 200)"_s.arg(
+                        s.lineTable(), s.lineKey(u"site_member_mid"_s), s.lineKey(u"site_scode"_s),
+                        s.lineKey(k.letter + u"mdate"_s), s.lineKey(k.letter + u"mno"_s), k.letter),
+                    {mid}))
             << qPrintable(db.error());
     }
     // One key for all kinds: one row per table, each kind's figures in its own columns.
     EXPECT_EQ(db.value(u"select count(*) from sudtotal where sudtmid = $1 and sudtdate = '20260110'"
                        " and sudtscode = '$$$$' and sudtsucode = '##########' and sudtstcode = 'M1'"
-                       " and sudticode = ''"_s, {mid}),
+                       " and sudticode = ''"_s,
+                       {mid}),
               u"1"_s);
-    EXPECT_EQ(db.value(u"select count(*) from cudtotal where cudtmid = $1 and cudtccode = '0001'"_s, {mid}),
+    EXPECT_EQ(db.value(u"select count(*) from cudtotal where cudtmid = $1 and cudtccode = '0001'"_s,
+                       {mid}),
               u"1"_s);
     for (const Kind &k : kinds()) {
         const QString kk = QString::number(k.number);
         EXPECT_EQ(db.value(u"select sudt%1qty::text || '/' || sudt%1kumk::text from sudtotal"
-                           " where sudtmid = $1"_s.arg(kk), {mid}),
+                           " where sudtmid = $1"_s.arg(kk),
+                           {mid}),
                   u"2/200"_s)
             << "kind " << k.number;
         if (k.hasCustomer) {
             EXPECT_EQ(db.value(u"select cudt%1qty::text || '/' || cudt%1kumk::text from cudtotal"
-                               " where cudtmid = $1"_s.arg(kk), {mid}),
+                               " where cudtmid = $1"_s.arg(kk),
+                               {mid}),
                       u"2/200"_s)
                 << "kind " << k.number;
         }
     }
     // Every line of a header going with it leaves rows at zero (they stay) and nothing else.
     ASSERT_TRUE(db.exec(u"delete from supmast where site_member_mid = $1"_s, {mid}));
-    EXPECT_EQ(db.value(u"select sudt12qty::text from sudtotal where sudtmid = $1 and sudtstcode = 'M1'"
-                       " and sudt12qty is not null"_s, {mid}),
-              u"0"_s);
+    EXPECT_EQ(
+        db.value(u"select sudt12qty::text from sudtotal where sudtmid = $1 and sudtstcode = 'M1'"
+                 " and sudt12qty is not null"_s,
+                 {mid}),
+        u"0"_s);
     EXPECT_EQ(differences(db, mid), std::string());
 }
 
@@ -301,12 +337,13 @@ TEST(StockTotals, StockFormulaEdgeCases)
         << qPrintable(db.error());
     ASSERT_TRUE(los.header(u"S001"_s, u"20260204"_s, u"0001"_s));
     ASSERT_TRUE(los.line(u"S001"_s, u"20260204"_s, u"0001"_s, 1, u"B"_s, u"1"_s, std::nullopt));
-    EXPECT_EQ(currentStock(db, mid, u"B"_s), u"20"_s);            // 15 + 10 - 4 - 1
-    EXPECT_EQ(currentStock(db, mid, u"B"_s, u"$$$$"_s), u"16"_s);  // 10 + 10 - 4
-    EXPECT_EQ(currentStock(db, mid, u"B"_s, u"S001"_s), u"4"_s);   // 5 - 1
+    EXPECT_EQ(currentStock(db, mid, u"B"_s), u"20"_s);              // 15 + 10 - 4 - 1
+    EXPECT_EQ(currentStock(db, mid, u"B"_s, u"$$$$"_s), u"16"_s);   // 10 + 10 - 4
+    EXPECT_EQ(currentStock(db, mid, u"B"_s, u"S001"_s), u"4"_s);    // 5 - 1
 
     // A line with null quantity and amount leaves the figures as they were.
-    ASSERT_TRUE(sup.line(u"$$$$"_s, u"20260202"_s, u"0001"_s, 3, u"B"_s, std::nullopt, std::nullopt));
+    ASSERT_TRUE(
+        sup.line(u"$$$$"_s, u"20260202"_s, u"0001"_s, 3, u"B"_s, std::nullopt, std::nullopt));
     EXPECT_EQ(currentStock(db, mid, u"B"_s), u"20"_s);
     EXPECT_EQ(differences(db, mid), std::string());
 }
@@ -327,15 +364,18 @@ TEST(StockTotals, ConcurrentPostsOnOneKeyAllCount)
     ASSERT_TRUE(sa.line(u"$$$$"_s, u"20260301"_s, u"0001"_s, 1, u"X"_s, u"1"_s, u"10"_s));
     std::atomic<bool> bDone{false};
     std::thread other([&] {
-        EXPECT_TRUE(sb.line(u"$$$$"_s, u"20260301"_s, u"0002"_s, 1, u"X"_s, u"2"_s, u"20"_s)) << qPrintable(b.error());
+        EXPECT_TRUE(sb.line(u"$$$$"_s, u"20260301"_s, u"0002"_s, 1, u"X"_s, u"2"_s, u"20"_s))
+            << qPrintable(b.error());
         bDone = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(bDone.load());  // waits for the first session's totals row
+    EXPECT_FALSE(bDone.load());   // waits for the first session's totals row
     ASSERT_TRUE(a.exec(u"commit"_s));
     other.join();
-    EXPECT_EQ(a.value(u"select sudt12qty::text from sudtotal where sudtmid = $1 and sudtstcode = 'X'"_s, {mid}),
-              u"3"_s);
+    EXPECT_EQ(
+        a.value(u"select sudt12qty::text from sudtotal where sudtmid = $1 and sudtstcode = 'X'"_s,
+                {mid}),
+        u"3"_s);
 
     // Two writers, 150 single-line posts each on one key, while a third changes the customer
     // of one of the slips back and forth (moving its lines' figures in cudtotal).
@@ -343,14 +383,16 @@ TEST(StockTotals, ConcurrentPostsOnOneKeyAllCount)
         PgSession db(net().member1);
         Slips s(db, kinds()[1], mid);
         for (int i = 1; i <= 150; ++i)
-            EXPECT_TRUE(s.line(u"$$$$"_s, u"20260301"_s, no, 100 + i, u"Y"_s, u"1"_s, u"5"_s)) << qPrintable(db.error());
+            EXPECT_TRUE(s.line(u"$$$$"_s, u"20260301"_s, no, 100 + i, u"Y"_s, u"1"_s, u"5"_s))
+                << qPrintable(db.error());
     };
     std::atomic<bool> stop{false};
     std::thread mover([&] {
         PgSession db(net().member1);
         for (int i = 0; !stop.load(); ++i)
-            EXPECT_TRUE(db.exec(u"update supmast set smccode = $2 where site_member_mid = $1 and smno = '0002'"_s,
-                                {mid, i % 2 ? u"0001"_s : u"0002"_s}))
+            EXPECT_TRUE(db.exec(
+                u"update supmast set smccode = $2 where site_member_mid = $1 and smno = '0002'"_s,
+                {mid, i % 2 ? u"0001"_s : u"0002"_s}))
                 << qPrintable(db.error());
     });
     std::thread p1(poster, u"0001"_s), p2(poster, u"0002"_s);
@@ -359,7 +401,8 @@ TEST(StockTotals, ConcurrentPostsOnOneKeyAllCount)
     stop = true;
     mover.join();
     EXPECT_EQ(a.value(u"select sudt12qty::text || '/' || sudt12kumk::text from sudtotal"
-                      " where sudtmid = $1 and sudtstcode = 'Y'"_s, {mid}),
+                      " where sudtmid = $1 and sudtstcode = 'Y'"_s,
+                      {mid}),
               u"300/1500"_s);
     EXPECT_EQ(differences(a, mid), std::string());
 }
@@ -375,16 +418,21 @@ TEST(StockTotals, MaterialMergeAlongsideTheTriggers)
     const QString mid = korvo::test::uniqueId(u"sm"_s);
     Slips sup(db, kinds()[1], mid), war(db, kinds()[2], mid);
     ASSERT_TRUE(war.header(u"$$$$"_s, u"20260401"_s, u"0001"_s));
-    ASSERT_TRUE(war.line(u"$$$$"_s, u"20260401"_s, u"0001"_s, 1, u"C"_s, u"10"_s, u"100"_s, u"002"_s));
-    ASSERT_TRUE(war.line(u"$$$$"_s, u"20260401"_s, u"0001"_s, 2, u"R"_s, u"5"_s, u"50"_s, u"001"_s));
+    ASSERT_TRUE(
+        war.line(u"$$$$"_s, u"20260401"_s, u"0001"_s, 1, u"C"_s, u"10"_s, u"100"_s, u"002"_s));
+    ASSERT_TRUE(
+        war.line(u"$$$$"_s, u"20260401"_s, u"0001"_s, 2, u"R"_s, u"5"_s, u"50"_s, u"001"_s));
     ASSERT_TRUE(sup.header(u"$$$$"_s, u"20260402"_s, u"0001"_s));
-    ASSERT_TRUE(sup.line(u"$$$$"_s, u"20260402"_s, u"0001"_s, 1, u"C"_s, u"3"_s, u"30"_s, u"002"_s));
+    ASSERT_TRUE(
+        sup.line(u"$$$$"_s, u"20260402"_s, u"0001"_s, 1, u"C"_s, u"3"_s, u"30"_s, u"002"_s));
 
     // Step 1: the lines of C become lines of R with R's cost item.
     for (const Kind &k : kinds())
-        ASSERT_TRUE(db.exec(u"update %1detail set stitem_stcode = 'R', %2dicode = '001'"
-                            " where %1mast_site_member_mid = $1 and stitem_stcode = 'C'"_s.arg(k.lng, k.letter),
-                            {mid}))
+        ASSERT_TRUE(
+            db.exec(u"update %1detail set stitem_stcode = 'R', %2dicode = '001'"
+                    " where %1mast_site_member_mid = $1 and stitem_stcode = 'C'"_s.arg(k.lng,
+                                                                                       k.letter),
+                    {mid}))
             << qPrintable(db.error());
     // Steps 5 and 6: every totals row of C is added into R's row of the same key, or re-keyed.
     for (const QString &t : {u"sudt"_s, u"cudt"_s}) {
@@ -393,8 +441,8 @@ TEST(StockTotals, MaterialMergeAlongsideTheTriggers)
                                                : u"%1date, %1scode, %1sucode, %1ccode"_s.arg(t);
         const QStringList keyList = keyCols.split(u", "_s);
         const auto rows = db.query(u"select %1, coalesce(%2qty, 0), coalesce(%2kumk, 0) from %3"
-                                   " where %4mid = $1 and %4stcode = 'C'"_s
-                                       .arg(keyCols, t + (t == u"sudt"_s ? u"13"_s : u"13"_s), table, t),
+                                   " where %4mid = $1 and %4stcode = 'C'"_s.arg(
+                                       keyCols, t + (t == u"sudt"_s ? u"13"_s : u"13"_s), table, t),
                                    {mid});
         ASSERT_FALSE(rows.isEmpty());
         for (const QStringList &r : rows) {
@@ -406,28 +454,39 @@ TEST(StockTotals, MaterialMergeAlongsideTheTriggers)
             }
             const QString where = u"%1mid = $1 and "_s.arg(t) + cond.join(u" and "_s);
             const bool targetExists =
-                !db.value(u"select 1 from %1 where %2 and %3stcode = 'R' and %3icode = '001'"_s.arg(table, where, t),
-                          params).isNull();
+                !db.value(u"select 1 from %1 where %2 and %3stcode = 'R' and %3icode = '001'"_s.arg(
+                              table, where, t),
+                          params)
+                     .isNull();
             if (targetExists) {
-                ASSERT_TRUE(db.exec(u"update %1 set %2qty = %2qty + %3, %2kumk = %2kumk + %4 where %5"
-                                    " and %6stcode = 'R' and %6icode = '001'"_s
-                                        .arg(table, t + u"13"_s, r[keyList.size()], r[keyList.size() + 1], where, t),
-                                    params))
+                ASSERT_TRUE(
+                    db.exec(u"update %1 set %2qty = %2qty + %3, %2kumk = %2kumk + %4 where %5"
+                            " and %6stcode = 'R' and %6icode = '001'"_s.arg(table, t + u"13"_s,
+                                                                            r[keyList.size()],
+                                                                            r[keyList.size() + 1],
+                                                                            where, t),
+                            params))
                     << qPrintable(db.error());
-                ASSERT_TRUE(db.exec(u"delete from %1 where %2 and %3stcode = 'C'"_s.arg(table, where, t), params));
+                ASSERT_TRUE(
+                    db.exec(u"delete from %1 where %2 and %3stcode = 'C'"_s.arg(table, where, t),
+                            params));
             } else {
-                ASSERT_TRUE(db.exec(u"update %1 set %2stcode = 'R', %2icode = '001' where %3 and %2stcode = 'C'"_s
-                                        .arg(table, t, where),
-                                    params))
+                ASSERT_TRUE(db.exec(
+                    u"update %1 set %2stcode = 'R', %2icode = '001' where %3 and %2stcode = 'C'"_s
+                        .arg(table, t, where),
+                    params))
                     << qPrintable(db.error());
             }
         }
     }
     EXPECT_EQ(differences(db, mid), std::string());
     EXPECT_EQ(db.value(u"select sum(sudt13qty)::text || '/' || sum(sudt12qty)::text from sudtotal"
-                       " where sudtmid = $1 and sudtstcode = 'R'"_s, {mid}),
+                       " where sudtmid = $1 and sudtstcode = 'R'"_s,
+                       {mid}),
               u"15/3"_s);
-    EXPECT_EQ(db.value(u"select count(*) from sudtotal where sudtmid = $1 and sudtstcode = 'C'"_s, {mid}), u"0"_s);
+    EXPECT_EQ(db.value(u"select count(*) from sudtotal where sudtmid = $1 and sudtstcode = 'C'"_s,
+                       {mid}),
+              u"0"_s);
 }
 
 // The carried-forward months after a bulk load (many lines a statement, over past months) and
@@ -441,42 +500,55 @@ TEST(StockTotals, CarriedMonthsFollowBulkLoadsAndWrites)
     const QString mid = korvo::test::uniqueId(u"sc"_s);
     // Eighteen months of deliveries (out) and receipts (in), two warehouses, three materials.
     for (const auto &[kind, sign] : {std::pair{u"sup"_s, u"s"_s}, std::pair{u"war"_s, u"w"_s}}) {
-        ASSERT_TRUE(db.exec(u"insert into %1mast (site_member_mid, site_scode, %2mdate, %2mno, %2msucode, %2mccode)"
-                            " select $1, 'W' || w, to_char(date '2024-01-03' + d * 9, 'YYYYMMDD'), '0001',"
-                            " '##########', '0001' from generate_series(0, 59) d, generate_series(1, 2) w"_s
-                                .arg(kind, sign),
-                            {mid}))
+        ASSERT_TRUE(db.exec(
+            u"insert into %1mast (site_member_mid, site_scode, %2mdate, %2mno, %2msucode, %2mccode)"
+            " select $1, 'W' || w, to_char(date '2024-01-03' + d * 9, 'YYYYMMDD'), '0001',"
+            " '##########', '0001' from generate_series(0, 59) d, generate_series(1, 2) w"_s.arg(
+                kind, sign),
+            {mid}))
             << qPrintable(db.error());
-        ASSERT_TRUE(db.exec(u"insert into %1detail (%1mast_site_member_mid, %1mast_site_scode, %1mast_%2mdate,"
-                            " %1mast_%2mno, %2dsno, stitem_stcode, %2dicode, %2dqty, %2dkumk)"
-                            " select h.site_member_mid, h.site_scode, h.%2mdate, h.%2mno, n, 'M' || n, '000',"
-                            " n + length(h.%2mdate) % 3, 100 from %1mast h, generate_series(1, 3) n"
-                            " where h.site_member_mid = $1"_s.arg(kind, sign),
-                            {mid}))
+        ASSERT_TRUE(db.exec(
+            u"insert into %1detail (%1mast_site_member_mid, %1mast_site_scode, %1mast_%2mdate,"
+            " %1mast_%2mno, %2dsno, stitem_stcode, %2dicode, %2dqty, %2dkumk)"
+            " select h.site_member_mid, h.site_scode, h.%2mdate, h.%2mno, n, 'M' || n, '000',"
+            " n + length(h.%2mdate) % 3, 100 from %1mast h, generate_series(1, 3) n"
+            " where h.site_member_mid = $1"_s.arg(kind, sign),
+            {mid}))
             << qPrintable(db.error());
     }
-    ASSERT_TRUE(db.exec(u"select korvo_admin_stock_carry_refresh($1)"_s, {mid})) << qPrintable(db.error());
-    EXPECT_EQ(db.value(u"select csbuilt = korvo_stock_carry_limit() from sudtcarry_state where csmid = $1"_s, {mid}),
-              u"t"_s);
+    ASSERT_TRUE(db.exec(u"select korvo_admin_stock_carry_refresh($1)"_s, {mid}))
+        << qPrintable(db.error());
+    EXPECT_EQ(
+        db.value(
+            u"select csbuilt = korvo_stock_carry_limit() from sudtcarry_state where csmid = $1"_s,
+            {mid}),
+        u"t"_s);
     EXPECT_EQ(db.value(u"select count(*) from sudtcarry_dirty where cdmid = $1"_s, {mid}), u"0"_s);
-    EXPECT_EQ(db.value(u"select count(distinct scym) >= 18 from sudtcarry where scmid = $1"_s, {mid}), u"t"_s);
+    EXPECT_EQ(db.value(u"select count(distinct scym) >= 18 from sudtcarry where scmid = $1"_s,
+                       {mid}),
+              u"t"_s);
     ASSERT_EQ(differences(db, mid), std::string());
 
     // Writes into built months mark their keys; the next build brings them back in step.
-    ASSERT_TRUE(db.exec(u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
-                        " supmast_smno, sdsno, stitem_stcode, sdicode, sdqty, sdkumk)"
-                        " values ($1, 'W1', '20240112', '0001', 9, 'M9', '000', 4, 40)"_s,
-                        {mid}))
+    ASSERT_TRUE(db.exec(
+        u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+        " supmast_smno, sdsno, stitem_stcode, sdicode, sdqty, sdkumk)"
+        " values ($1, 'W1', '20240112', '0001', 9, 'M9', '000', 4, 40)"_s,
+        {mid}))
         << qPrintable(db.error());
     // Both warehouses' lines of one day each.
-    EXPECT_EQ(db.value(u"with x as (update wardetail set wdqty = wdqty + 5 where warmast_site_member_mid = $1"
-                       " and warmast_wmdate = '20240402' and wdsno = 2 returning 1) select count(*) from x"_s,
-                       {mid}),
-              u"2"_s);
-    EXPECT_EQ(db.value(u"with x as (delete from supdetail where supmast_site_member_mid = $1"
-                       " and supmast_smdate = '20240929' and sdsno = 1 returning 1) select count(*) from x"_s,
-                       {mid}),
-              u"2"_s);
+    EXPECT_EQ(
+        db.value(
+            u"with x as (update wardetail set wdqty = wdqty + 5 where warmast_site_member_mid = $1"
+            " and warmast_wmdate = '20240402' and wdsno = 2 returning 1) select count(*) from x"_s,
+            {mid}),
+        u"2"_s);
+    EXPECT_EQ(
+        db.value(
+            u"with x as (delete from supdetail where supmast_site_member_mid = $1"
+            " and supmast_smdate = '20240929' and sdsno = 1 returning 1) select count(*) from x"_s,
+            {mid}),
+        u"2"_s);
     EXPECT_NE(db.value(u"select count(*) from sudtcarry_dirty where cdmid = $1"_s, {mid}), u"0"_s);
     ASSERT_TRUE(db.exec(u"select korvo_stock_carry_build($1, korvo_stock_carry_limit())"_s, {mid}))
         << qPrintable(db.error());

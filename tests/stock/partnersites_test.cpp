@@ -15,8 +15,8 @@ TEST_F(PartnerSites, ACustomersCompanySitesAreReadableAndNeitherIsWritable)
     Connection &conn = company.ctx.SQLConnection;
     auto names = [&conn](const QString &mid) {
         QStringList out;
-        const auto rows = conn.query(u"select sname from site where member_mid = $1 order by scode"_s,
-                                     {mid});
+        const auto rows =
+            conn.query(u"select sname from site where member_mid = $1 order by scode"_s, {mid});
         EXPECT_TRUE(rows) << rows.error().message.toStdString();
         if (rows)
             for (int r = 0; r < rows.value().rowCount(); ++r)
@@ -36,8 +36,9 @@ TEST_F(PartnerSites, ACustomersCompanySitesAreReadableAndNeitherIsWritable)
         const auto deleted = conn.exec(u"delete from site where member_mid = $1"_s, {mid});
         ASSERT_TRUE(deleted);
         EXPECT_EQ(deleted.value(), 0);
-        EXPECT_FALSE(conn.exec(u"insert into site(member_mid, scode, sname) values ($1, '0009', 'x')"_s,
-                               {mid}));
+        EXPECT_FALSE(
+            conn.exec(u"insert into site(member_mid, scode, sname) values ($1, '0009', 'x')"_s,
+                      {mid}));
     }
     EXPECT_EQ(company.db.value(u"select string_agg(sname, ',' order by scode) from site"
                                " where member_mid = $1"_s,
@@ -50,5 +51,5 @@ TEST_F(PartnerSites, ACustomersCompanySitesAreReadableAndNeitherIsWritable)
     EXPECT_TRUE(names(partner).isEmpty());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -28,8 +28,7 @@ protected:
         host.show();
     }
 
-    template<typename W>
-    W *open(const QString &formName, const QString &caption)
+    template <typename W> W *open(const QString &formName, const QString &caption)
     {
         auto *w = qobject_cast<W *>(host.openForm(formName, caption));
         EXPECT_NE(w, nullptr);
@@ -76,9 +75,9 @@ protected:
             << qPrintable(company.db.error());
         ASSERT_TRUE(company.db.exec(
             u"insert into %1 (%2, %3, %4, %5, %6, %7, %8, %9) values ($1, $2, $3, $4, 1, 1, $5, "
-            "'000', $6::numeric, $7::numeric, $6::numeric * $7::numeric)"_s
-                .arg(k.lineTable, k.lineKey.join(u", "_s), k.lineNo, k.displayOrder, k.material,
-                     k.costItem, k.quantity, k.price, k.amount),
+            "'000', $6::numeric, $7::numeric, $6::numeric * $7::numeric)"_s.arg(
+                k.lineTable, k.lineKey.join(u", "_s), k.lineNo, k.displayOrder, k.material,
+                k.costItem, k.quantity, k.price, k.amount),
             {company.mid, scode, date, no, stcode, QString::number(qty), QString::number(upr)}))
             << qPrintable(company.db.error());
     }
@@ -89,4 +88,4 @@ protected:
     FakeHost host{company.ctx};
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -34,11 +34,10 @@ TEST(StockSlipRules, InsertChecksInTheWindowsOrder)
         {false, true, false, u"$$$$"_s, true, u"ZZZZ"_s, false, R::UnknownCustomer},
     };
     for (const Case &c : cases) {
-        StockInsertInput in{c.viewOnly, c.dateOpen, c.slipShown, c.scode, c.withCustomer,
-                            c.ccode, c.known};
-        EXPECT_EQ(stockInsertCheck(in), c.expected)
-            << c.viewOnly << c.dateOpen << c.slipShown << qPrintable(c.scode)
-            << qPrintable(c.ccode);
+        StockInsertInput in{c.viewOnly,     c.dateOpen, c.slipShown, c.scode,
+                            c.withCustomer, c.ccode,    c.known};
+        EXPECT_EQ(stockInsertCheck(in), c.expected) << c.viewOnly << c.dateOpen << c.slipShown
+                                                    << qPrintable(c.scode) << qPrintable(c.ccode);
     }
 }
 
@@ -47,10 +46,13 @@ TEST(StockSlipRules, MessagesAndQuestion)
     using R = StockInsertRefusal;
     EXPECT_TRUE(stockInsertMessage(R::ViewOnly, true).isEmpty());
     EXPECT_TRUE(stockInsertMessage(R::SlipShown, true).isEmpty());
-    EXPECT_EQ(stockInsertMessage(R::ClosedDate, true), u"마감일 이전에는 전표의 추가가 불가합니다"_s);
-    EXPECT_EQ(stockInsertMessage(R::ClosedDate, false), u"마감일이전에는 전표의 추가가 불가합니다"_s);
-    EXPECT_EQ(stockInsertMessage(R::NoCustomer, true),
-              u"새로운 전표추가에는 거래처코드가 필요합니다.\r\r거래처코드를 선택하신후에 다시 작업해주십시오.!!"_s);
+    EXPECT_EQ(stockInsertMessage(R::ClosedDate, true),
+              u"마감일 이전에는 전표의 추가가 불가합니다"_s);
+    EXPECT_EQ(stockInsertMessage(R::ClosedDate, false),
+              u"마감일이전에는 전표의 추가가 불가합니다"_s);
+    EXPECT_EQ(
+        stockInsertMessage(R::NoCustomer, true),
+        u"새로운 전표추가에는 거래처코드가 필요합니다.\r\r거래처코드를 선택하신후에 다시 작업해주십시오.!!"_s);
     EXPECT_EQ(stockInsertQuestion(u"W2"_s, u"20261213"_s, u"0003"_s),
               u"W2창고 2026.12.13 일자에 0003번 전표를 추가합니다"_s);
 }
@@ -63,12 +65,9 @@ TEST(StockSlipRules, Lock)
         bool insert, lines, picker;
     };
     const Case cases[] = {
-        {false, true, false, true, false, true},
-        {false, true, true, false, true, true},
-        {false, false, false, false, false, false},
-        {false, false, true, false, false, false},
-        {true, true, false, false, false, false},
-        {true, true, true, false, false, false},
+        {false, true, false, true, false, true},    {false, true, true, false, true, true},
+        {false, false, false, false, false, false}, {false, false, true, false, false, false},
+        {true, true, false, false, false, false},   {true, true, true, false, false, false},
     };
     for (const Case &c : cases) {
         const SlipLock l = stockSlipLock(c.viewOnly, c.dateOpen, c.slipShown);
@@ -79,5 +78,5 @@ TEST(StockSlipRules, Lock)
     }
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

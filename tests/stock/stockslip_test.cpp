@@ -166,9 +166,12 @@ TEST_F(StockSlip, InsertRuleOnTheWindow)
         QString message;
     };
     const QString closed = u"마감일 이전에는 전표의 추가가 불가합니다"_s;
-    const QString noScode = u"새로운 전표추가에는 창고코드가 필요합니다.\r\r창고를 선택하신후에 다시 작업해주십시오.!!"_s;
-    const QString noCcode = u"새로운 전표추가에는 거래처코드가 필요합니다.\r\r거래처코드를 선택하신후에 다시 작업해주십시오.!!"_s;
-    const QString unknown = u"등록되지 않은 거래처코드입니다.\r\r거래처코드를 선택하신후에 다시 작업해주십시오.!!"_s;
+    const QString noScode =
+        u"새로운 전표추가에는 창고코드가 필요합니다.\r\r창고를 선택하신후에 다시 작업해주십시오.!!"_s;
+    const QString noCcode =
+        u"새로운 전표추가에는 거래처코드가 필요합니다.\r\r거래처코드를 선택하신후에 다시 작업해주십시오.!!"_s;
+    const QString unknown =
+        u"등록되지 않은 거래처코드입니다.\r\r거래처코드를 선택하신후에 다시 작업해주십시오.!!"_s;
     const Case cases[] = {
         {"slip present", false, u"20261213"_s, u"$$$$"_s, u"C001"_s, false, QString()},
         {"view only", true, u"20261212"_s, u"$$$$"_s, u"C001"_s, false, QString()},
@@ -229,7 +232,8 @@ TEST_F(StockSlip, ViewOnlyKeepsTheLines)
         w->dgrdExcuteDblClick();
         EXPECT_TRUE(script.texts().isEmpty());
     }
-    EXPECT_EQ(server(u"select count(*) from losdetail where losmast_site_member_mid = $1"_s), u"1"_s);
+    EXPECT_EQ(server(u"select count(*) from losdetail where losmast_site_member_mid = $1"_s),
+              u"1"_s);
     {
         MsgBoxScript script;
         script.answer(IDYES).answer(IDOK);
@@ -389,9 +393,10 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
     EXPECT_EQ(jun.gsPrtScode, u"$$$$"_s);
     EXPECT_EQ(jun.gsPrtDateNo, u"202612010001"_s);
     EXPECT_EQ(jun.gsPrtSort, u"0"_s);
-    for (const QString &empty : {jun.gsPrtCcode, jun.gsPrtCname, jun.gsPrtSiteCode, jun.gsPrtSiteName})
+    for (const QString &empty :
+         {jun.gsPrtCcode, jun.gsPrtCname, jun.gsPrtSiteCode, jun.gsPrtSiteName})
         EXPECT_TRUE(empty.isEmpty());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

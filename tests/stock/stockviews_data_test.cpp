@@ -49,10 +49,12 @@ protected:
         line(12, u"$$$$"_s, u"20250201"_s, u"0001"_s, u"M09"_s, u"5"_s);
         jaego(u"M10"_s, u"$$$$"_s, u"0001"_s, u"3"_s, std::nullopt);
         // Estimates count in no stock figure.
-        exec(u"insert into estmast (member_mid, emdate, emno, emccode) values ($1, '20250512', '0001', 'C001')"_s);
-        exec(u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, stitem_stcode,"
-             " edicode, edqty, edkumk) values ($1, '20250512', '0001', 1, 'M10', '000', 50, 500),"
-             " ($1, '20250512', '0001', 2, 'M11', '000', 7, 70)"_s);
+        exec(
+            u"insert into estmast (member_mid, emdate, emno, emccode) values ($1, '20250512', '0001', 'C001')"_s);
+        exec(
+            u"insert into estdetail (estmast_member_mid, estmast_emdate, estmast_emno, edsno, stitem_stcode,"
+            " edicode, edqty, edkumk) values ($1, '20250512', '0001', 1, 'M10', '000', 50, 500),"
+            " ($1, '20250512', '0001', 2, 'M11', '000', 7, 70)"_s);
     }
 };
 
@@ -68,25 +70,38 @@ struct IoCase
 TEST_F(StockViewsData, MovementViewEdgeCases)
 {
     const IoCase cases[] = {
-        {"return out lowers stock", 0, u"20250501", u"20250531", u"", u"M01", u"20 0 0 0 5 3 0 12 0"},
-        {"same without return out", 0, u"20250501", u"20250531", u"", u"M02", u"20 4 0 0 5 0 0 15 0"},
-        {"opening stock of two warehouses summed", 0, u"20250501", u"20250531", u"", u"M03", u"14 0 3 0 0 0 0 17 0"},
-        {"opening stock of W2 only (two locations)", 2, u"20250501", u"20250531", u"W2", u"M03", u"7 0 0 0 0 0 0 7 0"},
-        {"opening stock of the head office only", 2, u"20250501", u"20250531", u"$$$$", u"M03", u"7 0 3 0 0 0 0 10 0"},
-        {"null quantities count 0", 0, u"20250501", u"20250531", u"", u"M04", u"0 0 0 0 1 0 0 -1 0"},
-        {"movement only after the end: not listed", 0, u"20250501", u"20250531", u"", u"M05", nullptr},
-        {"movement only before the start", 0, u"20250501", u"20250531", u"", u"M06", u"8 0 0 0 0 0 0 8 0"},
-        {"start after end: stock up to the start, no movements", 0, u"20250601", u"20250501", u"", u"M01", u"12 0 0 0 0 0 0 12 0"},
-        {"start after end: later movement not listed", 0, u"20250601", u"20250501", u"", u"M05", nullptr},
-        {"opening stock without movement is listed", 0, u"20250501", u"20250531", u"", u"M10", u"3 0 0 0 0 0 0 3 0"},
+        {"return out lowers stock", 0, u"20250501", u"20250531", u"", u"M01",
+         u"20 0 0 0 5 3 0 12 0"},
+        {"same without return out", 0, u"20250501", u"20250531", u"", u"M02",
+         u"20 4 0 0 5 0 0 15 0"},
+        {"opening stock of two warehouses summed", 0, u"20250501", u"20250531", u"", u"M03",
+         u"14 0 3 0 0 0 0 17 0"},
+        {"opening stock of W2 only (two locations)", 2, u"20250501", u"20250531", u"W2", u"M03",
+         u"7 0 0 0 0 0 0 7 0"},
+        {"opening stock of the head office only", 2, u"20250501", u"20250531", u"$$$$", u"M03",
+         u"7 0 3 0 0 0 0 10 0"},
+        {"null quantities count 0", 0, u"20250501", u"20250531", u"", u"M04",
+         u"0 0 0 0 1 0 0 -1 0"},
+        {"movement only after the end: not listed", 0, u"20250501", u"20250531", u"", u"M05",
+         nullptr},
+        {"movement only before the start", 0, u"20250501", u"20250531", u"", u"M06",
+         u"8 0 0 0 0 0 0 8 0"},
+        {"start after end: stock up to the start, no movements", 0, u"20250601", u"20250501", u"",
+         u"M01", u"12 0 0 0 0 0 0 12 0"},
+        {"start after end: later movement not listed", 0, u"20250601", u"20250501", u"", u"M05",
+         nullptr},
+        {"opening stock without movement is listed", 0, u"20250501", u"20250531", u"", u"M10",
+         u"3 0 0 0 0 0 0 3 0"},
         {"estimates alone list nothing", 0, u"20250501", u"20250531", u"", u"M11", nullptr},
         {"the other warehouse's page", 2, u"20250501", u"20250531", u"W2", u"M01", nullptr},
     };
-    const QStringList cols{u"q0"_s, u"q11"_s, u"q13"_s, u"q15"_s, u"q12"_s, u"q14"_s, u"q17"_s, u"q20"_s, u"q1"_s};
+    const QStringList cols{u"q0"_s,  u"q11"_s, u"q13"_s, u"q15"_s, u"q12"_s,
+                           u"q14"_s, u"q17"_s, u"q20"_s, u"q1"_s};
     for (const IoCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto rows = this->rows(stockIoQuery(c.page, mid(), QString::fromUtf16(c.from),
-                                                  QString::fromUtf16(c.to), QString::fromUtf16(c.code)));
+        const auto rows =
+            this->rows(stockIoQuery(c.page, mid(), QString::fromUtf16(c.from),
+                                    QString::fromUtf16(c.to), QString::fromUtf16(c.code)));
         const auto row = find(rows, QString::fromUtf16(c.stcode));
         if (!c.figures) {
             EXPECT_TRUE(row.isEmpty());
@@ -105,7 +120,8 @@ TEST_F(StockViewsData, RedRowsBelowTarget)
     const auto rows = this->rows(stockIoQuery(0, mid(), u"20250501"_s, u"20250531"_s, {}));
     const auto red = [&](const QString &stcode) {
         const auto r = find(rows, stcode);
-        return stockBelowTarget(Decimal::fromText(r.value(u"q20"_s)), Decimal::fromText(r.value(u"q1"_s)));
+        return stockBelowTarget(Decimal::fromText(r.value(u"q20"_s)),
+                                Decimal::fromText(r.value(u"q1"_s)));
     };
     EXPECT_TRUE(red(u"M07"_s));    // 9 against 10
     EXPECT_FALSE(red(u"M08"_s));   // 1,000 against 900
@@ -134,7 +150,8 @@ TEST_F(StockViewsData, CustomerPage)
     EXPECT_EQ(figures(u"M02"_s), u"4 0 0 5 0 4"_s);
     EXPECT_TRUE(find(rows, u"M11"_s).isEmpty());   // an estimate is no movement
     EXPECT_TRUE(find(rows, u"M06"_s).isEmpty());   // before the period
-    EXPECT_TRUE(this->rows(stockIoQuery(1, mid(), u"20250501"_s, u"20250531"_s, u"C002"_s)).isEmpty());
+    EXPECT_TRUE(
+        this->rows(stockIoQuery(1, mid(), u"20250501"_s, u"20250531"_s, u"C002"_s)).isEmpty());
 }
 
 // The detail view's rows as "jjdate|gubn|const|qty|qin|qout" lines.
@@ -142,7 +159,7 @@ QStringList detailLines(const test::StockRows &rows)
 {
     QStringList out;
     for (const auto &r : rows)
-        out << QStringList{r.value(u"jjdate"_s), r.value(u"gubn"_s), r.value(u"const"_s),
+        out << QStringList{r.value(u"jjdate"_s),   r.value(u"gubn"_s),     r.value(u"const"_s),
                            num(r.value(u"qty"_s)), num(r.value(u"qin"_s)), num(r.value(u"qout"_s))}
                    .join(u'|');
     return out;
@@ -151,16 +168,20 @@ QStringList detailLines(const test::StockRows &rows)
 TEST_F(StockViewsData, DetailRowsOpeningCarriedAndLines)
 {
     // A balance of -5 before the period: "이월" under "입", stock starts from -5.
-    EXPECT_EQ(detailLines(rows(stockIoDetailQuery(mid(), u"M09"_s, u"20250301"_s, u"20250331"_s, {}))),
+    EXPECT_EQ(detailLines(
+                  rows(stockIoDetailQuery(mid(), u"M09"_s, u"20250301"_s, u"20250331"_s, {}))),
               QStringList{u"이월|||-5|-5|0"_s});
     // Nothing before the period: no "이월" row.
-    EXPECT_TRUE(rows(stockIoDetailQuery(mid(), u"M09"_s, u"20250101"_s, u"20250131"_s, {})).isEmpty());
+    EXPECT_TRUE(
+        rows(stockIoDetailQuery(mid(), u"M09"_s, u"20250101"_s, u"20250131"_s, {})).isEmpty());
     // Opening stock as its own row, so that the stock equals the movement view's current stock.
-    const auto m03 = detailLines(rows(stockIoDetailQuery(mid(), u"M03"_s, u"20250501"_s, u"20250531"_s, {})));
+    const auto m03 =
+        detailLines(rows(stockIoDetailQuery(mid(), u"M03"_s, u"20250501"_s, u"20250531"_s, {})));
     EXPECT_EQ(m03, (QStringList{u"기초재고|||12|12|0"_s, u"이월|||2|2|0"_s,
                                 u"2025.05.15|입고|대한건설|3|3|0"_s}));
     // One warehouse: its opening stock and movements only.
-    const auto w2 = detailLines(rows(stockIoDetailQuery(mid(), u"M03"_s, u"20250501"_s, u"20250531"_s, u"W2"_s)));
+    const auto w2 = detailLines(
+        rows(stockIoDetailQuery(mid(), u"M03"_s, u"20250501"_s, u"20250531"_s, u"W2"_s)));
     EXPECT_EQ(w2, (QStringList{u"기초재고|||5|5|0"_s, u"이월|||2|2|0"_s}));
 }
 
@@ -188,10 +209,14 @@ TEST_F(StockViewsData, DetailContentNamesCustomerAndSite)
 TEST_F(StockViewsData, TargetStockOfOneWarehouseOrAll)
 {
     jaego(u"M07"_s, u"W2"_s, u"0001"_s, std::nullopt, u"5"_s);
-    EXPECT_EQ(num(rows(stockIoTargetQuery(mid(), u"M07"_s, {})).value(0).value(u"jaego"_s)), u"15"_s);
-    EXPECT_EQ(num(rows(stockIoTargetQuery(mid(), u"M07"_s, u"W2"_s)).value(0).value(u"jaego"_s)), u"5"_s);
+    EXPECT_EQ(num(rows(stockIoTargetQuery(mid(), u"M07"_s, {})).value(0).value(u"jaego"_s)),
+              u"15"_s);
+    EXPECT_EQ(num(rows(stockIoTargetQuery(mid(), u"M07"_s, u"W2"_s)).value(0).value(u"jaego"_s)),
+              u"5"_s);
     // A code with quotes is a value, not SQL.
-    EXPECT_EQ(num(rows(stockIoTargetQuery(mid(), u"M07"_s, u"x' or '1'='1"_s)).value(0).value(u"jaego"_s)),
+    EXPECT_EQ(num(rows(stockIoTargetQuery(mid(), u"M07"_s, u"x' or '1'='1"_s))
+                      .value(0)
+                      .value(u"jaego"_s)),
               u"0"_s);
 }
 
@@ -223,20 +248,27 @@ TEST_F(StockViewsData, YearlyTotalsAndMovements)
     const auto w2 = rows(stockYearQuery(2, YearMovement::Receipts, mid(), u"2025"_s, u"W2"_s));
     EXPECT_EQ(num(find(w2, u"M03"_s).value(u"q4"_s)), u"2"_s);
     EXPECT_TRUE(find(w2, u"M01"_s).isEmpty());
-    EXPECT_TRUE(find(rows(stockYearQuery(0, YearMovement::In, mid(), u"2024"_s, {})), u"M06"_s).isEmpty());
+    EXPECT_TRUE(
+        find(rows(stockYearQuery(0, YearMovement::In, mid(), u"2024"_s, {})), u"M06"_s).isEmpty());
 }
 
 TEST_F(StockViewsData, EstimatesKeptAsKind08AndCompareClean)
 {
-    EXPECT_EQ(num(value(u"select sum(sudt08qty) from sudtotal where sudtmid = $1 and sudtscode = '$$$$'"_s)),
-              u"57"_s);
-    EXPECT_EQ(num(value(u"select sum(cudt08kumk) from cudtotal where cudtmid = $1 and cudtccode = 'C001'"_s)),
-              u"570"_s);
+    EXPECT_EQ(
+        num(value(
+            u"select sum(sudt08qty) from sudtotal where sudtmid = $1 and sudtscode = '$$$$'"_s)),
+        u"57"_s);
+    EXPECT_EQ(
+        num(value(
+            u"select sum(cudt08kumk) from cudtotal where cudtmid = $1 and cudtccode = 'C001'"_s)),
+        u"570"_s);
     // A header moved to another customer moves its lines; a deleted line leaves.
     exec(u"update estmast set emccode = 'C002' where member_mid = $1"_s);
     exec(u"delete from estdetail where estmast_member_mid = $1 and edsno = 2"_s);
-    EXPECT_EQ(num(value(u"select sum(cudt08qty) from cudtotal where cudtmid = $1 and cudtccode = 'C002'"_s)),
-              u"50"_s);
+    EXPECT_EQ(
+        num(value(
+            u"select sum(cudt08qty) from cudtotal where cudtmid = $1 and cudtccode = 'C002'"_s)),
+        u"50"_s);
     // Reading the views builds carried months; the compare then checks them too.
     (void)rows(stockIoQuery(0, mid(), u"20260101"_s, u"20260131"_s, {}));
     EXPECT_NE(value(u"select count(*) from sudtcarry where scmid = $1"_s), u"0"_s);
@@ -249,21 +281,25 @@ TEST_F(StockViewsData, CarriedRowsAreTheServersOwn)
 {
     // The member reads its carried rows but cannot write them, nor call the builder.
     ClientDataSet ds;
-    EXPECT_TRUE(openDataSet(ds, host.sckiTotal(), u"dstpVIFind2"_s,
-                            u"select count(*) n from sudtcarry"_s).ok());
-    for (const QString &sql :
-         {u"insert into sudtcarry (scmid, scym, scscode, scstcode) values (:m, '202501', 'x', 'y')"_s,
-          u"delete from sudtcarry where scmid = :m"_s,
-          u"insert into sudtcarry_dirty values (:m, '202501')"_s,
-          u"select korvo_stock_carry_build(:m, '202501')"_s}) {
+    EXPECT_TRUE(
+        openDataSet(ds, host.sckiTotal(), u"dstpVIFind2"_s, u"select count(*) n from sudtcarry"_s)
+            .ok());
+    for (
+        const QString &sql :
+        {u"insert into sudtcarry (scmid, scym, scscode, scstcode) values (:m, '202501', 'x', 'y')"_s,
+         u"delete from sudtcarry where scmid = :m"_s,
+         u"insert into sudtcarry_dirty values (:m, '202501')"_s,
+         u"select korvo_stock_carry_build(:m, '202501')"_s}) {
         ClientDataSet w;
-        EXPECT_FALSE(execDataSet(w, host.sckiTotal(), u"dstpVIFind2"_s, sql, {{u"m"_s, mid()}}).ok())
+        EXPECT_FALSE(
+            execDataSet(w, host.sckiTotal(), u"dstpVIFind2"_s, sql, {{u"m"_s, mid()}}).ok())
             << qPrintable(sql);
     }
     ClientDataSet bad;
     EXPECT_FALSE(openDataSet(bad, host.sckiTotal(), u"dstpVIFind2"_s,
-                             u"select * from korvo_stock_carry(array['2025-01-01'])"_s).ok());
+                             u"select * from korvo_stock_carry(array['2025-01-01'])"_s)
+                     .ok());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

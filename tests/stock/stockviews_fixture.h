@@ -18,17 +18,17 @@ namespace korvo::test {
 struct StockKind
 {
     int number;
-    QString lng;      // "sup"
-    QString l;        // "s"
+    QString lng;   // "sup"
+    QString l;     // "s"
     bool customer;
 };
 
 inline const StockKind &stockKind(int number)
 {
     using namespace Qt::StringLiterals;
-    static const QList<StockKind> all{{11, u"ord"_s, u"o"_s, true},  {12, u"sup"_s, u"s"_s, true},
-                                      {13, u"war"_s, u"w"_s, true},  {14, u"giv"_s, u"g"_s, true},
-                                      {15, u"hin"_s, u"h"_s, true},  {17, u"jun"_s, u"j"_s, false},
+    static const QList<StockKind> all{{11, u"ord"_s, u"o"_s, true}, {12, u"sup"_s, u"s"_s, true},
+                                      {13, u"war"_s, u"w"_s, true}, {14, u"giv"_s, u"g"_s, true},
+                                      {15, u"hin"_s, u"h"_s, true}, {17, u"jun"_s, u"j"_s, false},
                                       {18, u"los"_s, u"l"_s, false}};
     for (const StockKind &k : all)
         if (k.number == number)
@@ -66,25 +66,27 @@ protected:
         using namespace Qt::StringLiterals;
         const StockKind &k = stockKind(kind);
         if (k.customer)
-            exec(u"insert into %1mast (site_member_mid, site_scode, %2mdate, %2mno, %2msucode, %2mccode"
-                 "%3) values ($1, $2, $3, $4, '##########', $5%4) on conflict do nothing"_s
-                     .arg(k.lng, k.l,
-                          kind == 11 || kind == 13 ? QString() : u", %1mmid, %1mscode"_s.arg(k.l),
-                          kind == 11 || kind == 13 ? QString() : u", nullif($6, ''), nullif($7, '')"_s),
-                 kind == 11 || kind == 13 ? QList<std::optional<QString>>{scode, date, no, ccode}
-                                          : QList<std::optional<QString>>{scode, date, no, ccode,
-                                                                          sitemid, sitecode});
+            exec(
+                u"insert into %1mast (site_member_mid, site_scode, %2mdate, %2mno, %2msucode, %2mccode"
+                "%3) values ($1, $2, $3, $4, '##########', $5%4) on conflict do nothing"_s.arg(
+                    k.lng, k.l,
+                    kind == 11 || kind == 13 ? QString() : u", %1mmid, %1mscode"_s.arg(k.l),
+                    kind == 11 || kind == 13 ? QString() : u", nullif($6, ''), nullif($7, '')"_s),
+                kind == 11 || kind == 13
+                    ? QList<std::optional<QString>>{scode, date, no, ccode}
+                    : QList<std::optional<QString>>{scode, date, no, ccode, sitemid, sitecode});
         else
             exec(u"insert into %1mast (site_member_mid, site_scode, %2mdate, %2mno, %2msucode)"
                  " values ($1, $2, $3, $4, '##########') on conflict do nothing"_s.arg(k.lng, k.l),
                  {scode, date, no});
-        exec(u"insert into %1detail (%1mast_site_member_mid, %1mast_site_scode, %1mast_%2mdate,"
-             " %1mast_%2mno, %2dsno, stitem_stcode, %2dicode, %2dqty, %2dkumk)"
-             " select $1::text, $2::text, $3::text, $4::text, coalesce(max(%2dsno), 0) + 1, $5, '000',"
-             "        $6::numeric, 0"
-             "   from %1detail where %1mast_site_member_mid = $1::text and %1mast_site_scode = $2::text"
-             "    and %1mast_%2mdate = $3::text and %1mast_%2mno = $4::text"_s.arg(k.lng, k.l),
-             {scode, date, no, stcode, qty});
+        exec(
+            u"insert into %1detail (%1mast_site_member_mid, %1mast_site_scode, %1mast_%2mdate,"
+            " %1mast_%2mno, %2dsno, stitem_stcode, %2dicode, %2dqty, %2dkumk)"
+            " select $1::text, $2::text, $3::text, $4::text, coalesce(max(%2dsno), 0) + 1, $5, '000',"
+            "        $6::numeric, 0"
+            "   from %1detail where %1mast_site_member_mid = $1::text and %1mast_site_scode = $2::text"
+            "    and %1mast_%2mdate = $3::text and %1mast_%2mno = $4::text"_s.arg(k.lng, k.l),
+            {scode, date, no, stcode, qty});
     }
 
     void material(const QString &stcode, const QString &name)
@@ -152,4 +154,4 @@ inline QString num(const QString &text)
     return t == u"-0"_s ? u"0"_s : t;
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

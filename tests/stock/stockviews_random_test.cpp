@@ -31,7 +31,8 @@ protected:
     QMap<QString, QString> fromLines(const QString &from, const QString &to, const QString &scode,
                                      bool listedOnly)
     {
-        const auto got = company.db.query(uR"(
+        const auto got =
+            company.db.query(uR"(
             select stcode,
                    coalesce(sum(case when dt < $2 then case when kind in (13, 15) then qty
                                 when kind = 11 then 0 else -qty end end), 0),
@@ -48,7 +49,7 @@ protected:
              where mid = $1 and kind between 11 and 18 and ($4 = '' or scode = $4)
              group by stcode
             having $5 or bool_or(dt <= $3))"_s,
-                                          {company.mid, from, to, scode, listedOnly ? u"f"_s : u"t"_s});
+                             {company.mid, from, to, scode, listedOnly ? u"f"_s : u"t"_s});
         QMap<QString, QString> out;
         for (const QStringList &r : got) {
             QStringList f;
@@ -65,8 +66,8 @@ protected:
         QMap<QString, QString> out;
         for (const auto &r : rows(stockIoQuery(scode.isEmpty() ? 0 : 2, mid(), from, to, scode))) {
             QStringList f;
-            for (const QString &c : {u"q0"_s, u"q11"_s, u"q13"_s, u"q15"_s, u"q12"_s, u"q14"_s,
-                                     u"q17"_s, u"q20"_s})
+            for (const QString &c :
+                 {u"q0"_s, u"q11"_s, u"q13"_s, u"q15"_s, u"q12"_s, u"q14"_s, u"q17"_s, u"q20"_s})
                 f << num(r.value(c));
             if (f.join(u' ') != u"0 0 0 0 0 0 0 0"_s)
                 out.insert(r.value(u"stcode"_s), f.join(u' '));
@@ -93,10 +94,11 @@ protected:
     void checkAll(int step)
     {
         SCOPED_TRACE(step);
-        const QList<std::pair<QString, QString>> periods{
-            {u"20240201"_s, u"20240315"_s}, {u"20250101"_s, u"20251231"_s},
-            {u"20260301"_s, u"20260331"_s}, {u"20261201"_s, u"20261231"_s},
-            {u"20250610"_s, u"20250301"_s}};
+        const QList<std::pair<QString, QString>> periods{{u"20240201"_s, u"20240315"_s},
+                                                         {u"20250101"_s, u"20251231"_s},
+                                                         {u"20260301"_s, u"20260331"_s},
+                                                         {u"20261201"_s, u"20261231"_s},
+                                                         {u"20250610"_s, u"20250301"_s}};
         for (const auto &[from, to] : periods)
             for (const QString &scode : {QString(), u"W2"_s}) {
                 SCOPED_TRACE(qPrintable(from + u"-"_s + to + u" "_s + scode));
@@ -131,7 +133,10 @@ TEST_F(StockViewsRandom, ViewsFollowEveryChange)
         const test::StockKind &k = test::stockKind(kinds.at(int(rnd.bounded(kinds.size()))));
         const QString L = k.l;
         switch (rnd.bounded(8)) {
-        case 0: case 1: case 2: case 3:   // a line, often back-dated into built months
+        case 0:
+        case 1:
+        case 2:
+        case 3:   // a line, often back-dated into built months
             line(k.number, pick({u"$$$$"_s, u"W2"_s}), date(), u"000%1"_s.arg(rnd.bounded(1, 3)),
                  pick(items), QString::number(rnd.bounded(1, 30)), pick({u"C001"_s, u"C002"_s}));
             break;
@@ -147,20 +152,23 @@ TEST_F(StockViewsRandom, ViewsFollowEveryChange)
         default: {   // a header and its lines move to another month
             const auto heads = company.db.query(
                 u"select site_scode, %1mdate, %1mno from %2mast where site_member_mid = $1"
-                " order by random() limit 1"_s.arg(L, k.lng), {company.mid});
+                " order by random() limit 1"_s.arg(L, k.lng),
+                {company.mid});
             if (heads.isEmpty())
                 break;
             const QString to = date();
             const QString h = heads[0][0], d = heads[0][1], no = heads[0][2];
             ASSERT_TRUE(company.db.exec(u"begin"_s));
             const bool moved =
-                company.db.exec(u"update %1mast set %2mdate = $5 where site_member_mid = $1 and site_scode = $2"
-                                " and %2mdate = $3 and %2mno = $4"_s.arg(k.lng, L),
-                                {company.mid, h, d, no, to})
-                && company.db.exec(u"update %1detail set %1mast_%2mdate = $5 where %1mast_site_member_mid = $1"
-                                   " and %1mast_site_scode = $2 and %1mast_%2mdate = $3 and %1mast_%2mno = $4"_s
-                                       .arg(k.lng, L),
-                                   {company.mid, h, d, no, to});
+                company.db.exec(
+                    u"update %1mast set %2mdate = $5 where site_member_mid = $1 and site_scode = $2"
+                    " and %2mdate = $3 and %2mno = $4"_s.arg(k.lng, L),
+                    {company.mid, h, d, no, to})
+                && company.db.exec(
+                    u"update %1detail set %1mast_%2mdate = $5 where %1mast_site_member_mid = $1"
+                    " and %1mast_site_scode = $2 and %1mast_%2mdate = $3 and %1mast_%2mno = $4"_s
+                        .arg(k.lng, L),
+                    {company.mid, h, d, no, to});
             ASSERT_TRUE(company.db.exec(moved ? u"commit"_s : u"rollback"_s));
             break;
         }
@@ -171,15 +179,19 @@ TEST_F(StockViewsRandom, ViewsFollowEveryChange)
             // Two materials merged by the server (as the materials window does it).
             ClientDataSet ds;
             ASSERT_TRUE(openDataSet(ds, host.sckiTotal(), u"dstpVIFind2"_s,
-                                    u"select korvo_meitem_merge('R4', 'R3', false)"_s).ok())
+                                    u"select korvo_meitem_merge('R4', 'R3', false)"_s)
+                            .ok())
                 << qPrintable(ds.lastError().text());
-            EXPECT_EQ(value(u"select count(*) from sudtotal where sudtmid = $1 and sudtstcode = 'R4'"_s), u"0"_s);
+            EXPECT_EQ(
+                value(u"select count(*) from sudtotal where sudtmid = $1 and sudtstcode = 'R4'"_s),
+                u"0"_s);
         }
     }
     checkAll(160);
     // A client's delete of a material's totals (a material without slips going away) reaches
     // the carried rows too.
-    exec(u"delete from sudtotal where sudtmid = $1 and sudtstcode = 'R1' and sudtdate < '20250101'"_s);
+    exec(
+        u"delete from sudtotal where sudtmid = $1 and sudtstcode = 'R1' and sudtdate < '20250101'"_s);
     const auto view = fromView(u"20250101"_s, u"20250131"_s, {});
     const auto direct = company.db.value(
         uR"(select coalesce(sum(coalesce(sudt13qty, 0) + coalesce(sudt15qty, 0) - coalesce(sudt12qty, 0)
@@ -189,5 +201,5 @@ TEST_F(StockViewsRandom, ViewsFollowEveryChange)
     EXPECT_EQ(num(view.value(u"R1"_s).section(u' ', 0, 0)), num(direct));
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

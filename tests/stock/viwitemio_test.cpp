@@ -41,8 +41,7 @@ protected:
         line(13, u"W2"_s, u"20261102"_s, u"0001"_s, u"000000000002"_s, u"9"_s);
         jaego(u"000000000002"_s, u"W2"_s, u"0001"_s, u"0"_s, u"10"_s);
     }
-    template<class W>
-    W *open(const QString &name, const QString &caption)
+    template <class W> W *open(const QString &name, const QString &caption)
     {
         return qobject_cast<W *>(host.openForm(name, caption));
     }
@@ -76,7 +75,8 @@ TEST_F(StockWindows, MovementViewPagesReloadAndRedRows)
     const int sand = rowOf(w->cdstSlip, u"000000000002"_s);
     ASSERT_GE(sand, 0);
     const auto red = [](DataGrid *g, int row) {
-        return g->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
+        return g->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>()
+               == QColor(Qt::red);
     };
     EXPECT_TRUE(red(w->DBGrid1, sand));
     EXPECT_FALSE(red(w->DBGrid1, cement));
@@ -203,5 +203,5 @@ TEST_F(StockWindows, YearlyViewRefusesLossesPerCustomer)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -67,9 +67,8 @@ protected:
             {company.mid, scode, date, no, ccode, ccode == u"C001"_s ? partner : QString(), site,
              state, QString::number(supply), basecode});
     }
-    void estimate(const QString &date, const QString &no, const QString &ccode,
-                  const QString &site, int supply, const QString &state = u"3"_s,
-                  const QString &basecode = {})
+    void estimate(const QString &date, const QString &no, const QString &ccode, const QString &site,
+                  int supply, const QString &state = u"3"_s, const QString &basecode = {})
     {
         run(u"insert into estmast(member_mid, emdate, emno, emccode, emfmid, emfscode, emchk,"
             " emkumk, emvat, emtkumk, basecode) values ($1, $2, $3, $4, $5, $6, $7, $8::numeric,"
@@ -88,7 +87,7 @@ protected:
              QString::number(upr)});
     }
 
-    template<class W>
+    template <class W>
     W *openView(const QString &formName, const QString &caption, int slipKind = 0)
     {
         if (slipKind)
@@ -104,4 +103,4 @@ protected:
     QString stranger = uniqueId(u"ST"_s);
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

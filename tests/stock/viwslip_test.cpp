@@ -28,8 +28,8 @@ namespace {
 TEST(ViwSlipRules, StateWordsAndRequestDisplay)
 {
     const std::pair<const char16_t *, const char16_t *> states[] = {
-        {u"1", u"미확인"}, {u"0", u"확인"}, {u"4", u"메일"}, {u"5", u""}, {u"6", u""},
-        {u"3", u""}, {u"", u""}};
+        {u"1", u"미확인"}, {u"0", u"확인"}, {u"4", u"메일"}, {u"5", u""},
+        {u"6", u""},       {u"3", u""},     {u"", u""}};
     for (const auto &[state, word] : states)
         EXPECT_EQ(viwSlipStateWord(QString::fromUtf16(state)), QString::fromUtf16(word))
             << QString::fromUtf16(state).toStdString();
@@ -37,7 +37,7 @@ TEST(ViwSlipRules, StateWordsAndRequestDisplay)
     EXPECT_EQ(viwSlipRequestText(u"201103050002"_s), u"2011.03.05(0002)"_s);
 
     const std::tuple<int, const char16_t *, const char16_t *> sends[] = {
-        {8, u"0", u"견적확인"}, {8, u"1", u"견적전송"}, {8, u"4", u""},
+        {8, u"0", u"견적확인"},  {8, u"1", u"견적전송"},  {8, u"4", u""},
         {12, u"0", u"납품확인"}, {12, u"1", u"납품전송"}, {12, u"", u""},
         {24, u"0", u"업체확인"}, {24, u"1", u"업체전송"}, {24, u"2", u""}};
     for (const auto &[kind, state, word] : sends)
@@ -55,7 +55,7 @@ protected:
                   u"201103050002"_s);
         statement(u"W2"_s, u"20261205"_s, u"0001"_s, u"C002"_s, QString(), 20000, u"0"_s);
         statement(u"$$$$"_s, u"20261205"_s, u"0002"_s, u"C001"_s, u"0002"_s, 30000, u"5"_s);
-        statement(u"$$$$"_s, u"20261120"_s, u"0001"_s, u"C001"_s, u"0001"_s, 99000);  // before
+        statement(u"$$$$"_s, u"20261120"_s, u"0001"_s, u"C001"_s, u"0001"_s, 99000);   // before
         statementLine(u"$$$$"_s, u"20261202"_s, u"0001"_s, 1, u"000000000001"_s, 2, 5000);
         statementLine(u"$$$$"_s, u"20261205"_s, u"0002"_s, 1, u"000000000002"_s, 1, 30000);
         estimate(u"20261203"_s, u"0001"_s, u"C001"_s, u"0002"_s, 7000, u"4"_s);
@@ -88,7 +88,8 @@ TEST_F(ViwSlip, OpensOnTheServerMonthWithWordsAndPartnerSites)
     EXPECT_EQ(column(w->cdstSlip, u"mdate"_s),
               (QStringList{u"20261202"_s, u"20261205"_s, u"20261205"_s}));
     EXPECT_EQ(column(w->cdstSlip, u"mno"_s), (QStringList{u"0001"_s, u"0001"_s, u"0002"_s}));
-    EXPECT_EQ(column(w->cdstSlip, u"sname"_s), (QStringList{u"서울현장"_s, QString(), u"부산현장"_s}));
+    EXPECT_EQ(column(w->cdstSlip, u"sname"_s),
+              (QStringList{u"서울현장"_s, QString(), u"부산현장"_s}));
     EXPECT_EQ(column(w->cdstSlip, u"mchkdp"_s), (QStringList{u"미확인"_s, u"확인"_s, QString()}));
     EXPECT_EQ(column(w->cdstSlip, u"basecodedp"_s),
               (QStringList{u"2011.03.05(0002)"_s, QString(), QString()}));
@@ -117,7 +118,7 @@ TEST_F(ViwSlip, PageSwitchReloadsNothingAndADateChangeReloadsTheActivePage)
     ASSERT_NE(w, nullptr);
     w->pc1->setCurrentIndex(1);
     EXPECT_EQ(column(w->cdstCustMast, u"mccode"_s), (QStringList{u"C001"_s, u"C002"_s}));
-    EXPECT_EQ(column(w->cdstSlip1, u"mno"_s), (QStringList{u"0002"_s, u"0001"_s}));  // by site
+    EXPECT_EQ(column(w->cdstSlip1, u"mno"_s), (QStringList{u"0002"_s, u"0001"_s}));   // by site
     w->cdstCustMast.next();
     EXPECT_EQ(column(w->cdstSlip1, u"mccode"_s), QStringList{u"C002"_s});
 
@@ -241,5 +242,5 @@ TEST_F(ViwSlip, ExportNamesFollowThePageAndArWrittenAsWorkbooks)
     WorkFolder::setRoot({});
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

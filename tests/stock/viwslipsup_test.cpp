@@ -51,12 +51,14 @@ TEST_F(ViwSlipSup, SitesOfTheCustomerAndTheirStatements)
     EXPECT_EQ(viwSlipSupColumn(w->cdstScodeMast, u"sname"_s),
               (QStringList{QString(), u"부산현장"_s, u"서울현장"_s}));
     // The entry without a site row lists exactly the statements whose site has no row.
-    EXPECT_EQ(viwSlipSupColumn(w->cdstSlip, u"mdate"_s), (QStringList{u"20261205"_s, u"20261206"_s}));
+    EXPECT_EQ(viwSlipSupColumn(w->cdstSlip, u"mdate"_s),
+              (QStringList{u"20261205"_s, u"20261206"_s}));
     EXPECT_EQ(w->findChild<QLineEdit *>(u"edtSkumk"_s)->text(), u"9,000"_s);
     w->cdstScodeMast.next();
     EXPECT_EQ(viwSlipSupColumn(w->cdstSlip, u"mdate"_s), QStringList{u"20261203"_s});
     w->cdstScodeMast.next();
-    EXPECT_EQ(viwSlipSupColumn(w->cdstSlip, u"mdate"_s), (QStringList{u"20261202"_s, u"20261204"_s}));
+    EXPECT_EQ(viwSlipSupColumn(w->cdstSlip, u"mdate"_s),
+              (QStringList{u"20261202"_s, u"20261204"_s}));
     w->period()->setPeriod(u"20110301"_s, u"20110331"_s);
     EXPECT_EQ(w->exportName(), u"거래명세서현장별조회(2011.03.01-2011.03.31)C001-0001"_s);
 
@@ -86,5 +88,5 @@ TEST_F(ViwSlipSup, LinesOnlyWhileThePanelIsOpenAndDoubleClickOpensTheStatement)
     EXPECT_EQ(host.findForm(u"frmViwSlipSup"_s), nullptr);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

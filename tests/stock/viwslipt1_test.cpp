@@ -186,5 +186,5 @@ TEST_F(PurchaseViews, OrdersOpenWithTheWarehouseNameOfTheirPage)
     EXPECT_EQ(receipt->cdstMast.fieldByName(u"wmno"_s).asString(), u"0001"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -66,8 +66,10 @@ TEST_F(ViwSlipT, SalesCustomersAndTheirThreeLists)
     EXPECT_EQ(viwSlipTColumn(w->cdstSlip1, u"sname"_s), QStringList{u"부산현장"_s});
     EXPECT_EQ(viwSlipTColumn(w->cdstSlip2, u"mdate"_s),
               (QStringList{u"20261202"_s, u"20261204"_s, u"20261205"_s}));
-    EXPECT_EQ(viwSlipTColumn(w->cdstSlip2, u"gubn"_s), (QStringList{u"발행"_s, QString(), QString()}));
-    EXPECT_EQ(viwSlipTColumn(w->cdstSlip2, u"send"_s), (QStringList{u"납품확인"_s, QString(), QString()}));
+    EXPECT_EQ(viwSlipTColumn(w->cdstSlip2, u"gubn"_s),
+              (QStringList{u"발행"_s, QString(), QString()}));
+    EXPECT_EQ(viwSlipTColumn(w->cdstSlip2, u"send"_s),
+              (QStringList{u"납품확인"_s, QString(), QString()}));
     EXPECT_EQ(w->findChild<QLineEdit *>(u"edtStkumk2"_s)->text(), u"77,000"_s);
     // Sales invoices only.
     EXPECT_EQ(viwSlipTColumn(w->cdstSlip3, u"mno"_s), QStringList{u"0003"_s});
@@ -187,5 +189,5 @@ TEST_F(ViwSlip2, ReturnInDrillDownNamesTheMissingWindowUntilItIsThere)
     // with that window; here the slip's day is what the drill-down must reach.
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -51,4 +51,4 @@ void ScriptedAddressPage::answer(const Inputs &inputs)
     Q_EMIT popupClosed();
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

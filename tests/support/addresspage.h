@@ -22,7 +22,9 @@ class ScriptedAddressPage final : public HiddenPage
 {
     Q_OBJECT
 public:
-    explicit ScriptedAddressPage(QObject *parent = nullptr) : HiddenPage(parent) {}
+    explicit ScriptedAddressPage(QObject *parent = nullptr)
+        : HiddenPage(parent)
+    { }
 
     Result<void> load(const QUrl &url) override;
     void readInputs(const QStringList &names, std::function<void(Inputs)> done) override;
@@ -43,4 +45,4 @@ private:
     QPointer<QWidget> m_popup;
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -8,7 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace korvo::test {
 
-Company::Company() : Company(Options{}) {}
+Company::Company()
+    : Company(Options{})
+{ }
 
 Company::Company(const Options &options)
     : mid(uniqueId(u"CO"_s))
@@ -40,8 +42,8 @@ void Company::build(const Options &o)
         "($1, '000000000002', '000', '모래', '1㎥', '㎥', 30000), "
         "($1, '000000000003', '000', '철근', 'D10', '톤', 900000)"_s,
     };
-    bool ok = base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', $2)"_s,
-                        {mid, domain});
+    bool ok =
+        base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', $2)"_s, {mid, domain});
     if (!ok)
         qWarning() << "company fixture, base:" << base.error();
     for (const QString &sql : statements) {
@@ -91,15 +93,15 @@ Company::~Company()
 {
     ctx.SQLConnection.close();
     // Every table with a member column loses the member's rows, whatever the test wrote.
-    const QList<QStringList> columns = db.query(
-        u"select table_name, column_name from information_schema.columns c"
-        " join information_schema.tables t using (table_schema, table_name)"
-        " where c.table_schema = 'public' and t.table_type = 'BASE TABLE'"
-        "   and (column_name like '%member_mid' or column_name in ('mid', 'rmid', 'tmid',"
-        "        'tm_mid', 'sudtmid', 'cudtmid', 'trmid'))"_s);
+    const QList<QStringList> columns =
+        db.query(u"select table_name, column_name from information_schema.columns c"
+                 " join information_schema.tables t using (table_schema, table_name)"
+                 " where c.table_schema = 'public' and t.table_type = 'BASE TABLE'"
+                 "   and (column_name like '%member_mid' or column_name in ('mid', 'rmid', 'tmid',"
+                 "        'tm_mid', 'sudtmid', 'cudtmid', 'trmid'))"_s);
     for (const QStringList &c : columns)
         db.exec(u"delete from %1 where %2 = $1"_s.arg(c.at(0), c.at(1)), {mid});
     PgSession(net().base).exec(u"delete from member where mid = $1"_s, {mid});
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

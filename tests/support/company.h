@@ -38,9 +38,9 @@ public:
     Company &operator=(const Company &) = delete;
 
     QString mid;
-    QString address;      // its server
+    QString address;   // its server
     AppContext ctx;
-    PgSession db;         // a plain session on its server, for setting up and reading back rows
+    PgSession db;   // a plain session on its server, for setting up and reading back rows
 
     // Whether every row was written and the connection is open.
     bool ok() const { return m_ok; }
@@ -50,4 +50,4 @@ private:
     bool m_ok = false;
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -16,7 +16,8 @@ EinvoiceSettings einvoiceSettings()
     EinvoiceSettings s = loadEinvoiceSettings(n.settingsFile);
     QSettings fixture(n.dir + u"/fixture.ini"_s, QSettings::IniFormat);
     s.database.password = fixture.value(u"einvoice/password"_s).toString();
-    EXPECT_FALSE(s.database.host.isEmpty()) << "korvo.ini has no [einvoice]: run server/netctl start";
+    EXPECT_FALSE(s.database.host.isEmpty())
+        << "korvo.ini has no [einvoice]: run server/netctl start";
     return s;
 }
 
@@ -41,4 +42,4 @@ QString einvoicePageLog()
     return ini.value(u"net/einvoicepagelog"_s).toString();
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

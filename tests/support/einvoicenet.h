@@ -22,4 +22,4 @@ MySqlConnection einvoiceSession();
 // The request log of the stand-in's page: one line per request, "GET <path>?<query> <answer>".
 QString einvoicePageLog();
 
-} // namespace korvo::test
+}   // namespace korvo::test

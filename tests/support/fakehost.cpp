@@ -14,7 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace korvo::test {
 
-FakeHost::FakeHost(AppContext &ctx) : m_ctx(ctx), m_frame(std::make_unique<QMainWindow>())
+FakeHost::FakeHost(AppContext &ctx)
+    : m_ctx(ctx)
+    , m_frame(std::make_unique<QMainWindow>())
 {
     m_frame->setObjectName(u"frmMain"_s);
     m_frame->resize(1100, 700);
@@ -101,7 +103,7 @@ QWidget *FakeHost::findForm(const QString &formName) const
 }
 
 QWidget *FakeHost::createForm(const QString &formName, QWidget *parent,
-                          const HandOverStep &handOver)
+                              const HandOverStep &handOver)
 {
     return m_forms.create(formName, m_ctx, *this, parent, handOver);
 }
@@ -111,4 +113,4 @@ void FakeHost::show()
     m_frame->show();
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -81,4 +81,4 @@ private:
     ZipLookup *m_zipLookup = nullptr;
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

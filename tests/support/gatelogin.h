@@ -10,4 +10,4 @@ namespace korvo::test {
 // session login the gate issued. Fails the calling test when the password is refused.
 ServerSettings gateLogin(const QString &mid, const QString &address, const QString &password);
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -76,13 +76,14 @@ void failOnMissingField(QtMsgType type, const QMessageLogContext &context, const
 {
     if (previousHandler)
         previousHandler(type, context, text);
-    if (type == QtWarningMsg && context.category && std::string_view(context.category) == "korvo.data"
+    if (type == QtWarningMsg && context.category
+        && std::string_view(context.category) == "korvo.data"
         && text.contains(QStringLiteral(": no field ")))
         ADD_FAILURE() << "a window read a field its dataset lacks: " << text.toStdString();
 }
 #endif
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -87,7 +87,7 @@ QList<MailSink::Mail> readAll(const QString &inbox)
     return mails;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<MailSink::Mail> MailSink::mailTo(const QString &recipient) const
 {
@@ -148,7 +148,8 @@ QList<MimePart> mimeParts(const QByteArray &message)
     const auto m = boundaryRe.match(type);
     const qsizetype headerEnd = message.indexOf("\r\n\r\n");
     if (!m.hasMatch()) {
-        parts << MimePart{message.left(headerEnd), QByteArray::fromBase64(message.mid(headerEnd + 4))};
+        parts << MimePart{message.left(headerEnd),
+                          QByteArray::fromBase64(message.mid(headerEnd + 4))};
         return parts;
     }
     const QByteArray boundary = "--" + m.captured(1).toLatin1();
@@ -174,4 +175,4 @@ QList<MimePart> mimeParts(const QByteArray &message)
     return parts;
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -59,4 +59,4 @@ struct MimePart
 QString mimeHeader(const QByteArray &message, const QByteArray &name);
 QList<MimePart> mimeParts(const QByteArray &message);
 
-} // namespace korvo::test
+}   // namespace korvo::test

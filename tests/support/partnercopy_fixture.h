@@ -20,9 +20,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(base.ok() && m1.ok() && m2.ok());
-        ASSERT_TRUE(addCentralMembers(base, {{a, net().member1Domain},
-                                             {b, net().member2Domain},
-                                             {c, net().member1Domain}}))
+        ASSERT_TRUE(addCentralMembers(
+            base, {{a, net().member1Domain}, {b, net().member2Domain}, {c, net().member1Domain}}))
             << qPrintable(base.error());
         ASSERT_TRUE(m2.exec(u"insert into member(mid, mserver, mpw) values ($1, $2, 'bpw')"_s,
                             {b, net().member2Domain}));
@@ -35,7 +34,8 @@ protected:
             ASSERT_TRUE(m1.exec(uR"(
                 insert into enter(member_mid, ecode, eno, ename, eaddr1, ehost, ehostid, ehostpw, erank)
                 values ($1::text, '00', $1::text || '-no', '새한건자재 ' || $1::text, '서울시 O''Neil로 1', 'ehost',
-                        'e-id', 'e-pw', 3))"_s, {mid}));
+                        'e-id', 'e-pw', 3))"_s,
+                                {mid}));
             ASSERT_TRUE(m1.exec(uR"(
                 insert into site(member_mid, scode, sname, saddr1, sbkumk)
                 values ($1, '$$$$', '본사창고', '부산', 10), ($1, 'S2', '둘째창고', '대구', 20))"_s,
@@ -50,7 +50,8 @@ protected:
             ASSERT_TRUE(m1.exec(uR"(
                 insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit, mesupr, mepupr, meupr1)
                 select $1, 'M' || g, '철근 ' || g, 'D' || g, 'EA', 1000 * g, 800 * g, 1.5
-                  from generate_series(1, 4) g)"_s, {mid}));
+                  from generate_series(1, 4) g)"_s,
+                                {mid}));
         }
         state.gsMemberId = a;
         state.gsUserId = u"kim"_s;
@@ -70,7 +71,8 @@ protected:
             insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk,
                                 smman, smkumk, smvat, smtkumk, smrefer)
             values ($1, 'S2', '20261210', '0001', 'C1', $2, $3, '김철수', 6000, 600, 6600,
-                    '비고 "따옴표" O''Neil'))"_s, {mid, b, state}))
+                    '비고 "따옴표" O''Neil'))"_s,
+                            {mid, b, state}))
             << qPrintable(m1.error());
         writeLines(u"supdetail"_s, mid, lines, 1);
     }
@@ -90,14 +92,15 @@ protected:
     // Lines 1..n of a's (or mid's) statement or estimate; version v changes the quantities.
     void writeLines(const QString &table, const QString &mid, int n, int v)
     {
-        const QString sql = table == u"supdetail"_s
-            ? uR"(insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate,
+        const QString sql =
+            table == u"supdetail"_s
+                ? uR"(insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate,
                                         supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty,
                                         sdupr, sdkumk, sdremark)
                   select $1, 'S2', '20261210', '0001', g, g, 'M' || (1 + g % 3),
                          'I' || (1 + g % 2), g * $3::int, 1000, 1000 * g * $3::int, '줄 ' || g
                     from generate_series(1, $2::int) g)"_s
-            : uR"(insert into estdetail(estmast_member_mid, estmast_emdate, estmast_emno, edsno,
+                : uR"(insert into estdetail(estmast_member_mid, estmast_emdate, estmast_emno, edsno,
                                         edseq, stitem_stcode, edicode, edqty, edupr, edkumk, edremark)
                   select $1, '20261211', '0002', g, g, 'M' || (1 + g % 3), 'I' || (1 + g % 2),
                          g * $3::int, 1000, 1000 * g * $3::int, '줄 ' || g
@@ -111,9 +114,10 @@ protected:
     static QString rowsOf(PgSession &db, const QString &table, const QString &where,
                           const QString &mid, const QString &drop = u"{}"_s)
     {
-        return db.value(u"select coalesce(jsonb_agg(to_jsonb(t) - $2::text[] order by to_jsonb(t)::text), '[]')::text "
-                        "from %1 t where %2"_s.arg(table, where),
-                        {mid, drop});
+        return db.value(
+            u"select coalesce(jsonb_agg(to_jsonb(t) - $2::text[] order by to_jsonb(t)::text), '[]')::text "
+            "from %1 t where %2"_s.arg(table, where),
+            {mid, drop});
     }
 
     korvo::PartnerCopyResult sendStatement(const QString &to)
@@ -128,4 +132,4 @@ protected:
     korvo::SignInState state;
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

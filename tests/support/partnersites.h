@@ -20,12 +20,12 @@ public:
         m_ok = m_base.exec(u"insert into enter (member_mid, eno, ename) values ($1, $2, "
                            "'튼튼건설')"_s,
                            {m_mid, cno})
-            && m_base.exec(u"insert into site (member_mid, scode, sname, scuse) values "
-                           "($1, 'B01', '송도현장', '0'), ($1, 'B02', '폐쇄현장', '1')"_s,
-                           {m_mid})
-            && company.db.exec(u"insert into customer (member_mid, ccode, cname, cno) values "
-                               "($1, $2, '튼튼건설', $3)"_s,
-                               {company.mid, ccode, cno});
+               && m_base.exec(u"insert into site (member_mid, scode, sname, scuse) values "
+                              "($1, 'B01', '송도현장', '0'), ($1, 'B02', '폐쇄현장', '1')"_s,
+                              {m_mid})
+               && company.db.exec(u"insert into customer (member_mid, ccode, cname, cno) values "
+                                  "($1, $2, '튼튼건설', $3)"_s,
+                                  {company.mid, ccode, cno});
     }
     ~PartnerWithSites()
     {
@@ -44,4 +44,4 @@ private:
     bool m_ok = false;
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

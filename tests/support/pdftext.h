@@ -46,8 +46,9 @@ inline int pdfPages(const QString &file)
 // The font lines of pdffonts (name, type, encoding, embedded, subset, unicode, object).
 inline QStringList pdfFonts(const QString &file)
 {
-    QStringList lines = runTool(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines =
+        runTool(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts);
     return lines.size() > 2 ? lines.mid(2) : QStringList();
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

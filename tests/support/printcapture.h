@@ -15,13 +15,15 @@ namespace korvo::test {
 class PrintCapture
 {
 public:
-    explicit PrintCapture(const QString &className) : m_className(className)
+    explicit PrintCapture(const QString &className)
+        : m_className(className)
     {
-        PrintFormRegistry::instance().add(
-            className, className, [this](AppContext &, const PrintRequest &request, QObject *) {
-                requests.append(request);
-                return std::make_unique<EmptyForm>();
-            });
+        PrintFormRegistry::instance().add(className, className,
+                                          [this](AppContext &, const PrintRequest &request,
+                                                 QObject *) {
+                                              requests.append(request);
+                                              return std::make_unique<EmptyForm>();
+                                          });
     }
 
     ~PrintCapture() { PrintFormRegistry::instance().add(m_className, m_className, {}); }
@@ -44,4 +46,4 @@ private:
     };
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

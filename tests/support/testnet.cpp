@@ -32,7 +32,8 @@ QString runFolder()
     const auto env = QProcessEnvironment::systemEnvironment();
     if (env.contains(u"KORVO_NET_DIR"_s))
         return env.value(u"KORVO_NET_DIR"_s);
-    const QString source = env.value(u"KORVO_SOURCE_DIR"_s, QStringLiteral(KORVO_DEFAULT_SOURCE_DIR));
+    const QString source =
+        env.value(u"KORVO_SOURCE_DIR"_s, QStringLiteral(KORVO_DEFAULT_SOURCE_DIR));
     QProcess netctl;
     netctl.start(source + u"/server/netctl"_s, {u"dir"_s});
     netctl.waitForFinished(10000);
@@ -71,7 +72,7 @@ QString quoted(const QString &v)
     return u"'"_s + out + u"'"_s;
 }
 
-} // namespace
+}   // namespace
 
 const NetSettings &net()
 {
@@ -94,9 +95,9 @@ QString connectionString(const QString &address)
 {
     const NetSettings &s = net();
     return u"host=%1 port=%2 dbname=%3 user=%4 password=%5 connect_timeout=5 "
-           u"sslmode=verify-full sslrootcert=%6"_s.arg(
-        address, QString::number(s.port), quoted(s.dbname), quoted(s.user), quoted(s.password),
-        quoted(s.sslRootCert));
+           u"sslmode=verify-full sslrootcert=%6"_s.arg(address, QString::number(s.port),
+                                                       quoted(s.dbname), quoted(s.user),
+                                                       quoted(s.password), quoted(s.sslRootCert));
 }
 
 ServerSettings gateSettings()
@@ -117,8 +118,9 @@ ServerSettings peerSettings()
 ServerSettings gateLogin(const QString &mid, const QString &address, const QString &password)
 {
     PgSession gate(address, gateSettings());
-    const auto rows = gate.query(
-        u"select state, login, password from korvo_gate_member_check($1, $2)"_s, {mid, password});
+    const auto rows =
+        gate.query(u"select state, login, password from korvo_gate_member_check($1, $2)"_s,
+                   {mid, password});
     if (rows.isEmpty() || rows.first().value(0) != u"ok"_s) {
         ADD_FAILURE() << "member " << mid.toStdString() << " cannot sign in on "
                       << address.toStdString() << ": "
@@ -126,7 +128,8 @@ ServerSettings gateLogin(const QString &mid, const QString &address, const QStri
         return gateSettings().withLogin(u"no-session"_s, QString());
     }
     // Signed in, the session login makes its copy on the central server, as the client does.
-    const ServerSettings login = gateSettings().withLogin(rows.first().value(1), rows.first().value(2));
+    const ServerSettings login =
+        gateSettings().withLogin(rows.first().value(1), rows.first().value(2));
     PgSession session(address, login);
     if (session.value(u"select korvo_session_renew()"_s).isEmpty())
         ADD_FAILURE() << "the session login of " << mid.toStdString() << " is not renewed on "
@@ -141,9 +144,9 @@ ServerSettings memberLogin(const QString &mid, const QString &address, const QSt
     PgSession fixture(address);
     const auto old = fixture.query(u"select coalesce(mpw, '') from member where mid = $1"_s, {mid});
     const bool had = !old.isEmpty();
-    const bool set = had
-        ? fixture.exec(u"update member set mpw = $2 where mid = $1"_s, {mid, password})
-        : fixture.exec(u"insert into member(mid, mpw) values ($1, $2)"_s, {mid, password});
+    const bool set =
+        had ? fixture.exec(u"update member set mpw = $2 where mid = $1"_s, {mid, password})
+            : fixture.exec(u"insert into member(mid, mpw) values ($1, $2)"_s, {mid, password});
     if (!set) {
         ADD_FAILURE() << "no member row for " << mid.toStdString() << " on "
                       << address.toStdString() << ": " << fixture.error().toStdString();
@@ -161,7 +164,8 @@ QString uniqueId(const QString &prefix, int maxLen)
 {
     static QAtomicInteger<int> counter = 0;
     const int n = counter.fetchAndAddRelaxed(1);
-    const QString id = prefix + QString::number(n, 36) + QString::number(QCoreApplication::applicationPid() % 1679616, 36);
+    const QString id = prefix + QString::number(n, 36)
+                       + QString::number(QCoreApplication::applicationPid() % 1679616, 36);
     return id.right(maxLen);
 }
 
@@ -179,8 +183,8 @@ bool openAsMember(Connection &conn, const QString &mid, const QString &address)
     conn.setSettings(memberLogin(mid, address));
     const bool opened = conn.openAddress(address).ok();
     if (!opened)
-        ADD_FAILURE() << "member " << mid.toStdString() << " cannot connect: "
-                      << conn.lastError().message.toStdString();
+        ADD_FAILURE() << "member " << mid.toStdString()
+                      << " cannot connect: " << conn.lastError().message.toStdString();
     return opened;
 }
 
@@ -312,8 +316,9 @@ int preparedPartsOf(PgSession &far, PgSession &origin, const QString &txid)
     if (txid.isEmpty())
         return -1;   // no transaction to look for: never "nothing left"
     const QString prefix = origin.value(u"select korvo_xfer_origin() || $1 || ':'"_s, {txid});
-    return far.value(u"select count(*) from pg_prepared_xacts where starts_with(gid, $1)"_s, {prefix})
+    return far
+        .value(u"select count(*) from pg_prepared_xacts where starts_with(gid, $1)"_s, {prefix})
         .toInt();
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -30,11 +30,11 @@ struct NetSettings
     QString member2Domain = QStringLiteral("korvo-m2");
     int port = 5432;
     QString dbname;
-    QString user;           // the maintenance login of fixture.ini (every right, no row limits)
+    QString user;   // the maintenance login of fixture.ini (every right, no row limits)
     QString password;
-    QString peerUser;       // the login the servers reach each other with (fixture.ini)
+    QString peerUser;   // the login the servers reach each other with (fixture.ini)
     QString peerPassword;
-    QString sslRootCert;    // the network's certificate authority
+    QString sslRootCert;   // the network's certificate authority
 };
 
 // The running network's settings. Fails the calling test (and returns settings with empty
@@ -124,4 +124,4 @@ int preparedPartsOf(PgSession &far, PgSession &origin, const QString &txid);
 // for a member without one). False when the server refused a row (see base.error()).
 bool addCentralMembers(PgSession &base, const QList<std::pair<QString, QString>> &members);
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -18,4 +18,4 @@ inline void registerTestProviders()
     ProviderConnection::registerProvider({u"dstpSUPD"_s, u"supdetail"_s, {}});
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -49,15 +49,17 @@ inline XlsRead readXls(const QString &path)
                 continue;
             switch (value.type) {
             case FREEXL_CELL_INT:
-                read.cells.insert({r, c}, QStringLiteral("n:") + QString::number(value.value.int_value));
+                read.cells.insert({r, c},
+                                  QStringLiteral("n:") + QString::number(value.value.int_value));
                 break;
             case FREEXL_CELL_DOUBLE:
-                read.cells.insert({r, c},
-                                  QStringLiteral("n:") + QString::number(value.value.double_value, 'g', 15));
+                read.cells.insert({r, c}, QStringLiteral("n:")
+                                              + QString::number(value.value.double_value, 'g', 15));
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
-                read.cells.insert({r, c}, QStringLiteral("t:") + QString::fromUtf8(value.value.text_value));
+                read.cells.insert({r, c},
+                                  QStringLiteral("t:") + QString::fromUtf8(value.value.text_value));
                 break;
             default:
                 break;
@@ -69,4 +71,4 @@ inline XlsRead readXls(const QString &path)
     return read;
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

@@ -34,7 +34,8 @@ TEST(EinvoiceKeys, BillKeyOfA1)
     EXPECT_EQ(key.size(), 36);
     EXPECT_EQ(splitBillKey(key), (BillKeyParts{u"A1"_s, u"$$$$"_s, u"202201150002"_s}));
     // A member id of the full width leaves no blank.
-    EXPECT_EQ(splitBillKey(billKey(u"ABCDEFGHIJ"_s, u"20211201"_s, u"0010"_s)).member, u"ABCDEFGHIJ"_s);
+    EXPECT_EQ(splitBillKey(billKey(u"ABCDEFGHIJ"_s, u"20211201"_s, u"0010"_s)).member,
+              u"ABCDEFGHIJ"_s);
 }
 
 TEST(EinvoiceKeys, IssueIdShapeAndOneGenerator)
@@ -83,21 +84,25 @@ TEST(EinvoiceStates, StateCodeAndButtons)
     const QString pad(8, u' ');
     const Case cases[] = {
         {"SAV", bill(u"SAV"_s), kEditable, pad + u"전자세금계산서 저장"_s, true, true, true, true},
-        {"SAV with a statement", bill(u"SAV"_s, QString(), QString(), QString(), QString(), u"Y"_s), kEditable,
-         u"거래(Y) 전자세금계산서 저장"_s, true, true, true, true},
-        {"ERR", bill(u"ERR"_s), kEditable, pad + u"전자세금계산서 교부에러"_s, true, true, true, true},
-        {"SND", bill(u"SND"_s), kLocked, pad + u"전자세금계산서 발행"_s, false, false, false, false},
+        {"SAV with a statement", bill(u"SAV"_s, QString(), QString(), QString(), QString(), u"Y"_s),
+         kEditable, u"거래(Y) 전자세금계산서 저장"_s, true, true, true, true},
+        {"ERR", bill(u"ERR"_s), kEditable, pad + u"전자세금계산서 교부에러"_s, true, true, true,
+         true},
+        {"SND", bill(u"SND"_s), kLocked, pad + u"전자세금계산서 발행"_s, false, false, false,
+         false},
         {"RDY", bill(u"RDY"_s), kLocked, pad + u"업체전달준비중"_s, false, false, false, false},
         {"NLR", bill(u"NLR"_s), kLocked, pad + u"국세청 응답대기중"_s, false, false, false, false},
         {"unknown status", bill(u"XYZ"_s), kLocked, pad, false, false, false, false},
-        {"CAN", bill(u"CAN"_s), kRefused, pad + u"전자세금계산서 반려"_s, false, true, false, false},
+        {"CAN", bill(u"CAN"_s), kRefused, pad + u"전자세금계산서 반려"_s, false, true, false,
+         false},
         {"01 SUC001", bill(u"NLF"_s, u"01"_s, u"SUC001"_s), kLocked,
          pad + u"국세청처리완료 (전송성공)"_s, false, false, false, false},
         {"01 status code error", bill(u"NLF"_s, u"01"_s, u"ERR002"_s), kRefused,
          pad + u"국세청처리완료 공급받는자 사업자번호 오류"_s, false, true, false, false},
         {"01 result code error", bill(u"NLF"_s, u"01"_s, u"ERR"_s, u"ERR007"_s), kRefused,
          pad + u"국세청처리완료 공급가액, 세액 오류"_s, false, true, false, false},
-        {"02", bill(u"NLF"_s, u"02"_s), kLocked, pad + u"국세청 처리중"_s, false, false, false, false},
+        {"02", bill(u"NLF"_s, u"02"_s), kLocked, pad + u"국세청 처리중"_s, false, false, false,
+         false},
         {"03", bill(u"NLF"_s, u"03"_s, QString(), QString(), u"SYS002"_s), kRefused,
          pad + u"국세청 처리불가 중복된 SubmitID"_s, false, true, false, false},
         {"other result", bill(u"NLF"_s, u"09"_s), kLocked, pad, false, false, false, false},
@@ -140,11 +145,16 @@ TEST(EinvoiceStates, WithoutRowOrService)
 TEST(EinvoiceStates, ListTexts)
 {
     const std::pair<BillRow, QString> cases[] = {
-        {bill(u"RDY"_s), u"전달준비"_s},     {bill(u"SAV"_s), u"저장"_s},
-        {bill(u"SND"_s), u"업체전달"_s},     {bill(u"RCV"_s), u"업체수신"_s},
-        {bill(u"ACK"_s), u"업체승인"_s},     {bill(u"CAN"_s), u"반려"_s},
-        {bill(u"ERR"_s), u"에러"_s},         {bill(u"CCR"_s), u"세금계산서"_s},
-        {bill(u"FIN"_s), u"종료"_s},         {bill(u"NLR"_s), u"국세청전송중"_s},
+        {bill(u"RDY"_s), u"전달준비"_s},
+        {bill(u"SAV"_s), u"저장"_s},
+        {bill(u"SND"_s), u"업체전달"_s},
+        {bill(u"RCV"_s), u"업체수신"_s},
+        {bill(u"ACK"_s), u"업체승인"_s},
+        {bill(u"CAN"_s), u"반려"_s},
+        {bill(u"ERR"_s), u"에러"_s},
+        {bill(u"CCR"_s), u"세금계산서"_s},
+        {bill(u"FIN"_s), u"종료"_s},
+        {bill(u"NLR"_s), u"국세청전송중"_s},
         {bill(u"NLF"_s, u"01"_s, u"SUC001"_s), u"국세청신고성공"_s},
         {bill(u"NLF"_s, u"01"_s, u"ERR001"_s), u"ERR001"_s},
         {bill(u"NLF"_s, u"02"_s), u"국세청전송중"_s},
@@ -166,14 +176,30 @@ TEST(EinvoiceLocks, Matrix)
     const Case cases[] = {
         {"view only, never issued", {true, true, kNeverIssued, true, true, true}, {}},
         {"view only, saved", {true, true, kEditable, true, true, true}, {}},
-        {"open 0", {false, true, kNeverIssued, false, false, false}, {true, true, true, true, true, true}},
-        {"open 9", {false, true, kUnknown, false, false, false}, {true, true, false, false, false, false}},
-        {"open 3", {false, true, kRefused, false, false, false}, {true, true, false, true, false, false}},
-        {"sent 0", {false, false, kNeverIssued, true, false, true}, {true, false, false, true, true, false}},
-        {"sent 2", {false, false, kEditable, true, false, true}, {true, false, false, true, true, false}},
-        {"sent 1", {false, false, kLocked, true, false, true}, {true, false, false, false, false, false}},
-        {"sent 3", {false, false, kRefused, true, false, true}, {true, false, false, true, false, false}},
-        {"closed date 2", {false, false, kEditable, false, false, false}, {false, false, false, false, true, false}},
+        {"open 0",
+         {false, true, kNeverIssued, false, false, false},
+         {true, true, true, true, true, true}},
+        {"open 9",
+         {false, true, kUnknown, false, false, false},
+         {true, true, false, false, false, false}},
+        {"open 3",
+         {false, true, kRefused, false, false, false},
+         {true, true, false, true, false, false}},
+        {"sent 0",
+         {false, false, kNeverIssued, true, false, true},
+         {true, false, false, true, true, false}},
+        {"sent 2",
+         {false, false, kEditable, true, false, true},
+         {true, false, false, true, true, false}},
+        {"sent 1",
+         {false, false, kLocked, true, false, true},
+         {true, false, false, false, false, false}},
+        {"sent 3",
+         {false, false, kRefused, true, false, true},
+         {true, false, false, true, false, false}},
+        {"closed date 2",
+         {false, false, kEditable, false, false, false},
+         {false, false, false, false, true, false}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(oldInvoiceLock(c.in), c.out) << c.what;
@@ -195,14 +221,15 @@ TEST(EinvoiceIssue, DateWindow)
         {"20211130", "20211212", IssueDate::OutOfPeriod},
         {"20211031", "20211205", IssueDate::OutOfPeriod},
         {"20211001", "20211101", IssueDate::Ok},
-        {"20211231", "20220105", IssueDate::Ok},    // across the year
+        {"20211231", "20220105", IssueDate::Ok},   // across the year
         {"20211130", "20220105", IssueDate::OutOfPeriod},
     };
     for (const Case &c : cases)
         EXPECT_EQ(issueDateCheck(QString::fromLatin1(c.date), QString::fromLatin1(c.server)), c.out)
             << c.date << " on " << c.server;
     EXPECT_TRUE(issueDateMessage(IssueDate::InAdvance).startsWith(u"전자세금계산서 선발행은"_s));
-    EXPECT_TRUE(issueDateMessage(IssueDate::OutOfPeriod).startsWith(u"전자세금계산서 전송기간을"_s));
+    EXPECT_TRUE(
+        issueDateMessage(IssueDate::OutOfPeriod).startsWith(u"전자세금계산서 전송기간을"_s));
 }
 
 TEST(EinvoiceIssue, MonthRule)
@@ -215,9 +242,9 @@ TEST(EinvoiceIssue, MonthRule)
 
 TEST(EinvoiceIssue, RequiredBoxesInOrder)
 {
-    IssueBoxes full{u"123-45-67890"_s, u"건설"_s, u"김"_s, u"이"_s, u"서울"_s, u"부산"_s,
-                    u"도소매"_s, u"건설"_s, u"자재"_s, u"토목"_s, u"박"_s, u"b@x"_s, u"최"_s,
-                    u"s@x"_s, true};
+    IssueBoxes full{u"123-45-67890"_s, u"건설"_s,   u"김"_s,   u"이"_s,   u"서울"_s,
+                    u"부산"_s,         u"도소매"_s, u"건설"_s, u"자재"_s, u"토목"_s,
+                    u"박"_s,           u"b@x"_s,    u"최"_s,   u"s@x"_s,  true};
     EXPECT_EQ(missingBoxMessage(full), QString());
     IssueBoxes b = full;
     b.buyerMail = u"   "_s;
@@ -238,10 +265,10 @@ BillInput sampleBill()
     in.issueId = u"2021113041000070abcdefgh"_s;
     in.taxKind = u"0"_s;
     in.egubn = u"1"_s;
-    in.supplier = {u"111-11-11111"_s, u"공급사"_s, u"김"_s, u"서울"_s, u"도소매"_s, u"자재"_s,
-                   {}, u"최"_s, u"s@x"_s, u"010-1-2"_s};
-    in.buyer = {u"222-22-22222"_s, u"O'Neil 건설"_s, u"이"_s, u"부산"_s, u"건설"_s, u"토목"_s,
-                u"현장1"_s, u"박"_s, u"b@x"_s, u"010-3-4"_s};
+    in.supplier = {u"111-11-11111"_s, u"공급사"_s, u"김"_s, u"서울"_s, u"도소매"_s,
+                   u"자재"_s,         {},          u"최"_s, u"s@x"_s,  u"010-1-2"_s};
+    in.buyer = {u"222-22-22222"_s, u"O'Neil 건설"_s, u"이"_s, u"부산"_s, u"건설"_s,
+                u"토목"_s,         u"현장1"_s,       u"박"_s, u"b@x"_s,  u"010-3-4"_s};
     in.supply = Decimal::fromText(u"1005");
     in.tax = Decimal::fromText(u"100.5");
     in.total = Decimal::fromText(u"1105.5");
@@ -306,15 +333,15 @@ TEST(EinvoiceColumns, TaxBill)
 
 TEST(EinvoiceColumns, ItemsFromLinesAndStatements)
 {
-    const QVariantMap line{{u"tdseq"_s, 2},         {u"tddate"_s, u"        "_s},
+    const QVariantMap line{{u"tdseq"_s, 2},          {u"tddate"_s, u"        "_s},
                            {u"tdname"_s, u"철근"_s}, {u"tdsize"_s, u"D10"_s},
-                           {u"tdqty"_s, u"3"_s},    {u"tdupr"_s, u"335"_s},
+                           {u"tdqty"_s, u"3"_s},     {u"tdupr"_s, u"335"_s},
                            {u"tdkumk"_s, u"1005"_s}, {u"tdvat"_s, u"77"_s},
                            {u"tdremark"_s, u"r"_s},  {u"tdsno"_s, u"4"_s}};
     const ServiceItem item = invoiceLineItem(line, u"20211130"_s);
     EXPECT_EQ(item.seq, 2);
-    EXPECT_EQ(item.gendate, u"11-30"_s);   // a blank line date takes the invoice date
-    EXPECT_EQ(item.tax.toText(), u"77"_s); // the tax as typed
+    EXPECT_EQ(item.gendate, u"11-30"_s);     // a blank line date takes the invoice date
+    EXPECT_EQ(item.tax.toText(), u"77"_s);   // the tax as typed
     QVariantMap dated = line;
     dated[u"tddate"_s] = u"20211105"_s;
     EXPECT_EQ(invoiceLineItem(dated, u"20211130"_s).gendate, u"11-05"_s);
@@ -324,15 +351,19 @@ TEST(EinvoiceColumns, ItemsFromLinesAndStatements)
     EXPECT_EQ(columnValue(bi, u"doc_seq"_s).toLongLong(), 37);
     EXPECT_EQ(columnValue(bi, u"item_code"_s).toString(), u"4"_s);
     EXPECT_EQ(columnValue(bi, u"item_danga"_s).toString(), u"335"_s);
-    EXPECT_FALSE(columnValue(dealItemColumns(u"20211130"_s, 5, item, now), u"item_code"_s).isValid());
+    EXPECT_FALSE(
+        columnValue(dealItemColumns(u"20211130"_s, 5, item, now), u"item_code"_s).isValid());
 
     const std::pair<const char *, const char *> taxes[] = {
         {"1005", "100"}, {"1009.99", "100"}, {"99", "9"}, {"-1005", "-100"}, {"0", "0"}};
     for (const auto &[amount, tax] : taxes) {
-        const QVariantMap sl{{u"trdate"_s, u"20211103"_s}, {u"stname"_s, u"합판"_s},
-                             {u"stsize"_s, u"12T"_s},      {u"sdqty"_s, u"1"_s},
+        const QVariantMap sl{{u"trdate"_s, u"20211103"_s},
+                             {u"stname"_s, u"합판"_s},
+                             {u"stsize"_s, u"12T"_s},
+                             {u"sdqty"_s, u"1"_s},
                              {u"sdupr"_s, QString::fromLatin1(amount)},
-                             {u"sdkumk"_s, QString::fromLatin1(amount)}, {u"sdremark"_s, u""_s}};
+                             {u"sdkumk"_s, QString::fromLatin1(amount)},
+                             {u"sdremark"_s, u""_s}};
         const ServiceItem s = statementLineItem(sl, 3);
         EXPECT_EQ(s.tax.toText(), QString::fromLatin1(tax)) << amount;
         EXPECT_EQ(s.seq, 3);
@@ -410,7 +441,8 @@ TEST(EinvoiceStatements, RemovalModes)
         return out;
     };
     EXPECT_EQ(tables(0), (QStringList{u"delete from TAX_BILL_ITEM"_s, u"delete from TAX_BILL"_s}));
-    EXPECT_EQ(tables(1), (QStringList{u"delete from DEAL_STMT_ITEM"_s, u"delete from DEAL_STMT"_s}));
+    EXPECT_EQ(tables(1),
+              (QStringList{u"delete from DEAL_STMT_ITEM"_s, u"delete from DEAL_STMT"_s}));
     EXPECT_EQ(tables(2), (QStringList{u"delete from DEAL_STMT_ITEM"_s}));
     const auto mark = removalStatements(3, key, now);
     ASSERT_EQ(mark.size(), 1);
@@ -421,8 +453,9 @@ TEST(EinvoiceStatements, RemovalModes)
 
 TEST(EinvoiceDiscard, NoticeOnlyForIssuedRowsWithAMobile)
 {
-    DiscardNoticeInput in{u"SND"_s, u"공급사"_s, u"010-1111-2222"_s, u"건설사"_s,
-                          u"010-3333-4444"_s, u"20211130"_s, 37};
+    DiscardNoticeInput in{u"SND"_s,    u"공급사"_s,        u"010-1111-2222"_s,
+                          u"건설사"_s, u"010-3333-4444"_s, u"20211130"_s,
+                          37};
     const auto n = discardNotice(in);
     ASSERT_TRUE(n);
     EXPECT_EQ(n->senderPhone, u"01011112222"_s);
@@ -441,5 +474,5 @@ TEST(EinvoiceDiscard, NoticeOnlyForIssuedRowsWithAMobile)
     EXPECT_FALSE(discardNotice(in));
 }
 
-} // namespace
-} // namespace korvo::einvoice
+}   // namespace
+}   // namespace korvo::einvoice

@@ -97,7 +97,8 @@ TEST_F(EinvoiceWindows, ThePageIssuesASavedInvoiceAndClosesItself)
     EXPECT_EQ(w.Timer1->interval(), 10000);
     EXPECT_EQ(runPage(w, 60), int(QDialog::Accepted));
     EXPECT_EQ(statusOf(seq), u"SND"_s);
-    EXPECT_TRUE(pageLog().contains(u"id=%1&tNum=20220115&tSeq=%2&send=send SND"_s.arg(seller).arg(seq)))
+    EXPECT_TRUE(
+        pageLog().contains(u"id=%1&tNum=20220115&tSeq=%2&send=send SND"_s.arg(seller).arg(seq)))
         << pageLog().toStdString();
 }
 
@@ -109,7 +110,8 @@ TEST_F(EinvoiceWindows, APageThatCannotIssueStaysUntilItIsGone)
     ASSERT_TRUE(w.openIssuePage(settings, seller, u"20220115"_s, QString::number(seq)));
     w.show();
     // Centred on the main window.
-    const QPoint off = w.frameGeometry().center() - host.mdiArea()->window()->frameGeometry().center();
+    const QPoint off =
+        w.frameGeometry().center() - host.mdiArea()->window()->frameGeometry().center();
     EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
     QSignalSpy loaded(w.WebBrowser1->page(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(loaded.wait(60000));
@@ -133,7 +135,8 @@ TEST_F(EinvoiceWindows, ThePageAddressIsHttpsOnTheServiceSiteWithEncodedValues)
     ASSERT_TRUE(page.isValid());
     EXPECT_EQ(page.scheme(), u"https"_s);
     EXPECT_EQ(page.path(), u"/tavnet/erp_doc_send_company.php"_s);
-    EXPECT_EQ(page.query(QUrl::FullyEncoded), u"id=a%26b%3Dc%20d&tNum=20220115&tSeq=7%23x&send=send"_s);
+    EXPECT_EQ(page.query(QUrl::FullyEncoded),
+              u"id=a%26b%3Dc%20d&tNum=20220115&tSeq=7%23x&send=send"_s);
 
     SiteWebPage site(QUrl(settings.pageAddress), settings.database.caFile);
     const QUrl base(settings.pageAddress);
@@ -209,7 +212,8 @@ TEST_F(EinvoiceWindows, TheOlderListShowsTheServiceStateOfEachInvoice)
     ASSERT_EQ(w->cdstSlip.recordCount(), 5);
     for (w->cdstSlip.first(); !w->cdstSlip.eof(); w->cdstSlip.next()) {
         const QString no = w->cdstSlip.fieldByName(u"mno"_s).asString();
-        EXPECT_EQ(w->cdstSlip.fieldByName(u"tstatus"_s).asString(), expected.value(no)) << qPrintable(no);
+        EXPECT_EQ(w->cdstSlip.fieldByName(u"tstatus"_s).asString(), expected.value(no))
+            << qPrintable(no);
     }
     // The customer page reads the states again and shows them for the customer's invoices.
     (void)service.exec(u"update TAX_BILL set status = 'CAN' where b_status = ?"_s,
@@ -241,5 +245,5 @@ TEST_F(EinvoiceWindows, TheOlderListShowsTheServiceStateOfEachInvoice)
         EXPECT_TRUE(later->cdstSlip.fieldByName(u"tstatus"_s).asString().isEmpty());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

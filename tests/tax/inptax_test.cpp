@@ -25,7 +25,8 @@ protected:
     QString lineValue(const QString &column, const QString &side = u"1"_s)
     {
         return company.db.value(u"select string_agg(%1::text, ',' order by tdsno) from taxdetail "
-                                "where taxmast_member_mid = $1 and taxmast_tmkind = $2"_s.arg(column),
+                                "where taxmast_member_mid = $1 and taxmast_tmkind = $2"_s.arg(
+                                    column),
                                 {company.mid, side});
     }
     // A line added in the grid's dataset: quantity and price typed, posted.
@@ -121,7 +122,8 @@ TEST_F(InpTax, NewInvoiceAsksThenTakesTheCustomerBeforeAnythingIsStored)
         script.answer(IDYES);
         test::pickInLookup(u"ccode"_s, QString());
         EXPECT_FALSE(w->btnMastInsertClick().inserted);
-        EXPECT_EQ(script.texts(), QStringList{u"2026.12.13 일자에 0001번 세금계산서를 추가합니다"_s});
+        EXPECT_EQ(script.texts(),
+                  QStringList{u"2026.12.13 일자에 0001번 세금계산서를 추가합니다"_s});
     }
     EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"0"_s);
     {
@@ -169,8 +171,10 @@ TEST_F(InpTax, LinesComputeExactAmountsAndTheHeaderSumsTheirTax)
     EXPECT_EQ(lineValue(u"tdtkumk"_s), u"3316.5"_s);
     EXPECT_EQ(lineValue(u"tdhkumk"_s) + u"/"_s + lineValue(u"tdnkumk"_s), u"3316.5/0"_s);
     EXPECT_EQ(lineValue(u"tdsno"_s) + lineValue(u"tddate"_s), u"120261213"_s);
-    EXPECT_EQ(server(u"select tmkumk || '/' || tmvat || '/' || tmtkumk from taxmast where member_mid = $1"_s),
-              u"3015/301.5/3316.5"_s);
+    EXPECT_EQ(
+        server(
+            u"select tmkumk || '/' || tmvat || '/' || tmtkumk from taxmast where member_mid = $1"_s),
+        u"3015/301.5/3316.5"_s);
     // Exempt: the typed tax stays and the header sums it, not 10 %.
     w->cmbGubn->setCurrentIndex(1);
     Q_EMIT w->cmbGubn->activated(1);
@@ -200,7 +204,8 @@ TEST_F(InpTax, LinesComputeExactAmountsAndTheHeaderSumsTheirTax)
         w->cdstDetail.fieldByName(u"tdgubn"_s).setValue(u"3"_s);
         EXPECT_FALSE(w->cdstDetail.post().ok());
         EXPECT_EQ(w->cdstDetail.fieldByName(u"tdgubn"_s).asString(), QString());
-        EXPECT_EQ(script.texts(), (QStringList{u"결재를 선택해 주십시오."_s, u"결재선택을 잘못하였습니다."_s}));
+        EXPECT_EQ(script.texts(),
+                  (QStringList{u"결재를 선택해 주십시오."_s, u"결재선택을 잘못하였습니다."_s}));
         w->cdstDetail.cancel();
     }
     // A stored kind is not typed over; the menu changes it.
@@ -209,15 +214,18 @@ TEST_F(InpTax, LinesComputeExactAmountsAndTheHeaderSumsTheirTax)
         MsgBoxScript script;
         w->dgrdOut->edit(w->dgrdOut->model()->index(0, w->dgrdOut->columnIndex(u"tdgubn"_s)));
         EXPECT_EQ(script.texts(),
-                  QStringList{u"결재방식은 수정할 수 없습니다.\r\r수정하시려면 삭제 후 입력 하십시오."_s});
+                  QStringList{
+                      u"결재방식은 수정할 수 없습니다.\r\r수정하시려면 삭제 후 입력 하십시오."_s});
     }
     EXPECT_TRUE(w->setLineKind(u"7"_s));
     EXPECT_EQ(lineValue(u"tdgubn"_s), u"7,6"_s);
     // No lines left: the header totals are 0.
     ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
     ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
-    EXPECT_EQ(server(u"select tmkumk || '/' || tmvat || '/' || tmtkumk from taxmast where member_mid = $1"_s),
-              u"0/0/0"_s);
+    EXPECT_EQ(
+        server(
+            u"select tmkumk || '/' || tmvat || '/' || tmtkumk from taxmast where member_mid = $1"_s),
+        u"0/0/0"_s);
 }
 
 TEST_F(InpTax, PurchaseKindsAndAConvertedInvoiceKeepsItsTax)
@@ -232,7 +240,8 @@ TEST_F(InpTax, PurchaseKindsAndAConvertedInvoiceKeepsItsTax)
     w->cdstDetail.fieldByName(u"tdupr"_s).setValue(u"1000"_s);
     ASSERT_TRUE(w->cdstDetail.post().ok());
     EXPECT_EQ(lineValue(u"tdvat"_s, u"0"_s), u"0"_s);
-    EXPECT_EQ(lineValue(u"tdhkumk"_s, u"0"_s) + u"/"_s + lineValue(u"tdnkumk"_s, u"0"_s), u"2000/0"_s);
+    EXPECT_EQ(lineValue(u"tdhkumk"_s, u"0"_s) + u"/"_s + lineValue(u"tdnkumk"_s, u"0"_s),
+              u"2000/0"_s);
     MsgBoxScript script;
     EXPECT_FALSE(addLine(w, u"1"_s, u"1"_s, u"5"_s));
     EXPECT_EQ(script.texts(), QStringList{u"결재선택을 잘못하였습니다."_s});
@@ -300,8 +309,8 @@ TEST_F(InpTax, TheLinesGridShowsMoneyInWholeWon)
         const char *stored, *shown;
     };
     const Case cases[] = {
-        {"332.5", "333"}, {"301.4", "301"}, {"1234567.5", "1,234,568"}, {"-332.5", "-333"},
-        {"0", ""}, {"1000", "1,000"},
+        {"332.5", "333"},   {"301.4", "301"}, {"1234567.5", "1,234,568"},
+        {"-332.5", "-333"}, {"0", ""},        {"1000", "1,000"},
     };
     for (const QString &side : {u"1"_s, u"0"_s}) {
         SCOPED_TRACE(side.toStdString());
@@ -326,9 +335,12 @@ TEST_F(InpTax, TheLinesGridShowsMoneyInWholeWon)
         for (int row = 0; row < int(std::size(cases)); ++row) {
             for (const QString &field : {u"tdupr"_s, u"tdkumk"_s, u"tdvat"_s}) {
                 const QModelIndex cell = model->index(row, w->dgrdOut->columnIndex(field));
-                SCOPED_TRACE(QString(field + u' ' + QString::fromLatin1(cases[row].stored)).toStdString());
-                EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QString::fromLatin1(cases[row].shown));
-                EXPECT_EQ(cell.data(Qt::EditRole).toString(), QString::fromLatin1(cases[row].stored));
+                SCOPED_TRACE(
+                    QString(field + u' ' + QString::fromLatin1(cases[row].stored)).toStdString());
+                EXPECT_EQ(cell.data(Qt::DisplayRole).toString(),
+                          QString::fromLatin1(cases[row].shown));
+                EXPECT_EQ(cell.data(Qt::EditRole).toString(),
+                          QString::fromLatin1(cases[row].stored));
             }
         }
         w->close();
@@ -360,14 +372,15 @@ TEST_F(InpTax, LocksBySideDateStateAndRight)
     ASSERT_TRUE(salesWindow && purchaseWindow);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.side) + c.date + c.state + (c.viewOnly ? " view" : ""));
-        ASSERT_TRUE(company.db.exec(u"delete from taxdetail where taxmast_member_mid = $1"_s, {company.mid}));
+        ASSERT_TRUE(company.db.exec(u"delete from taxdetail where taxmast_member_mid = $1"_s,
+                                    {company.mid}));
         ASSERT_TRUE(company.db.exec(u"delete from taxmast where member_mid = $1"_s, {company.mid}));
         const QString side = QString::fromLatin1(c.side), date = QString::fromLatin1(c.date);
         invoice(side, date, u"0001"_s, QString::fromLatin1(c.state));
         line(side, date, u"0001"_s, 1, side == u"1"_s ? u"5"_s : u"3"_s);
         host.setMenuTag(side == u"1"_s ? u"mitmTaxM"_s : u"mitmTaxMI"_s, c.viewOnly ? 1 : 0);
-        TaxInvoiceForm *w = side == u"1"_s ? static_cast<TaxInvoiceForm *>(salesWindow)
-                                            : purchaseWindow;
+        TaxInvoiceForm *w =
+            side == u"1"_s ? static_cast<TaxInvoiceForm *>(salesWindow) : purchaseWindow;
         // The right is read when the window is made (again).
         ASSERT_TRUE(w->reset().ok());
         w->openAt(u"$$$$"_s, QString(), date, u"0001"_s);
@@ -395,17 +408,19 @@ TEST_F(InpTax, DiscardingOneKeyTwiceKeepsTwoFullCopies)
 {
     for (const QString &side : {u"1"_s, u"0"_s}) {
         SCOPED_TRACE(side.toStdString());
-        const QString columns = u"tmsucode, tmccode, tmman, tmhdate, tmkun, tmho, tmino, tmnum, "
-                                "tmgubn, tmkumk, tmvat, tmtkumk, tmckumk, tmskumk, tmnkumk, tmakumk, "
-                                "tmchk, tmcmid, tmcscode, tmcchk, tmrefer1, tmhp, tmmail, tmcman, "
-                                "tmchp, tmcmail, tmtaxbill"_s;
+        const QString columns =
+            u"tmsucode, tmccode, tmman, tmhdate, tmkun, tmho, tmino, tmnum, "
+            "tmgubn, tmkumk, tmvat, tmtkumk, tmckumk, tmskumk, tmnkumk, tmakumk, "
+            "tmchk, tmcmid, tmcscode, tmcchk, tmrefer1, tmhp, tmmail, tmcman, "
+            "tmchp, tmcmail, tmtaxbill"_s;
         TaxInvoiceForm *w = nullptr;
         for (int round = 1; round <= 2; ++round) {
             invoice(side, u"20261213"_s, u"0001"_s, round == 1 ? u"1"_s : u"3"_s);
             line(side, u"20261213"_s, u"0001"_s, 1, side == u"1"_s ? u"5"_s : u"3"_s);
             line(side, u"20261213"_s, u"0001"_s, 2, side == u"1"_s ? u"6"_s : u"1"_s);
             const QString original = company.db.value(
-                u"select row(%1)::text from taxmast where member_mid = $1 and tmkind = $2"_s.arg(columns),
+                u"select row(%1)::text from taxmast where member_mid = $1 and tmkind = $2"_s.arg(
+                    columns),
                 {company.mid, side});
             if (!w)
                 w = side == u"1"_s ? static_cast<TaxInvoiceForm *>(sales()) : purchase();
@@ -416,31 +431,38 @@ TEST_F(InpTax, DiscardingOneKeyTwiceKeepsTwoFullCopies)
             MsgBoxScript script;
             script.answer(IDYES);
             w->btnDiscardClick();
-            EXPECT_EQ(script.texts(),
-                      QStringList{u"해당 계산서를 폐기한 후 삭제합니다. \r\r폐기처리된 계산서는 폐기계산서 조회에서 확인할 수 있습니다."_s});
+            EXPECT_EQ(
+                script.texts(),
+                QStringList{
+                    u"해당 계산서를 폐기한 후 삭제합니다. \r\r폐기처리된 계산서는 폐기계산서 조회에서 확인할 수 있습니다."_s});
+            EXPECT_EQ(
+                company.db.value(
+                    u"select row(%1)::text from taxmastj where member_mid = $1 and tmkind = $2 "
+                    "and tmno1 = $3"_s.arg(columns),
+                    {company.mid, side, QString::number(round)}),
+                original);
+            EXPECT_EQ(
+                company.db.value(u"select string_agg(tdsno || ':' || tdgubn || ':' || tdtkumk, ',' "
+                                 "order by tdsno) from taxdetailj where taxmast_member_mid = $1 "
+                                 "and taxmast_tmkind = $2 and tdsno1 = $3"_s,
+                                 {company.mid, side, QString::number(round)}),
+                side == u"1"_s ? u"1:5:1100,2:6:1100"_s : u"1:3:1100,2:1:1100"_s);
             EXPECT_EQ(company.db.value(
-                          u"select row(%1)::text from taxmastj where member_mid = $1 and tmkind = $2 "
-                          "and tmno1 = $3"_s.arg(columns),
-                          {company.mid, side, QString::number(round)}),
-                      original);
-            EXPECT_EQ(company.db.value(u"select string_agg(tdsno || ':' || tdgubn || ':' || tdtkumk, ',' "
-                                       "order by tdsno) from taxdetailj where taxmast_member_mid = $1 "
-                                       "and taxmast_tmkind = $2 and tdsno1 = $3"_s,
-                                       {company.mid, side, QString::number(round)}),
-                      side == u"1"_s ? u"1:5:1100,2:6:1100"_s : u"1:3:1100,2:1:1100"_s);
-            EXPECT_EQ(company.db.value(u"select count(*) from taxmast where member_mid = $1 and tmkind = $2"_s,
-                                       {company.mid, side}),
+                          u"select count(*) from taxmast where member_mid = $1 and tmkind = $2"_s,
+                          {company.mid, side}),
                       u"0"_s);
-            EXPECT_EQ(company.db.value(u"select count(*) from taxdetail where taxmast_member_mid = $1 "
-                                       "and taxmast_tmkind = $2"_s,
-                                       {company.mid, side}),
-                      u"0"_s);
+            EXPECT_EQ(
+                company.db.value(u"select count(*) from taxdetail where taxmast_member_mid = $1 "
+                                 "and taxmast_tmkind = $2"_s,
+                                 {company.mid, side}),
+                u"0"_s);
         }
-        EXPECT_EQ(company.db.value(u"select string_agg(tmno1::text || (tmdatej = to_char(localtimestamp, "
-                                   "'YYYYMMDD'))::text, ',' order by tmno1) from taxmastj where "
-                                   "member_mid = $1 and tmkind = $2"_s,
-                                   {company.mid, side}),
-                  u"1true,2true"_s);
+        EXPECT_EQ(
+            company.db.value(u"select string_agg(tmno1::text || (tmdatej = to_char(localtimestamp, "
+                             "'YYYYMMDD'))::text, ',' order by tmno1) from taxmastj where "
+                             "member_mid = $1 and tmkind = $2"_s,
+                             {company.mid, side}),
+            u"1true,2true"_s);
     }
 }
 
@@ -453,17 +475,20 @@ TEST_F(InpTax, DeleteTakesLinksAndMarksOrNothing)
     linkedSlip(u"12"_s, u"20261211"_s, u"0006"_s, u"20261213"_s, u"0002"_s);
     // The server refuses to delete an invoice header marked so: nothing may change. (One
     // trigger for every run; it only refuses rows with that remark.)
-    ASSERT_TRUE(company.db.exec(u"create or replace function test_refuse_tax_delete() returns trigger "
-                                "language plpgsql as $f$ begin if old.tmrefer1 = 'refuse-delete' then "
-                                "raise exception 'refused by test'; end if; return old; end $f$"_s))
+    ASSERT_TRUE(
+        company.db.exec(u"create or replace function test_refuse_tax_delete() returns trigger "
+                        "language plpgsql as $f$ begin if old.tmrefer1 = 'refuse-delete' then "
+                        "raise exception 'refused by test'; end if; return old; end $f$"_s))
         << qPrintable(company.db.error());
-    ASSERT_TRUE(company.db.exec(u"do $d$ begin if not exists (select 1 from pg_trigger where tgname = "
-                                "'test_refuse_tax_delete') then create trigger test_refuse_tax_delete "
-                                "before delete on taxmast for each row execute function "
-                                "test_refuse_tax_delete(); end if; end $d$"_s))
+    ASSERT_TRUE(
+        company.db.exec(u"do $d$ begin if not exists (select 1 from pg_trigger where tgname = "
+                        "'test_refuse_tax_delete') then create trigger test_refuse_tax_delete "
+                        "before delete on taxmast for each row execute function "
+                        "test_refuse_tax_delete(); end if; end $d$"_s))
         << qPrintable(company.db.error());
-    ASSERT_TRUE(company.db.exec(u"update taxmast set tmrefer1 = 'refuse-delete' where member_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update taxmast set tmrefer1 = 'refuse-delete' where member_mid = $1"_s,
+                        {company.mid}));
     TfrmInpTax *w = sales();
     ASSERT_TRUE(w);
     const QString before = fingerprint();
@@ -511,8 +536,10 @@ TEST_F(InpTax, PurchaseDeleteFreesTheReceipts)
     w->btnDeleteClick();
     EXPECT_EQ(script.texts(), QStringList{u"계산서를 삭제합니다. "_s});
     EXPECT_EQ(server(u"select count(*) from taxrslip where trmid = $1"_s), u"0"_s);
-    EXPECT_EQ(server(u"select coalesce(wdchk, 'null') from wardetail where warmast_site_member_mid = $1"_s),
-              u"null"_s);
+    EXPECT_EQ(
+        server(
+            u"select coalesce(wdchk, 'null') from wardetail where warmast_site_member_mid = $1"_s),
+        u"null"_s);
 }
 
 TEST_F(InpTax, TheRelatedSlipViewOpensTheInvoice)
@@ -538,7 +565,8 @@ TEST_F(InpTax, TheRelatedSlipViewOpensTheInvoice)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->dayText(), u"20261205"_s);
     EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"tmdate"_s).asString() + w->cdstMast.fieldByName(u"tmno"_s).asString(),
+    EXPECT_EQ(w->cdstMast.fieldByName(u"tmdate"_s).asString()
+                  + w->cdstMast.fieldByName(u"tmno"_s).asString(),
               u"202612050001"_s);
 }
 
@@ -559,5 +587,5 @@ TEST_F(InpTax, ResetThenOpenAtShowsASupplierAddedMeanwhile)
     EXPECT_EQ(w->edtCno->text(), u"777-77-77777"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -150,21 +150,23 @@ TEST_F(TaxSend, TheCopyArrivesAtTheBuyerAndAResendReplacesIt)
                                  "from suredata where reqname = $1"_s,
                                  {name});
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0], (QStringList{u"T"_s, u"01098765432"_s, u"01012345678"_s, u"ZERIM_S03"_s,
-                                    name + u" 에서 세금계산서가 도착했습니다! 확인요망"_s,
-                                    taxChkTemplateText(name, w->edtCname1->text(),
-                                                       u"20261213"_s)}));
+    EXPECT_EQ(rows[0],
+              (QStringList{u"T"_s, u"01098765432"_s, u"01012345678"_s, u"ZERIM_S03"_s,
+                           name + u" 에서 세금계산서가 도착했습니다! 확인요망"_s,
+                           taxChkTemplateText(name, w->edtCname1->text(), u"20261213"_s)}));
     // The window shows the new state.
     EXPECT_EQ(w->cdstMast.fieldByName(u"tmcchk"_s).asString(), u"1"_s);
 
     // Sent again after a line went away: the buyer's copy is replaced, not added to.
-    ASSERT_TRUE(company.db.exec(u"delete from taxdetail where taxmast_member_mid = $1 and tdsno = 2"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"delete from taxdetail where taxmast_member_mid = $1 and tdsno = 2"_s,
+                        {company.mid}));
     ASSERT_TRUE(company.db.exec(u"update taxmast set tmtkumk = 1650 where member_mid = $1"_s,
                                 {company.mid}));
     w->pMastOpen();
     EXPECT_EQ(send().value(1), u"발송이 완료 되었습니다"_s);
-    EXPECT_EQ(receiver(u"select count(*) || '/' || max(tmtkumk) from taxmast where member_mid = $1"_s),
+    EXPECT_EQ(receiver(
+                  u"select count(*) || '/' || max(tmtkumk) from taxmast where member_mid = $1"_s),
               u"1/1650"_s);
     EXPECT_EQ(receiver(u"select count(*) from taxdetail where taxmast_member_mid = $1"_s), u"1"_s);
 }
@@ -183,8 +185,8 @@ TEST_F(TaxSend, AFailedCopyChangesNothingAndAnnouncesNothing)
          }},
         {"the buyer's server refuses the copy",
          [&] {
-             ASSERT_TRUE(base.exec(u"update member set mserver = 'korvo-m2' where mid = $1"_s,
-                                   {buyer}));
+             ASSERT_TRUE(
+                 base.exec(u"update member set mserver = 'korvo-m2' where mid = $1"_s, {buyer}));
              // The trigger outlives the test (dropping it takes the table's owner); it refuses
              // only this run's member, whose id the function names.
              ASSERT_TRUE(m2.exec(u"create or replace function test_refuse_tax_copy() returns "
@@ -228,7 +230,8 @@ TEST_F(TaxSend, NumberChecksAndTheShortText)
              d.edtTo2->setText(u"45"_s);
          },
          u"받는 사람 연락처를 확인하시기 바랍니다. "_s},
-        {"no receiver prefix", [](TfrmInpTaxChk &d) { d.cbTo->setCurrentIndex(d.cbTo->count() - 1); },
+        {"no receiver prefix",
+         [](TfrmInpTaxChk &d) { d.cbTo->setCurrentIndex(d.cbTo->count() - 1); },
          u" SMS(문자)를 전송할 연락처를 정확히 입력하십시오."_s},
         {"a part missing", [](TfrmInpTaxChk &d) { d.edtFrom2->clear(); },
          u" SMS(문자)를 전송할 연락처를 정확히 입력하십시오."_s},
@@ -241,11 +244,11 @@ TEST_F(TaxSend, NumberChecksAndTheShortText)
 
     // A 95-byte text goes as 90 bytes at most, a double-byte character at the cut left out.
     const QString text = QString(u"가"_s).repeated(44) + u"abcdefg"_s;   // 88 + 7 bytes
-    const QString cut = smsShortText(u"a"_s + text);                   // cut inside "bcdefg"
+    const QString cut = smsShortText(u"a"_s + text);                     // cut inside "bcdefg"
     EXPECT_LE(cp949::byteLength(cut), 90);
     EXPECT_EQ(cut, u"a"_s + QString(u"가"_s).repeated(44) + u"a"_s);
     const QString split = smsShortText(QString(u"a"_s) + QString(u"가"_s).repeated(47));   // 95
-    EXPECT_EQ(split, u"a"_s + QString(u"가"_s).repeated(44));                             // 89
+    EXPECT_EQ(split, u"a"_s + QString(u"가"_s).repeated(44));                              // 89
 
     // Without "SMS 전송" nothing is checked and nothing is queued.
     const QString before = queued();
@@ -258,8 +261,8 @@ TEST_F(TaxSend, NumberChecksAndTheShortText)
     EXPECT_EQ(queued(), before);
 
     // With it, the queued fallback text is the cut one.
-    ASSERT_TRUE(company.db.exec(u"update taxmast set tmcchk = '3' where member_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update taxmast set tmcchk = '3' where member_mid = $1"_s, {company.mid}));
     w->pMastOpen();
     (void)send([&](TfrmInpTaxChk &d) {
         d.edtMsg->setText(QString(u"a"_s) + QString(u"가"_s).repeated(47));
@@ -275,9 +278,10 @@ TEST(TaxSendTexts, TemplateAndNotice)
               u"[매입세금계산서 도착안내] \\n한빛에서 매입세금계산서가 도착했습니다. \\n"
               "Halvex건설통합ERP \u2013 매입세금계산서조회에서 확인이 가능합니다. \\n\\n"
               "현장 : 강남현장 \\n날짜 : 2026.12.05"_s);
-    EXPECT_EQ(taxChkNoticeText(u"한빛"_s, u"강남현장"_s),
-              u"한빛 에서 강남현장 현장 세금계산서 자료가  도착했습니다!.\r\n 매입세금계산서조회(전송분)"
-              "에서 내용을 확인하세요....."_s);
+    EXPECT_EQ(
+        taxChkNoticeText(u"한빛"_s, u"강남현장"_s),
+        u"한빛 에서 강남현장 현장 세금계산서 자료가  도착했습니다!.\r\n 매입세금계산서조회(전송분)"
+        "에서 내용을 확인하세요....."_s);
     EXPECT_EQ(taxChkConfirmText(u"  3,300 "_s), u"세금계산서 총금액이 3,300원입니다."_s);
 }
 
@@ -294,10 +298,11 @@ TEST(TaxSendShared, TheBuyerReadsSentInvoicesOnly)
     };
     for (const Row &r : {Row{u"0001"_s, u"1"_s, u"1"_s}, Row{u"0002"_s, u"0"_s, u"1"_s},
                          Row{u"0003"_s, u"3"_s, u"1"_s}, Row{u"0004"_s, u"1"_s, u"0"_s}}) {
-        ASSERT_TRUE(seller.db.exec(u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, "
-                                   "tmccode, tmcchk, tmcmid) values ($1, '$$$$', '20261213', $2, "
-                                   "$4, 'C001', $3, $5)"_s,
-                                   {seller.mid, r.no, r.state, r.kind, buyer.mid}));
+        ASSERT_TRUE(
+            seller.db.exec(u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, "
+                           "tmccode, tmcchk, tmcmid) values ($1, '$$$$', '20261213', $2, "
+                           "$4, 'C001', $3, $5)"_s,
+                           {seller.mid, r.no, r.state, r.kind, buyer.mid}));
         ASSERT_TRUE(seller.db.exec(u"insert into taxdetail (taxmast_member_mid, taxmast_tmscode, "
                                    "taxmast_tmdate, taxmast_tmno, taxmast_tmkind, tdsno, tdname) "
                                    "values ($1, '$$$$', '20261213', $2, $3, 1, '시멘트')"_s,
@@ -314,12 +319,13 @@ TEST(TaxSendShared, TheBuyerReadsSentInvoicesOnly)
                             {seller.mid});
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->text(0, 0), u"0001,0002"_s);
-    auto changed = conn.exec(u"update taxmast set tmtkumk = 1 where member_mid = $1"_s, {seller.mid});
+    auto changed =
+        conn.exec(u"update taxmast set tmtkumk = 1 where member_mid = $1"_s, {seller.mid});
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed.value(), 0);
     seller.db.exec(u"delete from taxdetail where taxmast_member_mid = $1"_s, {seller.mid});
     seller.db.exec(u"delete from taxmast where member_mid = $1"_s, {seller.mid});
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -39,8 +39,9 @@ protected:
         seller = test::uniqueId(u"sl"_s, 20);
         eno = u"9"_s + company.mid.right(9);
         buyerNo = u"8"_s + company.mid.right(9);
-        ASSERT_TRUE(service.exec(u"insert into g4_member (mb_id, biz_num) values (?, ?)"_s,
-                                 {seller, eno}).ok());
+        ASSERT_TRUE(
+            service.exec(u"insert into g4_member (mb_id, biz_num) values (?, ?)"_s, {seller, eno})
+                .ok());
         ASSERT_TRUE(company.db.exec(
             u"update enter set eno = $2, eaddr1 = '서울시', estatus = '도소매', eitem = '건자재', "
             "etman = '최공급', ethp = '010-5555-6666', etemail = 's@x.kr', egubn = '0' "
@@ -58,9 +59,11 @@ protected:
             return;
         const QString like = company.mid.leftJustified(10, u' ') + u"%"_s;
         for (const QString &t : {u"TAX_BILL_ITEM"_s, u"DEAL_STMT_ITEM"_s, u"DEAL_STMT"_s})
-            (void)service.exec(u"delete from "_s + t + u" where doc_num >= '2021'"_s
-                                   u" and doc_seq in (select doc_seq from TAX_BILL where b_status like ?)"_s,
-                               {like});
+            (void)service.exec(
+                u"delete from "_s + t
+                    + u" where doc_num >= '2021'"_s
+                      u" and doc_seq in (select doc_seq from TAX_BILL where b_status like ?)"_s,
+                {like});
         (void)service.exec(u"delete from DEAL_STMT where user_id = ?"_s, {seller});
         (void)service.exec(u"delete from TAX_BILL where b_status like ?"_s, {like});
         (void)service.exec(u"delete from CUSTOMER where cust_userid = ?"_s, {seller});
@@ -140,7 +143,8 @@ protected:
     }
     void dropDiscardedCopies()
     {
-        ASSERT_TRUE(company.db.exec(u"delete from taxmastj where member_mid = $1"_s, {company.mid}));
+        ASSERT_TRUE(
+            company.db.exec(u"delete from taxmastj where member_mid = $1"_s, {company.mid}));
         ASSERT_TRUE(company.db.exec(u"delete from taxdetailj where taxmast_member_mid = $1"_s,
                                     {company.mid}));
     }
@@ -158,10 +162,7 @@ protected:
         EXPECT_TRUE(r.ok()) << r.error().text().toStdString();
         return r.ok() && r->rowCount() > 0 ? r->text(0, 0) : QString();
     }
-    QString key() const
-    {
-        return einvoice::billKey(company.mid, u"20211130"_s, u"0001"_s);
-    }
+    QString key() const { return einvoice::billKey(company.mid, u"20211130"_s, u"0001"_s); }
     QString tmtavnetno()
     {
         return server(u"select coalesce(tmtavnetno::text, '') from taxmast where member_mid = $1 "
@@ -189,9 +190,10 @@ TEST_F(InpTaxOld, IssueWritesTheServiceRowsAndThePageLocksTheInvoice)
     const QString seq = one(u"select doc_seq from TAX_BILL where b_status = ?"_s, {key()});
     EXPECT_EQ(tmtavnetno(), seq);
     EXPECT_EQ(one(u"select status from TAX_BILL where b_status = ?"_s, {key()}), u"SAV"_s);
-    EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
-                  {seq}),
-              u"2"_s);
+    EXPECT_EQ(
+        one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+            {seq}),
+        u"2"_s);
     // The line without a date takes the invoice's.
     EXPECT_EQ(one(u"select tax_gendate from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq "
                   "= ? and item_seq = 1"_s,
@@ -213,9 +215,10 @@ TEST_F(InpTaxOld, IssueWritesTheServiceRowsAndThePageLocksTheInvoice)
     issue(w, IDYES);
     EXPECT_EQ(one(u"select count(*) from TAX_BILL where b_status = ?"_s, {key()}), u"1"_s);
     EXPECT_EQ(one(u"select doc_seq from TAX_BILL where b_status = ?"_s, {key()}), seq);
-    EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
-                  {seq}),
-              u"2"_s);
+    EXPECT_EQ(
+        one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+            {seq}),
+        u"2"_s);
     EXPECT_EQ(one(u"select count(*) from CUSTOMER where cust_userid = ?"_s, {seller}), u"1"_s);
     const QString deal = one(u"select deal_stmt_num from TAX_BILL where b_status = ?"_s, {key()});
     ASSERT_FALSE(deal.isEmpty());
@@ -269,9 +272,10 @@ TEST_F(InpTaxOld, DeleteInSavRemovesTheServiceRows)
     w->btnDeleteClick();
     EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"0"_s);
     EXPECT_EQ(one(u"select count(*) from TAX_BILL where b_status = ?"_s, {key()}), u"0"_s);
-    EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
-                  {seq}),
-              u"0"_s);
+    EXPECT_EQ(
+        one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+            {seq}),
+        u"0"_s);
     EXPECT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"0"_s);
 }
 
@@ -285,11 +289,15 @@ TEST_F(InpTaxOld, ALocalFailureKeepsTheServiceRows)
     ASSERT_FALSE(tmtavnetno().isEmpty());
     // The member's server refuses to delete this member's invoice headers.
     const QString fn = u"e2_refuse_"_s + company.mid.toLower();
-    ASSERT_TRUE(company.db.exec(u"create function "_s + fn + u"() returns trigger language plpgsql "
-                                "as $f$ begin if old.member_mid = '"_s + company.mid
-                                + u"' then raise exception 'refused'; end if; return old; end $f$"_s));
-    ASSERT_TRUE(company.db.exec(u"create trigger "_s + fn + u" before delete on taxmast for each "
-                                "row execute function "_s + fn + u"()"_s));
+    ASSERT_TRUE(company.db.exec(
+        u"create function "_s + fn
+        + u"() returns trigger language plpgsql "
+          "as $f$ begin if old.member_mid = '"_s
+        + company.mid + u"' then raise exception 'refused'; end if; return old; end $f$"_s));
+    ASSERT_TRUE(company.db.exec(u"create trigger "_s + fn
+                                + u" before delete on taxmast for each "
+                                  "row execute function "_s
+                                + fn + u"()"_s));
     for (const bool discard : {false, true}) {
         MsgBoxScript script;
         script.setResponder([](const ShownBox &) { return int(IDYES); });
@@ -300,9 +308,10 @@ TEST_F(InpTaxOld, ALocalFailureKeepsTheServiceRows)
         EXPECT_TRUE(script.texts().join(u"|"_s).contains(u"refused"_s));
         EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"1"_s);
         EXPECT_EQ(one(u"select del_status from TAX_BILL where b_status = ?"_s, {key()}), u"N"_s);
-        EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
-                      {tmtavnetno()}),
-                  u"2"_s);
+        EXPECT_EQ(
+            one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+                {tmtavnetno()}),
+            u"2"_s);
     }
     (void)company.db.exec(u"drop trigger "_s + fn + u" on taxmast"_s);
     (void)company.db.exec(u"drop function "_s + fn + u"()"_s);
@@ -346,9 +355,10 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
         EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"0"_s);
         EXPECT_EQ(server(u"select count(*) from taxeinvdue where member_mid = $1"_s), u"1"_s);
         EXPECT_EQ(one(u"select del_status from TAX_BILL where doc_seq = ?"_s, {seq}), u"N"_s);
-        EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
-                      {seq}),
-                  u"2"_s);
+        EXPECT_EQ(
+            one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+                {seq}),
+            u"2"_s);
         EXPECT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"1"_s);
         EXPECT_EQ(discardNotices(seq), u"0"_s);
 
@@ -357,15 +367,17 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
         for (const bool held : {true, false}) {
             if (held) {
                 ASSERT_TRUE(company.db.exec(u"begin"_s));
-                ASSERT_TRUE(company.db.exec(
-                    u"select 1 from taxeinvdue where member_mid = $1 for update"_s, {company.mid}));
+                ASSERT_TRUE(
+                    company.db.exec(u"select 1 from taxeinvdue where member_mid = $1 for update"_s,
+                                    {company.mid}));
             }
             closeWindow(w);
             w = window();
             ASSERT_TRUE(w);
             EXPECT_TRUE(w->serviceUp());
             if (held) {
-                EXPECT_EQ(one(u"select del_status from TAX_BILL where doc_seq = ?"_s, {seq}), u"N"_s);
+                EXPECT_EQ(one(u"select del_status from TAX_BILL where doc_seq = ?"_s, {seq}),
+                          u"N"_s);
                 ASSERT_TRUE(company.db.exec(u"rollback"_s));
             }
         }
@@ -375,9 +387,10 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
         } else {
             EXPECT_EQ(one(u"select count(*) from TAX_BILL where doc_seq = ?"_s, {seq}), u"0"_s);
         }
-        EXPECT_EQ(one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
-                      {seq}),
-                  discard ? u"2"_s : u"0"_s);
+        EXPECT_EQ(
+            one(u"select count(*) from TAX_BILL_ITEM where doc_num = '20211130' and doc_seq = ?"_s,
+                {seq}),
+            discard ? u"2"_s : u"0"_s);
         EXPECT_EQ(one(u"select count(*) from DEAL_STMT where user_id = ?"_s, {seller}), u"0"_s);
         EXPECT_EQ(discardNotices(seq), discard ? u"1"_s : u"0"_s);
         // Once only: a further connection finds nothing due and sends nothing again.
@@ -474,8 +487,8 @@ TEST_F(InpTaxOld, UnreachableServiceGivesCodeNine)
     EXPECT_FALSE(w->AdvGlowButton1->isEnabled());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo
 
 namespace korvo {
 namespace {
@@ -488,8 +501,8 @@ TEST_F(InpTaxOld, ViewOnlyKeepsEveryChangingButtonOffWhateverTheState)
     ASSERT_TRUE(w);
     w->applyMonthRule(u"202111"_s);
     EXPECT_EQ(w->stateCode(), einvoice::kNeverIssued);
-    for (QPushButton *b : {w->AdvGlowButton2, w->BitBtn1, w->AdvGlowButton1, w->BitBtn4,
-                           w->spedMastInsert})
+    for (QPushButton *b :
+         {w->AdvGlowButton2, w->BitBtn1, w->AdvGlowButton1, w->BitBtn4, w->spedMastInsert})
         EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
     // Pressed anyway, the issue writes nothing.
     issue(w, IDNO);
@@ -497,5 +510,5 @@ TEST_F(InpTaxOld, ViewOnlyKeepsEveryChangingButtonOffWhateverTheState)
     EXPECT_EQ(one(u"select count(*) from TAX_BILL where b_status = ?"_s, {key()}), u"0"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -75,11 +75,13 @@ TEST_F(SettleData, MonthGrid)
     invoice(u"1"_s, u"20220510"_s, u"C002"_s, 1000, 100, u"0002"_s);
     invoice(u"1"_s, u"20240305"_s, u"C002"_s, 1000, 100, u"0003"_s);
     settle(u"1"_s, u"202403"_s, u"20"_s, u"C002"_s, u"500"_s, u"300"_s);
-    const QStringList fields = {u"mm"_s,     u"mm1"_s,    u"mkumk"_s,   u"mvat"_s, u"mtkumk"_s,
+    const QStringList fields = {u"mm"_s,     u"mm1"_s,    u"mkumk"_s,   u"mvat"_s,   u"mtkumk"_s,
                                 u"mhkumk"_s, u"mnkumk"_s, u"mhnkumk"_s, u"mjikumk"_s};
     auto grid = [&](const QString &ccode) {
         return rows(monthGridSql(),
-                    {{u"p_mid"_s, company.mid}, {u"p_kind"_s, u"1"_s}, {u"p_ccode"_s, ccode},
+                    {{u"p_mid"_s, company.mid},
+                     {u"p_kind"_s, u"1"_s},
+                     {u"p_ccode"_s, ccode},
                      {u"p_year"_s, u"2024"_s}},
                     fields);
     };
@@ -100,11 +102,13 @@ TEST_F(SettleData, MonthGrid)
 
 TEST_F(SettleData, CustomersOfAMode)
 {
-    ASSERT_TRUE(company.db.exec(
-        u"update customer set cchk = case ccode when 'C001' then '1' else '' end "
-        "where member_mid = $1"_s, {company.mid}));
+    ASSERT_TRUE(
+        company.db.exec(u"update customer set cchk = case ccode when 'C001' then '1' else '' end "
+                        "where member_mid = $1"_s,
+                        {company.mid}));
     ASSERT_TRUE(company.db.exec(u"insert into customer (member_mid, ccode, cname, cchk) "
-                                "values ($1, 'C003', '가나건재', '2')"_s, {company.mid}));
+                                "values ($1, 'C003', '가나건재', '2')"_s,
+                                {company.mid}));
     auto codes = [&](const QString &k2) {
         return rows(modeCustomersSql(),
                     {{u"p_mid"_s, company.mid}, {u"p_k1"_s, u"0"_s}, {u"p_k2"_s, k2}},
@@ -118,11 +122,13 @@ TEST_F(SettleData, NoteSumsAndDayLists)
 {
     // Due on 2026-08-15: a receivable and a payable note, a cash-only row, a note of a customer
     // that no longer exists; due on the 20th from July's settlements.
-    settle(u"1"_s, u"202608"_s, u"03"_s, u"C001"_s, std::nullopt, u"500000"_s, u"20260815"_s, u"N1"_s);
+    settle(u"1"_s, u"202608"_s, u"03"_s, u"C001"_s, std::nullopt, u"500000"_s, u"20260815"_s,
+           u"N1"_s);
     settle(u"0"_s, u"202608"_s, u"04"_s, u"C002"_s, u"0"_s, u"200000"_s, u"20260815"_s, u"N2"_s);
     settle(u"0"_s, u"202608"_s, u"06"_s, u"C002"_s, u"900000"_s, std::nullopt, u"20260815"_s);
     settle(u"0"_s, u"202608"_s, u"07"_s, u"C999"_s, std::nullopt, u"100"_s, u"20260815"_s, u"N4"_s);
-    settle(u"1"_s, u"202607"_s, u"28"_s, u"C001"_s, std::nullopt, u"300000"_s, u"20260820"_s, u"N3"_s);
+    settle(u"1"_s, u"202607"_s, u"28"_s, u"C001"_s, std::nullopt, u"300000"_s, u"20260820"_s,
+           u"N3"_s);
 
     auto sums = readNoteSums(host.sckiTotal().connection(), company.mid, u"202608"_s);
     ASSERT_TRUE(sums.ok());
@@ -145,5 +151,5 @@ TEST_F(SettleData, NoteSumsAndDayLists)
               (QStringList{u"한빛상사,200000,N2,20260804"_s, u",100,N4,20260807"_s}));
 }
 
-} // namespace
-} // namespace korvo::test
+}   // namespace
+}   // namespace korvo::test

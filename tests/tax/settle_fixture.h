@@ -59,4 +59,4 @@ protected:
     FakeHost host{company.ctx};
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

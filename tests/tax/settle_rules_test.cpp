@@ -26,10 +26,10 @@ TEST(SettleRules, DayOfANewRow)
         bool refused;
     };
     const Case cases[] = {
-        {u"", 2024, 3, true},   {u"00", 2024, 3, true},  {u"32", 2024, 3, true},
-        {u"30", 2024, 2, true}, {u"3", 2024, 3, true},   {u"a1", 2024, 3, true},
-        {u"29", 2023, 2, true}, {u"29", 2024, 2, false}, {u"31", 2024, 3, false},
-        {u"01", 2024, 4, false}, {u"31", 2024, 4, true}, {u"１２", 2024, 3, true},
+        {u"", 2024, 3, true},    {u"00", 2024, 3, true},  {u"32", 2024, 3, true},
+        {u"30", 2024, 2, true},  {u"3", 2024, 3, true},   {u"a1", 2024, 3, true},
+        {u"29", 2023, 2, true},  {u"29", 2024, 2, false}, {u"31", 2024, 3, false},
+        {u"01", 2024, 4, false}, {u"31", 2024, 4, true},  {u"１２", 2024, 3, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(settleDayRefused(QString::fromUtf16(c.day), c.year, c.month), c.refused)
@@ -141,5 +141,5 @@ TEST(SettleRules, PrintHoldsOneFramePerShownDay)
     EXPECT_EQ(itemText(doc, u"qlblTot3"_s).trimmed(), u"498,800"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

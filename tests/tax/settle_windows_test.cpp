@@ -24,8 +24,7 @@ namespace {
 class SettleWindows : public SettleFixture
 {
 protected:
-    template<typename W>
-    W *open(const QString &formName, int slipKind, const QString &serverDate)
+    template <typename W> W *open(const QString &formName, int slipKind, const QString &serverDate)
     {
         company.ctx.handOver.giSlipKind = slipKind;
         company.ctx.signIn.gsServerDate = serverDate;
@@ -35,9 +34,10 @@ protected:
     }
     QString rowsOnServer()
     {
-        return server(u"select string_agg(adjmast_admkind || adjmast_admccode || '@' || addday || '='"
-                      " || coalesce(addhkumk, 0), ' ' order by adjmast_admccode, addday)"
-                      " from adjdetail where adjmast_member_mid = $1"_s);
+        return server(
+            u"select string_agg(adjmast_admkind || adjmast_admccode || '@' || addday || '='"
+            " || coalesce(addhkumk, 0), ' ' order by adjmast_admccode, addday)"
+            " from adjdetail where adjmast_member_mid = $1"_s);
     }
 };
 
@@ -72,7 +72,11 @@ TEST_F(SettleWindows, OpensOnTheMonthAfterTheServerMonth)
 // Each mode names its months and both totals rows in its own words, each once.
 TEST_F(SettleWindows, ModeWordsNameTheMonthsAndTotals)
 {
-    struct Case { int kind; QString upperMonth, settleMonth, upperTotals, lowerTotals; };
+    struct Case
+    {
+        int kind;
+        QString upperMonth, settleMonth, upperTotals, lowerTotals;
+    };
     for (const Case &c : {Case{25, u"매입년월"_s, u"지급년월"_s, u"총미지급"_s, u"월 지 급"_s},
                           Case{26, u"매출년월"_s, u"수금년월"_s, u"총미수금"_s, u"월 수 금"_s}}) {
         auto *w = open<TfrmInpAdj>(u"frmInpAdj"_s, c.kind, u"20240320"_s);
@@ -127,8 +131,9 @@ TEST_F(SettleWindows, SecondRowOfACustomerOnADayIsRefused)
     rows.fieldByName(u"addhkumk"_s).setValue(u"900"_s);
     (void)rows.post();
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown().at(0).text,
-              u"05일에는 이미 대한건설의 결제내역이 있습니다.\r일자나 거래처를 바꾸어 입력하세요."_s);
+    EXPECT_EQ(
+        boxes.shown().at(0).text,
+        u"05일에는 이미 대한건설의 결제내역이 있습니다.\r일자나 거래처를 바꾸어 입력하세요."_s);
     EXPECT_EQ(rowsOnServer(), u"0C001@05=500"_s);
     // The refused row is not shown as stored: the grid and its totals hold the server's rows.
     EXPECT_EQ(rows.changeCount(), 0);
@@ -267,8 +272,10 @@ TEST_F(SettleWindows, SettlementStatusPages)
 
 TEST_F(SettleWindows, NoteCalendarShowsTheMonthAndItsDays)
 {
-    settle(u"1"_s, u"202608"_s, u"03"_s, u"C001"_s, std::nullopt, u"500000"_s, u"20260815"_s, u"N1"_s);
-    settle(u"0"_s, u"202608"_s, u"04"_s, u"C002"_s, std::nullopt, u"200000"_s, u"20260815"_s, u"N2"_s);
+    settle(u"1"_s, u"202608"_s, u"03"_s, u"C001"_s, std::nullopt, u"500000"_s, u"20260815"_s,
+           u"N1"_s);
+    settle(u"0"_s, u"202608"_s, u"04"_s, u"C002"_s, std::nullopt, u"200000"_s, u"20260815"_s,
+           u"N2"_s);
     auto *w = open<TfrmViwNote>(u"frmViwNote"_s, 0, u"20260801"_s);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->cell(0, 0)->isVisibleTo(w));   // August 2026 starts on a Saturday
@@ -298,5 +305,5 @@ TEST_F(SettleWindows, NoteCalendarShowsTheMonthAndItsDays)
     EXPECT_TRUE(w->edtBtot->text().trimmed().isEmpty());
 }
 
-} // namespace
-} // namespace korvo::test
+}   // namespace
+}   // namespace korvo::test

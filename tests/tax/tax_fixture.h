@@ -48,8 +48,7 @@ protected:
         host.show();
     }
 
-    template<typename W>
-    W *open(const QString &formName)
+    template <typename W> W *open(const QString &formName)
     {
         auto *w = qobject_cast<W *>(host.openForm(formName, QString()));
         EXPECT_NE(w, nullptr);
@@ -99,8 +98,9 @@ protected:
         ASSERT_TRUE(company.db.exec(
             u"insert into %1detail (%1mast_site_member_mid, %1mast_site_scode, %1mast_%2date, "
             "%1mast_%2no, %3sno, %3seq, stitem_stcode, %3icode, %3qty, %3upr, %3kumk, %3chk) "
-            "values ($1, '$$$$', $2, $3, 1, 1, '000000000001', '000', 1, 1000, 1000, '1')"_s
-                .arg(t, m, d),
+            "values ($1, '$$$$', $2, $3, 1, 1, '000000000001', '000', 1, 1000, 1000, '1')"_s.arg(t,
+                                                                                                 m,
+                                                                                                 d),
             {company.mid, date, no}))
             << qPrintable(company.db.error());
         ASSERT_TRUE(company.db.exec(
@@ -129,4 +129,4 @@ protected:
     FakeHost host{company.ctx};
 };
 
-} // namespace korvo::test
+}   // namespace korvo::test

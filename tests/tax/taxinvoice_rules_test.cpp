@@ -58,12 +58,12 @@ TEST(TaxInvoiceRules, PaymentKindsAndSplitsOfBothSides)
     };
     const auto S = TradeSide::Sales, P = TradeSide::Purchase;
     const Case cases[] = {
-        {S, "5", LineKindCheck::Ok, false}, {S, "6", LineKindCheck::Ok, true},
-        {S, "7", LineKindCheck::Ok, false}, {S, "1", LineKindCheck::Wrong, false},
+        {S, "5", LineKindCheck::Ok, false},    {S, "6", LineKindCheck::Ok, true},
+        {S, "7", LineKindCheck::Ok, false},    {S, "1", LineKindCheck::Wrong, false},
         {S, "3", LineKindCheck::Wrong, false}, {S, "", LineKindCheck::Blank, false},
         {S, " ", LineKindCheck::Blank, false}, {S, "x", LineKindCheck::Wrong, false},
-        {P, "1", LineKindCheck::Ok, true}, {P, "2", LineKindCheck::Ok, false},
-        {P, "3", LineKindCheck::Ok, false}, {P, "4", LineKindCheck::Ok, false},
+        {P, "1", LineKindCheck::Ok, true},     {P, "2", LineKindCheck::Ok, false},
+        {P, "3", LineKindCheck::Ok, false},    {P, "4", LineKindCheck::Ok, false},
         {P, "5", LineKindCheck::Wrong, false}, {P, "6", LineKindCheck::Wrong, false},
         {P, "", LineKindCheck::Blank, false},
     };
@@ -117,7 +117,8 @@ TEST(TaxInvoiceRules, LockMatrix)
         {P, true, true, "3", none},
     };
     for (const Case &c : cases) {
-        const TaxLock got = taxInvoiceLock({c.side, c.viewOnly, c.dateOpen, QString::fromLatin1(c.state)});
+        const TaxLock got =
+            taxInvoiceLock({c.side, c.viewOnly, c.dateOpen, QString::fromLatin1(c.state)});
         EXPECT_EQ(got, c.lock) << sideCode(c.side).toStdString() << " view " << c.viewOnly
                                << " open " << c.dateOpen << " state " << c.state;
     }
@@ -137,12 +138,13 @@ TEST(TaxInvoiceRules, LineDeleteRefusals)
 TEST(TaxInvoiceRules, PrintKeyAndStoredText)
 {
     EXPECT_EQ(taxPrintDateNo(u"20261213"_s, u"0004"_s, TradeSide::Sales, 1), u"20261213000411"_s);
-    EXPECT_EQ(taxPrintDateNo(u"20261213"_s, u"0004"_s, TradeSide::Purchase, -1), u"20261213000400"_s);
+    EXPECT_EQ(taxPrintDateNo(u"20261213"_s, u"0004"_s, TradeSide::Purchase, -1),
+              u"20261213000400"_s);
     EXPECT_EQ(plainDecimalText(dec("301.50")), u"301.5"_s);
     EXPECT_EQ(plainDecimalText(dec("3015.00")), u"3015"_s);
     EXPECT_EQ(plainDecimalText(dec("1200")), u"1200"_s);
     EXPECT_EQ(plainDecimalText(Decimal()), QString());
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -27,7 +27,8 @@ protected:
                 const QString &scode = u"$$$$"_s)
     {
         const Result<QString> no = insertTaxInvoice(c, scode, date, side,
-                                                    {{u"tmccode"_s, u"C001"_s}, {u"tmcchk"_s, u"3"_s},
+                                                    {{u"tmccode"_s, u"C001"_s},
+                                                     {u"tmcchk"_s, u"3"_s},
                                                      {u"tmkumk"_s, u"0"_s}});
         EXPECT_TRUE(no.ok()) << qPrintable(no ? QString() : no.error().message);
         return no ? no.value() : QString();
@@ -38,11 +39,13 @@ protected:
         EXPECT_TRUE(no.ok());
         return no ? no.value() : QString();
     }
-    void stored(const QString &no, const QString &date = u"20261213"_s, const QString &side = u"1"_s)
+    void stored(const QString &no, const QString &date = u"20261213"_s,
+                const QString &side = u"1"_s)
     {
-        ASSERT_TRUE(company.db.exec(u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind) "
-                                    "values ($1, '$$$$', $2, $3, $4)"_s,
-                                    {company.mid, date, no, side}))
+        ASSERT_TRUE(
+            company.db.exec(u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind) "
+                            "values ($1, '$$$$', $2, $3, $4)"_s,
+                            {company.mid, date, no, side}))
             << qPrintable(company.db.error());
     }
 
@@ -75,9 +78,9 @@ TEST_F(TaxNumbering, DayWarehouseAndSide)
 
 TEST_F(TaxNumbering, BadKeysAreRefused)
 {
-    for (auto [scode, date, side] : {std::tuple{u"$$$$"_s, u"2026121"_s, u"1"_s},
-                                     std::tuple{u"$$$$"_s, u"20261213"_s, u"2"_s},
-                                     std::tuple{u""_s, u"20261213"_s, u"1"_s}}) {
+    for (auto [scode, date, side] :
+         {std::tuple{u"$$$$"_s, u"2026121"_s, u"1"_s}, std::tuple{u"$$$$"_s, u"20261213"_s, u"2"_s},
+          std::tuple{u""_s, u"20261213"_s, u"1"_s}}) {
         EXPECT_FALSE(insertTaxInvoice(conn, scode, date, side, {}).ok()) << qPrintable(date + side);
     }
     // A member named in the columns does not count: the row is the session's member's.
@@ -116,5 +119,5 @@ TEST_F(TaxNumbering, TwoConnectionsAtOnce)
     EXPECT_EQ(other, u"0002"_s);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -55,20 +55,24 @@ protected:
         host.mdiArea()->closeAllSubWindows();
         for (const QString &t : {u"taxdetail"_s, u"taxmast"_s, u"taxrslip"_s, u"supdetail"_s,
                                  u"supmast"_s, u"wardetail"_s, u"warmast"_s}) {
-            const QString col = t == u"taxrslip"_s ? u"trmid"_s
-                : t == u"taxmast"_s               ? u"member_mid"_s
-                : t.endsWith(u"detail"_s)          ? t.left(3) + u"mast_"_s
-                        + (t == u"taxdetail"_s ? u"member_mid"_s : u"site_member_mid"_s)
-                                                   : u"site_member_mid"_s;
-            ASSERT_TRUE(company.db.exec(u"delete from %1 where %2 = $1"_s.arg(t, col),
-                                        {company.mid}))
+            const QString col =
+                t == u"taxrslip"_s  ? u"trmid"_s
+                : t == u"taxmast"_s ? u"member_mid"_s
+                : t.endsWith(u"detail"_s)
+                    ? t.left(3) + u"mast_"_s
+                          + (t == u"taxdetail"_s ? u"member_mid"_s : u"site_member_mid"_s)
+                    : u"site_member_mid"_s;
+            ASSERT_TRUE(
+                company.db.exec(u"delete from %1 where %2 = $1"_s.arg(t, col), {company.mid}))
                 << qPrintable(company.db.error());
         }
     }
     void TearDown() override
     {
-        removeRows({{u"taxdetail"_s, u"taxmast_member_mid"_s}, {u"taxmast"_s, u"member_mid"_s},
-                    {u"taxrslip"_s, u"trmid"_s}, {u"supdetail"_s, u"supmast_site_member_mid"_s},
+        removeRows({{u"taxdetail"_s, u"taxmast_member_mid"_s},
+                    {u"taxmast"_s, u"member_mid"_s},
+                    {u"taxrslip"_s, u"trmid"_s},
+                    {u"supdetail"_s, u"supmast_site_member_mid"_s},
                     {u"supmast"_s, u"site_member_mid"_s},
                     {u"wardetail"_s, u"warmast_site_member_mid"_s},
                     {u"warmast"_s, u"site_member_mid"_s}});
@@ -96,8 +100,7 @@ protected:
                 u"insert into %1detail (%1mast_site_member_mid, %1mast_site_scode, %1mast_%2date, "
                 "%1mast_%2no, %3sno, %3seq, stitem_stcode, %3icode, %3qty, %3upr, %3kumk) values "
                 "($1, '$$$$', $2, $3, $4::int, $4::int, '000000000001', '000', 1, $5::numeric / 2, "
-                "$5::numeric / 2)"_s
-                    .arg(t, m, d),
+                "$5::numeric / 2)"_s.arg(t, m, d),
                 {company.mid, r.date, r.no, QString::number(sno), r.kumk}))
                 << qPrintable(company.db.error());
     }
@@ -187,37 +190,69 @@ TEST_F(TnsTax, ConversionsWriteOneLineOfTheSlipsSums)
         bool period, partial;
         QList<int> chosen;   // rows of the period list ("부분전송")
         QString summary;
-        QString header;      // kind/kumk/vat/tkumk/gubn/chk/cchk/hdate/cmid/cscode/remark
-        QString line;        // sno/date/name/qty/kumk/vat/tkumk/hkumk/gubn
-        QString links;       // slip no:kind:side, in slip order
-        QString marks;       // the lines' marks, in slip and line order
+        QString header;   // kind/kumk/vat/tkumk/gubn/chk/cchk/hdate/cmid/cscode/remark
+        QString line;     // sno/date/name/qty/kumk/vat/tkumk/hkumk/gubn
+        QString links;    // slip no:kind:side, in slip order
+        QString marks;    // the lines' marks, in slip and line order
     };
     const QString b = buyer;
     const QList<Case> cases = {
-        {"one statement", 12, {{u"20261210"_s, u"0001"_s, u"100000"_s, u"10000"_s, u"110000"_s}},
-         false, false, {}, u"자재대금"_s,
+        {"one statement",
+         12,
+         {{u"20261210"_s, u"0001"_s, u"100000"_s, u"10000"_s, u"110000"_s}},
+         false,
+         false,
+         {},
+         u"자재대금"_s,
          u"1/100000/10000/110000/2/0/3/20261213/"_s + b + u"/S01/비고 '메모'"_s,
-         u"20261213/자재대금/1/100000/10000/110000/110000/5"_s, u"0001:12:1"_s, u"1,1"_s},
-        {"stored tax 9,999", 12, {{u"20261210"_s, u"0001"_s, u"100000"_s, u"9999"_s, u"109999"_s}},
-         false, false, {}, u"자재대금"_s,
+         u"20261213/자재대금/1/100000/10000/110000/110000/5"_s,
+         u"0001:12:1"_s,
+         u"1,1"_s},
+        {"stored tax 9,999",
+         12,
+         {{u"20261210"_s, u"0001"_s, u"100000"_s, u"9999"_s, u"109999"_s}},
+         false,
+         false,
+         {},
+         u"자재대금"_s,
          u"1/100000/9999/109999/2/0/3/20261213/"_s + b + u"/S01/비고 '메모'"_s,
-         u"20261213/자재대금/1/100000/9999/109999/109999/5"_s, u"0001:12:1"_s, u"1,1"_s},
-        {"two of three statements", 12,
+         u"20261213/자재대금/1/100000/9999/109999/109999/5"_s,
+         u"0001:12:1"_s,
+         u"1,1"_s},
+        {"two of three statements",
+         12,
          {{u"20261202"_s, u"0001"_s, u"1000"_s, u"100"_s, u"1100"_s},
           {u"20261205"_s, u"0001"_s, u"2000"_s, u"200"_s, u"2200"_s},
           {u"20261209"_s, u"0001"_s, u"4000"_s, u"400"_s, u"4400"_s}},
-         true, true, {0, 2}, u"자재대금"_s,
+         true,
+         true,
+         {0, 2},
+         u"자재대금"_s,
          u"1/5000/500/5500/2/0/3/20261213/"_s + b + u"/S01/비고 '메모'"_s,
-         u"20261213/자재대금/1/5000/500/5500/5500/5"_s, u"20261202:12:1,20261209:12:1"_s,
+         u"20261213/자재대금/1/5000/500/5500/5500/5"_s,
+         u"20261202:12:1,20261209:12:1"_s,
          u"1,1,,,1,1"_s},
-        {"a receipt", 13, {{u"20261210"_s, u"0001"_s, u"3000"_s, u"300"_s, u"3300"_s}}, false,
-         false, {}, u"자재대금"_s, u"0/3000/300/3300/2/0/3/20261213/"_s + b + u"//비고 '메모'"_s,
-         u"20261213/자재대금/1/3000/300/3300/3300/3"_s, u"0001:13:0"_s, u"1,1"_s},
-        {"a summary with an apostrophe", 12,
-         {{u"20261210"_s, u"0001"_s, u"10"_s, u"1"_s, u"11"_s}}, false, false, {},
+        {"a receipt",
+         13,
+         {{u"20261210"_s, u"0001"_s, u"3000"_s, u"300"_s, u"3300"_s}},
+         false,
+         false,
+         {},
+         u"자재대금"_s,
+         u"0/3000/300/3300/2/0/3/20261213/"_s + b + u"//비고 '메모'"_s,
+         u"20261213/자재대금/1/3000/300/3300/3300/3"_s,
+         u"0001:13:0"_s,
+         u"1,1"_s},
+        {"a summary with an apostrophe",
+         12,
+         {{u"20261210"_s, u"0001"_s, u"10"_s, u"1"_s, u"11"_s}},
+         false,
+         false,
+         {},
          u"O'Neil 자재'); drop table taxmast; --"_s,
          u"1/10/1/11/2/0/3/20261213/"_s + b + u"/S01/비고 '메모'"_s,
-         u"20261213/O'Neil 자재'); drop table taxmast; --/1/10/1/11/11/5"_s, u"0001:12:1"_s,
+         u"20261213/O'Neil 자재'); drop table taxmast; --/1/10/1/11/11/5"_s,
+         u"0001:12:1"_s,
          u"1,1"_s},
     };
     for (const Case &c : cases) {
@@ -226,14 +261,14 @@ TEST_F(TnsTax, ConversionsWriteOneLineOfTheSlipsSums)
         for (const SlipRow &r : c.slips)
             slip(c.kind, r);
         m_partial = c.partial;
-        const QStringList shown = convert(c.kind, c.slips[0].date, c.slips[0].no,
-                                          [&](TfrmTnsTax &d) {
-                                              d.edtSummary->setText(c.summary);
-                                              if (c.period)
-                                                  periodMode(d);
-                                              if (c.partial)
-                                                  selectRows(d, c.chosen);
-                                          });
+        const QStringList shown =
+            convert(c.kind, c.slips[0].date, c.slips[0].no, [&](TfrmTnsTax &d) {
+                d.edtSummary->setText(c.summary);
+                if (c.period)
+                    periodMode(d);
+                if (c.partial)
+                    selectRows(d, c.chosen);
+            });
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.last(), u"전송작업을 완료하였습니다.\r\r2026.12.13 - [0001]번 세금계산서"_s)
             << qPrintable(shown.join(u" | "_s));
@@ -249,14 +284,16 @@ TEST_F(TnsTax, ConversionsWriteOneLineOfTheSlipsSums)
                   c.line);
         const QString kindText = QString::number(c.kind);
         const bool sup = c.kind == 12;
-        EXPECT_EQ(sender(u"select string_agg(case when trdate = '20261210' then trno else trdate end "
-                         "|| ':' || trslcode || ':' || trtgubn, ',' order by trdate) from taxrslip "
-                         "where trmid = $1 and trtdate = '20261213' and trtno = '0001'"_s),
+        EXPECT_EQ(sender(
+                      u"select string_agg(case when trdate = '20261210' then trno else trdate end "
+                      "|| ':' || trslcode || ':' || trtgubn, ',' order by trdate) from taxrslip "
+                      "where trmid = $1 and trtdate = '20261213' and trtno = '0001'"_s),
                   c.links);
-        EXPECT_EQ(sender(sup ? u"select string_agg(coalesce(sdchk, ''), ',' order by supmast_smdate, "
-                               "sdsno) from supdetail where supmast_site_member_mid = $1"_s
-                             : u"select string_agg(coalesce(wdchk, ''), ',' order by warmast_wmdate, "
-                               "wdsno) from wardetail where warmast_site_member_mid = $1"_s),
+        EXPECT_EQ(sender(
+                      sup ? u"select string_agg(coalesce(sdchk, ''), ',' order by supmast_smdate, "
+                            "sdsno) from supdetail where supmast_site_member_mid = $1"_s
+                          : u"select string_agg(coalesce(wdchk, ''), ',' order by warmast_wmdate, "
+                            "wdsno) from wardetail where warmast_site_member_mid = $1"_s),
                   c.marks);
         Q_UNUSED(kindText)
     }
@@ -267,15 +304,17 @@ TEST_F(TnsTax, ALinkRefusedHalfwayLeavesNothing)
 {
     slip(12, {u"20261202"_s, u"0001"_s, u"1000"_s, u"100"_s, u"1100"_s});
     slip(12, {u"20261203"_s, u"0001"_s, u"1000"_s, u"100"_s, u"1100"_s});
-    ASSERT_TRUE(company.db.exec(u"create or replace function test_refuse_tax_link() returns trigger "
-                                "language plpgsql as $f$ begin if new.trdate = '20261203' and "
-                                "new.trmid = '%1' then raise exception 'refused by test'; end if; "
-                                "return new; end $f$"_s.arg(company.mid)))
+    ASSERT_TRUE(
+        company.db.exec(u"create or replace function test_refuse_tax_link() returns trigger "
+                        "language plpgsql as $f$ begin if new.trdate = '20261203' and "
+                        "new.trmid = '%1' then raise exception 'refused by test'; end if; "
+                        "return new; end $f$"_s.arg(company.mid)))
         << qPrintable(company.db.error());
-    ASSERT_TRUE(company.db.exec(u"do $d$ begin if not exists (select 1 from pg_trigger where tgname = "
-                                "'test_refuse_tax_link') then create trigger test_refuse_tax_link "
-                                "before insert on taxrslip for each row execute function "
-                                "test_refuse_tax_link(); end if; end $d$"_s))
+    ASSERT_TRUE(
+        company.db.exec(u"do $d$ begin if not exists (select 1 from pg_trigger where tgname = "
+                        "'test_refuse_tax_link') then create trigger test_refuse_tax_link "
+                        "before insert on taxrslip for each row execute function "
+                        "test_refuse_tax_link(); end if; end $d$"_s))
         << qPrintable(company.db.error());
     const QStringList shown = convert(12, u"20261202"_s, u"0001"_s, periodMode);
     ASSERT_FALSE(shown.isEmpty());
@@ -310,7 +349,8 @@ TEST_F(TnsTax, NumbersAreDrawnInsideTheUnitAndNothingIsOverwritten)
         MsgBoxScript script;
         script.answer(IDYES);
         d.AdvGlowButton2Click();
-        EXPECT_EQ(script.texts().last(), u"전송작업을 완료하였습니다.\r\r2026.12.13 - [0002]번 세금계산서"_s);
+        EXPECT_EQ(script.texts().last(),
+                  u"전송작업을 완료하였습니다.\r\r2026.12.13 - [0002]번 세금계산서"_s);
     }
     EXPECT_EQ(d.writtenNumber(), u"0002"_s);
     // The box showed the number written, not the one taken meanwhile.
@@ -321,7 +361,8 @@ TEST_F(TnsTax, NumbersAreDrawnInsideTheUnitAndNothingIsOverwritten)
     (void)convert(12, u"20261211"_s, u"0001"_s, {});
     EXPECT_EQ(invoices(), u"20261213/0001/1/7// 20261213/0002/1/100/10/110 "
                           "20261213/0003/1/200/20/220"_s);
-    EXPECT_EQ(sender(u"select md5(t::text) from taxmast t where member_mid = $1 and tmno = '0001'"_s),
+    EXPECT_EQ(sender(
+                  u"select md5(t::text) from taxmast t where member_mid = $1 and tmno = '0001'"_s),
               before);
     auto next = insertTaxInvoice(host.SQLConnection(), u"$$$$"_s, u"20261213"_s, u"1"_s, {});
     ASSERT_TRUE(next);
@@ -356,9 +397,10 @@ TEST_F(TnsTax, ALinkedSlipIsAskedForAndRepointed)
         });
         d.AdvGlowButton2Click();
         ASSERT_EQ(script.texts().size(), 2);
-        EXPECT_EQ(script.texts()[1], u"이미 계산서로 전송된 전표입니다.\r\r전표 2026.12.10 - [0001] : "
-                                     "세금계산서 2026.12.13 - [0001]\r\r새 세금계산서로 다시 "
-                                     "전송하시겠습니까?"_s);
+        EXPECT_EQ(script.texts()[1],
+                  u"이미 계산서로 전송된 전표입니다.\r\r전표 2026.12.10 - [0001] : "
+                  "세금계산서 2026.12.13 - [0001]\r\r새 세금계산서로 다시 "
+                  "전송하시겠습니까?"_s);
         EXPECT_TRUE(script.shown()[1].flags & MB_DEFBUTTON2);
     }
     EXPECT_EQ(invoices(), u"20261213/0001/1/100/10/110"_s);
@@ -475,5 +517,5 @@ TEST_F(TnsTax, TheStatementWindowOpensItByName)
     EXPECT_TRUE(seen);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

@@ -48,8 +48,8 @@ protected:
         ASSERT_TRUE(company.db.exec(
             u"insert into %1 (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk, tmvat,"
             " tmtkumk, tmchk, tmkun, tmho, tmino%2) values ($1, '$$$$', $2, $3, $4, $5,"
-            " $6::numeric, $7::numeric, $6::numeric + $7::numeric, $8, 1, 2, 3%3)"_s
-                .arg(table, extra, extraValues),
+            " $6::numeric, $7::numeric, $6::numeric + $7::numeric, $8, 1, 2, 3%3)"_s.arg(
+                table, extra, extraValues),
             values))
             << qPrintable(company.db.error());
     }
@@ -60,24 +60,24 @@ protected:
         const QString table = copy ? u"taxdetailj"_s : u"taxdetail"_s;
         const QString extra = copy ? u", tdsno1"_s : QString();
         const QString extraValues = copy ? u", $10::numeric"_s : QString();
-        QList<std::optional<QString>> values{company.mid, date, no, kind, QString::number(sno),
-                                             QString::number(seq), kumk, name, gubn};
+        QList<std::optional<QString>> values{
+            company.mid,          date, no,   kind, QString::number(sno),
+            QString::number(seq), kumk, name, gubn};
         if (copy)
             values << QString::number(copy);
         ASSERT_TRUE(company.db.exec(
             u"insert into %1 (taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, taxmast_tmno,"
             " taxmast_tmkind, tdsno, tdseq, tddate, tdname, tdsize, tdqty, tdupr, tdkumk, tdvat,"
             " tdgubn, tdremark%2) values ($1, '$$$$', $2, $3, $4, $5::numeric, $6::numeric, $2,"
-            " $8, '40kg', 1, $7::numeric, $7::numeric, 0, $9, '비고'%3)"_s
-                .arg(table, extra, extraValues),
+            " $8, '40kg', 1, $7::numeric, $7::numeric, 0, $9, '비고'%3)"_s.arg(table, extra,
+                                                                               extraValues),
             values))
             << qPrintable(company.db.error());
     }
     void clearInvoices()
     {
-        for (const char16_t *sql :
-             {u"delete from taxdetail where taxmast_member_mid = $1",
-              u"delete from taxmast where member_mid = $1"})
+        for (const char16_t *sql : {u"delete from taxdetail where taxmast_member_mid = $1",
+                                    u"delete from taxmast where member_mid = $1"})
             ASSERT_TRUE(company.db.exec(QString::fromUtf16(sql), {company.mid}));
     }
     // Every open of a dataset, counted.
@@ -160,13 +160,13 @@ TEST_F(ViwTax, HometaxWorkbookReadBack)
              // 0001: five lines (two on credit), receipt, tax 301.5.
              head(u"1"_s, u"20261205"_s, u"0001"_s, u"C001"_s, u"5000"_s, u"301.5"_s, u"1"_s);
              for (int s = 1; s <= 5; ++s)
-                 item(u"1"_s, u"20261205"_s, u"0001"_s, s, s, u"1000"_s,
-                        s <= 2 ? u"5"_s : u"6"_s, u"품목"_s + QString::number(s));
+                 item(u"1"_s, u"20261205"_s, u"0001"_s, s, s, u"1000"_s, s <= 2 ? u"5"_s : u"6"_s,
+                      u"품목"_s + QString::number(s));
              // 0002: lines numbered 2, 3 and 5, claim.
              head(u"1"_s, u"20261205"_s, u"0002"_s, u"C001"_s, u"3000"_s, u"300"_s, u"0"_s);
              for (int s : {5, 2, 3})
                  item(u"1"_s, u"20261205"_s, u"0002"_s, s, s, u"1000"_s, u"6"_s,
-                        u"철근"_s + QString::number(s));
+                      u"철근"_s + QString::number(s));
              // 0003: no lines. 0004: a line of amount 0.
              head(u"1"_s, u"20261206"_s, u"0003"_s, u"C002"_s);
              head(u"1"_s, u"20261206"_s, u"0004"_s, u"C002"_s);
@@ -198,7 +198,7 @@ TEST_F(ViwTax, HometaxWorkbookReadBack)
              EXPECT_EQ(c(8, u"td1"_s), QString());
              EXPECT_EQ(c(8, u"t7"_s), u"n:0"_s);
              EXPECT_EQ(c(8, u"t8"_s), u"n:0"_s);
-             EXPECT_EQ(c(9, u"td1"_s), QString());       // amount 0: no day
+             EXPECT_EQ(c(9, u"td1"_s), QString());   // amount 0: no day
              EXPECT_EQ(c(9, u"tdname1"_s), u"t:모래"_s);
              EXPECT_TRUE(message.contains(u"2026.12.05-0001"_s)) << qPrintable(message);
              EXPECT_FALSE(message.contains(u"0002"_s)) << qPrintable(message);
@@ -249,12 +249,15 @@ TEST_F(ViwTax, ListsJoinCustomersLeftAndPartnerSitesAndReloadOnlyOnChange)
     // The partner company behind C001 on this server, with its site.
     const QString partner = test::uniqueId(u"PS"_s);
     ASSERT_TRUE(company.db.exec(u"insert into enter (member_mid, ecode, eno, ename) values ($1,"
-                                " '00', '111-11-11111', '대한건설본사')"_s, {partner}));
+                                " '00', '111-11-11111', '대한건설본사')"_s,
+                                {partner}));
     ASSERT_TRUE(company.db.exec(
-        u"insert into site (member_mid, scode, sname) values ($1, 'S01', '서울현장')"_s, {partner}));
+        u"insert into site (member_mid, scode, sname) values ($1, 'S01', '서울현장')"_s,
+        {partner}));
     head(u"1"_s, u"20261202"_s, u"0001"_s, u"C001"_s);
     ASSERT_TRUE(company.db.exec(u"update taxmast set tmcmid = $2, tmcscode = 'S01' where"
-                                " member_mid = $1"_s, {company.mid, partner}));
+                                " member_mid = $1"_s,
+                                {company.mid, partner}));
     head(u"1"_s, u"20261203"_s, u"0001"_s, u"C999"_s);   // its customer row is gone
     head(u"1"_s, u"20261204"_s, u"0001"_s, u"C001"_s);
 
@@ -297,7 +300,8 @@ TEST_F(ViwTax, ListsJoinCustomersLeftAndPartnerSitesAndReloadOnlyOnChange)
     ASSERT_EQ(w->cdstSlip1.recordCount(), 1);   // 12-04 in the new period
     head(u"1"_s, u"20261203"_s, u"0002"_s, u"C001"_s);
     ASSERT_TRUE(company.db.exec(u"update taxmast set tmcmid = $2, tmcscode = 'S01' where"
-                                " member_mid = $1 and tmno = '0002'"_s, {company.mid, partner}));
+                                " member_mid = $1 and tmno = '0002'"_s,
+                                {company.mid, partner}));
     ASSERT_TRUE(w->cdstCustMast.locate(u"mccode"_s, {u"C999"_s}));
     ASSERT_TRUE(w->cdstCustMast.locate(u"mccode"_s, {u"C001"_s}));
     ASSERT_EQ(w->cdstSlip1.recordCount(), 2);
@@ -317,8 +321,8 @@ TEST_F(ViwTax, ListsJoinCustomersLeftAndPartnerSitesAndReloadOnlyOnChange)
     EXPECT_EQ(w->cdstCustMast.recordCount(), 0);
     EXPECT_TRUE(!w->cdstSlip1.isActive() || w->cdstSlip1.isEmpty());
     EXPECT_EQ(w->findChild<QLineEdit *>(u"edtStkumk1"_s)->text(), QString());
-    for (const char16_t *sql : {u"delete from site where member_mid = $1",
-                                u"delete from enter where member_mid = $1"})
+    for (const char16_t *sql :
+         {u"delete from site where member_mid = $1", u"delete from enter where member_mid = $1"})
         company.db.exec(QString::fromUtf16(sql), {partner});
 }
 
@@ -337,11 +341,12 @@ TEST_F(ViwTax, DoubleClickShowsTheInvoiceInTheOpenWindowAndClosesTheList)
         const QString kind = QString::fromLatin1(c.kind);
         head(kind, u"20261203"_s, u"0001"_s, u"C001"_s);
         head(kind, u"20261207"_s, u"0002"_s, u"C002"_s);
-        auto *entry = qobject_cast<TaxInvoiceForm *>(
-            host.openForm(QString::fromLatin1(c.entry), QString()));
+        auto *entry =
+            qobject_cast<TaxInvoiceForm *>(host.openForm(QString::fromLatin1(c.entry), QString()));
         ASSERT_TRUE(entry);
         ASSERT_EQ(entry->dayText(), u"20261207"_s);
-        auto *w = qobject_cast<TaxListForm *>(host.openForm(QString::fromLatin1(c.form), QString()));
+        auto *w =
+            qobject_cast<TaxListForm *>(host.openForm(QString::fromLatin1(c.form), QString()));
         ASSERT_TRUE(w);
         doubleClick(w->DBGrid1, w->cdstSlip, u"0001"_s);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -402,5 +407,5 @@ TEST_F(ViwTax, DiscardedCopiesShowTheirOwnLinesAndTheSideReloads)
     EXPECT_NE(host.findForm(u"frmViwTaxIO"_s), nullptr);
 }
 
-} // namespace
-} // namespace korvo
+}   // namespace
+}   // namespace korvo

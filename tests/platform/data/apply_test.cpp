@@ -14,7 +14,8 @@ protected:
     {
         ds.setRemoteServer(&server);
         ds.setProviderName(u"dstpFind3"_s);
-        ds.setCommandText(u"select t.*, j.title from dstest t, dsjoin j where j.id = t.id and t.id = :p_id order by t.seq"_s);
+        ds.setCommandText(
+            u"select t.*, j.title from dstest t, dsjoin j where j.id = t.id and t.id = :p_id order by t.seq"_s);
         ds.params().clear();
         ds.params().add(u"p_id"_s).value = id();
         const auto opened = ds.open();
@@ -23,8 +24,11 @@ protected:
     QString table()
     {
         QStringList lines;
-        for (const QStringList &r : rows(u"select seq, coalesce(name, '<null>'), coalesce(amount::text, '<null>'), coalesce(memo, '<null>')"
-                                         " from dstest where id = $1 order by seq"_s, {id()}))
+        for (
+            const QStringList &r : rows(
+                u"select seq, coalesce(name, '<null>'), coalesce(amount::text, '<null>'), coalesce(memo, '<null>')"
+                " from dstest where id = $1 order by seq"_s,
+                {id()}))
             lines.append(r.join(u'|'));
         return lines.join(u';');
     }
@@ -55,7 +59,8 @@ TEST_F(ApplyTest, InsertsUpdatesAndDeletesGoToTheFirstTableOfTheJoin)
     ASSERT_TRUE(applied.ok()) << qPrintable(applied.error().message);
     EXPECT_EQ(applied.value(), 3);
     EXPECT_EQ(ds.changeCount(), 0);
-    EXPECT_EQ(table(), u"1|첫째|1.25|<null>;3|품목3|3.75|<null>;9|<null>|1000000000000.99|<null>"_s);
+    EXPECT_EQ(table(),
+              u"1|첫째|1.25|<null>;3|품목3|3.75|<null>;9|<null>|1000000000000.99|<null>"_s);
     EXPECT_EQ(db->value(u"select title from dsjoin where id = $1"_s, {id()}), u"제목"_s);
 }
 

@@ -13,7 +13,7 @@ Decimal decimalOf(const char *t)
     return Decimal::fromText(QString::fromLatin1(t));
 }
 
-} // namespace
+}   // namespace
 
 class DataSetTest : public DataTest
 {
@@ -27,7 +27,9 @@ protected:
     }
     void openRows(const QString &order = u"seq"_s)
     {
-        ds.setCommandText(u"select t.*, j.title from dstest t, dsjoin j where t.id = :p_id and j.id = t.id order by "_s + order);
+        ds.setCommandText(
+            u"select t.*, j.title from dstest t, dsjoin j where t.id = :p_id and j.id = t.id order by "_s
+            + order);
         ds.params().clear();
         ds.params().add(u"p_id"_s).value = id();
         ds.setUpdateTable(u"dstest"_s);
@@ -88,7 +90,9 @@ TEST_F(DataSetTest, UnknownProviderIsAnError)
 
 TEST_F(DataSetTest, FieldsReadTextDecimalIntegerAndNull)
 {
-    ASSERT_TRUE(db->exec(u"insert into dstest (id, seq, name, amount, qty, memo) values ($1, 1, '', 1234.50, null, null)"_s, {id()}));
+    ASSERT_TRUE(db->exec(
+        u"insert into dstest (id, seq, name, amount, qty, memo) values ($1, 1, '', 1234.50, null, null)"_s,
+        {id()}));
     openRows();
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_FALSE(ds.fieldByName(u"NAME"_s).isNull());
@@ -123,7 +127,8 @@ TEST_F(DataSetTest, ValuesBeyondTheColumnAreRefused)
         {u"day"_s, u"202401311"_s, false, u"8자까지 입력할 수 있습니다. (입력한 글자 9자)"_s},
         {u"day"_s, u"2024  "_s, true, u""_s},
         {u"day"_s, u"20240201   "_s, true, u""_s},   // blanks beyond the length are dropped
-        {u"amount"_s, u"12345678901234"_s, false, u"입력할 수 있는 숫자는 정수부 13자리까지입니다."_s},
+        {u"amount"_s, u"12345678901234"_s, false,
+         u"입력할 수 있는 숫자는 정수부 13자리까지입니다."_s},
         {u"amount"_s, u"-1234567890123.456"_s, true, u""_s},   // the server rounds the fraction
         {u"amount"_s, u"0.000001"_s, true, u""_s},
         {u"qty"_s, u"1234567890"_s, false, u"입력할 수 있는 숫자는 정수부 9자리까지입니다."_s},
@@ -154,8 +159,9 @@ TEST_F(DataSetTest, ValuesBeyondTheColumnAreRefused)
     // then qty keeps its value too.
     QObject::connect(&ds, &ClientDataSet::fieldChanged, &ds, [this](const QString &name) {
         if (name == u"qty"_s)
-            ds.fieldByName(u"amount"_s).setValue(QVariant::fromValue(
-                Decimal(ds.fieldByName(u"qty"_s).asInteger()) * Decimal(1000000000000LL)));
+            ds.fieldByName(u"amount"_s)
+                .setValue(QVariant::fromValue(Decimal(ds.fieldByName(u"qty"_s).asInteger())
+                                              * Decimal(1000000000000LL)));
     });
     EXPECT_TRUE(ds.fieldByName(u"qty"_s).setValue(9));
     EXPECT_EQ(ds.fieldByName(u"amount"_s).asString(), u"9000000000000"_s);
@@ -265,7 +271,8 @@ TEST_F(DataSetTest, IndexRangesSearchesAndBookmarks)
 
     EXPECT_TRUE(ds.locate(u"NAME"_s, {u"품목5"_s}));
     EXPECT_EQ(ds.recNo(), 5);
-    EXPECT_TRUE(ds.locate(u"id;name"_s, {id().toUpper(), u"품목3"_s}, ClientDataSet::CaseInsensitive));
+    EXPECT_TRUE(
+        ds.locate(u"id;name"_s, {id().toUpper(), u"품목3"_s}, ClientDataSet::CaseInsensitive));
     EXPECT_TRUE(ds.locate(u"name"_s, {u"품"_s}, ClientDataSet::PartialKey));
     EXPECT_FALSE(ds.locate(u"name"_s, {u"없음"_s}));
 
@@ -284,7 +291,8 @@ TEST_F(DataSetTest, FiltersCalculatedFieldsAndAggregates)
     ds.addCalculatedField(u"twice"_s, korvo::FieldType::Decimal);
     ds.onCalcFields = [](ClientDataSet &d) {
         d.fieldByName(u"dseq"_s).setValue(d.recNo());
-        d.fieldByName(u"twice"_s).setValue(QVariant::fromValue(d.fieldByName(u"amount"_s).asDecimal() * Decimal(2)));
+        d.fieldByName(u"twice"_s)
+            .setValue(QVariant::fromValue(d.fieldByName(u"amount"_s).asDecimal() * Decimal(2)));
     };
     ASSERT_TRUE(ds.addAggregate(u"acalkumk"_s, u"sum(amount)"_s));
     ASSERT_TRUE(ds.addAggregate(u"acalvat"_s, u"sum(amount * 0.1)"_s));
@@ -301,7 +309,8 @@ TEST_F(DataSetTest, FiltersCalculatedFieldsAndAggregates)
     ASSERT_TRUE(ds.edit());
     ds.fieldByName(u"amount"_s).setValue(u"10.00"_s);
     EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), decimalOf("20"));   // follows the edit
-    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), decimalOf("12.50"));   // until posted
+    EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(),
+              decimalOf("12.50"));   // until posted
     ASSERT_TRUE(ds.post().ok());
     EXPECT_EQ(ds.aggregateValue(u"acalkumk"_s).value<Decimal>(), decimalOf("17.50"));
     EXPECT_EQ(ds.fieldByName(u"twice"_s).asDecimal(), decimalOf("20"));
@@ -326,7 +335,8 @@ TEST_F(DataSetTest, FiltersCalculatedFieldsAndAggregates)
 
 TEST_F(DataSetTest, ExecuteFillsOutputValues)
 {
-    ds.setCommandText(u"select lpad((coalesce(max(seq), 0) + 1)::text, 4, '0') as outseq, count(*) as outreccount from dstest where id = :mid"_s);
+    ds.setCommandText(
+        u"select lpad((coalesce(max(seq), 0) + 1)::text, 4, '0') as outseq, count(*) as outreccount from dstest where id = :mid"_s);
     ds.params().add(u"outseq"_s, korvo::FieldType::Integer, korvo::ParamDirection::Output);
     ds.params().add(u"mid"_s).value = id();
     ds.params().add(u"outreccount"_s, korvo::FieldType::Integer, korvo::ParamDirection::Output);

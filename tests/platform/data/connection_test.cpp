@@ -94,7 +94,8 @@ TEST_F(DataTest, PipelineRunsManyStatementsInOneRoundTrip)
     EXPECT_EQ(r.value()[1].text(0, 0), u"가A"_s);
     EXPECT_EQ(r.value()[2].text(0, 0), u"t"_s);
 
-    const auto failed = conn.pipeline({{u"select 1"_s, {}}, {u"select 1/0"_s, {}}, {u"select 3"_s, {}}});
+    const auto failed =
+        conn.pipeline({{u"select 1"_s, {}}, {u"select 1/0"_s, {}}, {u"select 3"_s, {}}});
     EXPECT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().sqlState, u"22012"_s);
     EXPECT_TRUE(conn.query(u"select 1"_s).ok());   // the connection is usable afterwards
@@ -155,7 +156,8 @@ TEST_F(DataTest, StatementSeriesEndingInCommitLandsWhole)
         cdsSql.setCommandText(u"commit"_s);
         EXPECT_FALSE(cdsSql.execute().ok());
     }
-    EXPECT_EQ(db->value(u"select string_agg(name, ',' order by seq) from dstest where id = $1"_s, {id()}),
+    EXPECT_EQ(db->value(u"select string_agg(name, ',' order by seq) from dstest where id = $1"_s,
+                        {id()}),
               u"a,b"_s);
     // Without a unit, "commit" is accepted and does nothing.
     cdsSql.setCommandText(u"commit"_s);
@@ -200,8 +202,8 @@ TEST_F(DataTest, SettingsWithAWeakerSslModeAreRefused)
 
 TEST_F(DataTest, ServersRefuseSessionsWithoutTls)
 {
-    for (const QString &address : {korvo::test::net().base, korvo::test::net().member1,
-                                   korvo::test::net().member2}) {
+    for (const QString &address :
+         {korvo::test::net().base, korvo::test::net().member1, korvo::test::net().member2}) {
         QString plain = settings().connectionString(address);
         plain.replace(u"sslmode='verify-full'"_s, u"sslmode='disable'"_s);
         PGconn *raw = PQconnectdb(plain.toUtf8().constData());

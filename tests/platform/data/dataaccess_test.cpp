@@ -12,7 +12,8 @@ TEST_F(DataTest, fCdsOpenBindsProviderTextAndParameters)
     ClientDataSet ds;
     ASSERT_TRUE(korvo::fCdsOpen(&sckiTotal, ds, u"dstpFind1"_s,
                                 u"select :a::int * 2 as v, :b as b, :c as c"_s,
-                                {u"a"_s, u"b"_s, u"c"_s}, {FieldType::Integer, FieldType::Text, FieldType::Text},
+                                {u"a"_s, u"b"_s, u"c"_s},
+                                {FieldType::Integer, FieldType::Text, FieldType::Text},
                                 {21, u"값"_s, u"unused"_s}, {true, true, false}));
     EXPECT_EQ(ds.remoteServer(), &sckiTotal);
     EXPECT_EQ(ds.providerName(), u"dstpFind1"_s);
@@ -34,14 +35,16 @@ TEST_F(DataTest, fCdsOpenWithEmptyArraysClearsOldParameters)
 {
     ClientDataSet ds;
     ds.params().add(u"old"_s).value = u"x"_s;
-    ASSERT_TRUE(korvo::fCdsOpen(&sckiTotal, ds, u"dstpFind2"_s, u"select 1 as one"_s, {}, {}, {}, {}));
+    ASSERT_TRUE(
+        korvo::fCdsOpen(&sckiTotal, ds, u"dstpFind2"_s, u"select 1 as one"_s, {}, {}, {}, {}));
     EXPECT_TRUE(ds.params().isEmpty());
 }
 
 TEST_F(DataTest, fCdsOpenAnswersFalseAndKeepsTheServerMessage)
 {
     ClientDataSet ds;
-    EXPECT_FALSE(korvo::fCdsOpen(&sckiTotal, ds, u"dstpFind1"_s, u"select * from no_such_table_x"_s, {}, {}, {}, {}));
+    EXPECT_FALSE(korvo::fCdsOpen(&sckiTotal, ds, u"dstpFind1"_s, u"select * from no_such_table_x"_s,
+                                 {}, {}, {}, {}));
     EXPECT_FALSE(ds.isActive());
     EXPECT_EQ(ds.lastError().sqlState, u"42P01"_s);
     EXPECT_TRUE(ds.lastError().message.contains(u"no_such_table_x"_s));
@@ -71,8 +74,8 @@ TEST_F(DataTest, pCdsOpenSqlClearsTheBindingAndPropagatesErrors)
     ClientDataSet ds;
     ds.setCommandText(u"select 1"_s);
     ds.params().add(u"p"_s);
-    auto none = korvo::pCdsOpenSql(ds, &sckiTotal, u"dstpFind1"_s, u"tm_sel_stitem"_s, u"create ..."_s,
-                                   {}, {}, {}, {}, {});
+    auto none = korvo::pCdsOpenSql(ds, &sckiTotal, u"dstpFind1"_s, u"tm_sel_stitem"_s,
+                                   u"create ..."_s, {}, {}, {}, {}, {});
     EXPECT_TRUE(none.ok());
     EXPECT_FALSE(ds.isActive());
     EXPECT_TRUE(ds.commandText().isEmpty());

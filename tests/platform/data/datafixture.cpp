@@ -19,7 +19,8 @@ void DataTest::SetUp()
 {
     m_id = korvo::test::uniqueId(u"ds"_s, 20);
     conn = korvo::Connection(settings());
-    ASSERT_TRUE(conn.openAddress(korvo::test::net().member1).ok()) << qPrintable(conn.lastError().message);
+    ASSERT_TRUE(conn.openAddress(korvo::test::net().member1).ok())
+        << qPrintable(conn.lastError().message);
     db = std::make_unique<korvo::test::PgSession>(korvo::test::net().member1);
     ASSERT_TRUE(db->ok());
     ASSERT_TRUE(db->exec(u"insert into dsjoin values ($1, '제목')"_s, {m_id}));
@@ -32,9 +33,10 @@ korvo::ServerSettings DataTest::settings() const
 
 void DataTest::addRows(int count)
 {
-    ASSERT_TRUE(db->exec(u"insert into dstest (id, seq, name, amount, qty, day)"
-                         " select $1, g, '품목' || g, g * 1.25, g, '20240131' from generate_series(1, $2::int) g"_s,
-                         {m_id, QString::number(count)}))
+    ASSERT_TRUE(db->exec(
+        u"insert into dstest (id, seq, name, amount, qty, day)"
+        " select $1, g, '품목' || g, g * 1.25, g, '20240131' from generate_series(1, $2::int) g"_s,
+        {m_id, QString::number(count)}))
         << qPrintable(db->error());
 }
 

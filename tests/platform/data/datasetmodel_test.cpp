@@ -3,7 +3,6 @@
 #include "platform/data/clientdataset.h"
 #include "platform/data/datasetmodel.h"
 
-
 using namespace Qt::StringLiterals;
 using korvo::ClientDataSet;
 using korvo::DataSetModel;
@@ -17,7 +16,8 @@ protected:
         addRows(3);
         ds.setRemoteServer(&sckiTotal);
         ds.setProviderName(u"dstpSUPD"_s);
-        ds.setCommandText(u"select seq, name, amount, memo from dstest where id = :id order by seq"_s);
+        ds.setCommandText(
+            u"select seq, name, amount, memo from dstest where id = :id order by seq"_s);
         ds.params().add(u"id"_s).value = id();
         ds.addCalculatedField(u"dseq"_s, korvo::FieldType::Integer);
         ds.onCalcFields = [](ClientDataSet &d) { d.fieldByName(u"dseq"_s).setValue(d.recNo()); };
@@ -83,7 +83,8 @@ TEST_F(ModelTest, CurrentRowFollowsTheDataSetBothWays)
 {
     DataSetModel model(&ds);
     int movedTo = -1;
-    QObject::connect(&model, &DataSetModel::currentRowChanged, &model, [&](int row) { movedTo = row; });
+    QObject::connect(&model, &DataSetModel::currentRowChanged, &model,
+                     [&](int row) { movedTo = row; });
     ds.last();
     EXPECT_EQ(movedTo, 2);
     model.setCurrentRow(1);

@@ -17,7 +17,7 @@ Decimal d(const char *text)
     return v;
 }
 
-} // namespace
+}   // namespace
 
 TEST(Decimal, NumericTextRoundTripsExactly)
 {
@@ -25,10 +25,17 @@ TEST(Decimal, NumericTextRoundTripsExactly)
     {
         const char *in, *out;
     } cases[] = {
-        {"0", "0"},         {"12.50", "12.50"}, {"-0.05", "-0.05"}, {"+3", "3"},
-        {".5", "0.5"},      {" 7 ", "7"},       {"1e3", "1000"},    {"1.5E-2", "0.015"},
+        {"0", "0"},
+        {"12.50", "12.50"},
+        {"-0.05", "-0.05"},
+        {"+3", "3"},
+        {".5", "0.5"},
+        {" 7 ", "7"},
+        {"1e3", "1000"},
+        {"1.5E-2", "0.015"},
         {"99999999999999999999999999999999999999", "99999999999999999999999999999999999999"},
-        {"0.0000000001", "0.0000000001"},       {"-123456789012345.67", "-123456789012345.67"},
+        {"0.0000000001", "0.0000000001"},
+        {"-123456789012345.67", "-123456789012345.67"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(d(c.in).toText(), QString::fromLatin1(c.out)) << c.in;
@@ -36,7 +43,8 @@ TEST(Decimal, NumericTextRoundTripsExactly)
 
 TEST(Decimal, InvalidAndEmptyText)
 {
-    for (const char *bad : {"abc", "1.2.3", "--1", "1e", "12a", "999999999999999999999999999999999999999"}) {
+    for (const char *bad :
+         {"abc", "1.2.3", "--1", "1e", "12a", "999999999999999999999999999999999999999"}) {
         bool ok = true;
         EXPECT_TRUE(Decimal::fromText(QString::fromLatin1(bad), &ok).isNull()) << bad;
         EXPECT_FALSE(ok) << bad;
@@ -55,7 +63,7 @@ TEST(Decimal, ArithmeticIsExact)
     EXPECT_EQ((d("12345") * d("0.1")).toText(), u"1234.5"_s);
     EXPECT_EQ((d("1") / d("3")).toText(), u"0.3333333333"_s);
     EXPECT_EQ((d("2") / d("3")).toText(), u"0.6666666667"_s);
-    EXPECT_EQ(d("10").divide(d("4"), 0).toText(), u"3"_s);    // 2.5 rounds away from zero
+    EXPECT_EQ(d("10").divide(d("4"), 0).toText(), u"3"_s);   // 2.5 rounds away from zero
     EXPECT_EQ(d("-10").divide(d("4"), 0).toText(), u"-3"_s);
     EXPECT_EQ(d("1.005").round(2).toText(), u"1.01"_s);
     EXPECT_EQ(d("-1.005").round(2).toText(), u"-1.01"_s);
@@ -66,9 +74,12 @@ TEST(Decimal, ArithmeticIsExact)
 // Prices taken over from a partner's document: whole numbers, a half to the even neighbour.
 TEST(Decimal, RoundHalfEvenToWholeNumbers)
 {
-    const struct { const char *in, *out; } cases[] = {
-        {"1234.5", "1234"}, {"2469.5", "2470"}, {"-2.5", "-2"}, {"-3.5", "-4"},
-        {"0.5", "0"},       {"1.5", "2"},       {"2.51", "3"},  {"2.4999", "2"},
+    const struct
+    {
+        const char *in, *out;
+    } cases[] = {
+        {"1234.5", "1234"}, {"2469.5", "2470"}, {"-2.5", "-2"},      {"-3.5", "-4"},
+        {"0.5", "0"},       {"1.5", "2"},       {"2.51", "3"},       {"2.4999", "2"},
         {"-0.5", "0"},      {"7", "7"},         {"1000.00", "1000"}, {"-1234.6", "-1235"},
     };
     for (const auto &c : cases)
@@ -95,5 +106,6 @@ TEST(Decimal, ComparesByValueNullFirst)
     EXPECT_GT(d("0.001"), d("0"));
     EXPECT_LT(Decimal(), d("-1000"));
     EXPECT_EQ(Decimal(), Decimal());
-    EXPECT_GT(d("99999999999999999999999999999999999999"), d("0.00000000000000000000000000000000000001"));
+    EXPECT_GT(d("99999999999999999999999999999999999999"),
+              d("0.00000000000000000000000000000000000001"));
 }

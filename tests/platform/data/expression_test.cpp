@@ -26,7 +26,7 @@ bool test(const QString &text, const QHash<QString, QVariant> &record)
     return e.value()->test([&](int n) { return record.value(names[n]); });
 }
 
-} // namespace
+}   // namespace
 
 TEST(Expression, FiltersOverRecords)
 {
@@ -34,7 +34,9 @@ TEST(Expression, FiltersOverRecords)
     const QHash<QString, QVariant> some{{u"nqty"_s, dec("0")}, {u"nkumk"_s, dec("1500")}};
     EXPECT_FALSE(test(u"(nqty<>0) or (nkumk<>0) "_s, zero));
     EXPECT_TRUE(test(u"(nqty<>0) or (nkumk<>0) "_s, some));
-    const QHash<QString, QVariant> row{{u"smchk"_s, u"3"_s}, {u"cname"_s, u"가나'다"_s}, {u"n"_s, 5}};
+    const QHash<QString, QVariant> row{{u"smchk"_s, u"3"_s},
+                                       {u"cname"_s, u"가나'다"_s},
+                                       {u"n"_s, 5}};
     EXPECT_TRUE(test(u"smchk = '3' and not (n > 5)"_s, row));
     EXPECT_TRUE(test(u"cname = '가나''다'"_s, row));
     EXPECT_TRUE(test(u"missing is null and n is not null"_s, row));
@@ -44,7 +46,8 @@ TEST(Expression, FiltersOverRecords)
 
 TEST(Expression, RejectsBadText)
 {
-    for (const QString &bad : {u"a ="_s, u"(a = 1"_s, u"a = 'x"_s, u"a = 1 b"_s, u"sum(a"_s, u"a ; b"_s})
+    for (const QString &bad :
+         {u"a ="_s, u"(a = 1"_s, u"a = 'x"_s, u"a = 1 b"_s, u"sum(a"_s, u"a ; b"_s})
         EXPECT_FALSE(Expression::parse(bad).ok()) << qPrintable(bad);
 }
 

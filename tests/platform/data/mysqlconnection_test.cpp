@@ -63,18 +63,18 @@ private:
         QByteArray p;
         p += char(10);
         p += QByteArray("5.5.5-10.11.0-plain") + '\0';
-        p += QByteArray("\x01\x00\x00\x00", 4);        // connection id
-        p += QByteArray("abcdefgh") + '\0';             // scramble, part 1
+        p += QByteArray("\x01\x00\x00\x00", 4);                            // connection id
+        p += QByteArray("abcdefgh") + '\0';                                // scramble, part 1
         const unsigned caps = 0x1u | 0x8u | 0x200u | 0x8000u | 0x80000u;   // no TLS bit (0x800)
         p += char(caps & 0xff);
         p += char((caps >> 8) & 0xff);
-        p += char(45);                                  // utf8mb4
-        p += QByteArray("\x02\x00", 2);                 // status
+        p += char(45);                    // utf8mb4
+        p += QByteArray("\x02\x00", 2);   // status
         p += char((caps >> 16) & 0xff);
         p += char((caps >> 24) & 0xff);
         p += char(21);
         p += QByteArray(10, '\0');
-        p += QByteArray("ijklmnopqrst") + '\0';         // scramble, part 2
+        p += QByteArray("ijklmnopqrst") + '\0';   // scramble, part 2
         p += QByteArray("mysql_native_password") + '\0';
         QByteArray packet;
         packet += char(p.size() & 0xff);
@@ -96,7 +96,7 @@ private:
     std::atomic<bool> m_answered{false};
 };
 
-} // namespace
+}   // namespace
 
 TEST(MySqlConnect, OpensOverVerifiedTlsWithTheDefaultCharacterSet)
 {
@@ -194,10 +194,12 @@ protected:
     }
     long long customers(const QString &regnum = {})
     {
-        auto r = regnum.isEmpty()
-            ? conn.query(u"select count(*) from CUSTOMER where cust_userid = ?"_s, {user})
-            : conn.query(u"select count(*) from CUSTOMER where cust_userid = ? and cust_regnum = ?"_s,
-                         {user, regnum});
+        auto r =
+            regnum.isEmpty()
+                ? conn.query(u"select count(*) from CUSTOMER where cust_userid = ?"_s, {user})
+                : conn.query(
+                    u"select count(*) from CUSTOMER where cust_userid = ? and cust_regnum = ?"_s,
+                    {user, regnum});
         EXPECT_TRUE(r.ok()) << r.error().text().toStdString();
         return r.ok() ? r->value(0, 0).toLongLong() : -1;
     }
@@ -208,13 +210,15 @@ protected:
 
 TEST_F(MySqlStatements, BoundValuesKeepQuotesAndNeverBecomeSql)
 {
-    const QStringList names{u"O'Brien 건설"_s, u"\"큰따옴표\" 상사"_s, u"back\\slash'); drop table CUSTOMER; --"_s};
+    const QStringList names{u"O'Brien 건설"_s, u"\"큰따옴표\" 상사"_s,
+                            u"back\\slash'); drop table CUSTOMER; --"_s};
     int n = 0;
     for (const QString &name : names) {
         const QString regnum = u"111-11-%1"_s.arg(++n);
-        auto ins = conn.exec(u"insert into CUSTOMER (cust_userid, cust_regnum, cust_company, cust_mobile) "
-                             u"values (?, ?, ?, ?)"_s,
-                             {user, regnum, name, QVariant()});
+        auto ins =
+            conn.exec(u"insert into CUSTOMER (cust_userid, cust_regnum, cust_company, cust_mobile) "
+                      u"values (?, ?, ?, ?)"_s,
+                      {user, regnum, name, QVariant()});
         ASSERT_TRUE(ins.ok()) << ins.error().text().toStdString();
         EXPECT_EQ(ins.value(), 1);
         EXPECT_GT(conn.lastInsertId(), 0u);
@@ -227,8 +231,8 @@ TEST_F(MySqlStatements, BoundValuesKeepQuotesAndNeverBecomeSql)
         EXPECT_TRUE(back->isNull(0, u"cust_mobile"_s));
     }
     // A value shaped like a condition matches nothing.
-    auto r = conn.query(u"select count(*) from CUSTOMER where cust_userid = ?"_s,
-                        {u"x' or '1'='1"_s});
+    auto r =
+        conn.query(u"select count(*) from CUSTOMER where cust_userid = ?"_s, {u"x' or '1'='1"_s});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->value(0, 0).toLongLong(), 0);
     EXPECT_EQ(customers(), 3);
@@ -289,8 +293,9 @@ TEST_F(MySqlStatements, TransactionsCommitOrLeaveNothing)
     {
         MySqlConnection dropped = korvo::test::einvoiceSession();
         ASSERT_TRUE(dropped.begin().ok());
-        ASSERT_TRUE(dropped.exec(u"insert into CUSTOMER (cust_userid, cust_regnum) values (?, ?)"_s,
-                                 {user, u"4"_s})
+        ASSERT_TRUE(dropped
+                        .exec(u"insert into CUSTOMER (cust_userid, cust_regnum) values (?, ?)"_s,
+                              {user, u"4"_s})
                         .ok());
     }
     EXPECT_EQ(customers(u"4"_s), 0);

@@ -70,7 +70,7 @@ protected:
     korvo::ClientDataSet cds;
 };
 
-} // namespace
+}   // namespace
 
 // Whatever the first statement after the loss is, it runs on a new session, once.
 TEST_F(Reconnect, TheNextStatementAfterALostSessionRunsOnANewOne)
@@ -92,7 +92,8 @@ TEST_F(Reconnect, TheNextStatementAfterALostSessionRunsOnANewOne)
          }},
         {"statement",
          [&] {
-             auto r = conn.exec(u"insert into dstest (id, seq, name) values ($1, 10, 'x')"_s, {id()});
+             auto r =
+                 conn.exec(u"insert into dstest (id, seq, name) values ($1, 10, 'x')"_s, {id()});
              return r.ok() && r.value() == 1;
          }},
         {"work unit",
@@ -124,14 +125,16 @@ TEST_F(Reconnect, AStatementCutWhileRunningIsRepeatedOnlyWhenItReads)
     EXPECT_EQ(read->text(0, 0), u"42"_s);
 
     cut = cutWhileRunning(u"pg_sleep(0.8)"_s);
-    auto write = conn.exec(
-        u"insert into dstest (id, seq, name) select $1, 1, 'once' from pg_sleep(0.8)"_s, {id()});
+    auto write =
+        conn.exec(u"insert into dstest (id, seq, name) select $1, 1, 'once' from pg_sleep(0.8)"_s,
+                  {id()});
     cut.join();
     ASSERT_FALSE(write.ok());
     EXPECT_EQ(write.error().message, Connection::inDoubtText());
     EXPECT_EQ(count(), u"0"_s);
     // The connection serves the next statement.
-    EXPECT_TRUE(conn.exec(u"insert into dstest (id, seq, name) values ($1, 1, 'b')"_s, {id()}).ok());
+    EXPECT_TRUE(
+        conn.exec(u"insert into dstest (id, seq, name) values ($1, 1, 'b')"_s, {id()}).ok());
     EXPECT_EQ(count(), u"1"_s);
 }
 
@@ -147,11 +150,13 @@ TEST_F(Reconnect, AWorkUnitCutHalfWayIsNotDoneAndLeavesNothing)
             ASSERT_TRUE(conn.exec(u"insert into dstest (id, seq) values ($1, 1)"_s, {id()}).ok());
             if (at == At::Statement) {
                 endSession();
-                const auto second = conn.exec(u"insert into dstest (id, seq) values ($1, 2)"_s, {id()});
+                const auto second =
+                    conn.exec(u"insert into dstest (id, seq) values ($1, 2)"_s, {id()});
                 ASSERT_FALSE(second.ok());
                 EXPECT_EQ(second.error().message, Connection::lostText());
                 EXPECT_FALSE(unit.ok());
-                EXPECT_FALSE(conn.exec(u"insert into dstest (id, seq) values ($1, 3)"_s, {id()}).ok());
+                EXPECT_FALSE(
+                    conn.exec(u"insert into dstest (id, seq) values ($1, 3)"_s, {id()}).ok());
             } else {
                 cutAtCommit();
             }
@@ -189,12 +194,14 @@ TEST_F(Reconnect, ADatasetKeepsItsChangesWhenTheApplyIsCutAndLandsThemOnce)
     EXPECT_EQ(cds.changeCount(), 2);
     EXPECT_EQ(cds.fieldByName(u"name"_s).asString(), u"새 품목"_s);
     EXPECT_EQ(count(), u"2"_s);
-    EXPECT_EQ(db->value(u"select name from dstest where id = $1 and seq = 1"_s, {id()}), u"품목1"_s);
+    EXPECT_EQ(db->value(u"select name from dstest where id = $1 and seq = 1"_s, {id()}),
+              u"품목1"_s);
 
     const auto again = cds.applyUpdates();
     ASSERT_TRUE(again.ok()) << qPrintable(again.error().text());
     EXPECT_EQ(again.value(), 2);
     EXPECT_EQ(cds.changeCount(), 0);
-    EXPECT_EQ(db->value(u"select string_agg(name, ',' order by seq) from dstest where id = $1"_s, {id()}),
+    EXPECT_EQ(db->value(u"select string_agg(name, ',' order by seq) from dstest where id = $1"_s,
+                        {id()}),
               u"고친 품목,품목2,새 품목"_s);
 }

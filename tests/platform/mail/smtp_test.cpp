@@ -47,14 +47,13 @@ protected:
     MailSink sink = MailSink::fromNetwork();
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(Smtp, StartTlsWithTheAccountDeliversAndReportsItsSteps)
 {
     const QString to = korvo::test::uniqueId(u"rcpt"_s, 20) + u"@site.test"_s;
     QList<SmtpStage> stages;
-    const auto r = korvo::sendMail(settings(), message(to),
-                                   [&](SmtpStage s) { stages << s; });
+    const auto r = korvo::sendMail(settings(), message(to), [&](SmtpStage s) { stages << s; });
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     const auto mail = sink.mailTo(to);
     ASSERT_TRUE(mail);

@@ -7,12 +7,13 @@ namespace cp949 = korvo::cp949;
 
 TEST(Cp949, ByteLengthCountsHangulAsTwoBytes)
 {
-    struct Case { QString text; int bytes; };
+    struct Case
+    {
+        QString text;
+        int bytes;
+    };
     const Case cases[] = {
-        {QString(), 0},
-        {u"abc"_s, 3},
-        {u"가나다"_s, 6},
-        {u"(주)제림 KorvoPro"_s, 17},
+        {QString(), 0}, {u"abc"_s, 3}, {u"가나다"_s, 6}, {u"(주)제림 KorvoPro"_s, 17},
         {u"😀"_s, 1},   // not in the code page: one "?"
     };
     for (const Case &c : cases)
@@ -28,14 +29,15 @@ TEST(Cp949, RoundTrip)
 
 TEST(Cp949, LeftNeverSplitsADoubleByteCharacter)
 {
-    struct Case { QString text; int maxBytes; QString expected; };
+    struct Case
+    {
+        QString text;
+        int maxBytes;
+        QString expected;
+    };
     const Case cases[] = {
-        {u"가나다"_s, 6, u"가나다"_s},
-        {u"가나다"_s, 5, u"가나"_s},
-        {u"가나다"_s, 1, QString()},
-        {u"a가b"_s, 2, u"a"_s},
-        {u"a가b"_s, 3, u"a가"_s},
-        {u"abc"_s, 0, QString()},
+        {u"가나다"_s, 6, u"가나다"_s}, {u"가나다"_s, 5, u"가나"_s}, {u"가나다"_s, 1, QString()},
+        {u"a가b"_s, 2, u"a"_s},        {u"a가b"_s, 3, u"a가"_s},    {u"abc"_s, 0, QString()},
         {u"abc"_s, 10, u"abc"_s},
     };
     for (const Case &c : cases)

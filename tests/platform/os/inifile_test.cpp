@@ -24,7 +24,7 @@ void writeAll(const QString &path, const QByteArray &data)
     f.write(data);
 }
 
-} // namespace
+}   // namespace
 
 TEST(IniFile, ReadsSectionsAndKeysWithoutRegardToCase)
 {
@@ -33,8 +33,8 @@ TEST(IniFile, ReadsSectionsAndKeysWithoutRegardToCase)
     writeAll(path, "; login keys\r\n[USER]\r\nkim=K1 2 \r\n\r\n[ADMIN]\r\nmaster=abc=def\r\n");
     const IniFile ini(path);
     EXPECT_TRUE(ini.sectionExists(u"user"_s));
-    EXPECT_EQ(ini.readString(u"user"_s, u"KIM"_s), u"K1 2 "_s);            // value kept verbatim
-    EXPECT_EQ(ini.readString(u"ADMIN"_s, u"master"_s), u"abc=def"_s);      // first "=" splits
+    EXPECT_EQ(ini.readString(u"user"_s, u"KIM"_s), u"K1 2 "_s);         // value kept verbatim
+    EXPECT_EQ(ini.readString(u"ADMIN"_s, u"master"_s), u"abc=def"_s);   // first "=" splits
     EXPECT_EQ(ini.readString(u"ADMIN"_s, u"none"_s, u"dflt"_s), u"dflt"_s);
     EXPECT_EQ(ini.readInteger(u"ADMIN"_s, u"master"_s, 7), 7);
     EXPECT_EQ(ini.sections(), (QStringList{u"USER"_s, u"ADMIN"_s}));

@@ -13,7 +13,8 @@ int main(int argc, char **argv)
 {
     if (argc != 3)
         return 2;
-    korvo::InstanceGuard guard(korvo::InstanceGuard::defaultName(), QString::fromLocal8Bit(argv[1]));
+    korvo::InstanceGuard guard(korvo::InstanceGuard::defaultName(),
+                               QString::fromLocal8Bit(argv[1]));
     if (!guard.acquire())
         return 3;
     if (std::strcmp(argv[2], "hold") == 0) {

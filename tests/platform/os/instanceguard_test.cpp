@@ -18,7 +18,7 @@ int probe(const QString &folder)
     return p.exitCode();
 }
 
-} // namespace
+}   // namespace
 
 TEST(InstanceGuard, SecondProcessIsRefusedWhileTheFirstRuns)
 {

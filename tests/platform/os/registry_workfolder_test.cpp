@@ -30,7 +30,8 @@ TEST(RegistryStore, OpenKeyReadsAndWritesItsValues)
     ASSERT_TRUE(RegistryStore(path).createKey(u"\\Software\\korvo"_s));
 
     RegistryStore reg(path);
-    ASSERT_TRUE(reg.openKey(u"Software\\KORVO\\"_s));   // slashes at the ends and case do not matter
+    ASSERT_TRUE(
+        reg.openKey(u"Software\\KORVO\\"_s));   // slashes at the ends and case do not matter
     EXPECT_FALSE(reg.valueExists(u"Ver"_s));
     EXPECT_EQ(reg.readString(u"Ver"_s), QString());
     EXPECT_TRUE(reg.writeString(u"PWD"_s, u"비밀 번호"_s));
@@ -55,7 +56,10 @@ protected:
 TEST_F(WorkFolderTest, MapsSystemPathsIntoTheWorkFolder)
 {
     const QString root = m_dir.path();
-    struct Case { QString system, local; };
+    struct Case
+    {
+        QString system, local;
+    };
     const Case cases[] = {
         {u"C:\\KORVO"_s, root},
         {u"C:\\KORVO\\REPORT"_s, root + u"/REPORT"_s},

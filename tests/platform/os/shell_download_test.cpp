@@ -20,7 +20,11 @@ using korvo::ShellOpen;
 
 TEST(ShellOpen, OnlyWebAndMailAddressesAreOpened)
 {
-    struct Case { QString address; bool allowed; };
+    struct Case
+    {
+        QString address;
+        bool allowed;
+    };
     const Case cases[] = {
         {u"http://example.com/man/index.html?gubun=3"_s, true},
         {u"HTTPS://example.com"_s, true},
@@ -79,8 +83,8 @@ TEST(Download, CopiesAFileAddressAndReplacesTheTargetOnlyWhenComplete)
     EXPECT_EQ(f.readAll(), QByteArray("[KORVO_INFO]\nVER=3\n"));
     f.close();
 
-    const auto missing = korvo::downloadToFile(
-        QUrl::fromLocalFile(dir.filePath(u"none.ini"_s)).toString(), target);
+    const auto missing =
+        korvo::downloadToFile(QUrl::fromLocalFile(dir.filePath(u"none.ini"_s)).toString(), target);
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(missing.error.isEmpty());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -106,8 +110,9 @@ TEST(Download, ServerThatNeverAnswersTimesOut)
     QTemporaryDir dir;
     QElapsedTimer timer;
     timer.start();
-    const auto r = korvo::downloadToFile(
-        u"http://127.0.0.1:%1/info.ini"_s.arg(ntohs(addr.sin_port)), dir.filePath(u"i.ini"_s), 1);
+    const auto r =
+        korvo::downloadToFile(u"http://127.0.0.1:%1/info.ini"_s.arg(ntohs(addr.sin_port)),
+                              dir.filePath(u"i.ini"_s), 1);
     EXPECT_FALSE(r.ok);
     EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_FALSE(QFile::exists(dir.filePath(u"i.ini"_s)));
@@ -117,5 +122,7 @@ TEST(Download, ServerThatNeverAnswersTimesOut)
 TEST(HostInfo, NameAndAddressAreGiven)
 {
     EXPECT_FALSE(korvo::localHostName().isEmpty());
-    EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+\\.\\d+$"_s).match(korvo::localIpAddress()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+\\.\\d+$"_s)
+                    .match(korvo::localIpAddress())
+                    .hasMatch());
 }

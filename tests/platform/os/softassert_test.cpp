@@ -11,7 +11,7 @@ int half(int *value)
     return *value / 2;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SoftAssert, LogsCountsAndRunsTheAction)
 {

@@ -17,12 +17,13 @@ TEST(DataSetRows, CopiesTheVisibleRecordsInTheirOrder)
 {
     korvo::test::registerTestProviders();
     korvo::Connection conn(korvo::test::fixtureSettings());
-    ASSERT_TRUE(conn.openAddress(korvo::test::net().member1).ok()) << qPrintable(conn.lastError().message);
+    ASSERT_TRUE(conn.openAddress(korvo::test::net().member1).ok())
+        << qPrintable(conn.lastError().message);
     korvo::ProviderConnection sckiTotal(u"sckiTotal"_s, conn);
     korvo::ClientDataSet ds;
     ds.setRemoteServer(&sckiTotal);
     ds.setProviderName(u"dstpFind10"_s);
-    EXPECT_EQ(rowsOf(ds).rowCount(), 0); // closed: no rows
+    EXPECT_EQ(rowsOf(ds).rowCount(), 0);   // closed: no rows
     ds.setCommandText(u"select g as sno, '품목 ' || g as stname, (g * 1.25)::numeric(15,2) as kumk,"
                       " case when g = 3 then null else '20240131' end as day"
                       " from generate_series(1, 5) g"_s);
@@ -44,8 +45,9 @@ TEST(DataSetRows, CopiesTheVisibleRecordsInTheirOrder)
     r.detail.add(day);
     r.addSum(u"total"_s, u"kumk"_s);
     r.summary = Band(BandKind::Summary, u"SummaryBand1"_s, 20);
-    r.summary.add(Element::expr(u"qrlTotal"_s, [](const PrintContext &c) { return c.sum(u"total"_s); },
-                                {100, 2, 100, 15}, u"#,##0.00"_s));
+    r.summary.add(Element::expr(
+        u"qrlTotal"_s, [](const PrintContext &c) { return c.sum(u"total"_s); }, {100, 2, 100, 15},
+        u"#,##0.00"_s));
     const ReportDocument doc = ReportLayout(r).run();
     ASSERT_EQ(doc.pageCount(), 1);
     QStringList names, amounts, days, total;

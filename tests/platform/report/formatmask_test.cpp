@@ -57,7 +57,8 @@ TEST(FormatMask, EditMasks)
 
 TEST(NumberValue, ReadsRowValuesAsExactDecimals)
 {
-    EXPECT_EQ(numberOf(QVariant::fromValue(korvo::Decimal::fromText(u"12.30"))).toText(), u"12.30"_s);
+    EXPECT_EQ(numberOf(QVariant::fromValue(korvo::Decimal::fromText(u"12.30"))).toText(),
+              u"12.30"_s);
     EXPECT_EQ(numberOf(u"1,234.50"_s).toText(), u"1234.50"_s);
     EXPECT_EQ(numberOf(u" -7 "_s).toText(), u"-7"_s);
     EXPECT_EQ(numberOf(qlonglong(9007199254740993LL)).toText(), u"9007199254740993"_s);

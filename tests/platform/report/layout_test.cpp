@@ -41,7 +41,8 @@ const PageItem *item(const ReportPage &page, const QString &name)
 // Compares with a stored dump; KORVO_UPDATE_FIXTURES=1 writes the file instead.
 void expectFixture(const QString &name, const QString &actual)
 {
-    const QString dir = qEnvironmentVariable("KORVO_SOURCE_DIR") + u"/tests/platform/report/fixtures/"_s;
+    const QString dir =
+        qEnvironmentVariable("KORVO_SOURCE_DIR") + u"/tests/platform/report/fixtures/"_s;
     QFile file(dir + name);
     if (qEnvironmentVariableIsSet("KORVO_UPDATE_FIXTURES")) {
         QDir().mkpath(dir);
@@ -58,7 +59,8 @@ RowSource salesRows(int count)
 {
     RowSource rows({u"cust"_s, u"item"_s, u"qty"_s, u"amt"_s});
     for (int i = 0; i < count; ++i)
-        rows.appendRow({u"C%1"_s.arg(i / 6), u"I%1"_s.arg(i / 3), i + 1, u"%1.5"_s.arg(1000 * (i + 1))});
+        rows.appendRow(
+            {u"C%1"_s.arg(i / 6), u"I%1"_s.arg(i / 3), i + 1, u"%1.5"_s.arg(1000 * (i + 1))});
     return rows;
 }
 
@@ -72,7 +74,8 @@ Report listReport(int rowCount)
     r.pageHeader = Band(BandKind::PageHeader, u"qbndPHead"_s, 50);
     r.pageHeader.add(Element::label(u"qlblTitle"_s, u"판매현황"_s, {300, 10, 120, 20}));
     r.pageFooter = Band(BandKind::PageFooter, u"qbndPFoot"_s, 30);
-    r.pageFooter.add(Element::systemValue(u"qsysPageNo"_s, SystemValue::PageNumber, {600, 5, 60, 15}));
+    r.pageFooter.add(
+        Element::systemValue(u"qsysPageNo"_s, SystemValue::PageNumber, {600, 5, 60, 15}));
     r.columnHeader = Band(BandKind::ColumnHeader, u"ColumnHeaderBand1"_s, 20);
     r.columnHeader.add(Element::label(u"lblItem"_s, u"품    명"_s, {0, 2, 200, 15}));
     r.detail = Band(BandKind::Detail, u"DetailBand1"_s, 20);
@@ -82,7 +85,7 @@ Report listReport(int rowCount)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ReportLayout, BreaksPagesAndRepeatsHeadersAndFooters)
 {
@@ -105,7 +108,7 @@ TEST(ReportLayout, BreaksPagesAndRepeatsHeadersAndFooters)
             EXPECT_LE(d->top + d->height, footer[0]->top + 0.01);
     }
     EXPECT_EQ(textsNamed(doc.pages[2], u"qrdItem"_s).last(), u"I33"_s);
-    EXPECT_EQ(textsNamed(doc.pages[0], u"qrdAmt"_s).first(), u"1,001"_s); // 1000.5 rounds up
+    EXPECT_EQ(textsNamed(doc.pages[0], u"qrdAmt"_s).first(), u"1,001"_s);   // 1000.5 rounds up
 }
 
 TEST(ReportLayout, NestedGroupSumsRestartPerGroup)
@@ -115,16 +118,19 @@ TEST(ReportLayout, NestedGroupSumsRestartPerGroup)
     Group &cust = r.addGroup(u"QRGroup1"_s, {u"cust"_s});
     cust.footer.height = 18;
     cust.footer.background = QColor(235, 235, 235);
-    cust.footer.add(Element::expr(u"custSum"_s, [](const PrintContext &c) { return c.sum(u"custAmt"_s); },
-                                  {200, 2, 120, 15}, u"#,##0"_s));
+    cust.footer.add(Element::expr(
+        u"custSum"_s, [](const PrintContext &c) { return c.sum(u"custAmt"_s); }, {200, 2, 120, 15},
+        u"#,##0"_s));
     Group &item = r.addGroup(u"QRGroup2"_s, {u"cust"_s, u"item"_s});
     item.footer.height = 18;
     item.footer.add(Element::data(u"itemName"_s, u"item"_s, {4, 2, 100, 15}));
-    item.footer.add(Element::expr(u"itemSum"_s, [](const PrintContext &c) { return c.sum(u"itemAmt"_s); },
-                                  {200, 2, 120, 15}, u"#,##0.0"_s));
+    item.footer.add(Element::expr(
+        u"itemSum"_s, [](const PrintContext &c) { return c.sum(u"itemAmt"_s); }, {200, 2, 120, 15},
+        u"#,##0.0"_s));
     r.summary = Band(BandKind::Summary, u"SummaryBand1"_s, 18);
-    r.summary.add(Element::expr(u"total"_s, [](const PrintContext &c) { return c.sum(u"total"_s); },
-                                {200, 2, 120, 15}, u"#,##0.0"_s));
+    r.summary.add(Element::expr(
+        u"total"_s, [](const PrintContext &c) { return c.sum(u"total"_s); }, {200, 2, 120, 15},
+        u"#,##0.0"_s));
     r.addSum(u"custAmt"_s, u"amt"_s, 0);
     r.addSum(u"itemAmt"_s, u"amt"_s, 1);
     r.addSum(u"total"_s, u"amt"_s);
@@ -154,7 +160,8 @@ Report statementReport(const QList<int> &linesPerDocument)
     r.rows = RowSource({u"no"_s, u"sdsno"_s, u"stname"_s, u"sdkumk"_s});
     for (int d = 0; d < linesPerDocument.size(); ++d)
         for (int l = 1; l <= linesPerDocument[d]; ++l)
-            r.rows.appendRow({u"%1"_s.arg(d + 1, 4, 10, QChar(u'0')), l, u"자재 %1"_s.arg(l), l * 100});
+            r.rows.appendRow(
+                {u"%1"_s.arg(d + 1, 4, 10, QChar(u'0')), l, u"자재 %1"_s.arg(l), l * 100});
     r.pageHeader = Band(BandKind::PageHeader, u"PageHeaderBand1"_s, 0);
     r.columnHeader = Band(BandKind::ColumnHeader, u"qbndHead"_s, 304);
     r.columnHeader.add(Element::data(u"qrdNo"_s, u"no"_s, {600, 10, 100, 15}));
@@ -165,11 +172,12 @@ Report statementReport(const QList<int> &linesPerDocument)
     Group &doc = r.addGroup(u"QRGroup1"_s, {u"no"_s});
     doc.newPage = true;
     doc.footer = Band(BandKind::GroupFooter, u"qbndTotal"_s, 131);
-    doc.footer.add(Element::expr(u"qrlSum"_s, [](const PrintContext &c) { return c.sum(u"docSum"_s); },
-                                 {500, 5, 100, 15}, u"###,##0.#######"_s));
+    doc.footer.add(Element::expr(
+        u"qrlSum"_s, [](const PrintContext &c) { return c.sum(u"docSum"_s); }, {500, 5, 100, 15},
+        u"###,##0.#######"_s));
     doc.blankRows.enabled = true;
-    doc.blankRows.marker = Element::label(u"DetailBand1ChildLabel01"_s, u"====  이하여백  ===="_s,
-                                          {39, 5, 30, 10});
+    doc.blankRows.marker =
+        Element::label(u"DetailBand1ChildLabel01"_s, u"====  이하여백  ===="_s, {39, 5, 30, 10});
     r.detail = Band(BandKind::Detail, u"DetailBand1"_s, 34);
     r.detail.add(Element::rectangle(u"shpNo"_s, {0, 0, 40, 35}, Qt::white));
     r.detail.add(Element::data(u"qrdNo"_s, u"sdsno"_s, {0, 5, 40, 15}));
@@ -179,7 +187,7 @@ Report statementReport(const QList<int> &linesPerDocument)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ReportLayout, BlankRowsFillTheLastPageDownToTheTotals)
 {
@@ -198,18 +206,19 @@ TEST(ReportLayout, BlankRowsFillTheLastPageDownToTheTotals)
     const PageBand *totals = bandsOf(first, BandKind::GroupFooter)[0];
     EXPECT_NEAR(totals->top, blank[0]->top + blank[0]->height, 0.01);
     EXPECT_LT(footerTop - (totals->top + totals->height), 34);
-    EXPECT_EQ(textsNamed(first, u"DetailBand1ChildLabel01"_s), QStringList{u"====  이하여백  ===="_s});
+    EXPECT_EQ(textsNamed(first, u"DetailBand1ChildLabel01"_s),
+              QStringList{u"====  이하여백  ===="_s});
     ASSERT_TRUE(item(first, u"DetailBand1ChildShape0100"_s));
     ASSERT_TRUE(item(first, u"DetailBand1ChildShape1402"_s));
     EXPECT_FALSE(item(first, u"DetailBand1ChildShape1500"_s));
-    EXPECT_FALSE(item(first, u"DetailBand1ChildShape0101"_s)); // texts are not copied
+    EXPECT_FALSE(item(first, u"DetailBand1ChildShape0101"_s));   // texts are not copied
     EXPECT_EQ(textsNamed(first, u"qrlSum"_s), QStringList{u"600"_s});
 
     // Page 2 holds as many lines as fit; no blank rows there, the document goes on.
     EXPECT_EQ(bandsOf(doc.pages[1], BandKind::Child).size(), 0);
     EXPECT_EQ(bandsOf(doc.pages[1], BandKind::GroupFooter).size(), 0);
     const int onPage2 = int(bandsOf(doc.pages[1], BandKind::Detail).size());
-    EXPECT_EQ(onPage2, 21); // (1046.9 - 13 - 304) / 34
+    EXPECT_EQ(onPage2, 21);   // (1046.9 - 13 - 304) / 34
     const ReportPage &last = doc.pages[2];
     EXPECT_EQ(bandsOf(last, BandKind::Detail).size(), 30 - onPage2);
     ASSERT_EQ(bandsOf(last, BandKind::Child).size(), 1);
@@ -223,11 +232,13 @@ TEST(ReportLayout, ContinuationHeaderOnLaterPagesOfOneDocument)
     QStringList heads;
     for (const ReportPage &page : doc.pages)
         heads << bandsOf(page, BandKind::ColumnHeader)[0]->name;
-    EXPECT_EQ(heads, (QStringList{u"qbndHead"_s, u"qbndHead"_s, u"qbndHeadShort"_s, u"qbndHead"_s}));
+    EXPECT_EQ(heads,
+              (QStringList{u"qbndHead"_s, u"qbndHead"_s, u"qbndHeadShort"_s, u"qbndHead"_s}));
     // The full head of each document shows that document's number.
     EXPECT_EQ(textsNamed(doc.pages[3], u"qrdNo"_s).first(), u"0003"_s);
     // The short head starts the body 67 units down.
-    EXPECT_NEAR(bandsOf(doc.pages[2], BandKind::Detail)[0]->top, doc.pages[2].bands[0].top + 67, 0.01);
+    EXPECT_NEAR(bandsOf(doc.pages[2], BandKind::Detail)[0]->top, doc.pages[2].bands[0].top + 67,
+                0.01);
 }
 
 TEST(ReportLayout, StatementFixture)
@@ -260,11 +271,20 @@ TEST(ReportLayout, CallbacksChangeOneOccurrenceOnly)
     Report r = listReport(5);
     r.detail.beforePrint = [](BandOccurrence &o) {
         switch (o.context().row()) {
-        case 1: o.setText(u"qrdItem"_s, u"바뀜"_s); break;
-        case 2: o.setElementVisible(u"qrdAmt"_s, false); break;
-        case 3: o.setHeight(60); break;
-        case 4: o.setVisible(false); break;
-        default: break;
+        case 1:
+            o.setText(u"qrdItem"_s, u"바뀜"_s);
+            break;
+        case 2:
+            o.setElementVisible(u"qrdAmt"_s, false);
+            break;
+        case 3:
+            o.setHeight(60);
+            break;
+        case 4:
+            o.setVisible(false);
+            break;
+        default:
+            break;
         }
     };
     const ReportDocument doc = ReportLayout(r).run();
@@ -292,7 +312,8 @@ TEST(ReportLayout, SubDetailRowsPerMasterRow)
     SumDef lines{u"lineSum"_s, u"amt"_s, {}, -1, true};
     r.sums.append(lines);
     r.summary = Band(BandKind::Summary, u"SummaryBand1"_s, 18);
-    r.summary.add(Element::expr(u"lineTotal"_s, [](const PrintContext &c) { return c.sum(u"lineSum"_s); },
+    r.summary.add(Element::expr(u"lineTotal"_s,
+                                [](const PrintContext &c) { return c.sum(u"lineSum"_s); },
                                 {200, 2, 120, 15}));
     const ReportDocument doc = ReportLayout(r).run();
     const ReportPage &page = doc.pages[0];
@@ -315,17 +336,20 @@ TEST(ReportLayout, PrintConditionsAndRunningValues)
     cust.footer.height = 18;
     cust.footer.add(Element::label(u"big"_s, u"큰 거래처"_s, {0, 0, 100, 15}));
     // Only customers whose amounts pass 30,000 get the footer.
-    cust.footer.printIf = [](const PrintContext &c) { return c.sum(u"custAmt"_s).toDouble() > 30000; };
+    cust.footer.printIf = [](const PrintContext &c) {
+        return c.sum(u"custAmt"_s).toDouble() > 30000;
+    };
     r.addSum(u"custAmt"_s, u"amt"_s, 0);
     r.addSum(u"stock"_s, u"qty"_s, 0);
-    r.detail.add(Element::expr(u"running"_s, [](const PrintContext &c) { return c.sum(u"stock"_s); },
+    r.detail.add(Element::expr(u"running"_s,
+                               [](const PrintContext &c) { return c.sum(u"stock"_s); },
                                {330, 3, 60, 15}));
     const ReportDocument doc = ReportLayout(r).run();
     const ReportPage &page = doc.pages[0];
     EXPECT_EQ(textsNamed(page, u"big"_s).size(), 1);
     EXPECT_EQ(textsNamed(page, u"running"_s),
-              (QStringList{u"1"_s, u"3"_s, u"6"_s, u"10"_s, u"15"_s, u"21"_s,
-                           u"7"_s, u"15"_s, u"24"_s, u"34"_s, u"45"_s, u"57"_s}));
+              (QStringList{u"1"_s, u"3"_s, u"6"_s, u"10"_s, u"15"_s, u"21"_s, u"7"_s, u"15"_s,
+                           u"24"_s, u"34"_s, u"45"_s, u"57"_s}));
 }
 
 TEST(ReportLayout, SumsAreExactAndSkipValuesThatAreNoNumber)
@@ -384,7 +408,7 @@ TEST(ReportLayout, PageFooterHeightAndGrowingHeader)
 
 TEST(TextMeasure, WrapsAndMeasures)
 {
-    FontSpec font; // 굴림체 9 pt, drawn with NanumGothicCoding
+    FontSpec font;   // 굴림체 9 pt, drawn with NanumGothicCoding
     EXPECT_EQ(font.drawingFamily(), u"NanumGothicCoding"_s);
     EXPECT_EQ(FontSpec{u"신그래픽"_s}.drawingFamily(), u"NanumGothic"_s);
     const qreal lineHeight = TextMeasure::lineHeight(font);
@@ -395,7 +419,7 @@ TEST(TextMeasure, WrapsAndMeasures)
     EXPECT_EQ(TextMeasure::lineCount(text, font, full + 1), 1);
     const QStringList two = TextMeasure::lines(text, font, full * 0.6);
     ASSERT_EQ(two.size(), 2);
-    EXPECT_EQ(two.join(u' '), text); // wrapped at a blank
+    EXPECT_EQ(two.join(u' '), text);   // wrapped at a blank
     // A word wider than the line is broken inside.
     EXPECT_GT(TextMeasure::lineCount(u"가나다라마바사아자차카타파하"_s, font, 40), 2);
     EXPECT_EQ(TextMeasure::lines(u"결\r\r재"_s, font, 100), (QStringList{u"결"_s, u""_s, u"재"_s}));
@@ -434,7 +458,8 @@ TEST(ReportLayout, FixedBoxesKeepTheirText)
     const QString text = u"가나다라 마바사아 자차카타 파하 거너더러 머버서어"_s;
     r.rows.appendRow({text});
     const qreal lineHeight = TextMeasure::lineHeight(FontSpec());
-    struct Case {
+    struct Case
+    {
         const char *name;
         qreal height;
         int lines;
@@ -502,12 +527,15 @@ Report sectionReport(const QList<int> &lines, int sheetRows = 0)
     s.header.beforePrint = [](BandOccurrence &o) {
         const SubSheet &sheet = o.context().sheet();
         if (sheet.first >= 0)
-            o.setText(u"qrdHeadLine"_s, u"%1+%2%3"_s.arg(sheet.first).arg(sheet.count)
+            o.setText(u"qrdHeadLine"_s, u"%1+%2%3"_s.arg(sheet.first)
+                                            .arg(sheet.count)
                                             .arg(sheet.last ? u"!"_s : QString()));
     };
-    s.headerContinuation = std::make_shared<Band>(BandKind::ColumnHeader, u"qbndSubHeadShort"_s, 67);
+    s.headerContinuation =
+        std::make_shared<Band>(BandKind::ColumnHeader, u"qbndSubHeadShort"_s, 67);
     s.footer = Band(BandKind::GroupFooter, u"qbndSubFoot"_s, 131);
-    s.footer.add(Element::expr(u"qrlSubSum"_s, [](const PrintContext &c) { return c.sum(u"subSum"_s); },
+    s.footer.add(Element::expr(u"qrlSubSum"_s,
+                               [](const PrintContext &c) { return c.sum(u"subSum"_s); },
                                {0, 5, 100, 15}));
     s.blankRows.enabled = true;
     s.blankRows.marker = Element::label(u"qrlMarker"_s, u"====  이하여백  ===="_s, {4, 5, 200, 15});
@@ -527,7 +555,7 @@ QStringList headsOf(const ReportDocument &doc)
     return heads;
 }
 
-} // namespace
+}   // namespace
 
 // The section of sub rows: its own pages, full head first, short head after, blank rows
 // counted from the sub-detail band, footer; nothing of it for a row without sub rows.
@@ -536,8 +564,8 @@ TEST(ReportLayout, SubDetailSectionTakesItsOwnPages)
     struct Case
     {
         int lines;
-        QStringList heads;      // per page: the column-header bands
-        QList<int> rowsPerPage; // sub-detail bands per page
+        QStringList heads;        // per page: the column-header bands
+        QList<int> rowsPerPage;   // sub-detail bands per page
     };
     const QList<Case> cases{
         {0, {u"qbndReportHead"_s}, {0}},
@@ -580,22 +608,22 @@ TEST(ReportLayout, SubDetailSectionTakesItsOwnPages)
 TEST(ReportLayout, SubDetailSectionBetweenMainRows)
 {
     Report r = sectionReport({2, 0, 3});
-    r.detail.height = 100; // small enough to share a page, were it not for the section
+    r.detail.height = 100;   // small enough to share a page, were it not for the section
     const ReportDocument doc = ReportLayout(r).run();
-    EXPECT_EQ(headsOf(doc), (QStringList{u"qbndReportHead"_s, u"qbndSubHead"_s,
-                                         u"qbndReportHead"_s, u"qbndSubHead"_s}));
+    EXPECT_EQ(headsOf(doc), (QStringList{u"qbndReportHead"_s, u"qbndSubHead"_s, u"qbndReportHead"_s,
+                                         u"qbndSubHead"_s}));
     EXPECT_EQ(textsNamed(doc.pages[2], u"qrdInv"_s), (QStringList{u"T2"_s, u"T3"_s}));
-    EXPECT_EQ(textsNamed(doc.pages[3], u"qrdLine"_s), (QStringList{u"T3-1"_s, u"T3-2"_s, u"T3-3"_s}));
+    EXPECT_EQ(textsNamed(doc.pages[3], u"qrdLine"_s),
+              (QStringList{u"T3-1"_s, u"T3-2"_s, u"T3-3"_s}));
 }
 
 // Sheets: a page per run of ten sub rows, the head band reading its run; none for no rows.
 TEST(ReportLayout, SubDetailSectionAsSheets)
 {
-    for (const auto &[lines, sheets] : {std::pair{0, QStringList{}},
-                                        std::pair{5, QStringList{u"0+5!"_s}},
-                                        std::pair{12, QStringList{u"0+10"_s, u"10+2!"_s}},
-                                        std::pair{40, QStringList{u"0+10"_s, u"10+10"_s, u"20+10"_s,
-                                                                  u"30+10!"_s}}}) {
+    for (const auto &[lines, sheets] :
+         {std::pair{0, QStringList{}}, std::pair{5, QStringList{u"0+5!"_s}},
+          std::pair{12, QStringList{u"0+10"_s, u"10+2!"_s}},
+          std::pair{40, QStringList{u"0+10"_s, u"10+10"_s, u"20+10"_s, u"30+10!"_s}}}) {
         SCOPED_TRACE(lines);
         const ReportDocument doc = ReportLayout(sectionReport({lines}, 10)).run();
         ASSERT_EQ(doc.pageCount(), 1 + sheets.size());

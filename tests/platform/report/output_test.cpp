@@ -50,8 +50,10 @@ Report twoPageSample()
     r.pageHeader = Band(BandKind::PageHeader, u"qbndPHead"_s, 60);
     r.pageHeader.add(Element::label(u"qlblTitle"_s, r.title, {300, 5, 300, 25}).withFont(14, true));
     r.pageHeader.add(Element::label(u"qlblPageNo"_s, u"페 이 지 : "_s, {800, 30, 70, 15}));
-    r.pageHeader.add(Element::systemValue(u"qsysPageNo"_s, SystemValue::PageNumber, {870, 30, 40, 15}));
-    r.pageHeader.add(Element::systemValue(u"qsysDate"_s, SystemValue::PrintDate, {800, 45, 110, 15}));
+    r.pageHeader.add(
+        Element::systemValue(u"qsysPageNo"_s, SystemValue::PageNumber, {870, 30, 40, 15}));
+    r.pageHeader.add(
+        Element::systemValue(u"qsysDate"_s, SystemValue::PrintDate, {800, 45, 110, 15}));
     r.pageHeader.add(Element::image(u"qimgCompany"_s, sealPicture(), {10, 5, 40, 40}));
     r.pageHeader.add(Element::ellipse(u"srCircle"_s, {60, 5, 30, 30}));
     r.pageHeader.add(Element::line(u"lnHead"_s, {0, 58}, {900, 58}));
@@ -62,13 +64,14 @@ Report twoPageSample()
     r.summary = Band(BandKind::Summary, u"SummaryBand1"_s, 20);
     r.summary.background = QColor(235, 235, 235);
     r.summary.add(Element::label(u"lblTotal"_s, u"[ 합    계 ]"_s, {4, 2, 150, 15}));
-    r.summary.add(Element::expr(u"qrlTotal"_s, [](const PrintContext &c) { return c.sum(u"total"_s); },
-                                {200, 2, 150, 15}, u"#,##0"_s));
+    r.summary.add(Element::expr(
+        u"qrlTotal"_s, [](const PrintContext &c) { return c.sum(u"total"_s); }, {200, 2, 150, 15},
+        u"#,##0"_s));
     r.addSum(u"total"_s, u"kumk"_s);
     return r;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PdfExport, TwoPageSampleReadsBack)
 {
@@ -83,14 +86,16 @@ TEST(PdfExport, TwoPageSampleReadsBack)
     const QString all = run(u"pdftotext"_s, {file, u"-"_s});
     EXPECT_FALSE(all.contains(QChar(1)));
     EXPECT_TRUE(all.contains(u"페 이 지 :"_s)) << all.toStdString();
-    const QString page1 = squeezed(run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, file, u"-"_s}));
-    const QString page2 = squeezed(run(u"pdftotext"_s, {u"-f"_s, u"2"_s, u"-l"_s, u"2"_s, file, u"-"_s}));
+    const QString page1 =
+        squeezed(run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, file, u"-"_s}));
+    const QString page2 =
+        squeezed(run(u"pdftotext"_s, {u"-f"_s, u"2"_s, u"-l"_s, u"2"_s, file, u"-"_s}));
     EXPECT_TRUE(page1.contains(u"거래처별매출현황"_s)) << page1.toStdString();
     EXPECT_TRUE(page1.contains(u"거래처01"_s));
     EXPECT_TRUE(page1.contains(u"12,345"_s));
     EXPECT_TRUE(page1.contains(u"2024.12.13"_s));
     EXPECT_TRUE(page2.contains(u"거래처60"_s)) << page2.toStdString();
-    EXPECT_TRUE(page2.contains(u"22,591,350"_s)); // 12345 * (1 + ... + 60)
+    EXPECT_TRUE(page2.contains(u"22,591,350"_s));   // 12345 * (1 + ... + 60)
     EXPECT_TRUE(page2.contains(u"[합계]"_s));
     EXPECT_FALSE(page1.contains(u"거래처60"_s));
     // The page number field counts pages.
@@ -119,12 +124,13 @@ TEST(ReportPrinter, PageRanges)
     const Case cases[] = {
         {0, 0, {0, 1, 2, 3, 4, 5}},
         {2, 3, {1, 2}},
-        {5, 3, {4}},  // a last page below the first prints the first only
+        {5, 3, {4}},   // a last page below the first prints the first only
         {5, 99, {4, 5}},
         {9, 12, {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ReportPrinter::selectedPages(6, {c.from, c.to, 1}), c.expected) << c.from << "-" << c.to;
+        EXPECT_EQ(ReportPrinter::selectedPages(6, {c.from, c.to, 1}), c.expected)
+            << c.from << "-" << c.to;
 }
 
 TEST(ReportPrinter, PrintsRangeAndCopiesThroughQPrinter)

@@ -27,7 +27,7 @@ ReportDocument threePages()
     return ReportLayout(r).run();
 }
 
-} // namespace
+}   // namespace
 
 TEST(ReportPreview, NavigatesAndZooms)
 {
@@ -44,7 +44,7 @@ TEST(ReportPreview, NavigatesAndZooms)
     preview.findChild<QPushButton *>(u"btnLast"_s)->click();
     EXPECT_EQ(label->text(), u"3 / 3"_s);
     EXPECT_FALSE(preview.findChild<QPushButton *>(u"btnNext"_s)->isEnabled());
-    preview.nextPage(); // stays on the last page
+    preview.nextPage();   // stays on the last page
     EXPECT_EQ(preview.currentPage(), 2);
     preview.firstPage();
     EXPECT_EQ(preview.currentPage(), 0);
@@ -56,7 +56,7 @@ TEST(ReportPreview, NavigatesAndZooms)
     EXPECT_LT(whole, 1.0);
     preview.zoomToWidth();
     EXPECT_GT(preview.zoom(), whole);
-    preview.findChild<QComboBox *>(u"cmbZoom"_s)->activated(4); // "100%"
+    preview.findChild<QComboBox *>(u"cmbZoom"_s)->activated(4);   // "100%"
     EXPECT_EQ(preview.zoomMode(), ReportPreview::ZoomMode::Fixed);
     EXPECT_DOUBLE_EQ(preview.zoom(), 1.0);
     // The page is drawn: the view is not plain white or grey.

@@ -53,11 +53,13 @@ protected:
     {
         m_id = test::uniqueId(u"ui"_s, 20);
         conn = Connection(test::fixtureSettings());
-        ASSERT_TRUE(conn.openAddress(test::net().member1).ok()) << qPrintable(conn.lastError().message);
+        ASSERT_TRUE(conn.openAddress(test::net().member1).ok())
+            << qPrintable(conn.lastError().message);
         db = std::make_unique<test::PgSession>(test::net().member1);
         ASSERT_TRUE(db->exec(u"insert into uigrid select $1, g, '자재' || g, g * 10, g * 1000,"
                              " case when g = 2 then '1' else '0' end, null, '20240131'"
-                             " from generate_series(1, 4) g"_s, {m_id}));
+                             " from generate_series(1, 4) g"_s,
+                             {m_id}));
         ds.setObjectName(u"cdstDetail"_s);
         ds.setRemoteServer(&sckiTotal);
         ds.setProviderName(u"dstpFind1"_s);
@@ -115,7 +117,7 @@ protected:
     QLineEdit *after = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(GridTest, ShowsColumnsWithMasksAndHiddenAndReadOnlyColumns)
 {

@@ -13,7 +13,10 @@ using namespace korvo;
 
 TEST(DisplayFormat, MasksOfTheWindows)
 {
-    struct Case { QString number, mask, shown; };
+    struct Case
+    {
+        QString number, mask, shown;
+    };
     const Case cases[] = {
         {u"1234567"_s, u"###,###,###,##0"_s, u"1,234,567"_s},
         {u"0"_s, u"###,###,###,##0"_s, u"0"_s},
@@ -48,11 +51,14 @@ TEST(DisplayFormat, MasksOfTheWindows)
 TEST(MaskDateEdit, ShowsPointsAndHoldsEightDigits)
 {
     MaskDateEdit edit;
-    struct Case { QString set, shown, held; };
+    struct Case
+    {
+        QString set, shown, held;
+    };
     const Case cases[] = {
         {u"20261213"_s, u"2026.12.13"_s, u"20261213"_s},
         {u"19991231"_s, u"1999.12.31"_s, u"19991231"_s},
-        {u"2026121"_s, u".."_s, QString()},     // not eight digits: cleared
+        {u"2026121"_s, u".."_s, QString()},   // not eight digits: cleared
         {QString(), u".."_s, QString()},
     };
     for (const Case &c : cases) {
@@ -128,7 +134,8 @@ TEST(AmountEdit, RefusesWhatItsLimitCannotHold)
     EXPECT_EQ(amount->amountText(), u"123456789012345"_s);
     EXPECT_EQ(amount->text(), u"123456789012345"_s);
     EXPECT_EQ(script.texts(),
-              QStringList{u"'1234567890123456' : 입력할 수 있는 숫자는 정수부 15자리까지입니다."_s});
+              QStringList{
+                  u"'1234567890123456' : 입력할 수 있는 숫자는 정수부 15자리까지입니다."_s});
     QTest::keyClicks(amount, u".75"_s);
     EXPECT_EQ(amount->amountText(), u"123456789012345.75"_s);
 
@@ -164,6 +171,6 @@ TEST(UpperCaseInput, TypedLettersBecomeCapitalsWhereTheyAreTyped)
     QTest::keyClicks(&box, u"x"_s);
     EXPECT_EQ(box.text(), u"DEXMO1"_s);
     EXPECT_EQ(box.cursorPosition(), 3);
-    box.setText(u"set by code"_s); // only typing is upper-cased
+    box.setText(u"set by code"_s);   // only typing is upper-cased
     EXPECT_EQ(box.text(), u"set by code"_s);
 }

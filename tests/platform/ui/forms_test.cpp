@@ -37,7 +37,7 @@ TfrmLoadMsg *visibleLoadWindow()
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 TEST(OpenForm, OpensOnceByNameAndBringsTheOpenOneToTheFront)
 {
@@ -55,10 +55,11 @@ TEST(OpenForm, OpensOnceByNameAndBringsTheOpenOneToTheFront)
         return new QWidget;
     };
     const auto openForm = [&](QMdiArea *a, const QString &name, const QString &caption) {
-        return openMdiForm(a, name, caption,
-                           name.compare(u"frmInpSup"_s, Qt::CaseInsensitive) == 0
-                               ? std::function<QWidget *()>(makeSup)
-                               : [] { return new QWidget; });
+        return openMdiForm(
+            a, name, caption,
+            name.compare(u"frmInpSup"_s, Qt::CaseInsensitive) == 0
+                ? std::function<QWidget *()>(makeSup)
+                : [] { return new QWidget; });
     };
 
     QWidget *first = openForm(area, u"frmInpSup"_s, u"거래명세서"_s);
@@ -239,9 +240,9 @@ TEST(EnterAsTab, EnterMovesToTheNextFieldExceptInMemos)
     auto *b = new QLineEdit(&window);
     auto *memo = new QPlainTextEdit(&window);
     auto *c = new QLineEdit(&window);
-    for (QWidget *w : {static_cast<QWidget *>(a), static_cast<QWidget *>(disabled),
-                       static_cast<QWidget *>(b), static_cast<QWidget *>(memo),
-                       static_cast<QWidget *>(c)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(a), static_cast<QWidget *>(disabled), static_cast<QWidget *>(b),
+          static_cast<QWidget *>(memo), static_cast<QWidget *>(c)})
         layout->addWidget(w);
     installEnterAsTab(&window);
     window.show();
@@ -309,8 +310,8 @@ TEST(EnterAsTab, EnterByKindOfControl)
     grid->setColumns({GridColumn(u"a"_s, u"A"_s), GridColumn(u"b"_s, u"B"_s)});
     grid->setCell(1, 0, u"x"_s);
     auto *last = new QLineEdit(&window);
-    for (QWidget *w : std::initializer_list<QWidget *>{box, check, box2, button, tool, memo, grid,
-                                                       last})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{box, check, box2, button, tool, memo, grid, last})
         layout->addWidget(w);
     int pressed = 0, toolPressed = 0;
     QObject::connect(button, &QPushButton::clicked, &window, [&] { ++pressed; });
@@ -335,10 +336,10 @@ TEST(EnterAsTab, EnterByKindOfControl)
         {"tool button is pressed", tool, {}, tool, [&] { return toolPressed == 1; }},
         {"memo takes a line break", memo, [&] { memo->setPlainText(u"참고"_s); }, memo,
          [&] { return memo->toPlainText() == u"참고\n"_s; }},
-        {"grid moves to the next cell", grid,
-         [&] { grid->setCurrentCell(0, 0); }, grid, [&] { return grid->currentColumn() == 1; }},
-        {"grid's last cell moves on", grid,
-         [&] { grid->setCurrentCell(0, 1); }, last, [] { return true; }},
+        {"grid moves to the next cell", grid, [&] { grid->setCurrentCell(0, 0); }, grid,
+         [&] { return grid->currentColumn() == 1; }},
+        {"grid's last cell moves on", grid, [&] { grid->setCurrentCell(0, 1); }, last,
+         [] { return true; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -356,7 +357,7 @@ TEST(EnterAsTab, EnterByKindOfControl)
             EXPECT_TRUE(window.testAttribute(Qt::WA_KeyboardFocusChange));
         }
     }
-    EXPECT_TRUE(window.isVisible()); // Enter never closed the dialog
+    EXPECT_TRUE(window.isVisible());   // Enter never closed the dialog
 }
 
 namespace {
@@ -384,7 +385,7 @@ int answerByKeys(const QList<int> &keys)
     return answer;
 }
 
-} // namespace
+}   // namespace
 
 // A message box over a window with Enter-as-Tab takes Enter itself: its default button, or the
 // button the user moved to.

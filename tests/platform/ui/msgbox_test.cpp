@@ -39,9 +39,7 @@ TEST(MsgBox, ScriptAnswersInOrderAndRecordsEveryBox)
 TEST(MsgBox, InnerScriptAnswersThenOuterAgain)
 {
     MsgBoxScript outer;
-    outer.setResponder([](const ShownBox &box) {
-        return box.caption == u"삭제"_s ? IDNO : IDYES;
-    });
+    outer.setResponder([](const ShownBox &box) { return box.caption == u"삭제"_s ? IDNO : IDYES; });
     {
         MsgBoxScript inner;
         inner.answer(IDCANCEL);
@@ -71,8 +69,8 @@ TEST(MsgBox, RealBoxShowsLineBreaksAndKoreanButtons)
         ASSERT_NE(no, nullptr);
         no->click();
     });
-    const int answer = fMsgBox(u"창고 : 본사\r\r거래처 : 가"_s, u"새로운 전표를 추가하시겠습니까?."_s,
-                               MB_YESNO);
+    const int answer =
+        fMsgBox(u"창고 : 본사\r\r거래처 : 가"_s, u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO);
     MsgBoxScript::showRealBoxes(false);
     EXPECT_EQ(answer, IDNO);
     EXPECT_EQ(seenText, u"창고 : 본사\n\n거래처 : 가"_s);

@@ -23,7 +23,8 @@ QList<GridColumn> stockColumns()
 {
     GridColumn code{u"code"_s, u"코드"_s, 70};
     GridColumn name{u"name"_s, u"품  명"_s, 160};
-    GridColumn qty{u"qty"_s, u"수량"_s, 80, Qt::AlignRight | Qt::AlignVCenter, u"###,###,###,###"_s};
+    GridColumn qty{u"qty"_s, u"수량"_s, 80, Qt::AlignRight | Qt::AlignVCenter,
+                   u"###,###,###,###"_s};
     GridColumn amount{u"amount"_s, u"금액"_s, 100, Qt::AlignRight | Qt::AlignVCenter,
                       u"###,###,###,##0"_s};
     amount.readOnly = true;
@@ -45,7 +46,7 @@ void fill(StringGrid &grid)
     }
 }
 
-} // namespace
+}   // namespace
 
 TEST(StringGrid, ColumnsMasksAndReadOnly)
 {
@@ -140,11 +141,11 @@ TEST_F(ExportTest, WritesAWorkbookAndAsksBeforeOverwriting)
     const auto cells = test::readSheet(expected);
     EXPECT_EQ(cells.value(u"A1"_s), u"코드"_s);
     EXPECT_EQ(cells.value(u"B1"_s), u"품  명"_s);
-    EXPECT_EQ(cells.value(u"A2"_s), u"0001"_s);          // leading zero: stays text
+    EXPECT_EQ(cells.value(u"A2"_s), u"0001"_s);   // leading zero: stays text
     EXPECT_EQ(cells.value(u"B2"_s), u"시멘트 40kg"_s);
     EXPECT_EQ(cells.value(u"C2"_s), u"n:1200"_s);
     EXPECT_EQ(cells.value(u"D2"_s), u"n:4800000"_s);
-    EXPECT_FALSE(cells.contains(u"E1"_s));              // hidden column left out
+    EXPECT_FALSE(cells.contains(u"E1"_s));   // hidden column left out
     EXPECT_EQ(cells.value(u"D3"_s), u"n:0"_s);
 
     // Existing file: "No" keeps it, "Yes" overwrites.
@@ -164,7 +165,7 @@ TEST_F(ExportTest, WritesAWorkbookAndAsksBeforeOverwriting)
     EXPECT_EQ(exportGridToExcel(&grid, u"창고정보"_s, options), expected);
     const auto again = test::readSheet(expected);
     EXPECT_EQ(again.value(u"B2"_s), u"바뀐이름"_s);
-    EXPECT_EQ(again.value(u"C2"_s), u"1200"_s);          // written as text on request
+    EXPECT_EQ(again.value(u"C2"_s), u"1200"_s);   // written as text on request
 }
 
 TEST_F(ExportTest, FolderThatCannotBeMadeIsReportedAndNothingWritten)
@@ -210,7 +211,8 @@ TEST(StringGrid, ColumnWidthsFollowTheFont)
         for (int i = 0; i < cases.size(); ++i) {
             SCOPED_TRACE(std::string(cases.at(i).what) + " at " + std::to_string(size) + "pt");
             // The text and the cell's margins on both sides.
-            const int needed = grid.fontMetrics().horizontalAdvance(cases.at(i).text)
+            const int needed =
+                grid.fontMetrics().horizontalAdvance(cases.at(i).text)
                 + 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
             EXPECT_GE(grid.columnWidth(i), needed);
             EXPECT_GE(grid.columnWidth(i), cases.at(i).width);

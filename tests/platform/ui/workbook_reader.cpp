@@ -18,7 +18,7 @@ QByteArray unzipEntry(const QString &path, const QString &entry)
     return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
 }
 
-} // namespace
+}   // namespace
 
 QMap<QString, QString> readSheet(const QString &xlsxPath)
 {
@@ -55,4 +55,4 @@ QMap<QString, QString> readSheet(const QString &xlsxPath)
     return cells;
 }
 
-} // namespace korvo::test
+}   // namespace korvo::test

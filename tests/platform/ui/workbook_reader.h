@@ -10,4 +10,4 @@ namespace korvo::test {
 // Unzips with the unzip program; empty when the file is no workbook.
 QMap<QString, QString> readSheet(const QString &xlsxPath);
 
-} // namespace korvo::test
+}   // namespace korvo::test

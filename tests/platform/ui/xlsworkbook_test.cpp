@@ -20,7 +20,8 @@ TEST(XlsWorkbook, CellsReadBackWithTheirKinds)
     QTemporaryDir dir;
     const QString path = dir.path() + u"/표.xls"_s;
     const QList<XlsRow> rows{
-        {XlsCell::textCell(u"01"_s), XlsCell::numberCell(301.5), XlsCell::textCell(u"대한건설(주)"_s)},
+        {XlsCell::textCell(u"01"_s), XlsCell::numberCell(301.5),
+         XlsCell::textCell(u"대한건설(주)"_s)},
         {XlsCell::textCell(QString()), XlsCell::blank(), XlsCell::numberCell(-20000)},
         {XlsCell::textCell(u"1234567890"_s)},   // a short row: the rest of it is empty
     };
@@ -29,10 +30,10 @@ TEST(XlsWorkbook, CellsReadBackWithTheirKinds)
     ASSERT_TRUE(read.ok) << qPrintable(read.error);
     EXPECT_EQ(read.rows, 3u);
     EXPECT_EQ(read.columns, 3u);
-    EXPECT_EQ(read.cell(0, 0), u"t:01"_s);            // text keeps its leading zero
-    EXPECT_EQ(read.cell(0, 1), u"n:301.5"_s);         // not rounded
+    EXPECT_EQ(read.cell(0, 0), u"t:01"_s);      // text keeps its leading zero
+    EXPECT_EQ(read.cell(0, 1), u"n:301.5"_s);   // not rounded
     EXPECT_EQ(read.cell(0, 2), u"t:대한건설(주)"_s);
-    EXPECT_EQ(read.cell(1, 0), QString());            // empty text: an empty cell
+    EXPECT_EQ(read.cell(1, 0), QString());   // empty text: an empty cell
     EXPECT_EQ(read.cell(1, 1), QString());
     EXPECT_EQ(read.cell(1, 2), u"n:-20000"_s);
     EXPECT_EQ(read.cell(2, 0), u"t:1234567890"_s);
@@ -104,10 +105,10 @@ TEST_F(XlsExportTest, TextColumnsNumbersAndTheOverwriteQuestion)
     test::XlsRead read = test::readXls(expected);
     ASSERT_TRUE(read.ok) << qPrintable(read.error);
     EXPECT_EQ(read.cell(0, 0), u"t:1234-56-78901"_s);
-    EXPECT_EQ(read.cell(0, 1), u"t:20261201"_s);      // a text column stays text
+    EXPECT_EQ(read.cell(0, 1), u"t:20261201"_s);   // a text column stays text
     EXPECT_EQ(read.cell(0, 2), u"n:301.5"_s);
     EXPECT_EQ(read.cell(0, 3), u"t:시멘트"_s);
-    EXPECT_EQ(read.cell(1, 0), u"t:0001"_s);          // a leading zero is not a number
+    EXPECT_EQ(read.cell(1, 0), u"t:0001"_s);   // a leading zero is not a number
 
     // The file is there: "No" keeps it, "Yes" replaces it.
     script.clear();
