@@ -17,7 +17,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
 #include <QProcess>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +58,15 @@ void setUpApplication()
     // it to every window's caption.
     setApplicationTitle(u"(주)제림 dud arudoz KorvoPro"_s);
     QApplication::setWindowIcon(programIcon());
+    // Korean whatever the machine's locale: the toolkit's own dialogs (file dialog, overwrite
+    // question, standard buttons) in Qt's Korean translation, month and day names in Korean.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    static QPointer<QTranslator> translator;   // once per application object
+    if (!translator) {
+        translator = new QTranslator(qApp);
+        if (translator->load(u"qtbase_ko"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+    }
     // One Korean font for all text: with the system's Latin font, the Korean letters of a line
     // come from a fallback font of other metrics, and the codes and sizes beside them change
     // font in the middle of a word.

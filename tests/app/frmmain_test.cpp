@@ -68,12 +68,23 @@ TEST(FrmMain, RibbonButtonsShowTheirOwnCaptions)
         {u"agbCustUpr1"_s, u"거래처단가조회(엑셀)"_s},
         {u"agbItemIO2"_s, u"자재수불 (상세)"_s},
         {u"agbCustomer"_s, u"거래처정보"_s},
+        {u"agbGiv"_s, u"반품출고"_s},
+        {u"agbHin"_s, u"반품입고"_s},
+        {u"agbLos"_s, u"파손폐기"_s},
+        {u"agbEstView"_s, u"견적서    조회(엑셀)"_s},
+        {u"agbSupView"_s, u"거래명세서조회(엑셀)"_s},
+        {u"agbViewOut"_s, u"거래처별"_s},
+        {u"agbViewOutS"_s, u"기간/창고(엑셀)"_s},
+        {u"agbViewIn"_s, u"거래처별"_s},
+        {u"agbViewInS"_s, u"기간/창고 (엑셀)"_s},
     };
     for (const auto &[name, caption] : buttons) {
         ASSERT_NE(main.ribbonButton(name), nullptr) << name.toStdString();
         EXPECT_EQ(main.ribbonButton(name)->text(), caption) << name.toStdString();
     }
     EXPECT_EQ(main.menuEntry(u"mitmCustupr1"_s)->text(), u"거래처별 단가조회"_s);
+    EXPECT_EQ(main.menuEntry(u"mitmGiv"_s)->text(), u"반품출고관리"_s);
+    EXPECT_EQ(main.menuEntry(u"mitmViewInS"_s)->text(), u"기간/창고별 매입현황"_s);
 }
 
 TEST(FrmMain, OpeningAWindowTwiceBringsTheFirstToTheFront)

@@ -9,6 +9,7 @@
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -323,4 +325,38 @@ TEST(Startup, CaptionsAreExactlyTheirTexts)
     EXPECT_EQ(realCaption(
                   [] { fMsgBox(u"사용자 패스워드가 틀립니다."_s, u"로그인 오류"_s, MB_OK); }),
               u"로그인 오류"_s);
+}
+
+// The toolkit's own texts are Korean whatever the machine's locale: the file dialog's captions
+// and overwrite question, the standard buttons, the calendar's month and day names.
+TEST(Startup, ToolkitTextsAreKorean)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setUpApplication();
+    setUpApplication();   // a second set-up neither fails nor stacks translations
+
+    const QLocale locale;
+    EXPECT_EQ(locale.language(), QLocale::Korean);
+    EXPECT_EQ(locale.standaloneMonthName(3), u"3월"_s);
+    EXPECT_EQ(locale.dayName(1, QLocale::ShortFormat), u"월"_s);
+    EXPECT_EQ(QCalendarWidget().locale().language(), QLocale::Korean);
+
+    struct Case
+    {
+        const char *context;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"QFileDialog", "Save As"},
+        {"QFileDialog", "%1 already exists.\nDo you want to replace it?"},
+        {"QPlatformTheme", "&Yes"},
+        {"QPlatformTheme", "Cancel"},
+    };
+    for (const Case &c : cases) {
+        const QString korean = QCoreApplication::translate(c.context, c.text);
+        EXPECT_NE(korean, QString::fromUtf8(c.text)) << c.context << " " << c.text;
+        EXPECT_TRUE(std::any_of(korean.cbegin(), korean.cend(), [](QChar ch) {
+            return ch.unicode() >= 0xAC00 && ch.unicode() <= 0xD7A3;
+        })) << qPrintable(korean);
+    }
 }
