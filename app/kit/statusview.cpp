@@ -36,39 +36,39 @@ QList<SumColumn> slipListSums(const QString &suffix)
             {u"edtStkumk"_s + suffix, u"stkumk"_s, u"mtkumk"_s}};
 }
 
-MasterPane makeMasterPane(QObject *owner, QWidget *parent, const MasterPaneSpec &spec,
+MasterPane makeMasterPane(QObject *owner, QWidget *parent, const MasterPaneSpec &shape,
                           ClientDataSet &masters, ClientDataSet &slips)
 {
     MasterPane pane;
     pane.dgrdKind = makeNamed<DataGrid>(parent, u"dgrdKind"_s);
-    setupListGrid(pane.dgrdKind, spec.masterColumns, &masters);
+    setupListGrid(pane.dgrdKind, shape.masterColumns, &masters);
     pane.edtSearch = makeNamed<QLineEdit>(parent, u"edtSearch"_s);
-    attachNearestSearch(pane.edtSearch, masters, spec.nameField);
+    attachNearestSearch(pane.edtSearch, masters, shape.nameField);
     auto *left = new QVBoxLayout;
     left->addWidget(pane.edtSearch);
     left->addWidget(pane.dgrdKind, 1);
     left->addWidget(makeNamed<DataNavigator>(parent, u"dnavMaster"_s, masters));
 
     auto *right = new QVBoxLayout;
-    if (!spec.order.isEmpty()) {
-        for (const OrderButton &b : spec.order)
+    if (!shape.order.isEmpty()) {
+        for (const OrderButton &b : shape.order)
             pane.order << makeNamed<QRadioButton>(parent, b.name, b.caption);
-        pane.order.value(spec.checked, pane.order.first())->setChecked(true);
+        pane.order.value(shape.checked, pane.order.first())->setChecked(true);
         // The buttons sort the rows read; the next read keeps the chosen order.
         pane.sort = new SortChoice(owner);
         pane.sort->addList(slips);
         auto *row = new QHBoxLayout;
-        for (int i = 0; i < spec.order.size(); ++i) {
-            pane.sort->add(pane.order[i], spec.order[i].indexFields, spec.order[i].orderBy);
+        for (int i = 0; i < shape.order.size(); ++i) {
+            pane.sort->add(pane.order[i], shape.order[i].indexFields, shape.order[i].orderBy);
             row->addWidget(pane.order[i]);
         }
         row->addStretch();
         right->addLayout(row);
     }
     pane.dgrdSlip1 = makeNamed<DataGrid>(parent, u"dgrdSlip1"_s);
-    setupListGrid(pane.dgrdSlip1, spec.slipColumns, &slips);
+    setupListGrid(pane.dgrdSlip1, shape.slipColumns, &slips);
     right->addWidget(pane.dgrdSlip1, 1);
-    right->addWidget(new SumFooter(pane.dgrdSlip1, slips, slipListSums(spec.sumSuffix), parent));
+    right->addWidget(new SumFooter(pane.dgrdSlip1, slips, slipListSums(shape.sumSuffix), parent));
 
     pane.layout = new QHBoxLayout;
     pane.layout->addLayout(left, 1);

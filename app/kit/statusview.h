@@ -53,12 +53,12 @@ struct MasterPane
     QLineEdit *edtSearch = nullptr;
     DataGrid *dgrdKind = nullptr;
     DataGrid *dgrdSlip1 = nullptr;
-    QList<QRadioButton *> order;   // in the spec's order
+    QList<QRadioButton *> order;   // in the given order
     SortChoice *sort = nullptr;    // null without order buttons
 };
 
 // Makes the pane's widgets under `parent`; the sort choice belongs to `owner`.
-MasterPane makeMasterPane(QObject *owner, QWidget *parent, const MasterPaneSpec &spec,
+MasterPane makeMasterPane(QObject *owner, QWidget *parent, const MasterPaneSpec &shape,
                           ClientDataSet &masters, ClientDataSet &slips);
 
 // The two pages of a status view, "pc1": "일자별" ("ts1": every document of the period in
