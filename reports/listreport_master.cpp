@@ -59,10 +59,10 @@ ListReportDef customerList(const ListRun &run)
 }
 
 // The name condition of the price lists: the search text found anywhere in the name, "%" and
-// "_" in it meaning themselves; an empty text keeps every material, named or not.
+// "_" in it meaning themselves; an empty text keeps every material with a name.
 QString masterNameCondition()
 {
-    return u" and ($2::text = '' or m.stname like $3)"_s;
+    return u" and m.stname like $2"_s;
 }
 
 ListReportDef priceList(const ListRun &run)
@@ -80,7 +80,7 @@ ListReportDef priceList(const ListRun &run)
         " where m.member_mid = $1"_s
         + masterNameCondition() + u" order by "_s
         + (run.choices.nameOrder ? u"m.stname, m.stsize, m.stitem_stcode"_s : u"m.stitem_stcode"_s);
-    def.query.params = {run.memberId, text, rptLikeContains(text)};
+    def.query.params = {run.memberId, rptLikeContains(text)};
     def.columns = {
         ListColumn::text(u"품     명"_s, u"stname"_s, 220),
         ListColumn::text(u"규 격"_s, u"stsize"_s, 150),
@@ -105,13 +105,13 @@ ListReportDef sevenPriceList(const ListRun &run)
                     " coalesce(m.meupr4, 0) as meupr4, coalesce(m.meupr5, 0) as meupr5,"
                     " coalesce(m.meupr6, 0) as meupr6 from meitem m"
                     " join tm_item t on t.tm_mid = m.member_mid and t.icode = m.meicode"
-                    " and t.tm_uid = $4 and t.tm_chk = '0'"
+                    " and t.tm_uid = $3 and t.tm_chk = '0'"
                     " left join item it on it.member_mid = m.member_mid and it.icode = m.meicode"
                     " where m.member_mid = $1"_s
                     + masterNameCondition() + u" order by "_s
                     + (run.choices.nameOrder ? u"m.stname, m.stsize, m.stunit, m.stitem_stcode"_s
                                              : u"m.stitem_stcode"_s);
-    def.query.params = {run.memberId, text, rptLikeContains(text), run.userId};
+    def.query.params = {run.memberId, rptLikeContains(text), run.userId};
     def.columns = {
         ListColumn::text(u"품     명"_s, u"stname"_s, 200),
         ListColumn::text(u"규 격"_s, u"stsize"_s, 130),

@@ -11,6 +11,10 @@ namespace {
 const QString kPurchaseWarehouseFooter = QStringLiteral("[ 창 고 계 ]");
 const QString kPurchaseTotal = QStringLiteral("[ 합    계 ]");
 const QString kPurchaseGroupFooter = QStringLiteral("[    계    ]");
+// The customer totals and yearly lists per warehouse close each warehouse with "[ 합    계 ]"
+// and the report with "[    계    ]".
+const QString kPurchaseWarehouseTotal = kPurchaseTotal;
+const QString kPurchaseWarehouseSummary = kPurchaseGroupFooter;
 const QString kPurchaseMonth = QStringLiteral("월            계");
 const QString kPurchaseCumulated = QStringLiteral("누            계");
 
@@ -120,8 +124,10 @@ ListReportDef purchaseListDef(const QString &code, const ListRun &run)
         def.columns = {ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 300)};
         def.columns.append(purchaseListMonthColumns(110, 140));
         def.columns.append(ListColumn::text(u"비 고"_s, {}, 200));
-        if (perWarehouse)
-            def.groups = {{{u"cudtscode"_s}, true, kPurchaseWarehouseFooter}};
+        if (perWarehouse) {
+            def.groups = {{{u"cudtscode"_s}, true, kPurchaseWarehouseTotal}};
+            def.summaryCaption = kPurchaseWarehouseSummary;
+        }
         def.headLines = purchaseListHead(perWarehouse, u"sname"_s, false);
         def.period = ListPeriod::DatesOnly;
         break;
@@ -139,13 +145,16 @@ ListReportDef purchaseListDef(const QString &code, const ListRun &run)
             ListColumn::number(u"합    계"_s, u"dttot"_s, 75, kListAmountMask).sum().onLines(0, 2));
         def.columns.append(
             ListColumn::number(u"총    계"_s, u"total"_s, 75, kListAmountMask).sum().onLines(0, 2));
-        if (perWarehouse)
-            def.groups = {{{u"scode"_s}, true, kPurchaseWarehouseFooter}};
+        if (perWarehouse) {
+            def.groups = {{{u"scode"_s}, true, kPurchaseWarehouseTotal}};
+            def.summaryCaption = kPurchaseWarehouseSummary;
+        }
         def.headLines = purchaseListHead(perWarehouse, u"sname"_s, false);
         def.period = ListPeriod::WorkYear;
         break;
     }
-    // The rows left out when "0 일때" is "미출력": those whose tested figures are all zero.
+    // The rows left out when "0 일때" is "미출력": those whose tested figures are all zero (the
+    // yearly lists test none).
     def.zeroFields = purchaseListZeroFields(n, list, perWarehouse);
     return def;
 }

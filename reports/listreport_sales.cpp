@@ -9,6 +9,10 @@ namespace {
 const QString kSalesWarehouseFooter = QStringLiteral("[ 창 고 계 ]");
 const QString kSalesTotal = QStringLiteral("[ 합    계 ]");
 const QString kSalesGroupFooter = QStringLiteral("[    계    ]");
+// The customer totals and yearly lists per warehouse close each warehouse with "[ 합    계 ]"
+// and the report with "[    계    ]".
+const QString kSalesWarehouseTotal = kSalesTotal;
+const QString kSalesWarehouseSummary = kSalesGroupFooter;
 const QString kSalesMonth = QStringLiteral("월            계");
 const QString kSalesCumulated = QStringLiteral("누            계");
 
@@ -193,8 +197,8 @@ ListReportDef customerTotals(const ListRun &run, bool perWarehouse)
         ListColumn::text(u"비 고"_s, {}, 200),
     };
     if (perWarehouse)
-        def.groups = {{{u"scode"_s}, true, kSalesWarehouseFooter}};
-    def.summaryCaption = kSalesTotal;
+        def.groups = {{{u"scode"_s}, true, kSalesWarehouseTotal}};
+    def.summaryCaption = perWarehouse ? kSalesWarehouseSummary : kSalesTotal;
     def.headLines = salesHeadLines(perWarehouse, false, u"sname"_s);
     def.period = ListPeriod::DatesOnly;
     def.zeroFields = {u"qty"_s, u"kumk"_s, u"nqty"_s, u"nkumk"_s};
@@ -257,14 +261,11 @@ ListReportDef yearlyAmounts(const ListRun &run, bool perWarehouse)
     def.columns.append(
         ListColumn::number(u"총    계"_s, u"total"_s, 126, kListAmountMask).sum().onLines(0, 2));
     if (perWarehouse)
-        def.groups = {{{u"scode"_s}, true, kSalesWarehouseFooter}};
-    def.summaryCaption = kSalesTotal;
+        def.groups = {{{u"scode"_s}, true, kSalesWarehouseTotal}};
+    def.summaryCaption = perWarehouse ? kSalesWarehouseSummary : kSalesTotal;
     def.headLines = salesHeadLines(perWarehouse, false, u"sname"_s);
     def.period = ListPeriod::WorkYear;
-    // The yearly lists honour "0 일때" too.
-    def.zeroFields = {u"sdkumk"_s, u"dttot"_s};
-    for (int m = 1; m <= 12; ++m)
-        def.zeroFields << u"dt%1"_s.arg(m);
+    // The yearly lists print every customer whatever "0 일때" says.
     return def;
 }
 

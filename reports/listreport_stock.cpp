@@ -49,9 +49,10 @@ ListReportDef stockSummaryDef(const ListRun &run, bool perWarehouse)
                 << stockSummaryFigure(u"합  계"_s, u"불"_s, u"n"_s, 76)
                 // The stock's amount of a material keeps its decimals like the quantities.
                 << stockSummaryFigure(u"재  고"_s, {}, u"jg"_s, 82, kStockQtyMask);
+    // Per warehouse each warehouse closes with "[ 합    계 ]" and the report with "[    계    ]".
     if (perWarehouse)
-        def.groups = {{{u"scode"_s}, true, u"[ 창 고 계 ]"_s}};
-    def.summaryCaption = u"[ 합    계 ]"_s;
+        def.groups = {{{u"scode"_s}, true, u"[ 합    계 ]"_s}};
+    def.summaryCaption = perWarehouse ? u"[    계    ]"_s : u"[ 합    계 ]"_s;
     def.headLines = {perWarehouse ? ListHeadLine{u"창    고 :"_s, u"sname"_s, {}}
                                   : ListHeadLine{u"창    고 :"_s, {}, u"전 체"_s}};
     def.period = ListPeriod::KeysWithNumbers;

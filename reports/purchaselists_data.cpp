@@ -332,8 +332,7 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
     return q;
 }
 
-QStringList purchaseListZeroFields(const PurchaseListNames &names, PurchaseList list,
-                                   bool perWarehouse)
+QStringList purchaseListZeroFields(const PurchaseListNames &, PurchaseList list, bool perWarehouse)
 {
     switch (list) {
     case PurchaseList::Totals:
@@ -344,12 +343,9 @@ QStringList purchaseListZeroFields(const PurchaseListNames &names, PurchaseList 
         return {u"nqty"_s, u"nkumk"_s};
     case PurchaseList::CustomerTotals:
         return {u"qty"_s, u"kumk"_s, u"nqty"_s, u"nkumk"_s};
-    case PurchaseList::Yearly: {
-        QStringList c{names.carryOver};
-        for (int m = 1; m <= 12; ++m)
-            c << u"dt%1"_s.arg(m);
-        return c;
-    }
+    case PurchaseList::Yearly:
+        // The yearly lists print every supplier whatever "0 일때" says.
+        return {};
     }
     return {};
 }
@@ -357,7 +353,10 @@ QStringList purchaseListZeroFields(const PurchaseListNames &names, PurchaseList 
 bool purchaseListRowKept(const PurchaseListNames &names, PurchaseList list, bool perWarehouse,
                          const report::RowSource &rows, int row)
 {
-    for (const QString &column : purchaseListZeroFields(names, list, perWarehouse))
+    const QStringList fields = purchaseListZeroFields(names, list, perWarehouse);
+    if (fields.isEmpty())
+        return true;
+    for (const QString &column : fields)
         if (!listDecimal(rows.value(row, column)).isZero())
             return true;
     return false;

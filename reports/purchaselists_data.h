@@ -61,6 +61,7 @@ BoundQuery purchaseListQuery(const PurchaseListNames &names, PurchaseList list, 
                              const ReportCentreChoices &choices);
 
 // The figures of a row that the zero-row test reads: the row is left out when all are zero.
+// None (the yearly lists): every row is kept.
 QStringList purchaseListZeroFields(const PurchaseListNames &names, PurchaseList list,
                                    bool perWarehouse);
 // Whether a prepared row is kept when the centre leaves out rows that are all zero.

@@ -237,14 +237,14 @@ TEST_F(ListReports, CustomerTotalsFromTheTotalsTable)
     EXPECT_EQ(salesRows(u"Q205001"_s, {u"scode"_s, u"ccode"_s, u"kumk"_s, u"nkumk"_s}),
               QStringList({u"$$$$ C001 350 850"_s, u"W2 C002 0 100"_s}));
 
-    // Per warehouse: "[ 창 고 계 ]" under each warehouse, "[ 합    계 ]" at the end.
+    // Per warehouse: "[ 합    계 ]" under each warehouse, "[    계    ]" at the end.
     ReportRunOutcome out = run(u"Q205001"_s);
     ASSERT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
     const report::ReportDocument &doc = *out.document;
     ASSERT_EQ(doc.pages.size(), 2);
-    EXPECT_EQ(texts(doc, 0, u"qlblSumCaption"_s), QStringList{u"[ 창 고 계 ]"_s});
+    EXPECT_EQ(texts(doc, 0, u"qlblSumCaption"_s), QStringList{u"[ 합    계 ]"_s});
     EXPECT_EQ(texts(doc, 1, u"qlblSumCaption"_s),
-              QStringList({u"[ 창 고 계 ]"_s, u"[ 합    계 ]"_s}));
+              QStringList({u"[ 합    계 ]"_s, u"[    계    ]"_s}));
     EXPECT_EQ(texts(doc, 1, u"qlblHead1"_s), QStringList{u"창    고 : 제2창고"_s});
     EXPECT_EQ(texts(doc, 1, u"qlblPeriod"_s), QStringList{u"2026.12.01 ~ 2026.12.31"_s});
 }
@@ -269,14 +269,14 @@ TEST_F(ListReports, YearlyAmountsPerMonth)
               QStringList({u"C001 1000 70 0 0 0 0 0 0 0 0 0 500 350 920 1920"_s,
                            u"C002 0 30 0 0 0 0 0 0 0 0 0 100 0 130 130"_s}));
 
-    // "0 일때" on "미출력" leaves out a customer without any amount.
+    // The yearly lists ignore "0 일때": a customer without any amount still prints.
     ASSERT_TRUE(company.db.exec(
         u"update supdetail set sdkumk = 0 where supmast_site_member_mid = $1"
         " and supmast_smdate in ('20261110', '20260115') and supmast_site_scode <> '' "
         " and supmast_smno in ('0001', '0003')"_s,
         {company.mid}));
     centre.choices.zeroRowsHidden = true;
-    EXPECT_EQ(salesRows(u"Q206000"_s, {u"ccode"_s}), QStringList{u"C001"_s});
+    EXPECT_EQ(salesRows(u"Q206000"_s, {u"ccode"_s}), QStringList({u"C001"_s, u"C002"_s}));
 
     ReportRunOutcome out = run(u"Q206000"_s);
     ASSERT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
@@ -361,6 +361,10 @@ TEST_F(ListReports, MasterPriceListsAndClasses)
         " and stitem_stcode = '000000000002'"_s,
         u"insert into meitem (member_mid, stitem_stcode, meicode) values ($1, '000000000004',"
         " '000')"_s,
+        u"insert into meitem (member_mid, stitem_stcode, meicode, stname) values ($1,"
+        " '000000000005', '000', '벽돌')"_s,
+        u"insert into meitem (member_mid, stitem_stcode, meicode, stname) values ($1,"
+        " '000000000006', '001', null)"_s,
         u"insert into tm_item (tm_mid, tm_uid, icode, tm_chk) values ($1, 'U1', '000', '1'),"
         " ($1, 'U1', '001', '0')"_s,
     };
@@ -374,13 +378,15 @@ TEST_F(ListReports, MasterPriceListsAndClasses)
     EXPECT_EQ(prices(u"Q102000"_s, u"%"_s), QStringList{u"000000000001"_s});
     EXPECT_EQ(prices(u"Q102000"_s, u"_"_s), QStringList{u"000000000003"_s});
     EXPECT_EQ(prices(u"Q102000"_s, u"모래"_s), QStringList{u"000000000002"_s});
+    // An empty search keeps every material with a name: the nameless 000000000004 never prints.
     EXPECT_EQ(prices(u"Q102000"_s, u""_s), QStringList({u"000000000001"_s, u"000000000002"_s,
-                                                        u"000000000003"_s, u"000000000004"_s}));
+                                                        u"000000000003"_s, u"000000000005"_s}));
+    // 000000000006, nameless in the chosen class, does not print either.
     EXPECT_EQ(prices(u"Q102010"_s, u""_s), QStringList{u"000000000002"_s});
     EXPECT_EQ(rowsOf(masterListDef(u"Q103000"_s, listRun()), {u"icode"_s, u"iname"_s}),
               QStringList{u"001 골재"_s});
 
-    // A zero price prints empty in the two-price list (four rows, three prices).
+    // A zero price prints empty in the two-price list (four rows, three prices: 벽돌 has none).
     centre.choices.searchText.clear();
     ReportRunOutcome list = run(u"Q102000"_s);
     ASSERT_EQ(list.status, ReportRunOutcome::Built) << qPrintable(list.error);

@@ -70,41 +70,85 @@ protected:
     const QString m1 = u"000000000001"_s, m2 = u"000000000002"_s;
 };
 
-// Every form of the family runs; per warehouse the warehouse's rows close with "[ 창 고 계 ]"
-// and the report with "[ 합    계 ]", also in the customer-total and yearly lists.
-TEST_F(ListForms, PurchaseListsCaptionTheirTotals)
+// Every list of the sales, purchase and stock families runs on one supplier/customer in two
+// warehouses, and captions its rows as its table gives them: the slip lists close each
+// customer with "[    계    ]", each warehouse with "[ 창 고 계 ]" and the report with
+// "[ 합    계 ]"; the customer-total, yearly and movement lists per warehouse close each
+// warehouse with "[ 합    계 ]" and the report with "[    계    ]".
+TEST_F(ListForms, ListsCaptionTheirTotals)
 {
-    for (int kind : {11, 13}) {
+    for (int kind : {11, 12, 13}) {
         slip(kind, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 1, m1, u"2"_s, u"200"_s);
         slip(kind, u"W2"_s, u"20240306"_s, u"0001"_s, u"C001"_s, 1, m2, u"3"_s, u"300"_s);
     }
-    const QStringList groups{u"304"_s, u"305"_s, u"306"_s, u"307"_s, u"308"_s, u"309"_s};
-    for (const QString &g : groups) {
-        QStringList variants{u"000"_s, u"001"_s};
-        if (g == u"304"_s || g == u"307"_s)
-            variants << u"010"_s << u"011"_s;
-        for (const QString &v : variants) {
-            const QString code = u"Q"_s + g + v;
+    const QString each = u"[    계    ]"_s, warehouse = u"[ 창 고 계 ]"_s,
+                  total = u"[ 합    계 ]"_s;
+    struct Family
+    {
+        QString group;
+        bool slipList;   // breaks per customer inside the warehouse
+    };
+    const Family families[] = {
+        {u"20400"_s, true}, {u"20401"_s, true}, {u"2050"_s, false}, {u"2060"_s, false},
+        {u"30400"_s, true}, {u"30401"_s, true}, {u"3050"_s, false}, {u"3060"_s, false},
+        {u"30700"_s, true}, {u"30701"_s, true}, {u"3080"_s, false}, {u"3090"_s, false},
+        {u"4010"_s, false},
+    };
+    for (const Family &f : families) {
+        for (const QString &v : {u"0"_s, u"1"_s}) {
+            const QString code = u"Q"_s + f.group + (f.group.size() == 4 ? u"0"_s : QString()) + v;
             SCOPED_TRACE(code.toStdString());
             QStringList messages;
             const ReportRunOutcome o = run(code, &messages);
             ASSERT_EQ(o.status, ReportRunOutcome::Built) << qPrintable(messages.join(u'|'));
             const report::ReportDocument &doc = *o.document;
-            const bool perWarehouse = v.endsWith(u'1');
+            const bool perWarehouse = v == u"1"_s;
             QStringList captions;
             for (int p = 0; p < doc.pageCount(); ++p)
                 captions << texts(doc, p, u"qlblSumCaption"_s);
-            // The last caption is the report's total; per warehouse each warehouse has its own.
-            ASSERT_FALSE(captions.isEmpty());
-            EXPECT_EQ(captions.last(), u"[ 합    계 ]"_s);
-            EXPECT_EQ(captions.count(u"[ 창 고 계 ]"_s), perWarehouse ? 2 : 0);
-            // Only the slip lists close each supplier with "[    계    ]".
-            const bool slipList = g == u"304"_s || g == u"307"_s;
-            EXPECT_EQ(captions.contains(u"[    계    ]"_s), slipList);
+            QStringList expected;
+            if (f.slipList)
+                expected = perWarehouse ? QStringList{each, warehouse, each, warehouse, total}
+                                        : QStringList{each, total};
+            else
+                expected = perWarehouse ? QStringList{total, total, each} : QStringList{total};
+            EXPECT_EQ(captions, expected);
             const QStringList head = texts(doc, 0, u"qlblHead1"_s);
             EXPECT_EQ(head,
                       QStringList{perWarehouse ? u"창    고 : 본사창고"_s : u"창    고 : 전 체"_s});
         }
+    }
+}
+
+// The yearly lists print a customer whose amounts are all zero even when "0 일때" asks to leave
+// such rows out; the other lists honour it.
+TEST_F(ListForms, YearlyListsIgnoreTheZeroRowChoice)
+{
+    for (int kind : {11, 12, 13}) {
+        slip(kind, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 1, m1, u"2"_s, u"200"_s);
+        slip(kind, u"$$$$"_s, u"20240306"_s, u"0001"_s, u"C002"_s, 1, m2, u"0"_s, u"0"_s);
+    }
+    centre.choices.zeroRowsHidden = true;
+    const struct
+    {
+        QString code;
+        QString nameColumn;
+        bool zeroCustomerPrints;
+    } cases[] = {
+        {u"Q206000"_s, u"qrdbCol0"_s, true},  {u"Q206001"_s, u"qrdbCol0"_s, true},
+        {u"Q306000"_s, u"qrdbCol0"_s, true},  {u"Q306001"_s, u"qrdbCol0"_s, true},
+        {u"Q309000"_s, u"qrdbCol0"_s, true},  {u"Q309001"_s, u"qrdbCol0"_s, true},
+        {u"Q205000"_s, u"qrdbCol0"_s, false}, {u"Q305000"_s, u"qrdbCol0"_s, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        const ReportRunOutcome o = run(c.code);
+        ASSERT_EQ(o.status, ReportRunOutcome::Built);
+        QStringList names;
+        for (const QStringList &page : perPage(*o.document, c.nameColumn))
+            names << page;
+        EXPECT_EQ(names, c.zeroCustomerPrints ? QStringList({u"대한건설"_s, u"한빛상사"_s})
+                                              : QStringList{u"대한건설"_s});
     }
 }
 

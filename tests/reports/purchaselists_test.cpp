@@ -231,15 +231,15 @@ TEST_F(PurchaseLists, OrdersAndReceiptsGiveTheSameRows)
          yearlyW,
          {u"$$$$|본사창고|C001|0|0|500|700|700|0|1900"_s, u"$$$$|본사창고|C002|1000|0|0|0|0|0|0"_s,
           u"W2|제2창고|C001|0|0|0|300|0|0|300"_s, u"W2|제2창고|C002|0|0|0|0|0|0|0"_s}},
-        // "0 일때" applies to the yearly lists too.
-        {"yearly per warehouse, zero rows left out",
+        // The yearly lists ignore "0 일때": W2's all-zero supplier stays.
+        {"yearly per warehouse, zero rows asked to be left out",
          PurchaseList::Yearly,
          true,
          false,
          true,
          yearlyW,
          {u"$$$$|본사창고|C001|0|0|500|700|700|0|1900"_s, u"$$$$|본사창고|C002|1000|0|0|0|0|0|0"_s,
-          u"W2|제2창고|C001|0|0|0|300|0|0|300"_s}},
+          u"W2|제2창고|C001|0|0|0|300|0|0|300"_s, u"W2|제2창고|C002|0|0|0|0|0|0|0"_s}},
     };
     for (const PurchaseListNames *names : {&purchaseOrderNames(), &goodsReceiptNames()}) {
         for (const PurchaseCase &c : cases) {
