@@ -61,6 +61,7 @@ ListReportDef taxRegisterDef(const ListRun &run)
         taxListGroup(sales ? QStringList{u"tmccode"_s, u"tmcscode"_s} : QStringList{u"tmccode"_s})};
     def.summaryCaption = kTaxListTotal;
     def.period = ListPeriod::KeysWithNumbers;
+    def.headLines = {ListHeadLine::periodLine(u"작업기간 :"_s)};
     def.orderLabel = sales ? u"< 매출 >"_s : u"< 매입 >"_s;
     const TaxListQuery q = taxRegisterQuery(sales, run.choices.nameOrder, run.memberId, run.userId,
                                             run.fromKey(), run.toKey());
@@ -184,7 +185,7 @@ void registerTaxLists()
 {
     registerListReport(u"Q502000"_s, u"세금계산서대장"_s, taxRegisterDef);
     registerListReport(u"Q503000"_s, u"세금계산서집계표"_s, taxSummaryDef);
-    registerListReport(u"Q504000"_s, u"거래처결제집계표"_s, settlementSummaryDef);
+    registerListReport(u"Q504000"_s, u"세금계산서집계표"_s, settlementSummaryDef);
     registerListReport(u"Q505000"_s, u"거래처별결제현황"_s, settlementLedgerDef);
 }
 

@@ -170,7 +170,7 @@ TaxListQuery settlementSummaryQuery(const QString &side, const QString &member, 
             " sum(m.ntkumk) as nmkumk, sum(m.jakumk) as jakumk, sum(m.dahkumk) as dahkumk,"
             " sum(m.dankumk) as dankumk, sum(m.dahkumk) + sum(m.dankumk) as dakumk,"
             " sum(m.nakumk) as nakumk,"
-            " sum(m.jtmkumk) - sum(m.jakumk) + sum(m.ntkumk) - sum(m.nakumk) as mjikumk"
+            " sum(m.ntkumk) - sum(m.nakumk) as mjikumk"
             " from ("_s
             + inner
             + u") as m (ccode, jtmkumk, tdkumk, tdvat, ntkumk, jakumk, dahkumk, dankumk, nakumk)"_s

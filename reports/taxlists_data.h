@@ -52,7 +52,8 @@ TaxListQuery taxSummaryQuery(bool sales, bool nameOrder, const QString &member, 
 // Per chosen customer with invoices or settlements up to the to date: ccode, cname, jmkumk
 // (invoice lines before the period), tdkumk, tdvat, tdtkumk, nmkumk (invoice lines of the
 // period), jakumk (settled before the period), dahkumk, dankumk, dakumk, nakumk (settled in
-// the period) and mjikumk, the unpaid balance with the earlier balance. Ordered by name.
+// the period) and mjikumk, what the period's invoices leave unsettled in the period (nmkumk less
+// nakumk). Ordered by name.
 TaxListQuery settlementSummaryQuery(const QString &side, const QString &member, const QString &user,
                                     const QString &fromDate, const QString &toDate);
 // Per chosen customer: one carried-forward line (adate "00000000", seq "0000") for everything
@@ -69,8 +70,8 @@ TaxListQuery settlementLedgerQuery(const QString &side, const QString &member, c
 enum class TaxListKind { Register, Summary };
 report::RowSource prepareTaxListRows(const report::RowSource &rows, TaxListKind kind, bool sales);
 
-// Q504000 "미지급액 0 일 때": 0 leaves out customers whose unpaid balance (earlier balance
-// included) is 0, 1 keeps all, 2 keeps those with a settlement in the period.
+// Q504000 "미지급액 0 일 때": 0 leaves out customers whose unpaid balance of the period is 0,
+// 1 keeps all, 2 keeps those with a settlement in the period.
 report::RowSource filterSettlementSummary(const report::RowSource &rows, int zeroBalance);
 
 // Q505000 rows with datecell (yyyy.mm.dd, "이월금액" on the carried-forward line), balance

@@ -1,6 +1,6 @@
 // The tax-invoice lists' rows on the company's server: the side of a run, the register and
-// totals with their printed cells, the settlement summary with the earlier
-// balance and its "0 일 때" choices, and the settlement ledger's carried-forward line, order
+// totals with their printed cells, the settlement summary's unpaid balance of the period and
+// its "0 일 때" choices, and the settlement ledger's carried-forward line, order
 // within a day and running balance.
 #include "platform/data/connection.h"
 #include "platform/report/datasetrows.h"
@@ -133,8 +133,9 @@ TEST_F(TaxListData, SummaryPerCustomerAndSite)
               lines(QStringList{u"[ C001 ] 대한건설|4400"_s, u"[ C002 ] 한빛상사|330"_s}));
 }
 
-// The unpaid balance adds the earlier balance: C002's old invoice keeps it under "미출력"
-// while C001, settled in full, is left out; "당월결제" keeps those who settled in the period.
+// The unpaid balance is the period's invoices less the period's settlements; the earlier
+// balance does not count in it. Sales: C001 settled its period in full, C002 has only an old
+// invoice, so "미출력" leaves both out; "당월결제" keeps C001, who settled in the period.
 TEST_F(TaxListData, SettlementSummaryBalances)
 {
     standardBooks();
@@ -144,16 +145,19 @@ TEST_F(TaxListData, SettlementSummaryBalances)
                               u"dankumk"_s, u"dakumk"_s, u"nakumk"_s, u"mjikumk"_s};
     EXPECT_EQ(table(rows, columns),
               lines(QStringList{u"C001|1100|5500|550|6050|6050|1100|1550|4500|6050|6050|0"_s,
-                                u"C002|3300|0|0|0|0|0|0|0|0|0|3300"_s}));
-    EXPECT_EQ(table(filterSettlementSummary(rows, 0), {u"ccode"_s}), lines(QStringList{u"C002"_s}));
+                                u"C002|3300|0|0|0|0|0|0|0|0|0|0"_s}));
+    EXPECT_EQ(table(filterSettlementSummary(rows, 0), {u"ccode"_s}), lines(QStringList()));
     EXPECT_EQ(table(filterSettlementSummary(rows, 1), {u"ccode"_s}),
               lines(QStringList{u"C001"_s, u"C002"_s}));
     EXPECT_EQ(table(filterSettlementSummary(rows, 2), {u"ccode"_s}), lines(QStringList{u"C001"_s}));
 
-    // Purchases: the settlement on the from date counts in the period.
-    EXPECT_EQ(table(rowsOf(summary(u"0"_s)), columns),
+    // Purchases: the settlement on the from date counts in the period; both keep a balance.
+    const report::RowSource purchases = rowsOf(summary(u"0"_s));
+    EXPECT_EQ(table(purchases, columns),
               lines(QStringList{u"C001|0|4000|400|4400|4400|0|0|0|0|0|4400"_s,
                                 u"C002|0|300|30|330|330|0|110|0|110|110|220"_s}));
+    EXPECT_EQ(table(filterSettlementSummary(purchases, 0), {u"ccode"_s}),
+              lines(QStringList{u"C001"_s, u"C002"_s}));
 }
 
 // Two equal invoice lines both count (the four selections are added up, not merged).

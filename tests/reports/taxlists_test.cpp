@@ -1,8 +1,10 @@
 // The tax-invoice lists run through the report runner with a stand-in centre: the register's
-// "[    계    ]" row only after two invoices, the settlement summary keeping an old balance
-// and refusing a catalogue row without a side, and the ledger's page per customer.
+// "[    계    ]" row only after two invoices, the settlement summary's unpaid balance of the
+// period and its refusal of a catalogue row without a side, and the ledger's page per customer.
 #include "app/host/formregistry.h"
 #include "app/print/reportrun.h"
+#include "app/print/reportrun_form.h"
+#include "platform/ui/msgbox.h"
 #include "reports/forms.h"
 #include "tests/reports/taxlists_fixture.h"
 
@@ -90,7 +92,7 @@ TEST_F(TaxLists, RegisterSubtotalOnlyForTwoInvoices)
             EXPECT_EQ(joined(texts(doc, 0, u"qrdbCol4"_s)), "과세|면세|과세");
         }
         EXPECT_EQ(joined(texts(doc, 0, u"qlblPeriod"_s)),
-                  "2026.11.01( 0001 ) ~ 2026.11.30( 9999 )");
+                  "작업기간 : 2026.11.01( 0001 ) ~ 2026.11.30( 9999 )");
     }
 }
 
@@ -114,21 +116,32 @@ TEST_F(TaxLists, SummarySubtotalForACustomerWithTwoSites)
     }
 }
 
-// "미출력": C002's unpaid invoice from before the period keeps it in the list.
-TEST_F(TaxLists, SettlementSummaryKeepsAnOldBalance)
+// The unpaid balance is what the period's invoices leave unsettled in the period. "미출력"
+// leaves out a customer whose invoices of the period are settled in full (sales C001) or who
+// has only an older balance (sales C002), so sales print nothing; purchases keep both.
+TEST_F(TaxLists, SettlementSummaryUnpaidOfThePeriod)
 {
+    EXPECT_EQ(PrintFormRegistry::instance().caption(u"TfrmQ504000"_s), u"세금계산서집계표"_s);
     centre.choices.totalKind = u"1"_s;
     centre.choices.zeroBalance = 0;
-    const report::ReportDocument doc = run(u"Q504000"_s);
-    ASSERT_EQ(doc.pages.size(), 1);
-    EXPECT_EQ(joined(texts(doc, 0, u"qrdbCol0"_s)), "한빛상사");
-    EXPECT_EQ(joined(texts(doc, 0, u"qrdbCol11"_s)), "3,300");
-    EXPECT_EQ(joined(texts(doc, 0, u"qlblCaption11"_s)), "미수금잔액");
+    {
+        MsgBoxScript script;
+        EXPECT_EQ(outcome(u"Q504000"_s).status, ReportRunOutcome::NoData);
+        EXPECT_EQ(script.texts(), QStringList{u"지정된 범위안에 출력할 내용이 없습니다."_s});
+    }
+    centre.choices.zeroBalance = 1;
+    const report::ReportDocument sales = run(u"Q504000"_s);
+    ASSERT_EQ(sales.pages.size(), 1);
+    EXPECT_EQ(joined(texts(sales, 0, u"qrdbCol0"_s)), "대한건설|한빛상사");
+    EXPECT_EQ(joined(texts(sales, 0, u"qrdbCol11"_s)), "0|0");
+    EXPECT_EQ(joined(texts(sales, 0, u"qlblCaption11"_s)), "미수금잔액");
 
     centre.choices.totalKind = u"0"_s;
+    centre.choices.zeroBalance = 0;
     const report::ReportDocument purchases = run(u"Q504000"_s);
     EXPECT_EQ(joined(texts(purchases, 0, u"qlblCaption11"_s)), "미지급잔액");
     EXPECT_EQ(joined(texts(purchases, 0, u"qrdbCol0"_s)), "대한건설|한빛상사");
+    EXPECT_EQ(joined(texts(purchases, 0, u"qrdbCol11"_s)), "4,400|220");
 }
 
 // A catalogue row whose fourth code is neither "0" nor "1" names no side: the run fails
