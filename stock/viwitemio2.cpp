@@ -185,10 +185,13 @@ void TfrmViwItemIO2::dtpkFdateChange()
 {
     if (!period()->complete())
         return;
+    // In warehouse mode without a warehouse nothing reloads: the grid keeps the last rows.
+    if (rbSort2->isChecked() && warehouse().isEmpty())
+        return;
     const QString stcode = material();
-    // Without a material, or in warehouse mode without a warehouse, there is nothing to show:
-    // the grid empties rather than keep rows of another choice.
-    if (stcode.isEmpty() || (rbSort2->isChecked() && warehouse().isEmpty())) {
+    // Without a material there is nothing to show: the grid empties rather than keep rows of
+    // another material.
+    if (stcode.isEmpty()) {
         cdstSlip.close();
         forgetListLoad(cdstSlip);
         cdstJae.close();

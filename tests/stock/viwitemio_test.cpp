@@ -138,16 +138,21 @@ TEST_F(StockWindows, DetailViewStockAndWarehouseMode)
     EXPECT_EQ(w->cdstSlip.fieldByName(u"jjdate"_s).asString(), u"기초재고"_s);
     EXPECT_EQ(w->edtStock->text(), u"12"_s);
     EXPECT_EQ(w->edtJae->text(), u"20"_s);
-    // Warehouse mode without a code shows nothing; a typed code loads that warehouse.
+    // Warehouse mode without a code: a reload keeps the rows of the last load;
+    // a typed code loads that warehouse.
     w->rbSort2->click();
     EXPECT_TRUE(w->pnlScode->isVisibleTo(w));
     w->dtpkFdateChange();
-    EXPECT_FALSE(w->cdstSlip.isActive());
-    EXPECT_EQ(w->edtStock->text(), QString());
+    ASSERT_TRUE(w->cdstSlip.isActive());
+    EXPECT_EQ(w->cdstSlip.recordCount(), 3);
+    EXPECT_EQ(w->edtStock->text(), u"12"_s);
     w->edtScode->setText(u"W2"_s);
     EXPECT_TRUE(w->cdstSlip.isActive());
     EXPECT_EQ(w->cdstSlip.recordCount(), 0);
     EXPECT_EQ(w->edtJae->text(), QString());
+    // Clearing the code keeps W2's (empty) rows rather than loading every warehouse.
+    w->edtScode->setText(QString());
+    EXPECT_EQ(w->cdstSlip.recordCount(), 0);
     w->edtScode->setText(u"$$$$"_s);
     EXPECT_EQ(w->cdstSlip.recordCount(), 3);
     EXPECT_EQ(w->edtJae->text(), u"20"_s);
