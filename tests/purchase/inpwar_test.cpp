@@ -3,9 +3,11 @@
 #include "platform/ui/msgbox.h"
 #include "purchase/inpord.h"
 #include "purchase/inpwar.h"
+#include "reports/forms.h"
 #include "sales/forms.h"
 #include "sales/viwrslip.h"
 #include "tests/purchase/purchase_fixture.h"
+#include "tests/support/previewcapture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +80,27 @@ TEST_F(InpWar, ReceiptLinesFromOneOrderLineGiveItBackWithTheLast)
     EXPECT_EQ(count(u"wardetail"_s, u"warmast_site_member_mid"_s), u"0"_s);
     // The header follows its lines' totals.
     EXPECT_EQ(server(u"select wmkumk::text from warmast where site_member_mid = $1"_s), u"0"_s);
+}
+
+// "전표" previews the receipt's slip print: the real print form, opened by name.
+TEST_F(InpWar, SlipButtonPreviewsTheReceipt)
+{
+    receipt(u"0001"_s, u"3"_s);
+    receiptLine(u"0001"_s, 1);
+    registerReportForms(host.forms());
+    TfrmInpWar *w = openWar();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+    QStringList pages;
+    MsgBoxScript script;
+    script.answer(IDYES);
+    test::closePreviewLater(pages);
+    w->AdvGlowButton1Click();
+    ASSERT_EQ(script.texts().size(), 1);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(u"상기와 같이 [입고] 합니다."_s)) << qPrintable(pages[0]);
+    EXPECT_TRUE(pages[0].contains(u"2026년 12월 12일  [ 0001 ]"_s));
+    EXPECT_TRUE(pages[0].contains(u"시멘트"_s));
 }
 
 TEST_F(InpWar, StateLocksAndRefusals)

@@ -6,6 +6,7 @@
 #include "sales/inpsup.h"
 #include "sales/inpest.h"
 #include "tests/sales/entry_window_fixture.h"
+#include "tests/support/previewcapture.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,21 +18,7 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 namespace {
 
-// Waits for the modal preview, keeps the text of its pages and closes it.
-void closePreviewLater(QStringList &pages, int tries = 200)
-{
-    QTimer::singleShot(20, qApp, [&pages, tries] {
-        auto *preview = qobject_cast<report::ReportPreview *>(QApplication::activeModalWidget());
-        if (!preview) {
-            if (tries > 0)
-                closePreviewLater(pages, tries - 1);
-            return;
-        }
-        for (int p = 0; p < preview->pageCount(); ++p)
-            pages << preview->document().pageText(p).join(u'\n');
-        preview->reject();
-    });
-}
+using test::closePreviewLater;
 
 class Callers : public test::SalesWindowTest<TfrmInpSup>
 {

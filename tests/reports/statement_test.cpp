@@ -260,12 +260,15 @@ TEST_F(Statement, LinkedStatementsPrintAsOneDocument)
                   QStringList{u"합계금액 :  일금 일천일백원정 (￦1,100)"_s});
         EXPECT_EQ(texts(doc, 0, u"qrlSite"_s), QStringList{u"부산현장"_s});
     }
-    const report::ReportDocument half = run(u"Q201012"_s, r);
-    ASSERT_EQ(half.pageCount(), 1);
-    EXPECT_EQ(texts(half, 0, u"qrlL1_0_0"_s), QStringList{u"12/01"_s});
-    EXPECT_TRUE(texts(half, 0, u"qrlL1_2_0"_s).isEmpty());
-    EXPECT_EQ(texts(half, 0, u"qrlL1_3_0"_s), QStringList{u"12/05"_s});
-    EXPECT_EQ(texts(half, 0, u"qrlTkumk1"_s), QStringList{u"1,100"_s});
+    for (const QString &code : {u"Q201012"_s, u"Q201012Old"_s}) {
+        SCOPED_TRACE(qPrintable(code));
+        const report::ReportDocument half = run(code, r);
+        ASSERT_EQ(half.pageCount(), 1);
+        EXPECT_EQ(texts(half, 0, u"qrlL1_0_0"_s), QStringList{u"12/01"_s});
+        EXPECT_TRUE(texts(half, 0, u"qrlL1_2_0"_s).isEmpty());
+        EXPECT_EQ(texts(half, 0, u"qrlL1_3_0"_s), QStringList{u"12/05"_s});
+        EXPECT_EQ(texts(half, 0, u"qrlTkumk1"_s), QStringList{u"1,100"_s});
+    }
 
     // No links: told, not a blank preview.
     r.gsPrtDateNo = u"202612100008"_s;

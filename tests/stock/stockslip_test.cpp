@@ -6,8 +6,10 @@
 #include "stock/inpgiv.h"
 #include "stock/inphin.h"
 #include "stock/inplos.h"
+#include "reports/forms.h"
 #include "tests/stock/stockslip_fixture.h"
 #include "tests/support/partnersites.h"
+#include "tests/support/previewcapture.h"
 #include "tests/support/testnet.h"
 
 #include <QCoreApplication>
@@ -355,14 +357,20 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
     ASSERT_EQ(w->cdstDetail.recordCount(), 1);
     EXPECT_TRUE(company.ctx.handOver.gsOpenSlipMode.isEmpty());
 
+    registerReportForms(host.forms());
     {
-        // The slip print is opened by name; until it is in the program it is named.
+        // "전표" previews the slip print of the shown slip.
         MsgBoxScript script;
-        script.answer(IDYES).answer(IDOK);
+        script.answer(IDYES);
+        QStringList pages;
+        test::closePreviewLater(pages);
         w->rbSort2->setChecked(true);
         w->btnPrtClick();
-        EXPECT_EQ(script.texts(), (QStringList{u"반품출고전표를 출력하시겠습니까??"_s,
-                                               u"'전표' 화면은 아직 준비되지 않았습니다."_s}));
+        EXPECT_EQ(script.texts(), QStringList{u"반품출고전표를 출력하시겠습니까??"_s});
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].contains(u"상기와 같이 [반품출고] 합니다."_s)) << qPrintable(pages[0]);
+        EXPECT_TRUE(pages[0].contains(u"2026년 12월 05일  [ 0003 ]"_s));
+        EXPECT_TRUE(pages[0].contains(u"튼튼건설"_s));
     }
     const PrintRequest &giv = w->handedPrint();
     EXPECT_EQ(giv.gsPrtKind, u"14"_s);
@@ -384,9 +392,13 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
     ASSERT_EQ(los->cdstDetail.recordCount(), 1);
     {
         MsgBoxScript script;
-        script.answer(IDYES).answer(IDOK);
+        script.answer(IDYES);
+        QStringList pages;
+        test::closePreviewLater(pages);
         los->btnPrtClick();
-        EXPECT_EQ(script.texts().value(0), u"폐기전표를 출력하시겠습니까??"_s);
+        EXPECT_EQ(script.texts(), QStringList{u"폐기전표를 출력하시겠습니까??"_s});
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].contains(u"상기와 같이 [폐기] 합니다."_s)) << qPrintable(pages[0]);
     }
     const PrintRequest &jun = los->handedPrint();
     EXPECT_EQ(jun.gsPrtKind, u"17"_s);

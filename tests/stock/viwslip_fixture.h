@@ -3,12 +3,13 @@
 // A company with documents for the status views: the customer C001 stands for a partner company
 // whose sites ("0001" 서울현장, "0002" 부산현장) the lists name; another company ("0001"
 // 남의현장) is nobody's customer. The windows of the stock, sales and purchase folders are
-// registered on a fake host.
+// registered on a fake host, with the tax-invoice windows the lists open.
 #include "app/core/appcontext.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/forms.h"
 #include "sales/forms.h"
 #include "stock/forms.h"
+#include "tax/forms.h"
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
 
@@ -30,6 +31,7 @@ protected:
         registerStockForms(host.forms());
         registerSalesForms(host.forms());
         registerPurchaseForms(host.forms());
+        registerTaxForms(host.forms());
         host.show();
         run(u"update customer set cno = $2 where member_mid = $1 and ccode = 'C001'"_s,
             {company.mid, partner});

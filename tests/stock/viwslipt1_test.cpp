@@ -86,18 +86,30 @@ TEST_F(PurchaseViews, SupplierListsKeepDocumentsWithoutTheirWarehouseRow)
     // Purchase invoices only.
     EXPECT_EQ(viwSlipT1Column(w->cdstSlip3, u"mno"_s), QStringList{u"0001"_s});
 
-    MsgBoxScript script;
-    if (!host.forms().contains(u"frmInpTax1"_s)) {
-        Q_EMIT w->DBAdvGrid3->doubleClicked(w->DBAdvGrid3->model()->index(0, 0));
-        EXPECT_EQ(script.texts(),
-                  QStringList{u"'매입 세금계산서관리' 화면은 아직 준비되지 않았습니다."_s});
-    }
     Q_EMIT w->DBAdvGrid1->doubleClicked(w->DBAdvGrid1->model()->index(0, 0));
     auto *entry = qobject_cast<EntryForm *>(host.findForm(u"frmInpOrd"_s));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->dayText(), u"20261202"_s);
     EXPECT_EQ(entry->cdstMast.fieldByName(u"omno"_s).asString(), u"0001"_s);
     EXPECT_EQ(host.findForm(u"frmViwSlipT1"_s), nullptr);
+}
+
+// The purchase invoice of a supplier opens in the purchase invoice window, which the view
+// leaves for.
+TEST_F(PurchaseViews, InvoiceDoubleClickOpensThePurchaseInvoice)
+{
+    auto *w = openView<TfrmViwSlipT1>(u"frmViwSlipT1"_s, u"거래처별 매입현황"_s);
+    ASSERT_NE(w, nullptr);
+    w->cdstCustMast.next();   // 대한건설
+    ASSERT_EQ(viwSlipT1Column(w->cdstSlip3, u"mno"_s), QStringList{u"0001"_s});
+    MsgBoxScript script;
+    Q_EMIT w->DBAdvGrid3->doubleClicked(w->DBAdvGrid3->model()->index(0, 0));
+    auto *tax = qobject_cast<EntryForm *>(host.findForm(u"frmInpTax1"_s));
+    ASSERT_NE(tax, nullptr) << qPrintable(script.texts().join(u'|'));
+    EXPECT_EQ(tax->dayText(), u"20261210"_s);
+    EXPECT_EQ(tax->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(host.findForm(u"frmViwSlipT1"_s), nullptr);
+    EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
 }
 
 // The total boxes stand in the narrow "전표정보" panes, without a grid column above them: the

@@ -108,18 +108,28 @@ TEST_F(ViwSlipT, SameDatesQueryNothingAndAnotherCustomerReloadsAllThree)
     EXPECT_TRUE(w->findChild<QLineEdit *>(u"edtStkumk1"_s)->text().isEmpty());
 }
 
-TEST_F(ViwSlipT, DoubleClickOpensTheStatementAndAnInvoiceNamesItsMissingWindow)
+// A double click opens the document in its window and closes the view: 대한건설's invoice in
+// the sales invoice window, the statement in the statement window.
+TEST_F(ViwSlipT, DoubleClickOpensTheInvoiceOrTheStatement)
 {
     auto *w = openView<TfrmViwSlipT>(u"frmViwSlipT"_s, u"거래처별 매출현황"_s);
     ASSERT_NE(w, nullptr);
-    w->cdstCustMast.next();
-    MsgBoxScript script;
-    if (!host.forms().contains(u"frmInpTax"_s)) {
+    w->cdstCustMast.next();   // 대한건설
+    ASSERT_EQ(viwSlipTColumn(w->cdstSlip3, u"mno"_s), QStringList{u"0003"_s});
+    {
+        MsgBoxScript script;
         Q_EMIT w->DBAdvGrid3->doubleClicked(w->DBAdvGrid3->model()->index(0, 0));
-        EXPECT_EQ(script.texts(),
-                  QStringList{u"'매출 세금계산서관리' 화면은 아직 준비되지 않았습니다."_s});
-        EXPECT_NE(host.findForm(u"frmViwSlipT"_s), nullptr);
+        auto *tax = qobject_cast<EntryForm *>(host.findForm(u"frmInpTax"_s));
+        ASSERT_NE(tax, nullptr) << qPrintable(script.texts().join(u'|'));
+        EXPECT_EQ(tax->dayText(), u"20261210"_s);
+        EXPECT_EQ(tax->edtNo->text(), u"0003"_s);
+        EXPECT_EQ(host.findForm(u"frmViwSlipT"_s), nullptr);
+        EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
     }
+
+    w = openView<TfrmViwSlipT>(u"frmViwSlipT"_s, u"거래처별 매출현황"_s);
+    ASSERT_NE(w, nullptr);
+    w->cdstCustMast.next();
     w->cdstSlip2.last();
     Q_EMIT w->DBAdvGrid2->doubleClicked(w->DBAdvGrid2->model()->index(2, 0));
     auto *entry = qobject_cast<EntryForm *>(host.findForm(u"frmInpSup"_s));
