@@ -33,10 +33,10 @@ protected:
         s.gsBaseHost = u"korvo-base"_s;   // where the template messages queue
         // The invoices of 2021 stay open against the servers' real clock.
         s.gsCloseFree = u"20991231"_s;
-        settings = test::keepEinvoiceFixturePassword();
         service = test::einvoiceSession();
         ASSERT_TRUE(service.connected());
         seller = test::uniqueId(u"sl"_s, 20);
+        useSellerAccount();
         eno = u"9"_s + company.mid.right(9);
         buyerNo = u"8"_s + company.mid.right(9);
         ASSERT_TRUE(
@@ -68,6 +68,18 @@ protected:
         (void)service.exec(u"delete from TAX_BILL where b_status like ?"_s, {like});
         (void)service.exec(u"delete from CUSTOMER where cust_userid = ?"_s, {seller});
         (void)service.exec(u"delete from g4_member where mb_id = ?"_s, {seller});
+        account.reset();
+    }
+
+    // The seller's own service account, named in the settings file the member's windows read.
+    void useSellerAccount()
+    {
+        account = std::make_unique<test::EinvoiceAccount>(seller);
+        ServerSettings s = company.ctx.SQLConnection.settings();
+        s.file = account->settingsFileFor(company.mid);
+        ASSERT_FALSE(s.file.isEmpty());
+        company.ctx.SQLConnection.setSettings(s);
+        settings = account->settings();
     }
 
     // An invoice of 2021-11-30 with two lines, the first without a line date.
@@ -169,6 +181,7 @@ protected:
                       "and tmdate = '20211130' and tmno = '0001'"_s);
     }
 
+    std::unique_ptr<test::EinvoiceAccount> account;
     EinvoiceSettings settings;
     MySqlConnection service;
     QString seller, eno, buyerNo;
@@ -339,7 +352,9 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
         w->beforeServiceCommit = [&] {
             auto id = w->service().query(u"select connection_id()"_s);
             ASSERT_TRUE(id.ok());
-            ASSERT_TRUE(service.exec(u"kill ?"_s, {id->value(0, 0)}).ok());
+            // Another session of the same account may end it.
+            MySqlConnection same = account->session();
+            ASSERT_TRUE(same.exec(u"kill ?"_s, {id->value(0, 0)}).ok());
         };
         {
             MsgBoxScript script;
@@ -437,7 +452,14 @@ TEST_F(InpTaxOld, DateWindowAndRegistrationRefuseBeforeAnythingIsWritten)
     EXPECT_TRUE(lastMessages.join(u"|"_s).contains(u"전자세금계산서 전송기간을 확인하십시오"_s))
         << lastMessages.join(u" | "_s).toStdString();
     company.ctx.signIn.gsServerDate = u"20211205"_s;
-    (void)service.exec(u"delete from g4_member where mb_id = ?"_s, {seller});
+    // The business number registered under another user id than the member's account.
+    const QString other = seller.left(18) + u"zz"_s;
+    ASSERT_TRUE(service.exec(u"update g4_member set mb_id = ? where mb_id = ?"_s, {other, seller}));
+    issue(w, IDNO);
+    EXPECT_TRUE(lastMessages.join(u"|"_s).contains(einvoice::otherAccountMessage(seller, other)))
+        << lastMessages.join(u" | "_s).toStdString();
+    EXPECT_TRUE(pages.isEmpty());
+    (void)service.exec(u"delete from g4_member where mb_id = ?"_s, {other});
     issue(w, IDNO);
     EXPECT_TRUE(lastMessages.join(u"|"_s).contains(u"에 가입을 하지 않으셨습니다"_s));
     EXPECT_EQ(one(u"select count(*) from TAX_BILL where b_status = ?"_s, {key()}), u"0"_s);
