@@ -7,11 +7,15 @@
 #include "platform/ui/msgbox.h"
 #include "tax/einvoice_rules.h"
 #include "tax/inptaxold.h"
+#include "tax/inpweb.h"
 #include "tests/support/einvoicenet.h"
 #include "tests/support/testnet.h"
 #include "tests/tax/tax_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -244,6 +248,40 @@ TEST_F(InpTaxOld, IssueWritesTheServiceRowsAndThePageLocksTheInvoice)
     EXPECT_FALSE(w->AdvGlowButton2->isEnabled());
     EXPECT_FALSE(w->BitBtn1->isEnabled());
     EXPECT_FALSE(w->AdvGlowButton1->isEnabled());
+}
+
+// The whole issue through the service's own page: the window posts the member's account, the
+// page signs in as it and issues, closes itself, and the window locks the invoice.
+TEST_F(InpTaxOld, TheServicePageSignsInWithTheMembersAccountAndIssues)
+{
+    invoiceWithLines();
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    w->pageRunner = nullptr;
+    // Should the page stay, the test ends it rather than wait for ever.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *page = qobject_cast<TfrmInpWeb *>(top))
+                page->done(-1);
+    });
+    guard.start(60000);
+    issue(w, IDNO);
+    EXPECT_TRUE(guard.isActive()) << "the page did not close itself";
+    const QString seq = one(u"select doc_seq from TAX_BILL where b_status = ?"_s, {key()});
+    ASSERT_FALSE(seq.isEmpty()) << lastMessages.join(u" | "_s).toStdString();
+    EXPECT_EQ(one(u"select status from TAX_BILL where b_status = ?"_s, {key()}), u"SND"_s);
+    QFile log(test::einvoicePageLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(
+        u"POST /tavnet/erp_doc_send_company.php?id=%1&tNum=20211130&tSeq=%2&send=send SND"_s.arg(
+            seller, seq)))
+        << logged.toStdString();
+    EXPECT_FALSE(logged.contains(account->password()));
+    EXPECT_EQ(w->stateCode(), einvoice::kLocked);
+    EXPECT_FALSE(w->AdvGlowButton2->isEnabled());
 }
 
 TEST_F(InpTaxOld, NoOnASecondIssueRemovesTheAttachedStatement)
