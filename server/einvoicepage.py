@@ -2,16 +2,26 @@
 """The issue page of the local e-invoice service stand-in, over https.
 
     einvoicepage.py --listen ADDRESS --port PORT --cert CERT --key KEY --path PATH
-                    --client-config PAGE.CNF --log LOG
+                    --socket MARIADB.SOCK --database tavnet --log LOG
 
-GET PATH?id=<seller>&tNum=<doc_num>&tSeq=<doc_seq>&send=send issues a stored invoice: when
-TAX_BILL holds a live row (del_status not "D") of that seller, number and sequence in state
-SAV, the row moves to SND and the page closes its window by itself. Otherwise the page says
-why and offers a button that closes the window. Every request is logged to LOG as one line
-"GET <path>?<query> <answer>". GET /tavnet/ is the service's home page.
+The page acts only for a signed-in service account and only on that account's own rows:
 
-The database is reached with the mariadb command-line client (its account in PAGE.CNF). The
-values are checked against strict patterns before they are put into the statement.
+GET PATH?id=<seller>&tNum=<doc_num>&tSeq=<doc_seq>&send=send shows the sign-in form of the
+service account (the id filled in) and nothing else: no invoice is read or moved.
+
+POST PATH with the form fields id, pw, tNum, tSeq and send=send signs in as the account id with
+the password pw and, as that account, issues the stored invoice: when the account's live row
+(del_status not "D") of that number and sequence is in state SAV, it moves to SND and the page
+closes its window by itself. A wrong id or password shows the form again; otherwise the page
+says why it did not issue and offers a button that closes the window.
+
+The database is reached with the mariadb command-line client through the server's socket, signed
+in as the account itself, so the database's own views keep every other seller's rows out of
+reach. The password goes to the client on its standard input, never on a command line or into
+the log. Values are checked against strict patterns; only digits reach the statement.
+
+Every request is logged to LOG as one line "<METHOD> <path>?id=..&tNum=..&tSeq=..&send=.. <answer>"
+(answers: login, SND, refused, denied). GET /tavnet/ is the service's home page.
 Standard library only (and localpage beside it).
 """
 import html
@@ -29,6 +39,7 @@ LOG_LOCK = threading.Lock()
 ID_RE = re.compile(r"^[A-Za-z0-9_.-]{1,20}$")
 NUM_RE = re.compile(r"^[0-9]{8}$")
 SEQ_RE = re.compile(r"^[0-9]{1,9}$")
+MAX_BODY = 4096
 
 PAGE = """<!DOCTYPE html>
 <html lang="ko">
@@ -42,6 +53,16 @@ PAGE = """<!DOCTYPE html>
 </html>
 """
 
+LOGIN_FORM = """<form id="login" method="post" action="{action}">
+<p><label>아이디 <input name="id" value="{id}" maxlength="20" autocomplete="username"></label></p>
+<p><label>비밀번호 <input name="pw" type="password" maxlength="100"
+   autocomplete="current-password"></label></p>
+<input type="hidden" name="tNum" value="{tNum}">
+<input type="hidden" name="tSeq" value="{tSeq}">
+<input type="hidden" name="send" value="{send}">
+<button type="submit">로그인 후 발행</button>
+</form>"""
+
 CLOSE_SOON = """<script>setTimeout(function () { window.close(); }, 300);</script>"""
 CLOSE_BUTTON = """<button id="close" onclick="window.close()">닫기</button>"""
 
@@ -51,28 +72,37 @@ HOME = """<!DOCTYPE html>
 """
 
 
-def run_sql(statement):
-    """Runs one statement batch; answers the output rows (tab-separated) or raises."""
+class SignInFailed(Exception):
+    """The account id or its password was not taken by the database."""
+
+
+def run_as(account, password, statement):
+    """Runs one statement batch signed in as `account`; answers the output rows or raises."""
+    # Quoted, so that "#", ";" or blanks in the password stay part of it.
+    quoted = '"%s"' % password.replace("\\", "\\\\").replace('"', '\\"')
+    config = "[client]\nuser=%s\npassword=%s\nsocket=%s\ndatabase=%s\n" % (
+        account, quoted, ARGS.socket, ARGS.database)
     done = subprocess.run(
-        ["mariadb", "--defaults-file=" + ARGS.client_config, "--batch", "--skip-column-names",
-         "-e", statement],
-        capture_output=True, text=True, timeout=20)
+        ["mariadb", "--defaults-file=/dev/stdin", "--batch", "--skip-column-names", "-e",
+         statement],
+        input=config, capture_output=True, text=True, timeout=20)
     if done.returncode != 0:
+        if "ERROR 1045" in done.stderr or "ERROR 1044" in done.stderr:
+            raise SignInFailed()
         raise RuntimeError(done.stderr.strip())
     return [line.split("\t") for line in done.stdout.splitlines()]
 
 
-def issue(seller, doc_num, doc_seq):
-    """Moves the live SAV row to SND; answers (issued, message)."""
-    if not (ID_RE.match(seller) and NUM_RE.match(doc_num) and SEQ_RE.match(doc_seq)):
-        return False, "요청 값이 올바르지 않습니다."
-    rows = run_sql(
+def issue(account, password, doc_num, doc_seq):
+    """As the account, moves its live SAV row to SND; answers (answer, message)."""
+    rows = run_as(
+        account, password,
         "update TAX_BILL set status = 'SND' where doc_num = '%s' and doc_seq = %d "
-        "and user_id = '%s' and status = 'SAV' and del_status <> 'D'; select row_count();"
-        % (doc_num, int(doc_seq), seller))
+        "and status = 'SAV' and del_status <> 'D'; select row_count();"
+        % (doc_num, int(doc_seq)))
     if rows and rows[-1] and rows[-1][0] == "1":
-        return True, "전자세금계산서를 발행하였습니다."
-    return False, "발행할 수 있는 저장된 세금계산서가 없습니다."
+        return "SND", "전자세금계산서를 발행하였습니다."
+    return "refused", "발행할 수 있는 저장된 세금계산서가 없습니다."
 
 
 def log(line):
@@ -81,36 +111,84 @@ def log(line):
             f.write(line + "\n")
 
 
+def shown_query(fields):
+    """The request's fields as the log shows them: never the password."""
+    return urllib.parse.urlencode(
+        [(name, fields.get(name, "")) for name in ("id", "tNum", "tSeq", "send")],
+        safe="", quote_via=urllib.parse.quote)
+
+
 class Handler(PageHandler):
+    def answer(self, message, tail):
+        self.send_page(PAGE.format(message=html.escape(message), tail=tail))
+
+    def login_form(self, fields, message):
+        self.answer(message, LOGIN_FORM.format(
+            action=html.escape(ARGS.path, quote=True),
+            **{name: html.escape(fields.get(name, ""), quote=True)
+               for name in ("id", "tNum", "tSeq", "send")}))
+
     def do_GET(self):
         parts = urllib.parse.urlsplit(self.path)
         if parts.path in ("/", "/tavnet/", "/tavnet/index.html"):
             self.send_page(HOME)
             return
         if parts.path != ARGS.path:
-            log("GET %s 404" % self.path)
+            log("GET %s 404" % parts.path)
             self.send_error(404)
             return
         query = urllib.parse.parse_qs(parts.query, keep_blank_values=True)
-        value = lambda name: query.get(name, [""])[0]
+        fields = {name: values[0] for name, values in query.items() if name != "pw"}
+        log("GET %s?%s login" % (parts.path, shown_query(fields)))
+        self.login_form(fields, "전자세금계산서 서비스 계정으로 로그인하십시오.")
+
+    def do_POST(self):
+        parts = urllib.parse.urlsplit(self.path)
+        if parts.path != ARGS.path:
+            log("POST %s 404" % parts.path)
+            self.send_error(404)
+            return
         try:
-            if value("send") != "send":
-                done, message = False, "요청 값이 올바르지 않습니다."
-            else:
-                done, message = issue(value("id"), value("tNum"), value("tSeq"))
+            length = int(self.headers.get("Content-Length", "0"))
+        except ValueError:
+            length = -1
+        if length < 0 or length > MAX_BODY:
+            self.send_error(413)
+            return
+        body = self.rfile.read(length).decode("utf-8", "replace")
+        form = urllib.parse.parse_qs(body, keep_blank_values=True)
+        fields = {name: values[0] for name, values in form.items()}
+        account, password = fields.get("id", ""), fields.get("pw", "")
+        doc_num, doc_seq = fields.get("tNum", ""), fields.get("tSeq", "")
+        shown = "POST %s?%s" % (parts.path, shown_query(fields))
+        if not (ID_RE.match(account) and password and password.isprintable()
+                and len(password) <= 100):
+            log(shown + " denied")
+            self.login_form(fields, "아이디와 비밀번호를 입력하십시오.")
+            return
+        if not (fields.get("send") == "send" and NUM_RE.match(doc_num) and SEQ_RE.match(doc_seq)):
+            log(shown + " refused")
+            self.answer("요청 값이 올바르지 않습니다.", CLOSE_BUTTON)
+            return
+        try:
+            answer, message = issue(account, password, doc_num, doc_seq)
+        except SignInFailed:
+            log(shown + " denied")
+            self.login_form(fields, "아이디 또는 비밀번호가 올바르지 않습니다.")
+            return
         except Exception as error:  # the database could not be asked
             sys.stderr.write("issue failed: %s\n" % error)
-            done, message = False, "서비스 데이터베이스에 연결할 수 없습니다."
-        log("GET %s %s" % (self.path, "SND" if done else "refused"))
-        self.send_page(PAGE.format(message=html.escape(message),
-                                   tail=CLOSE_SOON if done else CLOSE_BUTTON))
+            answer, message = "refused", "서비스 데이터베이스에 연결할 수 없습니다."
+        log("%s %s" % (shown, answer))
+        self.answer(message, CLOSE_SOON if answer == "SND" else CLOSE_BUTTON)
 
 
 def main():
     global ARGS
     parser = https_arguments()
     parser.add_argument("--path", required=True)
-    parser.add_argument("--client-config", required=True)
+    parser.add_argument("--socket", required=True)
+    parser.add_argument("--database", required=True)
     parser.add_argument("--log", required=True)
     ARGS = parser.parse_args()
     serve_https(ARGS, Handler)

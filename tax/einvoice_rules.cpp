@@ -361,6 +361,13 @@ QString notRegisteredMessage(const QString &webAddress)
     return u" "_s + webAddress + u" 에 가입을 하지 않으셨습니다. 가입후 사용하십시오."_s;
 }
 
+QString otherAccountMessage(const QString &account, const QString &sellerId)
+{
+    return u" 설정된 전자세금계산서 서비스 계정("_s + account
+           + u")이 이 회사의 사업자번호로 가입된 계정("_s + sellerId
+           + u")과 다릅니다.\r\r 설정 파일의 계정을 확인하십시오."_s;
+}
+
 QString issueQuestion(const QString &web)
 {
     return u" 매출 전자세금계산서를 업체에 전송하시겠습니까? \r\r 거래명세서를 첨부하려면 예(Yes), 첨부를 안하시려면 아니오(No)를 선택하세요.\r\r\r\r 업체 담당자의 핸드폰번호와 E-MAIL 을 확인하십시오.\r\r 한번 전송 후 재전송하시려면 "_s

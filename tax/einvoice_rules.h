@@ -158,6 +158,9 @@ QString missingBoxMessage(const IssueBoxes &boxes);
 // Texts the window shows.
 QString connectFailedMessage();   // "전자세금계산서 서버로 연결할 수 없습니다. ..."
 QString notRegisteredMessage(const QString &webAddress);
+// The seller's business number is registered at the service under another user id than the
+// account the settings give this member: the service would take none of its rows.
+QString otherAccountMessage(const QString &account, const QString &sellerId);
 QString issueQuestion(const QString &webAddress);
 inline const QString kIssueCaption = QStringLiteral("전자세금계산서 발행");
 

@@ -60,7 +60,7 @@ QString TfrmInpTaxOld::sendDialogName() const
 
 Result<void> TfrmInpTaxOld::FormCreate()
 {
-    m_settings = loadEinvoiceSettings(einvoiceSettingsFile());
+    m_settings = loadEinvoiceSettings(einvoiceSettingsFile(), context().signIn.gsMemberId);
     const QString web = m_settings.webAddress();
     AdvGlowButton2->setToolTip(
         u"해당 세금계산서를 전자세금계산서로 작성, 업체에 발송(메일,문자)합니다.("_s + web
@@ -85,13 +85,17 @@ bool TfrmInpTaxOld::connectService()
         // The password comes from this run's memory or the keyring; the user is asked only
         // when the window is shown.
         auto opened =
-            openEinvoiceConnection(m_service, einvoiceSettingsFile(), isVisible() ? this : nullptr);
+            openEinvoiceConnection(m_service, einvoiceSettingsFile(), context().signIn.gsMemberId,
+                                   isVisible() ? this : nullptr);
         if (!opened) {
             qCWarning(lcEinvoice) << "service not reached:" << opened.error().message;
             return false;
         }
         if (m_settings.database.host.isEmpty())
-            m_settings = loadEinvoiceSettings(einvoiceSettingsFile());
+            m_settings = loadEinvoiceSettings(einvoiceSettingsFile(), context().signIn.gsMemberId);
+        // The issue page signs in with the same account: its password, found as the session
+        // was opened, is taken from this run's memory.
+        (void)fillEinvoicePassword(m_settings, nullptr);
     }
     // Removals left due by an earlier failure first: the service's rows of invoices already
     // gone here must not be read or rewritten as live ones.

@@ -121,6 +121,10 @@ void TfrmInpTaxOld::AdvGlowButton2Click()
         showMessage(einvoice::notRegisteredMessage(m_settings.webAddress()));
         return;
     }
+    if (seller.value() != m_settings.database.user) {
+        showMessage(einvoice::otherAccountMessage(m_settings.database.user, seller.value()));
+        return;
+    }
     const einvoice::IssueDate when =
         einvoice::issueDateCheck(dayText(), context().signIn.gsServerDate);
     if (when != einvoice::IssueDate::Ok) {

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -59,6 +60,14 @@ bool TfrmInpWeb::openIssuePage(const EinvoiceSettings &settings, const QString &
             u"전자세금계산서 페이지 주소는 https 주소여야 합니다. 설정 파일의 [einvoice] pageaddress 를 확인하십시오."_s;
         return false;
     }
+    if (settings.database.user.isEmpty() || memberId != settings.database.user) {
+        m_error = u"설정 파일에 이 회원의 전자세금계산서 서비스 계정이 없습니다."_s;
+        return false;
+    }
+    if (settings.database.password.isEmpty()) {
+        m_error = u"전자세금계산서 서버의 비밀번호가 없습니다."_s;
+        return false;
+    }
     if (!webEngineMayStart()) {
         m_error = u"관리자(root) 계정에서는 전자세금계산서 화면을 열 수 없습니다."_s;
         return false;
@@ -80,7 +89,17 @@ bool TfrmInpWeb::openIssuePage(const EinvoiceSettings &settings, const QString &
             m_gone = true;
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_gone = true; });
-    WebBrowser1->load(m_url);
+    // The fields go as a form post: the password stays out of the address, the history and the
+    // service's request log.
+    QUrl target = m_url;
+    const QString fields = target.query(QUrl::FullyEncoded);
+    target.setQuery(QString());
+    QWebEngineHttpRequest request(target, QWebEngineHttpRequest::Post);
+    request.setHeader(QByteArrayLiteral("Content-Type"),
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setPostData(fields.toLatin1() + QByteArrayLiteral("&pw=")
+                        + QUrl::toPercentEncoding(settings.database.password));
+    WebBrowser1->load(request);
     Timer1->start();
     return true;
 }

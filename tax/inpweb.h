@@ -17,7 +17,9 @@ class SiteWebPage;
 // The page issues the invoice and closes itself; the window then closes, and so it does when
 // the page is gone (checked every 10 s by Timer1 once the page is opened). The browser stays on
 // the service's site: other addresses, plain http and new windows are refused. Certificates are
-// checked against the service's CA file. The caller reads the invoice's state again after exec().
+// checked against the service's CA file. The page acts only for a signed-in service account: the
+// window posts the settings' account and password with the request (never in the address), so
+// the user is not asked again. The caller reads the invoice's state again after exec().
 class TfrmInpWeb final : public DialogForm
 {
     Q_OBJECT
@@ -25,13 +27,14 @@ public:
     TfrmInpWeb(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpWeb() override;
 
-    // Loads the issue page (id, tNum, tSeq, send=send; values percent-encoded; once per window)
-    // and switches the timer on. False, with the reason in error(), when the settings give no
-    // https page.
+    // Posts the issue request (id, tNum, tSeq, send=send and the account's password pw; values
+    // percent-encoded; once per window) and switches the timer on. The id must be the settings'
+    // account. False, with the reason in error(), when the settings give no https page, or no
+    // account or password.
     bool openIssuePage(const EinvoiceSettings &settings, const QString &memberId,
                        const QString &docNum, const QString &docSeq);
     QString error() const { return m_error; }
-    // The address loaded last.
+    // The address of the request, without the password.
     QUrl pageUrl() const { return m_url; }
 
     // Every 10 s: closes the window once the page is no longer shown.

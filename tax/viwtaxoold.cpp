@@ -41,7 +41,8 @@ Result<void> TfrmViwTaxOOld::FormCreate()
 {
     // The service's connection comes before the period: a failure leaves the states empty.
     const Result<void> opened =
-        openEinvoiceConnection(MyConnection1, m_ctx.SQLConnection.settings().file, this);
+        openEinvoiceConnection(MyConnection1, m_ctx.SQLConnection.settings().file,
+                               m_ctx.signIn.gsMemberId, this);
     if (!opened.ok())
         qCWarning(lcData, "e-invoice service not reached: %s", qPrintable(opened.error().text()));
     return TfrmViwTaxO::FormCreate();

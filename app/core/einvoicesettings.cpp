@@ -35,6 +35,8 @@ QString EinvoiceSettings::problem() const
 {
     if (database.host.isEmpty())
         return u"설정 파일의 [einvoice] host 가 없습니다."_s;
+    if (database.user.isEmpty())
+        return u"설정 파일에 이 회원의 전자세금계산서 서비스 계정([einvoice] user)이 없습니다."_s;
     if (database.caFile.isEmpty())
         return u"설정 파일의 [einvoice] cafile 이 없습니다."_s;
     if (!einvoiceHttpsUrl(pageAddress).isValid())
@@ -86,7 +88,7 @@ bool EinvoiceSettings::onServiceSite(const QUrl &url) const
            && url.port(443) == site.port(443);
 }
 
-EinvoiceSettings loadEinvoiceSettings(const QString &settingsFile)
+EinvoiceSettings loadEinvoiceSettings(const QString &settingsFile, const QString &memberId)
 {
     QSettings ini(settingsFile, QSettings::IniFormat);
     auto text = [&ini](const char *key) {
@@ -98,6 +100,12 @@ EinvoiceSettings loadEinvoiceSettings(const QString &settingsFile)
     s.database.port = ini.value(u"einvoice/port"_s, 3306).toInt();
     s.database.database = text("database");
     s.database.user = text("user");
+    if (!memberId.trimmed().isEmpty()) {
+        const QString own =
+            ini.value(u"einvoiceusers/"_s + memberId.trimmed()).toString().trimmed();
+        if (!own.isEmpty())
+            s.database.user = own;
+    }
     const QString charset = text("charset");
     if (!charset.isEmpty())
         s.database.charset = charset;
@@ -146,11 +154,14 @@ bool fillEinvoicePassword(EinvoiceSettings &settings, QWidget *parent)
 }
 
 Result<void> openEinvoiceConnection(MySqlConnection &connection, const QString &settingsFile,
-                                    QWidget *parent)
+                                    const QString &memberId, QWidget *parent)
 {
-    EinvoiceSettings settings = loadEinvoiceSettings(settingsFile);
+    EinvoiceSettings settings = loadEinvoiceSettings(settingsFile, memberId);
     if (settings.database.host.isEmpty())
         return DbError::client(u"설정 파일의 [einvoice] host 가 없습니다."_s);
+    if (settings.database.user.isEmpty())
+        return DbError::client(
+            u"설정 파일에 이 회원의 전자세금계산서 서비스 계정([einvoice] user)이 없습니다."_s);
     if (!fillEinvoicePassword(settings, parent))
         return DbError::client(u"전자세금계산서 서버의 비밀번호가 없습니다."_s);
     connection.setSettings(settings.database);

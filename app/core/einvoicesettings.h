@@ -15,8 +15,12 @@ inline constexpr char16_t kTaxSwitchDate[] = u"20220115";
 
 // The electronic tax-invoice service of the installation, from the settings file's [einvoice]
 // section (nothing of the service is built into the program):
-//   host, secondhost, port (3306), database, user, charset (utf8mb4), cafile
+//   host, secondhost, port (3306), database, charset (utf8mb4), cafile
 //                        its MySQL database, over TLS verified against cafile
+//   user                 the member's own account at the service (its user id there); the
+//                        service shows and changes that seller's rows only
+// A settings file shared by several members names each one's account in [einvoiceusers]
+// (member id = account), which goes before [einvoice] user.
 //   pageaddress          https address of its web site ("https://host[:port]")
 //   pagepath             path of the page that issues a stored invoice
 //   homepage             https address of its home page
@@ -28,8 +32,8 @@ struct EinvoiceSettings
     QString pagePath;
     QString homePage;
 
-    // What keeps the service from being used (no host, no CA file, a page or home page that is
-    // not https), in words for the user; empty when nothing does.
+    // What keeps the service from being used (no host, no account, no CA file, a page or home
+    // page that is not https), in words for the user; empty when nothing does.
     QString problem() const;
     // The service's web address as messages show it: the home page's host name (and port when
     // it is not the default).
@@ -45,7 +49,8 @@ struct EinvoiceSettings
     bool onServiceSite(const QUrl &url) const;
 };
 
-EinvoiceSettings loadEinvoiceSettings(const QString &settingsFile);
+// The settings of `settingsFile`, with the account of member `memberId` (see above).
+EinvoiceSettings loadEinvoiceSettings(const QString &settingsFile, const QString &memberId = {});
 
 // The keyring entry of the account's password: "einvoice:" + user + "@" + host.
 QString einvoiceKeyringEntry(const EinvoiceSettings &settings);
@@ -58,9 +63,10 @@ bool fillEinvoicePassword(EinvoiceSettings &settings, QWidget *parent);
 // Keeps a password for the rest of the run (what fillEinvoicePassword found or was given).
 void keepEinvoicePassword(const EinvoiceSettings &settings, const QString &password);
 
-// A window's session with the service's database: reads [einvoice] of `settingsFile`, fills the
-// password, then connects (the first host, then the second host once). The error says why not.
+// A window's session with the service's database as the member's account: reads the settings
+// of `settingsFile` for `memberId`, fills the password, then connects (the first host, then the
+// second host once). The error says why not.
 Result<void> openEinvoiceConnection(MySqlConnection &connection, const QString &settingsFile,
-                                    QWidget *parent);
+                                    const QString &memberId, QWidget *parent);
 
 }   // namespace korvo

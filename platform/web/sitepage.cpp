@@ -38,8 +38,13 @@ void SiteWebPage::watchCertificates()
             [this](const QWebEngineCertificateError &error) {
                 QWebEngineCertificateError answer = error;
                 const QList<QSslCertificate> chain = answer.certificateChain();
+                // The engine knows only the system's authorities: a certificate of the local
+                // network's authority reaches here (its log says "No matching issuer found")
+                // and is taken once the server proved itself against that authority.
                 if (answer.isOverridable() && !chain.isEmpty() && onSite(answer.url())
                     && trustedByAuthority(answer.url(), chain.first().toDer())) {
+                    qCInfo(lcSitePage) << "certificate accepted:" << answer.url().host()
+                                       << "proven by the authority of" << m_caFile;
                     answer.acceptCertificate();
                     return;
                 }

@@ -1,4 +1,5 @@
--- The demo members' accounts at the stand-in: business number as the client holds it, user id.
+-- The demo members at the stand-in: user id, business number as the client holds it, name.
+-- netctl opens a service account of the same name for each (the member id in lower case).
 insert into g4_member (mb_id, biz_num, mb_name) values
     ('demo1', '101-81-00001', '새한건자재'),
     ('demo2', '101-81-00002', '동방철강자재'),

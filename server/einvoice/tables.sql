@@ -1,6 +1,8 @@
 -- The local stand-in of the electronic tax-invoice service: its six tables as the client uses
--- them (MariaDB, InnoDB, utf8mb4). Loaded by server/netctl into a fresh database; idempotent.
--- del_status compares without regard to case (its collation), as the service does.
+-- them (MariaDB, InnoDB, utf8mb4). Loaded by server/netctl into the service's private database
+-- "tavstore", which no member account reaches: members see their own rows through the views of
+-- access.sql. Idempotent. del_status compares without regard to case (its collation), as the
+-- service does.
 
 create table if not exists g4_member (
     mb_id        varchar(20)  not null,

@@ -13,14 +13,15 @@ namespace {
 
 // Each call writes a file of its own: settings files are cached by name within the process, and
 // a file rewritten within the same moment could be read as it was.
-korvo::EinvoiceSettings einvoiceFromIni(const QTemporaryDir &dir, const QByteArray &ini)
+korvo::EinvoiceSettings einvoiceFromIni(const QTemporaryDir &dir, const QByteArray &ini,
+                                        const QString &memberId = {})
 {
     static int written = 0;
     QFile f(dir.filePath(u"korvo%1.ini"_s.arg(++written)));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(ini);
     f.close();
-    return korvo::loadEinvoiceSettings(f.fileName());
+    return korvo::loadEinvoiceSettings(f.fileName(), memberId);
 }
 
 }   // namespace
@@ -53,6 +54,40 @@ TEST(EinvoiceSettings, ReadFromTheSettingsFileWithoutAPassword)
     EXPECT_EQ(einvoiceFromIni(dir, "[einvoice]\ncharset=euckr\n").database.charset, u"euckr"_s);
 }
 
+TEST(EinvoiceSettings, EachMemberSignsInWithItsOwnAccount)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray users = "[einvoiceusers]\nDEMO1=demo1\nDEMO3=demo3\n";
+    const QByteArray shared =
+        "[einvoice]\nhost=h\ncafile=/ca\npageaddress=https://s.example\n" + users;
+    const QByteArray withUser =
+        "[einvoice]\nhost=h\nuser=own\ncafile=/ca\npageaddress=https://s.example\n" + users;
+    struct Case
+    {
+        QByteArray ini;
+        QString member, account;
+    };
+    const Case cases[] = {
+        {shared, u"DEMO1"_s, u"demo1"_s},
+        {shared, u"DEMO3"_s, u"demo3"_s},
+        {shared, u"DEMO2"_s, u""_s},   // a member without an account of its own has none
+        {shared, u""_s, u""_s},
+        {withUser, u"DEMO2"_s, u"own"_s},
+        {withUser, u"DEMO1"_s, u"demo1"_s},
+    };
+    for (const Case &c : cases) {
+        const korvo::EinvoiceSettings s = einvoiceFromIni(dir, c.ini, c.member);
+        EXPECT_EQ(s.database.user, c.account) << c.member.toStdString();
+        // No account: the service cannot be used, and says so.
+        EXPECT_EQ(s.problem().isEmpty(), !c.account.isEmpty()) << c.member.toStdString();
+        // Each account keeps its password under its own keyring entry.
+        if (!c.account.isEmpty()) {
+            EXPECT_EQ(korvo::einvoiceKeyringEntry(s), u"einvoice:"_s + c.account + u"@h"_s);
+        }
+    }
+}
+
 TEST(EinvoiceSettings, OnlyHttpsPagesAreTaken)
 {
     QTemporaryDir dir;
@@ -71,7 +106,7 @@ TEST(EinvoiceSettings, OnlyHttpsPagesAreTaken)
     };
     for (const Case &c : cases) {
         const korvo::EinvoiceSettings s =
-            einvoiceFromIni(dir, "[einvoice]\nhost=h\ncafile=/ca\npagepath=/p\npageaddress="
+            einvoiceFromIni(dir, "[einvoice]\nhost=h\nuser=u\ncafile=/ca\npagepath=/p\npageaddress="
                                      + c.page + "\nhomepage=" + c.home + "\n");
         EXPECT_EQ(s.problem().isEmpty(), c.ok) << c.page.constData() << " " << c.home.constData();
         EXPECT_EQ(s.issuePage(u"id"_s, u"20220115"_s, u"1"_s).isValid(),

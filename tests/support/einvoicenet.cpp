@@ -2,6 +2,8 @@
 
 #include "tests/support/testnet.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -10,21 +12,25 @@ using namespace Qt::StringLiterals;
 
 namespace korvo::test {
 
+namespace {
+
+// The service's private database, which only the set-up account reaches.
+constexpr auto kStoreDatabase = "tavstore";
+
+}   // namespace
+
 EinvoiceSettings einvoiceSettings()
 {
     const NetSettings &n = net();
     EinvoiceSettings s = loadEinvoiceSettings(n.settingsFile);
     QSettings fixture(n.dir + u"/fixture.ini"_s, QSettings::IniFormat);
-    s.database.password = fixture.value(u"einvoice/password"_s).toString();
+    s.database.user = fixture.value(u"einvoice/adminuser"_s).toString();
+    s.database.password = fixture.value(u"einvoice/adminpassword"_s).toString();
+    s.database.database = QString::fromLatin1(kStoreDatabase);
     EXPECT_FALSE(s.database.host.isEmpty())
         << "korvo.ini has no [einvoice]: run server/netctl start";
-    return s;
-}
-
-EinvoiceSettings keepEinvoiceFixturePassword()
-{
-    EinvoiceSettings s = einvoiceSettings();
-    keepEinvoicePassword(s, s.database.password);
+    EXPECT_FALSE(s.database.user.isEmpty())
+        << "fixture.ini has no e-invoice set-up account: run server/netctl start";
     return s;
 }
 
@@ -34,6 +40,60 @@ MySqlConnection einvoiceSession()
     const Result<void> opened = c.open();
     EXPECT_TRUE(opened.ok()) << opened.error().text().toStdString();
     return c;
+}
+
+EinvoiceAccount::EinvoiceAccount(const QString &id)
+    : m_id(id)
+{
+    QRandomGenerator *random = QRandomGenerator::global();
+    for (int i = 0; i < 24; ++i)
+        m_password += QChar(u'a' + int(random->bounded(26)));
+    MySqlConnection admin = einvoiceSession();
+    const auto opened = admin.exec(u"call open_account(?, ?)"_s, {m_id, m_password});
+    EXPECT_TRUE(opened.ok()) << opened.error().text().toStdString();
+}
+
+EinvoiceAccount::~EinvoiceAccount()
+{
+    MySqlConnection admin = einvoiceSession();
+    (void)admin.exec(u"call close_account(?)"_s, {m_id});
+}
+
+EinvoiceSettings EinvoiceAccount::settings() const
+{
+    EinvoiceSettings s = loadEinvoiceSettings(net().settingsFile);
+    s.database.user = m_id;
+    s.database.password = m_password;
+    return s;
+}
+
+MySqlConnection EinvoiceAccount::session() const
+{
+    MySqlConnection c(settings().database);
+    (void)c.open();
+    return c;
+}
+
+QString EinvoiceAccount::settingsFileFor(const QString &mid)
+{
+    QFile source(net().settingsFile);
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly)) << net().settingsFile.toStdString();
+    QByteArray text = source.readAll();
+    // The member's line goes first in its section, before the demo members'.
+    const QByteArray section = "[einvoiceusers]\n";
+    const QByteArray line = mid.toUtf8() + '=' + m_id.toUtf8() + '\n';
+    if (const qsizetype at = text.indexOf(section); at >= 0)
+        text.insert(at + section.size(), line);
+    else
+        text += '\n' + section + line;
+    const QString path = m_dir.filePath(u"korvo.ini"_s);
+    QFile copy(path);
+    const bool written = copy.open(QIODevice::WriteOnly) && copy.write(text) == text.size();
+    EXPECT_TRUE(written) << path.toStdString();
+    if (!written)
+        return {};
+    keepEinvoicePassword(settings(), m_password);
+    return path;
 }
 
 QString einvoicePageLog()

@@ -31,10 +31,10 @@ protected:
     void SetUp() override
     {
         test::TaxFixture::SetUp();
-        settings = test::keepEinvoiceFixturePassword();
         service = test::einvoiceSession();
         ASSERT_TRUE(service.connected());
         seller = test::uniqueId(u"sv"_s, 20);
+        useSellerAccount();
     }
     void TearDown() override
     {
@@ -43,6 +43,18 @@ protected:
         (void)service.exec(u"delete from TAX_BILL where user_id = ?"_s, {seller});
         (void)service.exec(u"delete from TAX_BILL where b_status like ?"_s,
                            {company.mid.leftJustified(10, u' ') + u"%"_s});
+        account.reset();
+    }
+
+    // The seller's own service account, named in the settings file the member's windows read.
+    void useSellerAccount()
+    {
+        account = std::make_unique<test::EinvoiceAccount>(seller);
+        ServerSettings s = company.ctx.SQLConnection.settings();
+        s.file = account->settingsFileFor(company.mid);
+        ASSERT_FALSE(s.file.isEmpty());
+        company.ctx.SQLConnection.setSettings(s);
+        settings = account->settings();
     }
 
     // A TAX_BILL row of the test's seller; answers its doc_seq.
@@ -68,6 +80,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
+    std::unique_ptr<test::EinvoiceAccount> account;
     EinvoiceSettings settings;
     MySqlConnection service;
     QString seller;
@@ -127,6 +140,37 @@ TEST_F(EinvoiceWindows, APageThatCannotIssueStaysUntilItIsGone)
     w.Timer1Timer();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
+}
+
+TEST_F(EinvoiceWindows, AWrongAccountLeavesThePageAtItsSignIn)
+{
+    const qlonglong seq = bill(u"k4"_s, u"20220115"_s, u"SAV"_s);
+    // A stale password: the page asks for the account again and moves nothing.
+    EinvoiceSettings stale = settings;
+    stale.database.password = u"no-longer-the-password"_s;
+    TfrmInpWeb w(company.ctx, host);
+    ASSERT_TRUE(w.openIssuePage(stale, seller, u"20220115"_s, QString::number(seq)));
+    w.show();
+    QSignalSpy loaded(w.WebBrowser1->page(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(loaded.wait(60000));
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(statusOf(seq), u"SAV"_s);
+    EXPECT_TRUE(
+        pageLog().contains(u"id=%1&tNum=20220115&tSeq=%2&send=send denied"_s.arg(seller).arg(seq)))
+        << pageLog().toStdString();
+    // The request's address never holds the password.
+    EXPECT_FALSE(w.pageUrl().toString().contains(stale.database.password));
+    EXPECT_FALSE(pageLog().contains(stale.database.password));
+
+    // Nothing is sent for another seller than the settings' account, nor without a password.
+    TfrmInpWeb other(company.ctx, host);
+    EXPECT_FALSE(
+        other.openIssuePage(settings, seller + u"x"_s, u"20220115"_s, QString::number(seq)));
+    EinvoiceSettings none = settings;
+    none.database.password.clear();
+    EXPECT_FALSE(other.openIssuePage(none, seller, u"20220115"_s, QString::number(seq)));
+    EXPECT_FALSE(other.error().isEmpty());
 }
 
 TEST_F(EinvoiceWindows, ThePageAddressIsHttpsOnTheServiceSiteWithEncodedValues)

@@ -7,11 +7,15 @@
 #include "platform/ui/msgbox.h"
 #include "tax/einvoice_rules.h"
 #include "tax/inptaxold.h"
+#include "tax/inpweb.h"
 #include "tests/support/einvoicenet.h"
 #include "tests/support/testnet.h"
 #include "tests/tax/tax_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,10 +37,10 @@ protected:
         s.gsBaseHost = u"korvo-base"_s;   // where the template messages queue
         // The invoices of 2021 stay open against the servers' real clock.
         s.gsCloseFree = u"20991231"_s;
-        settings = test::keepEinvoiceFixturePassword();
         service = test::einvoiceSession();
         ASSERT_TRUE(service.connected());
         seller = test::uniqueId(u"sl"_s, 20);
+        useSellerAccount();
         eno = u"9"_s + company.mid.right(9);
         buyerNo = u"8"_s + company.mid.right(9);
         ASSERT_TRUE(
@@ -68,6 +72,18 @@ protected:
         (void)service.exec(u"delete from TAX_BILL where b_status like ?"_s, {like});
         (void)service.exec(u"delete from CUSTOMER where cust_userid = ?"_s, {seller});
         (void)service.exec(u"delete from g4_member where mb_id = ?"_s, {seller});
+        account.reset();
+    }
+
+    // The seller's own service account, named in the settings file the member's windows read.
+    void useSellerAccount()
+    {
+        account = std::make_unique<test::EinvoiceAccount>(seller);
+        ServerSettings s = company.ctx.SQLConnection.settings();
+        s.file = account->settingsFileFor(company.mid);
+        ASSERT_FALSE(s.file.isEmpty());
+        company.ctx.SQLConnection.setSettings(s);
+        settings = account->settings();
     }
 
     // An invoice of 2021-11-30 with two lines, the first without a line date.
@@ -169,6 +185,7 @@ protected:
                       "and tmdate = '20211130' and tmno = '0001'"_s);
     }
 
+    std::unique_ptr<test::EinvoiceAccount> account;
     EinvoiceSettings settings;
     MySqlConnection service;
     QString seller, eno, buyerNo;
@@ -231,6 +248,40 @@ TEST_F(InpTaxOld, IssueWritesTheServiceRowsAndThePageLocksTheInvoice)
     EXPECT_FALSE(w->AdvGlowButton2->isEnabled());
     EXPECT_FALSE(w->BitBtn1->isEnabled());
     EXPECT_FALSE(w->AdvGlowButton1->isEnabled());
+}
+
+// The whole issue through the service's own page: the window posts the member's account, the
+// page signs in as it and issues, closes itself, and the window locks the invoice.
+TEST_F(InpTaxOld, TheServicePageSignsInWithTheMembersAccountAndIssues)
+{
+    invoiceWithLines();
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    w->pageRunner = nullptr;
+    // Should the page stay, the test ends it rather than wait for ever.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *page = qobject_cast<TfrmInpWeb *>(top))
+                page->done(-1);
+    });
+    guard.start(60000);
+    issue(w, IDNO);
+    EXPECT_TRUE(guard.isActive()) << "the page did not close itself";
+    const QString seq = one(u"select doc_seq from TAX_BILL where b_status = ?"_s, {key()});
+    ASSERT_FALSE(seq.isEmpty()) << lastMessages.join(u" | "_s).toStdString();
+    EXPECT_EQ(one(u"select status from TAX_BILL where b_status = ?"_s, {key()}), u"SND"_s);
+    QFile log(test::einvoicePageLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(
+        u"POST /tavnet/erp_doc_send_company.php?id=%1&tNum=20211130&tSeq=%2&send=send SND"_s.arg(
+            seller, seq)))
+        << logged.toStdString();
+    EXPECT_FALSE(logged.contains(account->password()));
+    EXPECT_EQ(w->stateCode(), einvoice::kLocked);
+    EXPECT_FALSE(w->AdvGlowButton2->isEnabled());
 }
 
 TEST_F(InpTaxOld, NoOnASecondIssueRemovesTheAttachedStatement)
@@ -339,7 +390,9 @@ TEST_F(InpTaxOld, AServiceCommitThatFailsIsCarriedOutAtTheNextConnection)
         w->beforeServiceCommit = [&] {
             auto id = w->service().query(u"select connection_id()"_s);
             ASSERT_TRUE(id.ok());
-            ASSERT_TRUE(service.exec(u"kill ?"_s, {id->value(0, 0)}).ok());
+            // Another session of the same account may end it.
+            MySqlConnection same = account->session();
+            ASSERT_TRUE(same.exec(u"kill ?"_s, {id->value(0, 0)}).ok());
         };
         {
             MsgBoxScript script;
@@ -437,7 +490,14 @@ TEST_F(InpTaxOld, DateWindowAndRegistrationRefuseBeforeAnythingIsWritten)
     EXPECT_TRUE(lastMessages.join(u"|"_s).contains(u"전자세금계산서 전송기간을 확인하십시오"_s))
         << lastMessages.join(u" | "_s).toStdString();
     company.ctx.signIn.gsServerDate = u"20211205"_s;
-    (void)service.exec(u"delete from g4_member where mb_id = ?"_s, {seller});
+    // The business number registered under another user id than the member's account.
+    const QString other = seller.left(18) + u"zz"_s;
+    ASSERT_TRUE(service.exec(u"update g4_member set mb_id = ? where mb_id = ?"_s, {other, seller}));
+    issue(w, IDNO);
+    EXPECT_TRUE(lastMessages.join(u"|"_s).contains(einvoice::otherAccountMessage(seller, other)))
+        << lastMessages.join(u" | "_s).toStdString();
+    EXPECT_TRUE(pages.isEmpty());
+    (void)service.exec(u"delete from g4_member where mb_id = ?"_s, {other});
     issue(w, IDNO);
     EXPECT_TRUE(lastMessages.join(u"|"_s).contains(u"에 가입을 하지 않으셨습니다"_s));
     EXPECT_EQ(one(u"select count(*) from TAX_BILL where b_status = ?"_s, {key()}), u"0"_s);

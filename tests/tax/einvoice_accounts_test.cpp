@@ -1,0 +1,271 @@
+// The e-invoice service's stand-in keeps its members apart: each seller's own account reaches
+// that seller's rows only, and the issue page acts only for a signed-in account on its own rows.
+#include "platform/data/mysqlconnection.h"
+#include "tests/support/einvoicenet.h"
+#include "tests/support/testnet.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+namespace {
+
+class EinvoiceAccounts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        admin = test::einvoiceSession();
+        ASSERT_TRUE(admin.connected());
+        a = std::make_unique<test::EinvoiceAccount>(test::uniqueId(u"ea"_s, 20));
+        b = std::make_unique<test::EinvoiceAccount>(test::uniqueId(u"eb"_s, 20));
+        sa = a->session();
+        sb = b->session();
+        ASSERT_TRUE(sa.connected()) << sa.lastError().text().toStdString();
+        ASSERT_TRUE(sb.connected()) << sb.lastError().text().toStdString();
+    }
+    void TearDown() override
+    {
+        for (const QString &id : {a->id(), b->id()}) {
+            for (const char *sql :
+                 {"delete i from TAX_BILL_ITEM i join TAX_BILL t using (doc_num, doc_seq) "
+                  "where t.user_id = ?",
+                  "delete i from DEAL_STMT_ITEM i join DEAL_STMT t using (doc_num, doc_seq) "
+                  "where t.user_id = ?",
+                  "delete from TAX_BILL where user_id = ?",
+                  "delete from DEAL_STMT where user_id = ?",
+                  "delete from CUSTOMER where cust_userid = ?"})
+                (void)admin.exec(QString::fromLatin1(sql), {id});
+        }
+    }
+
+    // A saved invoice of `account` with one line, written through its own session; its doc_seq.
+    static qlonglong savedBill(MySqlConnection &session, const QString &account)
+    {
+        auto r = session.exec(u"insert into TAX_BILL (doc_num, user_id, b_status, doc_gubun, "
+                              "status) values ('20220110', ?, ?, '1', 'SAV')"_s,
+                              {account, account + u"-key"_s});
+        EXPECT_TRUE(r.ok()) << r.error().text().toStdString();
+        const qlonglong seq = qlonglong(session.lastInsertId());
+        r = session.exec(u"insert into TAX_BILL_ITEM (doc_num, doc_seq, item_seq, item_name) "
+                         "values ('20220110', ?, 1, '철근')"_s,
+                         {seq});
+        EXPECT_TRUE(r.ok()) << r.error().text().toStdString();
+        return seq;
+    }
+    QString statusOf(qlonglong seq)
+    {
+        auto r = admin.query(u"select status from TAX_BILL where doc_seq = ?"_s, {seq});
+        return r.ok() && r->rowCount() == 1 ? r->text(0, 0) : QString();
+    }
+
+    MySqlConnection admin, sa, sb;
+    std::unique_ptr<test::EinvoiceAccount> a, b;
+};
+
+TEST_F(EinvoiceAccounts, AnAccountNeitherSeesNorChangesAnotherSellersRows)
+{
+    const qlonglong seq = savedBill(sa, a->id());
+    ASSERT_TRUE(
+        sa.exec(u"insert into DEAL_STMT (doc_num, user_id) values ('20220110', ?)"_s, {a->id()}));
+    const qlonglong deal = qlonglong(sa.lastInsertId());
+    ASSERT_TRUE(sa.exec(u"insert into DEAL_STMT_ITEM (doc_num, doc_seq, item_seq) "
+                        "values ('20220110', ?, 1)"_s,
+                        {deal}));
+    ASSERT_TRUE(
+        sa.exec(u"insert into CUSTOMER (cust_userid, cust_regnum) values (?, '1234567890')"_s,
+                {a->id()}));
+
+    // The owner reads its rows back through the same views.
+    for (const QString &sql : {u"select count(*) from TAX_BILL where doc_seq = ?"_s,
+                               u"select count(*) from TAX_BILL_ITEM where doc_seq = ?"_s,
+                               u"select count(*) from DEAL_STMT where doc_seq = ?"_s,
+                               u"select count(*) from DEAL_STMT_ITEM where doc_seq = ?"_s}) {
+        const qlonglong key = sql.contains(u"DEAL"_s) ? deal : seq;
+        auto mine = sa.query(sql, {key});
+        ASSERT_TRUE(mine.ok()) << mine.error().text().toStdString();
+        EXPECT_EQ(mine->text(0, 0), u"1"_s) << sql.toStdString();
+        // The other seller sees nothing of them.
+        auto theirs = sb.query(sql, {key});
+        ASSERT_TRUE(theirs.ok()) << theirs.error().text().toStdString();
+        EXPECT_EQ(theirs->text(0, 0), u"0"_s) << sql.toStdString();
+    }
+    auto customers = sb.query(u"select count(*) from CUSTOMER where cust_userid = ?"_s, {a->id()});
+    ASSERT_TRUE(customers.ok());
+    EXPECT_EQ(customers->text(0, 0), u"0"_s);
+
+    // Changes and deletes of the other seller's rows reach nothing.
+    const struct
+    {
+        const char *sql;
+        qlonglong key;
+    } changes[] = {
+        {"update TAX_BILL set status = 'SND' where doc_seq = ?", seq},
+        {"update TAX_BILL_ITEM set item_name = 'x' where doc_seq = ?", seq},
+        {"delete from TAX_BILL_ITEM where doc_seq = ?", seq},
+        {"delete from TAX_BILL where doc_seq = ?", seq},
+        {"update DEAL_STMT set status = 'X' where doc_seq = ?", deal},
+        {"delete from DEAL_STMT_ITEM where doc_seq = ?", deal},
+        {"delete from DEAL_STMT where doc_seq = ?", deal},
+    };
+    for (const auto &c : changes) {
+        auto r = sb.exec(QString::fromLatin1(c.sql), {c.key});
+        ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().text().toStdString();
+        EXPECT_EQ(r.value(), 0) << c.sql;
+    }
+    auto cut = sb.exec(u"delete from CUSTOMER where cust_userid = ?"_s, {a->id()});
+    ASSERT_TRUE(cut.ok());
+    EXPECT_EQ(cut.value(), 0);
+    EXPECT_EQ(statusOf(seq), u"SAV"_s);
+
+    // Nor can it write rows in the other seller's name, hang lines on its rows, move its own
+    // rows over to it, or reach the private tables.
+    const struct
+    {
+        const char *sql;
+        QVariantList values;
+    } refused[] = {
+        {"insert into TAX_BILL (doc_num, user_id, b_status, status) values ('20220110', ?, 'k', "
+         "'SAV')",
+         {a->id()}},
+        {"insert into TAX_BILL_ITEM (doc_num, doc_seq, item_seq) values ('20220110', ?, 2)", {seq}},
+        {"insert into DEAL_STMT (doc_num, user_id) values ('20220110', ?)", {a->id()}},
+        {"insert into DEAL_STMT_ITEM (doc_num, doc_seq, item_seq) values ('20220110', ?, 2)",
+         {deal}},
+        {"insert into CUSTOMER (cust_userid, cust_regnum) values (?, '2222222222')", {a->id()}},
+        {"update tavstore.TAX_BILL set status = 'SND' where doc_seq = ?", {seq}},
+        {"insert into g4_member (mb_id, biz_num) values (?, '3333333333')", {b->id()}},
+    };
+    for (const auto &c : refused)
+        EXPECT_FALSE(sb.exec(QString::fromLatin1(c.sql), c.values).ok()) << c.sql;
+    const qlonglong own = savedBill(sb, b->id());
+    EXPECT_FALSE(
+        sb.exec(u"update TAX_BILL set user_id = ? where doc_seq = ?"_s, {a->id(), own}).ok());
+    EXPECT_FALSE(
+        sb.exec(u"update TAX_BILL_ITEM set doc_seq = ? where doc_seq = ?"_s, {seq, own}).ok());
+    EXPECT_EQ(statusOf(seq), u"SAV"_s);
+    auto lines = admin.query(u"select count(*) from TAX_BILL_ITEM where doc_seq = ?"_s, {seq});
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(lines->text(0, 0), u"1"_s);
+
+    // The directory of user ids stays readable: a seller looks its buyer up.
+    EXPECT_TRUE(sb.query(u"select mb_id from g4_member where biz_num = '101-81-00001'"_s).ok());
+}
+
+// --- the issue page
+
+struct PageAnswer
+{
+    int status = 0;
+    QString body;
+};
+
+// One request to the issue page over https, trusting the network's CA.
+PageAnswer askPage(const QByteArray &method, const QUrlQuery &fields)
+{
+    const EinvoiceSettings s = test::einvoiceSettings();
+    QUrl url(s.pageAddress);
+    url.setPath(s.pagePath);
+    QNetworkAccessManager manager;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(s.database.caFile));
+    QNetworkReply *reply = nullptr;
+    if (method == "GET") {
+        url.setQuery(fields);
+        QNetworkRequest request(url);
+        request.setSslConfiguration(tls);
+        reply = manager.get(request);
+    } else {
+        QNetworkRequest request(url);
+        request.setSslConfiguration(tls);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          u"application/x-www-form-urlencoded"_s);
+        reply = manager.post(request, fields.toString(QUrl::FullyEncoded).toLatin1());
+    }
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    PageAnswer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                      QString::fromUtf8(reply->readAll())};
+    EXPECT_TRUE(reply->isFinished());
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+    delete reply;
+    return answer;
+}
+
+QUrlQuery issueFields(const QString &id, const QString &password, qlonglong seq)
+{
+    QUrlQuery q;
+    // Every value encoded whole, as the client sends them.
+    auto put = [&q](const QString &name, const QString &value) {
+        q.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    };
+    put(u"id"_s, id);
+    if (!password.isNull())
+        put(u"pw"_s, password);
+    put(u"tNum"_s, u"20220110"_s);
+    put(u"tSeq"_s, QString::number(seq));
+    put(u"send"_s, u"send"_s);
+    return q;
+}
+
+QString pageLog()
+{
+    QFile f(test::einvoicePageLog());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST_F(EinvoiceAccounts, TheIssuePageActsOnlyForTheSignedInOwner)
+{
+    const qlonglong seq = savedBill(sa, a->id());
+    const struct
+    {
+        const char *what;
+        QByteArray method;
+        QString id, password;
+        const char *answer;   // in the page's log
+        bool form;            // the sign-in form is shown (again)
+    } cases[] = {
+        {"the address alone", "GET", a->id(), QString(), "login", true},
+        {"a password in the address", "GET", a->id(), a->password(), "login", true},
+        {"no password", "POST", a->id(), QString(), "denied", true},
+        {"a wrong password", "POST", a->id(), b->password(), "denied", true},
+        {"an unknown account", "POST", u"nobody-there"_s, a->password(), "denied", true},
+        {"another seller's account", "POST", b->id(), b->password(), "refused", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PageAnswer answer = askPage(c.method, issueFields(c.id, c.password, seq));
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body.contains(u"id=\"login\""_s), c.form);
+        EXPECT_EQ(statusOf(seq), u"SAV"_s);
+        const QString logged =
+            u"%1 /tavnet/erp_doc_send_company.php?id=%2&tNum=20220110&tSeq=%3&send=send %4"_s
+                .arg(QString::fromLatin1(c.method), c.id)
+                .arg(seq)
+                .arg(QLatin1StringView(c.answer));
+        EXPECT_TRUE(pageLog().contains(logged)) << logged.toStdString();
+    }
+    // No password ever reaches the log.
+    EXPECT_FALSE(pageLog().contains(a->password()));
+    EXPECT_FALSE(pageLog().contains(b->password()));
+
+    // The owner signed in issues it.
+    const PageAnswer issued = askPage("POST", issueFields(a->id(), a->password(), seq));
+    EXPECT_TRUE(issued.body.contains(u"window.close()"_s));
+    EXPECT_EQ(statusOf(seq), u"SND"_s);
+}
+
+}   // namespace
+}   // namespace korvo
