@@ -169,7 +169,7 @@ bool sendDoc(PgSession &s, const DocKind &k, const QString &mid, const QString &
     if (ok) {
         QStringList key;
         for (const QString &part : k.key)
-            key << part.arg(number);
+            key << (part == u"%1"_s ? number : part);
         const auto rows = s.query(u"select done, copied from korvo_doc_send($1, $2::jsonb, $3)"_s,
                                   {k.kind, jsonKey(key), to});
         ok = rows.size() == 1 && rows[0] == QStringList{u"t"_s, u"t"_s} && s.exec(u"commit"_s);
@@ -392,9 +392,12 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
         SCOPED_TRACE(l.kind.kind.toStdString());
         EXPECT_GT(l.sent.load(), 0);
         EXPECT_GT(l.acted.load(), 0);
-        const QStringList expected{QString::number(l.sent.load()), QString::number(l.acted.load())};
+        // "documents acted-on" on each side.
+        const std::string expected =
+            u"%1 %2"_s.arg(l.sent.load()).arg(l.acted.load()).toStdString();
         for (PgSession *db : {&n.own(l.from), &n.own(l.to)})
-            EXPECT_EQ(db->query(l.kind.count, {list(l.senders)}).value(0), expected)
+            EXPECT_EQ(db->query(l.kind.count, {list(l.senders)}).value(0).join(u' ').toStdString(),
+                      expected)
                 << qPrintable(db->error());
     }
     const auto [status, text] = netctlCheck(members);
