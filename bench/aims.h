@@ -23,6 +23,14 @@ public:
         if (failed)
             m_failed.push_back(label);
     }
+    // A count that must be nothing (lost copies, failures): any is a failure.
+    void none(const std::string &label, long long value)
+    {
+        std::printf("  %-44s %9lld    (aim 0)%s\n", label.c_str(), value,
+                    value == 0 ? "" : "  FAILED");
+        if (value != 0)
+            m_failed.push_back(label);
+    }
     // A figure only shown, without an aim.
     static void show(const std::string &label, double value, const char *unit)
     {
@@ -41,5 +49,15 @@ public:
 private:
     std::vector<std::string> m_failed;
 };
+
+// Aims shared with the issues that set them.
+namespace aim {
+// A cross-member lookup on a kept link, 99th percentile (ms).
+constexpr double kWarmLinkLookupP99Ms = 5;
+// Twenty sign-ins of one member from one address at once: median and 99th percentile of a
+// whole sign-in (ms); one alone takes well under a second.
+constexpr double kSignInsAtOnceMedianMs = 2000;
+constexpr double kSignInsAtOnceP99Ms = 4000;
+}   // namespace aim
 
 }   // namespace korvo::bench

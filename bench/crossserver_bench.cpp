@@ -2,10 +2,12 @@
 // document), and twenty members on server 1 sending statements to a partner on server 2 at the
 // same time for a minute (each send a new statement: written and copied in one unit, the copy
 // prepared at the partner and committed with it, then settled). Prints times, sends per second,
-// the 99th percentile and, after the network's resolver ran, the acknowledged sends whose copy
-// is missing at the partner (must be 0). KORVO_BENCH_SECONDS shortens the senders' run.
+// the 99th percentile, the lookup's 99th percentile meanwhile and, after the network's resolver
+// ran, the acknowledged sends whose copy is missing at the partner (must be 0), against the aims
+// of bench/aims.h. KORVO_BENCH_SECONDS shortens the senders' run.
 #include "app/core/korvoproc.h"
 #include "app/partners/partnercopy.h"
+#include "bench/aims.h"
 #include "bench/benchnet.h"
 #include "platform/data/connection.h"
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -113,6 +116,7 @@ int main(int argc, char **argv)
     std::optional<korvo::Connection> m2 = korvo::bench::openServer(u"member2"_s);
     if (!base || !m1 || !m2 || !prepare(*base, *m1, *m2))
         return 1;
+    korvo::bench::Aims aims;
     std::vector<korvo::ServerSettings> logins;
     for (int i = 1; i <= kSenders; ++i) {
         auto s = korvo::bench::memberSettings(senderId(i), u"Bench1!"_s);
@@ -140,8 +144,8 @@ int main(int argc, char **argv)
             ms.push_back(t.nsecsElapsed() / 1e6);
         }
         std::printf("cross-member lookup on a kept link (200 calls)\n");
-        std::printf("  median %6.2f ms   p99 %6.2f ms   (target < 5 ms)\n", percentile(ms, 0.5),
-                    percentile(ms, 0.99));
+        korvo::bench::Aims::show("median", percentile(ms, 0.5), "ms");
+        aims.below("p99", percentile(ms, 0.99), korvo::bench::aim::kWarmLinkLookupP99Ms, "ms");
     }
 
     // Twenty senders at once.
@@ -191,14 +195,33 @@ int main(int argc, char **argv)
             latencies.insert(latencies.end(), mine.begin(), mine.end());
         });
     }
+    // The lookup on a kept link while the senders run, as a client opening a document then.
+    std::vector<double> busyLookups;
+    threads.emplace_back([&] {
+        korvo::Connection conn(logins[0]);
+        if (!conn.openAddress(korvo::bench::netAddress(logins[0], u"member1"_s)).ok())
+            return;
+        (void)conn.query(u"select korvo_member_server($1)"_s, {kPartner});
+        while (wall.elapsed() < seconds * 1000LL) {
+            QElapsedTimer t;
+            t.start();
+            if (!conn.query(u"select korvo_member_server($1)"_s, {kPartner}))
+                return;
+            busyLookups.push_back(t.nsecsElapsed() / 1e6);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     for (std::thread &t : threads)
         t.join();
     const double elapsed = wall.elapsed() / 1000.0;
     std::printf("%d senders on server 1 to a partner on server 2, %d-line statements, %.0f s\n",
                 kSenders, kLines, elapsed);
-    std::printf("  %6.1f sends/s   median %6.1f ms   p99 %6.1f ms   %d failed\n",
-                double(latencies.size()) / elapsed, percentile(latencies, 0.5),
-                percentile(latencies, 0.99), failures.load());
+    korvo::bench::Aims::show("sends per second", double(latencies.size()) / elapsed, "/s");
+    korvo::bench::Aims::show("send: median", percentile(latencies, 0.5), "ms");
+    korvo::bench::Aims::show("send: p99", percentile(latencies, 0.99), "ms");
+    aims.none("sends that failed", failures.load());
+    korvo::bench::Aims::show("lookup on a kept link meanwhile: p99", percentile(busyLookups, 0.99),
+                             "ms");
 
     // What netctl resolve does, then every acknowledged send must have its copy.
     const QString all = u"{%1,%2,%3}"_s.arg(korvo::bench::netAddress(logins[0], u"base"_s),
@@ -215,7 +238,7 @@ int main(int argc, char **argv)
         {list, kPartner});
     const int lost =
         copies ? acknowledged.load() - copies->text(0, 0).toInt() : acknowledged.load();
-    std::printf("  %d acknowledged sends, %d without a copy at the partner   (target 0)\n",
-                acknowledged.load(), lost);
-    return failures.load() == 0 && lost == 0 ? 0 : 1;
+    std::printf("  %-44s %9d\n", "acknowledged sends", acknowledged.load());
+    aims.none("acknowledged sends without a copy", lost);
+    return aims.exitCode();
 }

@@ -303,8 +303,11 @@ end $$;
 comment on function korvo_session_cleanup() is 'server only: removes expired session logins';
 
 -- Ends session logins of member p_mid on this server at once: they expire, take no new
--- connection, and their connections are ended. The roles go at a later cleanup.
-create or replace function korvo_session_end(p_mid text, p_roles text[]) returns integer
+-- connection, and their connections are ended (but the caller's and the one of p_keep, the
+-- backend a session of the server's own works for). The roles go at a later cleanup.
+drop function if exists korvo_session_end(text, text[]);
+create or replace function korvo_session_end(p_mid text, p_roles text[],
+                                             p_keep integer default null) returns integer
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     r record;
@@ -317,12 +320,13 @@ begin
         update korvo_session_login set expires_at = '-infinity' where rolname = r.rolname;
         execute format('alter role %I nologin valid until %L', r.rolname, '-infinity');
         perform pg_terminate_backend(a.pid, 2000) from pg_stat_activity a
-          where a.usename = r.rolname and a.pid <> pg_backend_pid();
+          where a.usename = r.rolname and a.pid <> pg_backend_pid()
+            and a.pid is distinct from p_keep;
         v_done := v_done + 1;
     end loop;
     return v_done;
 end $$;
-comment on function korvo_session_end(text, text[]) is 'server only: ends session logins';
+comment on function korvo_session_end(text, text[], integer) is 'server only: ends session logins';
 
 -- The far end of korvo_session_end_central: the same logins on this (the central) server.
 create or replace function korvo_peer_sessions_end(p_mid text, p_roles text[]) returns integer
@@ -364,6 +368,48 @@ begin
 end $$;
 comment on function korvo_session_end_all(text, text) is
     'server only: ends the session logins a password opened';
+
+-- Ends the caller's own session login when its sign-in failed: a login no user or master has
+-- signed in with yet, whose user or master password was refused. Every attempt starts again
+-- at the gate, so the login is of no further use; left alive, it would stay usable until it
+-- expires. Ended by the server's own session (committed whatever the caller's transaction
+-- does afterwards; the caller's connection stays to give its answer, as no member) and on the
+-- central server. A login whose user signed in keeps living through a wrong password typed
+-- later (a window's check of a password).
+create or replace function korvo_session_end_failed() returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_role text := session_user::text;
+    v_mid text;
+    v_self text;
+begin
+    select s.member_id into v_mid from korvo_session_login s
+     where s.rolname = v_role and s.puid is null and s.expires_at > clock_timestamp();
+    if v_mid is null then
+        return;
+    end if;
+    begin
+        if korvo_own_address() is null then
+            raise exception 'on the local socket';
+        end if;
+        v_self := korvo_xfer_self();
+        -- A row the caller's own open transaction holds is not waited for without end.
+        perform dblink_exec(v_self, format(
+            'begin; set local lock_timeout = ''5s''; select korvo_session_end(%L, array[%L], %s); commit',
+            v_mid, v_role, pg_backend_pid()));
+    exception when others then
+        if v_self is not null then
+            begin
+                perform dblink_exec(v_self, 'rollback');
+            exception when others then
+                null;
+            end;
+        end if;
+        perform korvo_session_end(v_mid, array[v_role]);
+    end;
+    perform korvo_session_end_central(v_mid, array[v_role]);
+end $$;
+comment on function korvo_session_end_failed() is 'server only: ends a failed sign-in''s login';
 
 -- Makes the role of a session login (valid until p_until) and notes the member it acts for;
 -- a login of that member that exists already only gets the new expiry.
@@ -587,6 +633,8 @@ begin
                               korvo_signin_fits(p_pw, v_stored), inet_client_addr()) c;
     if state = 'ok' then
         perform korvo_session_mark(p_puid, false);
+    else
+        perform korvo_session_end_failed();
     end if;
 end $$;
 
@@ -612,6 +660,8 @@ begin
       from korvo_signin_check('x:' || v_mid, v_fits, inet_client_addr()) c;
     if state = 'ok' then
         perform korvo_session_mark('*', true);
+    else
+        perform korvo_session_end_failed();
     end if;
 end $$;
 

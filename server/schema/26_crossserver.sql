@@ -315,7 +315,8 @@ $$;
 -- For the operator's check across the network (netctl check): every document of this database
 -- that is addressed to another member, with its state, and every notice. kind, sender, doc (the
 -- rest of the key), receiver, state; sent tells whether the state is one the sender holds as
--- sent (anything but new "3" or blank; notices always).
+-- sent (anything but new "3" or blank; notices always). Of tax invoices only the sales side
+-- ("1") is sent; a purchase invoice naming its seller is the buyer's own.
 create or replace function korvo_xfer_check_rows(p_members text[] default null)
 returns table(kind text, sender text, doc text, receiver text, state text, sent boolean)
 language plpgsql stable security definer set search_path = public, pg_temp as $$
@@ -324,18 +325,19 @@ declare
 begin
     for r in
         select * from (values
-            ('statement', 'supmast', '{site_member_mid,site_scode,smdate,smno}'::text[], 'smmid', 'smchk'),
-            ('estimate', 'estmast', '{member_mid,emdate,emno}', 'emfmid', 'emchk'),
-            ('order', 'ordmast', '{site_member_mid,site_scode,omdate,omno}', 'ommid', 'omchk'),
-            ('quotation', 'assest', '{aefmid,aescode,aedate,aeno}', 'aetmid', 'aechk'),
-            ('taxinvoice', 'taxmast', '{member_mid,tmscode,tmdate,tmno,tmkind}', 'tmcmid', 'tmcchk'),
-            ('notice', 'usernotice', '{mid,sid,sdate,no,fid}', 'tmid', null))
-            as v(kind, tbl, keys, addressee, state_col)
+            ('statement', 'supmast', '{site_member_mid,site_scode,smdate,smno}'::text[], 'smmid', 'smchk', 'true'),
+            ('estimate', 'estmast', '{member_mid,emdate,emno}', 'emfmid', 'emchk', 'true'),
+            ('order', 'ordmast', '{site_member_mid,site_scode,omdate,omno}', 'ommid', 'omchk', 'true'),
+            ('quotation', 'assest', '{aefmid,aescode,aedate,aeno}', 'aetmid', 'aechk', 'true'),
+            ('taxinvoice', 'taxmast', '{member_mid,tmscode,tmdate,tmno,tmkind}', 'tmcmid', 'tmcchk',
+             't.tmkind = ''1'''),
+            ('notice', 'usernotice', '{mid,sid,sdate,no,fid}', 'tmid', null, 'true'))
+            as v(kind, tbl, keys, addressee, state_col, cond)
     loop
         continue when to_regclass(r.tbl) is null;
         return query execute format(
             'select %L::text, t.%I::text, concat_ws(''/'', %s), t.%I::text, %s, %s from %I t '
-            || 'where coalesce(t.%I, '''') not in (t.%I, '''') '
+            || 'where coalesce(t.%I, '''') not in (t.%I, '''') and %s '
             || 'and ($1 is null or t.%I = any($1) or t.%I = any($1))',
             r.kind, r.keys[1],
             (select string_agg(format('t.%I', k), ', ') from unnest(r.keys[2:]) k),
@@ -343,7 +345,7 @@ begin
             case when r.state_col is null then 'null::text' else format('t.%I::text', r.state_col) end,
             case when r.state_col is null then 'true'
                  else format('coalesce(t.%I, ''3'') not in (''3'', '''')', r.state_col) end,
-            r.tbl, r.addressee, r.keys[1], r.keys[1], r.addressee)
+            r.tbl, r.addressee, r.keys[1], r.cond, r.keys[1], r.addressee)
         using p_members;
     end loop;
 end $$;

@@ -1,8 +1,10 @@
 // Writes across servers under many sessions at once: senders on both member servers send
-// notices and statements and settle after every unit, as the client does, while settles of
-// other members run in between, held by the test hook at their worst moment (far list read,
-// records not yet removed). Afterwards every acknowledged send has exactly one copy at the
-// receiver and netctl check finds no difference. Also the one interleaving in slow motion.
+// notices, statements, requests for quotation and tax invoices, their receivers receive and
+// answer them, each settling after every unit as the client does, while settles of other
+// members run in between, held by the test hook at their worst moment (far list read, records
+// not yet removed). Afterwards every acknowledged send has exactly one copy at the receiver,
+// every acknowledged answer or receipt shows on both sides, and netctl check finds no
+// difference. Also the one interleaving in slow motion.
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>
@@ -69,53 +71,107 @@ bool sendNotice(PgSession &s, const QString &address, const QString &tmid, const
     return ok;
 }
 
-// Members on both servers, known to the central database; on server 1 each statement sender
-// has the rows a statement refers to.
+// Members on both servers, known to the central database; each document sender has the rows
+// a document refers to.
 struct Members
 {
     PgSession base{net().base}, m1{net().member1}, m2{net().member2};
 
+    PgSession &own(const QString &domain) { return domain == net().member1Domain ? m1 : m2; }
+
     bool add(const QString &mid, const QString &domain)
     {
-        PgSession &own = domain == net().member1Domain ? m1 : m2;
         return base.exec(u"insert into member(mid, mserver) values ($1, $2)"_s, {mid, domain})
-               && own.exec(
+               && own(domain).exec(
                    u"insert into member(mid, mserver) values ($1, $2) on conflict do nothing"_s,
                    {mid, domain});
     }
 
-    bool addStatementSender(const QString &mid)
+    bool addSender(const QString &mid, const QString &domain)
     {
-        return add(mid, net().member1Domain)
-               && m1.exec(
+        PgSession &db = own(domain);
+        return add(mid, domain)
+               && db.exec(
                    u"insert into enter(member_mid, ecode, eno, ename) values ($1, '00', $1, '보내는상사')"_s,
                    {mid})
-               && m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'S1', '창고')"_s,
-                          {mid})
-               && m1.exec(
+               && db.exec(
+                   u"insert into site(member_mid, scode, sname) values ($1, 'S1', '창고'), ($1, '$$$$', '본사')"_s,
+                   {mid})
+               && db.exec(
                    u"insert into customer(member_mid, ccode, cname) values ($1, 'C1', '받는곳')"_s,
                    {mid});
     }
 };
 
-// One statement of `s`'s member `mid`, numbered `no`, written and sent to `to` in one unit,
+// A kind of document sent and acted on in the run: what the sender writes ($1 the sender, $2
+// the receiver, $3 the number), the key it is sent by ("%1" the number), the receiver's action
+// on it and where the receiver finds one still to act on ($1 the sender, $2 the receiver: the
+// key as the action names it), and where a document and its acted-on state are counted.
+struct DocKind
+{
+    QString kind;
+    QString write;
+    QStringList key;
+    QString action;
+    QString next;
+    QString count;   // $1 the senders: documents, and those in the action's state
+};
+
+const DocKind kStatement{
+    u"statement"_s,
+    u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk) "
+    "values ($1, 'S1', '20261210', $3, 'C1', $2, '1', 1000)"_s,
+    {u"S1"_s, u"20261210"_s, u"%1"_s},
+    u"receive"_s,
+    u"select site_member_mid, site_scode, smdate, smno from supmast "
+    "where site_member_mid = $1 and smmid = $2 and smchk = '1' order by smno limit 1"_s,
+    u"select count(*), count(*) filter (where smchk = '0') from supmast "
+    "where site_member_mid = any($1::text[])"_s};
+
+const DocKind kQuotation{
+    u"quotation"_s,
+    u"with f as (insert into favmast(member_mid, fmscode, fmdate, fmno, fmchk, fmtitle) "
+    "values ($1, 'S1', '20261211', $3, '1', '견적 의뢰') returning 1) "
+    "insert into assest(aefmid, aescode, aedate, aeno, aeccode, aetmid, aechk) "
+    "select $1, 'S1', '20261211', $3, 'C1', $2, '1' from f"_s,
+    {u"S1"_s, u"20261211"_s, u"%1"_s},
+    u"answer"_s,
+    u"select aefmid, aescode, aedate, aeno from assest "
+    "where aefmid = $1 and aetmid = $2 and aechk = '1' order by aeno limit 1"_s,
+    u"select count(*), count(*) filter (where aechk = '0') from assest "
+    "where aefmid = any($1::text[])"_s};
+
+const DocKind kTaxInvoice{
+    u"taxinvoice"_s,
+    u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk, tmkumk) "
+    "values ($1, '$$$$', '20261212', $3, '1', 'C1', $2, '1', 700)"_s,
+    {u"$$$$"_s, u"20261212"_s, u"%1"_s, u"1"_s},
+    u"receive"_s,
+    u"select member_mid, tmscode, tmdate, tmno from taxmast "
+    "where member_mid = $1 and tmcmid = $2 and tmkind = '1' and tmcchk = '1' order by tmno limit 1"_s,
+    u"select count(*), count(*) filter (where tmcchk = '0') from taxmast "
+    "where member_mid = any($1::text[])"_s};
+
+QString jsonKey(const QStringList &key)
+{
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(key)).toJson(QJsonDocument::Compact));
+}
+
+// One document of `s`'s member `mid`, numbered `no`, written and sent to `to` in one unit,
 // then the settle. Answers whether the send was acknowledged.
-bool sendStatement(PgSession &s, const QString &mid, const QString &to, int no)
+bool sendDoc(PgSession &s, const DocKind &k, const QString &mid, const QString &to, int no)
 {
     const QString number = u"%1"_s.arg(no, 4, 10, QChar(u'0'));
     if (!s.exec(u"begin"_s))
         return false;
-    bool ok = s.exec(
-        u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk) "
-        "values ($1, 'S1', '20261210', $2, 'C1', $3, '1', 1000)"_s,
-        {mid, number, to});
+    bool ok = s.exec(k.write, {mid, to, number});
     if (ok) {
-        const QString key = QString::fromUtf8(
-            QJsonDocument(QJsonArray::fromStringList({u"S1"_s, u"20261210"_s, number}))
-                .toJson(QJsonDocument::Compact));
-        const auto rows =
-            s.query(u"select done, copied from korvo_doc_send('statement', $1::jsonb, $2)"_s,
-                    {key, to});
+        QStringList key;
+        for (const QString &part : k.key)
+            key << (part == u"%1"_s ? number : part);
+        const auto rows = s.query(u"select done, copied from korvo_doc_send($1, $2::jsonb, $3)"_s,
+                                  {k.kind, jsonKey(key), to});
         ok = rows.size() == 1 && rows[0] == QStringList{u"t"_s, u"t"_s} && s.exec(u"commit"_s);
     }
     if (!ok)
@@ -124,24 +180,21 @@ bool sendStatement(PgSession &s, const QString &mid, const QString &to, int no)
     return ok;
 }
 
-// The receiver confirms one statement of `sender` that reached it, as the client does.
-void confirmOne(PgSession &s, PgSession &own, const QString &sender)
+// The receiver `mid` acts on one document of `sender` that reached it, as the client does.
+// Answers whether the action was acknowledged.
+bool actOnOne(PgSession &s, PgSession &own, const DocKind &k, const QString &sender,
+              const QString &mid)
 {
-    const QString no =
-        own.value(u"select min(smno) from supmast where site_member_mid = $1 and smchk = '1'"_s,
-                  {sender});
-    if (no.isEmpty())
-        return;
-    const QString key = QString::fromUtf8(
-        QJsonDocument(QJsonArray::fromStringList({sender, u"S1"_s, u"20261210"_s, no}))
-            .toJson(QJsonDocument::Compact));
-    if (!s.exec(u"begin"_s))
-        return;
-    const QString done =
-        s.value(u"select done from korvo_doc_confirm('statement', $1::jsonb, 'receive')"_s, {key});
-    if (done != u"t"_s || !s.exec(u"commit"_s))
+    const auto next = own.query(k.next, {sender, mid});
+    if (next.isEmpty() || !s.exec(u"begin"_s))
+        return false;
+    const QString done = s.value(u"select done from korvo_doc_confirm($1, $2::jsonb, $3)"_s,
+                                 {k.kind, jsonKey(next.first()), k.action});
+    const bool ok = done == u"t"_s && s.exec(u"commit"_s);
+    if (!ok)
         s.exec(u"rollback"_s);
     s.value(u"select korvo_xfer_settle()"_s);
+    return ok;
 }
 
 }   // namespace
@@ -206,27 +259,49 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
     Members n;
     constexpr int kPairs = 2;
     constexpr auto kRun = std::chrono::seconds(6);
+    const auto address = [](const QString &domain) {
+        return domain == net().member1Domain ? net().member1 : net().member2;
+    };
     QStringList members;
-    // Notice senders on each server to a receiver on the other one; statement senders on
-    // server 1 to a receiver on server 2, who confirms; two settlers held at the hook.
-    QStringList n1, n2, st;
-    const QString r1 = uniqueId(u"kr"_s), r2 = uniqueId(u"kr"_s), rs = uniqueId(u"kq"_s);
-    ASSERT_TRUE(n.add(r1, net().member1Domain) && n.add(r2, net().member2Domain)
-                && n.add(rs, net().member2Domain));
+    // Notice senders on each server to a receiver on the other one.
+    QStringList n1, n2;
+    const QString r1 = uniqueId(u"kr"_s), r2 = uniqueId(u"kr"_s);
+    ASSERT_TRUE(n.add(r1, net().member1Domain) && n.add(r2, net().member2Domain));
     for (int i = 0; i < kPairs; ++i) {
         n1 << uniqueId(u"kn"_s);
         n2 << uniqueId(u"km"_s);
-        st << uniqueId(u"ks"_s);
-        ASSERT_TRUE(n.add(n1.last(), net().member1Domain) && n.add(n2.last(), net().member2Domain)
-                    && n.addStatementSender(st.last()))
-            << qPrintable(n.base.error() + n.m1.error());
+        ASSERT_TRUE(n.add(n1.last(), net().member1Domain) && n.add(n2.last(), net().member2Domain))
+            << qPrintable(n.base.error());
+    }
+    members << r1 << r2 << n1 << n2;
+    // Documents: senders on one server to a receiver on the other, who acts on them (receives
+    // the statements and invoices, answers the requests for quotation) as they arrive.
+    struct Lane
+    {
+        const DocKind &kind;
+        QString from, to;
+        QStringList senders;
+        QString receiver;
+        std::atomic<int> sent{0}, acted{0};
+    } lanes[] = {
+        {kStatement, net().member1Domain, net().member2Domain, {}, uniqueId(u"ks"_s)},
+        {kQuotation, net().member2Domain, net().member1Domain, {}, uniqueId(u"kq"_s)},
+        {kTaxInvoice, net().member1Domain, net().member2Domain, {}, uniqueId(u"kt"_s)},
+    };
+    for (Lane &l : lanes) {
+        ASSERT_TRUE(n.add(l.receiver, l.to)) << qPrintable(n.base.error());
+        for (int i = 0; i < kPairs; ++i) {
+            l.senders << uniqueId(u"kd"_s);
+            ASSERT_TRUE(n.addSender(l.senders.last(), l.from))
+                << qPrintable(n.base.error() + n.own(l.from).error());
+        }
+        members << l.receiver << l.senders;
     }
     const QString h1 = uniqueId(u"kh"_s), h2 = uniqueId(u"kh"_s);
     ASSERT_TRUE(n.add(h1, net().member1Domain) && n.add(h2, net().member2Domain));
-    members << r1 << r2 << rs << n1 << n2 << st;
 
     std::atomic<bool> stop{false};
-    std::atomic<int> noticesSent{0}, statementsSent{0}, settles{0};
+    std::atomic<int> noticesSent{0}, settles{0};
     std::vector<std::thread> threads;
     // Sessions open first; the run starts once every thread stands ready.
     std::atomic<int> ready{0};
@@ -249,21 +324,24 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
             for (int d = 0; !stop; ++d)
                 noticesSent += sendNotice(s, net().member1, r1, u"202612%1"_s.arg(10 + d % 20));
         });
-        threads.emplace_back([&, mid = st[i]] {
-            PgSession s(net().member1, memberLogin(mid, net().member1));
+    }
+    for (Lane &l : lanes) {
+        for (const QString &mid : l.senders)
+            threads.emplace_back([&, mid] {
+                PgSession s(address(l.from), memberLogin(mid, address(l.from)));
+                start();
+                for (int k = 1; !stop; ++k)
+                    l.sent += sendDoc(s, l.kind, mid, l.receiver, k);
+            });
+        threads.emplace_back([&] {
+            PgSession s(address(l.to), memberLogin(l.receiver, address(l.to)));
+            PgSession own(address(l.to));
             start();
-            for (int k = 1; !stop; ++k)
-                statementsSent += sendStatement(s, mid, rs, k);
+            while (!stop)
+                for (const QString &sender : l.senders)
+                    l.acted += actOnOne(s, own, l.kind, sender, l.receiver);
         });
     }
-    threads.emplace_back([&] {
-        PgSession s(net().member2, memberLogin(rs, net().member2));
-        PgSession own(net().member2);
-        start();
-        while (!stop)
-            for (const QString &sender : st)
-                confirmOne(s, own, sender);
-    });
     // Settles of other members, each held after reading the far list while the holder keeps
     // the hook's lock, so that sends prepare and commit in that gap.
     for (const auto &[mid, own, far] : {std::tuple{h1, net().member1, net().member2},
@@ -299,19 +377,63 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
     resolveAll();
 
     EXPECT_GT(noticesSent.load(), 0);
-    EXPECT_GT(statementsSent.load(), 0);
     EXPECT_GT(settles.load(), 0);
-    // Every acknowledged notice and statement has its copy, once.
-    const auto count = [](PgSession &db, const QString &sql, const QStringList &mids) {
-        return db.value(sql, {u"{"_s + mids.join(u","_s) + u"}"_s}).toInt();
+    // Every acknowledged notice has its copy, once.
+    const auto list = [](const QStringList &mids) { return u"{"_s + mids.join(u","_s) + u"}"_s; };
+    const auto count = [&](PgSession &db, const QString &sql, const QStringList &mids) {
+        return db.value(sql, {list(mids)}).toInt();
     };
     const QString notices = u"select count(*) from usernotice where mid = any($1::text[])"_s;
     EXPECT_EQ(count(n.m2, notices, n1) + count(n.m1, notices, n2), noticesSent.load());
     EXPECT_EQ(count(n.m1, notices, n1) + count(n.m2, notices, n2), noticesSent.load());
-    const QString statements =
-        u"select count(*) from supmast where site_member_mid = any($1::text[])"_s;
-    EXPECT_EQ(count(n.m2, statements, st), statementsSent.load());
-    EXPECT_EQ(count(n.m1, statements, st), statementsSent.load());
+    // Every acknowledged document is at its sender and has one copy at its receiver, and every
+    // acknowledged action shows on both sides.
+    for (Lane &l : lanes) {
+        SCOPED_TRACE(l.kind.kind.toStdString());
+        EXPECT_GT(l.sent.load(), 0);
+        EXPECT_GT(l.acted.load(), 0);
+        // "documents acted-on" on each side.
+        const std::string expected =
+            u"%1 %2"_s.arg(l.sent.load()).arg(l.acted.load()).toStdString();
+        for (PgSession *db : {&n.own(l.from), &n.own(l.to)})
+            EXPECT_EQ(db->query(l.kind.count, {list(l.senders)}).value(0).join(u' ').toStdString(),
+                      expected)
+                << qPrintable(db->error());
+    }
     const auto [status, text] = netctlCheck(members);
     EXPECT_EQ(status, 0) << qPrintable(text);
+}
+
+// The check sees what the run above must not leave: a tax invoice whose copy is gone, a request
+// for quotation answered at one side only, and leaves a purchase invoice naming its seller alone.
+TEST(CrossServerConcurrency, TheCheckFindsALostCopyAndAnAnswerOnOneSide)
+{
+    Members n;
+    const QString seller = uniqueId(u"cs"_s), buyer = uniqueId(u"cb"_s);
+    const QString asker = uniqueId(u"ca"_s), supplier = uniqueId(u"cp"_s);
+    ASSERT_TRUE(n.addSender(seller, net().member1Domain) && n.add(buyer, net().member2Domain)
+                && n.addSender(asker, net().member2Domain) && n.add(supplier, net().member1Domain))
+        << qPrintable(n.base.error() + n.m1.error() + n.m2.error());
+    PgSession s(net().member1, memberLogin(seller, net().member1));
+    PgSession a(net().member2, memberLogin(asker, net().member2));
+    ASSERT_TRUE(sendDoc(s, kTaxInvoice, seller, buyer, 1)) << qPrintable(s.error());
+    ASSERT_TRUE(sendDoc(a, kQuotation, asker, supplier, 1)) << qPrintable(a.error());
+    ASSERT_TRUE(n.m2.exec(
+        u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk) "
+        "values ($1, '$$$$', '20261212', '0009', '2', 'C1', $2, '1')"_s,
+        {buyer, seller}));
+    const QStringList all{seller, buyer, asker, supplier};
+    {
+        const auto [status, text] = netctlCheck(all);
+        ASSERT_EQ(status, 0) << qPrintable(text);
+    }
+    ASSERT_TRUE(n.m2.exec(u"delete from taxmast where member_mid = $1"_s, {seller}));
+    ASSERT_TRUE(n.m1.exec(u"update assest set aechk = '0' where aefmid = $1"_s, {asker}));
+    const auto [status, text] = netctlCheck(all);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(text.contains(u"missing at the receiver"_s)
+                && text.contains(u"taxinvoice "_s + seller))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(u"state differs: quotation "_s + asker)) << qPrintable(text);
+    EXPECT_EQ(text.trimmed().count(u'\n'), 1) << qPrintable(text);
 }

@@ -88,6 +88,8 @@ TEST(SignInCount, CountSurvivesTheCallersTransaction)
     PgSession member(net().member1, c.session());
     PgSession kim(net().member1, c.session());
     ASSERT_EQ(kim.value(u"select state from korvo_user_signin('KIM1', 'kim1')"_s), u"ok"_s);
+    // Signed in like a client's session (a refused password ends a login no user signed in on).
+    ASSERT_EQ(member.value(u"select state from korvo_user_signin('LEE1', 'lee1')"_s), u"ok"_s);
     const QString m = c.mid;
     struct Case
     {
@@ -255,6 +257,55 @@ TEST(SignInCount, SessionLoginsEndWhenTheyShould)
                       "where rolname = $1"_s,
                       {fresh.user}),
             u"t"_s);
+}
+
+// A sign-in whose member password passed but whose user or master password was refused leaves
+// no live login: the one its member step made ends at once, on the member's server and the
+// central one, even when the caller rolls its transaction back. A login whose user signed in
+// lives on through a wrong password typed later.
+TEST(SignInCount, AFailedSignInLeavesNoLogin)
+{
+    Seller c;
+    const struct Case
+    {
+        const char *what;
+        QString before;   // run first in the attempt's session, when given
+        QString call;
+        bool rollback;
+        bool ends;
+    } cases[] = {
+        {"a wrong user password", {}, u"korvo_user_signin('KIM1', 'wrong')"_s, false, true},
+        {"a wrong master password", {}, u"korvo_master_signin('BOSS', 'wrong')"_s, false, true},
+        {"a wrong user password, rolled back",
+         {},
+         u"korvo_user_signin('KIM1', 'wrong')"_s,
+         true,
+         true},
+        {"a wrong password after the user signed in", u"select korvo_user_signin('KIM1', 'kim1')"_s,
+         u"korvo_user_password_ok('LEE1', 'wrong')"_s, false, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const korvo::ServerSettings login = c.session();
+        PgSession s(net().member1, login);
+        PgSession base(net().base, login);
+        ASSERT_EQ(s.value(u"select korvo_mid()"_s), c.mid) << qPrintable(s.error());
+        ASSERT_TRUE(base.ok()) << qPrintable(base.error());
+        if (!k.before.isEmpty()) {
+            ASSERT_TRUE(s.exec(k.before)) << qPrintable(s.error());
+        }
+        ASSERT_TRUE(!k.rollback || s.exec(u"begin"_s));
+        EXPECT_TRUE(s.exec(u"select "_s + k.call)) << qPrintable(s.error());
+        ASSERT_TRUE(!k.rollback || s.exec(u"rollback"_s));
+        // The attempt's own connection answers as no member; no new one is taken anywhere.
+        EXPECT_EQ(s.value(u"select coalesce(korvo_mid(), 'none')"_s), k.ends ? u"none"_s : c.mid);
+        EXPECT_EQ(base.exec(u"select 1"_s), !k.ends);
+        for (const QString &at : {net().member1, net().base}) {
+            PgSession again(at, login);
+            EXPECT_EQ(again.ok() && again.value(u"select korvo_mid()"_s) == c.mid, !k.ends)
+                << at.toStdString();
+        }
+    }
 }
 
 // A password change ends the session logins it opened, on the member's server and the central
