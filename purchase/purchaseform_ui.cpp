@@ -119,8 +119,6 @@ QWidget *PurchaseForm::buildHeader()
     header.remark();
     lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
     lblUprchk->hide();
-    btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);
-    btnCustHelp = helpButton(p, u"btnCustHelp"_s);
     btnManHelp = helpButton(p, u"btnManHelp"_s);
     btnSetconHelp = helpButton(p, u"btnSetconHelp"_s);
     btnDeliconHelp = helpButton(p, u"btnDeliconHelp"_s);

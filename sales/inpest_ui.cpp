@@ -94,7 +94,6 @@ QWidget *TfrmInpEst::buildHeader()
     lblEst->setStyleSheet(u"color: red;"_s);
     lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
     lblUprchk->hide();
-    btnCustHelp = helpButton(p, u"btnCustHelp"_s);
     btnSiteHelp = helpButton(p, u"btnSiteHelp"_s);
     btnManHelp = helpButton(p, u"btnManHelp"_s);
 

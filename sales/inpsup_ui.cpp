@@ -105,8 +105,6 @@ QWidget *TfrmInpSup::buildHeader()
     lblSup->setStyleSheet(u"color: red;"_s);
     lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
     lblUprchk->hide();
-    btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);
-    btnCustHelp = helpButton(p, u"btnCustHelp"_s);
     btnCSiteHelp = helpButton(p, u"btnCSiteHelp"_s);
     btnManHelp = helpButton(p, u"btnManHelp"_s);
 

@@ -88,7 +88,6 @@ QWidget *StockSlipForm::buildHeader()
     header.warehouse(true);
     edtNo = readOnlyBox(p, u"edtNo"_s);
     edtNo->hide();
-    btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);
     btnMastInsert = makeNamed<QPushButton>(p, u"btnMastInsert"_s, u"전표추가"_s);
     btnMastInsert->setAutoDefault(false);
 
@@ -102,7 +101,6 @@ QWidget *StockSlipForm::buildHeader()
     addHeaderPair(g, 1, 0, u"창고코드"_s, edtScode, btnScodeHelp, edtSname);
     if (m_design.withCustomer) {
         header.customer(true);
-        btnCustHelp = helpButton(p, u"btnCustHelp"_s);
         edtCcode = makeNamed<QLineEdit>(p, u"edtCcode"_s);
         edtCcode->setMaxLength(10);
         setUpperCaseInput(edtCcode);

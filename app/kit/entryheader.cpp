@@ -31,6 +31,7 @@ EntryHeaderBuilder &EntryHeaderBuilder::warehouse(bool upperCase)
 {
     codeAndName(m_parent, m_form.edtScode, u"edtScode"_s, 10, upperCase, m_form.edtSname,
                 u"edtSname"_s);
+    m_form.btnScodeHelp = helpButton(m_parent, u"btnScodeHelp"_s);
     return *this;
 }
 
@@ -38,6 +39,7 @@ EntryHeaderBuilder &EntryHeaderBuilder::customer(bool upperCase)
 {
     codeAndName(m_parent, m_form.edtCustCode, u"edtCustCode"_s, 4, upperCase, m_form.edtCustName,
                 u"edtCustName"_s);
+    m_form.btnCustHelp = helpButton(m_parent, u"btnCustHelp"_s);
     return *this;
 }
 

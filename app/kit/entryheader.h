@@ -17,9 +17,11 @@ public:
         , m_parent(parent)
     { }
 
-    // edtScode (10 characters; in capitals when `upperCase`) and the read-only edtSname.
+    // edtScode (10 characters; in capitals when `upperCase`), the read-only edtSname and the
+    // lookup button btnScodeHelp.
     EntryHeaderBuilder &warehouse(bool upperCase = false);
-    // edtCustCode (4 characters; in capitals when `upperCase`) and the read-only edtCustName.
+    // edtCustCode (4 characters; in capitals when `upperCase`), the read-only edtCustName and
+    // the lookup button btnCustHelp.
     EntryHeaderBuilder &customer(bool upperCase = false);
     // The read-only edtNo with the hint that the insert action numbers the document.
     EntryHeaderBuilder &number();

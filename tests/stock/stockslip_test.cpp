@@ -7,6 +7,7 @@
 #include "stock/inphin.h"
 #include "stock/inplos.h"
 #include "tests/stock/stockslip_fixture.h"
+#include "tests/support/handoverrecorder.h"
 #include "tests/support/partnersites.h"
 #include "tests/support/testnet.h"
 
@@ -234,13 +235,15 @@ TEST_F(StockSlip, ViewOnlyKeepsTheLines)
     }
     EXPECT_EQ(server(u"select count(*) from losdetail where losmast_site_member_mid = $1"_s),
               u"1"_s);
+    test::HandOverRecorder<PrintRequest> printed(host.forms(), u"frmQ307003"_s);
     {
         MsgBoxScript script;
         script.answer(IDYES).answer(IDOK);
         w->btnPrtClick();
         EXPECT_EQ(script.texts().value(0), u"파손전표를 출력하시겠습니까??"_s);
     }
-    EXPECT_EQ(w->handedPrint().gsPrtKind, u"18"_s);
+    ASSERT_EQ(printed.taken().size(), 1);
+    EXPECT_EQ(printed.last().gsPrtKind, u"18"_s);
 }
 
 TEST_F(StockSlip, DamageAndDisposalOnTwoTabs)
@@ -353,18 +356,19 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
     EXPECT_EQ(w->edtCname->text(), u"송도현장"_s);
     EXPECT_EQ(w->edtNo->text(), u"0003"_s);
     ASSERT_EQ(w->cdstDetail.recordCount(), 1);
-    EXPECT_TRUE(company.ctx.handOver.gsOpenSlipMode.isEmpty());
+    EXPECT_FALSE(w->openAtMode());
 
+    test::HandOverRecorder<PrintRequest> printed(host.forms(), u"frmQ307003"_s);
     {
-        // The slip print is opened by name; until it is in the program it is named.
+        // The slip print is opened by name, handed the document.
         MsgBoxScript script;
         script.answer(IDYES).answer(IDOK);
         w->rbSort2->setChecked(true);
         w->btnPrtClick();
-        EXPECT_EQ(script.texts(), (QStringList{u"반품출고전표를 출력하시겠습니까??"_s,
-                                               u"'전표' 화면은 아직 준비되지 않았습니다."_s}));
+        EXPECT_EQ(script.texts(), (QStringList{u"반품출고전표를 출력하시겠습니까??"_s}));
     }
-    const PrintRequest &giv = w->handedPrint();
+    ASSERT_EQ(printed.taken().size(), 1);
+    const PrintRequest giv = printed.last();
     EXPECT_EQ(giv.gsPrtKind, u"14"_s);
     EXPECT_EQ(giv.gsPrtScode, u"W2"_s);
     EXPECT_EQ(giv.gsPrtSname, u"제2창고"_s);
@@ -388,7 +392,8 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
         los->btnPrtClick();
         EXPECT_EQ(script.texts().value(0), u"폐기전표를 출력하시겠습니까??"_s);
     }
-    const PrintRequest &jun = los->handedPrint();
+    ASSERT_EQ(printed.taken().size(), 2);
+    const PrintRequest jun = printed.last();
     EXPECT_EQ(jun.gsPrtKind, u"17"_s);
     EXPECT_EQ(jun.gsPrtScode, u"$$$$"_s);
     EXPECT_EQ(jun.gsPrtDateNo, u"202612010001"_s);
