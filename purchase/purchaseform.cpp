@@ -82,30 +82,12 @@ void PurchaseForm::connectEvents()
     connectStandardHeader();
     connect(btnManHelp, &QPushButton::clicked, this, &PurchaseForm::manLookup);
     const QString m = kind().letter + u"m"_s;
-    connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
-        if (termsLookup(Lookup::PaymentTerms, u"stsetcon_stsecode"_s, *edtSetName))
-            btnDeliconHelp->setFocus();
-    });
-    connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
-        if (termsLookup(Lookup::DeliveryTerms, u"stdelicon_stdecode"_s, *edtDeliname))
-            dgrdExcute->setFocus();
-    });
     // The free boxes write their header column when they are left.
     connect(edtMan, &QLineEdit::editingFinished, this,
             [this, m] { editToMast(m + u"man"_s, edtMan); });
     connect(edtCman, &QLineEdit::editingFinished, this, [this, m] {
         if (!edtCman->text().isEmpty())
             editToMast(m + u"cman"_s, edtCman);
-    });
-    connect(edtSetcon, &QLineEdit::textChanged, this, [this](const QString &code) {
-        edtSetName->setText(cdstSetcon.isActive() && cdstSetcon.locate(u"stsecode"_s, {code})
-                                ? cdstSetcon.fieldByName(u"stsename"_s).asString()
-                                : QString());
-    });
-    connect(edtDelicon, &QLineEdit::textChanged, this, [this](const QString &code) {
-        edtDeliname->setText(cdstDelicon.isActive() && cdstDelicon.locate(u"stdecode"_s, {code})
-                                 ? cdstDelicon.fieldByName(u"stdename"_s).asString()
-                                 : QString());
     });
     connect(edtNo, &QLineEdit::editingFinished, this, &PurchaseForm::edtNoExit);
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &PurchaseForm::dgrdExcuteDblClick);
@@ -380,20 +362,14 @@ void PurchaseForm::manLookup()
     edtCustCode->setFocus();
 }
 
-// One picker for the payment and delivery terms: name and code, the code into the header.
-bool PurchaseForm::termsLookup(Lookup terms, const QString &headerColumn, QLineEdit &nameBox)
+void PurchaseForm::termsHelpClick(Terms terms)
 {
-    if (!warehouseChosen(edtScode))
-        return false;
-    if (!dayHasSlips())
-        return false;
-    if (auto r = korvo::termsLookup(context(), host(), terms, cdstMast, headerColumn, nameBox);
-        !r) {
-        showError(r.error().message);
-        return false;
-    }
-    postHeader();
-    return true;
+    if (!warehouseChosen(edtScode) || !dayHasSlips() || !pickTerms(terms))
+        return;
+    if (terms == Terms::Payment)
+        btnDeliconHelp->setFocus();
+    else
+        dgrdExcute->setFocus();
 }
 
 void PurchaseForm::editToMast(const QString &field, QWidget *box)

@@ -63,7 +63,7 @@ public:
     // header panel
     QWidget *AdvPanel36 = nullptr;
     QLabel *lblUprchk = nullptr;   // hidden: the supplier's price column
-    QPushButton *btnManHelp = nullptr, *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;
+    QPushButton *btnManHelp = nullptr;
     // the day's list, the lines, the totals
     DataGrid *DBAdvGrid3 = nullptr;
     QComboBox *AdvComboBox1 = nullptr;
@@ -156,6 +156,8 @@ protected:
     void edtCustCodeExit() override;
     void scodeLookup() override;
     void custLookup() override;
+    // The terms once a warehouse is chosen and a document shown; the focus moves on after.
+    void termsHelpClick(Terms terms) override;
 
 private:
     void buildUi();
@@ -165,7 +167,6 @@ private:
     bool detailBeforeDelete(ClientDataSet &ds);
     void leaveShownDocument();
     void manLookup();
-    bool termsLookup(Lookup terms, const QString &headerColumn, QLineEdit &nameBox);
     bool warehouseChosen(QWidget *focusBack);
     void openPicker();
 

@@ -66,16 +66,6 @@ void TfrmInpEst::connectEvents()
     connect(edtSiteCode, &QLineEdit::editingFinished, this, &TfrmInpEst::edtSiteCodeExit);
     connect(btnSiteHelp, &QPushButton::clicked, this, &TfrmInpEst::siteLookup);
     connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpEst::manLookup);
-    connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
-        if (!customerChosen())
-            return;
-        pickTerms(Terms::Payment);
-        btnDeliconHelp->setFocus();
-    });
-    connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
-        if (customerChosen())
-            pickTerms(Terms::Delivery);
-    });
     // The free boxes write their header column when they are left.
     connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"emman"_s, edtMan); });
     connect(edtTitle, &QLineEdit::editingFinished, this, &TfrmInpEst::edtTitleExit);

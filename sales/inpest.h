@@ -38,8 +38,7 @@ public:
     QLineEdit *edtTitle = nullptr, *edtAterm = nullptr, *edtPlace = nullptr;
     MaskDateEdit *dtpkSdate = nullptr;
     QLabel *laEstchk = nullptr, *lblEst = nullptr, *lblUprchk = nullptr;
-    QPushButton *btnSiteHelp = nullptr, *btnManHelp = nullptr, *btnSetconHelp = nullptr,
-                *btnDeliconHelp = nullptr;
+    QPushButton *btnSiteHelp = nullptr, *btnManHelp = nullptr;
     // the day's list and the lines
     DataGrid *DBAdvGrid3 = nullptr;
     QWidget *pnlTotal = nullptr;

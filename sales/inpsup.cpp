@@ -75,16 +75,6 @@ void TfrmInpSup::connectEvents()
     connect(edtCCode, &QLineEdit::editingFinished, this, &TfrmInpSup::edtCCodeExit);
     connect(btnCSiteHelp, &QPushButton::clicked, this, &TfrmInpSup::siteLookup);
     connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpSup::manLookup);
-    connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
-        if (!customerChosen())
-            return;
-        pickTerms(Terms::Payment);
-        btnDeliconHelp->setFocus();
-    });
-    connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
-        if (customerChosen())
-            pickTerms(Terms::Delivery);
-    });
     // The free boxes write their header column when they are left.
     connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"smman"_s, edtMan); });
     connect(edtCman, &QLineEdit::editingFinished, this, [this] {

@@ -47,8 +47,7 @@ public:
     QLabel *laSupchk = nullptr, *lblSup = nullptr, *lblUprchk = nullptr;
     QWidget *advpnlReSend = nullptr;
     QPushButton *btnmodify = nullptr, *btnReSend = nullptr, *AdvGlowButton3 = nullptr;
-    QPushButton *btnCSiteHelp = nullptr, *btnManHelp = nullptr, *btnSetconHelp = nullptr,
-                *btnDeliconHelp = nullptr;
+    QPushButton *btnCSiteHelp = nullptr, *btnManHelp = nullptr;
     // the day's list and the lines
     DataGrid *DBAdvGrid3 = nullptr;
     QRadioButton *rbMastSort1 = nullptr, *rbMastSort2 = nullptr;

@@ -429,18 +429,20 @@ bool EntryForm::customerChosen()
     return false;
 }
 
-void EntryForm::pickTerms(Terms terms)
+bool EntryForm::pickTerms(Terms terms)
 {
     const bool payment = terms == Terms::Payment;
     QLineEdit *nameBox = payment ? edtSetName : edtDeliname;
-    KORVO_ASSERT(nameBox, return );
+    KORVO_ASSERT(nameBox, return false);
     auto r =
         termsLookup(m_ctx, m_host, payment ? Lookup::PaymentTerms : Lookup::DeliveryTerms, cdstMast,
                     payment ? u"stsetcon_stsecode"_s : u"stdelicon_stdecode"_s, *nameBox);
-    if (!r)
+    if (!r) {
         showError(r.error().message);
-    else
-        postHeader();
+        return false;
+    }
+    postHeader();
+    return true;
 }
 
 SlipLineRef EntryForm::lineRef(int row) const

@@ -140,6 +140,7 @@ public:
     QLineEdit *edtMan = nullptr, *edtCman = nullptr;               // our contact, the customer's
     DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;            // payment and delivery terms
     QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr;
+    QPushButton *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;        // their lookups ("...")
     DBMemo *dmemRefer = nullptr;                                            // the header remark
     QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;   // line totals
     QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;   // line order: input, by name
@@ -198,9 +199,10 @@ protected:
     virtual std::pair<QLineEdit *, QLineEdit *> siteBoxes() const { return {}; }
 
     // --- the standard header's handlers
+    enum class Terms { Payment, Delivery };
     // Wires the standard members the window shows to the handlers below: the warehouse and
-    // customer code boxes (a change, leaving the box) and their "..." buttons, "전표추가",
-    // "자재추가" and "전표삭제". Call once after the members are made; a window whose header has
+    // customer code boxes (a change, leaving the box), their "..." buttons and those of the
+    // terms, "전표추가", "자재추가" and "전표삭제". Call once after the members are made; a window whose header has
     // another shape (the tax invoice) wires its own.
     void connectStandardHeader();
     // The window's lists that name a typed code: warehouses ("scode", "sname") and customers
@@ -221,6 +223,9 @@ protected:
     // the boxes. A window adds what the choice changes.
     virtual void scodeLookup();
     virtual void custLookup();
+    // The "..." of the terms: by default, once a customer is chosen, the terms lookup into the
+    // header (pickTerms); the payment terms then hand the focus to the delivery terms' button.
+    virtual void termsHelpClick(Terms terms);
     // Runs a lookup and puts the chosen row's name ("sname", "cname") and code ("scode",
     // "ccode") into the boxes; answers the row, nothing after a cancel, or the error (already
     // shown).
@@ -311,14 +316,13 @@ protected:
     void showStoredTotals();
     // One line of cdstDetail (row index) as the links name it.
     SlipLineRef lineRef(int row) const;
-    // The payment ("결제조건", into stsetcon_stsecode and edtSetName) or delivery terms
-    // ("인도조건", into stdelicon_stdecode and edtDeliname) lookup for the current header, which
-    // is posted at once; an error is shown.
-    enum class Terms { Payment, Delivery };
     // Whether edtCustCode holds a code; otherwise says "거래처부터 선택해 주십시오." and puts the
     // focus there.
     bool customerChosen();
-    void pickTerms(Terms terms);
+    // The payment ("결제조건", into stsetcon_stsecode and edtSetName) or delivery terms
+    // ("인도조건", into stdelicon_stdecode and edtDeliname) lookup for the current header, which
+    // is posted at once; an error is shown and answers false.
+    bool pickTerms(Terms terms);
     // The refresh guard: while one lives, the header reaction does nothing.
     class RefreshGuard
     {

@@ -60,6 +60,12 @@ void EntryForm::connectStandardHeader()
         connect(btnScodeHelp, &QPushButton::clicked, this, [this] { scodeLookup(); });
     if (btnCustHelp)
         connect(btnCustHelp, &QPushButton::clicked, this, [this] { custLookup(); });
+    if (btnSetconHelp)
+        connect(btnSetconHelp, &QPushButton::clicked, this,
+                [this] { termsHelpClick(Terms::Payment); });
+    if (btnDeliconHelp)
+        connect(btnDeliconHelp, &QPushButton::clicked, this,
+                [this] { termsHelpClick(Terms::Delivery); });
     if (btnMastInsert)
         connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
     if (btnTnsItem)
@@ -102,6 +108,14 @@ void EntryForm::scodeLookup()
 void EntryForm::custLookup()
 {
     (void)pickCustomer(lookupArgs(Lookup::Customer, m_ctx.signIn));
+}
+
+void EntryForm::termsHelpClick(Terms terms)
+{
+    if (!customerChosen())
+        return;
+    if (pickTerms(terms) && terms == Terms::Payment && btnDeliconHelp)
+        btnDeliconHelp->setFocus();
 }
 
 LookupPick EntryForm::pickWarehouse(const HlpOneArgs &args)
