@@ -284,7 +284,6 @@ void TfrmInpFav::edtTitleExit()
 InsertResult TfrmInpFav::btnMastInsertClick()
 {
     AppContext &ctx = context();
-    ctx.handOver.gbMastInserted = false;
     const QString date = dayText();
     const QString scode = edtScode->text().trimmed();
     for (QLineEdit *box :
@@ -340,8 +339,6 @@ InsertResult TfrmInpFav::btnMastInsertClick()
     edtTitle->setText(title);
     dpSdate->clear();
     dpEdate->clear();
-    ctx.handOver.gbMastInserted = true;
-    ctx.handOver.gsTnsNo = *number;
     dgrdExcute->setFocus();
     return {true, *number};
 }

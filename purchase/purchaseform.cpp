@@ -79,22 +79,9 @@ QString PurchaseForm::mastSql() const
 
 void PurchaseForm::connectEvents()
 {
-    connect(edtScode, &QLineEdit::textChanged, this, &PurchaseForm::edtScodeChange);
-    connect(edtScode, &QLineEdit::editingFinished, this, &PurchaseForm::edtScodeExit);
-    connect(edtCustCode, &QLineEdit::textChanged, this, &PurchaseForm::edtCustCodeChange);
-    connect(edtCustCode, &QLineEdit::editingFinished, this, &PurchaseForm::edtCustCodeExit);
-    connect(btnScodeHelp, &QPushButton::clicked, this, &PurchaseForm::scodeLookup);
-    connect(btnCustHelp, &QPushButton::clicked, this, &PurchaseForm::custLookup);
+    connectStandardHeader();
     connect(btnManHelp, &QPushButton::clicked, this, &PurchaseForm::manLookup);
     const QString m = kind().letter + u"m"_s;
-    connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
-        if (termsLookup(Lookup::PaymentTerms, u"stsetcon_stsecode"_s, *edtSetName))
-            btnDeliconHelp->setFocus();
-    });
-    connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
-        if (termsLookup(Lookup::DeliveryTerms, u"stdelicon_stdecode"_s, *edtDeliname))
-            dgrdExcute->setFocus();
-    });
     // The free boxes write their header column when they are left.
     connect(edtMan, &QLineEdit::editingFinished, this,
             [this, m] { editToMast(m + u"man"_s, edtMan); });
@@ -102,21 +89,8 @@ void PurchaseForm::connectEvents()
         if (!edtCman->text().isEmpty())
             editToMast(m + u"cman"_s, edtCman);
     });
-    connect(edtSetcon, &QLineEdit::textChanged, this, [this](const QString &code) {
-        edtSetName->setText(cdstSetcon.isActive() && cdstSetcon.locate(u"stsecode"_s, {code})
-                                ? cdstSetcon.fieldByName(u"stsename"_s).asString()
-                                : QString());
-    });
-    connect(edtDelicon, &QLineEdit::textChanged, this, [this](const QString &code) {
-        edtDeliname->setText(cdstDelicon.isActive() && cdstDelicon.locate(u"stdecode"_s, {code})
-                                 ? cdstDelicon.fieldByName(u"stdename"_s).asString()
-                                 : QString());
-    });
-    connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
     connect(edtNo, &QLineEdit::editingFinished, this, &PurchaseForm::edtNoExit);
-    connect(btnTnsItem, &QPushButton::clicked, this, &PurchaseForm::btnTnsItemClick);
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &PurchaseForm::dgrdExcuteDblClick);
-    connect(btnDelete, &QPushButton::clicked, this, &PurchaseForm::btnDeleteClick);
     connect(tbtnCupr, &QPushButton::clicked, this, &PurchaseForm::tbtnCuprClick);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &PurchaseForm::AdvGlowButton1Click);
     connect(pane->AdvGlowButton2, &QPushButton::clicked, this, &PurchaseForm::AdvGlowButton2Click);
@@ -258,13 +232,6 @@ void PurchaseForm::showStatusLine()
 
 // --- warehouse and supplier boxes
 
-void PurchaseForm::edtScodeChange(const QString &text)
-{
-    edtSname->setText(cdstSite.isActive() && cdstSite.locate(u"scode"_s, {text.trimmed()})
-                          ? cdstSite.fieldByName(u"sname"_s).asString()
-                          : QString());
-}
-
 void PurchaseForm::edtScodeExit()
 {
     const QString code = edtScode->text().trimmed();
@@ -280,8 +247,8 @@ void PurchaseForm::edtScodeExit()
 
 void PurchaseForm::edtCustCodeChange(const QString &text)
 {
-    const bool known = pane->showPartner(cdstCust, text);
-    edtCustName->setText(known ? cdstCust.fieldByName(u"cname"_s).asString() : QString());
+    const bool known = showCustomerName(text);
+    pane->showPartner(cdstCust, text);
     lblUprchk->setText(known ? cdstCust.fieldByName(u"uprchk"_s).asString() : QString());
     if (!known) {
         if (!openAtMode())
@@ -338,15 +305,8 @@ void PurchaseForm::scodeLookup()
     HlpOneArgs args = lookupArgs(Lookup::Warehouse, context().signIn);
     args.searchText = edtSname->text();
     const QString before = edtScode->text();
-    const LookupPick picked = fHlpOne(context(), host(), args);
-    if (!picked) {
-        showError(picked.error().message);
+    if (!pickWarehouse(args))
         return;
-    }
-    if (const auto &row = picked.value()) {
-        edtSname->setText(row->value(u"sname"_s));
-        edtScode->setText(row->value(u"scode"_s));
-    }
     if (edtScode->text() == before && edtSname->text().isEmpty())
         return;
     leaveShownDocument();
@@ -379,16 +339,11 @@ void PurchaseForm::custLookup()
     args.searchText = edtCustName->text();
     offerCustomerWindow(args, &host());
     const QString before = edtCustCode->text();
-    const LookupPick picked = fHlpOne(context(), host(), args);
-    if (!picked) {
-        showError(picked.error().message);
+    const LookupPick picked = pickCustomer(args);
+    if (!picked)
         return;
-    }
-    if (const auto &row = picked.value()) {
-        edtCustName->setText(row->value(u"cname"_s));
-        edtCustCode->setText(row->value(u"ccode"_s));
+    if (const auto &row = picked.value())
         edtCman->setText(row->value(u"cman"_s));
-    }
     if (edtCustCode->text().trimmed().isEmpty() || edtCustCode->text() == before)
         return;
     edtCustCodeExit();
@@ -407,20 +362,14 @@ void PurchaseForm::manLookup()
     edtCustCode->setFocus();
 }
 
-// One picker for the payment and delivery terms: name and code, the code into the header.
-bool PurchaseForm::termsLookup(Lookup terms, const QString &headerColumn, QLineEdit &nameBox)
+void PurchaseForm::termsHelpClick(Terms terms)
 {
-    if (!warehouseChosen(edtScode))
-        return false;
-    if (!dayHasSlips())
-        return false;
-    if (auto r = korvo::termsLookup(context(), host(), terms, cdstMast, headerColumn, nameBox);
-        !r) {
-        showError(r.error().message);
-        return false;
-    }
-    postHeader();
-    return true;
+    if (!warehouseChosen(edtScode) || !dayHasSlips() || !pickTerms(terms))
+        return;
+    if (terms == Terms::Payment)
+        btnDeliconHelp->setFocus();
+    else
+        dgrdExcute->setFocus();
 }
 
 void PurchaseForm::editToMast(const QString &field, QWidget *box)
@@ -436,7 +385,6 @@ void PurchaseForm::editToMast(const QString &field, QWidget *box)
 InsertResult PurchaseForm::btnMastInsertClick()
 {
     AppContext &ctx = context();
-    ctx.handOver.gbMastInserted = false;
     const SlipKind &k = kind();
     const QString m = k.letter + u"m"_s;
     const QString date = dayText();
@@ -498,8 +446,6 @@ InsertResult PurchaseForm::btnMastInsertClick()
         return {};
     edtNo->setText(*number);
     edtMan->setText(ctx.signIn.gsUserName);
-    ctx.handOver.gbMastInserted = true;
-    ctx.handOver.gsTnsNo = *number;
     dgrdExcute->setFocus();
     return {true, *number};
 }

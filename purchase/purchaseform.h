@@ -63,8 +63,7 @@ public:
     // header panel
     QWidget *AdvPanel36 = nullptr;
     QLabel *lblUprchk = nullptr;   // hidden: the supplier's price column
-    QPushButton *btnScodeHelp = nullptr, *btnCustHelp = nullptr, *btnManHelp = nullptr,
-                *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;
+    QPushButton *btnManHelp = nullptr;
     // the day's list, the lines, the totals
     DataGrid *DBAdvGrid3 = nullptr;
     QComboBox *AdvComboBox1 = nullptr;
@@ -79,9 +78,9 @@ public:
     ClientDataSet cdstSite, cdstCust, cdstSetcon, cdstDelicon;
 
     // actions shared by the windows
-    void btnTnsItemClick();
+    void btnTnsItemClick() override;
     void dgrdExcuteDblClick();
-    void btnDeleteClick();
+    void btnDeleteClick() override;
     void btnViwRSlipClick();
     void btnViwCuprClick();
     void btnViwioClick();
@@ -150,21 +149,24 @@ protected:
     void showStatusLine();
     const PurchaseTexts m_texts;
 
+    ClientDataSet *warehouseList() override { return &cdstSite; }
+    ClientDataSet *customerList() override { return &cdstCust; }
+    void edtScodeExit() override;
+    void edtCustCodeChange(const QString &text) override;
+    void edtCustCodeExit() override;
+    void scodeLookup() override;
+    void custLookup() override;
+    // The terms once a warehouse is chosen and a document shown; the focus moves on after.
+    void termsHelpClick(Terms terms) override;
+
 private:
     void buildUi();
     QWidget *buildHeader();
     void buildToolbar();
     void connectEvents();
     bool detailBeforeDelete(ClientDataSet &ds);
-    void edtScodeChange(const QString &text);
-    void edtScodeExit();
-    void edtCustCodeChange(const QString &text);
-    void edtCustCodeExit();
-    void scodeLookup();
     void leaveShownDocument();
-    void custLookup();
     void manLookup();
-    bool termsLookup(Lookup terms, const QString &headerColumn, QLineEdit &nameBox);
     bool warehouseChosen(QWidget *focusBack);
     void openPicker();
 

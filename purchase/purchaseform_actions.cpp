@@ -63,17 +63,16 @@ void PurchaseForm::openPicker()
 {
     if (!leaveAllowed())
         return;
-    HandOver &h = context().handOver;
     // The current line's name, exactly as stored, filters the picker when its cell is chosen.
     const bool lines = cdstDetail.isActive() && !cdstDetail.isEmpty();
     const QString name =
         lines ? cdstDetail.fieldByName(u"stname"_s).asString().trimmed() : QString();
     const QModelIndex cell = dgrdExcute->currentIndex();
     const bool nameCell = cell.isValid() && dgrdExcute->columnIndex(u"stname"_s) == cell.column();
-    h.gsItemSearchText = name;
-    h.gbItemNameSearch = nameCell && !name.isEmpty();
-    pViwItem(context(), host(), pickerArgs());
-    h.gsItemSearchText.clear();
+    ViwItemArgs args = pickerArgs();
+    if (nameCell)
+        args.nameSearch = name;
+    pViwItem(context(), host(), args);
 }
 
 ViwItemArgs PurchaseForm::pickerArgs() const
@@ -118,10 +117,8 @@ void PurchaseForm::btnDeleteClick()
 {
     if (!lock().actions)
         return;
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
-        showMessage(u"삭제할 전표가 선택되지 않았습니다"_s);
+    if (!deleteChosen())
         return;
-    }
     if (!leaveAllowed() || !askDeleteDocument())
         return;
     deleteDocument([this](Connection &conn, int row) { return cleanLine(conn, lineRef(row)); },

@@ -110,22 +110,11 @@ QWidget *PurchaseForm::buildHeader()
     QWidget *p = AdvPanel36;
     EntryHeaderBuilder header(*this, p);
     header.warehouse().number().customer().manager().customerContact();
-    edtSetcon = makeNamed<DBEdit>(p, u"edtSetcon"_s);
-    edtSetcon->setReadOnly(true);
-    edtSetName = readOnlyBox(p, u"edtSetName"_s);
-    edtDelicon = makeNamed<DBEdit>(p, u"edtDelicon"_s);
-    edtDelicon->setReadOnly(true);
-    edtDeliname = readOnlyBox(p, u"edtDeliname"_s);
-    header.remark();
+    header.terms(cdstSetcon, cdstDelicon).remark();
     lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
     lblUprchk->hide();
-    btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);
-    btnCustHelp = helpButton(p, u"btnCustHelp"_s);
     btnManHelp = helpButton(p, u"btnManHelp"_s);
-    btnSetconHelp = helpButton(p, u"btnSetconHelp"_s);
-    btnDeliconHelp = helpButton(p, u"btnDeliconHelp"_s);
-    btnMastInsert = makeNamed<QPushButton>(p, u"btnMastInsert"_s, u"전표추가"_s);
-    btnMastInsert->setAutoDefault(false);
+    header.insertButton();
 
     auto *g = new QGridLayout(p);
     m_headerGrid = g;
@@ -164,8 +153,7 @@ void PurchaseForm::buildToolbar()
         b->setAutoDefault(false);
         m_toolbar->addWidget(b);
     };
-    button(btnTnsItem, u"btnTnsItem"_s, u"자재추가"_s);
-    button(btnDelete, u"btnDelete"_s, u"전표삭제"_s);
+    EntryHeaderBuilder(*this, pnlToolbar).materialButton(m_toolbar).deleteButton(m_toolbar);
     button(tbtnCupr, u"tbtnCupr"_s, u"단가적용"_s);
     m_ownButtonsAt = m_toolbar->count();
     button(AdvGlowButton1, u"AdvGlowButton1"_s, u"전표"_s);

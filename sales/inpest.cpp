@@ -62,22 +62,10 @@ QString TfrmInpEst::detailSql() const
 
 void TfrmInpEst::connectEvents()
 {
-    connect(edtCustCode, &QLineEdit::textChanged, this, &TfrmInpEst::edtCustCodeChange);
-    connect(edtCustCode, &QLineEdit::editingFinished, this, &TfrmInpEst::edtCustCodeExit);
+    connectStandardHeader();
     connect(edtSiteCode, &QLineEdit::editingFinished, this, &TfrmInpEst::edtSiteCodeExit);
-    connect(btnCustHelp, &QPushButton::clicked, this, &TfrmInpEst::custLookup);
     connect(btnSiteHelp, &QPushButton::clicked, this, &TfrmInpEst::siteLookup);
     connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpEst::manLookup);
-    connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
-        if (!customerChosen())
-            return;
-        pickTerms(Terms::Payment);
-        btnDeliconHelp->setFocus();
-    });
-    connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
-        if (customerChosen())
-            pickTerms(Terms::Delivery);
-    });
     // The free boxes write their header column when they are left.
     connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"emman"_s, edtMan); });
     connect(edtTitle, &QLineEdit::editingFinished, this, &TfrmInpEst::edtTitleExit);
@@ -88,10 +76,7 @@ void TfrmInpEst::connectEvents()
     connect(edtPlace, &QLineEdit::editingFinished, this,
             [this] { editToMast(u"emplace"_s, edtPlace); });
 
-    connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
-    connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpEst::btnTnsItemClick);
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &TfrmInpEst::dgrdExcuteDblClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfrmInpEst::btnDeleteClick);
     connect(btnTnsSlip, &QPushButton::clicked, this, &TfrmInpEst::btnTnsSlipClick);
     connect(btnTnsEst, &QPushButton::clicked, this, &TfrmInpEst::btnTnsEstClick);
     connect(tbtnCupr, &QPushButton::clicked, this, &TfrmInpEst::tbtnCuprClick);
@@ -211,8 +196,8 @@ void TfrmInpEst::showStatusLine()
 
 void TfrmInpEst::edtCustCodeChange(const QString &text)
 {
-    const bool known = pane->showPartner(cdstCust, text);
-    edtCustName->setText(known ? cdstCust.fieldByName(u"cname"_s).asString() : QString());
+    const bool known = showCustomerName(text);
+    pane->showPartner(cdstCust, text);
     lblUprchk->setText(known ? cdstCust.fieldByName(u"uprchk"_s).asString() : QString());
     edtSiteCodeChanged();
     refreshReceivables();
@@ -225,12 +210,6 @@ void TfrmInpEst::refreshReceivables()
                                    dayText().left(6));
         !r)
         showError(r.error().message);
-}
-
-void TfrmInpEst::edtCustCodeExit()
-{
-    if (!edtCustCode->text().trimmed().isEmpty() && edtCustName->text().isEmpty())
-        custLookup();
 }
 
 void TfrmInpEst::edtSiteCodeExit()
@@ -256,15 +235,8 @@ void TfrmInpEst::custLookup()
     args.widths = u"90;30;50;60"_s;
     offerCustomerWindow(args, &host());
     const QString before = edtCustCode->text() + edtCustName->text();
-    const LookupPick picked = fHlpOne(context(), host(), args);
-    if (!picked) {
-        showError(picked.error().message);
+    if (!pickCustomer(args))
         return;
-    }
-    if (const auto &row = picked.value()) {
-        edtCustName->setText(row->value(u"cname"_s));
-        edtCustCode->setText(row->value(u"ccode"_s));
-    }
     if (edtCustCode->text() + edtCustName->text() == before || edtCustName->text().isEmpty())
         return;
     // A new customer: the shown estimate is no longer the subject; the user adds a new one.
@@ -323,7 +295,6 @@ void TfrmInpEst::edtTitleExit()
 InsertResult TfrmInpEst::btnMastInsertClick()
 {
     AppContext &ctx = context();
-    ctx.handOver.gbMastInserted = false;
     const QString ccode = edtCustCode->text().trimmed();
     const QString date = dayText();
     if (!leaveAllowed())
@@ -386,8 +357,6 @@ InsertResult TfrmInpEst::btnMastInsertClick()
     edtNo->setText(*number);
     edtMan->setText(ctx.signIn.gsUserName);
     dtpkSdate->setYmd(QString());
-    ctx.handOver.gbMastInserted = true;
-    ctx.handOver.gsTnsNo = *number;
     dgrdExcute->setFocus();
     return {true, *number};
 }

@@ -38,8 +38,7 @@ public:
     QLineEdit *edtTitle = nullptr, *edtAterm = nullptr, *edtPlace = nullptr;
     MaskDateEdit *dtpkSdate = nullptr;
     QLabel *laEstchk = nullptr, *lblEst = nullptr, *lblUprchk = nullptr;
-    QPushButton *btnCustHelp = nullptr, *btnSiteHelp = nullptr, *btnManHelp = nullptr,
-                *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;
+    QPushButton *btnSiteHelp = nullptr, *btnManHelp = nullptr;
     // the day's list and the lines
     DataGrid *DBAdvGrid3 = nullptr;
     QWidget *pnlTotal = nullptr;
@@ -59,9 +58,9 @@ public:
     ViwItemArgs pickerArgs() const;
 
     // actions
-    void btnTnsItemClick();
+    void btnTnsItemClick() override;
     void dgrdExcuteDblClick();
-    void btnDeleteClick();
+    void btnDeleteClick() override;
     void btnTnsSlipClick();
     void btnTnsEstClick();
     void tbtnCuprClick();
@@ -71,6 +70,9 @@ public:
     void AdvGlowButton2Click();
 
 protected:
+    ClientDataSet *customerList() override { return &cdstCust; }
+    void edtCustCodeChange(const QString &text) override;
+    void custLookup() override;
     QString mastSql() const override;
     QString detailSql() const override;
     void openLookups() override;
@@ -104,10 +106,7 @@ private:
     // paint, or at once when the site box needs them sooner.
     void openSites();
 
-    void edtCustCodeChange(const QString &text);
-    void edtCustCodeExit();
     void edtSiteCodeExit();
-    void custLookup();
     void siteLookup();
     void manLookup();
     void edtTitleExit();

@@ -104,10 +104,8 @@ void TfrmInpEst::btnDeleteClick()
 {
     if (!leaveAllowed())
         return;
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
-        showMessage(u"삭제할 전표가 선택되지 않았습니다"_s);
+    if (!deleteChosen())
         return;
-    }
     const DeleteStep step = estSlipDeleteStep(currentState(), currentBasecode());
     if (fMsgBox(step.text, step.caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         if (!step.cancelMessage.isEmpty())

@@ -85,8 +85,7 @@ QWidget *TfrmInpEst::buildHeader()
     dtpkSdate = makeNamed<MaskDateEdit>(p, u"dtpkSdate"_s);
     edtPlace = makeNamed<QLineEdit>(p, u"edtPlace"_s);
     edtPlace->setMaxLength(40);
-    std::tie(edtSetcon, edtSetName, btnSetconHelp, edtDelicon, edtDeliname, btnDeliconHelp) =
-        makeTermsBoxes(p, cdstSetcon, cdstDelicon).parts();
+    header.terms(cdstSetcon, cdstDelicon);
     header.remark();
     laEstchk = makeNamed<QLabel>(p, u"laEstchk"_s);
     laEstchk->setStyleSheet(u"color: green; font-weight: bold;"_s);
@@ -94,7 +93,6 @@ QWidget *TfrmInpEst::buildHeader()
     lblEst->setStyleSheet(u"color: red;"_s);
     lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
     lblUprchk->hide();
-    btnCustHelp = helpButton(p, u"btnCustHelp"_s);
     btnSiteHelp = helpButton(p, u"btnSiteHelp"_s);
     btnManHelp = helpButton(p, u"btnManHelp"_s);
 
@@ -131,10 +129,8 @@ QWidget *TfrmInpEst::buildToolbar()
     auto button = [this, bar](QPushButton *&b, const QString &name, const QString &caption) {
         b = toolButton(pnlToolbar, bar, name, caption);
     };
-    button(btnMastInsert, u"btnMastInsert"_s, u"전표추가"_s);
+    EntryHeaderBuilder(*this, pnlToolbar).insertButton(bar).materialButton(bar).deleteButton(bar);
     btnMastInsert->setToolTip(u"거래처를 선택한 후  전표추가를 눌러주세요."_s);
-    button(btnTnsItem, u"btnTnsItem"_s, u"자재추가"_s);
-    button(btnDelete, u"btnDelete"_s, u"전표삭제"_s);
     button(tbtnCupr, u"tbtnCupr"_s, u"단가적용"_s);
     button(btnTnsEst, u"btnTnsEst"_s, u"견적발송"_s);
     button(btnTnsSlip, u"btnTnsSlip"_s, u"거래명세서전송"_s);

@@ -71,25 +71,10 @@ QString TfrmInpSup::detailSql() const
 
 void TfrmInpSup::connectEvents()
 {
-    connect(edtScode, &QLineEdit::textChanged, this, &TfrmInpSup::edtScodeChange);
-    connect(edtScode, &QLineEdit::editingFinished, this, &TfrmInpSup::edtScodeExit);
-    connect(edtCustCode, &QLineEdit::textChanged, this, &TfrmInpSup::edtCustCodeChange);
-    connect(edtCustCode, &QLineEdit::editingFinished, this, &TfrmInpSup::edtCustCodeExit);
+    connectStandardHeader();
     connect(edtCCode, &QLineEdit::editingFinished, this, &TfrmInpSup::edtCCodeExit);
-    connect(btnScodeHelp, &QPushButton::clicked, this, &TfrmInpSup::scodeLookup);
-    connect(btnCustHelp, &QPushButton::clicked, this, &TfrmInpSup::custLookup);
     connect(btnCSiteHelp, &QPushButton::clicked, this, &TfrmInpSup::siteLookup);
     connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpSup::manLookup);
-    connect(btnSetconHelp, &QPushButton::clicked, this, [this] {
-        if (!customerChosen())
-            return;
-        pickTerms(Terms::Payment);
-        btnDeliconHelp->setFocus();
-    });
-    connect(btnDeliconHelp, &QPushButton::clicked, this, [this] {
-        if (customerChosen())
-            pickTerms(Terms::Delivery);
-    });
     // The free boxes write their header column when they are left.
     connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"smman"_s, edtMan); });
     connect(edtCman, &QLineEdit::editingFinished, this, [this] {
@@ -99,9 +84,7 @@ void TfrmInpSup::connectEvents()
     connect(edtPlace, &QLineEdit::editingFinished, this,
             [this] { editToMast(u"smplace"_s, edtPlace); });
 
-    connect(btnTnsItem, &QPushButton::clicked, this, &TfrmInpSup::btnTnsItemClick);
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &TfrmInpSup::dgrdExcuteDblClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfrmInpSup::btnDeleteClick);
     connect(btnmodify, &QPushButton::clicked, this, &TfrmInpSup::btnmodifyClick);
     connect(btnTnsSup, &QPushButton::clicked, this, &TfrmInpSup::btnTnsSupClick);
     connect(btnReSend, &QPushButton::clicked, this, &TfrmInpSup::btnReSendClick);
@@ -117,7 +100,6 @@ void TfrmInpSup::connectEvents()
     connect(btnTnsSlip, &QPushButton::clicked, this, &TfrmInpSup::btnTnsSlipClick);
     connect(btnRefresh, &QPushButton::clicked, this, [this] { pMastOpen(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
-    connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
     connect(edtNo, &QLineEdit::editingFinished, this, &TfrmInpSup::edtNoExit);
     connect(rbMastSort1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -241,27 +223,12 @@ void TfrmInpSup::showSiteName()
 
 // --- warehouse, customer and site boxes: the inputs of the next new statement
 
-void TfrmInpSup::edtScodeChange(const QString &text)
-{
-    edtSname->setText(cdstSite.isActive() && cdstSite.findKey({text.trimmed()})
-                          ? cdstSite.fieldByName(u"sname"_s).asString()
-                          : QString());
-}
-
-void TfrmInpSup::edtScodeExit()
-{
-    if (!edtScode->text().trimmed().isEmpty() && edtSname->text().isEmpty())
-        scodeLookup();
-}
-
 void TfrmInpSup::edtCustCodeChange(const QString &text)
 {
-    const bool known =
-        cdstCust.isActive() && !text.trimmed().isEmpty() && cdstCust.findKey({text.trimmed()});
+    const bool known = showCustomerName(text);
     auto value = [this, known](const char *field) {
         return known ? cdstCust.fieldByName(QString::fromLatin1(field)).asString() : QString();
     };
-    edtCustName->setText(value("cname"));
     if (!openAtMode() && !known)
         edtCman->clear();
     else if (known && edtCman->text().isEmpty())
@@ -270,12 +237,6 @@ void TfrmInpSup::edtCustCodeChange(const QString &text)
     pane->showPartner(cdstCust, text);
     showSiteName();
     refreshReceivables();
-}
-
-void TfrmInpSup::edtCustCodeExit()
-{
-    if (!edtCustCode->text().trimmed().isEmpty() && edtCustName->text().isEmpty())
-        custLookup();
 }
 
 void TfrmInpSup::edtCCodeExit()
@@ -298,16 +259,8 @@ void TfrmInpSup::afterNewBoxes()
 void TfrmInpSup::scodeLookup()
 {
     const QString before = edtScode->text();
-    const LookupPick picked =
-        fHlpOne(context(), host(), lookupArgs(Lookup::Warehouse, context().signIn));
-    if (!picked) {
-        showError(picked.error().message);
+    if (!pickWarehouse(lookupArgs(Lookup::Warehouse, context().signIn)))
         return;
-    }
-    if (const auto &row = picked.value()) {
-        edtSname->setText(row->value(u"sname"_s));
-        edtScode->setText(row->value(u"scode"_s));
-    }
     if (edtScode->text() != before || !edtSname->text().isEmpty()) {
         afterNewBoxes();
         edtCustCode->clear();
@@ -320,16 +273,8 @@ void TfrmInpSup::scodeLookup()
 void TfrmInpSup::custLookup()
 {
     const QString before = edtCustCode->text();
-    const LookupPick picked =
-        fHlpOne(context(), host(), lookupArgs(Lookup::Customer, context().signIn));
-    if (!picked) {
-        showError(picked.error().message);
+    if (!pickCustomer(lookupArgs(Lookup::Customer, context().signIn)))
         return;
-    }
-    if (const auto &row = picked.value()) {
-        edtCustName->setText(row->value(u"cname"_s));
-        edtCustCode->setText(row->value(u"ccode"_s));
-    }
     if (edtCustCode->text() == before && before.trimmed().isEmpty())
         return;
     edtCCode->clear();
@@ -375,7 +320,6 @@ void TfrmInpSup::manLookup()
 InsertResult TfrmInpSup::btnMastInsertClick()
 {
     AppContext &ctx = context();
-    ctx.handOver.gbMastInserted = false;
     const QString scode = edtScode->text().trimmed();
     const QString ccode = edtCustCode->text().trimmed();
     const QString date = dayText();
@@ -432,8 +376,6 @@ InsertResult TfrmInpSup::btnMastInsertClick()
         return {};
     edtNo->setText(*number);
     edtMan->setText(ctx.signIn.gsUserName);
-    ctx.handOver.gbMastInserted = true;
-    ctx.handOver.gsTnsNo = *number;
     return {true, *number};
 }
 

@@ -47,8 +47,7 @@ public:
     QLabel *laSupchk = nullptr, *lblSup = nullptr, *lblUprchk = nullptr;
     QWidget *advpnlReSend = nullptr;
     QPushButton *btnmodify = nullptr, *btnReSend = nullptr, *AdvGlowButton3 = nullptr;
-    QPushButton *btnScodeHelp = nullptr, *btnCustHelp = nullptr, *btnCSiteHelp = nullptr,
-                *btnManHelp = nullptr, *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;
+    QPushButton *btnCSiteHelp = nullptr, *btnManHelp = nullptr;
     // the day's list and the lines
     DataGrid *DBAdvGrid3 = nullptr;
     QRadioButton *rbMastSort1 = nullptr, *rbMastSort2 = nullptr;
@@ -73,9 +72,9 @@ public:
     ViwItemArgs pickerArgs() const;
 
     // actions
-    void btnTnsItemClick();
+    void btnTnsItemClick() override;
     void dgrdExcuteDblClick();
-    void btnDeleteClick();
+    void btnDeleteClick() override;
     void btnmodifyClick();
     void btnTnsSupClick();
     void btnReSendClick();
@@ -99,6 +98,11 @@ protected:
     bool hasHistory() override;
     void afterHeaderReaction() override;
     std::pair<QLineEdit *, QLineEdit *> siteBoxes() const override { return {edtCCode, edtCName}; }
+    ClientDataSet *warehouseList() override { return &cdstSite; }
+    ClientDataSet *customerList() override { return &cdstCust; }
+    void edtCustCodeChange(const QString &text) override;
+    void scodeLookup() override;
+    void custLookup() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -117,13 +121,7 @@ private:
     void showSiteName();
     void showStatusLine();
 
-    void edtScodeChange(const QString &text);
-    void edtScodeExit();
-    void edtCustCodeChange(const QString &text);
-    void edtCustCodeExit();
     void edtCCodeExit();
-    void scodeLookup();
-    void custLookup();
     void siteLookup();
     void manLookup();
     void afterNewBoxes();

@@ -117,10 +117,8 @@ void TfrmInpSup::btnDeleteClick()
 {
     if (!btnTnsSup->isEnabled())
         return;
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
-        showMessage(u"삭제할 전표가 선택되지 않았습니다"_s);
+    if (!deleteChosen())
         return;
-    }
     if (!leaveAllowed())
         return;
     const DeleteStep step =

@@ -95,8 +95,7 @@ QWidget *TfrmInpSup::buildHeader()
     header.number().manager().customerContact();
     edtPlace = makeNamed<QLineEdit>(p, u"edtPlace"_s);
     edtPlace->setMaxLength(40);
-    std::tie(edtSetcon, edtSetName, btnSetconHelp, edtDelicon, edtDeliname, btnDeliconHelp) =
-        makeTermsBoxes(p, cdstSetcon, cdstDelicon).parts();
+    header.terms(cdstSetcon, cdstDelicon);
     edtOrdDay = readOnlyBox(p, u"edtOrdDay"_s);
     header.remark();
     laSupchk = makeNamed<QLabel>(p, u"laSupchk"_s);
@@ -105,8 +104,6 @@ QWidget *TfrmInpSup::buildHeader()
     lblSup->setStyleSheet(u"color: red;"_s);
     lblUprchk = makeNamed<QLabel>(p, u"lblUprchk"_s);
     lblUprchk->hide();
-    btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);
-    btnCustHelp = helpButton(p, u"btnCustHelp"_s);
     btnCSiteHelp = helpButton(p, u"btnCSiteHelp"_s);
     btnManHelp = helpButton(p, u"btnManHelp"_s);
 
@@ -156,9 +153,7 @@ QWidget *TfrmInpSup::buildToolbar()
     auto button = [this, bar](QPushButton *&b, const QString &name, const QString &caption) {
         b = toolButton(pnlToolbar, bar, name, caption);
     };
-    button(btnMastInsert, u"btnMastInsert"_s, u"전표추가"_s);
-    button(btnTnsItem, u"btnTnsItem"_s, u"자재추가"_s);
-    button(btnDelete, u"btnDelete"_s, u"전표삭제"_s);
+    EntryHeaderBuilder(*this, pnlToolbar).insertButton(bar).materialButton(bar).deleteButton(bar);
     button(tbtnCupr, u"tbtnCupr"_s, u"단가적용"_s);
     button(btnTnsSup, u"btnTnsSup"_s, u"납품발송"_s);
     button(btnTnsSlip, u"btnTnsSlip"_s, u"세금계산서전송"_s);

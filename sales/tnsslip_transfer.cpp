@@ -132,19 +132,16 @@ void TfrmTnsSlip::transfer(bool all)
     CarrySource source = m_source;
     if (source.sucode.trimmed().isEmpty() && rows > 0 && source.kind != 8)
         source.sucode = text(0, "sucode");
-    m_ctx.handOver.gbGridEvents = false;
     dgrdExcute->setEnabled(false);
     auto carriedOut =
         carrySlip(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, source, target, lines);
     dgrdExcute->setEnabled(true);
-    m_ctx.handOver.gbGridEvents = true;
     if (!carriedOut) {
         showError(u"전표가 전송되지 않았습니다. 아무것도 저장되지 않았습니다.\r\r"_s
                   + carriedOut.error().message);
         return;
     }
     edtNo->setText(carriedOut->number);
-    m_ctx.handOver.gsTnsNo = carriedOut->number;
     // The source window shows the carried-on flags.
     if (m_source.lines && m_source.lines->isActive() && m_source.lines->changeCount() == 0) {
         const int at = m_source.lines->recNo();

@@ -227,7 +227,6 @@ void TfrmViwItem::setTransferArgs(const ViwItemArgs &args)
 
 Result<void> TfrmViwItem::loadLists()
 {
-    HandOver &h = m_ctx.handOver;
     // The pick list starts empty and is never written to the server.
     auto pick = openWithValues(
         cdstStItemT, m_ctx.sckiTotal, u"dstpFind1"_s,
@@ -242,12 +241,12 @@ Result<void> TfrmViwItem::loadLists()
     cdstStItemT.setIndexFieldNames(u"tmseq;tmstcode;tmicode;tmsno"_s);
     if (!m_args.customer.isEmpty())
         rbtnCustitem->setChecked(true);
-    if (h.gbItemNameSearch)
+    if (!m_args.nameSearch.isEmpty())
         return openMaterials(u"select "_s + kMemberColumns
                                  + u" from meitem where member_mid = :p_mid "
                                    "and stname like '%' || :p_text || '%' "
                                    "order by stname, stsize, stunit"_s,
-                             {m_ctx.signIn.gsMemberId, h.gsItemSearchText});
+                             {m_ctx.signIn.gsMemberId, m_args.nameSearch});
     return openMaterials(u"select "_s + kMemberColumns
                              + u" from meitem where member_mid = :p_mid and stname >= ' ' "
                                "order by stname, stsize, stunit"_s,
@@ -270,7 +269,6 @@ void TfrmViwItem::fillPriceChoice()
 
 void TfrmViwItem::rbtnMeitemClick()
 {
-    HandOver &h = m_ctx.handOver;
     const bool cust = customerMode();
     pnlCust->setVisible(cust);
     chkKey->setVisible(!cust);
@@ -294,14 +292,13 @@ void TfrmViwItem::rbtnMeitemClick()
         }
         btnSearch->hide();
     } else {
-        if (!m_modeSetUp && h.gbGridEvents && h.gbItemNameSearch) {
+        if (!m_modeSetUp && !m_args.nameSearch.isEmpty()) {
             btnSearch->setText(u"재조회"_s);
             btnSearch->show();
         } else if (!m_modeSetUp) {
             btnSearch->setText(u"전체조회"_s);
             btnSearch->show();
         }
-        h.gbItemNameSearch = false;
     }
     m_modeSetUp = true;
     edtSearch->clear();

@@ -17,7 +17,6 @@ TfrmViwpreview::TfrmViwpreview(AppContext &ctx, FormHost &host, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_page = ctx.handOver.gsPrtCaller;
     // The browser keeps the keys it gets; Escape closes the window all the same.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QDialog::reject);
     escape->setContext(Qt::WindowShortcut);

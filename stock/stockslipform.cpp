@@ -218,10 +218,20 @@ void StockSlipForm::reloadUnlessOpening()
 
 void StockSlipForm::edtScodeChange(const QString &text)
 {
-    edtSname->setText(cdstSite.isActive() && cdstSite.locate(u"scode"_s, {text.trimmed()})
-                          ? cdstSite.fieldByName(u"sname"_s).asString()
-                          : QString());
+    showWarehouseName(text);
     reloadUnlessOpening();
+}
+
+void StockSlipForm::edtScodeExit()
+{
+    if (edtScode->text().trimmed().isEmpty())
+        scodeLookup();
+}
+
+void StockSlipForm::edtCustCodeExit()
+{
+    if (edtCustCode->text().trimmed().isEmpty())
+        custLookup();
 }
 
 bool StockSlipForm::customerKnown() const
@@ -235,9 +245,8 @@ bool StockSlipForm::customerKnown() const
 
 void StockSlipForm::edtCustCodeChange(const QString &text)
 {
-    Q_UNUSED(text)
     // An unknown code shows no name (a name of another customer would mislead).
-    edtCustName->setText(customerKnown() ? cdstCust.fieldByName(u"cname"_s).asString() : QString());
+    showCustomerName(text);
     showSiteName();
     reloadUnlessOpening();
 }
@@ -276,15 +285,8 @@ void StockSlipForm::scodeLookup()
 {
     HlpOneArgs args = lookupArgs(Lookup::Warehouse, context().signIn);
     args.searchText = edtSname->text();
-    const LookupPick picked = fHlpOne(context(), host(), args);
-    if (!picked) {
-        showError(picked.error().message);
+    if (!pickWarehouse(args))
         return;
-    }
-    if (const auto &row = picked.value()) {
-        edtScode->setText(row->value(u"scode"_s));
-        edtSname->setText(row->value(u"sname"_s));
-    }
     if (m_design.withCustomer && !edtScode->text().trimmed().isEmpty())
         edtCustCode->setFocus();
 }
@@ -301,15 +303,8 @@ void StockSlipForm::custLookup()
     args.widths = u"110;60;60"_s;
     args.searchText = edtCustName->text();
     offerCustomerWindow(args, &host());
-    const LookupPick picked = fHlpOne(context(), host(), args);
-    if (!picked) {
-        showError(picked.error().message);
+    if (!pickCustomer(args))
         return;
-    }
-    if (const auto &row = picked.value()) {
-        edtCustCode->setText(row->value(u"ccode"_s));
-        edtCustName->setText(row->value(u"cname"_s));
-    }
     if (!edtCustCode->text().trimmed().isEmpty())
         siteLookup();
 }
@@ -356,7 +351,6 @@ QString StockSlipForm::expectedStoredNumber(const QString &scode, const QString 
 InsertResult StockSlipForm::btnMastInsertClick()
 {
     AppContext &ctx = context();
-    ctx.handOver.gbMastInserted = false;
     if (!leaveAllowed())
         return {};
     const SlipKind &k = kind();
@@ -411,8 +405,6 @@ InsertResult StockSlipForm::btnMastInsertClick()
     if (!added)
         return {};
     edtNo->setText(*number);
-    ctx.handOver.gbMastInserted = true;
-    ctx.handOver.gsTnsNo = *number;
     dgrdExcute->setFocus();
     return {true, *number};
 }

@@ -64,7 +64,7 @@ public:
     // header
     QWidget *pnlHeader = nullptr;
     QLineEdit *edtCcode = nullptr, *edtCname = nullptr;
-    QPushButton *btnScodeHelp = nullptr, *btnCustHelp = nullptr, *btnCcodeHelp = nullptr;
+    QPushButton *btnCcodeHelp = nullptr;
     QTabBar *tsLos = nullptr;   // the kinds, when there are two
     // lines and totals
     QWidget *grpTotal = nullptr;
@@ -74,7 +74,7 @@ public:
 
     ClientDataSet cdstSite, cdstCust, cdstCSite;
 
-    void btnTnsItemClick();
+    void btnTnsItemClick() override;
     void dgrdExcuteDblClick();
     void btnPrtClick();
 
@@ -90,6 +90,15 @@ protected:
     void showTotals() override;
     void openAtPlace(const QString &site, int slipKind) override;
     std::pair<QLineEdit *, QLineEdit *> siteBoxes() const override { return {edtCcode, edtCname}; }
+    ClientDataSet *warehouseList() override { return &cdstSite; }
+    ClientDataSet *customerList() override { return &cdstCust; }
+    void edtScodeChange(const QString &text) override;
+    void edtCustCodeChange(const QString &text) override;
+    // Leaving an empty code box opens its lookup.
+    void edtScodeExit() override;
+    void edtCustCodeExit() override;
+    void scodeLookup() override;
+    void custLookup() override;
 
 private:
     void buildUi();
@@ -98,19 +107,16 @@ private:
     void setLineColumns();
     void connectEvents();
 
-    void edtScodeChange(const QString &text);
-    void edtCustCodeChange(const QString &text);
     void edtCcodeChange(const QString &text);
     void reloadUnlessOpening();
     void showSiteName();
-    void scodeLookup();
-    void custLookup();
     void siteLookup();
     bool customerKnown() const;
     QString expectedStoredNumber(const QString &scode, const QString &date8);
     void showStoredTotalsOf();
     void showStatusLine();
-    void openPicker();
+    // The material picker for the document; `nameSearch` lists only the materials so named.
+    void openPicker(const QString &nameSearch = {});
     void searchTypedName();
     bool detailBeforeDelete(ClientDataSet &ds);
     bool detailBeforePost(ClientDataSet &ds);

@@ -27,19 +27,8 @@ namespace korvo {
 
 void StockSlipForm::connectEvents()
 {
-    connect(edtScode, &QLineEdit::textChanged, this, &StockSlipForm::edtScodeChange);
-    connect(edtScode, &QLineEdit::editingFinished, this, [this] {
-        if (edtScode->text().trimmed().isEmpty())
-            scodeLookup();
-    });
-    connect(btnScodeHelp, &QPushButton::clicked, this, &StockSlipForm::scodeLookup);
+    connectStandardHeader();
     if (m_design.withCustomer) {
-        connect(edtCustCode, &QLineEdit::textChanged, this, &StockSlipForm::edtCustCodeChange);
-        connect(edtCustCode, &QLineEdit::editingFinished, this, [this] {
-            if (edtCustCode->text().trimmed().isEmpty())
-                custLookup();
-        });
-        connect(btnCustHelp, &QPushButton::clicked, this, &StockSlipForm::custLookup);
         connect(edtCcode, &QLineEdit::textChanged, this, &StockSlipForm::edtCcodeChange);
         connect(edtCcode, &QLineEdit::editingFinished, this, [this] {
             if (edtCcode->text().trimmed().isEmpty())
@@ -49,8 +38,6 @@ void StockSlipForm::connectEvents()
     }
     if (tsLos)
         connect(tsLos, &QTabBar::currentChanged, this, &StockSlipForm::tsLosChange);
-    connect(btnMastInsert, &QPushButton::clicked, this, [this] { btnMastInsertClick(); });
-    connect(btnTnsItem, &QPushButton::clicked, this, &StockSlipForm::btnTnsItemClick);
     connect(btnPrt, &QPushButton::clicked, this, &StockSlipForm::btnPrtClick);
     connect(btnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this,
@@ -68,8 +55,7 @@ void StockSlipForm::connectEvents()
     connect(&cdstDetail, &ClientDataSet::fieldChanged, this, [this](const QString &field) {
         // A material name typed into a line searches the materials in the picker.
         if (field.compare(u"stname"_s, Qt::CaseInsensitive) != 0 || m_searching
-            || cdstDetail.state() == ClientDataSet::State::Browse
-            || !context().handOver.gbGridEvents)
+            || cdstDetail.state() == ClientDataSet::State::Browse)
             return;
         m_searching = true;
         m_typedName = cdstDetail.fieldByName(u"stname"_s).asString().trimmed();
@@ -117,10 +103,13 @@ void StockSlipForm::dgrdExcuteDblClick()
     openPicker();
 }
 
-void StockSlipForm::openPicker()
+void StockSlipForm::openPicker(const QString &nameSearch)
 {
-    if (leaveAllowed())
-        pViwItem(context(), host(), pickerArgs());
+    if (!leaveAllowed())
+        return;
+    ViwItemArgs args = pickerArgs();
+    args.nameSearch = nameSearch;
+    pViwItem(context(), host(), args);
 }
 
 ViwItemArgs StockSlipForm::pickerArgs() const
@@ -144,11 +133,7 @@ void StockSlipForm::searchTypedName()
     m_searching = false;
     if (name.isEmpty() || !btnTnsItem->isEnabled() || !dayHasSlips())
         return;
-    HandOver &h = context().handOver;
-    h.gsItemSearchText = name;
-    h.gbItemNameSearch = true;
-    openPicker();
-    h.gsItemSearchText.clear();
+    openPicker(name);
 }
 
 bool StockSlipForm::detailBeforePost(ClientDataSet &ds)

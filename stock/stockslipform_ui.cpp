@@ -88,9 +88,7 @@ QWidget *StockSlipForm::buildHeader()
     header.warehouse(true);
     edtNo = readOnlyBox(p, u"edtNo"_s);
     edtNo->hide();
-    btnScodeHelp = helpButton(p, u"btnScodeHelp"_s);
-    btnMastInsert = makeNamed<QPushButton>(p, u"btnMastInsert"_s, u"전표추가"_s);
-    btnMastInsert->setAutoDefault(false);
+    header.insertButton();
 
     auto *g = new QGridLayout(p);
     g->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +100,6 @@ QWidget *StockSlipForm::buildHeader()
     addHeaderPair(g, 1, 0, u"창고코드"_s, edtScode, btnScodeHelp, edtSname);
     if (m_design.withCustomer) {
         header.customer(true);
-        btnCustHelp = helpButton(p, u"btnCustHelp"_s);
         edtCcode = makeNamed<QLineEdit>(p, u"edtCcode"_s);
         edtCcode->setMaxLength(10);
         setUpperCaseInput(edtCcode);
@@ -131,7 +128,7 @@ QWidget *StockSlipForm::buildToolbar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    btnTnsItem = toolButton(bar, row, u"btnTnsItem"_s, u"자재추가"_s);
+    EntryHeaderBuilder(*this, bar).materialButton(row);
     btnPrt = toolButton(bar, row, u"btnPrt"_s, u"전표"_s);
     row->addStretch();
     btnClose = toolButton(bar, row, m_design.closeName, u"작업종료"_s);

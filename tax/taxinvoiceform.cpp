@@ -424,7 +424,6 @@ void TaxInvoiceForm::pickPersonInCharge()
 InsertResult TaxInvoiceForm::btnMastInsertClick()
 {
     AppContext &ctx = context();
-    ctx.handOver.gbMastInserted = false;
     edtNo->setFocus();
     const QString date = dayText();
     if (!ctx.dmBase1() || !ctx.dmBase1()->fSlipOpen(date)) {
@@ -493,8 +492,6 @@ InsertResult TaxInvoiceForm::btnMastInsertClick()
     pMastOpen();
     edtNo->setText(number.value());
     edtNoExit();
-    ctx.handOver.gbMastInserted = true;
-    ctx.handOver.gsTnsNo = number.value();
     dgrdOut->setFocus();
     return {true, number.value()};
 }

@@ -69,7 +69,7 @@ public:
     // Sets the current line's payment kind and posts it (the 결재 column's menu).
     bool setLineKind(const QString &kind);
     // "계산서삭제", "폐기처리", "세금계산서", "관련전표".
-    void btnDeleteClick();
+    void btnDeleteClick() override;
     void btnDiscardClick();
     void btnTaxPrintClick();
     void btnViwRSlipClick();
@@ -96,7 +96,6 @@ public:
     QLineEdit *edtCno = nullptr, *edtCname = nullptr, *edtCowner = nullptr, *edtCaddr = nullptr,
               *edtCstatus = nullptr, *edtCitem = nullptr;
     DBEdit *dedtCcode = nullptr;
-    QPushButton *btnCustHelp = nullptr;
     DBEdit *dedtCman = nullptr, *dedtChp = nullptr, *dedtCmail = nullptr;
     DBMemo *dmemRefer1 = nullptr;
     QComboBox *cmbGubn = nullptr;

@@ -50,32 +50,14 @@ struct SignInState
     QString gsNewMemberHost;     // server that takes new members (sign-up)
 };
 
-// Values that one window leaves for another it does not call directly; each is named once here
-// with its writer and reader. Never cleared by the reader; the next writer overwrites them.
-// Prints, tax-invoice transfers and the windows a window opens itself get typed values instead
-// (PrintRequest, TransferRequest in app/print/handover.h; the typed hand-over of
-// app/host/formhandover.h: FollowedLine, PricedSlip in app/kit, the price change, the order
-// from a quotation).
+// What the main window's menu leaves for the window it opens: the window reads it when it is
+// made. Everything else a window hands to another is typed (PrintRequest, TransferRequest in
+// app/print/handover.h; the typed hand-over of app/host/formhandover.h).
 struct HandOver
 {
     // the kind of the window a menu entry opens (the status views 8, 12 ...; the settlement
-    // windows 24, 25, 26): the main window's menu writes it, those windows read it at creation
+    // windows 24, 25, 26)
     int giSlipKind = 0;
-    // "OK" while a caller opens an entry window on a given document
-    QString gsOpenSlipMode;
-
-    // the material transfer: the number of the document the picker's transfer created in the
-    // open entry window (fMastInsert writes it, MaterialTransfer reads it)
-    QString gsTnsNo;
-
-    // the e-mail windows: the path of the HTML page they wrote, for the preview window
-    QString gsPrtCaller;
-
-    // material picker and entry-window grids
-    QString gsItemSearchText;
-    bool gbItemNameSearch = false;
-    bool gbGridEvents = false;
-    bool gbMastInserted = false;
 };
 
 // Default name of price k (1..8): "표준단가", "공시단가", then "단가1" to "단가6".

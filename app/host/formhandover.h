@@ -13,8 +13,8 @@ namespace korvo {
 // of the type the new window takes (the current line to a companion view, the document to the
 // price dialog, the marked materials to the price change). The registry hands it after the
 // constructor and before FormCreate, so the first load already works on it; the new window
-// keeps its own copy. Values that windows which do not call each other leave for one another
-// stay in the global hand-over (HandOver in app/core/korvoproc.h).
+// keeps its own copy. Only the menu's slip kind stays in the global hand-over (HandOver in
+// app/core/korvoproc.h).
 template <class Value> class TakesHandOver
 {
 public:

@@ -69,7 +69,6 @@ Result<void> EntryForm::FormCreate()
 {
     if (auto checked = checkHeader(); !checked)
         return checked;
-    m_ctx.handOver.gbGridEvents = true;
     m_viewOnly = m_host.menuTag(m_kind->menuEntry) == 1;
     openLookups();
     hookDayHandlers(false);
@@ -147,11 +146,6 @@ void EntryForm::switchKind(const SlipKind &kind)
     addKindAggregates();
 }
 
-bool EntryForm::openAtMode() const
-{
-    return m_ctx.handOver.gsOpenSlipMode == u"OK"_s;
-}
-
 void EntryForm::pMastOpen()
 {
     if (!pDbSave())
@@ -213,8 +207,7 @@ void EntryForm::openAt(const QString &warehouse, const QString &customer, const 
 {
     if (!pDbSave())
         return;
-    HandOver &h = m_ctx.handOver;
-    h.gsOpenSlipMode = u"OK"_s;
+    m_openingAt = true;
     hookDayHandlers(false);
     if (edtScode)
         edtScode->setText(warehouse);
@@ -230,7 +223,7 @@ void EntryForm::openAt(const QString &warehouse, const QString &customer, const 
         edtScode->setText(warehouse);
     edtNo->setText(number);
     edtNoExit();
-    h.gsOpenSlipMode.clear();
+    m_openingAt = false;
     // The document asked for is what the user works on next: its window comes to the front,
     // whether it was just made or was open behind others. A dialog at work over the windows
     // (a conversion that opens its result) is left to finish first.
@@ -436,18 +429,20 @@ bool EntryForm::customerChosen()
     return false;
 }
 
-void EntryForm::pickTerms(Terms terms)
+bool EntryForm::pickTerms(Terms terms)
 {
     const bool payment = terms == Terms::Payment;
     QLineEdit *nameBox = payment ? edtSetName : edtDeliname;
-    KORVO_ASSERT(nameBox, return );
+    KORVO_ASSERT(nameBox, return false);
     auto r =
         termsLookup(m_ctx, m_host, payment ? Lookup::PaymentTerms : Lookup::DeliveryTerms, cdstMast,
                     payment ? u"stsetcon_stsecode"_s : u"stdelicon_stdecode"_s, *nameBox);
-    if (!r)
+    if (!r) {
         showError(r.error().message);
-    else
-        postHeader();
+        return false;
+    }
+    postHeader();
+    return true;
 }
 
 SlipLineRef EntryForm::lineRef(int row) const
@@ -485,20 +480,18 @@ void EntryForm::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-bool fMastInsert(FormHost &host, AppContext &ctx, const QString &headerTable)
+std::optional<QString> fMastInsert(FormHost &host, const QString &headerTable)
 {
-    ctx.handOver.gbMastInserted = false;
     const SlipKind *kind = slipKindByHeader(headerTable);
     if (!kind)
-        return false;
+        return std::nullopt;
     auto *window = dynamic_cast<EntryForm *>(host.findForm(kind->formName));
     if (!window)
-        return false;
+        return std::nullopt;
     const InsertResult result = window->btnMastInsertClick();
-    ctx.handOver.gbMastInserted = result.inserted;
-    if (result.inserted)
-        ctx.handOver.gsTnsNo = result.number;
-    return result.inserted;
+    if (!result.inserted)
+        return std::nullopt;
+    return result.number;
 }
 
 }   // namespace korvo

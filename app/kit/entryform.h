@@ -4,6 +4,7 @@
 #include "app/host/formbase.h"
 #include "app/host/formhandover.h"
 #include "app/kit/openatdoc.h"
+#include "app/lookups/hlpone.h"
 #include "app/kit/sliplink.h"
 #include "app/kit/slipstate.h"
 #include "app/print/handover.h"
@@ -79,8 +80,7 @@ public:
     // Positions on the number in edtNo for the day of the spin edits (the last header when the
     // box is empty or the number is not there).
     void edtNoExit();
-    // Opens the window at one document: the whole open-at protocol. The hand-over's
-    // gsOpenSlipMode is "OK" meanwhile, for callers that still check it.
+    // Opens the window at one document: the whole open-at protocol (openAtMode() meanwhile).
     // `site` is the customer's site and `slipKind` the kind of a window that shows two kinds
     // (0: the kind shown); windows without them ignore both (openAtPlace).
     void openAt(const QString &warehouse, const QString &customer, const QString &date8,
@@ -88,10 +88,16 @@ public:
     // The same with the names the caller knows, shown first (the code boxes' handlers may then
     // follow with the names of the window's lookups); the site goes into the site boxes.
     void openAt(const OpenAtDoc &doc);
+    // Whether openAt is at work: the header boxes show what the caller gave, not the header.
+    bool openAtMode() const { return m_openingAt; }
 
     // The insert action ("전표추가"): asks and refuses as the window does; answers whether a
     // document was added and its number. The material transfer calls it through fMastInsert.
     virtual InsertResult btnMastInsertClick() = 0;
+    // "자재추가" and "전표삭제": a window that shows the button supplies its action (the base's
+    // is a programming error, logged).
+    virtual void btnTnsItemClick();
+    virtual void btnDeleteClick();
 
     // The day of the spin edits (or of the date box), "yyyymmdd".
     QString dayText() const;
@@ -115,11 +121,6 @@ public:
     PrintRequest newPrintRequest(const QString &kind) const;
     // The header boxes for a transfer of the shown document and the day, each trimmed.
     TransferRequest newTransferRequest() const;
-    // What this window handed to the slip print or to the transfer it asked for last (also when
-    // that window is not in the program). A record for the window's callers; the opened window
-    // gets its own copy through the typed hand-over (app/host/formhandover.h).
-    const PrintRequest &handedPrint() const { return m_handedPrint; }
-    const TransferRequest &handedTransfer() const { return m_handedTransfer; }
 
     ClientDataSet cdstMast;
     ClientDataSet cdstDetail;
@@ -132,12 +133,14 @@ public:
     DatePicker *dpDate = nullptr;
 
     // --- the standard header; a member the window does not show stays null
-    QLineEdit *edtScode = nullptr, *edtSname = nullptr;         // warehouse code and name
-    QLineEdit *edtCustCode = nullptr, *edtCustName = nullptr;   // customer code and name
-    QLineEdit *edtNo = nullptr;                                 // document number
-    QLineEdit *edtMan = nullptr, *edtCman = nullptr;            // our contact, the customer's
-    DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;         // payment and delivery terms
+    QLineEdit *edtScode = nullptr, *edtSname = nullptr;            // warehouse code and name
+    QLineEdit *edtCustCode = nullptr, *edtCustName = nullptr;      // customer code and name
+    QPushButton *btnScodeHelp = nullptr, *btnCustHelp = nullptr;   // their lookups ("...")
+    QLineEdit *edtNo = nullptr;                                    // document number
+    QLineEdit *edtMan = nullptr, *edtCman = nullptr;               // our contact, the customer's
+    DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;            // payment and delivery terms
     QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr;
+    QPushButton *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;        // their lookups ("...")
     DBMemo *dmemRefer = nullptr;                                            // the header remark
     QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;   // line totals
     QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;   // line order: input, by name
@@ -195,6 +198,43 @@ protected:
     // The customer's site boxes (code, name) of a window that has them.
     virtual std::pair<QLineEdit *, QLineEdit *> siteBoxes() const { return {}; }
 
+    // --- the standard header's handlers
+    enum class Terms { Payment, Delivery };
+    // Wires the standard members the window shows to the handlers below: the warehouse and
+    // customer code boxes (a change, leaving the box), their "..." buttons and those of the
+    // terms, "전표추가", "자재추가" and "전표삭제". Call once after the members are made; a window whose header has
+    // another shape (the tax invoice) wires its own.
+    void connectStandardHeader();
+    // The window's lists that name a typed code: warehouses ("scode", "sname") and customers
+    // ("ccode", "cname"); null when the window has none.
+    virtual ClientDataSet *warehouseList() { return nullptr; }
+    virtual ClientDataSet *customerList() { return nullptr; }
+    // Shows the name of a code from the window's list in edtSname (edtCustName), empty for an
+    // unknown code, and leaves the list on its row; answers whether the code is known.
+    bool showWarehouseName(const QString &code);
+    bool showCustomerName(const QString &code);
+    // A changed code shows its name (a window adds what else follows the code).
+    virtual void edtScodeChange(const QString &text) { showWarehouseName(text); }
+    virtual void edtCustCodeChange(const QString &text) { showCustomerName(text); }
+    // Leaving a code box that holds a code without a name opens the box's lookup.
+    virtual void edtScodeExit();
+    virtual void edtCustCodeExit();
+    // The lookups of the "..." buttons: by default the catalogue's list, the chosen row into
+    // the boxes. A window adds what the choice changes.
+    virtual void scodeLookup();
+    virtual void custLookup();
+    // The "..." of the terms: by default, once a customer is chosen, the terms lookup into the
+    // header (pickTerms); the payment terms then hand the focus to the delivery terms' button.
+    virtual void termsHelpClick(Terms terms);
+    // Runs a lookup and puts the chosen row's name ("sname", "cname") and code ("scode",
+    // "ccode") into the boxes; answers the row, nothing after a cancel, or the error (already
+    // shown).
+    LookupPick pickWarehouse(const HlpOneArgs &args);
+    LookupPick pickCustomer(const HlpOneArgs &args);
+    // Whether a document is shown for a whole delete; otherwise says "삭제할 전표가 선택되지
+    // 않았습니다".
+    bool deleteChosen();
+
     // --- windows of another shape
     // The window chooses its date in one date box, "dpDate", instead of the day chooser (whose
     // spin edits are hidden); it opens on the server's date. Call once in the constructor.
@@ -243,7 +283,6 @@ protected:
     // "dseq", a line's position in the current order. Windows call it once in their
     // constructor.
     void addLineTotals();
-    bool openAtMode() const;
 
     // --- what the entry windows share about the current document
     // Whether the day's list holds a document.
@@ -277,14 +316,13 @@ protected:
     void showStoredTotals();
     // One line of cdstDetail (row index) as the links name it.
     SlipLineRef lineRef(int row) const;
-    // The payment ("결제조건", into stsetcon_stsecode and edtSetName) or delivery terms
-    // ("인도조건", into stdelicon_stdecode and edtDeliname) lookup for the current header, which
-    // is posted at once; an error is shown.
-    enum class Terms { Payment, Delivery };
     // Whether edtCustCode holds a code; otherwise says "거래처부터 선택해 주십시오." and puts the
     // focus there.
     bool customerChosen();
-    void pickTerms(Terms terms);
+    // The payment ("결제조건", into stsetcon_stsecode and edtSetName) or delivery terms
+    // ("인도조건", into stdelicon_stdecode and edtDeliname) lookup for the current header, which
+    // is posted at once; an error is shown and answers false.
+    bool pickTerms(Terms terms);
     // The refresh guard: while one lives, the header reaction does nothing.
     class RefreshGuard
     {
@@ -324,13 +362,12 @@ private:
     int m_refreshBlocked = 0;
     bool m_dayHooked = false;
     bool m_remarksAsTyped = false;
-    QStringList m_linesKey;       // the header key the lines were opened for
-    PrintRequest m_handedPrint;   // the last hand-overs (handedPrint, handedTransfer)
-    TransferRequest m_handedTransfer;
+    bool m_openingAt = false;
+    QStringList m_linesKey;   // the header key the lines were opened for
 };
 
-// The open entry window of a header table ("supmast") presses its insert action; false when no
-// such window is open or it added nothing. Sets gbMastInserted and, on success, gsTnsNo.
-bool fMastInsert(FormHost &host, AppContext &ctx, const QString &headerTable);
+// The open entry window of a header table ("supmast") presses its insert action: the number of
+// the document it added; nothing when no such window is open or it added nothing.
+std::optional<QString> fMastInsert(FormHost &host, const QString &headerTable);
 
 }   // namespace korvo

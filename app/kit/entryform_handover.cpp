@@ -56,14 +56,12 @@ TransferRequest EntryForm::newTransferRequest() const
 
 bool EntryForm::openSlipPrint(const PrintRequest &request, const QString &caption)
 {
-    m_handedPrint = request;
     return openWindow(u"frmQ307003"_s, caption, handing(request));
 }
 
 bool EntryForm::openTransfer(const TransferRequest &request, const QString &formName,
                              const QString &caption)
 {
-    m_handedTransfer = request;
     return openWindow(formName, caption, handing(request));
 }
 

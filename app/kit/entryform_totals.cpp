@@ -81,8 +81,7 @@ void EntryForm::detailFieldChange(const QString &field)
     }
     // A remark keeps no apostrophe: it becomes the full-width one.
     const QString remark = m_kind->letter + u"dremark"_s;
-    if (!m_remarksAsTyped && m_ctx.handOver.gbGridEvents
-        && field.compare(remark, Qt::CaseInsensitive) == 0) {
+    if (!m_remarksAsTyped && field.compare(remark, Qt::CaseInsensitive) == 0) {
         Field f = cdstDetail.fieldByName(remark);
         if (f.asString().contains(u'\''))
             f.setValue(f.asString().replace(u'\'', u'\uFF07'));

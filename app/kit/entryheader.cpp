@@ -6,7 +6,9 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -25,12 +27,41 @@ void codeAndName(QWidget *parent, QLineEdit *&code, const QString &codeName, int
     name = readOnlyBox(parent, nameName);
 }
 
+QPushButton *standardButton(QWidget *parent, QBoxLayout *row, const QString &name,
+                            const QString &caption)
+{
+    auto *b = makeNamed<QPushButton>(parent, name, caption);
+    b->setAutoDefault(false);
+    if (row)
+        row->addWidget(b);
+    return b;
+}
+
 }   // namespace
+
+EntryHeaderBuilder &EntryHeaderBuilder::insertButton(QBoxLayout *row)
+{
+    m_form.btnMastInsert = standardButton(m_parent, row, u"btnMastInsert"_s, u"전표추가"_s);
+    return *this;
+}
+
+EntryHeaderBuilder &EntryHeaderBuilder::materialButton(QBoxLayout *row)
+{
+    m_form.btnTnsItem = standardButton(m_parent, row, u"btnTnsItem"_s, u"자재추가"_s);
+    return *this;
+}
+
+EntryHeaderBuilder &EntryHeaderBuilder::deleteButton(QBoxLayout *row)
+{
+    m_form.btnDelete = standardButton(m_parent, row, u"btnDelete"_s, u"전표삭제"_s);
+    return *this;
+}
 
 EntryHeaderBuilder &EntryHeaderBuilder::warehouse(bool upperCase)
 {
     codeAndName(m_parent, m_form.edtScode, u"edtScode"_s, 10, upperCase, m_form.edtSname,
                 u"edtSname"_s);
+    m_form.btnScodeHelp = helpButton(m_parent, u"btnScodeHelp"_s);
     return *this;
 }
 
@@ -38,6 +69,7 @@ EntryHeaderBuilder &EntryHeaderBuilder::customer(bool upperCase)
 {
     codeAndName(m_parent, m_form.edtCustCode, u"edtCustCode"_s, 4, upperCase, m_form.edtCustName,
                 u"edtCustName"_s);
+    m_form.btnCustHelp = helpButton(m_parent, u"btnCustHelp"_s);
     return *this;
 }
 
@@ -59,6 +91,22 @@ EntryHeaderBuilder &EntryHeaderBuilder::customerContact()
 {
     m_form.edtCman = makeNamed<QLineEdit>(m_parent, u"edtCman"_s);
     m_form.edtCman->setMaxLength(20);
+    return *this;
+}
+
+EntryHeaderBuilder &EntryHeaderBuilder::terms(ClientDataSet &setcon, ClientDataSet &delicon)
+{
+    EntryForm &f = m_form;
+    f.edtSetcon = makeNamed<DBEdit>(m_parent, u"edtSetcon"_s);
+    f.edtSetcon->setReadOnly(true);
+    f.edtSetName = readOnlyBox(m_parent, u"edtSetName"_s);
+    f.edtDelicon = makeNamed<DBEdit>(m_parent, u"edtDelicon"_s);
+    f.edtDelicon->setReadOnly(true);
+    f.edtDeliname = readOnlyBox(m_parent, u"edtDeliname"_s);
+    f.btnSetconHelp = helpButton(m_parent, u"btnSetconHelp"_s);
+    f.btnDeliconHelp = helpButton(m_parent, u"btnDeliconHelp"_s);
+    followName(f.edtSetcon, f.edtSetName, setcon, u"stsecode"_s, u"stsename"_s);
+    followName(f.edtDelicon, f.edtDeliname, delicon, u"stdecode"_s, u"stdename"_s);
     return *this;
 }
 

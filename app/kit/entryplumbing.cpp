@@ -3,7 +3,6 @@
 #include "app/core/commproc.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/decimal.h"
-#include "platform/ui/buttonedit.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 
@@ -19,11 +18,6 @@ namespace korvo {
 namespace {
 
 Q_LOGGING_CATEGORY(lcEntry, "korvo.entry")
-
-ClientDataSet *dataSetOf(QWidget *form, const QString &name)
-{
-    return form ? form->findChild<ClientDataSet *>(name) : nullptr;
-}
 
 bool hasRows(ClientDataSet *ds)
 {
@@ -88,28 +82,6 @@ Result<void> mastEditToField(ClientDataSet &mast, const QString &fieldName, QWid
     return store(mast, fieldName, box ? boxValue(box) : std::nullopt);
 }
 
-Result<void> pEditToMast(QWidget *form, const QString &fieldName, const QString &editName)
-{
-    ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
-    if (!mast)
-        return {};
-    return mastEditToField(*mast, fieldName.toLower(), form->findChild<QWidget *>(editName));
-}
-
-Result<void> pDbEditToMast(QWidget *form, const QString &fieldName, const QString &editName)
-{
-    ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
-    if (!hasRows(mast) || mast->state() == ClientDataSet::State::Edit)
-        return {};
-    QWidget *box = form->findChild<QWidget *>(editName);
-    std::optional<QString> value;
-    if (auto *date = dynamic_cast<DatePicker *>(box))
-        value = date->ymd();
-    else if (auto *button = qobject_cast<DBButtonEdit *>(box))
-        value = button->text().remove(u',');
-    return store(*mast, fieldName, value);
-}
-
 bool applyShown(ClientDataSet &ds, const QString &what)
 {
     if (ds.changeCount() == 0)
@@ -122,12 +94,6 @@ bool applyShown(ClientDataSet &ds, const QString &what)
     showError(what + u" 저장되지 않았습니다.\r\r"_s + reason
               + u"\r\r변경한 내용은 화면에 남아 있습니다. 고친 뒤 다시 저장하거나 취소하십시오."_s);
     return false;
-}
-
-bool pDbSave(QWidget *form)
-{
-    ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
-    return !mast || saveEntry(*mast, dataSetOf(form, u"cdstDetail"_s));
 }
 
 bool saveEntry(ClientDataSet &mast, ClientDataSet *detail)
@@ -153,18 +119,6 @@ bool saveEntry(ClientDataSet &mast, ClientDataSet *detail)
     }
     // The window's after-post applies the header; whatever it could not write is still pending.
     return saved && mast.changeCount() == 0;
-}
-
-void pSumToEdit(QWidget *form, const QString &editName, const QString &fieldName,
-                const QString &source, int mode)
-{
-    ClientDataSet *mast = dataSetOf(form, u"cdstMast"_s);
-    QWidget *box = form ? form->findChild<QWidget *>(editName) : nullptr;
-    if (!mast || !box) {
-        qCWarning(lcEntry) << "pSumToEdit without its components" << editName << fieldName;
-        return;
-    }
-    sumToBox(*mast, dataSetOf(form, u"cdstDetail"_s), box, fieldName, source, mode);
 }
 
 void sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const QString &fieldName,

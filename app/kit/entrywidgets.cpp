@@ -95,22 +95,6 @@ void followName(QLineEdit *codeBox, QLineEdit *nameBox, ClientDataSet &list,
                      });
 }
 
-TermsBoxes makeTermsBoxes(QWidget *parent, ClientDataSet &setcon, ClientDataSet &delicon)
-{
-    TermsBoxes t;
-    t.edtSetcon = makeNamed<DBEdit>(parent, u"edtSetcon"_s);
-    t.edtSetcon->setReadOnly(true);
-    t.edtSetName = readOnlyBox(parent, u"edtSetName"_s);
-    t.edtDelicon = makeNamed<DBEdit>(parent, u"edtDelicon"_s);
-    t.edtDelicon->setReadOnly(true);
-    t.edtDeliname = readOnlyBox(parent, u"edtDeliname"_s);
-    t.btnSetconHelp = helpButton(parent, u"btnSetconHelp"_s);
-    t.btnDeliconHelp = helpButton(parent, u"btnDeliconHelp"_s);
-    followName(t.edtSetcon, t.edtSetName, setcon, u"stsecode"_s, u"stsename"_s);
-    followName(t.edtDelicon, t.edtDeliname, delicon, u"stdecode"_s, u"stdename"_s);
-    return t;
-}
-
 LineTotals makeLineTotals(QWidget *parent, DataGrid *lines)
 {
     LineTotals t;

@@ -54,26 +54,6 @@ void addHeaderPair(QGridLayout *grid, int row, int col, const QString &caption, 
 void followName(QLineEdit *codeBox, QLineEdit *nameBox, ClientDataSet &list,
                 const QString &codeField, const QString &nameField);
 
-// The payment and delivery terms of a header: the code boxes "edtSetcon" and "edtDelicon"
-// (data-aware and read-only: the window binds them to its header's stsetcon_stsecode and
-// stdelicon_stdecode), the name boxes "edtSetName" and "edtDeliname" that follow the codes in
-// the lists of terms (stsetcon, stdelicon), and the "..." buttons "btnSetconHelp" and
-// "btnDeliconHelp".
-struct TermsBoxes
-{
-    DBEdit *edtSetcon = nullptr, *edtDelicon = nullptr;
-    QLineEdit *edtSetName = nullptr, *edtDeliname = nullptr;
-    QPushButton *btnSetconHelp = nullptr, *btnDeliconHelp = nullptr;
-    // For std::tie(edtSetcon, edtSetName, btnSetconHelp, edtDelicon, edtDeliname,
-    // btnDeliconHelp) = ....parts().
-    auto parts() const
-    {
-        return std::tuple(edtSetcon, edtSetName, btnSetconHelp, edtDelicon, edtDeliname,
-                          btnDeliconHelp);
-    }
-};
-TermsBoxes makeTermsBoxes(QWidget *parent, ClientDataSet &setcon, ClientDataSet &delicon);
-
 // The panel under the line grid, "pnlTotal": the line order "rbSort1" (입력순) / "rbSort2"
 // (품명순, by name and size), which sorts `lines`, and the totals "edtKumk", "edtVat", "edtTkumk".
 struct LineTotals

@@ -137,9 +137,10 @@ bool MaterialTransfer::pSlipTrans(ClientDataSet &pickList, bool customerPrices)
         showMessage(u"사용자가 작업을 취소하였습니다!"_s);
         return false;
     }
-    if (!fMastInsert(m_host, m_ctx, m_headerTable))
+    const std::optional<QString> number = fMastInsert(m_host, m_headerTable);
+    if (!number)
         return false;
-    m_number = m_ctx.handOver.gsTnsNo;
+    m_number = *number;
     return pItemTrans(pickList, m_lineTable, customerPrices);
 }
 

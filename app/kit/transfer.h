@@ -27,6 +27,9 @@ struct ViwItemArgs
     int initialOrder = 0;    // display order of the line the user started on
     QString seqField, itemField, qtyField, uprField, kumkField, icodeField, snoField;
     QString searchText;
+    // A material name from the entry window's line: the picker opens listing only the materials
+    // whose name holds it (and offers "재조회"); empty lists them all.
+    QString nameSearch;
     int priceColumn = -1;             // price column the picker shows first (0..7); -1 the first
     QPointer<ClientDataSet> target;   // the entry window's cdstDetail
 };

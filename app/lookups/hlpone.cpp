@@ -1,7 +1,7 @@
 #include "app/lookups/hlpone.h"
 
 #include "app/host/formhost.h"
-#include "app/lookups/lookuptargets.h"
+#include "app/lookups/lookuptargets.h"   // findFormOrModule
 #include "platform/ui/msgbox.h"
 
 #include <QEventLoop>
@@ -63,24 +63,6 @@ LookupPick fHlpOne(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
     if (auto prepared = dialog.prepare(host.sckiTotal(), u"dstpFind6"_s, args); !prepared)
         return prepared.error();
     return dialog.pick();
-}
-
-Result<bool> writeChosenRow(const LookupPick &picked, const HlpOneArgs &args)
-{
-    if (!picked)
-        return picked.error();
-    if (!picked.value())
-        return false;
-    if (auto written = writeLookupTargets(*picked.value(), args.resultFields, args.receiveFields,
-                                          args.targets);
-        !written)
-        return written.error();
-    return true;
-}
-
-Result<bool> pHlpOne(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
-{
-    return writeChosenRow(fHlpOne(ctx, host, args), args);
 }
 
 }   // namespace korvo

@@ -22,13 +22,4 @@ using LookupPick = Result<std::optional<LookupRow>>;
 // otherwise opens the list and lets the user pick.
 LookupPick fHlpOne(AppContext &ctx, FormHost &host, const HlpOneArgs &args);
 
-// The adapter for callers that name their targets as text ("form.component", args.targets):
-// runs fHlpOne and writes the chosen row into the targets (writeLookupTargets); a cancel writes
-// nothing. Answers whether a row was chosen (and written), so that a caller can act only after
-// a choice. An error of a missing field is returned; earlier targets stay written.
-Result<bool> pHlpOne(AppContext &ctx, FormHost &host, const HlpOneArgs &args);
-// The adapter's second half: a chosen row into args.targets (true); a cancel writes nothing
-// (false).
-Result<bool> writeChosenRow(const LookupPick &picked, const HlpOneArgs &args);
-
 }   // namespace korvo

@@ -39,11 +39,4 @@ LookupPick fHlpOneB(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
     return dialog.pick();
 }
 
-Result<void> pHlpOneB(AppContext &ctx, FormHost &host, const HlpOneArgs &args)
-{
-    if (auto written = writeChosenRow(fHlpOneB(ctx, host, args), args); !written)
-        return written.error();
-    return {};
-}
-
 }   // namespace korvo

@@ -21,7 +21,5 @@ public:
 // As fHlpOne, on the base server named by the sign-in state (ctx.signIn); there is no add
 // button. A base server that cannot be reached is returned as an error before the dialog shows.
 LookupPick fHlpOneB(AppContext &ctx, FormHost &host, const HlpOneArgs &args);
-// As pHlpOne (the text-target adapter), on the base server.
-Result<void> pHlpOneB(AppContext &ctx, FormHost &host, const HlpOneArgs &args);
 
 }   // namespace korvo

@@ -143,9 +143,6 @@ Result<void> HlpOneDialog::prepare(ProviderConnection &server, const QString &pr
         gsColCodeFields = all.takeFirst();
         gsColNameFields = all.join(u';');
     }
-    gsResultFields = args.resultFields;
-    gsReceiveFields = args.receiveFields;
-    gsReceiveObjects = args.targets;
     gsInPutFormName = args.inputFormName;
     gsInputFormCaption = args.inputFormCaption;
     gtInputFormClass = args.inputFormClass;

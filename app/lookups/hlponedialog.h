@@ -25,9 +25,9 @@ using InputFormFactory = std::function<QWidget *(QWidget *parent)>;
 // What a caller hands to a one-pick lookup: the list's SQL text, the shown fields (";" apart, a
 // first "/" counting as one more separator) with their headers and pixel widths, a text to
 // search for at once, and the master-data window that the add button opens (name empty: no add
-// button). The named lookups come from the catalog (lookupArgs, app/lookups/lookups.h). Only callers of
-// the text-target adapter pHlpOne fill the fields of the chosen row to hand over, the fields of
-// the dataset targets that receive them and the "form.component" targets.
+// button). The named lookups come from the catalog (lookupArgs, app/lookups/lookups.h). A
+// window that copies several fields of the chosen row may name them in resultFields and the
+// fields that receive them in receiveFields, for its own use; the lookup reads neither.
 struct HlpOneArgs
 {
     QString sql;
@@ -37,7 +37,6 @@ struct HlpOneArgs
     QString widths;
     QString resultFields;
     QString receiveFields;
-    QString targets;
     QString searchText;
     QString inputFormName;
     QString inputFormCaption;
@@ -56,7 +55,6 @@ class HlpOneDialog : public DialogForm
 public:
     // Fields the lookup routines fill.
     QString gsColCodeFields, gsColNameFields;
-    QString gsResultFields, gsReceiveFields, gsReceiveObjects;
     QString gsInPutFormName, gsInputFormCaption;
     InputFormFactory gtInputFormClass;
     QPointer<QWidget> goInputForm;

@@ -3,10 +3,7 @@
 #include "platform/data/clientdataset.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QStringList>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -24,16 +21,6 @@ bool sameName(const QObject *o, const QString &name)
 bool isForm(const QWidget *w)
 {
     return w->isWindow() || qobject_cast<const QMdiSubWindow *>(w->parentWidget());
-}
-
-QObject *findComponent(QObject *form, const QString &name)
-{
-    const auto children = form->findChildren<QObject *>();
-    for (QObject *child : children) {
-        if (sameName(child, name))
-            return child;
-    }
-    return nullptr;
 }
 
 }   // namespace
@@ -86,43 +73,6 @@ Result<void> setLookupColumn(ClientDataSet &record, const QString &column, const
         return record.lastError();
     if (!field.setValue(value))
         return record.lastError();
-    return {};
-}
-
-Result<void> writeLookupTargets(const LookupRow &row, const QString &resultFields,
-                                const QString &receiveFields, const QString &targets)
-{
-    const QStringList results = resultFields.split(u';');
-    const QStringList receives = receiveFields.split(u';');
-    const QStringList list = targets.split(u';');
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString target = list[i].trimmed();
-        const qsizetype dot = target.indexOf(u'.');
-        if (dot <= 0)
-            continue;
-        QObject *form = findFormOrModule(target.left(dot));
-        QObject *component = form ? findComponent(form, target.mid(dot + 1)) : nullptr;
-        if (!component)
-            continue;
-        auto *dataSet = qobject_cast<ClientDataSet *>(component);
-        auto *edit = qobject_cast<QLineEdit *>(component);
-        auto *label = qobject_cast<QLabel *>(component);
-        if (!dataSet && !edit && !label)
-            continue;
-
-        const QString resultName = results.value(i).trimmed();
-        if (!row.has(resultName))
-            return DbError::client(u"Field '%1' not found"_s.arg(resultName));
-        const QString value = row.value(resultName);
-        if (edit) {
-            edit->setText(value);
-        } else if (label) {
-            label->setText(value);
-        } else {
-            if (auto set = setLookupColumn(*dataSet, receives.value(i).trimmed(), value); !set)
-                return set;
-        }
-    }
     return {};
 }
 

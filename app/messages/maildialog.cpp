@@ -147,8 +147,8 @@ bool DocMailDialog::writePage(const QStringList &page)
 
 void DocMailDialog::btnPreviewClick()
 {
-    m_ctx.handOver.gsPrtCaller = m_files.outputPath;
-    if (QWidget *w = m_host.createForm(u"frmviwpreview"_s, this)) {
+    if (QWidget *w =
+            m_host.createForm(u"frmviwpreview"_s, this, handing(PreviewPage{m_files.outputPath}))) {
         if (auto *dialog = qobject_cast<QDialog *>(w)) {
             dialog->exec();
             delete dialog;

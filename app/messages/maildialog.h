@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -17,6 +18,12 @@ class AppContext;
 class ClientDataSet;
 class DocSendDialog;
 class FormHost;
+
+// The page an e-mail window wrote, handed to the preview window ("frmviwpreview") it opens.
+struct PreviewPage
+{
+    QString path;
+};
 
 // The base of the windows that e-mail a document as an HTML page ("메일 발송": estimates,
 // purchase orders). At opening the window fills the member's template file of the work folder

@@ -91,7 +91,6 @@ public:
         if (!added)
             return {};
         box(u"edtNo"_s)->setText(*number);
-        context().handOver.gsTnsNo = *number;
         return {true, *number};
     }
 

@@ -260,7 +260,7 @@ TEST(EntryForm, OpenAtShowsTheGivenDocument)
     EXPECT_EQ(w->cdstMast.fieldByName(u"smno"_s).asString(), u"0001"_s);
     EXPECT_EQ(w->cdstDetail.recordCount(), 1);
     EXPECT_EQ(w->box(u"edtCustCode"_s)->text(), u"C001"_s);
-    EXPECT_TRUE(f.company.ctx.handOver.gsOpenSlipMode.isEmpty());
+    EXPECT_FALSE(w->openAtMode());
     // The caller's boxes are not overwritten by the window.
     EXPECT_EQ(w->headerShown, shown);
 

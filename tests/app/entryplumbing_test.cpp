@@ -1,4 +1,4 @@
-// Edit boxes and total boxes to the header (pEditToMast, pDbEditToMast, pDbSave, pSumToEdit).
+// Edit boxes and total boxes to the header (mastEditToField, saveEntry, sumToBox).
 #include "app/kit/entryplumbing.h"
 #include "platform/ui/buttonedit.h"
 #include "tests/app/entry_fixture.h"
@@ -14,12 +14,10 @@ TEST(EntryPlumbing, NothingHappensWithoutAHeader)
 {
     QWidget form;
     korvo::ClientDataSet mast(&form);
-    mast.setObjectName(u"cdstMast"_s);
     auto *box = korvo::makeNamed<QLineEdit>(&form, u"edtMan"_s);
     box->setText(u"김"_s);
-    EXPECT_TRUE(korvo::pEditToMast(&form, u"smman"_s, u"edtMan"_s).ok());
-    EXPECT_TRUE(korvo::pDbEditToMast(&form, u"smman"_s, u"edtMan"_s).ok());
-    EXPECT_TRUE(korvo::pDbSave(&form));
+    EXPECT_TRUE(korvo::mastEditToField(mast, u"smman"_s, box).ok());
+    EXPECT_TRUE(korvo::saveEntry(mast, nullptr));
     EXPECT_FALSE(mast.isActive());
 }
 
@@ -33,35 +31,37 @@ TEST(EntryPlumbing, BoxesWriteTheHeaderAndTotalsShowRightAligned)
 
     // Separators are dropped, and the post stores the value at once.
     w->box(u"edtMan"_s)->setText(u"1,234"_s);
-    ASSERT_TRUE(korvo::pEditToMast(w, u"SMMAN"_s, u"edtMan"_s).ok());
+    ASSERT_TRUE(korvo::mastEditToField(w->cdstMast, u"smman"_s, w->box(u"edtMan"_s)).ok());
     EXPECT_EQ(w->cdstMast.state(), korvo::ClientDataSet::State::Browse);
     EXPECT_EQ(f.value(u"select smman from supmast where site_member_mid = $1"_s), u"1234"_s);
 
-    // A date picker and an edit with button, through the data-aware routine.
+    // A date picker and an edit with button.
     auto *picker = korvo::makeNamed<korvo::DatePicker>(w, u"medtSdate"_s);
     picker->setYmd(u"20261224"_s);
     auto *terms = korvo::makeNamed<korvo::DBButtonEdit>(w, u"edtSetcon"_s);
     terms->setText(u"0,1"_s);
-    ASSERT_TRUE(korvo::pDbEditToMast(w, u"smplace"_s, u"medtSdate"_s).ok());
-    ASSERT_TRUE(korvo::pDbEditToMast(w, u"stsetcon_stsecode"_s, u"edtSetcon"_s).ok());
+    ASSERT_TRUE(korvo::mastEditToField(w->cdstMast, u"smplace"_s, picker).ok());
+    ASSERT_TRUE(korvo::mastEditToField(w->cdstMast, u"stsetcon_stsecode"_s, terms).ok());
     EXPECT_EQ(f.value(u"select smplace || '/' || stsetcon_stsecode from supmast"
                       " where site_member_mid = $1"_s),
               u"20261224/01"_s);
 
     // Mode 1: a number with separators is shown again right-aligned in 16 characters and
     // stored plain, without posting.
-    korvo::pSumToEdit(w, u"edtKumk"_s, u"smkumk"_s, u"1,234,567"_s, 1);
+    korvo::sumToBox(w->cdstMast, &w->cdstDetail, w->box(u"edtKumk"_s), u"smkumk"_s, u"1,234,567"_s,
+                    1);
     EXPECT_EQ(w->box(u"edtKumk"_s)->text(), u"       1,234,567"_s);
     EXPECT_EQ(w->cdstMast.state(), korvo::ClientDataSet::State::Edit);
     EXPECT_EQ(w->cdstMast.fieldByName(u"smkumk"_s).asString(), u"1234567"_s);
     // Mode 0 over no lines (a null aggregate) and over an inactive one: a right-aligned 0.
-    korvo::pSumToEdit(w, u"edtVat"_s, u"smvat"_s, u"acalvat"_s, 0);
+    korvo::sumToBox(w->cdstMast, &w->cdstDetail, w->box(u"edtVat"_s), u"smvat"_s, u"acalvat"_s, 0);
     EXPECT_EQ(w->box(u"edtVat"_s)->text(), u"               0"_s);
     EXPECT_EQ(w->cdstMast.fieldByName(u"smvat"_s).asString(), u"0"_s);
     w->cdstDetail.setAggregatesActive(false);
-    korvo::pSumToEdit(w, u"edtTkumk"_s, u"smtkumk"_s, u"acaltkumk"_s, 0);
+    korvo::sumToBox(w->cdstMast, &w->cdstDetail, w->box(u"edtTkumk"_s), u"smtkumk"_s,
+                    u"acaltkumk"_s, 0);
     EXPECT_EQ(w->box(u"edtTkumk"_s)->text(), u"               0"_s);
-    EXPECT_TRUE(korvo::pDbSave(w));
+    EXPECT_TRUE(korvo::saveEntry(w->cdstMast, &w->cdstDetail));
     EXPECT_EQ(f.value(u"select smkumk::bigint || '/' || smvat::integer from supmast"
                       " where site_member_mid = $1"_s),
               u"1234567/0"_s);
@@ -69,7 +69,7 @@ TEST(EntryPlumbing, BoxesWriteTheHeaderAndTotalsShowRightAligned)
     // A header being inserted takes the value but is not posted.
     ASSERT_TRUE(w->cdstMast.append());
     w->box(u"edtMan"_s)->setText(u"새담당"_s);
-    ASSERT_TRUE(korvo::pEditToMast(w, u"smman"_s, u"edtMan"_s).ok());
+    ASSERT_TRUE(korvo::mastEditToField(w->cdstMast, u"smman"_s, w->box(u"edtMan"_s)).ok());
     EXPECT_EQ(w->cdstMast.state(), korvo::ClientDataSet::State::Insert);
     EXPECT_EQ(w->cdstMast.fieldByName(u"smman"_s).asString(), u"새담당"_s);
     w->cdstMast.cancel();

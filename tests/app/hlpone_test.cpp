@@ -1,5 +1,5 @@
-// The one-pick lookups against the local network: the list, the search, the pick into the
-// caller's edit boxes, labels and datasets, and the add button.
+// The one-pick lookups against the local network: the list, the search, the chosen row handed
+// back (also into the caller's edit boxes and datasets), and the add button.
 #include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
 #include "app/lookups/hlpone.h"
@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include "platform/ui/datagrid.h"
@@ -55,7 +54,7 @@ QString cell(korvo::HlpOneDialog &d, int visualColumn)
 }
 
 // A member with customers "가나상사" (A1), "다라건설" (A2) and "마바자재" (A3) on member server 1,
-// and a caller window frmInpEst with an edit box, a label and an open dataset.
+// and a caller window frmInpEst with an edit box and an open dataset.
 class HlpOne : public ::testing::Test
 {
 protected:
@@ -71,8 +70,6 @@ protected:
         caller.setObjectName(u"frmInpEst"_s);
         edtSetName = new QLineEdit(&caller);
         edtSetName->setObjectName(u"edtSetName"_s);
-        lblName = new QLabel(&caller);
-        lblName->setObjectName(u"lblName"_s);
         cdstMast = new korvo::ClientDataSet(&caller);
         cdstMast->setObjectName(u"cdstMast"_s);
         ASSERT_TRUE(
@@ -86,9 +83,6 @@ protected:
         args.fields = u"cname;ccode"_s;
         args.headers = u"거래처명;코드"_s;
         args.widths = u"200;60"_s;
-        args.resultFields = u"cname;ccode"_s;
-        args.receiveFields = u";cname"_s;
-        args.targets = u"frmInpEst.edtSetName;frmInpEst.cdstMast"_s;
     }
 
     QString mid = uniqueId(u"hl"_s);
@@ -98,14 +92,13 @@ protected:
     korvo::test::FakeHost host{ctx};
     QWidget caller;
     QLineEdit *edtSetName = nullptr;
-    QLabel *lblName = nullptr;
     korvo::ClientDataSet *cdstMast = nullptr;
     korvo::HlpOneArgs args;
 };
 
 }   // namespace
 
-TEST_F(HlpOne, PickWritesEditBoxAndDatasetField)
+TEST_F(HlpOne, PickAnswersTheRowUnderTheSearch)
 {
     args.searchText = u"다"_s;
     whenOpen(u"frmHlpOne"_s, [this](korvo::HlpOneDialog &d) {
@@ -118,18 +111,16 @@ TEST_F(HlpOne, PickWritesEditBoxAndDatasetField)
         // A second call while the dialog is open does nothing.
         korvo::HlpOneArgs again;
         again.sql = u"select error"_s;
-        auto second = korvo::pHlpOne(ctx, host, again);
+        auto second = korvo::fHlpOne(ctx, host, again);
         EXPECT_TRUE(second.ok());
         EXPECT_FALSE(second.ok() && second.value()) << "nothing chosen by the second call";
         d.sbtnSelect->click();
     });
-    auto done = korvo::pHlpOne(ctx, host, args);
+    auto done = korvo::fHlpOne(ctx, host, args);
     ASSERT_TRUE(done.ok()) << qPrintable(done.error().text());
-    EXPECT_TRUE(done.value()) << "a choice is told from a cancel";
-    EXPECT_EQ(edtSetName->text(), u"다라건설"_s);
-    EXPECT_EQ(cdstMast->state(), korvo::ClientDataSet::State::Edit)
-        << "left for the caller to post";
-    EXPECT_EQ(cdstMast->findField(u"cname"_s).asString(), u"A2"_s);
+    ASSERT_TRUE(done.value()) << "a choice is told from a cancel";
+    EXPECT_EQ(done.value()->value(u"cname"_s), u"다라건설"_s);
+    EXPECT_EQ(done.value()->value(u"ccode"_s), u"A2"_s);
 }
 
 TEST_F(HlpOne, SearchFollowsTheSortColumnAndKeys)
@@ -147,43 +138,32 @@ TEST_F(HlpOne, SearchFollowsTheSortColumnAndKeys)
         EXPECT_EQ(cell(d, 0), u"A3"_s);
         QTest::keyClick(d.edtSearch, Qt::Key_Return);
     });
-    args.targets = u";frmInpEst.lblName"_s;   // an empty first target keeps its place
-    args.resultFields = u"cname;ccode"_s;
-    ASSERT_TRUE(korvo::pHlpOne(ctx, host, args).ok());
-    EXPECT_EQ(lblName->text(), u"A3"_s);
-    EXPECT_TRUE(edtSetName->text().isEmpty());
+    auto picked = korvo::fHlpOne(ctx, host, args);
+    ASSERT_TRUE(picked.ok() && picked.value());
+    EXPECT_EQ(picked.value()->value(u"ccode"_s), u"A3"_s);
 }
 
 TEST_F(HlpOne, CancelEmptyListAndErrors)
 {
     korvo::MsgBoxScript boxes;
     whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnExit->click(); });
-    auto cancelled = korvo::pHlpOne(ctx, host, args);
+    auto cancelled = korvo::fHlpOne(ctx, host, args);
     ASSERT_TRUE(cancelled.ok());
     EXPECT_FALSE(cancelled.value()) << "a cancel is told from a choice";
-    EXPECT_TRUE(edtSetName->text().isEmpty()) << "cancel writes nothing";
-    EXPECT_EQ(cdstMast->state(), korvo::ClientDataSet::State::Browse);
 
-    // An empty list opens empty; picking writes empty texts.
-    edtSetName->setText(u"old"_s);
+    // An empty list opens empty; picking hands back empty texts.
     args.params = {uniqueId(u"no"_s)};
     whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) {
         EXPECT_EQ(d.dgrdOne->model()->rowCount(), 0);
         d.sbtnSelect->click();
     });
-    ASSERT_TRUE(korvo::pHlpOne(ctx, host, args).ok());
-    EXPECT_EQ(edtSetName->text(), u""_s);
-
-    // A result field the list lacks: the targets before it are written, then the error.
-    args.params = {mid};
-    args.resultFields = u"cname;nosuch"_s;
-    whenOpen(u"frmHlpOne"_s, [](korvo::HlpOneDialog &d) { d.sbtnSelect->click(); });
-    EXPECT_FALSE(korvo::pHlpOne(ctx, host, args).ok());
-    EXPECT_EQ(edtSetName->text(), u"가나상사"_s);
+    auto empty = korvo::fHlpOne(ctx, host, args);
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty.value() ? empty.value()->value(u"cname"_s) : QString(), QString());
 
     // An SQL error reaches the caller before anything shows.
     args.sql = u"select nosuch from customer"_s;
-    EXPECT_FALSE(korvo::pHlpOne(ctx, host, args).ok());
+    EXPECT_FALSE(korvo::fHlpOne(ctx, host, args).ok());
     EXPECT_EQ(korvo::findFormOrModule(u"frmHlpOne"_s), nullptr);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -214,10 +194,11 @@ TEST_F(HlpOne, AddButtonOpensTheEntryWindowAndRefreshes)
         d.edtSearch->setText(u"사"_s);
         d.sbtnSelect->click();
     });
-    ASSERT_TRUE(korvo::pHlpOne(ctx, host, args).ok());
+    auto picked = korvo::fHlpOne(ctx, host, args);
+    ASSERT_TRUE(picked.ok() && picked.value());
     EXPECT_EQ(boxes.texts(), QStringList{u"새로운 코드를 추가 하시겠습니까?"_s});
     EXPECT_EQ(boxes.shown().value(0).caption, u"입력 화면을 실행합니다."_s);
-    EXPECT_EQ(edtSetName->text(), u"사아상회"_s);
+    EXPECT_EQ(picked.value()->value(u"cname"_s), u"사아상회"_s);
 }
 
 TEST_F(HlpOne, BaseServerLookup)
@@ -237,8 +218,6 @@ TEST_F(HlpOne, BaseServerLookup)
     central.fields = u"member_mid/eno"_s;
     central.headers = u"회원;사업자번호"_s;
     central.widths = u"100;100"_s;
-    central.resultFields = u"eno"_s;
-    central.targets = u"frmInpEst.lblName"_s;
     central.inputFormName = u"frmCust"_s;
     whenOpen(u"frmHlpOneB"_s, [](korvo::HlpOneDialog &d) {
         EXPECT_FALSE(d.sbtnInput->isVisible());
@@ -247,12 +226,13 @@ TEST_F(HlpOne, BaseServerLookup)
         d.sbtnSelect->click();
     });
     ctx.signIn = state;
-    auto done = korvo::pHlpOneB(ctx, host, central);
+    auto done = korvo::fHlpOneB(ctx, host, central);
     ASSERT_TRUE(done.ok()) << qPrintable(done.error().text());
-    EXPECT_EQ(lblName->text(), eno);
+    ASSERT_TRUE(done.value());
+    EXPECT_EQ(done.value()->value(u"eno"_s), eno);
 
     ctx.signIn.gsBaseHost = u"korvo-down"_s;
-    EXPECT_FALSE(korvo::pHlpOneB(ctx, host, central).ok());
+    EXPECT_FALSE(korvo::fHlpOneB(ctx, host, central).ok());
 }
 
 // The lookup hands the chosen row back; a cancel answers nothing and the caller's boxes and

@@ -14,7 +14,6 @@ TEST(SignInState, StartsEmpty)
     EXPECT_EQ(ctx.signIn.giSiteCount, 0);
     EXPECT_FALSE(ctx.signIn.gbAdminLogin);
     EXPECT_EQ(ctx.handOver.giSlipKind, 0);
-    EXPECT_FALSE(ctx.handOver.gbGridEvents);
 }
 
 TEST(SignInState, PriceNamesFallBackOneByOne)

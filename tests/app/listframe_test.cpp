@@ -247,7 +247,7 @@ TEST(ListFrame, DrillDownOpensTheDocumentOrSaysWhyNot)
     EXPECT_EQ(w->cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
     EXPECT_EQ(w->cdstMast.fieldByName(u"smno"_s).asString(), u"0001"_s);
     EXPECT_EQ(w->box(u"edtSname"_s)->text(), u"제2창고"_s);
-    EXPECT_TRUE(f.company.ctx.handOver.gsOpenSlipMode.isEmpty());
+    EXPECT_FALSE(w->openAtMode());
     EXPECT_TRUE(script.shown().isEmpty());
 }
 

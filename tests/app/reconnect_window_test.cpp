@@ -80,7 +80,7 @@ TEST(ReconnectWindow, AnEntryWindowGoesOnAfterItsSessionEnded)
 
     // Saved again, it lands once, with the header's totals.
     script.clear();
-    ASSERT_TRUE(korvo::pDbSave(w));
+    ASSERT_TRUE(korvo::saveEntry(w->cdstMast, &w->cdstDetail));
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u" | "_s).toStdString();
     EXPECT_FALSE(w->hasUnsaved());
     EXPECT_EQ(f.value(u"select count(*) || '/' || min(sdqty)::integer || min(sdremark)"

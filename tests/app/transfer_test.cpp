@@ -169,7 +169,6 @@ TEST(MaterialTransfer, AMissingSlipIsAskedForAndCreated)
     EXPECT_EQ(script.shown().at(0).caption, u"작업확인"_s);
     const QString number = transfer.number();
     EXPECT_EQ(number.size(), 4);
-    EXPECT_TRUE(f.company.ctx.handOver.gbMastInserted);
     EXPECT_EQ(f.lines(u"select supmast_site_scode, supmast_smno, sdqty::integer from supdetail"
                       " where supmast_site_member_mid = $1"_s),
               (QStringList{u"W2/"_s + number + u"/4"_s}));

@@ -142,7 +142,6 @@ TEST_F(InpFav, NewRequestTakesItsTitleBeforeItsNumber)
     EXPECT_EQ(server(u"select fmscode || fmno || fmchk || fmsucode || fmman || fmtitle || "
                      "coalesce(basecode, '-') from favmast where member_mid = $1"_s),
               u"$$$$00011##########김담당레미콘 견적-"_s);
-    EXPECT_EQ(company.ctx.handOver.gsTnsNo, u"0001"_s);
     EXPECT_TRUE(w->btnTnsItem->isEnabled());
     // No totals and no supplier: a request has neither.
     EXPECT_FALSE(w->edtKumk->isVisibleTo(w));

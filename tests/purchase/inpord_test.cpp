@@ -191,8 +191,6 @@ TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)
               u"3C001##########김담당박현장-"_s);
     EXPECT_EQ(w->edtNo->text(), u"0001"_s);
     EXPECT_EQ(w->edtMan->text(), u"김담당"_s);
-    EXPECT_TRUE(company.ctx.handOver.gbMastInserted);
-    EXPECT_EQ(company.ctx.handOver.gsTnsNo, u"0001"_s);
     EXPECT_TRUE(w->lock().gridEditable);
 }
 

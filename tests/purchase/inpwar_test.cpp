@@ -7,6 +7,7 @@
 #include "sales/forms.h"
 #include "sales/viwrslip.h"
 #include "tests/purchase/purchase_fixture.h"
+#include "tests/support/handoverrecorder.h"
 #include "tests/support/previewcapture.h"
 
 #include <QLineEdit>
@@ -120,12 +121,13 @@ TEST_F(InpWar, StateLocksAndRefusals)
     }
     EXPECT_EQ(count(u"wardetail"_s, u"warmast_site_member_mid"_s), u"1"_s);
     {
-        // The tax-invoice window is opened by name and named until it is in the program.
+        // The tax-invoice window is opened by name, handed the receipt's header.
+        test::HandOverRecorder<TransferRequest> transfers(host.forms(), u"frmTnsTax"_s);
         MsgBoxScript script;
         w->btnTnsSlipClick();
-        EXPECT_EQ(script.texts(),
-                  QStringList{u"'세금계산서전송' 화면은 아직 준비되지 않았습니다."_s});
-        const TransferRequest &handed = w->handedTransfer();
+        EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u" | "_s).toStdString();
+        ASSERT_EQ(transfers.taken().size(), 1);
+        const TransferRequest handed = transfers.last();
         EXPECT_EQ(handed.giSlipKind, 13);
         EXPECT_EQ(handed.gsTnsNo, u"0001"_s);
         EXPECT_EQ(handed.gsTnsCcode, w->edtCustCode->text());
@@ -262,7 +264,7 @@ TEST_F(InpWar, RelatedSlipsFollowTheLineAndOpenTheOrder)
     EXPECT_EQ(order->cdstDetail.recordCount(), 1);
     EXPECT_EQ(order->edtCustCode->text() + order->edtMan->text() + order->edtCman->text(),
               u"C001최발주정업체"_s);
-    EXPECT_TRUE(company.ctx.handOver.gsOpenSlipMode.isEmpty());
+    EXPECT_FALSE(order->openAtMode());
 }
 
 TEST_F(InpWar, OpenAtFindsTheReceiptOfTheGivenWarehouse)

@@ -7,6 +7,7 @@
 #include "purchase/inpordchk.h"
 #include "purchase/mailo.h"
 #include "tests/purchase/ordsend_fixture.h"
+#include "tests/support/handoverrecorder.h"
 #include "tests/support/mailsink.h"
 
 #include <QCheckBox>
@@ -99,12 +100,10 @@ TEST_F(OrdMail, OrderReachesTheSupplierByMail)
     ASSERT_EQ(mail.page().size(), 162 + 2 * 31 + 7);
 
     // The preview shows the page as written.
-    QString previewed;
-    host.forms().add(u"frmviwpreview"_s, [&](AppContext &ctx, FormHost &, QWidget *) -> QWidget * {
-        previewed = ctx.handOver.gsPrtCaller;
-        return nullptr;
-    });
+    test::HandOverRecorder<PreviewPage> preview(host.forms(), u"frmviwpreview"_s);
     mail.btnPreviewClick();
+    ASSERT_EQ(preview.taken().size(), 1);
+    const QString previewed = preview.last().path;
     EXPECT_EQ(previewed, TfrmInpOrdChk::outputPath());
     EXPECT_TRUE(QFileInfo::exists(previewed));
 

@@ -8,6 +8,7 @@
 #include "sales/inpestchk.h"
 #include "sales/maile.h"
 #include "tests/sales/send_fixture.h"
+#include "tests/support/handoverrecorder.h"
 #include "tests/support/mailsink.h"
 
 #include <QCheckBox>
@@ -138,12 +139,10 @@ TEST_F(EstSend, EmailReachesTheBuilderWithEveryValueAndTheAttachment)
     ASSERT_EQ(mail.page().size(), 201 + 2 * 34 + 5);
 
     // The preview shows the page as written.
-    QString previewed;
-    host.forms().add(u"frmviwpreview"_s, [&](AppContext &ctx, FormHost &, QWidget *) -> QWidget * {
-        previewed = ctx.handOver.gsPrtCaller;
-        return nullptr;
-    });
+    test::HandOverRecorder<PreviewPage> preview(host.forms(), u"frmviwpreview"_s);
     mail.btnPreviewClick();
+    ASSERT_EQ(preview.taken().size(), 1);
+    const QString previewed = preview.last().path;
     EXPECT_EQ(previewed, TfrmInpEstChk::outputPath());
 
     MsgBoxScript script;

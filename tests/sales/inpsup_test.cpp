@@ -6,6 +6,7 @@
 #include "platform/ui/msgbox.h"
 #include "sales/inpsup.h"
 #include "tests/sales/entry_window_fixture.h"
+#include "tests/support/handoverrecorder.h"
 #include "tests/support/printcapture.h"
 
 #include <QApplication>
@@ -409,10 +410,12 @@ TEST_F(InpSup, PrintsCarryTheStatement)
         EXPECT_EQ(r.gsPrtCopyKind, u"0"_s);
     }
 
+    test::HandOverRecorder<PrintRequest> printed(host.forms(), u"frmQ307003"_s);
     MsgBoxScript script;
     script.answer(IDYES);
     w->AdvGlowButton1Click();
-    const PrintRequest &slip = w->handedPrint();
+    ASSERT_EQ(printed.taken().size(), 1);
+    const PrintRequest slip = printed.last();
     EXPECT_EQ(slip.gsPrtKind, u"12"_s);
     EXPECT_EQ(slip.gsPrtCcode, u"C001"_s);
     EXPECT_EQ(slip.gsPrtSiteCode, u"S01"_s);
@@ -428,10 +431,13 @@ TEST_F(InpSup, TaxInvoiceTransferCarriesTheHeader)
     line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
+    test::HandOverRecorder<TransferRequest> transfers(host.forms(), u"frmTnsTax"_s);
+    test::HandOverRecorder<PrintRequest> printed(host.forms(), u"frmQ307003"_s);
     MsgBoxScript script;
     w->btnTnsSlipClick();
-    EXPECT_EQ(script.texts(), QStringList{u"'세금계산서전송' 화면은 아직 준비되지 않았습니다."_s});
-    const TransferRequest &t = w->handedTransfer();
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(transfers.taken().size(), 1);
+    const TransferRequest t = transfers.last();
     EXPECT_EQ(t.giSlipKind, 12);
     EXPECT_EQ(t.gsTnsScode, u"$$$$"_s);
     EXPECT_EQ(t.gsTnsDate, u"20261210"_s);
@@ -439,7 +445,7 @@ TEST_F(InpSup, TaxInvoiceTransferCarriesTheHeader)
     EXPECT_EQ(t.gsTnsCcode, u"C001"_s);
     EXPECT_EQ(t.gsTnsCname, u"대한건설"_s);
     EXPECT_EQ(t.gsTnsSiteCode, QString());
-    EXPECT_TRUE(w->handedPrint().gsPrtSiteCode.isEmpty());
+    EXPECT_TRUE(printed.taken().isEmpty());
 }
 
 }   // namespace

@@ -192,10 +192,9 @@ TEST_F(ViwItem, CustomerLookupOffersTheCustomerWindow)
 
 TEST_F(ViwItem, SearchAndEmptyTransfer)
 {
-    ctx.handOver.gbItemNameSearch = true;
-    ctx.handOver.gsItemSearchText = u"철"_s;
-    picker.setTransferArgs({});
-    EXPECT_FALSE(ctx.handOver.gbItemNameSearch);
+    ViwItemArgs byName;
+    byName.nameSearch = u"철"_s;
+    picker.setTransferArgs(byName);
     EXPECT_EQ(picker.cdstMeItem.recordCount(), 1);
 
     // An apostrophe is only a character of the text.

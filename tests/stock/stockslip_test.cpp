@@ -8,6 +8,7 @@
 #include "stock/inplos.h"
 #include "reports/forms.h"
 #include "tests/stock/stockslip_fixture.h"
+#include "tests/support/handoverrecorder.h"
 #include "tests/support/partnersites.h"
 #include "tests/support/previewcapture.h"
 #include "tests/support/testnet.h"
@@ -236,13 +237,15 @@ TEST_F(StockSlip, ViewOnlyKeepsTheLines)
     }
     EXPECT_EQ(server(u"select count(*) from losdetail where losmast_site_member_mid = $1"_s),
               u"1"_s);
+    test::HandOverRecorder<PrintRequest> printed(host.forms(), u"frmQ307003"_s);
     {
         MsgBoxScript script;
         script.answer(IDYES).answer(IDOK);
         w->btnPrtClick();
         EXPECT_EQ(script.texts().value(0), u"파손전표를 출력하시겠습니까??"_s);
     }
-    EXPECT_EQ(w->handedPrint().gsPrtKind, u"18"_s);
+    ASSERT_EQ(printed.taken().size(), 1);
+    EXPECT_EQ(printed.last().gsPrtKind, u"18"_s);
 }
 
 TEST_F(StockSlip, DamageAndDisposalOnTwoTabs)
@@ -355,7 +358,7 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
     EXPECT_EQ(w->edtCname->text(), u"송도현장"_s);
     EXPECT_EQ(w->edtNo->text(), u"0003"_s);
     ASSERT_EQ(w->cdstDetail.recordCount(), 1);
-    EXPECT_TRUE(company.ctx.handOver.gsOpenSlipMode.isEmpty());
+    EXPECT_FALSE(w->openAtMode());
 
     registerReportForms(host.forms());
     {
@@ -372,16 +375,6 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
         EXPECT_TRUE(pages[0].contains(u"2026년 12월 05일  [ 0003 ]"_s));
         EXPECT_TRUE(pages[0].contains(u"튼튼건설"_s));
     }
-    const PrintRequest &giv = w->handedPrint();
-    EXPECT_EQ(giv.gsPrtKind, u"14"_s);
-    EXPECT_EQ(giv.gsPrtScode, u"W2"_s);
-    EXPECT_EQ(giv.gsPrtSname, u"제2창고"_s);
-    EXPECT_EQ(giv.gsPrtCcode, u"C003"_s);
-    EXPECT_EQ(giv.gsPrtCname, u"튼튼건설"_s);
-    EXPECT_EQ(giv.gsPrtSiteCode, u"B01"_s);
-    EXPECT_EQ(giv.gsPrtSiteName, u"송도현장"_s);
-    EXPECT_EQ(giv.gsPrtDateNo, u"202612050003"_s);
-    EXPECT_EQ(giv.gsPrtSort, u"1"_s);
 
     TfrmInpLos *los = openLos();
     ASSERT_TRUE(los);
@@ -400,7 +393,30 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
         ASSERT_EQ(pages.size(), 1);
         EXPECT_TRUE(pages[0].contains(u"상기와 같이 [폐기] 합니다."_s)) << qPrintable(pages[0]);
     }
-    const PrintRequest &jun = los->handedPrint();
+
+    // What each window hands the print, read by a recorder in the print window's place.
+    test::HandOverRecorder<PrintRequest> printed(host.forms(), u"frmQ307003"_s);
+    const auto printAgain = [](StockSlipForm *form) {
+        MsgBoxScript script;
+        script.answer(IDYES);
+        form->btnPrtClick();
+        return script.texts().size();
+    };
+    EXPECT_EQ(printAgain(w), 1);
+    EXPECT_EQ(printAgain(los), 1);
+    ASSERT_EQ(printed.taken().size(), 2);
+    const PrintRequest giv = printed.taken().at(0);
+    EXPECT_EQ(giv.gsPrtKind, u"14"_s);
+    EXPECT_EQ(giv.gsPrtScode, u"W2"_s);
+    EXPECT_EQ(giv.gsPrtSname, u"제2창고"_s);
+    EXPECT_EQ(giv.gsPrtCcode, u"C003"_s);
+    EXPECT_EQ(giv.gsPrtCname, u"튼튼건설"_s);
+    EXPECT_EQ(giv.gsPrtSiteCode, u"B01"_s);
+    EXPECT_EQ(giv.gsPrtSiteName, u"송도현장"_s);
+    EXPECT_EQ(giv.gsPrtDateNo, u"202612050003"_s);
+    EXPECT_EQ(giv.gsPrtSort, u"1"_s);
+
+    const PrintRequest jun = printed.taken().at(1);
     EXPECT_EQ(jun.gsPrtKind, u"17"_s);
     EXPECT_EQ(jun.gsPrtScode, u"$$$$"_s);
     EXPECT_EQ(jun.gsPrtDateNo, u"202612010001"_s);

@@ -73,7 +73,6 @@ void Company::build(const Options &o)
     s.gsSiteWord = u"지점"_s;
     s.gsMemberServer = domain;
     s.login = ctx.SQLConnection.settings();   // the member's role, as after the sign-in
-    ctx.handOver.gbGridEvents = true;
     bool connected = ctx.SQLConnection.openAddress(address).ok();
     if (!connected)
         qWarning() << "company fixture: no connection to" << address;
