@@ -143,6 +143,11 @@ void TfrmInpCash::buildUi()
     layout->addLayout(top);
     layout->addWidget(dgrdExcute, 1);
     layout->addLayout(totals);
+    stsbCash = makeNamed<StatusPanels>(this, u"stsbCash"_s);
+    stsbCash->setSizeGripEnabled(false);
+    stsbCash->addPanel(150);
+    stsbCash->addPanel(400);
+    layout->addWidget(stsbCash);
     resize(920, 560);
 }
 
@@ -233,8 +238,8 @@ Result<void> TfrmInpCash::FormCreate()
     cdstCash.addCalculatedField(u"ciname"_s);
     if (!loadAccounts())
         return DbError::abort();
-    if (m_accounts.isEmpty() && m_host.stsbWork())
-        m_host.stsbWork()->setPanelText(1, u"계정등록을 먼저 확인 후 작업하십시오."_s);
+    if (m_accounts.isEmpty())
+        stsbCash->setPanelText(1, u"계정등록을 먼저 확인 후 작업하십시오."_s);
     const QDate today = QDate::fromString(m_ctx.signIn.gsServerDate, u"yyyyMMdd"_s);
     {
         const QSignalBlocker b1(dpDate1), b2(dpDate2);

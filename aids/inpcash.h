@@ -16,6 +16,7 @@ namespace korvo {
 
 class DataGrid;
 class DatePicker;
+class StatusPanels;
 
 // "금전출납부": the member's cash bookings (table cash) of a period, with the balance carried
 // forward from before it and the running balance; exported to a workbook and printed
@@ -51,6 +52,9 @@ public:
     QPushButton *btnPrint = nullptr;
     QPushButton *btnExcel = nullptr;
     QPushButton *btnClose = nullptr;
+    // The window's own status line: its second panel says when no account is registered, so the
+    // main window's user panels stay as they are.
+    StatusPanels *stsbCash = nullptr;
     ClientDataSet cdstCash;
 
 protected:

@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
 #include "app/host/formhost.h"
+#include "app/messages/mailtemplate.h"
 #include "app/messages/alimsend.h"
 #include "app/partners/crossmember.h"
 #include "platform/data/clientdataset.h"
@@ -147,7 +148,7 @@ void TfrmInpOrdChk::AdvGlowButton1Click()
 
 void TfrmInpOrdChk::AdvGlowButton3Click()
 {
-    if (!mailChecksPass(SmsCheck::Mobile, templatePath(),
+    if (!mailChecksPass(SmsCheck::Mobile, templatePath(), kDefaultOrderTemplate.toString(),
                         u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 "_s
                             + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
         return;

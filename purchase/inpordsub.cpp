@@ -187,6 +187,11 @@ bool TfrmInpOrdSub::pCreate()
         return false;
     }
     const QuoteSlots slots = quoteSlots(suppliers.value());
+    if (slots.answered == 0) {
+        // Nothing to compare: said so, and the window does not open.
+        showMessage(u"견적서를 보낸 거래처가 없습니다."_s);
+        return false;
+    }
     m_slots = slots.slots;
     m_answered = slots.answered;
     m_rows = compareRows(request.value(), m_slots, lines.value(),
@@ -195,9 +200,7 @@ bool TfrmInpOrdSub::pCreate()
     showRows();
     if (!m_told) {
         m_told = true;
-        if (m_answered == 0)
-            showMessage(u"견적서를 보낸 거래처가 없습니다."_s);
-        else if (m_answered > kQuoteSlots)
+        if (m_answered > kQuoteSlots)
             showMessage(tooManySuppliersText(m_answered));
     }
     return true;

@@ -264,7 +264,6 @@ Result<void> TfrmQ307003::FormCreate()
 int TfrmQ307003::exec()
 {
     report::ReportPreview preview(m_document, parentWidget());
-    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     return preview.exec();
 }
 

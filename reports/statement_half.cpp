@@ -7,6 +7,9 @@
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/formatmask.h"
 #include "platform/report/numbervalue.h"
+#include "platform/report/textmeasure.h"
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -81,38 +84,47 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
                  .withFont(statementFont(9))
                  .aligned(Qt::AlignRight | Qt::AlignTop));
 
-    // Buyer and supplier blocks, marked by their letters down the left edge.
+    // Buyer and supplier blocks, marked by their letters down the left edge. The company name
+    // may take two lines: its row is as tall as two lines of its font, the other five rows share
+    // the rest, and every value stays inside its row.
     const qreal blockTop = top + 60;
-    const qreal rowH = 18;
+    const qreal blockHeight = 6 * 18;
     const qreal half = width / 2;
     const bool old = source.old;
+    const report::FontSpec nameFont = statementFont(old ? 9 : 8);
+    const qreal nameRow =
+        old ? blockHeight / 6 : std::ceil(2 * report::TextMeasure::lineHeight(nameFont)) + 2;
+    const qreal otherRow = (blockHeight - nameRow) / 5;
+    QList<qreal> rowTops;
+    for (int r = 0; r < 6; ++r)
+        rowTops << blockTop + (r < 2 ? r * otherRow : nameRow + (r - 1) * otherRow);
     auto block = [&](const QString &side, qreal left, qreal w, const QString &letters,
                      const QStringList &fields) {
         band.add(report::Element::rectangle(u"qrsSide"_s + side + n,
-                                            QRectF(left, blockTop, 20, 6 * rowH)));
+                                            QRectF(left, blockTop, 20, blockHeight)));
         band.add(report::Element::label(u"qrlSide"_s + side + n, letters,
-                                        QRectF(left, blockTop + 8, 20, 6 * rowH - 16))
+                                        QRectF(left, blockTop + 8, 20, blockHeight - 16))
                      .withFont(statementFont(9))
                      .aligned(Qt::AlignHCenter | Qt::AlignVCenter));
         const QStringList captions{u"등록번호"_s, u"상호"_s, u"성명"_s,
                                    u"주소"_s,     u"업태"_s, u"종목"_s};
         for (int r = 0; r < 6; ++r) {
-            const qreal y = blockTop + r * rowH;
-            band.add(report::Element::rectangle(u"qrsHead%1%2%3"_s.arg(side, n).arg(r),
-                                                QRectF(left + 19, y, 56, rowH + 1)));
-            band.add(report::Element::rectangle(u"qrsValue%1%2%3"_s.arg(side, n).arg(r),
-                                                QRectF(left + 74, y, w - 74, rowH + 1)));
-            band.add(report::Element::label(u"qrlHead%1%2%3"_s.arg(side, n).arg(r), captions[r],
-                                            QRectF(left + 19, y + 3, 56, 14))
-                         .withFont(statementFont(8))
-                         .aligned(Qt::AlignHCenter | Qt::AlignTop));
+            const qreal y = rowTops[r];
             const bool name = r == 1;
-            const qreal h = name && !old ? 22 : 13;
-            band.add(
-                report::Element::data(u"qrdValue%1%2%3"_s.arg(side, n).arg(r), fields[r],
-                                      QRectF(left + 78, y + (name && !old ? -2 : 3), w - 82, h))
-                    .withFont(statementFont(name && !old ? 8 : 9))
-                    .wrapped(name && !old));
+            const qreal h = name ? nameRow : otherRow;
+            band.add(report::Element::rectangle(u"qrsHead%1%2%3"_s.arg(side, n).arg(r),
+                                                QRectF(left + 19, y, 56, h + 1)));
+            band.add(report::Element::rectangle(u"qrsValue%1%2%3"_s.arg(side, n).arg(r),
+                                                QRectF(left + 74, y, w - 74, h + 1)));
+            band.add(report::Element::label(u"qrlHead%1%2%3"_s.arg(side, n).arg(r), captions[r],
+                                            QRectF(left + 19, y + 1, 56, h - 1))
+                         .withFont(statementFont(8))
+                         .aligned(Qt::AlignHCenter | Qt::AlignVCenter));
+            band.add(report::Element::data(u"qrdValue%1%2%3"_s.arg(side, n).arg(r), fields[r],
+                                           QRectF(left + 78, y + 1, w - 82, h - 1))
+                         .withFont(name ? nameFont : statementFont(9))
+                         .aligned(Qt::AlignLeft | Qt::AlignVCenter)
+                         .wrapped(name && !old));
         }
     };
     block(u"C"_s, 0, half + 1, u"공\n급\n받\n는\n자"_s,
@@ -269,7 +281,6 @@ void fillStatementHalfSheet(report::BandOccurrence &o, const report::RowSource &
                             int count, const StatementHalfParts &parts,
                             const StatementHalfSheetText &text)
 {
-    const report::PrintContext &c = o.context();
     const bool linked = parts.linked;
     QString previousDay;
     for (int r = 0; r < kStatementHalfRows; ++r) {
@@ -309,18 +320,6 @@ void fillStatementHalfSheet(report::BandOccurrence &o, const report::RowSource &
                       text.last ? report::formatNumber(QVariant::fromValue(text.totals[i]),
                                                        u"###,##0.#######"_s)
                                 : QString());
-        }
-        if (linked && !parts.old) {
-            // Long company names take two lines, raised to stay inside their row.
-            const int limit = 10;
-            for (const auto &[field, side] :
-                 {std::pair{u"cname"_s, u"C"_s}, std::pair{u"p_ename"_s, u"E"_s}}) {
-                if (c.text(field).size() > limit) {
-                    if (report::ResolvedElement *e =
-                            o.find(u"qrdValue%1%2%3"_s.arg(side, n).arg(1)))
-                        e->rect.moveTop(e->rect.top() - 5);
-                }
-            }
         }
     }
 }

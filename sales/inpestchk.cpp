@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
 #include "app/host/formhost.h"
+#include "app/messages/mailtemplate.h"
 #include "app/messages/alimsend.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
@@ -131,7 +132,7 @@ void TfrmInpEstChk::btnTransClick()
 void TfrmInpEstChk::btnMailClick()
 {
     if (!mailChecksPass(
-            SmsCheck::Mail, templatePath(),
+            SmsCheck::Mail, templatePath(), kDefaultEstimateTemplate.toString(),
             u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 "_s
                 + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
         return;

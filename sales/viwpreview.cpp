@@ -21,6 +21,7 @@ TfrmViwpreview::TfrmViwpreview(AppContext &ctx, FormHost &host, QWidget *parent)
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QDialog::reject);
     escape->setContext(Qt::WindowShortcut);
     resize(900, 700);
+    setWindowState(windowState() | Qt::WindowMaximized);   // as every preview opens
 }
 
 // The browser is made once the window has painted its first frame: starting the web engine

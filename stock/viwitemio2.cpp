@@ -162,6 +162,12 @@ Result<void> TfrmViwItemIO2::FormCreate()
     if (opened) {
         cdstMast.setIndexFieldNames(u"stname;stsize;stunit"_s);
         cdstMast.first();
+        // Sizes and units show whole; the list's pane grows with its columns.
+        DBAdvGrid2->widenColumnsToContents();
+        QWidget *pane = DBAdvGrid2->parentWidget();
+        const QMargins margins = pane->layout()->contentsMargins();
+        pane->setFixedWidth(std::max(pane->width(), columnsFitWidth(DBAdvGrid2) + margins.left()
+                                                        + margins.right()));
     }
     m_moving = false;
     dsrcMastDataChange();

@@ -111,7 +111,6 @@ Result<void> TfrmQnote::FormCreate()
 int TfrmQnote::exec()
 {
     report::ReportPreview preview(m_document, parentWidget());
-    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     return preview.exec();
 }
 

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -149,6 +151,11 @@ Result<void> HlpOneDialog::prepare(ProviderConnection &server, const QString &pr
     sbtnInput->setVisible(!args.inputFormName.isEmpty());
 
     setColumns(hlpOneFields(args.fields), args.headers.split(u';'), args.widths.split(u';'));
+    // Codes, numbers and units show whole; the dialog grows with its columns.
+    dgrdOne->widenColumnsToContents();
+    const QMargins margins = layout()->contentsMargins();
+    resize(std::max(width(), columnsFitWidth(dgrdOne) + margins.left() + margins.right()),
+           height());
     if (!m_fields.isEmpty())
         cdstOne.setIndexFieldNames(m_fields.first());
     if (args.searchText.isEmpty()) {

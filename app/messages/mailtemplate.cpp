@@ -2,6 +2,9 @@
 
 #include "platform/os/cp949.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -67,6 +70,27 @@ FilledTemplate fillTemplate(const QStringList &templateLines, const TemplateBloc
         }
     }
     return out;
+}
+
+bool placeDefaultTemplate(const QString &path, const QString &resource)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    // NewOnly: a file the member puts there meanwhile is kept, not overwritten.
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QFileInfo::exists(path);
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    if (!written)
+        out.remove();   // no half template left behind
+    return written;
 }
 
 QStringList decodeTemplate(const QByteArray &bytes, QByteArray *charset)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <utility>
 
@@ -12,7 +13,16 @@ namespace korvo {
 
 // The HTML templates of documents that are e-mailed (estimates, purchase orders): files the
 // member keeps in the work folder, read line by line, whose placeholders are single characters
-// (circled letters and digits, circled Hangul letters). Pure functions.
+// (circled letters and digits, circled Hangul letters). Pure functions, but for the placing of
+// the shipped default templates.
+
+// The default templates shipped with the program, as resource paths.
+inline constexpr QStringView kDefaultEstimateTemplate = u":/mail/estimate.htm";
+inline constexpr QStringView kDefaultOrderTemplate = u":/mail/order.htm";
+
+// Puts the shipped template `resource` at `path` (making its folder) when no file is there; a
+// file already there, the member's own, is never replaced. False when there is still no file.
+bool placeDefaultTemplate(const QString &path, const QString &resource);
 
 // A placeholder and the HTML that takes its place.
 struct TemplateMark

@@ -4,6 +4,7 @@
 #include "app/core/korvoproc.h"
 #include "app/host/formhost.h"
 #include "app/host/serverwork.h"
+#include "app/messages/mailtemplate.h"
 #include "app/partners/crossmember.h"
 #include "platform/data/connection.h"
 #include "platform/os/cp949.h"
@@ -296,11 +297,11 @@ bool DocSendDialog::smsChecksPass(SmsCheck kind)
 }
 
 bool DocSendDialog::mailChecksPass(SmsCheck kind, const QString &templatePath,
-                                   const QString &missingTemplate)
+                                   const QString &defaultTemplate, const QString &missingTemplate)
 {
     if (chkSMS->isChecked() && !smsChecksPass(kind))
         return false;
-    if (!QFileInfo::exists(templatePath)) {
+    if (!placeDefaultTemplate(templatePath, defaultTemplate)) {
         showMessage(missingTemplate);
         return false;
     }

@@ -109,9 +109,11 @@ protected:
     // The checks of the numbers when a text message goes along; shows the first problem.
     bool smsChecksPass(SmsCheck kind);
     // What "메일전송" checks before its window opens: the numbers (when a text message goes
-    // along), the template file (`missingTemplate` is said when it does not exist) and the
-    // member's own mail address. Shows the first problem.
-    bool mailChecksPass(SmsCheck kind, const QString &templatePath, const QString &missingTemplate);
+    // along), the template file (the shipped `defaultTemplate` is put there when the member has
+    // none; `missingTemplate` is said when that fails) and the member's own mail address. Shows
+    // the first problem.
+    bool mailChecksPass(SmsCheck kind, const QString &templatePath, const QString &defaultTemplate,
+                        const QString &missingTemplate);
 
     // How a copy to the partner ended, after the dialog showed what the user must know.
     enum class CopyOutcome { Sent, NotMember, NotSent };

@@ -4,6 +4,8 @@
 // the document, its title as the PDF title.
 #include "platform/report/reportdocument.h"
 
+#include <QByteArray>
+
 class QIODevice;
 
 namespace korvo::report {
@@ -16,5 +18,12 @@ public:
                       QString *error = nullptr);
     static bool write(const ReportDocument &document, QIODevice *device, QString *error = nullptr);
 };
+
+// A font shows a hanja such as 日 and its radical form ⽇ with one glyph; the PDF's map from
+// glyphs back to text names the lowest code, the radical, so copied or searched text reads
+// radicals. The PDF as written, with every radical of those maps replaced by the unified
+// ideograph it stands for (its compatibility form) and the stream lengths and cross-reference
+// offsets moved to match. A PDF without such a map comes back as it is.
+QByteArray unifyRadicalsInTextMaps(const QByteArray &pdf);
 
 }   // namespace korvo::report

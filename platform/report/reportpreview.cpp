@@ -87,11 +87,13 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     setWindowTitle(m_document.title);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     buildUi();
-    // A tall window, within the screen's free area.
+    // Every preview opens maximised; restored, it is a tall window within the screen's free
+    // area.
     QSize size(900, 1000);
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
     resize(size);
+    setWindowState(windowState() | Qt::WindowMaximized);
     applyZoom();
     updateNavigation();
 }

@@ -60,6 +60,11 @@ void DataGrid::addColumn(const GridColumn &column)
     setColumns(all);
 }
 
+void DataGrid::widenColumnsToContents()
+{
+    korvo::widenColumnsToContents(this, m_model->columns());
+}
+
 int DataGrid::columnIndex(const QString &field) const
 {
     const QList<GridColumn> &all = m_model->columns();

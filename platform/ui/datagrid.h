@@ -29,6 +29,9 @@ public:
     void addColumn(const GridColumn &column);
     const QList<GridColumn> &columns() const { return m_model->columns(); }
     int columnIndex(const QString &field) const;   // -1 when there is no such column
+    // Widens the columns whose title or values do not fit (widenColumnsToContents); call once
+    // the rows are read.
+    void widenColumnsToContents();
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_model->isReadOnly(); }

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -105,6 +107,22 @@ void applyColumnLayout(QTableView *view, const QList<GridColumn> &columns)
         view->setColumnHidden(i, columns.at(i).hidden);
         if (!columns.at(i).hidden)
             view->setColumnWidth(i, scaledColumnWidth(view, columns.at(i).width));
+    }
+}
+
+void widenColumnsToContents(QTableView *view, const QList<GridColumn> &columns, qreal maxFactor)
+{
+    const QHeaderView *header = view->horizontalHeader();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (view->isColumnHidden(i))
+            continue;
+        const int laidOut = scaledColumnWidth(view, columns.at(i).width);
+        const int needed =
+            std::max(static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(i),
+                     header->sectionSizeHint(i));
+        const int width = std::min(needed, qRound(laidOut * maxFactor));
+        if (width > view->columnWidth(i))
+            view->setColumnWidth(i, width);
     }
 }
 

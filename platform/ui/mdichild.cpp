@@ -101,17 +101,28 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The frame closing after its window closed passes the close on to the window: the
+        // window has closed already and is not asked again (it would ask about its unsaved
+        // work a second time).
+        if (event->type() == QEvent::Close && m_closed) {
+            event->accept();
+            return true;
+        }
         // A close the window accepted hides it; its frame must not stay on as an empty box.
         if (event->type() == QEvent::Hide && m_frame && m_frame->isVisible()
             && !static_cast<QWidget *>(watched)->isVisibleTo(m_frame)) {
             QPointer<QMdiSubWindow> frame = m_frame;
+            QPointer<FrameFollower> self = this;
             QMetaObject::invokeMethod(
                 frame,
-                [frame] {
+                [frame, self] {
                     // A minimised or shaded frame hides its window on purpose.
                     if (frame && !frame->isMinimized() && !frame->isShaded()
-                        && (!frame->widget() || frame->widget()->isHidden()))
+                        && (!frame->widget() || frame->widget()->isHidden())) {
+                        if (self)
+                            self->m_closed = true;
                         frame->close();
+                    }
                 },
                 Qt::QueuedConnection);
         }
@@ -119,6 +130,7 @@ protected:
     }
 
 private:
+    bool m_closed = false;   // the window closed; its frame follows
     static void closeEmptyFrame(QMdiSubWindow *frame)
     {
         if (!frame->widget())

@@ -98,6 +98,21 @@ TEST_F(AfterService, CasesOfOneMonthAreNumberedWhateverTheirDay)
     EXPECT_EQ(w->memoS->toPlainText(), u"파손"_s);
 }
 
+// "작업종료" over a typed case asks once; "아니요" closes the window and saves nothing.
+TEST_F(AfterService, ClosingOverATypedCaseAsksOnce)
+{
+    TfrmInpAS *w = openEntry();
+    ASSERT_NE(w, nullptr);
+    enterCase(w, 9, u"C001"_s, u"누수"_s);
+    boxes.answer(IDNO);
+    w->btnClose->click();
+    QCoreApplication::processEvents();   // the frame follows its window
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(boxes.texts(), QStringList{u"저장되지 않은 내용이 있습니다. 저장하시겠습니까?"_s});
+    EXPECT_EQ(host.findForm(u"frmInpAS"_s), nullptr);
+    EXPECT_EQ(stored(u"select count(*) from asmgnt where member_mid = $1"_s), u"0"_s);
+}
+
 TEST_F(AfterService, ACaseWithoutCustomerOrWithAWrongProcessingDateIsNotSaved)
 {
     TfrmInpAS *w = openEntry();

@@ -12,6 +12,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/ribbon.h"
 
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
@@ -126,6 +127,15 @@ TEST_F(Cash, AClosedPeriodIsReadAndPrintedButNotEdited)
     boxes.answer(IDNO);
     w->btnPrintClick();
     EXPECT_EQ(boxes.texts(), QStringList{u"출력하시겠습니까??"_s});
+}
+
+TEST_F(Cash, WithoutAccountsTheWindowSaysSoAndTheUserPanelsStay)
+{
+    host.stsbWork()->setPanelText(1, u"사용자ID : KIM1"_s);
+    TfrmInpCash *w = openCash(u"20261201"_s, u"20261213"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->stsbCash->panelText(1), u"계정등록을 먼저 확인 후 작업하십시오."_s);
+    EXPECT_EQ(host.stsbWork()->panelText(1), u"사용자ID : KIM1"_s);
 }
 
 TEST_F(Cash, AViewOnlyUserReadsAnOpenPeriodWithoutEditing)

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include "platform/ui/datagrid.h"
 #include <QTest>
 #include <QTimer>
@@ -307,4 +308,29 @@ TEST_F(HlpOne, CatalogListsOpen)
             EXPECT_TRUE(rows.findField(field).isValid()) << qPrintable(field);
         EXPECT_EQ(list.headers.split(u';').size(), korvo::hlpOneFields(list.fields).size());
     }
+}
+
+// The customer list shows each business number whole: a column too narrow for its values grows,
+// and the dialog with it.
+TEST_F(HlpOne, CustomerListShowsBusinessNumbersWhole)
+{
+    ASSERT_TRUE(
+        m1.exec(u"update customer set cno = '214-81-10040' where member_mid = $1"_s, {mid}));
+    korvo::SignInState signIn;
+    signIn.gsMemberId = mid;
+    korvo::HlpOneArgs list = korvo::lookupArgs(korvo::Lookup::Customer, signIn);
+    bool checked = false;
+    whenOpen(u"frmHlpOne"_s, [&checked](korvo::HlpOneDialog &d) {
+        QTableView *grid = d.dgrdOne;
+        const QString number = grid->model()->index(0, 2).data().toString();
+        EXPECT_EQ(number, u"214-81-10040"_s);
+        EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(number) + 4);
+        EXPECT_GE(grid->columnWidth(2),
+                  static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(2));
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "every column in view";
+        checked = true;
+        d.sbtnExit->click();
+    });
+    ASSERT_TRUE(korvo::fHlpOne(ctx, host, list).ok());
+    EXPECT_TRUE(checked);
 }

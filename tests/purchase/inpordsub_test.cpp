@@ -360,5 +360,18 @@ TEST_F(InpOrdSub, OpenedByNameOnTheCurrentRequestOfTheRequestWindow)
     EXPECT_EQ(rows, 2);
 }
 
+TEST_F(InpOrdSub, RequestNobodyAnsweredOpensNoWindow)
+{
+    host.forms().add(u"frmInpFav"_s, [](AppContext &ctx, FormHost &h, QWidget *parent) {
+        return new RequestWindow(ctx, h, parent);
+    });
+    ASSERT_NE(host.openForm(u"frmInpFav"_s, u"견적의뢰서"_s), nullptr);
+    // The window's own opening refuses, so the host shows nothing.
+    TfrmInpOrdSub w(company.ctx, host);
+    MsgBoxScript script;
+    EXPECT_FALSE(w.FormCreate());
+    EXPECT_EQ(script.texts(), QStringList{u"견적서를 보낸 거래처가 없습니다."_s});
+}
+
 }   // namespace
 }   // namespace korvo

@@ -1,5 +1,6 @@
 // E-mailing a purchase order to its supplier: the e-mail window with its template, against the
 // local network and its mail sink.
+#include "app/messages/mailtemplate.h"
 #include "platform/os/cp949.h"
 #include "platform/os/workfolder.h"
 #include "platform/ui/msgbox.h"
@@ -11,6 +12,7 @@
 #include "tests/support/mailsink.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +81,12 @@ protected:
             .value(u"select count(*) from suredata where reqname = $1"_s,
                    {company.ctx.signIn.gsCompanyName})
             .toInt();
+    }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QTemporaryDir work;
@@ -194,42 +202,58 @@ TEST_F(OrdMail, FailingMailServerLeavesTheOrderAsItWas)
 
 TEST_F(OrdMail, StopsBeforeTheWindowWhenSomethingIsMissing)
 {
+    // Without the member's own address the window does not open; the shipped template is put in
+    // the work folder all the same, since the member had none.
+    ASSERT_TRUE(
+        company.db.exec(u"update enter set eemail = null where member_mid = $1"_s, {company.mid}));
     TfrmInpOrdChk dialog(company.ctx, host, *w, w);
     ASSERT_TRUE(dialog.FormCreate());
     dialog.chkSMS->setChecked(false);
+    const QString address =
+        u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s;
     {
         MsgBoxScript script;
-        dialog.AdvGlowButton3Click();   // no template file
-        EXPECT_EQ(script.texts(),
-                  QStringList{
-                      u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 "_s
-                      + templateFolder(TfrmInpOrdChk::templatePath())
-                      + u" 로 다운로드 받으십시오."_s});
+        dialog.AdvGlowButton3Click();
+        EXPECT_EQ(script.texts(), QStringList{address});
     }
-    // A template ending inside the line block is refused.
+    QFile shipped(kDefaultOrderTemplate.toString());
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fileBytes(TfrmInpOrdChk::templatePath()), shipped.readAll());
+    {
+        // The shipped template fills every value, one block per order line.
+        TfrmmailO mail(company.ctx, host, dialog, &dialog);
+        MsgBoxScript script;
+        ASSERT_TRUE(mail.FormCreate());
+        EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u"|"_s));
+        EXPECT_EQ(mail.page().size(), 162 + 2 * 31 + 11);
+        const QString page = mail.page().join(u"\n"_s);
+        for (const QChar mark : u"ⓐⓑⓒⓓⓔⓕⓖⓗⓘⓙⓚⓜⓝⓞⓟⓠⓡⓢⓣⓥⓧⓨ①②③④⑤⑥⑦⑧⑨⑩⑪⑫㉠㉡㉢"_s)
+            EXPECT_FALSE(page.contains(mark)) << QString(mark).toStdString();
+        EXPECT_TRUE(page.contains(u"<b>대한건설</b> 귀중"_s));
+        EXPECT_TRUE(page.contains(u"<tr><th>대 표 자</th><td>김사장</td>"_s));
+        EXPECT_TRUE(page.contains(u"<td>철근 <&nbsp;D10&nbsp;> / 8m</td>"_s));
+        EXPECT_TRUE(page.contains(u"<td class=\"c\">2026.12.24</td>"_s));
+        EXPECT_TRUE(page.endsWith(u"</html>"_s));
+    }
+
+    // A template of the member's own is never replaced; one ending inside the line block is
+    // refused.
     QStringList lines;
     for (int k = 0; k < 170; ++k)
         lines << u"x"_s;
-    writeTemplate(lines.join(u"\n"_s).toUtf8());
+    const QByteArray own = lines.join(u"\n"_s).toUtf8();
+    writeTemplate(own);
     {
-        TfrmmailO mail(company.ctx, host, dialog, &dialog);
         MsgBoxScript script;
-        EXPECT_FALSE(mail.FormCreate());
-        ASSERT_EQ(script.texts().size(), 1);
-        EXPECT_TRUE(script.texts()[0].startsWith(u"발주서 기초화일의 형식이 올바르지 않습니다."_s));
+        dialog.AdvGlowButton3Click();
+        EXPECT_EQ(script.texts(), QStringList{address});
     }
-    // Without the member's own address the window does not open.
-    ASSERT_TRUE(
-        company.db.exec(u"update enter set eemail = null where member_mid = $1"_s, {company.mid}));
-    TfrmInpOrdChk again(company.ctx, host, *w, w);
-    ASSERT_TRUE(again.FormCreate());
-    again.chkSMS->setChecked(false);
+    EXPECT_EQ(fileBytes(TfrmInpOrdChk::templatePath()), own);
+    TfrmmailO mail(company.ctx, host, dialog, &dialog);
     MsgBoxScript script;
-    again.AdvGlowButton3Click();
-    EXPECT_EQ(
-        script.texts(),
-        QStringList{
-            u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s});
+    EXPECT_FALSE(mail.FormCreate());
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.texts()[0].startsWith(u"발주서 기초화일의 형식이 올바르지 않습니다."_s));
     EXPECT_EQ(order(u"omchk"_s), u"3"_s);
 }
 

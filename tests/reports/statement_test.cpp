@@ -3,6 +3,7 @@
 // to an invoice, the seal, and the PDF they make.
 #include "app/print/reportrun.h"
 #include "platform/report/pdfexport.h"
+#include "platform/report/textmeasure.h"
 #include "platform/ui/msgbox.h"
 #include "app/host/formregistry.h"
 #include "reports/forms.h"
@@ -221,6 +222,34 @@ TEST_F(Statement, HalfPageHoldsTenLinesPerSheet)
     EXPECT_EQ(texts(twelve, 1, u"qrlL1_1_0"_s), QStringList{u"12"_s});
     EXPECT_TRUE(texts(twelve, 1, u"qrlL1_2_0"_s).isEmpty());
     EXPECT_EQ(texts(twelve, 1, u"qrlTkumk1"_s), QStringList{u"8,580"_s});
+}
+
+// The company names of both blocks of both copies stay inside their rows, clear of the rules:
+// a long name on two whole lines, a short one on one.
+TEST_F(Statement, HalfPageCompanyNamesStayInsideTheirRows)
+{
+    statement(u"20261210"_s, u"0001"_s, 2);
+    ASSERT_TRUE(company.db.exec(
+        u"update customer set cname = '대한민국건설자재산업주식회사 서울특별시 중구 을지로 본점 영업부' "
+        "where member_mid = $1 and ccode = 'C001'"_s,
+        {company.mid}));
+    const report::ReportDocument half = run(u"Q201010"_s, windowRequest(u"202612100001"_s));
+    ASSERT_EQ(half.pageCount(), 1);
+    for (const QString &box : {u"C0"_s, u"C1"_s, u"E0"_s, u"E1"_s}) {
+        SCOPED_TRACE(box.toStdString());
+        const report::PageItem *name = item(half, 0, u"qrdValue"_s + box + u"1"_s);
+        const report::PageItem *row = item(half, 0, u"qrsValue"_s + box + u"1"_s);
+        ASSERT_TRUE(name && row);
+        EXPECT_FALSE(name->cut);
+        EXPECT_GT(name->rect.top(), row->rect.top());
+        EXPECT_LT(name->rect.bottom(), row->rect.bottom());
+        // The lines drawn, centred in the box, fit in it.
+        EXPECT_LE(name->lines.size() * report::TextMeasure::lineHeight(name->font),
+                  name->rect.height() + 0.5);
+        if (box.startsWith(u'C')) {
+            EXPECT_EQ(name->lines.size(), 2);
+        }
+    }
 }
 
 // An invoice made from three statements of two dates: one document under the invoice's date

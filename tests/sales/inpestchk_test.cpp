@@ -1,5 +1,6 @@
 // Sending an estimate back to the builder: the send dialog's copy and the e-mail window with its
 // template, against the local network and its mail sink.
+#include "app/messages/mailtemplate.h"
 #include "platform/os/cp949.h"
 #include "platform/os/workfolder.h"
 #include "platform/ui/msgbox.h"
@@ -12,6 +13,7 @@
 #include "tests/support/mailsink.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -80,6 +82,12 @@ protected:
     void writeTemplate(const QByteArray &bytes)
     {
         ASSERT_TRUE(test::writeFileMakingFolder(TfrmInpEstChk::templatePath(), bytes));
+    }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QTemporaryDir work;
@@ -211,20 +219,53 @@ TEST_F(EstSend, FailingMailServerLeavesTheEstimateUnsent)
 
 TEST_F(EstSend, EmailStopsBeforeTheWindowWhenSomethingIsMissing)
 {
+    // Without the member's own address the window does not open; the shipped template is put in
+    // the work folder all the same, since the member had none.
+    ASSERT_TRUE(
+        company.db.exec(u"update enter set eemail = null where member_mid = $1"_s, {company.mid}));
     TfrmInpEstChk dialog(company.ctx, host, *w, w);
     ASSERT_TRUE(dialog.FormCreate());
     dialog.chkSMS->setChecked(false);
+    const QString address =
+        u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s;
     {
         MsgBoxScript script;
-        dialog.btnMailClick();   // no template file
-        ASSERT_EQ(script.texts().size(), 1);
-        EXPECT_TRUE(script.texts()[0].startsWith(u"견적서 기초화일이 없습니다."_s));
+        dialog.btnMailClick();
+        EXPECT_EQ(script.texts(), QStringList{address});
     }
-    // A template ending inside the line block is refused.
+    QFile shipped(kDefaultEstimateTemplate.toString());
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fileBytes(TfrmInpEstChk::templatePath()), shipped.readAll());
+    {
+        // The shipped template fills every value, one block per estimate line.
+        TfrmmailE mail(company.ctx, host, dialog, &dialog);
+        MsgBoxScript script;
+        ASSERT_TRUE(mail.FormCreate());
+        EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u"|"_s));
+        EXPECT_EQ(mail.page().size(), 201 + 2 * 34 + 10);
+        const QString page = mail.page().join(u"\n"_s);
+        for (const QChar mark : u"ⓐⓑⓒⓓⓔⓕⓖⓗⓘⓙⓚⓜⓝⓞⓟⓠⓡⓢⓣⓥⓧⓨ①②③④⑤⑥⑦⑧⑨⑩⑪⑫㉠㉡㉢"_s)
+            EXPECT_FALSE(page.contains(mark)) << QString(mark).toStdString();
+        EXPECT_TRUE(page.contains(u"<b>대한건설</b> 귀하"_s));
+        EXPECT_TRUE(page.contains(u"견적제목 : 자재 &amp; 견적"_s));
+        EXPECT_TRUE(page.contains(u"<b>합계금액 : 일금 삼천삼백원정  (￦3,300)</b>"_s));
+        EXPECT_EQ(page.count(u"<td class=\"r\">1,500</td>"_s), 4);   // price and amount, twice
+        EXPECT_TRUE(page.endsWith(u"</html>"_s));
+    }
+
+    // A template of the member's own is never replaced; one ending inside the line block is
+    // refused.
     QStringList lines;
     for (int k = 0; k < 220; ++k)
         lines << u"x"_s;
-    writeTemplate(lines.join(u"\n"_s).toUtf8());
+    const QByteArray own = lines.join(u"\n"_s).toUtf8();
+    writeTemplate(own);
+    {
+        MsgBoxScript script;
+        dialog.btnMailClick();
+        EXPECT_EQ(script.texts(), QStringList{address});
+    }
+    EXPECT_EQ(fileBytes(TfrmInpEstChk::templatePath()), own);
     TfrmmailE mail(company.ctx, host, dialog, &dialog);
     MsgBoxScript script;
     EXPECT_FALSE(mail.FormCreate());

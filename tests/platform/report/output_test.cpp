@@ -7,6 +7,7 @@
 #include "tests/support/pdftext.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -101,6 +102,53 @@ TEST(PdfExport, TwoPageSampleReadsBack)
     // The page number field counts pages.
     EXPECT_TRUE(page1.contains(u"페이지:1"_s));
     EXPECT_TRUE(page2.contains(u"페이지:2"_s));
+}
+
+// The font draws a hanja and its radical form with one glyph: the text read back is the hanja,
+// also where two radicals follow each other in the glyph map (水火), and the file's
+// cross-reference table still points at its objects.
+TEST(PdfExport, HanjaReadBackAsIdeographsNotRadicals)
+{
+    Report r;
+    r.title = u"달력"_s;
+    r.rows = RowSource({u"n"_s});
+    r.rows.appendRow({1});
+    r.detail = Band(BandKind::Detail, u"DetailBand1"_s, 40);
+    r.detail.add(Element::label(u"qrlFirst"_s, u"水火木"_s, {0, 0, 300, 15}));
+    r.detail.add(
+        Element::label(u"qrlHeads"_s, u"일(日) 월(月) 화(火) 금(金) 토(土)"_s, {0, 20, 400, 15}));
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(PdfExport::write(ReportLayout(r).run(), &pdf));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"hanja.pdf"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(pdf.data());
+    out.close();
+
+    const QString text = squeezed(run(u"pdftotext"_s, {file, u"-"_s}));
+    EXPECT_TRUE(text.contains(u"水火木"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"일(日)월(月)화(火)금(金)토(土)"_s)) << text.toStdString();
+    for (QChar c : text)
+        EXPECT_FALSE(c.unicode() >= 0x2e80 && c.unicode() <= 0x2fdf) << int(c.unicode());
+
+    // Every object the table lists starts where the table says.
+    const QByteArray bytes = pdf.data();
+    const qsizetype xref = bytes.lastIndexOf("\nxref\n");
+    ASSERT_GT(xref, 0);
+    const qsizetype head = bytes.indexOf('\n', xref + 6);
+    const int count = bytes.mid(xref + 6, head - xref - 6).split(' ').value(1).toInt();
+    ASSERT_GT(count, 3);
+    for (int i = 1; i < count; ++i) {
+        const QByteArray entry = bytes.mid(head + 1 + 20 * i, 20);
+        if (entry.at(17) != 'n')
+            continue;
+        const qsizetype at = entry.left(10).toLongLong();
+        EXPECT_TRUE(bytes.mid(at).startsWith(QByteArray::number(i) + " 0 obj")) << i;
+    }
+    const qsizetype start = bytes.lastIndexOf("startxref\n");
+    EXPECT_EQ(bytes.mid(start + 10).split('\n').value(0).toLongLong(), xref + 1);
 }
 
 TEST(PdfExport, RefusesEmptyReportsAndUnwritableFiles)

@@ -86,6 +86,7 @@ TEST(ReportPreview, FirstShownThePageFitsTheWindow)
     ReportPreview preview(threePages());
     preview.show();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);   // every preview, one size
     EXPECT_EQ(preview.zoomMode(), ReportPreview::ZoomMode::WholePage);
     EXPECT_EQ(preview.findChild<QComboBox *>(u"cmbZoom"_s)->currentText(), u"전체 페이지"_s);
     const qreal first = preview.zoom();
