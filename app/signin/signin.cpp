@@ -277,10 +277,28 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
                        u"아이디 또는 패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s, {},
                        o);
     }
-    if (!signInAsMember(fieldText(check.value(), 0, u"login"_s),
-                        fieldText(check.value(), 0, u"password"_s)))
-        return {};
+    const bool member = signInAsMember(fieldText(check.value(), 0, u"login"_s),
+                                       fieldText(check.value(), 0, u"password"_s));
+    // An attempt that does not end signed in ends its session login on both servers before it
+    // goes back to the gate: nobody is to use it after this attempt.
+    const SignInOutcome outcome = member ? attemptAsMember(entry) : SignInOutcome{};
+    if (outcome.result != SignInOutcome::SignedIn)
+        endSessionLogin();
+    return outcome;
+}
 
+void SignInFlow::endSessionLogin()
+{
+    if (m_member.connected() && m_member.settings().user != m_gate.user) {
+        // A connection cut here leaves the login without one: the member's next sign-in ends it.
+        [[maybe_unused]] const auto ended = m_member.query(u"select korvo_session_close()"_s);
+    }
+    backToGate();
+}
+
+SignInOutcome SignInFlow::attemptAsMember(const SignInEntry &entry)
+{
+    SignInState &s = m_ctx.signIn;
     // The member row without its passwords and keys.
     auto member = m_member.query(u"select m.mmsid, m.mchk, "
                                  u"(select e.ename from enter e where e.member_mid = btrim(m.mid) "

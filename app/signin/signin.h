@@ -113,6 +113,11 @@ private:
     // message shown) when either cannot be opened.
     bool signInAsMember(const QString &login, const QString &password);
     void backToGate();
+    // Ends the attempt's session login (when the member connection is signed in with one) on
+    // both servers, and goes back to the gate.
+    void endSessionLogin();
+    // The attempt's steps after the member password, signed in as the member's session login.
+    SignInOutcome attemptAsMember(const SignInEntry &entry);
     SignInOutcome failure(bool memberStep, const QString &text, const QString &caption,
                           SignInOutcome outcome);
     SignInOutcome userSignIn(const SignInEntry &entry, IniFile &keys);

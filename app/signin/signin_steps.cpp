@@ -107,11 +107,13 @@ SignInOutcome SignInFlow::userSignIn(const SignInEntry &entry, IniFile &keys)
 {
     SignInState &s = m_ctx.signIn;
     // The password is checked by the server's counted check, which also makes the session
-    // this user's.
+    // this user's. It runs whether or not the user's row is still there, so a user removed
+    // since the lookup is a counted refusal like a wrong password.
     auto row = m_member.query(
-        u"with u as (select puid, puname, pthp, pcuse, puauthkey from puser "
-        u"where member_mid = $1 and puid = $2 order by program_prgcode limit 1) "
-        u"select u.*, c.state, c.opens from u cross join lateral korvo_user_signin(u.puid, $3) c"_s,
+        u"select u.puname, u.pthp, u.pcuse, u.puauthkey, c.state, c.opens "
+        u"from korvo_user_signin($2, $3) c left join lateral ("
+        u"select puname, pthp, pcuse, puauthkey from puser where member_mid = $1 and puid = $2 "
+        u"order by program_prgcode limit 1) u on true"_s,
         {s.gsMemberId, entry.puid, entry.pupw});
     if (!row.ok() || row->rowCount() == 0) {
         serverMessage(s.gsMemberServer, m_member);

@@ -369,14 +369,11 @@ end $$;
 comment on function korvo_session_end_all(text, text) is
     'server only: ends the session logins a password opened';
 
--- Ends the caller's own session login when its sign-in failed: a login no user or master has
--- signed in with yet, whose user or master password was refused. Every attempt starts again
--- at the gate, so the login is of no further use; left alive, it would stay usable until it
--- expires. Ended by the server's own session (committed whatever the caller's transaction
--- does afterwards; the caller's connection stays to give its answer, as no member) and on the
--- central server. A login whose user signed in keeps living through a wrong password typed
--- later (a window's check of a password).
-create or replace function korvo_session_end_failed() returns void
+-- Ends the caller's own session login (only one no user or master has signed in with yet,
+-- unless p_any), here and on the central server. Ended by the server's own session, so it is
+-- committed whatever the caller's transaction does afterwards; the caller's connection stays
+-- to give its answer, as no member.
+create or replace function korvo_session_end_own(p_any boolean) returns void
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_role text := session_user::text;
@@ -384,7 +381,8 @@ declare
     v_self text;
 begin
     select s.member_id into v_mid from korvo_session_login s
-     where s.rolname = v_role and s.puid is null and s.expires_at > clock_timestamp();
+     where s.rolname = v_role and (p_any or s.puid is null)
+       and s.expires_at > clock_timestamp();
     if v_mid is null then
         return;
     end if;
@@ -409,7 +407,26 @@ begin
     end;
     perform korvo_session_end_central(v_mid, array[v_role]);
 end $$;
+comment on function korvo_session_end_own(boolean) is 'server only: ends the caller''s login';
+
+-- Ends the caller's own session login when its sign-in failed: a login no user or master has
+-- signed in with yet, whose user or master password was refused. Every attempt starts again
+-- at the gate, so the login is of no further use; left alive, it would stay usable until it
+-- expires. A login whose user signed in keeps living through a wrong password typed later (a
+-- window's check of a password).
+create or replace function korvo_session_end_failed() returns void
+language sql volatile security definer set search_path = public, pg_temp as $$
+    select korvo_session_end_own(false)
+$$;
 comment on function korvo_session_end_failed() is 'server only: ends a failed sign-in''s login';
+
+-- The client ends its own session login, here and on the central server: a sign-in attempt
+-- that does not end signed in (a refusal, a declined question, a step that failed) calls it
+-- before it starts again at the gate.
+create or replace function korvo_session_close() returns void
+language sql volatile security definer set search_path = public, pg_temp as $$
+    select korvo_session_end_own(true)
+$$;
 
 -- Makes the role of a session login (valid until p_until) and notes the member it acts for;
 -- a login of that member that exists already only gets the new expiry.
@@ -440,21 +457,37 @@ end $$;
 comment on function korvo_session_make(text, text, text, timestamptz) is
     'server only: makes a session login';
 
+-- How long a login no user signed in on may stay without a connection before the member's
+-- next sign-in ends it: a client keeps its connection from the member check to the end of the
+-- attempt, so such a login is one whose client was cut (or never connected) in between.
+create or replace function korvo_session_unused_life() returns interval
+language sql immutable as $$ select interval '10 minutes' $$;
+comment on function korvo_session_unused_life() is 'server only: part of the sign-in';
+
 -- Keeps member p_mid below its cap of live session logins on this server before one more is
--- made: the oldest without a connection end first, then the oldest of all. Answers the ended.
+-- made: the oldest without a connection end first, then the oldest of all. Logins no user
+-- signed in on, without a connection and not renewed for korvo_session_unused_life(), end too.
+-- Answers the ended.
 create or replace function korvo_session_trim(p_mid text) returns text[]
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_roles text[];
+    v_unused text[];
 begin
     -- One sign-in of a member at a time counts and trims its logins.
     perform pg_advisory_xact_lock(hashtext('korvo_session:' || p_mid));
+    select coalesce(array_agg(s.rolname), '{}') into v_unused from korvo_session_login s
+     where s.member_id = p_mid and s.puid is null and s.expires_at > clock_timestamp()
+       and s.expires_at < clock_timestamp() + korvo_session_life() - korvo_session_unused_life()
+       and not exists (select 1 from pg_stat_activity a where a.usename = s.rolname);
     select coalesce(array_agg(rolname), '{}') into v_roles from (
         select s.rolname from korvo_session_login s
          where s.member_id = p_mid and s.expires_at > clock_timestamp()
+           and s.rolname <> all(v_unused)
          order by exists (select 1 from pg_stat_activity a where a.usename = s.rolname) desc,
                   s.expires_at desc
         offset korvo_session_cap() - 1) x;
+    v_roles := v_unused || v_roles;
     if cardinality(v_roles) > 0 then
         perform korvo_session_end(p_mid, v_roles);
     end if;

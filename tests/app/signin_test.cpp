@@ -385,6 +385,115 @@ TEST(SignIn, MemberServerBackupOfTheFirstGroup)
 // A locked member id is told as locked, with the time it opens, and the right password does not
 // open it early on a computer that never signed the member in; the attempt is not one of the
 // dialog's counted failures.
+// Every attempt that got past the member password but does not end signed in leaves no live
+// session login on the member's server or the base server; one that signs in keeps its own.
+// An unknown user id is refused with the master's answer, after a counted check.
+TEST(SignIn, AnAttemptThatDoesNotSignInLeavesNoLogin)
+{
+    const auto heldKey = [](const QString &sql) {
+        return [sql](TestMember &m, Session &) { PgSession(m.address).exec(sql, {m.mid}); };
+    };
+    const auto halv = [](TestMember &, Session &s) {
+        SignInSettings settings = Session::defaults();
+        settings.programFile = u"HALV.EXE"_s;
+        s.rebuild(settings);
+    };
+    const struct Case
+    {
+        const char *what;
+        std::function<void(TestMember &, Session &)> setUp;
+        QString puid;
+        QString pupw;
+        QList<int> answers;
+        SignInOutcome::Result result;
+        QString firstText;
+    } cases[] = {
+        {"a wrong user password",
+         {},
+         u"U1"_s,
+         u"nope"_s,
+         {},
+         SignInOutcome::Stay,
+         u"사용자 패스워드가 틀립니다."_s},
+        {"an unknown user id",
+         {},
+         u"NOBODY"_s,
+         u"upw1"_s,
+         {},
+         SignInOutcome::Stay,
+         u"아이디 또는 패스워드가 틀립니다."_s},
+        {"a user without the right to use the program",
+         {},
+         u"U2"_s,
+         u"upw2"_s,
+         {},
+         SignInOutcome::Stay,
+         u"U2 사용자는 사용권한이 없습니다."_s},
+        {"a declined take-over of a user's key",
+         heldKey(u"update puser set puauthkey = '777' where member_mid = $1 and puid = 'U1'"_s),
+         u"U1"_s,
+         u"upw1"_s,
+         {IDNO},
+         SignInOutcome::Stay,
+         u"U1 사용자는 이미 사용중입니다.\r\r 다른 곳에서 접속한 사항이 있을 경우 "
+         u"종료됩니다.\r\r 접속하시겠습니까? "_s},
+        {"a declined take-over of the master's key",
+         heldKey(u"update member set mauthkey = '555' where mid = $1"_s),
+         u"BOSS"_s,
+         u"boss pw"_s,
+         {IDNO},
+         SignInOutcome::Stay,
+         u"관리자는 이미 사용중입니다.\r\r 다른 곳에서 접속한 사항이 있을 경우 "
+         u"종료됩니다.\r\r 접속하시겠습니까? "_s},
+        {"the program of the other member kind",
+         halv,
+         u"U1"_s,
+         u"upw1"_s,
+         {},
+         SignInOutcome::Cancel,
+         {}},
+        {"a user signs in", {}, u"U1"_s, u"upw1"_s, {}, SignInOutcome::SignedIn, {}},
+    };
+    const QString live = u"select count(*) from korvo_session_login "
+                         u"where rolname = $1 and expires_at > now()"_s;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        TestMember m = makeMember(false);
+        Session s(networkSettings());
+        if (k.setUp)
+            k.setUp(m, s);
+        MsgBoxScript script;
+        for (int answer : k.answers)
+            script.answer(answer);
+        const SignInOutcome o = s.flow->attempt({m.mid, u"Secret1"_s, k.puid, k.pupw});
+        EXPECT_EQ(o.result, k.result);
+        if (!k.firstText.isEmpty()) {
+            EXPECT_EQ(script.texts().value(0), k.firstText);
+        }
+        const bool signedIn = k.result == SignInOutcome::SignedIn;
+        const QString role = s.ctx.signIn.login.user;
+        ASSERT_TRUE(role.startsWith(u"kss_"_s)) << role.toStdString();
+        for (const QString &at : {m.address, net().base}) {
+            EXPECT_EQ(row(at, live, role), signedIn ? u"1"_s : u"0"_s) << at.toStdString();
+            EXPECT_EQ(PgSession(at).value(u"select count(*) from pg_roles "
+                                          u"where rolname = $1 and rolcanlogin"_s,
+                                          {role}),
+                      signedIn ? u"1"_s : u"0"_s)
+                << at.toStdString();
+        }
+        if (k.puid == u"NOBODY"_s) {
+            // The master's check counted the unknown id.
+            EXPECT_EQ(row(m.address,
+                          u"select failures from korvo_signin_try "
+                          u"where scope = 'id' and subject = 'x:' || $1"_s,
+                          m.mid),
+                      u"1"_s);
+        }
+        PgSession(m.address).exec(u"delete from korvo_signin_try where subject like '%' || $1"_s,
+                                  {m.mid});
+    }
+}
+
 TEST(SignIn, ALockedIdIsToldWhenItOpens)
 {
     const TestMember m = makeMember(false);

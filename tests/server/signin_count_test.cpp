@@ -283,6 +283,11 @@ TEST(SignInCount, AFailedSignInLeavesNoLogin)
          true},
         {"a wrong password after the user signed in", u"select korvo_user_signin('KIM1', 'kim1')"_s,
          u"korvo_user_password_ok('LEE1', 'wrong')"_s, false, false},
+        // The client ends an attempt that did not end signed in (a declined question, a refusal
+        // of its own) itself, with or without a user signed in.
+        {"the attempt ends its own login", {}, u"korvo_session_close()"_s, false, true},
+        {"the attempt ends its own login after the user signed in, rolled back",
+         u"select korvo_user_signin('KIM1', 'kim1')"_s, u"korvo_session_close()"_s, true, true},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -305,6 +310,51 @@ TEST(SignInCount, AFailedSignInLeavesNoLogin)
             EXPECT_EQ(again.ok() && again.value(u"select korvo_mid()"_s) == c.mid, !k.ends)
                 << at.toStdString();
         }
+    }
+}
+
+// A login whose client was cut between the member check and the user sign-in (no user signed
+// in on it, no connection left) ends at the member's next sign-in once it has been left unused
+// long enough, on both servers; a login with a connection, one a user signed in on and a young
+// one stay.
+TEST(SignInCount, ALoginLeftUnusedEndsAtTheNextSignIn)
+{
+    Seller c;
+    const korvo::ServerSettings cut = c.session();
+    const korvo::ServerSettings held = c.session();
+    const korvo::ServerSettings user = c.session();
+    const korvo::ServerSettings young = c.session();
+    PgSession holding(net().member1, held);
+    ASSERT_EQ(holding.value(u"select korvo_mid()"_s), c.mid) << qPrintable(holding.error());
+    {
+        PgSession u(net().member1, user);
+        ASSERT_EQ(u.value(u"select state from korvo_user_signin('KIM1', 'kim1')"_s), u"ok"_s);
+    }
+    // Three of them were last renewed longer ago than an unused login may stay.
+    ASSERT_TRUE(c.db.exec(u"update korvo_session_login set expires_at = expires_at - "
+                          u"korvo_session_unused_life() - interval '1 minute' "
+                          u"where rolname = any($1::text[])"_s,
+                          {u"{%1,%2,%3}"_s.arg(cut.user, held.user, user.user)}))
+        << qPrintable(c.db.error());
+    c.session();
+    PgSession base(net().base);
+    const QString live = u"select count(*) from korvo_session_login "
+                         u"where rolname = $1 and expires_at > now()"_s;
+    const struct
+    {
+        const korvo::ServerSettings &login;
+        const char *name;
+        bool lives;
+    } logins[] = {{cut, "cut", false},
+                  {held, "held", true},
+                  {user, "user", true},
+                  {young, "young", true}};
+    for (const auto &l : logins) {
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(c.db.value(live, {l.login.user}), l.lives ? u"1"_s : u"0"_s);
+        EXPECT_EQ(base.value(live, {l.login.user}), l.lives ? u"1"_s : u"0"_s);
+        PgSession again(net().member1, l.login);
+        EXPECT_EQ(again.ok(), l.lives);
     }
 }
 
