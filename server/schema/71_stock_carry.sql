@@ -324,20 +324,22 @@ begin
     end if;
     -- One query per date, its bounds known when it is planned: the daily totals read are those
     -- of at most two months, whatever the size of the table, so the plan (and its cost) does
-    -- not change as the years of a member add up.
+    -- not change as the years of a member add up. Planned on every call (execute): a plan
+    -- kept for the session would after a few calls be made for any bounds, and read the
+    -- months twice as slowly.
     for v_at in select distinct u from unnest(p_dates) u order by 1 loop
         v_cm := least(korvo_stock_ym_add(left(v_at, 6), -1), v_limit);
         v_lo := korvo_stock_ym_add(v_cm, 1) || '01';
-        return query
-        select v_at, p.stcode, sum(p.q11), sum(p.q12), sum(p.q13), sum(p.q14), sum(p.q15),
+        return query execute $q$
+        select $1, p.stcode, sum(p.q11), sum(p.q12), sum(p.q13), sum(p.q14), sum(p.q15),
                sum(p.q17), sum(p.q18), sum(p.n)::bigint
           from (select c.scstcode::text as stcode, c.sc11qty as q11, c.sc12qty as q12,
                        c.sc13qty as q13, c.sc14qty as q14, c.sc15qty as q15, c.sc17qty as q17,
                        c.sc18qty as q18, c.scrows as n
                   from sudtcarry c
-                 where c.scmid = v_mid and c.scym = v_cm
-                   and (p_scode is null or c.scscode = p_scode)
-                   and (p_stcode is null or c.scstcode = p_stcode)
+                 where c.scmid = $2 and c.scym = $3
+                   and ($4 is null or c.scscode = $4)
+                   and ($5 is null or c.scstcode = $5)
                 union all
                 -- the daily totals after the carried month
                 select s.sudtstcode::text, coalesce(s.sudt11qty, 0), coalesce(s.sudt12qty, 0),
@@ -346,11 +348,12 @@ begin
                        case when num_nonnulls(s.sudt11qty, s.sudt12qty, s.sudt13qty, s.sudt14qty,
                                               s.sudt15qty, s.sudt17qty, s.sudt18qty) > 0 then 1 else 0 end
                   from sudtotal s
-                 where s.sudtmid = v_mid and s.sudtdate >= v_lo and s.sudtdate < v_at
-                   and (p_scode is null or s.sudtscode = p_scode)
-                   and (p_stcode is null or s.sudtstcode = p_stcode)) p
+                 where s.sudtmid = $2 and s.sudtdate >= $6 and s.sudtdate < $1
+                   and ($4 is null or s.sudtscode = $4)
+                   and ($5 is null or s.sudtstcode = $5)) p
          group by p.stcode
-        having sum(p.n) > 0;
+        having sum(p.n) > 0 $q$
+        using v_at, v_mid, v_cm, p_scode, p_stcode, v_lo;
     end loop;
 end $fn$;
 revoke all on function korvo_stock_carry(text[], text, text) from public;
