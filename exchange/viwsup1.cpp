@@ -30,10 +30,13 @@ namespace korvo {
 namespace {
 
 // The statements addressed to the member and waiting to be received, with the supplier's
-// company name (one record), the terms' names and the supplier's warehouse names, from one
-// server statement (see docs/list-queries.md).
+// company name (one record) and the terms' names, from one server statement (see
+// docs/list-queries.md): the columns the window shows or uses and the key, so that a long
+// list costs no more per row than it needs.
 const QString kViwSup1List = uR"(
-select * from korvo_statement_inbox()
+select site_member_mid, site_scode, smdate, smno, smscode, ename, smcman, orddate, stdename,
+       stsename, smrefer1
+  from korvo_statement_inbox()
  order by smdate desc, site_member_mid, site_scode, smno desc)"_s;
 
 // The lines of one statement as the supplier's rows name them; incomplete lines included.

@@ -191,7 +191,7 @@ alter table assest
     add column if not exists basecode  varchar(12),
     add column if not exists aenum     char(1),
     add column if not exists aeend     char(1);
-create index if not exists assest_recipient on assest (aetmid, aechk);
+-- The receiver's index of assest is made with its inbox (51_received_lines.sql).
 
 -- Purchase orders (11).
 create table if not exists ordmast (

@@ -62,8 +62,11 @@ begin
      order by l.sno;
 end $$;
 
--- The statements waiting in a receiver's inbox are found by receiver and state.
-create index if not exists supmast_recipient on supmast (smmid, smchk);
+-- The statements waiting in a receiver's inbox are found by receiver and state, in the order
+-- the inbox lists them (so the list needs no sort of its rows).
+drop index if exists supmast_recipient;
+create index if not exists supmast_inbox
+    on supmast (smmid, smchk, smdate desc, site_member_mid, site_scode, smno desc);
 
 -- The sender's names of many received documents at once, for an inbox's list: one row per
 -- document of kind p_kind (keys given as four arrays of the same length) that is addressed to
@@ -132,7 +135,9 @@ $$;
 -- The delivery statements sent to the session's member and waiting to be received (state "1"),
 -- with the supplier's company name (its first record), the terms' names and the supplier's
 -- warehouse names: the received-statements inbox in one statement. Read with the owner's
--- rights, so that the row rules' filters do not mislead the plan of a long list.
+-- rights, so that the row rules' filters do not mislead the plan of a long list. The rows come
+-- in the inbox's order (newest first) straight from supmast_inbox, and the company name is read
+-- once per sender, not once per statement: the list costs its rows and no sort of them.
 create or replace function korvo_statement_inbox()
 returns table (site_member_mid varchar(10), site_scode varchar(10), smsucode varchar(10),
                smdate char(8), orddate varchar(8), smno varchar(4), smchk char(1),
@@ -142,23 +147,34 @@ returns table (site_member_mid varchar(10), site_scode varchar(10), smsucode var
                smccode varchar(4), smmid varchar(10), smscode varchar(10), smcman varchar(20),
                smman varchar(20), smrefer1 varchar(255), basecode varchar(12))
 language sql stable security definer set search_path = public, pg_temp as $$
+    with m as materialized (
+        select m.* from supmast m
+         where m.smmid = korvo_mid() and m.smchk = '1'
+         order by m.smdate desc, m.site_member_mid, m.site_scode, m.smno desc
+    ), e as materialized (
+        select s.mid, x.ename
+          from (select distinct m.site_member_mid as mid from m) s
+          join lateral (select x.ename from enter x where x.member_mid = s.mid
+                         order by x.ecode limit 1) x on true
+    )
     select m.site_member_mid, m.site_scode, m.smsucode, m.smdate,
            left(m.basecode, 8)::varchar(8), m.smno, m.smchk, e.ename, m.stdelicon_stdecode,
            d.stdename, m.stsetcon_stsecode, s.stsename, si.sname, si.sbasis, m.smkumk, m.smvat,
            m.smtkumk, m.smccode, m.smmid, m.smscode, m.smcman, m.smman, m.smrefer1, m.basecode
-      from supmast m
-      join lateral (select x.ename from enter x where x.member_mid = m.site_member_mid
-                     order by x.ecode limit 1) e on true
+      from m
+      join e on e.mid = m.site_member_mid
       left join stdelicon d on d.stdecode = m.stdelicon_stdecode
       left join stsetcon s on s.stsecode = m.stsetcon_stsecode
       left join site si on si.member_mid = m.site_member_mid and si.scode = m.site_scode
-     where m.smmid = korvo_mid() and m.smchk = '1'
 $$;
 
 -- The requests for quotation sent to the session's member ("1") that it has not answered with
 -- an estimate yet, with the requester's company name, the request's terms and the requester's
 -- warehouse and sub-contract names: the quotation inbox in one statement, read with the
--- owner's rights like korvo_statement_inbox.
+-- owner's rights like korvo_statement_inbox. It starts from the member's own requests, in the
+-- inbox's order (assest_inbox), and reaches each request and estimate by its key, so that
+-- neither the requests of other members on the server nor the member's estimates of past years
+-- are read; the company name is read once per requester.
 create or replace function korvo_quotation_inbox()
 returns table (aefmid varchar(10), aescode varchar(10), aedate char(8), aeno varchar(4),
                aeccode varchar(4), aetmid varchar(10), aetitle varchar(40), aeedate char(8),
@@ -168,24 +184,42 @@ returns table (aefmid varchar(10), aescode varchar(10), aedate char(8), aeno var
                fmrefer1 varchar(255), fmsucode varchar(10), sbasis char(1), sname varchar(40),
                suname varchar(40))
 language sql stable security definer set search_path = public, pg_temp as $$
+    with a as materialized (
+        select a.* from assest a
+         where a.aetmid = korvo_mid() and a.aechk = '1'
+           and not exists (select 1 from estmast e
+                            where e.member_mid = a.aetmid and e.emfmid = a.aefmid
+                              and e.emfscode = a.aescode and e.emfdate = a.aedate
+                              and e.emfno = a.aeno and e.emchk = '0')
+         order by a.aedate desc, a.aeno, a.aescode, a.aefmid
+    ), t as materialized (
+        select s.mid, x.ename
+          from (select distinct a.aefmid as mid from a) s
+          left join lateral (select e.ename from enter e where e.member_mid = s.mid
+                              order by e.ecode limit 1) x on true
+    )
     select a.aefmid, a.aescode, a.aedate, a.aeno, a.aeccode, a.aetmid, a.aetitle, a.aeedate,
            a.aechk, a.basecode, a.aenum, a.aeend, t.ename, f.fmsdate, f.fmplace,
            f.stdelicon_stdecode, f.stsetcon_stsecode, f.fmrefer1, f.fmsucode, si.sbasis,
            si.sname, u.suname
-      from assest a
-      join favmast f on f.member_mid = a.aefmid and f.fmscode = a.aescode
-                    and f.fmdate = a.aedate and f.fmno = a.aeno
-      left join lateral (select e.ename from enter e where e.member_mid = a.aefmid
-                          order by e.ecode limit 1) t on true
+      from a
+      -- by its key, one request per row (a join the planner may turn into a scan of favmast)
+      join lateral (select f.* from favmast f
+                     where f.member_mid = a.aefmid and f.fmscode = a.aescode
+                       and f.fmdate = a.aedate and f.fmno = a.aeno limit 1) f on true
+      join t on t.mid = a.aefmid
       left join site si on si.member_mid = a.aefmid and si.scode = a.aescode
       left join subconst u on u.site_member_mid = a.aefmid and u.site_scode = a.aescode
                           and u.sucode = f.fmsucode
-     where a.aetmid = korvo_mid() and a.aechk = '1'
-       and not exists (select 1 from estmast e
-                        where e.member_mid = a.aetmid and e.emfmid = a.aefmid
-                          and e.emfscode = a.aescode and e.emfdate = a.aedate
-                          and e.emfno = a.aeno and e.emchk = '0')
 $$;
+
+-- The quotation inbox's keys: the member's waiting requests in the inbox's order, and its
+-- estimates by the request they answer.
+drop index if exists assest_recipient;
+create index if not exists assest_inbox
+    on assest (aetmid, aechk, aedate desc, aeno, aescode, aefmid);
+create index if not exists estmast_request
+    on estmast (member_mid, emfmid, emfscode, emfdate, emfno);
 
 -- The photo of line p_sno of a received order ('order', photos of kind 11) or request for
 -- quotation ('quotation', kind 07), stored by the sender under the line's number twice; null

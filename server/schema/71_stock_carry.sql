@@ -134,14 +134,33 @@ drop function if exists korvo_stock_carry_mark(text, text);
 
 -- (Re)builds the months p_from[i] .. p_end of the keys (p_scode[i], p_stcode[i]) of p_mid: each
 -- from the key's row of the month before and the daily totals. Rows are written month by month,
--- so that the rows of one month lie together.
+-- so that the rows of one month lie together. No carried row lies after p_end (the built month).
+--
+-- Many keys (a bulk refresh, a whole history) read the months' daily totals in one range of
+-- the date. A few keys (what writers into past months mark) read only their own rows: the daily
+-- totals by material (sudtotal_item) and the carried rows by their whole key, month by month, so
+-- that the rebuild after one back-dated line costs that key's rows, not the member's years.
 create or replace function korvo_stock_carry_fill(p_mid text, p_scode text[], p_stcode text[],
                                                   p_from text[], p_end text) returns void
 language plpgsql security definer set search_path = public, pg_temp as $fn$
+declare
+    v_few boolean := coalesce(cardinality(p_scode), 0) <= 200;
 begin
-    delete from sudtcarry c
-     using unnest(p_scode, p_stcode, p_from) k(scode, stcode, ym0)
-     where c.scmid = p_mid and c.scscode = k.scode and c.scstcode = k.stcode and c.scym >= k.ym0;
+    if v_few then
+        delete from sudtcarry c
+         using (select k.scode, k.stcode, to_char(m, 'YYYYMM') as ym
+                  from unnest(p_scode, p_stcode, p_from) k(scode, stcode, ym0)
+                 cross join lateral generate_series(to_date(k.ym0 || '01', 'YYYYMMDD'),
+                                                    to_date(p_end || '01', 'YYYYMMDD'),
+                                                    interval '1 month') m) x
+         where c.scmid = p_mid and c.scym = x.ym and c.scscode = x.scode
+           and c.scstcode = x.stcode;
+    else
+        delete from sudtcarry c
+         using unnest(p_scode, p_stcode, p_from) k(scode, stcode, ym0)
+         where c.scmid = p_mid and c.scscode = k.scode and c.scstcode = k.stcode
+           and c.scym >= k.ym0;
+    end if;
     insert into sudtcarry (scmid, scym, scscode, scstcode, sc11qty, sc12qty, sc13qty, sc14qty,
                            sc15qty, sc17qty, sc18qty, scrows)
     with k as (
@@ -155,9 +174,23 @@ begin
                count(*) filter (where num_nonnulls(s.sudt11qty, s.sudt12qty, s.sudt13qty, s.sudt14qty,
                                                    s.sudt15qty, s.sudt17qty, s.sudt18qty) > 0) as n
           from sudtotal s join k on s.sudtscode = k.scode and s.sudtstcode = k.stcode
-         where s.sudtmid = p_mid and s.sudtdate >= (select min(ym0) from k) || '01'
+         where not v_few
+           and s.sudtmid = p_mid and s.sudtdate >= (select min(ym0) from k) || '01'
            and s.sudtdate < korvo_stock_ym_add(p_end, 1) || '01'
            and s.sudtdate >= k.ym0 || '01'
+         group by 1, 2, 3
+        union all
+        -- the months compared on the row, so the date range cannot lead the read
+        select s.sudtscode, s.sudtstcode, left(s.sudtdate, 6),
+               sum(coalesce(s.sudt11qty, 0)), sum(coalesce(s.sudt12qty, 0)),
+               sum(coalesce(s.sudt13qty, 0)), sum(coalesce(s.sudt14qty, 0)),
+               sum(coalesce(s.sudt15qty, 0)), sum(coalesce(s.sudt17qty, 0)),
+               sum(coalesce(s.sudt18qty, 0)),
+               count(*) filter (where num_nonnulls(s.sudt11qty, s.sudt12qty, s.sudt13qty, s.sudt14qty,
+                                                   s.sudt15qty, s.sudt17qty, s.sudt18qty) > 0)
+          from k join sudtotal s on s.sudtmid = p_mid and s.sudtstcode = k.stcode
+                                and s.sudtscode = k.scode
+         where v_few and left(s.sudtdate, 6) >= k.ym0 and left(s.sudtdate, 6) <= p_end
          group by 1, 2, 3
     ), base as (
         select c.scscode as scode, c.scstcode as stcode, c.sc11qty as q11, c.sc12qty as q12,
@@ -291,20 +324,22 @@ begin
     end if;
     -- One query per date, its bounds known when it is planned: the daily totals read are those
     -- of at most two months, whatever the size of the table, so the plan (and its cost) does
-    -- not change as the years of a member add up.
+    -- not change as the years of a member add up. Planned on every call (execute): a plan
+    -- kept for the session would after a few calls be made for any bounds, and read the
+    -- months twice as slowly.
     for v_at in select distinct u from unnest(p_dates) u order by 1 loop
         v_cm := least(korvo_stock_ym_add(left(v_at, 6), -1), v_limit);
         v_lo := korvo_stock_ym_add(v_cm, 1) || '01';
-        return query
-        select v_at, p.stcode, sum(p.q11), sum(p.q12), sum(p.q13), sum(p.q14), sum(p.q15),
+        return query execute $q$
+        select $1, p.stcode, sum(p.q11), sum(p.q12), sum(p.q13), sum(p.q14), sum(p.q15),
                sum(p.q17), sum(p.q18), sum(p.n)::bigint
           from (select c.scstcode::text as stcode, c.sc11qty as q11, c.sc12qty as q12,
                        c.sc13qty as q13, c.sc14qty as q14, c.sc15qty as q15, c.sc17qty as q17,
                        c.sc18qty as q18, c.scrows as n
                   from sudtcarry c
-                 where c.scmid = v_mid and c.scym = v_cm
-                   and (p_scode is null or c.scscode = p_scode)
-                   and (p_stcode is null or c.scstcode = p_stcode)
+                 where c.scmid = $2 and c.scym = $3
+                   and ($4 is null or c.scscode = $4)
+                   and ($5 is null or c.scstcode = $5)
                 union all
                 -- the daily totals after the carried month
                 select s.sudtstcode::text, coalesce(s.sudt11qty, 0), coalesce(s.sudt12qty, 0),
@@ -313,11 +348,12 @@ begin
                        case when num_nonnulls(s.sudt11qty, s.sudt12qty, s.sudt13qty, s.sudt14qty,
                                               s.sudt15qty, s.sudt17qty, s.sudt18qty) > 0 then 1 else 0 end
                   from sudtotal s
-                 where s.sudtmid = v_mid and s.sudtdate >= v_lo and s.sudtdate < v_at
-                   and (p_scode is null or s.sudtscode = p_scode)
-                   and (p_stcode is null or s.sudtstcode = p_stcode)) p
+                 where s.sudtmid = $2 and s.sudtdate >= $6 and s.sudtdate < $1
+                   and ($4 is null or s.sudtscode = $4)
+                   and ($5 is null or s.sudtstcode = $5)) p
          group by p.stcode
-        having sum(p.n) > 0;
+        having sum(p.n) > 0 $q$
+        using v_at, v_mid, v_cm, p_scode, p_stcode, v_lo;
     end loop;
 end $fn$;
 revoke all on function korvo_stock_carry(text[], text, text) from public;

@@ -176,6 +176,54 @@ TEST_F(Received, NamesOfAListAreThoseOfEachDocument)
               u"error"_s);
 }
 
+// The statement and quotation inboxes list only what waits for the member: state "1", and for
+// a request no open estimate of the member answering it; each row with its sender's company
+// name, newest first. Rows waiting for another receiver, drafts and answered requests stay out.
+TEST_F(Received, InboxesListWhatWaitsNewestFirst)
+{
+    ASSERT_TRUE(m1.exec(uR"(
+        insert into supmast(site_member_mid, site_scode, smdate, smno, smsucode, smccode, smmid, smchk)
+        values ($1, 'S2', '20261210', '0001', 'SU1', 'C1', $2, '1'),
+               ($1, 'S1', '20261210', '0002', null, 'C1', $2, '1'),
+               ($1, 'S2', '20261211', '0001', null, 'C1', $2, '1'),
+               ($1, 'S2', '20261212', '0001', null, 'C1', $3, '1'),
+               ($1, 'S2', '20261213', '0001', null, 'C1', $2, '3'))"_s,
+                        {a, c, b}))
+        << qPrintable(m1.error());
+    EXPECT_EQ(asCRows(u"select smdate, site_scode, smno, ename is not null "
+                      "from korvo_statement_inbox() where site_member_mid = $1 "
+                      "order by smdate desc, site_member_mid, site_scode, smno desc"_s,
+                      {a}),
+              u"20261211|S2|0001|t\n20261210|S1|0002|t\n20261210|S2|0001|t"_s);
+
+    writeRequest(c);
+    ASSERT_TRUE(m1.exec(uR"(
+        insert into favmast(member_mid, fmscode, fmdate, fmno, fmsucode, fmtitle)
+        values ($1, 'S2', '20261211', '0001', 'SU1', '답한 의뢰'),
+               ($1, 'S2', '20261212', '0001', null, '새 의뢰'),
+               ($1, 'S2', '20261213', '0001', null, '남의 의뢰'))"_s,
+                        {a}))
+        << qPrintable(m1.error());
+    ASSERT_TRUE(m1.exec(uR"(
+        insert into assest(aefmid, aescode, aedate, aeno, aeccode, aetmid, aechk)
+        values ($1, 'S2', '20261211', '0001', 'C1', $2, '1'),
+               ($1, 'S2', '20261212', '0001', 'C1', $2, '1'),
+               ($1, 'S2', '20261213', '0001', 'C1', $3, '1'))"_s,
+                        {a, c, b}))
+        << qPrintable(m1.error());
+    // c's open estimate answering the request of the 11th.
+    ASSERT_TRUE(m1.exec(uR"(
+        insert into estmast(member_mid, emdate, emno, emfmid, emfscode, emfdate, emfno, emchk)
+        values ($2, '20261214', '0001', $1, 'S2', '20261211', '0001', '0'))"_s,
+                        {a, c}))
+        << qPrintable(m1.error());
+    EXPECT_EQ(asCRows(u"select aedate, aeno, ename is not null, fmsucode "
+                      "from korvo_quotation_inbox() where aefmid = $1 "
+                      "order by aedate desc, aeno, aescode, aefmid"_s,
+                      {a}),
+              u"20261212|0001|t|-\n20261210|0001|t|SU1"_s);
+}
+
 // An order sent to b on the other server carries its line photos; b reads it there.
 TEST_F(Received, TheCopyOnTheOtherServerCarriesThePhotos)
 {

@@ -560,3 +560,73 @@ TEST(StockTotals, CarriedMonthsFollowBulkLoadsAndWrites)
                        {mid}),
               u"4"_s);
 }
+
+// The carried months of a member with many keys (220 warehouse and material pairs): the bulk
+// refresh and a rebuild after a write into the first month that touches every key read the
+// months' daily totals in one range; a rebuild of a few keys after single writes reads only
+// their rows. Either way the carried months equal the lines.
+TEST(StockTotals, CarriedMonthsOfManyKeysAndOfFew)
+{
+    PgSession db(net().member1);
+    ASSERT_TRUE(db.ok()) << qPrintable(db.error());
+    const QString mid = korvo::test::uniqueId(u"sk"_s);
+    // Twenty days over ten months, two warehouses, eleven lines a slip: 110 materials each.
+    ASSERT_TRUE(db.exec(
+        u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode)"
+        " select $1, 'W' || w, to_char(date '2024-01-05' + d * 15, 'YYYYMMDD'), '0001',"
+        " '##########', '0001' from generate_series(0, 19) d, generate_series(1, 2) w"_s,
+        {mid}))
+        << qPrintable(db.error());
+    ASSERT_TRUE(db.exec(
+        u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+        " supmast_smno, sdsno, stitem_stcode, sdicode, sdqty, sdkumk)"
+        " select h.site_member_mid, h.site_scode, h.smdate, h.smno, n,"
+        " 'M' || ((substr(h.smdate, 5, 4)::int * 11 + n) % 110), '000', n, 10 * n"
+        " from supmast h, generate_series(1, 11) n where h.site_member_mid = $1"_s,
+        {mid}))
+        << qPrintable(db.error());
+    ASSERT_EQ(db.value(u"select count(distinct (sudtscode, sudtstcode)) > 200 from sudtotal"
+                       " where sudtmid = $1"_s,
+                       {mid}),
+              u"t"_s);
+    ASSERT_TRUE(db.exec(u"select korvo_admin_stock_carry_refresh($1)"_s, {mid}))
+        << qPrintable(db.error());
+    ASSERT_EQ(differences(db, mid), std::string());
+
+    struct Step
+    {
+        const char *what;
+        QString sql;
+    };
+    const Step steps[] = {
+        {"every line of the first month", u"update supdetail set sdqty = sdqty + 1"
+                                          " where supmast_site_member_mid = $1"
+                                          " and supmast_smdate < '20240201'"_s},
+        {"every line", u"update supdetail set sdqty = sdqty + 2"
+                       " where supmast_site_member_mid = $1"_s},
+        {"one line",
+         u"update supdetail set sdqty = sdqty + 3 where supmast_site_member_mid = $1"
+         " and supmast_site_scode = 'W2' and supmast_smdate = '20240105' and sdsno = 4"_s},
+        {"one new material", u"insert into supdetail (supmast_site_member_mid, supmast_site_scode,"
+                             " supmast_smdate, supmast_smno, sdsno, stitem_stcode, sdicode, sdqty,"
+                             " sdkumk) values ($1, 'W1', '20240320', '0001', 99, 'NEW', '000', 7,"
+                             " 70)"_s},
+        {"one line deleted", u"delete from supdetail where supmast_site_member_mid = $1"
+                             " and supmast_site_scode = 'W1' and supmast_smdate = '20240120'"
+                             " and sdsno = 2"_s},
+    };
+    for (const Step &step : steps) {
+        ASSERT_TRUE(db.exec(step.sql, {mid})) << step.what << ": " << qPrintable(db.error());
+        ASSERT_NE(db.value(u"select count(*) from sudtcarry_dirty where cdmid = $1"_s, {mid}),
+                  u"0"_s)
+            << step.what;
+        ASSERT_TRUE(
+            db.exec(u"select korvo_stock_carry_build($1, korvo_stock_carry_limit())"_s, {mid}))
+            << step.what << ": " << qPrintable(db.error());
+        EXPECT_EQ(differences(db, mid), std::string()) << "after " << step.what;
+    }
+    EXPECT_EQ(db.value(u"select sc12qty from sudtcarry where scmid = $1 and scym = '202403'"
+                       " and scscode = 'W1' and scstcode = 'NEW'"_s,
+                       {mid}),
+              u"7"_s);
+}
