@@ -110,6 +110,8 @@ void TfrmInpAdj::moveToColumn(const QString &field)
     const QModelIndex current = DBGrid1->currentIndex();
     if (column >= 0 && current.isValid())
         DBGrid1->setCurrentIndex(current.siblingAtColumn(column));
+    // The keys go where the cursor is, also when the refusal came from the close button.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 bool TfrmInpAdj::cdsAdjDBeforePost(ClientDataSet &ds)
@@ -248,7 +250,7 @@ void TfrmInpAdj::closeEvent(QCloseEvent *event)
         saved = saved && applyPending();
         if (!saved
             && fMsgBox(u"저장되지 않은 자료가 있습니다.\r저장하지 않고 닫으시겠습니까?"_s,
-                       u"종료"_s, MB_YESNO | MB_ICONQUESTION)
+                       u"종료"_s, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
                    != IDYES) {
             m_closing = false;
             event->ignore();

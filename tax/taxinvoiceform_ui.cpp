@@ -77,6 +77,8 @@ void TaxInvoiceForm::buildUi()
     lblMsg = makeNamed<QLabel>(pnlHeader, u"lblMsg"_s);
     lblMsg->setStyleSheet(u"color: red; font-weight: bold;"_s);
     head->addWidget(lblMsg, 1);
+    // Takes the row's free width where the lock text is hidden (the purchase side).
+    head->addStretch();
 
     buildLineGrid();
     statusBar1 = makeNamed<QStatusBar>(this, u"statusBar1"_s);

@@ -124,8 +124,11 @@ bool SignInFlow::connectBase()
 bool SignInFlow::connectMember()
 {
     SignInState &s = m_ctx.signIn;
-    if (m_member.connected())
+    // A connection left by an earlier attempt serves only the same member server: another
+    // member id may live on another one.
+    if (m_member.connected() && m_member.hostName() == s.gsMemberServer)
         return true;
+    m_member.close();
     // Member servers are named by host; their addresses come from the central serverinfo of the
     // base server. The resolver keeps what it found and reaches the base server on its own, so
     // the main window can reconnect later, when this dialog is gone.

@@ -146,11 +146,18 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
 
 void DataGrid::enterPressed()
 {
-    if (!moveToNextCell(
-            this, [this](int col) { return m_model->columnAt(col); }, !isReadOnly())) {
-        if (QWidget *next = nextFocusWidget(window(), this))
-            focusAsTab(next);
-    }
+    if (moveToNextCell(
+            this, [this](int col) { return m_model->columnAt(col); }, !isReadOnly()))
+        return;
+    // The keys leave the grid at its last cell: a row being typed is stored first, as a move to
+    // another row would store it (the next control is often the close button). A row refused
+    // keeps the keys here; a new row left untouched stays the new row.
+    ClientDataSet *ds = dataSet();
+    if (ds && ds->isActive() && !isReadOnly() && ds->state() != ClientDataSet::State::Browse
+        && (ds->state() != ClientDataSet::State::Insert || ds->isModified()) && !ds->post().ok())
+        return;
+    if (QWidget *next = nextFocusWidget(window(), this))
+        focusAsTab(next);
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event)

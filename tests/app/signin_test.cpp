@@ -301,6 +301,28 @@ TEST(SignIn, Scenarios)
     }
 }
 
+// A refused member password and then another member id: the attempt goes to the other
+// member's own server, whichever server the refused one was on.
+TEST(SignIn, AnotherMemberAfterARefusalGoesToItsOwnServer)
+{
+    for (const bool firstOnSecond : {false, true}) {
+        SCOPED_TRACE(firstOnSecond ? "second server first" : "first server first");
+        const TestMember refused = makeMember(firstOnSecond);
+        const TestMember other = makeMember(!firstOnSecond);
+        Session s(networkSettings());
+        MsgBoxScript script;
+        EXPECT_EQ(s.flow->attempt({refused.mid, u"wrong"_s, u"U1"_s, u"upw1"_s}).result,
+                  SignInOutcome::Stay);
+        EXPECT_EQ(s.flow->attempt({other.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
+                  SignInOutcome::SignedIn);
+        EXPECT_EQ(script.texts(),
+                  QStringList{
+                      u"아이디 또는 패스워드가 틀립니다.\r\r대/소문자 구별을 하여주십시오."_s});
+        EXPECT_EQ(s.ctx.signIn.gsMemberId, other.mid);
+        EXPECT_EQ(s.ctx.signIn.gsMemberServer, other.domain);
+    }
+}
+
 TEST(SignIn, BaseServerBackupAndOutage)
 {
     const TestMember m = makeMember(true);

@@ -8,6 +8,7 @@
 #include "tests/tax/tax_fixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,6 +249,26 @@ TEST_F(InpTax, PurchaseKindsAndAConvertedInvoiceKeepsItsTax)
     w->cdstDetail.cancel();
     EXPECT_TRUE(w->setLineKind(u"1"_s));
     EXPECT_EQ(lineValue(u"tdgubn"_s, u"0"_s), u"1"_s);
+}
+
+// The header row of either side keeps the number beside its label and the buttons at their own
+// width, also on the purchase side, which shows no lock text at the row's end.
+TEST_F(InpTax, HeaderRowKeepsTheNumberBesideItsLabel)
+{
+    for (TaxInvoiceForm *w : std::initializer_list<TaxInvoiceForm *>{sales(), purchase()}) {
+        ASSERT_TRUE(w);
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->window()->resize(1200, 800);
+        w->resize(1100, 700);
+        QCoreApplication::processEvents();
+        QLabel *label = nullptr;
+        for (QLabel *l : w->pnlHeader->findChildren<QLabel *>())
+            if (l->text() == u"번호"_s)
+                label = l;
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(w->edtNo->x() - (label->x() + label->sizeHint().width()), 12);
+        EXPECT_EQ(w->spedMastInsert->width(), w->spedMastInsert->sizeHint().width());
+    }
 }
 
 // The lines grid of either side shows money (unit price, supply amount, tax) in whole won with

@@ -15,6 +15,9 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -177,6 +180,51 @@ TEST_F(SettleWindows, InvoiceMonthOfARowIsAYearAndMonth)
     rows.fieldByName(u"addinym"_s).setValue(u"202312"_s);
     ASSERT_TRUE(rows.post().ok());
     EXPECT_EQ(rowsOnServer(), u"1C001@05=1557600"_s);
+}
+
+// A row refused at closing is kept for correction: the keys go to the grid, and Enter on each
+// box (its default button) never throws the typed row away.
+TEST_F(SettleWindows, RowRefusedAtClosingKeepsItsTextAndTheKeys)
+{
+    QPointer<TfrmInpAdj> w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    MsgBoxScript boxes;
+    boxes.setResponder([](const ShownBox &box) {
+        if ((box.flags & MB_YESNO) == MB_YESNO)
+            return (box.flags & MB_DEFBUTTON2) ? int(IDNO) : int(IDYES);
+        return int(IDOK);
+    });
+    ClientDataSet &rows = w->cdsAdjD;
+    rows.append();
+    rows.fieldByName(u"addday"_s).setValue(u"05"_s);
+    rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
+    rows.fieldByName(u"addhkumk"_s).setValue(u"1000"_s);
+    rows.fieldByName(u"addinym"_s).setValue(u"202613"_s);
+    w->bbtnExit->setFocus();
+    QTest::keyClick(w->bbtnExit, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.texts().at(0),
+              u"매출년월은 년도 4자리와 월 2자리(01~12)로 입력하십시오. (예: 202401)"_s);
+    EXPECT_EQ(boxes.shown().at(1).answer, int(IDNO));
+    EXPECT_EQ(rows.state(), ClientDataSet::State::Insert);
+    EXPECT_EQ(rows.fieldByName(u"addhkumk"_s).asString(), u"1000"_s);
+    // The month is typed again where the cursor stands and the window closes with the row.
+    QWidget *typing = QApplication::focusWidget();
+    ASSERT_TRUE(typing == w->DBGrid1 || w->DBGrid1->isAncestorOf(typing));
+    EXPECT_EQ(w->DBGrid1->currentIndex().column(), w->DBGrid1->columnIndex(u"addinym"_s));
+    for (const QChar c : u"202312"_s)   // each key to the widget that has the keyboard then
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows.fieldByName(u"addinym"_s).asString(), u"202312"_s);
+    w->bbtnExit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(rowsOnServer(), u"1C001@05=1000"_s);
 }
 
 TEST_F(SettleWindows, CustomerChangeOfAStoredRowChangesThatRow)

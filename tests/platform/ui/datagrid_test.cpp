@@ -311,6 +311,40 @@ TEST_F(GridTest, AppendsOnArrowDownOnlyWhenSwitchedOn)
     EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
 }
 
+// Enter in the last cell of the grid's last row stores the row being typed before the keys go
+// on to the next control (often the close button); a row the window refuses keeps the keys.
+TEST_F(GridTest, EnterAtTheLastCellStoresTheRowBeforeLeaving)
+{
+    bool refuse = true;
+    ds.beforePost = [&refuse](ClientDataSet &) { return !refuse; };
+    grid->setAppendOnArrowDown(true);
+    grid->setFocus();
+    ds.last();
+    grid->setCurrentIndex(grid->model()->index(3, 2));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(ds.state(), ClientDataSet::State::Insert);
+    ds.fieldByName(u"id"_s).setValue(m_id);
+    ds.fieldByName(u"seq"_s).setValue(u"5"_s);
+    ds.fieldByName(u"name"_s).setValue(u"새자재"_s);
+    grid->setCurrentIndex(grid->model()->index(4, 2));
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "stored");
+        refuse = refused;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (refused) {
+            EXPECT_EQ(ds.state(), ClientDataSet::State::Insert);
+            EXPECT_TRUE(grid->hasFocus());
+            EXPECT_EQ(serverValue(u"name"_s, 5), QString());
+        } else {
+            EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+            EXPECT_EQ(serverValue(u"qty"_s, 5), u"7.00"_s);
+            EXPECT_EQ(QApplication::focusWidget(), after);
+        }
+    }
+}
+
 TEST_F(GridTest, ExportWritesNumbersAsNumbersAndTextFieldsAsText)
 {
     QTemporaryDir dir;
