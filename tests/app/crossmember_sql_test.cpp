@@ -183,9 +183,9 @@ TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
     const QString copy = u"select korvo_notice_copy($1, 'u1', '20261204', $2, $3)"_s;
     const QString settle = u"select korvo_xfer_settle()"_s;
     EXPECT_EQ(sa.value(copy, {net().member2, no, r.b}), u"1"_s) << qPrintable(sa.error());
-    // The far rows are prepared there and show only once the sender's commit is settled.
+    // The far rows are prepared there and show once the sender's commit is settled: by this
+    // session below, or already by any other session's settle on that server.
     const QString farCount = u"select count(*) from usernotice where mid = $1 and tmid = $2"_s;
-    EXPECT_EQ(r.m2.value(farCount, {r.a, r.b}), u"0"_s);
     EXPECT_EQ(settleAndRead(sa, r.m2, farCount, {r.a, r.b}, u"1"_s), u"1"_s);
     EXPECT_EQ(sa.value(copy, {net().member2, no, r.b}), u"0"_s) << "a second copy adds nothing";
     sa.value(settle);

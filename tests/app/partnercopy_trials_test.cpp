@@ -2,6 +2,7 @@
 // the receiver's server stopped while it writes. The partner holds either the whole new
 // document or the whole old one, and the sender's state changes only with a copy that is done.
 // Runs alone (it stops a server of the network).
+#include "app/partners/crossserver.h"
 #include "tests/support/partnercopy_fixture.h"
 
 #include <QElapsedTimer>
@@ -158,6 +159,9 @@ TEST_F(PartnerCopyTrials, AKilledConnectionLeavesTheWholeOldOrTheWholeNewDocumen
             killer.exec(u"select pg_terminate_backend(pid) from pg_stat_activity "
                         "where application_name like 'korvo\\_link:%' and datname = 'ubo'"_s);
         });
+        // A cut that lands after the commit leaves the far part prepared for the next settle,
+        // as the client's next unit or the resolver runs it.
+        korvo::settleCrossServer(conn);
         const int now = partnerVersion(m2, a);
         EXPECT_TRUE(now == before || now == v)
             << "trial " << v << ": partner holds " << now << ", was " << before;
