@@ -3,6 +3,7 @@
 // upper list (query, dataset, grid, and the settlement month's rows). Target: under 1 s.
 #include "bench/benchcompany.h"
 #include "bench/benchnet.h"
+#include "app/core/slipkind.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
@@ -50,11 +51,11 @@ int main(int argc, char **argv)
     korvo::test::FakeHost host(company.ctx);
     korvo::registerTaxForms(host.forms());
     host.show();
-    company.ctx.handOver.giSlipKind = 25;
     QElapsedTimer t;
     t.start();
-    auto *w = qobject_cast<korvo::TfrmInpAdj *>(
-        host.openForm(u"frmInpAdj"_s, u"미지급조회 및 지급관리"_s));
+    auto *w =
+        qobject_cast<korvo::TfrmInpAdj *>(host.openForm(u"frmInpAdj"_s, u"미지급조회 및 지급관리"_s,
+                                                        korvo::handing(korvo::SlipKindChoice{25})));
     if (!w) {
         std::fprintf(stderr, "window not opened\n");
         return 1;

@@ -3,6 +3,7 @@
 // date page (query, dataset, grid). Target: under 1 s.
 #include "bench/benchcompany.h"
 #include "bench/benchnet.h"
+#include "app/core/slipkind.h"
 #include "app/kit/periodpicker.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
@@ -52,9 +53,9 @@ int main(int argc, char **argv)
     korvo::test::FakeHost host(company.ctx);
     korvo::registerStockForms(host.forms());
     host.show();
-    company.ctx.handOver.giSlipKind = 12;
-    auto *w =
-        qobject_cast<korvo::TfrmViwSlip *>(host.openForm(u"frmViwSlip"_s, u"거래명세서 조회"_s));
+    auto *w = qobject_cast<korvo::TfrmViwSlip *>(
+        host.openForm(u"frmViwSlip"_s, u"거래명세서 조회"_s,
+                      korvo::handing(korvo::SlipKindChoice{12})));
     if (!w) {
         std::fprintf(stderr, "window not opened\n");
         return 1;

@@ -2,6 +2,7 @@
 #include "stock/viwslip.h"
 
 #include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
 #include "app/kit/periodpicker.h"
 #include "app/kit/statusview.h"
 #include "platform/ui/datagrid.h"
@@ -32,9 +33,7 @@ void viwSlipCalcWords(ClientDataSet &ds)
 }   // namespace
 
 TfrmViwSlip::TfrmViwSlip(AppContext &ctx, FormHost &host, QWidget *parent)
-    : ListForm(ctx, host,
-               FormSpec::mdi(u"frmViwSlip"_s, viwSlipKind(ctx.handOver.giSlipKind).caption), parent)
-    , m_kind(viwSlipKind(ctx.handOver.giSlipKind))
+    : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlip"_s, QString()), parent)
 {
     adoptDataSets({{&cdstSlip, u"cdstSlip"_s},
                    {&cdstCustMast, u"cdstCustMast"_s},
@@ -45,6 +44,15 @@ TfrmViwSlip::TfrmViwSlip(AppContext &ctx, FormHost &host, QWidget *parent)
         ds->addCalculatedField(u"basecodedp"_s);
         ds->onCalcFields = viwSlipCalcWords;
     }
+}
+
+void TfrmViwSlip::takeHandOver(const SlipKindChoice &choice)
+{
+    // The caption and the request column depend on the kind: built once, when it arrives.
+    KORVO_ASSERT(!m_handed, return );
+    m_handed = true;
+    m_kind = viwSlipKind(choice.kind);
+    setWindowTitle(m_kind.caption);
     buildUi();
     connectEvents();
 }
@@ -111,6 +119,8 @@ void TfrmViwSlip::connectEvents()
 
 Result<void> TfrmViwSlip::FormCreate()
 {
+    // Opened without the menu's kind: the window was never built.
+    KORVO_ASSERT(m_handed, return DbError::client(u"화면을 열 전표 종류가 정해지지 않았습니다."_s));
     startPeriod();
     pc1->setCurrentIndex(0);
     loadDatePage();

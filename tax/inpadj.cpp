@@ -2,6 +2,7 @@
 #include "tax/inpadj.h"
 
 #include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
 #include "app/host/formhost.h"
 #include "app/kit/listframe.h"
 #include "platform/ui/datagrid.h"
@@ -33,19 +34,29 @@ constexpr char16_t kInpAdjSumFormat[] = u"###,###,###,###";
 }   // namespace
 
 TfrmInpAdj::TfrmInpAdj(AppContext &ctx, FormHost &host, QWidget *parent)
-    : WindowForm(ctx, host,
-                 FormSpec::mdi(u"frmInpAdj"_s, settleMode(ctx.handOver.giSlipKind).caption), parent)
-    , m_mode(settleMode(ctx.handOver.giSlipKind))
+    : WindowForm(ctx, host, FormSpec::mdi(u"frmInpAdj"_s, QString()), parent)
 {
     adoptDataSets({{&cdsTotal, u"cdsTotal"_s}, {&cdsAdjD, u"cdsAdjD"_s}});
-    buildUi();
-    connectEvents();
 }
 
 TfrmInpAdj::~TfrmInpAdj()
 {
-    dgrdIn->setDataSet(nullptr);
-    DBGrid1->setDataSet(nullptr);
+    // A window refused before it was handed its kind has no grids.
+    if (dgrdIn)
+        dgrdIn->setDataSet(nullptr);
+    if (DBGrid1)
+        DBGrid1->setDataSet(nullptr);
+}
+
+void TfrmInpAdj::takeHandOver(const SlipKindChoice &choice)
+{
+    // The caption, the month labels and the column titles depend on the mode: built once, when
+    // the kind arrives.
+    KORVO_ASSERT(!m_handed, return );
+    m_handed = true;
+    m_mode = settleMode(choice.kind);
+    buildUi();
+    connectEvents();
 }
 
 void TfrmInpAdj::buildUi()
@@ -205,6 +216,8 @@ void TfrmInpAdj::connectEvents()
 
 Result<void> TfrmInpAdj::FormCreate()
 {
+    // Opened without the menu's kind: the window was never built.
+    KORVO_ASSERT(m_handed, return DbError::client(u"화면을 열 전표 종류가 정해지지 않았습니다."_s));
     m_viewOnly = m_host.menuTag(m_mode.menuEntry) == 1;
     // View only: a whole-row list that cannot be edited.
     DBGrid1->setReadOnly(m_viewOnly);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 #include "platform/data/clientdataset.h"
 #include "tax/settle_rules.h"
 
@@ -16,18 +17,21 @@ class DataGrid;
 class SpinEdit;
 class StatusPanels;
 class SumFooter;
+struct SlipKindChoice;
 
 // "미지급조회 및 지급관리" / "미수금조회 및 수금관리": per customer the balance of one invoice month
 // (upper list, read only) and the editable settlement rows of the following month (lower list,
-// each change written to the server at once). The mode comes from the hand-over slip kind (25
-// payables, else receivables) and holds for the window's life; the menu entry is closed and the
-// window made anew to change it.
-class TfrmInpAdj final : public WindowForm
+// each change written to the server at once). The mode comes from the SlipKindChoice the menu
+// hands it (25 payables, else receivables), which builds the window, and holds for the window's
+// life; the menu entry is closed and the window made anew to change it. Without it the window
+// refuses to open.
+class TfrmInpAdj final : public WindowForm, public TakesHandOver<SlipKindChoice>
 {
     Q_OBJECT
 public:
     TfrmInpAdj(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmInpAdj() override;
+    void takeHandOver(const SlipKindChoice &choice) override;
     Result<void> FormCreate() override;
 
     const SettleMode &mode() const { return m_mode; }
@@ -73,6 +77,7 @@ private:
     QString settleMonth() const;
 
     SettleMode m_mode;
+    bool m_handed = false;
     bool m_viewOnly = false;
     bool m_closing = false;
     SumFooter *m_upperSums = nullptr;

@@ -2,6 +2,7 @@
 #include "tax/viwadj.h"
 
 #include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
 #include "app/kit/periodpicker.h"
 #include "platform/data/values.h"
 #include "platform/ui/datagrid.h"
@@ -62,23 +63,31 @@ QLineEdit *viwAdjDetailBox(QWidget *parent, const QString &name)
 }   // namespace
 
 TfrmViwAdj::TfrmViwAdj(AppContext &ctx, FormHost &host, QWidget *parent)
-    : ListForm(ctx, host,
-               FormSpec::mdi(u"frmViwAdj"_s, settleViewMode(ctx.handOver.giSlipKind).caption),
-               parent)
-    , m_mode(settleViewMode(ctx.handOver.giSlipKind))
+    : ListForm(ctx, host, FormSpec::mdi(u"frmViwAdj"_s, QString()), parent)
 {
     adoptDataSets({{&cdsDate, u"cdsDate"_s},
                    {&cdsCust, u"cdsCust"_s},
                    {&cdsMonth, u"cdsMonth"_s},
                    {&cdsDetail, u"cdsDetail"_s}});
-    buildUi();
-    connectEvents();
 }
 
 TfrmViwAdj::~TfrmViwAdj()
 {
+    // A window refused before it was handed its kind has no grids.
     for (DataGrid *grid : {dgrdDate, dgrdCust, dgrdMonth, dgrdDetail})
-        grid->setDataSet(nullptr);
+        if (grid)
+            grid->setDataSet(nullptr);
+}
+
+void TfrmViwAdj::takeHandOver(const SlipKindChoice &choice)
+{
+    // The caption and the column titles depend on the mode: built once, when the kind arrives.
+    KORVO_ASSERT(!m_handed, return );
+    m_handed = true;
+    m_mode = settleViewMode(choice.kind);
+    setWindowTitle(m_mode.caption);
+    buildUi();
+    connectEvents();
 }
 
 void TfrmViwAdj::buildUi()
@@ -229,6 +238,8 @@ void TfrmViwAdj::connectEvents()
 
 Result<void> TfrmViwAdj::FormCreate()
 {
+    // Opened without the menu's kind: the window was never built.
+    KORVO_ASSERT(m_handed, return DbError::client(u"화면을 열 전표 종류가 정해지지 않았습니다."_s));
     startPeriod();
     {
         const QSignalBlocker block(speYear);

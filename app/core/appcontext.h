@@ -11,7 +11,7 @@ namespace korvo {
 
 class TdmBase1;
 
-// What the whole client shares while it runs: the sign-in state, the hand-over values, the
+// What the whole client shares while it runs: the sign-in state, the
 // connections to the servers and the data module of numbers and the server clock. One instance
 // lives as long as the program; windows take it by reference and read and write these values
 // directly.
@@ -24,7 +24,6 @@ public:
     AppContext &operator=(const AppContext &) = delete;
 
     SignInState signIn;
-    HandOver handOver;
 
     // The member's own server (nearly every dataset), the base server (messages, access log)
     // and a partner's server (sending documents).

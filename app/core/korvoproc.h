@@ -50,16 +50,6 @@ struct SignInState
     QString gsNewMemberHost;     // server that takes new members (sign-up)
 };
 
-// What the main window's menu leaves for the window it opens: the window reads it when it is
-// made. Everything else a window hands to another is typed (PrintRequest, TransferRequest in
-// app/print/handover.h; the typed hand-over of app/host/formhandover.h).
-struct HandOver
-{
-    // the kind of the window a menu entry opens (the status views 8, 12 ...; the settlement
-    // windows 24, 25, 26)
-    int giSlipKind = 0;
-};
-
 // Default name of price k (1..8): "표준단가", "공시단가", then "단가1" to "단가6".
 QString defaultUprName(int k);
 

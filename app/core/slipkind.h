@@ -53,6 +53,15 @@ const SlipKind *slipKind(int code);
 const SlipKind *slipKindByHeader(const QString &headerTable);
 const SlipKind *slipKindByLine(const QString &lineTable);
 
+// The kind a menu entry opens a window shared by several entries in: the status list (8
+// estimates, 12 statements) and the settlement windows (25 payables, 26 receivables). The menu
+// hands it as a typed value (app/host/formhandover.h); the window builds its captions and
+// columns from it.
+struct SlipKindChoice
+{
+    int kind = 0;
+};
+
 // The table prefix ("sup", long) or column letter ("s") of kinds 7, 8, 11, 12, 13 and 24; an
 // empty text for every other kind, so names built from it lose their prefix.
 QString fSlipPrefix(int kind, bool longForm);

@@ -1,6 +1,7 @@
 // What the main menu's entries and the ribbon's buttons do when clicked.
 #include "app/core/appcontext.h"
 #include "app/core/einvoicesettings.h"
+#include "app/core/slipkind.h"
 #include "app/frame/frmmain.h"
 #include "platform/os/inifile.h"
 #include "platform/os/settings.h"
@@ -95,9 +96,9 @@ void TfrmMain::openMenuForm(const MenuItemDef &item)
             delete open;
         }
     }
-    if (item.slipKind != 0)
-        m_ctx.handOver.giSlipKind = item.slipKind;
-    openForm(formName, item.loadCaption);
+    // A window shared by several entries is handed the entry's kind before it builds itself.
+    openForm(formName, item.loadCaption,
+             item.slipKind != 0 ? handing(SlipKindChoice{item.slipKind}) : HandOverStep());
 }
 
 void TfrmMain::openDirect(const QString &formName)
@@ -115,11 +116,14 @@ void TfrmMain::openDirect(const QString &formName)
     m_mdi->setActiveSubWindow(sub);
 }
 
-QWidget *TfrmMain::openForm(const QString &formName, const QString &caption)
+QWidget *TfrmMain::openForm(const QString &formName, const QString &caption,
+                            const HandOverStep &handOver)
 {
     if (!m_forms.contains(formName) && !korvo::findForm(m_mdi, formName))
         return nullptr;
-    return openMdiForm(m_mdi, formName, caption, [this, formName] { return createForm(formName); });
+    return openMdiForm(m_mdi, formName, caption, [this, formName, &handOver] {
+        return createForm(formName, nullptr, handOver);
+    });
 }
 
 QWidget *TfrmMain::findForm(const QString &formName) const

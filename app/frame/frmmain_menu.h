@@ -33,7 +33,7 @@ struct MenuItemDef
     bool settingsFirst = false;
     bool optionStateToo = false;   // the settings prompt also when gsOptionState is "NO"
     bool closeReopen = false;      // an open instance is closed before the window opens anew
-    int slipKind = 0;              // giSlipKind set before the window opens (0: untouched)
+    int slipKind = 0;              // the SlipKindChoice handed to the window it opens (0: none)
     MenuAction action = MenuAction::OpenForm;
     QString formClass, formName, loadCaption;
     QString oldFormClass, oldFormName;   // the older tax-invoice window of the date switch

@@ -64,7 +64,7 @@ protected:
         , m_host(host)
     { }
 
-    AppContext &m_ctx;   // sign-in state (ctx.signIn), hand-over values (ctx.handOver)
+    AppContext &m_ctx;   // sign-in state (ctx.signIn) and the connections
     FormHost &m_host;    // the frame: connections, menu Tag, progress bar, open-by-name
 
 private:

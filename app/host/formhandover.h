@@ -13,8 +13,9 @@ namespace korvo {
 // of the type the new window takes (the current line to a companion view, the document to the
 // price dialog, the marked materials to the price change). The registry hands it after the
 // constructor and before FormCreate, so the first load already works on it; the new window
-// keeps its own copy. Only the menu's slip kind stays in the global hand-over (HandOver in
-// app/core/korvoproc.h).
+// keeps its own copy. A window whose widgets depend on the value (the status and settlement
+// windows on the menu's SlipKindChoice) builds them when it takes it, and its FormCreate
+// refuses a window that was never handed one.
 template <class Value> class TakesHandOver
 {
 public:

@@ -47,7 +47,11 @@ public:
     // Opens the window of that form name once (brings an open one to the front); the loading
     // window shows caption + ".. 실행중...". Returns the window; nullptr when no window of that
     // name is registered, it could not be created, or it was a dialog that has run.
-    virtual QWidget *openForm(const QString &formName, const QString &caption) = 0;
+    // `handOver` hands a new window the opener's typed value before its FormCreate; an open
+    // window is only brought to the front and keeps what it was handed (an opener with another
+    // value closes it first).
+    virtual QWidget *openForm(const QString &formName, const QString &caption,
+                              const HandOverStep &handOver = {}) = 0;
     // The open child window of that form name, or nullptr.
     virtual QWidget *findForm(const QString &formName) const = 0;
     // A new window of that form name with the given parent, not shown; nullptr when unknown.

@@ -1,8 +1,10 @@
 #include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
 #include "app/frame/forms.h"
 #include "app/frame/frmmain.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "tests/support/handoverrecorder.h"
 #include "tests/support/testnet.h"
 
 #include <QAction>
@@ -174,20 +176,15 @@ TEST(FrmMain, MissingSettingsAskFirstAndThenOpenBoth)
 TEST(FrmMain, SharedListClosesAndReopensWithTheNewKind)
 {
     korvo::AppContext ctx;
-    int created = 0;
     TfrmMain main(ctx);
-    main.forms().add(u"frmViwSlip"_s,
-                     [&created](korvo::AppContext &c, korvo::FormHost &h, QWidget *parent) {
-                         ++created;
-                         return plainWindow(c, h, parent);
-                     });
+    const korvo::test::HandOverRecorder<korvo::SlipKindChoice> kinds(main.forms(), u"frmViwSlip"_s);
     main.refreshMenu();
     main.show();
     main.menuClick(u"mitmSupView"_s);
-    EXPECT_EQ(ctx.handOver.giSlipKind, 12);
+    EXPECT_EQ(kinds.last().kind, 12);
     main.menuClick(u"mitmEstView"_s);
-    EXPECT_EQ(ctx.handOver.giSlipKind, 8);
-    EXPECT_EQ(created, 2);
+    EXPECT_EQ(kinds.last().kind, 8);
+    EXPECT_EQ(kinds.taken().size(), 2);
     EXPECT_EQ(openCount(main.mdiArea(), u"frmViwSlip"_s), 1);
 }
 

@@ -13,7 +13,6 @@ TEST(SignInState, StartsEmpty)
     EXPECT_TRUE(ctx.signIn.gsMemberId.isEmpty());
     EXPECT_EQ(ctx.signIn.giSiteCount, 0);
     EXPECT_FALSE(ctx.signIn.gbAdminLogin);
-    EXPECT_EQ(ctx.handOver.giSlipKind, 0);
 }
 
 TEST(SignInState, PriceNamesFallBackOneByOne)

@@ -5,6 +5,7 @@
 // 남의현장) is nobody's customer. The windows of the stock, sales and purchase folders are
 // registered on a fake host, with the tax-invoice windows the lists open.
 #include "app/core/appcontext.h"
+#include "app/core/slipkind.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/forms.h"
 #include "sales/forms.h"
@@ -89,12 +90,13 @@ protected:
              QString::number(upr)});
     }
 
+    // Opens the view as the menu does; `slipKind` is handed to a view shared by two kinds.
     template <class W>
     W *openView(const QString &formName, const QString &caption, int slipKind = 0)
     {
-        if (slipKind)
-            company.ctx.handOver.giSlipKind = slipKind;
-        auto *w = qobject_cast<W *>(host.openForm(formName, caption));
+        auto *w = qobject_cast<W *>(
+            host.openForm(formName, caption,
+                          slipKind ? handing(SlipKindChoice{slipKind}) : HandOverStep()));
         EXPECT_NE(w, nullptr);
         return w;
     }

@@ -103,13 +103,21 @@ TEST_F(ViwSlip, EstimatesAreTheKindFixedAtCreation)
 {
     TfrmViwSlip *w = open(8);
     ASSERT_NE(w, nullptr);
-    company.ctx.handOver.giSlipKind = 12;   // another window's later choice changes nothing
+    w->takeHandOver(SlipKindChoice{12});   // a later hand-over changes nothing
     EXPECT_EQ(w->windowTitle(), u"견적서조회"_s);
     EXPECT_EQ(w->slipKind(), 8);
     EXPECT_EQ(column(w->cdstSlip, u"sname"_s), QStringList{u"부산현장"_s});
     EXPECT_EQ(column(w->cdstSlip, u"mchkdp"_s), QStringList{u"메일"_s});
     EXPECT_EQ(w->DBGrid1->gridModel()->headerData(9, Qt::Horizontal).toString(),
               u"의뢰날짜(번호)"_s);
+}
+
+TEST_F(ViwSlip, OpenedWithoutTheMenuKindIsRefused)
+{
+    MsgBoxScript boxes;
+    EXPECT_EQ(host.openForm(u"frmViwSlip"_s, u"거래명세서 조회"_s), nullptr);
+    EXPECT_EQ(boxes.texts(), QStringList{u"화면을 열 전표 종류가 정해지지 않았습니다."_s});
+    EXPECT_EQ(host.findForm(u"frmViwSlip"_s), nullptr);
 }
 
 TEST_F(ViwSlip, PageSwitchReloadsNothingAndADateChangeReloadsTheActivePage)

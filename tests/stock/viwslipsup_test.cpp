@@ -38,7 +38,7 @@ protected:
     }
     TfrmViwSlipSup *open()
     {
-        return openView<TfrmViwSlipSup>(u"frmViwSlipSup"_s, u"거래명세서현장별 조회"_s, 12);
+        return openView<TfrmViwSlipSup>(u"frmViwSlipSup"_s, u"거래명세서현장별 조회"_s);
     }
 };
 

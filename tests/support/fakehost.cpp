@@ -88,12 +88,15 @@ void FakeHost::setMenuTag(const QString &entryName, int tag)
     m_tags.insert(entryName.toLower(), tag);
 }
 
-QWidget *FakeHost::openForm(const QString &formName, const QString &caption)
+QWidget *FakeHost::openForm(const QString &formName, const QString &caption,
+                            const HandOverStep &handOver)
 {
     opened.append(formName);
     if (!m_forms.contains(formName) && !korvo::findForm(m_mdi, formName))
         return nullptr;
-    return openMdiForm(m_mdi, formName, caption, [this, formName] { return createForm(formName); });
+    return openMdiForm(m_mdi, formName, caption, [this, formName, &handOver] {
+        return createForm(formName, nullptr, handOver);
+    });
 }
 
 QWidget *FakeHost::findForm(const QString &formName) const

@@ -45,7 +45,8 @@ public:
     StatusPanels *stsbWork() override { return m_status; }
     QMdiArea *mdiArea() const override { return m_mdi; }
     FormRegistry &forms() override { return m_forms; }
-    QWidget *openForm(const QString &formName, const QString &caption) override;
+    QWidget *openForm(const QString &formName, const QString &caption,
+                      const HandOverStep &handOver = {}) override;
     QWidget *findForm(const QString &formName) const override;
     QWidget *createForm(const QString &formName, QWidget *parent = nullptr,
                         const HandOverStep &handOver = {}) override;

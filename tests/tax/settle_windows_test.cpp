@@ -1,4 +1,6 @@
 // The settlement windows under the offscreen platform against the local network.
+#include "app/core/slipkind.h"
+#include "platform/os/softassert.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
@@ -29,9 +31,10 @@ class SettleWindows : public SettleFixture
 protected:
     template <typename W> W *open(const QString &formName, int slipKind, const QString &serverDate)
     {
-        company.ctx.handOver.giSlipKind = slipKind;
         company.ctx.signIn.gsServerDate = serverDate;
-        auto *w = qobject_cast<W *>(host.openForm(formName, QString()));
+        auto *w = qobject_cast<W *>(
+            host.openForm(formName, QString(),
+                          slipKind ? handing(SlipKindChoice{slipKind}) : HandOverStep()));
         EXPECT_NE(w, nullptr);
         return w;
     }
@@ -93,6 +96,20 @@ TEST_F(SettleWindows, ModeWordsNameTheMonthsAndTotals)
         EXPECT_EQ(shown.count(c.upperTotals), 1) << c.kind;
         EXPECT_EQ(shown.count(c.lowerTotals), 1) << c.kind;
         delete qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    }
+}
+
+// Opened by name without the menu's kind, neither window is built: the user hears why and no
+// half-built window stays.
+TEST_F(SettleWindows, OpenedWithoutTheMenuKindIsRefused)
+{
+    for (const QString &name : {u"frmInpAdj"_s, u"frmViwAdj"_s}) {
+        MsgBoxScript boxes;
+        const int asserts = softAssertCount();
+        EXPECT_EQ(host.openForm(name, QString()), nullptr) << qPrintable(name);
+        EXPECT_EQ(boxes.texts(), QStringList{u"화면을 열 전표 종류가 정해지지 않았습니다."_s});
+        EXPECT_EQ(host.findForm(name), nullptr);
+        EXPECT_EQ(softAssertCount(), asserts + 1);
     }
 }
 
