@@ -134,4 +134,13 @@ inline bool analyzeAsOwner(const char *name, const std::string &tables)
     return runAsOwner(name, "analyze " + tables);
 }
 
+// Runs one statement on `conn`; a failure is written to stderr.
+inline bool run(Connection &conn, const QString &sql, const QVariantList &params = {})
+{
+    auto r = conn.exec(sql, params);
+    if (!r.ok())
+        std::fprintf(stderr, "%s\n", qPrintable(r.error().text()));
+    return r.ok();
+}
+
 }   // namespace korvo::bench

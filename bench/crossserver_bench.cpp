@@ -35,13 +35,7 @@ QString senderId(int i)
     return u"BXS%1"_s.arg(i, 2, 10, QChar(u'0'));
 }
 
-bool run(korvo::Connection &conn, const QString &sql, const QVariantList &params = {})
-{
-    auto r = conn.exec(sql, params);
-    if (!r.ok())
-        std::fprintf(stderr, "%s\n", qPrintable(r.error().text()));
-    return r.ok();
-}
+using korvo::bench::run;
 
 bool prepare(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &m2)
 {

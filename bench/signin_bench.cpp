@@ -31,13 +31,7 @@ QString userId(int i)
     return u"U%1"_s.arg(i, 2, 10, QChar(u'0'));
 }
 
-bool run(korvo::Connection &conn, const QString &sql, const QVariantList &params = {})
-{
-    auto r = conn.exec(sql, params);
-    if (!r.ok())
-        std::fprintf(stderr, "%s\n", qPrintable(r.error().text()));
-    return r.ok();
-}
+using korvo::bench::run;
 
 // The member on server 1 (known to the central database) with one user per client.
 bool prepare(korvo::Connection &base, korvo::Connection &m1)

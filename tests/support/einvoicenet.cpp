@@ -74,6 +74,16 @@ MySqlConnection EinvoiceAccount::session() const
     return c;
 }
 
+bool EinvoiceAccount::useFor(Connection &conn, const QString &mid)
+{
+    ServerSettings s = conn.settings();
+    s.file = settingsFileFor(mid);
+    if (s.file.isEmpty())
+        return false;
+    conn.setSettings(s);
+    return true;
+}
+
 QString EinvoiceAccount::settingsFileFor(const QString &mid)
 {
     QFile source(net().settingsFile);

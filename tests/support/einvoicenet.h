@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/einvoicesettings.h"
+#include "platform/data/connection.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -39,6 +40,9 @@ public:
     // run, so that windows of `mid` reading that file connect as it without a keyring. The path
     // of the copy; empty (and the test failed) when it could not be written.
     QString settingsFileFor(const QString &mid);
+    // Points `conn` at such a copy for member `mid`; false (and the test failed) when it could
+    // not be written.
+    bool useFor(Connection &conn, const QString &mid);
 
 private:
     QString m_id;

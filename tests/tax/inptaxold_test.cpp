@@ -79,10 +79,7 @@ protected:
     void useSellerAccount()
     {
         account = std::make_unique<test::EinvoiceAccount>(seller);
-        ServerSettings s = company.ctx.SQLConnection.settings();
-        s.file = account->settingsFileFor(company.mid);
-        ASSERT_FALSE(s.file.isEmpty());
-        company.ctx.SQLConnection.setSettings(s);
+        ASSERT_TRUE(account->useFor(company.ctx.SQLConnection, company.mid));
         settings = account->settings();
     }
 
