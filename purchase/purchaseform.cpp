@@ -278,8 +278,13 @@ void PurchaseForm::edtCustCodeExit()
     if (cdstMast.fieldByName(m + u"ccode"_s).asString() == code)
         return;
     if (cdstDetail.isActive() && !cdstDetail.isEmpty()) {
+        // The shown document's lines and totals go with it, whether or not the new one is
+        // added.
+        if (!leaveAllowed())
+            return;
         edtNo->clear();
         cdstDetail.close();
+        showNoTotals();
         btnMastInsertClick();
         return;
     }
@@ -321,13 +326,18 @@ void PurchaseForm::leaveShownDocument()
     if (leaveAllowed()) {
         cdstDetail.close();
         // Nor are its totals and its lines' status.
-        if (m_texts.withSupplier) {
-            for (QLineEdit *box : {edtKumk, edtVat, edtTkumk})
-                box->setText(totalText(Decimal(0)));
-        }
-        showStatusLine();
+        showNoTotals();
     }
     spedDD->setFocus();
+}
+
+void PurchaseForm::showNoTotals()
+{
+    if (m_texts.withSupplier) {
+        for (QLineEdit *box : {edtKumk, edtVat, edtTkumk})
+            box->setText(totalText(Decimal(0)));
+    }
+    showStatusLine();
 }
 
 void PurchaseForm::custLookup()

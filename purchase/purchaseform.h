@@ -166,6 +166,8 @@ private:
     void connectEvents();
     bool detailBeforeDelete(ClientDataSet &ds);
     void leaveShownDocument();
+    // The total boxes show 0 and the status line no line (after the lines closed).
+    void showNoTotals();
     void manLookup();
     bool warehouseChosen(QWidget *focusBack);
     void openPicker();

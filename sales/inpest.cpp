@@ -240,8 +240,7 @@ void TfrmInpEst::custLookup()
     if (edtCustCode->text() + edtCustName->text() == before || edtCustName->text().isEmpty())
         return;
     // A new customer: the shown estimate is no longer the subject; the user adds a new one.
-    if (leaveAllowed())
-        cdstDetail.close();
+    (void)closeShownDocument();
     for (QLineEdit *box : {edtSetName, edtDeliname, edtNo, edtMan, edtAterm, edtSiteCode,
                            edtSiteName, edtTitle, edtPlace})
         box->clear();

@@ -251,9 +251,8 @@ void TfrmInpSup::afterNewBoxes()
 {
     for (QLineEdit *box : {edtSetName, edtDeliname, edtNo, edtMan, edtCman, edtOrdDay, edtPlace})
         box->clear();
-    // The lines of the shown statement close (after its pending work is saved).
-    if (leaveAllowed())
-        cdstDetail.close();
+    // The lines and totals of the shown statement close (after its pending work is saved).
+    (void)closeShownDocument();
 }
 
 void TfrmInpSup::scodeLookup()

@@ -314,6 +314,11 @@ protected:
     void postHeader();
     // The stored totals of the current header (0 without one) in edtKumk, edtVat, edtTkumk.
     void showStoredTotals();
+    // The shown document stops being the subject of the header (a lookup chose the inputs of a
+    // new one): its pending work is saved, its lines close and the total boxes show 0, so what
+    // is shown never mixes two documents. False (after the message) when something stays
+    // unsaved; the document then stays shown whole.
+    bool closeShownDocument();
     // One line of cdstDetail (row index) as the links name it.
     SlipLineRef lineRef(int row) const;
     // Whether edtCustCode holds a code; otherwise says "거래처부터 선택해 주십시오." and puts the

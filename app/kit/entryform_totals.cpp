@@ -130,6 +130,18 @@ void EntryForm::showStoredTotals()
     }
 }
 
+bool EntryForm::closeShownDocument()
+{
+    if (!leaveAllowed())
+        return false;
+    cdstDetail.close();
+    for (QLineEdit *box : {edtKumk, edtVat, edtTkumk}) {
+        if (box)
+            box->setText(numberText(Decimal(0)));
+    }
+    return true;
+}
+
 bool EntryForm::addKindAggregates()
 {
     return entryKindTotals(cdstDetail, *m_kind);

@@ -205,7 +205,21 @@ void TfrmMemLogin::FormShow()
     btnConnect->setFocus();
 }
 
+// Unticking a box forgets its values at once; ticking it keeps them from the next successful
+// sign-in on, so an id or password the server refused is never remembered.
 void TfrmMemLogin::ckRememberAnchorClick()
+{
+    if (!ckRemember->isChecked())
+        rememberMember();
+}
+
+void TfrmMemLogin::ckURememberClick()
+{
+    if (!ckURemember->isChecked())
+        rememberUser();
+}
+
+void TfrmMemLogin::rememberMember()
 {
     RegistryStore registry;
     const QString id = edtMid->text();
@@ -227,7 +241,7 @@ void TfrmMemLogin::ckRememberAnchorClick()
     }
 }
 
-void TfrmMemLogin::ckURememberClick()
+void TfrmMemLogin::rememberUser()
 {
     RegistryStore registry;
     if (!registry.openKey(kRegistryKey))
@@ -243,10 +257,13 @@ void TfrmMemLogin::btnConnectClick()
         return;
     m_busy = true;
     btnConnect->setEnabled(false);
-    ckRememberAnchorClick();
-    ckURememberClick();
     const SignInOutcome outcome =
         m_flow->attempt({edtMid->text(), edtMpw->text(), edtPuid->text(), edtPupw->text()});
+    // Only what signed in is remembered (or forgotten, as the boxes say).
+    if (outcome.result == SignInOutcome::SignedIn) {
+        rememberMember();
+        rememberUser();
+    }
     btnConnect->setEnabled(true);
     m_busy = false;
     applyOutcome(outcome);

@@ -40,6 +40,8 @@ public:
     void btnConnectClick();
     void btnMemClick();
     void btnCancelClick();
+    // The remember boxes: unticked, the remembered values are forgotten at once; ticked, they
+    // are written after the next successful sign-in.
     void ckRememberAnchorClick();
     void ckURememberClick();
 
@@ -62,6 +64,10 @@ private:
     void connectEvents();
     // The ids (and the member password from the keyring) remembered at the last sign-in.
     void showRemembered();
+    // Writes the member id (its password into the keyring) and the user id as the boxes say,
+    // empty when unticked.
+    void rememberMember();
+    void rememberUser();
     // A new sign-in flow on the present settings and hooks.
     void rebuildFlow();
     void FormShow();

@@ -86,13 +86,12 @@ TEST(MemLogin, RememberedValuesAndFocus)
     // So the first box to fill is the member password, not the user password.
     EXPECT_EQ(dlg.focusWidget(), dlg.edtMpw);
 
-    // Remember: the id and user id are written, the password never.
+    // Ticking a box writes nothing before a sign-in succeeds; unticking forgets at once.
     dlg.edtMid->setText(u"DEMO8"_s);
     dlg.edtMpw->setText(u"secret"_s);
     dlg.ckRememberAnchorClick();
     dlg.ckURememberClick();
-    EXPECT_EQ(registry.value(u"ID"_s), u"DEMO8"_s);
-    EXPECT_EQ(registry.value(u"PWD"_s), QString());
+    EXPECT_EQ(registry.value(u"ID"_s), u"DEMO9"_s);
     EXPECT_EQ(registry.value(u"UID"_s), u"KIM9"_s);
     dlg.ckRemember->setChecked(false);
     dlg.ckURemember->setChecked(false);
@@ -133,6 +132,9 @@ TEST(MemLogin, ConnectSignsInAndCloses)
         EXPECT_EQ(dlg.focusWidget(), dlg.edtMpw);
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_TRUE(dlg.btnConnect->isEnabled());
+        // A refused sign-in remembers nothing.
+        EXPECT_EQ(registry.value(u"ID"_s), QString());
+        EXPECT_EQ(registry.value(u"UID"_s), QString());
     }
     dlg.edtMpw->setText(u"Secret1"_s);
     MsgBoxScript script;
@@ -144,7 +146,10 @@ TEST(MemLogin, ConnectSignsInAndCloses)
     // The member's server is reached on the host's connection, not on the context's.
     EXPECT_TRUE(s.member.connected());
     EXPECT_FALSE(s.ctx.SQLConnection.connected());
+    // The signed-in ids are remembered, the password never in the file.
     EXPECT_EQ(registry.value(u"ID"_s), m.mid);
+    EXPECT_EQ(registry.value(u"PWD"_s), QString());
+    EXPECT_EQ(registry.value(u"UID"_s), u"U1"_s);
 }
 
 TEST(MemLogin, SignUpButtonAnswersYesWithTheCentralAddress)

@@ -150,6 +150,53 @@ TEST_F(InpOrd, ATypedWarehouseCodeLeavesTheOrderShownBefore)
     EXPECT_TRUE(w->edtCustCode->text().isEmpty());
 }
 
+// Another supplier typed on an order with lines starts a new one. Declined, the order shown
+// before comes back whole; with the supplier question cancelled, its lines are closed and
+// nothing of its totals stays beside them.
+TEST_F(InpOrd, AnotherSupplierLeavesNoTotalsOfTheOrderShownBefore)
+{
+    order(u"20261210"_s, u"0001"_s, u"3"_s);
+    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 3000, omvat = 300, omtkumk = 3300 "
+                                "where site_member_mid = $1"_s,
+                                {company.mid}));
+    orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    struct Case
+    {
+        const char *what;
+        bool add;             // Yes to the new order, then the supplier is not chosen
+        int lines;            // lines shown afterwards
+        QStringList totals;   // supply amount, tax, total
+    } const cases[] = {
+        {"declined", false, 1, {u"3,000"_s, u"300"_s, u"3,300"_s}},
+        {"supplier cancelled", true, 0, {u"0"_s, u"0"_s, u"0"_s}},
+    };
+    // Declined first: the order shown again is the subject of the second case.
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(w->edtTkumk->text().trimmed(), u"3,300"_s);
+        MsgBoxScript script;
+        if (c.add) {
+            script.answer(IDYES).answer(IDOK);
+            test::answerSupplier(QString());
+        } else {
+            script.answer(IDNO);
+        }
+        w->edtCustCode->setText(u"C002"_s);
+        Q_EMIT w->edtCustCode->editingFinished();
+        ASSERT_GE(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].caption, u"새로운 전표를 추가하시겠습니까?."_s);
+        EXPECT_EQ(w->cdstDetail.isActive() ? w->cdstDetail.recordCount() : 0, c.lines);
+        const QStringList shown{w->edtKumk->text().trimmed(), w->edtVat->text().trimmed(),
+                                w->edtTkumk->text().trimmed()};
+        EXPECT_EQ(shown, c.totals);
+        EXPECT_EQ(
+            server(u"select omccode || ':' || omtkumk from ordmast where site_member_mid = $1"_s),
+            u"C001:3300"_s);
+    }
+}
+
 TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)
 {
     TfrmInpOrd *w = openOrd();

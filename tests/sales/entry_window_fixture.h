@@ -1,6 +1,8 @@
 #pragma once
 // The sales entry windows' tests: the company fixture with its data module and the base server's
 // address, a fake host with the sales windows registered, server reads and the material picker.
+#include "app/lookups/hlponedialog.h"
+#include "app/lookups/lookuptargets.h"
 #include "platform/ui/msgbox.h"
 #include "sales/forms.h"
 #include "sales/viwitem.h"
@@ -9,7 +11,12 @@
 #include "tests/support/fakehost.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -77,5 +84,29 @@ protected:
     Company company;
     FakeHost host{company.ctx};
 };
+
+// Runs `act`; the first lookup that opens meanwhile chooses the row found by `search`, every
+// later one is cancelled. Answers how many lookups opened.
+inline int choosingInLookups(const QString &search, const std::function<void()> &act)
+{
+    using namespace Qt::StringLiterals;
+    int opened = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&opened, &search] {
+        auto *d = dynamic_cast<HlpOneDialog *>(findFormOrModule(u"frmHlpOne"_s));
+        if (!d || !d->isVisible())
+            return;
+        if (++opened == 1) {
+            d->edtSearch->setText(search);
+            d->sbtnSelect->click();
+        } else {
+            d->sbtnExit->click();
+        }
+    });
+    timer.start();
+    act();
+    return opened;
+}
 
 }   // namespace korvo::test

@@ -158,6 +158,26 @@ TEST_F(InpEst, ThreePickedLinesPostTheirTotalsIntoTheHeader)
         u"true"_s);
 }
 
+// Another customer chosen on a stored estimate: its lines and totals go together.
+TEST_F(InpEst, AnotherCustomerClearsTheShownEstimatesTotals)
+{
+    estimate(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
+    ASSERT_TRUE(company.db.exec(u"update estmast set emkumk = 300, emvat = 30, emtkumk = 330 "
+                                "where member_mid = $1"_s,
+                                {company.mid}));
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"330"_s);
+    MsgBoxScript script;
+    EXPECT_GE(test::choosingInLookups(u"한빛"_s, [w] { w->btnCustHelp->click(); }), 1);
+    EXPECT_EQ(w->edtCustCode->text(), u"C002"_s);
+    EXPECT_TRUE(!w->cdstDetail.isActive() || w->cdstDetail.isEmpty());
+    for (QLineEdit *box : {w->edtKumk, w->edtVat, w->edtTkumk})
+        EXPECT_EQ(box->text().trimmed(), u"0"_s) << qPrintable(box->objectName());
+}
+
 TEST_F(InpEst, AnswerToARequestKeepsTheBuildersLines)
 {
     estimate(u"20261211"_s, u"0001"_s, u"3"_s, u"202612010001"_s);

@@ -357,6 +357,30 @@ TEST_F(InpSup, CancelledLookupsLeaveTheirBoxes)
     }
 }
 
+// Another customer chosen on a stored statement starts the inputs of a new one: the old
+// statement's lines and totals go together, nothing of it stays shown.
+TEST_F(InpSup, AnotherCustomerClearsTheShownStatementsTotals)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
+    ASSERT_TRUE(company.db.exec(u"update supmast set smkumk = 300, smvat = 30, smtkumk = 330 "
+                                "where site_member_mid = $1"_s,
+                                {company.mid}));
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"330"_s);
+    MsgBoxScript script;
+    // The customer lookup, then the site lookup (cancelled).
+    EXPECT_EQ(test::choosingInLookups(u"한빛"_s, [w] { w->btnCustHelp->click(); }), 2);
+    EXPECT_EQ(w->edtCustCode->text(), u"C002"_s);
+    EXPECT_TRUE(!w->cdstDetail.isActive() || w->cdstDetail.isEmpty());
+    for (QLineEdit *box : {w->edtKumk, w->edtVat, w->edtTkumk})
+        EXPECT_EQ(box->text().trimmed(), u"0"_s) << qPrintable(box->objectName());
+    EXPECT_EQ(server(u"select smtkumk from supmast where site_member_mid = $1"_s), u"330"_s)
+        << "the stored statement is left as it was";
+}
+
 // "거래명세서A4" hands the print its statement: the boxes, the day and number, the line order and
 // the print-choice answers; "전표" hands the slip print the same with the site.
 TEST_F(InpSup, PrintsCarryTheStatement)
