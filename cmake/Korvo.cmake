@@ -37,6 +37,17 @@ endif()
 # keeps it so. -DKORVO_WERROR=OFF only for trying out a new compiler.
 option(KORVO_WERROR "Treat compiler warnings as errors" ON)
 
+# Sanitizers: -DKORVO_SANITIZE=ON compiles and links every target with AddressSanitizer and
+# UndefinedBehaviorSanitizer, for the separate build of ./run sanitize. Undefined behaviour stops
+# the program (no recovery), so a test that meets it fails instead of printing and passing.
+option(KORVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(KORVO_SANITIZE)
+    set(sanitize -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                 -fno-omit-frame-pointer)
+    add_compile_options(${sanitize})
+    add_link_options(${sanitize})
+endif()
+
 function(korvo_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     if(KORVO_WERROR)

@@ -244,7 +244,7 @@ void OrderInbox::DBGrid2DblClick()
         showMessage(u"'거래명세서 관리' 화면을 사용할 권한이 없습니다."_s);
         return;
     }
-    auto text = [this](ClientDataSet &ds, const QString &field) {
+    auto text = [](ClientDataSet &ds, const QString &field) {
         return ds.fieldByName(field).asString();
     };
     QWidget *w = m_host.findForm(u"frmInpSup"_s);

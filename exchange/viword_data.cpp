@@ -6,13 +6,16 @@
 #include "app/core/commproc.h"
 #include "app/host/formhost.h"
 #include "app/lookups/hlponedialog.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/gridcolumn.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/ribbon.h"
 
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 

@@ -1,6 +1,7 @@
 #include "master/custuprshared.h"
 
 #include "platform/data/clientdataset.h"
+#include "app/core/appcontext.h"
 #include "app/lookups/hlpone.h"
 #include "app/lookups/lookups.h"
 #include "platform/data/dataaccess.h"

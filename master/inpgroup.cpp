@@ -45,7 +45,7 @@ TfrmInpGroup::~TfrmInpGroup()
 
 void TfrmInpGroup::buildUi()
 {
-    auto grid = [this](QWidget *parent, const QString &name, const QList<GridColumn> &columns) {
+    auto grid = [](QWidget *parent, const QString &name, const QList<GridColumn> &columns) {
         auto *g = makeNamed<DataGrid>(parent, name);
         g->setColumns(columns);
         g->setReadOnly(true);

@@ -263,6 +263,7 @@ void TfrmInpFav::writeBox(const QString &field, QWidget *box, bool sentToo)
     if (!dayHasSlips() || !(sentToo ? lock().header : lock().headerBoxes))
         return;
     RefreshGuard guard(*this);
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the lock test above replaces the parent's.
     EntryForm::editToMast(field, box);
 }
 

@@ -496,7 +496,7 @@ void registerListReport(const QString &code, const QString &caption, ListReportB
                         ListReportClose close)
 {
     if (close)
-        listCloseSteps().insert(code.toUpper(), std::move(close));
+        listCloseSteps().insert(code.toUpper(), close);
     else
         listCloseSteps().remove(code.toUpper());
     PrintFormRegistry::instance().add(u"Tfrm"_s + code, caption,

@@ -172,7 +172,7 @@ void registerMasterListReports()
     };
     for (const auto &[code, caption] : forms)
         registerListReport(code, caption,
-                           [code](const ListRun &run) { return masterListDef(code, run); });
+                           [code = code](const ListRun &run) { return masterListDef(code, run); });
 }
 
 }   // namespace korvo

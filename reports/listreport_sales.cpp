@@ -293,7 +293,7 @@ void registerSalesListReports()
     };
     for (const auto &[code, caption] : forms)
         registerListReport(code, caption,
-                           [code](const ListRun &run) { return salesListDef(code, run); });
+                           [code = code](const ListRun &run) { return salesListDef(code, run); });
 }
 
 }   // namespace korvo

@@ -117,7 +117,8 @@ void registerStockListReports()
     const ListReportClose close = [](ListReportCentre &centre) { centre.clearMaterialSearch(); };
     for (const auto &[code, caption] : forms)
         registerListReport(
-            code, caption, [code](const ListRun &run) { return stockListDef(code, run); }, close);
+            code, caption, [code = code](const ListRun &run) { return stockListDef(code, run); },
+            close);
 }
 
 }   // namespace korvo

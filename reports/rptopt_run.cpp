@@ -6,6 +6,7 @@
 #include "app/host/formhost.h"
 #include "app/kit/formopen.h"
 #include "platform/data/connection.h"
+#include "platform/ui/buttonedit.h"
 #include "platform/ui/loadmsg.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workbookexport.h"

@@ -83,7 +83,7 @@ TfrmViwSlipT::TfrmViwSlipT(AppContext &ctx, FormHost &host, QWidget *parent)
                                                      {&cdstSlip3, 24}};
     for (const auto &[ds, kind] : kinds) {
         ds->addCalculatedField(u"send"_s);
-        ds->onCalcFields = [kind](ClientDataSet &row) {
+        ds->onCalcFields = [kind = kind](ClientDataSet &row) {
             row.fieldByName(u"send"_s).setValue(
                 viwSlipSendWord(kind, row.fieldByName(u"mchk"_s).asString()));
         };

@@ -1,5 +1,7 @@
 #include "tax/inptax1.h"
 
+#include <QLabel>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {

@@ -1,6 +1,7 @@
 // The sales invoice list and its bulk workbook for the tax office.
 #include "tax/viwtaxo.h"
 
+#include "app/core/appcontext.h"
 #include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/result.h"
+#include "platform/ui/gridcolumn.h"   // complete: lineColumns takes an empty list by default
 
 #include <QList>
 #include <QString>
@@ -26,7 +27,6 @@ class Decimal;
 class EntryForm;
 class FormHost;
 enum class Lookup;
-struct GridColumn;
 struct SlipKind;
 
 // The widgets and layout pieces every entry window is made of. Components get the object names

@@ -50,7 +50,7 @@ Result<void> insertRow(Connection &conn, const QString &table,
     // Table and column names come from the slip-kind table; values travel as parameters.
     QString sql = u"insert into "_s + table + u" ("_s + columns.join(u", "_s) + u") values ("_s
                   + marks(1, int(values.size())) + u")"_s;
-    if (inserted)
+    if (inserted != nullptr)
         sql += u" on conflict do nothing"_s;
     auto r = conn.exec(sql, values);
     if (!r)

@@ -37,6 +37,7 @@ Result<bool> runCrossServerUnit(Connection &member, const std::function<Result<b
         bool committed = false;
         {
             WorkUnit unit(member);
+            // NOLINTNEXTLINE(bugprone-branch-clone): work() may fail a statement of the unit.
             if (!unit.ok()) {
                 failure = unit.error();
             } else if (Result<bool> wanted = work(); !wanted) {

@@ -23,7 +23,7 @@ struct CurlDeleter
 size_t writeToFile(char *data, size_t size, size_t count, void *user)
 {
     auto *file = static_cast<QSaveFile *>(user);
-    const qint64 bytes = qint64(size * count);
+    const qint64 bytes = qint64(size) * qint64(count);
     return file->write(data, bytes) == bytes ? size_t(bytes) : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/report/fontspec.h"
 
+#include <QStringList>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo::report {

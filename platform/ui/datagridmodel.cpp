@@ -36,6 +36,11 @@ void DataGridModel::setDataSet(ClientDataSet *dataSet)
     delete old;
 }
 
+ClientDataSet *DataGridModel::dataSet() const
+{
+    return m_ds;
+}
+
 void DataGridModel::setColumns(const QList<GridColumn> &columns)
 {
     m_columns = columns;

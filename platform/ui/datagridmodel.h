@@ -34,7 +34,7 @@ public:
     explicit DataGridModel(QObject *parent = nullptr);
 
     void setDataSet(ClientDataSet *dataSet);
-    ClientDataSet *dataSet() const { return m_ds; }
+    ClientDataSet *dataSet() const;   // out of line: QPointer needs the complete class
     DataSetModel *dataSetModel() const { return m_source; }
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }

@@ -66,11 +66,13 @@ TEST(StringGrid, ColumnsMasksAndReadOnly)
     auto shown = [&](int row, int col) {
         QStyleOptionViewItem o = option;
         auto *delegate = static_cast<QStyledItemDelegate *>(grid.itemDelegate());
+        // The protected member reached through a member pointer formed in a subclass: the call
+        // stays virtual, and no object is cast to a class it is not.
         struct Probe : QStyledItemDelegate
         {
-            using QStyledItemDelegate::initStyleOption;
+            static auto init() { return &Probe::initStyleOption; }
         };
-        static_cast<Probe *>(delegate)->initStyleOption(&o, grid.model()->index(row, col));
+        (delegate->*Probe::init())(&o, grid.model()->index(row, col));
         return o.text;
     };
     EXPECT_EQ(shown(0, 3), u"4,800,000"_s);
