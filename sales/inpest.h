@@ -31,6 +31,8 @@ class TfrmInpEst final : public EntryForm
     Q_OBJECT
 public:
     TfrmInpEst(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    // Wide enough to show every column of the lines beside the estimate list.
+    QSize sizeHint() const override;
 
     // header panel
     QWidget *pnlHeader = nullptr;

@@ -16,11 +16,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
+
+QSize TfrmInpEst::sizeHint() const
+{
+    const QSize hint = EntryForm::sizeHint();
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const int needed = margins.left() + DBAdvGrid3->width() + 2 * std::max(spacing, 6)
+                       + columnsFitWidth(dgrdExcute) + margins.right();
+    return {std::max(hint.width(), needed), hint.height()};
+}
 
 void TfrmInpEst::buildUi()
 {

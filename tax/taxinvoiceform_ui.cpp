@@ -291,6 +291,8 @@ void TaxInvoiceForm::buildLineGrid()
                          GridColumn(u"tdvat"_s, u"세액"_s, 90, right, money), kind,
                          GridColumn(u"tdremark"_s, u"비고"_s, 150)});
     dgrdOut->setDataSet(&cdstDetail);
+    // Quantities and amounts run to 15 digits: their columns widen to show them whole.
+    dgrdOut->setWidenToValues(true);
     dgrdOut->horizontalHeader()->setStretchLastSection(true);
     dgrdOut->setToolTip(m_texts.gridHint);
     dgrdOut->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -3,6 +3,7 @@
 #include "app/host/formhost.h"
 #include "app/host/formregistry.h"
 #include "platform/data/clientdataset.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>
@@ -16,7 +17,8 @@ namespace korvo {
 namespace {
 
 // Views open at the top right of the window area, over the entry windows' right edge rather
-// than over the menu and the lines; a second view steps left and down from an open one.
+// than over the menu and the lines; a second view steps left and down from an open one. The
+// whole view, frame included, stays on the screen.
 void placeView(FormHost &host, QWidget *view)
 {
     QMdiArea *area = host.mdiArea();
@@ -33,7 +35,7 @@ void placeView(FormHost &host, QWidget *view)
     };
     for (int step = 0; step < 8 && taken(at); ++step)
         at += QPoint(-30, 30);
-    view->move(at);
+    placeOnScreen(view, at);
 }
 
 }   // namespace

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace korvo {
 
@@ -63,6 +64,57 @@ void DataGrid::addColumn(const GridColumn &column)
 void DataGrid::widenColumnsToContents()
 {
     korvo::widenColumnsToContents(this, m_model->columns());
+}
+
+void DataGrid::setWidenToValues(bool on)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_widening))
+        disconnect(c);
+    m_widening.clear();
+    if (!on)
+        return;
+    m_widening << connect(m_model, &QAbstractItemModel::modelReset, this,
+                          [this] { widenColumnsToContents(); })
+               << connect(m_model, &QAbstractItemModel::rowsInserted, this,
+                          [this](const QModelIndex &, int first, int last) {
+                              widenForRows(first, last);
+                          })
+               << connect(m_model, &QAbstractItemModel::dataChanged, this,
+                          [this](const QModelIndex &from, const QModelIndex &to) {
+                              widenForRows(from.row(), to.row());
+                          });
+    widenColumnsToContents();
+}
+
+void DataGrid::moveToFirstColumn()
+{
+    int col = 0;
+    while (col < m_model->columnCount() - 1 && isColumnHidden(col))
+        ++col;
+    const int row = currentIndex().isValid() ? currentIndex().row() : dataSet()->recNo() - 1;
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    setCurrentIndex(m_model->index(row, col));
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
+// Widens the visible columns whose values in rows first..last do not fit, up to the limit of
+// widenColumnsToContents.
+void DataGrid::widenForRows(int first, int last)
+{
+    const QList<GridColumn> &columns = m_model->columns();
+    for (int col = 0; col < columns.size() && col < m_model->columnCount(); ++col) {
+        if (isColumnHidden(col))
+            continue;
+        const int limit = qRound(scaledColumnWidth(this, columns.at(col).width) * widenLimitFactor);
+        int needed = 0;
+        for (int row = std::max(0, first); row <= last && row < m_model->rowCount(); ++row)
+            needed = std::max(needed, sizeHintForIndex(m_model->index(row, col)).width()
+                                          + (showGrid() ? 1 : 0));
+        const int width = std::min(needed, limit);
+        if (width > columnWidth(col))
+            setColumnWidth(col, width);
+    }
 }
 
 int DataGrid::columnIndex(const QString &field) const
@@ -174,7 +226,12 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     if (ds && ds->isActive()) {
         const bool writable = !isReadOnly() && !ds->isReadOnly();
         if (event->key() == Qt::Key_Escape && ds->state() != ClientDataSet::State::Browse) {
+            const bool wasNew = ds->state() == ClientDataSet::State::Insert;
             ds->cancel();
+            // A new row given up leaves the cursor on the row it came from, at its first
+            // column, with the grid scrolled back to it.
+            if (wasNew && ds->recordCount() > 0)
+                moveToFirstColumn();
             return;
         }
         if (event->key() == Qt::Key_Delete && mods == Qt::ControlModifier && writable) {

@@ -32,6 +32,9 @@ public:
     // Widens the columns whose title or values do not fit (widenColumnsToContents); call once
     // the rows are read.
     void widenColumnsToContents();
+    // Keeps widening the columns as rows are read and values change, so a long number typed or
+    // computed into a cell shows whole (up to the same limit); columns never narrow.
+    void setWidenToValues(bool on);
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_model->isReadOnly(); }
@@ -67,6 +70,8 @@ private:
     bool moveDataSetTo(int row);
     void enterPressed();
     void reopenRefused(const QPersistentModelIndex &index, const QString &text);
+    void widenForRows(int first, int last);
+    void moveToFirstColumn();
 
     // The editor whose value the cell refused, while it closes.
     struct RefusedEdit
@@ -78,6 +83,7 @@ private:
     RefusedEdit m_refusedEdit;
     DataGridModel *m_model = nullptr;
     QList<QMetaObject::Connection> m_connections;
+    QList<QMetaObject::Connection> m_widening;
     bool m_syncing = false;
     bool m_append = false;
     std::function<bool(int, const QString &)> m_editGuard;

@@ -82,8 +82,9 @@ void applyColumnLayout(QTableView *view, const QList<GridColumn> &columns);
 // Widens each visible column whose title or values (as the view shows them; of a long list the
 // rows the header's precision samples) do not fit its laid-out width, up to `maxFactor` times
 // that width: short codes, numbers and units show whole. A column is never narrowed.
+inline constexpr qreal widenLimitFactor = 2.5;
 void widenColumnsToContents(QTableView *view, const QList<GridColumn> &columns,
-                            qreal maxFactor = 2.5);
+                            qreal maxFactor = widenLimitFactor);
 
 // The width at which a view shows each of its visible columns whole: its frame, row header,
 // columns and room for a vertical scroll bar (the rows may outgrow the view).

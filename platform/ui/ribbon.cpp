@@ -1,6 +1,7 @@
 #include "platform/ui/ribbon.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -63,7 +64,20 @@ RibbonGroup::RibbonGroup(const QString &caption, QWidget *parent)
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(1);
     outer->addLayout(m_buttons, 1);
+    // A rule between the buttons and the group's caption, so the caption does not read as a
+    // second line of the button above it.
+    auto *rule = new QFrame(this);
+    rule->setObjectName(u"captionRule"_s);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    QSizePolicy keepRoom = rule->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    rule->setSizePolicy(keepRoom);
+    rule->setVisible(!caption.isEmpty());
+    outer->addSpacing(2);
+    outer->addWidget(rule);
     m_caption = new QLabel(caption, this);
+    m_caption->setForegroundRole(QPalette::PlaceholderText);
     m_caption->setObjectName(u"caption"_s);
     m_caption->setAlignment(Qt::AlignCenter);
     outer->addWidget(m_caption);

@@ -29,7 +29,8 @@ private:
     QHBoxLayout *m_layout = nullptr;
 };
 
-// A captioned group of large buttons (icon above text) in one row, caption underneath.
+// A captioned group of large buttons (icon above text) in one row, the caption underneath a
+// rule, in a quieter colour than the buttons' texts.
 class RibbonGroup : public QWidget
 {
 public:

@@ -2,8 +2,10 @@
 #include "app/core/slipkind.h"
 #include "app/frame/forms.h"
 #include "app/frame/frmmain.h"
+#include "app/frame/frmmain_menu.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/ribbon.h"
 #include "tests/support/handoverrecorder.h"
 #include "tests/support/testnet.h"
 
@@ -14,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,25 @@ TEST(FrmMain, RibbonButtonsShowTheirOwnCaptions)
     EXPECT_EQ(main.menuEntry(u"mitmCustupr1"_s)->text(), u"거래처별 단가조회"_s);
     EXPECT_EQ(main.menuEntry(u"mitmGiv"_s)->text(), u"반품출고관리"_s);
     EXPECT_EQ(main.menuEntry(u"mitmViewInS"_s)->text(), u"기간/창고별 매입현황"_s);
+}
+
+// On a 1280-pixel-wide main window every ribbon button of every page shows its caption whole.
+TEST(FrmMain, RibbonCaptionsFitTheirButtons)
+{
+    korvo::AppContext ctx;
+    TfrmMain main(ctx);
+    main.resize(1280, 800);
+    main.show();
+    for (const QString &page : korvo::ribbonPages()) {
+        SCOPED_TRACE(page.toStdString());
+        ASSERT_TRUE(main.AdvToolBarPager1->selectPage(page));
+        QCoreApplication::processEvents();
+        for (QToolButton *button :
+             main.AdvToolBarPager1->currentWidget()->findChildren<QToolButton *>()) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 4);
+        }
+    }
 }
 
 TEST(FrmMain, OpeningAWindowTwiceBringsTheFirstToTheFront)

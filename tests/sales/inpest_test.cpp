@@ -12,10 +12,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -95,6 +99,26 @@ TEST_F(InpEst, OpensOnTheLastEstimateOfTheLatestDay)
     EXPECT_EQ(w->laEstchk->text(), u"☞ 견적 미확인"_s);
     EXPECT_EQ(w->lblEst->text(), u"※ E-mail로 견적발송된 전표입니다."_s);
     EXPECT_TRUE(w->dtpkSdate->text().remove(u'.').trimmed().isEmpty());
+}
+
+// Opened in the frame of a 1280-pixel screen, the window shows every column of its lines
+// (견적금액 included) without scrolling sideways, and stays inside the window area.
+TEST_F(InpEst, OpensWideEnoughToShowEveryLineColumn)
+{
+    host.frame()->resize(1280, 960);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    QCoreApplication::processEvents();
+    QWidget *frame = w->parentWidget();
+    ASSERT_TRUE(frame);
+    EXPECT_LE(frame->width(), host.mdiArea()->viewport()->width());
+    QHeaderView *columns = w->dgrdExcute->horizontalHeader();
+    EXPECT_LE(columns->length(), w->dgrdExcute->viewport()->width());
+    EXPECT_EQ(w->dgrdExcute->horizontalScrollBar()->maximum(), 0);
+    const int total = w->dgrdExcute->columnIndex(u"edkumk"_s);
+    ASSERT_GE(total, 0);
+    EXPECT_LE(columns->sectionViewportPosition(total) + columns->sectionSize(total),
+              w->dgrdExcute->viewport()->width());
 }
 
 // Estimates are numbered per member and day: the customer, passed where a warehouse would go,

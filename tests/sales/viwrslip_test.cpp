@@ -12,8 +12,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,31 @@ TEST_F(ViwRslip, TheStatementHandsItsLineToTheViewBeforeTheFirstLoad)
     ASSERT_TRUE(v);
     EXPECT_TRUE(rows(v->cdstRelslip).isEmpty());
     EXPECT_TRUE(rows(v->cdstRelslip2).isEmpty());
+    delete v.data();
+}
+
+// The view opens at the window area's top right, but never past the screen's edge: with the
+// frame reaching beyond the screen, the whole view stays on the screen.
+TEST_F(ViwRslip, OpensInsideTheScreen)
+{
+    auto *w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, u"거래명세서"_s));
+    ASSERT_TRUE(w);
+    host.show();
+    QScreen *screen = host.frame()->screen();
+    ASSERT_TRUE(screen);
+    const QRect room = screen->availableGeometry();
+    host.frame()->move(room.right() - host.frame()->width() / 2, room.top());
+    QCoreApplication::processEvents();
+    w->openAt(u"W2"_s, u"C001"_s, u"20261205"_s, u"0003"_s);
+    w->btnViwRSlipClick();
+    QPointer<TfrmViwRslip> v;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *view = qobject_cast<TfrmViwRslip *>(top); view && view->isVisible())
+            v = view;
+    ASSERT_TRUE(v);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(room.contains(v->frameGeometry()))
+        << v->frameGeometry().x() << "," << v->frameGeometry().width() << " in " << room.width();
     delete v.data();
 }
 

@@ -323,6 +323,32 @@ TEST_F(InpTax, NumbersBeyondWhatTheInvoiceHoldsAreRefused)
     }
 }
 
+// A line with the longest quantity and amounts the invoice holds shows them whole in the lines
+// grid: each column is at least as wide as the number it shows.
+TEST_F(InpTax, LongQuantitiesAndAmountsShowWholeInTheLines)
+{
+    invoice(u"1"_s, u"20261213"_s, u"0001"_s, u"3"_s, u"0"_s);
+    TfrmInpTax *w = sales();
+    ASSERT_TRUE(w);
+    w->window()->resize(1200, 800);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(addLine(w, u"3"_s, u"1005"_s));
+    QAbstractItemModel *model = w->dgrdOut->model();
+    const int qty = w->dgrdOut->columnIndex(u"tdqty"_s);
+    {
+        MsgBoxScript script;
+        ASSERT_TRUE(model->setData(model->index(0, qty), u"99,999,999,999"_s, Qt::EditRole));
+    }
+    const QFontMetrics metrics = w->dgrdOut->fontMetrics();
+    for (const QString &field : {u"tdqty"_s, u"tdkumk"_s, u"tdvat"_s}) {
+        const int col = w->dgrdOut->columnIndex(field);
+        const QString shown = model->index(0, col).data().toString();
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_GE(shown.size(), 14);
+        EXPECT_GE(w->dgrdOut->columnWidth(col), metrics.horizontalAdvance(shown) + 4);
+    }
+}
+
 TEST_F(InpTax, TheLinesGridShowsMoneyInWholeWon)
 {
     struct Case

@@ -3,6 +3,7 @@
 #include "platform/os/softassert.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "tax/inpadj.h"
 #include "tax/qnote.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QApplication>
 #include <QPointer>
@@ -242,6 +244,30 @@ TEST_F(SettleWindows, RowRefusedAtClosingKeepsItsTextAndTheKeys)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w, nullptr);
     EXPECT_EQ(rowsOnServer(), u"1C001@05=1000"_s);
+}
+
+// Escape giving up a new row typed at the grid's far right brings the grid back to the first
+// column of the row the cursor returns to, the day in view.
+TEST_F(SettleWindows, EscapeOnANewRowBringsTheDayBackIntoView)
+{
+    settle(u"1"_s, u"202402"_s, u"05"_s, u"C001"_s, u"500"_s);
+    QPointer<TfrmInpAdj> w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);
+    ASSERT_NE(w, nullptr);
+    mdiFrame(w)->resize(480, 500);
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    DataGrid *grid = w->DBGrid1;
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(w->cdsAdjD.state(), ClientDataSet::State::Insert);
+    const int row = grid->currentIndex().row();
+    grid->setCurrentIndex(grid->model()->index(row, grid->model()->columnCount() - 1));
+    ASSERT_GT(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->minimum());
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(w->cdsAdjD.state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(grid->currentIndex().column(), grid->columnIndex(u"addday"_s));
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->minimum());
 }
 
 TEST_F(SettleWindows, CustomerChangeOfAStoredRowChangesThatRow)

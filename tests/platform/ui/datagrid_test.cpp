@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -343,6 +344,57 @@ TEST_F(GridTest, EnterAtTheLastCellStoresTheRowBeforeLeaving)
             EXPECT_EQ(QApplication::focusWidget(), after);
         }
     }
+}
+
+// Escape giving up a new row typed at its far right puts the cursor back on the row it came
+// from at its first column, the grid scrolled back to it; an edit given up keeps its column.
+TEST_F(GridTest, EscapeOnANewRowScrollsBackToTheFirstColumn)
+{
+    window.resize(220, 300);
+    grid->setAppendOnArrowDown(true);
+    grid->setFocus();
+    ds.last();
+    grid->setCurrentIndex(grid->model()->index(3, 3));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(ds.state(), ClientDataSet::State::Insert);
+    grid->setCurrentIndex(grid->model()->index(4, 3));
+    ASSERT_GT(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->minimum());
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(3, 0));
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->minimum());
+
+    grid->setCurrentIndex(grid->model()->index(2, 2));
+    ds.edit();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 2));
+}
+
+// A grid that widens to its values shows a long number whole when the rows are read and when
+// one is typed, up to two and a half times the laid-out width; no other column changes.
+TEST_F(GridTest, ColumnsWidenToShowLongNumbersWhole)
+{
+    const int qtyCol = 2, amountCol = 3;
+    const int nameWidth = grid->columnWidth(1);
+    grid->setWidenToValues(true);
+    auto fits = [&](int row, int col) {
+        const QString shown = cellText(row, col);
+        return grid->fontMetrics().horizontalAdvance(shown) + 4 <= grid->columnWidth(col);
+    };
+    ASSERT_TRUE(
+        db->exec(u"update uigrid set qty = 9999999999999 where id = $1 and seq = 1"_s, {m_id}));
+    ds.close();
+    ASSERT_TRUE(ds.open().ok());
+    EXPECT_EQ(cellText(0, qtyCol), u"9,999,999,999,999"_s);
+    EXPECT_TRUE(fits(0, qtyCol)) << grid->columnWidth(qtyCol);
+
+    ASSERT_TRUE(ds.setRecNo(2));
+    ds.edit();
+    ds.fieldByName(u"amount"_s).setValue(u"8888888888888"_s);
+    ASSERT_TRUE(ds.post().ok());
+    EXPECT_EQ(cellText(1, amountCol), u"8,888,888,888,888"_s);
+    EXPECT_TRUE(fits(1, amountCol)) << grid->columnWidth(amountCol);
+    EXPECT_EQ(grid->columnWidth(1), nameWidth);
 }
 
 TEST_F(GridTest, ExportWritesNumbersAsNumbersAndTextFieldsAsText)

@@ -2,6 +2,10 @@
 #include "platform/ui/ribbon.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QLabel>
+#include <QFrame>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -52,6 +56,34 @@ TEST(Ribbon, PagesGroupsAndActionsFoundByName)
     EXPECT_EQ(ribbon->currentWidget(), sales);
     EXPECT_FALSE(ribbon->selectPage(u"매출관리"_s));   // blanks are part of the caption
     EXPECT_EQ(slips->caption(), u"전표"_s);
+}
+
+// Every button shows its whole caption, and the group's caption sits under a rule below the
+// buttons, so it does not read as a second line of the button above it.
+TEST(Ribbon, ButtonCaptionsStayOnTheirButtonsAboveTheGroupCaption)
+{
+    QMainWindow frame;
+    auto *ribbon = new Ribbon(&frame);
+    frame.setMenuWidget(ribbon);
+    frame.setCentralWidget(new QWidget(&frame));
+    RibbonGroup *group = ribbon->addPage(u"pgOut"_s, u"  매출관리  "_s)->addGroup(u"매출관리"_s);
+    for (const QString &caption :
+         {u"발주요청조회"_s, u"견적의뢰조회"_s, u"거래명세서현장별 조회"_s})
+        group->addButton(caption, caption, QIcon::fromTheme(u"edit-find"_s));
+    frame.resize(1280, 600);
+    frame.show();
+    QCoreApplication::processEvents();
+    auto *label = group->findChild<QLabel *>(u"caption"_s);
+    auto *rule = group->findChild<QFrame *>(u"captionRule"_s);
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(rule);
+    EXPECT_TRUE(rule->isVisible());
+    for (QToolButton *button : group->findChildren<QToolButton *>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
+        EXPECT_LE(button->geometry().bottom(), rule->geometry().top());
+    }
+    EXPECT_LE(rule->geometry().bottom(), label->geometry().top());
 }
 
 TEST(StatusPanels, FixedPanelsWithTexts)
