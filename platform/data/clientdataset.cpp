@@ -120,7 +120,9 @@ Result<void> ClientDataSet::open()
     m_buffer.clear();
     m_state = State::Browse;
     m_lastError = DbError();
-    m_rowsToCome = firstOnly && rows >= m_firstRows;
+    // Even fewer rows than asked may not be the whole list: a statement may drop rows after its
+    // limit (a join that finds no partner for some). So the rest is always read.
+    m_rowsToCome = firstOnly;
     if (m_rowsToCome) {
         // The rest once the first rows are painted, unless something needs it before.
         QTimer::singleShot(0, this, [this, open = ++m_openSeq] {

@@ -68,9 +68,9 @@ public:
     Result<void> open();
     void close();
     // A long list shows its first rows before the rest has arrived: the command takes the
-    // parameter `param` as its row limit (NULL: every row). open() reads `rows` rows; when that
-    // many came, the rest is read by the whole command once control returns to the event loop,
-    // or at once when something needs the whole list (the record count, the last record, an
+    // parameter `param` as its row limit (NULL: every row). open() reads up to `rows` rows; the
+    // whole list is then read by the whole command once control returns to the event loop, or
+    // at once when something needs the whole list (the record count, the last record, an
     // order, a range, a filter, a search, an aggregate, an edit). Views read only what has come
     // (readRowCount()). 0 rows: open() reads the whole list at once.
     void setFirstRows(const QString &param, int rows);

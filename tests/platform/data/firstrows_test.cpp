@@ -61,13 +61,13 @@ TEST_F(FirstRowsTest, ShowsTheFirstRowsThenTheWholeListInOrder)
               (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s}));
     EXPECT_EQ(ds.recNo(), 1);
 
-    // A list no longer than its first rows is read once.
-    ASSERT_TRUE(db->exec(u"delete from dstest where id = $1 and seq > 2"_s, {id()}));
-    const long long before = conn.roundTrips();
-    open();
-    EXPECT_FALSE(ds.hasRowsToCome());
-    EXPECT_EQ(ds.recordCount(), 2);
-    EXPECT_EQ(conn.roundTrips() - before, 1);
+    // Fewer rows than asked are not taken for the whole list: the statement may drop rows after
+    // its limit (here the odd numbers: of the first three only 2 is left).
+    open(u"select seq from (select seq from dstest where id = :id order by seq limit :p_first) s "
+         "where seq % 2 = 0 order by seq"_s);
+    EXPECT_EQ(seqs(), (QStringList{u"2"_s}));
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(seqs(), (QStringList{u"2"_s, u"4"_s, u"6"_s, u"8"_s}));
 }
 
 // Whatever needs the whole list reads the rest before it answers, without the event loop.
