@@ -140,7 +140,8 @@ double openInbox(korvo::bench::CompanyBench &bench, const Inbox &inbox, int docu
             grid->viewport()->repaint();
             const double took = t.nsecsElapsed() / 1e6;
             ms = run == 0 ? took : std::min(ms, took);
-            *rows = grid->model() ? grid->model()->rowCount() : 0;
+            // The whole list (a long one reads its rest once its first rows are painted).
+            *rows = grid->dataSet() ? grid->dataSet()->recordCount() : 0;
             w->close();
             QCoreApplication::processEvents();
         }

@@ -5,6 +5,7 @@
 #include "app/print/reportrun.h"
 #include "app/kit/writeright.h"
 #include "exchange/viwfav1_rules.h"
+#include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
@@ -28,6 +29,7 @@ TfrmViwFav1::TfrmViwFav1(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmViwFav1"_s, u"견적의뢰조회"_s), parent)
 {
     adoptDataSets({{&cdstViwFavA, u"cdstViwFavA"_s}, {&cdstFavDA, u"cdstFavDA"_s}});
+    cdstViwFavA.setFirstRows(u"p_first"_s, kListFirstRows);
     cdstViwFavA.setReadOnly(true);
     cdstFavDA.setReadOnly(true);
     buildUi();

@@ -40,7 +40,8 @@ Result<void> TfrmViwFav1::FormCreate()
     }
     m_viewOnly = tag == 1;
     showDatePanel(false);
-    auto opened = openDataSet(cdstViwFavA, m_host.sckiTotal(), u"dstpFind4"_s, kViwFav1ListSql);
+    auto opened = openDataSet(cdstViwFavA, m_host.sckiTotal(), u"dstpFind4"_s, kViwFav1ListSql,
+                              {{u"p_first"_s, {}}});
     if (!opened) {
         showError(opened.error().message);
         return DbError::abort();
@@ -53,7 +54,8 @@ void TfrmViwFav1::pListOpen()
 {
     const QStringList key = {text(u"aefmid"_s), text(u"aescode"_s), text(u"aedate"_s),
                              text(u"aeno"_s)};
-    auto opened = openDataSet(cdstViwFavA, m_host.sckiTotal(), u"dstpFind4"_s, kViwFav1ListSql);
+    auto opened = openDataSet(cdstViwFavA, m_host.sckiTotal(), u"dstpFind4"_s, kViwFav1ListSql,
+                              {{u"p_first"_s, {}}});
     if (!opened)
         showError(opened.error().message);
     else if (!key.first().isEmpty())

@@ -46,7 +46,7 @@ QString favEstimateDate(int year, int month, int day)
 
 // One server statement for the whole list (see docs/list-queries.md).
 const QString kViwFav1ListSql =
-    u"select * from korvo_quotation_inbox() order by aedate desc, aeno, aescode, aefmid"_s;
+    u"select * from korvo_quotation_inbox(:p_first) order by aedate desc, aeno, aescode, aefmid"_s;
 
 const QString kViwFav1LinesSql =
     u"select row_number() over (order by l.sno) as seqno, l.sno as fdsno, l.stname, l.stsize, "

@@ -36,7 +36,7 @@ namespace {
 const QString kViwSup1List = uR"(
 select site_member_mid, site_scode, smdate, smno, smscode, ename, smcman, orddate, stdename,
        stsename, smrefer1
-  from korvo_statement_inbox()
+  from korvo_statement_inbox(:p_first)
  order by smdate desc, site_member_mid, site_scode, smno desc)"_s;
 
 // The lines of one statement as the supplier's rows name them; incomplete lines included.
@@ -53,6 +53,7 @@ TfrmViwSup1::TfrmViwSup1(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmViwSup1"_s, u"납품요청/구매조회"_s), parent)
 {
     adoptDataSets({{&cdstSupMast, u"cdstSupMast"_s}, {&cdstSupDetail, u"cdstSupDetail"_s}});
+    cdstSupMast.setFirstRows(u"p_first"_s, kListFirstRows);
     cdstSupDetail.addCalculatedField(u"mark"_s);
     cdstSupDetail.onCalcFields = [](ClientDataSet &ds) {
         QStringList missing;
@@ -157,7 +158,8 @@ void TfrmViwSup1::reloadStatements()
 
 Result<void> TfrmViwSup1::openStatements()
 {
-    auto opened = openDataSet(cdstSupMast, m_host.sckiTotal(), u"dstpFind3"_s, kViwSup1List);
+    auto opened = openDataSet(cdstSupMast, m_host.sckiTotal(), u"dstpFind3"_s, kViwSup1List,
+                              {{u"p_first"_s, {}}});
     if (!opened)
         return opened.error();
     dsrcSupMastDataChange();

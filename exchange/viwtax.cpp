@@ -33,7 +33,8 @@ select e.ename, t.member_mid, t.tmscode, t.tmdate, t.tmno, t.tmkind, t.tmkumk, t
   join lateral (select x.ename from enter x where x.member_mid = t.member_mid
                  order by x.ecode limit 1) e on true
  where t.tmcmid = :p_member and t.tmcchk = '1' and t.tmkind = '1'
- order by t.tmdate desc, t.tmno, t.member_mid)"_s;
+ order by t.tmdate desc, t.tmno, t.member_mid
+ limit :p_first)"_s;
 
 const QString kViwTaxLineList = uR"(
 select tdsno, tdname, tdsize, tdqty, tdupr, tdkumk, tdvat, tdtkumk, tdremark
@@ -49,6 +50,7 @@ TfrmViwTax::TfrmViwTax(AppContext &ctx, FormHost &host, QWidget *parent)
                  parent)
 {
     adoptDataSets({{&cdstTaxMast, u"cdstTaxMast"_s}, {&cdstTaxDetail, u"cdstTaxDetail"_s}});
+    cdstTaxMast.setFirstRows(u"p_first"_s, kListFirstRows);
     buildUi();
     connect(&cdstTaxMast, &ClientDataSet::dataChanged, this, &TfrmViwTax::dsrcTaxMastDataChange);
     connect(&cdstTaxMast, &ClientDataSet::afterScroll, this, &TfrmViwTax::dsrcTaxMastDataChange);
@@ -107,7 +109,7 @@ Result<void> TfrmViwTax::FormCreate()
 Result<void> TfrmViwTax::openInvoices()
 {
     auto opened = openDataSet(cdstTaxMast, m_host.sckiTotal(), u"dstpFind5"_s, kViwTaxList,
-                              {{u"p_member"_s, m_ctx.signIn.gsMemberId}});
+                              {{u"p_member"_s, m_ctx.signIn.gsMemberId}, {u"p_first"_s, {}}});
     if (!opened)
         return opened.error();
     m_linesKey.clear();

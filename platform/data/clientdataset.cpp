@@ -9,6 +9,8 @@
 
 #include <libpq-fe.h>
 
+#include <QTimer>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -87,15 +89,79 @@ Result<void> ClientDataSet::open()
     const Result<QString> text = boundCommand(&values, false);
     if (!text.ok())
         return fail(text.error(), "open");
-    // Rows only: repeated once when the connection is lost under it.
-    Result<QueryResult> r = m_server->connection().read(text.value(), values);
-    if (!r.ok())
-        return fail(r.error(), "open");
-    if (PQresultStatus(r->handle()) != PGRES_TUPLES_OK)
-        return fail(DbError::client(u"the command returns no rows"_s), "open");
+    // A long list reads its first rows first (setFirstRows); a list in an order, range or filter
+    // of the client's needs every row before its first ones are known.
+    const bool firstOnly = m_firstRows > 0 && m_params.find(m_firstParam) && m_indexNames.empty()
+                           && !m_rangeActive && !m_filtered;
+    if (firstOnly) {
+        m_params.setValue(m_firstParam, m_firstRows);
+        values.clear();
+        const Result<QString> limited = boundCommand(&values, false);
+        m_params.setValue(m_firstParam, QVariant());
+        if (!limited.ok())
+            return fail(limited.error(), "open");
+    }
+    QueryResult fetched;
+    if (!readRows(text.value(), values, &fetched))
+        return m_lastError;
 
-    m_result = std::move(r.value());
+    m_result = std::move(fetched);
     m_openedText = text.value();
+    takeFields();
+    const int rows = m_result.rowCount();
+    m_rows.clear();
+    m_rows.resize(rows);
+    for (int i = 0; i < rows; ++i) {
+        m_rows[i].src = i;
+        m_rows[i].id = i;
+    }
+    m_nextId = rows;
+    m_deleted.clear();
+    m_buffer.clear();
+    m_state = State::Browse;
+    m_lastError = DbError();
+    // Even fewer rows than asked may not be the whole list: a statement may drop rows after its
+    // limit (a join that finds no partner for some). So the rest is always read.
+    m_rowsToCome = firstOnly;
+    if (m_rowsToCome) {
+        // The rest once the first rows are painted, unless something needs it before.
+        QTimer::singleShot(0, this, [this, open = ++m_openSeq] {
+            if (open == m_openSeq && m_rowsToCome)
+                (void)readRest();
+        });
+    }
+    rebuildView();
+    m_cur = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    invalidate();
+    Q_EMIT stateChanged();
+    Q_EMIT afterOpen();
+    notifyReset();
+    afterMove();
+    return {};
+}
+
+// Reads the command's rows; false with the error kept (lastError) when it failed or gave none.
+bool ClientDataSet::readRows(const QString &text, const QVariantList &values, QueryResult *rows)
+{
+    // Rows only: repeated once when the connection is lost under it.
+    Result<QueryResult> r = m_server->connection().read(text, values);
+    if (!r.ok()) {
+        (void)fail(r.error(), "open");
+        return false;
+    }
+    if (PQresultStatus(r->handle()) != PGRES_TUPLES_OK) {
+        (void)fail(DbError::client(u"the command returns no rows"_s), "open");
+        return false;
+    }
+    *rows = std::move(r.value());
+    return true;
+}
+
+// The fields of the fetched result, then the calculated ones.
+void ClientDataSet::takeFields()
+{
     m_fields.clear();
     const int columns = m_result.columnCount();
     for (int c = 0; c < columns; ++c) {
@@ -127,28 +193,54 @@ Result<void> ClientDataSet::open()
         def.kind = FieldKind::Calculated;
         m_fields.push_back(std::move(def));
     }
-    const int rows = m_result.rowCount();
+}
+
+void ClientDataSet::setFirstRows(const QString &param, int rows)
+{
+    m_firstParam = param;
+    m_firstRows = rows;
+}
+
+bool ClientDataSet::readRest()
+{
+    if (!m_rowsToCome)
+        return true;
+    m_rowsToCome = false;
+    QVariantList values;
+    const Result<QString> text = boundCommand(&values, false);
+    QueryResult fetched;
+    if (!text.ok())
+        (void)fail(text.error(), "read of the rest");
+    if (!text.ok() || !readRows(text.value(), values, &fetched)) {
+        Q_EMIT restFailed();
+        return false;
+    }
+    // The whole list replaces its first rows; the current record keeps its place.
+    m_result = std::move(fetched);
+    takeFields();
+    const int count = m_result.rowCount();
     m_rows.clear();
-    m_rows.resize(rows);
-    for (int i = 0; i < rows; ++i) {
+    m_rows.resize(count);
+    for (int i = 0; i < count; ++i) {
         m_rows[i].src = i;
         m_rows[i].id = i;
     }
-    m_nextId = rows;
-    m_deleted.clear();
-    m_buffer.clear();
-    m_state = State::Browse;
-    m_lastError = DbError();
+    m_nextId = count;
+    const int place = m_cur;
     rebuildView();
-    m_cur = m_view.empty() ? -1 : 0;
-    m_bof = true;
+    m_cur = m_view.empty() ? -1 : std::min(std::max(place, 0), int(m_view.size()) - 1);
     m_eof = m_view.empty();
     invalidate();
-    Q_EMIT stateChanged();
-    Q_EMIT afterOpen();
     notifyReset();
-    afterMove();
-    return {};
+    if (!m_disabled)
+        Q_EMIT dataChanged();
+    return true;
+}
+
+void ClientDataSet::needAllRows() const
+{
+    if (m_rowsToCome)
+        (void)const_cast<ClientDataSet *>(this)->readRest();
 }
 
 void ClientDataSet::close()
@@ -156,6 +248,7 @@ void ClientDataSet::close()
     if (!isActive())
         return;
     m_state = State::Inactive;
+    m_rowsToCome = false;
     m_rows.clear();
     m_deleted.clear();
     m_view.clear();

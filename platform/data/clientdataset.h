@@ -67,6 +67,20 @@ public:
 
     Result<void> open();
     void close();
+    // A long list shows its first rows before the rest has arrived: the command takes the
+    // parameter `param` as its row limit (NULL: every row). open() reads up to `rows` rows; the
+    // whole list is then read by the whole command once control returns to the event loop, or
+    // at once when something needs the whole list (the record count, the last record, an
+    // order, a range, a filter, a search, an aggregate, an edit). Views read only what has come
+    // (readRowCount()). 0 rows: open() reads the whole list at once.
+    void setFirstRows(const QString &param, int rows);
+    // Whether rows of the open list have yet to come (see setFirstRows).
+    bool hasRowsToCome() const { return m_rowsToCome; }
+    // Reads the rest of the list now; false (with lastError()) when the read failed, in which
+    // case the first rows stay and restFailed() was signalled.
+    bool readRest();
+    // The records read so far in the current order: the record count without waiting for the rest.
+    int readRowCount() const { return int(m_view.size()); }
     // Runs the command as a statement (no rows kept). The text "commit" commits the work unit
     // open on the connection (and is a no-op without one).
     Result<void> execute();
@@ -93,7 +107,7 @@ public:
     int recordCount() const;
     int recNo() const;
     bool setRecNo(int recNo);
-    bool isEmpty() const { return recordCount() == 0; }
+    bool isEmpty() const { return m_view.empty(); }
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     void first();
@@ -185,6 +199,8 @@ Q_SIGNALS:
     void rowsReset();
     // ... or one record's values changed (record number from 0).
     void rowChanged(int row);
+    // The rest of a list opened with its first rows could not be read (lastError() says why).
+    void restFailed();
 
 private:
     friend class Field;
@@ -196,6 +212,10 @@ private:
     Result<void> fail(const DbError &error, const char *what);
     Result<QString> boundCommand(QVariantList *values, bool forExecute);
     Result<void> commitOnConnection();
+    bool readRows(const QString &text, const QVariantList &values, QueryResult *rows);
+    void takeFields();
+    // Before anything that needs the whole list.
+    void needAllRows() const;
 
     // record storage
     QVariant rowValue(const Row &row, int fieldIndex, int viewIndex = -2) const;
@@ -236,6 +256,10 @@ private:
 
     State m_state = State::Inactive;
     QueryResult m_result;
+    QString m_firstParam;   // see setFirstRows
+    int m_firstRows = 0;
+    bool m_rowsToCome = false;
+    int m_openSeq = 0;   // the open the pending read of the rest belongs to
     std::vector<FieldDef> m_fields;
     int m_dataFields = 0;
     std::vector<std::pair<QString, FieldType>> m_calcDefs;

@@ -12,6 +12,7 @@ namespace korvo {
 
 int ClientDataSet::recordCount() const
 {
+    needAllRows();
     return int(m_view.size());
 }
 
@@ -37,6 +38,8 @@ void ClientDataSet::afterMove()
 
 bool ClientDataSet::scrollTo(int v)
 {
+    if (v >= int(m_view.size()))
+        needAllRows();
     if (!isActive() || v < 0 || v >= int(m_view.size()))
         return false;
     if (v == m_cur)
@@ -82,6 +85,7 @@ void ClientDataSet::first()
 
 void ClientDataSet::last()
 {
+    needAllRows();
     if (m_view.empty()) {
         m_bof = m_eof = true;
         return;
@@ -93,6 +97,8 @@ void ClientDataSet::last()
 
 void ClientDataSet::next()
 {
+    if (m_cur + 1 >= int(m_view.size()))
+        needAllRows();
     if (m_cur + 1 < int(m_view.size()) && scrollTo(m_cur + 1)) {
         m_bof = false;
         m_eof = false;
@@ -151,6 +157,7 @@ bool ClientDataSet::gotoBookmark(Bookmark bookmark)
 
 bool ClientDataSet::edit()
 {
+    needAllRows();
     if (m_state == State::Edit || m_state == State::Insert)
         return true;
     if (!isActive()) {
@@ -186,6 +193,7 @@ bool ClientDataSet::append()
 
 bool ClientDataSet::beginInsert(bool atEnd)
 {
+    needAllRows();
     if (!isActive() || m_readOnly) {
         m_lastError = DbError::client(isActive() ? u"the dataset is read-only"_s
                                                  : u"the dataset is closed"_s);
@@ -311,6 +319,7 @@ void ClientDataSet::eraseCurrentRow()
 
 Result<void> ClientDataSet::deleteRecord()
 {
+    needAllRows();
     if (!isActive() || m_view.empty())
         return fail(DbError::client(u"no record to delete"_s), "delete");
     if (m_readOnly)

@@ -31,6 +31,7 @@ std::vector<int> resolveNames(const QStringList &names, const QStringList &field
 
 void ClientDataSet::setIndexFieldNames(const QString &names)
 {
+    needAllRows();
     m_indexFieldNames = names;
     m_indexNames.clear();
     for (const QString &part : names.split(u';', Qt::SkipEmptyParts)) {
@@ -57,6 +58,7 @@ void ClientDataSet::setIndexFieldNames(const QString &names)
 
 void ClientDataSet::setRange(const QVariantList &start, const QVariantList &end)
 {
+    needAllRows();
     m_rangeActive = true;
     m_rangeStart = start;
     m_rangeEnd = end;
@@ -88,6 +90,7 @@ void ClientDataSet::cancelRange()
 
 bool ClientDataSet::setFilter(const QString &expression)
 {
+    needAllRows();
     if (expression.trimmed().isEmpty()) {
         m_filterExpr.reset();
     } else {
@@ -112,6 +115,7 @@ bool ClientDataSet::setFilter(const QString &expression)
 
 void ClientDataSet::setFiltered(bool filtered)
 {
+    needAllRows();
     if (m_filtered == filtered)
         return;
     m_filtered = filtered;
@@ -240,6 +244,7 @@ void ClientDataSet::rebuildView(long long keepRowId)
 
 bool ClientDataSet::findKey(const QVariantList &values)
 {
+    needAllRows();
     if (!isActive() || m_index.empty() || values.isEmpty())
         return false;
     const int n = int(std::min<qsizetype>(values.size(), qsizetype(m_index.size())));
@@ -256,6 +261,7 @@ bool ClientDataSet::findKey(const QVariantList &values)
 
 bool ClientDataSet::findNearest(const QVariantList &values)
 {
+    needAllRows();
     if (!isActive() || m_index.empty() || m_view.empty())
         return false;
     const int n = int(std::min<qsizetype>(values.size(), qsizetype(m_index.size())));
@@ -274,6 +280,7 @@ bool ClientDataSet::findNearest(const QVariantList &values)
 bool ClientDataSet::locate(const QString &fieldNamesText, const QVariantList &values,
                            LocateOptions options)
 {
+    needAllRows();
     if (!isActive())
         return false;
     const QStringList names = fieldNamesText.split(u';', Qt::SkipEmptyParts);
@@ -325,6 +332,7 @@ bool ClientDataSet::locate(const QString &fieldNamesText, const QVariantList &va
 
 bool ClientDataSet::addAggregate(const QString &name, const QString &expression)
 {
+    needAllRows();
     auto parsed = Expression::parse(expression);
     if (!parsed.ok() || parsed.value()->aggregate() == Expression::Aggregate::None) {
         m_lastError = parsed.ok() ? DbError::client(u"%1 is not an aggregate"_s.arg(expression))
@@ -347,6 +355,7 @@ bool ClientDataSet::addAggregate(const QString &name, const QString &expression)
 
 void ClientDataSet::setAggregatesActive(bool active)
 {
+    needAllRows();
     m_aggregatesActive = active;
 }
 
@@ -361,6 +370,7 @@ bool ClientDataSet::hasAggregate(const QString &name) const
 
 QVariant ClientDataSet::aggregateValue(const QString &name) const
 {
+    needAllRows();
     if (!m_aggregatesActive || !isActive())
         return {};
     const AggregateDef *agg = nullptr;

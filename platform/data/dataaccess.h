@@ -25,6 +25,10 @@ struct SqlValue
 };
 using SqlValues = QList<SqlValue>;
 
+// The rows a long list reads first, to show them while the rest comes (a screen's worth and
+// more): ClientDataSet::setFirstRows.
+inline constexpr int kListFirstRows = 100;
+
 // The one way to open a dataset on a provider: closes it, binds it to the server and the
 // provider, takes the SQL text and the named values and opens it. The error is returned (and
 // kept in the dataset's lastError()).

@@ -70,7 +70,19 @@ int DataSetModel::fieldIndexOfColumn(int column) const
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_ds->isActive() ? 0 : m_ds->recordCount();
+    // What has come: a view does not wait for the rest of a long list (see setFirstRows).
+    return parent.isValid() || !m_ds->isActive() ? 0 : m_ds->readRowCount();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_ds->isActive() && m_ds->hasRowsToCome();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        (void)m_ds->readRest();
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const

@@ -3,12 +3,15 @@
 #include "platform/data/clientdataset.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/msgbox.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+
+using namespace Qt::StringLiterals;
 
 namespace korvo {
 
@@ -38,11 +41,16 @@ void DataGrid::setDataSet(ClientDataSet *dataSet)
     m_model->setDataSet(dataSet);
     applyColumnLayout(this, m_model->columns());
     if (DataSetModel *source = m_model->dataSetModel()) {
-        m_connections << connect(source, &DataSetModel::currentRowChanged, this, [this] {
-            followDataSet();
-        }) << connect(source, &QAbstractItemModel::modelReset, this, [this] {
-            followDataSet();
-        }) << connect(dataSet, &QObject::destroyed, this, [this] { setDataSet(nullptr); });
+        m_connections
+            << connect(source, &DataSetModel::currentRowChanged, this, [this] { followDataSet(); })
+            << connect(source, &QAbstractItemModel::modelReset, this, [this] { followDataSet(); })
+            << connect(dataSet, &QObject::destroyed, this, [this] { setDataSet(nullptr); })
+            // The first rows of a long list are shown; say that the rest is missing.
+            << connect(dataSet, &ClientDataSet::restFailed, this, [dataSet] {
+                   showError(u"목록의 나머지를 읽지 못했습니다. 보이는 목록은 일부입니다. "
+                             "창을 다시 열어 주십시오.\n"_s
+                             + dataSet->lastError().message);
+               });
     }
     followDataSet();
 }
@@ -156,7 +164,7 @@ void DataGrid::followDataSet()
     if (m_syncing)
         return;
     ClientDataSet *ds = dataSet();
-    if (!ds || !ds->isActive() || ds->recordCount() == 0)
+    if (!ds || !ds->isActive() || ds->isEmpty())
         return;
     const int row = ds->recNo() - 1;
     if (row < 0 || row >= m_model->rowCount())
@@ -242,6 +250,9 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         // Down on the last row, or Insert anywhere, makes a new row at the end. A new row the
         // user filled is posted first (and stays when that is refused); an untouched one is
         // the new row already.
+        // The last row of a list whose rest is still to come is not the last one.
+        if (event->key() == Qt::Key_Down && ds->hasRowsToCome())
+            (void)ds->readRest();
         const bool down =
             event->key() == Qt::Key_Down
             && (ds->recordCount() == 0 || currentIndex().row() == m_model->rowCount() - 1);

@@ -49,10 +49,18 @@ std::optional<double> numberFromValue(const QVariant &raw)
     }
 }
 
+// A list whose rest is still to come (ClientDataSet::setFirstRows) is written whole.
+void wholeList(QAbstractItemModel *model)
+{
+    while (model && model->canFetchMore({}))
+        model->fetchMore({});
+}
+
 // The grid as .xls rows: text columns as text, numbers as numbers, other texts as text.
 QString writeXlsFromView(const QTableView *view, const QList<int> &columns, const QString &filePath,
                          const WorkbookOptions &options)
 {
+    wholeList(view->model());
     const QAbstractItemModel *model = view->model();
     QList<XlsRow> rows(std::max(0, options.firstRow));
     QList<bool> asText;
@@ -92,6 +100,8 @@ QString writeXlsFromView(const QTableView *view, const QList<int> &columns, cons
 QString writeWorkbook(const QTableView *view, const QString &filePath,
                       const WorkbookOptions &options)
 {
+    if (view)
+        wholeList(view->model());
     const QAbstractItemModel *model = view ? view->model() : nullptr;
     if (!model)
         return u"no grid to export"_s;

@@ -138,7 +138,10 @@ $$;
 -- rights, so that the row rules' filters do not mislead the plan of a long list. The rows come
 -- in the inbox's order (newest first) straight from supmast_inbox, and the company name is read
 -- once per sender, not once per statement: the list costs its rows and no sort of them.
-create or replace function korvo_statement_inbox()
+-- p_first: only the first rows of the inbox's order (a window shows them while the rest comes);
+-- null: all of them.
+drop function if exists korvo_statement_inbox();
+create or replace function korvo_statement_inbox(p_first int default null)
 returns table (site_member_mid varchar(10), site_scode varchar(10), smsucode varchar(10),
                smdate char(8), orddate varchar(8), smno varchar(4), smchk char(1),
                ename varchar(40), stdelicon_stdecode varchar(3), stdename varchar(40),
@@ -151,6 +154,7 @@ language sql stable security definer set search_path = public, pg_temp as $$
         select m.* from supmast m
          where m.smmid = korvo_mid() and m.smchk = '1'
          order by m.smdate desc, m.site_member_mid, m.site_scode, m.smno desc
+         limit p_first
     ), e as materialized (
         select s.mid, x.ename
           from (select distinct m.site_member_mid as mid from m) s
@@ -174,8 +178,9 @@ $$;
 -- owner's rights like korvo_statement_inbox. It starts from the member's own requests, in the
 -- inbox's order (assest_inbox), and reaches each request and estimate by its key, so that
 -- neither the requests of other members on the server nor the member's estimates of past years
--- are read; the company name is read once per requester.
-create or replace function korvo_quotation_inbox()
+-- are read; the company name is read once per requester. p_first as for korvo_statement_inbox.
+drop function if exists korvo_quotation_inbox();
+create or replace function korvo_quotation_inbox(p_first int default null)
 returns table (aefmid varchar(10), aescode varchar(10), aedate char(8), aeno varchar(4),
                aeccode varchar(4), aetmid varchar(10), aetitle varchar(40), aeedate char(8),
                aechk char(1), basecode varchar(12), aenum char(1), aeend char(1),
@@ -192,6 +197,7 @@ language sql stable security definer set search_path = public, pg_temp as $$
                               and e.emfscode = a.aescode and e.emfdate = a.aedate
                               and e.emfno = a.aeno and e.emchk = '0')
          order by a.aedate desc, a.aeno, a.aescode, a.aefmid
+         limit p_first
     ), t as materialized (
         select s.mid, x.ename
           from (select distinct a.aefmid as mid from a) s

@@ -20,5 +20,8 @@ create policy korvo_addressed on taxdetail for select to korvo_member
                       and h.tmdate = taxmast_tmdate and h.tmno = taxmast_tmno
                       and h.tmkind = taxmast_tmkind));
 
--- The buyer's inbox finds the invoices addressed to it by buyer, side and state.
-create index if not exists taxmast_recipient on taxmast (tmcmid, tmkind, tmcchk);
+-- The buyer's inbox finds the invoices addressed to it by buyer, side and state, in its order
+-- (newest first), so that its first rows are read without the rest.
+drop index if exists taxmast_recipient;
+create index if not exists taxmast_inbox
+    on taxmast (tmcmid, tmkind, tmcchk, tmdate desc, tmno, member_mid);

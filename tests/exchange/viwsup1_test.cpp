@@ -7,6 +7,8 @@
 #include "exchange/viwsup1.h"
 #include "exchange/viwsupwar1.h"
 #include "platform/data/clientdataset.h"
+#include "platform/data/dataaccess.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
@@ -211,6 +213,35 @@ TEST_F(ViwSup1Window, SearchesByNameAndByDateInItsBox)
     w->cbxFind->setCurrentIndex(1);
     w->Edit1->setText(u"박"_s);
     EXPECT_EQ(w->currentText(u"smcman"_s), u"박구매"_s);
+}
+
+// A long inbox shows its newest statements at once and the rest right after; a search for an
+// old statement does not wait for the event loop to find it.
+TEST_F(ViwSup1Window, ALongInboxShowsItsFirstRowsThenAllOfThem)
+{
+    ASSERT_TRUE(company.db.exec(
+        u"insert into supmast(site_member_mid, site_scode, smdate, smno, smmid, smchk, smcman) "
+        "select $1, '$$$$', to_char(date '2025-01-01' + n, 'YYYYMMDD'), lpad(n::text, 4, '0'), "
+        "$2, '1', '오래된' || n from generate_series(1, 120) n"_s,
+        {s, company.mid}))
+        << qPrintable(company.db.error());
+    TfrmViwSup1 *w = openInbox();
+    ASSERT_NE(w, nullptr);
+    auto *grid = w->findChild<DataGrid *>(u"DBGrid1"_s);
+    ASSERT_NE(grid, nullptr);
+    // The first rows read (t's statement among them is not listed), not the whole list.
+    EXPECT_GT(grid->model()->rowCount(), 3);
+    EXPECT_LE(grid->model()->rowCount(), kListFirstRows);
+    EXPECT_EQ(w->currentText(u"smno"_s), u"0002"_s);
+
+    w->cbxFind->setCurrentIndex(2);
+    w->Edit1->setText(u"2025.01.02"_s);
+    EXPECT_EQ(w->currentText(u"smno"_s), u"0001"_s);
+    EXPECT_EQ(w->currentText(u"smcman"_s), u"오래된1"_s);
+    EXPECT_EQ(grid->model()->rowCount(), 123);
+    EXPECT_EQ(grid->currentIndex().row(), 122);
+    QApplication::processEvents();
+    EXPECT_EQ(w->cdstSupMast.recordCount(), 123);
 }
 
 TEST_F(ViwSup1Window, AStatementWithoutWarehouseAsksForOneFirst)
