@@ -107,15 +107,7 @@ Result<void> ClientDataSet::open()
 
     m_result = std::move(fetched);
     m_openedText = text.value();
-    takeFields();
-    const int rows = m_result.rowCount();
-    m_rows.clear();
-    m_rows.resize(rows);
-    for (int i = 0; i < rows; ++i) {
-        m_rows[i].src = i;
-        m_rows[i].id = i;
-    }
-    m_nextId = rows;
+    takeRows();
     m_deleted.clear();
     m_buffer.clear();
     m_state = State::Browse;
@@ -195,6 +187,20 @@ void ClientDataSet::takeFields()
     }
 }
 
+// The fetched result's fields and one record a row of it, in its order.
+void ClientDataSet::takeRows()
+{
+    takeFields();
+    const int rows = m_result.rowCount();
+    m_rows.clear();
+    m_rows.resize(rows);
+    for (int i = 0; i < rows; ++i) {
+        m_rows[i].src = i;
+        m_rows[i].id = i;
+    }
+    m_nextId = rows;
+}
+
 void ClientDataSet::setFirstRows(const QString &param, int rows)
 {
     m_firstParam = param;
@@ -217,15 +223,7 @@ bool ClientDataSet::readRest()
     }
     // The whole list replaces its first rows; the current record keeps its place.
     m_result = std::move(fetched);
-    takeFields();
-    const int count = m_result.rowCount();
-    m_rows.clear();
-    m_rows.resize(count);
-    for (int i = 0; i < count; ++i) {
-        m_rows[i].src = i;
-        m_rows[i].id = i;
-    }
-    m_nextId = count;
+    takeRows();
     const int place = m_cur;
     rebuildView();
     m_cur = m_view.empty() ? -1 : std::min(std::max(place, 0), int(m_view.size()) - 1);

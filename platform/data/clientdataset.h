@@ -214,6 +214,7 @@ private:
     Result<void> commitOnConnection();
     bool readRows(const QString &text, const QVariantList &values, QueryResult *rows);
     void takeFields();
+    void takeRows();
     // Before anything that needs the whole list.
     void needAllRows() const;
 

@@ -114,14 +114,11 @@ void DataGrid::widenForRows(int first, int last)
     for (int col = 0; col < columns.size() && col < m_model->columnCount(); ++col) {
         if (isColumnHidden(col))
             continue;
-        const int limit = qRound(scaledColumnWidth(this, columns.at(col).width) * widenLimitFactor);
         int needed = 0;
         for (int row = std::max(0, first); row <= last && row < m_model->rowCount(); ++row)
             needed = std::max(needed, sizeHintForIndex(m_model->index(row, col)).width()
                                           + (showGrid() ? 1 : 0));
-        const int width = std::min(needed, limit);
-        if (width > columnWidth(col))
-            setColumnWidth(col, width);
+        widenColumnTo(this, col, columns.at(col), needed);
     }
 }
 

@@ -116,14 +116,18 @@ void widenColumnsToContents(QTableView *view, const QList<GridColumn> &columns, 
     for (int i = 0; i < columns.size(); ++i) {
         if (view->isColumnHidden(i))
             continue;
-        const int laidOut = scaledColumnWidth(view, columns.at(i).width);
         const int needed =
             std::max(static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(i),
                      header->sectionSizeHint(i));
-        const int width = std::min(needed, qRound(laidOut * maxFactor));
-        if (width > view->columnWidth(i))
-            view->setColumnWidth(i, width);
+        widenColumnTo(view, i, columns.at(i), needed, maxFactor);
     }
+}
+
+void widenColumnTo(QTableView *view, int col, const GridColumn &column, int needed, qreal maxFactor)
+{
+    const int width = std::min(needed, qRound(scaledColumnWidth(view, column.width) * maxFactor));
+    if (width > view->columnWidth(col))
+        view->setColumnWidth(col, width);
 }
 
 int columnsFitWidth(const QTableView *view)

@@ -79,10 +79,14 @@ int scaledColumnWidth(const QWidget *view, int width);
 // Sets widths (scaled for the view's font) and hidden columns of a view from its columns.
 void applyColumnLayout(QTableView *view, const QList<GridColumn> &columns);
 
+inline constexpr qreal widenLimitFactor = 2.5;
+// Widens column `col` of `view` to `needed` pixels, never narrower than it is and never wider
+// than `maxFactor` times its laid-out width.
+void widenColumnTo(QTableView *view, int col, const GridColumn &column, int needed,
+                   qreal maxFactor = widenLimitFactor);
 // Widens each visible column whose title or values (as the view shows them; of a long list the
 // rows the header's precision samples) do not fit its laid-out width, up to `maxFactor` times
 // that width: short codes, numbers and units show whole. A column is never narrowed.
-inline constexpr qreal widenLimitFactor = 2.5;
 void widenColumnsToContents(QTableView *view, const QList<GridColumn> &columns,
                             qreal maxFactor = widenLimitFactor);
 
