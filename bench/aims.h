@@ -58,6 +58,8 @@ constexpr double kWarmLinkLookupP99Ms = 5;
 // whole sign-in (ms); one alone takes well under a second.
 constexpr double kSignInsAtOnceMedianMs = 2000;
 constexpr double kSignInsAtOnceP99Ms = 4000;
+// The same median against one sign-in alone (times): sign-ins of one member run side by side.
+constexpr double kSignInsAtOnceRatio = 3;
 }   // namespace aim
 
 }   // namespace korvo::bench

@@ -1,7 +1,8 @@
 // Sign-ins from one client address, as an office of twenty clients makes them: each one the
 // gate's member check, the session login's connection and its renewal (its copy on the central
 // server), and the user's sign-in. First one at a time, then twenty at once (three rounds);
-// prints the median and the 99th percentile of a whole sign-in against their aims.
+// prints the median and the 99th percentile of a whole sign-in against their aims, the median of
+// twenty at once against one alone, and the machine's load.
 #include "bench/aims.h"
 #include "bench/benchnet.h"
 #include "platform/data/connection.h"
@@ -85,6 +86,18 @@ double signIn(const korvo::ServerSettings &gateSettings, const QString &address,
     return t.nsecsElapsed() / 1e6;
 }
 
+// The machine's load average over the last minute, as the figures depend on it; 0 when unknown.
+double machineLoad()
+{
+    double load = 0;
+    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    return load;
+}
+
 double percentile(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -149,6 +162,10 @@ int main(int argc, char **argv)
                korvo::bench::aim::kSignInsAtOnceMedianMs, "ms");
     aims.below("20 at once: p99", percentile(together, 0.99),
                korvo::bench::aim::kSignInsAtOnceP99Ms, "ms");
+    aims.below("20 at once: median / alone: median",
+               percentile(together, 0.5) / std::max(percentile(alone, 0.5), 1.0),
+               korvo::bench::aim::kSignInsAtOnceRatio, "x");
+    korvo::bench::Aims::show("machine load (1 minute)", machineLoad(), "");
     aims.none("sign-ins at once that failed", failures.load());
     return aims.exitCode();
 }

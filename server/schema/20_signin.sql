@@ -58,14 +58,17 @@ $$;
 -- roles on the servers"):
 --   pair  10 failures in a row lock that id from that address for 15 minutes; slowed (one
 --         second a check) from the 3rd; a right password from there clears it
---   addr  100 failures within an hour, whatever the ids, lock the address for 15 minutes;
---         slowed from the 20th; lookups that tell ids apart count here too
+--   addr  100 failures within an hour, whatever the ids, lock the address for 15 minutes against
+--         every id it has not signed in before (korvo_signin_known, 90 days); slowed from the
+--         20th; lookups that tell ids apart count here too
 --   id    50 failures within an hour, from whatever addresses, lock the id for an hour against
---         every address that has not signed it in before; an address that did (korvo_signin_known,
---         90 days) passes with the right password, so a stranger cannot lock a member out
+--         every address that has not signed it in before; an address that did passes with the
+--         right password, so a stranger cannot lock a member out
+-- Every wrong password that is answered is counted and slowed, also from an address that passes
+-- a lock. A check that a lock stops answers without regard to the password and counts nothing.
 -- A right password clears only its own pair. The count is written by a session of its own (the
--- server's link to itself) and committed before the answer is given, so a caller that rolls its
--- transaction back (or a sub-transaction of it) keeps the count all the same.
+-- server's own session, korvo_xfer_self) and committed before the answer is given, so a caller
+-- that rolls its transaction back (or a sub-transaction of it) keeps the count all the same.
 do $$ begin
     if exists (select 1 from information_schema.columns
                 where table_schema = 'public' and table_name = 'korvo_signin_try'
@@ -83,7 +86,8 @@ create table if not exists korvo_signin_try (
 alter table korvo_signin_try add column if not exists first_at timestamptz;
 revoke all on korvo_signin_try from public;
 
--- Addresses an id was signed in from with the right password, and when last.
+-- Addresses an id was signed in from with the right password, and when last. On the central
+-- server also the addresses its members' clients renew their session logins from.
 create table if not exists korvo_signin_known (
     subject  text not null,
     addr     text not null,
@@ -98,27 +102,71 @@ language sql stable set search_path = public, pg_temp as $$
     select to_char(p_at at time zone 'Asia/Seoul', 'YYYY-MM-DD HH24:MI')
 $$;
 
+-- Whether address p_addr signed id p_subject in with the right password since p_since.
+create or replace function korvo_signin_is_known(p_subject text, p_addr text,
+                                                 p_since timestamptz) returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select exists (select 1 from korvo_signin_known k
+                    where k.subject = p_subject and k.addr = p_addr and k.last_ok > p_since)
+$$;
+comment on function korvo_signin_is_known(text, text, timestamptz) is
+    'server only: part of the counted check';
+
+-- Notes that address p_addr signed id p_subject in now; a note younger than a day stays as it
+-- is, so that sign-ins at once do not queue on one row.
+create or replace function korvo_signin_note_known(p_subject text, p_addr text,
+                                                   p_now timestamptz) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+begin
+    if not korvo_signin_is_known(p_subject, p_addr, p_now - interval '1 day') then
+        insert into korvo_signin_known as k (subject, addr, last_ok)
+        values (p_subject, p_addr, p_now)
+        on conflict (subject, addr) do update set last_ok = excluded.last_ok;
+    end if;
+end $$;
+comment on function korvo_signin_note_known(text, text, timestamptz) is
+    'server only: part of the counted check';
+
+-- The end of the lock that stops a check of id p_subject (NULL: a lookup) from address p_addr:
+-- the pair's lock, and the address's unless the address signed the id in before (p_known).
+-- NULL when none does.
+create or replace function korvo_signin_addr_lock(p_subject text, p_addr text, p_known boolean,
+                                                  p_now timestamptz) returns timestamptz
+language sql stable security definer set search_path = public, pg_temp as $$
+    select max(t.locked_until) from korvo_signin_try t
+     where t.locked_until > p_now
+       and ((t.scope = 'addr' and t.subject = p_addr and not coalesce(p_known, false))
+            or (t.scope = 'pair' and t.subject = p_subject || '@' || p_addr))
+$$;
+comment on function korvo_signin_addr_lock(text, text, boolean, timestamptz) is
+    'server only: part of the counted check';
+
 -- One more failure of a scope's subject: the count restarts when its window has passed or its
--- lock has ended; the p_limit-th failure locks it for p_lock. Answers the count.
+-- lock has ended; the p_limit-th failure locks it for p_lock. A failure during a live lock is
+-- added to the count and neither ends nor extends the lock. Answers the count: above p_limit
+-- when the subject was locked already.
 create or replace function korvo_signin_bump(p_scope text, p_subject text, p_limit integer,
                                              p_window interval, p_lock interval,
                                              p_now timestamptz) returns integer
 language plpgsql volatile set search_path = public, pg_temp as $$
 declare
     v_failures integer;
+    v_until timestamptz;
 begin
     insert into korvo_signin_try as t (scope, subject, failures, first_at)
     values (p_scope, p_subject, 1, p_now)
     on conflict (scope, subject) do update
-        set failures = case when t.locked_until is not null or t.first_at is null
+        set failures = case when t.locked_until > p_now then greatest(t.failures, p_limit) + 1
+                            when t.locked_until is not null or t.first_at is null
                                  or t.first_at < p_now - p_window then 1
                             else t.failures + 1 end,
-            first_at = case when t.locked_until is not null or t.first_at is null
+            first_at = case when t.locked_until > p_now then t.first_at
+                            when t.locked_until is not null or t.first_at is null
                                  or t.first_at < p_now - p_window then p_now
                             else t.first_at end,
-            locked_until = null
-    returning failures into v_failures;
-    if v_failures >= p_limit then
+            locked_until = case when t.locked_until > p_now then t.locked_until end
+    returning failures, locked_until into v_failures, v_until;
+    if v_failures >= p_limit and v_until is null then
         update korvo_signin_try set locked_until = p_now + p_lock
          where scope = p_scope and subject = p_subject;
     end if;
@@ -127,8 +175,8 @@ end $$;
 comment on function korvo_signin_bump(text, text, integer, interval, interval, timestamptz) is
     'server only: part of the counted check';
 
--- The count itself, run in a transaction of its own (korvo_signin_count calls it over the
--- server's link to itself). p_subject NULL is a lookup: only the address counts, p_fits says
+-- The count itself, run in a transaction of its own (korvo_signin_count calls it in the
+-- server's own session). p_subject NULL is a lookup: only the address counts, p_fits says
 -- whether the lookup found something. Answers state 'ok', 'wrong', 'addr_locked' or
 -- 'id_locked' (with opens: when the lock ends) and slow (the caller waits before answering).
 create or replace function korvo_peer_signin_count(p_subject text, p_fits boolean, p_addr text,
@@ -139,8 +187,11 @@ declare
     v_now timestamptz := clock_timestamp();
     v_addr text := coalesce(nullif(p_addr, ''), 'local');
     v_pair text := p_subject || '@' || v_addr;
+    v_known boolean := p_subject is not null
+                       and korvo_signin_is_known(p_subject, v_addr, v_now - interval '90 days');
     v_until timestamptz;
-    v_known boolean;
+    v_addr_n integer;
+    v_pair_n integer := 0;
 begin
     slow := false;
     -- A lock that ended is forgotten; now and then rows long idle go too.
@@ -149,52 +200,46 @@ begin
          where coalesce(locked_until, first_at, '-infinity') < v_now - interval '1 day';
         delete from korvo_signin_known where last_ok < v_now - interval '90 days';
     end if;
-    select t.locked_until into v_until from korvo_signin_try t
-     where t.scope = 'addr' and t.subject = v_addr and t.locked_until > v_now;
-    if v_until is null and p_subject is not null then
+    v_until := korvo_signin_addr_lock(p_subject, v_addr, v_known, v_now);
+    if v_until is null and p_subject is not null and not v_known then
         select t.locked_until into v_until from korvo_signin_try t
-         where t.scope = 'pair' and t.subject = v_pair and t.locked_until > v_now;
+         where t.scope = 'id' and t.subject = p_subject and t.locked_until > v_now;
+        if v_until is not null then
+            -- The password is not looked at: the answer tells nothing, so nothing is counted.
+            state := 'id_locked';
+            opens := korvo_signin_time(v_until);
+            return;
+        end if;
     end if;
     if v_until is not null then
         state := 'addr_locked';
         opens := korvo_signin_time(v_until);
         return;
     end if;
-    if p_subject is null then
-        if p_fits then
-            state := 'ok';
-        else
-            state := 'wrong';
-            slow := korvo_signin_bump('addr', v_addr, 100, interval '1 hour',
-                                      interval '15 minutes', v_now) >= 20;
-        end if;
-        return;
-    end if;
-    select t.locked_until into v_until from korvo_signin_try t
-     where t.scope = 'id' and t.subject = p_subject and t.locked_until > v_now;
-    if v_until is not null then
-        v_known := p_fits and exists (select 1 from korvo_signin_known k
-                                       where k.subject = p_subject and k.addr = v_addr
-                                         and k.last_ok > v_now - interval '90 days');
-        if not v_known then
-            state := 'id_locked';
-            opens := korvo_signin_time(v_until);
-            return;
-        end if;
-    end if;
     if p_fits then
-        delete from korvo_signin_try where scope = 'pair' and subject = v_pair;
-        insert into korvo_signin_known as k (subject, addr, last_ok) values (p_subject, v_addr, v_now)
-        on conflict (subject, addr) do update set last_ok = excluded.last_ok;
+        if p_subject is not null then
+            delete from korvo_signin_try where scope = 'pair' and subject = v_pair;
+            perform korvo_signin_note_known(p_subject, v_addr, v_now);
+        end if;
         state := 'ok';
         return;
     end if;
-    slow := korvo_signin_bump('addr', v_addr, 100, interval '1 hour', interval '15 minutes',
-                              v_now) >= 20;
-    slow := korvo_signin_bump('pair', v_pair, 10, interval '1 day', interval '15 minutes',
-                              v_now) >= 3 or slow;
-    if v_until is null then
-        perform korvo_signin_bump('id', p_subject, 50, interval '1 hour', interval '1 hour', v_now);
+    -- A wrong password (or a lookup that found nothing), also from an address that passes the
+    -- id's or the address's lock: counted and slowed. A lock that another check set since the
+    -- above was read answers as locked.
+    v_addr_n := korvo_signin_bump('addr', v_addr, 100, interval '1 hour', interval '15 minutes',
+                                  v_now);
+    if p_subject is not null then
+        v_pair_n := korvo_signin_bump('pair', v_pair, 10, interval '1 day',
+                                      interval '15 minutes', v_now);
+        perform korvo_signin_bump('id', p_subject, 50, interval '1 hour', interval '1 hour',
+                                  v_now);
+    end if;
+    slow := v_addr_n >= 20 or v_pair_n >= 3;
+    if v_pair_n > 10 or (v_addr_n > 100 and not v_known) then
+        state := 'addr_locked';
+        opens := korvo_signin_time(korvo_signin_addr_lock(p_subject, v_addr, v_known, v_now));
+        return;
     end if;
     state := 'wrong';
 end $$;
@@ -206,29 +251,34 @@ language sql stable set search_path = public, pg_temp as $$
 $$;
 comment on function korvo_own_address() is 'server only: the server''s address';
 
--- Counts a check in a session of its own: over the link to this server, so that the count is
--- committed before the answer whatever the caller's transaction does afterwards. A session on
--- the server's local socket (the operator) counts in its own transaction.
+-- Counts a check. A right password that no lock stops and that has nothing to clear or note
+-- (its address signed the id in within the day, no failures of the pair) writes nothing and is
+-- answered here. Every other check is counted in the server's own session (korvo_xfer_self,
+-- kept for the server session), committed before the answer whatever the caller's transaction
+-- does afterwards. A caller's transaction that reads an older snapshot than the statement's
+-- always counts there, so that it never reads a lock as open that is closed.
 create or replace function korvo_signin_count(p_subject text, p_fits boolean, p_addr inet,
                                               out state text, out opens text, out slow boolean)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_own text := korvo_own_address();
-    v_link text;
+    v_now timestamptz := clock_timestamp();
+    v_addr text := coalesce(host(p_addr), 'local');
 begin
-    if v_own is null then
-        select c.state, c.opens, c.slow into state, opens, slow
-          from korvo_peer_signin_count(p_subject, p_fits, host(p_addr)) c;
+    slow := false;
+    if p_fits and current_setting('transaction_isolation') = 'read committed'
+       and (p_subject is null
+            or (korvo_signin_is_known(p_subject, v_addr, v_now - interval '1 day')
+                and not exists (select 1 from korvo_signin_try t
+                                 where t.scope = 'pair' and t.subject = p_subject || '@' || v_addr)))
+       and korvo_signin_addr_lock(p_subject, v_addr, p_subject is not null, v_now) is null then
+        state := 'ok';
         return;
     end if;
-    v_link := korvo_link(v_own);
     select t.state, t.opens, t.slow into state, opens, slow
-      from dblink(v_link, format('select * from korvo_peer_signin_count(%L, %L, %L)',
-                                 p_subject, p_fits, host(p_addr)))
+      from dblink(korvo_xfer_self(),
+                  format('select * from korvo_peer_signin_count(%L, %L, %L)',
+                         p_subject, p_fits, v_addr))
            as t(state text, opens text, slow boolean);
-    -- Checks are rare in a session: the link is not kept (it would hold a server connection
-    -- for every signed-in client).
-    perform dblink_disconnect(v_link);
 end $$;
 comment on function korvo_signin_count(text, boolean, inet) is
     'server only: part of the counted check';
@@ -467,33 +517,67 @@ comment on function korvo_session_unused_life() is 'server only: part of the sig
 -- Keeps member p_mid below its cap of live session logins on this server before one more is
 -- made: the oldest without a connection end first, then the oldest of all. Logins no user
 -- signed in on, without a connection and not renewed for korvo_session_unused_life(), end too.
+-- Sign-ins of one member run side by side: each ends only logins that no other is ending at
+-- that moment (it takes the next oldest instead), and none waits for another. Logins that
+-- sign-ins at once are making are not seen by each other, so for that moment the member may
+-- hold as many more than its cap as sign-ins ran together; the next sign-in trims them.
 -- Answers the ended.
 create or replace function korvo_session_trim(p_mid text) returns text[]
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_roles text[];
+    v_roles text[] := '{}';
     v_unused text[];
+    v_over integer;
+    r record;
 begin
-    -- One sign-in of a member at a time counts and trims its logins.
-    perform pg_advisory_xact_lock(hashtext('korvo_session:' || p_mid));
     select coalesce(array_agg(s.rolname), '{}') into v_unused from korvo_session_login s
      where s.member_id = p_mid and s.puid is null and s.expires_at > clock_timestamp()
        and s.expires_at < clock_timestamp() + korvo_session_life() - korvo_session_unused_life()
        and not exists (select 1 from pg_stat_activity a where a.usename = s.rolname);
-    select coalesce(array_agg(rolname), '{}') into v_roles from (
-        select s.rolname from korvo_session_login s
-         where s.member_id = p_mid and s.expires_at > clock_timestamp()
-           and s.rolname <> all(v_unused)
-         order by exists (select 1 from pg_stat_activity a where a.usename = s.rolname) desc,
-                  s.expires_at desc
-        offset korvo_session_cap() - 1) x;
-    v_roles := v_unused || v_roles;
+    select count(*) - (korvo_session_cap() - 1) into v_over from korvo_session_login s
+     where s.member_id = p_mid and s.expires_at > clock_timestamp()
+       and s.rolname <> all(v_unused);
+    for r in select s.rolname, s.rolname = any(v_unused) as unused from korvo_session_login s
+              where s.member_id = p_mid and s.expires_at > clock_timestamp()
+              order by s.rolname = any(v_unused) desc,
+                       exists (select 1 from pg_stat_activity a where a.usename = s.rolname),
+                       s.expires_at
+    loop
+        exit when not r.unused and v_over <= 0;
+        perform 1 from korvo_session_login s
+          where s.rolname = r.rolname and s.expires_at > clock_timestamp()
+            for update skip locked;
+        if found then
+            v_roles := v_roles || r.rolname;
+            if not r.unused then
+                v_over := v_over - 1;
+            end if;
+        end if;
+    end loop;
     if cardinality(v_roles) > 0 then
         perform korvo_session_end(p_mid, v_roles);
     end if;
     return v_roles;
 end $$;
 comment on function korvo_session_trim(text) is 'server only: the cap of session logins';
+
+-- Test hook of the sign-in: a session that set korvo.test_hold to p_step waits at that step
+-- while another session holds the advisory lock korvo_xfer_hold_key(p_step), and is named
+-- 'korvo_hold:' + p_step meanwhile. Only on a server whose test switch is on (korvo_secret
+-- "test_hooks"). Step: session_made (the login made, the member check's transaction open).
+create or replace function korvo_signin_hook(p_step text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+begin
+    if current_setting('korvo.test_hold', true) is distinct from p_step
+       or not exists (select 1 from korvo_secret where name = 'test_hooks' and value = 'on') then
+        return;
+    end if;
+    perform set_config('application_name', 'korvo_hold:' || p_step, false);
+    perform pg_advisory_lock(korvo_xfer_hold_key(p_step));
+    perform pg_advisory_unlock(korvo_xfer_hold_key(p_step));
+    perform set_config('application_name', '', false);
+end $$;
+comment on function korvo_signin_hook(text) is 'server only: trial stop of the sign-in';
 
 -- Issues a session login for member p_mid on this server. The client keeps the answer in
 -- memory and, signed in with it, makes its copy on the central server (korvo_session_renew),
@@ -507,13 +591,16 @@ begin
     password := encode(gen_random_bytes(24), 'hex');
     perform korvo_session_make(login, p_mid, password,
                                clock_timestamp() + korvo_session_life());
+    perform korvo_signin_hook('session_made');
 end $$;
 comment on function korvo_session_issue(text) is 'server only: issues a session login';
 
 -- The central end of korvo_session_renew: the same session login, with the password's SCRAM
--- verifier (never the password), made or given the new expiry.
+-- verifier (never the password), made or given the new expiry; p_addr is the client's address.
+drop function if exists korvo_peer_session_open(text, text, text, timestamptz);
 create or replace function korvo_peer_session_open(p_role text, p_mid text, p_verifier text,
-                                                   p_until timestamptz) returns boolean
+                                                   p_until timestamptz, p_addr text default null)
+returns boolean
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 begin
     if coalesce(p_verifier, '') !~ '^SCRAM-SHA-256\$' then
@@ -524,6 +611,11 @@ begin
     end if;
     perform korvo_session_cleanup();
     perform korvo_session_make(p_role, p_mid, p_verifier, p_until);
+    -- The client's address signed the member in: the gate's lookup of the member passes this
+    -- address's lock here (korvo_signin_lookup).
+    if coalesce(p_addr, '') <> '' then
+        perform korvo_signin_note_known('m:' || p_mid, p_addr, clock_timestamp());
+    end if;
     return true;
 end $$;
 
@@ -546,8 +638,9 @@ begin
     if v_central <> '' and v_central is distinct from korvo_own_address() then
         select rolpassword into v_verifier from pg_authid where rolname = session_user::text;
         perform * from dblink(korvo_link(v_central),
-                              format('select korvo_peer_session_open(%L, %L, %L, %L)',
-                                     session_user::text, v_mid, v_verifier, v_until))
+                              format('select korvo_peer_session_open(%L, %L, %L, %L, %L)',
+                                     session_user::text, v_mid, v_verifier, v_until,
+                                     host(inet_client_addr())))
                  as t(done boolean);
     end if;
     return v_until;
@@ -589,22 +682,32 @@ comment on function korvo_member_signin(text, text, inet) is
 
 drop function if exists korvo_gate_member_check(text, text);
 
--- A counted lookup of the gate: whether p_found may be answered. A lookup that finds nothing
--- counts against the caller's address; while the address is locked nothing is found.
-create or replace function korvo_signin_lookup(p_found boolean) returns boolean
+-- A counted lookup of the gate from the caller's address p_addr: whether p_found may be
+-- answered. A lookup that finds nothing counts against the address; while the address is
+-- locked nothing is found, but for member p_mid when this address signed it in before (or
+-- renewed a session login of it).
+drop function if exists korvo_signin_lookup(boolean);
+drop function if exists korvo_signin_lookup(boolean, text);
+create or replace function korvo_signin_lookup(p_found boolean, p_mid text default null,
+                                               p_addr inet default inet_client_addr())
+returns boolean
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_state text;
     v_slow boolean;
 begin
-    select c.state, c.slow into v_state, v_slow
-      from korvo_signin_count(null, p_found, inet_client_addr()) c;
+    if p_found and p_mid is not null
+       and korvo_signin_is_known('m:' || p_mid, coalesce(host(p_addr), 'local'),
+                                 clock_timestamp() - interval '90 days') then
+        return true;
+    end if;
+    select c.state, c.slow into v_state, v_slow from korvo_signin_count(null, p_found, p_addr) c;
     if v_slow then
         perform pg_sleep(1);
     end if;
     return v_state = 'ok';
 end $$;
-comment on function korvo_signin_lookup(boolean) is 'server only: the counted lookup';
+comment on function korvo_signin_lookup(boolean, text, inet) is 'server only: the counted lookup';
 
 -- Sign-in steps before a member is known, for the gate login (they read no table for it).
 -- The central database's address of an application-server host (base server).
@@ -615,14 +718,15 @@ $$;
 
 -- The server host of a material seller (mchk "0") in the central database; '' when none. A
 -- lookup that finds none counts as a failure of the caller's address (and answers '' while the
--- address is locked), so ids cannot be told apart in bulk.
+-- address is locked, but for a member this address signed in before), so ids cannot be told
+-- apart in bulk.
 drop function if exists korvo_gate_member_server(text);
 create or replace function korvo_gate_member_server(p_mid text) returns text
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_server text := coalesce((select mserver from member where mid = p_mid and mchk = '0'), '');
 begin
-    if not korvo_signin_lookup(v_server <> '') then
+    if not korvo_signin_lookup(v_server <> '', p_mid) then
         return '';
     end if;
     return v_server;

@@ -9,7 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +61,45 @@ struct Seller
         return db.value(u"select state from korvo_member_signin($1, $2, $3::inet)"_s,
                         {who.isEmpty() ? mid : who, pw, addr});
     }
+    // The count of one check from an address, without the wait it may ask for: state and slow.
+    QStringList count(const QString &subject, bool fits, const QString &addr)
+    {
+        const auto rows = db.query(
+            u"select state, slow::text from korvo_signin_count($1, $2::boolean, $3::inet)"_s,
+            {subject, fits ? u"true"_s : u"false"_s, addr});
+        return rows.isEmpty() ? QStringList{db.error()} : rows.first();
+    }
+    // Locks a scope's subject as its limit of failures does (an id for an hour, an address for
+    // fifteen minutes).
+    bool lock(const QString &scope, const QString &subject)
+    {
+        return db.exec(
+            u"insert into korvo_signin_try(scope, subject, failures, first_at, locked_until) "
+            "values ($1, $2, case $1 when 'id' then 50 else 100 end, now(), "
+            "now() + case $1 when 'id' then interval '1 hour' else interval '15 minutes' end) "
+            "on conflict (scope, subject) do update "
+            "set failures = excluded.failures, first_at = excluded.first_at, "
+            "locked_until = excluded.locked_until"_s,
+            {scope, subject});
+    }
+    QString counted(const QString &scope, const QString &subject)
+    {
+        return db.value(u"select coalesce((select failures from korvo_signin_try "
+                        "where scope = $1 and subject = $2), 0)"_s,
+                        {scope, subject});
+    }
 };
+
+// Waits until `done` holds, polling; false when it never does.
+bool waitFor(const std::function<bool()> &done)
+{
+    for (int i = 0; i < 12000; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 // Addresses no other test uses.
 QString trialAddress(int a, int b)
@@ -157,8 +198,8 @@ TEST(SignInCount, AStrangerCannotLockAMemberOut)
             EXPECT_EQ(c.signInFrom(u"x%1"_s.arg(i), trialAddress(2, a)), u"wrong"_s);
     EXPECT_EQ(c.signInFrom(u"Secret1"_s, trialAddress(3, 1)), u"id_locked"_s);
     EXPECT_EQ(c.signInFrom(u"Secret1"_s, office), u"ok"_s);
-    // A wrong password from there is told nothing more than the lock.
-    EXPECT_EQ(c.signInFrom(u"wrong"_s, office), u"id_locked"_s);
+    // A wrong password from there is counted and answered like any other.
+    EXPECT_EQ(c.signInFrom(u"wrong"_s, office), u"wrong"_s);
 
     // One address guessing one id: locked there after ten, answered elsewhere.
     Seller d;
@@ -188,6 +229,125 @@ TEST(SignInCount, AStrangerCannotLockAMemberOut)
         u"2"_s);
     c.db.exec(u"delete from korvo_signin_try where subject like $1"_s,
               {u"10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+}
+
+// While an id is locked against strangers, an address that signed it in before gets in with the
+// right password, and its wrong guesses are counted and slowed like any others, also when the
+// caller rolls them back: the tenth in a row locks the id from there, the right password too.
+// They do not extend the id's lock. A stranger's check is answered without regard to its
+// password. The same holds for a view-only user guessing the master password in its session.
+TEST(SignInCount, GuessesDuringAnIdLockAreCounted)
+{
+    Seller c;
+    const QString office = trialAddress(6, 1);
+    const QString stranger = trialAddress(6, 2);
+    const QString id = u"m:"_s + c.mid;
+    // Sessions of the master and of a view-only user, from one address.
+    PgSession boss(net().member1, c.session());
+    ASSERT_EQ(boss.value(u"select state from korvo_master_signin('BOSS', 'boss1')"_s), u"ok"_s);
+    PgSession lee(net().member1, c.session());
+    ASSERT_EQ(lee.value(u"select state from korvo_user_signin('LEE1', 'lee1')"_s), u"ok"_s);
+    ASSERT_EQ(c.signInFrom(u"Secret1"_s, office), u"ok"_s);
+    ASSERT_TRUE(c.lock(u"id"_s, id)) << qPrintable(c.db.error());
+    const QString until = u"select locked_until from korvo_signin_try "
+                          "where scope = 'id' and subject = $1"_s;
+    const QString idUntil = c.db.value(until, {id});
+    EXPECT_EQ(c.signInFrom(u"Secret1"_s, stranger), u"id_locked"_s);
+    EXPECT_EQ(c.signInFrom(u"wrong"_s, stranger), u"id_locked"_s);
+    EXPECT_EQ(c.counted(u"pair"_s, id + u"@"_s + stranger), u"0"_s);
+    EXPECT_EQ(c.signInFrom(u"Secret1"_s, office), u"ok"_s);
+
+    ASSERT_TRUE(c.db.exec(u"begin"_s));
+    EXPECT_EQ(c.signInFrom(u"guess1"_s, office), u"wrong"_s);
+    ASSERT_TRUE(c.db.exec(u"rollback"_s));
+    EXPECT_EQ(c.counted(u"pair"_s, id + u"@"_s + office), u"1"_s);
+    for (int i = 2; i < 10; ++i)
+        EXPECT_EQ(c.count(id, false, office),
+                  (QStringList{u"wrong"_s, i >= 3 ? u"true"_s : u"false"_s}))
+            << "guess " << i;
+    EXPECT_EQ(c.signInFrom(u"guess10"_s, office), u"wrong"_s);
+    EXPECT_EQ(c.signInFrom(u"Secret1"_s, office), u"addr_locked"_s);
+    EXPECT_EQ(c.counted(u"pair"_s, id + u"@"_s + office), u"10"_s);
+    EXPECT_EQ(c.db.value(until, {id}), idUntil);
+
+    // The user guesses the master password in its session: nine guesses are on record, its own
+    // tenth locks the master's id from there.
+    const QString self = lee.value(u"select host(inet_client_addr())"_s);
+    const QString master = u"x:"_s + c.mid;
+    ASSERT_TRUE(c.lock(u"id"_s, master));
+    ASSERT_TRUE(c.db.exec(u"insert into korvo_signin_try(scope, subject, failures, first_at) "
+                          "values ('pair', $1, 9, now())"_s,
+                          {master + u"@"_s + self}));
+    EXPECT_EQ(lee.value(u"select korvo_master_password_ok('guess10')"_s), u"f"_s);
+    EXPECT_EQ(c.counted(u"pair"_s, master + u"@"_s + self), u"10"_s);
+    EXPECT_EQ(lee.value(u"select korvo_master_password_ok('boss1')"_s), u"f"_s);
+    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s,
+              {u"%@10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+}
+
+// A caller whose transaction reads an older snapshot than its statement sees every lock set
+// since: a right password is refused when its id was locked from there meanwhile.
+TEST(SignInCount, AnOldSnapshotSeesNewLocks)
+{
+    Seller c;
+    const QString office = trialAddress(7, 1);
+    const QString id = u"m:"_s + c.mid;
+    ASSERT_EQ(c.signInFrom(u"Secret1"_s, office), u"ok"_s);
+    PgSession caller(net().member1);
+    ASSERT_TRUE(caller.exec(u"begin isolation level repeatable read"_s));
+    ASSERT_EQ(caller.value(u"select count(*) from korvo_signin_try where subject = $1"_s,
+                           {id + u"@"_s + office}),
+              u"0"_s);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(c.count(id, false, office).value(0), u"wrong"_s);
+    EXPECT_EQ(caller.value(u"select state from korvo_member_signin($1, 'Secret1', $2::inet)"_s,
+                           {c.mid, office}),
+              u"addr_locked"_s)
+        << qPrintable(caller.error());
+    caller.exec(u"rollback"_s);
+    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s,
+              {u"%10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+}
+
+// An address locked by its failures stops the ids it never signed in, not those it did, so one
+// stranger behind an office's shared address does not stop the office's own members: not at
+// their server, not at the central server's lookup of the member (which learns the addresses
+// from the session logins' renewals). Their wrong passwords are still counted.
+TEST(SignInCount, AnAddressLockStopsOnlyIdsItNeverSignedIn)
+{
+    Seller c, d;
+    const QString office = trialAddress(8, 1);
+    ASSERT_EQ(c.signInFrom(u"Secret1"_s, office), u"ok"_s);
+    ASSERT_TRUE(c.lock(u"addr"_s, office)) << qPrintable(c.db.error());
+    EXPECT_EQ(c.signInFrom(u"Secret1"_s, office), u"ok"_s);
+    EXPECT_EQ(d.signInFrom(u"Secret1"_s, office), u"addr_locked"_s);
+    EXPECT_EQ(c.signInFrom(u"wrong"_s, office), u"wrong"_s);
+    EXPECT_EQ(c.counted(u"pair"_s, u"m:%1@%2"_s.arg(c.mid, office)), u"1"_s);
+
+    // The renewal of a session login tells the central server the client's address.
+    PgSession base(net().base);
+    const korvo::ServerSettings login = c.session();
+    PgSession s(net().member1, login);
+    const QString self = s.value(u"select host(inet_client_addr())"_s);
+    EXPECT_EQ(
+        base.value(u"select count(*) from korvo_signin_known where subject = $1 and addr = $2"_s,
+                   {u"m:"_s + c.mid, self}),
+        u"1"_s);
+    ASSERT_TRUE(base.exec(u"insert into korvo_signin_known(subject, addr, last_ok) "
+                          "values ($1, $2, now())"_s,
+                          {u"m:"_s + c.mid, office}));
+    ASSERT_TRUE(
+        base.exec(u"insert into korvo_signin_try(scope, subject, failures, first_at, locked_until) "
+                  "values ('addr', $1, 100, now(), now() + interval '15 minutes')"_s,
+                  {office}));
+    const QString lookup = u"select korvo_signin_lookup(true, $1, $2::inet)"_s;
+    EXPECT_EQ(base.value(lookup, {c.mid, office}), u"t"_s) << qPrintable(base.error());
+    EXPECT_EQ(base.value(lookup, {d.mid, office}), u"f"_s);
+    for (PgSession *db : {&c.db, &base})
+        db->exec(u"delete from korvo_signin_try where subject like $1"_s,
+                 {u"%10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+    base.exec(u"delete from korvo_signin_known where subject in ($1, $2)"_s,
+              {u"m:"_s + c.mid, u"m:"_s + d.mid});
 }
 
 // The gate's lookups that tell ids apart count against the caller's address like failed
@@ -449,6 +609,66 @@ TEST(SignInCount, SignInsFromOneAddressRunSideBySide)
     holder.exec(u"rollback"_s);
     first.join();
     EXPECT_EQ(firstState, u"ok"_s);
+}
+
+// Twenty sign-ins of one member from one address run side by side: while one stands inside the
+// making of its login (its transaction open), the other nineteen are answered and none waits
+// for it; then it is answered too.
+TEST(SignInCount, SignInsOfOneMemberRunSideBySide)
+{
+    Seller c;
+    c.session();   // the address signed the member in before, as an office's has
+    PgSession holder(net().member1);
+    const QString key = holder.value(u"select korvo_xfer_hold_key('session_made')"_s);
+    ASSERT_TRUE(holder.exec(u"select pg_advisory_lock($1::bigint)"_s, {key}))
+        << qPrintable(holder.error());
+    QStringList heldAnswer;
+    std::thread held([&] {
+        PgSession gate(net().member1, gateSettings());
+        gate.exec(u"select set_config('korvo.test_hold', 'session_made', false)"_s);
+        heldAnswer = gateCheck(gate, c.mid, u"Secret1"_s);
+    });
+    QString heldPid;
+    EXPECT_TRUE(waitFor([&] {
+        heldPid = holder.value(u"select pid from pg_stat_activity "
+                               "where application_name = 'korvo_hold:session_made'"_s);
+        return !heldPid.isEmpty();
+    }));
+
+    constexpr int kOthers = 19;
+    std::mutex guard;
+    QList<QStringList> answers;
+    std::atomic<int> done = 0;
+    std::vector<std::thread> others;
+    for (int i = 0; i < kOthers; ++i)
+        others.emplace_back([&] {
+            PgSession gate(net().member1, gateSettings());
+            const QStringList answer = gateCheck(gate, c.mid, u"Secret1"_s);
+            std::lock_guard lock(guard);
+            answers << answer;
+            ++done;
+        });
+    bool waited = false;
+    waitFor([&] {
+        waited = holder.value(u"select count(*) > 0 from pg_stat_activity a "
+                              "where $1::integer = any(pg_blocking_pids(a.pid))"_s,
+                              {heldPid})
+                 == u"t"_s;
+        return waited || done == kOthers;
+    });
+    EXPECT_FALSE(waited) << "a sign-in waits for the held one";
+    EXPECT_EQ(done, kOthers);
+    holder.exec(u"select pg_advisory_unlock($1::bigint)"_s, {key});
+    for (std::thread &t : others)
+        t.join();
+    held.join();
+    ASSERT_EQ(answers.size(), kOthers);
+    for (const QStringList &answer : answers)
+        EXPECT_EQ(answer.value(0), u"ok"_s);
+    EXPECT_EQ(heldAnswer.value(0), u"ok"_s);
+    PgSession signedIn(net().member1,
+                       gateSettings().withLogin(heldAnswer.value(1), heldAnswer.value(2)));
+    EXPECT_EQ(signedIn.value(u"select korvo_mid()"_s), c.mid);
 }
 
 // Every function that runs with its owner's rights names its search path, on every server.
