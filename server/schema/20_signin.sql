@@ -561,24 +561,6 @@ begin
 end $$;
 comment on function korvo_session_trim(text) is 'server only: the cap of session logins';
 
--- Test hook of the sign-in: a session that set korvo.test_hold to p_step waits at that step
--- while another session holds the advisory lock korvo_xfer_hold_key(p_step), and is named
--- 'korvo_hold:' + p_step meanwhile. Only on a server whose test switch is on (korvo_secret
--- "test_hooks"). Step: session_made (the login made, the member check's transaction open).
-create or replace function korvo_signin_hook(p_step text) returns void
-language plpgsql volatile security definer set search_path = public, pg_temp as $$
-begin
-    if current_setting('korvo.test_hold', true) is distinct from p_step
-       or not exists (select 1 from korvo_secret where name = 'test_hooks' and value = 'on') then
-        return;
-    end if;
-    perform set_config('application_name', 'korvo_hold:' || p_step, false);
-    perform pg_advisory_lock(korvo_xfer_hold_key(p_step));
-    perform pg_advisory_unlock(korvo_xfer_hold_key(p_step));
-    perform set_config('application_name', '', false);
-end $$;
-comment on function korvo_signin_hook(text) is 'server only: trial stop of the sign-in';
-
 -- Issues a session login for member p_mid on this server. The client keeps the answer in
 -- memory and, signed in with it, makes its copy on the central server (korvo_session_renew),
 -- so a sign-in that is rolled back leaves no login anywhere.
@@ -591,7 +573,8 @@ begin
     password := encode(gen_random_bytes(24), 'hex');
     perform korvo_session_make(login, p_mid, password,
                                clock_timestamp() + korvo_session_life());
-    perform korvo_signin_hook('session_made');
+    -- Trial stop (korvo_xfer_hook): the login made, the sign-in's transaction still open.
+    perform korvo_xfer_hook('session_made');
 end $$;
 comment on function korvo_session_issue(text) is 'server only: issues a session login';
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using korvo::test::endSessionAtHold;
 using korvo::test::gateLogin;
 using korvo::test::gateSettings;
 using korvo::test::net;
@@ -613,25 +614,22 @@ TEST(SignInCount, SignInsFromOneAddressRunSideBySide)
 
 // Twenty sign-ins of one member from one address run side by side: while one stands inside the
 // making of its login (its transaction open), the other nineteen are answered and none waits
-// for it; then it is answered too.
+// for it. Cut there, it leaves no login behind.
 TEST(SignInCount, SignInsOfOneMemberRunSideBySide)
 {
     Seller c;
     c.session();   // the address signed the member in before, as an office's has
-    PgSession holder(net().member1);
-    const QString key = holder.value(u"select korvo_xfer_hold_key('session_made')"_s);
-    ASSERT_TRUE(holder.exec(u"select pg_advisory_lock($1::bigint)"_s, {key}))
-        << qPrintable(holder.error());
     QStringList heldAnswer;
     std::thread held([&] {
         PgSession gate(net().member1, gateSettings());
         gate.exec(u"select set_config('korvo.test_hold', 'session_made', false)"_s);
         heldAnswer = gateCheck(gate, c.mid, u"Secret1"_s);
     });
+    PgSession watcher(net().member1);
     QString heldPid;
     EXPECT_TRUE(waitFor([&] {
-        heldPid = holder.value(u"select pid from pg_stat_activity "
-                               "where application_name = 'korvo_hold:session_made'"_s);
+        heldPid = watcher.value(u"select pid from pg_stat_activity "
+                                "where application_name = 'korvo_hold:session_made'"_s);
         return !heldPid.isEmpty();
     }));
 
@@ -650,25 +648,26 @@ TEST(SignInCount, SignInsOfOneMemberRunSideBySide)
         });
     bool waited = false;
     waitFor([&] {
-        waited = holder.value(u"select count(*) > 0 from pg_stat_activity a "
-                              "where $1::integer = any(pg_blocking_pids(a.pid))"_s,
-                              {heldPid})
+        waited = watcher.value(u"select count(*) > 0 from pg_stat_activity a "
+                               "where $1::integer = any(pg_blocking_pids(a.pid))"_s,
+                               {heldPid})
                  == u"t"_s;
         return waited || done == kOthers;
     });
     EXPECT_FALSE(waited) << "a sign-in waits for the held one";
     EXPECT_EQ(done, kOthers);
-    holder.exec(u"select pg_advisory_unlock($1::bigint)"_s, {key});
+    EXPECT_TRUE(endSessionAtHold(watcher, u"korvo_gate"_s));
     for (std::thread &t : others)
         t.join();
     held.join();
     ASSERT_EQ(answers.size(), kOthers);
     for (const QStringList &answer : answers)
         EXPECT_EQ(answer.value(0), u"ok"_s);
-    EXPECT_EQ(heldAnswer.value(0), u"ok"_s);
-    PgSession signedIn(net().member1,
-                       gateSettings().withLogin(heldAnswer.value(1), heldAnswer.value(2)));
-    EXPECT_EQ(signedIn.value(u"select korvo_mid()"_s), c.mid);
+    EXPECT_NE(heldAnswer.value(0), u"ok"_s);
+    EXPECT_EQ(c.db.value(u"select count(*) from korvo_session_login "
+                         "where member_id = $1 and expires_at > now()"_s,
+                         {c.mid}),
+              QString::number(kOthers + 1));
 }
 
 // Every function that runs with its owner's rights names its search path, on every server.
