@@ -286,6 +286,38 @@ TEST(SignInCount, GuessesDuringAnIdLockAreCounted)
               {u"%@10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
 }
 
+// A failure counted while its lock is live (a check that read no lock just before another set
+// it) keeps the lock as it stands: it neither ends it nor extends it, and it says so.
+TEST(SignInCount, AFailureKeepsALiveLock)
+{
+    Seller c;
+    const QString office = trialAddress(9, 1);
+    const struct
+    {
+        QString scope;
+        QString subject;
+        int limit;
+    } cases[] = {{u"pair"_s, u"m:%1@%2"_s.arg(c.mid, office), 10},
+                 {u"addr"_s, office, 100},
+                 {u"id"_s, u"m:"_s + c.mid, 50}};
+    const QString until = u"select locked_until from korvo_signin_try "
+                          "where scope = $1 and subject = $2"_s;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.scope.toStdString());
+        ASSERT_TRUE(c.lock(k.scope, k.subject)) << qPrintable(c.db.error());
+        const QString before = c.db.value(until, {k.scope, k.subject});
+        const QString counted =
+            c.db.value(u"select korvo_signin_bump($1, $2, $3::integer, interval '1 hour', "
+                       "interval '1 hour', clock_timestamp())"_s,
+                       {k.scope, k.subject, QString::number(k.limit)});
+        EXPECT_GT(counted.toInt(), k.limit) << qPrintable(c.db.error());
+        EXPECT_EQ(c.db.value(until, {k.scope, k.subject}), before);
+    }
+    EXPECT_EQ(c.signInFrom(u"Secret1"_s, office), u"addr_locked"_s);
+    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s,
+              {u"%10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+}
+
 // A caller whose transaction reads an older snapshot than its statement sees every lock set
 // since: a right password is refused when its id was locked from there meanwhile.
 TEST(SignInCount, AnOldSnapshotSeesNewLocks)
