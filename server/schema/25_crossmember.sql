@@ -110,11 +110,51 @@ begin
            as t(mid varchar(10));
 end $$;
 
+-- The highest notice number drawn per sender, user and day. It outlives the notices: a notice
+-- the sender deleted keeps its number in the copy at the receiver, so that number is never
+-- drawn again (a notice sent after it would meet the old copy there).
+create table if not exists korvo_notice_number (
+    mid      varchar(10) not null,
+    sid      varchar(10) not null,
+    sdate    char(8) not null,
+    last_no  numeric not null,
+    primary key (mid, sid, sdate)
+);
+-- Numbers drawn before this table kept them.
+insert into korvo_notice_number(mid, sid, sdate, last_no)
+select u.mid, u.sid, u.sdate, max(u.no::numeric)
+  from usernotice u
+ where u.no ~ '^[0-9]+$'
+ group by u.mid, u.sid, u.sdate
+on conflict (mid, sid, sdate) do update
+    set last_no = greatest(korvo_notice_number.last_no, excluded.last_no);
+
+-- Draws the next notice number of the session member's user p_sid on day p_sdate: one more
+-- than the highest ever drawn or held. The row of the key stays locked until the caller's
+-- transaction ends, so two clients drawing at once never get the same number, and a number
+-- drawn by a transaction that rolled back (nothing of it kept anywhere) is drawn again.
+create or replace function korvo_notice_draw(p_sid text, p_sdate text) returns text
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mid text := korvo_mid();
+    v_no numeric;
+begin
+    if v_mid is null then
+        raise exception 'korvo_notice_draw: no member signed in';
+    end if;
+    insert into korvo_notice_number as n(mid, sid, sdate, last_no)
+    select v_mid, p_sid, p_sdate, coalesce(max(u.no::numeric), 0) + 1
+      from usernotice u
+     where u.mid = v_mid and u.sid = p_sid and u.sdate = p_sdate::bpchar and u.no ~ '^[0-9]+$'
+    on conflict (mid, sid, sdate) do update
+        set last_no = greatest(n.last_no + 1, excluded.last_no)
+    returning n.last_no into v_no;
+    return v_no::text;
+end $$;
+
 -- Adds one notice of the session member's user p_sid on day p_sdate to member p_tmid: one row
--- per receiving user id in p_fids ('*' for all users), all under one new number. The number is
--- one more than the highest of that sender, user and day; drawing and inserting run under a
--- lock on that key, so two clients posting at the same moment never draw the same number.
--- Runs with the caller's rights: the rows are the caller's own.
+-- per receiving user id in p_fids ('*' for all users), all under one new number
+-- (korvo_notice_draw). Runs with the caller's rights: the rows are the caller's own.
 create or replace function korvo_notice_add(p_sid text, p_sdate text, p_tmid text,
                                             p_fids text[], p_desc text, p_fgroup text,
                                             p_pgubn text, p_edate text) returns text
@@ -126,11 +166,7 @@ begin
     if v_mid is null then
         raise exception 'korvo_notice_add: no member signed in';
     end if;
-    perform pg_advisory_xact_lock(hashtext('usernotice'),
-                                  hashtext(v_mid || '/' || p_sid || '/' || p_sdate));
-    select (coalesce(max(u.no::numeric), 0) + 1)::text into v_no
-      from usernotice u
-     where u.mid = v_mid and u.sid = p_sid and u.sdate = p_sdate::bpchar and u.no ~ '^[0-9]+$';
+    v_no := korvo_notice_draw(p_sid, p_sdate);
     insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk, fgroup, pgubn, edate)
     select v_mid, p_sid, p_sdate, v_no, f, p_tmid, p_desc, '0', p_fgroup,
            nullif(p_pgubn, ''), nullif(p_edate, '')
@@ -138,27 +174,39 @@ begin
     return v_no;
 end $$;
 
--- Receiving end of a notice copy: inserts the rows (a JSON array of usernotice rows) that are
--- not there yet, all in one statement. Returns the number of rows inserted.
+-- Receiving end of a notice copy: takes the rows (a JSON array of usernotice rows) all in one
+-- statement. A row already here as the same notice (same text, dates, group and link: a copy
+-- sent again) is taken as it is, its read mark kept. A row whose key holds another notice
+-- here is refused, and so is the whole copy: nothing of it is written. Returns the number of
+-- rows taken, which is the number sent.
 create or replace function korvo_peer_notice_receive(p_rows json) returns integer
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_count integer;
+    v_sent integer := json_array_length(p_rows);
 begin
-    insert into usernotice(mid, sid, tmid, fid, sdate, edate, no, userdesc, viewchk, fgroup, pgubn)
+    insert into usernotice as u(mid, sid, tmid, fid, sdate, edate, no, userdesc, viewchk, fgroup,
+                                pgubn, remark)
     select v.mid, v.sid, v.tmid, v.fid, v.sdate, v.edate, v.no, v.userdesc, v.viewchk, v.fgroup,
-           v.pgubn
+           v.pgubn, v.remark
       from json_populate_recordset(null::usernotice, p_rows) v
-     where not exists (select 1 from usernotice u where u.mid = v.mid and u.sid = v.sid
-                          and u.sdate = v.sdate and u.no = v.no and u.fid = v.fid
-                          and u.tmid = v.tmid);
+    on conflict (mid, sid, sdate, no, fid, tmid) do update
+        set userdesc = excluded.userdesc
+        where (u.userdesc, u.edate, u.fgroup, u.pgubn, u.remark)
+              is not distinct from (excluded.userdesc, excluded.edate, excluded.fgroup,
+                                    excluded.pgubn, excluded.remark);
     get diagnostics v_count = row_count;
+    if v_count < v_sent then
+        raise exception '받는 곳에 같은 번호의 다른 공지가 있어 공지를 보내지 못했습니다.'
+            using errcode = '23505';
+    end if;
     return v_count;
 end $$;
 
 -- Copies the session member's rows of one notice (user, day, number, receiving member) into
 -- the database at p_address. One remote call, so the copy lands whole or not at all. Returns
--- the number of rows inserted there.
+-- the number of rows taken there; a copy that took fewer rows than it carried raises, so the
+-- caller's unit (the notice with its copy) fails instead of keeping a notice that never arrived.
 create or replace function korvo_notice_copy(p_address text, p_sid text, p_sdate text,
                                              p_no text, p_tmid text) returns integer
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
@@ -176,6 +224,10 @@ begin
     -- Prepared there and decided by this transaction's commit (korvo_xfer_call).
     v_count := korvo_xfer_call(p_address,
                                format('korvo_peer_notice_receive(%L::json)', v_rows::text))::integer;
+    if v_count is distinct from json_array_length(v_rows) then
+        raise exception '받는 곳에 공지가 전달되지 않았습니다 (보낸 행 %, 받은 행 %).',
+            json_array_length(v_rows), coalesce(v_count, 0);
+    end if;
     return v_count;
 end $$;
 

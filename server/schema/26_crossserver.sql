@@ -316,27 +316,73 @@ $$;
 -- that is addressed to another member, with its state, and every notice. kind, sender, doc (the
 -- rest of the key), receiver, state; sent tells whether the state is one the sender holds as
 -- sent (anything but new "3" or blank; notices always). Of tax invoices only the sales side
--- ("1") is sent; a purchase invoice naming its seller is the buyer's own.
+-- ("1") is sent; a purchase invoice naming its seller is the buyer's own. lines is a digest of
+-- the document's lines (of a notice: its text, dates, group and link) without their marks
+-- ("...chk") and prices; prices a digest of the lines with their prices, '' when every price is
+-- blank (a copy sent without prices). Also one row of kind "notice-number" per sender, user and
+-- day: doc the user and day, state the highest notice number drawn (a notice missing at its
+-- sender with a number up to that one was deleted there; its delivered copies stay).
+drop function if exists korvo_xfer_check_rows(text[]);
 create or replace function korvo_xfer_check_rows(p_members text[] default null)
-returns table(kind text, sender text, doc text, receiver text, state text, sent boolean)
+returns table(kind text, sender text, doc text, receiver text, state text, sent boolean,
+              lines text, prices text)
 language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
     r record;
+    v_price text[];
+    v_skip text[];
+    v_nonprice text[];
+    v_digest text;
 begin
     for r in
         select * from (values
-            ('statement', 'supmast', '{site_member_mid,site_scode,smdate,smno}'::text[], 'smmid', 'smchk', 'true'),
-            ('estimate', 'estmast', '{member_mid,emdate,emno}', 'emfmid', 'emchk', 'true'),
-            ('order', 'ordmast', '{site_member_mid,site_scode,omdate,omno}', 'ommid', 'omchk', 'true'),
-            ('quotation', 'assest', '{aefmid,aescode,aedate,aeno}', 'aetmid', 'aechk', 'true'),
+            ('statement', 'supmast', '{site_member_mid,site_scode,smdate,smno}'::text[], 'smmid',
+             'smchk', 'true', 'supdetail',
+             '{supmast_site_member_mid,supmast_site_scode,supmast_smdate,supmast_smno}'::text[]),
+            ('estimate', 'estmast', '{member_mid,emdate,emno}', 'emfmid', 'emchk', 'true',
+             'estdetail', '{estmast_member_mid,estmast_emdate,estmast_emno}'),
+            ('order', 'ordmast', '{site_member_mid,site_scode,omdate,omno}', 'ommid', 'omchk',
+             'true', 'orddetail',
+             '{ordmast_site_member_mid,ordmast_site_scode,ordmast_omdate,ordmast_omno}'),
+            ('quotation', 'assest', '{aefmid,aescode,aedate,aeno}', 'aetmid', 'aechk', 'true',
+             'favdetail', '{favmast_member_mid,favmast_fmscode,favmast_fmdate,favmast_fmno}'),
             ('taxinvoice', 'taxmast', '{member_mid,tmscode,tmdate,tmno,tmkind}', 'tmcmid', 'tmcchk',
-             't.tmkind = ''1'''),
-            ('notice', 'usernotice', '{mid,sid,sdate,no,fid}', 'tmid', null, 'true'))
-            as v(kind, tbl, keys, addressee, state_col, cond)
+             't.tmkind = ''1''', 'taxdetail',
+             '{taxmast_member_mid,taxmast_tmscode,taxmast_tmdate,taxmast_tmno,taxmast_tmkind}'),
+            ('notice', 'usernotice', '{mid,sid,sdate,no,fid}', 'tmid', null, 'true', null, null))
+            as v(kind, tbl, keys, addressee, state_col, cond, line_tbl, line_keys)
     loop
-        continue when to_regclass(r.tbl) is null;
+        continue when to_regclass(r.tbl) is null
+                   or (r.line_tbl is not null and to_regclass(r.line_tbl) is null);
+        v_skip := '{}';
+        v_nonprice := '{}';
+        if r.line_tbl is null then
+            v_digest := 'md5(concat_ws(''|'', t.userdesc, t.edate, t.fgroup, t.pgubn, t.remark)), '
+                        || '''''::text';
+        else
+            -- $2: the columns left out of a line's body, $3: those left out of its prices.
+            select coalesce(max(st.price_cols), '{}') into v_price
+              from korvo_copy_step st where st.tbl = r.line_tbl;
+            select coalesce(array_agg(a.attname::text)
+                              filter (where a.attname like '%chk' or a.attname = any(v_price)), '{}'),
+                   coalesce(array_agg(a.attname::text) filter (where not a.attname = any(v_price)),
+                            '{}')
+              into v_skip, v_nonprice
+              from pg_attribute a
+             where a.attrelid = r.line_tbl::regclass and a.attnum > 0 and not a.attisdropped;
+            v_digest := format(
+                '(select md5(coalesce(string_agg(x.body, E''\n'' order by x.body), '''')) from %1$s x), '
+                || '(select case when coalesce(bool_and(x.price = ''{}''), true) then '''' '
+                || 'else md5(string_agg(x.body || x.price, E''\n'' order by x.body, x.price)) end '
+                || 'from %1$s x)',
+                format('(select (to_jsonb(d) - $2)::text as body, '
+                       || 'jsonb_strip_nulls(to_jsonb(d) - $3)::text as price from %I d where %s)',
+                       r.line_tbl,
+                       (select string_agg(format('d.%I = t.%I', r.line_keys[i], r.keys[i]), ' and ')
+                          from generate_subscripts(r.keys, 1) i)));
+        end if;
         return query execute format(
-            'select %L::text, t.%I::text, concat_ws(''/'', %s), t.%I::text, %s, %s from %I t '
+            'select %L::text, t.%I::text, concat_ws(''/'', %s), t.%I::text, %s, %s, %s from %I t '
             || 'where coalesce(t.%I, '''') not in (t.%I, '''') and %s '
             || 'and ($1 is null or t.%I = any($1) or t.%I = any($1))',
             r.kind, r.keys[1],
@@ -345,8 +391,16 @@ begin
             case when r.state_col is null then 'null::text' else format('t.%I::text', r.state_col) end,
             case when r.state_col is null then 'true'
                  else format('coalesce(t.%I, ''3'') not in (''3'', '''')', r.state_col) end,
+            v_digest,
             r.tbl, r.addressee, r.keys[1], r.cond, r.keys[1], r.addressee)
-        using p_members;
+        using p_members, v_skip, v_nonprice;
     end loop;
+    if to_regclass('korvo_notice_number') is not null then
+        return query
+        select 'notice-number'::text, n.mid::text, concat_ws('/', n.sid, n.sdate), ''::text,
+               n.last_no::text, false, ''::text, ''::text
+          from korvo_notice_number n
+         where p_members is null or n.mid = any(p_members);
+    end if;
 end $$;
 comment on function korvo_xfer_check_rows(text[]) is 'server only: documents across members, for the check';

@@ -170,6 +170,109 @@ TEST(CrossMemberSql, ClientsDrawingAtOnceNeverShareANumber)
         EXPECT_TRUE(all.contains(QString::number(n))) << n;
 }
 
+// Two adds of one user and day at once: the second waits on the first's draw until the first
+// transaction ends, then draws after it; a number drawn by a transaction that rolled back (it
+// left nothing anywhere) is drawn again.
+TEST(CrossMemberSql, TwoAddsAtOnceDrawOneAfterTheOther)
+{
+    struct Case
+    {
+        const char *what;
+        const char *end;
+        QString first, second;
+    };
+    for (const Case &c : {Case{"first commits", "commit", u"1"_s, u"2"_s},
+                          Case{"first rolls back", "rollback", u"1"_s, u"1"_s}}) {
+        const QString mid = uniqueId(u"nw"_s);
+        const korvo::ServerSettings login = memberLogin(mid, net().member1);
+        PgSession first(net().member1, login), second(net().member1, login), control(net().member1);
+        const QString add = u"select korvo_notice_add('u1', '20261207', 'T', array['*'], 'x', '3', "
+                            "'C', null)"_s;
+        ASSERT_TRUE(first.exec(u"begin"_s));
+        EXPECT_EQ(first.value(add), c.first) << c.what << ": " << qPrintable(first.error());
+        const QString pid = second.value(u"select pg_backend_pid()::text"_s);
+        QString drawn;
+        std::thread waiting([&] { drawn = second.value(add); });
+        bool waits = false;
+        for (int i = 0; i < 3000 && !waits; ++i) {
+            waits = control.value(u"select count(*) from pg_locks where pid = $1::int "
+                                  "and not granted"_s,
+                                  {pid})
+                    != u"0"_s;
+            if (!waits)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(first.exec(QString::fromLatin1(c.end)));
+        waiting.join();
+        EXPECT_TRUE(waits) << c.what << ": the second add never waited on the first";
+        EXPECT_EQ(drawn, c.second) << c.what << ": " << qPrintable(second.error());
+    }
+}
+
+// A notice the sender deleted keeps its number: the copy at the receiver still holds it, so the
+// next notice of that user and day takes the number after it.
+TEST(CrossMemberSql, ADeletedNoticesNumberIsNotDrawnAgain)
+{
+    const QString mid = uniqueId(u"nx"_s);
+    PgSession s(net().member1, memberLogin(mid, net().member1));
+    const QString add =
+        u"select korvo_notice_add('u1', '20261208', 'T', array['*'], 'x', '3', 'C', null)"_s;
+    ASSERT_EQ(s.value(add), u"1"_s) << qPrintable(s.error());
+    ASSERT_EQ(s.value(add), u"2"_s);
+    ASSERT_TRUE(s.exec(u"delete from usernotice where mid = $1"_s, {mid}));
+    EXPECT_EQ(s.value(add), u"3"_s);
+}
+
+// The receiving end takes every row of a copy or none: a row already there as the same notice
+// (sent again) is taken with its read mark kept; a row whose key holds another notice refuses
+// the whole copy. And a sender whose copy meets such a row keeps nothing of its notice.
+TEST(CrossMemberSql, ACopyTakesEveryRowOrFailsItsUnit)
+{
+    CrossMemberRows r;
+    const auto row = [&](const QString &fid, const QString &text) {
+        return uR"({"mid":"%1","sid":"u1","sdate":"20261209","no":"1","fid":"%2","tmid":"%3",)"
+               uR"("userdesc":"%4","viewchk":"0","fgroup":"3","pgubn":"C"})"_s.arg(r.a, fid, r.b,
+                                                                                   text);
+    };
+    // The sender's server calls in under the peer login.
+    PgSession peer(net().member2, korvo::test::peerSettings());
+    ASSERT_TRUE(peer.ok()) << qPrintable(peer.error());
+    const QString receive = u"select korvo_peer_notice_receive($1::json)"_s;
+    const QString rows = u"select fid || ':' || userdesc || ':' || viewchk from usernotice "
+                         "where mid = $1 and sdate = '20261209' order by fid"_s;
+    EXPECT_EQ(peer.value(receive, {u"["_s + row(u"p1"_s, u"공지"_s) + u","_s
+                                   + row(u"*"_s, u"공지"_s) + u"]"_s}),
+              u"2"_s)
+        << qPrintable(peer.error());
+    ASSERT_TRUE(
+        r.m2.exec(u"update usernotice set viewchk = '1' where mid = $1 and fid = 'p1'"_s, {r.a}));
+    EXPECT_EQ(peer.value(receive, {u"["_s + row(u"p1"_s, u"공지"_s) + u","_s
+                                   + row(u"*"_s, u"공지"_s) + u"]"_s}),
+              u"2"_s)
+        << "sent again: " << qPrintable(peer.error());
+    EXPECT_TRUE(peer.value(receive, {u"["_s + row(u"p3"_s, u"새 공지"_s) + u","_s
+                                     + row(u"*"_s, u"다른 공지"_s) + u"]"_s})
+                    .isEmpty());
+    EXPECT_TRUE(peer.error().contains(u"같은 번호의 다른 공지"_s)) << qPrintable(peer.error());
+    EXPECT_EQ(r.m2.query(rows, {r.a}), (QList<QStringList>{{u"*:공지:0"_s}, {u"p1:공지:1"_s}}));
+
+    // The sender's unit: its notice draws number 1, which the receiver holds with another text.
+    PgSession sa(net().member1, memberLogin(r.a, net().member1));
+    ASSERT_TRUE(sa.exec(u"begin"_s));
+    const QString no = sa.value(
+        u"select korvo_notice_add('u1', '20261209', $1, array['*'], '새 공지', '3', 'C', null)"_s,
+        {r.b});
+    ASSERT_EQ(no, u"1"_s) << qPrintable(sa.error());
+    EXPECT_TRUE(sa.value(u"select korvo_notice_copy($1, 'u1', '20261209', $2, $3)"_s,
+                         {net().member2, no, r.b})
+                    .isEmpty());
+    EXPECT_TRUE(sa.error().contains(u"같은 번호의 다른 공지"_s)) << qPrintable(sa.error());
+    sa.exec(u"rollback"_s);
+    EXPECT_FALSE(sa.value(u"select korvo_xfer_settle()"_s).isEmpty()) << qPrintable(sa.error());
+    EXPECT_EQ(r.m1.value(u"select count(*) from usernotice where mid = $1"_s, {r.a}), u"0"_s);
+    EXPECT_EQ(r.m2.query(rows, {r.a}), (QList<QStringList>{{u"*:공지:0"_s}, {u"p1:공지:1"_s}}));
+}
+
 TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
 {
     CrossMemberRows r;
@@ -187,7 +290,8 @@ TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
     // session below, or already by any other session's settle on that server.
     const QString farCount = u"select count(*) from usernotice where mid = $1 and tmid = $2"_s;
     EXPECT_EQ(settleAndRead(sa, r.m2, farCount, {r.a, r.b}, u"1"_s), u"1"_s);
-    EXPECT_EQ(sa.value(copy, {net().member2, no, r.b}), u"0"_s) << "a second copy adds nothing";
+    EXPECT_EQ(sa.value(copy, {net().member2, no, r.b}), u"1"_s)
+        << "a second copy takes the row already there";
     sa.value(settle);
 
     const QString row = u"select mid, sid, sdate, no, fid, tmid, userdesc, viewchk, fgroup, pgubn, "

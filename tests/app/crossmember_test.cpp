@@ -85,6 +85,26 @@ TEST_F(CrossMember, NoticeToAMemberOnAnotherServerLandsInBothDatabases)
     EXPECT_EQ(rows(m2, a, b).size(), 2);
 }
 
+// The everyday correction: a notice with a wrong text is deleted by its sender and sent again.
+// The receiver gets the corrected one; the copy of the deleted one stays there (a delivered
+// copy is not taken back).
+TEST_F(CrossMember, ANoticeDeletedAndSentAgainReachesTheReceiver)
+{
+    ASSERT_EQ(korvo::pUserNotice(conn, state, b, u"단가 틀림"_s).valueOr(u"?"_s), u"1"_s);
+    ASSERT_TRUE(conn.exec(u"delete from usernotice where mid = $1 and sid = $2 and sdate = $3 "
+                          "and no = '1'"_s,
+                          {a, state.gsUserId, state.gsServerDate})
+                    .ok());
+    auto again = korvo::pUserNotice(conn, state, b, u"단가 고침"_s);
+    ASSERT_TRUE(again.ok()) << qPrintable(again.error().text());
+    EXPECT_EQ(again.value(), u"2"_s);
+    const QStringList corrected = {u"*"_s, u"단가 고침"_s, u"0"_s, u"3"_s, u"C"_s, u"2"_s};
+    EXPECT_EQ(rows(m1, a, b), QList<QStringList>{corrected});
+    EXPECT_EQ(rows(m2, a, b),
+              (QList<QStringList>{{u"*"_s, u"단가 틀림"_s, u"0"_s, u"3"_s, u"C"_s, u"1"_s},
+                                  corrected}));
+}
+
 TEST_F(CrossMember, NoticesThatNeedNoCopyStayInTheOwnDatabase)
 {
     struct Case

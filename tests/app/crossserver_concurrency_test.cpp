@@ -51,9 +51,11 @@ void resolveAll()
     }
 }
 
-// A notice of `s`'s member to `tmid` and its copy at `address`, in one unit, then the settle.
+// A notice of `s`'s member to `tmid` and its copy at `address`, in one unit, then the settle
+// (unless `settle` is false, as when the client stops between its commit and its settle).
 // Answers whether the unit committed.
-bool sendNotice(PgSession &s, const QString &address, const QString &tmid, const QString &day)
+bool sendNotice(PgSession &s, const QString &address, const QString &tmid, const QString &day,
+                bool settle = true)
 {
     if (!s.exec(u"begin"_s))
         return false;
@@ -67,7 +69,8 @@ bool sendNotice(PgSession &s, const QString &address, const QString &tmid, const
         && s.exec(u"commit"_s);
     if (!ok)
         s.exec(u"rollback"_s);
-    s.value(u"select korvo_xfer_settle()"_s);
+    if (settle)
+        s.value(u"select korvo_xfer_settle()"_s);
     return ok;
 }
 
@@ -405,7 +408,11 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
 }
 
 // The check sees what the run above must not leave: a tax invoice whose copy is gone, a request
-// for quotation answered at one side only, and leaves a purchase invoice naming its seller alone.
+// for quotation answered at one side only, a statement whose line was changed at the receiver,
+// a copy its sender no longer holds as sent, a notice the receiver holds under the sender's
+// number with another text and one whose number the sender never drew. It leaves alone a
+// purchase invoice naming its seller, a line's mark, and a notice its sender deleted (its
+// delivered copy stays).
 TEST(CrossServerConcurrency, TheCheckFindsALostCopyAndAnAnswerOnOneSide)
 {
     Members n;
@@ -418,6 +425,17 @@ TEST(CrossServerConcurrency, TheCheckFindsALostCopyAndAnAnswerOnOneSide)
     PgSession a(net().member2, memberLogin(asker, net().member2));
     ASSERT_TRUE(sendDoc(s, kTaxInvoice, seller, buyer, 1)) << qPrintable(s.error());
     ASSERT_TRUE(sendDoc(a, kQuotation, asker, supplier, 1)) << qPrintable(a.error());
+    ASSERT_TRUE(sendDoc(s, kStatement, seller, buyer, 1)) << qPrintable(s.error());
+    ASSERT_TRUE(sendDoc(s, kStatement, seller, buyer, 2)) << qPrintable(s.error());
+    // The same line on both sides, as a copy carries it.
+    const QString line =
+        u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
+        "supmast_smno, sdsno, sdseq, stitem_stcode, sdqty, sdupr, sdkumk) "
+        "values ($1, 'S1', '20261210', '0001', 1, 1, 'M1', 2, 500, 1000)"_s;
+    ASSERT_TRUE(n.m1.exec(line, {seller}) && n.m2.exec(line, {seller}))
+        << qPrintable(n.m1.error() + n.m2.error());
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(sendNotice(s, net().member2, buyer, u"20261210"_s)) << qPrintable(s.error());
     ASSERT_TRUE(n.m2.exec(
         u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk) "
         "values ($1, '$$$$', '20261212', '0009', '2', 'C1', $2, '1')"_s,
@@ -429,11 +447,115 @@ TEST(CrossServerConcurrency, TheCheckFindsALostCopyAndAnAnswerOnOneSide)
     }
     ASSERT_TRUE(n.m2.exec(u"delete from taxmast where member_mid = $1"_s, {seller}));
     ASSERT_TRUE(n.m1.exec(u"update assest set aechk = '0' where aefmid = $1"_s, {asker}));
+    const QString lineWhere = u" where supmast_site_member_mid = $1 and supmast_smno = '0001'"_s;
+    ASSERT_TRUE(n.m2.exec(u"update supdetail set sdqty = 3"_s + lineWhere, {seller}));
+    ASSERT_TRUE(n.m1.exec(u"update supdetail set sdchk = '0'"_s + lineWhere, {seller}));
+    ASSERT_TRUE(
+        n.m1.exec(u"delete from supmast where site_member_mid = $1 and smno = '0002'"_s, {seller}));
+    const QString notice = u" where mid = $1 and sid = 'u1' and sdate = '20261210' and no = $2"_s;
+    ASSERT_TRUE(
+        n.m2.exec(u"update usernotice set userdesc = '틀린 값'"_s + notice, {seller, u"1"_s}));
+    ASSERT_TRUE(s.exec(u"delete from usernotice"_s + notice, {seller, u"2"_s}))
+        << qPrintable(s.error());
+    ASSERT_TRUE(n.m2.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc) "
+                          "values ($1, 'u1', '20261210', '9', '*', $2, '보낸 적 없음')"_s,
+                          {seller, buyer}));
     const auto [status, text] = netctlCheck(all);
     EXPECT_EQ(status, 1);
-    EXPECT_TRUE(text.contains(u"missing at the receiver"_s)
-                && text.contains(u"taxinvoice "_s + seller))
-        << qPrintable(text);
-    EXPECT_TRUE(text.contains(u"state differs: quotation "_s + asker)) << qPrintable(text);
-    EXPECT_EQ(text.trimmed().count(u'\n'), 1) << qPrintable(text);
+    for (const QString &expected :
+         {u"missing at the receiver ("_s + net().member2 + u"): taxinvoice "_s + seller,
+          u"state differs: quotation "_s + asker,
+          u"lines differ: statement "_s + seller + u" S1/20261210/0001 -> "_s + buyer,
+          u"at the receiver only, not held as sent by the sender ("_s + net().member1
+              + u"): statement "_s + seller + u" S1/20261210/0002 -> "_s + buyer,
+          u"text differs: notice "_s + seller + u" u1/20261210/1/* -> "_s + buyer,
+          u"at the receiver only, not held as sent by the sender ("_s + net().member1
+              + u"): notice "_s + seller + u" u1/20261210/9/* -> "_s + buyer})
+        EXPECT_TRUE(text.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(text);
+    EXPECT_EQ(text.trimmed().count(u'\n'), 5) << qPrintable(text);
+}
+
+// netctl check while members send: notices and statements on both servers, their receivers
+// acting on them, and one sender standing between its commit and its settle (the far part still
+// prepared) for the whole check. Nothing in flight is reported.
+TEST(CrossServerConcurrency, TheCheckWhileMembersSendFindsNothingFalse)
+{
+    Members n;
+    const QString r1 = uniqueId(u"wr"_s), r2 = uniqueId(u"wr"_s), n1 = uniqueId(u"wn"_s),
+                  n2 = uniqueId(u"wn"_s), held = uniqueId(u"wh"_s), sender = uniqueId(u"ws"_s),
+                  receiver = uniqueId(u"wt"_s);
+    ASSERT_TRUE(n.add(r1, net().member1Domain) && n.add(r2, net().member2Domain)
+                && n.add(n1, net().member1Domain) && n.add(n2, net().member2Domain)
+                && n.add(held, net().member1Domain) && n.addSender(sender, net().member1Domain)
+                && n.add(receiver, net().member2Domain))
+        << qPrintable(n.base.error() + n.m1.error());
+    const QStringList members{r1, r2, n1, n2, held, sender, receiver};
+
+    // The held sender: its notice committed, its copy prepared at server 2, its settle stopped.
+    PgSession h(net().member1, memberLogin(held, net().member1));
+    PgSession control(net().member1);
+    const QString heldRole = h.value(u"select current_user"_s);
+    ASSERT_TRUE(sendNotice(h, net().member2, r2, u"20261215"_s, false)) << qPrintable(h.error());
+    ASSERT_TRUE(h.exec(u"select set_config('korvo.test_hold', 'settle', false)"_s));
+    std::thread heldSettle([&] { h.value(u"select korvo_xfer_settle()"_s); });
+    bool standing = false;
+    for (int i = 0; i < 3000 && !standing; ++i) {
+        standing = control.value(u"select count(*) from pg_stat_activity where usename = $1 "
+                                 "and application_name = 'korvo_hold:settle'"_s,
+                                 {heldRole})
+                   == u"1"_s;
+        if (!standing)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> notices1{0}, notices2{0}, statements{0}, received{0};
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] {
+        PgSession s(net().member1, memberLogin(n1, net().member1));
+        for (int d = 0; !stop; ++d)
+            notices1 += sendNotice(s, net().member2, r2, u"202612%1"_s.arg(10 + d % 20));
+    });
+    threads.emplace_back([&] {
+        PgSession s(net().member2, memberLogin(n2, net().member2));
+        for (int d = 0; !stop; ++d)
+            notices2 += sendNotice(s, net().member1, r1, u"202612%1"_s.arg(10 + d % 20));
+    });
+    threads.emplace_back([&] {
+        PgSession s(net().member1, memberLogin(sender, net().member1));
+        for (int k = 1; !stop; ++k)
+            statements += sendDoc(s, kStatement, sender, receiver, k);
+    });
+    threads.emplace_back([&] {
+        PgSession s(net().member2, memberLogin(receiver, net().member2));
+        PgSession own(net().member2);
+        while (!stop)
+            received += actOnOne(s, own, kStatement, sender, receiver);
+    });
+    // The check starts once every lane has acted a few times, and they go on while it runs.
+    const auto acted = [&] {
+        return notices1 >= 3 && notices2 >= 3 && statements >= 3 && received >= 3;
+    };
+    for (int i = 0; i < 30000 && !acted(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool started = acted();
+    const auto [status, text] = netctlCheck(members);
+    stop = true;
+    for (auto &t : threads)
+        t.join();
+    const bool ended = endSessionAtHold(control, heldRole);
+    heldSettle.join();
+    ASSERT_TRUE(standing) << "the held settle never stood at its hook";
+    ASSERT_TRUE(started) << "lanes that acted: notices " << notices1 << ", " << notices2
+                         << ", statements " << statements << ", received " << received;
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(status, 0) << qPrintable(text);
+
+    // At rest the check agrees, and the held notice reached its receiver.
+    resolveAll();
+    const auto [restStatus, restText] = netctlCheck(members);
+    EXPECT_EQ(restStatus, 0) << qPrintable(restText);
+    EXPECT_EQ(n.m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2"_s,
+                         {held, r2}),
+              u"1"_s);
 }
