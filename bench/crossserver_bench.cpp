@@ -151,8 +151,10 @@ int main(int argc, char **argv)
     std::atomic<int> failures{0};
     std::atomic<int> acknowledged{0};
 
-    // Twenty senders at once: each its own member (mixed), or all users of one member, each
-    // writing statements on a day of its own.
+    // Twenty senders at once: each its own member (mixed), or all users of one member. The
+    // users of one member write their statements on a day each: a statement written in the
+    // send's own unit would otherwise queue on the sender's own stock totals of that day (the
+    // client saves a statement before it sends it).
     const auto runSenders = [&](bool oneMember, const std::function<void()> &meanwhile) {
         std::mutex lock;
         std::vector<double> latencies;
