@@ -573,17 +573,13 @@ begin
                                 format('korvo_peer_copy_receive(%L::jsonb)', v_doc::text));
     exception when deadlock_detected or serialization_failure then
         raise;
-    when lock_not_available then
-        reason := 'the partner''s server is busy with another send: ' || sqlerrm;
-        return;
-    when configuration_limit_exceeded then
-        reason := 'too many documents in flight at the partner''s server: ' || sqlerrm;
-        return;
-    when connection_exception then
-        reason := 'the partner''s server cannot be reached: ' || sqlerrm;
-        return;
     when others then
-        reason := 'the partner''s server did not take the copy: ' || sqlerrm;
+        -- A lock waited for in vain, the cap (korvo_xfer_call), a lost link, or a refusal.
+        reason := case when sqlstate = '55P03' then 'the partner''s server is busy with another send: '
+                       when sqlstate = '53400'
+                           then 'too many documents in flight at the partner''s server: '
+                       when sqlstate like '08%' then 'the partner''s server cannot be reached: '
+                       else 'the partner''s server did not take the copy: ' end || sqlerrm;
         return;
     end;
     done := true;

@@ -227,16 +227,7 @@ TEST(CrossServerConcurrency, ASettleKeepsTheRecordOfAPartPreparedAfterItReadTheL
     const QString far = u"{%1}"_s.arg(net().member2);
     const QString settlerRole = settler.value(u"select current_user"_s);
     std::thread held([&] { settler.value(u"select korvo_xfer_settle($1::text[])"_s, {far}); });
-    bool arrived = false;
-    for (int i = 0; i < 1000 && !arrived; ++i) {
-        arrived = control.value(u"select count(*) from pg_stat_activity where usename = $1 "
-                                "and application_name like 'korvo\\_hold:settle\\_listed:%'"_s,
-                                {settlerRole})
-                  == u"1"_s;
-        if (!arrived)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!arrived) {
+    if (!korvo::test::waitAtHold(control, settlerRole, u"settle\\_listed:%"_s)) {
         control.exec(u"select pg_advisory_unlock((%1))"_s.arg(kHoldKey));
         held.join();
         FAIL() << "the settle never stood at the hook";
@@ -548,16 +539,7 @@ TEST(CrossServerConcurrency, SendsOfOneMemberRunSideBySide)
     ASSERT_TRUE(held.exec(u"select set_config('korvo.test_hold', 'prepared', false)"_s));
     const QString role = held.value(u"select current_user"_s);
     std::thread stalled([&] { sendDoc(held, kStatement, a, b, 2, nullptr, false); });
-    bool arrived = false;
-    for (int i = 0; i < 3000 && !arrived; ++i) {
-        arrived = n.m1.value(u"select count(*) from pg_stat_activity where usename = $1 "
-                             "and application_name = 'korvo_hold:prepared'"_s,
-                             {role})
-                  == u"1"_s;
-        if (!arrived)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!arrived) {
+    if (!korvo::test::waitAtHold(n.m1, role, u"prepared"_s)) {
         korvo::test::endSessionAtHold(n.m1, role);
         stalled.join();
         FAIL() << "the held send never stood at the hook";

@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -196,15 +195,7 @@ TEST_F(SupSend, ASendOfTheSameStatementInFlightIsToldBusy)
                    "'[\"$$$$\", \"20261210\", \"0001\"]'::jsonb, $1)"_s,
                    {buyer});
     });
-    bool arrived = false;
-    for (int i = 0; i < 3000 && !arrived; ++i) {
-        arrived = company.db.value(u"select count(*) from pg_stat_activity where usename = $1 "
-                                   "and application_name = 'korvo_hold:prepared'"_s,
-                                   {role})
-                  == u"1"_s;
-        if (!arrived)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const bool arrived = test::waitAtHold(company.db, role, u"prepared"_s);
     const QStringList shown = arrived ? send<TfrmInpSupChk>() : QStringList();
     ASSERT_TRUE(test::endSessionAtHold(company.db, role));
     stalled.join();
