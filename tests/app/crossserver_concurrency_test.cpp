@@ -260,7 +260,7 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
     // The run goes on until every kind of work was done a good many times, so that sends and
     // settles meet in the held settles' gaps however slow the machine is; the deadline is only
     // there to name what never came.
-    constexpr int kSends = 10, kActs = 5, kSettles = 100;
+    constexpr int kSends = 30, kActs = 10, kSettles = 150;
     constexpr auto kDeadline = std::chrono::minutes(8);
     const auto address = [](const QString &domain) {
         return domain == net().member1Domain ? net().member1 : net().member2;
