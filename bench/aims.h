@@ -54,6 +54,9 @@ private:
 namespace aim {
 // A cross-member lookup on a kept link, 99th percentile (ms).
 constexpr double kWarmLinkLookupP99Ms = 5;
+// Twenty users of one member sending to one partner's server at once: their median send against
+// the median of twenty members doing the same (times).
+constexpr double kOneMemberSendsMedianRatio = 2;
 // Twenty sign-ins of one member from one address at once: median and 99th percentile of a
 // whole sign-in (ms); one alone takes well under a second.
 constexpr double kSignInsAtOnceMedianMs = 2000;

@@ -1,10 +1,12 @@
 // Work across servers: a cross-member lookup on a kept link (the one the client runs at every new
-// document), and twenty members on server 1 sending statements to a partner on server 2 at the
+// document), twenty members on server 1 sending statements to a partner on server 2 at the
 // same time for a minute (each send a new statement: written and copied in one unit, the copy
-// prepared at the partner and committed with it, then settled). Prints times, sends per second,
-// the 99th percentile, the lookup's 99th percentile meanwhile and, after the network's resolver
-// ran, the acknowledged sends whose copy is missing at the partner (must be 0), against the aims
-// of bench/aims.h. KORVO_BENCH_SECONDS shortens the senders' run.
+// prepared at the partner and committed with it, then settled), then twenty users of ONE member
+// doing the same for a minute. Prints times, sends per second, the median and 99th percentile
+// of each run, the lookup's 99th percentile meanwhile, one member's median against the mixed
+// one and, after the network's resolver ran, the acknowledged sends whose copy is missing at the
+// partner (must be 0), against the aims of bench/aims.h. KORVO_BENCH_SECONDS shortens each
+// senders' run.
 #include "app/core/korvoproc.h"
 #include "app/partners/partnercopy.h"
 #include "bench/aims.h"
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -80,15 +83,15 @@ bool prepare(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &
     return true;
 }
 
-// One statement of sender $1 to $2, number $3, with $4 lines, ready to send ("1").
+// One statement of sender $1 to $2, number $3, with $4 lines, of day $5, ready to send ("1").
 QString statementSql()
 {
     return uR"(with head as (
                    insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk)
-                   values ($1, 'S1', '20261210', $3, 'C1', $2, '1', 1000) returning 1)
+                   values ($1, 'S1', $5, $3, 'C1', $2, '1', 1000) returning 1)
                insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno,
                                      sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)
-               select $1, 'S1', '20261210', $3, g, g, 'M' || g, 'I1', g, 100, 100 * g
+               select $1, 'S1', $5, $3, g, g, 'M' || g, 'I1', g, 100, 100 * g
                  from generate_series(1, $4::int) g, head)"_s;
 }
 
@@ -142,80 +145,98 @@ int main(int argc, char **argv)
         aims.below("p99", percentile(ms, 0.99), korvo::bench::aim::kWarmLinkLookupP99Ms, "ms");
     }
 
-    // Twenty senders at once.
     const int seconds = std::max(1, qEnvironmentVariableIntValue("KORVO_BENCH_SECONDS") > 0
                                         ? qEnvironmentVariableIntValue("KORVO_BENCH_SECONDS")
                                         : 60);
-    std::mutex lock;
-    std::vector<double> latencies;
     std::atomic<int> failures{0};
     std::atomic<int> acknowledged{0};
-    std::vector<std::thread> threads;
-    QElapsedTimer wall;
-    wall.start();
-    for (int i = 0; i < kSenders; ++i) {
-        threads.emplace_back([&, i] {
-            korvo::Connection conn(logins[size_t(i)]);
-            if (!conn.openAddress(korvo::bench::netAddress(logins[size_t(i)], u"member1"_s)).ok()) {
-                ++failures;
-                return;
-            }
-            const QString s = senderId(i + 1);
-            korvo::SignInState state;
-            state.gsMemberId = s;
-            std::vector<double> mine;
-            for (int k = 1; wall.elapsed() < seconds * 1000LL; ++k) {
-                const QString no = u"%1"_s.arg(k, 4, 10, QChar(u'0'));
-                QElapsedTimer t;
-                t.start();
-                // A new statement each time, written in the send's own unit.
-                const auto r = korvo::copyToPartner(
-                    conn, state, korvo::PartnerDocKind::Statement, {u"S1"_s, u"20261210"_s, no},
-                    kPartner, [&]() -> korvo::Result<void> {
-                        auto n = conn.exec(statementSql(), {s, kPartner, no, kLines});
-                        if (!n)
-                            return n.error();
-                        return {};
-                    });
-                if (!r.done) {
+
+    // Twenty senders at once: each its own member (mixed), or all users of one member. The
+    // users of one member write their statements on a day each: a statement written in the
+    // send's own unit would otherwise queue on the sender's own stock totals of that day (the
+    // client saves a statement before it sends it).
+    const auto runSenders = [&](bool oneMember, const std::function<void()> &meanwhile) {
+        std::mutex lock;
+        std::vector<double> latencies;
+        std::vector<std::thread> threads;
+        QElapsedTimer wall;
+        wall.start();
+        for (int i = 0; i < kSenders; ++i) {
+            threads.emplace_back([&, i] {
+                const korvo::ServerSettings &login = logins[oneMember ? 0 : size_t(i)];
+                korvo::Connection conn(login);
+                if (!conn.openAddress(korvo::bench::netAddress(login, u"member1"_s)).ok()) {
                     ++failures;
-                    std::fprintf(stderr, "send failed: %s\n", qPrintable(r.reason));
-                    continue;
+                    return;
                 }
-                mine.push_back(t.nsecsElapsed() / 1e6);
-                ++acknowledged;
-            }
-            std::lock_guard guard(lock);
-            latencies.insert(latencies.end(), mine.begin(), mine.end());
-        });
-    }
-    // The lookup on a kept link while the senders run, as a client opening a document then.
-    std::vector<double> busyLookups;
-    threads.emplace_back([&] {
-        korvo::Connection conn(logins[0]);
-        if (!conn.openAddress(korvo::bench::netAddress(logins[0], u"member1"_s)).ok())
-            return;
-        (void)conn.query(u"select korvo_member_server($1)"_s, {kPartner});
-        while (wall.elapsed() < seconds * 1000LL) {
-            QElapsedTimer t;
-            t.start();
-            if (!conn.query(u"select korvo_member_server($1)"_s, {kPartner}))
-                return;
-            busyLookups.push_back(t.nsecsElapsed() / 1e6);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                const QString s = senderId(oneMember ? 1 : i + 1);
+                const QString day =
+                    oneMember ? u"202611%1"_s.arg(i + 1, 2, 10, QChar(u'0')) : u"20261210"_s;
+                korvo::SignInState state;
+                state.gsMemberId = s;
+                std::vector<double> mine;
+                for (int k = 1; wall.elapsed() < seconds * 1000LL; ++k) {
+                    const QString no = u"%1"_s.arg(k, 4, 10, QChar(u'0'));
+                    QElapsedTimer t;
+                    t.start();
+                    // A new statement each time, written in the send's own unit.
+                    const auto r = korvo::copyToPartner(
+                        conn, state, korvo::PartnerDocKind::Statement, {u"S1"_s, day, no}, kPartner,
+                        [&]() -> korvo::Result<void> {
+                            auto n = conn.exec(statementSql(), {s, kPartner, no, kLines, day});
+                            if (!n)
+                                return n.error();
+                            return {};
+                        });
+                    if (!r.done) {
+                        ++failures;
+                        std::fprintf(stderr, "send failed: %s\n", qPrintable(r.reason));
+                        continue;
+                    }
+                    mine.push_back(t.nsecsElapsed() / 1e6);
+                    ++acknowledged;
+                }
+                std::lock_guard guard(lock);
+                latencies.insert(latencies.end(), mine.begin(), mine.end());
+            });
         }
+        if (meanwhile)
+            threads.emplace_back([&] {
+                while (wall.elapsed() < seconds * 1000LL)
+                    meanwhile();
+            });
+        for (std::thread &t : threads)
+            t.join();
+        const double elapsed = wall.elapsed() / 1000.0;
+        std::printf("%d %s on server 1 to a partner on server 2, %d-line statements, %.0f s\n",
+                    kSenders, oneMember ? "users of one member" : "members", kLines, elapsed);
+        korvo::bench::Aims::show("sends per second", double(latencies.size()) / elapsed, "/s");
+        korvo::bench::Aims::show("send: median", percentile(latencies, 0.5), "ms");
+        korvo::bench::Aims::show("send: p99", percentile(latencies, 0.99), "ms");
+        return percentile(latencies, 0.5);
+    };
+
+    // The lookup on a kept link while the mixed senders run, as a client opening a document
+    // then.
+    std::vector<double> busyLookups;
+    std::optional<korvo::Connection> looker;
+    looker.emplace(logins[0]);
+    if (!looker->openAddress(korvo::bench::netAddress(logins[0], u"member1"_s)).ok())
+        return 1;
+    (void)looker->query(u"select korvo_member_server($1)"_s, {kPartner});
+    const double mixedMedian = runSenders(false, [&] {
+        QElapsedTimer t;
+        t.start();
+        if (looker->query(u"select korvo_member_server($1)"_s, {kPartner}))
+            busyLookups.push_back(t.nsecsElapsed() / 1e6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     });
-    for (std::thread &t : threads)
-        t.join();
-    const double elapsed = wall.elapsed() / 1000.0;
-    std::printf("%d senders on server 1 to a partner on server 2, %d-line statements, %.0f s\n",
-                kSenders, kLines, elapsed);
-    korvo::bench::Aims::show("sends per second", double(latencies.size()) / elapsed, "/s");
-    korvo::bench::Aims::show("send: median", percentile(latencies, 0.5), "ms");
-    korvo::bench::Aims::show("send: p99", percentile(latencies, 0.99), "ms");
-    aims.none("sends that failed", failures.load());
     korvo::bench::Aims::show("lookup on a kept link meanwhile: p99", percentile(busyLookups, 0.99),
                              "ms");
+    const double oneMedian = runSenders(true, {});
+    aims.below("one member's median / the mixed median", oneMedian / std::max(mixedMedian, 1e-3),
+               korvo::bench::aim::kOneMemberSendsMedianRatio, "x");
+    aims.none("sends that failed", failures.load());
 
     // What netctl resolve does, then every acknowledged send must have its copy.
     const QString all = u"{%1,%2,%3}"_s.arg(korvo::bench::netAddress(logins[0], u"base"_s),

@@ -51,6 +51,9 @@ QString prefixOf(const QComboBox *box)
 
 const QString kSendNotReached =
     u"거래처서버와 연결할 수 없어 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s;
+const QString kSendBusy =
+    u"거래처서버가 다른 발송을 처리하는 중이어서 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s;
+const QString kSendTooMany = u"보내는 중인 문서가 너무 많습니다. 잠시 후 다시 보내십시오."_s;
 
 Result<OwnCompany> readOwnCompany(Connection &member, const QString &memberId)
 {
@@ -339,7 +342,16 @@ DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
         return done;
     }();
     if (!copy.done) {
-        showMessage(m_notReached);
+        switch (copy.failure) {
+        case CopyFailure::Busy:
+            showMessage(kSendBusy);
+            break;
+        case CopyFailure::TooMany:
+            showMessage(kSendTooMany);
+            break;
+        default:
+            showMessage(m_notReached);
+        }
         return CopyOutcome::NotSent;
     }
     return CopyOutcome::Sent;

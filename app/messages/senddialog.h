@@ -104,7 +104,8 @@ protected:
     void setSmsHint(const QString &hint);
     // Adds the price choice "단가 전송" to the option area.
     void addPriceChoice();
-    // The message shown when the copy did not reach the partner (default kSendNotReached).
+    // The message shown when the copy did not reach the partner or was refused (default
+    // kSendNotReached); a busy partner's server and too many documents in flight have their own.
     void setNotReachedText(const QString &text) { m_notReached = text; }
     // The checks of the numbers when a text message goes along; shows the first problem.
     bool smsChecksPass(SmsCheck kind);
@@ -145,6 +146,10 @@ private:
 
 // The message shown when the copy did not reach the partner.
 extern const QString kSendNotReached;
+// The messages shown when the partner's server was busy with another send of the document, and
+// when the sender has too many documents in flight there.
+extern const QString kSendBusy;
+extern const QString kSendTooMany;
 
 // The folder of a template file as messages name it: the real local folder.
 QString templateFolder(const QString &templatePath);

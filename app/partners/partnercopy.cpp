@@ -34,10 +34,23 @@ QString kindName(PartnerDocKind kind)
     return {};
 }
 
+// The kind of a reason, from the words the server's send (korvo_copy_send) begins it with.
+CopyFailure failureOf(const QString &reason)
+{
+    if (reason.startsWith(u"the partner's server is busy"_s))
+        return CopyFailure::Busy;
+    if (reason.startsWith(u"too many documents in flight"_s))
+        return CopyFailure::TooMany;
+    if (reason.startsWith(u"the partner's server cannot be reached"_s)
+        || reason.startsWith(u"the central database cannot be reached"_s))
+        return CopyFailure::Unreachable;
+    return CopyFailure::Other;
+}
+
 PartnerCopyResult notDone(const QString &reason)
 {
     qCWarning(lcPartnerCopy) << "not sent:" << reason;
-    return PartnerCopyResult{false, false, reason};
+    return PartnerCopyResult{false, false, reason, failureOf(reason)};
 }
 
 // The one server call. The server takes the sender from the session's member role, and the
@@ -53,11 +66,9 @@ PartnerCopyResult sendOnServer(Connection &member, PartnerDocKind kind, const QS
         return notDone(rows.error().text());
     if (rows->rowCount() != 1)
         return notDone(u"no answer from the server"_s);
-    PartnerCopyResult result{rows->text(0, 0) == u"t"_s, rows->text(0, 1) == u"t"_s,
-                             rows->text(0, 2)};
-    if (!result.done)
-        return notDone(result.reason);
-    return result;
+    if (rows->text(0, 0) != u"t"_s)
+        return notDone(rows->text(0, 2));
+    return PartnerCopyResult{true, rows->text(0, 1) == u"t"_s, rows->text(0, 2), CopyFailure::None};
 }
 
 }   // namespace

@@ -15,16 +15,26 @@ struct SignInState;
 // Kinds of documents that are sent to a partner company.
 enum class PartnerDocKind { Statement, Estimate, PurchaseOrder, Quotation, TaxInvoice };
 
+// Why a copy was not done, as far as the user can act on it.
+enum class CopyFailure {
+    None,          // done
+    Unreachable,   // the partner's server cannot be reached
+    Busy,          // the partner's server waited in vain for another send of the document
+    TooMany,       // the sender has too many documents in flight at the partner's server
+    Other,         // refused, no receiver, or any other error
+};
+
 // The answer of a copy. done is the send dialogs' result: true when the document is at the
 // partner afterwards (copied) or when the partner shares the sender's database (nothing to
 // copy); false when there is no receiver, the receiver has no server on record, the partner's
-// server cannot be reached or refused the copy, or any other error came up; reason then says
-// why, for the dialog and the log.
+// server cannot be reached, is busy or refused the copy, or any other error came up; reason
+// then says why, for the log, and failure which kind of reason it is, for the dialog.
 struct PartnerCopyResult
 {
     bool done = false;
     bool copied = false;
     QString reason;
+    CopyFailure failure = CopyFailure::None;
 };
 
 // Sends document `key` of the signed-in member to member `partnerId` in one call on the

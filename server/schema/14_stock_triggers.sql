@@ -86,6 +86,16 @@ create or replace view korvo_stock_lines with (security_invoker = true) as
        and d.estmast_emno = h.emno;
 revoke all on korvo_stock_lines from public;
 
+-- A partner's copy of another server's document (written by korvo_peer_copy_receive under the
+-- peer login, which marks its own transaction) keeps no totals here: the totals serve a member's
+-- stock on its own server, and a copy that took their locks would keep them, prepared, until
+-- the sender's unit is settled, so that the sender's other documents of that warehouse and day
+-- waited for it at this server.
+create or replace function korvo_stock_untracked() returns boolean
+language sql stable as $$
+    select session_user = 'korvo_peer' and current_setting('korvo.copy_receive', true) = 'on'
+$$;
+
 -- Locks of the totals: one transaction-long lock per "member/warehouse/day" text of p_groups,
 -- taken in one order (by the lock's key), so that writers of several groups cannot wait on each
 -- other in a circle. Nulls are skipped.
@@ -168,6 +178,9 @@ begin
             create or replace function %1$I() returns trigger
             language plpgsql security definer set search_path = public, pg_temp as $body$
             begin
+                if korvo_stock_untracked() then
+                    return null;
+                end if;
                 if TG_OP = 'INSERT' then
                     perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
                      where (h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno) in
@@ -246,6 +259,9 @@ begin
             create or replace function %1$I() returns trigger
             language plpgsql security definer set search_path = public, pg_temp as $body$
             begin
+                if korvo_stock_untracked() then
+                    return null;
+                end if;
                 perform korvo_stock_lock(array[
                     case when TG_OP <> 'INSERT'
                          then old.site_member_mid || '/' || old.site_scode || '/' || old.%4$smdate end,

@@ -166,9 +166,12 @@ begin
         -- A row held by a part still in doubt there is not waited for without end.
         perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
         begin
+            -- Always one row: a call that answers no row answers NULL, and the count stays.
             select t.a, t.n into v_answer, v_inflight
-              from dblink(v_link, format('select (%s)::text, korvo_peer_xfer_count(%L, %L)',
-                                         p_call, v_origin, v_tag)) as t(a text, n integer);
+              from dblink(v_link, format('select c.a, korvo_peer_xfer_count(%L, %L) from (select) o '
+                                         || 'left join lateral (select (%s)::text as a limit 1) c '
+                                         || 'on true',
+                                         v_origin, v_tag, p_call)) as t(a text, n integer);
             if v_inflight < korvo_xfer_member_cap() then
                 perform dblink_exec(v_link, format('prepare transaction %L', v_gid));
             else
@@ -236,6 +239,15 @@ comment on function korvo_xfer_drop_foreign() is 'server only: members'' own pre
 -- by that settle, so a committed transaction keeps its row until its part is decided, and a
 -- settle that finds a part of a committed transaction without a row (rollback) can only meet a
 -- transaction whose write was undone (its row rolled back with a sub-transaction).
+-- Nor can the caller's snapshot mislead it: a part is decided only on what one snapshot shows
+-- whole, the transaction's end and its record together. Rolled back when the transaction
+-- aborted, or when its commit is visible in that snapshot and its record is not; committed when
+-- its record is visible; left otherwise. A repeatable read or serializable caller whose
+-- snapshot predates a commit, and a read committed one whose snapshot was taken while the
+-- commit was being made, see the transaction still running and leave its part for a later
+-- settle; so does every caller for its own running transaction. Whoever calls it, member,
+-- gate or operator, at any isolation level, a settle rolls back only parts of transactions
+-- that did not commit their record.
 create or replace function korvo_xfer_settle(p_addresses text[] default '{}',
                                              p_session boolean default true) returns integer
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
@@ -245,7 +257,6 @@ declare
     v_link text;
     v_gid text;
     v_txid bigint;
-    v_status text;
     v_commit boolean;
     v_known text[];
     v_pending text[];
@@ -279,10 +290,18 @@ begin
             v_decided := '{}';
             foreach v_gid in array v_pending loop
                 v_txid := split_part(substr(v_gid, length(v_origin) + 1), ':', 1)::bigint;
-                v_status := txid_status(v_txid);
-                continue when v_status = 'in progress';
-                -- Read after the status: a transaction seen committed is visible here.
-                v_commit := exists (select 1 from korvo_xfer where gid = v_gid);
+                -- Status, visibility and record in one statement, so under one snapshot: a
+                -- transaction that ended without its end being visible in that snapshot (an old
+                -- snapshot of a repeatable read or serializable caller, or one taken while the
+                -- commit was being made) is left for a later settle, never rolled back.
+                select case when s.status = 'in progress' then null
+                            when s.status = 'aborted' then false
+                            when not txid_visible_in_snapshot(v_txid, txid_current_snapshot())
+                                then null
+                            else exists (select 1 from korvo_xfer where gid = v_gid) end
+                  into v_commit
+                  from (select txid_status(v_txid) as status) s;
+                continue when v_commit is null;
                 begin
                     perform dblink_exec(v_link, format('%s prepared %L',
                                         case when v_commit then 'commit' else 'rollback' end, v_gid));

@@ -358,27 +358,35 @@ begin
       from korvo_copy_columns(s.tbl) c;
     v_keys := coalesce(s.key_cols, v_pk);
     select string_agg(format('t.%1$I = r.%1$I', k), ' and ') into v_match from unnest(v_keys) k;
-    if s.action = 'upsert' then
-        v_set := array(select c from unnest(v_cols) c where not c = any(v_keys || v_pk));
-        if cardinality(v_set) > 0 then
-            execute format('update %I t set (%s) = row(%s) '
-                           'from jsonb_populate_recordset(null::%I, $1) r where %s',
-                           s.tbl,
-                           (select string_agg(format('%I', c), ', ') from unnest(v_set) c),
-                           (select string_agg(format('r.%I', c), ', ') from unnest(v_set) c),
-                           s.tbl, v_match)
-              using p_rows;
-        end if;
-    end if;
+    -- Rows that documents share (the sender's company, warehouse, customer, materials) are
+    -- written only when missing or different, so that copies of other documents of the same
+    -- sender, prepared and not yet committed, do not hold them and no copy waits for another.
+    -- A row that a copy still in flight is adding is left to it and then brought up to date.
     execute format('insert into %I (%s) select %s from jsonb_populate_recordset(null::%I, $1) r %s',
                    s.tbl,
                    (select string_agg(format('%I', c), ', ') from unnest(v_cols) c),
                    (select string_agg(format('r.%I', c), ', ') from unnest(v_cols) c),
                    s.tbl,
                    case when s.action in ('upsert', 'keep')
-                        then format('where not exists (select 1 from %I t where %s)', s.tbl, v_match)
+                        then format('where not exists (select 1 from %I t where %s) '
+                                    'on conflict do nothing', s.tbl, v_match)
                         else '' end)
       using p_rows;
+    if s.action = 'upsert' then
+        v_set := array(select c from unnest(v_cols) c where not c = any(v_keys || v_pk));
+        if cardinality(v_set) > 0 then
+            execute format('update %I t set (%s) = row(%s) '
+                           'from jsonb_populate_recordset(null::%I, $1) r '
+                           'where %s and row(%s) is distinct from row(%s)',
+                           s.tbl,
+                           (select string_agg(format('%I', c), ', ') from unnest(v_set) c),
+                           (select string_agg(format('r.%I', c), ', ') from unnest(v_set) c),
+                           s.tbl, v_match,
+                           (select string_agg(format('t.%I', c), ', ') from unnest(v_set) c),
+                           (select string_agg(format('r.%I', c), ', ') from unnest(v_set) c))
+              using p_rows;
+        end if;
+    end if;
 end $$;
 
 -- Receiving side: the copy of one document (see korvo_copy_gather) written in the caller's
@@ -387,7 +395,8 @@ end $$;
 -- when the copy is for several), members that this database serves (their member rows name the
 -- server the sender reached), and unless every row lies
 -- inside the document: under the sender's member id and the document's own key values.
--- Copies of one sender are written one at a time. Answers the number of rows written.
+-- Copies of one document are written one at a time; copies of different documents of one
+-- sender side by side (see korvo_copy_write). Answers the number of rows written.
 create or replace function korvo_peer_copy_receive(p_doc jsonb) returns integer
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
@@ -418,7 +427,12 @@ begin
             raise exception 'korvo_copy: member "%" is not served by this database', v_partner;
         end if;
     end loop;
-    perform pg_advisory_xact_lock(hashtext('korvo_copy'), hashtext(v_sender));
+    -- The copy keeps no stock totals here (korvo_stock_untracked); the mark ends with this call.
+    perform set_config('korvo.copy_receive', 'on', true);
+    -- Held until the copy is committed or rolled back with its prepared part: a second copy of
+    -- the same document replaces this one only after it is decided.
+    perform pg_advisory_xact_lock(hashtext('korvo_copy:' || v_sender),
+                                  hashtext(k.kind || ':' || (p_doc -> 'key')::text));
 
     v_doc := jsonb_set(p_doc, array['rows', k.head_table], jsonb_build_array(p_doc -> 'head'));
     for s in select * from korvo_copy_step where kind = k.kind order by seq loop
@@ -463,9 +477,11 @@ revoke all on function korvo_peer_copy_receive(jsonb) from public;
 -- Otherwise the document is gathered and written at the partners' server in one call, one copy
 -- for all of them. Never raises: done is false with the reason when there is no receiver, a
 -- receiver has no server on record, the receivers are not on one server, the document is not
--- the sender's or not addressed to the receivers, the partners' server cannot be reached or
--- refuses the copy. copied tells whether rows were written at the partners' server: they are
--- prepared there and show once the caller's transaction commits and korvo_xfer_settle runs.
+-- the sender's or not addressed to the receivers, the partners' server cannot be reached, is
+-- busy with another send of the document (it waited in vain), holds too many of the sender's
+-- documents in flight (korvo_xfer_call), or refuses the copy; the reason begins with which.
+-- copied tells whether rows were written at the partners' server: they are prepared there and
+-- show once the caller's transaction commits and korvo_xfer_settle runs.
 drop function if exists korvo_copy_send(text, text, text, text, text[], text);
 drop function if exists korvo_copy_send(text, text, text, text[], text);
 create or replace function korvo_copy_send(p_sender text, p_central text, p_kind text,
@@ -558,7 +574,12 @@ begin
     exception when deadlock_detected or serialization_failure then
         raise;
     when others then
-        reason := 'the partner''s server did not take the copy: ' || sqlerrm;
+        -- A lock waited for in vain, the cap (korvo_xfer_call), a lost link, or a refusal.
+        reason := case when sqlstate = '55P03' then 'the partner''s server is busy with another send: '
+                       when sqlstate = '53400'
+                           then 'too many documents in flight at the partner''s server: '
+                       when sqlstate like '08%' then 'the partner''s server cannot be reached: '
+                       else 'the partner''s server did not take the copy: ' end || sqlerrm;
         return;
     end;
     done := true;

@@ -60,6 +60,9 @@ language plpgsql security definer set search_path = public, pg_temp as $fn$
 declare
     v_changes korvo_stock_est_change[];
 begin
+    if korvo_stock_untracked() then
+        return null;   -- a partner's copy keeps no totals here
+    end if;
     if TG_OP = 'INSERT' then
         perform h.member_mid from estmast h
          where (h.member_mid, h.emdate, h.emno) in
@@ -135,6 +138,9 @@ language plpgsql security definer set search_path = public, pg_temp as $fn$
 declare
     v_changes korvo_stock_est_change[] := '{}';
 begin
+    if korvo_stock_untracked() then
+        return null;   -- a partner's copy keeps no totals here
+    end if;
     if TG_OP in ('UPDATE', 'DELETE') then
         v_changes := v_changes || array(
             select row(old.member_mid, old.emdate, coalesce(old.emccode, ''),

@@ -161,21 +161,27 @@ QString jsonKey(const QStringList &key)
         QJsonDocument(QJsonArray::fromStringList(key)).toJson(QJsonDocument::Compact));
 }
 
-// One document of `s`'s member `mid`, numbered `no`, written and sent to `to` in one unit,
-// then the settle. Answers whether the send was acknowledged.
-bool sendDoc(PgSession &s, const DocKind &k, const QString &mid, const QString &to, int no)
+// One document of `s`'s member `mid`, numbered `no`, written (unless `write` is false: sent
+// again) and sent to `to` in one unit, then the settle. Answers whether the send was
+// acknowledged; `reason` gets the server's reason when it was not.
+bool sendDoc(PgSession &s, const DocKind &k, const QString &mid, const QString &to, int no,
+             QString *reason = nullptr, bool write = true)
 {
     const QString number = u"%1"_s.arg(no, 4, 10, QChar(u'0'));
     if (!s.exec(u"begin"_s))
         return false;
-    bool ok = s.exec(k.write, {mid, to, number});
+    bool ok = !write || s.exec(k.write, {mid, to, number});
     if (ok) {
         QStringList key;
         for (const QString &part : k.key)
             key << (part == u"%1"_s ? number : part);
-        const auto rows = s.query(u"select done, copied from korvo_doc_send($1, $2::jsonb, $3)"_s,
-                                  {k.kind, jsonKey(key), to});
-        ok = rows.size() == 1 && rows[0] == QStringList{u"t"_s, u"t"_s} && s.exec(u"commit"_s);
+        const auto rows =
+            s.query(u"select done, copied, reason from korvo_doc_send($1, $2::jsonb, $3)"_s,
+                    {k.kind, jsonKey(key), to});
+        if (reason)
+            *reason = rows.size() == 1 ? rows[0].value(2) : s.error();
+        ok = rows.size() == 1 && rows[0].mid(0, 2) == QStringList{u"t"_s, u"t"_s}
+             && s.exec(u"commit"_s);
     }
     if (!ok)
         s.exec(u"rollback"_s);
@@ -222,16 +228,7 @@ TEST(CrossServerConcurrency, ASettleKeepsTheRecordOfAPartPreparedAfterItReadTheL
     const QString far = u"{%1}"_s.arg(net().member2);
     const QString settlerRole = settler.value(u"select current_user"_s);
     std::thread held([&] { settler.value(u"select korvo_xfer_settle($1::text[])"_s, {far}); });
-    bool arrived = false;
-    for (int i = 0; i < 1000 && !arrived; ++i) {
-        arrived = control.value(u"select count(*) from pg_stat_activity where usename = $1 "
-                                "and application_name like 'korvo\\_hold:settle\\_listed:%'"_s,
-                                {settlerRole})
-                  == u"1"_s;
-        if (!arrived)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!arrived) {
+    if (!korvo::test::waitAtHold(control, settlerRole, u"settle\\_listed:%"_s)) {
         control.exec(u"select pg_advisory_unlock((%1))"_s.arg(kHoldKey));
         held.join();
         FAIL() << "the settle never stood at the hook";
@@ -261,7 +258,11 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
 {
     Members n;
     constexpr int kPairs = 2;
-    constexpr auto kRun = std::chrono::seconds(6);
+    // The run goes on until every kind of work was done a good many times, so that sends and
+    // settles meet in the held settles' gaps however slow the machine is; the deadline is only
+    // there to name what never came.
+    constexpr int kSends = 30, kActs = 10, kSettles = 150;
+    constexpr auto kDeadline = std::chrono::minutes(8);
     const auto address = [](const QString &domain) {
         return domain == net().member1Domain ? net().member1 : net().member2;
     };
@@ -370,14 +371,35 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
             }
         });
     }
+    const auto awaited = [&] {
+        QStringList what;
+        const auto need = [&](const QString &name, int done, int wanted) {
+            if (done < wanted)
+                what << u"%1 (%2 of %3)"_s.arg(name).arg(done).arg(wanted);
+        };
+        need(u"notices sent"_s, noticesSent, kSends);
+        need(u"held settles"_s, settles, kSettles);
+        for (const Lane &l : lanes) {
+            need(l.kind.kind + u"s sent"_s, l.sent, kSends);
+            need(l.kind.kind + u"s acted on"_s, l.acted, kActs);
+        }
+        return what;
+    };
     while (ready < int(threads.size()))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     go = true;
-    std::this_thread::sleep_for(kRun);
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    QStringList waiting = awaited();
+    while (!waiting.isEmpty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        waiting = awaited();
+    }
     stop = true;
     for (auto &t : threads)
         t.join();
     resolveAll();
+    EXPECT_TRUE(waiting.isEmpty())
+        << "the run ended at its deadline still waiting for: " << qPrintable(waiting.join(u", "_s));
 
     EXPECT_GT(noticesSent.load(), 0);
     EXPECT_GT(settles.load(), 0);
@@ -558,4 +580,120 @@ TEST(CrossServerConcurrency, TheCheckWhileMembersSendFindsNothingFalse)
     EXPECT_EQ(n.m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2"_s,
                          {held, r2}),
               u"1"_s);
+}
+
+// A settle run in a transaction whose snapshot was taken before another member's send
+// committed, at each isolation level, by a member, through the gate, and inside a send of the
+// member's own (which settles first): the other send's copy, prepared and not yet settled, is
+// committed in the end, never rolled back.
+TEST(CrossServerConcurrency, ASettleInAnOlderSnapshotKeepsACommittedPart)
+{
+    Members n;
+    enum class Caller { Member, Gate, Send };
+    struct Case
+    {
+        const char *caller;
+        Caller kind;
+        QString isolation;
+    };
+    for (const Case &c : {Case{"member", Caller::Member, u"repeatable read"_s},
+                          Case{"member", Caller::Member, u"serializable"_s},
+                          Case{"member", Caller::Member, u"read committed"_s},
+                          Case{"gate", Caller::Gate, u"repeatable read"_s},
+                          Case{"gate", Caller::Gate, u"serializable"_s},
+                          Case{"send", Caller::Send, u"repeatable read"_s}}) {
+        SCOPED_TRACE(c.caller + (u" in "_s + c.isolation).toStdString());
+        const QString a = uniqueId(u"oa"_s), b = uniqueId(u"ob"_s), h = uniqueId(u"oh"_s);
+        ASSERT_TRUE(n.add(a, net().member1Domain) && n.add(b, net().member2Domain)
+                    && n.addSender(h, net().member1Domain))
+            << qPrintable(n.base.error() + n.m1.error());
+        ASSERT_TRUE(n.m1.exec(kStatement.write, {h, b, u"0001"_s})) << qPrintable(n.m1.error());
+        PgSession sender(net().member1, memberLogin(a, net().member1));
+        PgSession settler(net().member1, c.kind == Caller::Gate ? korvo::test::gateSettings()
+                                                                : memberLogin(h, net().member1));
+        ASSERT_TRUE(settler.exec(u"begin isolation level "_s + c.isolation));
+        ASSERT_TRUE(settler.exec(u"select 1"_s)) << "the snapshot is taken";
+        // The send commits; its part waits at server 2 for a settle.
+        ASSERT_TRUE(sendNotice(sender, net().member2, b, u"20261221"_s, false))
+            << qPrintable(sender.error());
+        const QString call = c.kind == Caller::Gate ? u"select korvo_gate_xfer_settle()"_s
+                             : c.kind == Caller::Send
+                                 ? u"select done from korvo_doc_send('statement', "
+                                   "'[\"S1\", \"20261210\", \"0001\"]'::jsonb, $1)"_s
+                                 : u"select korvo_xfer_settle()"_s;
+        EXPECT_FALSE(settler
+                         .value(call, c.kind == Caller::Send ? QList<std::optional<QString>>{b}
+                                                             : QList<std::optional<QString>>{})
+                         .isEmpty())
+            << qPrintable(settler.error());
+        EXPECT_TRUE(settler.exec(u"commit"_s)) << qPrintable(settler.error());
+        resolveAll();
+        EXPECT_EQ(n.m2.value(u"select count(*) from usernotice where mid = $1 and tmid = $2"_s,
+                             {a, b}),
+                  u"1"_s)
+            << "the committed copy was rolled back";
+    }
+}
+
+// Twenty users of one member send twenty documents to one partner's server side by side while
+// another user's send of a further document stands between its far write and its commit (held
+// by the test hook): none waits for it. A second send of that very document does wait, and is
+// told the partner's server is busy; once the held send is gone it goes through.
+TEST(CrossServerConcurrency, SendsOfOneMemberRunSideBySide)
+{
+    Members n;
+    const QString a = uniqueId(u"sa"_s), b = uniqueId(u"sb"_s);
+    ASSERT_TRUE(n.addSender(a, net().member1Domain) && n.add(b, net().member2Domain))
+        << qPrintable(n.base.error() + n.m1.error());
+    const korvo::ServerSettings login = memberLogin(a, net().member1);
+    // One send first: the sender's company rows are at the partner's server already, as they
+    // are for a member that sent there before.
+    {
+        PgSession first(net().member1, login);
+        QString reason;
+        ASSERT_TRUE(sendDoc(first, kStatement, a, b, 1, &reason)) << qPrintable(reason);
+    }
+    // Document 2 is written beforehand; its send stops with its part prepared at server 2.
+    ASSERT_TRUE(n.m1.exec(kStatement.write, {a, b, u"0002"_s})) << qPrintable(n.m1.error());
+    PgSession held(net().member1, login);
+    ASSERT_TRUE(held.exec(u"select set_config('korvo.test_hold', 'prepared', false)"_s));
+    const QString role = held.value(u"select current_user"_s);
+    std::thread stalled([&] { sendDoc(held, kStatement, a, b, 2, nullptr, false); });
+    if (!korvo::test::waitAtHold(n.m1, role, u"prepared"_s)) {
+        korvo::test::endSessionAtHold(n.m1, role);
+        stalled.join();
+        FAIL() << "the held send never stood at the hook";
+    }
+
+    constexpr int kUsers = 20;
+    std::vector<QString> reasons(kUsers);
+    std::vector<int> sent(kUsers, 0);
+    {
+        std::vector<std::thread> users;
+        for (int u = 0; u < kUsers; ++u)
+            users.emplace_back([&, u] {
+                PgSession s(net().member1, login);
+                sent[size_t(u)] = sendDoc(s, kStatement, a, b, 10 + u, &reasons[size_t(u)]);
+            });
+        for (auto &t : users)
+            t.join();
+    }
+    for (int u = 0; u < kUsers; ++u)
+        EXPECT_EQ(sent[size_t(u)], 1) << "user " << u << ": " << qPrintable(reasons[size_t(u)]);
+
+    // The same document again: it waits for the held part and gives up, busy.
+    PgSession again(net().member1, login);
+    QString reason;
+    EXPECT_FALSE(sendDoc(again, kStatement, a, b, 2, &reason, false));
+    EXPECT_TRUE(reason.startsWith(u"the partner's server is busy"_s)) << qPrintable(reason);
+
+    ASSERT_TRUE(korvo::test::endSessionAtHold(n.m1, role));
+    stalled.join();
+    // The held send's unit died with its session; the document is sent once more.
+    EXPECT_TRUE(sendDoc(again, kStatement, a, b, 2, &reason, false)) << qPrintable(reason);
+    resolveAll();
+    EXPECT_EQ(n.m2.value(u"select count(*) from supmast where site_member_mid = $1"_s, {a}),
+              QString::number(kUsers + 2));
+    const auto [status, text] = netctlCheck({a, b});
+    EXPECT_EQ(status, 0) << qPrintable(text);
 }

@@ -1,6 +1,7 @@
 // The exactly-once mechanism guarded against members: no member holds prepared transactions of
-// its own, one member's parts in flight cannot fill a server's slots, a member's rolled-back
-// write does not stay prepared at the far server, and the test hooks are not a member's to use.
+// its own, one member's parts in flight cannot fill a server's slots (and only they are refused
+// as too many), a member's rolled-back write does not stay prepared at the far server, and the
+// test hooks are not a member's to use.
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,24 @@ TEST(CrossServerGuard, OneMembersPartsInFlightAreCapped)
     EXPECT_FALSE(again.value(u"select korvo_xfer_settle()"_s).isEmpty());
     EXPECT_EQ(p.farParts(p.a), 0);
     EXPECT_EQ(p.m2.value(u"select count(*) from usernotice where mid = $1"_s, {p.a}), u"1"_s);
+}
+
+// A far call that answers no row is not taken for a full server: it is prepared like any
+// other, answers NULL, and goes with the caller's transaction.
+TEST(CrossServerGuard, AFarCallThatAnswersNoRowIsNotRefused)
+{
+    Pair p;
+    PgSession s(net().member1);
+    ASSERT_TRUE(s.exec(u"begin"_s));
+    const auto answer =
+        s.query(u"select korvo_xfer_call($1, 'korvo_peer_xfer_pending(''none'')') is null"_s,
+                {net().member2});
+    EXPECT_EQ(answer, QList<QStringList>{{u"t"_s}}) << qPrintable(s.error());
+    const QString txid = s.value(u"select txid_current()::text"_s);
+    EXPECT_EQ(korvo::test::preparedPartsOf(p.m2, p.m1, txid), 1);
+    ASSERT_TRUE(s.exec(u"rollback"_s));
+    EXPECT_FALSE(s.value(u"select korvo_xfer_settle()"_s).isEmpty()) << qPrintable(s.error());
+    EXPECT_EQ(korvo::test::preparedPartsOf(p.m2, p.m1, txid), 0);
 }
 
 TEST(CrossServerGuard, TheTestHooksAreNoMembersToSwitchOrCall)

@@ -80,6 +80,11 @@ TEST_F(PartnerCopy, StatementArrivesColumnByColumn)
     // Only the statement's warehouse goes along.
     EXPECT_EQ(rowsOf(m2, u"site"_s, u"member_mid = $1"_s, a),
               rowsOf(m1, u"site"_s, u"member_mid = $1 and scode = 'S2'"_s, a));
+    // The sender's stock totals are its own server's: the copy keeps none at the partner's, so
+    // that it holds none of their locks while it waits to be settled.
+    EXPECT_NE(m1.value(u"select count(*) from sudtotal where sudtmid = $1"_s, {a}), u"0"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from sudtotal where sudtmid = $1"_s, {a}), u"0"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from cudtotal where cudtmid = $1"_s, {a}), u"0"_s);
 }
 
 TEST_F(PartnerCopy, EstimateArrivesColumnByColumn)
@@ -91,6 +96,7 @@ TEST_F(PartnerCopy, EstimateArrivesColumnByColumn)
     EXPECT_TRUE(r.copied);
     expectCopied(u"estmast"_s, u"member_mid = $1"_s, u"estdetail"_s, u"estmast_member_mid = $1"_s);
     EXPECT_EQ(m2.value(u"select count(*) from site where member_mid = $1"_s, {a}), u"0"_s);
+    EXPECT_EQ(m2.value(u"select count(*) from sudtotal where sudtmid = $1"_s, {a}), u"0"_s);
 }
 
 TEST_F(PartnerCopy, ResendReplacesTheEarlierCopy)

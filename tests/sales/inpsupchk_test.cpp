@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -174,6 +176,37 @@ TEST_F(SupSend, FailedCopyLeavesTheStatementAsItWas)
     EXPECT_TRUE(notMember.value(1).startsWith(u"거래처가 회원사가 아니어서"_s))
         << qPrintable(notMember.join(u"|"_s));
     EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"3"_s);
+}
+
+// While another send of the same statement stands with its part prepared at the buyer's server
+// (held by the test hook), the dialog's send waits for it in vain and says the buyer's server
+// is busy, not that it cannot be reached; the statement stays as it was.
+TEST_F(SupSend, ASendOfTheSameStatementInFlightIsToldBusy)
+{
+    ASSERT_TRUE(company.db.exec(u"update supmast set smmid = $2 where site_member_mid = $1"_s,
+                                {company.mid, buyer}));
+    PgSession held(company.address, test::memberLogin(company.mid, company.address));
+    ASSERT_TRUE(held.exec(u"select set_config('korvo.test_hold', 'prepared', false)"_s))
+        << qPrintable(held.error());
+    const QString role = held.value(u"select current_user"_s);
+    std::thread stalled([&] {
+        held.exec(u"begin"_s);
+        held.value(u"select done from korvo_doc_send('statement', "
+                   "'[\"$$$$\", \"20261210\", \"0001\"]'::jsonb, $1)"_s,
+                   {buyer});
+    });
+    const bool arrived = test::waitAtHold(company.db, role, u"prepared"_s);
+    const QStringList shown = arrived ? send<TfrmInpSupChk>() : QStringList();
+    ASSERT_TRUE(test::endSessionAtHold(company.db, role));
+    stalled.join();
+    ASSERT_TRUE(arrived) << "the held send never stood at the hook";
+    company.db.exec(u"select korvo_xfer_settle()"_s);   // its part goes with its session
+    EXPECT_EQ(
+        shown.value(1),
+        u"거래처서버가 다른 발송을 처리하는 중이어서 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s)
+        << qPrintable(shown.join(u" | "_s));
+    EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"3"_s);
+    EXPECT_EQ(receiver(u"select count(*) from supmast where site_member_mid = $1"_s), u"0"_s);
 }
 
 TEST_F(SupSend, ResendReplacesTheCopyAndNotesItself)

@@ -262,6 +262,19 @@ bool addCentralMembers(PgSession &base, const QList<std::pair<QString, QString>>
     return true;
 }
 
+bool waitAtHold(PgSession &db, const QString &role, const QString &step)
+{
+    for (int i = 0; i < 3000; ++i) {
+        if (db.value(u"select count(*) from pg_stat_activity where usename = $1 "
+                     "and application_name like 'korvo\\_hold:' || $2"_s,
+                     {role, step})
+            != u"0"_s)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 bool endSessionAtHold(PgSession &db, const QString &role)
 {
     for (int i = 0; i < 3000; ++i) {

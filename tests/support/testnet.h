@@ -99,6 +99,11 @@ private:
     QString m_error;
 };
 
+// Waits, through `db`, until a session of `role` stands at the trial stop `step` of the
+// cross-server steps (korvo.test_hold; a LIKE pattern, e.g. "settle\_listed:%"). False when
+// none got there.
+bool waitAtHold(PgSession &db, const QString &role, const QString &step);
+
 // Ends, through `db`, the session of `role` that stands at a trial stop of the cross-server
 // steps (korvo.test_hold); waits for it to get there and for its transaction to be gone. False
 // when it never got there or would not end.
