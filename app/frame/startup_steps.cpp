@@ -34,10 +34,10 @@ void FormClose(AppContext &ctx, Connection &member)
 {
     protectLoginKeyFile();
     // The last statements: a server that stopped answering holds the exit up a few seconds at
-    // most, and once it was found out of reach nothing more is tried.
+    // most, and once it could not be reached at all nothing more is tried.
     member.setAnswerLimit(kExitAnswerLimitMs);
     const bool reached =
-        clearSignInKey(ctx, member, true) || !member.lastError().sqlState.startsWith(u"08"_s);
+        clearSignInKey(ctx, member, true) || member.lastError().sqlState != u"08001"_s;
     if (reached && !ctx.signIn.gsMemberId.isEmpty())
         closeSessionLogin(member);
     if (member.connected())

@@ -279,6 +279,33 @@ TEST(FormClose, TheSessionLoginEndsWithTheMainWindow)
     }
 }
 
+// A server that does not answer the close handler's statements (here: the user's row is held
+// by another session) holds the exit up only for their answer limit, and the login still ends.
+TEST(FormClose, AServerThatDoesNotAnswerDoesNotHoldTheExit)
+{
+    TestMember m = makeMember(false);
+    Session s(networkSettings());
+    {
+        MsgBoxScript quiet;
+        ASSERT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
+                  SignInOutcome::SignedIn);
+    }
+    const ServerSettings login = s.member.settings();
+    PgSession holder(m.address);
+    ASSERT_TRUE(holder.exec(u"begin"_s));
+    ASSERT_EQ(holder.value(u"select puid from puser where member_mid = $1 and puid = 'U1' "
+                           u"for update"_s,
+                           {m.mid}),
+              u"U1"_s);
+    FormClose(s.ctx, s.member);
+    EXPECT_FALSE(s.member.connected());
+    for (const QString &address : {m.address, net().base}) {
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_FALSE(PgSession(address, login).ok());
+    }
+    EXPECT_TRUE(holder.exec(u"rollback"_s));
+}
+
 TEST(Startup, SecondCopyIsRefused)
 {
     QTemporaryDir runtime;
