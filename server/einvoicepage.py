@@ -15,13 +15,24 @@ the password pw and, as that account, issues the stored invoice: when the accoun
 closes its window by itself. A wrong id or password shows the form again; otherwise the page
 says why it did not issue and offers a button that closes the window.
 
+Wrong passwords are counted per account and caller address, and per caller address (an unknown
+account counts like a wrong password). From the 3rd failure in a row of an account from one
+address each of its answers waits a second, and so does every answer to an address with 20
+failures in the last hour; the 10th failure in a row locks that account from that address for
+15 minutes (its right password from there is refused as locked, without being tried). Locks
+are per account and address only, so a stranger locks a member out of nothing but the
+stranger's own address. A right password clears the count of its account and address. An
+attempt counts as a failure from the moment it is let through until its password proved
+right, so parallel requests get no more tries than requests one after another.
+
 The database is reached with the mariadb command-line client through the server's socket, signed
 in as the account itself, so the database's own views keep every other seller's rows out of
 reach. The password goes to the client on its standard input, never on a command line or into
 the log. Values are checked against strict patterns; only digits reach the statement.
 
 Every request is logged to LOG as one line "<METHOD> <path>?id=..&tNum=..&tSeq=..&send=.. <answer>"
-(answers: login, SND, refused, denied). GET /tavnet/ is the service's home page.
+(answers: login, SND, refused, denied, locked; " slowed" follows an answer that waited).
+GET /tavnet/ is the service's home page.
 Standard library only (and localpage beside it).
 """
 import html
@@ -29,6 +40,7 @@ import re
 import subprocess
 import sys
 import threading
+import time
 import urllib.parse
 
 from localpage import PageHandler, https_arguments, serve_https
@@ -40,6 +52,13 @@ ID_RE = re.compile(r"^[A-Za-z0-9_.-]{1,20}$")
 NUM_RE = re.compile(r"^[0-9]{8}$")
 SEQ_RE = re.compile(r"^[0-9]{1,9}$")
 MAX_BODY = 4096
+
+SLOW_AFTER = 3           # failures in a row of an account from one address before answers wait
+LOCK_AFTER = 10          # failures in a row of an account from one address that lock it there
+LOCK_SECONDS = 15 * 60
+ADDRESS_SLOW_AFTER = 20  # failures of an address within ADDRESS_WINDOW before its answers wait
+ADDRESS_WINDOW = 60 * 60
+WAIT_SECONDS = 1.0
 
 PAGE = """<!DOCTYPE html>
 <html lang="ko">
@@ -87,7 +106,9 @@ def run_as(account, password, statement):
          statement],
         input=config, capture_output=True, text=True, timeout=20)
     if done.returncode != 0:
-        if "ERROR 1045" in done.stderr or "ERROR 1044" in done.stderr:
+        # Access denied: a wrong password, an unknown account (some unknown names meet the
+        # server's socket-only accounts, 1698), or no right to the database.
+        if any(code in done.stderr for code in ("ERROR 1045", "ERROR 1044", "ERROR 1698")):
             raise SignInFailed()
         raise RuntimeError(done.stderr.strip())
     return [line.split("\t") for line in done.stdout.splitlines()]
@@ -103,6 +124,61 @@ def issue(account, password, doc_num, doc_seq):
     if rows and rows[-1] and rows[-1][0] == "1":
         return "SND", "전자세금계산서를 발행하였습니다."
     return "refused", "발행할 수 있는 저장된 세금계산서가 없습니다."
+
+
+class Attempts:
+    """The counts of failed sign-ins, per (account, address) and per address, in memory."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.accounts = {}   # (account, address) -> [failures in a row, locked until]
+        self.addresses = {}  # address -> times of its last failures within ADDRESS_WINDOW
+
+    def begin(self, account, address):
+        """Lets an attempt through, counted as a failure until it proves right. Answers
+        (seconds to wait before answering, the time its lock opens or None when let through)."""
+        now = time.time()
+        with self.lock:
+            self._forget(now)
+            entry = self.accounts.setdefault((account, address), [0, 0.0])
+            if entry[1] and entry[1] <= now:
+                entry[:] = [0, 0.0]   # a lock that opened starts the count again
+            failures = self.addresses.setdefault(address, [])
+            slow = entry[0] >= SLOW_AFTER - 1 or len(failures) >= ADDRESS_SLOW_AFTER - 1
+            if entry[1] > now:
+                return WAIT_SECONDS, entry[1]
+            entry[0] += 1
+            if entry[0] >= LOCK_AFTER:
+                entry[1] = now + LOCK_SECONDS
+            failures.append(now)
+            del failures[:-ADDRESS_SLOW_AFTER]   # the last ones tell whether it is slowed
+            return (WAIT_SECONDS if slow else 0.0), None
+
+    def succeeded(self, account, address):
+        """The attempt's password was right: its account and address start again, and the
+        attempt is no failure of the address."""
+        with self.lock:
+            self.accounts.pop((account, address), None)
+            failures = self.addresses.get(address)
+            if failures:
+                failures.pop()
+
+    def _forget(self, now):
+        # Counts of an hour ago go, unless they still lock.
+        for address in [a for a, times in self.addresses.items()
+                        if not times or times[-1] < now - ADDRESS_WINDOW]:
+            del self.addresses[address]
+        for times in self.addresses.values():
+            while times and times[0] < now - ADDRESS_WINDOW:
+                times.pop(0)
+        if len(self.accounts) > 1000:
+            stale = [k for k, (n, until) in self.accounts.items()
+                     if until < now and k[1] not in self.addresses]
+            for key in stale:
+                del self.accounts[key]
+
+
+ATTEMPTS = Attempts()
 
 
 def log(line):
@@ -170,16 +246,31 @@ class Handler(PageHandler):
             log(shown + " refused")
             self.answer("요청 값이 올바르지 않습니다.", CLOSE_BUTTON)
             return
+        address = self.client_address[0]
+        wait, locked_until = ATTEMPTS.begin(account, address)
+        # The wait comes before the password is tried, whatever it proves: no answer is
+        # quicker for being right.
+        if wait:
+            time.sleep(wait)
+        slowed = " slowed" if wait else ""
+        if locked_until is not None:
+            log(shown + " locked" + slowed)
+            self.login_form(fields, "로그인 실패가 많아 잠겼습니다. %s 이후에 다시 시도하십시오."
+                            % time.strftime("%H:%M", time.localtime(locked_until)))
+            return
         try:
             answer, message = issue(account, password, doc_num, doc_seq)
         except SignInFailed:
-            log(shown + " denied")
+            log(shown + " denied" + slowed)
             self.login_form(fields, "아이디 또는 비밀번호가 올바르지 않습니다.")
             return
         except Exception as error:  # the database could not be asked
+            # Not known to be right or wrong: it stays counted.
             sys.stderr.write("issue failed: %s\n" % error)
             answer, message = "refused", "서비스 데이터베이스에 연결할 수 없습니다."
-        log("%s %s" % (shown, answer))
+        else:
+            ATTEMPTS.succeeded(account, address)
+        log("%s %s%s" % (shown, answer, slowed))
         self.answer(message, CLOSE_SOON if answer == "SND" else CLOSE_BUTTON)
 
 

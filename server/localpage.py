@@ -1,4 +1,4 @@
-"""What the local pages of the test network share: the https set-up and the page answer.
+"""What the local pages of the test network share: the https set-up, the page answer and the log.
 
     parser = https_arguments()          # --listen --port --cert --key, more may be added
     args = parser.parse_args()
@@ -10,10 +10,13 @@ import argparse
 import http.server
 import ssl
 import sys
+import urllib.parse
 
 
 class PageHandler(http.server.BaseHTTPRequestHandler):
-    """Answers HTML pages that are never cached; requests are logged to stderr."""
+    """Answers HTML pages that are never cached; requests are logged to stderr, one line each:
+    the caller's address, the method, the path and the answer's status. Never the query string
+    or a body, nor the request line as the caller wrote it: any of them may carry a password."""
 
     def send_page(self, text, status=200):
         body = text.encode("utf-8")
@@ -24,8 +27,22 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def log_request(self, code="-", size="-"):
+        path = urllib.parse.urlsplit(getattr(self, "path", "") or "").path
+        # The path as printable text, cut short: a request cannot write lines of its own.
+        shown = "".join(c if c.isprintable() and c != " " else "?" for c in path[:200])
+        sys.stderr.write("%s %s %s %s\n" % (self.address_string(),
+                                             getattr(self, "command", None) or "-",
+                                             shown or "-", getattr(code, "value", code)))
+
+    def log_error(self, fmt, *args):
+        # Error texts quote the request line (a malformed one whole); the answer's status
+        # follows in the request's own line.
+        pass
+
     def log_message(self, fmt, *args):
-        sys.stderr.write("%s %s\n" % (self.address_string(), fmt % args))
+        # Nothing else is logged as the caller wrote it.
+        pass
 
 
 def https_arguments():

@@ -132,6 +132,9 @@ int pLogo(AppContext &ctx, TfrmMain &frmMain)
         return QCoreApplication::exec();
     }
     case 1:
+        // The version check gave up this sign-in's key; its login ends too.
+        closeSessionLogin(frmMain.SQLConnection());
+        frmMain.SQLConnection().close();
         pAppTerminate(ctx);
         // Only the file the version check put into the exe folder is started.
         if (!QProcess::startDetached(ctx.signIn.gsUpdaterPath, {}))

@@ -3,6 +3,7 @@
 #include "app/frame/startup.h"
 
 #include "app/core/appcontext.h"
+#include "app/signin/sessionrenewal.h"
 #include "app/signin/signinkeys.h"
 #include "platform/data/connection.h"
 #include "platform/os/registrystore.h"
@@ -32,9 +33,16 @@ void pAppTerminate(AppContext &ctx)
 void FormClose(AppContext &ctx, Connection &member)
 {
     protectLoginKeyFile();
-    clearSignInKey(ctx, member, true);
+    // The last statements: a server that stopped answering holds the exit up a few seconds at
+    // most, and once it could not be reached at all nothing more is tried.
+    member.setAnswerLimit(kExitAnswerLimitMs);
+    const bool reached =
+        clearSignInKey(ctx, member, true) || member.lastError().sqlState != u"08001"_s;
+    if (reached && !ctx.signIn.gsMemberId.isEmpty())
+        closeSessionLogin(member);
     if (member.connected())
         member.close();
+    member.setAnswerLimit(0);
     if (ctx.SQLConnection.connected())
         ctx.SQLConnection.close();
     pAppTerminate(ctx);

@@ -26,4 +26,15 @@ bool SessionRenewal::renew()
     return m_member.query(u"select korvo_session_renew()"_s).ok();
 }
 
+bool closeSessionLogin(Connection &member)
+{
+    if (!member.connected())
+        return false;
+    member.setAnswerLimit(kExitAnswerLimitMs);
+    const bool ended = member.query(u"select korvo_session_close()"_s).ok();
+    if (!ended)
+        qWarning("the session login was not ended: %s", qUtf8Printable(member.lastError().text()));
+    return ended;
+}
+
 }   // namespace korvo

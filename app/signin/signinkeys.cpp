@@ -41,14 +41,19 @@ bool clearSignInKey(const AppContext &ctx, Connection &member, bool onlyOwnKey)
     bool userRow = false;
     QString mmsid;
     if (ok) {
+        // A server that does not answer the first is not asked again.
         auto user = member.query(u"select 1 from puser where member_mid = $1 and puid = $2"_s,
                                  {s.gsMemberId, s.gsUserId});
-        auto master = member.query(u"select mmsid from member where mid = $1"_s, {s.gsMemberId});
-        ok = user.ok() && master.ok();
+        ok = user.ok();
         if (ok) {
-            userRow = user->rowCount() > 0;
-            if (master->rowCount() > 0)
-                mmsid = master->text(0, 0);
+            auto master =
+                member.query(u"select mmsid from member where mid = $1"_s, {s.gsMemberId});
+            ok = master.ok();
+            if (ok) {
+                userRow = user->rowCount() > 0;
+                if (master->rowCount() > 0)
+                    mmsid = master->text(0, 0);
+            }
         }
     }
 

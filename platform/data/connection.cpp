@@ -9,6 +9,8 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +37,39 @@ struct ParamBuffers
             values.push_back(t ? t->constData() : nullptr);
     }
 };
+
+// PQexecParams that waits at most `limitMs` for the answer: null with *timedOut set when none
+// came by then (the caller drops the connection), null alone when it could not be sent.
+pg_result *execWithin(pg_conn *conn, const QByteArray &text, const ParamBuffers &buffers,
+                      int limitMs, bool *timedOut)
+{
+    *timedOut = false;
+    if (!PQsendQueryParams(conn, text.constData(), int(buffers.values.size()), nullptr,
+                           buffers.values.data(), nullptr, nullptr, 0))
+        return nullptr;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+    while (PQisBusy(conn)) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            *timedOut = true;
+            return nullptr;
+        }
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        if (::poll(&p, 1, int(left)) < 0 && errno != EINTR)
+            break;
+        if (!PQconsumeInput(conn))
+            break;   // the connection is gone: the result below says so
+    }
+    // The last result, as PQexecParams answers.
+    pg_result *last = nullptr;
+    while (pg_result *r = PQgetResult(conn)) {
+        PQclear(last);
+        last = r;
+    }
+    return last;
+}
 
 // The statement's first word, lower case.
 QString firstWord(const QString &sql)
@@ -234,9 +269,12 @@ Result<void> Connection::connectTo(const QString &address)
 {
     drop();
     m_address = address;
-    const QByteArray conninfo =
-        (m_settings.connectionString(address) + u" client_encoding=UTF8 application_name=korvo"_s)
-            .toUtf8();
+    // libpq waits at least two seconds for a connection.
+    const int connectSeconds =
+        m_answerLimitMs > 0 ? std::clamp((m_answerLimitMs + 999) / 1000, 2, 5) : 5;
+    const QByteArray conninfo = (m_settings.connectionString(address, connectSeconds)
+                                 + u" client_encoding=UTF8 application_name=korvo"_s)
+                                    .toUtf8();
     m_conn = PQconnectdb(conninfo.constData());
     if (PQstatus(m_conn) != CONNECTION_OK) {
         DbError e{u"08001"_s, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), {}, false};
@@ -422,8 +460,16 @@ Result<QueryResult> Connection::send(const QString &sql, const QVariantList &par
     const QByteArray text = sql.toUtf8();
     const ParamBuffers buffers(params);
     ++m_roundTrips;
-    QueryResult result(PQexecParams(m_conn, text.constData(), int(params.size()), nullptr,
-                                    buffers.values.data(), nullptr, nullptr, 0));
+    bool timedOut = false;
+    QueryResult result(m_answerLimitMs > 0
+                           ? execWithin(m_conn, text, buffers, m_answerLimitMs, &timedOut)
+                           : PQexecParams(m_conn, text.constData(), int(params.size()), nullptr,
+                                          buffers.values.data(), nullptr, nullptr, 0));
+    if (timedOut) {
+        qCWarning(lcData, "no answer from %s within %d ms", qPrintable(m_address), m_answerLimitMs);
+        drop();
+        return DbError{u"08006"_s, u"no answer within %1 ms"_s.arg(m_answerLimitMs), {}, false};
+    }
     const ExecStatusType status =
         result.isValid() ? PQresultStatus(result.handle()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)

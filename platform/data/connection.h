@@ -90,6 +90,13 @@ public:
     QString address() const { return m_address; }
     Result<QString> resolve(const QString &host) const;
 
+    // While set (milliseconds; 0, the default: none), a statement waits at most that long for
+    // its answer and a lost connection is opened again within about that time; when no answer
+    // came the connection is dropped and the statement fails as cut (its outcome not known: the
+    // server may still finish it). For the last statements before the program ends, which a
+    // server that stopped answering must not hold up.
+    void setAnswerLimit(int milliseconds) { m_answerLimitMs = milliseconds; }
+
     // The last error of any call (cleared by nothing; read it right after a failure).
     const DbError &lastError() const { return m_lastError; }
 
@@ -152,6 +159,7 @@ private:
     QHash<QString, TableInfo> m_tables;
     WorkUnit *m_unit = nullptr;
     long long m_roundTrips = 0;
+    int m_answerLimitMs = 0;
     bool m_held = false;   // opened and not closed: reopened when found lost
     bool m_lostTransaction =
         false;   // a transaction outside a work unit was lost with the connection

@@ -67,16 +67,28 @@ struct Pair
 TEST(CrossServerGuard, AMembersOwnPreparedTransactionIsRolledBackByTheNextSettle)
 {
     Pair p;
-    PgSession own(net().member1, memberLogin(p.a, net().member1));
+    const korvo::ServerSettings login = memberLogin(p.a, net().member1);
     const QString gid = uniqueId(u"mine-"_s, 20);
-    ASSERT_TRUE(own.exec(u"begin"_s));
-    ASSERT_TRUE(
-        own.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, viewchk) "
-                 "values ($1, 'u', '20261201', '1', '*', $1, 'held', '0')"_s,
-                 {p.a}));
-    ASSERT_TRUE(own.exec(u"prepare transaction '%1'"_s.arg(gid))) << qPrintable(own.error());
+    const QString write = u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc, "
+                          "viewchk) values ($1, 'u', '20261201', '1', '*', $1, 'held', '0')"_s;
     const QString held = u"select count(*) from pg_prepared_xacts where gid = $1"_s;
-    ASSERT_EQ(p.m1.value(held, {gid}), u"1"_s);
+    // The server's guard refuses the member's PREPARE TRANSACTION outright.
+    PgSession own(net().member1, login);
+    ASSERT_TRUE(own.exec(u"begin"_s));
+    ASSERT_TRUE(own.exec(write, {p.a})) << qPrintable(own.error());
+    EXPECT_FALSE(own.exec(u"prepare transaction '%1'"_s.arg(gid)));
+    EXPECT_EQ(p.m1.value(held, {gid}), u"0"_s);
+    ASSERT_TRUE(own.exec(u"rollback"_s));
+    // A server without the guard lets it through: the superuser stands in for that, as the
+    // member's login, and the next settle still rolls the member's part back.
+    const auto super = PgSession::superuser(u"member1"_s);
+    ASSERT_TRUE(super->ok()) << qPrintable(super->error());
+    ASSERT_TRUE(super->exec(u"set session authorization \"%1\""_s.arg(login.user)));
+    ASSERT_TRUE(super->exec(u"begin"_s));
+    ASSERT_TRUE(super->exec(write, {p.a})) << qPrintable(super->error());
+    ASSERT_TRUE(super->exec(u"prepare transaction '%1'"_s.arg(gid))) << qPrintable(super->error());
+    ASSERT_EQ(p.m1.value(u"select owner from pg_prepared_xacts where gid = $1"_s, {gid}),
+              login.user);
     // Another member's settle rolls it back.
     PgSession other(net().member1, memberLogin(p.c, net().member1));
     EXPECT_FALSE(other.value(u"select korvo_xfer_settle()"_s).isEmpty())

@@ -236,6 +236,76 @@ TEST(FormClose, KeysAfterStop)
     }
 }
 
+// Closing the main window after a sign-in ends the sign-in's session login on the member's
+// server and on the central one: nothing can sign in with it afterwards.
+TEST(FormClose, TheSessionLoginEndsWithTheMainWindow)
+{
+    TestMember m = makeMember(false);
+    Session s(networkSettings());
+    // As the program runs: the sign-in reaches the member's server through the main window's
+    // connection, and the window's close handler is the program's.
+    Connection &member = s.ctx.SQLConnection;
+    member.setSettings(networkSettings());
+    SignInHooks hooks = s.hooks;
+    const auto clock = [&member](const QString &format) {
+        auto r = member.query(u"select to_char(now(), $1)"_s, {format});
+        return r.ok() ? r->text(0, 0) : QString();
+    };
+    hooks.serverDate = [clock] { return clock(u"yyyymmdd"_s); };
+    hooks.serverTime = [clock] { return clock(u"hh24miss"_s); };
+    SignInFlow flow(s.ctx, s.base, member, Session::defaults(), hooks);
+    {
+        MsgBoxScript quiet;
+        ASSERT_EQ(flow.attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
+                  SignInOutcome::SignedIn)
+            << qPrintable(quiet.texts().join(u" | "_s));
+    }
+    const ServerSettings login = member.settings();
+    for (const QString &address : {m.address, net().base})
+        ASSERT_TRUE(PgSession(address, login).ok()) << qPrintable(address);
+
+    TfrmMain main(s.ctx);
+    main.setCloseHandler([&s, &main] { FormClose(s.ctx, main.SQLConnection()); });
+    main.show();
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(member.connected());
+    for (const QString &address : {m.address, net().base}) {
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_FALSE(PgSession(address, login).ok());
+        EXPECT_EQ(row(address,
+                      u"select count(*) from pg_roles where rolname = $1 and rolcanlogin"_s,
+                      login.user),
+                  u"0"_s);
+    }
+}
+
+// A server that does not answer the close handler's statements (here: the user's row is held
+// by another session) holds the exit up only for their answer limit, and the login still ends.
+TEST(FormClose, AServerThatDoesNotAnswerDoesNotHoldTheExit)
+{
+    TestMember m = makeMember(false);
+    Session s(networkSettings());
+    {
+        MsgBoxScript quiet;
+        ASSERT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
+                  SignInOutcome::SignedIn);
+    }
+    const ServerSettings login = s.member.settings();
+    PgSession holder(m.address);
+    ASSERT_TRUE(holder.exec(u"begin"_s));
+    ASSERT_EQ(holder.value(u"select puid from puser where member_mid = $1 and puid = 'U1' "
+                           u"for update"_s,
+                           {m.mid}),
+              u"U1"_s);
+    FormClose(s.ctx, s.member);
+    EXPECT_FALSE(s.member.connected());
+    for (const QString &address : {m.address, net().base}) {
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_FALSE(PgSession(address, login).ok());
+    }
+    EXPECT_TRUE(holder.exec(u"rollback"_s));
+}
+
 TEST(Startup, SecondCopyIsRefused)
 {
     QTemporaryDir runtime;

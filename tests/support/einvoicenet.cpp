@@ -2,7 +2,9 @@
 
 #include "tests/support/testnet.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 
@@ -110,6 +112,11 @@ QString einvoicePageLog()
 {
     QSettings ini(net().settingsFile, QSettings::IniFormat);
     return ini.value(u"net/einvoicepagelog"_s).toString();
+}
+
+QString einvoicePageErrors()
+{
+    return QFileInfo(einvoicePageLog()).dir().filePath(u"page.err"_s);
 }
 
 }   // namespace korvo::test

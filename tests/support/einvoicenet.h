@@ -53,5 +53,7 @@ private:
 // The request log of the stand-in's page: one line per request,
 // "<METHOD> <path>?<fields> <answer>".
 QString einvoicePageLog();
+// The page's own error output beside it (page.err): the server's line per request.
+QString einvoicePageErrors();
 
 }   // namespace korvo::test

@@ -170,13 +170,8 @@ QString uniqueId(const QString &prefix, int maxLen)
 }
 
 PgSession::PgSession(const QString &address)
-{
-    m_conn = PQconnectdb(connectionString(address).toUtf8().constData());
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        m_error = QString::fromUtf8(PQerrorMessage(m_conn));
-    else
-        PQsetClientEncoding(m_conn, "UTF8");
-}
+    : PgSession(Conninfo{connectionString(address).toUtf8()})
+{ }
 
 bool openAsMember(Connection &conn, const QString &mid, const QString &address)
 {
@@ -189,12 +184,24 @@ bool openAsMember(Connection &conn, const QString &mid, const QString &address)
 }
 
 PgSession::PgSession(const QString &address, const ServerSettings &login)
+    : PgSession(Conninfo{login.connectionString(address).toUtf8()})
+{ }
+
+PgSession::PgSession(const Conninfo &conninfo)
 {
-    m_conn = PQconnectdb(login.connectionString(address).toUtf8().constData());
+    m_conn = PQconnectdb(conninfo.text.constData());
     if (PQstatus(m_conn) != CONNECTION_OK)
         m_error = QString::fromUtf8(PQerrorMessage(m_conn));
     else
         PQsetClientEncoding(m_conn, "UTF8");
+}
+
+std::unique_ptr<PgSession> PgSession::superuser(const QString &server)
+{
+    const NetSettings &s = net();
+    const QString conninfo = u"host=%1 port=%2 dbname=%3 user=postgres connect_timeout=5"_s.arg(
+        quoted(s.dir + u"/"_s + server + u"/sock"_s), QString::number(s.port), quoted(s.dbname));
+    return std::unique_ptr<PgSession>(new PgSession(Conninfo{conninfo.toUtf8()}));
 }
 
 PgSession::~PgSession()

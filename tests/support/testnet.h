@@ -6,6 +6,7 @@
 
 #include "platform/data/serversettings.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -81,6 +82,10 @@ public:
     // A session under a login of the client's settings (a session login from memberLogin).
     PgSession(const QString &address, const ServerSettings &login);
     ~PgSession();
+    // The superuser of one server of the network ("base", "member1", "member2") through the
+    // server's own socket in the run folder: for what no login of the network may do (standing
+    // in for a server set up without part of its guards).
+    static std::unique_ptr<PgSession> superuser(const QString &server);
     PgSession(const PgSession &) = delete;
     PgSession &operator=(const PgSession &) = delete;
 
@@ -95,6 +100,12 @@ public:
     QString value(const QString &sql, const QList<std::optional<QString>> &params = {});
 
 private:
+    struct Conninfo
+    {
+        QByteArray text;
+    };
+    explicit PgSession(const Conninfo &conninfo);
+
     pg_conn *m_conn = nullptr;
     QString m_error;
 };

@@ -9,7 +9,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -226,6 +228,66 @@ QString pageLog()
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+QString pageErrors()
+{
+    QFile f(test::einvoicePageErrors());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// An address of the loopback network no other test run calls the page from: the page keeps its
+// counts per caller address for as long as it runs.
+QString freshAddress()
+{
+    QRandomGenerator *random = QRandomGenerator::global();
+    return u"127.%1.%2.%3"_s.arg(200 + random->bounded(50))
+        .arg(random->bounded(256))
+        .arg(1 + random->bounded(254));
+}
+
+// One sign-in posted to the issue page from the caller address `from`, on a socket of its own.
+PageAnswer postFrom(const QString &from, const QUrlQuery &fields)
+{
+    const EinvoiceSettings s = test::einvoiceSettings();
+    const QUrl page(s.pageAddress);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(s.database.caFile));
+    QSslSocket socket;
+    socket.setSslConfiguration(tls);
+    PageAnswer answer;
+    if (!socket.bind(QHostAddress(from))) {
+        ADD_FAILURE() << "cannot call from " << from.toStdString();
+        return answer;
+    }
+    socket.connectToHostEncrypted(page.host(), quint16(page.port()));
+    if (!socket.waitForEncrypted(20000)) {
+        ADD_FAILURE() << socket.errorString().toStdString();
+        return answer;
+    }
+    const QByteArray body = fields.toString(QUrl::FullyEncoded).toLatin1();
+    socket.write("POST " + s.pagePath.toLatin1() + " HTTP/1.1\r\nHost: " + page.host().toLatin1()
+                 + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                 + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    QByteArray reply;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(20000))
+        reply += socket.readAll();
+    reply += socket.readAll();
+    answer.status = reply.mid(9, 3).toInt();   // "HTTP/1.0 200 OK"
+    answer.body = QString::fromUtf8(reply.mid(reply.indexOf("\r\n\r\n") + 4));
+    return answer;
+}
+
+// The answer the page's log gave the last request of account `id` ("denied", "SND slowed").
+QString lastAnswer(const QString &id)
+{
+    const QString marker = u"?id="_s + id + u"&"_s;
+    QString answer;
+    for (const QString &line : pageLog().split(u'\n')) {
+        if (line.contains(marker))
+            answer = line.section(u' ', 2);
+    }
+    return answer;
+}
+
 TEST_F(EinvoiceAccounts, TheIssuePageActsOnlyForTheSignedInOwner)
 {
     const qlonglong seq = savedBill(sa, a->id());
@@ -257,13 +319,69 @@ TEST_F(EinvoiceAccounts, TheIssuePageActsOnlyForTheSignedInOwner)
                 .arg(QLatin1StringView(c.answer));
         EXPECT_TRUE(pageLog().contains(logged)) << logged.toStdString();
     }
-    // No password ever reaches the log.
-    EXPECT_FALSE(pageLog().contains(a->password()));
-    EXPECT_FALSE(pageLog().contains(b->password()));
+    // No password ever reaches the logs, nor a query string the server's own lines.
+    for (const QString &log : {pageLog(), pageErrors()}) {
+        EXPECT_FALSE(log.contains(a->password()));
+        EXPECT_FALSE(log.contains(b->password()));
+    }
+    EXPECT_FALSE(pageErrors().contains(u"tNum="_s));
 
     // The owner signed in issues it.
     const PageAnswer issued = askPage("POST", issueFields(a->id(), a->password(), seq));
     EXPECT_TRUE(issued.body.contains(u"window.close()"_s));
+    EXPECT_EQ(statusOf(seq), u"SND"_s);
+}
+
+// Wrong passwords at the page are counted per account and caller address: from the 3rd in a
+// row each answer waits, the 10th locks the account from that address only (the right password
+// is then refused there, untried), and elsewhere the member still signs in; a right password
+// starts that address's count again.
+TEST_F(EinvoiceAccounts, WrongPagePasswordsAreCountedSlowedAndLockOnlyTheirAddress)
+{
+    const qlonglong seq = savedBill(sa, a->id());
+    const QString stranger = freshAddress(), office = freshAddress();
+    const QUrlQuery wrong = issueFields(a->id(), b->password(), seq);
+    const QUrlQuery right = issueFields(a->id(), a->password(), seq);
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(postFrom(stranger, wrong).body.contains(u"id=\"login\""_s));
+        EXPECT_EQ(lastAnswer(a->id()), n < 3 ? u"denied"_s : u"denied slowed"_s);
+    }
+    const PageAnswer locked = postFrom(stranger, right);
+    EXPECT_EQ(locked.status, 200);
+    EXPECT_TRUE(locked.body.contains(u"잠겼습니다"_s)) << qPrintable(locked.body);
+    EXPECT_EQ(lastAnswer(a->id()), u"locked slowed"_s);
+    EXPECT_EQ(statusOf(seq), u"SAV"_s);
+
+    for (int n = 1; n <= 2; ++n)
+        postFrom(office, wrong);
+    EXPECT_EQ(lastAnswer(a->id()), u"denied"_s);
+    // The 3rd try in a row waits whatever it proves: a right answer is no quicker.
+    EXPECT_TRUE(postFrom(office, right).body.contains(u"window.close()"_s));
+    EXPECT_EQ(lastAnswer(a->id()), u"SND slowed"_s);
+    EXPECT_EQ(statusOf(seq), u"SND"_s);
+    for (int n = 1; n <= 2; ++n) {
+        postFrom(office, wrong);
+        EXPECT_EQ(lastAnswer(a->id()), u"denied"_s);
+    }
+    EXPECT_FALSE(pageLog().contains(a->password()));
+}
+
+// Failures of one address over many accounts slow every answer to it from the 20th within an
+// hour, a member's right password too, which still goes through: no address lock.
+TEST_F(EinvoiceAccounts, AnAddressWithManyPageFailuresIsSlowedForEveryAccount)
+{
+    const qlonglong seq = savedBill(sa, a->id());
+    const QString from = freshAddress();
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        const QString nobody = test::uniqueId(u"nb"_s, 20);
+        postFrom(from, issueFields(nobody, b->password(), seq));
+        EXPECT_EQ(lastAnswer(nobody), n < 20 ? u"denied"_s : u"denied slowed"_s);
+    }
+    EXPECT_TRUE(postFrom(from, issueFields(a->id(), a->password(), seq))
+                    .body.contains(u"window.close()"_s));
+    EXPECT_EQ(lastAnswer(a->id()), u"SND slowed"_s);
     EXPECT_EQ(statusOf(seq), u"SND"_s);
 }
 

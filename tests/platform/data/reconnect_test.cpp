@@ -205,3 +205,25 @@ TEST_F(Reconnect, ADatasetKeepsItsChangesWhenTheApplyIsCutAndLandsThemOnce)
                         {id()}),
               u"고친 품목,품목2,새 품목"_s);
 }
+
+// With an answer limit, a statement the server does not answer in time (here: it waits for a
+// lock another session holds) fails as not known and drops the connection, instead of holding
+// the caller; the next statement runs on a new session.
+TEST_F(Reconnect, AStatementWithoutAnAnswerWithinTheLimitIsGivenUp)
+{
+    const QString lock = u"select pg_advisory_lock(hashtext($1))"_s;
+    ASSERT_TRUE(db->exec(lock, {id()}));
+    const int before = pid();
+    conn.setAnswerLimit(300);
+    auto write = conn.exec(
+        u"insert into dstest (id, seq, name) select $1, 1, 'late' from pg_advisory_lock(hashtext($1))"_s,
+        {id()});
+    ASSERT_FALSE(write.ok());
+    EXPECT_EQ(write.error().message, Connection::inDoubtText());
+    // The server finishes the statement once the lock is free: its outcome was not known.
+    ASSERT_TRUE(db->exec(u"select pg_advisory_unlock(hashtext($1))"_s, {id()}));
+    auto read = conn.read(u"select 42"_s);
+    ASSERT_TRUE(read.ok()) << qPrintable(read.error().text());
+    EXPECT_EQ(read->text(0, 0), u"42"_s);
+    EXPECT_NE(pid(), before);
+}
