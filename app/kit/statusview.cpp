@@ -1,5 +1,6 @@
 #include "app/kit/statusview.h"
 
+#include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
 
