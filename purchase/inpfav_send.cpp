@@ -297,25 +297,16 @@ void TfrmInpFav::btnokClick()
 
 void TfrmInpFav::btnTnsSlipClick()
 {
-    const auto request = handOverDocument();
-    if (!request)
+    if (!handOverDocument())
         return;
-    // The transfer takes the request from the window itself.
-    CarrySource source;
-    source.kind = kind().code;
-    source.scode = request->gsTnsScode;
-    source.date = request->gsTnsDate;
-    source.no = request->gsTnsNo;
-    source.man = request->gsTnsMan;
-    source.setcon = edtSetcon->text().trimmed();
-    source.delicon = edtDelicon->text().trimmed();
-    source.refer = dmemRefer->toPlainText().trimmed();
+    // The transfer takes the request from the window itself; a request names no supplier.
+    CarrySource source = newCarrySource();
+    source.ccode.clear();
+    source.cman.clear();
     source.place = edtPlaceF->text().trimmed();
     source.dueDate = dpSdate->ymd();
     source.sucode =
         dayHasSlips() ? cdstMast.fieldByName(u"fmsucode"_s).asString().trimmed() : QString();
-    source.inputOrder = rbSort1->isChecked();
-    source.lines = &cdstDetail;
     pTnsSlip(host(), this, source);
 }
 

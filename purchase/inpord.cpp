@@ -198,36 +198,18 @@ void TfrmInpOrd::btnTnsSlipClick()
         showMessage(u"입고전표를 작성할 권한이 없습니다."_s);
         return;
     }
-    const auto request = handOverDocument();
-    if (!request)
+    if (!handOverDocument())
         return;
     // The transfer takes the order from the window itself.
-    CarrySource source;
-    source.kind = kind().code;
-    source.scode = request->gsTnsScode;
-    source.date = request->gsTnsDate;
-    source.no = request->gsTnsNo;
-    source.ccode = request->gsTnsCcode;
-    source.man = request->gsTnsMan;
-    source.setcon = request->gsTnsSetcon;
-    source.delicon = request->gsTnsDelicon;
-    source.cman = request->gsTnsCman;
-    source.refer = request->gsTnsRefer;
+    CarrySource source = newCarrySource();
     source.fmid = dayHasSlips() ? cdstMast.fieldByName(u"ommid"_s).asString().trimmed() : QString();
     source.sucode = cdstMast.fieldByName(u"omsucode"_s).asString().trimmed();
-    source.inputOrder = rbSort1->isChecked();
-    source.lines = &cdstDetail;
     pTnsSlip(host(), this, source);
 }
 
 void TfrmInpOrd::btnTnsOrdClick()
 {
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || edtNo->text().trimmed().isEmpty()
-        || cdstDetail.isEmpty()) {
-        showMessage(u"발송할 전표가 선택되지 않았습니다"_s);
-        return;
-    }
-    if (!leaveAllowed())
+    if (!documentSendable())
         return;
     // The send dialog works on this window: made with it as its parent, run modally.
     if (auto *dialog = qobject_cast<QDialog *>(host().createForm(u"frmInpOrdChk"_s, this))) {

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
 
 using namespace Qt::StringLiterals;
@@ -100,14 +99,6 @@ void PurchaseForm::connectEvents()
     connect(btnColse, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     connect(AdvComboBox1, &QComboBox::currentIndexChanged, this, [this, m](int index) {
         cdstMast.setIndexFieldNames(index == 0 ? u"sname"_s : m + u"no"_s);
-    });
-    connect(rbSort1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            dgrdExcute->setSortIndex(QString());
-    });
-    connect(rbSort2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            dgrdExcute->setSortIndex(u"stname;stsize"_s);
     });
     connect(&cdstDetail, &ClientDataSet::afterScroll, this, [this] {
         showStatusLine();
@@ -223,10 +214,7 @@ void PurchaseForm::showStatusLine()
     QString text = u"※자재갯수 : "_s + QString::number(lines ? cdstDetail.recNo() : 0) + u" / "_s
                    + QString::number(lines ? cdstDetail.recordCount() : 0);
     if (lines)
-        text += u"   [ "_s + cdstDetail.fieldByName(u"stitem_stcode"_s).asString() + u" ] [ "_s
-                + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
-                + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
-                + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
+        text += u"   "_s + lineMaterialText(cdstDetail);
     statusBar1->showMessage(text);
 }
 

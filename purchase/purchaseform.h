@@ -175,7 +175,6 @@ private:
     // The companion views this window opened (related slips, prices, stock), while open.
     QPointer<QWidget> m_relView, m_cuprView, m_ioView;
     QHBoxLayout *m_toolbar = nullptr;
-    QWidget *m_totals = nullptr;
     QGridLayout *m_headerGrid = nullptr;
     int m_ownButtonsAt = 0;
 };

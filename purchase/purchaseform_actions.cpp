@@ -139,14 +139,7 @@ void PurchaseForm::btnViwRSlipClick()
         showMessage(kNoLine);
         return;
     }
-    FollowedLine line = followedMaterial(cdstDetail);
-    line.slipKind = kind().code;
-    line.scode = edtScode->text();
-    line.ccode = edtCustCode->text();
-    line.cname = edtCustName->text();
-    line.date = dayText();
-    line.no = edtNo->text().trimmed();
-    openFollower(host(), u"frmViwRslip1"_s, u"관련전표"_s, m_relView, line);
+    openFollower(host(), u"frmViwRslip1"_s, u"관련전표"_s, m_relView, newFollowedLine());
 }
 
 void PurchaseForm::btnViwCuprClick()
@@ -157,9 +150,7 @@ void PurchaseForm::btnViwCuprClick()
         showMessage(kNoLine);
         return;
     }
-    FollowedLine line = followedMaterial(cdstDetail);
-    line.slipKind = kind().code;
-    line.scode = edtScode->text().trimmed();
+    FollowedLine line = newFollowedLine();
     line.side = u"1"_s;
     openFollower(host(), u"frmViwCupr"_s, u"단가조회"_s, m_cuprView, line);
 }
@@ -172,31 +163,16 @@ void PurchaseForm::btnViwioClick()
         showMessage(kNoLine.trimmed());
         return;
     }
-    FollowedLine line = followedMaterial(cdstDetail);
-    line.slipKind = kind().code;
-    line.scode = edtScode->text().trimmed();
-    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView, line);
+    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView, newFollowedLine());
 }
 
 // Every move to another line, in this document or another one: the open views that were not
-// closed with "작업종료" show the new line. The document is the current header's.
+// closed with "작업종료" show the new line. The document is the one shown.
 void PurchaseForm::followLine()
 {
     if (!cdstDetail.isActive() || cdstDetail.isEmpty())
         return;
-    const QStringList key = currentKey();
-    if (key.size() < 4)
-        return;
-    FollowedLine line = followedMaterial(cdstDetail);
-    line.scode = key[1].trimmed();
-    line.date = key[2].trimmed();
-    line.no = key[3].trimmed();
-    // A request for quotation names no supplier in its header.
-    if (m_texts.withSupplier) {
-        line.ccode = cdstMast.fieldByName(kind().letter + u"mccode"_s).asString().trimmed();
-        line.cname = cdstMast.fieldByName(u"cname"_s).asString();
-    }
-    followViews({m_relView, m_cuprView, m_ioView}, line);
+    followViews({m_relView, m_cuprView, m_ioView}, newFollowedLine());
 }
 
 void PurchaseForm::tbtnCuprClick()

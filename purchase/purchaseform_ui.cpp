@@ -41,35 +41,12 @@ void PurchaseForm::buildUi()
     dgrdExcute->setDataSet(&cdstDetail);
     dgrdExcute->horizontalHeader()->setStretchLastSection(true);
     // A line already carried into the next document is drawn yellow with black text.
-    dgrdExcute->setRowColor([this](int row) {
-        const int f = cdstDetail.fieldIndex(kind().carriedOn);
-        if (f >= 0 && cdstDetail.textAt(row, f) == u"1"_s)
-            return RowColor{QColor(Qt::yellow), QColor(Qt::black)};
-        return RowColor{};
-    });
-    rbSort1 = makeNamed<QRadioButton>(this, u"rbSort1"_s, u"입력순"_s);
-    rbSort2 = makeNamed<QRadioButton>(this, u"rbSort2"_s, u"품명순"_s);
-    rbSort1->setChecked(true);
-
-    pnlTotal = makeNamed<QWidget>(this, u"pnlTotal"_s);
-    auto *bar = new QHBoxLayout(pnlTotal);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(rbSort1);
-    bar->addWidget(rbSort2);
-    bar->addStretch();
-    m_totals = new QWidget(pnlTotal);
-    auto *totals = new QHBoxLayout(m_totals);
-    totals->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(m_totals);
-    for (auto [caption, box, name] : {std::tuple{u"공급가액"_s, &edtKumk, u"edtKumk"_s},
-                                      std::tuple{u"세    액"_s, &edtVat, u"edtVat"_s},
-                                      std::tuple{u"합계금액"_s, &edtTkumk, u"edtTkumk"_s}}) {
-        *box = readOnlyBox(m_totals, name);
-        (*box)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totals->addWidget(new QLabel(caption, m_totals));
-        totals->addWidget(*box);
-    }
-    m_totals->setVisible(m_texts.withSupplier);
+    colourCarriedLines(dgrdExcute, cdstDetail, kind().carriedOn);
+    // A document without supplier has no prices: no totals beside the line order.
+    std::tie(pnlTotal, rbSort1, rbSort2, edtKumk, edtVat, edtTkumk) =
+        makeLineTotals(this, dgrdExcute,
+                       m_texts.withSupplier ? TotalsShown::All : TotalsShown::None)
+            .parts();
 
     statusBar1 = makeNamed<QStatusBar>(this, u"statusBar1"_s);
     statusBar1->setSizeGripEnabled(false);
@@ -77,12 +54,7 @@ void PurchaseForm::buildUi()
     pane->setVisible(m_texts.withSupplier);
 
     auto *left = new QVBoxLayout;
-    auto *day = new QHBoxLayout;
-    day->addWidget(new QLabel(m_texts.dayCaption, this));
-    day->addWidget(spedYY);
-    day->addWidget(spedMM);
-    day->addWidget(spedDD);
-    left->addLayout(day);
+    left->addLayout(dayChooser(this, m_texts.dayCaption));
     left->addWidget(AdvComboBox1);
     left->addWidget(DBAdvGrid3, 1);
     left->addWidget(pane);
@@ -92,16 +64,8 @@ void PurchaseForm::buildUi()
     work->addWidget(dgrdExcute, 1);
     work->addWidget(pnlTotal);
 
-    auto *body = new QHBoxLayout;
-    body->addLayout(left, 0);
-    body->addLayout(work, 1);
-
     buildToolbar();
-    auto *main = new QVBoxLayout(this);
-    main->setContentsMargins(4, 4, 4, 0);
-    main->addWidget(pnlToolbar);
-    main->addLayout(body, 1);
-    main->addWidget(statusBar1);
+    layoutEntryWindow(this, pnlToolbar, left, work, statusBar1);
 }
 
 QWidget *PurchaseForm::buildHeader()
@@ -148,20 +112,15 @@ void PurchaseForm::buildToolbar()
     m_toolbar = new QHBoxLayout(pnlToolbar);
     m_toolbar->setContentsMargins(0, 0, 0, 0);
     m_toolbar->setSpacing(2);
-    auto button = [this](QPushButton *&b, const QString &name, const QString &caption) {
-        b = makeNamed<QPushButton>(pnlToolbar, name, caption);
-        b->setAutoDefault(false);
-        m_toolbar->addWidget(b);
-    };
     EntryHeaderBuilder(*this, pnlToolbar).materialButton(m_toolbar).deleteButton(m_toolbar);
-    button(tbtnCupr, u"tbtnCupr"_s, u"단가적용"_s);
+    tbtnCupr = toolButton(pnlToolbar, m_toolbar, u"tbtnCupr"_s, u"단가적용"_s);
     m_ownButtonsAt = m_toolbar->count();
-    button(AdvGlowButton1, u"AdvGlowButton1"_s, u"전표"_s);
-    button(btnViwRSlip, u"btnViwRSlip"_s, u"관련전표"_s);
-    button(btnViwCupr, u"btnViwCupr"_s, u"단가조회"_s);
-    button(btnViwio, u"btnViwio"_s, u"수불조회"_s);
+    AdvGlowButton1 = toolButton(pnlToolbar, m_toolbar, u"AdvGlowButton1"_s, u"전표"_s);
+    btnViwRSlip = toolButton(pnlToolbar, m_toolbar, u"btnViwRSlip"_s, u"관련전표"_s);
+    btnViwCupr = toolButton(pnlToolbar, m_toolbar, u"btnViwCupr"_s, u"단가조회"_s);
+    btnViwio = toolButton(pnlToolbar, m_toolbar, u"btnViwio"_s, u"수불조회"_s);
     m_toolbar->addStretch();
-    button(btnColse, u"btnColse"_s, u"작업종료"_s);
+    btnColse = toolButton(pnlToolbar, m_toolbar, u"btnColse"_s, u"작업종료"_s);
 }
 
 QPushButton *PurchaseForm::addToolButton(const QString &name, const QString &caption)
@@ -176,23 +135,9 @@ void PurchaseForm::setLineColumns(const QList<GridColumn> &own)
 {
     // The widths let every typed column (the window's and the remark) show in a window of its
     // first size; the remark takes what a wider window gives.
-    QList<GridColumn> columns{
-        GridColumn(u"dseq"_s, u"순서"_s, 30, Qt::AlignCenter),
-        GridColumn(u"stname"_s, u"품  명"_s, 116),
-        GridColumn(u"stsize"_s, u"규  격"_s, 96),
-        GridColumn(u"stunit"_s, u"단위"_s, 36, Qt::AlignCenter),
-        GridColumn(kind().costItem, u"비목"_s, 34, Qt::AlignCenter),
-    };
-    for (GridColumn &c : columns)
-        c.readOnly = true;
-    columns << own;
-    GridColumn remark(kind().letter + u"dremark"_s, u"비  고"_s, 70);
-    columns << remark;
-    GridColumn chk(kind().carriedOn, kind().carriedOn, 10);
-    chk.readOnly = true;
-    chk.hidden = true;
-    columns << chk;
-    dgrdExcute->setColumns(columns);
+    const LineColumnsLook look{
+        .seq = 30, .name = 116, .size = 96, .unit = 36, .costItem = 34, .remark = 70};
+    dgrdExcute->setColumns(lineColumns(kind(), own, {}, u"비  고"_s, look));
 }
 
 }   // namespace korvo

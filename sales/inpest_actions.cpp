@@ -51,32 +51,17 @@ void TfrmInpEst::btnTnsSlipClick()
         showMessage(kNoCustomer);
         return;
     }
-    CarrySource source;
-    source.kind = 8;
-    source.date = dayText();
-    source.no = edtNo->text().trimmed();
-    source.ccode = edtCustCode->text().trimmed();
+    CarrySource source = newCarrySource();
     source.siteCode = edtSiteCode->text().trimmed();
-    source.man = edtMan->text().trimmed();
-    source.setcon = edtSetcon->text().trimmed();
-    source.delicon = edtDelicon->text().trimmed();
     source.place = edtPlace->text().trimmed();
-    source.refer = dmemRefer->toPlainText().trimmed();
     source.fmid = cdstMast.fieldByName(u"emfmid"_s).asString().trimmed();
-    source.inputOrder = rbSort1->isChecked();
-    source.lines = &cdstDetail;
     // The transfer reads the lines again, with their carried-on flags, when it wrote.
     pTnsSlip(host(), this, source);
 }
 
 void TfrmInpEst::btnTnsEstClick()
 {
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || edtNo->text().trimmed().isEmpty()
-        || cdstDetail.isEmpty()) {
-        showMessage(u"발송할 전표가 선택되지 않았습니다"_s);
-        return;
-    }
-    if (!leaveAllowed())
+    if (!documentSendable())
         return;
     // Every estimate can be e-mailed from the dialog; only the copy to a builder needs a
     // builder's request, and the dialog's send button refuses it otherwise.
@@ -107,13 +92,8 @@ void TfrmInpEst::btnViwRSlipClick()
         showMessage(u"해당 자재를 선택하신 후 작업하십시오."_s);
         return;
     }
-    // An estimate has no warehouse, and its customer is not one the lists filter on.
-    FollowedLine line = followedMaterial(cdstDetail);
-    line.slipKind = 8;
-    line.cname = edtCustName->text();
-    line.date = dayText();
-    line.no = edtNo->text().trimmed();
-    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView, line);
+    // An estimate has no warehouse: its lists go by the estimate's day and number.
+    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView, newFollowedLine());
 }
 
 // Every move to another line: the open related-slip view follows it.
@@ -127,10 +107,7 @@ void TfrmInpEst::followLine()
 {
     if (!linesOpen())
         return;
-    FollowedLine line = followedMaterial(cdstDetail);
-    line.date = dayText();
-    line.no = edtNo->text().trimmed();
-    followViews({m_relView}, line);
+    followViews({m_relView}, newFollowedLine());
 }
 
 // An estimate has no warehouse: its prints carry the customer's site instead.

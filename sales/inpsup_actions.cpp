@@ -123,12 +123,7 @@ bool TfrmInpSup::sendChecks()
         showMessage(u" 솔마루건설는 발주서를 통해 작성된 거래명세서만 납품발송 할 수 있습니다."_s);
         return false;
     }
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || edtNo->text().trimmed().isEmpty()
-        || cdstDetail.isEmpty()) {
-        showMessage(u"발송할 전표가 선택되지 않았습니다"_s);
-        return false;
-    }
-    return leaveAllowed();
+    return documentSendable();
 }
 
 void TfrmInpSup::btnTnsSupClick()
@@ -281,14 +276,7 @@ void TfrmInpSup::btnViwRSlipClick()
         showMessage(u"해당 자재를 선택하신 후 작업하십시오."_s);
         return;
     }
-    FollowedLine line = followedMaterial(cdstDetail);
-    line.slipKind = 12;
-    line.scode = edtScode->text();
-    line.ccode = edtCustCode->text();
-    line.cname = edtCustName->text();
-    line.date = dayText();
-    line.no = edtNo->text();
-    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView, line);
+    openFollower(host(), u"frmViwRslip"_s, u"관련전표"_s, m_relView, newFollowedLine());
 }
 
 // Every move to another line: the open companion views follow it.
@@ -296,11 +284,7 @@ void TfrmInpSup::followLine()
 {
     if (!cdstDetail.isActive() || cdstDetail.isEmpty())
         return;
-    FollowedLine line = followedMaterial(cdstDetail);
-    line.scode = edtScode->text().trimmed();
-    line.date = dayText();
-    line.no = edtNo->text().trimmed();
-    followViews({m_relView, m_cuprView, m_ioView}, line);
+    followViews({m_relView, m_cuprView, m_ioView}, newFollowedLine());
 }
 
 void TfrmInpSup::btnViwCuprClick()
@@ -309,9 +293,7 @@ void TfrmInpSup::btnViwCuprClick()
         showMessage(u"해당 자재를 선택하신 후에 작업하십시오. "_s);
         return;
     }
-    FollowedLine line = followedMaterial(cdstDetail);
-    line.slipKind = 12;
-    line.scode = edtScode->text();
+    FollowedLine line = newFollowedLine();
     line.side = u"2"_s;
     openFollower(host(), u"frmViwCupr"_s, u"단가조회"_s, m_cuprView, line);
 }
@@ -322,10 +304,7 @@ void TfrmInpSup::btnViwioClick()
         showMessage(u"해당 자재를 선택하신 후에 작업하십시오."_s);
         return;
     }
-    FollowedLine line = followedMaterial(cdstDetail);
-    line.slipKind = 12;
-    line.scode = edtScode->text();
-    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView, line);
+    openFollower(host(), u"frmViwIo"_s, u"수불조회"_s, m_ioView, newFollowedLine());
 }
 
 void TfrmInpSup::tbtnCuprClick()

@@ -67,7 +67,7 @@ public:
     QPushButton *btnCcodeHelp = nullptr;
     QTabBar *tsLos = nullptr;   // the kinds, when there are two
     // lines and totals
-    QWidget *grpTotal = nullptr;
+    QWidget *pnlTotal = nullptr;
     QStatusBar *statusBar1 = nullptr;
     // toolbar
     QPushButton *btnPrt = nullptr, *btnClose = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/core/appcontext.h"
 #include "app/core/korvoproc.h"
+#include "app/kit/entrywidgets.h"
 #include "app/host/formhost.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
@@ -16,7 +17,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -42,14 +42,6 @@ void StockSlipForm::connectEvents()
     connect(btnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this,
             &StockSlipForm::dgrdExcuteDblClick);
-    connect(rbSort1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            dgrdExcute->setSortIndex(QString());
-    });
-    connect(rbSort2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            dgrdExcute->setSortIndex(u"stname;stsize"_s);
-    });
     connect(&cdstDetail, &ClientDataSet::afterScroll, this, &StockSlipForm::showStatusLine);
     connect(&cdstDetail, &ClientDataSet::rowsReset, this, &StockSlipForm::showStatusLine);
     connect(&cdstDetail, &ClientDataSet::fieldChanged, this, [this](const QString &field) {
@@ -166,10 +158,7 @@ void StockSlipForm::showStatusLine()
     QString text =
         stockLineCountText(lines ? cdstDetail.recNo() : 0, lines ? cdstDetail.recordCount() : 0);
     if (lines)
-        text += u"    [ "_s + cdstDetail.fieldByName(u"stitem_stcode"_s).asString() + u" ] [ "_s
-                + cdstDetail.fieldByName(u"stname"_s).asString() + u" ] [ "_s
-                + cdstDetail.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
-                + cdstDetail.fieldByName(u"stunit"_s).asString() + u" ]"_s;
+        text += u"    "_s + lineMaterialText(cdstDetail);
     statusBar1->showMessage(text);
 }
 

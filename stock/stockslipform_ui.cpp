@@ -30,33 +30,12 @@ void StockSlipForm::buildUi()
     dgrdExcute->horizontalHeader()->setStretchLastSection(true);
     setLineColumns();
 
-    rbSort1 = makeNamed<QRadioButton>(this, u"rbSort1"_s, u"입력순"_s);
-    rbSort2 = makeNamed<QRadioButton>(this, u"rbSort2"_s, u"품명순"_s);
-    rbSort1->setChecked(true);
-
-    // The totals only display: their group is disabled.
-    grpTotal = makeNamed<QGroupBox>(this, u"grpTotal"_s);
-    grpTotal->setEnabled(false);
-    auto *totals = new QHBoxLayout(grpTotal);
-    totals->setContentsMargins(4, 2, 4, 2);
-    for (auto [caption, box, name] : {std::tuple{u"공급가액"_s, &edtKumk, u"edtKumk"_s},
-                                      std::tuple{u"세    액"_s, &edtVat, u"edtVat"_s},
-                                      std::tuple{u"합계금액"_s, &edtTkumk, u"edtTkumk"_s}}) {
-        *box = totalBox(grpTotal, name);
-        auto *label = new QLabel(caption, grpTotal);
-        totals->addWidget(label);
-        totals->addWidget(*box);
-        // Without tax only the total shows.
-        if (!m_design.withCustomer && name != u"edtTkumk"_s) {
-            label->hide();
-            (*box)->hide();
-        }
-    }
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(rbSort1);
-    bottom->addWidget(rbSort2);
-    bottom->addStretch();
-    bottom->addWidget(grpTotal);
+    // Slips without tax show the total alone; the totals only display.
+    LineTotals totals =
+        makeLineTotals(this, dgrdExcute,
+                       m_design.withCustomer ? TotalsShown::All : TotalsShown::TotalOnly);
+    std::tie(pnlTotal, rbSort1, rbSort2, edtKumk, edtVat, edtTkumk) = totals.parts();
+    totals.amounts->setEnabled(false);
 
     statusBar1 = makeNamed<QStatusBar>(this, u"statusBar1"_s);
     statusBar1->setSizeGripEnabled(false);
@@ -73,7 +52,7 @@ void StockSlipForm::buildUi()
         main->addWidget(tsLos);
     }
     main->addWidget(dgrdExcute, 1);
-    main->addLayout(bottom);
+    main->addWidget(pnlTotal);
     main->addWidget(statusBar1);
     // Only the return windows show the line in the status bar.
     statusBar1->setVisible(m_design.withCustomer);
@@ -142,19 +121,16 @@ void StockSlipForm::setLineColumns()
     const SlipKind &k = kind();
     const StockSlipPage &p = page();
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    QList<GridColumn> columns{GridColumn(u"dseq"_s, u"순서"_s, 34, Qt::AlignCenter),
-                              GridColumn(u"stname"_s, u"품  명"_s, 150),
-                              GridColumn(u"stsize"_s, u"규  격"_s, 100),
-                              GridColumn(u"stunit"_s, u"단위"_s, 40, Qt::AlignCenter),
-                              GridColumn(k.costItem, u"비목"_s, 36, Qt::AlignCenter),
-                              GridColumn(k.quantity, p.word + u"수량"_s, 70, right,
-                                         u"###,###,###,##0"_s),
-                              GridColumn(k.price, p.word + u"단가"_s, 80, right, p.priceFormat),
-                              GridColumn(k.amount, p.word + u"금액"_s, 96, right, p.amountFormat),
-                              GridColumn(k.letter + u"dremark"_s, u"비 고"_s, 120)};
-    for (int i : {0, 2, 3, 4, 7})
-        columns[i].readOnly = true;
-    dgrdExcute->setColumns(columns);
+    GridColumn amount(k.amount, p.word + u"금액"_s, 96, right, p.amountFormat);
+    amount.readOnly = true;
+    // The name is typed in: it searches the materials.
+    const LineColumnsLook look{
+        .seq = 34, .name = 150, .size = 100, .costItem = 36, .nameTyped = true};
+    dgrdExcute->setColumns(
+        lineColumns(k,
+                    {GridColumn(k.quantity, p.word + u"수량"_s, 70, right, u"###,###,###,##0"_s),
+                     GridColumn(k.price, p.word + u"단가"_s, 80, right, p.priceFormat), amount},
+                    {}, u"비 고"_s, look));
 }
 
 }   // namespace korvo

@@ -33,7 +33,7 @@ void viwSlipCalcWords(ClientDataSet &ds)
 }   // namespace
 
 TfrmViwSlip::TfrmViwSlip(AppContext &ctx, FormHost &host, QWidget *parent)
-    : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlip"_s, QString()), parent)
+    : StatusPagesForm(ctx, host, FormSpec::mdi(u"frmViwSlip"_s, QString()), parent)
 {
     adoptDataSets({{&cdstSlip, u"cdstSlip"_s},
                    {&cdstCustMast, u"cdstCustMast"_s},
@@ -79,25 +79,19 @@ void TfrmViwSlip::buildUi()
                           GridColumn(u"mno"_s, u"번호"_s, 40)}
         + slipListAmountColumns() + tail;
     customers.sumSuffix = u"1"_s;
-    const StatusPages pages =
-        makeStatusPages(this, u"   거래처별   "_s,
-                        QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
-                                          GridColumn(u"cname"_s, u"건설사명(업체)"_s, 140),
-                                          GridColumn(u"mccode"_s, u"코드"_s, 40),
-                                          GridColumn(u"sname"_s, u"현장명"_s, 140)}
-                            + slipListAmountColumns() + tail,
-                        cdstSlip, customers, cdstCustMast, cdstSlip1);
-    takeStatusPages(*this, pages);
-    rb1 = pages.master.order[0];
-    rb2 = pages.master.order[1];
-    m_sort = pages.master.sort;
+    buildPages(u"   거래처별   "_s,
+               QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
+                                 GridColumn(u"cname"_s, u"건설사명(업체)"_s, 140),
+                                 GridColumn(u"mccode"_s, u"코드"_s, 40),
+                                 GridColumn(u"sname"_s, u"현장명"_s, 140)}
+                   + slipListAmountColumns() + tail,
+               cdstSlip, customers, cdstCustMast, cdstSlip1);
+    rb1 = orderButtons()[0];
+    rb2 = orderButtons()[1];
 
     plSub = new DetailPanel(this, cdstDetail, btnDisplay, StatusBar1);
     plSub->bindHeader(&cdstSlip);
-    body()->addWidget(pc1, 2);
     body()->addWidget(plSub, 1);
-    for (DataGrid *grid : {DBGrid1, dgrdSlip1})
-        attachExcelExport(grid, [this] { return exportName(); });
 }
 
 void TfrmViwSlip::connectEvents()
@@ -107,14 +101,11 @@ void TfrmViwSlip::connectEvents()
     connect(&cdstCustMast, &ClientDataSet::afterScroll, this, &TfrmViwSlip::loadCustomerSlips);
     plSub->setLoader([this] { loadLines(); });
     // While the panel is open, a move in the active page's list shows that row's lines.
-    for (ClientDataSet *list : {&cdstSlip, &cdstSlip1}) {
-        connect(list, &ClientDataSet::afterScroll, this, [this, list] {
-            if (plSub->isOpen() && list == &activeList())
-                loadLines();
-        });
-    }
-    onRowDoubleClick(DBGrid1, cdstSlip, [this] { openSlip(cdstSlip); });
-    onRowDoubleClick(dgrdSlip1, cdstSlip1, [this] { openSlip(cdstSlip1); });
+    onActiveListScroll([this] {
+        if (plSub->isOpen())
+            loadLines();
+    });
+    onDocumentDoubleClick([this](ClientDataSet &list) { openSlip(list); });
 }
 
 Result<void> TfrmViwSlip::FormCreate()
@@ -132,11 +123,6 @@ SqlValues TfrmViwSlip::periodValues() const
     return {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
             {u"p_from"_s, period()->from8()},
             {u"p_to"_s, period()->to8()}};
-}
-
-ClientDataSet &TfrmViwSlip::activeList()
-{
-    return pc1->currentIndex() == 1 ? cdstSlip1 : cdstSlip;
 }
 
 void TfrmViwSlip::periodChange()

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "app/host/formhandover.h"
-#include "app/kit/listframe.h"
+#include "app/kit/statusview.h"
 #include "platform/data/clientdataset.h"
 #include "stock/viwslip_rules.h"
 
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 namespace korvo {
 
@@ -20,7 +18,7 @@ struct SlipKindChoice;
 // entry window and closes the list. The kind is the SlipKindChoice the menu hands it; the
 // window builds its caption and columns when it takes it, and refuses to open without it. The
 // menu closes an open list before it opens another kind.
-class TfrmViwSlip final : public ListForm, public TakesHandOver<SlipKindChoice>
+class TfrmViwSlip final : public StatusPagesForm, public TakesHandOver<SlipKindChoice>
 {
     Q_OBJECT
 public:
@@ -29,15 +27,9 @@ public:
     Result<void> FormCreate() override;
 
     int slipKind() const;
-    // The name the export of the active page's list gets.
-    QString exportName();
+    QString exportName() override;
 
     ClientDataSet cdstSlip, cdstCustMast, cdstSlip1, cdstDetail;
-    QTabWidget *pc1 = nullptr;
-    DataGrid *DBGrid1 = nullptr;
-    DataGrid *dgrdKind = nullptr;
-    DataGrid *dgrdSlip1 = nullptr;
-    QLineEdit *edtSearch = nullptr;
     QRadioButton *rb1 = nullptr;
     QRadioButton *rb2 = nullptr;
     QPushButton *btnDisplay = nullptr;
@@ -53,13 +45,11 @@ private:
     void loadCustomerPage();
     void loadCustomerSlips();
     void loadLines();
-    ClientDataSet &activeList();
     void openSlip(ClientDataSet &list);
     SqlValues periodValues() const;
 
     ViwSlipKind m_kind;
     bool m_handed = false;
-    SortChoice *m_sort = nullptr;
 };
 
 }   // namespace korvo

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TfrmViwSlip1::TfrmViwSlip1(AppContext &ctx, FormHost &host, QWidget *parent)
-    : ListForm(ctx, host, FormSpec::mdi(u"frmViwSlip1"_s, u"기간/창고별 매입현황"_s), parent)
+    : StatusPagesForm(ctx, host, FormSpec::mdi(u"frmViwSlip1"_s, u"기간/창고별 매입현황"_s), parent)
 {
     adoptDataSets({{&cdstSiteMast, u"cdstSiteMast"_s},
                    {&cdstSlip, u"cdstSlip"_s},
@@ -59,29 +59,23 @@ void TfrmViwSlip1::buildUi()
     // The warehouses, and a warehouse's documents in three orders.
     MasterPaneSpec warehouses = warehouseSlipPane();
     warehouses.sumSuffix = u"1"_s;
-    const StatusPages pages =
-        makeStatusPages(this, u"   창고별   "_s,
-                        QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
-                                          GridColumn(u"sname"_s, u"창고명"_s, 120),
-                                          GridColumn(u"cname"_s, u"거래처명"_s, 140),
-                                          GridColumn(u"mccode"_s, u"코드"_s, 40)}
-                            + slipListAmountColumns(),
-                        cdstSlip, warehouses, cdstSiteMast, cdstSlip1);
-    takeStatusPages(*this, pages);
-    rb3 = pages.master.order[0];
-    rb1 = pages.master.order[1];
-    rb2 = pages.master.order[2];
-    m_sort = pages.master.sort;
+    buildPages(u"   창고별   "_s,
+               QList<GridColumn>{slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40),
+                                 GridColumn(u"sname"_s, u"창고명"_s, 120),
+                                 GridColumn(u"cname"_s, u"거래처명"_s, 140),
+                                 GridColumn(u"mccode"_s, u"코드"_s, 40)}
+                   + slipListAmountColumns(),
+               cdstSlip, warehouses, cdstSiteMast, cdstSlip1);
+    rb3 = orderButtons()[0];
+    rb1 = orderButtons()[1];
+    rb2 = orderButtons()[2];
 
     DetailPanelSetup panel;
     panel.headerBoxes = false;
     panel.brand = false;
     panel.remarkCaption = u"비  고"_s;
     plSub = new DetailPanel(this, cdstDetail, btnDisplay, StatusBar1, panel);
-    body()->addWidget(pc1, 2);
     body()->addWidget(plSub, 1);
-    for (DataGrid *grid : {DBGrid1, dgrdSlip1})
-        attachExcelExport(grid, [this] { return exportName(); });
 }
 
 void TfrmViwSlip1::connectEvents()
@@ -90,14 +84,11 @@ void TfrmViwSlip1::connectEvents()
     for (QRadioButton *b : {rbtn11, rbtn13, rbtn14})
         connect(b, &QRadioButton::clicked, this, &TfrmViwSlip1::load);
     plSub->setLoader([this] { loadLines(); });
-    for (ClientDataSet *list : {&cdstSlip, &cdstSlip1}) {
-        connect(list, &ClientDataSet::afterScroll, this, [this, list] {
-            if (plSub->isOpen() && list == &activeList())
-                loadLines();
-        });
-    }
-    onRowDoubleClick(DBGrid1, cdstSlip, [this] { openSlip(cdstSlip); });
-    onRowDoubleClick(dgrdSlip1, cdstSlip1, [this] { openSlip(cdstSlip1); });
+    onActiveListScroll([this] {
+        if (plSub->isOpen())
+            loadLines();
+    });
+    onDocumentDoubleClick([this](ClientDataSet &list) { openSlip(list); });
 }
 
 Result<void> TfrmViwSlip1::FormCreate()
@@ -116,11 +107,6 @@ Result<void> TfrmViwSlip1::FormCreate()
             loadLines();
     });
     return {};
-}
-
-ClientDataSet &TfrmViwSlip1::activeList()
-{
-    return pc1->currentIndex() == 1 ? cdstSlip1 : cdstSlip;
 }
 
 QString TfrmViwSlip1::columns(bool withWarehouseName) const
@@ -173,7 +159,7 @@ void TfrmViwSlip1::loadWarehouseSlips()
         + u" m left join customer c on m.site_member_mid = c.member_mid and m.%1ccode = c.ccode"
           " where m.site_member_mid = :p_mid and m.site_scode = :p_scode"
           " and m.%1date between :p_from and :p_to order by "_s.arg(p)
-        + m_sort->orderBy();
+        + sortChoice()->orderBy();
     const QString scode =
         cdstSiteMast.isEmpty() ? QString() : cdstSiteMast.fieldByName(u"scode"_s).asString();
     if (loadList(cdstSlip1, u"dstpFind2"_s, sql,
@@ -213,24 +199,14 @@ void TfrmViwSlip1::openSlip(ClientDataSet &list)
     auto text = [&list](const QString &field) { return list.fieldByName(field).asString(); };
     const QString warehouseName =
         &list == &cdstSlip1 ? cdstSiteMast.fieldByName(u"sname"_s).asString() : text(u"sname"_s);
-    DrillDoc doc;
-    doc.warehouse = text(u"mscode"_s);
-    doc.customer = text(u"mccode"_s);
-    doc.date8 = text(u"mdate"_s).trimmed();
-    doc.number = text(u"mno"_s).trimmed();
+    DrillDoc doc = slipRowDoc(list, u"mscode"_s, slipKind() == 14);
     doc.warehouseName = warehouseName;
     if (slipKind() == 14) {
         // The return-out window shows the name of the supplier's site beside its code.
-        QString siteName;
-        if (loadList(cdsSql, u"dstpFind3"_s, viwSlipPartnerSiteSql(),
-                     {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
-                      {u"p_ccode"_s, doc.customer},
-                      {u"p_sccode"_s, text(u"msccode"_s)}})
-            && !cdsSql.isEmpty())
-            siteName = cdsSql.fieldByName(u"sname"_s).asString();
-        doc.customerName = text(u"cname"_s);
-        doc.site = text(u"msccode"_s);
-        doc.siteName = siteName;
+        doc.siteName =
+            loadText(cdsSql, u"dstpFind3"_s, viwSlipPartnerSiteSql(),
+                     viwSlipPartnerSiteValues(m_ctx.signIn.gsMemberId, doc.customer, doc.site),
+                     u"sname"_s);
     }
     drillDown(drillTarget(slipKind()), doc);
 }

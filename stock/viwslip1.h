@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/kit/listframe.h"
+#include "app/kit/statusview.h"
 #include "app/kit/periodpicker.h"
 #include "platform/data/clientdataset.h"
 
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 namespace korvo {
 
@@ -17,7 +15,7 @@ struct SlipKind;
 // period, all of them by date (page ts1) or those of one warehouse (ts2), with sums, the lines
 // of the current document, an export and a double click that opens the document in its entry
 // window and closes the view.
-class TfrmViwSlip1 final : public ListForm
+class TfrmViwSlip1 final : public StatusPagesForm
 {
     Q_OBJECT
 public:
@@ -26,14 +24,9 @@ public:
 
     // The slip kind of the checked kind button: 11, 13 or 14.
     int slipKind() const;
-    QString exportName();
+    QString exportName() override;
 
     ClientDataSet cdstSiteMast, cdstSlip, cdstSlip1, cdstDetail, cdsSql;
-    QTabWidget *pc1 = nullptr;
-    DataGrid *DBGrid1 = nullptr;
-    DataGrid *dgrdKind = nullptr;
-    DataGrid *dgrdSlip1 = nullptr;
-    QLineEdit *edtSearch = nullptr;
     QRadioButton *rbtn11 = nullptr;
     QRadioButton *rbtn13 = nullptr;
     QRadioButton *rbtn14 = nullptr;
@@ -49,13 +42,11 @@ private:
     void load();
     void loadWarehouseSlips();
     void loadLines();
-    ClientDataSet &activeList();
     void openSlip(ClientDataSet &list);
     const SlipKind &kind() const;
     QString columns(bool withWarehouseName) const;
 
     LoadedPeriod m_loaded;
-    SortChoice *m_sort = nullptr;
 };
 
 }   // namespace korvo

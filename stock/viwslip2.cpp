@@ -104,30 +104,17 @@ void TfrmViwSlip2::load()
 
 void TfrmViwSlip2::openSlip()
 {
-    auto text = [this](const QString &field) { return cdstSlip1.fieldByName(field).asString(); };
-    DrillDoc doc;
-    doc.warehouse = text(u"msite_scode"_s);
-    doc.customer = text(u"mccode"_s);
-    doc.date8 = text(u"mdate"_s).trimmed();
-    doc.number = text(u"mno"_s).trimmed();
+    DrillDoc doc = slipRowDoc(cdstSlip1, u"msite_scode"_s, true);
     if (slipKind() == 12) {
-        doc.customerName = text(u"cname"_s);
-        doc.site = text(u"msccode"_s);
         drillDown(drillTarget(12), doc);
         return;
     }
-    // The return-in window shows the name of the builder's site beside its code.
-    QString siteName;
-    if (loadList(cdsSql, u"dstpFind3"_s, viwSlipPartnerSiteSql(),
-                 {{u"p_mid"_s, m_ctx.signIn.gsMemberId},
-                  {u"p_ccode"_s, doc.customer},
-                  {u"p_sccode"_s, text(u"msccode"_s)}})
-        && !cdsSql.isEmpty())
-        siteName = cdsSql.fieldByName(u"sname"_s).asString();
     doc.warehouseName = cdstSiteMast.fieldByName(u"sname"_s).asString();
-    doc.customerName = text(u"cname"_s);
-    doc.site = text(u"msccode"_s);
-    doc.siteName = siteName;
+    // The return-in window shows the name of the builder's site beside its code.
+    doc.siteName =
+        loadText(cdsSql, u"dstpFind3"_s, viwSlipPartnerSiteSql(),
+                 viwSlipPartnerSiteValues(m_ctx.signIn.gsMemberId, doc.customer, doc.site),
+                 u"sname"_s);
     drillDown(drillTarget(15), doc);
 }
 

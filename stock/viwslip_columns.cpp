@@ -1,5 +1,7 @@
 #include "stock/viwslip_columns.h"
 
+#include "platform/data/clientdataset.h"
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -21,6 +23,21 @@ MasterPaneSpec warehouseSlipPane()
                                          slipListDateColumn(), GridColumn(u"mno"_s, u"번호"_s, 40)}
                        + slipListAmountColumns();
     return pane;
+}
+
+DrillDoc slipRowDoc(ClientDataSet &row, const QString &warehouseField, bool customerSite)
+{
+    auto text = [&row](const QString &field) { return row.fieldByName(field).asString(); };
+    DrillDoc doc;
+    doc.warehouse = text(warehouseField);
+    doc.customer = text(u"mccode"_s);
+    doc.date8 = text(u"mdate"_s).trimmed();
+    doc.number = text(u"mno"_s).trimmed();
+    if (customerSite) {
+        doc.customerName = text(u"cname"_s);
+        doc.site = text(u"msccode"_s);
+    }
+    return doc;
 }
 
 }   // namespace korvo

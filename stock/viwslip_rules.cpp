@@ -53,6 +53,12 @@ QString viwSlipPartnerSiteSql()
            " and s.scode = :p_sccode"_s;
 }
 
+SqlValues viwSlipPartnerSiteValues(const QString &mid, const QString &ccode,
+                                   const QString &siteCode)
+{
+    return {{u"p_mid"_s, mid}, {u"p_ccode"_s, ccode}, {u"p_sccode"_s, siteCode}};
+}
+
 namespace {
 
 ViwSlipKind viwSlipMake(int kind)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/dataaccess.h"
+
 #include <QString>
 
 namespace korvo {
@@ -25,6 +27,9 @@ QString viwSlipExportName(const QString &title, const QString &fromText, const Q
 // The name of a partner's site behind a customer's site code (:p_mid, :p_ccode, :p_sccode): the
 // site rows of the company whose business number is the customer's.
 QString viwSlipPartnerSiteSql();
+// Its values: the member, the customer's code and the customer's site code.
+SqlValues viwSlipPartnerSiteValues(const QString &mid, const QString &ccode,
+                                   const QString &siteCode);
 
 // The tables and columns of the estimate (8) and statement (12) lists.
 struct ViwSlipKind

@@ -6,6 +6,7 @@
 #include "app/kit/statusview.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
+#include "stock/viwslip_columns.h"
 #include "stock/viwslip_rules.h"
 
 #include <QHBoxLayout>
@@ -192,11 +193,7 @@ void TfrmViwSlipSup::loadLines()
 void TfrmViwSlipSup::openSlip()
 {
     auto text = [this](const QString &field) { return cdstSlip.fieldByName(field).asString(); };
-    DrillDoc doc;
-    doc.warehouse = text(u"site_scode"_s);
-    doc.customer = text(u"mccode"_s);
-    doc.date8 = text(u"mdate"_s).trimmed();
-    doc.number = text(u"mno"_s).trimmed();
+    DrillDoc doc = slipRowDoc(cdstSlip, u"site_scode"_s);
     doc.customerName = cdstCustMast.fieldByName(u"cname"_s).asString();
     doc.site = text(u"mscode"_s);
     doc.siteName = text(u"sname"_s);

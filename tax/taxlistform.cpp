@@ -38,7 +38,7 @@ QList<GridColumn> taxListTailColumns(TaxListSource source)
 }   // namespace
 
 TaxListForm::TaxListForm(AppContext &ctx, FormHost &host, TaxListDef def, QWidget *parent)
-    : ListForm(ctx, host, FormSpec::mdi(def.formName, def.caption), parent)
+    : StatusPagesForm(ctx, host, FormSpec::mdi(def.formName, def.caption), parent)
     , m_def(std::move(def))
 {
     adoptDataSets({{&cdstSlip, u"cdstSlip"_s},
@@ -69,16 +69,10 @@ void TaxListForm::buildUi()
     customers.slipColumns << slipListDateColumn() << GridColumn(u"mno"_s, u"번호"_s, 40);
     customers.slipColumns += tail;
     customers.sumSuffix = u"1"_s;
-    const StatusPages pages = makeStatusPages(this, u"   거래처별   "_s, dateColumns + tail,
-                                              cdstSlip, customers, cdstCustMast, cdstSlip1);
-    takeStatusPages(*this, pages);
-    rb1 = pages.master.order.value(0);
-    rb2 = pages.master.order.value(1);
-    m_sort = pages.master.sort;
-
-    body()->addWidget(pc1, 2);
-    for (DataGrid *grid : {DBGrid1, dgrdSlip1})
-        attachExcelExport(grid, [this] { return exportName(); });
+    buildPages(u"   거래처별   "_s, dateColumns + tail, cdstSlip, customers, cdstCustMast,
+               cdstSlip1);
+    rb1 = orderButtons().value(0);
+    rb2 = orderButtons().value(1);
 }
 
 void TaxListForm::connectEvents()
@@ -95,10 +89,8 @@ void TaxListForm::connectEvents()
         connect(list, &ClientDataSet::afterOpen, this, moved);
         connect(list, &ClientDataSet::afterClose, this, moved);
     }
-    if (m_def.source == TaxListSource::Invoices) {
-        onRowDoubleClick(DBGrid1, cdstSlip, [this] { openInvoice(cdstSlip); });
-        onRowDoubleClick(dgrdSlip1, cdstSlip1, [this] { openInvoice(cdstSlip1); });
-    }
+    if (m_def.source == TaxListSource::Invoices)
+        onDocumentDoubleClick([this](ClientDataSet &list) { openInvoice(list); });
 }
 
 Result<void> TaxListForm::FormCreate()
@@ -115,11 +107,6 @@ SqlValues TaxListForm::listValues() const
             {u"p_kind"_s, kind()},
             {u"p_from"_s, period()->from8()},
             {u"p_to"_s, period()->to8()}};
-}
-
-ClientDataSet &TaxListForm::activeList()
-{
-    return pc1->currentIndex() == 1 ? cdstSlip1 : cdstSlip;
 }
 
 void TaxListForm::periodChange()
@@ -171,8 +158,8 @@ void TaxListForm::loadCustomerInvoices()
     values.append({u"p_ccode"_s, cdstCustMast.fieldByName(u"mccode"_s).asString()});
     loadList(cdstSlip1, u"dstpFind2"_s, taxListCustomerInvoicesSql(m_def.source, m_def.order),
              values);
-    if (m_sort)
-        m_sort->apply();
+    if (SortChoice *sort = sortChoice())
+        sort->apply();
 }
 
 void TaxListForm::openInvoice(ClientDataSet &list)

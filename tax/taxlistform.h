@@ -1,12 +1,10 @@
 #pragma once
 
-#include "app/kit/listframe.h"
+#include "app/kit/statusview.h"
 #include "platform/data/clientdataset.h"
 #include "tax/taxlist_rules.h"
 
-class QLineEdit;
 class QRadioButton;
-class QTabWidget;
 
 namespace korvo {
 
@@ -31,7 +29,7 @@ struct TaxListDef
 // read again only when its statement or values changed; the current customer's invoices at
 // every move of the customer list. Invoices (not discarded copies) open in their entry window on
 // a double click, which closes the list.
-class TaxListForm : public ListForm
+class TaxListForm : public StatusPagesForm
 {
     Q_OBJECT
 public:
@@ -41,21 +39,14 @@ public:
     // The side shown: "1" sales, "0" purchase.
     virtual QString kind() const { return m_def.kind; }
     // The name the export of the active page's list gets.
-    virtual QString exportName();
+    QString exportName() override;
     const TaxListDef &def() const { return m_def; }
 
     ClientDataSet cdstSlip, cdstCustMast, cdstSlip1;
-    QTabWidget *pc1 = nullptr;
-    DataGrid *DBGrid1 = nullptr;
-    DataGrid *dgrdKind = nullptr;
-    DataGrid *dgrdSlip1 = nullptr;
-    QLineEdit *edtSearch = nullptr;
     QRadioButton *rb1 = nullptr;
     QRadioButton *rb2 = nullptr;
 
 protected:
-    // The invoice list of the page shown.
-    ClientDataSet &activeList();
     // Loads the list of the page shown (when its statement changed).
     void loadPage();
     // The period, member and side of every statement.
@@ -80,7 +71,6 @@ private:
     void openInvoice(ClientDataSet &list);
 
     const TaxListDef m_def;
-    SortChoice *m_sort = nullptr;
 };
 
 }   // namespace korvo

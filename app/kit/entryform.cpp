@@ -372,6 +372,16 @@ bool EntryForm::documentPrintable()
     return true;
 }
 
+bool EntryForm::documentSendable()
+{
+    if (!cdstMast.isActive() || !cdstDetail.isActive() || !edtNo
+        || edtNo->text().trimmed().isEmpty() || cdstDetail.isEmpty()) {
+        showMessage(u"발송할 전표가 선택되지 않았습니다"_s);
+        return false;
+    }
+    return leaveAllowed();
+}
+
 QString EntryForm::currentState() const
 {
     if (!dayHasSlips())

@@ -30,6 +30,8 @@ class DBEdit;
 class DBMemo;
 class FormHost;
 class SpinEdit;
+struct CarrySource;
+struct FollowedLine;
 
 // What an entry window's insert action did: whether it added a document, and its number.
 struct InsertResult
@@ -121,6 +123,14 @@ public:
     PrintRequest newPrintRequest(const QString &kind) const;
     // The header boxes for a transfer of the shown document and the day, each trimmed.
     TransferRequest newTransferRequest() const;
+    // The current line as a companion view gets it (openFollower, followViews): its material
+    // (followedMaterial) and the shown document's warehouse, customer, day and number, each
+    // trimmed, with the window's kind. The opener of the price view adds the side.
+    FollowedLine newFollowedLine();
+    // The shown document as the slip transfer's source (pTnsSlip): kind, warehouse, day, number,
+    // customer, person, terms, contact and remark from the standard boxes, each trimmed, the
+    // line order and the lines. The window adds what only its kind has.
+    CarrySource newCarrySource();
 
     ClientDataSet cdstMast;
     ClientDataSet cdstDetail;
@@ -290,6 +300,9 @@ protected:
     // Whether the shown document can be printed: a document with lines, everything saved
     // (false after the message). A window may ask for more.
     virtual bool documentPrintable();
+    // Whether the shown document may be sent: one with a number and lines ("발송할 전표가
+    // 선택되지 않았습니다" otherwise), everything saved (leaveAllowed).
+    bool documentSendable();
     // The state of the current document (the kind's state column); empty without one.
     QString currentState() const;
     // The number the next document of the warehouse is expected to get: one more than the

@@ -4,6 +4,8 @@
 #include "app/host/formhost.h"
 #include "app/host/formregistry.h"
 #include "app/kit/formopen.h"
+#include "app/kit/linefollower.h"
+#include "app/kit/slipcarry.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/msgbox.h"
 
@@ -52,6 +54,37 @@ TransferRequest EntryForm::newTransferRequest() const
     r.gsTnsCman = textOf(edtCman).trimmed();
     r.gsTnsRefer = dmemRefer ? dmemRefer->toPlainText().trimmed() : QString();
     return r;
+}
+
+FollowedLine EntryForm::newFollowedLine()
+{
+    FollowedLine line = followedMaterial(cdstDetail);
+    line.slipKind = m_kind->code;
+    line.scode = textOf(edtScode).trimmed();
+    line.ccode = textOf(edtCustCode).trimmed();
+    line.cname = textOf(edtCustName).trimmed();
+    line.date = dayText();
+    line.no = textOf(edtNo).trimmed();
+    return line;
+}
+
+CarrySource EntryForm::newCarrySource()
+{
+    const TransferRequest r = newTransferRequest();
+    CarrySource source;
+    source.kind = r.giSlipKind;
+    source.scode = r.gsTnsScode;
+    source.date = r.gsTnsDate;
+    source.no = r.gsTnsNo;
+    source.ccode = r.gsTnsCcode;
+    source.man = r.gsTnsMan;
+    source.setcon = r.gsTnsSetcon;
+    source.delicon = r.gsTnsDelicon;
+    source.cman = r.gsTnsCman;
+    source.refer = r.gsTnsRefer;
+    source.inputOrder = !rbSort1 || rbSort1->isChecked();
+    source.lines = &cdstDetail;
+    return source;
 }
 
 bool EntryForm::openSlipPrint(const PrintRequest &request, const QString &caption)

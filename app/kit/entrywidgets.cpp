@@ -95,27 +95,37 @@ void followName(QLineEdit *codeBox, QLineEdit *nameBox, ClientDataSet &list,
                      });
 }
 
-LineTotals makeLineTotals(QWidget *parent, DataGrid *lines)
+LineTotals makeLineTotals(QWidget *parent, DataGrid *lines, TotalsShown shown)
 {
     LineTotals t;
     t.panel = makeNamed<QWidget>(parent, u"pnlTotal"_s);
     t.rbSort1 = makeNamed<QRadioButton>(t.panel, u"rbSort1"_s, u"입력순"_s);
     t.rbSort2 = makeNamed<QRadioButton>(t.panel, u"rbSort2"_s, u"품명순"_s);
     t.rbSort1->setChecked(true);
-    t.edtKumk = totalBox(t.panel, u"edtKumk"_s);
-    t.edtVat = totalBox(t.panel, u"edtVat"_s);
-    t.edtTkumk = totalBox(t.panel, u"edtTkumk"_s);
+    t.amounts = makeNamed<QWidget>(t.panel, u"pnlAmounts"_s);
+    t.edtKumk = totalBox(t.amounts, u"edtKumk"_s);
+    t.edtVat = totalBox(t.amounts, u"edtVat"_s);
+    t.edtTkumk = totalBox(t.amounts, u"edtTkumk"_s);
     auto *row = new QHBoxLayout(t.panel);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(t.rbSort1);
     row->addWidget(t.rbSort2);
     row->addStretch();
+    row->addWidget(t.amounts);
+    auto *amounts = new QHBoxLayout(t.amounts);
+    amounts->setContentsMargins(0, 0, 0, 0);
     for (auto [caption, box] :
          {std::pair{u"공급가액"_s, t.edtKumk}, std::pair{u"세    액"_s, t.edtVat},
           std::pair{u"합계금액"_s, t.edtTkumk}}) {
-        row->addWidget(new QLabel(caption, t.panel));
-        row->addWidget(box);
+        auto *label = new QLabel(caption, t.amounts);
+        amounts->addWidget(label);
+        amounts->addWidget(box);
+        if (shown == TotalsShown::TotalOnly && box != t.edtTkumk) {
+            label->hide();
+            box->hide();
+        }
     }
+    t.amounts->setVisible(shown != TotalsShown::None);
     QObject::connect(t.rbSort1, &QRadioButton::toggled, lines, [lines](bool on) {
         if (on)
             lines->setSortIndex(QString());
@@ -128,18 +138,20 @@ LineTotals makeLineTotals(QWidget *parent, DataGrid *lines)
 }
 
 QList<GridColumn> lineColumns(const SlipKind &kind, const QList<GridColumn> &own,
-                              const QList<GridColumn> &after, const QString &remarkCaption)
+                              const QList<GridColumn> &after, const QString &remarkCaption,
+                              const LineColumnsLook &look)
 {
     QList<GridColumn> columns{
-        GridColumn(u"dseq"_s, u"순서"_s, 36, Qt::AlignCenter),
-        GridColumn(u"stname"_s, u"품  명"_s, 170),
-        GridColumn(u"stsize"_s, u"규  격"_s, 110),
-        GridColumn(u"stunit"_s, u"단위"_s, 40, Qt::AlignCenter),
-        GridColumn(kind.costItem, u"비목"_s, 40, Qt::AlignCenter),
+        GridColumn(u"dseq"_s, u"순서"_s, look.seq, Qt::AlignCenter),
+        GridColumn(u"stname"_s, u"품  명"_s, look.name),
+        GridColumn(u"stsize"_s, u"규  격"_s, look.size),
+        GridColumn(u"stunit"_s, u"단위"_s, look.unit, Qt::AlignCenter),
+        GridColumn(kind.costItem, u"비목"_s, look.costItem, Qt::AlignCenter),
     };
     for (GridColumn &c : columns)
         c.readOnly = true;
-    columns << own << GridColumn(kind.letter + u"dremark"_s, remarkCaption, 120) << after;
+    columns[1].readOnly = !look.nameTyped;
+    columns << own << GridColumn(kind.letter + u"dremark"_s, remarkCaption, look.remark) << after;
     GridColumn chk(kind.carriedOn, kind.carriedOn, 10);
     chk.readOnly = true;
     chk.hidden = true;
@@ -155,6 +167,14 @@ void colourCarriedLines(DataGrid *grid, ClientDataSet &lines, const QString &car
             return RowColor{QColor(Qt::yellow), QColor(Qt::black)};
         return RowColor{};
     });
+}
+
+QString lineMaterialText(ClientDataSet &lines)
+{
+    return u"[ "_s + lines.fieldByName(u"stitem_stcode"_s).asString() + u" ] [ "_s
+           + lines.fieldByName(u"stname"_s).asString() + u" ] [ "_s
+           + lines.fieldByName(u"stsize"_s).asString() + u" ] [ "_s
+           + lines.fieldByName(u"stunit"_s).asString() + u" ]"_s;
 }
 
 QHBoxLayout *dayChooser(EntryForm *form, const QString &caption)

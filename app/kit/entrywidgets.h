@@ -54,25 +54,44 @@ void addHeaderPair(QGridLayout *grid, int row, int col, const QString &caption, 
 void followName(QLineEdit *codeBox, QLineEdit *nameBox, ClientDataSet &list,
                 const QString &codeField, const QString &nameField);
 
+// Which totals the panel under the lines shows: all three, the total alone (slips without
+// tax), or none (documents without prices). The three boxes are made in every case.
+enum class TotalsShown { All, TotalOnly, None };
+
 // The panel under the line grid, "pnlTotal": the line order "rbSort1" (입력순) / "rbSort2"
-// (품명순, by name and size), which sorts `lines`, and the totals "edtKumk", "edtVat", "edtTkumk".
+// (품명순, by name and size), which sorts `lines`, and on the right "pnlAmounts" with the totals
+// "edtKumk", "edtVat", "edtTkumk".
 struct LineTotals
 {
     QWidget *panel = nullptr;
     QRadioButton *rbSort1 = nullptr, *rbSort2 = nullptr;
+    QWidget *amounts = nullptr;
     QLineEdit *edtKumk = nullptr, *edtVat = nullptr, *edtTkumk = nullptr;
     // For std::tie(pnlTotal, rbSort1, rbSort2, edtKumk, edtVat, edtTkumk) = ....parts().
     auto parts() const { return std::tuple(panel, rbSort1, rbSort2, edtKumk, edtVat, edtTkumk); }
 };
-LineTotals makeLineTotals(QWidget *parent, DataGrid *lines);
+LineTotals makeLineTotals(QWidget *parent, DataGrid *lines, TotalsShown shown = TotalsShown::All);
+
+// How a window's fixed line columns differ from the usual ones: their widths (a window of a
+// fixed size keeps its typed columns in view) and a name that is typed in (it searches the
+// materials) instead of read-only.
+struct LineColumnsLook
+{
+    int seq = 36, name = 170, size = 110, unit = 40, costItem = 40, remark = 120;
+    bool nameTyped = false;
+};
 
 // The line grid's columns: position, name, size, unit and cost item (read-only), the window's
 // own columns, the remark (typed in), the columns `after` it and the carried-on flag (hidden).
 QList<GridColumn> lineColumns(const SlipKind &kind, const QList<GridColumn> &own,
                               const QList<GridColumn> &after = {},
-                              const QString &remarkCaption = QStringLiteral("비  고"));
+                              const QString &remarkCaption = QStringLiteral("비  고"),
+                              const LineColumnsLook &look = {});
 // Lines already carried into the next document are drawn yellow with black text.
 void colourCarriedLines(DataGrid *grid, ClientDataSet &lines, const QString &carriedOn);
+
+// The current line's material as the status line shows it: "[ code ] [ name ] [ size ] [ unit ]".
+QString lineMaterialText(ClientDataSet &lines);
 
 // The day chooser of an entry window: its caption and the window's spedYY/spedMM/spedDD
 // (the caller adds what follows them).

@@ -252,6 +252,10 @@ protected:
     // server's reason and leaves the list empty. Answers whether the list was opened.
     bool loadList(ClientDataSet &list, const QString &provider, const QString &sql,
                   const SqlValues &values, Reload reload = Reload::Always);
+    // One value read through `scratch` (loadList): `field` of the first row, empty when there
+    // is none or the query failed (shown).
+    QString loadText(ClientDataSet &scratch, const QString &provider, const QString &sql,
+                     const SqlValues &values, const QString &field);
     // The row with the period: a window adds its own controls there (before "작업종료").
     QHBoxLayout *topBar() const { return m_top; }
     // Where the window lays out everything below the period (above the status bar).

@@ -140,6 +140,14 @@ bool ListForm::loadList(ClientDataSet &list, const QString &provider, const QStr
     return opened.value();
 }
 
+QString ListForm::loadText(ClientDataSet &scratch, const QString &provider, const QString &sql,
+                           const SqlValues &values, const QString &field)
+{
+    if (!loadList(scratch, provider, sql, values) || scratch.isEmpty())
+        return {};
+    return scratch.fieldByName(field).asString();
+}
+
 bool ListForm::drillDown(const DrillTarget &target, const DrillDoc &doc)
 {
     if (!openEntryAt(m_host, target, doc))

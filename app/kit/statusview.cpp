@@ -1,5 +1,6 @@
 #include "app/kit/statusview.h"
 
+#include "platform/data/clientdataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
 
@@ -97,6 +98,47 @@ StatusPages makeStatusPages(QWidget *owner, const QString &masterTab,
     pages.master = makeMasterPane(owner, ts2, masterSpec, masters, masterSlips);
     ts2->setLayout(pages.master.layout);
     return pages;
+}
+
+void StatusPagesForm::buildPages(const QString &masterTab, const QList<GridColumn> &dateColumns,
+                                 ClientDataSet &slips, const MasterPaneSpec &masterSpec,
+                                 ClientDataSet &masters, ClientDataSet &masterSlips)
+{
+    const StatusPages pages =
+        makeStatusPages(this, masterTab, dateColumns, slips, masterSpec, masters, masterSlips);
+    pc1 = pages.pc1;
+    DBGrid1 = pages.DBGrid1;
+    dgrdKind = pages.master.dgrdKind;
+    edtSearch = pages.master.edtSearch;
+    dgrdSlip1 = pages.master.dgrdSlip1;
+    m_order = pages.master.order;
+    m_sort = pages.master.sort;
+    m_slips = &slips;
+    m_masterSlips = &masterSlips;
+    body()->addWidget(pc1, 2);
+    for (DataGrid *grid : {DBGrid1, dgrdSlip1})
+        attachExcelExport(grid, [this] { return exportName(); });
+}
+
+ClientDataSet &StatusPagesForm::activeList()
+{
+    return pc1->currentIndex() == 1 ? *m_masterSlips : *m_slips;
+}
+
+void StatusPagesForm::onActiveListScroll(const std::function<void()> &moved)
+{
+    for (ClientDataSet *list : {m_slips, m_masterSlips}) {
+        connect(list, &ClientDataSet::afterScroll, this, [this, list, moved] {
+            if (list == &activeList())
+                moved();
+        });
+    }
+}
+
+void StatusPagesForm::onDocumentDoubleClick(const std::function<void(ClientDataSet &)> &open)
+{
+    onRowDoubleClick(DBGrid1, *m_slips, [this, open] { open(*m_slips); });
+    onRowDoubleClick(dgrdSlip1, *m_masterSlips, [this, open] { open(*m_masterSlips); });
 }
 
 }   // namespace korvo

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QHBoxLayout;
 class QLineEdit;
 class QRadioButton;
@@ -75,15 +77,48 @@ StatusPages makeStatusPages(QWidget *owner, const QString &masterTab,
                             const MasterPaneSpec &masterSpec, ClientDataSet &masters,
                             ClientDataSet &masterSlips);
 
-// Sets a view's members of the same names (pc1, DBGrid1, dgrdKind, edtSearch, dgrdSlip1) to the
-// pages' widgets; the order buttons and the sort choice are the view's to name.
-template <class View> void takeStatusPages(View &view, const StatusPages &pages)
+// A status view of the two pages on the list frame: it holds the pages' widgets under their
+// usual names (pc1, DBGrid1, dgrdKind, edtSearch, dgrdSlip1), the order buttons and their sort
+// choice, puts the pages into the body, exports either list under exportName() and knows the
+// list of the page shown. A view builds its pages with buildPages and names its order buttons.
+class StatusPagesForm : public ListForm
 {
-    view.pc1 = pages.pc1;
-    view.DBGrid1 = pages.DBGrid1;
-    view.dgrdKind = pages.master.dgrdKind;
-    view.edtSearch = pages.master.edtSearch;
-    view.dgrdSlip1 = pages.master.dgrdSlip1;
-}
+    Q_OBJECT
+public:
+    using ListForm::ListForm;
+
+    // The name the export of the active page's list gets.
+    virtual QString exportName() = 0;
+
+    QTabWidget *pc1 = nullptr;
+    DataGrid *DBGrid1 = nullptr;
+    DataGrid *dgrdKind = nullptr;
+    DataGrid *dgrdSlip1 = nullptr;
+    QLineEdit *edtSearch = nullptr;
+
+protected:
+    // Makes the pages (makeStatusPages): `slips` on "일자별", the masters and `masterSlips` on
+    // the master page; puts them into the body with stretch 2 and attaches the export to both
+    // lists.
+    void buildPages(const QString &masterTab, const QList<GridColumn> &dateColumns,
+                    ClientDataSet &slips, const MasterPaneSpec &masterSpec, ClientDataSet &masters,
+                    ClientDataSet &masterSlips);
+    // The documents of the page shown.
+    ClientDataSet &activeList();
+    // `moved` runs when the current row of the page shown moves.
+    void onActiveListScroll(const std::function<void()> &moved);
+    // A double click on a document of either list runs `open` with that list.
+    void onDocumentDoubleClick(const std::function<void(ClientDataSet &)> &open);
+    // The order buttons over the master's documents, in the given order (none without).
+    const QList<QRadioButton *> &orderButtons() const { return m_order; }
+    // Their sort choice; null without order buttons.
+    SortChoice *sortChoice() const { return m_sort; }
+
+private:
+    ClientDataSet *m_slips = nullptr;
+    ClientDataSet *m_masterSlips = nullptr;
+    QList<QRadioButton *> m_order;
+    SortChoice *m_sort = nullptr;
+};
 
 }   // namespace korvo

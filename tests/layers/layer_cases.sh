@@ -32,6 +32,13 @@ cases=(
     'tax/a.cpp|#include "../sales/inpsup.h"|refused'
     'sales/a.cpp|#include "./inpsup.h"|refused'
     'tests/sales/a.cpp|#include "../../app/kit/entryform.h"|refused'
+    'app/core/a.cpp|#include "app/core/../kit/entryform.h"|refused'
+    'sales/a.cpp|#include "sales/../purchase/inpord.h"|refused'
+    'sales/a.cpp|#include <app/kit/../../purchase/inpord.h>|refused'
+    'app/kit/a.cpp|#include "app/kit/./entryform.h"|refused'
+    'app/kit/a.cpp|#include "app/kit/.."|refused'
+    'tests/app/a.cpp|#include "app/kit/../core/appcontext.h"|refused'
+    'sales/a.cpp|#include "app/kit/entry..form.h"|ok'
 )
 
 failed=0

@@ -1,5 +1,6 @@
 // The statement window against the local network, on the company fixture and a fake host.
 #include "app/lookups/hlponedialog.h"
+#include "app/kit/linefollower.h"
 #include "app/lookups/lookuptargets.h"
 #include "app/print/printchoice.h"
 #include "platform/ui/datagrid.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -470,6 +472,52 @@ TEST_F(InpSup, TaxInvoiceTransferCarriesTheHeader)
     EXPECT_EQ(t.gsTnsCname, u"대한건설"_s);
     EXPECT_EQ(t.gsTnsSiteCode, QString());
     EXPECT_TRUE(printed.taken().isEmpty());
+}
+
+// A companion view that keeps every line it is handed, the one it opens with first.
+class FollowedLines final : public QWidget, public LineFollower
+{
+public:
+    void takeHandOver(const FollowedLine &line) override { lines << line; }
+    bool following() const override { return true; }
+    void followLine(const FollowedLine &line) override { lines << line; }
+
+    QList<FollowedLine> lines;
+};
+
+TEST_F(InpSup, RelatedSlipsFollowTheLineWithItsStatementsCustomer)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"1"_s, u"100"_s);
+    statement(u"20261210"_s, u"0002"_s, u"3"_s, u"C002"_s);
+    line(u"20261210"_s, u"0002"_s, 1, u"000000000003"_s, u"1"_s, u"100"_s);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    QPointer<FollowedLines> view;
+    host.forms().add(u"frmViwRslip"_s, [&view](AppContext &, FormHost &, QWidget *) {
+        view = new FollowedLines;
+        return view.data();
+    });
+    w->cdstMast.first();
+    ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+    w->btnViwRSlipClick();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->lines.size(), 1);
+    const FollowedLine &first = view->lines[0];
+    EXPECT_EQ(first.slipKind, 12);
+    EXPECT_EQ(first.stcode + first.scode + first.date + first.no + first.ccode,
+              u"000000000001$$$$20261210"
+              u"0001C001"_s);
+
+    // The line of another statement reaches the view with that statement's customer, whose
+    // name its lists show.
+    w->cdstMast.last();
+    const FollowedLine &moved = view->lines.last();
+    EXPECT_EQ(moved.stcode + moved.no + moved.ccode, u"000000000003"
+                                                     u"0002"
+                                                     u"C002"_s);
+    EXPECT_EQ(moved.cname, u"한빛상사"_s);
+    delete view.data();
 }
 
 }   // namespace
