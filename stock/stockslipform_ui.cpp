@@ -147,8 +147,7 @@ void StockSlipForm::setLineColumns()
                               GridColumn(u"stsize"_s, u"규  격"_s, 100),
                               GridColumn(u"stunit"_s, u"단위"_s, 40, Qt::AlignCenter),
                               GridColumn(k.costItem, u"비목"_s, 36, Qt::AlignCenter),
-                              GridColumn(k.quantity, p.word + u"수량"_s, 70, right,
-                                         u"###,###,###,##0"_s),
+                              quantityColumn(k.quantity, p.word + u"수량"_s, 70),
                               GridColumn(k.price, p.word + u"단가"_s, 80, right, p.priceFormat),
                               GridColumn(k.amount, p.word + u"금액"_s, 96, right, p.amountFormat),
                               GridColumn(k.letter + u"dremark"_s, u"비 고"_s, 120)};
