@@ -80,7 +80,7 @@ void TfrmViwFav1::buildUi()
         dgrdFavDA,
         {GridColumn(u"seqno"_s, u"순서"_s, 40, right), GridColumn(u"stname"_s, u"품    명"_s, 180),
          GridColumn(u"stsize"_s, u"규    격"_s, 120), GridColumn(u"stunit"_s, u"단위"_s, 50),
-         GridColumn(u"fdqty"_s, u"의뢰수량"_s, 80, right, u"###,###,###,###"_s), fdudate,
+         quantityColumn(u"fdqty"_s, u"의뢰수량"_s, 80), fdudate,
          GridColumn(u"fdremark"_s, u"비고"_s, 150), GridColumn(u"fdbrand"_s, u"메이커"_s, 100)},
         &cdstFavDA, ListSelection::Single);
     pageLayout->addWidget(dgrdFavDA, 2);

@@ -39,7 +39,7 @@ QList<GridColumn> viwOrdLineColumns()
             GridColumn(u"stname"_s, u"품    명"_s, 160),
             GridColumn(u"stsize"_s, u"규    격"_s, 100),
             GridColumn(u"stunit"_s, u"단위"_s, 40),
-            GridColumn(u"odqty"_s, u"수량"_s, 70, kViwOrdRight, kViwOrdAmount),
+            quantityColumn(u"odqty"_s, u"수량"_s, 70),
             GridColumn(u"odupr"_s, u"단가"_s, 80, kViwOrdRight, kViwOrdAmount),
             GridColumn(u"odkumk"_s, u"금액"_s, 90, kViwOrdRight, kViwOrdAmount),
             GridColumn(u"odremark"_s, u"비고"_s, 120),

@@ -7,7 +7,6 @@
 #include "exchange/viwsup1_rules.h"
 #include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/displayformat.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
@@ -94,7 +93,7 @@ void TfrmViwSup1::buildUi()
         dgrdExcute,
         {GridColumn(u"sdseq"_s, u"순서"_s, 40, right), GridColumn(u"stname"_s, u"품    명"_s, 170),
          GridColumn(u"stsize"_s, u"규    격"_s, 110), GridColumn(u"stunit"_s, u"단위"_s, 50),
-         GridColumn(u"sdqty"_s, u"수량"_s, 70, right, QString::fromUtf16(kQuantityFormat)),
+         quantityColumn(u"sdqty"_s, u"수량"_s, 70),
          GridColumn(u"sdupr"_s, u"단가"_s, 80, right, mask),
          GridColumn(u"sdkumk"_s, u"금액"_s, 90, right, mask),
          GridColumn(u"sdremark"_s, u"비고"_s, 110), GridColumn(u"mark"_s, u"확인"_s, 120)},

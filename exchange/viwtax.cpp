@@ -81,7 +81,7 @@ void TfrmViwTax::buildUi()
     setupListGrid(dgrdExcute,
                   {GridColumn(u"tdname"_s, u"품    명"_s, 180),
                    GridColumn(u"tdsize"_s, u"규    격"_s, 120),
-                   GridColumn(u"tdqty"_s, u"수량"_s, 70, right, mask),
+                   quantityColumn(u"tdqty"_s, u"수량"_s, 70),
                    GridColumn(u"tdupr"_s, u"단가"_s, 90, right, mask),
                    GridColumn(u"tdkumk"_s, u"공급가액"_s, 100, right, mask),
                    GridColumn(u"tdvat"_s, u"세액"_s, 90, right, mask),

@@ -49,8 +49,7 @@ TfrmInpFav::TfrmInpFav(AppContext &ctx, FormHost &host, QWidget *parent)
         parent)
 {
     adoptDataSets({{&cdstAss, u"cdstAss"_s}});
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    setLineColumns({GridColumn(u"fdqty"_s, u"의뢰수량"_s, 80, right, u"###,###,###,###"_s),
+    setLineColumns({quantityColumn(u"fdqty"_s, u"의뢰수량"_s, 80),
                     GridColumn(u"fdudate"_s, u"소요일자"_s, 80, Qt::AlignCenter)});
     dgrdExcute->setToolTip(u"삭제는 ' Ctrl + Del '  입니다."_s);
     btnMastInsert->setToolTip(u"창고를 선택한 후  전표추가를 눌러주세요."_s);

@@ -42,7 +42,7 @@ TfrmInpOrd::TfrmInpOrd(AppContext &ctx, FormHost &host, QWidget *parent)
     // The line's due date is typed and shown as "yyyy.mm.dd" and kept as "yyyymmdd".
     GridColumn due(u"odndate"_s, u"납기일자"_s, 76, Qt::AlignCenter);
     due.dateMask = true;
-    setLineColumns({GridColumn(u"odqty"_s, u"발주수량"_s, 56, right, amount),
+    setLineColumns({quantityColumn(u"odqty"_s, u"발주수량"_s, 56),
                     GridColumn(u"odupr"_s, u"발주단가"_s, 66, right, amount), kumk, due});
 
     medtSdate = makeNamed<MaskDateEdit>(AdvPanel36, u"medtSdate"_s);

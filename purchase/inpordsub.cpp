@@ -28,7 +28,6 @@ namespace korvo {
 namespace {
 
 const QString kAmountMask = u"###,###,###,##0"_s;
-const QString kQtyMask = u"###,###,###,##0.##"_s;
 constexpr int kFirstSlotColumn = 4;   // after name, size, unit and quantity
 
 int priceColumn(int slot)
@@ -53,8 +52,7 @@ void TfrmInpOrdSub::buildUi()
     QList<GridColumn> columns{{u"stname"_s, u"품  명"_s, 170},
                               {u"stsize"_s, u"규  격"_s, 110},
                               {u"stun"_s, u"단위"_s, 40, Qt::AlignCenter},
-                              {u"qty1"_s, u"수량"_s, 70, Qt::AlignRight | Qt::AlignVCenter,
-                               kQtyMask}};
+                              quantityColumn(u"qty1"_s, u"수량"_s, 70)};
     for (int i = 1; i <= kQuoteSlots; ++i) {
         columns << GridColumn(u"u"_s + QString::number(i), u"단가"_s, 80,
                               Qt::AlignRight | Qt::AlignVCenter, kAmountMask)

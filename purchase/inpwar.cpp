@@ -7,7 +7,6 @@
 #include "platform/data/connection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
-#include "platform/ui/displayformat.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/purchase_rules.h"
 
@@ -36,9 +35,8 @@ TfrmInpWar::TfrmInpWar(AppContext &ctx, FormHost &host, QWidget *parent)
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn kumk(u"wdkumk"_s, u"입고금액"_s, 90, right, u"###,###,###,##0"_s);
     kumk.readOnly = true;
-    setLineColumns(
-        {GridColumn(u"wdqty"_s, u"입고수량"_s, 70, right, QString::fromUtf16(kQuantityFormat)),
-         GridColumn(u"wdupr"_s, u"입고단가"_s, 80, right, u"###,###,###,##0"_s), kumk});
+    setLineColumns({quantityColumn(u"wdqty"_s, u"입고수량"_s, 70),
+                    GridColumn(u"wdupr"_s, u"입고단가"_s, 80, right, u"###,###,###,##0"_s), kumk});
     btnTnsSlip = addToolButton(u"btnTnsSlip"_s, u"세금계산서전송"_s);
     connect(btnTnsSlip, &QPushButton::clicked, this, &TfrmInpWar::btnTnsSlipClick);
 }

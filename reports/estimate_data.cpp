@@ -15,6 +15,7 @@ Result<report::RowSource> readEstimateLines(Connection &conn, const QString &mem
         u"select em.member_mid, em.emdate, em.emno, em.emccode, em.emtitle, em.emman, "
         "em.emplace, em.emsdate, em.ematerm, em.emkumk, em.emvat, em.emtkumk, em.emrefer, "
         "em.emrefer1 as refer, ed.edsno, ed.edqty, ed.edupr, ed.edkumk, ed.edremark, "
+        "sum(coalesce(ed.edkumk, 0)) over (partition by em.emdate, em.emno) as linekumk, "
         "en.eno, en.p_ename, en.p_eaddr, en.eowner, en.entel, en.enfax, "
         "coalesce(c.cname, em.emccode) as cname, st.stsename, sd.stdename, "
         "coalesce(bm.stname, me.stname, ed.stitem_stcode) as stname, "

@@ -5,6 +5,7 @@
 #include "app/print/reportrun.h"
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/formatmask.h"
+#include "platform/ui/displayformat.h"
 #include "reports/docparts.h"
 #include "reports/statementhead.h"
 #include "reports/statement_request.h"
@@ -20,6 +21,14 @@ constexpr qreal kEstimateRow = 34;
 const QList<qreal> kEstimateWidths{36, 190, 110, 44, 70, 80, 100, 90};
 constexpr qreal kEstimateSide = 37.0 * 25.4 / 96.0;   // millimetres
 const QString kEstimateDateMask = QStringLiteral("!9999.99.99;0; ");
+
+// The estimate's supply (its lines' sum), tax and total as it leaves the company, like a
+// statement: whole won, the total their sum, so that the head, its words and the totals block
+// agree. The stored figures stay as they are.
+std::array<Decimal, 3> estimateTotals(const report::PrintContext &c)
+{
+    return statementTotals(c.field(u"linekumk"_s), c.field(u"emvat"_s));
+}
 
 class EstimatePrintForm final : public DocPrintForm
 {
@@ -51,7 +60,6 @@ void EstimatePrintForm::build()
     group.newPage = true;
     group.header.name = u"QRGroup1Head"_s;
     setStatementBlankRows(group);
-    m_report.addSum(u"sumEdkumk"_s, u"edkumk"_s, 0);
     buildTotals(group.footer, width);
 }
 
@@ -99,7 +107,7 @@ void EstimatePrintForm::buildHead(qreal width)
                              u"수량"_s, u"단가"_s,      u"금액"_s,  u"비  고"_s};
     addStatementColumnTitles(head, titles, kEstimateWidths, 304, 27);
     head.beforePrint = [](report::BandOccurrence &o) {
-        const Decimal total = statementAmount(o.context().field(u"emtkumk"_s));
+        const Decimal total = estimateTotals(o.context())[2];
         o.setText(u"qrlAmount"_s, statementAmountLine(total) + u" 부가세 포함"_s);
     };
 
@@ -131,7 +139,8 @@ void EstimatePrintForm::buildDetail()
     band.add(report::Element::data(u"qrdstunit"_s, u"stunit"_s, inner(3))
                  .withFont(docFont(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    const QList<std::pair<QString, QString>> amounts{{u"edqty"_s, u"###,##0.###"_s},
+    const QList<std::pair<QString, QString>> amounts{{u"edqty"_s,
+                                                      QString::fromUtf16(kQuantityFormatWithZero)},
                                                      {u"edupr"_s, u"#,###"_s},
                                                      {u"edkumk"_s, u"#,###"_s}};
     for (int i = 0; i < amounts.size(); ++i)
@@ -159,9 +168,7 @@ void EstimatePrintForm::buildTotals(report::Band &band, qreal width)
                  .withFont(docFont(9))
                  .wrapped());
     band.beforePrint = [](report::BandOccurrence &o) {
-        const report::PrintContext &c = o.context();
-        const Decimal values[3] = {c.sumValue(u"sumEdkumk"_s), statementAmount(c.field(u"emvat"_s)),
-                                   statementAmount(c.field(u"emtkumk"_s))};
+        const std::array<Decimal, 3> values = estimateTotals(o.context());
         for (int r = 0; r < 3; ++r)
             o.setText(u"qrlSumValue%1"_s.arg(r),
                       report::formatNumber(QVariant::fromValue(values[r]), u"#,###"_s));

@@ -9,6 +9,7 @@
 #include "platform/report/textmeasure.h"
 
 #include <QHash>
+#include <QMap>
 
 #include <algorithm>
 #include <cmath>
@@ -237,10 +238,12 @@ void addListSumRow(report::Band &band, const QList<ListColumn> &columns, const Q
         if (!c.summed)
             continue;
         const QString sum = listSumName(level, c.field);
+        // A sum of quantities keeps the decimals they hold; amounts sum in whole numbers.
+        const QString mask = c.mask == kListQtyMask ? kListQtyMask : kListSumMask;
         band.add(report::Element::expr(
                      u"qrexSum%1"_s.arg(cell.column),
                      [sum](const report::PrintContext &ctx) { return QVariant(ctx.sum(sum)); },
-                     listInset(cell.rect), kListSumMask)
+                     listInset(cell.rect), mask)
                      .aligned(Qt::AlignRight | Qt::AlignVCenter));
     }
     band.height = rowHeight;
@@ -492,9 +495,33 @@ std::unique_ptr<report::Report> listReport(const ListReportDef &def, const ListR
     return rpt;
 }
 
+namespace {
+
+QMap<QString, ListReportBuild> &listBuilds()
+{
+    static QMap<QString, ListReportBuild> builds;
+    return builds;
+}
+
+}   // namespace
+
+QStringList listReportCodes()
+{
+    return listBuilds().keys();
+}
+
+std::optional<ListReportDef> listReportDef(const QString &code, const ListRun &run)
+{
+    const auto build = listBuilds().constFind(code.toUpper());
+    if (build == listBuilds().constEnd())
+        return std::nullopt;
+    return (*build)(run);
+}
+
 void registerListReport(const QString &code, const QString &caption, ListReportBuild build,
                         ListReportClose close)
 {
+    listBuilds().insert(code.toUpper(), build);
     if (close)
         listCloseSteps().insert(code.toUpper(), close);
     else

@@ -13,6 +13,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/result.h"
 #include "platform/report/rowsource.h"
+#include "platform/ui/displayformat.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -22,11 +23,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvo {
 
 // Masks of the list reports.
-inline const QString kListQtyMask = QStringLiteral("###,###,##0.##");       // quantities of a row
+inline const QString kListQtyMask = QString::fromUtf16(kQuantityFormatWithZero);   // quantities
 inline const QString kListAmountMask = QStringLiteral("###,###,###,##0");   // amounts of a row
 inline const QString kListSumMask = QStringLiteral("#,##0");                // subtotals and totals
 
@@ -196,6 +198,11 @@ using ListReportClose = std::function<void(ListReportCentre &)>;
 // Registers the form "Tfrm" + code (report "qrpt" + code) with the runner, with its closing step.
 void registerListReport(const QString &code, const QString &caption, ListReportBuild build,
                         ListReportClose close = {});
+
+// The codes of the registered list forms, in order, and the description a code builds for a run
+// (none for a code not registered); for tests and the benchmark.
+QStringList listReportCodes();
+std::optional<ListReportDef> listReportDef(const QString &code, const ListRun &run);
 
 // The closing step of the list form "Tfrm" + code on the centre, after every run of it (printed,
 // shown, or ended without rows); nothing for a form without one or another form.

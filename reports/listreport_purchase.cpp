@@ -111,7 +111,7 @@ ListReportDef purchaseListDef(const QString &code, const ListRun &run)
         def.columns = purchaseListMaterialColumns(210, 140, 45);
         def.columns.append(ListColumn::text(u"일  자"_s, n.date, 80).edited(u"!9999.99.99;0; "_s));
         def.columns.append(ListColumn::text(u"번호"_s, n.no, 45));
-        def.columns.append(ListColumn::number(u"수량"_s, u"nqty"_s, 95, kListAmountMask).sum());
+        def.columns.append(ListColumn::number(u"수량"_s, u"nqty"_s, 95, kListQtyMask).sum());
         // A subtotal of unit prices means nothing: the cell stays empty.
         def.columns.append(ListColumn::number(u"단가"_s, u"upr"_s, 90, u"###,###,##0.##"_s));
         def.columns.append(ListColumn::number(u"금액"_s, u"nkumk"_s, 120, kListAmountMask).sum());
@@ -132,19 +132,22 @@ ListReportDef purchaseListDef(const QString &code, const ListRun &run)
         def.period = ListPeriod::DatesOnly;
         break;
     case PurchaseList::Yearly:
-        def.columns = {ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 200).onLines(0, 2),
+        // The widths of the sales twin: the totals wide enough for the largest amounts.
+        def.columns = {ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 140).onLines(0, 2),
                        ListColumn::number(u"전년이월"_s, n.carryOver, 105, kListAmountMask)
                            .sum()
                            .onLines(0, 2)};
         for (int m = 1; m <= 12; ++m)
             def.columns.append(ListColumn::number(u"%1 월"_s.arg(m, 2, 10, QChar(u'0')),
-                                                  u"dt%1"_s.arg(m), 95, kListAmountMask)
+                                                  u"dt%1"_s.arg(m), 88, kListAmountMask)
                                    .sum()
                                    .onLine(m <= 6 ? 0 : 1));
-        def.columns.append(
-            ListColumn::number(u"합    계"_s, u"dttot"_s, 75, kListAmountMask).sum().onLines(0, 2));
-        def.columns.append(
-            ListColumn::number(u"총    계"_s, u"total"_s, 75, kListAmountMask).sum().onLines(0, 2));
+        def.columns.append(ListColumn::number(u"합    계"_s, u"dttot"_s, 126, kListAmountMask)
+                               .sum()
+                               .onLines(0, 2));
+        def.columns.append(ListColumn::number(u"총    계"_s, u"total"_s, 126, kListAmountMask)
+                               .sum()
+                               .onLines(0, 2));
         if (perWarehouse) {
             def.groups = {{{u"scode"_s}, true, kPurchaseWarehouseTotal}};
             def.summaryCaption = kPurchaseWarehouseSummary;

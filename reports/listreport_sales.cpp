@@ -145,7 +145,7 @@ ListReportDef deliveryLines(const ListRun &run, bool perWarehouse)
         ListColumn::text(u"단위"_s, u"stunit"_s, 45),
         ListColumn::text(u"일  자"_s, u"smdate"_s, 80).edited(u"!9999.99.99;0; "_s),
         ListColumn::text(u"번호"_s, u"smno"_s, 45),
-        ListColumn::number(u"수량"_s, u"nqty"_s, 95, kListAmountMask).sum(),
+        ListColumn::number(u"수량"_s, u"nqty"_s, 95, kListQtyMask).sum(),
         // The unit price of a subtotal would be a sum of prices: it stays empty.
         ListColumn::number(u"단가"_s, u"upr"_s, 90, u"###,###,##0.##"_s),
         ListColumn::number(u"금액"_s, u"nkumk"_s, 120, kListAmountMask).sum(),

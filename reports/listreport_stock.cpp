@@ -8,20 +8,26 @@ namespace korvo {
 
 namespace {
 
-const QString kStockQtyMask = QStringLiteral("###,###,##0.#######");
+const QString kStockQtyMask = kListQtyMask;
 const QString kStockAmountMask = QStringLiteral("#,##0");
-const QString kStockLedgerQtyMask = QStringLiteral("#,##0.#######");
+// The stock's amount of a material, decimals kept; its totals in whole numbers.
+const QString kStockDecimalAmountMask = QStringLiteral("###,###,##0.#######");
+const QString kStockLedgerQtyMask = kListQtyMask;
+// The summary's nine figures share the landscape page with the material's block: each is wide
+// enough for a ten-digit amount with its sign and grouping ("-6,478,699,500").
+constexpr int kStockFigureWidth = 90;
+constexpr int kStockNameWidth = 214;
 
 // A figure of the summary on the three lines of a material: its quantity on the upper line,
 // its amount on the lower and the middle line empty (the unit price's line).
 QList<ListColumn> stockSummaryFigure(const QString &caption, const QString &over,
-                                     const QString &field, int width,
+                                     const QString &field,
                                      const QString &amountMask = kStockAmountMask)
 {
     QList<ListColumn> figure{
-        ListColumn::number(caption, field + u"qty"_s, width, kStockQtyMask).sum(),
-        ListColumn::blank(width, 1),
-        ListColumn::number({}, field + u"kumk"_s, width, amountMask).sum().onLine(2)};
+        ListColumn::number(caption, field + u"qty"_s, kStockFigureWidth, kStockQtyMask).sum(),
+        ListColumn::blank(kStockFigureWidth, 1),
+        ListColumn::number({}, field + u"kumk"_s, kStockFigureWidth, amountMask).sum().onLine(2)};
     if (!over.isEmpty())
         for (ListColumn &c : figure)
             c.under(over);
@@ -35,20 +41,21 @@ ListReportDef stockSummaryDef(const ListRun &run, bool perWarehouse)
     const BoundQuery q = stockSummaryQuery(perWarehouse, run.memberId, run.userId, run.choices);
     def.query = {q.sql, q.params};
     // Three lines per material: the name, the unit price, the size and unit.
-    def.columns = {ListColumn::text(u"품    명"_s, u"stname"_s, 265),
-                   ListColumn::number(u"단  가"_s, u"upr"_s, 265, kListAmountMask).onLine(1),
-                   ListColumn::text(u"규 격"_s, u"stsize"_s, 190).onLine(2),
-                   ListColumn::text(u"단위"_s, u"stunit"_s, 75).onLine(2)};
-    def.columns << stockSummaryFigure(u"전년이월"_s, {}, u"jj"_s, 80)
-                << stockSummaryFigure(u"입  고"_s, u"수"_s, u"w"_s, 76)
-                << stockSummaryFigure(u"반  입"_s, u"수"_s, u"h"_s, 76)
-                << stockSummaryFigure(u"합  계"_s, u"수"_s, u"e"_s, 76)
-                << stockSummaryFigure(u"납  품"_s, u"불"_s, u"s"_s, 76)
-                << stockSummaryFigure(u"반  출"_s, u"불"_s, u"g"_s, 76)
-                << stockSummaryFigure(u"파손/폐기"_s, u"불"_s, u"lj"_s, 76)
-                << stockSummaryFigure(u"합  계"_s, u"불"_s, u"n"_s, 76)
+    def.columns = {
+        ListColumn::text(u"품    명"_s, u"stname"_s, kStockNameWidth),
+        ListColumn::number(u"단  가"_s, u"upr"_s, kStockNameWidth, kListAmountMask).onLine(1),
+        ListColumn::text(u"규 격"_s, u"stsize"_s, kStockNameWidth - 60).onLine(2),
+        ListColumn::text(u"단위"_s, u"stunit"_s, 60).onLine(2)};
+    def.columns << stockSummaryFigure(u"전년이월"_s, {}, u"jj"_s)
+                << stockSummaryFigure(u"입  고"_s, u"수"_s, u"w"_s)
+                << stockSummaryFigure(u"반  입"_s, u"수"_s, u"h"_s)
+                << stockSummaryFigure(u"합  계"_s, u"수"_s, u"e"_s)
+                << stockSummaryFigure(u"납  품"_s, u"불"_s, u"s"_s)
+                << stockSummaryFigure(u"반  출"_s, u"불"_s, u"g"_s)
+                << stockSummaryFigure(u"파손/폐기"_s, u"불"_s, u"lj"_s)
+                << stockSummaryFigure(u"합  계"_s, u"불"_s, u"n"_s)
                 // The stock's amount of a material keeps its decimals like the quantities.
-                << stockSummaryFigure(u"재  고"_s, {}, u"jg"_s, 82, kStockQtyMask);
+                << stockSummaryFigure(u"재  고"_s, {}, u"jg"_s, kStockDecimalAmountMask);
     // Per warehouse each warehouse closes with "[ 합    계 ]" and the report with "[    계    ]".
     if (perWarehouse)
         def.groups = {{{u"scode"_s}, true, u"[ 합    계 ]"_s}};

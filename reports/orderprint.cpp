@@ -9,6 +9,7 @@
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/datasetrows.h"
 #include "platform/report/printcontext.h"
+#include "platform/ui/displayformat.h"
 
 using namespace Qt::StringLiterals;
 
@@ -204,7 +205,8 @@ void OrderPrintForm::buildLines()
                  .withFont(font)
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
-    band.add(report::Element::data(u"QRDBText17"_s, u"qty"_s, inCell(2, 10, 14), u"###,##0.###"_s)
+    band.add(report::Element::data(u"QRDBText17"_s, u"qty"_s, inCell(2, 10, 14),
+                                   QString::fromUtf16(kQuantityFormatWithZero))
                  .withFont(font)
                  .aligned(right));
     band.add(report::Element::data(u"QRDBText18"_s, u"upr"_s, inCell(3, 10, 14), u"#,###"_s)

@@ -8,6 +8,7 @@
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/datasetrows.h"
 #include "platform/report/printcontext.h"
+#include "platform/ui/displayformat.h"
 
 using namespace Qt::StringLiterals;
 
@@ -154,7 +155,8 @@ void OrderSlipPrintForm::buildLines()
     band.add(report::Element::data(u"QRDBText3"_s, u"stunit"_s, inCell(0, 21, 15))
                  .withFont(font)
                  .aligned(right));
-    band.add(report::Element::data(u"QRDBText4"_s, u"qty"_s, inCell(1, 12, 15), u"###,###,##0.##"_s)
+    band.add(report::Element::data(u"QRDBText4"_s, u"qty"_s, inCell(1, 12, 15),
+                                   QString::fromUtf16(kQuantityFormatWithZero))
                  .withFont(font)
                  .aligned(right));
     band.add(

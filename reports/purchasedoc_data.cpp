@@ -4,6 +4,7 @@
 #include "app/core/appcontext.h"
 #include "app/print/reportrun.h"
 #include "platform/data/connection.h"
+#include "platform/ui/displayformat.h"
 #include "reports/docparts.h"
 #include "reports/statement_request.h"
 
@@ -125,7 +126,7 @@ const PurchaseDocLayout &purchaseOrderLayout()
          {u"stname"_s, {}, 190},
          {u"stsize"_s, {}, 110},
          {u"stunit"_s, {}, 46},
-         {u"qty"_s, u"###,##0.###"_s, 72},
+         {u"qty"_s, QString::fromUtf16(kQuantityFormatWithZero), 72},
          {u"upr"_s, u"#,###"_s, 80},
          {u"kumk"_s, u"#,###"_s, 95},
          {u"remark"_s, {}, 0}},
@@ -154,7 +155,7 @@ const PurchaseDocLayout &quotationRequestLayout()
         {{u"stname"_s, {}, 270},
          {u"stsize"_s, {}, 150},
          {u"stunit"_s, {}, 60},
-         {u"qty"_s, u"###,##0.#######"_s, 90},
+         {u"qty"_s, QString::fromUtf16(kQuantityFormatWithZero), 90},
          {u"remark"_s, {}, 0}},
         339,
         u"갑"_s,

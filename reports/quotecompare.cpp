@@ -4,6 +4,7 @@
 #include "app/core/appcontext.h"
 #include "app/print/reportrun.h"
 #include "platform/report/bandoccurrence.h"
+#include "platform/ui/displayformat.h"
 #include "purchase/inpordsub_rules.h"
 #include "reports/docparts.h"
 #include "reports/statement_request.h"
@@ -160,7 +161,7 @@ void QuoteCompareForm::buildDetail()
         report::Element::rectangle(u"qrsLQty"_s, QRectF(kCompareName, 0, kCompareQty + 1, 36)));
     band.add(report::Element::data(u"qrdfdqty"_s, u"fdqty"_s,
                                    QRectF(kCompareName + 2, 10, kCompareQty - 5, 16),
-                                   u"###,##0.###"_s)
+                                   QString::fromUtf16(kQuantityFormatWithZero))
                  .withFont(docFont(9))
                  .aligned(Qt::AlignRight | Qt::AlignTop));
     for (int k = 0; k < kQuoteSlots; ++k) {

@@ -10,6 +10,7 @@
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/datasetrows.h"
 #include "platform/report/printcontext.h"
+#include "platform/ui/displayformat.h"
 
 using namespace Qt::StringLiterals;
 
@@ -183,10 +184,10 @@ void RfqPrintForm::buildLines()
     band.add(report::Element::data(u"QRDBText4"_s, u"stunit"_s, inCell(1, middle, 13))
                  .withFont(font)
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    band.add(
-        report::Element::data(u"QRDBText8"_s, u"qty"_s, inCell(2, middle, 13), u"###,##0.#######"_s)
-            .withFont(font)
-            .aligned(right));
+    band.add(report::Element::data(u"QRDBText8"_s, u"qty"_s, inCell(2, middle, 13),
+                                   QString::fromUtf16(kQuantityFormatWithZero))
+                 .withFont(font)
+                 .aligned(right));
     band.beforePrint = [](report::BandOccurrence &o) {
         o.setText(u"QRLabel1"_s, u"[ "_s + o.context().text(u"stsize"_s) + u" ]"_s);
     };

@@ -9,6 +9,7 @@
 #include "platform/report/datasetrows.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
+#include "platform/ui/displayformat.h"
 #include "platform/ui/msgbox.h"
 #include "reports/slipprint_kinds.h"
 
@@ -79,7 +80,7 @@ void slipPrintDetail(report::Band &band)
                      .withFont(slipPrintFont(9, false, u"신그래픽"_s))
                      .aligned(Qt::AlignRight | Qt::AlignTop));
     };
-    amount(u"QRDBText4"_s, u"qty"_s, 3, u"###,###,##0.##"_s);
+    amount(u"QRDBText4"_s, u"qty"_s, 3, QString::fromUtf16(kQuantityFormatWithZero));
     amount(u"QRDBText5"_s, u"upr"_s, 4, u"###,###,###,##0"_s);
     amount(u"QRDBText6"_s, u"kumk"_s, 5, u"###,###,###,##0"_s);
 }

@@ -1,6 +1,7 @@
 // The half-page statement: one A4 sheet holds two copies of a statement, ten line rows each.
 // A longer statement continues on further sheets; its totals print on the last one.
 #include "reports/statement_half.h"
+#include "platform/ui/displayformat.h"
 #include "reports/statementhead.h"
 #include "reports/statementprint.h"
 
@@ -155,13 +156,15 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
         for (int c = 0; c < row.size(); ++c) {
             band.add(report::Element::rectangle(u"qrsL%1_%2_%3"_s.arg(n).arg(r).arg(c), row[c]));
             const bool right = c >= 4 && c <= 6;
-            band.add(report::Element::label(statementHalfCell(copy, r, c), QString(),
-                                            row[c].adjusted(3, 4, -3, 0))
-                         .withFont(statementFont(c == 7 ? 8 : 9))
-                         .aligned((right    ? Qt::AlignRight
-                                   : c == 0 ? Qt::AlignHCenter
-                                            : Qt::AlignLeft)
-                                  | Qt::AlignTop));
+            report::Element cell = report::Element::label(statementHalfCell(copy, r, c), QString(),
+                                                          row[c].adjusted(3, 4, -3, 0));
+            cell.withFont(statementFont(c == 7 ? 8 : 9))
+                .aligned((right    ? Qt::AlignRight
+                          : c == 0 ? Qt::AlignHCenter
+                                   : Qt::AlignLeft)
+                         | Qt::AlignTop);
+            cell.shrinkToFit = right;   // figures print whole
+            band.add(cell);
         }
     }
 
@@ -179,10 +182,12 @@ void addStatementHalfCopy(report::Band &band, int copy, qreal top, qreal width,
                                         QRectF(left, sumTop + 5, 70, 14))
                      .withFont(statementFont(9))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
-        band.add(report::Element::label(sumNames[i] + (copy == 0 ? QString() : u"1"_s), QString(),
-                                        QRectF(left + 72, sumTop + 5, third - 78, 14))
-                     .withFont(statementFont(9, true))
-                     .aligned(Qt::AlignRight | Qt::AlignTop));
+        report::Element sum =
+            report::Element::label(sumNames[i] + (copy == 0 ? QString() : u"1"_s), QString(),
+                                   QRectF(left + 72, sumTop + 5, third - 78, 14));
+        sum.withFont(statementFont(9, true)).aligned(Qt::AlignRight | Qt::AlignTop);
+        sum.shrinkToFit = true;
+        band.add(sum);
     }
     const qreal noteTop = sumTop + 22;
     band.add(report::Element::rectangle(u"qrsNoteHead"_s + n, QRectF(0, noteTop, 40, 33)));
@@ -298,7 +303,8 @@ void fillStatementHalfSheet(report::BandOccurrence &o, const report::RowSource &
             cells[1] = lines.value(line, u"stname"_s).toString();
             cells[2] = lines.value(line, u"stsize"_s).toString();
             cells[3] = lines.value(line, u"stunit"_s).toString();
-            cells[4] = report::formatNumber(lines.value(line, u"sdqty"_s), kStatementHalfMask);
+            cells[4] = report::formatNumber(lines.value(line, u"sdqty"_s),
+                                            QString::fromUtf16(kQuantityFormat));
             cells[5] = report::formatNumber(lines.value(line, u"sdupr"_s), kStatementHalfMask);
             cells[6] = report::formatNumber(lines.value(line, u"sdkumk"_s), kStatementHalfMask);
             cells[7] = lines.value(line, u"sdremark"_s).toString();

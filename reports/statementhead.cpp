@@ -171,11 +171,12 @@ void addStatementSumRows(report::Band &band, const QList<qreal> &widths)
                                         QRectF(0, y + 4, labelWidth, 16))
                      .withFont(statementFont(9, true))
                      .aligned(Qt::AlignHCenter | Qt::AlignTop));
-        band.add(
+        report::Element value =
             report::Element::label(u"qrlSumValue%1"_s.arg(r), QString(),
-                                   QRectF(cells[6].left() + 2, y + 4, cells[6].width() - 5, 16))
-                .withFont(statementFont(9))
-                .aligned(Qt::AlignRight | Qt::AlignTop));
+                                   QRectF(cells[6].left() + 2, y + 4, cells[6].width() - 5, 16));
+        value.withFont(statementFont(9)).aligned(Qt::AlignRight | Qt::AlignTop);
+        value.shrinkToFit = true;   // the totals print whole
+        band.add(value);
     }
 }
 

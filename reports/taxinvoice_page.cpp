@@ -306,7 +306,7 @@ TaxInvoicePageData taxInvoicePageData(const report::RowSource &rows, int row,
     d.vat = vat.boxes;
     d.blankCount = kumk.blankCount;
     d.site = input.site;
-    d.rows = taxItemRows(date, input.lines);
+    d.rows = taxItemRows(date, input.lines, won);
     auto amount = [&](const QString &field) {
         const Decimal v = number(field);
         return v.isNull() ? QString() : fFormatAmount(v.round(0));

@@ -52,35 +52,39 @@ QString taxAmountText(const Decimal &amount)
     return amount.isNull() ? QString() : fFormatAmount(amount.round(0));
 }
 
-TaxItemRow taxItemRowOf(const QString &day, const TaxInvoiceLine &line)
+TaxItemRow taxItemRowOf(const QString &day, const TaxInvoiceLine &line, const Decimal &amount,
+                        const Decimal &vat)
 {
     return {day,
             fCopyB(line.name, 1, 25),
             fCopyB(line.size, 1, 15),
             taxQuantityText(line.qty),
             taxAmountText(line.price),
-            taxAmountText(line.amount),
-            taxAmountText(line.vat)};
-}
-
-Decimal taxSumOrZero(const Decimal &d)
-{
-    return d.isNull() ? Decimal(0) : d;
+            taxAmountText(amount),
+            taxAmountText(vat)};
 }
 
 }   // namespace
 
-QList<TaxItemRow> taxItemRows(const QString &date8, const QList<TaxInvoiceLine> &lines)
+QList<TaxItemRow> taxItemRows(const QString &date8, const QList<TaxInvoiceLine> &lines,
+                              const WholeWon &won)
 {
     const QString day = date8.mid(4, 2) + u'.' + date8.mid(6, 2);
+    QList<Decimal> amounts, vats;
+    for (const TaxInvoiceLine &line : lines) {
+        amounts << line.amount;
+        vats << line.vat;
+    }
+    amounts = wholeWonShares(amounts, won.supply);
+    vats = wholeWonShares(vats, won.tax);
     QList<TaxItemRow> rows;
     for (int i = 0; i < lines.size() && i < 4; ++i)
-        rows.append(taxItemRowOf(day, lines[i]));
+        rows.append(taxItemRowOf(day, lines[i], amounts[i], vats[i]));
     if (lines.size() > 4) {
         Decimal amount(0), vat(0);
         for (int i = 3; i < lines.size(); ++i) {
-            amount = amount + taxSumOrZero(lines[i].amount);
-            vat = vat + taxSumOrZero(lines[i].vat);
+            amount += amounts[i];
+            vat += vats[i];
         }
         TaxItemRow &last = rows[3];
         last[1] = fCopyB(lines[3].name, 1, 23) + u"外"_s;

@@ -3,6 +3,7 @@
 // The texts of the tax-invoice page, decided apart from drawing: the digit boxes of the amounts
 // and the serial number, the four item rows, and long party values on two lines cut by bytes of
 // the Korean code page. Pure functions, shared by the one-invoice print and the range prints.
+#include "app/core/commproc.h"
 #include "platform/data/decimal.h"
 
 #include <QList>
@@ -38,12 +39,15 @@ struct TaxInvoiceLine
 // tax.
 using TaxItemRow = std::array<QString, 7>;
 
-// The four item rows for an invoice of that date ("yyyymmdd"). Up to four lines print as they
-// are; with more, row 4 shows the fourth line's name followed by "外" and the supply amount and
-// tax summed over lines 4 to the last, so that the rows add up to the invoice; its size,
-// quantity and price stay empty. Names are cut at 25 bytes and sizes at 15, quantities keep
-// their decimals, amounts are grouped; zero leaves a cell empty.
-QList<TaxItemRow> taxItemRows(const QString &date8, const QList<TaxInvoiceLine> &lines);
+// The four item rows for an invoice of that date ("yyyymmdd") whose printed amounts are `won`.
+// The lines' supply amounts and taxes print as their whole-won shares of the invoice's
+// (wholeWonShares), so that the items add up to the printed supply amount and tax. Up to four
+// lines print as they are; with more, row 4 shows the fourth line's name followed by "外" and the
+// supply amount and tax summed over lines 4 to the last; its size, quantity and price stay empty.
+// Names are cut at 25 bytes and sizes at 15, quantities keep their decimals, prices print in
+// whole won, amounts are grouped; zero leaves a cell empty.
+QList<TaxItemRow> taxItemRows(const QString &date8, const QList<TaxInvoiceLine> &lines,
+                              const WholeWon &won);
 
 // A party value on one line, or cut into two when its bytes pass the limit of its block.
 struct TaxPartyText

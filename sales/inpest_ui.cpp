@@ -50,7 +50,7 @@ void TfrmInpEst::buildUi()
     total.readOnly = true;
     dgrdExcute->setColumns(
         lineColumns(kind(),
-                    {GridColumn(u"edqty"_s, u"견적수량"_s, 70, right, amount),
+                    {quantityColumn(u"edqty"_s, u"견적수량"_s, 70),
                      GridColumn(u"edupr"_s, u"견적단가"_s, 80, right, amount), total},
                     {GridColumn(u"edbrand"_s, u"메이커"_s, 90)}, u"비 고"_s));
     dgrdExcute->setDataSet(&cdstDetail);

@@ -247,17 +247,17 @@ void TfrmInpSup::AdvGlowButton3Click()
                               GridColumn(u"stsize"_s, u"규격"_s, 106),
                               GridColumn(u"stunit"_s, u"단위"_s, 30),
                               GridColumn(u"icode"_s, u"비목"_s, 37),
-                              GridColumn(u"odqty"_s, u"발주수량"_s, 54, right, amount)};
+                              quantityColumn(u"odqty"_s, u"발주수량"_s, 54)};
     columns.last().color = QColor(Qt::yellow);
     for (int n = 0; n < view->slips.size(); ++n) {
         const QString slip = view->slips[n];
-        columns << GridColumn(u"qty"_s + QString::number(n),
-                              slip.mid(4, 2) + u"."_s + slip.mid(6, 2) + u"["_s + slip.mid(8)
-                                  + u"]"_s,
-                              70, right, amount)
+        columns << quantityColumn(u"qty"_s + QString::number(n),
+                                  slip.mid(4, 2) + u"."_s + slip.mid(6, 2) + u"["_s + slip.mid(8)
+                                      + u"]"_s,
+                                  70)
                 << GridColumn(u"upr"_s + QString::number(n), u"단가"_s, 60, right, amount);
     }
-    columns << GridColumn(u"janqty"_s, u"잔여수량"_s, 70, right, amount);
+    columns << quantityColumn(u"janqty"_s, u"잔여수량"_s, 70);
     columns.last().color = QColor(Qt::yellow);
     for (GridColumn &c : columns)
         c.readOnly = true;

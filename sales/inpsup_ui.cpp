@@ -6,7 +6,6 @@
 #include "app/kit/partnerpane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
-#include "platform/ui/displayformat.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/named.h"
 #include "platform/ui/stringgrid.h"
@@ -43,11 +42,11 @@ void TfrmInpSup::buildUi()
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn total(u"sdkumk"_s, u"납품금액"_s, 90, right, u"###,###,###,##0"_s);
     total.readOnly = true;
-    dgrdExcute->setColumns(lineColumns(
-        kind(),
-        {GridColumn(u"sdqty"_s, u"납품수량"_s, 70, right, QString::fromUtf16(kQuantityFormat)),
-         GridColumn(u"sdupr"_s, u"납품단가"_s, 80, right, u"###,###,###,##0"_s), total},
-        {GridColumn(u"sdbrand"_s, u"메이커"_s, 90)}));
+    dgrdExcute->setColumns(
+        lineColumns(kind(),
+                    {quantityColumn(u"sdqty"_s, u"납품수량"_s, 70),
+                     GridColumn(u"sdupr"_s, u"납품단가"_s, 80, right, u"###,###,###,##0"_s), total},
+                    {GridColumn(u"sdbrand"_s, u"메이커"_s, 90)}));
     dgrdExcute->setDataSet(&cdstDetail);
     // A line already carried into a tax invoice is drawn yellow with black text.
     colourCarriedLines(dgrdExcute, cdstDetail, kind().carriedOn);

@@ -80,10 +80,13 @@ bool TfrmmailE::pMakeMailBody()
     v.manager = own.eman;
     v.phone = own.ddd_ddno + u"-"_s + own.etel;
     v.fax = own.ddd_ddno_efax + u"-"_s + own.efax;
-    v.total = estTotalText(w.cdstMast.fieldByName(u"emtkumk"_s).asDecimal());
-    v.supply = w.edtKumk->text();
-    v.tax = w.edtVat->text();
-    v.sum = w.edtTkumk->text();
+    // Whole won as the print shows them: supply + tax = total, the words those of the total.
+    const WholeWon won = wholeWon(w.cdstMast.fieldByName(u"emkumk"_s).asDecimal(),
+                                  w.cdstMast.fieldByName(u"emvat"_s).asDecimal());
+    v.total = estTotalText(won.total);
+    v.supply = fFormatNumW(won.supply.toText(), 0);
+    v.tax = fFormatNumW(won.tax.toText(), 0);
+    v.sum = fFormatNumW(won.total.toText(), 0);
     v.remarks = w.cdstMast.fieldByName(u"emrefer1"_s).asString().split(u'\n').join(u"\r\n"_s);
     QList<EstMailLine> estLines;
     if (d.isActive() && !d.isEmpty()) {

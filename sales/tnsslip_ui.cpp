@@ -92,14 +92,12 @@ void TfrmTnsSlip::buildUi()
     g->setColumnStretch(3, 1);
 
     dgrdExcute = makeNamed<DataGrid>(this, u"dgrdExcute"_s);
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
     QList<GridColumn> columns{GridColumn(u"stname"_s, u"품  명"_s, 170),
                               GridColumn(u"stsize"_s, u"규  격"_s, 120),
                               GridColumn(u"stunit"_s, u"단위"_s, 40, Qt::AlignCenter),
                               GridColumn(u"icode"_s, u"비목"_s, 40, Qt::AlignCenter),
-                              GridColumn(u"qty"_s, u"수량"_s, 80, right, u"###,###,###,##0.##"_s),
-                              GridColumn(u"intcqty"_s, u"전송수량"_s, 80, right,
-                                         u"###,###,###,##0.##"_s)};
+                              quantityColumn(u"qty"_s, u"수량"_s, 80),
+                              quantityColumn(u"intcqty"_s, u"전송수량"_s, 80)};
     for (GridColumn &c : columns)
         c.readOnly = c.field != u"intcqty"_s;
     dgrdExcute->setColumns(columns);

@@ -66,9 +66,9 @@ TfrmViwIo::TfrmViwIo(AppContext &ctx, FormHost &host, QWidget *parent)
     const QString mask = u"###,###,###,###"_s;
     setupListGrid(dgrdIo,
                   {GridColumn(u"gname"_s, u"수불종류"_s, 80),
-                   GridColumn(u"qty"_s, u"금  회 수  량"_s, 80, right, mask),
+                   quantityColumn(u"qty"_s, u"금  회 수  량"_s, 80),
                    GridColumn(u"kumk"_s, u"금  회 금  액"_s, 100, right, mask),
-                   GridColumn(u"nqty"_s, u"누  계 수  량"_s, 80, right, mask),
+                   quantityColumn(u"nqty"_s, u"누  계 수  량"_s, 80),
                    GridColumn(u"nkumk"_s, u"누  계 금  액"_s, 100, right, mask)},
                   &cdstIo, ListSelection::Single);
 

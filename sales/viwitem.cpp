@@ -316,7 +316,7 @@ void TfrmViwItem::buildColumns()
                    GridColumn(u"stsize"_s, u"규        격"_s, 110),
                    GridColumn(u"stunit"_s, u"단위"_s, 30),
                    GridColumn(price, priceCaption, 65, right, u"#,###"_s),
-                   GridColumn(u"icalqty"_s, u"전송수량"_s, 60, right, u"#,###.#######"_s),
+                   quantityColumn(u"icalqty"_s, u"전송수량"_s, 60),
                    GridColumn(u"calkumk"_s, u"금    액"_s, 85, right, u"#,###"_s)};
     } else {
         columns = {GridColumn(u"stname"_s, u"품        명 "_s, 175),
@@ -324,7 +324,7 @@ void TfrmViwItem::buildColumns()
                    GridColumn(u"stunit"_s, u"단위"_s, 30),
                    GridColumn(price, priceCaption, 60, right, u"#,###"_s),
                    GridColumn(u"meicode"_s, u"비목"_s, 30),
-                   GridColumn(u"icalqty"_s, u"전송수량"_s, 60, right, u"#,###.#######"_s),
+                   quantityColumn(u"icalqty"_s, u"전송수량"_s, 60),
                    GridColumn(u"calkumk"_s, u"금    액"_s, 65, right, u"#,###"_s)};
     }
     for (GridColumn &c : columns) {

@@ -128,7 +128,7 @@ void StockSlipForm::setLineColumns()
         .seq = 34, .name = 150, .size = 100, .costItem = 36, .nameTyped = true};
     dgrdExcute->setColumns(
         lineColumns(k,
-                    {GridColumn(k.quantity, p.word + u"수량"_s, 70, right, u"###,###,###,##0"_s),
+                    {quantityColumn(k.quantity, p.word + u"수량"_s, 70),
                      GridColumn(k.price, p.word + u"단가"_s, 80, right, p.priceFormat), amount},
                     {}, u"비 고"_s, look));
 }

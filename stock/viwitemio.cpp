@@ -13,11 +13,9 @@ namespace korvo {
 
 namespace {
 
-const QString kViwItemIOMask = u"###,###,###,###"_s;
-
 GridColumn viwItemIOQty(const QString &field, const QString &caption)
 {
-    return GridColumn(field, caption, 70, Qt::AlignRight | Qt::AlignVCenter, kViwItemIOMask);
+    return quantityColumn(field, caption, 70);
 }
 
 QList<GridColumn> viwItemIOColumns(int page)

@@ -83,8 +83,7 @@ TfrmViwItemIO2::TfrmViwItemIO2(AppContext &ctx, FormHost &host, QWidget *parent)
     left->addWidget(DBAdvGrid2, 1);
 
     const auto qty = [](const QString &field, const QString &caption) {
-        return GridColumn(field, caption, 75, Qt::AlignRight | Qt::AlignVCenter,
-                          u"###,###,###,###"_s);
+        return quantityColumn(field, caption, 75);
     };
     DBAdvGrid1 = makeNamed<DataGrid>(this, u"DBAdvGrid1"_s);
     setupListGrid(DBAdvGrid1,
@@ -227,12 +226,15 @@ void TfrmViwItemIO2::showStock()
                     - (o.isNull() ? Decimal::fromScaled(0, 0) : o);
         }
     }
-    edtStock->setText(cdstSlip.isActive() ? formatNumber(stock.toText(), u"###,###,###,##0"_s)
-                                          : QString());
+    edtStock->setText(
+        cdstSlip.isActive()
+            ? formatNumber(stock.toText(), QString::fromUtf16(kQuantityFormatWithZero))
+            : QString());
     const Decimal jae = cdstJae.isActive() && !cdstJae.isEmpty()
                             ? Decimal::fromText(cdstJae.fieldByName(u"jaego"_s).asString())
                             : Decimal();
-    edtJae->setText(jae.isNull() ? QString() : formatNumber(jae.toText(), u"#,###"_s));
+    edtJae->setText(jae.isNull() ? QString()
+                                 : formatNumber(jae.toText(), QString::fromUtf16(kQuantityFormat)));
 }
 
 void TfrmViwItemIO2::edtSearchChange(const QString &text)

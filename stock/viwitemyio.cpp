@@ -23,8 +23,7 @@ namespace {
 QList<GridColumn> viwItemYIOColumns()
 {
     const auto qty = [](const QString &field, const QString &caption) {
-        return GridColumn(field, caption, 62, Qt::AlignRight | Qt::AlignVCenter,
-                          u"###,###,###,###"_s);
+        return quantityColumn(field, caption, 62);
     };
     QList<GridColumn> c{GridColumn(u"stname"_s, u"명칭"_s, 160),
                         GridColumn(u"stsize"_s, u"규격"_s, 100),

@@ -510,6 +510,22 @@ ServiceItem statementLineItem(const QVariantMap &line, int seq)
     return item;
 }
 
+void shareWholeWon(QList<ServiceItem> &items, const Decimal &supply, const Decimal &tax)
+{
+    const WholeWon won = wholeWon(supply, tax);
+    QList<Decimal> supplies, taxes;
+    for (const ServiceItem &item : std::as_const(items)) {
+        supplies << item.supply;
+        taxes << item.tax;
+    }
+    supplies = wholeWonShares(supplies, won.supply);
+    taxes = wholeWonShares(taxes, won.tax);
+    for (int i = 0; i < items.size(); ++i) {
+        items[i].supply = supplies[i];
+        items[i].tax = taxes[i];
+    }
+}
+
 namespace {
 
 Columns einvItemColumns(const QString &docNum, qint64 docSeq, const ServiceItem &item,

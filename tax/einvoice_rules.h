@@ -216,6 +216,10 @@ ServiceItem invoiceLineItem(const QVariantMap &line, const QString &invoiceDate8
 // seq-th attached item; its tax is a tenth of sdkumk with the fraction dropped.
 ServiceItem statementLineItem(const QVariantMap &line, int seq);
 
+// The items' supply amounts and taxes as their whole-won shares (wholeWonShares) of the
+// record's supply amount and tax, so that the items add up to the record in whole won.
+void shareWholeWon(QList<ServiceItem> &items, const Decimal &supply, const Decimal &tax);
+
 Columns billItemColumns(const QString &docNum, qint64 docSeq, const ServiceItem &item,
                         const QDateTime &now);
 Columns dealItemColumns(const QString &docNum, qint64 docSeq, const ServiceItem &item,

@@ -280,8 +280,11 @@ Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
             u"delete from TAX_BILL_ITEM where doc_num = ? and doc_seq = ?"_s, {in.docNum, seq}}});
         !r)
         return r.error();
-    for (const QVariantMap &line : lines) {
-        const einvoice::ServiceItem item = einvoice::invoiceLineItem(line, dayText());
+    QList<einvoice::ServiceItem> items;
+    for (const QVariantMap &line : lines)
+        items << einvoice::invoiceLineItem(line, dayText());
+    einvoice::shareWholeWon(items, in.supply, in.tax);
+    for (const einvoice::ServiceItem &item : std::as_const(items)) {
         if (auto r = svc.insert(u"TAX_BILL_ITEM"_s,
                                 einvoice::billItemColumns(in.docNum, seq, item, now));
             !r)
@@ -344,6 +347,8 @@ Result<void> TfrmInpTaxOld::sendDealStmt(einvoice::Service &svc, const einvoice:
             items << einvoice::invoiceLineItem(line, dayText());
         for (int i = 0; i < items.size(); ++i)
             items[i].seq = i + 1;
+        einvoice::shareWholeWon(items, fStrToAmount(edtOutKumk->text()),
+                                fStrToAmount(edtOutVat->text()));
     } else {
         for (int i = 0; i < statementLines.size(); ++i)
             items << einvoice::statementLineItem(statementLines[i], i + 1);

@@ -280,12 +280,11 @@ void TaxInvoiceForm::buildLineGrid()
     // Money shows whole won (zero blank); the stored amounts keep their decimals and the
     // editor shows them as stored.
     const QString money = u"#,###"_s;
-    const QString qty = m_side == TradeSide::Purchase ? u"###,###,###,###"_s : u"#,##0.##"_s;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn kind(u"tdgubn"_s, u"결재"_s, 40, Qt::AlignCenter);
     dgrdOut->setColumns({GridColumn(u"tdname"_s, u"품목"_s, 200),
                          GridColumn(u"tdsize"_s, u"규격"_s, 120),
-                         GridColumn(u"tdqty"_s, u"수량"_s, 70, right, qty),
+                         quantityColumn(u"tdqty"_s, u"수량"_s, 70),
                          GridColumn(u"tdupr"_s, u"단가"_s, 90, right, money),
                          GridColumn(u"tdkumk"_s, u"공급가액"_s, 100, right, money),
                          GridColumn(u"tdvat"_s, u"세액"_s, 90, right, money), kind,

@@ -1,5 +1,7 @@
 #include "tax/taxlist_rules.h"
 
+#include "app/core/commproc.h"
+
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -155,7 +157,10 @@ QString hometaxItemsSql()
     }
     return u"select l.taxmast_tmscode, l.taxmast_tmdate, l.taxmast_tmno, count(*) hlines, "_s
            + parts.join(u", "_s)
-           + u", sum(case when l.pos <= 4 and coalesce(l.tdgubn, '') <> '5'"
+           + u", string_agg(coalesce(l.tdkumk::text, ''), ';' order by l.pos) hsupplies,"
+             " string_agg(coalesce(l.tdvat::text, ''), ';' order by l.pos) htaxes,"
+             " string_agg(case when l.tdgubn = '5' then '5' else '' end, ';' order by l.pos)"
+             " hkinds, sum(case when l.pos <= 4 and coalesce(l.tdgubn, '') <> '5'"
              " then coalesce(round(l.tdkumk), 0) else 0 end) t7,"
              " sum(case when l.pos <= 4 and l.tdgubn = '5' then coalesce(round(l.tdkumk), 0) else 0 end) t8"
              " from (select d.*, row_number() over (partition by d.taxmast_tmscode,"
@@ -193,8 +198,16 @@ QStringList hometaxTextColumns(int layout)
 QString hometaxSql()
 {
     const QStringList columns = hometaxColumns(1);
-    QStringList empty{u"0 hkind"_s, u"''::text hdate"_s, u"''::text hno"_s, u"0::bigint hlines"_s};
-    QStringList invoice{u"1"_s, u"m.tmdate::text"_s, u"m.tmno::text"_s, u"coalesce(i.hlines, 0)"_s};
+    QStringList empty{u"0 hkind"_s,          u"''::text hdate"_s,     u"''::text hno"_s,
+                      u"0::bigint hlines"_s, u"''::text hsupplies"_s, u"''::text htaxes"_s,
+                      u"''::text hkinds"_s};
+    QStringList invoice{u"1"_s,
+                        u"m.tmdate::text"_s,
+                        u"m.tmno::text"_s,
+                        u"coalesce(i.hlines, 0)"_s,
+                        u"coalesce(i.hsupplies, '')"_s,
+                        u"coalesce(i.htaxes, '')"_s,
+                        u"coalesce(i.hkinds, '')"_s};
     for (const QString &c : columns) {
         empty << u"''::text "_s + c;
         invoice << hometaxValue(c);
@@ -211,6 +224,34 @@ QString hometaxSql()
              " and i.taxmast_tmno = m.tmno"
              " where m.member_mid = :p_mid and m.tmkind = '1' and m.tmdate between :p_from and :p_to"
              ") h order by hkind, hdate, hno"_s;
+}
+
+HometaxItems hometaxItems(const QString &supply, const QString &tax, const QString &supplies,
+                          const QString &taxes, const QString &kinds)
+{
+    HometaxItems out;
+    const QStringList lineSupplies = supplies.isEmpty() ? QStringList() : supplies.split(u';');
+    const QStringList lineTaxes = taxes.split(u';');
+    const QStringList lineKinds = kinds.split(u';');
+    QList<Decimal> s, t;
+    for (int i = 0; i < lineSupplies.size(); ++i) {
+        s << Decimal::fromText(lineSupplies[i]);
+        t << Decimal::fromText(lineTaxes.value(i));
+    }
+    const QList<Decimal> supplyShares = wholeWonShares(s, Decimal::fromText(supply));
+    const QList<Decimal> taxShares = wholeWonShares(t, Decimal::fromText(tax));
+    Decimal cash(0), credit(0);
+    for (int i = 0; i < kHometaxItems; ++i) {
+        // A line without a stored amount keeps its cell empty.
+        const bool hasSupply = i < s.size() && !s[i].isNull();
+        out.supplies << (hasSupply ? supplyShares[i].toText() : QString());
+        out.taxes << (i < t.size() && !t[i].isNull() ? taxShares[i].toText() : QString());
+        if (hasSupply)
+            (lineKinds.value(i) == u"5"_s ? credit : cash) += supplyShares[i];
+    }
+    out.t7 = cash.toText();
+    out.t8 = credit.toText();
+    return out;
 }
 
 QString hometaxName(const QString &fromText, const QString &toText)

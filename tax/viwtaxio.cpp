@@ -39,7 +39,7 @@ DetailPanelSetup viwTaxIOLinesSetup()
     setup.title = u"상세보기"_s;
     setup.columns = {GridColumn(u"tdname"_s, u"품  목"_s, 160),
                      GridColumn(u"tdsize"_s, u"규  격"_s, 120),
-                     GridColumn(u"tdqty"_s, u"수량"_s, 70, right),
+                     quantityColumn(u"tdqty"_s, u"수량"_s, 70),
                      GridColumn(u"tdupr"_s, u"단가"_s, 80, right, u"#,###"_s),
                      GridColumn(u"tdkumk"_s, u"공급가액"_s, 90, right, u"#,###"_s),
                      GridColumn(u"tdvat"_s, u"세액"_s, 80, right, u"#,###"_s),

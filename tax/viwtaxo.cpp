@@ -67,6 +67,26 @@ QString TfrmViwTaxO::agbHometaxClick()
         if (cdsExcell.fieldByName(u"hkind"_s).asInteger() != 1)
             continue;
         ++invoices;
+        // The items in whole won add up to the invoice's supply amount and tax.
+        auto field = [this](const QString &name) { return cdsExcell.fieldByName(name); };
+        const HometaxItems items =
+            hometaxItems(field(u"tmkumk"_s).asString(), field(u"tmvat"_s).asString(),
+                         field(u"hsupplies"_s).asString(), field(u"htaxes"_s).asString(),
+                         field(u"hkinds"_s).asString());
+        cdsExcell.edit();
+        for (int i = 0; i < kHometaxItems; ++i) {
+            const QString n = QString::number(i + 1);
+            field(u"tdkumk"_s + n).setValue(items.supplies[i]);
+            field(u"tdvat"_s + n).setValue(items.taxes[i]);
+        }
+        field(u"t7"_s).setValue(items.t7);
+        field(u"t8"_s).setValue(items.t8);
+        if (const auto posted = cdsExcell.post(); !posted) {
+            cdsExcell.cancel();
+            fMsgBox(posted.error().message, u"Excel저장"_s, MB_OK | MB_ICONWARNING);
+            cdsExcell.close();
+            return {};
+        }
         if (cdsExcell.fieldByName(u"hlines"_s).asInteger() > kHometaxItems) {
             const QString date = cdsExcell.fieldByName(u"hdate"_s).asString();
             cut << date.left(4) + u"."_s + date.mid(4, 2) + u"."_s + date.mid(6, 2) + u"-"_s

@@ -3,6 +3,7 @@
 #include "platform/data/decimal.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,13 @@ struct WholeWon
     Decimal supply, tax, total;
 };
 WholeWon wholeWon(const Decimal &supply, const Decimal &tax);
+// The whole-won amounts of a document's lines (their supply amounts, or their taxes) that add up
+// to the document's whole-won figure `whole` (from wholeWon): each line is rounded down to the
+// won, then the won still missing go one each to the lines with the largest fractions (the
+// earlier line on a tie). Lines whose sum differs from the document by more than their rounding
+// (stored data that do not add up) are each rounded alone. Null counts as 0; the stored amounts
+// keep their decimals.
+QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole);
 // "0" for an empty text; otherwise the amount of the trimmed text as "#,##0", prefixed with
 // blanks up to width characters. Text that is no number gives "" and *ok false.
 QString fFormatNumW(const QString &text, int width, bool *ok = nullptr);

@@ -1,5 +1,8 @@
 #include "app/core/commproc.h"
 
+#include <algorithm>
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -87,6 +90,43 @@ WholeWon wholeWon(const Decimal &supply, const Decimal &tax)
     w.tax = tax.isNull() ? Decimal(0) : tax.round(0);
     w.total = w.supply + w.tax;
     return w;
+}
+
+QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole)
+{
+    QList<Decimal> shares;
+    if (lines.isEmpty())
+        return shares;
+    // Rounded down (toward minus infinity) and the fraction that was dropped.
+    QList<Decimal> fractions;
+    Decimal sum(0);
+    for (const Decimal &line : lines) {
+        const Decimal value = line.isNull() ? Decimal(0) : line;
+        Decimal down = value.truncate(0);
+        if (down > value)
+            down -= Decimal(1);
+        shares << down;
+        fractions << value - down;
+        sum += down;
+    }
+    Decimal missing = (whole.isNull() ? Decimal(0) : whole.round(0)) - sum;
+    if (missing < Decimal(0) || missing > Decimal(int(lines.size()))) {
+        // The stored lines do not make the document: nothing to share, each line rounded alone.
+        for (int i = 0; i < lines.size(); ++i)
+            shares[i] = lines[i].isNull() ? Decimal(0) : lines[i].round(0);
+        return shares;
+    }
+    QList<int> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&fractions](int a, int b) { return fractions[a] > fractions[b]; });
+    for (int i : order) {
+        if (missing <= Decimal(0))
+            break;
+        shares[i] += Decimal(1);
+        missing -= Decimal(1);
+    }
+    return shares;
 }
 
 QString fFormatNumW(const QString &text, int width, bool *ok)

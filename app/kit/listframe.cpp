@@ -39,6 +39,20 @@ QString listLoadKey(const QString &provider, const QString &sql, const SqlValues
     return parts.join(QChar(0x1e));
 }
 
+// The decimal places a number mask shows at most ("#,##0.##" 2, "###,###,###,##0" 0).
+int maskPlaces(const QString &mask)
+{
+    const QString positive = mask.section(u';', 0, 0);
+    const qsizetype point = positive.indexOf(u'.');
+    if (point < 0)
+        return 0;
+    int places = 0;
+    for (qsizetype i = point + 1; i < positive.size(); ++i)
+        if (positive[i] == u'0' || positive[i] == u'#')
+            ++places;
+    return places;
+}
+
 }   // namespace
 
 Result<bool> openList(ClientDataSet &list, ProviderConnection &server, const QString &provider,
@@ -77,11 +91,10 @@ SumFooter::SumFooter(DataGrid *grid, ClientDataSet &list, const QList<SumColumn>
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_caption = label;
     }
-    for (const SumColumn &c : m_columns) {
-        if (!m_list.hasAggregate(c.aggregate))
-            m_list.addAggregate(c.aggregate, u"sum("_s + c.field + u")"_s);
+    defineSums();
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
         auto *box = new QLineEdit(this);
-        box->setObjectName(c.box);
+        box->setObjectName(m_columns.at(i).box);
         box->setEnabled(false);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_boxes << box;
@@ -122,7 +135,20 @@ void SumFooter::refresh()
 void SumFooter::setFormat(const QString &mask)
 {
     m_format = mask;
+    defineSums();
     refresh();
+}
+
+void SumFooter::defineSums()
+{
+    // A footer is the sum of what its rows show: each row's value rounded as its column shows
+    // it (a tax of 0.5 counts 1 under a column of whole won), not the stored decimals.
+    for (const SumColumn &c : std::as_const(m_columns)) {
+        const int column = m_grid ? m_grid->columnIndex(c.field) : -1;
+        const QString shown = column >= 0 ? m_grid->columns().at(column).displayFormat : QString();
+        const int places = maskPlaces(shown.isEmpty() ? m_format : shown);
+        m_list.addAggregate(c.aggregate, u"sum(round(%1, %2))"_s.arg(c.field).arg(places));
+    }
 }
 
 void SumFooter::resizeEvent(QResizeEvent *event)

@@ -64,8 +64,10 @@ struct SumColumn
     QString field;       // "mkumk"
 };
 
-// Disabled boxes under the amount columns of a grid with the sums of its list (aggregates
-// sum(field), added to the list and always active), formatted "###,###,###,##0"; blank while
+// Disabled boxes under the amount columns of a grid with the sums of its list (aggregates that
+// sum each row's value as its grid column shows it, rounded to the column's places, or the
+// footer's without the column; added to the list and always active), so that a footer is the
+// sum of what its rows show; formatted "###,###,###,##0"; blank while
 // the list is closed or empty. The boxes follow the columns when they are resized or scrolled.
 // An optional caption ("총금액") stands at the left.
 class SumFooter final : public QWidget
@@ -88,6 +90,7 @@ protected:
 
 private:
     void place();
+    void defineSums();
 
     DataGrid *m_grid;
     ClientDataSet &m_list;

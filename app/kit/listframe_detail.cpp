@@ -69,7 +69,7 @@ DetailPanel::DetailPanel(QWidget *parent, ClientDataSet &lines, QPushButton *btn
                               GridColumn(u"stsize"_s, u"규  격"_s, 120),
                               GridColumn(u"stunit"_s, u"단위"_s, 40),
                               GridColumn(u"icode"_s, u"비목"_s, 40),
-                              GridColumn(u"qty"_s, u"수량"_s, 70, right, amount),
+                              quantityColumn(u"qty"_s, u"수량"_s, 70),
                               GridColumn(u"upr"_s, u"단가"_s, 80, right, amount),
                               GridColumn(u"kumk"_s, u"금액"_s, 90, right, amount),
                               GridColumn(u"remark"_s,

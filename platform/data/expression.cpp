@@ -9,11 +9,27 @@ namespace korvo {
 
 struct Expression::Node
 {
-    enum Kind { Literal, FieldRef, Neg, Not, And, Or, Add, Sub, Mul, Div, Cmp, IsNull, IsNotNull };
+    enum Kind {
+        Literal,
+        FieldRef,
+        Neg,
+        Not,
+        And,
+        Or,
+        Add,
+        Sub,
+        Mul,
+        Div,
+        Cmp,
+        IsNull,
+        IsNotNull,
+        Round
+    };
     Kind kind = Literal;
     QVariant literal;
     int field = -1;
-    QString op;   // for Cmp
+    int places = 0;   // for Round
+    QString op;       // for Cmp
     std::unique_ptr<Node> left, right;
 };
 
@@ -23,7 +39,7 @@ using Node = Expression::Node;
 
 struct Tok
 {
-    enum Type { End, Number, String, Ident, Op, LParen, RParen, Star } type = End;
+    enum Type { End, Number, String, Ident, Op, LParen, RParen, Star, Comma } type = End;
     QString text;
 };
 
@@ -201,6 +217,16 @@ private:
                 advance();
                 return n;
             }
+            if (isWord(u"round"_s)) {
+                const qsizetype at = m_pos;
+                const Tok word = m_tok;
+                advance();
+                if (m_tok.type == Tok::LParen)
+                    return parseRound();
+                // A field named "round": read it again as one.
+                m_pos = at;
+                m_tok = word;
+            }
             n->kind = Node::FieldRef;
             qsizetype at = -1;
             for (qsizetype i = 0; i < m_names->size(); ++i) {
@@ -232,6 +258,33 @@ private:
                                         : u"unexpected '%1'"_s.arg(m_tok.text));
             return nullptr;
         }
+    }
+
+    // round(e) or round(e, places) after its name: half away from zero.
+    std::unique_ptr<Node> parseRound()
+    {
+        advance();
+        auto n = std::make_unique<Node>();
+        n->kind = Node::Round;
+        n->left = parseOr();
+        if (!n->left)
+            return nullptr;
+        if (m_tok.type == Tok::Comma) {
+            advance();
+            bool ok = false;
+            n->places = m_tok.type == Tok::Number ? m_tok.text.toInt(&ok) : 0;
+            if (!ok || n->places > 20) {
+                fail(u"round: places expected"_s);
+                return nullptr;
+            }
+            advance();
+        }
+        if (m_tok.type != Tok::RParen) {
+            fail(u"')' expected"_s);
+            return nullptr;
+        }
+        advance();
+        return n;
     }
 
     Tok lex()
@@ -285,6 +338,10 @@ private:
             ++m_pos;
         } else if (c == u')') {
             t.type = Tok::RParen;
+            ++m_pos;
+        } else if (c == u',') {
+            t.type = Tok::Comma;
+            t.text = u","_s;
             ++m_pos;
         } else if (c == u'*') {
             t.type = Tok::Star;
@@ -350,6 +407,10 @@ QVariant eval(const Node &n, const std::function<QVariant(int)> &value)
     case Node::Neg: {
         const QVariant v = eval(*n.left, value);
         return isNullValue(v) ? QVariant() : QVariant::fromValue(-toDecimal(v));
+    }
+    case Node::Round: {
+        const QVariant v = eval(*n.left, value);
+        return isNullValue(v) ? QVariant() : QVariant::fromValue(toDecimal(v).round(n.places));
     }
     case Node::Not:
         return !truth(eval(*n.left, value));

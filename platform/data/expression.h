@@ -12,7 +12,7 @@ namespace korvo {
 
 // A small expression over the fields of one record, for filters and aggregates:
 // numbers, 'text' (quotes doubled inside), field names, + - * /, = <> < > <= >=, "is [not] null",
-// and/or/not, parentheses. An aggregate is one of sum(e), count(*), count(e), min(e), max(e),
+// and/or/not, parentheses, round(e) and round(e, places) (half away from zero). An aggregate is one of sum(e), count(*), count(e), min(e), max(e),
 // avg(e) around such an expression. Numbers compute as Decimal; NULL in a comparison is false.
 class Expression
 {

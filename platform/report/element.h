@@ -39,6 +39,11 @@ struct Element
     bool autoSize = false;   // the box takes the size of its text
     bool wordWrap = false;   // long lines wrap inside the box
     bool stretch = false;    // the box (and its band) grows to show every wrapped line
+    // A one-line text wider than its box is drawn in a font small enough to show it whole (a
+    // figure never loses a digit or its sign), never below kShrinkFloor points. A text under a
+    // number mask always does.
+    bool shrinkToFit = false;
+    static constexpr qreal kShrinkFloor = 4.0;
 
     // Shapes: outline and fill. A line runs from the rect's top left to its bottom right.
     QColor penColor = Qt::black;

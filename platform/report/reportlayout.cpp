@@ -27,6 +27,19 @@ PageItem shapeItem(const Element &e, const QRectF &rect)
     return item;
 }
 
+// The font, smaller by tenths of a point, in which the line fits the width (the floor at most).
+FontSpec fittingFont(const QString &line, const FontSpec &font, qreal width)
+{
+    FontSpec fit = font;
+    const qreal drawn = TextMeasure::width(line, font);
+    if (drawn <= width + 0.5 || drawn <= 0)
+        return fit;
+    fit.size = std::max(Element::kShrinkFloor, std::floor(font.size * width / drawn * 10) / 10);
+    while (fit.size > Element::kShrinkFloor && TextMeasure::width(line, fit) > width + 0.5)
+        fit.size = std::max(Element::kShrinkFloor, fit.size - 0.1);
+    return fit;
+}
+
 }   // namespace
 
 ReportLayout::ReportLayout(const Report &report)
@@ -279,6 +292,9 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
                 }
             }
             item.font = e.font;
+            // A figure (a text under a number mask) never loses a digit or its sign.
+            if ((e.shrinkToFit || !e.numberMask.isEmpty()) && !e.wordWrap && item.lines.size() == 1)
+                item.font = fittingFont(item.lines.first(), e.font, r.rect.width());
             item.color = r.color;
             item.alignment = e.alignment;
             item.background = e.background;

@@ -14,7 +14,10 @@ namespace korvo {
 QString formatNumber(const QString &numericText, const QString &mask);
 
 // The mask of quantity columns: thousands separators and the decimals the quantity has (up to
-// seven; 2.5 shows "2.5", 3 shows "3", 0.25 shows "0.25"), zero left blank.
+// seven; 2.5 shows "2.5", 3 shows "3", 0.25 shows "0.25"), zero left blank. Every window's
+// quantity column takes it (quantityColumn, platform/ui/gridcolumn.h).
 inline constexpr char16_t kQuantityFormat[] = u"###,###,###,##0.#######;-###,###,###,##0.#######;";
+// The same with zero shown as "0": quantities in prints, list reports and stock boxes.
+inline constexpr char16_t kQuantityFormatWithZero[] = u"###,###,###,##0.#######";
 
 }   // namespace korvo

@@ -18,6 +18,12 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
+GridColumn quantityColumn(const QString &field, const QString &caption, int width)
+{
+    return GridColumn(field, caption, width, Qt::AlignRight | Qt::AlignVCenter,
+                      QString::fromUtf16(kQuantityFormat));
+}
+
 GridDelegate::GridDelegate(std::function<const GridColumn *(int)> columnAt, bool formatNumbers,
                            QObject *parent)
     : QStyledItemDelegate(parent)

@@ -35,6 +35,10 @@ struct GridColumn
     QColor color;            // background of the column's cells; invalid = the grid's
 };
 
+// A quantity column: right-aligned, showing the decimals the quantity holds (kQuantityFormat,
+// zero blank), never rounded to whole units.
+GridColumn quantityColumn(const QString &field, const QString &caption, int width);
+
 // Role under which grid models give a cell's raw value (a number stays a number) for export.
 inline constexpr int RawValueRole = Qt::UserRole + 1;
 // Role under which a grid's horizontal header gives a column's number mask.

@@ -108,5 +108,46 @@ TEST(CommprocAmount, Truncate)
         EXPECT_EQ(fTruncAmount(dec(c.amount)), dec(c.whole)) << c.amount;
 }
 
+// The items of a document in whole won add up to the document's whole-won figure: rounded down,
+// then the won still missing to the largest fractions (the earlier item on a tie).
+TEST(CommprocAmount, WholeWonSharesAddUpToTheDocument)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        const char *whole;
+        QStringList shares;
+    };
+    const QList<Case> cases{
+        {"two half won under 1", {u"0.5"_s, u"0.5"_s}, "1", {u"1"_s, u"0"_s}},
+        {"largest fraction first", {u"0.3"_s, u"0.6"_s, u"0.1"_s}, "1", {u"0"_s, u"1"_s, u"0"_s}},
+        {"whole items stay", {u"1000"_s, u"2000"_s}, "3000", {u"1000"_s, u"2000"_s}},
+        {"three of 0.4 under 1", {u"0.4"_s, u"0.4"_s, u"0.4"_s}, "1", {u"1"_s, u"0"_s, u"0"_s}},
+        {"negative", {u"-0.5"_s, u"-0.5"_s}, "-1", {u"0"_s, u"-1"_s}},
+        {"null counts 0", {QString(), u"2.5"_s}, "3", {u"0"_s, u"3"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Decimal> lines;
+        for (const QString &l : c.lines)
+            lines << Decimal::fromText(l);
+        const QList<Decimal> shares = wholeWonShares(lines, dec(c.whole));
+        ASSERT_EQ(shares.size(), c.shares.size());
+        Decimal sum(0);
+        for (int i = 0; i < shares.size(); ++i) {
+            EXPECT_EQ(shares[i], Decimal::fromText(c.shares[i])) << i;
+            sum += shares[i];
+        }
+        EXPECT_EQ(sum, dec(c.whole));
+    }
+    EXPECT_TRUE(wholeWonShares({}, dec("5")).isEmpty());
+    // Items that do not make their document are not bent to it: each is rounded alone.
+    for (const char *whole : {"115", "100"})
+        EXPECT_EQ(wholeWonShares({dec("10.5"), dec("100.2")}, dec(whole)),
+                  (QList<Decimal>{dec("11"), dec("100")}))
+            << whole;
+}
+
 }   // namespace
 }   // namespace korvo

@@ -556,4 +556,19 @@ TEST_F(ViwOrd, WritesTakeTheStatementRight)
     w->bt3Click();
 }
 
+// A decimal quantity of a request shows the decimals it holds: 2.5 is "2.5", not "3".
+TEST_F(ViwOrd, ADecimalQuantityShowsItsDecimals)
+{
+    request(u"20261201"_s, u"0001"_s);
+    ASSERT_TRUE(company.db.exec(
+        u"update orddetail set odqty = 2.5 where ordmast_site_member_mid = $1 and odsno = 1"_s,
+        {sender}));
+    auto *w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cdstOrdDetail.recordCount(), 2);
+    const int column = w->dgrdExcute->columnIndex(u"odqty"_s);
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(w->dgrdExcute->model()->index(0, column).data().toString(), u"2.5"_s);
+}
+
 }   // namespace

@@ -617,5 +617,21 @@ TEST_F(InpOrd, PriceDialogRewritesTheOrderLines)
     EXPECT_EQ(w->edtKumk->text().trimmed(), u"70,000"_s);
 }
 
+// A decimal quantity shows the decimals it holds: 2.5 is "2.5", not "3".
+TEST_F(InpOrd, ADecimalQuantityShowsItsDecimals)
+{
+    order(u"20261210"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    ASSERT_TRUE(
+        company.db.exec(u"update orddetail set odqty = 2.5 where ordmast_site_member_mid = $1"_s,
+                        {company.mid}));
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+    const int column = w->dgrdExcute->columnIndex(u"odqty"_s);
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(w->dgrdExcute->model()->index(0, column).data().toString(), u"2.5"_s);
+}
+
 }   // namespace
 }   // namespace korvo

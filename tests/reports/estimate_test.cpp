@@ -75,7 +75,7 @@ protected:
 };
 
 // Three estimates of the centre's range: three page runs, each with its head, amount line and
-// totals; the subtotal adds the printed lines, tax and total are the stored ones.
+// totals; the subtotal adds the printed lines, the tax is the stored one and the total their sum.
 TEST_F(EstimatePrint, CentreRangeGivesAPageRunPerEstimate)
 {
     estimate(u"20261210"_s, u"0001"_s, 2, u"30"_s, u"330"_s);
@@ -104,8 +104,9 @@ TEST_F(EstimatePrint, CentreRangeGivesAPageRunPerEstimate)
     const Expected expected[] = {
         {u"2026.12.10"_s, u"300"_s, u"30"_s, u"330"_s,
          u"합계금액 :  일금 삼백삼십원정  (￦330) 부가세 포함"_s, u"참고 0001"_s, 2},
-        {u"2026.12.11"_s, u"100"_s, u"100,000"_s, u"1,100,000"_s,
-         u"합계금액 :  일금 일백일십만원정  (￦1,100,000) 부가세 포함"_s, u"참고 0001"_s, 1},
+        // The total is the printed supply and tax, not the stored 1,100,000.
+        {u"2026.12.11"_s, u"100"_s, u"100,000"_s, u"100,100"_s,
+         u"합계금액 :  일금 일십만일백원정  (￦100,100) 부가세 포함"_s, u"참고 0001"_s, 1},
         {u"2026.12.12"_s, u"600"_s, u"61"_s, u"661"_s,
          u"합계금액 :  일금 육백육십일원정  (￦661) 부가세 포함"_s, u"참고 0002"_s, 3},
     };
@@ -132,6 +133,36 @@ TEST_F(EstimatePrint, CentreRangeGivesAPageRunPerEstimate)
         pReportRun(company.ctx, r, u"견적서"_s, u"Q202000"_s, u"qrptQ202000"_s, {}, {}, &centre, 2);
     EXPECT_EQ(none.status, ReportRunOutcome::NoData);
     EXPECT_EQ(script.texts(), QStringList{u"지정된 범위안에 출력할 내용이 없습니다."_s});
+}
+
+// The estimate leaves the company in whole won: a stored tax of half a won prints rounded, and
+// the head's figure, its words and the totals block show the same total, supply + tax.
+TEST_F(EstimatePrint, HeadWordsAndTotalsAgreeInWholeWon)
+{
+    estimate(u"20261210"_s, u"0001"_s, 1, u"5643846.5"_s, u"62081816.5"_s);
+    ASSERT_TRUE(company.db.exec(u"update estdetail set edkumk = 56437970 where"
+                                " estmast_member_mid = $1"_s,
+                                {company.mid}));
+    const report::ReportDocument doc = run(windowRequest(u"202612100001"_s));
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(
+        texts(doc, 0, u"qrlAmount"_s),
+        QStringList{
+            u"합계금액 :  일금 육천이백팔만일천팔백일십칠원정  (￦62,081,817) 부가세 포함"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrlSumValue0"_s), QStringList{u"56,437,970"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrlSumValue1"_s), QStringList{u"5,643,847"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrlSumValue2"_s), QStringList{u"62,081,817"_s});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"estimate.pdf"_s);
+    ASSERT_TRUE(report::PdfExport::write(doc, file));
+    const QString text = test::squeezed(test::pdfText(file, 1));
+    EXPECT_EQ(text.count(u"62,081,817"_s), 2) << qPrintable(text);
+    EXPECT_FALSE(text.contains(u"62,081,816"_s)) << qPrintable(text);
+    // The stored figures stay.
+    EXPECT_EQ(company.db.value(u"select emvat::text || '/' || emtkumk::text from estmast"
+                               " where member_mid = $1"_s,
+                               {company.mid}),
+              u"5643846.5/62081816.5"_s);
 }
 
 // The company's telephone and fax: area code, "-", number; the bare number without area code.

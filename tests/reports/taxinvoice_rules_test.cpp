@@ -62,12 +62,24 @@ QList<TaxInvoiceLine> taxLines(int count)
     return lines;
 }
 
+// The printed amounts of an invoice whose stored header is the sum of its lines.
+WholeWon headerOf(const QList<TaxInvoiceLine> &lines)
+{
+    Decimal amount(0), vat(0);
+    for (const TaxInvoiceLine &l : lines) {
+        amount += l.amount.isNull() ? Decimal(0) : l.amount;
+        vat += l.vat.isNull() ? Decimal(0) : l.vat;
+    }
+    return wholeWon(amount, vat);
+}
+
 // Up to four lines print as they are; more put the rest into row 4, which then adds up.
 TEST(TaxInvoiceText, ItemRowsAddUpToTheInvoice)
 {
     for (int count : {2, 4, 6, 7}) {
         SCOPED_TRACE(count);
-        const QList<TaxItemRow> rows = taxItemRows(u"20261210"_s, taxLines(count));
+        const QList<TaxInvoiceLine> lines = taxLines(count);
+        const QList<TaxItemRow> rows = taxItemRows(u"20261210"_s, lines, headerOf(lines));
         ASSERT_EQ(rows.size(), std::min(count, 4));
         EXPECT_EQ(rows[0], (TaxItemRow{u"12.10"_s, u"자재1"_s, u"규격1"_s, u"1"_s, u"1,000"_s,
                                        u"1,000"_s, u"100"_s}));
@@ -84,6 +96,56 @@ TEST(TaxInvoiceText, ItemRowsAddUpToTheInvoice)
     }
 }
 
+// The printed item taxes and supply amounts add up to the printed invoice: two lines of tax 0.5
+// under an invoice tax of 1 print 1 and nothing, not 1 and 1; with more than four lines row 4
+// carries the rest.
+TEST(TaxInvoiceText, ItemAmountsAddUpToThePrintedInvoice)
+{
+    struct Case
+    {
+        const char *name;
+        QList<std::pair<const char *, const char *>> lines;   // supply amount, tax
+        QStringList vats, amounts;
+    };
+    const QList<Case> cases{
+        {"two halves", {{"5", "0.5"}, {"5", "0.5"}}, {u"1"_s, QString()}, {u"5"_s, u"5"_s}},
+        {"fractions of supply and tax",
+         {{"10.4", "1.04"}, {"10.4", "1.04"}, {"10.4", "1.04"}},
+         {u"1"_s, u"1"_s, u"1"_s},
+         {u"11"_s, u"10"_s, u"10"_s}},
+        {"six halves",
+         {{"5", "0.5"}, {"5", "0.5"}, {"5", "0.5"}, {"5", "0.5"}, {"5", "0.5"}, {"5", "0.5"}},
+         {u"1"_s, u"1"_s, u"1"_s, QString()},
+         {u"5"_s, u"5"_s, u"5"_s, u"15"_s}},
+        {"a returned half",
+         {{"-5", "-0.5"}, {"-5", "-0.5"}},
+         {QString(), u"-1"_s},
+         {u"-5"_s, u"-5"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<TaxInvoiceLine> lines;
+        for (const auto &[amount, vat] : c.lines)
+            lines.append({u"자재"_s, QString(), dec("1"), dec(amount), dec(amount), dec(vat)});
+        const WholeWon won = headerOf(lines);
+        const QList<TaxItemRow> rows = taxItemRows(u"20261210"_s, lines, won);
+        QStringList vats, amounts;
+        Decimal vatSum(0), amountSum(0);
+        for (const TaxItemRow &r : rows) {
+            amounts << r[5];
+            vats << r[6];
+            amountSum +=
+                r[5].isEmpty() ? Decimal(0) : Decimal::fromText(QString(r[5]).remove(u','));
+            vatSum += r[6].isEmpty() ? Decimal(0) : Decimal::fromText(QString(r[6]).remove(u','));
+        }
+        EXPECT_EQ(vats, c.vats);
+        EXPECT_EQ(amounts, c.amounts);
+        EXPECT_EQ(vatSum, won.tax);
+        EXPECT_EQ(amountSum, won.supply);
+        EXPECT_EQ(amountSum + vatSum, won.total);
+    }
+}
+
 TEST(TaxInvoiceText, ItemCellsKeepDecimalsAndCutByBytes)
 {
     QList<TaxInvoiceLine> lines{
@@ -92,7 +154,7 @@ TEST(TaxInvoiceText, ItemCellsKeepDecimalsAndCutByBytes)
         {u"A가나다라마바사아자차카타"_s /* 25 bytes */, QString(), dec("2.60"), dec("0"), dec("0"),
          Decimal()},
     };
-    const QList<TaxItemRow> rows = taxItemRows(u"20260105"_s, lines);
+    const QList<TaxItemRow> rows = taxItemRows(u"20260105"_s, lines, headerOf(lines));
     ASSERT_EQ(rows.size(), 2);
     // Quantities keep their decimals; prices and amounts print in whole won as the window shows.
     EXPECT_EQ(rows[0], (TaxItemRow{u"01.05"_s, u"가나다라마바사아자차카타"_s, u"123456789012345"_s,

@@ -402,30 +402,6 @@ TEST_F(TaxInvoicePrint, LinkedStatementsFollowTheirInvoice)
     EXPECT_EQ(run(u"Q501000"_s, r, &centre).pageCount(), 2);
 }
 
-// Words of a PDF page with their boxes in points (pdftotext -bbox).
-struct PdfWord
-{
-    QString text;
-    QRectF box;
-};
-QList<PdfWord> pdfWords(const QString &file)
-{
-    const QString html =
-        test::runTool(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, file, u"-"_s});
-    static const QRegularExpression word(
-        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
-    QList<PdfWord> out;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        const QPointF a(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF b(m.captured(3).toDouble(), m.captured(4).toDouble());
-        QString text = m.captured(5);
-        text.replace(u"&amp;"_s, u"&"_s).replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s);
-        out.append({text, QRectF(a, b)});
-    }
-    return out;
-}
-
 // The golden invoice in PDF: each digit centred in its box, key texts in their blocks, the
 // lower copy one pitch below the upper; the texts of both copies as stored.
 TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
@@ -439,7 +415,7 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
     QTemporaryDir dir;
     const QString file = dir.filePath(u"invoice.pdf"_s);
     ASSERT_TRUE(report::PdfExport::write(doc, file));
-    const QList<PdfWord> words = pdfWords(file);
+    const QList<test::PdfWord> words = test::pdfWords(file, 1);
     ASSERT_FALSE(words.isEmpty());
     const qreal pt = 3.0 / 4.0;   // points per layout unit
 
@@ -447,8 +423,8 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
     auto wordsIn = [&](const QRectF &units) {
         const QRectF box(units.left() * pt, units.top() * pt, units.width() * pt,
                          units.height() * pt);
-        QList<PdfWord> in;
-        for (const PdfWord &w : words)
+        QList<test::PdfWord> in;
+        for (const test::PdfWord &w : words)
             if (box.contains(w.box.center()))
                 in << w;
         return in;
@@ -459,7 +435,7 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
                 const report::PageItem *digit = item(doc, 0, kind.arg(n).arg(i));
                 if (!digit)
                     continue;   // a blank box
-                const QList<PdfWord> in = wordsIn(digit->rect);
+                const QList<test::PdfWord> in = wordsIn(digit->rect);
                 ASSERT_EQ(in.size(), 1) << qPrintable(kind.arg(n).arg(i));
                 EXPECT_EQ(in[0].text, digit->lines.join(QString()));
                 EXPECT_NEAR(in[0].box.center().x(), digit->rect.center().x() * pt, 1.0)
@@ -471,14 +447,15 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
     const qreal top = body.top(), left = body.left();
     auto textIn = [&](const QRectF &copyBox, int copy) {
         // In reading order: by line, then from the left.
-        QList<PdfWord> in = wordsIn(copyBox.translated(left, top + copy * taxInvoiceCopyPitch));
-        std::sort(in.begin(), in.end(), [](const PdfWord &a, const PdfWord &b) {
+        QList<test::PdfWord> in =
+            wordsIn(copyBox.translated(left, top + copy * taxInvoiceCopyPitch));
+        std::sort(in.begin(), in.end(), [](const test::PdfWord &a, const test::PdfWord &b) {
             if (std::abs(a.box.top() - b.box.top()) > 2)
                 return a.box.top() < b.box.top();
             return a.box.left() < b.box.left();
         });
         QStringList t;
-        for (const PdfWord &w : in)
+        for (const test::PdfWord &w : in)
             t << w.text;
         return t.join(QString());
     };
@@ -493,7 +470,7 @@ TEST_F(TaxInvoicePrint, PdfPlacementAndGoldenText)
     for (const QString &key : {u"123-45-67890"_s, u"111-11-11111"_s, u"190mmX134mm"_s, u"자재4外"_s,
                                u"15,000"_s, u"서울현장"_s}) {
         QList<qreal> tops;
-        for (const PdfWord &w : words)
+        for (const test::PdfWord &w : words)
             if (w.text == key)
                 tops << w.box.top();
         ASSERT_EQ(tops.size(), 2) << qPrintable(key);

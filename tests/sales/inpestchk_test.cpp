@@ -192,6 +192,28 @@ TEST_F(EstSend, EmailReachesTheBuilderWithEveryValueAndTheAttachment)
               u"SZERIM_S01"_s);
 }
 
+// The e-mail shows the estimate as its print does, in whole won: a stored tax of 300.5 gives
+// supply 3,000, tax 301 and a total of 3,301 in figures and words; the stored figures stay.
+TEST_F(EstSend, EmailAmountsAreWholeWonThatAddUp)
+{
+    ASSERT_TRUE(company.db.exec(u"update estmast set emvat = 300.5, emtkumk = 3300.5"
+                                " where member_mid = $1"_s,
+                                {company.mid}));
+    w->openAt(QString(), u"C001"_s, u"20261210"_s, u"0001"_s);
+    writeTemplate(templateFile());
+    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    ASSERT_TRUE(dialog.FormCreate());
+    TfrmmailE mail(company.ctx, host, dialog, &dialog);
+    ASSERT_TRUE(mail.FormCreate());
+    const QString page = mail.page().join(u"\n"_s);
+    EXPECT_TRUE(page.contains(u"<p>합계금액 : 일금 삼천삼백일원정  (￦3,301)</p>"_s))
+        << qPrintable(page.left(600));
+    EXPECT_TRUE(page.contains(u"<p>3,000|301|3,301|참고|"_s)) << qPrintable(page.left(600));
+    EXPECT_EQ(sender(u"select emvat::text || '/' || emtkumk::text from estmast"
+                     " where member_mid = $1"_s),
+              u"300.5/3300.5"_s);
+}
+
 TEST_F(EstSend, FailingMailServerLeavesTheEstimateUnsent)
 {
     writeTemplate(templateFile());

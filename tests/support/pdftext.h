@@ -1,6 +1,8 @@
 #pragma once
 // Reading a PDF back in tests: its text (pdftotext), page count (pdfinfo) and fonts (pdffonts).
+#include <QList>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -41,6 +43,35 @@ inline int pdfPages(const QString &file)
         if (line.startsWith(QStringLiteral("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// A word of a PDF page with its box in points, as pdftotext -bbox finds it.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+
+// The words of one page (1-based).
+inline QList<PdfWord> pdfWords(const QString &file, int page)
+{
+    const QString html =
+        runTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                 QStringLiteral("-l"), QString::number(page), file, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        out.append({text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return out;
 }
 
 // The font lines of pdffonts (name, type, encoding, embedded, subset, unicode, object).

@@ -247,6 +247,47 @@ TEST_F(InpTaxOld, IssueWritesTheServiceRowsAndThePageLocksTheInvoice)
     EXPECT_FALSE(w->AdvGlowButton1->isEnabled());
 }
 
+// The items sent to the service add up to the invoice in whole won: two lines of tax 0.5 under
+// an invoice tax of 1 are sent as 1 and 0, in the invoice's items and in the attached
+// statement's; the stored taxes stay.
+TEST_F(InpTaxOld, ServiceItemsAddUpToTheInvoiceInWholeWon)
+{
+    invoiceWithLines();
+    ASSERT_TRUE(company.db.exec(u"update taxdetail set tdkumk = 5, tdvat = 0.5"
+                                " where taxmast_member_mid = $1"_s,
+                                {company.mid}));
+    ASSERT_TRUE(company.db.exec(u"update taxmast set tmkumk = 10, tmvat = 1, tmtkumk = 11"
+                                " where member_mid = $1"_s,
+                                {company.mid}));
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    pageIssues = false;
+    issue(w, IDYES);
+    ASSERT_EQ(pages.size(), 1) << lastMessages.join(u" | "_s).toStdString();
+    const QString seq = one(u"select doc_seq from TAX_BILL where b_status = ?"_s, {key()});
+    EXPECT_EQ(
+        one(u"select concat(cast(tax_supprice as signed), '|', cast(tax_taxprice as signed)) from TAX_BILL"
+            " where b_status = ?"_s,
+            {key()}),
+        u"10|1"_s);
+    EXPECT_EQ(
+        one(u"select group_concat(concat(cast(tax_supprice as signed), '/', cast(tax_taxprice as signed))"
+            " order by item_seq) from TAX_BILL_ITEM where doc_num = '20211130'"
+            " and doc_seq = ?"_s,
+            {seq}),
+        u"5/1,5/0"_s);
+    const QString deal = one(u"select deal_stmt_num from TAX_BILL where b_status = ?"_s, {key()});
+    ASSERT_FALSE(deal.isEmpty());
+    EXPECT_EQ(
+        one(u"select group_concat(cast(tax_taxprice as signed) order by item_seq) from DEAL_STMT_ITEM "
+            "where doc_num = ? and doc_seq = ?"_s,
+            {deal.left(8), deal.mid(8)}),
+        u"1,0"_s);
+    EXPECT_EQ(server(u"select string_agg(tdvat::text, ',' order by tdsno) from taxdetail"
+                     " where taxmast_member_mid = $1"_s),
+              u"0.5,0.5"_s);
+}
+
 // The whole issue through the service's own page: the window posts the member's account, the
 // page signs in as it and issues, closes itself, and the window locks the invoice.
 TEST_F(InpTaxOld, TheServicePageSignsInWithTheMembersAccountAndIssues)

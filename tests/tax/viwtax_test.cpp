@@ -203,6 +203,26 @@ TEST_F(ViwTax, HometaxWorkbookReadBack)
              EXPECT_TRUE(message.contains(u"2026.12.05-0001"_s)) << qPrintable(message);
              EXPECT_FALSE(message.contains(u"0002"_s)) << qPrintable(message);
          }},
+        {"item amounts add up to the invoice in whole won",
+         [this] {
+             // Two lines of supply 5 and tax 0.5: the invoice's tax 1 is the items' 1 and 0.
+             head(u"1"_s, u"20261207"_s, u"0001"_s, u"C001"_s, u"10"_s, u"1"_s);
+             for (int s = 1; s <= 2; ++s)
+                 item(u"1"_s, u"20261207"_s, u"0001"_s, s, s, u"5"_s, u"6"_s, u"품목"_s);
+             ASSERT_TRUE(company.db.exec(
+                 u"update taxdetail set tdvat = 0.5 where taxmast_member_mid = $1"_s,
+                 {company.mid}));
+         },
+         [&](const test::XlsRead &x, const QString &) {
+             ASSERT_EQ(x.rows, 7u);
+             auto c = [&](const QString &col) { return x.cell(6, at1(col)); };
+             EXPECT_EQ(c(u"tmvat"_s), u"n:1"_s);
+             EXPECT_EQ(c(u"tdvat1"_s), u"n:1"_s);
+             EXPECT_EQ(c(u"tdvat2"_s), u"n:0"_s);
+             EXPECT_EQ(c(u"tdkumk1"_s), u"n:5"_s);
+             EXPECT_EQ(c(u"tdkumk2"_s), u"n:5"_s);
+             EXPECT_EQ(c(u"t7"_s), u"n:10"_s);
+         }},
     };
     for (const HometaxCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +352,24 @@ struct DrillCase
     const char *kind;
     const char *entry;
 };
+
+// A footer is the sum of what its rows show: three invoices of tax 0.5 show 1 each and sum to 3,
+// not to the stored 1.5 shown as 2.
+TEST_F(ViwTax, FooterSumsWhatTheRowsShow)
+{
+    for (const QString &no : {u"0001"_s, u"0002"_s, u"0003"_s})
+        head(u"1"_s, u"20261202"_s, no, u"C001"_s, u"5"_s, u"0.5"_s);
+    auto *w = open<TfrmViwTaxO>(u"frmViwTaxO"_s);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cdstSlip.recordCount(), 3);
+    const int vatColumn = w->DBGrid1->columnIndex(u"mvat"_s);
+    ASSERT_GE(vatColumn, 0);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(w->DBGrid1->model()->index(r, vatColumn).data().toString(), u"1"_s) << r;
+    EXPECT_EQ(w->findChild<QLineEdit *>(u"edtSkumk"_s)->text(), u"15"_s);
+    EXPECT_EQ(w->findChild<QLineEdit *>(u"edtSvat"_s)->text(), u"3"_s);
+    EXPECT_EQ(w->findChild<QLineEdit *>(u"edtStkumk"_s)->text(), u"18"_s);
+}
 
 TEST_F(ViwTax, DoubleClickShowsTheInvoiceInTheOpenWindowAndClosesTheList)
 {

@@ -60,3 +60,30 @@ TEST(Expression, AggregateForms)
     EXPECT_EQ(v.value<Decimal>().toText(), u"1100.0"_s);
     EXPECT_EQ(Expression::parse(u"count(*)"_s).value()->aggregate(), Expression::Aggregate::Count);
 }
+
+// round(e) and round(e, places), half away from zero, inside an aggregate too; a field may still
+// be named "round".
+TEST(Expression, RoundsHalfAwayFromZero)
+{
+    struct Case
+    {
+        const char16_t *text;
+        const char *value;
+        const char *result;
+    };
+    const Case cases[] = {
+        {u"round(x)", "0.5", "1"},         {u"round(x)", "-0.5", "-1"},
+        {u"round(x, 2)", "1.005", "1.01"}, {u"sum(round(x, 0))", "2.49", "2"},
+        {u"round(x * 0.1)", "15", "2"},    {u"round(x)", "7", "7"},
+    };
+    for (const Case &c : cases) {
+        auto e = Expression::parse(QString::fromUtf16(c.text));
+        ASSERT_TRUE(e.ok()) << qPrintable(QString::fromUtf16(c.text));
+        const QVariant v = e.value()->evaluate([&](int) { return dec(c.value); });
+        EXPECT_EQ(v.value<Decimal>(), Decimal::fromText(QString::fromLatin1(c.result)))
+            << qPrintable(QString::fromUtf16(c.text)) << " " << c.value;
+    }
+    EXPECT_TRUE(Expression::parse(u"round(x"_s).ok() == false);
+    EXPECT_TRUE(Expression::parse(u"round(x, y)"_s).ok() == false);
+    EXPECT_TRUE(test(u"round = 3"_s, {{u"round"_s, dec("3")}}));
+}
