@@ -89,13 +89,13 @@ QString TfrmViwSupWar1::askWarehouse()
                 u"입고작성오류"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return {};
-    // No target component: the dialog accepts one of the member's warehouse codes only and
-    // leaves it in gsHlpTitleText.
-    if (!fHlpTitle(m_ctx, m_host, u"거래처 현장(창고) 입력"_s,
-                   u"거래처현장(창고)코드를 입력해 주세요"_s, u"코드"_s, QString(), u"scode"_s,
-                   u"SITE"_s, QString(), this))
-        return {};
-    return gsHlpTitleText.trimmed();
+    // The dialog accepts one of the member's warehouse codes only.
+    const std::optional<QString> code =
+        fHlpTitle(m_ctx, m_host,
+                  {u"거래처 현장(창고) 입력"_s, u"거래처현장(창고)코드를 입력해 주세요"_s,
+                   u"코드"_s, TitleKind::Warehouse},
+                  this);
+    return code ? code->trimmed() : QString();
 }
 
 void TfrmViwSupWar1::bbtnWorkClick()
