@@ -272,7 +272,9 @@ protected:
                     const HandOverStep &handOver = {});
     // Opens the slip print ("frmQ307003", which prints by itself), handing it the request.
     bool openSlipPrint(const PrintRequest &request, const QString &caption);
-    // Opens a transfer window (the tax-invoice transfer), handing it the request.
+    // Runs a transfer dialog (the tax-invoice transfer) modally, handing it the request; reads
+    // the lines again when it closes with Accepted (it wrote). False when the program has no
+    // such window.
     bool openTransfer(const TransferRequest &request, const QString &formName,
                       const QString &caption);
     // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark

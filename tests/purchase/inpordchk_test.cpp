@@ -27,7 +27,8 @@ using test::OrdSend;
 
 TEST_F(OrdSend, OpensWithTheOrderAndBothMobileNumbers)
 {
-    TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+    TfrmInpOrdChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     EXPECT_EQ(dialog.windowTitle(), u"발주 전송"_s);
     EXPECT_EQ(dialog.edtYear->text(), u"2026년 12월 10일"_s);
@@ -61,7 +62,8 @@ TEST_F(OrdSend, OpensWithTheOrderAndBothMobileNumbers)
     ASSERT_TRUE(company.db.exec(u"update enter set ddd_ddno_ectel = null where member_mid = $1"_s,
                                 {company.mid}));
     ASSERT_TRUE(base.exec(u"update enter set eno = 'x' || eno where member_mid = $1"_s, {buyer}));
-    TfrmInpOrdChk other(company.ctx, host, *w, w);
+    TfrmInpOrdChk other(company.ctx, host, w);
+    other.takeHandOver(w->sendRequest());
     ASSERT_TRUE(other.FormCreate());
     EXPECT_EQ(other.cbFrom->currentText(), u""_s);
     EXPECT_TRUE(other.edtFrom1->text().isEmpty());
@@ -72,10 +74,10 @@ TEST_F(OrdSend, OpensWithTheOrderAndBothMobileNumbers)
 
 TEST_F(OrdSend, RegisteredAsTheOrderWindowsDialog)
 {
-    std::unique_ptr<QWidget> made(host.createForm(u"frmInpOrdChk"_s, w));
+    std::unique_ptr<QWidget> made(host.createForm(u"frmInpOrdChk"_s, w, handing(w->sendRequest())));
     auto *dialog = qobject_cast<TfrmInpOrdChk *>(made.get());
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(&dialog->order(), w);
+    EXPECT_EQ(dialog->orderRef().no, u"0001"_s);
     EXPECT_EQ(dialog->edtCmp->text(), u"대한건설"_s);
 }
 

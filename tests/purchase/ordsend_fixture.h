@@ -58,7 +58,8 @@ protected:
     // with Yes and returns the texts of the boxes shown.
     QStringList send(const std::function<void(TfrmInpOrdChk &)> &prepare = {})
     {
-        TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+        TfrmInpOrdChk dialog(company.ctx, host, w);
+        dialog.takeHandOver(w->sendRequest());
         EXPECT_TRUE(dialog.FormCreate());
         if (prepare)
             prepare(dialog);

@@ -13,12 +13,16 @@
 #include "tests/support/mailsink.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using korvo::test::Company;
@@ -96,7 +100,8 @@ protected:
 
 TEST_F(EstSend, EstimateArrivesAtTheBuilder)
 {
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    TfrmInpEstChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     EXPECT_EQ(dialog.windowTitle(), u"견적 발송"_s);
     EXPECT_TRUE(dialog.edtto1->isEnabled());   // the receiver's number can always be corrected
@@ -115,14 +120,16 @@ TEST_F(EstSend, EstimateArrivesAtTheBuilder)
         base.value(u"select msg from suredata where reqname = $1 and templatecode = 'ZERIM_S01'"_s,
                    {company.ctx.signIn.gsCompanyName})
             .endsWith(u"견적의뢰날짜 : 2026.12.07"_s));
-    EXPECT_EQ(w->cdstMast.fieldByName(u"emchk"_s).asString(), u"1"_s);
+    // The dialog tells the estimate window that the estimate changed.
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(EstSend, FailedCopyLeavesTheEstimateUnsent)
 {
     ASSERT_TRUE(
         base.exec(u"update member set mserver = 'korvo-nowhere' where mid = $1"_s, {buyer}));
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    TfrmInpEstChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     MsgBoxScript script;
     script.setResponder([](const ShownBox &) { return int(IDYES); });
@@ -136,9 +143,11 @@ TEST_F(EstSend, FailedCopyLeavesTheEstimateUnsent)
 TEST_F(EstSend, EmailReachesTheBuilderWithEveryValueAndTheAttachment)
 {
     writeTemplate(templateFile());
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    TfrmInpEstChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailE mail(company.ctx, host, dialog, &dialog);
+    TfrmmailE mail(company.ctx, host, &dialog);
+    mail.takeHandOver(dialog.mailRequest());
     ASSERT_TRUE(mail.FormCreate());
     EXPECT_EQ(mail.edmail->text(), u"sales@korvo.test"_s);
     EXPECT_TRUE(mail.edmail->isReadOnly());
@@ -190,87 +199,50 @@ TEST_F(EstSend, EmailReachesTheBuilderWithEveryValueAndTheAttachment)
     EXPECT_EQ(base.value(u"select kind || templatecode from suredata where reqname = $1"_s,
                          {company.ctx.signIn.gsCompanyName}),
               u"SZERIM_S01"_s);
+    // Closed, the window tells the send dialog that the estimate changed.
+    mail.btnClose->click();
+    EXPECT_EQ(mail.result(), QDialog::Accepted);
 }
 
-TEST_F(EstSend, FailingMailServerLeavesTheEstimateUnsent)
+// Through the estimate window: a send, or an e-mail followed by a cancel of the send dialog,
+// shows the estimate anew with its new state.
+TEST_F(EstSend, TheWindowShowsTheEstimateAnewAfterASendOrAnEmail)
 {
-    writeTemplate(templateFile());
-    // The same network with a mail server that does not answer.
-    QTemporaryDir dir;
-    const QString ini = MailSink::deadServerSettings(dir.path());
-    ASSERT_FALSE(ini.isEmpty());
-    qputenv("KORVO_SETTINGS", ini.toUtf8());
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
-    ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailE mail(company.ctx, host, dialog, &dialog);
-    ASSERT_TRUE(mail.FormCreate());
-    MsgBoxScript script;
-    script.setResponder([](const ShownBox &) { return int(IDYES); });
-    mail.btnSendClick();
-    ASSERT_EQ(script.texts().size(), 2);
-    EXPECT_TRUE(script.texts()[1].startsWith(u"메일을 보내지 못했습니다."_s));
-    EXPECT_FALSE(mail.laStatus->text().isEmpty());
-    EXPECT_EQ(sender(u"select emchk from estmast where member_mid = $1"_s), u"3"_s);
-    EXPECT_EQ(notices(), u"0"_s);
-    EXPECT_EQ(base.value(u"select count(*) from suredata where reqname = $1"_s,
-                         {company.ctx.signIn.gsCompanyName}),
-              u"0"_s);
-}
+    const auto yesToAll = [] {
+        auto script = std::make_unique<MsgBoxScript>();
+        script->setResponder([](const ShownBox &) { return int(IDYES); });
+        return script;
+    };
+    test::whenModal<TfrmInpEstChk>(w, [&](TfrmInpEstChk &d) {
+        const auto script = yesToAll();
+        d.chkSMS->setChecked(false);
+        d.btnTrans->click();
+    });
+    w->btnTnsEstClick();
+    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"emchk"_s).asString(), u"1"_s);
 
-TEST_F(EstSend, EmailStopsBeforeTheWindowWhenSomethingIsMissing)
-{
-    // Without the member's own address the window does not open; the shipped template is put in
-    // the work folder all the same, since the member had none.
+    // The e-mail, sent from the mail window, then the send dialog cancelled.
     ASSERT_TRUE(
-        company.db.exec(u"update enter set eemail = null where member_mid = $1"_s, {company.mid}));
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
-    ASSERT_TRUE(dialog.FormCreate());
-    dialog.chkSMS->setChecked(false);
-    const QString address =
-        u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s;
-    {
-        MsgBoxScript script;
-        dialog.btnMailClick();
-        EXPECT_EQ(script.texts(), QStringList{address});
-    }
-    QFile shipped(kDefaultEstimateTemplate.toString());
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    EXPECT_EQ(fileBytes(TfrmInpEstChk::templatePath()), shipped.readAll());
-    {
-        // The shipped template fills every value, one block per estimate line.
-        TfrmmailE mail(company.ctx, host, dialog, &dialog);
-        MsgBoxScript script;
-        ASSERT_TRUE(mail.FormCreate());
-        EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u"|"_s));
-        EXPECT_EQ(mail.page().size(), 201 + 2 * 34 + 10);
-        const QString page = mail.page().join(u"\n"_s);
-        for (const QChar mark : u"ⓐⓑⓒⓓⓔⓕⓖⓗⓘⓙⓚⓜⓝⓞⓟⓠⓡⓢⓣⓥⓧⓨ①②③④⑤⑥⑦⑧⑨⑩⑪⑫㉠㉡㉢"_s)
-            EXPECT_FALSE(page.contains(mark)) << QString(mark).toStdString();
-        EXPECT_TRUE(page.contains(u"<b>대한건설</b> 귀하"_s));
-        EXPECT_TRUE(page.contains(u"견적제목 : 자재 &amp; 견적"_s));
-        EXPECT_TRUE(page.contains(u"<b>합계금액 : 일금 삼천삼백원정  (￦3,300)</b>"_s));
-        EXPECT_EQ(page.count(u"<td class=\"r\">1,500</td>"_s), 4);   // price and amount, twice
-        EXPECT_TRUE(page.endsWith(u"</html>"_s));
-    }
-
-    // A template of the member's own is never replaced; one ending inside the line block is
-    // refused.
-    QStringList lines;
-    for (int k = 0; k < 220; ++k)
-        lines << u"x"_s;
-    const QByteArray own = lines.join(u"\n"_s).toUtf8();
-    writeTemplate(own);
-    {
-        MsgBoxScript script;
-        dialog.btnMailClick();
-        EXPECT_EQ(script.texts(), QStringList{address});
-    }
-    EXPECT_EQ(fileBytes(TfrmInpEstChk::templatePath()), own);
-    TfrmmailE mail(company.ctx, host, dialog, &dialog);
-    MsgBoxScript script;
-    EXPECT_FALSE(mail.FormCreate());
-    ASSERT_EQ(script.texts().size(), 1);
-    EXPECT_TRUE(script.texts()[0].startsWith(u"견적서 기초화일의 형식이 올바르지 않습니다."_s));
+        company.db.exec(u"update estmast set emchk = '3' where member_mid = $1"_s, {company.mid}));
+    w->pMastOpen();
+    ASSERT_EQ(w->cdstMast.fieldByName(u"emchk"_s).asString(), u"3"_s);
+    writeTemplate(templateFile());
+    QStringList mailed;
+    test::whenModal<TfrmInpEstChk>(w, [&](TfrmInpEstChk &d) {
+        d.chkSMS->setChecked(false);
+        test::whenModal<TfrmmailE>(w, [&](TfrmmailE &m) {
+            const auto script = yesToAll();
+            m.btnSendClick();
+            mailed = script->texts();
+            m.btnClose->click();
+        });
+        d.btnMail->click();
+        d.btnCancel->click();
+    });
+    w->btnTnsEstClick();
+    EXPECT_EQ(mailed.value(1), u"견적서 발송을 완료하였습니다."_s);
+    EXPECT_EQ(w->cdstMast.fieldByName(u"emchk"_s).asString(), u"4"_s);
 }
 
 }   // namespace

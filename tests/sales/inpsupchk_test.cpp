@@ -66,7 +66,8 @@ protected:
     // with Yes and returns the texts of the boxes shown.
     template <typename Dialog> QStringList send(const std::function<void(Dialog &)> &prepare = {})
     {
-        Dialog dialog(company.ctx, host, *w, w);
+        Dialog dialog(company.ctx, host, w);
+        dialog.takeHandOver(w->sendRequest());
         EXPECT_TRUE(dialog.FormCreate());
         if (prepare)
             prepare(dialog);
@@ -82,7 +83,8 @@ protected:
 
 TEST_F(SupSend, OpensWithTheStatementAndBothNumbers)
 {
-    TfrmInpSupChk dialog(company.ctx, host, *w, w);
+    TfrmInpSupChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     EXPECT_EQ(dialog.windowTitle(), u"납품 발송"_s);
     EXPECT_EQ(dialog.edtYear->text(), u"2026년 12월 10일"_s);
@@ -104,7 +106,8 @@ TEST_F(SupSend, OpensWithTheStatementAndBothNumbers)
     dialog.chkSMS->setChecked(true);
     EXPECT_TRUE(dialog.edtto1->isEnabled());
 
-    TfrmInpSupChkRe again(company.ctx, host, *w, w);
+    TfrmInpSupChkRe again(company.ctx, host, w);
+    again.takeHandOver(w->sendRequest());
     ASSERT_TRUE(again.FormCreate());
     EXPECT_EQ(again.windowTitle(), u"납품 발송(재전송)"_s);
     EXPECT_EQ(again.edtFrom1->text(), u"9876"_s);   // split at its "-"

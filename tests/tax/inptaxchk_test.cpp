@@ -66,7 +66,8 @@ protected:
     // Runs the send with the boxes as `prepare` leaves them; every question is answered Yes.
     QStringList send(const std::function<void(TfrmInpTaxChk &)> &prepare = {})
     {
-        TfrmInpTaxChk dialog(company.ctx, host, *w, w);
+        TfrmInpTaxChk dialog(company.ctx, host, w);
+        dialog.takeHandOver(w->sendRequest());
         EXPECT_TRUE(dialog.FormCreate());
         if (prepare)
             prepare(dialog);
@@ -86,7 +87,8 @@ protected:
 
 TEST_F(TaxSend, OpensWithTheInvoiceAndBothNumbers)
 {
-    TfrmInpTaxChk dialog(company.ctx, host, *w, w);
+    TfrmInpTaxChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     EXPECT_EQ(dialog.windowTitle(), u"세금계산서 전송"_s);
     EXPECT_EQ(dialog.edtYear->text(), u"2026년 12월 12일"_s);
@@ -113,7 +115,8 @@ TEST_F(TaxSend, OpensWithTheInvoiceAndBothNumbers)
     ASSERT_TRUE(company.db.exec(u"update customer set csmshp = null where member_mid = $1 and "
                                 "ccode = 'C001'"_s,
                                 {company.mid}));
-    TfrmInpTaxChk open(company.ctx, host, *w, w);
+    TfrmInpTaxChk open(company.ctx, host, w);
+    open.takeHandOver(w->sendRequest());
     ASSERT_TRUE(open.FormCreate());
     EXPECT_EQ(open.cbTo->currentText(), QString());
     EXPECT_TRUE(open.edtto1->isEnabled());
