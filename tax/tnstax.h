@@ -35,7 +35,13 @@ public:
     ~TfrmTnsTax() override;
 
     Result<void> FormCreate() override;
-    void takeHandOver(const TransferRequest &request) override { m_request = request; }
+    // Keeps the request; the payment kinds follow its slip kind (a receipt's are the purchase
+    // side's).
+    void takeHandOver(const TransferRequest &request) override
+    {
+        m_request = request;
+        showSanctionItems();
+    }
 
     // "전체전송" (all == true) and "부분전송".
     void AdvGlowButton2Click();
@@ -67,6 +73,8 @@ public:
     ClientDataSet cdstList;   // the period list
 
 private:
+    // The payment kinds of the request's slip kind, the usual one chosen.
+    void showSanctionItems();
     void buildUi();
     void connectEvents();
     void dtpkDateChange();
