@@ -54,19 +54,24 @@ protected:
             {{u"orddetail"_s, u"ordmast_site_member_mid"_s}, {u"ordmast"_s, u"site_member_mid"_s}});
     }
 
-    // Runs the dialog's send with the boxes as `prepare` leaves them; answers every question
-    // with Yes and returns the texts of the boxes shown.
+    // Runs the send from the order window's button, with the dialog's boxes as `prepare`
+    // leaves them; answers every question with Yes and returns the texts of the boxes shown. A
+    // dialog that stays open (a check refused the send) is closed.
     QStringList send(const std::function<void(TfrmInpOrdChk &)> &prepare = {})
     {
-        TfrmInpOrdChk dialog(company.ctx, host, w);
-        dialog.takeHandOver(w->sendRequest());
-        EXPECT_TRUE(dialog.FormCreate());
-        if (prepare)
-            prepare(dialog);
-        MsgBoxScript script;
-        script.setResponder([](const ShownBox &) { return int(IDYES); });
-        dialog.AdvGlowButton1Click();
-        return script.texts();
+        QStringList texts;
+        whenModal<TfrmInpOrdChk>(w, [&](TfrmInpOrdChk &dialog) {
+            if (prepare)
+                prepare(dialog);
+            MsgBoxScript script;
+            script.setResponder([](const ShownBox &) { return int(IDYES); });
+            dialog.AdvGlowButton1Click();
+            texts = script.texts();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        w->btnTnsOrdClick();
+        return texts;
     }
     QString order(const QString &columns)
     {

@@ -12,6 +12,7 @@
 #include "tests/sales/send_fixture.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,7 @@ protected:
     }
 
     // Runs the send with the boxes as `prepare` leaves them; every question is answered Yes.
+    // `result` keeps the dialog's result.
     QStringList send(const std::function<void(TfrmInpTaxChk &)> &prepare = {})
     {
         TfrmInpTaxChk dialog(company.ctx, host, w);
@@ -74,8 +76,10 @@ protected:
         MsgBoxScript script;
         script.setResponder([](const ShownBox &) { return int(IDYES); });
         dialog.btnTransClick();
+        result = dialog.result();
         return script.texts();
     }
+    int result = QDialog::Rejected;
     QString queued()
     {
         return base.value(u"select count(*) from suredata where reqname = $1"_s,
@@ -157,8 +161,8 @@ TEST_F(TaxSend, TheCopyArrivesAtTheBuyerAndAResendReplacesIt)
               (QStringList{u"T"_s, u"01098765432"_s, u"01012345678"_s, u"ZERIM_S03"_s,
                            name + u" 에서 세금계산서가 도착했습니다! 확인요망"_s,
                            taxChkTemplateText(name, w->edtCname1->text(), u"20261213"_s)}));
-    // The window shows the new state.
-    EXPECT_EQ(w->cdstMast.fieldByName(u"tmcchk"_s).asString(), u"1"_s);
+    // The dialog tells the window to show the invoice anew.
+    EXPECT_EQ(result, QDialog::Accepted);
 
     // Sent again after a line went away: the buyer's copy is replaced, not added to.
     ASSERT_TRUE(
