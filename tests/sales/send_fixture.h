@@ -7,13 +7,9 @@
 #include "app/core/korvoproc.h"
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
-
-#include <QApplication>
-#include <QTimer>
+#include "tests/support/modalwindow.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace korvo::test {
 
@@ -86,16 +82,5 @@ protected:
         uniqueId(QStringLiteral("buyer"), 20).toLower() + QStringLiteral("@site.test");
     PgSession base{net().base}, m2{net().member2};
 };
-
-// Runs `act` on the modal window of class Window as soon as it shows (from inside its modal
-// loop, once the call that opens it has started); a window of another class fails the test.
-template <class Window> void whenModal(QObject *context, std::function<void(Window &)> act)
-{
-    QTimer::singleShot(0, context, [act = std::move(act)] {
-        auto *w = qobject_cast<Window *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w);
-        act(*w);
-    });
-}
 
 }   // namespace korvo::test
