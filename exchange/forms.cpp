@@ -19,7 +19,7 @@ void registerExchangeForms(FormRegistry &forms)
 {
     forms.add(u"frmVusernotice"_s, createdForm<TfrmVusernotice>);
     forms.add(u"frmViwSup1"_s, createdForm<TfrmViwSup1>);
-    forms.add(u"frmViwSupWar1"_s, boundForm<TfrmViwSupWar1, TfrmViwSup1>);
+    forms.add(u"frmViwSupWar1"_s, createdForm<TfrmViwSupWar1>);
     forms.add(u"frmViwOrd1"_s, createViwOrd1);
     forms.add(u"frmViwOrd2"_s, createViwOrd2);
     forms.add(u"frmViwOrdSup1"_s, createdForm<TfrmViwOrdSup1>);
