@@ -31,7 +31,7 @@ void registerTaxForms(FormRegistry &forms)
     forms.add(u"frmInpAdj"_s, createdForm<TfrmInpAdj>);
     forms.add(u"frmViwAdj"_s, createdForm<TfrmViwAdj>);
     forms.add(u"frmViwNote"_s, createdForm<TfrmViwNote>);
-    forms.add(u"frmQnote"_s, boundForm<TfrmQnote, TfrmViwNote>);
+    forms.add(u"frmQnote"_s, createdForm<TfrmQnote>);
     forms.add(u"frmInpTaxChk"_s, createdForm<TfrmInpTaxChk>);
     forms.add(u"frmTnsTax"_s, createdForm<TfrmTnsTax>);
     forms.add(u"frmViwTaxO"_s, createdForm<TfrmViwTaxO>);
