@@ -4,6 +4,7 @@
 #include "purchase/inpord.h"
 #include "purchase/inpordchk.h"
 #include "tests/purchase/ordsend_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,7 @@ TEST_F(OrdSend, OpensWithTheOrderAndBothMobileNumbers)
     EXPECT_EQ(dialog.windowTitle(), u"발주 전송"_s);
     EXPECT_EQ(dialog.edtYear->text(), u"2026년 12월 10일"_s);
     EXPECT_EQ(dialog.edtCmp->text(), u"대한건설"_s);
-    EXPECT_EQ(dialog.edkumk->text(), w->edtTkumk->text());
+    EXPECT_EQ(dialog.edkumk->text(), test::entry(*w).edtTkumk->text());
     EXPECT_TRUE(dialog.edtCmpH->isHidden());   // an order has no site
     EXPECT_TRUE(dialog.rbPrice->isChecked());
     EXPECT_EQ(dialog.cbTo->currentText(), u"010"_s);
@@ -95,8 +96,8 @@ TEST_F(OrdSend, TheOrderWindowsButtonSendsAndShowsTheOrderLocked)
     });
     w->btnTnsOrd->click();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"omchk"_s).asString(), u"1"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"omchk"_s).asString(), u"1"_s);
     EXPECT_FALSE(w->btnTnsOrd->isEnabled());
     EXPECT_EQ(receiver(u"select omchk from ordmast where site_member_mid = $1"_s), u"1"_s);
 }
@@ -135,7 +136,7 @@ TEST_F(OrdSend, WithAndWithoutPricesArrivesAtTheSupplier)
         EXPECT_EQ(receiver(u"select ccode || cname from customer where member_mid = $1"_s),
                   u"C001대한건설"_s);
         // The window shows the order sent and locked.
-        EXPECT_EQ(w->cdstMast.fieldByName(u"omchk"_s).asString(), c.state);
+        EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"omchk"_s).asString(), c.state);
         EXPECT_FALSE(w->btnTnsOrd->isEnabled());
     }
     EXPECT_EQ(

@@ -7,6 +7,7 @@
 #include "purchase/inpord.h"
 #include "purchase/inpordchk.h"
 #include "tests/sales/send_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLineEdit>
 
@@ -46,7 +47,7 @@ protected:
         host.show();
         w = qobject_cast<TfrmInpOrd *>(host.openForm(u"frmInpOrd"_s, u"발주서"_s));
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+        ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     }
     void TearDown() override
     {

@@ -11,6 +11,7 @@
 #include "tests/sales/send_fixture.h"
 #include "tests/support/handoverrecorder.h"
 #include "tests/support/mailsink.h"
+#include "tests/support/entryaccess.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -75,7 +76,7 @@ protected:
         host.show();
         w = qobject_cast<TfrmInpEst *>(host.openForm(u"frmInpEst"_s, u"견적서"_s));
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+        ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     }
     void TearDown() override
     {
@@ -219,14 +220,14 @@ TEST_F(EstSend, TheWindowShowsTheEstimateAnewAfterASendOrAnEmail)
         d.btnTrans->click();
     });
     w->btnTnsEstClick();
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"emchk"_s).asString(), u"1"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"emchk"_s).asString(), u"1"_s);
 
     // The e-mail, sent from the mail window, then the send dialog cancelled.
     ASSERT_TRUE(
         company.db.exec(u"update estmast set emchk = '3' where member_mid = $1"_s, {company.mid}));
     w->pMastOpen();
-    ASSERT_EQ(w->cdstMast.fieldByName(u"emchk"_s).asString(), u"3"_s);
+    ASSERT_EQ(test::entry(*w).cdstMast.fieldByName(u"emchk"_s).asString(), u"3"_s);
     writeTemplate(templateFile());
     QStringList mailed;
     test::whenModal<TfrmInpEstChk>(w, [&](TfrmInpEstChk &d) {
@@ -242,7 +243,7 @@ TEST_F(EstSend, TheWindowShowsTheEstimateAnewAfterASendOrAnEmail)
     });
     w->btnTnsEstClick();
     EXPECT_EQ(mailed.value(1), u"견적서 발송을 완료하였습니다."_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"emchk"_s).asString(), u"4"_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"emchk"_s).asString(), u"4"_s);
 }
 
 }   // namespace

@@ -5,6 +5,7 @@
 #include "sales/inpsup.h"
 #include "sales/inpsupchk.h"
 #include "tests/sales/send_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ protected:
         host.show();
         w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, u"거래명세서"_s));
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+        ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     }
     void TearDown() override
     {
@@ -89,7 +90,7 @@ TEST_F(SupSend, OpensWithTheStatementAndBothNumbers)
     EXPECT_EQ(dialog.windowTitle(), u"납품 발송"_s);
     EXPECT_EQ(dialog.edtYear->text(), u"2026년 12월 10일"_s);
     EXPECT_EQ(dialog.edtCmp->text(), u"대한건설"_s);
-    EXPECT_EQ(dialog.edkumk->text(), w->edtTkumk->text());
+    EXPECT_EQ(dialog.edkumk->text(), test::entry(*w).edtTkumk->text());
     EXPECT_EQ(dialog.cbTo->currentText(), u"010"_s);
     EXPECT_EQ(dialog.edtto1->text(), u"1234"_s);
     EXPECT_EQ(dialog.edtTo2->text(), u"5678"_s);
@@ -242,8 +243,8 @@ TEST_F(SupSend, TheWindowsButtonOpensTheDialogAndShowsTheNewState)
     });
     w->btnTnsSupClick();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"smchk"_s).asString(), u"1"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"smchk"_s).asString(), u"1"_s);
 }
 
 }   // namespace

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include "tests/support/qstringprint.h"
+#include "tests/support/entryaccess.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,7 +58,7 @@ protected:
         host.show();
         w = qobject_cast<TfrmInpTax *>(host.openForm(u"frmInpTax"_s, QString()));
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+        ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     }
     void TearDown() override
     {

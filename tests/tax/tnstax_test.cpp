@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include "tests/support/qstringprint.h"
+#include "tests/support/entryaccess.h"
 
 using namespace Qt::StringLiterals;
 
@@ -509,7 +510,7 @@ TEST_F(TnsTax, TheStatementWindowOpensItByName)
     slip(12, {u"20261210"_s, u"0001"_s, u"100"_s, u"10"_s, u"110"_s});
     auto *w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, QString()));
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+    ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     bool seen = false;
     QTimer::singleShot(0, qApp, [&] {
         auto *d = qobject_cast<TfrmTnsTax *>(QApplication::activeModalWidget());
