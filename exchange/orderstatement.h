@@ -27,4 +27,7 @@ enum OrderStatementResult {
     kListsChanged = 2,   // another user converted the request meanwhile: nothing written
 };
 
+// Tells the user why a conversion did not land (nothing for one that did).
+void showOrderConvertRefusal(const OrderConvertOutcome &outcome);
+
 }   // namespace korvo

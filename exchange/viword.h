@@ -140,9 +140,6 @@ public:
     TfrmViwOrd2(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
-// Tells the user why a conversion did not land (nothing for one that did).
-void showOrderConvertRefusal(const OrderConvertOutcome &outcome);
-
 // The factories of the two inboxes: each refuses, with the message the user sees, while the
 // other inbox is open or when the user has no access to the inboxes (mitmViwOrd Tag 2).
 QWidget *createViwOrd1(AppContext &ctx, FormHost &host, QWidget *parent);
