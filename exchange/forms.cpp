@@ -19,13 +19,13 @@ void registerExchangeForms(FormRegistry &forms)
 {
     forms.add(u"frmVusernotice"_s, createdForm<TfrmVusernotice>);
     forms.add(u"frmViwSup1"_s, createdForm<TfrmViwSup1>);
-    forms.add(u"frmViwSupWar1"_s, boundForm<TfrmViwSupWar1, TfrmViwSup1>);
+    forms.add(u"frmViwSupWar1"_s, createdForm<TfrmViwSupWar1>);
     forms.add(u"frmViwOrd1"_s, createViwOrd1);
     forms.add(u"frmViwOrd2"_s, createViwOrd2);
-    forms.add(u"frmViwOrdSup1"_s, boundForm<TfrmViwOrdSup1, OrderInbox>);
-    forms.add(u"frmViwOrdSup2"_s, boundForm<TfrmViwOrdSup2, OrderInbox>);
-    forms.add(u"frmViwOrdSupTemp1"_s, boundForm<TfrmViwOrdSupTemp1, OrderInbox>);
-    forms.add(u"frmViwOrdSupTemp2"_s, boundForm<TfrmViwOrdSupTemp2, OrderInbox>);
+    forms.add(u"frmViwOrdSup1"_s, createdForm<TfrmViwOrdSup1>);
+    forms.add(u"frmViwOrdSup2"_s, createdForm<TfrmViwOrdSup2>);
+    forms.add(u"frmViwOrdSupTemp1"_s, createdForm<TfrmViwOrdSupTemp1>);
+    forms.add(u"frmViwOrdSupTemp2"_s, createdForm<TfrmViwOrdSupTemp2>);
     forms.add(u"frmViwFav1"_s, createdForm<TfrmViwFav1>);
     forms.add(u"frmViwFavSlip"_s, createdForm<TfrmViwFavSlip>);
     forms.add(u"frmViwTax"_s, createdForm<TfrmViwTax>);

@@ -31,12 +31,15 @@ std::optional<PartnerCustomer> askPartnerCustomer(AppContext &ctx, FormHost &hos
                 u"견적서 작성 오류"_s, MB_YESNO)
         != IDYES)
         return std::nullopt;
-    // No target component: the dialog checks the new code against the member's customers and
-    // leaves the entry in gsHlpTitleText.
-    if (!fHlpTitle(ctx, host, u"거래처 코드 입력"_s, u"신규거래처의 코드를 입력해 주세요"_s,
-                   u"코드"_s, QString(), u"ccode"_s, QString(), QString(), form))
+    // The dialog checks the new code against the member's customers.
+    const std::optional<QString> code =
+        fHlpTitle(ctx, host,
+                  {u"거래처 코드 입력"_s, u"신규거래처의 코드를 입력해 주세요"_s, u"코드"_s,
+                   TitleKind::NewCustomer},
+                  form);
+    if (!code)
         return std::nullopt;
-    return PartnerCustomer{gsHlpTitleText, true};
+    return PartnerCustomer{*code, true};
 }
 
 Result<QString> registerPartnerCustomer(Connection &conn, const QString &partner,

@@ -3,6 +3,7 @@
 #include "app/host/formbase.h"
 #include "app/print/handover.h"
 #include "exchange/ordconvert.h"
+#include "exchange/orderstatement.h"
 #include "exchange/noticelinktarget.h"
 #include "platform/data/clientdataset.h"
 
@@ -65,11 +66,11 @@ public:
     void DBGrid2DblClick();   // the statement in the statement window
     // The enlarged photo of a photo box (nothing when it holds none).
     void photoDblClick(QLabel *box);
-    // A statement dialog wrote its statement: the inbox closes once the dialog has ended
-    // (closeInbox, a request became a copy and a statement) or shows the lists again.
-    void statementWritten(bool closeInbox);
+    // What the statement dialog gets: the request (`fromRequest`) or the confirmed copy under
+    // the cursor.
+    OrderStatementRequest statementRequest(bool fromRequest);
 
-    // The dialogs of this window's statement actions read these.
+    // The lists of the tabs.
     ClientDataSet cdstOrdMast, cdstOrdDetail, cdstMast, cdstDetail, cdstSupSee;
     ClientDataSet cdstOrdMastList, cdstCustMast;
 
@@ -122,7 +123,6 @@ private:
     bool m_byCompany = false;
     bool m_viewOnly = false;
     bool m_loading = false;
-    bool m_closeAfterStatement = false;
     QString m_unconfirmedSql, m_confirmedSql;   // the statements the lists hold
 };
 
@@ -139,9 +139,6 @@ class TfrmViwOrd2 final : public OrderInbox
 public:
     TfrmViwOrd2(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
-
-// Tells the user why a conversion did not land (nothing for one that did).
-void showOrderConvertRefusal(const OrderConvertOutcome &outcome);
 
 // The factories of the two inboxes: each refuses, with the message the user sees, while the
 // other inbox is open or when the user has no access to the inboxes (mitmViwOrd Tag 2).

@@ -9,6 +9,7 @@
 #include "app/kit/formopen.h"
 #include "app/kit/writeright.h"
 #include "app/print/reportrun.h"
+#include "exchange/orderstatement.h"
 #include "exchange/photoview.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
@@ -274,22 +275,39 @@ void OrderInbox::bbtnSupGoClick()
     const QString name = confirmedTab
                              ? (m_byCompany ? u"frmViwOrdSupTemp2"_s : u"frmViwOrdSupTemp1"_s)
                              : (m_byCompany ? u"frmViwOrdSup2"_s : u"frmViwOrdSup1"_s);
-    m_closeAfterStatement = false;
-    openByName(m_host, this, name, u"거래명세서(납품)작성"_s);
-    if (m_closeAfterStatement) {
-        // The request became a copy and a statement: this list is done with.
-        QTimer::singleShot(0, this, [this] { closeMdiChild(this); });
+    const std::optional<int> result = runDialog(m_host, this, name, u"거래명세서(납품)작성"_s,
+                                                handing(statementRequest(!confirmedTab)));
+    if (result == kListsChanged) {
+        PgOrdChange();
+    } else if (result == kStatementWritten) {
+        if (confirmedTab)
+            PgOrdChange();
+        if (m_byCompany)
+            loadCompanyLists();
+        // A request became a copy and a statement: this list is done with.
+        if (!confirmedTab)
+            QTimer::singleShot(0, this, [this] { closeMdiChild(this); });
     }
 }
 
-void OrderInbox::statementWritten(bool closeInbox)
+OrderStatementRequest OrderInbox::statementRequest(bool fromRequest)
 {
-    if (closeInbox)
-        m_closeAfterStatement = true;
-    else
-        PgOrdChange();
-    if (m_byCompany)
-        loadCompanyLists();
+    OrderStatementRequest r;
+    if (fromRequest) {
+        r.request = currentRequest();
+        // Only the inbox by request passes the request's remark on to the copy.
+        if (!m_byCompany)
+            r.omrefer = cdstOrdMast.fieldByName(u"omrefer"_s).asString();
+        return r;
+    }
+    r.copy = currentCopy();
+    r.copyCustomer = cdstMast.fieldByName(u"omccode"_s).asString();
+    bool carried = cdstDetail.isActive() && !cdstDetail.isEmpty();
+    const int col = cdstDetail.fieldIndex(u"tchk"_s);
+    for (int row = 0; carried && row < cdstDetail.recordCount(); ++row)
+        carried = cdstDetail.textAt(row, col) == u"1"_s;
+    r.carriedWhole = carried;
+    return r;
 }
 
 void OrderInbox::photoDblClick(QLabel *box)

@@ -9,7 +9,6 @@
 #include "app/kit/entryform.h"
 #include "app/lookups/lookups.h"
 #include "app/kit/writeright.h"
-#include "exchange/viword.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
@@ -27,11 +26,10 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-OrderStatementDialog::OrderStatementDialog(AppContext &ctx, FormHost &host, OrderInbox &inbox,
-                                           bool fromRequest, const QString &name,
-                                           const QString &caption, QWidget *parent)
+OrderStatementDialog::OrderStatementDialog(AppContext &ctx, FormHost &host, bool fromRequest,
+                                           const QString &name, const QString &caption,
+                                           QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(name, caption), parent)
-    , m_inbox(inbox)
     , m_fromRequest(fromRequest)
 {
     adoptDataSets({{&cdstSite, u"cdstSite"_s}});
@@ -198,11 +196,7 @@ void OrderStatementDialog::bbtnWorkClick()
     }
     if (!m_fromRequest) {
         // A copy whose lines all went into statements already: a second one only when asked.
-        bool carried = m_inbox.cdstDetail.isActive() && !m_inbox.cdstDetail.isEmpty();
-        const int col = m_inbox.cdstDetail.fieldIndex(u"tchk"_s);
-        for (int row = 0; carried && row < m_inbox.cdstDetail.recordCount(); ++row)
-            carried = m_inbox.cdstDetail.textAt(row, col) == u"1"_s;
-        if (carried
+        if (m_request.carriedWhole
             && fMsgBox(
                    u"이 발주요청의 자재는 모두 거래명세서로 작성되었습니다.\r\r거래명세서를 한번 더 "
                    "작성하시겠습니까?"_s,
@@ -220,29 +214,32 @@ void OrderStatementDialog::bbtnWorkClick()
     {
         ServerWork work(m_host, 1);
         if (m_fromRequest) {
-            // TfrmViwOrdSup2 writes the copy's remark empty.
-            const QString omrefer = objectName() == u"frmViwOrdSup1"_s
-                                        ? m_inbox.cdstOrdMast.fieldByName(u"omrefer"_s).asString()
-                                        : QString();
-            outcome = confirmOrderRequest(m_ctx.SQLConnection, m_inbox.currentRequest(),
-                                          {scode, date}, omrefer, DocPlace{scode, date});
+            // The request's remark is handed only by the inbox by request (TfrmViwOrdSup2
+            // writes the copy's remark empty).
+            outcome = confirmOrderRequest(m_ctx.SQLConnection, m_request.request, {scode, date},
+                                          m_request.omrefer, DocPlace{scode, date});
             customer = outcome.customer;
         } else {
-            outcome = statementFromCopy(m_ctx.SQLConnection, m_inbox.currentCopy(), {scode, date});
-            customer = m_inbox.cdstMast.fieldByName(u"omccode"_s).asString();
+            outcome = statementFromCopy(m_ctx.SQLConnection, m_request.copy, {scode, date});
+            customer = m_request.copyCustomer;
         }
         work.step();
     }
     if (outcome.status != OrderConvertOutcome::Done) {
         showOrderConvertRefusal(outcome);
         if (outcome.status == OrderConvertOutcome::Already)
-            m_inbox.PgOrdChange();
+            m_outcome = kListsChanged;
         return;
     }
     showMessage(u"전송작업을 완료하였습니다"_s);
-    m_inbox.statementWritten(m_fromRequest);
+    m_outcome = kStatementWritten;
     showStatement(scode, customer, date, outcome.statementNo);
     accept();
+}
+
+void OrderStatementDialog::done(int)
+{
+    QDialog::done(m_outcome);
 }
 
 void OrderStatementDialog::showStatement(const QString &scode, const QString &customer,
@@ -257,26 +254,22 @@ void OrderStatementDialog::showStatement(const QString &scode, const QString &cu
         showMessage(u"'거래명세서 관리' 화면은 아직 준비되지 않았습니다."_s);
 }
 
-TfrmViwOrdSup1::TfrmViwOrdSup1(AppContext &ctx, FormHost &host, OrderInbox &inbox, QWidget *parent)
-    : OrderStatementDialog(ctx, host, inbox, true, u"frmViwOrdSup1"_s,
-                           u"거래명세서(납품전표) 작성"_s, parent)
-{ }
-
-TfrmViwOrdSup2::TfrmViwOrdSup2(AppContext &ctx, FormHost &host, OrderInbox &inbox, QWidget *parent)
-    : OrderStatementDialog(ctx, host, inbox, true, u"frmViwOrdSup2"_s,
-                           u"거래명세서(납품전표) 작성"_s, parent)
-{ }
-
-TfrmViwOrdSupTemp1::TfrmViwOrdSupTemp1(AppContext &ctx, FormHost &host, OrderInbox &inbox,
-                                       QWidget *parent)
-    : OrderStatementDialog(ctx, host, inbox, false, u"frmViwOrdSupTemp1"_s, u"거래명세서 작성"_s,
+TfrmViwOrdSup1::TfrmViwOrdSup1(AppContext &ctx, FormHost &host, QWidget *parent)
+    : OrderStatementDialog(ctx, host, true, u"frmViwOrdSup1"_s, u"거래명세서(납품전표) 작성"_s,
                            parent)
 { }
 
-TfrmViwOrdSupTemp2::TfrmViwOrdSupTemp2(AppContext &ctx, FormHost &host, OrderInbox &inbox,
-                                       QWidget *parent)
-    : OrderStatementDialog(ctx, host, inbox, false, u"frmViwOrdSupTemp2"_s, u"거래명세서 작성"_s,
+TfrmViwOrdSup2::TfrmViwOrdSup2(AppContext &ctx, FormHost &host, QWidget *parent)
+    : OrderStatementDialog(ctx, host, true, u"frmViwOrdSup2"_s, u"거래명세서(납품전표) 작성"_s,
                            parent)
+{ }
+
+TfrmViwOrdSupTemp1::TfrmViwOrdSupTemp1(AppContext &ctx, FormHost &host, QWidget *parent)
+    : OrderStatementDialog(ctx, host, false, u"frmViwOrdSupTemp1"_s, u"거래명세서 작성"_s, parent)
+{ }
+
+TfrmViwOrdSupTemp2::TfrmViwOrdSupTemp2(AppContext &ctx, FormHost &host, QWidget *parent)
+    : OrderStatementDialog(ctx, host, false, u"frmViwOrdSupTemp2"_s, u"거래명세서 작성"_s, parent)
 { }
 
 }   // namespace korvo

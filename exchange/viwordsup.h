@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
+#include "exchange/orderstatement.h"
 #include "platform/data/clientdataset.h"
 
 class QLabel;
@@ -12,7 +14,6 @@ namespace korvo {
 class AppContext;
 class ButtonEdit;
 class FormHost;
-class OrderInbox;
 class SpinEdit;
 
 // The delivery-statement dialog of the order-request inboxes, on the request or copy selected
@@ -22,12 +23,16 @@ class SpinEdit;
 // (TfrmViwOrdSupTemp1/2) the statement and the copy's carried marks; then it opens the
 // statement window at the new statement and closes (the inbox closes too after a request, or
 // shows its lists again after a copy). A closed date, a blank or unknown warehouse, a copy
-// already carried whole (unless the user says yes) write nothing.
-class OrderStatementDialog : public DialogForm
+// already carried whole (unless the user says yes) write nothing. The inbox hands it what it
+// works on (TakesHandOver); its result (OrderStatementResult) tells the inbox what changed.
+class OrderStatementDialog : public DialogForm, public TakesHandOver<OrderStatementRequest>
 {
     Q_OBJECT
 public:
     Result<void> FormCreate() override;
+    void takeHandOver(const OrderStatementRequest &request) override { m_request = request; }
+    // Closes with the outcome as its result, whatever closed it.
+    void done(int result) override;
 
     bool fromRequest() const { return m_fromRequest; }
     // The statement date from the spin boxes, "yyyymmdd".
@@ -47,8 +52,8 @@ public:
     QPushButton *bbtnWork = nullptr, *bbtnExit = nullptr;
 
 protected:
-    OrderStatementDialog(AppContext &ctx, FormHost &host, OrderInbox &inbox, bool fromRequest,
-                         const QString &name, const QString &caption, QWidget *parent);
+    OrderStatementDialog(AppContext &ctx, FormHost &host, bool fromRequest, const QString &name,
+                         const QString &caption, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -58,38 +63,37 @@ private:
     void showStatement(const QString &scode, const QString &customer, const QString &date,
                        const QString &no);
 
-    OrderInbox &m_inbox;
+    OrderStatementRequest m_request;
     bool m_fromRequest = false;
+    int m_outcome = kStatementNotWritten;
 };
 
 class TfrmViwOrdSup1 final : public OrderStatementDialog
 {
     Q_OBJECT
 public:
-    TfrmViwOrdSup1(AppContext &ctx, FormHost &host, OrderInbox &inbox, QWidget *parent = nullptr);
+    TfrmViwOrdSup1(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
 class TfrmViwOrdSup2 final : public OrderStatementDialog
 {
     Q_OBJECT
 public:
-    TfrmViwOrdSup2(AppContext &ctx, FormHost &host, OrderInbox &inbox, QWidget *parent = nullptr);
+    TfrmViwOrdSup2(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
 class TfrmViwOrdSupTemp1 final : public OrderStatementDialog
 {
     Q_OBJECT
 public:
-    TfrmViwOrdSupTemp1(AppContext &ctx, FormHost &host, OrderInbox &inbox,
-                       QWidget *parent = nullptr);
+    TfrmViwOrdSupTemp1(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
 class TfrmViwOrdSupTemp2 final : public OrderStatementDialog
 {
     Q_OBJECT
 public:
-    TfrmViwOrdSupTemp2(AppContext &ctx, FormHost &host, OrderInbox &inbox,
-                       QWidget *parent = nullptr);
+    TfrmViwOrdSupTemp2(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
 }   // namespace korvo

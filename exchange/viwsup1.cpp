@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,10 +239,15 @@ void TfrmViwSup1::bbtnWarGoClick()
         showMessage(missing);
         return;
     }
-    m_converted = false;
-    openByName(m_host, this, u"frmViwSupWar1"_s, u"입고관리"_s);
-    if (m_converted)
+    const std::optional<int> result =
+        runDialog(m_host, this, u"frmViwSupWar1"_s, u"입고관리"_s,
+                  handing(StatementToReceive{currentStatement(), currentText(u"smscode"_s)}));
+    if (result == QDialog::Accepted) {
+        // The statement became a goods receipt: this list is done with.
         closeMdiChild(this);
+    } else if (result == kStatementReceivedElsewhere) {
+        reloadStatements();
+    }
 }
 
 }   // namespace korvo

@@ -17,7 +17,7 @@ class DataGrid;
 // to be received (state "1", the supplier with a company record here), newest first, with
 // their lines as the supplier names them. A line whose material or cost item the supplier's
 // rows lack is shown marked. "입고전표로 전송" turns the current statement into a goods receipt
-// (the dialog frmViwSupWar1, bound to this window), after which this window closes. View only
+// (the dialog frmViwSupWar1, handed the statement), after which this window closes. View only
 // (menu Tag 1 of mitmSendSup) disables the button.
 class TfrmViwSup1 final : public WindowForm
 {
@@ -30,8 +30,6 @@ public:
     SupplierStatementKey currentStatement();
     // A field of the current statement ("smscode", "basecode", "smman").
     QString currentText(const QString &field);
-    // Told by the conversion dialog when the receipt is written: the window closes after it.
-    void statementConverted() { m_converted = true; }
     // Reads the waiting statements again (one was received elsewhere meanwhile).
     void reloadStatements();
 
@@ -56,7 +54,6 @@ private:
     Result<void> openStatements();
 
     QString m_linesKey;   // the statement whose lines are loaded
-    bool m_converted = false;
 };
 
 }   // namespace korvo

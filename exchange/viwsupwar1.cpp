@@ -8,7 +8,6 @@
 #include "app/kit/titledlg.h"
 #include "app/kit/writeright.h"
 #include "exchange/partnerregister.h"
-#include "exchange/viwsup1.h"
 #include "exchange/viwsupwar1_write.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
@@ -27,9 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmViwSupWar1::TfrmViwSupWar1(AppContext &ctx, FormHost &host, TfrmViwSup1 &inbox, QWidget *parent)
+TfrmViwSupWar1::TfrmViwSupWar1(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmViwSupWar1"_s, u"납품입고작성"_s), parent)
-    , m_inbox(inbox)
 {
     setMinimumWidth(320);   // room for the caption
     auto *main = new QVBoxLayout(this);
@@ -82,20 +80,20 @@ void TfrmViwSupWar1::monthChanged()
 
 QString TfrmViwSupWar1::askWarehouse()
 {
-    const QString given = m_inbox.currentText(u"smscode"_s).trimmed();
+    const QString given = m_request.warehouse.trimmed();
     if (!given.isEmpty())
         return given;
     if (fMsgBox(u"거래처 현장(창고)이 존재하지 않습니다.\r\r거래처현장(창고)을 등록하시겠습니까?"_s,
                 u"입고작성오류"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return {};
-    // No target component: the dialog accepts one of the member's warehouse codes only and
-    // leaves it in gsHlpTitleText.
-    if (!fHlpTitle(m_ctx, m_host, u"거래처 현장(창고) 입력"_s,
-                   u"거래처현장(창고)코드를 입력해 주세요"_s, u"코드"_s, QString(), u"scode"_s,
-                   u"SITE"_s, QString(), this))
-        return {};
-    return gsHlpTitleText.trimmed();
+    // The dialog accepts one of the member's warehouse codes only.
+    const std::optional<QString> code =
+        fHlpTitle(m_ctx, m_host,
+                  {u"거래처 현장(창고) 입력"_s, u"거래처현장(창고)코드를 입력해 주세요"_s,
+                   u"코드"_s, TitleKind::Warehouse},
+                  this);
+    return code ? code->trimmed() : QString();
 }
 
 void TfrmViwSupWar1::bbtnWorkClick()
@@ -104,7 +102,7 @@ void TfrmViwSupWar1::bbtnWorkClick()
         return;   // written already; the dialog is closing
     if (!checkMayWrite(m_host, madeGoodsReceipt()))
         return;
-    const SupplierStatementKey statement = m_inbox.currentStatement();
+    const SupplierStatementKey &statement = m_request.statement;
     if (statement.sender.isEmpty()) {
         showMessage(u"작업할 입고관리 내역이 없습니다"_s);
         return;
@@ -144,8 +142,7 @@ void TfrmViwSupWar1::bbtnWorkClick()
     if (r.confirm.already) {
         // Received meanwhile (another computer): the inbox drops it.
         showMessage(u"이미 입고처리된 납품내역입니다."_s);
-        m_inbox.reloadStatements();
-        reject();
+        done(kStatementReceivedElsewhere);
         return;
     }
     if (!r.confirm.done) {
@@ -155,7 +152,6 @@ void TfrmViwSupWar1::bbtnWorkClick()
     m_written = true;
     showMessage(u"전송작업을 완료하였습니다"_s);
     showReceipt(warehouse, r.customer, date, r.number);
-    m_inbox.statementConverted();
     accept();
 }
 

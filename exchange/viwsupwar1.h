@@ -1,25 +1,28 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
+#include "exchange/viwsupwar1_write.h"
 
 class QPushButton;
 
 namespace korvo {
 
 class SpinEdit;
-class TfrmViwSup1;
 
 // "납품입고작성": makes the goods receipt of the statement that is current in the inbox
-// frmViwSup1 (its caller) on the chosen receipt date. Asks first; a statement without a
+// frmViwSup1, which hands it over (TakesHandOver), on the chosen receipt date. Asks first; a statement without a
 // receiving warehouse asks for one, a supplier that is no customer yet is registered under a
 // typed code. Then everything is written in one work unit (writeStatementReceipt), the receipt
-// shows in the goods-receipt window and the dialog and the inbox close. Needs the right to
-// write goods receipts (mitmWar); a closed date is refused.
-class TfrmViwSupWar1 final : public DialogForm
+// shows in the goods-receipt window and the dialog closes with Accepted (the inbox then closes);
+// a statement received elsewhere meanwhile closes it with kStatementReceivedElsewhere. Needs the
+// right to write goods receipts (mitmWar); a closed date is refused.
+class TfrmViwSupWar1 final : public DialogForm, public TakesHandOver<StatementToReceive>
 {
     Q_OBJECT
 public:
-    TfrmViwSupWar1(AppContext &ctx, FormHost &host, TfrmViwSup1 &inbox, QWidget *parent = nullptr);
+    TfrmViwSupWar1(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    void takeHandOver(const StatementToReceive &statement) override { m_request = statement; }
     Result<void> FormCreate() override;
 
     // The receipt date of the spin edits, "yyyymmdd".
@@ -40,7 +43,7 @@ private:
     void showReceipt(const QString &warehouse, const QString &customer, const QString &date,
                      const QString &number);
 
-    TfrmViwSup1 &m_inbox;
+    StatementToReceive m_request;
     bool m_written = false;
 };
 

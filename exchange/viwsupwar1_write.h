@@ -24,6 +24,17 @@ struct SupplierStatementKey
     QStringList list() const { return {sender, scode, date, no}; }
 };
 
+// What the waiting-statements inbox hands its receipt dialog ("frmViwSupWar1"): the statement
+// under its cursor and the statement's receiving warehouse (blank: the dialog asks for one).
+struct StatementToReceive
+{
+    SupplierStatementKey statement;
+    QString warehouse;
+};
+// The receipt dialog's result when the statement was received elsewhere meanwhile (nothing
+// written; the inbox reads its list again). A written receipt closes it with Accepted.
+inline constexpr int kStatementReceivedElsewhere = 2;
+
 // What the member chose for the goods receipt of a received statement.
 struct StatementReceiptRequest
 {

@@ -46,16 +46,16 @@ void registerMasterForms(FormRegistry &forms)
     forms.add(u"frmInpMeitem"_s, createdForm<TfrmInpMeitem>);
     forms.add(u"frmInpCustUpr"_s, createdForm<TfrmInpCustupr>);
     forms.add(u"frmInpCustUpr1"_s, createdForm<TfrmInpCustupr1>);
-    forms.add(u"frmUpdCupr"_s, boundForm<TfrmUpdCupr, TfrmInpCustupr1>);
+    forms.add(u"frmUpdCupr"_s, createdForm<TfrmUpdCupr>);
     forms.add(u"frmInpSign"_s, createdForm<TfrmInpSign>);
     forms.add(u"frmInpScode"_s, createdForm<TfrmInpScode>);
     forms.add(u"frmTelHelp"_s, createdForm<TfrmTelHelp>);
     forms.add(u"frmInpGroup"_s, createdForm<TfrmInpGroup>);
     // Opened by the handled-materials window and bound to it (master/meitemtools.h).
-    forms.add(u"pnlUnion"_s, boundForm<MeitemUnion, TfrmInpMeitem>);
-    forms.add(u"frmUpdMitm"_s, boundForm<TfrmUpdMitm, TfrmInpMeitem>);
-    forms.add(u"frmTnsSitm"_s, boundForm<TfrmTnsSitm, TfrmInpMeitem>);
-    forms.add(u"frmTnsMitm"_s, boundForm<TfrmTnsMitm, TfrmInpMeitem>);
+    forms.add(u"pnlUnion"_s, createdForm<MeitemUnion>);
+    forms.add(u"frmUpdMitm"_s, createdForm<TfrmUpdMitm>);
+    forms.add(u"frmTnsSitm"_s, createdForm<TfrmTnsSitm>);
+    forms.add(u"frmTnsMitm"_s, createdForm<TfrmTnsMitm>);
 }
 
 }   // namespace korvo

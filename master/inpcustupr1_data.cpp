@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -247,8 +248,10 @@ void TfrmInpCustupr1::btnRan2Click()
         }
         change.materials.append(m);
     }
-    // The dialog writes the prices and reads this table again after each run.
-    runDialog(m_host, this, u"frmUpdCupr"_s, u"거래처자재 단가변경"_s, handing(change));
+    // The dialog writes the prices; after it made a run this table is read again.
+    if (runDialog(m_host, this, u"frmUpdCupr"_s, u"거래처자재 단가변경"_s, handing(change))
+        == QDialog::Accepted)
+        refreshList();
 }
 
 }   // namespace korvo

@@ -4,6 +4,7 @@
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
 #include "master/inpmeitem_rules.h"
+#include "master/meitemtools.h"
 #include "master/viwidm.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/enterastab.h"
@@ -390,7 +391,7 @@ void TfrmInpMeitem::bbtnChangeClick()
         fMsgBox(u"선택된 자재가 없습니다."_s, u"작업 오류"_s, MB_OK);
         return;
     }
-    openModal(u"frmUpdMitm"_s, u"회원자재 내용변경"_s);
+    openModal(u"frmUpdMitm"_s, u"회원자재 내용변경"_s, joinMaterialUpdate(*this));
 }
 
 void TfrmInpMeitem::bbtnAddItemClick()
@@ -401,19 +402,20 @@ void TfrmInpMeitem::bbtnAddItemClick()
 
 void TfrmInpMeitem::bbtnTnsSitmClick()
 {
-    openModal(u"frmTnsSitm"_s, u"기준자재이송"_s);
+    openModal(u"frmTnsSitm"_s, u"기준자재이송"_s, joinMaterialCopy(*this));
 }
 
 void TfrmInpMeitem::bbtnTnsMitmClick()
 {
-    openModal(u"frmTnsMitm"_s, u"거래처자재이송"_s);
+    openModal(u"frmTnsMitm"_s, u"거래처자재이송"_s, joinMaterialCopy(*this));
 }
 
-void TfrmInpMeitem::openModal(const QString &formName, const QString &caption)
+void TfrmInpMeitem::openModal(const QString &formName, const QString &caption,
+                              const HandOverStep &join)
 {
     if (!m_editMode)
         return;
-    QWidget *w = m_host.createForm(formName, this);
+    QWidget *w = m_host.createForm(formName, this, join);
     if (!w) {
         fMsgBox(caption + u" 화면은 아직 준비되지 않았습니다."_s, u"안내"_s, MB_OK);
         return;
@@ -437,7 +439,7 @@ void TfrmInpMeitem::bbtnItemUnionClick()
         fMsgBox(u"현재 열려진 기능 화면을 종료후 작업버튼을 눌러주십시오."_s, u"안내"_s, MB_OK);
         return;
     }
-    QWidget *panel = m_host.createForm(u"pnlUnion"_s, this);
+    QWidget *panel = m_host.createForm(u"pnlUnion"_s, this, joinUnionPanel(*this));
     if (!panel) {
         fMsgBox(u"자재취합 화면은 아직 준비되지 않았습니다."_s, u"안내"_s, MB_OK);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 #include "platform/data/clientdataset.h"
 
 #include <QHash>
@@ -132,7 +133,8 @@ private:
     void gridDoubleClick();
     void gridPressed();
     void setButtonBars(bool enabled);
-    void openModal(const QString &formName, const QString &caption);
+    // `join` joins the new window to this one (master/meitemtools.h).
+    void openModal(const QString &formName, const QString &caption, const HandOverStep &join = {});
     void dockUnionPanel(QWidget *panel);
     bool emptyListRefused(const QString &text);
 

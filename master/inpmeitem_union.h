@@ -13,7 +13,6 @@ class QPushButton;
 
 namespace korvo {
 
-class TfrmInpMeitem;
 class AppContext;
 class ButtonEdit;
 class FormHost;
@@ -28,8 +27,6 @@ class MeitemUnion final : public WindowForm
     Q_OBJECT
 public:
     MeitemUnion(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
-    // Bound to the handled-materials window (master/meitemtools.cpp).
-    MeitemUnion(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent);
     // Runs open().
     Result<void> FormCreate() override;
 

@@ -1,5 +1,5 @@
-// The bound constructors of the windows and the panel that the handled-materials window opens
-// by name: each joins its own constructor's window to the caller.
+// The steps that join the windows and the panel the handled-materials window opens by name to
+// it: signals only, and the marked materials as a value.
 #include "master/meitemtools.h"
 
 #include "master/inpmeitem.h"
@@ -7,41 +7,57 @@
 #include "master/tnsmitm.h"
 #include "master/tnssitm.h"
 #include "master/updmitm.h"
+#include "platform/os/softassert.h"
 
 namespace korvo {
 
-MeitemUnion::MeitemUnion(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent)
-    : MeitemUnion(ctx, host, parent)
+HandOverStep joinUnionPanel(TfrmInpMeitem &window)
 {
-    connect(&caller, &TfrmInpMeitem::unionPick, this,
-            [this](const QString &code, const QString &name, const QString &size,
-                   const QString &unit) { addMaterial(code, name, size, unit); });
-    connect(this, &MeitemUnion::closed, &caller, [&caller, this](bool merged) {
-        if (merged)
-            caller.refreshMaterials();
-        deleteLater();
-    });
+    return [&window](QWidget &made) {
+        auto *panel = qobject_cast<MeitemUnion *>(&made);
+        KORVO_ASSERT(panel, return false);
+        QObject::connect(&window, &TfrmInpMeitem::unionPick, panel,
+                         [panel](const QString &code, const QString &name, const QString &size,
+                                 const QString &unit) {
+                             panel->addMaterial(code, name, size, unit);
+                         });
+        QObject::connect(panel, &MeitemUnion::closed, &window, [&window, panel](bool merged) {
+            if (merged)
+                window.refreshMaterials();
+            panel->deleteLater();
+        });
+        return true;
+    };
 }
 
-TfrmUpdMitm::TfrmUpdMitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent)
-    : TfrmUpdMitm(ctx, host, caller.selectedCodes(), parent)
+HandOverStep joinMaterialUpdate(TfrmInpMeitem &window)
 {
-    connect(this, &TfrmUpdMitm::materialsChanged, &caller, [&caller] {
-        caller.bbtnReleaseClick();
-        caller.refreshMaterials();
-    });
+    return [&window](QWidget &made) {
+        auto *update = qobject_cast<TfrmUpdMitm *>(&made);
+        KORVO_ASSERT(update, return false);
+        update->takeHandOver(MarkedMaterials{window.selectedCodes()});
+        QObject::connect(update, &TfrmUpdMitm::materialsChanged, &window, [&window] {
+            window.bbtnReleaseClick();
+            window.refreshMaterials();
+        });
+        return true;
+    };
 }
 
-TfrmTnsSitm::TfrmTnsSitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent)
-    : TfrmTnsSitm(ctx, host, parent)
+HandOverStep joinMaterialCopy(TfrmInpMeitem &window)
 {
-    connect(this, &TfrmTnsSitm::materialsCopied, &caller, &TfrmInpMeitem::refreshMaterials);
-}
-
-TfrmTnsMitm::TfrmTnsMitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent)
-    : TfrmTnsMitm(ctx, host, parent)
-{
-    connect(this, &TfrmTnsMitm::materialsCopied, &caller, &TfrmInpMeitem::refreshMaterials);
+    return [&window](QWidget &made) {
+        if (auto *copy = qobject_cast<TfrmTnsSitm *>(&made)) {
+            QObject::connect(copy, &TfrmTnsSitm::materialsCopied, &window,
+                             &TfrmInpMeitem::refreshMaterials);
+            return true;
+        }
+        auto *copy = qobject_cast<TfrmTnsMitm *>(&made);
+        KORVO_ASSERT(copy, return false);
+        QObject::connect(copy, &TfrmTnsMitm::materialsCopied, &window,
+                         &TfrmInpMeitem::refreshMaterials);
+        return true;
+    };
 }
 
 }   // namespace korvo

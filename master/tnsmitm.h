@@ -12,7 +12,6 @@ class QPushButton;
 
 namespace korvo {
 
-class TfrmInpMeitem;
 class AppContext;
 class ButtonEdit;
 class DataGrid;
@@ -29,8 +28,6 @@ class TfrmTnsMitm final : public DialogForm
     Q_OBJECT
 public:
     TfrmTnsMitm(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
-    // Bound to the handled-materials window (master/meitemtools.cpp).
-    TfrmTnsMitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent);
     ~TfrmTnsMitm() override;
 
     Result<void> FormCreate() override;

@@ -14,7 +14,6 @@ class QPushButton;
 
 namespace korvo {
 
-class TfrmInpMeitem;
 class AppContext;
 class ButtonEdit;
 class DataGrid;
@@ -30,8 +29,6 @@ class TfrmTnsSitm final : public DialogForm
     Q_OBJECT
 public:
     TfrmTnsSitm(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
-    // Bound to the handled-materials window (master/meitemtools.cpp).
-    TfrmTnsSitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent);
     ~TfrmTnsSitm() override;
 
     void btnNameSearchClick();      // "자재명칭검색"

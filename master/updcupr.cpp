@@ -3,7 +3,6 @@
 #include "app/core/appcontext.h"
 #include "app/core/commproc.h"
 #include "app/host/formhost.h"
-#include "master/inpcustupr1.h"
 #include "master/roundingchoice.h"
 #include "platform/data/connection.h"
 #include "platform/data/queryresult.h"
@@ -68,9 +67,8 @@ Result<int> writeCustomerPrices(Connection &conn, const QString &mid, const Cust
     return int(written.value());
 }
 
-TfrmUpdCupr::TfrmUpdCupr(AppContext &ctx, FormHost &host, TfrmInpCustupr1 &caller, QWidget *parent)
+TfrmUpdCupr::TfrmUpdCupr(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmUpdCupr"_s, u"거래처자재 단가변경"_s), parent)
-    , m_caller(caller)
 {
     buildUi();
     connect(btnRun, &QPushButton::clicked, this, &TfrmUpdCupr::btnRunClick);
@@ -88,6 +86,11 @@ void TfrmUpdCupr::takeHandOver(const CustPriceChange &change)
     else
         rbtnT7->setChecked(true);
     lblCust->setText(u"거래처 : ["_s + m_change.ccode + u"] "_s + m_change.cname);
+}
+
+void TfrmUpdCupr::done(int)
+{
+    QDialog::done(m_ran ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TfrmUpdCupr::buildUi()
@@ -183,7 +186,7 @@ void TfrmUpdCupr::btnRunClick()
     auto written = writeCustomerPrices(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_change,
                                        sourcePrice(), targetColumn(), rate, m_rounding->mode());
     bar->setPosition(written.ok() ? bar->maximum() : 0);
-    m_caller.refreshList();
+    m_ran = true;
     bar->setPosition(0);
     if (!written.ok())
         showError(u"단가를 변경하지 못했습니다. 변경된 단가가 없습니다.\r"_s

@@ -21,7 +21,6 @@ class AppContext;
 class Connection;
 class FormHost;
 class RoundingChoice;
-class TfrmInpCustupr1;
 
 // One material marked in the cross table, with the member's eight prices as loaded.
 struct MarkedMaterial
@@ -51,18 +50,19 @@ Result<int> writeCustomerPrices(Connection &conn, const QString &mid, const Cust
 // "거래처자재 단가변경": copies one of the member's prices, scaled and made whole, into one
 // kind of the chosen customer's prices for the materials marked in the cross table. The cross
 // table opens it as its child and hands it the change (takeHandOver). An empty or zero rate is
-// refused; a run is one work unit; after it the cross table is read again. Modal; the caller
-// runs it.
+// refused; a run is one work unit. Modal; the caller runs it and, when it closes with Accepted
+// (a run was made), reads the cross table again.
 class TfrmUpdCupr final : public DialogForm, public TakesHandOver<CustPriceChange>
 {
     Q_OBJECT
 public:
-    TfrmUpdCupr(AppContext &ctx, FormHost &host, TfrmInpCustupr1 &caller,
-                QWidget *parent = nullptr);
+    TfrmUpdCupr(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     // The customer, the marked materials and the prices the table shows, chosen at the start.
     void takeHandOver(const CustPriceChange &change) override;
 
     void btnRunClick();   // "변경작업"
+    // Closes with Accepted once a run was made, whatever closed the dialog.
+    void done(int result) override;
 
     std::array<QRadioButton *, 8> rbtnSource{};
     QRadioButton *rbtnT7 = nullptr;   // 납품단가
@@ -82,7 +82,7 @@ private:
     int sourcePrice() const;
     QString targetColumn() const;
 
-    TfrmInpCustupr1 &m_caller;
+    bool m_ran = false;
     CustPriceChange m_change;
     RoundingChoice *m_rounding = nullptr;
 };

@@ -60,9 +60,8 @@ QLineEdit *nameBox(QWidget *parent, const QString &name)
 
 }   // namespace
 
-TfrmUpdMitm::TfrmUpdMitm(AppContext &ctx, FormHost &host, QStringList codes, QWidget *parent)
+TfrmUpdMitm::TfrmUpdMitm(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmUpdMitm"_s, u"회원자재 내용변경"_s), parent)
-    , m_codes(std::move(codes))
 {
     buildUi();
     for (QCheckBox *c : {chkIcode, chkPrice, chkName, chkSize, chkUnit, chkClass})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 #include <QDialog>
 #include <QStringList>
 
@@ -16,7 +17,11 @@ class QWidget;
 
 namespace korvo {
 
-class TfrmInpMeitem;
+// The materials marked in the handled-materials window, as it hands them to its tools.
+struct MarkedMaterials
+{
+    QStringList codes;
+};
 class AppContext;
 class ButtonEdit;
 class FormHost;
@@ -27,13 +32,12 @@ class RoundingChoice;
 // of all the member's materials. A run is one statement: every marked material or none. Modal;
 // on "작업종료" after a change, materialsChanged() tells the materials window to release its
 // range and read its list again.
-class TfrmUpdMitm final : public DialogForm
+class TfrmUpdMitm final : public DialogForm, public TakesHandOver<MarkedMaterials>
 {
     Q_OBJECT
 public:
-    TfrmUpdMitm(AppContext &ctx, FormHost &host, QStringList codes, QWidget *parent = nullptr);
-    // Bound to the handled-materials window (master/meitemtools.cpp).
-    TfrmUpdMitm(AppContext &ctx, FormHost &host, TfrmInpMeitem &caller, QWidget *parent);
+    TfrmUpdMitm(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    void takeHandOver(const MarkedMaterials &marked) override { m_codes = marked.codes; }
 
     void btnRunClick();     // "변경작업"
     void btnCloseClick();   // "작업종료"

@@ -19,8 +19,8 @@ void registerPurchaseForms(FormRegistry &forms)
     forms.add(u"frmInpOrd"_s, createdForm<TfrmInpOrd>);
     // The send dialog works on the order window that opens it, the mail dialog on the send
     // dialog.
-    forms.add(u"frmInpOrdChk"_s, boundForm<TfrmInpOrdChk, TfrmInpOrd>);
-    forms.add(u"frmmailO"_s, boundForm<TfrmmailO, TfrmInpOrdChk>);
+    forms.add(u"frmInpOrdChk"_s, createdForm<TfrmInpOrdChk>);
+    forms.add(u"frmmailO"_s, createdForm<TfrmmailO>);
     forms.add(u"frmInpFav"_s, createdForm<TfrmInpFav>);
     forms.add(u"frmInpWar"_s, createdForm<TfrmInpWar>);
     // The comparison of quotations compares the request that is current in the request window.

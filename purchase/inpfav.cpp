@@ -311,11 +311,13 @@ InsertResult TfrmInpFav::btnMastInsertClick()
         return {};
     }
     // The title first: a cancelled title leaves neither a header nor a used number.
-    if (!fHlpTitle(ctx, host(), m_texts.titleCaption, m_texts.titleQuestion, u"제목"_s,
-                   u"edtTitle"_s, u"fmtitle"_s, QString(), QString(), this)) {
+    const std::optional<QString> asked =
+        fHlpTitle(ctx, host(), {m_texts.titleCaption, m_texts.titleQuestion, u"제목"_s}, this);
+    if (!asked) {
         dgrdExcute->setFocus();
         return {};
     }
+    edtTitle->setText(*asked);
     const QString title = edtTitle->text().trimmed().left(40);
     const std::optional<QString> number = drawNumber(scode, date);
     if (!number)

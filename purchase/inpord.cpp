@@ -4,6 +4,7 @@
 
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
+#include "app/kit/formopen.h"
 #include "app/kit/partnerpane.h"
 #include "app/kit/slipcarry.h"
 #include "app/partners/crossmember.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
+#include "purchase/ordsendrequest.h"
 #include "purchase/purchase_rules.h"
 
 #include <QDialog>
@@ -211,11 +213,12 @@ void TfrmInpOrd::btnTnsOrdClick()
 {
     if (!documentSendable())
         return;
-    // The send dialog works on this window: made with it as its parent, run modally.
-    if (auto *dialog = qobject_cast<QDialog *>(host().createForm(u"frmInpOrdChk"_s, this))) {
-        dialog->exec();
-        delete dialog;
-    }
+    const OrdSendRequest request = sendRequest();
+    // A send or an e-mail changed the order on the server: it is shown as it is now (sent,
+    // and locked).
+    if (runDialog(host(), this, u"frmInpOrdChk"_s, u"발주 전송"_s, handing(request))
+        == QDialog::Accepted)
+        openAt(request.ref.scode, request.doc.customerCode, request.ref.date, request.ref.no);
 }
 
 void TfrmInpOrd::btnPrtClick()

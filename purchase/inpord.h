@@ -8,6 +8,7 @@ namespace korvo {
 
 class MaskDateEdit;
 struct DeleteQuestion;
+struct OrdSendRequest;
 
 // "발주서": the member's purchase orders to its suppliers. The day's orders are listed; an
 // order is added for a warehouse and a supplier, its lines come through the material picker
@@ -26,8 +27,11 @@ public:
 
     // "입고전송": the order's lines into a goods receipt (the transfer window).
     void btnTnsSlipClick();
-    // "발주서발송": the send dialog.
+    // "발주서발송": the send dialog; a send or an e-mail shows the order anew.
     void btnTnsOrdClick();
+    // What the send dialog gets: the order as this window shows it, with its e-mail. Enables
+    // "전표" when the supplier is a company of the network and disables it otherwise.
+    OrdSendRequest sendRequest();
     // "발주서": the purchase-order print.
     void btnPrtClick();
     // The state labels and the send date.

@@ -5,14 +5,11 @@
 #include "app/host/formhost.h"
 #include "app/messages/mailtemplate.h"
 #include "app/messages/alimsend.h"
-#include "app/partners/crossmember.h"
-#include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/os/workfolder.h"
 #include "app/kit/formopen.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
-#include "purchase/inpord.h"
 #include "purchase/inpordchk_rules.h"
 #include "purchase/mailo.h"
 
@@ -47,9 +44,8 @@ Result<void> ordSendChange(Connection &conn, const OrderRef &order, const QStrin
     return {};
 }
 
-TfrmInpOrdChk::TfrmInpOrdChk(AppContext &ctx, FormHost &host, TfrmInpOrd &order, QWidget *parent)
+TfrmInpOrdChk::TfrmInpOrdChk(AppContext &ctx, FormHost &host, QWidget *parent)
     : DocSendDialog(ctx, host, u"frmInpOrdChk"_s, u"발주 전송"_s, u"납 품 년 월"_s, parent)
-    , m_order(order)
 {
     EllipsLabel1 = makeNamed<QLabel>(this, u"EllipsLabel1"_s,
                                      u"※ 발주자료 전송 후에는 발주서 수정이 불가 !!※"_s);
@@ -80,35 +76,14 @@ QString TfrmInpOrdChk::outputPath()
     return WorkFolder::map(u"c:\\korvo\\report\\발주서.htm"_s);
 }
 
-OrderRef TfrmInpOrdChk::orderRef() const
-{
-    const auto field = [this](const QString &name) {
-        return m_order.cdstMast.fieldByName(name).asString();
-    };
-    return {context().signIn.gsMemberId, field(u"site_scode"_s), field(u"omdate"_s),
-            field(u"omno"_s)};
-}
-
 Result<void> TfrmInpOrdChk::FormCreate()
 {
     if (!loadSender(SenderSplit::AtDash)) {
         return DbError::abort();
     }
     useMobileSender();
-    TfrmInpOrd &w = m_order;
-    const QString ccode = w.edtCustCode->text().trimmed();
-    // Whether the order can be printed as a document follows the supplier's membership.
-    auto member = fCustMember(host().SQLConnection(), context().signIn, ccode);
-    if (!member)
-        showError(member.error().message);
-    w.AdvGlowButton1->setEnabled(!member.valueOr(QString()).trimmed().isEmpty());
-
-    const bool found = w.cdstCust.locate(u"ccode"_s, {ccode});
-    fillReceiver(found ? w.cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString(),
-                 false);
-    edtYear->setText(documentDateText(w.dayText()));
-    edtCmp->setText(w.edtCustName->text());
-    edkumk->setText(w.edtTkumk->text());
+    fillReceiver(m_request.doc.receiverMobile, false);
+    showDocument(m_request.doc);
     edtMsg->setText(ordDefaultMessage(context().signIn.gsCompanyName));
     return {};
 }
@@ -123,8 +98,8 @@ void TfrmInpOrdChk::AdvGlowButton1Click()
         != IDYES)
         return;
     const SignInState &s = context().signIn;
-    const OrderRef ref = orderRef();
-    const QString customer = m_order.edtCustCode->text().trimmed();
+    const OrderRef &ref = m_request.ref;
+    const QString &customer = m_request.doc.customerCode;
     const QString state = withoutPrices() ? u"5"_s : u"1"_s;
     QString receiver;
     const CopyOutcome outcome = copyDocument(
@@ -140,8 +115,7 @@ void TfrmInpOrdChk::AdvGlowButton1Click()
                       ordTemplateText(s.gsCompanyName, ref.date), {}, {}, u"ZERIM_S04"_s,
                       shortText());
         showMessage(u"발주서 발송을 완료하였습니다."_s);
-        // The window shows the order as it is now: sent, and locked.
-        m_order.openAt(ref.scode, customer, ref.date, ref.no);
+        documentChanged();
     }
     accept();
 }
@@ -152,7 +126,9 @@ void TfrmInpOrdChk::AdvGlowButton3Click()
                         u"발주서 기초화일이 없습니다.\r\r(주)제림 기타자료실에서 발주서.htm을 "_s
                             + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
         return;
-    openByName(host(), this, u"frmmailO"_s, u"메일 발송"_s);
+    if (runDialog(host(), this, u"frmmailO"_s, u"메일 발송"_s, handing(mailRequest()))
+        == QDialog::Accepted)
+        documentChanged();
 }
 
 }   // namespace korvo

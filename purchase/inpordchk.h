@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/host/formhandover.h"
 #include "app/messages/senddialog.h"
+#include "purchase/ordsendrequest.h"
 
 class QLabel;
 class QPushButton;
@@ -8,13 +10,6 @@ class QPushButton;
 namespace korvo {
 
 class Connection;
-class TfrmInpOrd;
-
-// One purchase order of the member.
-struct OrderRef
-{
-    QString mid, scode, date, no;
-};
 
 // The sender's change of a purchase order that goes with sending it: the state ("1" sent with
 // prices, "5" without, "4" e-mailed) and the supplier's member id; a send (not an e-mail) also
@@ -27,35 +22,40 @@ Result<void> ordSendChange(Connection &conn, const OrderRef &order, const QStrin
 // unit prices: marks it sent and addressed to the supplier and copies it into the supplier's
 // database in one work unit (a copy that fails leaves the order as it was and sendable), posts
 // the notice and, when ticked, queues the template message. "메일전송" opens the e-mail window
-// for the same order. At opening it enables the order window's "전표" when the supplier is a
-// company of the network and disables it otherwise. Opened modally by the order window, which it
-// reads; it closes after a send, sent or not.
-class TfrmInpOrdChk final : public DocSendDialog
+// for the same order. Opened modally by the order window, which hands it the order; it closes
+// after a send, sent or not.
+class TfrmInpOrdChk final : public DocSendDialog, public TakesHandOver<OrdSendRequest>
 {
     Q_OBJECT
 public:
-    TfrmInpOrdChk(AppContext &ctx, FormHost &host, TfrmInpOrd &order, QWidget *parent = nullptr);
+    TfrmInpOrdChk(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    void takeHandOver(const OrdSendRequest &request) override { m_request = request; }
 
     QLabel *EllipsLabel1 = nullptr;
     QPushButton *AdvGlowButton1 = nullptr;   // "발주자료전송"
     QPushButton *AdvGlowButton2 = nullptr;   // "취   소"
     QPushButton *AdvGlowButton3 = nullptr;   // "메일전송"
 
-    // Fills the boxes from the order window; false when the dialog cannot be used (it then
-    // closes as soon as it runs).
+    // Fills the boxes from the order; false when the dialog cannot be used (it then closes as
+    // soon as it runs).
     Result<void> FormCreate() override;
     void AdvGlowButton1Click();
     void AdvGlowButton3Click();
 
-    // The order window it works on, and the order.
-    TfrmInpOrd &order() const { return m_order; }
-    OrderRef orderRef() const;
+    // The order it sends.
+    const OrderRef &orderRef() const { return m_request.ref; }
+    // What "메일전송" hands the mail window: the order, the company row, the text message and
+    // the price choice.
+    OrdMailRequest mailRequest() const
+    {
+        return {m_request, ownCompany(), smsAlong(), withoutPrices()};
+    }
     // The template file of the purchase-order e-mail, and the page written from it.
     static QString templatePath();
     static QString outputPath();
 
 private:
-    TfrmInpOrd &m_order;
+    OrdSendRequest m_request;
 };
 
 }   // namespace korvo

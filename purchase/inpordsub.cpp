@@ -130,14 +130,14 @@ std::optional<QStringList> TfrmInpOrdSub::requestInWindow(FormHost &host, QWidge
         window = qobject_cast<EntryForm *>(host.findForm(u"frmInpFav"_s));
     if (!window || window->kind().code != 7)
         return std::nullopt;
-    ClientDataSet &mast = window->cdstMast;
-    if (!mast.isActive() || mast.isEmpty())
+    // The request's key: member, warehouse, date, number.
+    const QStringList key = window->currentKey();
+    if (key.size() < 4)
         return std::nullopt;
-    const QString no = mast.fieldByName(u"fmno"_s).asString().trimmed();
+    const QString no = key[3].trimmed();
     if (no.isEmpty())
         return std::nullopt;
-    return QStringList{mast.fieldByName(u"fmscode"_s).asString().trimmed(),
-                       mast.fieldByName(u"fmdate"_s).asString().trimmed(), no};
+    return QStringList{key[1].trimmed(), key[2].trimmed(), no};
 }
 
 Result<void> TfrmInpOrdSub::FormCreate()

@@ -4,38 +4,19 @@
 #include "app/core/korvoproc.h"
 #include "app/host/formhost.h"
 #include "app/partners/crossmember.h"
-#include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
-#include "platform/ui/dbcontrols.h"
-#include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
-#include "purchase/inpord.h"
 #include "purchase/inpordchk.h"
 #include "purchase/inpordchk_rules.h"
 #include "purchase/mailo_rules.h"
 
 #include <QDate>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
 namespace {
-
-OrdMailLine lineOf(ClientDataSet &d)
-{
-    const auto text = [&](const QString &f) { return d.fieldByName(f).asString(); };
-    return {text(u"stname"_s),
-            text(u"stsize"_s),
-            text(u"stunit"_s),
-            text(u"odqty"_s),
-            text(u"odupr"_s),
-            text(u"odkumk"_s),
-            text(u"odndate"_s).trimmed(),
-            text(u"odremark"_s)};
-}
 
 // The supplier's row of the member's customers: owner and address, which the window's
 // customer list does not carry.
@@ -56,17 +37,23 @@ SupplierRow supplierRow(Connection &conn, const QString &mid, const QString &cco
 
 }   // namespace
 
-TfrmmailO::TfrmmailO(AppContext &ctx, FormHost &host, TfrmInpOrdChk &sendDialog, QWidget *parent)
+TfrmmailO::TfrmmailO(AppContext &ctx, FormHost &host, QWidget *parent)
     : DocMailDialog(ctx, host, u"frmmailO"_s,
                     {u"발주서"_s, TfrmInpOrdChk::templatePath(), TfrmInpOrdChk::outputPath(), {}},
-                    sendDialog, parent)
-    , m_send(sendDialog)
+                    parent)
 { }
+
+void TfrmmailO::takeHandOver(const OrdMailRequest &request)
+{
+    m_order = request.order;
+    m_withoutPrices = request.withoutPrices;
+    takeSending(request.own, request.sms);
+}
 
 Result<void> TfrmmailO::FormCreate()
 {
-    TfrmInpOrd &w = m_send.order();
-    fillBoxes(w.cdstCust, w.edtCustCode->text(), w.edtMan->text(), u"발주서"_s);
+    const OrdMailPage &m = m_order.mail;
+    fillBoxes(m.address, m.customerName, m.writer, u"발주서"_s);
     if (!pMakeMailBody())
         return DbError::abort();   // said why
     return {};
@@ -78,29 +65,11 @@ bool TfrmmailO::pMakeMailBody()
     if (!readTemplate(&lines))
         return false;
 
-    TfrmInpOrd &w = m_send.order();
-    const OwnCompany &own = m_send.ownCompany();
-    const QString ccode = w.edtCustCode->text().trimmed();
-    const bool found = w.cdstCust.locate(u"ccode"_s, {ccode});
-    const auto customer = [&](const QString &field) {
-        return found ? w.cdstCust.fieldByName(field).asString().trimmed() : QString();
-    };
+    const OwnCompany &own = ownCompany();
     const SupplierRow supplier =
-        supplierRow(host().SQLConnection(), context().signIn.gsMemberId, ccode);
+        supplierRow(host().SQLConnection(), context().signIn.gsMemberId, m_order.doc.customerCode);
 
-    OrdMailValues v;
-    v.warehouse = w.edtSname->text() + u"     ["_s + w.edtScode->text() + u"]"_s;
-    v.date = w.spedYY->text() + u"."_s + w.spedMM->text() + u"."_s + w.spedDD->text();
-    v.number = w.edtNo->text();
-    v.manager = w.edtMan->text();
-    v.total = w.edtTkumk->text();
-    v.supplier = w.edtCustName->text();
-    v.dueDate = w.medtSdate->ymd();
-    v.payment = w.edtSetName->text();
-    v.delivery = w.edtDeliname->text();
-    v.supply = w.edtKumk->text();
-    v.vat = w.edtVat->text();
-    v.remarks = w.dmemRefer->toPlainText().split(u'\n').join(u"\r\n"_s);
+    OrdMailValues v = m_order.mail.values;
     v.ownAddress = own.eaddr1 + u" "_s + own.eaddr2 + u" "_s + own.eaddr3;
     v.ownName = own.ename;
     v.ownOwner = own.eowner;
@@ -108,27 +77,11 @@ bool TfrmmailO::pMakeMailBody()
     v.ownPhone = own.ddd_ddno + u"-"_s + own.etel;
     v.ownFax = own.ddd_ddno_efax + u"-"_s + own.efax;
     v.supplierAddress = supplier.address;
-    v.supplierName = customer(u"cname"_s);
     v.supplierOwner = supplier.owner;
-    v.supplierNumber = customer(u"cno"_s);
-    v.supplierPhone = customer(u"ctel"_s);
-    v.supplierFax = customer(u"cfax"_s);
-    v.contact = w.edtCman->text();
     v.today =
         QDate::fromString(context().signIn.gsServerDate, u"yyyyMMdd"_s).toString(u"yyyy-MM-dd"_s);
-    v.withoutPrices = m_send.withoutPrices();
-
-    ClientDataSet &d = w.cdstDetail;
-    QList<OrdMailLine> orderLines;
-    if (d.isActive() && !d.isEmpty()) {
-        v.currentLine = lineOf(d);
-        v.currentLine.dueDate = v.dueDate;
-        const int at = d.recNo();
-        for (d.first(); !d.eof(); d.next())
-            orderLines << lineOf(d);
-        d.setRecNo(at);
-    }
-    const FilledTemplate body = fillOrderTemplate(lines, v, orderLines);
+    v.withoutPrices = m_withoutPrices;
+    const FilledTemplate body = fillOrderTemplate(lines, v, m_order.mail.lines);
     if (!body.refusal.isEmpty()) {
         showMessage(body.refusal);
         return false;
@@ -139,20 +92,18 @@ bool TfrmmailO::pMakeMailBody()
 void TfrmmailO::afterSent()
 {
     const SignInState &s = context().signIn;
-    TfrmInpOrd &w = m_send.order();
-    const OrderRef ref = m_send.orderRef();
-    const QString customer = w.edtCustCode->text().trimmed();
+    const OrderRef &ref = m_order.ref;
+    const QString &customer = m_order.doc.customerCode;
     auto member = fCustMember(host().SQLConnection(), s, customer);
     if (!member)
         showError(member.error().message);
     const QString receiver = member.valueOr(QString()).trimmed();
     if (auto marked = ordSendChange(host().SQLConnection(), ref, u"4"_s, receiver); !marked)
         showError(marked.error().message);
-    w.openAt(ref.scode, customer, ref.date, ref.no);
     if (!receiver.isEmpty()) {
         if (auto notice =
                 pUserNotice(host().SQLConnection(), s, receiver,
-                            ordMailNoticeText(s.gsCompanyName, w.edtCustName->text(), ref.date));
+                            ordMailNoticeText(s.gsCompanyName, m_order.doc.customerName, ref.date));
             !notice)
             showError(notice.error().message);
     }

@@ -414,11 +414,15 @@ InsertResult PurchaseForm::btnMastInsertClick()
         return {};
     }
     // The supplier goes into the box first; nothing is appended when the dialog is cancelled.
-    if (!fHlpTitle(ctx, host(), m_texts.titleCaption, m_texts.titleQuestion, u"코드"_s,
-                   u"edtCustCode"_s, m + u"ccode"_s, u"Cust"_s, QString(), this)) {
+    const std::optional<QString> supplier =
+        fHlpTitle(ctx, host(),
+                  {m_texts.titleCaption, m_texts.titleQuestion, u"코드"_s, TitleKind::Customer},
+                  this);
+    if (!supplier) {
         dgrdExcute->setFocus();
         return {};
     }
+    edtCustCode->setText(*supplier);
     const QString ccode = edtCustCode->text().trimmed();
     const std::optional<QString> number = drawNumber(scode, date);
     if (!number)

@@ -24,8 +24,8 @@ void registerSalesForms(FormRegistry &forms)
     forms.add(u"frmInpSup"_s, createdForm<TfrmInpSup>);
     // The send dialogs work on the entry window that opens them, the mail dialog on its send
     // dialog.
-    forms.add(u"frmInpSupChk"_s, boundForm<TfrmInpSupChk, TfrmInpSup>);
-    forms.add(u"frmInpSupChkRe"_s, boundForm<TfrmInpSupChkRe, TfrmInpSup>);
+    forms.add(u"frmInpSupChk"_s, createdForm<TfrmInpSupChk>);
+    forms.add(u"frmInpSupChkRe"_s, createdForm<TfrmInpSupChkRe>);
     forms.add(u"frmTnsSlip"_s, createdForm<TfrmTnsSlip>);
     // The price dialog works on the entry window that opens it (its parent).
     forms.add(u"frmViwUpr"_s, createdForm<TfrmViwUpr>);
@@ -37,8 +37,8 @@ void registerSalesForms(FormRegistry &forms)
     forms.add(u"frmViwIo"_s, createdForm<TfrmViwIo>);
     forms.add(u"frmViwCupr"_s, createdForm<TfrmViwCupr>);
     forms.add(u"frmInpEst"_s, createdForm<TfrmInpEst>);
-    forms.add(u"frmInpEstChk"_s, boundForm<TfrmInpEstChk, TfrmInpEst>);
-    forms.add(u"frmmailE"_s, boundForm<TfrmmailE, TfrmInpEstChk>);
+    forms.add(u"frmInpEstChk"_s, createdForm<TfrmInpEstChk>);
+    forms.add(u"frmmailE"_s, createdForm<TfrmmailE>);
     forms.add(u"frmviwpreview"_s, createdForm<TfrmViwpreview>);
     forms.add(u"frmViwItem"_s, createdForm<TfrmViwItem>);
 }

@@ -320,10 +320,14 @@ InsertResult TfrmInpEst::btnMastInsertClick()
     }
     QString title = edtTitle->text().trimmed();
     if (title.isEmpty()) {
-        // The title dialog writes into this window's box; Cancel adds nothing.
-        if (!fHlpTitle(ctx, host(), u"견적전표 제목 넣기"_s, u"견적전표 제목을 넣어 주십시오."_s,
-                       u"제목"_s, u"edtTitle"_s, QString(), QString(), QString(), this))
+        // The title goes into this window's box; Cancel adds nothing.
+        const std::optional<QString> asked =
+            fHlpTitle(ctx, host(),
+                      {u"견적전표 제목 넣기"_s, u"견적전표 제목을 넣어 주십시오."_s, u"제목"_s},
+                      this);
+        if (!asked)
             return {};
+        edtTitle->setText(*asked);
         title = edtTitle->text().trimmed();
         if (title.isEmpty())
             return {};

@@ -19,6 +19,7 @@ class DataGrid;
 class LateLoad;
 class MaskDateEdit;
 class PartnerPane;
+struct EstSendRequest;
 
 // "견적서": the member's estimates to its customers. An estimate belongs to a customer and
 // optionally one of its construction sites, has no warehouse, and is numbered per member and
@@ -58,6 +59,8 @@ public:
     InsertResult btnMastInsertClick() override;
     // What the material picker gets for this estimate.
     ViwItemArgs pickerArgs() const;
+    // What the send dialog gets: the estimate as this window shows it, with its e-mail.
+    EstSendRequest sendRequest();
 
     // actions
     void btnTnsItemClick() override;
@@ -90,6 +93,8 @@ protected:
 private:
     void buildUi();
     QWidget *buildHeader();
+    // Runs the send dialog on the estimate; a send or an e-mail shows the estimate anew.
+    void openSendDialog();
     QWidget *buildToolbar();
     void connectEvents();
     bool detailBeforeDelete(ClientDataSet &ds);

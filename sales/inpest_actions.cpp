@@ -65,7 +65,7 @@ void TfrmInpEst::btnTnsEstClick()
         return;
     // Every estimate can be e-mailed from the dialog; only the copy to a builder needs a
     // builder's request, and the dialog's send button refuses it otherwise.
-    openWindow(u"frmInpEstChk"_s, u"견적 발송"_s);
+    openSendDialog();
 }
 
 void TfrmInpEst::tbtnCuprClick()

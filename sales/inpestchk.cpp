@@ -5,13 +5,11 @@
 #include "app/host/formhost.h"
 #include "app/messages/mailtemplate.h"
 #include "app/messages/alimsend.h"
-#include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
 #include "platform/os/workfolder.h"
 #include "app/kit/formopen.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
-#include "sales/inpest.h"
 #include "sales/inpestchk_rules.h"
 #include "sales/maile.h"
 
@@ -38,9 +36,8 @@ Result<void> estSendChange(Connection &conn, const QString &mid, const QString &
     return {};
 }
 
-TfrmInpEstChk::TfrmInpEstChk(AppContext &ctx, FormHost &host, TfrmInpEst &estimate, QWidget *parent)
+TfrmInpEstChk::TfrmInpEstChk(AppContext &ctx, FormHost &host, QWidget *parent)
     : DocSendDialog(ctx, host, u"frmInpEstChk"_s, u"견적 발송"_s, u"견 적 년 월"_s, parent)
-    , m_estimate(estimate)
 {
     setNotes(
         {{u"※견적자료 전송 후에는 견적전표수정이 불가!!※"_s, Qt::red},
@@ -75,14 +72,8 @@ Result<void> TfrmInpEstChk::FormCreate()
     if (!loadSender(SenderSplit::Compact)) {
         return DbError::abort();
     }
-    TfrmInpEst &w = m_estimate;
-    const bool found = w.cdstCust.locate(u"ccode"_s, {w.edtCustCode->text().trimmed()});
-    fillReceiver(found ? w.cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString(),
-                 true);
-    edtYear->setText(documentDateText(w.dayText()));
-    edtCmp->setText(w.edtCustName->text());
-    edtCmpH->setText(w.edtSiteName->text());
-    edkumk->setText(w.edtTkumk->text());
+    fillReceiver(m_request.doc.receiverMobile, true);
+    showDocument(m_request.doc);
     edtMsg->setText(estDefaultMessage(context().signIn.gsCompanyName));
     return {};
 }
@@ -90,7 +81,7 @@ Result<void> TfrmInpEstChk::FormCreate()
 void TfrmInpEstChk::btnTransClick()
 {
     // Only an estimate that answers a builder's request goes back into the builder's database.
-    if (m_estimate.cdstMast.fieldByName(u"basecode"_s).asString().trimmed().isEmpty()) {
+    if (m_request.basecode.isEmpty()) {
         showMessage(u"건설사의 견적의뢰에 의한 견적서가 아닙니다. 발송할 수 없습니다."_s);
         return;
     }
@@ -101,14 +92,13 @@ void TfrmInpEstChk::btnTransClick()
                 MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return;
-    TfrmInpEst &w = m_estimate;
     const SignInState &s = context().signIn;
-    const QString date = w.cdstMast.fieldByName(u"emdate"_s).asString();
-    const QString no = w.cdstMast.fieldByName(u"emno"_s).asString();
-    const QString basecode = w.cdstMast.fieldByName(u"basecode"_s).asString().trimmed();
-    const QString customer = w.edtCustCode->text().trimmed();
-    const QString siteCode = w.edtSiteCode->text().trimmed();
-    const QString siteName = w.edtSiteName->text();
+    const QString &date = m_request.date;
+    const QString &no = m_request.no;
+    const QString &basecode = m_request.basecode;
+    const QString &customer = m_request.doc.customerCode;
+    const QString &siteCode = m_request.siteCode;
+    const QString &siteName = m_request.doc.siteName;
     QString receiver;
     const CopyOutcome outcome = copyDocument(
         PartnerDocKind::Estimate, {date, no}, customer,
@@ -124,7 +114,7 @@ void TfrmInpEstChk::btnTransClick()
                       estTemplateText(s.gsCompanyName, siteName, siteCode, basecode), {}, {},
                       u"ZERIM_S01"_s, shortText());
         showMessage(u"견적발송을 완료하였습니다."_s);
-        w.openAt(QString(), customer, date, no);
+        documentChanged();
     }
     accept();
 }
@@ -136,7 +126,9 @@ void TfrmInpEstChk::btnMailClick()
             u"견적서 기초화일이 없습니다.\r\r(주)제림 홈페이지 기타자료실에서 견적서.htm을 "_s
                 + templateFolder(templatePath()) + u" 로 다운로드 받으십시오."_s))
         return;
-    openByName(host(), this, u"frmmailE"_s, u"메일 발송"_s);
+    if (runDialog(host(), this, u"frmmailE"_s, u"메일 발송"_s, handing(mailRequest()))
+        == QDialog::Accepted)
+        documentChanged();
 }
 
 }   // namespace korvo

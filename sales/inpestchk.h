@@ -1,13 +1,14 @@
 #pragma once
 
+#include "app/host/formhandover.h"
 #include "app/messages/senddialog.h"
+#include "sales/sendrequests.h"
 
 class QPushButton;
 
 namespace korvo {
 
 class Connection;
-class TfrmInpEst;
 
 // The sender's change of an estimate that goes with sending it: the state ("1" sent, "4"
 // e-mailed), the builder and the builder's site. Fails when the estimate is gone.
@@ -19,32 +20,33 @@ Result<void> estSendChange(Connection &conn, const QString &mid, const QString &
 // it: marks it sent and addressed to the builder and its site, copies it into the builder's
 // database in one work unit with the mark, posts the notice and, when ticked, queues the template
 // message; an estimate of the member's own making is refused there. "메일전송" opens the e-mail
-// window for the same estimate, whatever its origin. Opened modally by the
-// estimate window, which it reads.
-class TfrmInpEstChk final : public DocSendDialog
+// window for the same estimate, whatever its origin. Opened modally by the estimate window,
+// which hands it the estimate.
+class TfrmInpEstChk final : public DocSendDialog, public TakesHandOver<EstSendRequest>
 {
     Q_OBJECT
 public:
-    TfrmInpEstChk(AppContext &ctx, FormHost &host, TfrmInpEst &estimate, QWidget *parent = nullptr);
+    TfrmInpEstChk(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    void takeHandOver(const EstSendRequest &request) override { m_request = request; }
 
     QPushButton *btnTrans = nullptr;    // "견적자료전송"
     QPushButton *btnCancel = nullptr;   // "취   소"
     QPushButton *btnMail = nullptr;     // "메일전송"
 
-    // Fills the boxes from the estimate window; false when the dialog cannot be used (it then
-    // closes as soon as it runs).
+    // Fills the boxes from the estimate; false when the dialog cannot be used (it then closes
+    // as soon as it runs).
     Result<void> FormCreate() override;
     void btnTransClick();
     void btnMailClick();
 
-    // The estimate window it works on.
-    TfrmInpEst &estimate() const { return m_estimate; }
+    // What "메일전송" hands the mail window: the estimate, the company row, the text message.
+    EstMailRequest mailRequest() const { return {m_request, ownCompany(), smsAlong()}; }
     // The template file of the estimate e-mail, and the page written from it.
     static QString templatePath();
     static QString outputPath();
 
 private:
-    TfrmInpEst &m_estimate;
+    EstSendRequest m_request;
 };
 
 }   // namespace korvo

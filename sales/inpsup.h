@@ -24,6 +24,7 @@ class DataGrid;
 class PartnerPane;
 class StringGrid;
 struct SupKey;
+struct SupSendRequest;
 
 // "거래명세서(납품전표)": the supplier's transaction statements, which double as delivery
 // slips. The day's statements are listed; a statement is added for a warehouse and a customer,
@@ -70,6 +71,8 @@ public:
 
     // What the material picker gets for this statement.
     ViwItemArgs pickerArgs() const;
+    // What the send dialogs get: the statement as this window shows it.
+    SupSendRequest sendRequest();
 
     // actions
     void btnTnsItemClick() override;
@@ -108,6 +111,8 @@ protected:
 private:
     void buildUi();
     QWidget *buildHeader();
+    // Runs a send dialog on the statement; a send shows the statement anew.
+    void openSendDialog(const QString &formName, const QString &caption);
     QWidget *buildToolbar();
     void connectEvents();
     bool detailBeforeDelete(ClientDataSet &ds);

@@ -129,7 +129,7 @@ bool TfrmInpSup::sendChecks()
 void TfrmInpSup::btnTnsSupClick()
 {
     if (sendChecks())
-        openWindow(u"frmInpSupChk"_s, u"납품발송"_s);
+        openSendDialog(u"frmInpSupChk"_s, u"납품발송"_s);
 }
 
 void TfrmInpSup::btnReSendClick()
@@ -137,7 +137,7 @@ void TfrmInpSup::btnReSendClick()
     if (refusedAsConfirmed())
         return;
     if (sendChecks())
-        openWindow(u"frmInpSupChkRe"_s, u"재전송"_s);
+        openSendDialog(u"frmInpSupChkRe"_s, u"재전송"_s);
 }
 
 void TfrmInpSup::btnPrtClick(bool halfPage)

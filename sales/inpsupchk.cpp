@@ -7,7 +7,6 @@
 #include "platform/data/clientdataset.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
-#include "sales/inpsup.h"
 #include "sales/inpsup_data.h"
 #include "sales/inpsupchk_data.h"
 #include "sales/inpsupchk_rules.h"
@@ -22,24 +21,20 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmInpSupChk::TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
-                             QWidget *parent)
-    : TfrmInpSupChk(ctx, host, statement, false, parent)
+TfrmInpSupChk::TfrmInpSupChk(AppContext &ctx, FormHost &host, QWidget *parent)
+    : TfrmInpSupChk(ctx, host, false, parent)
 { }
 
-TfrmInpSupChk::TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement, bool resend,
-                             QWidget *parent)
+TfrmInpSupChk::TfrmInpSupChk(AppContext &ctx, FormHost &host, bool resend, QWidget *parent)
     : DocSendDialog(ctx, host, resend ? u"frmInpSupChkRe"_s : u"frmInpSupChk"_s,
                     resend ? u"납품 발송(재전송)"_s : u"납품 발송"_s, u"납 품 년 월"_s, parent)
-    , m_statement(statement)
     , m_resend(resend)
 {
     buildOwnUi();
 }
 
-TfrmInpSupChkRe::TfrmInpSupChkRe(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
-                                 QWidget *parent)
-    : TfrmInpSupChk(ctx, host, statement, true, parent)
+TfrmInpSupChkRe::TfrmInpSupChkRe(AppContext &ctx, FormHost &host, QWidget *parent)
+    : TfrmInpSupChk(ctx, host, true, parent)
 { }
 
 void TfrmInpSupChk::buildOwnUi()
@@ -74,15 +69,8 @@ Result<void> TfrmInpSupChk::FormCreate()
     if (!loadSender(m_resend ? SenderSplit::AtDash : SenderSplit::Compact)) {
         return DbError::abort();
     }
-    TfrmInpSup &w = m_statement;
-    const QString ccode = w.edtCustCode->text().trimmed();
-    const bool found = w.cdstCust.locate(u"ccode"_s, {ccode});
-    fillReceiver(found ? w.cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString(),
-                 false);
-    edtYear->setText(documentDateText(w.dayText()));
-    edtCmp->setText(w.edtCustName->text());
-    edtCmpH->setText(w.edtCName->text());
-    edkumk->setText(w.edtTkumk->text());
+    fillReceiver(m_request.doc.receiverMobile, false);
+    showDocument(m_request.doc);
     edtMsg->setText(supDefaultMessage(context().signIn.gsCompanyName, m_resend));
     return {};
 }
@@ -97,16 +85,12 @@ void TfrmInpSupChk::btnTransClick()
         != IDYES)
         return;
 
-    TfrmInpSup &w = m_statement;
     const SignInState &s = context().signIn;
-    const auto field = [&](const QString &name) { return w.cdstMast.fieldByName(name).asString(); };
-    SupKey key{s.gsMemberId, field(u"site_scode"_s), field(u"smdate"_s), field(u"smno"_s)};
-    if (!field(u"smsucode"_s).isEmpty())
-        key.sucode = field(u"smsucode"_s);
-    const QString customer = w.edtCustCode->text().trimmed();
-    const QString basecode = w.cdstMast.fieldByName(u"basecode"_s).asString().trimmed();
-    const QString siteName = w.edtCName->text();
-    const QString siteCode = w.edtCCode->text();
+    const SupKey &key = m_request.key;
+    const QString &customer = m_request.doc.customerCode;
+    const QString &basecode = m_request.basecode;
+    const QString &siteName = m_request.siteName;
+    const QString &siteCode = m_request.siteCode;
     const QString state = withoutPrices() ? u"5"_s : u"1"_s;
     QString receiver;
     const CopyOutcome outcome = copyDocument(
@@ -123,8 +107,7 @@ void TfrmInpSupChk::btnTransClick()
                       supTemplateText(s.gsCompanyName, siteName, siteCode, basecode, key.date), {},
                       {}, u"ZERIM_S02"_s, shortText());
         showMessage(u"발송이 완료 되었습니다."_s);
-        // The window shows the statement as it is now on the server.
-        w.openAt(key.scode, customer, key.date, key.no);
+        documentChanged();
     }
     accept();
 }

@@ -1,41 +1,41 @@
 #pragma once
 
+#include "app/host/formhandover.h"
 #include "app/messages/senddialog.h"
+#include "sales/sendrequests.h"
 
 class QPushButton;
 
 namespace korvo {
 
-class TfrmInpSup;
-
 // "납품 발송": sends the statement window's current statement to the buyer company: marks it
 // sent with or without prices and addressed to the buyer, copies it into the buyer's database
 // (in one work unit with the mark, so a copy that fails leaves the statement as it was),
 // posts the notice and, when ticked, queues the template message to the buyer's mobile phone.
-// Opened modally by the statement window, which it reads; it closes after a send, sent or not.
-class TfrmInpSupChk : public DocSendDialog
+// Opened modally by the statement window, which hands it the statement; it closes after a send,
+// sent or not.
+class TfrmInpSupChk : public DocSendDialog, public TakesHandOver<SupSendRequest>
 {
     Q_OBJECT
 public:
-    TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
-                  QWidget *parent = nullptr);
+    TfrmInpSupChk(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    void takeHandOver(const SupSendRequest &request) override { m_request = request; }
 
     QPushButton *btnTrans = nullptr;    // "납품자료전송"
     QPushButton *btnCancel = nullptr;   // "취   소"
 
-    // Fills the boxes from the statement window; false when the dialog cannot be used (it then
-    // closes as soon as it runs).
+    // Fills the boxes from the statement; false when the dialog cannot be used (it then closes
+    // as soon as it runs).
     Result<void> FormCreate() override;
     void btnTransClick();
 
 protected:
-    TfrmInpSupChk(AppContext &ctx, FormHost &host, TfrmInpSup &statement, bool resend,
-                  QWidget *parent);
+    TfrmInpSupChk(AppContext &ctx, FormHost &host, bool resend, QWidget *parent);
 
 private:
     void buildOwnUi();
 
-    TfrmInpSup &m_statement;
+    SupSendRequest m_request;
     const bool m_resend;
 };
 
@@ -45,8 +45,7 @@ class TfrmInpSupChkRe final : public TfrmInpSupChk
 {
     Q_OBJECT
 public:
-    TfrmInpSupChkRe(AppContext &ctx, FormHost &host, TfrmInpSup &statement,
-                    QWidget *parent = nullptr);
+    TfrmInpSupChkRe(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 };
 
 }   // namespace korvo

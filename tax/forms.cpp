@@ -28,9 +28,9 @@ void registerTaxForms(FormRegistry &forms)
     forms.add(u"frmInpAdj"_s, createdForm<TfrmInpAdj>);
     forms.add(u"frmViwAdj"_s, createdForm<TfrmViwAdj>);
     forms.add(u"frmViwNote"_s, createdForm<TfrmViwNote>);
-    forms.add(u"frmQnote"_s, boundForm<TfrmQnote, TfrmViwNote>);
-    forms.add(u"frmInpTaxChk"_s, boundForm<TfrmInpTaxChk, TfrmInpTax>);
-    forms.add(u"frmTnsTax"_s, boundForm<TfrmTnsTax, EntryForm>);
+    forms.add(u"frmQnote"_s, createdForm<TfrmQnote>);
+    forms.add(u"frmInpTaxChk"_s, createdForm<TfrmInpTaxChk>);
+    forms.add(u"frmTnsTax"_s, createdForm<TfrmTnsTax>);
     forms.add(u"frmViwTaxO"_s, createdForm<TfrmViwTaxO>);
     forms.add(u"frmViwTaxI"_s, createdForm<TfrmViwTaxI>);
     forms.add(u"frmViwTaxIO"_s, createdForm<TfrmViwTaxIO>);
@@ -38,9 +38,8 @@ void registerTaxForms(FormRegistry &forms)
     // The older sales-invoice flow with the e-invoice service, and its send dialog.
     forms.add(u"frmInpTaxOld"_s, createdForm<TfrmInpTaxOld>);
     forms.add(u"frmInpTaxChkOld"_s, [](AppContext &ctx, FormHost &host, QWidget *parent) {
-        QWidget *dialog = boundForm<TfrmInpTaxChk, TfrmInpTaxOld>(ctx, host, parent);
-        if (dialog)
-            dialog->setObjectName(u"frmInpTaxChkOld"_s);
+        auto *dialog = new TfrmInpTaxChk(ctx, host, parent);
+        dialog->setObjectName(u"frmInpTaxChkOld"_s);
         return dialog;
     });
 }

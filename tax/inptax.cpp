@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
 #include "app/kit/entrywidgets.h"
+#include "app/kit/formopen.h"
 #include "app/lookups/hlpone.h"
 #include "app/lookups/lookups.h"
 #include "app/print/printchoice.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -176,7 +178,24 @@ void TfrmInpTax::BitBtn4Click()
         return;
     if (!leaveAllowed())
         return;
-    openWindow(sendDialogName(), u"세금계산서 전송"_s);
+    const TaxSendRequest request = sendRequest();
+    // Sent or not, a send shows the invoice as it is now on the server.
+    if (runDialog(host(), this, sendDialogName(), u"세금계산서 전송"_s, handing(request))
+        == QDialog::Accepted)
+        openAt(request.key[0], request.doc.customerCode, request.key[1], request.key[2]);
+}
+
+TaxSendRequest TfrmInpTax::sendRequest() const
+{
+    TaxSendRequest r;
+    if (!cdstMast.isActive() || cdstMast.isEmpty())
+        return r;
+    const auto header = [this](const QString &field) { return headerText(field).trimmed(); };
+    r.doc = {header(u"tmhdate"_s), header(u"tmccode"_s), header(u"cname"_s),
+             edtCname1->text(),    edtOutTkumk->text(),  QString()};
+    r.key = {header(u"tmscode"_s), header(u"tmdate"_s), header(u"tmno"_s), header(u"tmkind"_s)};
+    r.hasLines = cdstDetail.isActive() && !cdstDetail.isEmpty();
+    return r;
 }
 
 void TfrmInpTax::btnPrtClick(bool halfPage)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tax/taxinvoiceform.h"
+#include "tax/taxsendrequest.h"
 
 namespace korvo {
 
@@ -18,6 +19,8 @@ public:
     // "거래A4" / "거래½": the delivery statements linked to the invoice.
     void btnPrtClick(bool halfPage);
     void siteLookup();
+    // What the send dialog gets: the invoice as this window shows it.
+    TaxSendRequest sendRequest() const;
 
     DBEdit *dedtCscode = nullptr;
     QPushButton *btnSiteHelp = nullptr;

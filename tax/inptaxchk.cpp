@@ -7,7 +7,6 @@
 #include "platform/data/connection.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
-#include "tax/inptax.h"
 #include "tax/inptaxchk_rules.h"
 
 #include <QCheckBox>
@@ -19,9 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-TfrmInpTaxChk::TfrmInpTaxChk(AppContext &ctx, FormHost &host, TfrmInpTax &invoice, QWidget *parent)
+TfrmInpTaxChk::TfrmInpTaxChk(AppContext &ctx, FormHost &host, QWidget *parent)
     : DocSendDialog(ctx, host, u"frmInpTaxChk"_s, u"세금계산서 전송"_s, u"발행일자"_s, parent)
-    , m_invoice(invoice)
 {
     setInfoCaptions(u"공급받는자"_s, u"공급받는현장"_s, u"합계금액"_s);
     setNotes({Note{u"※실제 세금계산서가 발송되지는 않습니다.※"_s, Qt::red},
@@ -34,35 +32,26 @@ TfrmInpTaxChk::TfrmInpTaxChk(AppContext &ctx, FormHost &host, TfrmInpTax &invoic
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TfrmInpTaxChk::header(const QString &field) const
-{
-    return m_invoice.cdstMast.fieldByName(field).asString().trimmed();
-}
-
 Result<void> TfrmInpTaxChk::FormCreate()
 {
-    if (!m_invoice.cdstMast.isActive() || m_invoice.cdstMast.isEmpty())
+    if (m_request.key.size() != 4)
         return DbError::client(u"frmInpTaxChk: no invoice shown"_s);
     if (!loadSender(SenderSplit::AtDash))
         return DbError::abort();
     useMobileSender();
     // The buyer's mobile number: the shown invoice's customer, read now.
     QString mobile;
-    const bool hasLines = m_invoice.cdstDetail.isActive() && !m_invoice.cdstDetail.isEmpty();
-    if (hasLines) {
+    if (m_request.hasLines) {
         auto rows = m_host.SQLConnection().query(
             u"select csmshp from customer where member_mid = $1 and ccode = $2"_s,
-            {m_ctx.signIn.gsMemberId, header(u"tmccode"_s)});
+            {m_ctx.signIn.gsMemberId, m_request.doc.customerCode});
         if (!rows)
             return rows.error();
         if (rows->rowCount() > 0)
             mobile = rows->text(0, 0).trimmed();
     }
     fillReceiver(mobile, false);
-    edtYear->setText(documentDateText(header(u"tmhdate"_s)));
-    edtCmp->setText(header(u"cname"_s));
-    edtCmpH->setText(m_invoice.edtCname1->text());
-    edkumk->setText(m_invoice.edtOutTkumk->text());
+    showDocument(m_request.doc);
     edtMsg->setText(taxChkDefaultMessage(m_ctx.signIn.gsCompanyName));
     return {};
 }
@@ -78,9 +67,8 @@ void TfrmInpTaxChk::btnTransClick()
         return;
 
     const SignInState &s = m_ctx.signIn;
-    const QStringList key{header(u"tmscode"_s), header(u"tmdate"_s), header(u"tmno"_s),
-                          header(u"tmkind"_s)};
-    const QString customer = header(u"tmccode"_s);
+    const QStringList &key = m_request.key;
+    const QString &customer = m_request.doc.customerCode;
     const QString siteName = edtCmpH->text();
     QString receiver;
     const CopyOutcome outcome = copyDocument(
@@ -105,8 +93,8 @@ void TfrmInpTaxChk::btnTransClick()
                       shortText());
         showMessage(u"발송이 완료 되었습니다"_s);
     }
-    // The window shows the invoice as it is now on the server.
-    m_invoice.openAt(key[0], customer, key[1], key[2]);
+    // Sent or not, the window shows the invoice as it is now on the server.
+    documentChanged();
     accept();
 }
 

@@ -2,8 +2,6 @@
 
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
-#include "platform/ui/edits.h"
-#include "tax/viwnote.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,16 +92,14 @@ report::Report noteCalendarReport(const NoteCalendarPrint &print)
     return r;
 }
 
-TfrmQnote::TfrmQnote(AppContext &ctx, FormHost &host, TfrmViwNote &calendar, QWidget *parent)
+TfrmQnote::TfrmQnote(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmQnote"_s, u"어음달력"_s), parent)
-    , m_calendar(calendar)
 { }
 
 Result<void> TfrmQnote::FormCreate()
 {
     const NoteCalendarPrint print =
-        noteCalendarPrint(m_calendar.speYear->text(), m_calendar.speMonth->text(),
-                          m_calendar.layout(), m_calendar.sums());
+        noteCalendarPrint(m_month.yearText, m_month.monthText, m_month.layout, m_month.sums);
     m_document = report::ReportLayout(noteCalendarReport(print)).run();
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 #include "platform/report/report.h"
 #include "platform/report/reportdocument.h"
 #include "tax/settle_data.h"
@@ -8,7 +9,14 @@
 
 namespace korvo {
 
-class TfrmViwNote;
+// What the note calendar hands its print ("frmQnote"): the month as the calendar shows it,
+// the texts of its year and month boxes, its layout and its sums.
+struct NoteCalendarMonth
+{
+    QString yearText, monthText;
+    CalendarLayout layout;
+    NoteMonthSums sums;
+};
 
 // What the calendar print shows: the title, the 42 cells (shown or not, day, the "B" and "G"
 // texts) and the three totals, as the calendar window shows them.
@@ -26,20 +34,21 @@ NoteCalendarPrint noteCalendarPrint(const QString &yearText, const QString &mont
 // with its texts and the totals.
 report::Report noteCalendarReport(const NoteCalendarPrint &print);
 
-// "어음달력": the print of the month that the open note calendar shows; previews at once and is
-// gone when the preview closes.
-class TfrmQnote final : public DialogForm
+// "어음달력": the print of the month that the open note calendar shows (handed over by it);
+// previews at once and is gone when the preview closes.
+class TfrmQnote final : public DialogForm, public TakesHandOver<NoteCalendarMonth>
 {
     Q_OBJECT
 public:
-    TfrmQnote(AppContext &ctx, FormHost &host, TfrmViwNote &calendar, QWidget *parent = nullptr);
+    TfrmQnote(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
+    void takeHandOver(const NoteCalendarMonth &month) override { m_month = month; }
     Result<void> FormCreate() override;
     int exec() override;
 
     const report::ReportDocument &document() const { return m_document; }
 
 private:
-    TfrmViwNote &m_calendar;
+    NoteCalendarMonth m_month;
     report::ReportDocument m_document;
 };
 

@@ -48,15 +48,8 @@ QString tnsAmountText(const Decimal &d, int width)
 
 }   // namespace
 
-TfrmTnsTax::TfrmTnsTax(AppContext &ctx, FormHost &host, EntryForm &caller, QWidget *parent)
-    : TfrmTnsTax(ctx, host, caller, TransferRequest{}, parent)
-{ }
-
-TfrmTnsTax::TfrmTnsTax(AppContext &ctx, FormHost &host, EntryForm &caller, TransferRequest request,
-                       QWidget *parent)
+TfrmTnsTax::TfrmTnsTax(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmTnsTax"_s, u"세금계산서전송"_s), parent)
-    , m_caller(caller)
-    , m_request(std::move(request))
 {
     setModal(true);
     adoptDataSets({{&cdstList, u"cdstList"_s}});
@@ -401,7 +394,6 @@ void TfrmTnsTax::transfer(bool all)
         return;
     }
     m_written = written->number;
-    m_caller.reloadLines();
     showMessage(u"전송작업을 완료하였습니다.\r\r"_s + tnsDotted(c.date) + u" - ["_s
                 + written->number + u"]번 세금계산서"_s);
     accept();

@@ -18,26 +18,30 @@ namespace korvo {
 
 class DataGrid;
 class DatePicker;
-class EntryForm;
 
 // "세금계산서전송": turns the delivery statement (kind 12) or goods receipt (kind 13) shown in
 // the entry window that opens it, or the customer's slips of a period (all of them or the ones
 // selected), into one sales or purchase tax invoice with a single line that carries their
-// total. Modal, bound to the opening window: it reads only the request that window hands over
-// (TakesHandOver) and the stored slips, writes the invoice, its links and the slips' invoiced
-// marks in one work unit (tnsConvert) and afterwards lets the window read its lines again.
+// total. Modal: it reads only the request the opening window hands over (TakesHandOver) and
+// the stored slips, and writes the invoice, its links and the slips' invoiced marks in one work
+// unit (tnsConvert). It closes with Accepted once an invoice is written, and the opening window
+// then reads its lines again.
 class TfrmTnsTax final : public DialogForm, public TakesHandOver<TransferRequest>
 {
     Q_OBJECT
 public:
     // Opened by name: the request comes as the caller's hand-over, before FormCreate.
-    TfrmTnsTax(AppContext &ctx, FormHost &host, EntryForm &caller, QWidget *parent = nullptr);
-    TfrmTnsTax(AppContext &ctx, FormHost &host, EntryForm &caller, TransferRequest request,
-               QWidget *parent);
+    TfrmTnsTax(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
     ~TfrmTnsTax() override;
 
     Result<void> FormCreate() override;
-    void takeHandOver(const TransferRequest &request) override { m_request = request; }
+    // Keeps the request; the payment kinds follow its slip kind (a receipt's are the purchase
+    // side's).
+    void takeHandOver(const TransferRequest &request) override
+    {
+        m_request = request;
+        showSanctionItems();
+    }
 
     // "전체전송" (all == true) and "부분전송".
     void AdvGlowButton2Click();
@@ -69,6 +73,8 @@ public:
     ClientDataSet cdstList;   // the period list
 
 private:
+    // The payment kinds of the request's slip kind, the usual one chosen.
+    void showSanctionItems();
     void buildUi();
     void connectEvents();
     void dtpkDateChange();
@@ -82,7 +88,6 @@ private:
     bool checksPass();
     bool linkedAnswered(const QList<TnsSlipKey> &slips);
 
-    EntryForm &m_caller;
     TransferRequest m_request;
     QString m_siteCode, m_siteName;   // the statement's own site (one-slip mode)
     QString m_partnerMid;

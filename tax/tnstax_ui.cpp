@@ -105,18 +105,8 @@ void TfrmTnsTax::buildUi()
 
     rgSanction = makeNamed<QGroupBox>(this, u"rgSanction"_s);
     rgSanction->setTitle(u"결제방식"_s);
-    auto *sanction = new QGridLayout(rgSanction);
-    const QStringList items =
-        slipKind() == 13
-            ? QStringList{u"1. 지  급"_s, u"2. 선급금"_s, u"3. 외상매입금"_s, u"4. 유보금"_s}
-            : QStringList{u"5. 외상매출"_s, u"6. 수  금"_s, u"7. 선급금"_s};
-    for (int i = 0; i < items.size(); ++i) {
-        auto *item = new QRadioButton(items[i], rgSanction);
-        item->setObjectName(u"rgSanction%1"_s.arg(i));
-        sanction->addWidget(item, 0, i);
-        sanctionItems.append(item);
-    }
-    sanctionItems[slipKind() == 13 ? 2 : 0]->setChecked(true);
+    new QGridLayout(rgSanction);
+    showSanctionItems();
     layout->addWidget(rgSanction);
 
     auto *summary = new QHBoxLayout;
@@ -173,6 +163,24 @@ void TfrmTnsTax::buildUi()
     layout->addLayout(buttons);
     setFixedWidth(640);
     installEnterAsTab(this);
+}
+
+void TfrmTnsTax::showSanctionItems()
+{
+    qDeleteAll(sanctionItems);
+    sanctionItems.clear();
+    auto *sanction = static_cast<QGridLayout *>(rgSanction->layout());
+    const QStringList items =
+        slipKind() == 13
+            ? QStringList{u"1. 지  급"_s, u"2. 선급금"_s, u"3. 외상매입금"_s, u"4. 유보금"_s}
+            : QStringList{u"5. 외상매출"_s, u"6. 수  금"_s, u"7. 선급금"_s};
+    for (int i = 0; i < items.size(); ++i) {
+        auto *item = new QRadioButton(items[i], rgSanction);
+        item->setObjectName(u"rgSanction%1"_s.arg(i));
+        sanction->addWidget(item, 0, i);
+        sanctionItems.append(item);
+    }
+    sanctionItems[slipKind() == 13 ? 2 : 0]->setChecked(true);
 }
 
 void TfrmTnsTax::connectEvents()

@@ -11,6 +11,7 @@
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
+#include "tax/qnote.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -253,9 +254,14 @@ bool TfrmViwNote::eventFilter(QObject *watched, QEvent *event)
     return WindowForm::eventFilter(watched, event);
 }
 
+NoteCalendarMonth TfrmViwNote::calendarMonth() const
+{
+    return {speYear->text(), speMonth->text(), layout(), sums()};
+}
+
 void TfrmViwNote::printCalendar()
 {
-    openByName(m_host, this, u"frmQnote"_s, u"어음달력"_s);
+    openByName(m_host, this, u"frmQnote"_s, u"어음달력"_s, handing(calendarMonth()));
 }
 
 }   // namespace korvo

@@ -15,6 +15,7 @@ namespace korvo {
 class DataGrid;
 class SpinEdit;
 class SumFooter;
+struct NoteCalendarMonth;
 
 // "어음달력보기": one month as a calendar of the promissory notes falling due, receivable (kind
 // "1") and payable (every other kind) per day, with the month's totals; a double click on a day
@@ -36,6 +37,8 @@ public:
     // What the calendar shows, for its print.
     const CalendarLayout &layout() const { return m_layout; }
     const NoteMonthSums &sums() const { return m_sums; }
+    // The month as the print gets it.
+    NoteCalendarMonth calendarMonth() const;
 
     // Cells by column (0 Sunday .. 6) and week row (0 .. 5).
     QFrame *cell(int column, int row) const { return m_cells[column][row]; }

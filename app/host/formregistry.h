@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/host/formhandover.h"
-#include "platform/os/softassert.h"
 
 #include <QHash>
 #include <QString>
@@ -47,24 +46,12 @@ private:
     QHash<QString, Entry> m_entries;   // by lower-case name
 };
 
-// The two kinds of factory. The registry runs the window's FormCreate after either.
-//
-// Most windows: made with the context, the host and their parent.
+// The factory of every window: made with the context, the host and its parent. The registry
+// runs the window's FormCreate after it. What a window needs of the window that opens it comes
+// as a typed hand-over (TakesHandOver, app/host/formhandover.h), never from its parent.
 template <class Window> QWidget *createdForm(AppContext &ctx, FormHost &host, QWidget *parent)
 {
     return new Window(ctx, host, parent);
-}
-
-// A window bound to the window that opens it (its parent, of class Caller), which it works
-// on: the send dialogs on their entry window, the mail dialogs on their send dialog, the
-// material tools on the handled-materials window. Made as Window(ctx, host, caller, parent);
-// nullptr (logged) when the parent is not a Caller.
-template <class Window, class Caller>
-QWidget *boundForm(AppContext &ctx, FormHost &host, QWidget *parent)
-{
-    auto *caller = dynamic_cast<Caller *>(parent);
-    KORVO_ASSERT(caller, return nullptr);
-    return new Window(ctx, host, *caller, parent);
 }
 
 // The registration function of one subsystem folder.

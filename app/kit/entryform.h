@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -132,6 +133,17 @@ public:
     // line order and the lines. The window adds what only its kind has.
     CarrySource newCarrySource();
 
+    // The header key of the current document (member, warehouse, date, number), or empty.
+    QStringList currentKey() const;
+
+protected:
+    // --- the window's datasets, day and standard header: the window's own, read by no other
+    // window (what another window needs it is handed as a value; tests reach them through
+    // tests/support/entryaccess.h). EntryHeaderBuilder makes the header members, dayChooser
+    // (app/kit/entrywidgets.h) lays out the day's spin edits.
+    friend class EntryHeaderBuilder;
+    friend QHBoxLayout *dayChooser(EntryForm *form, const QString &caption);
+
     ClientDataSet cdstMast;
     ClientDataSet cdstDetail;
     ClientDataSet cdsSql;
@@ -157,7 +169,6 @@ public:
     DataGrid *dgrdExcute = nullptr;                        // the lines
     QPushButton *btnMastInsert = nullptr, *btnTnsItem = nullptr, *btnDelete = nullptr;
 
-protected:
     // --- what a window supplies
     // The day's headers: parameters :p_mid and :p_yyyymmdd.
     virtual QString mastSql() const = 0;
@@ -271,8 +282,6 @@ protected:
     using SideRows = std::function<Result<void>(Connection &conn, const QStringList &key)>;
     bool deleteDocument(const LineCleanup &eachLine, const SideRows &sideRows = {},
                         const SideRows &first = {});
-    // The header key of the current document (member, warehouse, date, number), or empty.
-    QStringList currentKey() const;
     // Opens a window of another step by form name, made with this window as its parent
     // (openByName): a dialog runs modally, a child window opens once. A window that is not in
     // the program yet is named in a message ("'<caption>' 화면은 아직 준비되지 않았습니다.");
@@ -282,7 +291,9 @@ protected:
                     const HandOverStep &handOver = {});
     // Opens the slip print ("frmQ307003", which prints by itself), handing it the request.
     bool openSlipPrint(const PrintRequest &request, const QString &caption);
-    // Opens a transfer window (the tax-invoice transfer), handing it the request.
+    // Runs a transfer dialog (the tax-invoice transfer) modally, handing it the request; reads
+    // the lines again when it closes with Accepted (it wrote). False when the program has no
+    // such window.
     bool openTransfer(const TransferRequest &request, const QString &formName,
                       const QString &caption);
     // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark

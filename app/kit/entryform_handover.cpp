@@ -9,6 +9,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/msgbox.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -95,7 +96,19 @@ bool EntryForm::openSlipPrint(const PrintRequest &request, const QString &captio
 bool EntryForm::openTransfer(const TransferRequest &request, const QString &formName,
                              const QString &caption)
 {
-    return openWindow(formName, caption, handing(request));
+    // A transfer that wrote (its dialog closed with Accepted) marked lines of this document as
+    // invoiced: they are read again once it has closed.
+    bool wrote = false;
+    const HandOverStep hand = handing(request);
+    const HandOverStep step = [&wrote, &hand](QWidget &window) {
+        if (auto *dialog = qobject_cast<QDialog *>(&window))
+            QObject::connect(dialog, &QDialog::accepted, dialog, [&wrote] { wrote = true; });
+        return hand(window);
+    };
+    const bool opened = openWindow(formName, caption, step);
+    if (wrote)
+        reloadLines();
+    return opened;
 }
 
 bool EntryForm::openWindow(const QString &formName, const QString &caption,

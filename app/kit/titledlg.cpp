@@ -1,7 +1,6 @@
 #include "app/kit/titledlg.h"
 
 #include "app/core/appcontext.h"
-#include "app/core/commproc_ui.h"
 #include "app/kit/entrywidgets.h"
 #include "app/lookups/lookups.h"
 #include "app/print/printchoice.h"
@@ -23,14 +22,17 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-QString gsHlpTitleText;
-
-int titleBoxMaxLength(const QString &helpKind)
+int titleBoxMaxLength(TitleKind kind)
 {
-    if (helpKind == u"CUST")
+    switch (kind) {
+    case TitleKind::Customer:
+    case TitleKind::NewCustomer:
         return 4;
-    if (helpKind == u"SITE")
+    case TitleKind::Warehouse:
         return 10;
+    case TitleKind::Free:
+        break;
+    }
     return 0;
 }
 
@@ -46,8 +48,9 @@ bool isLetterDigitCode(const QString &text)
     return true;
 }
 
-TfrmHlpTitle::TfrmHlpTitle(AppContext &ctx, FormHost &host, QWidget *parent)
+TfrmHlpTitle::TfrmHlpTitle(AppContext &ctx, FormHost &host, TitleKind kind, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmHlpTitle"_s, u"전표제목 입력"_s), parent)
+    , m_kind(kind)
 {
     adoptDataSets({{&cdstHelpFind, u"cdstHelpFind"_s}});
     buildUi();
@@ -86,14 +89,14 @@ void TfrmHlpTitle::buildUi()
 
 void TfrmHlpTitle::showEvent(QShowEvent *event)
 {
-    sbtnCust->setVisible(!vsHelpKind.trimmed().isEmpty());
+    sbtnCust->setVisible(m_kind == TitleKind::Customer || m_kind == TitleKind::Warehouse);
     QDialog::showEvent(event);
 }
 
 bool TfrmHlpTitle::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edtTitle && event->type() == QEvent::FocusIn) {
-        const int limit = isNewCustomerCode() ? 4 : titleBoxMaxLength(vsHelpKind);
+        const int limit = titleBoxMaxLength(m_kind);
         edtTitle->setMaxLength(limit > 0 ? limit : 32767);
     }
     return QDialog::eventFilter(watched, event);
@@ -105,15 +108,10 @@ void TfrmHlpTitle::backToBox()
     edtTitle->selectAll();
 }
 
-bool TfrmHlpTitle::isNewCustomerCode() const
-{
-    return vsHelpKind.isEmpty() && vsResultField.compare(u"ccode", Qt::CaseInsensitive) == 0;
-}
-
 bool TfrmHlpTitle::loadCodes()
 {
     const QString sql =
-        vsHelpKind == u"CUST" || isNewCustomerCode()
+        m_kind != TitleKind::Warehouse
             ? u" select * from (  select ccode  from customer  where member_mid = :p_mid )  a   order by ccode "_s
             : u" select * from (  select scode  from site  where member_mid = :p_mid ) a  order by scode "_s;
     if (fCdsOpen(&m_ctx.sckiTotal, cdstHelpFind, u"dstpFind5"_s, sql, {u"p_mid"_s},
@@ -126,8 +124,8 @@ bool TfrmHlpTitle::loadCodes()
 void TfrmHlpTitle::AdvGlowButton1Click()
 {
     const QString text = edtTitle->text();
-    const bool coded = vsHelpKind == u"CUST" || vsHelpKind == u"SITE";
-    const bool newCustomer = isNewCustomerCode();
+    const bool coded = m_kind == TitleKind::Customer || m_kind == TitleKind::Warehouse;
+    const bool newCustomer = m_kind == TitleKind::NewCustomer;
     if ((coded || newCustomer) && !loadCodes())
         return;
     if (text.isEmpty()) {
@@ -141,7 +139,7 @@ void TfrmHlpTitle::AdvGlowButton1Click()
             backToBox();
             return;
         }
-        const QString field = vsHelpKind == u"SITE" ? u"scode"_s : u"ccode"_s;
+        const QString field = m_kind == TitleKind::Warehouse ? u"scode"_s : u"ccode"_s;
         const bool known = cdstHelpFind.locate(field, {text});
         if (newCustomer && known) {
             showMessage(u"같은 번호가 존재합니다. 다시 입력해 주심시오."_s);
@@ -153,42 +151,12 @@ void TfrmHlpTitle::AdvGlowButton1Click()
             return;
         }
     }
-    writeTarget(text);
     accept();
-}
-
-ClientDataSet *TfrmHlpTitle::targetDataSet() const
-{
-    if (!voForm || vsResultObject.isEmpty())
-        return nullptr;
-    return qobject_cast<ClientDataSet *>(fFindComp(voForm, vsResultObject));
-}
-
-void TfrmHlpTitle::writeTarget(const QString &text)
-{
-    // No target named: the caller reads the entry from gsHlpTitleText.
-    if (!voForm || vsResultObject.isEmpty())
-        return;
-    QObject *target = fFindComp(voForm, vsResultObject);
-    if (auto *ds = qobject_cast<ClientDataSet *>(target)) {
-        const auto state = ds->state();
-        if (state != ClientDataSet::State::Edit && state != ClientDataSet::State::Insert)
-            ds->append();
-        ds->fieldByName(vsResultField).setValue(text);
-    } else if (auto *edit = qobject_cast<QLineEdit *>(target)) {
-        edit->setText(text);
-    }
 }
 
 void TfrmHlpTitle::AdvGlowButton2Click()
 {
     showMessage(u"사용자가 작업을 취소하였습니다."_s);
-    // The document row the caller appended for this value goes with the cancel.
-    if (ClientDataSet *ds = targetDataSet()) {
-        const auto state = ds->state();
-        if (state == ClientDataSet::State::Edit || state == ClientDataSet::State::Insert)
-            ds->cancel();
-    }
     QDialog::reject();
 }
 
@@ -197,12 +165,12 @@ void TfrmHlpTitle::sbtnCustClick()
     // The title box takes the chosen code.
     HlpOneArgs args;
     QString codeField;
-    if (vsHelpKind == u"CUST") {
+    if (m_kind == TitleKind::Customer) {
         args = lookupArgs(Lookup::Customer, m_ctx.signIn);
         args.widths = u"100;40;90"_s;
         offerCustomerWindow(args, &m_host);
         codeField = u"ccode"_s;
-    } else if (vsHelpKind == u"SITE") {
+    } else if (m_kind == TitleKind::Warehouse) {
         args = lookupArgs(Lookup::Warehouse, m_ctx.signIn);
         const QString word = m_ctx.signIn.gsSiteWord;
         // The list shows the name first, then the code (the warehouse lookup's columns).
@@ -223,33 +191,24 @@ void TfrmHlpTitle::reject()
     AdvGlowButton2Click();
 }
 
-void TfrmHlpTitle::done(int result)
-{
-    gsHlpTitleText = edtTitle->text();
-    QDialog::done(result);
-}
-
-bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption, const QString &question,
-               const QString &boxCaption, const QString &resultObject, const QString &resultField,
-               const QString &helpKind, const QString &scode, QWidget *callerForm)
+std::optional<QString> fHlpTitle(AppContext &ctx, FormHost &host, const TitleQuestion &ask,
+                                 QWidget *parent)
 {
     closeOpenLookup();
     if (findOpenDialog(u"frmHlpTitle"_s))
-        return false;
-    TfrmHlpTitle dialog(ctx, host, callerForm);
+        return std::nullopt;
+    TfrmHlpTitle dialog(ctx, host, ask.kind, parent);
+    const QString &caption = ask.caption;
     dialog.setWindowTitle(caption);
     // Wide enough for the whole caption: the title bar cuts what does not fit, and the room
     // for the window icon and buttons comes on top.
     dialog.setMinimumWidth(std::max(dialog.minimumSizeHint().width(),
                                     dialog.fontMetrics().horizontalAdvance(caption) + 140));
-    dialog.lblTitle->setText(question);
-    dialog.lblCaption->setText(boxCaption);
-    dialog.vsResultObject = resultObject;
-    dialog.vsResultField = resultField;
-    dialog.vsHelpKind = helpKind.toUpper();
-    dialog.vsScode = scode;
-    dialog.voForm = callerForm;
-    return dialog.exec() == QDialog::Accepted;
+    dialog.lblTitle->setText(ask.question);
+    dialog.lblCaption->setText(ask.boxCaption);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.edtTitle->text();
 }
 
 }   // namespace korvo

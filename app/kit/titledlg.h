@@ -3,7 +3,7 @@
 #include "app/host/formbase.h"
 #include "platform/data/clientdataset.h"
 
-#include <QPointer>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -11,23 +11,25 @@ class QPushButton;
 
 namespace korvo {
 
-// The text of the title dialog's box at its last close; the inbox windows read the new code
-// from it after an OK.
-extern QString gsHlpTitleText;
+// What the title dialog asks for: a free title, the code of one of the member's customers or
+// warehouses (offered by the picker "..."), or a new customer code that none of the member's
+// customers has yet.
+enum class TitleKind { Free, Customer, Warehouse, NewCustomer };
 
-// The title dialog "전표제목 입력": asks for the one value a new document still lacks (a free
-// title, or a customer or warehouse code that must exist) and writes it straight into a field of
-// the caller's dataset or into an edit box of the caller (nothing when no target is named).
+struct TitleQuestion
+{
+    QString caption;      // the window's title
+    QString question;     // the line above the box
+    QString boxCaption;   // the box's caption ("제목", "코드")
+    TitleKind kind = TitleKind::Free;
+};
+
+// The title dialog "전표제목 입력": asks for the one value a new document still lacks. Its
+// answer is the box's text after "확  인" (fHlpTitle).
 class TfrmHlpTitle final : public DialogForm
 {
 public:
-    TfrmHlpTitle(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
-
-    QString vsResultObject;     // target component on the caller's window ("cdstMast")
-    QString vsResultField;      // its field ("emTitle", "SmCcode")
-    QString vsHelpKind;         // "CUST", "SITE" or empty for a free title
-    QString vsScode;            // warehouse code, kept for the caller
-    QPointer<QWidget> voForm;   // the caller's window
+    TfrmHlpTitle(AppContext &ctx, FormHost &host, TitleKind kind, QWidget *parent = nullptr);
 
     QLabel *lblTitle = nullptr;
     QLabel *lblCaption = nullptr;
@@ -41,7 +43,6 @@ public:
     void AdvGlowButton2Click();
     void sbtnCustClick();
 
-    void done(int result) override;
     // Closing the window cancels as "취  소" does.
     void reject() override;
 
@@ -51,24 +52,21 @@ protected:
 
 private:
     void buildUi();
-    // Without a kind, an entry for the field "ccode" is a new customer code: letters and
-    // digits, at most four, none of the member's customers has it.
-    bool isNewCustomerCode() const;
     bool loadCodes();
-    void writeTarget(const QString &text);
-    ClientDataSet *targetDataSet() const;
     void backToBox();
+
+    const TitleKind m_kind;
 };
 
-// Runs the title dialog; true when it closed with OK. A second call while one is open answers
-// false at once. The host opens the customer window of the customer lookup's add button.
-bool fHlpTitle(AppContext &ctx, FormHost &host, const QString &caption, const QString &question,
-               const QString &boxCaption, const QString &resultObject, const QString &resultField,
-               const QString &helpKind, const QString &scode, QWidget *callerForm);
+// Runs the title dialog over `parent`: the entry after "확  인", nothing after a cancel. A
+// second call while one is open answers nothing at once. The host opens the customer window of
+// the customer lookup's add button.
+std::optional<QString> fHlpTitle(AppContext &ctx, FormHost &host, const TitleQuestion &ask,
+                                 QWidget *parent);
 
-// Most characters the box takes for a kind of code: 4 for customer codes, 10 for warehouse or
-// site codes, no limit (0) for a free title.
-int titleBoxMaxLength(const QString &helpKind);
+// Most characters the box takes for a kind of entry: 4 for customer codes, 10 for warehouse
+// codes, no limit (0) for a free title.
+int titleBoxMaxLength(TitleKind kind);
 
 // Codes consist of Latin letters and digits only.
 bool isLetterDigitCode(const QString &text);

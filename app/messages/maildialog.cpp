@@ -53,10 +53,9 @@ QString stageText(SmtpStage stage)
 }   // namespace
 
 DocMailDialog::DocMailDialog(AppContext &ctx, FormHost &host, const QString &name, Files files,
-                             DocSendDialog &send, QWidget *parent)
+                             QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(name, u"메일 발송"_s), parent)
     , m_files(std::move(files))
-    , m_send(send)
 {
     buildUi();
     connect(btnPreview, &QPushButton::clicked, this, &DocMailDialog::btnPreviewClick);
@@ -101,21 +100,26 @@ void DocMailDialog::showStatus(const QString &text)
     laStatus->repaint();
 }
 
-void DocMailDialog::fillBoxes(ClientDataSet &customers, const QString &customerCode,
+void DocMailDialog::takeSending(const OwnCompany &own, const SmsAlong &sms)
+{
+    m_own = own;
+    m_sms = sms;
+}
+
+void DocMailDialog::done(int)
+{
+    QDialog::done(m_sent ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void DocMailDialog::fillBoxes(const QString &address, const QString &customerName,
                               const QString &writer, const QString &subject)
 {
     pSetIme(1, this);
-    const bool found = customers.locate(u"ccode"_s, {customerCode.trimmed()});
-    const auto customer = [&](const QString &field) {
-        return found ? customers.fieldByName(field).asString().trimmed() : QString();
-    };
-    const QString address = customer(u"cemail"_s);
     if (address.isEmpty())
-        showMessage(customer(u"cname"_s)
-                    + u" 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s);
+        showMessage(customerName + u" 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s);
     lbname->setText(address);
     edname->setText(writer);
-    edmail->setText(m_send.ownCompany().eemail);
+    edmail->setText(m_own.eemail);
     edtitle->setText(subject);
     lbname->setFocus();
 }
@@ -202,13 +206,13 @@ void DocMailDialog::btnSendClick()
         showMessage(u"메일을 보내지 못했습니다.\r"_s + sent.error);
         return;
     }
-    if (m_send.chkSMS->isChecked()) {
+    if (m_sms.send) {
         const SignInState &s = m_ctx.signIn;
-        pAlimSend(s, u"S"_s, s.gsCompanyName, m_send.senderNumber(), m_send.edtCmp->text(),
-                  m_send.receiverNumber(), m_send.shortText(), {}, {}, u"ZERIM_S01"_s,
-                  m_send.shortText());
+        pAlimSend(s, u"S"_s, s.gsCompanyName, m_sms.sender, m_sms.receiverName, m_sms.receiver,
+                  m_sms.text, {}, {}, u"ZERIM_S01"_s, m_sms.text);
     }
     showStatus({});
+    m_sent = true;
     afterSent();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/host/formbase.h"
 #include "app/host/formhandover.h"
+#include "app/messages/senddialog.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -15,8 +16,6 @@ class QStatusBar;
 namespace korvo {
 
 class AppContext;
-class ClientDataSet;
-class DocSendDialog;
 class FormHost;
 
 // The page an e-mail window wrote, handed to the preview window ("frmviwpreview") it opens.
@@ -32,7 +31,9 @@ struct PreviewPage
 // password from the keyring, the server's certificate checked) and, only when the mail left,
 // queues the text message the send dialog prepared (when ticked there) and runs what the
 // document does afterwards (afterSent). A failed transfer changes nothing and says why. The
-// window is modal and owned by the send dialog that opens it, which it reads.
+// window is modal and owned by the send dialog that opens it, which hands it the document, the
+// member's company row and the text message as a value (TakesHandOver). Its result is Accepted
+// once a mail left, so the send dialog tells its opener that the document changed.
 class DocMailDialog : public DialogForm
 {
     Q_OBJECT
@@ -51,6 +52,9 @@ public:
     // The filled page as it is sent.
     const QStringList &page() const { return m_page; }
 
+    // Closes with Accepted when a mail left, whatever closed the window.
+    void done(int result) override;
+
 protected:
     // The document's files: `document` names it in messages ("견적서"), `attachment` is the
     // name of the page attached to the mail (empty: the page is the body only).
@@ -62,12 +66,17 @@ protected:
         QString attachment;
     };
     DocMailDialog(AppContext &ctx, FormHost &host, const QString &name, Files files,
-                  DocSendDialog &send, QWidget *parent);
+                  QWidget *parent);
 
-    // Fills the boxes: the member's own address, the address of the customer `customerCode`
-    // of `customers` (when it has none the user is told and types it), the writer and the
+    // What the send dialog hands over besides the document: the member's company row and the
+    // text message that goes along.
+    void takeSending(const OwnCompany &own, const SmsAlong &sms);
+    const OwnCompany &ownCompany() const { return m_own; }
+
+    // Fills the boxes: the member's own address, the customer's address `address` (when it is
+    // blank the user is told, with the customer's name, and types it), the writer and the
     // subject.
-    void fillBoxes(ClientDataSet &customers, const QString &customerCode, const QString &writer,
+    void fillBoxes(const QString &address, const QString &customerName, const QString &writer,
                    const QString &subject);
     // The template's lines; false (after saying why) when it cannot be read.
     bool readTemplate(QStringList *lines);
@@ -83,7 +92,9 @@ private:
     void buildUi();
 
     const Files m_files;
-    DocSendDialog &m_send;
+    OwnCompany m_own;
+    SmsAlong m_sms;
+    bool m_sent = false;
     QStringList m_page;
     QByteArray m_charset;
 };

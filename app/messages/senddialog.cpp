@@ -273,6 +273,24 @@ PhoneBoxes DocSendDialog::receiverNow() const
     return {prefixOf(cbTo), edtto1->text(), edtTo2->text()};
 }
 
+void DocSendDialog::showDocument(const SentDocument &doc)
+{
+    edtYear->setText(documentDateText(doc.date8));
+    edtCmp->setText(doc.customerName);
+    edtCmpH->setText(doc.siteName);
+    edkumk->setText(doc.total);
+}
+
+SmsAlong DocSendDialog::smsAlong() const
+{
+    return {chkSMS->isChecked(), senderNumber(), edtCmp->text(), receiverNumber(), shortText()};
+}
+
+void DocSendDialog::done(int)
+{
+    QDialog::done(m_changed ? QDialog::Accepted : QDialog::Rejected);
+}
+
 QString DocSendDialog::senderNumber() const
 {
     const PhoneBoxes b = senderNow();

@@ -37,11 +37,31 @@ struct OwnCompany
 // Reads it from the member's own server; an empty row when the member has none.
 Result<OwnCompany> readOwnCompany(Connection &member, const QString &memberId);
 
+// The document a send dialog sends, as the window that opens it shows it.
+struct SentDocument
+{
+    QString date8;          // its day, "yyyymmdd"
+    QString customerCode;   // trimmed
+    QString customerName;
+    QString siteName;         // the customer's site; blank for a document without one
+    QString total;            // the total as shown
+    QString receiverMobile;   // the customer's mobile number on record, trimmed
+};
+
+// The text message that goes along with a document's e-mail, as its send dialog prepared it.
+struct SmsAlong
+{
+    bool send = false;
+    QString sender, receiverName, receiver, text;
+};
+
 // The base of the dialogs that send a document to the partner company it is addressed to
 // (statements, estimates and later orders): the document's date, customer, site and total, the
 // text message that goes with the send (receiver's mobile number, the sender's number from the
 // member's company row, the short text with its byte counter), the notes and the buttons the
-// dialog adds. The dialog is modal and owned by its opener.
+// dialog adds. The dialog is modal and owned by its opener, which hands it the document as a
+// value before it opens (TakesHandOver). Its result is Accepted when the document changed on the
+// server (sent, or e-mailed from the mail window it opened), so the opener shows it anew.
 class DocSendDialog : public DialogForm
 {
     Q_OBJECT
@@ -69,6 +89,11 @@ public:
     // "단가 미포함" is chosen.
     bool withoutPrices() const;
     const OwnCompany &ownCompany() const { return m_own; }
+    // The text message as the boxes stand, for the mail window.
+    SmsAlong smsAlong() const;
+
+    // Closes with Accepted when the document changed, whatever closed the dialog.
+    void done(int result) override;
 
 protected:
     DocSendDialog(AppContext &ctx, FormHost &host, const QString &name, const QString &caption,
@@ -80,6 +105,10 @@ protected:
         QColor color;
     };
     void setNotes(const QList<Note> &notes);
+    // The document's date, customer, site and total into the boxes.
+    void showDocument(const SentDocument &doc);
+    // The document changed on the server: the dialog's result is Accepted.
+    void documentChanged() { m_changed = true; }
     // For documents without a site: the site's row is not shown.
     void hideSiteRow();
     // The captions of the customer's, the site's and the total's rows, for documents that name
@@ -142,6 +171,7 @@ private:
     QVBoxLayout *m_notes = nullptr;
     QHBoxLayout *m_buttons = nullptr;
     QString m_notReached;
+    bool m_changed = false;
 };
 
 // The message shown when the copy did not reach the partner.

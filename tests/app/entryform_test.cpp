@@ -5,6 +5,7 @@
 #include "app/kit/slipstate.h"
 #include "platform/data/connection.h"
 #include "tests/app/entry_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QMdiSubWindow>
 
@@ -55,18 +56,18 @@ TEST(EntryForm, OpensOnTheLatestDayWithDocumentsAndClampsTheDay)
     TestEntryForm *w = f.open(12);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->dayText(), u"20261209"_s);
-    EXPECT_EQ(w->cdstMast.recordCount(), 2);
+    EXPECT_EQ(korvo::test::entry(*w).cdstMast.recordCount(), 2);
     // The day's last statement is current, with its lines.
     EXPECT_EQ(w->box(u"edtNo"_s)->text(), u"0002"_s);
-    EXPECT_EQ(w->cdstDetail.recordCount(), 1);
+    EXPECT_EQ(korvo::test::entry(*w).cdstDetail.recordCount(), 1);
 
     // February has 28 days in 2027: the 31st becomes the 28th before the day loads.
-    w->spedDD->setValue(31);
-    w->spedYY->setValue(2027);
-    w->spedMM->setValue(2);
+    korvo::test::entry(*w).spedDD->setValue(31);
+    korvo::test::entry(*w).spedYY->setValue(2027);
+    korvo::test::entry(*w).spedMM->setValue(2);
     EXPECT_EQ(w->dayText(), u"20270228"_s);
-    EXPECT_TRUE(w->cdstMast.isEmpty());
-    EXPECT_FALSE(w->cdstDetail.isActive());
+    EXPECT_TRUE(korvo::test::entry(*w).cdstMast.isEmpty());
+    EXPECT_FALSE(korvo::test::entry(*w).cdstDetail.isActive());
 }
 
 TEST(EntryForm, AMonthWithoutDocumentsOpensOnTheServerDay)
@@ -90,30 +91,30 @@ TEST(EntryForm, RefusesAWindowWithoutARequiredHeaderMember)
     const struct
     {
         int kind;
-        QLineEdit *korvo::EntryForm::*member;
+        QLineEdit *&(*member)(korvo::test::EntryParts &&parts);
         const char *name;
     } cases[] = {
-        {12, &korvo::EntryForm::edtNo, "edtNo"},
-        {12, &korvo::EntryForm::edtScode, "edtScode"},
-        {12, &korvo::EntryForm::edtSname, "edtSname"},
-        {12, &korvo::EntryForm::edtTkumk, "edtTkumk"},
-        {8, &korvo::EntryForm::edtNo, "edtNo"},
-        {8, &korvo::EntryForm::edtVat, "edtVat"},
+        {12, [](auto &&p) -> QLineEdit *& { return p.edtNo; }, "edtNo"},
+        {12, [](auto &&p) -> QLineEdit *& { return p.edtScode; }, "edtScode"},
+        {12, [](auto &&p) -> QLineEdit *& { return p.edtSname; }, "edtSname"},
+        {12, [](auto &&p) -> QLineEdit *& { return p.edtTkumk; }, "edtTkumk"},
+        {8, [](auto &&p) -> QLineEdit *& { return p.edtNo; }, "edtNo"},
+        {8, [](auto &&p) -> QLineEdit *& { return p.edtVat; }, "edtVat"},
     };
     for (const auto &c : cases) {
         TestEntryForm w(f.company.ctx, f.host, c.kind);
-        w.*c.member = nullptr;
+        c.member(korvo::test::entry(w)) = nullptr;
         const korvo::Result<void> created = w.FormCreate();
         ASSERT_FALSE(created) << c.kind << " " << c.name;
         EXPECT_TRUE(created.error().message.contains(QString::fromLatin1(c.name)))
             << created.error().message.toStdString();
-        EXPECT_FALSE(w.cdstMast.isActive()) << c.name;
+        EXPECT_FALSE(korvo::test::entry(w).cdstMast.isActive()) << c.name;
     }
     TestEntryForm estimate(f.company.ctx, f.host, 8);
-    estimate.edtScode = nullptr;
-    estimate.edtSname = nullptr;
+    korvo::test::entry(estimate).edtScode = nullptr;
+    korvo::test::entry(estimate).edtSname = nullptr;
     EXPECT_TRUE(estimate.FormCreate());
-    EXPECT_TRUE(estimate.cdstMast.isActive());
+    EXPECT_TRUE(korvo::test::entry(estimate).cdstMast.isActive());
 }
 
 TEST(EntryForm, InsertLinePostAndTotalsAreStoredAtOnce)
@@ -136,21 +137,21 @@ TEST(EntryForm, InsertLinePostAndTotalsAreStoredAtOnce)
                       " and smdate = $2 and smno = $3"_s,
                       {day, added.number}),
               u"3##########"_s);
-    EXPECT_TRUE(w->cdstDetail.isActive());
+    EXPECT_TRUE(korvo::test::entry(*w).cdstDetail.isActive());
     EXPECT_EQ(w->lock().gridEditable, true);
 
     // A line posted is on the server at once, and so are the header's totals.
-    ASSERT_TRUE(w->cdstDetail.append());
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.append());
     const QStringList key = {f.company.mid, u"$$$$"_s, day, added.number};
     const korvo::SlipKind &k = w->kind();
     for (int i = 0; i < 4; ++i)
-        w->cdstDetail.fieldByName(k.lineKey[i]).setValue(key[i]);
-    w->cdstDetail.fieldByName(u"sdsno"_s).setValue(1);
-    w->cdstDetail.fieldByName(u"stitem_stcode"_s).setValue(u"000000000001"_s);
-    w->cdstDetail.fieldByName(u"sdqty"_s).setValue(3);
-    w->cdstDetail.fieldByName(u"sdupr"_s).setValue(5000);
-    w->cdstDetail.fieldByName(u"sdkumk"_s).setValue(15000);
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+        korvo::test::entry(*w).cdstDetail.fieldByName(k.lineKey[i]).setValue(key[i]);
+    korvo::test::entry(*w).cdstDetail.fieldByName(u"sdsno"_s).setValue(1);
+    korvo::test::entry(*w).cdstDetail.fieldByName(u"stitem_stcode"_s).setValue(u"000000000001"_s);
+    korvo::test::entry(*w).cdstDetail.fieldByName(u"sdqty"_s).setValue(3);
+    korvo::test::entry(*w).cdstDetail.fieldByName(u"sdupr"_s).setValue(5000);
+    korvo::test::entry(*w).cdstDetail.fieldByName(u"sdkumk"_s).setValue(15000);
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.post().ok());
     EXPECT_FALSE(w->hasUnsaved());
     EXPECT_EQ(f.value(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s),
               u"1"_s);
@@ -162,7 +163,7 @@ TEST(EntryForm, InsertLinePostAndTotalsAreStoredAtOnce)
     EXPECT_EQ(w->box(u"edtTkumk"_s)->text().trimmed(), u"16,500"_s);
 
     // Deleting the only line sets the totals to 0, at once.
-    ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.deleteRecord().ok());
     EXPECT_EQ(f.value(u"select smkumk::integer from supmast where site_member_mid = $1"_s), u"0"_s);
     EXPECT_EQ(w->box(u"edtKumk"_s)->text(), u"               0"_s);
 }
@@ -173,23 +174,23 @@ TEST(EntryForm, RefusedApplyIsShownKeptAndStopsClosingUntilDropped)
     f.statement(u"$$$$"_s, u"20261210"_s, u"0001"_s, {{u"000000000001"_s, 2, 5000}});
     TestEntryForm *w = f.open(12);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+    ASSERT_EQ(korvo::test::entry(*w).cdstDetail.recordCount(), 1);
 
     korvo::MsgBoxScript script;
-    ASSERT_TRUE(w->cdstDetail.edit());
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.edit());
     // Another user changes the line meanwhile: the server refuses the stale change.
     ASSERT_TRUE(f.company.db.exec(
         u"update supdetail set sdremark = '다른' where supmast_site_member_mid = $1"_s,
         {f.company.mid}));
-    w->cdstDetail.fieldByName(u"sdremark"_s).setValue(u"메모"_s);
-    w->cdstDetail.fieldByName(u"sdqty"_s).setValue(4);
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+    korvo::test::entry(*w).cdstDetail.fieldByName(u"sdremark"_s).setValue(u"메모"_s);
+    korvo::test::entry(*w).cdstDetail.fieldByName(u"sdqty"_s).setValue(4);
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.post().ok());
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_TRUE(script.shown().at(0).text.startsWith(u"전표 내역이 저장되지 않았습니다."_s));
-    EXPECT_GT(w->cdstDetail.changeCount(), 0);
+    EXPECT_GT(korvo::test::entry(*w).cdstDetail.changeCount(), 0);
     EXPECT_TRUE(w->hasUnsaved());
     // Still what the user typed, still not on the server; the header kept its totals.
-    EXPECT_EQ(w->cdstDetail.fieldByName(u"sdqty"_s).asInteger(), 4);
+    EXPECT_EQ(korvo::test::entry(*w).cdstDetail.fieldByName(u"sdqty"_s).asInteger(), 4);
     EXPECT_EQ(f.value(u"select sdqty::integer from supdetail where supmast_site_member_mid = $1"_s),
               u"2"_s);
     EXPECT_EQ(f.value(u"select coalesce(smkumk, 0)::integer from supmast"
@@ -210,9 +211,9 @@ TEST(EntryForm, RefusedApplyIsShownKeptAndStopsClosingUntilDropped)
     ASSERT_TRUE(f.company.db.exec(
         u"update supdetail set sdremark = null where supmast_site_member_mid = $1"_s,
         {f.company.mid}));
-    ASSERT_TRUE(w->cdstDetail.edit());
-    w->cdstDetail.fieldByName(u"sdremark"_s).setValue(u"고침"_s);
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.edit());
+    korvo::test::entry(*w).cdstDetail.fieldByName(u"sdremark"_s).setValue(u"고침"_s);
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.post().ok());
     EXPECT_FALSE(w->hasUnsaved());
     EXPECT_EQ(f.value(u"select sdqty::integer || sdremark from supdetail"
                       " where supmast_site_member_mid = $1"_s),
@@ -256,9 +257,9 @@ TEST(EntryForm, OpenAtShowsTheGivenDocument)
 
     w->openAt(u"W2"_s, u"C001"_s, u"20261201"_s, u"0001"_s);
     EXPECT_EQ(w->dayText(), u"20261201"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"smno"_s).asString(), u"0001"_s);
-    EXPECT_EQ(w->cdstDetail.recordCount(), 1);
+    EXPECT_EQ(korvo::test::entry(*w).cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
+    EXPECT_EQ(korvo::test::entry(*w).cdstMast.fieldByName(u"smno"_s).asString(), u"0001"_s);
+    EXPECT_EQ(korvo::test::entry(*w).cdstDetail.recordCount(), 1);
     EXPECT_EQ(w->box(u"edtCustCode"_s)->text(), u"C001"_s);
     EXPECT_FALSE(w->openAtMode());
     // The caller's boxes are not overwritten by the window.
@@ -290,11 +291,12 @@ TEST(EntryForm, WholeDocumentDeleteLandsWholeOrNotAtAll)
     }
     TestEntryForm *w = f.open(12);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
+    ASSERT_EQ(korvo::test::entry(*w).cdstDetail.recordCount(), 2);
     const QString mid = f.company.mid;
     auto eachLine = [w, mid](korvo::Connection &conn, int row) {
         korvo::SlipLineRef line{u"$$$$"_s, u"20261211"_s, u"0001"_s, u"000000000001"_s,
-                                w->cdstDetail.textAt(row, w->cdstDetail.fieldIndex(u"sdsno"_s))};
+                                korvo::test::entry(*w).cdstDetail.textAt(
+                                    row, korvo::test::entry(*w).cdstDetail.fieldIndex(u"sdsno"_s))};
         return korvo::deleteLineLinks(conn, mid, 12, line, false, true);
     };
     auto rows = [&f] {
@@ -321,5 +323,5 @@ TEST(EntryForm, WholeDocumentDeleteLandsWholeOrNotAtAll)
     EXPECT_EQ(f.host.progressPeak(), 2);
     EXPECT_TRUE(w->deleteDocument(eachLine));
     EXPECT_EQ(rows(), u"0:0:0"_s);
-    EXPECT_TRUE(w->cdstMast.isEmpty());
+    EXPECT_TRUE(korvo::test::entry(*w).cdstMast.isEmpty());
 }

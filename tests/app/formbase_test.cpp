@@ -1,6 +1,6 @@
 // The window base and the creation contract: the registry runs FormCreate once, a refusal is
 // shown (unless the window said why itself) and nothing opens; the base names, captions and
-// sets up the window; a bound window needs its caller.
+// sets up the window; a handed value arrives before the first load.
 #include "app/core/appcontext.h"
 #include "app/frame/frmmain.h"
 #include "app/host/formbase.h"
@@ -75,17 +75,6 @@ public:
     Result<void> FormCreate() override { return outcome(); }
 };
 
-// A dialog that works on the child window that opens it.
-class BoundDialog final : public DialogForm
-{
-public:
-    BoundDialog(AppContext &ctx, FormHost &host, ChildWindow &caller, QWidget *parent)
-        : DialogForm(ctx, host, FormSpec::dialog(u"frmTestBound"_s), parent)
-        , m_caller(caller)
-    { }
-    ChildWindow &m_caller;
-};
-
 // What an opener hands to the window below.
 struct Handed
 {
@@ -123,7 +112,6 @@ struct FormBaseTest : ::testing::Test
         g_outcome = Outcome::Opens;
         main.forms().add(u"frmTestChild"_s, createdForm<ChildWindow>);
         main.forms().add(u"frmTestDialog"_s, createdForm<TestDialog>);
-        main.forms().add(u"frmTestBound"_s, boundForm<BoundDialog, ChildWindow>);
         main.forms().add(u"frmTestHanded"_s, createdForm<HandedDialog>);
         HandedDialog::s_atFirstLoad.clear();
     }
@@ -195,20 +183,6 @@ TEST_F(FormBaseTest, TheBaseSetsUpTheWindowAndTheRegistryCreatesItOnce)
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(dialog->windowTitle(), u"시험 대화상자"_s);
-}
-
-TEST_F(FormBaseTest, ABoundWindowIsMadeOnItsCallerOnly)
-{
-    QWidget *w = main.openForm(u"frmTestChild"_s, u"시험 창"_s);
-    ASSERT_NE(w, nullptr);
-    std::unique_ptr<QWidget> bound(main.createForm(u"frmTestBound"_s, w));
-    ASSERT_NE(bound, nullptr);
-    EXPECT_EQ(&static_cast<BoundDialog *>(bound.get())->m_caller, w);
-    EXPECT_EQ(bound->parentWidget(), w);
-    // Any other parent: nothing is made.
-    QWidget other;
-    EXPECT_EQ(main.createForm(u"frmTestBound"_s, &other), nullptr);
-    EXPECT_EQ(main.createForm(u"frmTestBound"_s, nullptr), nullptr);
 }
 
 TEST_F(FormBaseTest, AHandedValueArrivesBeforeTheFirstLoad)

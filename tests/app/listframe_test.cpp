@@ -10,6 +10,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workbookexport.h"
 #include "tests/app/entry_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -244,8 +245,8 @@ TEST(ListFrame, DrillDownOpensTheDocumentOrSaysWhyNot)
     auto *w = dynamic_cast<korvo::test::TestEntryForm *>(f.host.findForm(target.formName));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->dayText(), u"20261205"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"smno"_s).asString(), u"0001"_s);
+    EXPECT_EQ(korvo::test::entry(*w).cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
+    EXPECT_EQ(korvo::test::entry(*w).cdstMast.fieldByName(u"smno"_s).asString(), u"0001"_s);
     EXPECT_EQ(w->box(u"edtSname"_s)->text(), u"제2창고"_s);
     EXPECT_FALSE(w->openAtMode());
     EXPECT_TRUE(script.shown().isEmpty());

@@ -4,6 +4,7 @@
 #include "tests/app/entry_fixture.h"
 
 #include "app/kit/entryplumbing.h"
+#include "tests/support/entryaccess.h"
 
 #include <libpq-fe.h>
 
@@ -30,14 +31,14 @@ TEST(ReconnectWindow, AnEntryWindowGoesOnAfterItsSessionEnded)
     ASSERT_TRUE(endSessionOf(f.company.db, conn));
     w->openAt(u"$$$$"_s, u"C001"_s, u"20261201"_s, u"0001"_s);
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u" | "_s).toStdString();
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
-    EXPECT_EQ(w->cdstDetail.fieldByName(u"sdqty"_s).asInteger(), 2);
+    ASSERT_EQ(korvo::test::entry(*w).cdstDetail.recordCount(), 1);
+    EXPECT_EQ(korvo::test::entry(*w).cdstDetail.fieldByName(u"sdqty"_s).asInteger(), 2);
 
     // Ended again before a line is saved: the save goes through, without a word.
     ASSERT_TRUE(endSessionOf(f.company.db, conn));
-    ASSERT_TRUE(w->cdstDetail.edit());
-    w->cdstDetail.fieldByName(u"sdqty"_s).setValue(4);
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.edit());
+    korvo::test::entry(*w).cdstDetail.fieldByName(u"sdqty"_s).setValue(4);
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.post().ok());
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u" | "_s).toStdString();
     EXPECT_FALSE(w->hasUnsaved());
     EXPECT_EQ(f.value(u"select sdqty::integer from supdetail where supmast_site_member_mid = $1"_s),
@@ -64,23 +65,24 @@ TEST(ReconnectWindow, AnEntryWindowGoesOnAfterItsSessionEnded)
             ADD_FAILURE() << "the save was never held up by the lock";
             (void)db.value(u"select pg_terminate_backend($1::int)"_s, {pid});
         });
-    ASSERT_TRUE(w->cdstDetail.edit());
-    w->cdstDetail.fieldByName(u"sdremark"_s).setValue(u"다시"_s);
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.edit());
+    korvo::test::entry(*w).cdstDetail.fieldByName(u"sdremark"_s).setValue(u"다시"_s);
+    ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.post().ok());
     killer.join();
     ASSERT_TRUE(locker.exec(u"rollback"_s));
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_TRUE(script.shown().at(0).text.contains(Connection::inDoubtText()))
         << script.shown().at(0).text.toStdString();
     EXPECT_TRUE(w->hasUnsaved());
-    EXPECT_EQ(w->cdstDetail.fieldByName(u"sdremark"_s).asString(), u"다시"_s);
+    EXPECT_EQ(korvo::test::entry(*w).cdstDetail.fieldByName(u"sdremark"_s).asString(), u"다시"_s);
     EXPECT_EQ(f.value(u"select coalesce(sdremark, '') from supdetail"
                       " where supmast_site_member_mid = $1"_s),
               QString());
 
     // Saved again, it lands once, with the header's totals.
     script.clear();
-    ASSERT_TRUE(korvo::saveEntry(w->cdstMast, &w->cdstDetail));
+    ASSERT_TRUE(
+        korvo::saveEntry(korvo::test::entry(*w).cdstMast, &korvo::test::entry(*w).cdstDetail));
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u" | "_s).toStdString();
     EXPECT_FALSE(w->hasUnsaved());
     EXPECT_EQ(f.value(u"select count(*) || '/' || min(sdqty)::integer || min(sdremark)"

@@ -1,9 +1,8 @@
-// The title dialog against the local network: free titles, customer codes that must exist, the
-// box limits and the cancel that drops the caller's new row.
+// The title dialog against the local network: free titles, customer codes that must exist, new
+// customer codes, the box limits and the cancel.
 #include "app/core/appcontext.h"
 #include "app/kit/titledlg.h"
 #include "app/print/printchoice.h"
-#include "platform/data/dataaccess.h"
 #include "platform/ui/msgbox.h"
 #include "platform/data/serversettings.h"
 #include "tests/support/fakehost.h"
@@ -38,8 +37,7 @@ void whenOpen(const QString &name, std::function<void(QWidget *)> act)
     });
 }
 
-// A member with customers A1 and B22 and warehouse W0000001, and a statement window
-// frmInpSup whose header dataset cdstMast is open (empty).
+// A member with customers A1 and B22 and warehouse W0000001, and a caller window.
 class TitleDialog : public ::testing::Test
 {
 protected:
@@ -56,21 +54,16 @@ protected:
         ctx.signIn.gsMemberId = mid;
         ctx.signIn.gsUserId = u"U1"_s;
         caller.setObjectName(u"frmInpSup"_s);
-        cdstMast = new ClientDataSet(&caller);
-        cdstMast->setObjectName(u"cdstMast"_s);
-        ASSERT_TRUE(fCdsOpen(&ctx.sckiTotal, *cdstMast, u"dstpFind1"_s,
-                             u"select * from supmast where site_member_mid = :m"_s, {u"m"_s},
-                             {FieldType::Text}, {mid}, {true}));
-        edtCode = new QLineEdit(&caller);
-        edtCode->setObjectName(u"edtCode"_s);
         caller.show();
     }
 
-    bool askCustomer(const std::function<void(TfrmHlpTitle *)> &act)
+    std::optional<QString> askCustomer(const std::function<void(TfrmHlpTitle *)> &act)
     {
         whenOpen(u"frmHlpTitle"_s, [act](QWidget *w) { act(dynamic_cast<TfrmHlpTitle *>(w)); });
-        return fHlpTitle(ctx, host, u"납품전표 거래처 넣기"_s, u"납품전표 거래처를 넣어주십시오."_s,
-                         u"거래처"_s, u"cdstMast"_s, u"SmCcode"_s, u"Cust"_s, u"S01"_s, &caller);
+        return fHlpTitle(ctx, host,
+                         {u"납품전표 거래처 넣기"_s, u"납품전표 거래처를 넣어주십시오."_s,
+                          u"거래처"_s, TitleKind::Customer},
+                         &caller);
     }
 
     PgSession m1{net().member1};
@@ -78,16 +71,14 @@ protected:
     AppContext ctx{ServerSettings::load(net().settingsFile)};
     korvo::test::FakeHost host{ctx};
     QWidget caller;
-    ClientDataSet *cdstMast = nullptr;
-    QLineEdit *edtCode = nullptr;
 };
 
-TEST_F(TitleDialog, ExistingCustomerCodeIsWrittenIntoANewHeader)
+TEST_F(TitleDialog, ExistingCustomerCodeIsTheAnswer)
 {
     MsgBoxScript script;
     int maxLength = 0;
     bool pickerShown = false;
-    const bool ok = askCustomer([&](TfrmHlpTitle *d) {
+    const std::optional<QString> answer = askCustomer([&](TfrmHlpTitle *d) {
         EXPECT_TRUE(d->sbtnCust->isVisible());
         d->edtTitle->setFocus();
         QApplication::processEvents();
@@ -105,15 +96,12 @@ TEST_F(TitleDialog, ExistingCustomerCodeIsWrittenIntoANewHeader)
         d->edtTitle->setText(u"A1"_s);
         d->AdvGlowButton1->click();
     });
-    EXPECT_TRUE(ok);
+    EXPECT_EQ(answer.value_or(QString()), u"A1"_s);
     EXPECT_EQ(maxLength, 4);
     EXPECT_TRUE(pickerShown);
     ASSERT_GE(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].text, u"거래처코드는 영문과 숫자 조합으로 구성합니다."_s);
     EXPECT_EQ(script.shown()[0].caption, u"입력오류"_s);
-    EXPECT_EQ(cdstMast->state(), ClientDataSet::State::Insert);
-    EXPECT_EQ(cdstMast->fieldByName(u"smccode"_s).asString(), u"A1"_s);
-    EXPECT_EQ(gsHlpTitleText, u"A1"_s);
 }
 
 // Enter goes from the box to "확  인", past the picker button, and a second Enter confirms.
@@ -124,7 +112,7 @@ TEST_F(TitleDialog, EnterTwiceAfterACodeConfirmsIt)
     QWidget *focusAfterFirstEnter = nullptr;
     QPushButton *okButton = nullptr;
     bool captionFits = false;
-    const bool ok = askCustomer([&](TfrmHlpTitle *d) {
+    const std::optional<QString> answer = askCustomer([&](TfrmHlpTitle *d) {
         okButton = d->AdvGlowButton1;
         captionFits = d->width() >= d->fontMetrics().horizontalAdvance(d->windowTitle()) + 140;
         d->activateWindow();
@@ -140,65 +128,51 @@ TEST_F(TitleDialog, EnterTwiceAfterACodeConfirmsIt)
     });
     EXPECT_EQ(focusAfterFirstEnter, okButton);
     EXPECT_TRUE(captionFits);
-    EXPECT_TRUE(ok);
+    EXPECT_EQ(answer.value_or(QString()), u"B22"_s);
     EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
-    EXPECT_EQ(cdstMast->fieldByName(u"smccode"_s).asString(), u"B22"_s);
 }
 
-TEST_F(TitleDialog, CancelDropsTheAppendedRow)
+TEST_F(TitleDialog, CancelAnswersNothing)
 {
-    ASSERT_TRUE(cdstMast->append());
     MsgBoxScript script;
-    const bool ok = askCustomer([](TfrmHlpTitle *d) {
+    const std::optional<QString> answer = askCustomer([](TfrmHlpTitle *d) {
         d->edtTitle->setText(u"B2"_s);
         d->AdvGlowButton2->click();
     });
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(answer);
     EXPECT_EQ(script.texts(), (QStringList{u"사용자가 작업을 취소하였습니다."_s}));
-    EXPECT_EQ(cdstMast->state(), ClientDataSet::State::Browse);
-    EXPECT_EQ(cdstMast->recordCount(), 0);
-    EXPECT_EQ(gsHlpTitleText, u"B2"_s);
 }
 
-TEST_F(TitleDialog, FreeTitlesSiteCodesAndEditBoxes)
+TEST_F(TitleDialog, FreeTitlesWarehouseCodesAndNewCustomerCodes)
 {
     struct Case
     {
         const char *what;
-        QString kind, target, field, typed;
+        TitleKind kind;
+        QString typed;
         bool ok;
         int maxLength;
         QStringList messages;
     } cases[] = {
-        {"free title into an edit box",
-         u""_s,
-         u"edtCode"_s,
-         u""_s,
-         u"3월 견적 - 본관"_s,
-         true,
-         32767,
-         {}},
+        {"free title", TitleKind::Free, u"3월 견적 - 본관"_s, true, 32767, {}},
         {"empty title is asked for",
-         u""_s,
-         u"edtCode"_s,
-         u""_s,
+         TitleKind::Free,
          u""_s,
          false,
          32767,
          {u"제목을 입력해 주십시오."_s, u"사용자가 작업을 취소하였습니다."_s}},
-        {"existing site code", u"site"_s, u"edtCode"_s, u""_s, u"W0000001"_s, true, 10, {}},
-        {"missing target still closes with OK",
-         u""_s,
-         u"cdstNone"_s,
-         u"x"_s,
-         u"제목"_s,
-         true,
-         32767,
-         {}},
+        {"existing warehouse code", TitleKind::Warehouse, u"W0000001"_s, true, 10, {}},
+        {"new customer code", TitleKind::NewCustomer, u"C9"_s, true, 4, {}},
+        {"a customer has the code already",
+         TitleKind::NewCustomer,
+         u"A1"_s,
+         false,
+         4,
+         {u"같은 번호가 존재합니다. 다시 입력해 주심시오."_s,
+          u"사용자가 작업을 취소하였습니다."_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        edtCode->clear();
         MsgBoxScript script;
         int maxLength = 0;
         bool buttonShown = true;
@@ -213,16 +187,18 @@ TEST_F(TitleDialog, FreeTitlesSiteCodesAndEditBoxes)
             if (d->isVisible())
                 d->AdvGlowButton2->click();
         });
-        const bool ok =
-            fHlpTitle(ctx, host, u"견적전표 제목 넣기"_s, u"견적전표 제목을 넣어 주십시오."_s,
-                      u"제목"_s, c.target, c.field, c.kind, QString(), &caller);
-        EXPECT_EQ(ok, c.ok);
-        EXPECT_EQ(maxLength, c.maxLength);
-        EXPECT_EQ(buttonShown, !c.kind.isEmpty());
-        EXPECT_EQ(script.texts(), c.messages);
-        if (c.ok && c.target == u"edtCode") {
-            EXPECT_EQ(edtCode->text(), c.typed);
+        const std::optional<QString> answer =
+            fHlpTitle(ctx, host,
+                      {u"견적전표 제목 넣기"_s, u"견적전표 제목을 넣어 주십시오."_s, u"제목"_s,
+                       c.kind},
+                      &caller);
+        EXPECT_EQ(answer.has_value(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(answer.value_or(QString()), c.typed);
         }
+        EXPECT_EQ(maxLength, c.maxLength);
+        EXPECT_EQ(buttonShown, c.kind == TitleKind::Warehouse);
+        EXPECT_EQ(script.texts(), c.messages);
     }
 }
 
@@ -232,9 +208,10 @@ TEST(TitleDialogRules, CodesAndLimits)
         EXPECT_TRUE(isLetterDigitCode(QString::fromLatin1(good))) << good;
     for (const QString &bad : {u"A-1"_s, u"가1"_s, u"Ａ1"_s, u"A 1"_s, u"１"_s})
         EXPECT_FALSE(isLetterDigitCode(bad)) << qPrintable(bad);
-    EXPECT_EQ(titleBoxMaxLength(u"CUST"_s), 4);
-    EXPECT_EQ(titleBoxMaxLength(u"SITE"_s), 10);
-    EXPECT_EQ(titleBoxMaxLength(u""_s), 0);
+    EXPECT_EQ(titleBoxMaxLength(TitleKind::Customer), 4);
+    EXPECT_EQ(titleBoxMaxLength(TitleKind::NewCustomer), 4);
+    EXPECT_EQ(titleBoxMaxLength(TitleKind::Warehouse), 10);
+    EXPECT_EQ(titleBoxMaxLength(TitleKind::Free), 0);
 }
 
 }   // namespace

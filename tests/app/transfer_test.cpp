@@ -3,6 +3,7 @@
 #include "app/kit/transfer.h"
 #include "platform/data/dataaccess.h"
 #include "tests/app/entry_fixture.h"
+#include "tests/support/entryaccess.h"
 
 using namespace Qt::StringLiterals;
 using korvo::test::EntryFixture;
@@ -64,7 +65,7 @@ struct TransferFixture : EntryFixture
         a.kumkField = k.amount;
         a.icodeField = k.costItem;
         a.snoField = k.lineNo;
-        a.target = &w->cdstDetail;
+        a.target = &korvo::test::entry(*w).cdstDetail;
         return a;
     }
 
@@ -88,7 +89,7 @@ TEST(MaterialTransfer, ThreePicksFollowTheLastLineAndTheInitialOrder)
     f.statement(u"$$$$"_s, u"20261211"_s, u"0001"_s, five);
     TestEntryForm *w = f.open(12);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 5);
+    ASSERT_EQ(korvo::test::entry(*w).cdstDetail.recordCount(), 5);
     f.picks({{u"000000000001"_s, u"시멘트"_s, 2, 5000},
              {u"000000000002"_s, u"모래"_s, 3, 30000},
              {u"000000000003"_s, u"철근"_s, 1, 900000}});
@@ -124,7 +125,7 @@ TEST(MaterialTransfer, EstimateAsksYesReplacesNoAppendsCancelSkips)
         {f.company.mid}));
     TestEntryForm *w = f.open(8);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+    ASSERT_EQ(korvo::test::entry(*w).cdstDetail.recordCount(), 1);
     f.picks({{u"000000000001"_s, u"시멘트"_s, 7, 5000},
              {u"000000000001"_s, u"시멘트"_s, 8, 5000},
              {u"000000000001"_s, u"시멘트"_s, 9, 5000}});
@@ -148,7 +149,7 @@ TEST(MaterialTransfer, AMissingSlipIsAskedForAndCreated)
     f.company.ctx.signIn.gsServerDate = u"20261113"_s;
     TestEntryForm *w = f.open(12);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->cdstMast.isEmpty());
+    ASSERT_TRUE(korvo::test::entry(*w).cdstMast.isEmpty());
     w->box(u"edtScode"_s)->setText(u"W2"_s);
     w->box(u"edtCustCode"_s)->setText(u"C002"_s);
     f.picks({{u"000000000002"_s, u"모래"_s, 4, 30000}});

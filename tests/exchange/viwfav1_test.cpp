@@ -7,6 +7,7 @@
 #include "platform/ui/msgbox.h"
 #include "sales/forms.h"
 #include "tests/exchange/viwfav1_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QFrame>
 #include <QMouseEvent>
@@ -88,8 +89,8 @@ TEST_F(ViwFav1, AnswerToTheOtherServerRegistersAndWritesTheEstimate)
     EXPECT_TRUE(host->opened.contains(u"frmInpEst"_s));
     auto *est = dynamic_cast<korvo::EntryForm *>(host->findForm(u"frmInpEst"_s));
     ASSERT_NE(est, nullptr);
-    EXPECT_EQ(est->cdstMast.fieldByName(u"emno"_s).asString(), u"0001"_s);
-    EXPECT_EQ(est->cdstMast.fieldByName(u"emdate"_s).asString(), u"20261215"_s);
+    EXPECT_EQ(korvo::test::entry(*est).cdstMast.fieldByName(u"emno"_s).asString(), u"0001"_s);
+    EXPECT_EQ(korvo::test::entry(*est).cdstMast.fieldByName(u"emdate"_s).asString(), u"20261215"_s);
     EXPECT_EQ(host->findForm(u"frmViwFav1"_s), nullptr);   // the inbox closed
     EXPECT_GT(host->progressPeak(), 0);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "tests/support/modalwindow.h"
 #include "platform/ui/ribbon.h"
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
@@ -320,7 +321,8 @@ TEST_F(ViwOrd, StatementFromARequest)
     request(u"20261210"_s, u"0001"_s);
     auto *w = open();
     ASSERT_NE(w, nullptr);
-    korvo::TfrmViwOrdSup1 d(company.ctx, host, *w, w);
+    korvo::TfrmViwOrdSup1 d(company.ctx, host, w);
+    d.takeHandOver(w->statementRequest(true));
     ASSERT_TRUE(d.FormCreate().ok());
     EXPECT_EQ(d.edtSname->text(), u"본사창고"_s);
     EXPECT_EQ(d.statementDate(), u"20261213"_s);
@@ -383,15 +385,18 @@ TEST_F(ViwOrd, ASecondStatementFromACopyAsks)
     ASSERT_EQ(done.status, korvo::OrderConvertOutcome::Done) << qPrintable(done.detail);
     w->PgOrd->setCurrentIndex(1);
     ASSERT_EQ(w->cdstMast.recordCount(), 1);
-    korvo::TfrmViwOrdSupTemp1 d(company.ctx, host, *w, w);
-    ASSERT_TRUE(d.FormCreate().ok());
-    MsgBoxScript script;
-    script.answer(IDNO);
-    d.bbtnWorkClick();
-    EXPECT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(value(u"select count(*) from supmast where site_member_mid = $1"_s), u"1"_s);
-    script.answer(IDYES).answer(IDYES);
-    d.bbtnWorkClick();
+    // Through the inbox's button, which shows its lists again after the dialog wrote.
+    korvo::test::whenModal<korvo::TfrmViwOrdSupTemp1>(w, [&](korvo::TfrmViwOrdSupTemp1 &d) {
+        MsgBoxScript script;
+        script.answer(IDNO);
+        d.bbtnWorkClick();
+        EXPECT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(value(u"select count(*) from supmast where site_member_mid = $1"_s), u"1"_s);
+        script.answer(IDYES).answer(IDYES);
+        d.bbtnWorkClick();
+        EXPECT_FALSE(d.isVisible());
+    });
+    w->bbtnSupGoClick();
     EXPECT_EQ(
         value(
             u"select string_agg(smno || smman, ',' order by smno) from supmast where site_member_mid = $1"_s),

@@ -9,6 +9,7 @@
 #include "platform/ui/ribbon.h"
 #include "tests/app/entry_fixture.h"
 #include "tests/master/master_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -324,8 +325,8 @@ TEST(InpMeitem, UsageListOpensTheSlipAndCustomerPricesShowTheAppliedColumn)
     auto *entry = dynamic_cast<korvo::test::TestEntryForm *>(f.host.findForm(u"frmInpSup"_s));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->dayText(), u"20261210"_s);
-    EXPECT_EQ(entry->cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
-    EXPECT_EQ(entry->cdstMast.fieldByName(u"smno"_s).asString(), u"0001"_s);
+    EXPECT_EQ(korvo::test::entry(*entry).cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
+    EXPECT_EQ(korvo::test::entry(*entry).cdstMast.fieldByName(u"smno"_s).asString(), u"0001"_s);
     MasterFixture::settle();
     EXPECT_TRUE(alive.isNull());
 }

@@ -73,7 +73,8 @@ TEST(UpdMitm, ChangesTheMarkedMaterialsInOneRun)
     ASSERT_TRUE(db.exec(u"update meitem set mepupr = 1005 where member_mid = $1 "
                         "and stitem_stcode = '000000000001'"_s,
                         {f.company.mid}));
-    TfrmUpdMitm w(f.company.ctx, f.host, {u"000000000001"_s});
+    TfrmUpdMitm w(f.company.ctx, f.host);
+    w.takeHandOver({{u"000000000001"_s}});
     QSignalSpy changed(&w, &TfrmUpdMitm::materialsChanged);
     MsgBoxScript script;
     script.answer(IDYES);
@@ -108,7 +109,8 @@ TEST(UpdMitm, AllMaterialsChangeOnlyTheirPrice)
     ASSERT_TRUE(db.exec(u"update meitem set meupr1 = case stitem_stcode when '000000000001' "
                         "then 7 when '000000000002' then 5 end where member_mid = $1"_s,
                         {f.company.mid}));
-    TfrmUpdMitm w(f.company.ctx, f.host, {u"000000000001"_s});
+    TfrmUpdMitm w(f.company.ctx, f.host);
+    w.takeHandOver({{u"000000000001"_s}});
     MsgBoxScript script;
     // "이": 현장단가 (price 3) × 50 % into 표준단가 (price 1), halves to the even neighbour.
     w.cmbWork->setCurrentIndex(8);

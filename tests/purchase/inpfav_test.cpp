@@ -10,6 +10,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -106,7 +107,7 @@ protected:
     {
         auto *w = open<TfrmInpFav>(u"frmInpFav"_s, u"견적의뢰서"_s);
         if (w) {
-            EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+            EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
         }
         return w;
     }
@@ -122,7 +123,7 @@ TEST_F(InpFav, NewRequestTakesItsTitleBeforeItsNumber)
     auto *w = open<TfrmInpFav>(u"frmInpFav"_s, u"견적의뢰서"_s);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), u"견적의뢰서"_s);
-    w->edtScode->setText(u"$$$$"_s);
+    test::entry(*w).edtScode->setText(u"$$$$"_s);
     {
         // A cancelled title leaves nothing behind, not even a drawn number.
         MsgBoxScript script;
@@ -142,10 +143,10 @@ TEST_F(InpFav, NewRequestTakesItsTitleBeforeItsNumber)
     EXPECT_EQ(server(u"select fmscode || fmno || fmchk || fmsucode || fmman || fmtitle || "
                      "coalesce(basecode, '-') from favmast where member_mid = $1"_s),
               u"$$$$00011##########김담당레미콘 견적-"_s);
-    EXPECT_TRUE(w->btnTnsItem->isEnabled());
+    EXPECT_TRUE(test::entry(*w).btnTnsItem->isEnabled());
     // No totals and no supplier: a request has neither.
-    EXPECT_FALSE(w->edtKumk->isVisibleTo(w));
-    EXPECT_FALSE(w->edtCustCode->isVisibleTo(w));
+    EXPECT_FALSE(test::entry(*w).edtKumk->isVisibleTo(w));
+    EXPECT_FALSE(test::entry(*w).edtCustCode->isVisibleTo(w));
 }
 
 TEST_F(InpFav, ChoosingRecipientsReplacesTheWholeList)
@@ -245,8 +246,8 @@ TEST_F(InpFav, SendDeliversEachSupplierAndMarksTheFailedOne)
     // Sent: lines and boxes locked, the title open, the send still possible for C103.
     EXPECT_EQ(w->laAsschk->text(), u"☞ 견적의뢰 발송"_s);
     EXPECT_EQ(w->laAsschk1->text(), u"(미확인)"_s);
-    EXPECT_FALSE(w->btnDelete->isEnabled());
-    EXPECT_FALSE(w->btnTnsItem->isEnabled());
+    EXPECT_FALSE(test::entry(*w).btnDelete->isEnabled());
+    EXPECT_FALSE(test::entry(*w).btnTnsItem->isEnabled());
     EXPECT_FALSE(w->btnCustSel->isEnabled());
     EXPECT_FALSE(w->edtPlaceF->isEnabled());
     EXPECT_TRUE(w->edtTitle->isEnabled());
@@ -352,15 +353,15 @@ TEST_F(InpFav, ViewOnlyAndAClosedDateLockTheRequest)
         host.setMenuTag(u"mitmFav"_s, 1);
         TfrmInpFav *w = openRequest();
         ASSERT_NE(w, nullptr);
-        for (QPushButton *b : {w->btnMastInsert, w->btnTnsF, w->btnDelete, w->btnTnsItem,
-                               w->btnTnsSlip, w->btnMovSub})
+        for (QPushButton *b : {test::entry(*w).btnMastInsert, w->btnTnsF, test::entry(*w).btnDelete,
+                               test::entry(*w).btnTnsItem, w->btnTnsSlip, w->btnMovSub})
             EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
         EXPECT_FALSE(w->AdvPanel36->isEnabled());
-        EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+        EXPECT_TRUE(test::entry(*w).dgrdExcute->isReadOnly());
         EXPECT_FALSE(w->replaceRecipients());
         EXPECT_EQ(server(u"select count(*) from assest where aefmid = $1"_s), u"0"_s);
         MsgBoxScript script;
-        (void)w->cdstDetail.deleteRecord();
+        (void)test::entry(*w).cdstDetail.deleteRecord();
         EXPECT_TRUE(script.shown().isEmpty());
         EXPECT_EQ(server(u"select count(*) from favdetail where favmast_member_mid = $1"_s),
                   u"2"_s);
@@ -371,7 +372,7 @@ TEST_F(InpFav, ViewOnlyAndAClosedDateLockTheRequest)
     auto *w = open<TfrmInpFav>(u"frmInpFav"_s, u"견적의뢰서"_s);
     ASSERT_NE(w, nullptr);
     w->openAt(u"$$$$"_s, QString(), u"20260915"_s, u"0001"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"fmtitle"_s).asString(), u"지난 견적"_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"fmtitle"_s).asString(), u"지난 견적"_s);
     EXPECT_FALSE(w->AdvPanel36->isEnabled());
     EXPECT_FALSE(w->btnTnsF->isEnabled());
     EXPECT_TRUE(w->btnTnsSlip->isEnabled());

@@ -12,6 +12,7 @@
 #include "sales/viwupr.h"
 #include "tests/purchase/purchase_fixture.h"
 #include "tests/support/printcapture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -84,20 +85,20 @@ TEST_F(InpOrd, DayChoiceClampingAndSingleWarehouse)
     EXPECT_EQ(w->windowTitle(), u"발주서"_s);
     // The latest day of the server's month with orders, even before today; its last order.
     EXPECT_EQ(w->dayText(), u"20261210"_s);
-    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
-    EXPECT_EQ(w->edtCustName->text(), u"한빛상사"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0002"_s);
+    EXPECT_EQ(test::entry(*w).edtCustName->text(), u"한빛상사"_s);
     EXPECT_EQ(w->pane->edtCno->text(), u"222-22-22222"_s);
     // A month with fewer days: the day becomes its last day before the day loads.
-    w->spedDD->setValue(31);
-    w->spedMM->setValue(11);
+    test::entry(*w).spedDD->setValue(31);
+    test::entry(*w).spedMM->setValue(11);
     EXPECT_EQ(w->dayText(), u"20261130"_s);
-    EXPECT_EQ(w->cdstMast.recordCount(), 1);
+    EXPECT_EQ(test::entry(*w).cdstMast.recordCount(), 1);
     // An empty day of a member with one warehouse offers the head office at once.
-    w->spedDD->setValue(29);
-    EXPECT_EQ(w->cdstMast.recordCount(), 0);
-    EXPECT_EQ(w->edtScode->text(), u"$$$$"_s);
-    EXPECT_EQ(w->edtSname->text(), u"본사창고"_s);
-    EXPECT_TRUE(w->edtNo->text().isEmpty());
+    test::entry(*w).spedDD->setValue(29);
+    EXPECT_EQ(test::entry(*w).cdstMast.recordCount(), 0);
+    EXPECT_EQ(test::entry(*w).edtScode->text(), u"$$$$"_s);
+    EXPECT_EQ(test::entry(*w).edtSname->text(), u"본사창고"_s);
+    EXPECT_TRUE(test::entry(*w).edtNo->text().isEmpty());
 }
 
 TEST_F(InpOrd, AnotherWarehouseLeavesNoTotalsOfTheOrderShownBefore)
@@ -109,7 +110,7 @@ TEST_F(InpOrd, AnotherWarehouseLeavesNoTotalsOfTheOrderShownBefore)
     orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->edtTkumk->text().trimmed(), u"3,300"_s);
+    ASSERT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"3,300"_s);
     ASSERT_EQ(w->medtSdate->ymd(), u"20261220"_s);
     // A code that is not there opens the warehouse picker; the other warehouse is chosen.
     test::whenOpen(u"frmHlpOne"_s, [](QWidget *shown) {
@@ -120,11 +121,12 @@ TEST_F(InpOrd, AnotherWarehouseLeavesNoTotalsOfTheOrderShownBefore)
         else
             d->sbtnExitClick();
     });
-    w->edtScode->setText(u"W"_s);
-    Q_EMIT w->edtScode->editingFinished();
-    EXPECT_EQ(w->edtScode->text(), u"W2"_s);
+    test::entry(*w).edtScode->setText(u"W"_s);
+    Q_EMIT test::entry(*w).edtScode->editingFinished();
+    EXPECT_EQ(test::entry(*w).edtScode->text(), u"W2"_s);
     EXPECT_EQ(w->medtSdate->ymd(), QString());
-    for (QLineEdit *box : {w->edtKumk, w->edtVat, w->edtTkumk})
+    for (QLineEdit *box :
+         {test::entry(*w).edtKumk, test::entry(*w).edtVat, test::entry(*w).edtTkumk})
         EXPECT_EQ(box->text().trimmed(), u"0"_s) << qPrintable(box->objectName());
     EXPECT_TRUE(w->statusBar1->currentMessage().contains(u"0 / 0"_s))
         << qPrintable(w->statusBar1->currentMessage());
@@ -139,15 +141,16 @@ TEST_F(InpOrd, ATypedWarehouseCodeLeavesTheOrderShownBefore)
     orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->edtTkumk->text().trimmed(), u"3,300"_s);
+    ASSERT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"3,300"_s);
     // The other warehouse's whole code, typed: no picker, and nothing of the order stays.
-    w->edtScode->setText(u"W2"_s);
-    Q_EMIT w->edtScode->editingFinished();
-    EXPECT_FALSE(w->edtSname->text().isEmpty());
-    for (QLineEdit *box : {w->edtKumk, w->edtVat, w->edtTkumk})
+    test::entry(*w).edtScode->setText(u"W2"_s);
+    Q_EMIT test::entry(*w).edtScode->editingFinished();
+    EXPECT_FALSE(test::entry(*w).edtSname->text().isEmpty());
+    for (QLineEdit *box :
+         {test::entry(*w).edtKumk, test::entry(*w).edtVat, test::entry(*w).edtTkumk})
         EXPECT_EQ(box->text().trimmed(), u"0"_s) << qPrintable(box->objectName());
-    EXPECT_TRUE(w->edtNo->text().isEmpty());
-    EXPECT_TRUE(w->edtCustCode->text().isEmpty());
+    EXPECT_TRUE(test::entry(*w).edtNo->text().isEmpty());
+    EXPECT_TRUE(test::entry(*w).edtCustCode->text().isEmpty());
 }
 
 // Another supplier typed on an order with lines starts a new one. Declined, the order shown
@@ -175,7 +178,7 @@ TEST_F(InpOrd, AnotherSupplierLeavesNoTotalsOfTheOrderShownBefore)
     ASSERT_TRUE(w);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(w->edtTkumk->text().trimmed(), u"3,300"_s);
+        ASSERT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"3,300"_s);
         MsgBoxScript script;
         if (c.add) {
             script.answer(IDYES).answer(IDOK);
@@ -183,13 +186,16 @@ TEST_F(InpOrd, AnotherSupplierLeavesNoTotalsOfTheOrderShownBefore)
         } else {
             script.answer(IDNO);
         }
-        w->edtCustCode->setText(u"C002"_s);
-        Q_EMIT w->edtCustCode->editingFinished();
+        test::entry(*w).edtCustCode->setText(u"C002"_s);
+        Q_EMIT test::entry(*w).edtCustCode->editingFinished();
         ASSERT_GE(script.shown().size(), 1);
         EXPECT_EQ(script.shown()[0].caption, u"새로운 전표를 추가하시겠습니까?."_s);
-        EXPECT_EQ(w->cdstDetail.isActive() ? w->cdstDetail.recordCount() : 0, c.lines);
-        const QStringList shown{w->edtKumk->text().trimmed(), w->edtVat->text().trimmed(),
-                                w->edtTkumk->text().trimmed()};
+        EXPECT_EQ(test::entry(*w).cdstDetail.isActive() ? test::entry(*w).cdstDetail.recordCount()
+                                                        : 0,
+                  c.lines);
+        const QStringList shown{test::entry(*w).edtKumk->text().trimmed(),
+                                test::entry(*w).edtVat->text().trimmed(),
+                                test::entry(*w).edtTkumk->text().trimmed()};
         EXPECT_EQ(shown, c.totals);
         EXPECT_EQ(
             server(u"select omccode || ':' || omtkumk from ordmast where site_member_mid = $1"_s),
@@ -201,7 +207,7 @@ TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)
 {
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
-    w->edtScode->setText(u"$$$$"_s);
+    test::entry(*w).edtScode->setText(u"$$$$"_s);
     {
         // No: nothing happens, no number is drawn.
         MsgBoxScript script;
@@ -214,8 +220,8 @@ TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)
         script.answer(IDYES).answer(IDOK);
         test::answerSupplier(QString());
         EXPECT_FALSE(w->btnMastInsertClick().inserted);
-        EXPECT_EQ(w->cdstMast.state(), ClientDataSet::State::Browse);
-        EXPECT_EQ(w->cdstMast.changeCount(), 0);
+        EXPECT_EQ(test::entry(*w).cdstMast.state(), ClientDataSet::State::Browse);
+        EXPECT_EQ(test::entry(*w).cdstMast.changeCount(), 0);
         EXPECT_TRUE(script.texts().contains(u"사용자가 작업을 취소하였습니다."_s));
     }
     EXPECT_EQ(server(u"select count(*) from ordmast where site_member_mid = $1"_s), u"0"_s);
@@ -236,8 +242,8 @@ TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)
                   u"select omchk || omccode || omsucode || omman || omcman || coalesce(ommid, '-') "
                   "from ordmast where site_member_mid = $1"_s),
               u"3C001##########김담당박현장-"_s);
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-    EXPECT_EQ(w->edtMan->text(), u"김담당"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).edtMan->text(), u"김담당"_s);
     EXPECT_TRUE(w->lock().gridEditable);
 }
 
@@ -254,13 +260,13 @@ TEST_F(InpOrd, SentOrderIsShownLockedAndItsLinesStay)
     EXPECT_EQ(w->lblOrd->text(), u"※ 발주발송된 전표입니다."_s);
     EXPECT_EQ(w->lblSendDate->text(), u"발송일 :2026.12.12"_s);
     EXPECT_FALSE(w->btnTnsOrd->isEnabled());
-    EXPECT_FALSE(w->btnDelete->isEnabled());
+    EXPECT_FALSE(test::entry(*w).btnDelete->isEnabled());
     EXPECT_TRUE(w->btnTnsSlip->isEnabled());   // a sent order still becomes a receipt
     EXPECT_TRUE(w->AdvGlowButton1->isEnabled());
-    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_TRUE(test::entry(*w).dgrdExcute->isReadOnly());
     {
         MsgBoxScript script;
-        (void)w->cdstDetail.deleteRecord();
+        (void)test::entry(*w).cdstDetail.deleteRecord();
         EXPECT_TRUE(script.shown().isEmpty());   // refused without a word
     }
     EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
@@ -276,8 +282,8 @@ TEST_F(InpOrd, SentOrderIsShownLockedAndItsLinesStay)
                                 {company.mid}));
     w->pMastOpen();
     EXPECT_EQ(w->lblOrd->text(), u"※ E-mail로 발주발송된 전표입니다."_s);
-    EXPECT_FALSE(w->dgrdExcute->isReadOnly());
-    EXPECT_TRUE(w->btnDelete->isEnabled());
+    EXPECT_FALSE(test::entry(*w).dgrdExcute->isReadOnly());
+    EXPECT_TRUE(test::entry(*w).btnDelete->isEnabled());
 }
 
 TEST_F(InpOrd, LineDeleteFreesTheQuotationLineOnlyWithItsLastOrderLine)
@@ -290,20 +296,20 @@ TEST_F(InpOrd, LineDeleteFreesTheQuotationLineOnlyWithItsLastOrderLine)
     link(u"07"_s, u"20261201"_s, u"0001"_s, 1, u"11"_s, u"20261211"_s, u"0001"_s, 2);
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 2);
     const QString flag = u"select fdchk from favdetail where favmast_member_mid = $1"_s;
     {
         MsgBoxScript script;
         script.answer(IDYES);
-        w->cdstDetail.first();
-        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+        test::entry(*w).cdstDetail.first();
+        ASSERT_TRUE(test::entry(*w).cdstDetail.deleteRecord().ok());
         EXPECT_EQ(script.texts(), QStringList{u"삭제하시겠습니까? "_s});
     }
     EXPECT_EQ(server(flag), u"1"_s);
     {
         MsgBoxScript script;
         script.answer(IDYES);
-        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+        ASSERT_TRUE(test::entry(*w).cdstDetail.deleteRecord().ok());
     }
     EXPECT_EQ(server(flag), u"0"_s);
     EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
@@ -315,7 +321,7 @@ TEST_F(InpOrd, LineDeleteFreesTheQuotationLineOnlyWithItsLastOrderLine)
         w->pMastOpen();
         MsgBoxScript script;
         script.answer(IDNO).answer(IDOK);
-        (void)w->cdstDetail.deleteRecord();
+        (void)test::entry(*w).cdstDetail.deleteRecord();
         EXPECT_EQ(script.texts().value(1), u"사용자가 작업을 취소하였습니다."_s);
         EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
                   u"1"_s);
@@ -332,7 +338,7 @@ TEST_F(InpOrd, ReceivedLineIsDeletedOnlyAfterSayingSoWithItsReceiptLinks)
     {
         MsgBoxScript script;
         script.answer(IDYES).answer(IDNO);
-        (void)w->cdstDetail.deleteRecord();
+        (void)test::entry(*w).cdstDetail.deleteRecord();
         ASSERT_EQ(script.texts().size(), 2);
         EXPECT_EQ(script.texts()[1], receivedLineQuestion());
     }
@@ -340,7 +346,7 @@ TEST_F(InpOrd, ReceivedLineIsDeletedOnlyAfterSayingSoWithItsReceiptLinks)
     {
         MsgBoxScript script;
         script.answer(IDYES).answer(IDYES);
-        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+        ASSERT_TRUE(test::entry(*w).cdstDetail.deleteRecord().ok());
     }
     EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
     EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
@@ -376,7 +382,7 @@ TEST_F(InpOrd, WholeOrderDeleteFreesItsQuotationLines)
               u"0"_s);
     EXPECT_EQ(server(u"select count(*) from relslip where rmid = $1"_s), u"0"_s);
     EXPECT_EQ(server(u"select fdchk from favdetail where favmast_member_mid = $1"_s), u"0"_s);
-    EXPECT_EQ(w->cdstMast.recordCount(), 0);
+    EXPECT_EQ(test::entry(*w).cdstMast.recordCount(), 0);
     EXPECT_GE(host.progressPeak(), 2);
 }
 
@@ -417,7 +423,7 @@ TEST_F(InpOrd, OrderPrintCarriesTheOrder)
     test::PrintCapture print(u"TfrmQ301000"_s);
     for (bool byName : {false, true}) {
         SCOPED_TRACE(byName ? "by name" : "input order");
-        (byName ? w->rbSort2 : w->rbSort1)->setChecked(true);
+        (byName ? test::entry(*w).rbSort2 : test::entry(*w).rbSort1)->setChecked(true);
         print.requests.clear();
         MsgBoxScript script;
         w->btnPrtClick();
@@ -426,10 +432,10 @@ TEST_F(InpOrd, OrderPrintCarriesTheOrder)
         const PrintRequest &r = print.requests[0];
         EXPECT_EQ(r.gsPrtKind, u"11"_s);
         EXPECT_EQ(r.gsPrtScode, u"$$$$"_s);
-        EXPECT_EQ(r.gsPrtSname, w->edtSname->text());
+        EXPECT_EQ(r.gsPrtSname, test::entry(*w).edtSname->text());
         EXPECT_FALSE(r.gsPrtSname.isEmpty());
         EXPECT_EQ(r.gsPrtCcode, u"C001"_s);
-        EXPECT_EQ(r.gsPrtCname, w->edtCustName->text());
+        EXPECT_EQ(r.gsPrtCname, test::entry(*w).edtCustName->text());
         EXPECT_FALSE(r.gsPrtCname.isEmpty());
         EXPECT_EQ(r.gsPrtDateNo, u"202612110001"_s);
         EXPECT_EQ(r.gsPrtCaller, u"1"_s);
@@ -445,12 +451,12 @@ TEST_F(InpOrd, LineEditsStoreAmountsAndRemarksAsTyped)
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
     const QString remark = u"O'Neil \"A\" 규격"_s;
-    ASSERT_TRUE(w->cdstDetail.edit());
-    w->cdstDetail.fieldByName(u"odqty"_s).setValue(u"2.5"_s);
-    w->cdstDetail.fieldByName(u"odupr"_s).setValue(u"1000"_s);
-    w->cdstDetail.fieldByName(u"odremark"_s).setValue(remark);
+    ASSERT_TRUE(test::entry(*w).cdstDetail.edit());
+    test::entry(*w).cdstDetail.fieldByName(u"odqty"_s).setValue(u"2.5"_s);
+    test::entry(*w).cdstDetail.fieldByName(u"odupr"_s).setValue(u"1000"_s);
+    test::entry(*w).cdstDetail.fieldByName(u"odremark"_s).setValue(remark);
     MsgBoxScript script;
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.post().ok());
     EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(script.texts().join(u" | "_s));
     EXPECT_EQ(server(u"select odremark from orddetail where ordmast_site_member_mid = $1"_s),
               remark);
@@ -459,7 +465,7 @@ TEST_F(InpOrd, LineEditsStoreAmountsAndRemarksAsTyped)
             u"select odkumk::text || ':' || omkumk::text || ':' || omtkumk::text from orddetail, ordmast "
             "where ordmast_site_member_mid = $1 and site_member_mid = $1"_s),
         u"2500.0:2500.0:2750.00"_s);
-    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"2,750"_s);
+    EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"2,750"_s);
 }
 
 TEST_F(InpOrd, ViewOnlyChangesNothing)
@@ -469,13 +475,14 @@ TEST_F(InpOrd, ViewOnlyChangesNothing)
     host.setMenuTag(u"mitmOrder"_s, 1);
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
-    for (QPushButton *b : {w->btnMastInsert, w->btnTnsOrd, w->btnDelete, w->btnTnsItem,
-                           w->btnViwCupr, w->btnViwRSlip, w->tbtnCupr, w->btnTnsSlip})
+    for (QPushButton *b :
+         {test::entry(*w).btnMastInsert, w->btnTnsOrd, test::entry(*w).btnDelete,
+          test::entry(*w).btnTnsItem, w->btnViwCupr, w->btnViwRSlip, w->tbtnCupr, w->btnTnsSlip})
         EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
     EXPECT_FALSE(w->AdvPanel36->isEnabled());
-    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_TRUE(test::entry(*w).dgrdExcute->isReadOnly());
     MsgBoxScript script;
-    (void)w->cdstDetail.deleteRecord();
+    (void)test::entry(*w).cdstDetail.deleteRecord();
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(server(u"select count(*) from orddetail where ordmast_site_member_mid = $1"_s),
               u"1"_s);
@@ -497,9 +504,10 @@ TEST_F(InpOrd, CompanionViewsFollowTheCurrentLine)
         });
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
-    w->cdstMast.first();
-    ASSERT_EQ(w->edtNo->text(), u"0001"_s);
-    ASSERT_EQ(w->cdstDetail.fieldByName(u"stitem_stcode"_s).asString(), u"000000000002"_s);
+    test::entry(*w).cdstMast.first();
+    ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    ASSERT_EQ(test::entry(*w).cdstDetail.fieldByName(u"stitem_stcode"_s).asString(),
+              u"000000000002"_s);
     w->btnViwRSlipClick();
     w->btnViwCuprClick();
     w->btnViwioClick();
@@ -513,7 +521,7 @@ TEST_F(InpOrd, CompanionViewsFollowTheCurrentLine)
     EXPECT_EQ(views[u"frmViwCupr"_s]->side, u"1"_s);
 
     // Another line: every open view shows it, with the document it belongs to.
-    w->cdstDetail.first();
+    test::entry(*w).cdstDetail.first();
     for (auto &[name, view] : views) {
         ASSERT_FALSE(view->lines.isEmpty()) << qPrintable(name);
         const FollowedLine &l = view->lines.last();
@@ -527,7 +535,7 @@ TEST_F(InpOrd, CompanionViewsFollowTheCurrentLine)
     // A view closed with "작업종료" is left alone; another document's line reaches the others.
     views[u"frmViwCupr"_s]->closedOk = true;
     const qsizetype before = views[u"frmViwCupr"_s]->lines.size();
-    w->cdstMast.last();
+    test::entry(*w).cdstMast.last();
     EXPECT_EQ(views[u"frmViwCupr"_s]->lines.size(), before);
     const FollowedLine &other = views[u"frmViwIo"_s]->lines.last();
     EXPECT_EQ(other.stcode + other.no + other.ccode, u"000000000003"
@@ -555,14 +563,15 @@ TEST_F(InpOrd, LineDueDateIsTypedAsADate)
                                 {company.mid}));
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
-    QAbstractItemModel *model = w->dgrdExcute->model();
-    const QModelIndex due = model->index(0, w->dgrdExcute->columnIndex(u"odndate"_s));
+    QAbstractItemModel *model = test::entry(*w).dgrdExcute->model();
+    const QModelIndex due = model->index(0, test::entry(*w).dgrdExcute->columnIndex(u"odndate"_s));
     ASSERT_TRUE(due.isValid());
     EXPECT_EQ(due.data().toString(), u"2026.12.24"_s);
     // The cell's editor carries the date mask.
     QStyleOptionViewItem option;
     std::unique_ptr<QWidget> editor(
-        w->dgrdExcute->itemDelegate()->createEditor(w->dgrdExcute, option, due));
+        test::entry(*w).dgrdExcute->itemDelegate()->createEditor(test::entry(*w).dgrdExcute, option,
+                                                                 due));
     auto *box = qobject_cast<QLineEdit *>(editor.get());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->inputMask(), u"0000.00.00"_s);
@@ -614,7 +623,7 @@ TEST_F(InpOrd, PriceDialogRewritesTheOrderLines)
         u"5000/10000 30000/60000"_s);
     EXPECT_EQ(server(u"select omkumk::integer from ordmast where site_member_mid = $1"_s),
               u"70000"_s);
-    EXPECT_EQ(w->edtKumk->text().trimmed(), u"70,000"_s);
+    EXPECT_EQ(test::entry(*w).edtKumk->text().trimmed(), u"70,000"_s);
 }
 
 // A decimal quantity shows the decimals it holds: 2.5 is "2.5", not "3".

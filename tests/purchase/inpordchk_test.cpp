@@ -4,6 +4,7 @@
 #include "purchase/inpord.h"
 #include "purchase/inpordchk.h"
 #include "tests/purchase/ordsend_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,12 +28,13 @@ using test::OrdSend;
 
 TEST_F(OrdSend, OpensWithTheOrderAndBothMobileNumbers)
 {
-    TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+    TfrmInpOrdChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     EXPECT_EQ(dialog.windowTitle(), u"발주 전송"_s);
     EXPECT_EQ(dialog.edtYear->text(), u"2026년 12월 10일"_s);
     EXPECT_EQ(dialog.edtCmp->text(), u"대한건설"_s);
-    EXPECT_EQ(dialog.edkumk->text(), w->edtTkumk->text());
+    EXPECT_EQ(dialog.edkumk->text(), test::entry(*w).edtTkumk->text());
     EXPECT_TRUE(dialog.edtCmpH->isHidden());   // an order has no site
     EXPECT_TRUE(dialog.rbPrice->isChecked());
     EXPECT_EQ(dialog.cbTo->currentText(), u"010"_s);
@@ -61,7 +63,8 @@ TEST_F(OrdSend, OpensWithTheOrderAndBothMobileNumbers)
     ASSERT_TRUE(company.db.exec(u"update enter set ddd_ddno_ectel = null where member_mid = $1"_s,
                                 {company.mid}));
     ASSERT_TRUE(base.exec(u"update enter set eno = 'x' || eno where member_mid = $1"_s, {buyer}));
-    TfrmInpOrdChk other(company.ctx, host, *w, w);
+    TfrmInpOrdChk other(company.ctx, host, w);
+    other.takeHandOver(w->sendRequest());
     ASSERT_TRUE(other.FormCreate());
     EXPECT_EQ(other.cbFrom->currentText(), u""_s);
     EXPECT_TRUE(other.edtFrom1->text().isEmpty());
@@ -72,10 +75,10 @@ TEST_F(OrdSend, OpensWithTheOrderAndBothMobileNumbers)
 
 TEST_F(OrdSend, RegisteredAsTheOrderWindowsDialog)
 {
-    std::unique_ptr<QWidget> made(host.createForm(u"frmInpOrdChk"_s, w));
+    std::unique_ptr<QWidget> made(host.createForm(u"frmInpOrdChk"_s, w, handing(w->sendRequest())));
     auto *dialog = qobject_cast<TfrmInpOrdChk *>(made.get());
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(&dialog->order(), w);
+    EXPECT_EQ(dialog->orderRef().no, u"0001"_s);
     EXPECT_EQ(dialog->edtCmp->text(), u"대한건설"_s);
 }
 
@@ -93,8 +96,8 @@ TEST_F(OrdSend, TheOrderWindowsButtonSendsAndShowsTheOrderLocked)
     });
     w->btnTnsOrd->click();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"omchk"_s).asString(), u"1"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"omchk"_s).asString(), u"1"_s);
     EXPECT_FALSE(w->btnTnsOrd->isEnabled());
     EXPECT_EQ(receiver(u"select omchk from ordmast where site_member_mid = $1"_s), u"1"_s);
 }
@@ -133,7 +136,7 @@ TEST_F(OrdSend, WithAndWithoutPricesArrivesAtTheSupplier)
         EXPECT_EQ(receiver(u"select ccode || cname from customer where member_mid = $1"_s),
                   u"C001대한건설"_s);
         // The window shows the order sent and locked.
-        EXPECT_EQ(w->cdstMast.fieldByName(u"omchk"_s).asString(), c.state);
+        EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"omchk"_s).asString(), c.state);
         EXPECT_FALSE(w->btnTnsOrd->isEnabled());
     }
     EXPECT_EQ(

@@ -12,6 +12,7 @@
 #include "purchase/inpordsub.h"
 #include "purchase/viwfavordtemp.h"
 #include "tests/purchase/purchase_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,8 +291,8 @@ TEST_F(InpOrdSub, OrderFromSlotThreeKeepsFractionalQuantityAndShowsTheOrder)
     auto *ord = qobject_cast<TfrmInpOrd *>(host.findForm(u"frmInpOrd"_s));
     ASSERT_NE(ord, nullptr);
     EXPECT_EQ(ord->dayText(), u"20261213"_s);
-    EXPECT_EQ(ord->edtNo->text(), header[0][0]);
-    EXPECT_EQ(ord->cdstDetail.recordCount(), 3);
+    EXPECT_EQ(test::entry(*ord).edtNo->text(), header[0][0]);
+    EXPECT_EQ(test::entry(*ord).cdstDetail.recordCount(), 3);
 }
 
 TEST_F(InpOrdSub, OrderRefusedWithoutTheOrderRightOrOnAClosedDay)

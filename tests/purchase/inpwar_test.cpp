@@ -9,6 +9,7 @@
 #include "tests/purchase/purchase_fixture.h"
 #include "tests/support/handoverrecorder.h"
 #include "tests/support/previewcapture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,20 +62,20 @@ TEST_F(InpWar, ReceiptLinesFromOneOrderLineGiveItBackWithTheLast)
     TfrmInpWar *w = openWar();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), u"입고"_s);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 2);
     const QString flag = u"select odchk from orddetail where ordmast_site_member_mid = $1"_s;
     {
         MsgBoxScript script;
         script.answer(IDYES);
-        w->cdstDetail.first();
-        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+        test::entry(*w).cdstDetail.first();
+        ASSERT_TRUE(test::entry(*w).cdstDetail.deleteRecord().ok());
         EXPECT_EQ(script.texts(), QStringList{u"삭제하시겠습니까? "_s});
     }
     EXPECT_EQ(server(flag), u"1"_s);
     {
         MsgBoxScript script;
         script.answer(IDYES);
-        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+        ASSERT_TRUE(test::entry(*w).cdstDetail.deleteRecord().ok());
     }
     EXPECT_EQ(server(flag), u"0"_s);
     EXPECT_EQ(count(u"relslip"_s, u"rmid"_s), u"0"_s);
@@ -91,7 +92,7 @@ TEST_F(InpWar, SlipButtonPreviewsTheReceipt)
     registerReportForms(host.forms());
     TfrmInpWar *w = openWar();
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
     QStringList pages;
     MsgBoxScript script;
     script.answer(IDYES);
@@ -110,13 +111,13 @@ TEST_F(InpWar, StateLocksAndRefusals)
     receiptLine(u"0001"_s, 1);
     TfrmInpWar *w = openWar();
     ASSERT_TRUE(w);
-    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
-    EXPECT_FALSE(w->btnDelete->isEnabled());
-    EXPECT_FALSE(w->btnTnsItem->isEnabled());
+    EXPECT_TRUE(test::entry(*w).dgrdExcute->isReadOnly());
+    EXPECT_FALSE(test::entry(*w).btnDelete->isEnabled());
+    EXPECT_FALSE(test::entry(*w).btnTnsItem->isEnabled());
     EXPECT_TRUE(w->btnTnsSlip->isEnabled());   // still goes to a tax invoice
     {
         MsgBoxScript script;
-        (void)w->cdstDetail.deleteRecord();
+        (void)test::entry(*w).cdstDetail.deleteRecord();
         EXPECT_EQ(script.texts(), QStringList{u"삭제할 수 없습니다."_s});
     }
     EXPECT_EQ(count(u"wardetail"_s, u"warmast_site_member_mid"_s), u"1"_s);
@@ -130,8 +131,8 @@ TEST_F(InpWar, StateLocksAndRefusals)
         const TransferRequest handed = transfers.last();
         EXPECT_EQ(handed.giSlipKind, 13);
         EXPECT_EQ(handed.gsTnsNo, u"0001"_s);
-        EXPECT_EQ(handed.gsTnsCcode, w->edtCustCode->text());
-        EXPECT_EQ(handed.gsTnsCname, w->edtCustName->text().trimmed());
+        EXPECT_EQ(handed.gsTnsCcode, test::entry(*w).edtCustCode->text());
+        EXPECT_EQ(handed.gsTnsCname, test::entry(*w).edtCustName->text().trimmed());
         EXPECT_FALSE(handed.gsTnsCname.isEmpty());
     }
     // Written, but a line already in a tax invoice is not deleted, nor the receipt.
@@ -141,10 +142,10 @@ TEST_F(InpWar, StateLocksAndRefusals)
         company.db.exec(u"update wardetail set wdchk = '1' where warmast_site_member_mid = $1"_s,
                         {company.mid}));
     w->pMastOpen();
-    EXPECT_FALSE(w->dgrdExcute->isReadOnly());
+    EXPECT_FALSE(test::entry(*w).dgrdExcute->isReadOnly());
     {
         MsgBoxScript script;
-        (void)w->cdstDetail.deleteRecord();
+        (void)test::entry(*w).cdstDetail.deleteRecord();
         w->btnDeleteClick();
         ASSERT_EQ(script.texts().size(), 2);
         EXPECT_EQ(script.texts()[0], u"세금계산서로 전송된 자재입니다. 삭제할 수 없습니다."_s);
@@ -206,7 +207,7 @@ TEST_F(InpWar, NewReceiptForTheChosenSupplier)
 {
     TfrmInpWar *w = openWar();
     ASSERT_TRUE(w);
-    w->edtScode->setText(u"W2"_s);
+    test::entry(*w).edtScode->setText(u"W2"_s);
     MsgBoxScript script;
     script.answer(IDYES);
     test::answerSupplier(u"C002"_s);
@@ -216,8 +217,8 @@ TEST_F(InpWar, NewReceiptForTheChosenSupplier)
                      "from warmast where site_member_mid = $1"_s),
               u"W20001"
               u"3C002##########김담당"_s);
-    EXPECT_EQ(w->edtCustName->text(), u"한빛상사"_s);
-    EXPECT_FALSE(w->dgrdExcute->isReadOnly());
+    EXPECT_EQ(test::entry(*w).edtCustName->text(), u"한빛상사"_s);
+    EXPECT_FALSE(test::entry(*w).dgrdExcute->isReadOnly());
 }
 
 TEST_F(InpWar, RelatedSlipsFollowTheLineAndOpenTheOrder)
@@ -237,7 +238,7 @@ TEST_F(InpWar, RelatedSlipsFollowTheLineAndOpenTheOrder)
     registerSalesForms(host.forms());
     TfrmInpWar *w = openWar();
     ASSERT_TRUE(w);
-    w->cdstDetail.first();
+    test::entry(*w).cdstDetail.first();
     w->btnViwRSlipClick();
     // The view is a window of its own, not modal.
     TfrmViwRslip1 *view = nullptr;
@@ -248,10 +249,10 @@ TEST_F(InpWar, RelatedSlipsFollowTheLineAndOpenTheOrder)
     EXPECT_EQ(view->slipKind(), 13);
     // The order the line came from is listed; the second line has none, and the view follows.
     EXPECT_EQ(view->cdstRelslip1.recordCount(), 1);
-    w->cdstDetail.last();
+    test::entry(*w).cdstDetail.last();
     EXPECT_EQ(view->edtName->text(), u"모래"_s);
     EXPECT_EQ(view->cdstRelslip1.recordCount(), 0);
-    w->cdstDetail.first();
+    test::entry(*w).cdstDetail.first();
     EXPECT_EQ(view->edtName->text(), u"시멘트"_s);
     ASSERT_EQ(view->cdstRelslip1.recordCount(), 1);
 
@@ -260,9 +261,10 @@ TEST_F(InpWar, RelatedSlipsFollowTheLineAndOpenTheOrder)
     auto *order = qobject_cast<TfrmInpOrd *>(host.findForm(u"frmInpOrd"_s));
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->dayText(), u"20261210"_s);
-    EXPECT_EQ(order->edtNo->text(), u"0001"_s);
-    EXPECT_EQ(order->cdstDetail.recordCount(), 1);
-    EXPECT_EQ(order->edtCustCode->text() + order->edtMan->text() + order->edtCman->text(),
+    EXPECT_EQ(test::entry(*order).edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*order).cdstDetail.recordCount(), 1);
+    EXPECT_EQ(test::entry(*order).edtCustCode->text() + test::entry(*order).edtMan->text()
+                  + test::entry(*order).edtCman->text(),
               u"C001최발주정업체"_s);
     EXPECT_FALSE(order->openAtMode());
 }
@@ -290,12 +292,13 @@ TEST_F(InpWar, OpenAtFindsTheReceiptOfTheGivenWarehouse)
     for (const Case &c : {Case{u"W2"_s, u"제2창고"_s, u"C002"_s, u"이입고"_s, 1},
                           Case{u"$$$$"_s, u"본사창고"_s, u"C001"_s, u"김입고"_s, 0}}) {
         w->openAt(c.scode, QString(), u"20261212"_s, u"0001"_s);
-        EXPECT_EQ(w->cdstMast.fieldByName(u"site_scode"_s).asString(), c.scode);
-        EXPECT_EQ(w->edtScode->text() + w->edtSname->text(), c.scode + c.sname);
-        EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-        EXPECT_EQ(w->edtCustCode->text(), c.ccode);
-        EXPECT_EQ(w->edtMan->text(), c.man);
-        EXPECT_EQ(w->cdstDetail.recordCount(), c.lines);
+        EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"site_scode"_s).asString(), c.scode);
+        EXPECT_EQ(test::entry(*w).edtScode->text() + test::entry(*w).edtSname->text(),
+                  c.scode + c.sname);
+        EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+        EXPECT_EQ(test::entry(*w).edtCustCode->text(), c.ccode);
+        EXPECT_EQ(test::entry(*w).edtMan->text(), c.man);
+        EXPECT_EQ(test::entry(*w).cdstDetail.recordCount(), c.lines);
     }
 }
 

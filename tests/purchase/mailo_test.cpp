@@ -12,10 +12,12 @@
 #include "tests/support/mailsink.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -95,9 +97,11 @@ protected:
 TEST_F(OrdMail, OrderReachesTheSupplierByMail)
 {
     writeTemplate(templateFile());
-    TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+    TfrmInpOrdChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailO mail(company.ctx, host, dialog, &dialog);
+    TfrmmailO mail(company.ctx, host, &dialog);
+    mail.takeHandOver(dialog.mailRequest());
     ASSERT_TRUE(mail.FormCreate());
     EXPECT_EQ(mail.windowTitle(), u"메일 발송"_s);
     EXPECT_EQ(mail.edmail->text(), u"sales@korvo.test"_s);
@@ -147,7 +151,6 @@ TEST_F(OrdMail, OrderReachesTheSupplierByMail)
     // Marked e-mailed, not sent; the supplier is told that an e-mail went to it.
     EXPECT_EQ(order(u"omchk || '/' || ommid || '/' || coalesce(senddate, '-')"_s),
               u"4/"_s + buyer + u"/-"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"omchk"_s).asString(), u"4"_s);
     EXPECT_EQ(
         m2.value(u"select userdesc from usernotice where mid = $1 and tmid = $2"_s,
                  {company.mid, buyer}),
@@ -158,6 +161,9 @@ TEST_F(OrdMail, OrderReachesTheSupplierByMail)
                    {company.ctx.signIn.gsCompanyName}),
         u"SZERIM_S01/"_s + company.ctx.signIn.gsCompanyName
             + u" 에서 자재납품서가 도착했습니다! 확인요망"_s);
+    // Closed, the window tells the send dialog, and so the order window, that the order changed.
+    mail.btnClose->click();
+    EXPECT_EQ(mail.result(), QDialog::Accepted);
     // Nothing was copied: the order is not in the supplier's inbox.
     EXPECT_EQ(receiver(u"select count(*) from ordmast where site_member_mid = $1"_s), u"0"_s);
 }
@@ -165,10 +171,12 @@ TEST_F(OrdMail, OrderReachesTheSupplierByMail)
 TEST_F(OrdMail, WithoutPricesThePageHoldsNoAmount)
 {
     writeTemplate(templateFile());
-    TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+    TfrmInpOrdChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     dialog.rbNoPrice->setChecked(true);
-    TfrmmailO mail(company.ctx, host, dialog, &dialog);
+    TfrmmailO mail(company.ctx, host, &dialog);
+    mail.takeHandOver(dialog.mailRequest());
     ASSERT_TRUE(mail.FormCreate());
     const QString page = mail.page().join(u"\n"_s);
     EXPECT_TRUE(page.contains(u"<p>본사창고     [$$$$]|2026.12.10|0001|김담당||"_s));
@@ -185,9 +193,11 @@ TEST_F(OrdMail, FailingMailServerLeavesTheOrderAsItWas)
     const QString ini = MailSink::deadServerSettings(dir.path());
     ASSERT_FALSE(ini.isEmpty());
     qputenv("KORVO_SETTINGS", ini.toUtf8());
-    TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+    TfrmInpOrdChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailO mail(company.ctx, host, dialog, &dialog);
+    TfrmmailO mail(company.ctx, host, &dialog);
+    mail.takeHandOver(dialog.mailRequest());
     ASSERT_TRUE(mail.FormCreate());
     MsgBoxScript script;
     script.setResponder([](const ShownBox &) { return int(IDYES); });
@@ -206,7 +216,8 @@ TEST_F(OrdMail, StopsBeforeTheWindowWhenSomethingIsMissing)
     // the work folder all the same, since the member had none.
     ASSERT_TRUE(
         company.db.exec(u"update enter set eemail = null where member_mid = $1"_s, {company.mid}));
-    TfrmInpOrdChk dialog(company.ctx, host, *w, w);
+    TfrmInpOrdChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     dialog.chkSMS->setChecked(false);
     const QString address =
@@ -221,7 +232,8 @@ TEST_F(OrdMail, StopsBeforeTheWindowWhenSomethingIsMissing)
     EXPECT_EQ(fileBytes(TfrmInpOrdChk::templatePath()), shipped.readAll());
     {
         // The shipped template fills every value, one block per order line.
-        TfrmmailO mail(company.ctx, host, dialog, &dialog);
+        TfrmmailO mail(company.ctx, host, &dialog);
+        mail.takeHandOver(dialog.mailRequest());
         MsgBoxScript script;
         ASSERT_TRUE(mail.FormCreate());
         EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u"|"_s));
@@ -249,7 +261,8 @@ TEST_F(OrdMail, StopsBeforeTheWindowWhenSomethingIsMissing)
         EXPECT_EQ(script.texts(), QStringList{address});
     }
     EXPECT_EQ(fileBytes(TfrmInpOrdChk::templatePath()), own);
-    TfrmmailO mail(company.ctx, host, dialog, &dialog);
+    TfrmmailO mail(company.ctx, host, &dialog);
+    mail.takeHandOver(dialog.mailRequest());
     MsgBoxScript script;
     EXPECT_FALSE(mail.FormCreate());
     ASSERT_EQ(script.texts().size(), 1);

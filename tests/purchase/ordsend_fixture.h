@@ -7,6 +7,7 @@
 #include "purchase/inpord.h"
 #include "purchase/inpordchk.h"
 #include "tests/sales/send_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLineEdit>
 
@@ -46,7 +47,7 @@ protected:
         host.show();
         w = qobject_cast<TfrmInpOrd *>(host.openForm(u"frmInpOrd"_s, u"발주서"_s));
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+        ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     }
     void TearDown() override
     {
@@ -54,18 +55,24 @@ protected:
             {{u"orddetail"_s, u"ordmast_site_member_mid"_s}, {u"ordmast"_s, u"site_member_mid"_s}});
     }
 
-    // Runs the dialog's send with the boxes as `prepare` leaves them; answers every question
-    // with Yes and returns the texts of the boxes shown.
+    // Runs the send from the order window's button, with the dialog's boxes as `prepare`
+    // leaves them; answers every question with Yes and returns the texts of the boxes shown. A
+    // dialog that stays open (a check refused the send) is closed.
     QStringList send(const std::function<void(TfrmInpOrdChk &)> &prepare = {})
     {
-        TfrmInpOrdChk dialog(company.ctx, host, *w, w);
-        EXPECT_TRUE(dialog.FormCreate());
-        if (prepare)
-            prepare(dialog);
-        MsgBoxScript script;
-        script.setResponder([](const ShownBox &) { return int(IDYES); });
-        dialog.AdvGlowButton1Click();
-        return script.texts();
+        QStringList texts;
+        whenModal<TfrmInpOrdChk>(w, [&](TfrmInpOrdChk &dialog) {
+            if (prepare)
+                prepare(dialog);
+            MsgBoxScript script;
+            script.setResponder([](const ShownBox &) { return int(IDYES); });
+            dialog.AdvGlowButton1Click();
+            texts = script.texts();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        w->btnTnsOrdClick();
+        return texts;
     }
     QString order(const QString &columns)
     {

@@ -9,6 +9,7 @@
 #include "sales/inpestchk.h"
 #include "tests/sales/entry_window_fixture.h"
 #include "tests/support/partnersites.h"
+#include "tests/support/entryaccess.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,7 +59,7 @@ protected:
     }
     InsertResult insert(TfrmInpEst *w, const QString &ccode, const QString &title)
     {
-        w->edtCustCode->setText(ccode);
+        test::entry(*w).edtCustCode->setText(ccode);
         w->edtTitle->setText(title);
         MsgBoxScript script;
         script.answer(IDYES);
@@ -93,8 +94,8 @@ TEST_F(InpEst, OpensOnTheLastEstimateOfTheLatestDay)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), u"견적서"_s);
     EXPECT_EQ(w->dayText(), u"20261211"_s);
-    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
-    EXPECT_EQ(w->edtCustName->text(), u"한빛상사"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0002"_s);
+    EXPECT_EQ(test::entry(*w).edtCustName->text(), u"한빛상사"_s);
     EXPECT_EQ(w->edtTitle->text(), u"자재견적"_s);
     EXPECT_EQ(w->laEstchk->text(), u"☞ 견적 미확인"_s);
     EXPECT_EQ(w->lblEst->text(), u"※ E-mail로 견적발송된 전표입니다."_s);
@@ -112,13 +113,13 @@ TEST_F(InpEst, OpensWideEnoughToShowEveryLineColumn)
     QWidget *frame = w->parentWidget();
     ASSERT_TRUE(frame);
     EXPECT_LE(frame->width(), host.mdiArea()->viewport()->width());
-    QHeaderView *columns = w->dgrdExcute->horizontalHeader();
-    EXPECT_LE(columns->length(), w->dgrdExcute->viewport()->width());
-    EXPECT_EQ(w->dgrdExcute->horizontalScrollBar()->maximum(), 0);
-    const int total = w->dgrdExcute->columnIndex(u"edkumk"_s);
+    QHeaderView *columns = test::entry(*w).dgrdExcute->horizontalHeader();
+    EXPECT_LE(columns->length(), test::entry(*w).dgrdExcute->viewport()->width());
+    EXPECT_EQ(test::entry(*w).dgrdExcute->horizontalScrollBar()->maximum(), 0);
+    const int total = test::entry(*w).dgrdExcute->columnIndex(u"edkumk"_s);
     ASSERT_GE(total, 0);
     EXPECT_LE(columns->sectionViewportPosition(total) + columns->sectionSize(total),
-              w->dgrdExcute->viewport()->width());
+              test::entry(*w).dgrdExcute->viewport()->width());
 }
 
 // Estimates are numbered per member and day: the customer, passed where a warehouse would go,
@@ -138,10 +139,10 @@ TEST_F(InpEst, NewEstimatesAreNumberedPerDayWhateverTheCustomer)
             u"select string_agg(emno || emccode || emchk || emtitle || emman, ',' order by emno) "
             "from estmast where member_mid = $1"_s),
         u"0001C00131차 견적김담당,0002C00232차 견적김담당"_s);
-    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0002"_s);
 
     // Without a customer nothing is asked or added.
-    w->edtCustCode->clear();
+    test::entry(*w).edtCustCode->clear();
     MsgBoxScript script;
     EXPECT_FALSE(w->btnMastInsertClick().inserted);
     ASSERT_EQ(script.shown().size(), 1);
@@ -156,7 +157,7 @@ TEST_F(InpEst, ThreePickedLinesPostTheirTotalsIntoTheHeader)
     ASSERT_TRUE(insert(w, u"C001"_s, u"견적"_s).inserted);
     pick(w,
          {{u"000000000001"_s, u"3"_s}, {u"000000000002"_s, u"2.5"_s}, {u"000000000003"_s, u"1"_s}});
-    ASSERT_EQ(w->cdstDetail.recordCount(), 3);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 3);
     EXPECT_EQ(
         server(u"select string_agg(edsno || ':' || (edkumk = edqty * edupr), ',' order by edsno) "
                "from estdetail where estmast_member_mid = $1"_s),
@@ -168,10 +169,10 @@ TEST_F(InpEst, ThreePickedLinesPostTheirTotalsIntoTheHeader)
         u"true"_s);
 
     // A price typed into a line moves the amount and the header at once.
-    ASSERT_TRUE(w->cdstDetail.locate(u"edsno"_s, {1}));
-    ASSERT_TRUE(w->cdstDetail.edit());
-    ASSERT_TRUE(w->cdstDetail.fieldByName(u"edupr"_s).setValue(u"1000"_s));
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.locate(u"edsno"_s, {1}));
+    ASSERT_TRUE(test::entry(*w).cdstDetail.edit());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.fieldByName(u"edupr"_s).setValue(u"1000"_s));
+    ASSERT_TRUE(test::entry(*w).cdstDetail.post().ok());
     EXPECT_EQ(
         server(u"select edkumk::text from estdetail where estmast_member_mid = $1 and edsno = 1"_s),
         u"3000"_s);
@@ -192,13 +193,14 @@ TEST_F(InpEst, AnotherCustomerClearsTheShownEstimatesTotals)
                                 {company.mid}));
     TfrmInpEst *w = open();
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
-    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"330"_s);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
+    EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"330"_s);
     MsgBoxScript script;
-    EXPECT_GE(test::choosingInLookups(u"한빛"_s, [w] { w->btnCustHelp->click(); }), 1);
-    EXPECT_EQ(w->edtCustCode->text(), u"C002"_s);
-    EXPECT_TRUE(!w->cdstDetail.isActive() || w->cdstDetail.isEmpty());
-    for (QLineEdit *box : {w->edtKumk, w->edtVat, w->edtTkumk})
+    EXPECT_GE(test::choosingInLookups(u"한빛"_s, [w] { test::entry(*w).btnCustHelp->click(); }), 1);
+    EXPECT_EQ(test::entry(*w).edtCustCode->text(), u"C002"_s);
+    EXPECT_TRUE(!test::entry(*w).cdstDetail.isActive() || test::entry(*w).cdstDetail.isEmpty());
+    for (QLineEdit *box :
+         {test::entry(*w).edtKumk, test::entry(*w).edtVat, test::entry(*w).edtTkumk})
         EXPECT_EQ(box->text().trimmed(), u"0"_s) << qPrintable(box->objectName());
 }
 
@@ -216,27 +218,30 @@ TEST_F(InpEst, AnswerToARequestKeepsTheBuildersLines)
     }
     {
         MsgBoxScript script;
-        EXPECT_FALSE(w->cdstDetail.append());
+        EXPECT_FALSE(test::entry(*w).cdstDetail.append());
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.shown()[0].text,
                   u"거래처에서 직접 견적의뢰한 내역은 자재를 추가할 수 없습니다."_s);
     }
     // The quantity cell opens no editor; the price does.
     const QModelIndex qty =
-        w->dgrdExcute->model()->index(0, w->dgrdExcute->columnIndex(u"edqty"_s));
-    w->dgrdExcute->setCurrentIndex(qty);
+        test::entry(*w).dgrdExcute->model()->index(0, test::entry(*w).dgrdExcute->columnIndex(
+                                                          u"edqty"_s));
+    test::entry(*w).dgrdExcute->setCurrentIndex(qty);
     auto editors = [w] {
-        return w->dgrdExcute->viewport()
+        return test::entry(*w)
+            .dgrdExcute->viewport()
             ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
             .size();
     };
     const auto before = editors();
-    w->dgrdExcute->edit(qty);
+    test::entry(*w).dgrdExcute->edit(qty);
     EXPECT_EQ(editors(), before);
     const QModelIndex upr =
-        w->dgrdExcute->model()->index(0, w->dgrdExcute->columnIndex(u"edupr"_s));
-    w->dgrdExcute->setCurrentIndex(upr);
-    w->dgrdExcute->edit(upr);
+        test::entry(*w).dgrdExcute->model()->index(0, test::entry(*w).dgrdExcute->columnIndex(
+                                                          u"edupr"_s));
+    test::entry(*w).dgrdExcute->setCurrentIndex(upr);
+    test::entry(*w).dgrdExcute->edit(upr);
     EXPECT_GT(editors(), before);
 }
 
@@ -371,13 +376,15 @@ TEST_F(InpEst, SentEstimateIsLockedButCanStillBeCarriedOn)
     TfrmInpEst *w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->laEstchk->text(), u"☞ 견적미확인"_s);
-    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_TRUE(test::entry(*w).dgrdExcute->isReadOnly());
     EXPECT_FALSE(w->edtTitle->isEnabled());
-    for (QPushButton *b : {w->btnDelete, w->btnTnsItem, w->btnTnsEst, w->tbtnCupr})
+    for (QPushButton *b :
+         {test::entry(*w).btnDelete, test::entry(*w).btnTnsItem, w->btnTnsEst, w->tbtnCupr})
         EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
     EXPECT_TRUE(w->btnTnsSlip->isEnabled());
     // No line can be deleted.
-    EXPECT_FALSE(w->cdstDetail.deleteRecord().ok() && w->cdstDetail.isEmpty());
+    EXPECT_FALSE(test::entry(*w).cdstDetail.deleteRecord().ok()
+                 && test::entry(*w).cdstDetail.isEmpty());
     EXPECT_EQ(server(u"select count(*) from estdetail where estmast_member_mid = $1"_s), u"1"_s);
 }
 
@@ -388,11 +395,12 @@ TEST_F(InpEst, ViewOnlyBrowsesAndPrintsOnly)
     host.setMenuTag(u"mitmEstimate"_s, 1);
     TfrmInpEst *w = open();
     ASSERT_TRUE(w);
-    EXPECT_FALSE(w->btnMastInsert->isEnabled());
+    EXPECT_FALSE(test::entry(*w).btnMastInsert->isEnabled());
     EXPECT_FALSE(w->pnlHeader->isEnabled());
-    for (QPushButton *b : {w->btnDelete, w->btnTnsItem, w->btnTnsEst, w->tbtnCupr, w->btnTnsSlip})
+    for (QPushButton *b : {test::entry(*w).btnDelete, test::entry(*w).btnTnsItem, w->btnTnsEst,
+                           w->tbtnCupr, w->btnTnsSlip})
         EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
-    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_TRUE(test::entry(*w).dgrdExcute->isReadOnly());
     EXPECT_TRUE(w->btnPrt->isEnabled());
     EXPECT_TRUE(w->btnViwRSlip->isEnabled());
     EXPECT_TRUE(w->pane->AdvGlowButton2->isEnabled());
@@ -482,7 +490,7 @@ TEST_F(InpEst, PriceButtonHandsTheEstimateToThePriceDialog)
     // The estimate with the head office's warehouse (whose customer prices it reads).
     EXPECT_EQ(handed.slipKind, 8);
     EXPECT_EQ(handed.scode, company.ctx.signIn.gsDefaultScode);
-    EXPECT_EQ(handed.ccode + handed.date + handed.no, w->edtCustCode->text().trimmed()
+    EXPECT_EQ(handed.ccode + handed.date + handed.no, test::entry(*w).edtCustCode->text().trimmed()
                                                           + u"20261211"
                                                             u"0001"_s);
     EXPECT_EQ(handed.uprKind, u"2"_s);

@@ -11,14 +11,19 @@
 #include "tests/sales/send_fixture.h"
 #include "tests/support/handoverrecorder.h"
 #include "tests/support/mailsink.h"
+#include "tests/support/entryaccess.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using korvo::test::Company;
@@ -71,7 +76,7 @@ protected:
         host.show();
         w = qobject_cast<TfrmInpEst *>(host.openForm(u"frmInpEst"_s, u"견적서"_s));
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+        ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     }
     void TearDown() override
     {
@@ -96,7 +101,8 @@ protected:
 
 TEST_F(EstSend, EstimateArrivesAtTheBuilder)
 {
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    TfrmInpEstChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     EXPECT_EQ(dialog.windowTitle(), u"견적 발송"_s);
     EXPECT_TRUE(dialog.edtto1->isEnabled());   // the receiver's number can always be corrected
@@ -115,14 +121,16 @@ TEST_F(EstSend, EstimateArrivesAtTheBuilder)
         base.value(u"select msg from suredata where reqname = $1 and templatecode = 'ZERIM_S01'"_s,
                    {company.ctx.signIn.gsCompanyName})
             .endsWith(u"견적의뢰날짜 : 2026.12.07"_s));
-    EXPECT_EQ(w->cdstMast.fieldByName(u"emchk"_s).asString(), u"1"_s);
+    // The dialog tells the estimate window that the estimate changed.
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(EstSend, FailedCopyLeavesTheEstimateUnsent)
 {
     ASSERT_TRUE(
         base.exec(u"update member set mserver = 'korvo-nowhere' where mid = $1"_s, {buyer}));
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    TfrmInpEstChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     MsgBoxScript script;
     script.setResponder([](const ShownBox &) { return int(IDYES); });
@@ -136,9 +144,11 @@ TEST_F(EstSend, FailedCopyLeavesTheEstimateUnsent)
 TEST_F(EstSend, EmailReachesTheBuilderWithEveryValueAndTheAttachment)
 {
     writeTemplate(templateFile());
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    TfrmInpEstChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailE mail(company.ctx, host, dialog, &dialog);
+    TfrmmailE mail(company.ctx, host, &dialog);
+    mail.takeHandOver(dialog.mailRequest());
     ASSERT_TRUE(mail.FormCreate());
     EXPECT_EQ(mail.edmail->text(), u"sales@korvo.test"_s);
     EXPECT_TRUE(mail.edmail->isReadOnly());
@@ -190,6 +200,9 @@ TEST_F(EstSend, EmailReachesTheBuilderWithEveryValueAndTheAttachment)
     EXPECT_EQ(base.value(u"select kind || templatecode from suredata where reqname = $1"_s,
                          {company.ctx.signIn.gsCompanyName}),
               u"SZERIM_S01"_s);
+    // Closed, the window tells the send dialog that the estimate changed.
+    mail.btnClose->click();
+    EXPECT_EQ(mail.result(), QDialog::Accepted);
 }
 
 // The e-mail shows the estimate as its print does, in whole won: a stored tax of 300.5 gives
@@ -201,9 +214,11 @@ TEST_F(EstSend, EmailAmountsAreWholeWonThatAddUp)
                                 {company.mid}));
     w->openAt(QString(), u"C001"_s, u"20261210"_s, u"0001"_s);
     writeTemplate(templateFile());
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    TfrmInpEstChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailE mail(company.ctx, host, dialog, &dialog);
+    TfrmmailE mail(company.ctx, host, &dialog);
+    mail.takeHandOver(dialog.mailRequest());
     ASSERT_TRUE(mail.FormCreate());
     const QString page = mail.page().join(u"\n"_s);
     EXPECT_TRUE(page.contains(u"<p>합계금액 : 일금 삼천삼백일원정  (￦3,301)</p>"_s))
@@ -222,9 +237,11 @@ TEST_F(EstSend, FailingMailServerLeavesTheEstimateUnsent)
     const QString ini = MailSink::deadServerSettings(dir.path());
     ASSERT_FALSE(ini.isEmpty());
     qputenv("KORVO_SETTINGS", ini.toUtf8());
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    TfrmInpEstChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailE mail(company.ctx, host, dialog, &dialog);
+    TfrmmailE mail(company.ctx, host, &dialog);
+    mail.takeHandOver(dialog.mailRequest());
     ASSERT_TRUE(mail.FormCreate());
     MsgBoxScript script;
     script.setResponder([](const ShownBox &) { return int(IDYES); });
@@ -245,7 +262,8 @@ TEST_F(EstSend, EmailStopsBeforeTheWindowWhenSomethingIsMissing)
     // the work folder all the same, since the member had none.
     ASSERT_TRUE(
         company.db.exec(u"update enter set eemail = null where member_mid = $1"_s, {company.mid}));
-    TfrmInpEstChk dialog(company.ctx, host, *w, w);
+    TfrmInpEstChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     dialog.chkSMS->setChecked(false);
     const QString address =
@@ -260,7 +278,8 @@ TEST_F(EstSend, EmailStopsBeforeTheWindowWhenSomethingIsMissing)
     EXPECT_EQ(fileBytes(TfrmInpEstChk::templatePath()), shipped.readAll());
     {
         // The shipped template fills every value, one block per estimate line.
-        TfrmmailE mail(company.ctx, host, dialog, &dialog);
+        TfrmmailE mail(company.ctx, host, &dialog);
+        mail.takeHandOver(dialog.mailRequest());
         MsgBoxScript script;
         ASSERT_TRUE(mail.FormCreate());
         EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u"|"_s));
@@ -288,11 +307,53 @@ TEST_F(EstSend, EmailStopsBeforeTheWindowWhenSomethingIsMissing)
         EXPECT_EQ(script.texts(), QStringList{address});
     }
     EXPECT_EQ(fileBytes(TfrmInpEstChk::templatePath()), own);
-    TfrmmailE mail(company.ctx, host, dialog, &dialog);
+    TfrmmailE mail(company.ctx, host, &dialog);
+    mail.takeHandOver(dialog.mailRequest());
     MsgBoxScript script;
     EXPECT_FALSE(mail.FormCreate());
     ASSERT_EQ(script.texts().size(), 1);
     EXPECT_TRUE(script.texts()[0].startsWith(u"견적서 기초화일의 형식이 올바르지 않습니다."_s));
+}
+
+// Through the estimate window: a send, or an e-mail followed by a cancel of the send dialog,
+// shows the estimate anew with its new state.
+TEST_F(EstSend, TheWindowShowsTheEstimateAnewAfterASendOrAnEmail)
+{
+    const auto yesToAll = [] {
+        auto script = std::make_unique<MsgBoxScript>();
+        script->setResponder([](const ShownBox &) { return int(IDYES); });
+        return script;
+    };
+    test::whenModal<TfrmInpEstChk>(w, [&](TfrmInpEstChk &d) {
+        const auto script = yesToAll();
+        d.chkSMS->setChecked(false);
+        d.btnTrans->click();
+    });
+    w->btnTnsEstClick();
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"emchk"_s).asString(), u"1"_s);
+
+    // The e-mail, sent from the mail window, then the send dialog cancelled.
+    ASSERT_TRUE(
+        company.db.exec(u"update estmast set emchk = '3' where member_mid = $1"_s, {company.mid}));
+    w->pMastOpen();
+    ASSERT_EQ(test::entry(*w).cdstMast.fieldByName(u"emchk"_s).asString(), u"3"_s);
+    writeTemplate(templateFile());
+    QStringList mailed;
+    test::whenModal<TfrmInpEstChk>(w, [&](TfrmInpEstChk &d) {
+        d.chkSMS->setChecked(false);
+        test::whenModal<TfrmmailE>(w, [&](TfrmmailE &m) {
+            const auto script = yesToAll();
+            m.btnSendClick();
+            mailed = script->texts();
+            m.btnClose->click();
+        });
+        d.btnMail->click();
+        d.btnCancel->click();
+    });
+    w->btnTnsEstClick();
+    EXPECT_EQ(mailed.value(1), u"견적서 발송을 완료하였습니다."_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"emchk"_s).asString(), u"4"_s);
 }
 
 }   // namespace

@@ -9,6 +9,7 @@
 #include "tests/sales/entry_window_fixture.h"
 #include "tests/support/handoverrecorder.h"
 #include "tests/support/printcapture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,9 +80,9 @@ TEST_F(InpSup, OpensOnTheLastStatementOfTheLatestDay)
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->dayText(), u"20261210"_s);
-    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
-    EXPECT_EQ(w->edtCustName->text(), u"한빛상사"_s);
-    EXPECT_EQ(w->cdstMast.recordCount(), 2);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0002"_s);
+    EXPECT_EQ(test::entry(*w).edtCustName->text(), u"한빛상사"_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.recordCount(), 2);
     EXPECT_EQ(w->windowTitle(), u"거래명세서(납품전표) "_s);
 }
 
@@ -90,8 +91,8 @@ TEST_F(InpSup, NewStatementWithThreeLinesAppliesAmountsAndTotals)
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->dayText(), u"20261213"_s);   // no statement this month: the server's day
-    w->edtScode->setText(u"$$$$"_s);
-    w->edtCustCode->setText(u"C001"_s);
+    test::entry(*w).edtScode->setText(u"$$$$"_s);
+    test::entry(*w).edtCustCode->setText(u"C001"_s);
     {
         MsgBoxScript script;
         script.answer(IDYES);
@@ -108,7 +109,7 @@ TEST_F(InpSup, NewStatementWithThreeLinesAppliesAmountsAndTotals)
 
     pick(w,
          {{u"000000000001"_s, u"3"_s}, {u"000000000002"_s, u"2.5"_s}, {u"000000000003"_s, u"1"_s}});
-    ASSERT_EQ(w->cdstDetail.recordCount(), 3);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 3);
     EXPECT_EQ(
         server(
             u"select count(*) || ':' || sum(sdkumk) from supdetail where supmast_site_member_mid = $1"_s),
@@ -129,7 +130,7 @@ TEST_F(InpSup, NewStatementWithThreeLinesAppliesAmountsAndTotals)
         server(
             u"select (smvat = smkumk * 0.1 and smtkumk = smkumk * 1.1)::text from supmast where site_member_mid = $1"_s),
         u"true"_s);
-    EXPECT_EQ(w->edtKumk->text().trimmed().remove(u','),
+    EXPECT_EQ(test::entry(*w).edtKumk->text().trimmed().remove(u','),
               Decimal::fromText(total).round(0).toText());
 }
 
@@ -141,13 +142,13 @@ TEST_F(InpSup, LineEditAndDeleteWithLinksAndFlags)
     lineFromEstimate();
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 2);
 
     // A quantity change moves the amount, the totals and the header at once.
-    ASSERT_TRUE(w->cdstDetail.locate(u"sdsno"_s, {1}));
-    ASSERT_TRUE(w->cdstDetail.edit());
-    ASSERT_TRUE(w->cdstDetail.fieldByName(u"sdqty"_s).setValue(u"4"_s));
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.locate(u"sdsno"_s, {1}));
+    ASSERT_TRUE(test::entry(*w).cdstDetail.edit());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.fieldByName(u"sdqty"_s).setValue(u"4"_s));
+    ASSERT_TRUE(test::entry(*w).cdstDetail.post().ok());
     EXPECT_EQ(
         server(
             u"select sdkumk::text from supdetail where supmast_site_member_mid = $1 and sdsno = 1"_s),
@@ -156,14 +157,14 @@ TEST_F(InpSup, LineEditAndDeleteWithLinksAndFlags)
         server(
             u"select smkumk::text || '/' || smvat::text from supmast where site_member_mid = $1"_s),
         u"4120/412.0"_s);
-    EXPECT_EQ(w->edtKumk->text().trimmed(), u"4,120"_s);
+    EXPECT_EQ(test::entry(*w).edtKumk->text().trimmed(), u"4,120"_s);
 
     // Deleting line 2 clears its link and gives the estimate line back.
-    ASSERT_TRUE(w->cdstDetail.locate(u"sdsno"_s, {2}));
+    ASSERT_TRUE(test::entry(*w).cdstDetail.locate(u"sdsno"_s, {2}));
     {
         MsgBoxScript script;
         script.answer(IDYES);
-        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+        ASSERT_TRUE(test::entry(*w).cdstDetail.deleteRecord().ok());
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.shown()[0].text, u"삭제하시겠습니까? "_s);
     }
@@ -204,7 +205,7 @@ TEST_F(InpSup, DeletingTheStatementTakesItsLinksAndFreesTheOrderRequest)
         {company.mid}));
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 2);
     {
         MsgBoxScript script;
         script.answer(IDYES);
@@ -220,7 +221,7 @@ TEST_F(InpSup, DeletingTheStatementTakesItsLinksAndFreesTheOrderRequest)
     EXPECT_EQ(server(u"select edchk from estdetail where estmast_member_mid = $1"_s), u"0"_s);
     EXPECT_EQ(server(u"select count(*) from taxrslip where trmid = $1"_s), u"0"_s);
     EXPECT_EQ(server(u"select odchk from ord2detail where ordmast_site_member_mid = $1"_s), u"0"_s);
-    EXPECT_EQ(w->cdstMast.recordCount(), 0);
+    EXPECT_EQ(test::entry(*w).cdstMast.recordCount(), 0);
 }
 
 TEST_F(InpSup, RefusedApplyIsShownAndKept)
@@ -230,15 +231,15 @@ TEST_F(InpSup, RefusedApplyIsShownAndKept)
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
     MsgBoxScript script;
-    ASSERT_TRUE(w->cdstDetail.edit());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.edit());
     // Another user changes the line meanwhile: the server refuses the stale change.
     ASSERT_TRUE(company.db.exec(
         u"update supdetail set sdbrand = '다른' where supmast_site_member_mid = $1"_s,
         {company.mid}));
-    ASSERT_TRUE(w->cdstDetail.fieldByName(u"sdbrand"_s).setValue(u"가나다"_s));
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.fieldByName(u"sdbrand"_s).setValue(u"가나다"_s));
+    ASSERT_TRUE(test::entry(*w).cdstDetail.post().ok());
     ASSERT_FALSE(script.shown().isEmpty());
-    EXPECT_GT(w->cdstDetail.changeCount(), 0);
+    EXPECT_GT(test::entry(*w).cdstDetail.changeCount(), 0);
     EXPECT_TRUE(w->hasUnsaved());
     EXPECT_EQ(
         server(
@@ -253,11 +254,11 @@ TEST_F(InpSup, ViewOnlyAndClosedLockTheLines)
     host.setMenuTag(u"mitmSup"_s, 1);
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
-    EXPECT_FALSE(w->btnMastInsert->isEnabled());
+    EXPECT_FALSE(test::entry(*w).btnMastInsert->isEnabled());
     EXPECT_FALSE(w->btnTnsSup->isEnabled());
     EXPECT_FALSE(w->btnTnsSlip->isEnabled());
     EXPECT_FALSE(w->pnlHeader->isEnabled());
-    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_TRUE(test::entry(*w).dgrdExcute->isReadOnly());
     EXPECT_TRUE(w->btnPrt->isEnabled());
 }
 
@@ -270,7 +271,7 @@ TEST_F(InpSup, ModifyThenResendWithHistory)
     EXPECT_EQ(w->laSupchk->text(), u"☞ 납품미확인"_s);
     EXPECT_FALSE(w->btnmodify->isHidden());
     EXPECT_FALSE(w->btnReSend->isEnabled());
-    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
+    EXPECT_TRUE(test::entry(*w).dgrdExcute->isReadOnly());
 
     {
         MsgBoxScript script;
@@ -284,7 +285,7 @@ TEST_F(InpSup, ModifyThenResendWithHistory)
               u"1"_s);
     EXPECT_TRUE(w->btnmodify->isHidden());
     EXPECT_TRUE(w->btnReSend->isEnabled());
-    EXPECT_FALSE(w->dgrdExcute->isReadOnly());
+    EXPECT_FALSE(test::entry(*w).dgrdExcute->isReadOnly());
 
     // Reloading keeps the modification open: the history decides.
     w->pMastOpen();
@@ -342,10 +343,10 @@ TEST_F(InpSup, CancelledLookupsLeaveTheirBoxes)
     ASSERT_TRUE(w);
     // In this order: the customer lookup also empties the site boxes after it.
     const std::pair<const char *, QLineEdit *> cases[] = {
-        {"btnManHelp", w->edtMan},
+        {"btnManHelp", test::entry(*w).edtMan},
         {"btnCSiteHelp", w->edtCCode},
-        {"btnCustHelp", w->edtCustCode},
-        {"btnScodeHelp", w->edtScode},
+        {"btnCustHelp", test::entry(*w).edtCustCode},
+        {"btnScodeHelp", test::entry(*w).edtScode},
     };
     for (const auto &[button, box] : cases) {
         SCOPED_TRACE(button);
@@ -370,14 +371,15 @@ TEST_F(InpSup, AnotherCustomerClearsTheShownStatementsTotals)
                                 {company.mid}));
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
-    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"330"_s);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
+    EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"330"_s);
     MsgBoxScript script;
     // The customer lookup, then the site lookup (cancelled).
-    EXPECT_EQ(test::choosingInLookups(u"한빛"_s, [w] { w->btnCustHelp->click(); }), 2);
-    EXPECT_EQ(w->edtCustCode->text(), u"C002"_s);
-    EXPECT_TRUE(!w->cdstDetail.isActive() || w->cdstDetail.isEmpty());
-    for (QLineEdit *box : {w->edtKumk, w->edtVat, w->edtTkumk})
+    EXPECT_EQ(test::choosingInLookups(u"한빛"_s, [w] { test::entry(*w).btnCustHelp->click(); }), 2);
+    EXPECT_EQ(test::entry(*w).edtCustCode->text(), u"C002"_s);
+    EXPECT_TRUE(!test::entry(*w).cdstDetail.isActive() || test::entry(*w).cdstDetail.isEmpty());
+    for (QLineEdit *box :
+         {test::entry(*w).edtKumk, test::entry(*w).edtVat, test::entry(*w).edtTkumk})
         EXPECT_EQ(box->text().trimmed(), u"0"_s) << qPrintable(box->objectName());
     EXPECT_EQ(server(u"select smtkumk from supmast where site_member_mid = $1"_s), u"330"_s)
         << "the stored statement is left as it was";
@@ -409,7 +411,7 @@ TEST_F(InpSup, PrintsCarryTheStatement)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        (c.byName ? w->rbSort2 : w->rbSort1)->setChecked(true);
+        (c.byName ? test::entry(*w).rbSort2 : test::entry(*w).rbSort1)->setChecked(true);
         QTimer::singleShot(0, w, [&c] {
             QWidget *d = findOpenDialog(u"frmHlpPrt"_s);
             ASSERT_TRUE(d);
@@ -423,7 +425,7 @@ TEST_F(InpSup, PrintsCarryTheStatement)
         ASSERT_EQ(a4.requests.size(), 1);
         const PrintRequest &r = a4.requests[0];
         EXPECT_EQ(r.gsPrtScode, u"$$$$"_s);
-        EXPECT_EQ(r.gsPrtSname, w->edtSname->text());
+        EXPECT_EQ(r.gsPrtSname, test::entry(*w).edtSname->text());
         EXPECT_FALSE(r.gsPrtSname.isEmpty());
         EXPECT_EQ(r.gsPrtCcode, u"C001"_s);
         EXPECT_EQ(r.gsPrtCname, u"대한건설"_s);

@@ -5,6 +5,7 @@
 #include "sales/inpsup.h"
 #include "sales/inpsupchk.h"
 #include "tests/sales/send_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +57,7 @@ protected:
         host.show();
         w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, u"거래명세서"_s));
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+        ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     }
     void TearDown() override
     {
@@ -68,7 +69,8 @@ protected:
     // with Yes and returns the texts of the boxes shown.
     template <typename Dialog> QStringList send(const std::function<void(Dialog &)> &prepare = {})
     {
-        Dialog dialog(company.ctx, host, *w, w);
+        Dialog dialog(company.ctx, host, w);
+        dialog.takeHandOver(w->sendRequest());
         EXPECT_TRUE(dialog.FormCreate());
         if (prepare)
             prepare(dialog);
@@ -84,12 +86,13 @@ protected:
 
 TEST_F(SupSend, OpensWithTheStatementAndBothNumbers)
 {
-    TfrmInpSupChk dialog(company.ctx, host, *w, w);
+    TfrmInpSupChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     EXPECT_EQ(dialog.windowTitle(), u"납품 발송"_s);
     EXPECT_EQ(dialog.edtYear->text(), u"2026년 12월 10일"_s);
     EXPECT_EQ(dialog.edtCmp->text(), u"대한건설"_s);
-    EXPECT_EQ(dialog.edkumk->text(), w->edtTkumk->text());
+    EXPECT_EQ(dialog.edkumk->text(), test::entry(*w).edtTkumk->text());
     EXPECT_EQ(dialog.cbTo->currentText(), u"010"_s);
     EXPECT_EQ(dialog.edtto1->text(), u"1234"_s);
     EXPECT_EQ(dialog.edtTo2->text(), u"5678"_s);
@@ -106,7 +109,8 @@ TEST_F(SupSend, OpensWithTheStatementAndBothNumbers)
     dialog.chkSMS->setChecked(true);
     EXPECT_TRUE(dialog.edtto1->isEnabled());
 
-    TfrmInpSupChkRe again(company.ctx, host, *w, w);
+    TfrmInpSupChkRe again(company.ctx, host, w);
+    again.takeHandOver(w->sendRequest());
     ASSERT_TRUE(again.FormCreate());
     EXPECT_EQ(again.windowTitle(), u"납품 발송(재전송)"_s);
     EXPECT_EQ(again.edtFrom1->text(), u"9876"_s);   // split at its "-"
@@ -272,8 +276,8 @@ TEST_F(SupSend, TheWindowsButtonOpensTheDialogAndShowsTheNewState)
     });
     w->btnTnsSupClick();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"smchk"_s).asString(), u"1"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"smchk"_s).asString(), u"1"_s);
 }
 
 }   // namespace

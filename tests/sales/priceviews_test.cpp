@@ -10,6 +10,7 @@
 
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
+#include "tests/support/entryaccess.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -69,12 +70,12 @@ TEST_F(PriceViews, EstimateRepricedFromMemberAndCustomerPrices)
         "values ($1, 'C001', '$$$$', '000000000002', 111), ($1, 'C001', 'W2', '000000000002', 999)"_s);
     auto *w = qobject_cast<TfrmInpEst *>(host.openForm(u"frmInpEst"_s, u"견적서"_s));
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 2);
 
     // The customer's applied price ("2": the third price, meupr1... here 3 = meupr2) is blue.
     exec(u"update customer set uprchk = '3' where member_mid = $1 and ccode = 'C001'"_s);
-    w->edtCustCode->setText(u"C002"_s);
-    w->edtCustCode->setText(u"C001"_s);
+    test::entry(*w).edtCustCode->setText(u"C002"_s);
+    test::entry(*w).edtCustCode->setText(u"C001"_s);
     const PricedSlip slip{8,         company.ctx.signIn.gsDefaultScode,
                           u"C001"_s, u"20261211"_s,
                           u"0001"_s, u"3"_s};
@@ -92,7 +93,7 @@ TEST_F(PriceViews, EstimateRepricedFromMemberAndCustomerPrices)
                      "from estdetail where estmast_member_mid = $1"_s),
               u"4500/9000,0/0"_s);
     EXPECT_EQ(server(u"select emkumk::text from estmast where member_mid = $1"_s), u"9000"_s);
-    EXPECT_EQ(w->edtKumk->text().trimmed(), u"9,000"_s);
+    EXPECT_EQ(test::entry(*w).edtKumk->text().trimmed(), u"9,000"_s);
 
     // The customer's estimate price: the head office's row, without a warehouse in the lines.
     {

@@ -7,6 +7,7 @@
 #include "app/core/korvoproc.h"
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
+#include "tests/support/modalwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
+#include "tests/support/entryaccess.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -145,9 +146,9 @@ TEST_F(ViwRslip, DoubleClickOpensTheDocumentWithTheUsersRight)
     auto *est = qobject_cast<TfrmInpEst *>(host.findForm(u"frmInpEst"_s));
     ASSERT_TRUE(est);
     EXPECT_EQ(est->dayText(), u"20261201"_s);
-    EXPECT_EQ(est->edtNo->text(), u"0002"_s);
-    EXPECT_EQ(est->cdstMast.fieldByName(u"emno"_s).asString(), u"0002"_s);
-    EXPECT_FALSE(est->btnMastInsert->isEnabled());
+    EXPECT_EQ(test::entry(*est).edtNo->text(), u"0002"_s);
+    EXPECT_EQ(test::entry(*est).cdstMast.fieldByName(u"emno"_s).asString(), u"0002"_s);
+    EXPECT_FALSE(test::entry(*est).btnMastInsert->isEnabled());
 }
 
 TEST_F(ViwRslip, EmptyListDoesNothing)
@@ -171,7 +172,7 @@ TEST_F(ViwRslip, TheStatementHandsItsLineToTheViewBeforeTheFirstLoad)
     auto *w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, u"거래명세서"_s));
     ASSERT_TRUE(w);
     w->openAt(u"W2"_s, u"C001"_s, u"20261205"_s, u"0003"_s);
-    ASSERT_EQ(w->edtNo->text(), u"0003"_s);
+    ASSERT_EQ(test::entry(*w).edtNo->text(), u"0003"_s);
     w->btnViwRSlipClick();
     QPointer<TfrmViwRslip> v;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -179,14 +180,14 @@ TEST_F(ViwRslip, TheStatementHandsItsLineToTheViewBeforeTheFirstLoad)
             v = view;
     ASSERT_TRUE(v);
     EXPECT_EQ(v->slipKind(), 12);
-    EXPECT_EQ(v->edtName->text(), w->cdstDetail.fieldByName(u"stname"_s).asString());
+    EXPECT_EQ(v->edtName->text(), test::entry(*w).cdstDetail.fieldByName(u"stname"_s).asString());
     EXPECT_TRUE(v->pnlSup->isHidden());
     EXPECT_EQ(rows(v->cdstRelslip), (QStringList{u"202612010001"_s, u"202612010002"_s}));
     EXPECT_EQ(rows(v->cdstRelslip2), QStringList{u"202612100001"_s});
 
     // Another statement of the day: its line has no estimates and no invoice.
     w->openAt(u"W2"_s, u"C001"_s, u"20261205"_s, u"0004"_s);
-    ASSERT_EQ(w->edtNo->text(), u"0004"_s);
+    ASSERT_EQ(test::entry(*w).edtNo->text(), u"0004"_s);
     ASSERT_TRUE(v);
     EXPECT_TRUE(rows(v->cdstRelslip).isEmpty());
     EXPECT_TRUE(rows(v->cdstRelslip2).isEmpty());

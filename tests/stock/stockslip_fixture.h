@@ -7,6 +7,7 @@
 #include "stock/stockslipform.h"
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLineEdit>
 
@@ -39,11 +40,11 @@ protected:
     void addLine(StockSlipForm *w, int sno, const QString &stcode, int qty, int upr)
     {
         const SlipKind &k = w->kind();
-        ClientDataSet &d = w->cdstDetail;
+        ClientDataSet &d = test::entry(*w).cdstDetail;
         ASSERT_TRUE(d.isActive());
         ASSERT_TRUE(d.append());
-        const QStringList key{company.mid, w->edtScode->text().trimmed(), w->dayText(),
-                              w->edtNo->text().trimmed()};
+        const QStringList key{company.mid, test::entry(*w).edtScode->text().trimmed(), w->dayText(),
+                              test::entry(*w).edtNo->text().trimmed()};
         for (int i = 0; i < 4; ++i)
             d.fieldByName(k.lineKey[i]).setValue(key[i]);
         d.fieldByName(k.lineNo).setValue(QVariant::fromValue(Decimal(sno)));

@@ -12,6 +12,7 @@
 #include "tests/support/partnersites.h"
 #include "tests/support/previewcapture.h"
 #include "tests/support/testnet.h"
+#include "tests/support/entryaccess.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -47,9 +48,9 @@ protected:
     void choose(StockSlipForm *w, const QString &scode, const QString &ccode = {},
                 const QString &site = {})
     {
-        w->edtScode->setText(scode);
-        if (w->edtCustCode) {
-            w->edtCustCode->setText(ccode);
+        test::entry(*w).edtScode->setText(scode);
+        if (test::entry(*w).edtCustCode) {
+            test::entry(*w).edtCustCode->setText(ccode);
             w->edtCcode->setText(site);
         }
     }
@@ -71,24 +72,24 @@ TEST_F(StockSlip, ReturnOutTotalsStockAndNumbers)
     EXPECT_EQ(w->windowTitle(), u"반품출고"_s);
     // Several warehouses: the server date, no warehouse, nothing loaded.
     EXPECT_EQ(w->dayText(), u"20261213"_s);
-    EXPECT_TRUE(w->edtScode->text().isEmpty());
-    EXPECT_FALSE(w->cdstMast.isActive());
+    EXPECT_TRUE(test::entry(*w).edtScode->text().isEmpty());
+    EXPECT_FALSE(test::entry(*w).cdstMast.isActive());
 
     choose(w, u"$$$$"_s, u"C001"_s);
-    EXPECT_EQ(w->edtCustName->text(), u"대한건설"_s);
-    EXPECT_TRUE(w->btnMastInsert->isEnabled());
+    EXPECT_EQ(test::entry(*w).edtCustName->text(), u"대한건설"_s);
+    EXPECT_TRUE(test::entry(*w).btnMastInsert->isEnabled());
     QStringList texts;
     EXPECT_EQ(insertSlip(w, &texts), u"0001"_s);
     EXPECT_EQ(texts, QStringList{u"$$$$창고 2026.12.13 일자에 0001번 전표를 추가합니다"_s});
-    EXPECT_FALSE(w->btnMastInsert->isEnabled());
+    EXPECT_FALSE(test::entry(*w).btnMastInsert->isEnabled());
     EXPECT_EQ(server(u"select gmccode || '/' || coalesce(gmmid, '') || '/' || gmchk || '/' || "
                      "gmsucode from givmast where site_member_mid = $1"_s),
               u"C001//3/##########"_s);
 
     addLine(w, 1, u"000000000001"_s, 3, 1000);
-    EXPECT_EQ(w->edtKumk->text().trimmed(), u"3,000"_s);
-    EXPECT_EQ(w->edtVat->text().trimmed(), u"300"_s);
-    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"3,300"_s);
+    EXPECT_EQ(test::entry(*w).edtKumk->text().trimmed(), u"3,000"_s);
+    EXPECT_EQ(test::entry(*w).edtVat->text().trimmed(), u"300"_s);
+    EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"3,300"_s);
     EXPECT_EQ(server(u"select gmkumk::int || '/' || gmvat::int || '/' || gmtkumk::int from givmast "
                      "where site_member_mid = $1"_s),
               u"3000/300/3300"_s);
@@ -100,18 +101,18 @@ TEST_F(StockSlip, ReturnOutTotalsStockAndNumbers)
     {
         MsgBoxScript script;
         script.answer(IDYES);
-        ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+        ASSERT_TRUE(test::entry(*w).cdstDetail.deleteRecord().ok());
         EXPECT_EQ(script.texts(), QStringList{u"삭제합니다. "_s});
     }
-    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"0"_s);
+    EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"0"_s);
     EXPECT_EQ(server(u"select gmkumk::int || '/' || gmvat::int || '/' || gmtkumk::int from givmast "
                      "where site_member_mid = $1"_s),
               u"0/0/0"_s);
     EXPECT_EQ(server(u"select count(*) from korvo_admin_stock_compare($1)"_s), u"0"_s);
 
     // Numbers count per warehouse and date, not per customer; return-in has its own.
-    w->edtCustCode->setText(u"C002"_s);
-    EXPECT_TRUE(w->btnMastInsert->isEnabled());
+    test::entry(*w).edtCustCode->setText(u"C002"_s);
+    EXPECT_TRUE(test::entry(*w).btnMastInsert->isEnabled());
     EXPECT_EQ(insertSlip(w), u"0002"_s);
     TfrmInpHin *in = openHin();
     ASSERT_TRUE(in);
@@ -132,8 +133,8 @@ TEST_F(StockSlip, ReturnQuantityBeyondTheColumnIsRefused)
     ASSERT_EQ(insertSlip(w), u"0001"_s);
     addLine(w, 1, u"000000000001"_s, 3, 1000);
     const SlipKind &k = w->kind();
-    QAbstractItemModel *model = w->dgrdExcute->model();
-    const QModelIndex qty = model->index(0, w->dgrdExcute->columnIndex(k.quantity));
+    QAbstractItemModel *model = test::entry(*w).dgrdExcute->model();
+    const QModelIndex qty = model->index(0, test::entry(*w).dgrdExcute->columnIndex(k.quantity));
     ASSERT_TRUE(qty.isValid());
     for (const QString &typed : {u"99999999999999999"_s, u"9999999999999"_s}) {
         SCOPED_TRACE(typed.toStdString());
@@ -144,8 +145,8 @@ TEST_F(StockSlip, ReturnQuantityBeyondTheColumnIsRefused)
             << qPrintable(script.texts().at(0));
         EXPECT_TRUE(script.texts().at(0).endsWith(u"정수부 15자리까지입니다."_s))
             << qPrintable(script.texts().at(0));
-        EXPECT_EQ(w->cdstDetail.fieldByName(k.quantity).asDecimal(), Decimal(3));
-        EXPECT_EQ(w->edtTkumk->text().trimmed(), u"3,300"_s);
+        EXPECT_EQ(test::entry(*w).cdstDetail.fieldByName(k.quantity).asDecimal(), Decimal(3));
+        EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"3,300"_s);
         EXPECT_EQ(server(u"select gmkumk::int || '/' || gmtkumk::int from givmast "
                          "where site_member_mid = $1"_s),
                   u"3000/3300"_s);
@@ -190,15 +191,15 @@ TEST_F(StockSlip, InsertRuleOnTheWindow)
         host.setMenuTag(u"mitmGiv"_s, c.viewOnly ? 1 : 0);
         auto *w = openGiv();
         ASSERT_TRUE(w);
-        w->dpDate->setYmd(c.date);
+        test::entry(*w).dpDate->setYmd(c.date);
         choose(w, c.scode, c.ccode);
         if (c.ccode == u"Z'9"_s) {
-            EXPECT_TRUE(w->edtCustName->text().isEmpty());
+            EXPECT_TRUE(test::entry(*w).edtCustName->text().isEmpty());
         }
         // A closed date or no warehouse: the button follows the date (the click still says why).
-        EXPECT_EQ(w->btnMastInsert->isEnabled(), c.enabled && c.message != closed);
+        EXPECT_EQ(test::entry(*w).btnMastInsert->isEnabled(), c.enabled && c.message != closed);
         // "자재추가" follows the right and the date alone.
-        EXPECT_EQ(w->btnTnsItem->isEnabled(), !c.viewOnly && c.message != closed);
+        EXPECT_EQ(test::entry(*w).btnTnsItem->isEnabled(), !c.viewOnly && c.message != closed);
         QStringList texts;
         EXPECT_EQ(insertSlip(w, &texts), QString());
         EXPECT_EQ(texts, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
@@ -223,15 +224,15 @@ TEST_F(StockSlip, ViewOnlyKeepsTheLines)
     TfrmInpLos *w = openLos();
     ASSERT_TRUE(w);
     choose(w, u"$$$$"_s);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"500"_s);
-    EXPECT_TRUE(w->dgrdExcute->isReadOnly());
-    EXPECT_FALSE(w->btnTnsItem->isEnabled());
-    EXPECT_FALSE(w->btnMastInsert->isEnabled());
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"500"_s);
+    EXPECT_TRUE(test::entry(*w).dgrdExcute->isReadOnly());
+    EXPECT_FALSE(test::entry(*w).btnTnsItem->isEnabled());
+    EXPECT_FALSE(test::entry(*w).btnMastInsert->isEnabled());
     {
         MsgBoxScript script;
-        (void)w->cdstDetail.deleteRecord();
+        (void)test::entry(*w).cdstDetail.deleteRecord();
         w->dgrdExcuteDblClick();
         EXPECT_TRUE(script.texts().isEmpty());
     }
@@ -261,28 +262,29 @@ TEST_F(StockSlip, DamageAndDisposalOnTwoTabs)
     QStringList texts;
     EXPECT_EQ(insertSlip(w, &texts), u"0001"_s);
     addLine(w, 1, u"000000000002"_s, 2, 1500);
-    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"3,000"_s);
-    EXPECT_FALSE(w->edtVat->isVisible());
+    EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"3,000"_s);
+    EXPECT_FALSE(test::entry(*w).edtVat->isVisible());
     EXPECT_EQ(server(u"select lmkumk::int || '/' || coalesce(lmvat::text, '-') || '/' || lmsucode "
                      "from losmast where site_member_mid = $1"_s),
               u"3000/-/##########"_s);
-    EXPECT_EQ(w->dgrdExcute->columns().at(5).caption, u"파손수량"_s);
+    EXPECT_EQ(test::entry(*w).dgrdExcute->columns().at(5).caption, u"파손수량"_s);
 
     // The other tab: the other kind, same warehouse and date, its own numbers.
     w->tsLos->setCurrentIndex(1);
     EXPECT_EQ(w->kind().code, 17);
-    EXPECT_EQ(w->dgrdExcute->columns().at(7).caption, u"폐기금액"_s);
-    EXPECT_FALSE(w->cdstDetail.isActive() && w->cdstDetail.recordCount() > 0);
-    EXPECT_TRUE(w->btnMastInsert->isEnabled());
+    EXPECT_EQ(test::entry(*w).dgrdExcute->columns().at(7).caption, u"폐기금액"_s);
+    EXPECT_FALSE(test::entry(*w).cdstDetail.isActive()
+                 && test::entry(*w).cdstDetail.recordCount() > 0);
+    EXPECT_TRUE(test::entry(*w).btnMastInsert->isEnabled());
     EXPECT_EQ(insertSlip(w), u"0001"_s);
     addLine(w, 1, u"000000000003"_s, 1, 700);
     EXPECT_EQ(server(u"select jmkumk::int from junmast where site_member_mid = $1"_s), u"700"_s);
 
     w->tsLos->setCurrentIndex(0);
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
-    EXPECT_EQ(w->cdstDetail.fieldByName(u"ldqty"_s).asDecimal(), Decimal(2));
-    EXPECT_EQ(w->edtTkumk->text().trimmed(), u"3,000"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
+    EXPECT_EQ(test::entry(*w).cdstDetail.fieldByName(u"ldqty"_s).asDecimal(), Decimal(2));
+    EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"3,000"_s);
     EXPECT_EQ(server(u"select sum(sudt18qty)::int || '/' || sum(sudt17qty)::int from sudtotal "
                      "where sudtmid = $1"_s),
               u"2/1"_s);
@@ -297,21 +299,21 @@ TEST_F(StockSlip, DateBoxNeverMovesAHeader)
     choose(w, u"$$$$"_s, u"C001"_s);
     ASSERT_EQ(insertSlip(w), u"0001"_s);
     addLine(w, 1, u"000000000001"_s, 1, 100);
-    w->edtScode->clear();
-    EXPECT_FALSE(w->cdstMast.isActive());
-    w->dpDate->setFocus();
-    w->dpDate->setYmd(u"20261214"_s);
-    w->edtCustCode->setFocus();   // leaves the date box
+    test::entry(*w).edtScode->clear();
+    EXPECT_FALSE(test::entry(*w).cdstMast.isActive());
+    test::entry(*w).dpDate->setFocus();
+    test::entry(*w).dpDate->setYmd(u"20261214"_s);
+    test::entry(*w).edtCustCode->setFocus();   // leaves the date box
     QCoreApplication::processEvents();
     EXPECT_EQ(server(u"select gmdate from givmast where site_member_mid = $1"_s), u"20261213"_s);
     EXPECT_EQ(server(u"select count(*) from givdetail where givmast_gmdate = '20261213' "
                      "and givmast_site_member_mid = $1"_s),
               u"1"_s);
     // Back on the warehouse: the new date has no slip yet.
-    w->edtScode->setText(u"$$$$"_s);
-    EXPECT_TRUE(w->cdstMast.isActive());
-    EXPECT_EQ(w->cdstMast.recordCount(), 0);
-    EXPECT_TRUE(w->btnMastInsert->isEnabled());
+    test::entry(*w).edtScode->setText(u"$$$$"_s);
+    EXPECT_TRUE(test::entry(*w).cdstMast.isActive());
+    EXPECT_EQ(test::entry(*w).cdstMast.recordCount(), 0);
+    EXPECT_TRUE(test::entry(*w).btnMastInsert->isEnabled());
 }
 
 TEST_F(StockSlip, TypedSiteCodes)
@@ -335,8 +337,8 @@ TEST_F(StockSlip, TypedSiteCodes)
     for (const QString &code : {u"B01'"_s, u"' or '1'='1"_s, u"B\"01"_s}) {
         in->edtCcode->setText(code);
         EXPECT_TRUE(in->edtCname->text().isEmpty()) << qPrintable(code);
-        EXPECT_TRUE(in->cdstMast.isActive()) << qPrintable(code);
-        EXPECT_EQ(in->cdstMast.recordCount(), 0);
+        EXPECT_TRUE(test::entry(*in).cdstMast.isActive()) << qPrintable(code);
+        EXPECT_EQ(test::entry(*in).cdstMast.recordCount(), 0);
     }
     EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u" | "_s));
 }
@@ -353,11 +355,11 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
     ASSERT_TRUE(w);
     w->openAt(u"W2"_s, u"C003"_s, u"20261205"_s, u"0003"_s, u"B01"_s, 0);
     EXPECT_EQ(w->dayText(), u"20261205"_s);
-    EXPECT_EQ(w->edtSname->text(), u"제2창고"_s);
-    EXPECT_EQ(w->edtCustName->text(), u"튼튼건설"_s);
+    EXPECT_EQ(test::entry(*w).edtSname->text(), u"제2창고"_s);
+    EXPECT_EQ(test::entry(*w).edtCustName->text(), u"튼튼건설"_s);
     EXPECT_EQ(w->edtCname->text(), u"송도현장"_s);
-    EXPECT_EQ(w->edtNo->text(), u"0003"_s);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0003"_s);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
     EXPECT_FALSE(w->openAtMode());
 
     registerReportForms(host.forms());
@@ -367,7 +369,7 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
         script.answer(IDYES);
         QStringList pages;
         test::closePreviewLater(pages);
-        w->rbSort2->setChecked(true);
+        test::entry(*w).rbSort2->setChecked(true);
         w->btnPrtClick();
         EXPECT_EQ(script.texts(), QStringList{u"반품출고전표를 출력하시겠습니까??"_s});
         ASSERT_EQ(pages.size(), 1);
@@ -381,8 +383,8 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
     los->openAt(u"$$$$"_s, QString(), u"20261201"_s, u"0001"_s, QString(), 17);
     EXPECT_EQ(los->tsLos->currentIndex(), 1);
     EXPECT_EQ(los->kind().code, 17);
-    EXPECT_EQ(los->edtNo->text(), u"0001"_s);
-    ASSERT_EQ(los->cdstDetail.recordCount(), 1);
+    EXPECT_EQ(test::entry(*los).edtNo->text(), u"0001"_s);
+    ASSERT_EQ(test::entry(*los).cdstDetail.recordCount(), 1);
     {
         MsgBoxScript script;
         script.answer(IDYES);

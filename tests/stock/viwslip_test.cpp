@@ -10,6 +10,7 @@
 #include "stock/viwslip.h"
 #include "stock/viwslip_rules.h"
 #include "tests/stock/viwslip_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -189,8 +190,8 @@ TEST_F(ViwSlip, DoubleClickOpensTheStatementAndTheListIsGone)
     auto *entry = qobject_cast<EntryForm *>(host.findForm(u"frmInpSup"_s));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->dayText(), u"20261205"_s);
-    EXPECT_EQ(entry->cdstMast.fieldByName(u"site_scode"_s).asString(), u"$$$$"_s);
-    EXPECT_EQ(entry->cdstMast.fieldByName(u"smno"_s).asString(), u"0002"_s);
+    EXPECT_EQ(test::entry(*entry).cdstMast.fieldByName(u"site_scode"_s).asString(), u"$$$$"_s);
+    EXPECT_EQ(test::entry(*entry).cdstMast.fieldByName(u"smno"_s).asString(), u"0002"_s);
     EXPECT_EQ(entry->findChild<QLineEdit *>(u"edtCCode"_s)->text(), u"0002"_s);
     EXPECT_EQ(host.findForm(u"frmViwSlip"_s), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -208,7 +209,7 @@ TEST_F(ViwSlip, AnEstimateOpensInTheEstimateWindowFromTheCustomerPage)
     auto *entry = qobject_cast<EntryForm *>(host.findForm(u"frmInpEst"_s));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->dayText(), u"20261203"_s);
-    EXPECT_EQ(entry->cdstMast.fieldByName(u"emno"_s).asString(), u"0001"_s);
+    EXPECT_EQ(test::entry(*entry).cdstMast.fieldByName(u"emno"_s).asString(), u"0001"_s);
     EXPECT_EQ(entry->findChild<QLineEdit *>(u"edtCustName"_s)->text(), u"대한건설"_s);
     EXPECT_EQ(host.findForm(u"frmViwSlip"_s), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/datagrid.h"
 #include "stock/viwslipsup.h"
 #include "tests/stock/viwslip_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +85,7 @@ TEST_F(ViwSlipSup, LinesOnlyWhileThePanelIsOpenAndDoubleClickOpensTheStatement)
     auto *entry = qobject_cast<EntryForm *>(host.findForm(u"frmInpSup"_s));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->dayText(), u"20261204"_s);
-    EXPECT_EQ(entry->cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
+    EXPECT_EQ(test::entry(*entry).cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
     EXPECT_EQ(host.findForm(u"frmViwSlipSup"_s), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "stock/viwslip1.h"
 #include "stock/viwslipt1.h"
 #include "tests/stock/viwslip_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -90,7 +91,7 @@ TEST_F(PurchaseViews, SupplierListsKeepDocumentsWithoutTheirWarehouseRow)
     auto *entry = qobject_cast<EntryForm *>(host.findForm(u"frmInpOrd"_s));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->dayText(), u"20261202"_s);
-    EXPECT_EQ(entry->cdstMast.fieldByName(u"omno"_s).asString(), u"0001"_s);
+    EXPECT_EQ(test::entry(*entry).cdstMast.fieldByName(u"omno"_s).asString(), u"0001"_s);
     EXPECT_EQ(host.findForm(u"frmViwSlipT1"_s), nullptr);
 }
 
@@ -107,7 +108,7 @@ TEST_F(PurchaseViews, InvoiceDoubleClickOpensThePurchaseInvoice)
     auto *tax = qobject_cast<EntryForm *>(host.findForm(u"frmInpTax1"_s));
     ASSERT_NE(tax, nullptr) << qPrintable(script.texts().join(u'|'));
     EXPECT_EQ(tax->dayText(), u"20261210"_s);
-    EXPECT_EQ(tax->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*tax).edtNo->text(), u"0001"_s);
     EXPECT_EQ(host.findForm(u"frmViwSlipT1"_s), nullptr);
     EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
 }
@@ -183,7 +184,7 @@ TEST_F(PurchaseViews, OrdersOpenWithTheWarehouseNameOfTheirPage)
     auto *entry = qobject_cast<EntryForm *>(host.findForm(u"frmInpOrd"_s));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->dayText(), u"20261204"_s);
-    EXPECT_EQ(entry->cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
+    EXPECT_EQ(test::entry(*entry).cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
     EXPECT_EQ(host.findForm(u"frmViwSlip1"_s), nullptr);
 
     // Receipts open the receipt window at their warehouse, date and number.
@@ -194,8 +195,8 @@ TEST_F(PurchaseViews, OrdersOpenWithTheWarehouseNameOfTheirPage)
     auto *receipt = qobject_cast<EntryForm *>(host.findForm(u"frmInpWar"_s));
     ASSERT_NE(receipt, nullptr);
     EXPECT_EQ(receipt->dayText(), u"20261205"_s);
-    EXPECT_EQ(receipt->cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
-    EXPECT_EQ(receipt->cdstMast.fieldByName(u"wmno"_s).asString(), u"0001"_s);
+    EXPECT_EQ(test::entry(*receipt).cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
+    EXPECT_EQ(test::entry(*receipt).cdstMast.fieldByName(u"wmno"_s).asString(), u"0001"_s);
 }
 
 }   // namespace

@@ -6,6 +6,7 @@
 #include "stock/viwslip2.h"
 #include "stock/viwslipt.h"
 #include "tests/stock/viwslip_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -122,7 +123,7 @@ TEST_F(ViwSlipT, DoubleClickOpensTheInvoiceOrTheStatement)
         auto *tax = qobject_cast<EntryForm *>(host.findForm(u"frmInpTax"_s));
         ASSERT_NE(tax, nullptr) << qPrintable(script.texts().join(u'|'));
         EXPECT_EQ(tax->dayText(), u"20261210"_s);
-        EXPECT_EQ(tax->edtNo->text(), u"0003"_s);
+        EXPECT_EQ(test::entry(*tax).edtNo->text(), u"0003"_s);
         EXPECT_EQ(host.findForm(u"frmViwSlipT"_s), nullptr);
         EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
     }
@@ -135,7 +136,7 @@ TEST_F(ViwSlipT, DoubleClickOpensTheInvoiceOrTheStatement)
     auto *entry = qobject_cast<EntryForm *>(host.findForm(u"frmInpSup"_s));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->dayText(), u"20261205"_s);
-    EXPECT_EQ(entry->cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
+    EXPECT_EQ(test::entry(*entry).cdstMast.fieldByName(u"site_scode"_s).asString(), u"W2"_s);
     EXPECT_EQ(host.findForm(u"frmViwSlipT"_s), nullptr);
 }
 

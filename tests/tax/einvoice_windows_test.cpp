@@ -10,6 +10,7 @@
 #include "tests/support/einvoicenet.h"
 #include "tests/support/testnet.h"
 #include "tests/tax/tax_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -270,7 +271,7 @@ TEST_F(EinvoiceWindows, TheOlderListShowsTheServiceStateOfEachInvoice)
     auto *entry = qobject_cast<TfrmInpTaxOld *>(host.findForm(u"frmInpTaxOld"_s));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->dayText(), u"20220103"_s);
-    EXPECT_EQ(entry->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*entry).edtNo->text(), u"0001"_s);
     EXPECT_EQ(host.findForm(u"frmViwTaxOOld"_s), nullptr);
     entry->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

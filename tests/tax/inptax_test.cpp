@@ -6,6 +6,7 @@
 #include "tax/inptax.h"
 #include "tax/inptax1.h"
 #include "tests/tax/tax_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,14 +35,14 @@ protected:
     bool addLine(TaxInvoiceForm *w, const QString &qty, const QString &upr,
                  const QString &kind = QString())
     {
-        if (!w->cdstDetail.append())
+        if (!test::entry(*w).cdstDetail.append())
             return false;
-        w->cdstDetail.fieldByName(u"tdname"_s).setValue(u"철근"_s);
-        w->cdstDetail.fieldByName(u"tdqty"_s).setValue(qty);
-        w->cdstDetail.fieldByName(u"tdupr"_s).setValue(upr);
+        test::entry(*w).cdstDetail.fieldByName(u"tdname"_s).setValue(u"철근"_s);
+        test::entry(*w).cdstDetail.fieldByName(u"tdqty"_s).setValue(qty);
+        test::entry(*w).cdstDetail.fieldByName(u"tdupr"_s).setValue(upr);
         if (!kind.isNull())
-            w->cdstDetail.fieldByName(u"tdgubn"_s).setValue(kind);
-        return w->cdstDetail.post().ok();
+            test::entry(*w).cdstDetail.fieldByName(u"tdgubn"_s).setValue(kind);
+        return test::entry(*w).cdstDetail.post().ok();
     }
 };
 
@@ -60,17 +61,17 @@ TEST_F(InpTax, OpeningShowsTheMonthsLastInvoiceAndWritesNothing)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), u"매출 세금계산서관리"_s);
     EXPECT_EQ(w->dayText(), u"20261211"_s);
-    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 2);
-    w->cdstDetail.last();
-    EXPECT_EQ(w->cdstDetail.fieldByName(u"tdgubn"_s).asString(), u"9"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0002"_s);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 2);
+    test::entry(*w).cdstDetail.last();
+    EXPECT_EQ(test::entry(*w).cdstDetail.fieldByName(u"tdgubn"_s).asString(), u"9"_s);
     EXPECT_EQ(w->edtCname->text(), u"대한건설"_s);
     EXPECT_EQ(w->edtOutTkumk->text().trimmed(), u"3,300"_s);
     EXPECT_EQ(w->cmbChk->currentText(), u"영수"_s);
     EXPECT_EQ(w->meditHdate->ymd(), u"20261211"_s);
     // The navigator moves within the day; the sent invoice shows its label.
-    w->cdstMast.first();
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+    test::entry(*w).cdstMast.first();
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     EXPECT_EQ(w->lblMsg->text(), u"HALVEX 발송된 세금계산서!"_s);
     TfrmInpTax1 *p = purchase();
     ASSERT_TRUE(p);
@@ -93,21 +94,21 @@ TEST_F(InpTax, AMonthChangeGoesToThatMonthsLatestInvoiceDay)
     TfrmInpTax *w = sales();
     ASSERT_TRUE(w);
     const QString opened = w->dayText();
-    w->spedYY->setValue(2026);
-    w->spedMM->setValue(10);
+    test::entry(*w).spedYY->setValue(2026);
+    test::entry(*w).spedMM->setValue(10);
     EXPECT_EQ(w->dayText(), u"20261017"_s);
-    EXPECT_EQ(w->edtNo->text(), u"0002"_s);
-    w->spedMM->setValue(11);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0002"_s);
+    test::entry(*w).spedMM->setValue(11);
     EXPECT_EQ(w->dayText(), u"20261117"_s);
-    EXPECT_TRUE(w->edtNo->text().isEmpty());
+    EXPECT_TRUE(test::entry(*w).edtNo->text().isEmpty());
     if (opened.left(6) == u"202612"_s) {
-        w->spedMM->setValue(12);
+        test::entry(*w).spedMM->setValue(12);
         EXPECT_EQ(w->dayText(), opened);
     }
     TfrmInpTax1 *p = purchase();
     ASSERT_TRUE(p);
-    p->spedYY->setValue(2026);
-    p->spedMM->setValue(10);
+    test::entry(*p).spedYY->setValue(2026);
+    test::entry(*p).spedMM->setValue(10);
     EXPECT_EQ(p->dayText(), u"20261025"_s);
 }
 
@@ -116,7 +117,7 @@ TEST_F(InpTax, NewInvoiceAsksThenTakesTheCustomerBeforeAnythingIsStored)
     TfrmInpTax *w = sales();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->dayText(), u"20261213"_s);
-    EXPECT_EQ(w->edtNo->text(), QString());
+    EXPECT_EQ(test::entry(*w).edtNo->text(), QString());
     {
         // A cancelled picker leaves nothing.
         MsgBoxScript script;
@@ -139,7 +140,7 @@ TEST_F(InpTax, NewInvoiceAsksThenTakesTheCustomerBeforeAnythingIsStored)
                      "|| tmino || tmnum || tmgubn || tmchk || tmhdate || coalesce(tmcman, '-') "
                      "from taxmast where member_mid = $1"_s),
               u"$$$$1C0013##########00010020261213-"_s);
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     EXPECT_EQ(w->edtCname->text(), u"대한건설"_s);
     // A closed date refuses at once.
     w->setDay(u"20261015"_s);
@@ -163,7 +164,7 @@ TEST_F(InpTax, LinesComputeExactAmountsAndTheHeaderSumsTheirTax)
     invoice(u"1"_s, u"20261213"_s, u"0001"_s, u"3"_s, u"0"_s);
     TfrmInpTax *w = sales();
     ASSERT_TRUE(w);
-    ASSERT_TRUE(w->cdstDetail.isActive());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.isActive());
     // Taxed: 3 x 1,005.
     ASSERT_TRUE(addLine(w, u"3"_s, u"1005"_s));
     EXPECT_EQ(lineValue(u"tdgubn"_s), u"5"_s);
@@ -180,15 +181,15 @@ TEST_F(InpTax, LinesComputeExactAmountsAndTheHeaderSumsTheirTax)
     w->cmbGubn->setCurrentIndex(1);
     Q_EMIT w->cmbGubn->activated(1);
     EXPECT_EQ(server(u"select tmgubn from taxmast where member_mid = $1"_s), u"1"_s);
-    ASSERT_TRUE(w->cdstDetail.append());
-    w->cdstDetail.fieldByName(u"tdqty"_s).setValue(u"2"_s);
-    w->cdstDetail.fieldByName(u"tdupr"_s).setValue(u"500"_s);
-    w->cdstDetail.fieldByName(u"tdvat"_s).setValue(u"7"_s);
+    ASSERT_TRUE(test::entry(*w).cdstDetail.append());
+    test::entry(*w).cdstDetail.fieldByName(u"tdqty"_s).setValue(u"2"_s);
+    test::entry(*w).cdstDetail.fieldByName(u"tdupr"_s).setValue(u"500"_s);
+    test::entry(*w).cdstDetail.fieldByName(u"tdvat"_s).setValue(u"7"_s);
     // 수금 keeps the split as entered.
-    w->cdstDetail.fieldByName(u"tdgubn"_s).setValue(u"6"_s);
-    w->cdstDetail.fieldByName(u"tdhkumk"_s).setValue(u"400"_s);
-    w->cdstDetail.fieldByName(u"tdnkumk"_s).setValue(u"607"_s);
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+    test::entry(*w).cdstDetail.fieldByName(u"tdgubn"_s).setValue(u"6"_s);
+    test::entry(*w).cdstDetail.fieldByName(u"tdhkumk"_s).setValue(u"400"_s);
+    test::entry(*w).cdstDetail.fieldByName(u"tdnkumk"_s).setValue(u"607"_s);
+    ASSERT_TRUE(test::entry(*w).cdstDetail.post().ok());
     EXPECT_EQ(lineValue(u"tdvat"_s), u"301.5,7"_s);
     EXPECT_EQ(lineValue(u"tdtkumk"_s), u"3316.5,1007"_s);
     EXPECT_EQ(lineValue(u"tdhkumk"_s) + u"/"_s + lineValue(u"tdnkumk"_s), u"3316.5,400/0,607"_s);
@@ -199,18 +200,18 @@ TEST_F(InpTax, LinesComputeExactAmountsAndTheHeaderSumsTheirTax)
     // Blank and wrong kinds are refused with their messages.
     {
         MsgBoxScript script;
-        ASSERT_TRUE(w->cdstDetail.append());
-        w->cdstDetail.fieldByName(u"tdgubn"_s).clear();
-        EXPECT_FALSE(w->cdstDetail.post().ok());
-        w->cdstDetail.fieldByName(u"tdgubn"_s).setValue(u"3"_s);
-        EXPECT_FALSE(w->cdstDetail.post().ok());
-        EXPECT_EQ(w->cdstDetail.fieldByName(u"tdgubn"_s).asString(), QString());
+        ASSERT_TRUE(test::entry(*w).cdstDetail.append());
+        test::entry(*w).cdstDetail.fieldByName(u"tdgubn"_s).clear();
+        EXPECT_FALSE(test::entry(*w).cdstDetail.post().ok());
+        test::entry(*w).cdstDetail.fieldByName(u"tdgubn"_s).setValue(u"3"_s);
+        EXPECT_FALSE(test::entry(*w).cdstDetail.post().ok());
+        EXPECT_EQ(test::entry(*w).cdstDetail.fieldByName(u"tdgubn"_s).asString(), QString());
         EXPECT_EQ(script.texts(),
                   (QStringList{u"결재를 선택해 주십시오."_s, u"결재선택을 잘못하였습니다."_s}));
-        w->cdstDetail.cancel();
+        test::entry(*w).cdstDetail.cancel();
     }
     // A stored kind is not typed over; the menu changes it.
-    w->cdstDetail.first();
+    test::entry(*w).cdstDetail.first();
     {
         MsgBoxScript script;
         w->dgrdOut->edit(w->dgrdOut->model()->index(0, w->dgrdOut->columnIndex(u"tdgubn"_s)));
@@ -221,8 +222,8 @@ TEST_F(InpTax, LinesComputeExactAmountsAndTheHeaderSumsTheirTax)
     EXPECT_TRUE(w->setLineKind(u"7"_s));
     EXPECT_EQ(lineValue(u"tdgubn"_s), u"7,6"_s);
     // No lines left: the header totals are 0.
-    ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
-    ASSERT_TRUE(w->cdstDetail.deleteRecord().ok());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.deleteRecord().ok());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.deleteRecord().ok());
     EXPECT_EQ(
         server(
             u"select tmkumk || '/' || tmvat || '/' || tmtkumk from taxmast where member_mid = $1"_s),
@@ -235,18 +236,18 @@ TEST_F(InpTax, PurchaseKindsAndAConvertedInvoiceKeepsItsTax)
     TfrmInpTax1 *w = purchase();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->cmbGubn->currentIndex(), -1);
-    ASSERT_TRUE(w->cdstDetail.append());
-    EXPECT_EQ(w->cdstDetail.fieldByName(u"tdgubn"_s).asString(), u"3"_s);
-    w->cdstDetail.fieldByName(u"tdqty"_s).setValue(u"2"_s);
-    w->cdstDetail.fieldByName(u"tdupr"_s).setValue(u"1000"_s);
-    ASSERT_TRUE(w->cdstDetail.post().ok());
+    ASSERT_TRUE(test::entry(*w).cdstDetail.append());
+    EXPECT_EQ(test::entry(*w).cdstDetail.fieldByName(u"tdgubn"_s).asString(), u"3"_s);
+    test::entry(*w).cdstDetail.fieldByName(u"tdqty"_s).setValue(u"2"_s);
+    test::entry(*w).cdstDetail.fieldByName(u"tdupr"_s).setValue(u"1000"_s);
+    ASSERT_TRUE(test::entry(*w).cdstDetail.post().ok());
     EXPECT_EQ(lineValue(u"tdvat"_s, u"0"_s), u"0"_s);
     EXPECT_EQ(lineValue(u"tdhkumk"_s, u"0"_s) + u"/"_s + lineValue(u"tdnkumk"_s, u"0"_s),
               u"2000/0"_s);
     MsgBoxScript script;
     EXPECT_FALSE(addLine(w, u"1"_s, u"1"_s, u"5"_s));
     EXPECT_EQ(script.texts(), QStringList{u"결재선택을 잘못하였습니다."_s});
-    w->cdstDetail.cancel();
+    test::entry(*w).cdstDetail.cancel();
     EXPECT_TRUE(w->setLineKind(u"1"_s));
     EXPECT_EQ(lineValue(u"tdgubn"_s, u"0"_s), u"1"_s);
 }
@@ -266,7 +267,7 @@ TEST_F(InpTax, HeaderRowKeepsTheNumberBesideItsLabel)
             if (l->text() == u"번호"_s)
                 label = l;
         ASSERT_NE(label, nullptr);
-        EXPECT_LE(w->edtNo->x() - (label->x() + label->sizeHint().width()), 12);
+        EXPECT_LE(test::entry(*w).edtNo->x() - (label->x() + label->sizeHint().width()), 12);
         EXPECT_EQ(w->spedMastInsert->width(), w->spedMastInsert->sizeHint().width());
     }
 }
@@ -315,9 +316,10 @@ TEST_F(InpTax, NumbersBeyondWhatTheInvoiceHoldsAreRefused)
         EXPECT_FALSE(model->setData(cell(QString::fromUtf16(c.field)), QString::fromUtf16(c.typed),
                                     Qt::EditRole));
         EXPECT_EQ(script.texts(), QStringList{QString::fromUtf16(c.message)});
-        EXPECT_EQ(w->cdstDetail.state(), ClientDataSet::State::Browse);
-        EXPECT_EQ(w->cdstDetail.fieldByName(u"tdupr"_s).asString(), u"1005"_s);
-        EXPECT_EQ(w->cdstDetail.fieldByName(u"tdkumk"_s).asString(), u"100499999998995"_s);
+        EXPECT_EQ(test::entry(*w).cdstDetail.state(), ClientDataSet::State::Browse);
+        EXPECT_EQ(test::entry(*w).cdstDetail.fieldByName(u"tdupr"_s).asString(), u"1005"_s);
+        EXPECT_EQ(test::entry(*w).cdstDetail.fieldByName(u"tdkumk"_s).asString(),
+                  u"100499999998995"_s);
         EXPECT_EQ(fingerprint(), before);
         EXPECT_EQ(w->edtOutTkumk->text().trimmed(), total);
     }
@@ -377,7 +379,7 @@ TEST_F(InpTax, TheLinesGridShowsMoneyInWholeWon)
         const QString before = fingerprint();
         TaxInvoiceForm *w = side == u"1"_s ? static_cast<TaxInvoiceForm *>(sales()) : purchase();
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->cdstDetail.recordCount(), int(std::size(cases)));
+        ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), int(std::size(cases)));
         const QAbstractItemModel *model = w->dgrdOut->model();
         for (int row = 0; row < int(std::size(cases)); ++row) {
             for (const QString &field : {u"tdupr"_s, u"tdkumk"_s, u"tdvat"_s}) {
@@ -431,7 +433,7 @@ TEST_F(InpTax, LocksBySideDateStateAndRight)
         // The right is read when the window is made (again).
         ASSERT_TRUE(w->reset().ok());
         w->openAt(u"$$$$"_s, QString(), date, u"0001"_s);
-        EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+        EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
         EXPECT_EQ(w->spedMastInsert->isEnabled(), c.insert);
         EXPECT_EQ(w->pnlOutMain->isEnabled(), c.edit);
         EXPECT_EQ(w->AdvPanel21->isEnabled(), c.edit);
@@ -445,7 +447,7 @@ TEST_F(InpTax, LocksBySideDateStateAndRight)
         // A line of a locked invoice stays; a sent sales invoice says why.
         if (!c.edit) {
             MsgBoxScript script;
-            EXPECT_FALSE(w->cdstDetail.deleteRecord().ok());
+            EXPECT_FALSE(test::entry(*w).cdstDetail.deleteRecord().ok());
             EXPECT_EQ(script.texts().isEmpty(), !c.insert);
         }
     }
@@ -474,7 +476,7 @@ TEST_F(InpTax, DiscardingOneKeyTwiceKeepsTwoFullCopies)
             else
                 w->openAt(u"$$$$"_s, QString(), u"20261213"_s, u"0001"_s);
             ASSERT_TRUE(w);
-            ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+            ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
             MsgBoxScript script;
             script.answer(IDYES);
             w->btnDiscardClick();
@@ -611,9 +613,9 @@ TEST_F(InpTax, TheRelatedSlipViewOpensTheInvoice)
     auto *w = qobject_cast<TfrmInpTax *>(host.findForm(u"frmInpTax"_s));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->dayText(), u"20261205"_s);
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
-    EXPECT_EQ(w->cdstMast.fieldByName(u"tmdate"_s).asString()
-                  + w->cdstMast.fieldByName(u"tmno"_s).asString(),
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"tmdate"_s).asString()
+                  + test::entry(*w).cdstMast.fieldByName(u"tmno"_s).asString(),
               u"202612050001"_s);
 }
 
@@ -629,7 +631,7 @@ TEST_F(InpTax, ResetThenOpenAtShowsASupplierAddedMeanwhile)
     ASSERT_TRUE(w->reset().ok());
     w->openAt(u"$$$$"_s, QString(), u"20261210"_s, u"0001"_s);
     EXPECT_TRUE(w->cdstCust.locate(u"ccode"_s, {u"C777"_s}));
-    EXPECT_EQ(w->edtNo->text(), u"0001"_s);
+    EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     EXPECT_EQ(w->edtCname->text(), u"새공급상사"_s);
     EXPECT_EQ(w->edtCno->text(), u"777-77-77777"_s);
 }

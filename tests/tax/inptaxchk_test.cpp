@@ -12,6 +12,7 @@
 #include "tests/sales/send_fixture.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include "tests/support/qstringprint.h"
+#include "tests/support/entryaccess.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +58,7 @@ protected:
         host.show();
         w = qobject_cast<TfrmInpTax *>(host.openForm(u"frmInpTax"_s, QString()));
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+        ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     }
     void TearDown() override
     {
@@ -64,17 +66,21 @@ protected:
     }
 
     // Runs the send with the boxes as `prepare` leaves them; every question is answered Yes.
+    // `result` keeps the dialog's result.
     QStringList send(const std::function<void(TfrmInpTaxChk &)> &prepare = {})
     {
-        TfrmInpTaxChk dialog(company.ctx, host, *w, w);
+        TfrmInpTaxChk dialog(company.ctx, host, w);
+        dialog.takeHandOver(w->sendRequest());
         EXPECT_TRUE(dialog.FormCreate());
         if (prepare)
             prepare(dialog);
         MsgBoxScript script;
         script.setResponder([](const ShownBox &) { return int(IDYES); });
         dialog.btnTransClick();
+        result = dialog.result();
         return script.texts();
     }
+    int result = QDialog::Rejected;
     QString queued()
     {
         return base.value(u"select count(*) from suredata where reqname = $1"_s,
@@ -86,7 +92,8 @@ protected:
 
 TEST_F(TaxSend, OpensWithTheInvoiceAndBothNumbers)
 {
-    TfrmInpTaxChk dialog(company.ctx, host, *w, w);
+    TfrmInpTaxChk dialog(company.ctx, host, w);
+    dialog.takeHandOver(w->sendRequest());
     ASSERT_TRUE(dialog.FormCreate());
     EXPECT_EQ(dialog.windowTitle(), u"세금계산서 전송"_s);
     EXPECT_EQ(dialog.edtYear->text(), u"2026년 12월 12일"_s);
@@ -113,7 +120,8 @@ TEST_F(TaxSend, OpensWithTheInvoiceAndBothNumbers)
     ASSERT_TRUE(company.db.exec(u"update customer set csmshp = null where member_mid = $1 and "
                                 "ccode = 'C001'"_s,
                                 {company.mid}));
-    TfrmInpTaxChk open(company.ctx, host, *w, w);
+    TfrmInpTaxChk open(company.ctx, host, w);
+    open.takeHandOver(w->sendRequest());
     ASSERT_TRUE(open.FormCreate());
     EXPECT_EQ(open.cbTo->currentText(), QString());
     EXPECT_TRUE(open.edtto1->isEnabled());
@@ -154,8 +162,8 @@ TEST_F(TaxSend, TheCopyArrivesAtTheBuyerAndAResendReplacesIt)
               (QStringList{u"T"_s, u"01098765432"_s, u"01012345678"_s, u"ZERIM_S03"_s,
                            name + u" 에서 세금계산서가 도착했습니다! 확인요망"_s,
                            taxChkTemplateText(name, w->edtCname1->text(), u"20261213"_s)}));
-    // The window shows the new state.
-    EXPECT_EQ(w->cdstMast.fieldByName(u"tmcchk"_s).asString(), u"1"_s);
+    // The dialog tells the window to show the invoice anew.
+    EXPECT_EQ(result, QDialog::Accepted);
 
     // Sent again after a line went away: the buyer's copy is replaced, not added to.
     ASSERT_TRUE(

@@ -11,6 +11,7 @@
 #include "tests/support/einvoicenet.h"
 #include "tests/support/testnet.h"
 #include "tests/tax/tax_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -551,12 +552,12 @@ TEST_F(InpTaxOld, MonthRuleShowsTheServiceButtonsAfterAMonthChange)
     ASSERT_TRUE(panel);
     EXPECT_TRUE(w->AdvGlowButton2->isHidden());
     EXPECT_TRUE(w->AdvGlowButton3->isHidden());
-    w->spedYY->setValue(2022);
-    w->spedMM->setValue(1);
+    test::entry(*w).spedYY->setValue(2022);
+    test::entry(*w).spedMM->setValue(1);
     EXPECT_TRUE(w->AdvGlowButton2->isHidden());
     EXPECT_TRUE(panel->text().isEmpty());
-    w->spedYY->setValue(2021);
-    w->spedMM->setValue(12);
+    test::entry(*w).spedYY->setValue(2021);
+    test::entry(*w).spedMM->setValue(12);
     EXPECT_FALSE(w->AdvGlowButton2->isHidden());
     EXPECT_FALSE(w->AdvGlowButton3->isHidden());
     EXPECT_TRUE(panel->text().contains(u"매월 10일 국세청전송필요"_s));

@@ -384,7 +384,8 @@ TEST_F(SettleWindows, NoteCalendarShowsTheMonthAndItsDays)
     EXPECT_EQ(w->cdsG.recordCount(), 1);
     EXPECT_EQ(w->cdsG.fieldByName(u"addno"_s).asString(), u"N2"_s);
     // The print reads the month as the calendar shows it.
-    TfrmQnote print(company.ctx, host, *w, w);
+    TfrmQnote print(company.ctx, host, w);
+    print.takeHandOver(w->calendarMonth());
     ASSERT_TRUE(print.FormCreate().ok());
     int frames = 0;
     for (const report::PageItem &item : print.document().pages.value(0).items)

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include "tests/support/qstringprint.h"
+#include "tests/support/entryaccess.h"
 
 using namespace Qt::StringLiterals;
 
@@ -139,7 +140,8 @@ protected:
         EntryForm *w = caller(kind);
         if (!w)
             return {};
-        TfrmTnsTax d(company.ctx, host, *w, request(kind, date, no), w);
+        TfrmTnsTax d(company.ctx, host, w);
+        d.takeHandOver(request(kind, date, no));
         EXPECT_TRUE(d.FormCreate());
         d.edtSummary->setText(u"자재대금"_s);
         if (prepare)
@@ -335,7 +337,8 @@ TEST_F(TnsTax, NumbersAreDrawnInsideTheUnitAndNothingIsOverwritten)
     slip(12, {u"20261211"_s, u"0001"_s, u"200"_s, u"20"_s, u"220"_s});
     EntryForm *w = caller(12);
     ASSERT_TRUE(w);
-    TfrmTnsTax d(company.ctx, host, *w, request(12, u"20261210"_s, u"0001"_s), w);
+    TfrmTnsTax d(company.ctx, host, w);
+    d.takeHandOver(request(12, u"20261210"_s, u"0001"_s));
     ASSERT_TRUE(d.FormCreate());
     EXPECT_EQ(d.edtNo->text(), u"0001"_s);
     // Meanwhile another workstation adds invoice 0001 of the day.
@@ -369,7 +372,8 @@ TEST_F(TnsTax, NumbersAreDrawnInsideTheUnitAndNothingIsOverwritten)
     EXPECT_EQ(next.value(), u"0004"_s);
 
     // The number box follows the invoice date.
-    TfrmTnsTax again(company.ctx, host, *w, request(12, u"20261210"_s, u"0001"_s), w);
+    TfrmTnsTax again(company.ctx, host, w);
+    again.takeHandOver(request(12, u"20261210"_s, u"0001"_s));
     ASSERT_TRUE(again.FormCreate());
     EXPECT_EQ(again.edtNo->text(), u"0005"_s);
     again.dtpkDate->setYmd(u"20261212"_s);
@@ -387,7 +391,8 @@ TEST_F(TnsTax, ALinkedSlipIsAskedForAndRepointed)
     EntryForm *w = caller(12);
     ASSERT_TRUE(w);
     {
-        TfrmTnsTax d(company.ctx, host, *w, request(12, u"20261210"_s, u"0001"_s), w);
+        TfrmTnsTax d(company.ctx, host, w);
+        d.takeHandOver(request(12, u"20261210"_s, u"0001"_s));
         ASSERT_TRUE(d.FormCreate());
         EXPECT_EQ(d.EllipsLabel2->text(), u" 이미 계산서로 전송된 전표입니다."_s);
         d.edtSummary->setText(u"다시"_s);
@@ -462,7 +467,8 @@ TEST_F(TnsTax, ModesShowTheirPartsAndTotals)
     slip(12, {u"20261205"_s, u"0001"_s, u"2000"_s, u"200"_s, u"2200"_s});
     EntryForm *w = caller(12);
     ASSERT_TRUE(w);
-    TfrmTnsTax d(company.ctx, host, *w, request(12, u"20261205"_s, u"0001"_s), w);
+    TfrmTnsTax d(company.ctx, host, w);
+    d.takeHandOver(request(12, u"20261205"_s, u"0001"_s));
     ASSERT_TRUE(d.FormCreate());
     d.show();
     EXPECT_EQ(d.windowTitle(), u"세금계산서전송"_s);
@@ -490,7 +496,8 @@ TEST_F(TnsTax, ModesShowTheirPartsAndTotals)
     // Receipts: purchase kinds, "3" chosen, no site.
     EntryForm *war = caller(13);
     ASSERT_TRUE(war);
-    TfrmTnsTax r(company.ctx, host, *war, request(13, u"20261205"_s, u"0001"_s), war);
+    TfrmTnsTax r(company.ctx, host, war);
+    r.takeHandOver(request(13, u"20261205"_s, u"0001"_s));
     ASSERT_TRUE(r.FormCreate());
     ASSERT_EQ(r.sanctionItems.size(), 4);
     EXPECT_TRUE(r.sanctionItems[2]->isChecked());
@@ -503,7 +510,7 @@ TEST_F(TnsTax, TheStatementWindowOpensItByName)
     slip(12, {u"20261210"_s, u"0001"_s, u"100"_s, u"10"_s, u"110"_s});
     auto *w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, QString()));
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+    ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     bool seen = false;
     QTimer::singleShot(0, qApp, [&] {
         auto *d = qobject_cast<TfrmTnsTax *>(QApplication::activeModalWidget());

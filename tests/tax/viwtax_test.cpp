@@ -12,6 +12,7 @@
 #include "tests/support/testnet.h"
 #include "tests/support/xlsreader.h"
 #include "tests/tax/tax_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -389,7 +390,7 @@ TEST_F(ViwTax, DoubleClickShowsTheInvoiceInTheOpenWindowAndClosesTheList)
         doubleClick(w->DBGrid1, w->cdstSlip, u"0001"_s);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(entry->dayText(), u"20261203"_s);
-        EXPECT_EQ(entry->edtNo->text(), u"0001"_s);
+        EXPECT_EQ(test::entry(*entry).edtNo->text(), u"0001"_s);
         EXPECT_EQ(host.findForm(QString::fromLatin1(c.form)), nullptr);
         EXPECT_EQ(host.findForm(QString::fromLatin1(c.entry)), entry);
         entry->close();
