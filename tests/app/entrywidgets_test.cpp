@@ -4,6 +4,7 @@
 #include "app/kit/entrywidgets.h"
 #include "app/kit/slipcarry.h"
 #include "tests/app/entry_fixture.h"
+#include "tests/support/entryaccess.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -94,7 +95,7 @@ TEST(EntryWidgets, TheTransferSourceIsTheShownDocumentAsItsBoxesShowIt)
     f.statement(u"$$$$"_s, u"20261210"_s, u"0001"_s, {{u"000000000001"_s, 2, 100}});
     TestEntryForm *w = f.open(12);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
+    ASSERT_EQ(korvo::test::entry(*w).cdstDetail.recordCount(), 1);
     w->box(u"edtCustCode"_s)->setText(u"C001"_s);
     w->box(u"edtMan"_s)->setText(u" 김담당 "_s);
 
@@ -108,7 +109,7 @@ TEST(EntryWidgets, TheTransferSourceIsTheShownDocumentAsItsBoxesShowIt)
     EXPECT_TRUE(source.setcon.isEmpty() && source.delicon.isEmpty() && source.cman.isEmpty()
                 && source.refer.isEmpty());
     EXPECT_TRUE(source.inputOrder);
-    EXPECT_EQ(source.lines.data(), &w->cdstDetail);
+    EXPECT_EQ(source.lines.data(), &korvo::test::entry(*w).cdstDetail);
 }
 
 }   // namespace

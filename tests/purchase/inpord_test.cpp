@@ -636,10 +636,10 @@ TEST_F(InpOrd, ADecimalQuantityShowsItsDecimals)
                         {company.mid}));
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->cdstDetail.recordCount(), 1);
-    const int column = w->dgrdExcute->columnIndex(u"odqty"_s);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
+    const int column = test::entry(*w).dgrdExcute->columnIndex(u"odqty"_s);
     ASSERT_GE(column, 0);
-    EXPECT_EQ(w->dgrdExcute->model()->index(0, column).data().toString(), u"2.5"_s);
+    EXPECT_EQ(test::entry(*w).dgrdExcute->model()->index(0, column).data().toString(), u"2.5"_s);
 }
 
 }   // namespace

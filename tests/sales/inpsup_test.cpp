@@ -500,8 +500,8 @@ TEST_F(InpSup, RelatedSlipsFollowTheLineWithItsStatementsCustomer)
         view = new FollowedLines;
         return view.data();
     });
-    w->cdstMast.first();
-    ASSERT_EQ(w->edtNo->text(), u"0001"_s);
+    test::entry(*w).cdstMast.first();
+    ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     w->btnViwRSlipClick();
     ASSERT_TRUE(view);
     ASSERT_EQ(view->lines.size(), 1);
@@ -513,7 +513,7 @@ TEST_F(InpSup, RelatedSlipsFollowTheLineWithItsStatementsCustomer)
 
     // The line of another statement reaches the view with that statement's customer, whose
     // name its lists show.
-    w->cdstMast.last();
+    test::entry(*w).cdstMast.last();
     const FollowedLine &moved = view->lines.last();
     EXPECT_EQ(moved.stcode + moved.no + moved.ccode, u"000000000003"
                                                      u"0002"
