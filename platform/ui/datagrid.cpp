@@ -255,14 +255,17 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
             && (ds->recordCount() == 0 || currentIndex().row() == m_model->rowCount() - 1);
         if ((down || event->key() == Qt::Key_Insert) && mods == Qt::NoModifier && writable
             && m_append) {
-            if (ds->state() != ClientDataSet::State::Insert || ds->isModified()) {
-                // A cell being typed in keeps its text.
-                if (QWidget *editor = indexWidget(currentIndex())) {
-                    commitData(editor);
-                    closeEditor(editor, QAbstractItemDelegate::NoHint);
-                }
-                ds->append();
+            // A cell being typed in keeps its text: it is written first, and one the cell
+            // refuses (its message said why) stays open in its row for correction.
+            if (QWidget *editor = indexWidget(currentIndex())) {
+                commitData(editor);
+                const bool refused = m_refusedEdit.editor == editor;
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (refused)
+                    return;
             }
+            if (ds->state() != ClientDataSet::State::Insert || ds->isModified())
+                ds->append();
             return;
         }
         // Typing into a grid without rows starts its first row, so the key is not lost.
