@@ -197,8 +197,29 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         m_column = current.column();
     if (m_syncing || !current.isValid() || current.row() == previous.row())
         return;
-    moveDataSetTo(current.row());
+    if (!moveDataSetTo(current.row())) {
+        // Refused (the record being typed could not be stored; a message said why): the view
+        // goes back to the record. A mouse press marks the cell it pressed after this, and its
+        // release went to the message: once the press is done, the mark goes back to the record
+        // too and the press ends, so that one row looks chosen and the keys go to its cell.
+        QMetaObject::invokeMethod(
+            this, [this] { backToRecord(); }, Qt::QueuedConnection);
+    }
     followDataSet();
+}
+
+void DataGrid::backToRecord()
+{
+    if (state() != QAbstractItemView::EditingState)
+        setState(QAbstractItemView::NoState);
+    followDataSet();
+    const QModelIndex at = currentIndex();
+    if (!at.isValid() || !selectionModel())
+        return;
+    QItemSelectionModel::SelectionFlags mark = QItemSelectionModel::ClearAndSelect;
+    if (selectionBehavior() == QAbstractItemView::SelectRows)
+        mark |= QItemSelectionModel::Rows;
+    selectionModel()->select(at, mark);
 }
 
 void DataGrid::enterPressed()
