@@ -55,6 +55,17 @@ protected:
         }
         return w;
     }
+    // The cash window on November 2026, active and read ("조회"); nullptr when that failed.
+    TfrmInpCash *openNovemberRead()
+    {
+        TfrmInpCash *w = openCash(u"20261101"_s, u"20261130"_s);
+        if (!w)
+            return nullptr;
+        QApplication::setActiveWindow(w->window());
+        if (!QTest::qWaitForWindowActive(w->window()) || !w->btnViewClick())
+            return nullptr;
+        return w;
+    }
     QString stored(const QString &sql) { return company.db.value(sql, {company.mid}); }
     void book()
     {
@@ -200,11 +211,8 @@ TEST_F(Cash, RowsOfOneDayAreNumberedAndANewRowStaysInThePeriod)
 TEST_F(Cash, DownAndInsertAddBookingsAndTheTotalsFollowTheTyping)
 {
     book();
-    TfrmInpCash *w = openCash(u"20261101"_s, u"20261130"_s);
+    TfrmInpCash *w = openNovemberRead();
     ASSERT_NE(w, nullptr);
-    QApplication::setActiveWindow(w->window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
-    ASSERT_TRUE(w->btnViewClick());
     ASSERT_TRUE(w->editable());
     DataGrid *grid = w->dgrdExcute;
     QAbstractItemModel *cells = grid->model();
@@ -256,11 +264,8 @@ TEST_F(Cash, DownAndInsertAddBookingsAndTheTotalsFollowTheTyping)
 TEST_F(Cash, DownFromARefusedCodeSaysWhyAndStays)
 {
     book();
-    TfrmInpCash *w = openCash(u"20261101"_s, u"20261130"_s);
+    TfrmInpCash *w = openNovemberRead();
     ASSERT_NE(w, nullptr);
-    QApplication::setActiveWindow(w->window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
-    ASSERT_TRUE(w->btnViewClick());
     DataGrid *grid = w->dgrdExcute;
     constexpr int code = 2;
     grid->setFocus();
