@@ -83,6 +83,15 @@ void TfrmRptOpt::fillList(QListWidget *list, const QList<RptListRow> &rows)
     m_busy = busy;
 }
 
+void TfrmRptOpt::unchoose(QListWidget *list)
+{
+    const bool busy = m_busy;
+    m_busy = true;
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    m_busy = busy;
+}
+
 void TfrmRptOpt::requeryGroups()
 {
     QStringList categories;
@@ -133,8 +142,11 @@ void TfrmRptOpt::groupChange()
     if (row >= 0 && row < m_groups.size()) {
         const RptListRow &g = m_groups[row];
         auto subs = readRptSubReports(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, g.c, g.code);
-        if (!subs)
+        if (!subs) {
             showError(subs.error().message);
+            // The group stays unchosen, so that choosing it again reads its reports again.
+            unchoose(groupList());
+        }
         m_subs = subs.valueOr({});
     }
     rgrpKumk0->setItemIndex(0);
@@ -152,8 +164,10 @@ void TfrmRptOpt::subReportChange()
         const RptListRow &s = m_subs[row];
         auto kinds = readRptTotalKinds(m_host.SQLConnection(), m_ctx.signIn.gsMemberId,
                                        {s.c, s.g, s.code, {}});
-        if (!kinds)
+        if (!kinds) {
             showError(kinds.error().message);
+            unchoose(dgrdRptInfo3);
+        }
         m_kinds = kinds.valueOr({});
     }
     fillList(dgrdRptInfo4, m_kinds);

@@ -183,6 +183,8 @@ private:
     QListWidget *groupList() const;
     void requeryGroups();
     void fillList(QListWidget *list, const QList<RptListRow> &rows);
+    // A list whose entry could not be read further shows no entry as chosen.
+    void unchoose(QListWidget *list);
     void setVisibility();
     void showPeriodParts(const QString &flags);
     void showFilterButtons(const QString &flags);

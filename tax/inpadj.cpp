@@ -173,7 +173,16 @@ void TfrmInpAdj::buildLower(QVBoxLayout *layout)
                                 {{u"edtHkumk"_s, u"shkumk"_s, u"addhkumk"_s},
                                  {u"edtNkumk"_s, u"snkumk"_s, u"addnkumk"_s}},
                                 this, m_mode.lowerTotals);
+    m_lowerSums->setMarkUnsaved(true);
     layout->addWidget(m_lowerSums);
+    // A row the server has not stored (its save was cut off from the server) shows so.
+    DBGrid1->setRowColor([this](int row) {
+        const bool typing =
+            cdsAdjD.state() != ClientDataSet::State::Browse && cdsAdjD.recNo() == row + 1;
+        if (typing || cdsAdjD.updateStatusAt(row) == ClientDataSet::UpdateStatus::Unmodified)
+            return RowColor{};
+        return RowColor{QColor(255, 228, 228), QColor(Qt::red)};
+    });
 }
 
 void TfrmInpAdj::applyModeTexts()

@@ -80,6 +80,7 @@ private:
     bool m_handed = false;
     bool m_viewOnly = false;
     bool m_closing = false;
+    QString m_loadedMonth;   // "yyyymm" of the settlement rows shown
     SumFooter *m_upperSums = nullptr;
     SumFooter *m_lowerSums = nullptr;
 };

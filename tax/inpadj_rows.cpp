@@ -29,6 +29,10 @@ bool inpAdjRowIsNew(const ClientDataSet &ds)
            || ds.updateStatus() == ClientDataSet::UpdateStatus::Inserted;
 }
 
+constexpr char16_t kSettleNotStored[] =
+    u"결제내역이 저장되지 않았습니다. 저장되지 않은 줄은 붉게 표시되며, 서버에 다시 연결되면 "
+    "다음 저장(다른 줄의 저장, 월 변경, 창 닫기) 때 함께 저장됩니다.";
+
 }   // namespace
 
 void TfrmInpAdj::loadUpper()
@@ -54,8 +58,18 @@ void TfrmInpAdj::loadLower()
     if (cdsAdjD.isActive() && cdsAdjD.state() != ClientDataSet::State::Browse
         && !cdsAdjD.post().ok())
         cdsAdjD.cancel();
+    // Rows not yet stored are saved before the month's rows are read again; while the server
+    // cannot store them they stay, and so does their month.
+    if (cdsAdjD.isActive() && cdsAdjD.changeCount() > 0 && !applyPending()
+        && cdsAdjD.changeCount() > 0) {
+        const QSignalBlocker year(speAdjYear), month(speAdjMonth);
+        speAdjYear->setValue(m_loadedMonth.left(4).toInt());
+        speAdjMonth->setValue(m_loadedMonth.mid(4, 2).toInt());
+        return;
+    }
     const bool byName = rbtnName->isChecked();
     const QString month = settleMonth();
+    m_loadedMonth = month;
     const Result<bool> opened =
         openList(cdsAdjD, m_host.sckiTotal(), u"dstpADJD"_s, settleRowsSql(byName),
                  settleRowsValues(m_ctx.signIn.gsMemberId, month.left(4), month.mid(4, 2),
@@ -158,6 +172,15 @@ bool TfrmInpAdj::applyPending()
     const QString day = cdsAdjD.fieldByName(u"addday"_s).asString();
     const QString name = cdsAdjD.fieldByName(u"cname"_s).asString();
     auto applied = cdsAdjD.applyUpdates(-1);
+    if (!applied.ok() && applied.error().sqlState.startsWith(u"08"_s)) {
+        // Cut off from the server: nothing was stored, and nothing typed is lost. The rows
+        // stay, shown as not stored, and go with the next save once the server answers.
+        fMsgBox(applied.error().message + u"\r\r"_s + QString::fromUtf16(kSettleNotStored),
+                u"저장오류"_s, MB_OK | MB_ICONERROR);
+        m_lowerSums->refresh();
+        DBGrid1->viewport()->update();
+        return false;
+    }
     if (!applied.ok()) {
         // A second row of one customer on one day: the key of the table allows one.
         if (applied.error().sqlState == u"23505"_s)
@@ -174,6 +197,8 @@ bool TfrmInpAdj::applyPending()
         }
         return false;
     }
+    m_lowerSums->refresh();
+    DBGrid1->viewport()->update();
     if (!m_closing && settleMonth() == upperMonth()) {
         const QString keep =
             cdsTotal.isActive() ? cdsTotal.fieldByName(u"ccode"_s).asString() : QString();

@@ -51,6 +51,34 @@ UpdateCheckWindow updateCheckWindowOf(TfrmMain &frmMain)
     return window;
 }
 
+namespace {
+
+// Words of the toolkit's file dialogs that its Korean translation leaves in English (the kind
+// column of the file list).
+class ToolkitWords final : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char * = nullptr,
+                      int = -1) const override
+    {
+        if (!context || !source || qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const std::pair<const char *, const char16_t *> words[] = {
+            {"Folder", u"폴더"},    {"File Folder", u"파일 폴더"},
+            {"Drive", u"드라이브"}, {"Shortcut", u"바로 가기"},
+            {"Alias", u"별칭"},     {"Unknown", u"알 수 없음"}};
+        for (const auto &[english, korean] : words) {
+            if (qstrcmp(source, english) == 0)
+                return QString::fromUtf16(korean);
+        }
+        return {};
+    }
+};
+
+}   // namespace
+
 void setUpApplication()
 {
     QCoreApplication::setApplicationName(u"korvo"_s);
@@ -66,6 +94,7 @@ void setUpApplication()
         translator = new QTranslator(qApp);
         if (translator->load(u"qtbase_ko"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(translator);
+        QCoreApplication::installTranslator(new ToolkitWords(translator));
     }
     // One Korean font for all text: with the system's Latin font, the Korean letters of a line
     // come from a fallback font of other metrics, and the codes and sizes beside them change

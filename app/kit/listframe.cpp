@@ -130,6 +130,19 @@ void SumFooter::refresh()
         m_boxes.at(i)->setText(isNullValue(value) ? QString()
                                                   : formatNumber(valueText(value), m_format));
     }
+    if (!m_markUnsaved)
+        return;
+    const bool unsaved = m_list.isActive() && m_list.changeCount() > 0;
+    for (QLineEdit *box : std::as_const(m_boxes)) {
+        box->setStyleSheet(unsaved ? u"color: red;"_s : QString());
+        box->setToolTip(unsaved ? u"저장되지 않은 줄이 들어 있는 합계입니다."_s : QString());
+    }
+}
+
+void SumFooter::setMarkUnsaved(bool on)
+{
+    m_markUnsaved = on;
+    refresh();
 }
 
 void SumFooter::setFormat(const QString &mask)

@@ -81,6 +81,10 @@ public:
     // The number format of the boxes ("###,###,###,###" leaves zero blank); kListAmountFormat
     // unless set.
     void setFormat(const QString &mask);
+    // Sums of a list whose changes are saved as they are made: while the list holds changes the
+    // server has not stored (a save cut off from the server), the boxes say so in red, since
+    // their sums include those changes.
+    void setMarkUnsaved(bool on);
     // Without a grid: room for the caption and every box side by side.
     QSize minimumSizeHint() const override;
 
@@ -98,6 +102,7 @@ private:
     QList<QLineEdit *> m_boxes;
     QWidget *m_caption = nullptr;
     QString m_format = QString::fromUtf16(kListAmountFormat);
+    bool m_markUnsaved = false;
 };
 
 // --- master list

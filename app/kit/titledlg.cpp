@@ -55,6 +55,11 @@ TfrmHlpTitle::TfrmHlpTitle(AppContext &ctx, FormHost &host, TitleKind kind, QWid
     adoptDataSets({{&cdstHelpFind, u"cdstHelpFind"_s}});
     buildUi();
     installEnterAsTab(this);
+    // The dialog asks one thing: Enter in its box confirms it.
+    setEnterHandler(edtTitle, [this] {
+        AdvGlowButton1Click();
+        return true;
+    });
     edtTitle->installEventFilter(this);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmHlpTitle::AdvGlowButton1Click);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &TfrmHlpTitle::AdvGlowButton2Click);
@@ -68,7 +73,7 @@ void TfrmHlpTitle::buildUi()
     edtTitle = makeNamed<QLineEdit>(this, u"edtTitle"_s);
     edtTitle->setMinimumWidth(200);
     lblCaption->setBuddy(edtTitle);
-    // The picker takes no focus: Enter in the box goes on to "확  인".
+    // The picker takes no focus.
     sbtnCust = helpButton(this, u"sbtnCust"_s);
     AdvGlowButton1 = makeNamed<QPushButton>(this, u"AdvGlowButton1"_s, u"확  인"_s);
     AdvGlowButton2 = makeNamed<QPushButton>(this, u"AdvGlowButton2"_s, u"취  소"_s);

@@ -130,6 +130,9 @@ QString smsShortText(const QString &text)
 
 QString dottedDate(const QString &yyyymmdd)
 {
+    // No date shows nothing (a line without a due date), never the bare dots.
+    if (yyyymmdd.trimmed().isEmpty())
+        return {};
     return yyyymmdd.mid(0, 4) + u"."_s + yyyymmdd.mid(4, 2) + u"."_s + yyyymmdd.mid(6, 2);
 }
 

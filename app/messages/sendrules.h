@@ -68,7 +68,7 @@ QString smsCheckMessage(SmsCheck kind, const PhoneBoxes &sender, const PhoneBoxe
 // cut to its first 90 bytes without splitting a character.
 QString smsShortText(const QString &text);
 
-// "yyyy.mm.dd" of the first eight characters of a "yyyymmdd..." text.
+// "yyyy.mm.dd" of the first eight characters of a "yyyymmdd..." text; empty for a blank one.
 QString dottedDate(const QString &yyyymmdd);
 // "2026년 12월 05일" of a "yyyymmdd" date: the document's date in the send dialogs.
 QString documentDateText(const QString &yyyymmdd);

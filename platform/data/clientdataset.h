@@ -137,6 +137,8 @@ public:
     // --- change log
     int changeCount() const;
     UpdateStatus updateStatus() const;   // of the current record
+    // Of the record at a view index (from 0, in the current order); Unmodified when none.
+    UpdateStatus updateStatusAt(int viewIndex) const;
     // Writes the change log to the server; answers the number of changes written. maxErrors is
     // the caller's error limit (-1: none); the changes are written in one transaction either way.
     Result<int> applyUpdates(int maxErrors = -1);

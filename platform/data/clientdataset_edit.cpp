@@ -370,6 +370,12 @@ ClientDataSet::UpdateStatus ClientDataSet::updateStatus() const
     return row ? row->status : UpdateStatus::Unmodified;
 }
 
+ClientDataSet::UpdateStatus ClientDataSet::updateStatusAt(int viewIndex) const
+{
+    const Row *row = rowAtView(viewIndex);
+    return row ? row->status : UpdateStatus::Unmodified;
+}
+
 void ClientDataSet::mergeChangeLog()
 {
     if (!isActive())

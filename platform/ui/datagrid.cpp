@@ -197,8 +197,29 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         m_column = current.column();
     if (m_syncing || !current.isValid() || current.row() == previous.row())
         return;
-    moveDataSetTo(current.row());
+    if (!moveDataSetTo(current.row())) {
+        // Refused (the record being typed could not be stored; a message said why): the view
+        // goes back to the record. A mouse press marks the cell it pressed after this, and its
+        // release went to the message: once the press is done, the mark goes back to the record
+        // too and the press ends, so that one row looks chosen and the keys go to its cell.
+        QMetaObject::invokeMethod(
+            this, [this] { backToRecord(); }, Qt::QueuedConnection);
+    }
     followDataSet();
+}
+
+void DataGrid::backToRecord()
+{
+    if (state() != QAbstractItemView::EditingState)
+        setState(QAbstractItemView::NoState);
+    followDataSet();
+    const QModelIndex at = currentIndex();
+    if (!at.isValid() || !selectionModel())
+        return;
+    QItemSelectionModel::SelectionFlags mark = QItemSelectionModel::ClearAndSelect;
+    if (selectionBehavior() == QAbstractItemView::SelectRows)
+        mark |= QItemSelectionModel::Rows;
+    selectionModel()->select(at, mark);
 }
 
 void DataGrid::enterPressed()
@@ -255,14 +276,17 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
             && (ds->recordCount() == 0 || currentIndex().row() == m_model->rowCount() - 1);
         if ((down || event->key() == Qt::Key_Insert) && mods == Qt::NoModifier && writable
             && m_append) {
-            if (ds->state() != ClientDataSet::State::Insert || ds->isModified()) {
-                // A cell being typed in keeps its text.
-                if (QWidget *editor = indexWidget(currentIndex())) {
-                    commitData(editor);
-                    closeEditor(editor, QAbstractItemDelegate::NoHint);
-                }
-                ds->append();
+            // A cell being typed in keeps its text: it is written first, and one the cell
+            // refuses (its message said why) stays open in its row for correction.
+            if (QWidget *editor = indexWidget(currentIndex())) {
+                commitData(editor);
+                const bool refused = m_refusedEdit.editor == editor;
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (refused)
+                    return;
             }
+            if (ds->state() != ClientDataSet::State::Insert || ds->isModified())
+                ds->append();
             return;
         }
         // Typing into a grid without rows starts its first row, so the key is not lost.

@@ -70,6 +70,7 @@ private:
     bool moveDataSetTo(int row);
     void enterPressed();
     void reopenRefused(const QPersistentModelIndex &index, const QString &text);
+    void backToRecord();
     void widenForRows(int first, int last);
     void moveToFirstColumn();
 

@@ -5,6 +5,7 @@
 #include "platform/ui/msgbox.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QRadioButton>
 
@@ -26,11 +27,17 @@ void FieldLink::setDataField(ClientDataSet *dataSet, const QString &fieldName)
     m_field = fieldName;
     if (dataSet) {
         auto again = [this] { refresh(); };
+        // Another record, or the record kept or given up: the next key begins a new typing.
+        auto anew = [this] {
+            m_typing = false;
+            refresh();
+        };
         m_connections << connect(dataSet, &ClientDataSet::dataChanged, this, again)
-                      << connect(dataSet, &ClientDataSet::afterOpen, this, again)
-                      << connect(dataSet, &ClientDataSet::afterClose, this, again)
-                      << connect(dataSet, &ClientDataSet::afterCancel, this, again)
-                      << connect(dataSet, &ClientDataSet::afterScroll, this, again)
+                      << connect(dataSet, &ClientDataSet::afterOpen, this, anew)
+                      << connect(dataSet, &ClientDataSet::afterClose, this, anew)
+                      << connect(dataSet, &ClientDataSet::afterCancel, this, anew)
+                      << connect(dataSet, &ClientDataSet::afterScroll, this, anew)
+                      << connect(dataSet, &ClientDataSet::afterPost, this, anew)
                       << connect(dataSet, &ClientDataSet::fieldChanged, this,
                                  [this](const QString &name) {
                                      if (name.compare(m_field, Qt::CaseInsensitive) == 0)
@@ -67,8 +74,16 @@ bool FieldLink::write(const QString &text)
     bool ok = true;
     if (m_ds->state() == ClientDataSet::State::Browse)
         ok = m_ds->recordCount() > 0 && m_ds->edit();
+    if (ok && !m_typing) {
+        m_typing = true;
+        m_before = field.value();
+    }
     if (ok)
         ok = field.setValue(text);
+    // The keys before the refused one wrote its beginning (the first 40 characters of a
+    // 41-character name): that goes too, so that nothing of what was refused is stored.
+    if (!ok && m_typing && m_ds->state() != ClientDataSet::State::Browse)
+        (void)field.setValue(m_before);
     m_writing = false;
     if (!ok) {
         refresh();
@@ -112,6 +127,12 @@ void DBEdit::showValue(const QString &value)
     }
 }
 
+void DBEdit::focusOutEvent(QFocusEvent *event)
+{
+    m_link->endTyping();
+    QLineEdit::focusOutEvent(event);
+}
+
 QString DBEdit::valueOfText() const
 {
     return m_dateMask ? dateDigits(text()) : text();
@@ -143,6 +164,12 @@ DBMemo::DBMemo(QWidget *parent)
 void DBMemo::setDataField(ClientDataSet *dataSet, const QString &fieldName)
 {
     m_link->setDataField(dataSet, fieldName);
+}
+
+void DBMemo::focusOutEvent(QFocusEvent *event)
+{
+    m_link->endTyping();
+    QPlainTextEdit::focusOutEvent(event);
 }
 
 DBRadioGroup::DBRadioGroup(QWidget *parent)

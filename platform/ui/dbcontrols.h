@@ -25,8 +25,12 @@ public:
     void setDataField(ClientDataSet *dataSet, const QString &fieldName);
     ClientDataSet *dataSet() const { return m_ds; }
     QString fieldName() const { return m_field; }
-    // The user changed the text; answers false when the field could not take it.
+    // The user changed the text; answers false when the field could not take it. A box writes
+    // at every key, so a refused value also takes back what the keys before it wrote: the field
+    // returns to what it held when the typing began (nothing of a refused value is stored).
     bool write(const QString &text);
+    // The typing in the control ended (it lost the focus): the next write begins anew.
+    void endTyping() { m_typing = false; }
     // Shows the field's current value (empty when the dataset is closed or the field unknown).
     void refresh();
     QString fieldText() const;
@@ -37,6 +41,8 @@ private:
     std::function<void(const QString &)> m_show;
     QList<QMetaObject::Connection> m_connections;
     bool m_writing = false;
+    bool m_typing = false;   // writes since the record or the control's focus changed
+    QVariant m_before;       // the field's value before them
 };
 
 // A one-line edit box bound to a field. With the date mask it shows "yyyy.mm.dd" and writes
@@ -48,6 +54,9 @@ public:
     void setDataField(ClientDataSet *dataSet, const QString &fieldName);
     void setDateMask(bool on);
     FieldLink *link() const { return m_link; }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showValue(const QString &value);
@@ -66,6 +75,9 @@ public:
     explicit DBMemo(QWidget *parent = nullptr);
     void setDataField(ClientDataSet *dataSet, const QString &fieldName);
     FieldLink *link() const { return m_link; }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     FieldLink *m_link = nullptr;

@@ -2,7 +2,6 @@
 
 #include "platform/ui/loadmsg.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -198,17 +197,18 @@ void bringToFront(QWidget *window)
 QMdiSubWindow *showMdiChildQuietly(QMdiArea *area, QWidget *window, const QString &formName)
 {
     QPointer<QMdiSubWindow> working = area->currentSubWindow();
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    if (focus && (!working || !working->isAncestorOf(focus)))
-        focus = nullptr;
     QMdiSubWindow *sub = addMdiChild(area, window, formName);
-    window->show();
-    if (working) {
-        area->setActiveSubWindow(working);
-        working->raise();
-        if (focus)
-            focus->setFocus(Qt::OtherFocusReason);
+    if (!working) {
+        window->show();
+        return sub;
     }
+    // A frame that is not enabled is never made active: shown so, the new window takes neither
+    // the activation nor the keyboard, which would close a cell's editor in the window worked
+    // in and lose the keys typed next. It opens behind that window.
+    sub->setEnabled(false);
+    window->show();
+    working->raise();
+    sub->setEnabled(true);
     return sub;
 }
 

@@ -223,6 +223,28 @@ TEST_F(BusiCard, GroupZeroAndGroupsInUseStayAndASavedCodeIsFixed)
               u"00,01"_s);
 }
 
+// A name typed key by key past its 40 characters is refused, and nothing of it is stored:
+// neither when the box is left nor when "작업종료" closes the window.
+TEST_F(BusiCard, ANameRefusedForItsLengthStoresNothing)
+{
+    ASSERT_TRUE(company.db.exec(u"insert into busicard (member_mid, bcseq, bcname) values "
+                                "($1, 1, '가나')"_s,
+                                {company.mid}));
+    TfrmInpBusiCard *w = open();
+    ASSERT_NE(w, nullptr);
+    goTo(w, u"가나"_s);
+    w->edtName->setFocus();
+    w->edtName->end(false);
+    QTest::keyClicks(w->edtName, QString(39, u'A'));
+    ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+    EXPECT_TRUE(boxes.texts().at(0).contains(u"40자까지 입력할 수 있습니다"_s));
+    leave(w->edtName);
+    EXPECT_EQ(stored(u"select bcname from busicard where member_mid = $1"_s), u"가나"_s);
+    w->btnClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(stored(u"select bcname from busicard where member_mid = $1"_s), u"가나"_s);
+}
+
 }   // namespace
 // "그룹관리" opens the group dialog through the registry (its list already read when it shows)
 // and reads the groups again when it closes: a group added there is offered at once.

@@ -55,6 +55,17 @@ protected:
         }
         return w;
     }
+    // The cash window on November 2026, active and read ("조회"); nullptr when that failed.
+    TfrmInpCash *openNovemberRead()
+    {
+        TfrmInpCash *w = openCash(u"20261101"_s, u"20261130"_s);
+        if (!w)
+            return nullptr;
+        QApplication::setActiveWindow(w->window());
+        if (!QTest::qWaitForWindowActive(w->window()) || !w->btnViewClick())
+            return nullptr;
+        return w;
+    }
     QString stored(const QString &sql) { return company.db.value(sql, {company.mid}); }
     void book()
     {
@@ -200,11 +211,8 @@ TEST_F(Cash, RowsOfOneDayAreNumberedAndANewRowStaysInThePeriod)
 TEST_F(Cash, DownAndInsertAddBookingsAndTheTotalsFollowTheTyping)
 {
     book();
-    TfrmInpCash *w = openCash(u"20261101"_s, u"20261130"_s);
+    TfrmInpCash *w = openNovemberRead();
     ASSERT_NE(w, nullptr);
-    QApplication::setActiveWindow(w->window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
-    ASSERT_TRUE(w->btnViewClick());
     ASSERT_TRUE(w->editable());
     DataGrid *grid = w->dgrdExcute;
     QAbstractItemModel *cells = grid->model();
@@ -249,6 +257,55 @@ TEST_F(Cash, DownAndInsertAddBookingsAndTheTotalsFollowTheTyping)
               u"1:1000,2:500"_s);
     EXPECT_EQ(w->Edit2->text().trimmed(), u"2,600"_s);
     EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+}
+
+// Down from a code cell holding a code too long for it says so, as Enter does, and keeps the
+// row with the code typed for correction; corrected, Down stores the row and adds the next.
+TEST_F(Cash, DownFromARefusedCodeSaysWhyAndStays)
+{
+    book();
+    TfrmInpCash *w = openNovemberRead();
+    ASSERT_NE(w, nullptr);
+    DataGrid *grid = w->dgrdExcute;
+    constexpr int code = 2;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(w->cdstCash.recordCount(), 1);
+    const QModelIndex cell = grid->model()->index(0, code);
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_1);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"2345"_s);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().at(0).contains(u"자까지 입력할 수 있습니다"_s))
+        << qPrintable(boxes.texts().at(0));
+    EXPECT_EQ(w->cdstCash.recordCount(), 1);
+    EXPECT_EQ(grid->currentIndex(), cell);
+    editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), u"12345"_s);
+
+    // The new row's empty code cell may offer the accounts: given up here.
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        auto *dialog = dynamic_cast<HlpOneDialog *>(findFormOrModule(u"frmHlpOne"_s));
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    });
+    watch.start();
+    editor->selectAll();
+    QTest::keyClicks(editor, u"03"_s);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+    EXPECT_EQ(w->cdstCash.recordCount(), 2);
+    EXPECT_EQ(stored(u"select string_agg(cicode, ',') from cash where member_mid = $1 "
+                     "and cdate = '20261130'"_s),
+              u"03"_s);
 }
 
 TEST_F(Cash, TheGridAsksForTheReadFirstAndAnEmptyCodeCellOpensTheAccounts)

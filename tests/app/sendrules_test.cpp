@@ -121,6 +121,8 @@ TEST(SendRules, DocumentDateInWords)
 {
     EXPECT_EQ(korvo::documentDateText(u"20260105"_s), u"2026년 01월 05일"_s);
     EXPECT_EQ(korvo::dottedDate(u"20261207"_s), u"2026.12.07"_s);
+    EXPECT_EQ(korvo::dottedDate(QString()), QString());
+    EXPECT_EQ(korvo::dottedDate(u"        "_s), QString());
 }
 
 TEST(SendRules, ShortTextIsCutTo90BytesWithoutSplittingACharacter)

@@ -421,6 +421,7 @@ TEST(Startup, ToolkitTextsAreKorean)
         {"QFileDialog", "%1 already exists.\nDo you want to replace it?"},
         {"QPlatformTheme", "&Yes"},
         {"QPlatformTheme", "Cancel"},
+        {"QAbstractFileIconProvider", "Folder"},   // the kind column of the file list
     };
     for (const Case &c : cases) {
         const QString korean = QCoreApplication::translate(c.context, c.text);

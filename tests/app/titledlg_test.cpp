@@ -104,29 +104,25 @@ TEST_F(TitleDialog, ExistingCustomerCodeIsTheAnswer)
     EXPECT_EQ(script.shown()[0].caption, u"입력오류"_s);
 }
 
-// Enter goes from the box to "확  인", past the picker button, and a second Enter confirms.
+// Enter in the box confirms the code typed there, past the picker button.
 // The dialog is wide enough for its caption.
-TEST_F(TitleDialog, EnterTwiceAfterACodeConfirmsIt)
+TEST_F(TitleDialog, EnterAfterACodeConfirmsIt)
 {
     MsgBoxScript script;
-    QWidget *focusAfterFirstEnter = nullptr;
-    QPushButton *okButton = nullptr;
+    bool shownAfterEnter = true;
     bool captionFits = false;
     const std::optional<QString> answer = askCustomer([&](TfrmHlpTitle *d) {
-        okButton = d->AdvGlowButton1;
         captionFits = d->width() >= d->fontMetrics().horizontalAdvance(d->windowTitle()) + 140;
         d->activateWindow();
         d->edtTitle->setFocus();
         QApplication::processEvents();
         QTest::keyClicks(d->edtTitle, u"B22"_s);
         QTest::keyClick(d->edtTitle, Qt::Key_Return);
-        focusAfterFirstEnter = QApplication::focusWidget();
-        if (focusAfterFirstEnter == okButton)   // anything else (the picker) would block here
-            QTest::keyClick(okButton, Qt::Key_Return);
-        if (d->isVisible())
+        shownAfterEnter = d->isVisible();
+        if (d->isVisible())   // anything else (the picker) would block here
             d->AdvGlowButton2->click();
     });
-    EXPECT_EQ(focusAfterFirstEnter, okButton);
+    EXPECT_FALSE(shownAfterEnter);
     EXPECT_TRUE(captionFits);
     EXPECT_EQ(answer.value_or(QString()), u"B22"_s);
     EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));

@@ -80,9 +80,10 @@ TEST(OrdMailTemplate, PageAndBlockWithEveryValue)
         "051) 111-3333|박과장|2026-12-13"_s);
     // Outside the block the line placeholders take the current line.
     EXPECT_EQ(body.lines[1], u"모래 / 25kg|포|3|1,500|4,500|2026.12.20|비고"_s);
-    // The block once per line, in the lines' order; names keep their angle brackets visible.
+    // The block once per line, in the lines' order; names keep their angle brackets visible; a
+    // line without a due date leaves it empty.
     EXPECT_EQ(body.lines[162],
-              u"<tr>철근 <&nbsp;D10&nbsp;> / 8m|본|2.5|1,234.5|3,086.25|..|A&amp;B"_s);
+              u"<tr>철근 <&nbsp;D10&nbsp;> / 8m|본|2.5|1,234.5|3,086.25||A&amp;B"_s);
     EXPECT_EQ(body.lines[192], u"</tr>"_s);
     EXPECT_EQ(body.lines[193], u"<tr>시멘트 / 40kg|포|10|6,000|60,000|2026.12.24|"_s);
     EXPECT_EQ(body.lines.last(), u"L200"_s);
@@ -96,10 +97,10 @@ TEST(OrdMailTemplate, WithoutPricesEveryAmountStaysEmpty)
     const auto body = korvo::fillOrderTemplate(templateOf(193), v, kLines);
     ASSERT_EQ(body.lines.size(), 162 + 2 * 31);
     EXPECT_TRUE(body.lines[0].startsWith(u"본사창고     [$$$$]|2026.12.5|0001|김담당||"_s));
-    EXPECT_TRUE(body.lines[0].contains(u"|..|현금|현장도착||||급함"_s))
+    EXPECT_TRUE(body.lines[0].contains(u"|대한건설||현금|현장도착||||급함"_s))
         << qPrintable(body.lines[0]);
     EXPECT_EQ(body.lines[1], u"모래 / 25kg|포|3|||2026.12.20|비고"_s);
-    EXPECT_EQ(body.lines[162], u"<tr>철근 <&nbsp;D10&nbsp;> / 8m|본|2.5|||..|A&amp;B"_s);
+    EXPECT_EQ(body.lines[162], u"<tr>철근 <&nbsp;D10&nbsp;> / 8m|본|2.5||||A&amp;B"_s);
 }
 
 TEST(OrdMailTemplate, TemplateSizes)

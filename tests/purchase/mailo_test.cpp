@@ -145,7 +145,8 @@ TEST_F(OrdMail, OrderReachesTheSupplierByMail)
     EXPECT_TRUE(page.contains(u"<p>김담당|부산시 동구 2|대한건설|김사장|"_s));
     EXPECT_TRUE(page.contains(u"<tr><td>철근 <&nbsp;D10&nbsp;> / 8m</td>"_s));
     EXPECT_TRUE(page.contains(u"<td>2.5</td><td>1,500</td><td>3,750</td><td>2026.12.24</td>"_s));
-    EXPECT_TRUE(page.contains(u"<td>1</td><td>1,500</td><td>1,500</td><td>..</td>"_s));
+    // A line without a due date leaves the column empty.
+    EXPECT_TRUE(page.contains(u"<td>1</td><td>1,500</td><td>1,500</td><td></td>"_s));
     EXPECT_EQ(page.count(u"<tr><td>"_s), 2);
 
     // Marked e-mailed, not sent; the supplier is told that an e-mail went to it.

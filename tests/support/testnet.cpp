@@ -331,6 +331,23 @@ void netctl(const QStringList &args)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
 }
 
+StoppedServer::StoppedServer(const QString &name)
+    : m_name(name)
+{
+    netctl({u"stopone"_s, m_name});
+}
+
+StoppedServer::~StoppedServer()
+{
+    restart();
+}
+
+void StoppedServer::restart()
+{
+    if (std::exchange(m_stopped, false))
+        netctl({u"startone"_s, m_name});
+}
+
 int preparedPartsOf(PgSession &far, PgSession &origin, const QString &txid)
 {
     if (txid.isEmpty())

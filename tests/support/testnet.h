@@ -130,6 +130,22 @@ bool endSessionOf(PgSession &db, const Connection &conn);
 // test's network; fails the calling test when it fails.
 void netctl(const QStringList &args);
 
+// Stops one server of the network ("member1") for its lifetime, as an outage; restart() starts
+// it again before that. A test that uses it stops a server others use: it runs alone.
+class StoppedServer
+{
+public:
+    explicit StoppedServer(const QString &name);
+    ~StoppedServer();
+    StoppedServer(const StoppedServer &) = delete;
+    StoppedServer &operator=(const StoppedServer &) = delete;
+    void restart();
+
+private:
+    QString m_name;
+    bool m_stopped = true;
+};
+
 // Far parts that the transaction `txid` of the server behind `origin` left prepared at the
 // server behind `far` (0 once they are settled). Counts only that transaction's parts, so tests
 // running alongside with parts of their own in flight do not change the answer. -1 without a

@@ -399,3 +399,50 @@ TEST_F(SettleWindows, NoteCalendarShowsTheMonthAndItsDays)
 
 }   // namespace
 }   // namespace korvo::test
+
+namespace korvo::test {
+namespace {
+
+// A new row refused when the mouse presses on the row above (its release went to the refusal's
+// message): the cursor and the one highlighted row stay on the new row, and the keys typed next
+// go into its cell.
+TEST_F(SettleWindows, ARowRefusedByAClickKeepsTheKeysAndOneHighlight)
+{
+    settle(u"1"_s, u"202402"_s, u"05"_s, u"C001"_s, u"500"_s);
+    QPointer<TfrmInpAdj> w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    MsgBoxScript boxes;
+    DataGrid *grid = w->DBGrid1;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(w->cdsAdjD.state(), ClientDataSet::State::Insert);
+    const int newRow = grid->currentIndex().row();
+    const int day = grid->columnIndex(u"addday"_s);
+    ASSERT_EQ(grid->currentIndex().column(), day);
+    QTest::keyClick(grid, Qt::Key_3);
+    QTest::keyClicks(QApplication::focusWidget(), u"2"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const int above = newRow == 0 ? 1 : newRow - 1;
+    const QRect cell = grid->visualRect(grid->model()->index(above, 1));
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.texts(), QStringList{u"잘못된 날짜입니다!"_s});
+    EXPECT_EQ(w->cdsAdjD.state(), ClientDataSet::State::Insert);
+    EXPECT_EQ(grid->currentIndex().row(), newRow);
+    const QModelIndexList marked = grid->selectionModel()->selectedIndexes();
+    ASSERT_EQ(marked.size(), 1);
+    EXPECT_EQ(marked.at(0).row(), newRow);
+    // The day is typed again where the cursor stands.
+    EXPECT_EQ(grid->currentIndex().column(), day);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+    QTest::keyClicks(QApplication::focusWidget(), u"6"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->cdsAdjD.fieldByName(u"addday"_s).asString(), u"06"_s);
+}
+
+}   // namespace
+}   // namespace korvo::test

@@ -491,3 +491,45 @@ TEST_F(GridTest, HundredThousandRowsBrowse)
     EXPECT_EQ(big.fieldByName(u"seq"_s).asInteger(), 50001);
     grid->setDataSet(nullptr);
 }
+
+// A box writes at every key: a value refused for its length stores nothing, neither whole nor
+// its beginning that the keys before the refused one wrote. The field goes back to what it held
+// before the typing; the record is kept and stored as it was.
+TEST_F(GridTest, ABoxRefusingTooLongATextStoresNothingOfIt)
+{
+    auto *edtName = new DBEdit(&window);
+    auto *memName = new DBMemo(&window);
+    window.layout()->addWidget(edtName);
+    window.layout()->addWidget(memName);
+    edtName->setDataField(&ds, u"name"_s);
+    memName->setDataField(&ds, u"name"_s);
+    const QString tooLong(41, u'가');
+    for (QWidget *box : {static_cast<QWidget *>(edtName), static_cast<QWidget *>(memName)}) {
+        SCOPED_TRACE(box == edtName ? "edit" : "memo");
+        ds.setRecNo(2);
+        box->setFocus();
+        if (box == edtName)
+            edtName->selectAll();
+        else
+            memName->selectAll();
+        MsgBoxScript script;
+        typeText(box, tooLong);
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(
+            script.texts().at(0).endsWith(u"40자까지 입력할 수 있습니다. (입력한 글자 41자)"_s))
+            << qPrintable(script.texts().at(0));
+        EXPECT_EQ(ds.fieldByName(u"name"_s).asString(), u"자재2"_s);
+        after->setFocus();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+        ASSERT_TRUE(ds.post().ok());
+        EXPECT_EQ(serverValue(u"name"_s, 2), u"자재2"_s);
+    }
+    // Shorter again, it is taken.
+    ds.setRecNo(2);
+    edtName->setFocus();
+    edtName->selectAll();
+    typeText(edtName, QString(40, u'나'));
+    ASSERT_TRUE(ds.post().ok());
+    EXPECT_EQ(serverValue(u"name"_s, 2), QString(40, u'나'));
+}

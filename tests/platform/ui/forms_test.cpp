@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -161,6 +163,71 @@ TEST(MdiChild, AWindowClosingItselfTakesItsFrameAlong)
     EXPECT_EQ(fourthFrame->size(), area->viewport()->size());
 }
 
+// A window that opens by itself (the notice poll) while a cell is being typed in: the cell's
+// editor stays open with the keyboard, the keys typed after it go on into the cell, and the
+// window worked in stays the active one, also when it is maximised.
+TEST(MdiChild, AWindowOpeningQuietlyLeavesTheCellBeingTyped)
+{
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        QMainWindow main;
+        auto *area = new QMdiArea(&main);
+        setupMdiArea(area);
+        main.setCentralWidget(area);
+        main.resize(900, 600);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+        QStandardItemModel model(3, 2);
+        QWidget *working = openMdiForm(area, u"frmWork"_s, u"작업"_s, [&model] {
+            auto *w = new QWidget;
+            auto *layout = new QVBoxLayout(w);
+            auto *view = new QTableView(w);
+            view->setObjectName(u"grid"_s);
+            view->setModel(&model);
+            view->setEditTriggers(QAbstractItemView::AnyKeyPressed);
+            layout->addWidget(view);
+            w->resize(400, 300);
+            return w;
+        });
+        ASSERT_NE(working, nullptr);
+        auto *workingFrame = qobject_cast<QMdiSubWindow *>(mdiFrame(working));
+        if (maximised)
+            workingFrame->showMaximized();
+        // The loading window came and went: the main window is the active one again.
+        QApplication::setActiveWindow(&main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        auto *view = working->findChild<QTableView *>(u"grid"_s);
+        view->setFocus();
+        view->setCurrentIndex(model.index(1, 1));
+        QTest::keyClicks(view, u"a"_s);
+        QPointer<QWidget> editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, u"b"_s);
+        ASSERT_TRUE(qobject_cast<QLineEdit *>(editor.data()));
+        ASSERT_EQ(view->indexWidget(model.index(1, 1)), editor.data());
+
+        auto *notice = new QWidget;
+        auto *noticeLayout = new QVBoxLayout(notice);
+        noticeLayout->addWidget(new QLineEdit(notice));
+        notice->setFixedSize(300, 300);
+        setupMdiChild(notice, {true, fitAndCentre});
+        QMdiSubWindow *noticeFrame = showMdiChildQuietly(area, notice, u"frmNotice"_s);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+
+        ASSERT_TRUE(noticeFrame->isVisible());
+        EXPECT_EQ(area->activeSubWindow(), workingFrame);
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_EQ(view->indexWidget(model.index(1, 1)), editor.data());
+        EXPECT_EQ(QApplication::focusWidget(), editor.data());
+        QTest::keyClicks(QApplication::focusWidget(), u"cd"_s);
+        EXPECT_EQ(qobject_cast<QLineEdit *>(editor.data())->text(), u"abcd"_s);
+        QTest::keyClick(editor.data(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(model.data(model.index(1, 1)).toString(), u"abcd"_s);
+    }
+}
 TEST(MdiChild, EscapeClosesWithTheFrameAndThePlacementRunsOnce)
 {
     QMainWindow frame;
