@@ -5,13 +5,12 @@
 #include "tests/support/testnet.h"
 #include "tests/support/gatelogin.h"
 
-#include <QCoreApplication>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +21,8 @@ using korvo::test::gateLogin;
 using korvo::test::gateSettings;
 using korvo::test::net;
 using korvo::test::PgSession;
+using korvo::test::trialAddress;
+using korvo::test::trialSubjects;
 using korvo::test::uniqueId;
 
 namespace {
@@ -100,13 +101,6 @@ bool waitFor(const std::function<bool()> &done)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
-}
-
-// Addresses no other test uses.
-QString trialAddress(int a, int b)
-{
-    static const int run = static_cast<int>(QCoreApplication::applicationPid() % 200) + 20;
-    return u"10.%1.%2.%3"_s.arg(run).arg(a).arg(b);
 }
 
 // The gate's member check as the client makes it: state, login, password.
@@ -228,8 +222,7 @@ TEST(SignInCount, AStrangerCannotLockAMemberOut)
         e.db.value(u"select failures from korvo_signin_try where scope = 'pair' and subject = $1"_s,
                    {u"m:%1@%2"_s.arg(e.mid, shared)}),
         u"2"_s);
-    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s,
-              {u"10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s, {trialSubjects()});
 }
 
 // While an id is locked against strangers, an address that signed it in before gets in with the
@@ -282,8 +275,7 @@ TEST(SignInCount, GuessesDuringAnIdLockAreCounted)
     EXPECT_EQ(lee.value(u"select korvo_master_password_ok('guess10')"_s), u"f"_s);
     EXPECT_EQ(c.counted(u"pair"_s, master + u"@"_s + self), u"10"_s);
     EXPECT_EQ(lee.value(u"select korvo_master_password_ok('boss1')"_s), u"f"_s);
-    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s,
-              {u"%@10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s, {trialSubjects()});
 }
 
 // A failure counted while its lock is live (a check that read no lock just before another set
@@ -314,8 +306,7 @@ TEST(SignInCount, AFailureKeepsALiveLock)
         EXPECT_EQ(c.db.value(until, {k.scope, k.subject}), before);
     }
     EXPECT_EQ(c.signInFrom(u"Secret1"_s, office), u"addr_locked"_s);
-    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s,
-              {u"%10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s, {trialSubjects()});
 }
 
 // A caller whose transaction reads an older snapshot than its statement sees every lock set
@@ -338,8 +329,7 @@ TEST(SignInCount, AnOldSnapshotSeesNewLocks)
               u"addr_locked"_s)
         << qPrintable(caller.error());
     caller.exec(u"rollback"_s);
-    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s,
-              {u"%10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s, {trialSubjects()});
 }
 
 // An address locked by its failures stops the ids it never signed in, not those it did, so one
@@ -377,17 +367,40 @@ TEST(SignInCount, AnAddressLockStopsOnlyIdsItNeverSignedIn)
     EXPECT_EQ(base.value(lookup, {c.mid, office}), u"t"_s) << qPrintable(base.error());
     EXPECT_EQ(base.value(lookup, {d.mid, office}), u"f"_s);
     for (PgSession *db : {&c.db, &base})
-        db->exec(u"delete from korvo_signin_try where subject like $1"_s,
-                 {u"%10.%1.%"_s.arg(QCoreApplication::applicationPid() % 200 + 20)});
+        db->exec(u"delete from korvo_signin_try where subject like $1"_s, {trialSubjects()});
     base.exec(u"delete from korvo_signin_known where subject in ($1, $2)"_s,
               {u"m:"_s + c.mid, u"m:"_s + d.mid});
 }
 
+// A test program clears at its start the high count of failures of its own address only: a lock
+// that a test running alongside set on a trial address of its own stays. Trial addresses are
+// written as the server writes them, so that they compare equal with what it keeps.
+TEST(SignInCount, AProgramStartingLeavesOtherAddressesLocked)
+{
+    Seller c;
+    const std::pair<int, int> pairs[] = {{0, 0}, {10, 1}, {4095, 4095}};
+    for (const auto &[a, b] : pairs) {
+        const QString address = trialAddress(a, b);
+        EXPECT_EQ(c.db.value(u"select host($1::inet)"_s, {address}), address);
+        EXPECT_EQ(c.db.value(u"select $1 like $2"_s, {address, trialSubjects()}), u"t"_s);
+    }
+    const QString office = trialAddress(10, 1);
+    ASSERT_TRUE(c.lock(u"addr"_s, office)) << qPrintable(c.db.error());
+    PgSession starting(net().member1);
+    korvo::test::clearOwnAddressFailures(starting);
+    EXPECT_EQ(c.counted(u"addr"_s, office), u"100"_s);
+    EXPECT_EQ(c.signInFrom(u"Secret1"_s, office), u"addr_locked"_s);
+    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s, {trialSubjects()});
+}
+
 // The gate's lookups that tell ids apart count against the caller's address like failed
-// sign-ins: an unknown member id, a taken id or registration number.
+// sign-ins: an unknown member id, a taken id or registration number. Programs starting alongside
+// clear a high count of this address only after the test has read it.
 TEST(SignInCount, LookupsAreCounted)
 {
     Seller c;
+    const korvo::test::OwnAddressCountHold holdBase(net().base), holdMember(net().member1);
+    ASSERT_TRUE(holdBase.ok() && holdMember.ok());
     PgSession gate(net().member1, gateSettings());
     PgSession base(net().base, gateSettings());
     const QString self = gate.value(u"select host(inet_client_addr())"_s);

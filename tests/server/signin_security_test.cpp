@@ -14,6 +14,8 @@ using korvo::test::gateSettings;
 using korvo::test::memberLogin;
 using korvo::test::net;
 using korvo::test::PgSession;
+using korvo::test::trialAddress;
+using korvo::test::trialSubjects;
 using korvo::test::uniqueId;
 
 namespace {
@@ -110,25 +112,25 @@ TEST(SignInSecurity, AStrangerLocksHisAddressNotTheMember)
 {
     Company c;
     auto *random = QRandomGenerator::global();
-    const QString attacker = u"10.77.%1.%2"_s.arg(random->bounded(250)).arg(random->bounded(250));
+    const QString attacker = trialAddress(20, random->bounded(4096));
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(signInFrom(c.db, c.mid, u"guess%1"_s.arg(i), attacker).value(0), u"wrong"_s);
     const QStringList locked = signInFrom(c.db, c.mid, u"Secret1"_s, attacker);
     EXPECT_EQ(locked.value(0), u"addr_locked"_s);
     EXPECT_FALSE(locked.value(1).isEmpty());
-    EXPECT_EQ(signInFrom(c.db, c.mid, u"Secret1"_s, u"10.78.0.1"_s).value(0), u"ok"_s);
+    EXPECT_EQ(signInFrom(c.db, c.mid, u"Secret1"_s, trialAddress(21, 1)).value(0), u"ok"_s);
 
     // Two failures from each of many addresses (none of them slowed): the id locks at 50.
     const QString other = uniqueId(u"PL"_s);
     ASSERT_TRUE(c.db.exec(u"insert into member(mid, mpw) values ($1, 'Right1')"_s, {other}));
     for (int a = 0; a < 25; ++a)
         for (int i = 0; i < 2; ++i)
-            signInFrom(c.db, other, u"x"_s, u"10.79.%1.1"_s.arg(a));
-    const QStringList idLocked = signInFrom(c.db, other, u"Right1"_s, u"10.80.0.1"_s);
+            signInFrom(c.db, other, u"x"_s, trialAddress(22, a));
+    const QStringList idLocked = signInFrom(c.db, other, u"Right1"_s, trialAddress(23, 1));
     EXPECT_EQ(idLocked.value(0), u"id_locked"_s);
     EXPECT_FALSE(idLocked.value(1).isEmpty());
     // Leave no locked address behind.
-    c.db.exec(u"delete from korvo_signin_try where subject like '10.%' or subject like '%@10.%'"_s);
+    c.db.exec(u"delete from korvo_signin_try where subject like $1"_s, {trialSubjects()});
 }
 
 // The master change counts its check like the sign-in: wrong old passwords are counted.

@@ -85,7 +85,7 @@ const NetSettings &net()
         cleared = true;
         for (const QString &address : {settings.base, settings.member1, settings.member2}) {
             PgSession db(address);
-            db.exec(u"delete from korvo_signin_try where scope = 'addr' and failures >= 50"_s);
+            clearOwnAddressFailures(db);
         }
     }
     return settings;
@@ -167,6 +167,45 @@ QString uniqueId(const QString &prefix, int maxLen)
     const QString id = prefix + QString::number(n, 36)
                        + QString::number(QCoreApplication::applicationPid() % 1679616, 36);
     return id.right(maxLen);
+}
+
+QString trialAddress(int a, int b)
+{
+    // fd6b:<pid>::<a>:<b>, every group but the middle ones non-zero, so that the text is the
+    // server's own way of writing the address (host(inet)).
+    const qint64 pid = QCoreApplication::applicationPid();
+    return u"fd6b:%1:%2::%3:%4"_s.arg(0x100 + (pid >> 12), 0, 16)
+        .arg(0x1000 + (pid & 0xfff), 0, 16)
+        .arg(0x1000 + a, 0, 16)
+        .arg(0x1000 + b, 0, 16);
+}
+
+QString trialSubjects()
+{
+    const QString address = trialAddress(0, 0);
+    return u"%"_s + address.left(address.indexOf(u"::"_s) + 2) + u"%"_s;
+}
+
+namespace {
+// The advisory lock that a clearing of the own address's count takes alone and a reader of it
+// shares.
+const QString kOwnAddressLock = u"hashtext('korvo test: own address failures')"_s;
+}   // namespace
+
+void clearOwnAddressFailures(PgSession &db)
+{
+    if (!db.exec(u"begin"_s))
+        return;
+    db.exec(u"select pg_advisory_xact_lock(%1)"_s.arg(kOwnAddressLock));
+    db.exec(u"delete from korvo_signin_try where scope = 'addr' and failures >= 50 "
+            "and subject = coalesce(host(inet_client_addr()), 'local')"_s);
+    db.exec(u"commit"_s);
+}
+
+OwnAddressCountHold::OwnAddressCountHold(const QString &address)
+    : m_db(address)
+{
+    m_ok = m_db.exec(u"select pg_advisory_lock_shared(%1)"_s.arg(kOwnAddressLock));
 }
 
 PgSession::PgSession(const QString &address)

@@ -70,6 +70,13 @@ ServerSettings memberLogin(const QString &mid, const QString &address,
 // Tests key their rows with it (member ids, user ids) so that they can run in parallel.
 QString uniqueId(const QString &prefix, int maxLen = 10);
 
+// A client address that only this test process uses, one for each pair a, b (0 <= a, b < 4096):
+// for sign-in counts and locks that tests running alongside in other processes never touch.
+QString trialAddress(int a, int b);
+// A LIKE pattern of every sign-in count subject that holds one of this process's trial
+// addresses (the address itself or an id '@' it): for a test's cleanup of its own rows.
+QString trialSubjects();
+
 // Opens `conn` to the server at `address` as member `mid`'s session login (memberLogin): what
 // the client's connection is after that member signed in.
 bool openAsMember(Connection &conn, const QString &mid, const QString &address);
@@ -108,6 +115,24 @@ private:
 
     pg_conn *m_conn = nullptr;
     QString m_error;
+};
+
+// Clears, on the server behind `db`, a high count of failures of the address `db` reaches it
+// from (this machine's own address, which every test program signs in from): what each test
+// program does at its start. Counts and locks of other addresses stay as they are.
+void clearOwnAddressFailures(PgSession &db);
+// Keeps, while it lives, clearOwnAddressFailures of test programs starting alongside from
+// clearing the count at the server at `address` (they wait): for a test that reads this
+// machine's own address's count before and after a check.
+class OwnAddressCountHold
+{
+public:
+    explicit OwnAddressCountHold(const QString &address);
+    bool ok() const { return m_ok; }
+
+private:
+    PgSession m_db;
+    bool m_ok = false;
 };
 
 // Waits, through `db`, until a session of `role` stands at the trial stop `step` of the
