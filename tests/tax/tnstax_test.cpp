@@ -11,9 +11,11 @@
 #include "tax/forms.h"
 #include "tax/taxnumbering.h"
 #include "tax/tnstax.h"
+#include "tests/support/programfont.h"
 #include "tests/sales/send_fixture.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <QLabel>
@@ -472,7 +474,8 @@ TEST_F(TnsTax, ModesShowTheirPartsAndTotals)
     ASSERT_TRUE(d.FormCreate());
     d.show();
     EXPECT_EQ(d.windowTitle(), u"세금계산서전송"_s);
-    EXPECT_EQ(d.height(), 333);
+    // The slip mode's height, or more where its rows need it.
+    EXPECT_GE(d.height(), 333);
     EXPECT_FALSE(d.dbgFrom->isVisible());
     EXPECT_FALSE(d.AdvGlowButton3->isVisible());
     EXPECT_EQ(d.edtTkumk->text().trimmed(), u"2,200"_s);
@@ -502,6 +505,36 @@ TEST_F(TnsTax, ModesShowTheirPartsAndTotals)
     ASSERT_EQ(r.sanctionItems.size(), 4);
     EXPECT_TRUE(r.sanctionItems[2]->isChecked());
     EXPECT_EQ(r.sanctionItems[2]->text(), u"3. 외상매입금"_s);
+}
+
+// In the program's font neither mode squeezes a row below its height: a squeezed date box cuts
+// the points of its day.
+TEST_F(TnsTax, EveryBoxGetsItsHeightInBothModes)
+{
+    const test::ProgramFont font(11);
+    slip(12, {u"20261205"_s, u"0001"_s, u"2000"_s, u"200"_s, u"2200"_s});
+    EntryForm *w = caller(12);
+    ASSERT_TRUE(w);
+    TfrmTnsTax d(company.ctx, host, w);
+    d.takeHandOver(request(12, u"20261205"_s, u"0001"_s));
+    ASSERT_TRUE(d.FormCreate());
+    d.show();
+    const auto squeezed = [&d] {
+        QStringList names;
+        for (QWidget *box : d.findChildren<QWidget *>()) {
+            const bool own = !qobject_cast<QAbstractSpinBox *>(box->parentWidget());
+            if (box->isVisible() && own
+                && (qobject_cast<QLineEdit *>(box) || qobject_cast<QDateEdit *>(box))
+                && box->height() < box->minimumSizeHint().height())
+                names << box->objectName();
+        }
+        return names;
+    };
+    EXPECT_EQ(squeezed(), QStringList()) << "전표별";
+    EXPECT_GE(d.height(), 333);
+    d.rbFromTo->setChecked(true);
+    EXPECT_EQ(squeezed(), QStringList()) << "기간별";
+    EXPECT_GE(d.height(), 440);
 }
 
 // The statement window's button opens the dialog on its statement.
