@@ -8,6 +8,7 @@
 #include "purchase/inpwar.h"
 #include "sales/forms.h"
 #include "sales/inpsup.h"
+#include "sales/sendrequests.h"
 #include "tax/forms.h"
 #include "tax/taxnumbering.h"
 #include "tax/tnstax.h"
@@ -555,6 +556,30 @@ TEST_F(TnsTax, TheStatementWindowOpensItByName)
     });
     w->btnTnsSlipClick();
     EXPECT_TRUE(seen);
+}
+
+// A code typed into the customer box of a shown statement chooses the next new statement's
+// customer: the statement shown is still converted for its own customer.
+TEST_F(TnsTax, TheStatementShownKeepsItsCustomerWhateverTheBoxHolds)
+{
+    slip(12, {u"20261210"_s, u"0001"_s, u"100"_s, u"10"_s, u"110"_s});
+    auto *w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, QString()));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    test::entry(*w).edtCustCode->setText(u"C999"_s);
+    QString customer, name;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *d = qobject_cast<TfrmTnsTax *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        customer = d->edtCustCode->text();
+        name = d->edtCustName->text();
+        d->reject();
+    });
+    w->btnTnsSlipClick();
+    EXPECT_EQ(customer, u"C001"_s);
+    EXPECT_EQ(name, u"대한건설"_s);
+    EXPECT_EQ(w->sendRequest().doc.customerCode, u"C001"_s);
 }
 
 }   // namespace
