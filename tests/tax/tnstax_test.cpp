@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 #include "tests/support/qstringprint.h"
 #include "tests/support/entryaccess.h"
@@ -158,6 +160,19 @@ protected:
         m_label = d.EllipsLabel2->text();
         m_boxNo = d.edtNo->text();
         return script.texts();
+    }
+    // The dialog on one slip of the caller of `kind`, read and shown; null when it cannot open.
+    std::unique_ptr<TfrmTnsTax> shownFor(int kind, const QString &date, const QString &no)
+    {
+        EntryForm *w = caller(kind);
+        if (!w)
+            return nullptr;
+        auto d = std::make_unique<TfrmTnsTax>(company.ctx, host, w);
+        d->takeHandOver(request(kind, date, no));
+        if (!d->FormCreate())
+            return nullptr;
+        d->show();
+        return d;
     }
     static void periodMode(TfrmTnsTax &d)
     {
@@ -468,12 +483,9 @@ TEST_F(TnsTax, ModesShowTheirPartsAndTotals)
 {
     slip(12, {u"20261202"_s, u"0001"_s, u"1000"_s, u"100"_s, u"1100"_s});
     slip(12, {u"20261205"_s, u"0001"_s, u"2000"_s, u"200"_s, u"2200"_s});
-    EntryForm *w = caller(12);
-    ASSERT_TRUE(w);
-    TfrmTnsTax d(company.ctx, host, w);
-    d.takeHandOver(request(12, u"20261205"_s, u"0001"_s));
-    ASSERT_TRUE(d.FormCreate());
-    d.show();
+    auto shown = shownFor(12, u"20261205"_s, u"0001"_s);
+    ASSERT_TRUE(shown);
+    TfrmTnsTax &d = *shown;
     EXPECT_EQ(d.windowTitle(), u"세금계산서전송"_s);
     // The slip mode's height, or more where its rows need it.
     EXPECT_GE(d.height(), 333);
@@ -514,12 +526,9 @@ TEST_F(TnsTax, EveryBoxGetsItsHeightInBothModes)
 {
     const test::ProgramFont font(11);
     slip(12, {u"20261205"_s, u"0001"_s, u"2000"_s, u"200"_s, u"2200"_s});
-    EntryForm *w = caller(12);
-    ASSERT_TRUE(w);
-    TfrmTnsTax d(company.ctx, host, w);
-    d.takeHandOver(request(12, u"20261205"_s, u"0001"_s));
-    ASSERT_TRUE(d.FormCreate());
-    d.show();
+    auto shown = shownFor(12, u"20261205"_s, u"0001"_s);
+    ASSERT_TRUE(shown);
+    TfrmTnsTax &d = *shown;
     const auto squeezed = [&d] {
         QStringList names;
         for (QWidget *box : d.findChildren<QWidget *>()) {
