@@ -332,6 +332,12 @@ void TfrmInpSup::btnTnsSlipClick()
     if (!leaveAllowed())
         return;
     TransferRequest request = newTransferRequest();
+    // The customer box chooses the next new statement's customer: the statement shown is
+    // converted for its own customer, whatever the box holds now.
+    if (dayHasSlips()) {
+        request.gsTnsCcode = cdstMast.fieldByName(u"smccode"_s).asString().trimmed();
+        request.gsTnsCname = cdstMast.fieldByName(u"cname"_s).asString().trimmed();
+    }
     request.gsTnsFmid =
         dayHasSlips() ? cdstMast.fieldByName(u"smmid"_s).asString().trimmed() : QString();
     request.gsTnsSiteCode =

@@ -16,11 +16,15 @@ namespace korvo {
 SupSendRequest TfrmInpSup::sendRequest()
 {
     SupSendRequest r;
-    const QString ccode = edtCustCode->text().trimmed();
+    // The statement shown goes to its own customer; the customer box chooses the next new
+    // statement's.
+    const bool shown = dayHasSlips();
+    const QString ccode = shown ? cdstMast.fieldByName(u"smccode"_s).asString().trimmed()
+                                : edtCustCode->text().trimmed();
     const bool found = cdstCust.locate(u"ccode"_s, {ccode});
     r.doc = {dayText(),
              ccode,
-             edtCustName->text(),
+             shown ? cdstMast.fieldByName(u"cname"_s).asString() : edtCustName->text(),
              edtCName->text(),
              edtTkumk->text(),
              found ? cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString()};

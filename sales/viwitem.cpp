@@ -110,6 +110,8 @@ void TfrmViwItem::buildUi()
     search->addWidget(btnSearch);
 
     dgrdStitem = makeNamed<DataGrid>(this, u"dgrdStitem"_s);
+    // Units, codes and prices show whole ("ROLL" in the narrow unit column).
+    dgrdStitem->setWidenToValues(true);
     btnTran = makeNamed<QPushButton>(this, u"btnTran"_s, u"자재전송"_s);
     btnClose = makeNamed<QPushButton>(this, u"btnClose"_s, u"작업종료"_s);
     for (QPushButton *b : {btnTran, btnClose})

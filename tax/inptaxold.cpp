@@ -6,6 +6,7 @@
 #include "app/core/dmbase1.h"
 #include "platform/data/connection.h"
 #include "platform/os/settings.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 
@@ -191,6 +192,9 @@ void TfrmInpTaxOld::applyMonthRule(const QString &yyyymm)
     m_monthShown = einvoice::serviceMonthShown(yyyymm);
     AdvGlowButton2->setVisible(m_monthShown);
     AdvGlowButton3->setVisible(m_monthShown);
+    // The long caption widens the button row past the window's first width.
+    if (isVisible())
+        growFrameToFit(this);
     if (auto *panel = findChild<QLabel *>(u"stsbPanel2"_s))
         panel->setText(m_monthShown ? statusPanelText() : QString());
 }

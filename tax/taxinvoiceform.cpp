@@ -60,7 +60,8 @@ const SlipKind &taxSlipKind(TradeSide side)
 TaxInvoiceForm::TaxInvoiceForm(AppContext &ctx, FormHost &host, TradeSide side, TaxTexts texts,
                                QWidget *parent)
     : EntryForm(ctx, host, taxSlipKind(side),
-                FormSpec::mdi(texts.name, texts.caption, {true, placeAt(1, 1, 989, 640)}), parent)
+                FormSpec::mdi(texts.name, texts.caption, {true, placeAtLeast(1, 1, 989, 640)}),
+                parent)
     , m_texts(std::move(texts))
     , m_side(side)
 {

@@ -19,10 +19,13 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -159,7 +162,9 @@ void TfrmTnsTax::pModeChange()
     dbgFrom->setVisible(period);
     AdvGlowButton3->setVisible(period);
     EllipsLabel2->setVisible(!period);
-    setFixedHeight(period ? 440 : 333);
+    // Never lower than the rows need: in a taller font a squeezed box cuts the date's points.
+    layout()->activate();
+    setFixedHeight(std::max(period ? 440 : 333, layout()->totalMinimumSize().height()));
     const SignInState &s = m_ctx.signIn;
     if (!period) {
         if (statements) {

@@ -21,7 +21,10 @@
 #include <QLocale>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QTranslator>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +81,15 @@ public:
 };
 
 }   // namespace
+
+QString screenDepthProblem(int depth)
+{
+    if (depth <= 0 || depth >= 16)
+        return {};
+    return u"화면의 색 깊이가 %1비트입니다. 이 프로그램은 16비트 이상(보통 24비트)의 화면에서만 "
+           "창을 그릴 수 있습니다. 화면 설정(X 서버의 색 깊이)을 24비트로 바꾼 뒤 다시 "
+           "실행하십시오."_s.arg(depth);
+}
 
 void setUpApplication()
 {
@@ -181,6 +193,14 @@ int runApplication(int argc, char *argv[], const FormRegistration &registerForms
     // The web engine of the hidden page shares the application's GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // On such a screen every window, the message boxes too, stays black: say why on the
+    // terminal and end rather than wait behind a sign-in window nobody can see.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        if (const QString problem = screenDepthProblem(screen->depth()); !problem.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
+            return 1;
+        }
+    }
     setUpApplication();
 
     // Before any window: one copy per user. The guard lives as long as the process.

@@ -25,6 +25,10 @@ using HiddenPageMaker = std::function<HiddenPage *(QWidget *host)>;
 int runApplication(int argc, char *argv[], const FormRegistration &registerForms = {},
                    const HiddenPageMaker &makeWebBrowser = {});
 
+// Why the program cannot show its windows on a screen of `depth` bits per pixel (the toolkit
+// paints nothing below 16 bits: every window would stay black); empty when it can.
+QString screenDepthProblem(int depth);
+
 // The program's name, the title that captions the standard boxes, and its icon.
 void setUpApplication();
 

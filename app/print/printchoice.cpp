@@ -86,6 +86,9 @@ void TfrmHlpPrt::buildUi()
     layout->addWidget(pnlGubn);
     layout->addLayout(buttonRow);
     layout->addWidget(stbStatus);
+    // As large as the questions shown and no larger: the window system draws no resize handle
+    // under it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TfrmHlpPrt::setup(const QString &caption, const QString &title, const QString &title1,

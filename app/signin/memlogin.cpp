@@ -137,6 +137,8 @@ void TfrmMemLogin::buildUi()
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->addLayout(maker);
+    // As large as its contents and no larger: the window system draws no resize handle under it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(edtMid, edtMpw);
     setTabOrder(edtMpw, edtPuid);
     setTabOrder(edtPuid, edtPupw);

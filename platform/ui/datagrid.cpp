@@ -59,6 +59,9 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_model->setColumns(columns);
     applyColumnLayout(this, columns);
+    // The laid-out widths replace the ones widened to the values: widen them again.
+    if (!m_widening.isEmpty())
+        widenColumnsToContents();
     followDataSet();
 }
 

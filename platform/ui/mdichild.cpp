@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -230,6 +231,18 @@ QWidget *mdiFrame(QWidget *window)
     return window;
 }
 
+void growFrameToFit(QWidget *window)
+{
+    QWidget *frame = mdiFrame(window);
+    if (!frame || !window->layout())
+        return;
+    window->layout()->activate();
+    const QSize needed = window->minimumSizeHint();
+    const QSize shortBy = needed.expandedTo(window->size()) - window->size();
+    if (shortBy.width() > 0 || shortBy.height() > 0)
+        frame->resize(frame->size() + shortBy);
+}
+
 bool closeMdiChild(QWidget *window)
 {
     QWidget *frame = mdiFrame(window);
@@ -265,6 +278,17 @@ std::function<void(QWidget *frame)> placeAt(int left, int top, int width, int he
     return [=](QWidget *frame) {
         if (frame)
             frame->setGeometry(left, top, width, height);
+    };
+}
+
+std::function<void(QWidget *frame)> placeAtLeast(int left, int top, int width, int height)
+{
+    return [=](QWidget *frame) {
+        if (!frame)
+            return;
+        frame->setGeometry(left, top, width, height);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(frame))
+            growFrameToFit(sub->widget());
     };
 }
 

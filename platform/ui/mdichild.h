@@ -55,6 +55,10 @@ QWidget *mdiFrame(QWidget *window);
 // Closes a child window through its frame (so the sub-window goes too), or the window itself.
 bool closeMdiChild(QWidget *window);
 
+// Widens (and heightens) the frame of a child window to what its layout needs when controls
+// shown after its placement made it too small; a frame that is large enough keeps its size.
+void growFrameToFit(QWidget *window);
+
 // What a child window does besides showing.
 struct MdiChildSetup
 {
@@ -72,6 +76,8 @@ void setupMdiChild(QWidget *window, MdiChildSetup setup = {});
 void fitAndCentre(QWidget *frame);
 // The frame takes this geometry (in the MDI area's coordinates).
 std::function<void(QWidget *frame)> placeAt(int left, int top, int width, int height);
+// As placeAt, but never smaller than the window's layout needs (controls in a wider font).
+std::function<void(QWidget *frame)> placeAtLeast(int left, int top, int width, int height);
 // As placeAt, but never larger than the MDI area has room for from that place on (nor smaller
 // than the window needs): a tall window on a small screen keeps its lower edge in view.
 std::function<void(QWidget *frame)> placeWithin(int left, int top, int width, int height);

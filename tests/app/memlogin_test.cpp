@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -99,6 +100,21 @@ TEST(MemLogin, RememberedValuesAndFocus)
     dlg.ckURememberClick();
     EXPECT_EQ(registry.value(u"ID"_s), QString());
     EXPECT_EQ(registry.value(u"UID"_s), QString());
+}
+
+// The dialog is as large as its contents and cannot be resized, so the window system draws no
+// resize handle under it.
+TEST(MemLogin, TheDialogTakesTheSizeOfItsContents)
+{
+    Registry registry;
+    Session s(networkSettings());
+    Frame frame(s);
+    TfrmMemLogin dlg(s.ctx, frame.host);
+    dlg.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
+    EXPECT_EQ(dlg.size(), dlg.minimumSize());
+    EXPECT_GE(dlg.height(), dlg.layout()->minimumSize().height());
 }
 
 TEST(MemLogin, ConnectSignsInAndCloses)

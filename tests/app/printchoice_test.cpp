@@ -83,6 +83,32 @@ TEST(PrintChoice, AnswersGoIntoThePrintRequest)
     }
 }
 
+// The dialog is as large as the questions it shows and cannot be resized, so the window system
+// draws no resize handle under it; every shown control lies inside it.
+TEST(PrintChoice, TheDialogTakesTheSizeOfItsQuestions)
+{
+    for (const QString &copyChoice : {u"1"_s, u"0"_s}) {
+        SCOPED_TRACE(copyChoice.toStdString());
+        AppContext ctx;
+        PrintRequest request;
+        QSize minimum, maximum;
+        QStringList outside;
+        runDialog(ctx, request, u"비고에 현장명을 출력하시겠습니까?"_s, copyChoice,
+                  [&](QWidget *d) {
+                      minimum = d->minimumSize();
+                      maximum = d->maximumSize();
+                      for (QWidget *w : d->findChildren<QWidget *>()) {
+                          if (w->isVisible() && w->parentWidget() == d
+                              && !d->rect().contains(w->geometry()))
+                              outside << w->objectName();
+                      }
+                      click(d, "AdvGlowButton3");
+                  });
+        EXPECT_EQ(minimum, maximum);
+        EXPECT_EQ(outside, QStringList());
+    }
+}
+
 TEST(PrintChoice, CancelKeepsTheValuesAndASecondCallIsRefused)
 {
     AppContext ctx;

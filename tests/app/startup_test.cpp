@@ -431,3 +431,13 @@ TEST(Startup, ToolkitTextsAreKorean)
         })) << qPrintable(korean);
     }
 }
+
+// Below 16 bits per pixel the toolkit paints no window at all: the program says why and which
+// setting to change instead of waiting behind a black sign-in window.
+TEST(Startup, AScreenTooShallowToPaintIsNamed)
+{
+    for (int depth : {1, 4, 8, 15})
+        EXPECT_TRUE(screenDepthProblem(depth).contains(u"%1비트"_s.arg(depth))) << depth;
+    for (int depth : {16, 24, 30, 32, 0})
+        EXPECT_EQ(screenDepthProblem(depth), QString()) << depth;
+}

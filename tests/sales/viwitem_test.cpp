@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <functional>
@@ -188,6 +189,34 @@ TEST_F(ViwItem, CustomerLookupOffersTheCustomerWindow)
     picker.btnCustHelp->click();
     EXPECT_TRUE(buttonShown);
     EXPECT_EQ(made, u"frmInpCust"_s);
+}
+
+// Every column of the list is wide enough for its longest value: a unit of four letters, a long
+// size and a large price show whole.
+TEST_F(ViwItem, ColumnsShowTheirLongestValues)
+{
+    ASSERT_TRUE(m1.exec(u"insert into meitem (member_mid, stitem_stcode, stname, stsize, stunit, "
+                        "mesupr, mepupr, meupr1, meicode) values ($1, '000000000004', '방수시트', "
+                        "'1.5T 1000X20000 고분자계열', 'ROLL', 88888888, 88888888, 88888888, "
+                        "'001')"_s,
+                        {mid}));
+    picker.setTransferArgs({});
+    ASSERT_EQ(picker.cdstMeItem.recordCount(), 4);
+    DataGrid *grid = picker.dgrdStitem;
+    QAbstractItemModel *model = grid->model();
+    ASSERT_TRUE(model);
+    // The cell's text margins, as the list's delegate keeps them on both sides.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->index(r, c).data().toString();
+            EXPECT_LE(grid->fontMetrics().horizontalAdvance(text) + 2 * margin,
+                      grid->columnWidth(c))
+                << qPrintable(text);
+        }
+    }
 }
 
 TEST_F(ViwItem, SearchAndEmptyTransfer)

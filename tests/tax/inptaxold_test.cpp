@@ -12,6 +12,7 @@
 #include "tests/support/testnet.h"
 #include "tests/tax/tax_fixture.h"
 #include "tests/support/entryaccess.h"
+#include "tests/support/programfont.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -561,6 +562,30 @@ TEST_F(InpTaxOld, MonthRuleShowsTheServiceButtonsAfterAMonthChange)
     EXPECT_FALSE(w->AdvGlowButton2->isHidden());
     EXPECT_FALSE(w->AdvGlowButton3->isHidden());
     EXPECT_TRUE(panel->text().contains(u"매월 10일 국세청전송필요"_s));
+}
+
+// The issue button's long caption shows whole in the program's font when a month change shows
+// the button in the open window.
+TEST_F(InpTaxOld, TheIssueButtonShowsItsWholeCaption)
+{
+    const test::ProgramFont font(11);
+    invoiceWithLines();
+    host.show();
+    auto *w = open<TfrmInpTaxOld>(u"frmInpTaxOld"_s);
+    ASSERT_TRUE(w);
+    QPushButton *b = w->AdvGlowButton2;
+    const auto captionFits = [b] {
+        return b->fontMetrics().horizontalAdvance(b->text()) <= b->width();
+    };
+    test::entry(*w).spedYY->setValue(2022);
+    test::entry(*w).spedMM->setValue(1);
+    ASSERT_TRUE(b->isHidden());
+    test::entry(*w).spedYY->setValue(2021);
+    test::entry(*w).spedMM->setValue(12);
+    ASSERT_FALSE(b->isHidden());
+    EXPECT_TRUE(captionFits()) << b->width();
+    // The rest of the row keeps its room too.
+    EXPECT_GE(w->BitBtn3->width(), w->BitBtn3->minimumSizeHint().width());
 }
 
 TEST_F(InpTaxOld, UnreachableServiceGivesCodeNine)

@@ -8,12 +8,15 @@
 #include "purchase/inpwar.h"
 #include "sales/forms.h"
 #include "sales/inpsup.h"
+#include "sales/sendrequests.h"
 #include "tax/forms.h"
 #include "tax/taxnumbering.h"
 #include "tax/tnstax.h"
+#include "tests/support/programfont.h"
 #include "tests/sales/send_fixture.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <QLabel>
@@ -21,6 +24,8 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 #include "tests/support/qstringprint.h"
@@ -155,6 +160,19 @@ protected:
         m_label = d.EllipsLabel2->text();
         m_boxNo = d.edtNo->text();
         return script.texts();
+    }
+    // The dialog on one slip of the caller of `kind`, read and shown; null when it cannot open.
+    std::unique_ptr<TfrmTnsTax> shownFor(int kind, const QString &date, const QString &no)
+    {
+        EntryForm *w = caller(kind);
+        if (!w)
+            return nullptr;
+        auto d = std::make_unique<TfrmTnsTax>(company.ctx, host, w);
+        d->takeHandOver(request(kind, date, no));
+        if (!d->FormCreate())
+            return nullptr;
+        d->show();
+        return d;
     }
     static void periodMode(TfrmTnsTax &d)
     {
@@ -465,14 +483,12 @@ TEST_F(TnsTax, ModesShowTheirPartsAndTotals)
 {
     slip(12, {u"20261202"_s, u"0001"_s, u"1000"_s, u"100"_s, u"1100"_s});
     slip(12, {u"20261205"_s, u"0001"_s, u"2000"_s, u"200"_s, u"2200"_s});
-    EntryForm *w = caller(12);
-    ASSERT_TRUE(w);
-    TfrmTnsTax d(company.ctx, host, w);
-    d.takeHandOver(request(12, u"20261205"_s, u"0001"_s));
-    ASSERT_TRUE(d.FormCreate());
-    d.show();
+    auto shown = shownFor(12, u"20261205"_s, u"0001"_s);
+    ASSERT_TRUE(shown);
+    TfrmTnsTax &d = *shown;
     EXPECT_EQ(d.windowTitle(), u"세금계산서전송"_s);
-    EXPECT_EQ(d.height(), 333);
+    // The slip mode's height, or more where its rows need it.
+    EXPECT_GE(d.height(), 333);
     EXPECT_FALSE(d.dbgFrom->isVisible());
     EXPECT_FALSE(d.AdvGlowButton3->isVisible());
     EXPECT_EQ(d.edtTkumk->text().trimmed(), u"2,200"_s);
@@ -504,6 +520,33 @@ TEST_F(TnsTax, ModesShowTheirPartsAndTotals)
     EXPECT_EQ(r.sanctionItems[2]->text(), u"3. 외상매입금"_s);
 }
 
+// In the program's font neither mode squeezes a row below its height: a squeezed date box cuts
+// the points of its day.
+TEST_F(TnsTax, EveryBoxGetsItsHeightInBothModes)
+{
+    const test::ProgramFont font(11);
+    slip(12, {u"20261205"_s, u"0001"_s, u"2000"_s, u"200"_s, u"2200"_s});
+    auto shown = shownFor(12, u"20261205"_s, u"0001"_s);
+    ASSERT_TRUE(shown);
+    TfrmTnsTax &d = *shown;
+    const auto squeezed = [&d] {
+        QStringList names;
+        for (QWidget *box : d.findChildren<QWidget *>()) {
+            const bool own = !qobject_cast<QAbstractSpinBox *>(box->parentWidget());
+            if (box->isVisible() && own
+                && (qobject_cast<QLineEdit *>(box) || qobject_cast<QDateEdit *>(box))
+                && box->height() < box->minimumSizeHint().height())
+                names << box->objectName();
+        }
+        return names;
+    };
+    EXPECT_EQ(squeezed(), QStringList()) << "전표별";
+    EXPECT_GE(d.height(), 333);
+    d.rbFromTo->setChecked(true);
+    EXPECT_EQ(squeezed(), QStringList()) << "기간별";
+    EXPECT_GE(d.height(), 440);
+}
+
 // The statement window's button opens the dialog on its statement.
 TEST_F(TnsTax, TheStatementWindowOpensItByName)
 {
@@ -522,6 +565,30 @@ TEST_F(TnsTax, TheStatementWindowOpensItByName)
     });
     w->btnTnsSlipClick();
     EXPECT_TRUE(seen);
+}
+
+// A code typed into the customer box of a shown statement chooses the next new statement's
+// customer: the statement shown is still converted for its own customer.
+TEST_F(TnsTax, TheStatementShownKeepsItsCustomerWhateverTheBoxHolds)
+{
+    slip(12, {u"20261210"_s, u"0001"_s, u"100"_s, u"10"_s, u"110"_s});
+    auto *w = qobject_cast<TfrmInpSup *>(host.openForm(u"frmInpSup"_s, QString()));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+    test::entry(*w).edtCustCode->setText(u"C999"_s);
+    QString customer, name;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *d = qobject_cast<TfrmTnsTax *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        customer = d->edtCustCode->text();
+        name = d->edtCustName->text();
+        d->reject();
+    });
+    w->btnTnsSlipClick();
+    EXPECT_EQ(customer, u"C001"_s);
+    EXPECT_EQ(name, u"대한건설"_s);
+    EXPECT_EQ(w->sendRequest().doc.customerCode, u"C001"_s);
 }
 
 }   // namespace
