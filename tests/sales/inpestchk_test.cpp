@@ -80,6 +80,8 @@ protected:
     }
     void TearDown() override
     {
+        mail.reset();
+        dialog.reset();
         WorkFolder::setRoot({});
         removeRows({{u"estdetail"_s, u"estmast_member_mid"_s}, {u"estmast"_s, u"member_mid"_s}});
     }
@@ -95,20 +97,36 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Opens the send dialog as the estimate window makes it.
+    auto openDialog()
+    {
+        dialog = std::make_unique<TfrmInpEstChk>(company.ctx, host, w);
+        dialog->takeHandOver(w->sendRequest());
+        return dialog->FormCreate();
+    }
+
+    // The e-mail window the send dialog hands its request to; its FormCreate opens it.
+    TfrmmailE &newMail()
+    {
+        mail = std::make_unique<TfrmmailE>(company.ctx, host, dialog.get());
+        mail->takeHandOver(dialog->mailRequest());
+        return *mail;
+    }
+
     QTemporaryDir work;
     TfrmInpEst *w = nullptr;
+    std::unique_ptr<TfrmInpEstChk> dialog;
+    std::unique_ptr<TfrmmailE> mail;
 };
 
 TEST_F(EstSend, EstimateArrivesAtTheBuilder)
 {
-    TfrmInpEstChk dialog(company.ctx, host, w);
-    dialog.takeHandOver(w->sendRequest());
-    ASSERT_TRUE(dialog.FormCreate());
-    EXPECT_EQ(dialog.windowTitle(), u"견적 발송"_s);
-    EXPECT_TRUE(dialog.edtto1->isEnabled());   // the receiver's number can always be corrected
+    ASSERT_TRUE(openDialog());
+    EXPECT_EQ(dialog->windowTitle(), u"견적 발송"_s);
+    EXPECT_TRUE(dialog->edtto1->isEnabled());   // the receiver's number can always be corrected
     MsgBoxScript script;
     script.setResponder([](const ShownBox &) { return int(IDYES); });
-    dialog.btnTransClick();
+    dialog->btnTransClick();
     ASSERT_EQ(script.texts().size(), 2) << qPrintable(script.texts().join(u"|"_s));
     EXPECT_EQ(script.texts()[1], u"견적발송을 완료하였습니다."_s);
     EXPECT_EQ(sender(u"select emchk || emfmid || emfscode from estmast where member_mid = $1"_s),
@@ -122,19 +140,17 @@ TEST_F(EstSend, EstimateArrivesAtTheBuilder)
                    {company.ctx.signIn.gsCompanyName})
             .endsWith(u"견적의뢰날짜 : 2026.12.07"_s));
     // The dialog tells the estimate window that the estimate changed.
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
 TEST_F(EstSend, FailedCopyLeavesTheEstimateUnsent)
 {
     ASSERT_TRUE(
         base.exec(u"update member set mserver = 'korvo-nowhere' where mid = $1"_s, {buyer}));
-    TfrmInpEstChk dialog(company.ctx, host, w);
-    dialog.takeHandOver(w->sendRequest());
-    ASSERT_TRUE(dialog.FormCreate());
+    ASSERT_TRUE(openDialog());
     MsgBoxScript script;
     script.setResponder([](const ShownBox &) { return int(IDYES); });
-    dialog.btnTransClick();
+    dialog->btnTransClick();
     EXPECT_TRUE(script.texts().value(1).startsWith(u"거래처서버와 연결할 수 없어"_s));
     EXPECT_EQ(sender(u"select emchk || emfscode from estmast where member_mid = $1"_s),
               u"3B-SITE"_s);
@@ -144,28 +160,24 @@ TEST_F(EstSend, FailedCopyLeavesTheEstimateUnsent)
 TEST_F(EstSend, EmailReachesTheBuilderWithEveryValueAndTheAttachment)
 {
     writeTemplate(templateFile());
-    TfrmInpEstChk dialog(company.ctx, host, w);
-    dialog.takeHandOver(w->sendRequest());
-    ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailE mail(company.ctx, host, &dialog);
-    mail.takeHandOver(dialog.mailRequest());
-    ASSERT_TRUE(mail.FormCreate());
-    EXPECT_EQ(mail.edmail->text(), u"sales@korvo.test"_s);
-    EXPECT_TRUE(mail.edmail->isReadOnly());
-    EXPECT_EQ(mail.lbname->text(), buyerMail);
-    EXPECT_EQ(mail.edtitle->text(), u"견적서"_s);
-    ASSERT_EQ(mail.page().size(), 201 + 2 * 34 + 5);
+    ASSERT_TRUE(openDialog());
+    ASSERT_TRUE(newMail().FormCreate());
+    EXPECT_EQ(mail->edmail->text(), u"sales@korvo.test"_s);
+    EXPECT_TRUE(mail->edmail->isReadOnly());
+    EXPECT_EQ(mail->lbname->text(), buyerMail);
+    EXPECT_EQ(mail->edtitle->text(), u"견적서"_s);
+    ASSERT_EQ(mail->page().size(), 201 + 2 * 34 + 5);
 
     // The preview shows the page as written.
     test::HandOverRecorder<PreviewPage> preview(host.forms(), u"frmviwpreview"_s);
-    mail.btnPreviewClick();
+    mail->btnPreviewClick();
     ASSERT_EQ(preview.taken().size(), 1);
     const QString previewed = preview.last().path;
     EXPECT_EQ(previewed, TfrmInpEstChk::outputPath());
 
     MsgBoxScript script;
     script.setResponder([](const ShownBox &) { return int(IDYES); });
-    mail.btnSendClick();
+    mail->btnSendClick();
     ASSERT_EQ(script.texts().size(), 2) << qPrintable(script.texts().join(u"|"_s));
     EXPECT_EQ(script.texts()[1], u"견적서 발송을 완료하였습니다."_s);
 
@@ -201,8 +213,8 @@ TEST_F(EstSend, EmailReachesTheBuilderWithEveryValueAndTheAttachment)
                          {company.ctx.signIn.gsCompanyName}),
               u"SZERIM_S01"_s);
     // Closed, the window tells the send dialog that the estimate changed.
-    mail.btnClose->click();
-    EXPECT_EQ(mail.result(), QDialog::Accepted);
+    mail->btnClose->click();
+    EXPECT_EQ(mail->result(), QDialog::Accepted);
 }
 
 // The e-mail shows the estimate as its print does, in whole won: a stored tax of 300.5 gives
@@ -214,13 +226,9 @@ TEST_F(EstSend, EmailAmountsAreWholeWonThatAddUp)
                                 {company.mid}));
     w->openAt(QString(), u"C001"_s, u"20261210"_s, u"0001"_s);
     writeTemplate(templateFile());
-    TfrmInpEstChk dialog(company.ctx, host, w);
-    dialog.takeHandOver(w->sendRequest());
-    ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailE mail(company.ctx, host, &dialog);
-    mail.takeHandOver(dialog.mailRequest());
-    ASSERT_TRUE(mail.FormCreate());
-    const QString page = mail.page().join(u"\n"_s);
+    ASSERT_TRUE(openDialog());
+    ASSERT_TRUE(newMail().FormCreate());
+    const QString page = mail->page().join(u"\n"_s);
     EXPECT_TRUE(page.contains(u"<p>합계금액 : 일금 삼천삼백일원정  (￦3,301)</p>"_s))
         << qPrintable(page.left(600));
     EXPECT_TRUE(page.contains(u"<p>3,000|301|3,301|참고|"_s)) << qPrintable(page.left(600));
@@ -237,18 +245,14 @@ TEST_F(EstSend, FailingMailServerLeavesTheEstimateUnsent)
     const QString ini = MailSink::deadServerSettings(dir.path());
     ASSERT_FALSE(ini.isEmpty());
     qputenv("KORVO_SETTINGS", ini.toUtf8());
-    TfrmInpEstChk dialog(company.ctx, host, w);
-    dialog.takeHandOver(w->sendRequest());
-    ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailE mail(company.ctx, host, &dialog);
-    mail.takeHandOver(dialog.mailRequest());
-    ASSERT_TRUE(mail.FormCreate());
+    ASSERT_TRUE(openDialog());
+    ASSERT_TRUE(newMail().FormCreate());
     MsgBoxScript script;
     script.setResponder([](const ShownBox &) { return int(IDYES); });
-    mail.btnSendClick();
+    mail->btnSendClick();
     ASSERT_EQ(script.texts().size(), 2);
     EXPECT_TRUE(script.texts()[1].startsWith(u"메일을 보내지 못했습니다."_s));
-    EXPECT_FALSE(mail.laStatus->text().isEmpty());
+    EXPECT_FALSE(mail->laStatus->text().isEmpty());
     EXPECT_EQ(sender(u"select emchk from estmast where member_mid = $1"_s), u"3"_s);
     EXPECT_EQ(notices(), u"0"_s);
     EXPECT_EQ(base.value(u"select count(*) from suredata where reqname = $1"_s,
@@ -262,15 +266,13 @@ TEST_F(EstSend, EmailStopsBeforeTheWindowWhenSomethingIsMissing)
     // the work folder all the same, since the member had none.
     ASSERT_TRUE(
         company.db.exec(u"update enter set eemail = null where member_mid = $1"_s, {company.mid}));
-    TfrmInpEstChk dialog(company.ctx, host, w);
-    dialog.takeHandOver(w->sendRequest());
-    ASSERT_TRUE(dialog.FormCreate());
-    dialog.chkSMS->setChecked(false);
+    ASSERT_TRUE(openDialog());
+    dialog->chkSMS->setChecked(false);
     const QString address =
         u"보내는 사람 E-Mail주소가 없습니다.\r\r보조기능-회원정보수정에서 담당자의 메일 주소를 입력 하십시오!"_s;
     {
         MsgBoxScript script;
-        dialog.btnMailClick();
+        dialog->btnMailClick();
         EXPECT_EQ(script.texts(), QStringList{address});
     }
     QFile shipped(kDefaultEstimateTemplate.toString());
@@ -278,13 +280,11 @@ TEST_F(EstSend, EmailStopsBeforeTheWindowWhenSomethingIsMissing)
     EXPECT_EQ(fileBytes(TfrmInpEstChk::templatePath()), shipped.readAll());
     {
         // The shipped template fills every value, one block per estimate line.
-        TfrmmailE mail(company.ctx, host, &dialog);
-        mail.takeHandOver(dialog.mailRequest());
         MsgBoxScript script;
-        ASSERT_TRUE(mail.FormCreate());
+        ASSERT_TRUE(newMail().FormCreate());
         EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u"|"_s));
-        EXPECT_EQ(mail.page().size(), 201 + 2 * 34 + 10);
-        const QString page = mail.page().join(u"\n"_s);
+        EXPECT_EQ(mail->page().size(), 201 + 2 * 34 + 10);
+        const QString page = mail->page().join(u"\n"_s);
         for (const QChar mark : u"ⓐⓑⓒⓓⓔⓕⓖⓗⓘⓙⓚⓜⓝⓞⓟⓠⓡⓢⓣⓥⓧⓨ①②③④⑤⑥⑦⑧⑨⑩⑪⑫㉠㉡㉢"_s)
             EXPECT_FALSE(page.contains(mark)) << QString(mark).toStdString();
         EXPECT_TRUE(page.contains(u"<b>대한건설</b> 귀하"_s));
@@ -303,14 +303,12 @@ TEST_F(EstSend, EmailStopsBeforeTheWindowWhenSomethingIsMissing)
     writeTemplate(own);
     {
         MsgBoxScript script;
-        dialog.btnMailClick();
+        dialog->btnMailClick();
         EXPECT_EQ(script.texts(), QStringList{address});
     }
     EXPECT_EQ(fileBytes(TfrmInpEstChk::templatePath()), own);
-    TfrmmailE mail(company.ctx, host, &dialog);
-    mail.takeHandOver(dialog.mailRequest());
     MsgBoxScript script;
-    EXPECT_FALSE(mail.FormCreate());
+    EXPECT_FALSE(newMail().FormCreate());
     ASSERT_EQ(script.texts().size(), 1);
     EXPECT_TRUE(script.texts()[0].startsWith(u"견적서 기초화일의 형식이 올바르지 않습니다."_s));
 }
