@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -55,14 +56,21 @@ bool prepare(korvo::Connection &base, korvo::Connection &m1)
                {kMember});
 }
 
-// One whole sign-in of user `i`; answers its time in ms, or a negative number on failure.
-double signIn(const korvo::ServerSettings &gateSettings, const QString &address, int i)
+// One whole sign-in of user `i`: its time in ms (negative on failure) and the session login's
+// connection, which stays open as a client's does until it exits.
+struct SignedIn
+{
+    double ms = -1;
+    std::optional<korvo::Connection> session;
+};
+
+SignedIn signIn(const korvo::ServerSettings &gateSettings, const QString &address, int i)
 {
     QElapsedTimer t;
     t.start();
     korvo::Connection gate(gateSettings);
     if (!gate.openAddress(address).ok())
-        return -1;
+        return {};
     auto issued =
         gate.query(u"select state, login, password from korvo_gate_member_check($1, $2)"_s,
                    {kMember, kPassword});
@@ -70,20 +78,29 @@ double signIn(const korvo::ServerSettings &gateSettings, const QString &address,
     if (!issued || issued->rowCount() == 0 || issued->text(0, 0) != u"ok"_s) {
         std::fprintf(stderr, "member check: %s\n",
                      issued ? qPrintable(issued->text(0, 0)) : qPrintable(issued.error().text()));
-        return -1;
+        return {};
     }
     korvo::Connection session(gateSettings.withLogin(issued->text(0, 1), issued->text(0, 2)));
     if (!session.openAddress(address).ok() || !session.query(u"select korvo_session_renew()"_s)) {
         std::fprintf(stderr, "session login: %s\n", qPrintable(session.lastError().text()));
-        return -1;
+        return {};
     }
     auto user = session.query(u"select state from korvo_user_signin($1, $2)"_s,
                               {userId(i), u"pw"_s + userId(i)});
     if (!user || user->rowCount() == 0 || user->text(0, 0) != u"ok"_s) {
         std::fprintf(stderr, "user sign-in failed\n");
-        return -1;
+        return {};
     }
-    return t.nsecsElapsed() / 1e6;
+    return {t.nsecsElapsed() / 1e6, std::move(session)};
+}
+
+// Ends a client's session login as the client does when it exits, so that the logins of earlier
+// sign-ins do not pile up past the member's cap and every later sign-in trims one; not timed.
+void signOut(SignedIn &s)
+{
+    if (s.session && !s.session->query(u"select korvo_session_close()"_s))
+        std::fprintf(stderr, "sign-out: %s\n", qPrintable(s.session->lastError().text()));
+    s.session.reset();
 }
 
 // The machine's load average over the last minute, as the figures depend on it; 0 when unknown.
@@ -122,10 +139,11 @@ int main(int argc, char **argv)
 
     std::vector<double> alone;
     for (int k = 0; k < kAlone; ++k) {
-        const double ms = signIn(gateSettings, address, 1 + k % kAtOnce);
-        if (ms < 0)
+        SignedIn s = signIn(gateSettings, address, 1 + k % kAtOnce);
+        if (s.ms < 0)
             return 1;
-        alone.push_back(ms);
+        alone.push_back(s.ms);
+        signOut(s);
     }
 
     std::vector<double> together;
@@ -134,18 +152,26 @@ int main(int argc, char **argv)
     for (int round = 0; round < kRounds; ++round) {
         std::atomic<int> ready{0};
         std::atomic<bool> go{false};
+        std::atomic<int> done{0};
         std::vector<std::thread> threads;
         for (int i = 1; i <= kAtOnce; ++i)
             threads.emplace_back([&, i] {
                 ++ready;
                 while (!go)
                     std::this_thread::yield();
-                const double ms = signIn(gateSettings, address, i);
-                std::lock_guard guard(lock);
-                if (ms < 0)
-                    ++failures;
-                else
-                    together.push_back(ms);
+                SignedIn s = signIn(gateSettings, address, i);
+                {
+                    std::lock_guard guard(lock);
+                    if (s.ms < 0)
+                        ++failures;
+                    else
+                        together.push_back(s.ms);
+                }
+                // The clients close once all have signed in, not while others still do.
+                ++done;
+                while (done < kAtOnce)
+                    std::this_thread::yield();
+                signOut(s);
             });
         while (ready < kAtOnce)
             std::this_thread::yield();
