@@ -414,12 +414,10 @@ begin
             r.tbl, r.addressee, r.keys[1], r.cond, r.keys[1], r.addressee)
         using p_members, v_skip, v_nonprice;
     end loop;
-    if to_regclass('korvo_notice_number') is not null then
-        return query
-        select 'notice-number'::text, n.mid::text, concat_ws('/', n.sid, n.sdate), ''::text,
-               n.last_no::text, false, ''::text, ''::text
-          from korvo_notice_number n
-         where p_members is null or n.mid = any(p_members);
-    end if;
+    return query
+    select 'notice-number'::text, n.mid::text, concat_ws('/', n.sid, n.sdate), ''::text,
+           n.last_no::text, false, ''::text, ''::text
+      from korvo_notice_number n
+     where p_members is null or n.mid = any(p_members);
 end $$;
 comment on function korvo_xfer_check_rows(text[]) is 'server only: documents across members, for the check';

@@ -520,15 +520,7 @@ TEST(CrossServerConcurrency, TheCheckWhileMembersSendFindsNothingFalse)
     ASSERT_TRUE(sendNotice(h, net().member2, r2, u"20261215"_s, false)) << qPrintable(h.error());
     ASSERT_TRUE(h.exec(u"select set_config('korvo.test_hold', 'settle', false)"_s));
     std::thread heldSettle([&] { h.value(u"select korvo_xfer_settle()"_s); });
-    bool standing = false;
-    for (int i = 0; i < 3000 && !standing; ++i) {
-        standing = control.value(u"select count(*) from pg_stat_activity where usename = $1 "
-                                 "and application_name = 'korvo_hold:settle'"_s,
-                                 {heldRole})
-                   == u"1"_s;
-        if (!standing)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const bool standing = korvo::test::waitAtHold(control, heldRole, u"settle"_s);
 
     std::atomic<bool> stop{false};
     std::atomic<int> notices1{0}, notices2{0}, statements{0}, received{0};
