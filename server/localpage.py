@@ -55,10 +55,38 @@ def https_arguments():
     return parser
 
 
+class TlsServer(http.server.ThreadingHTTPServer):
+    """A threading server whose TLS handshake runs on each connection's own thread, bounded in
+    time: a caller that connects and says nothing (or hangs mid-handshake) holds its own thread
+    for at most `timeout_seconds`, never the accepting loop that serves everyone else."""
+
+    daemon_threads = True
+    timeout_seconds = 15
+
+    def __init__(self, address, handler, context):
+        super().__init__(address, handler)
+        self.context = context
+
+    def finish_request(self, request, client_address):
+        request.settimeout(self.timeout_seconds)
+        try:
+            tls = self.context.wrap_socket(request, server_side=True)
+        except (OSError, ValueError):
+            # A failed or timed-out handshake ends this connection only.
+            return
+        try:
+            # The timeout stays on the TLS socket: a request that stops halfway ends too.
+            self.RequestHandlerClass(tls, client_address, self)
+        finally:
+            try:
+                tls.close()
+            except OSError:
+                pass
+
+
 def serve_https(args, handler):
     """Serves `handler` over TLS on args.listen:args.port until the process is ended."""
-    server = http.server.ThreadingHTTPServer((args.listen, args.port), handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
+    server = TlsServer((args.listen, args.port), handler, context)
     server.serve_forever()

@@ -10,12 +10,17 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -383,6 +388,47 @@ TEST_F(EinvoiceAccounts, AnAddressWithManyPageFailuresIsSlowedForEveryAccount)
                     .body.contains(u"window.close()"_s));
     EXPECT_EQ(lastAnswer(a->id()), u"SND slowed"_s);
     EXPECT_EQ(statusOf(seq), u"SND"_s);
+}
+
+// Callers that connect and say nothing (no TLS hello) hold only their own connections: both local
+// pages of the network, the issue page and the address search page, answer everyone else
+// meanwhile. The requests' deadline is far above the page's own wait for a silent caller, so a
+// page that serves no one while one is silent fails here even on a slow machine.
+TEST(LocalPages, AnswerWhileSilentCallersHoldConnections)
+{
+    const EinvoiceSettings s = test::einvoiceSettings();
+    QUrl issuePage(s.pageAddress);
+    issuePage.setPath(s.pagePath);
+    const QUrl addressPage(QSettings(test::net().settingsFile, QSettings::IniFormat)
+                               .value(u"maker/addresspage"_s)
+                               .toString());
+    ASSERT_EQ(addressPage.scheme(), u"https"_s) << "netctl names the address page";
+    for (const QUrl &page : {issuePage, addressPage}) {
+        SCOPED_TRACE(page.toString().toStdString());
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int n = 0; n < 3; ++n) {
+            silent.push_back(std::make_unique<QTcpSocket>());
+            silent.back()->connectToHost(page.host(), quint16(page.port()));
+            ASSERT_TRUE(silent.back()->waitForConnected(60000)) << "a silent caller connects";
+        }
+        QNetworkAccessManager manager;
+        QNetworkRequest request(page);
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(QSslCertificate::fromPath(s.database.caFile));
+        request.setSslConfiguration(tls);
+        request.setTransferTimeout(0);
+        std::unique_ptr<QNetworkReply> reply(manager.get(request));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_TRUE(reply->isFinished()) << "the page's answer while three callers stay silent";
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        for (const auto &socket : silent)
+            EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState)
+                << "answered before the page gave up on the silent callers";
+    }
 }
 
 }   // namespace
