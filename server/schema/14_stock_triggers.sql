@@ -96,6 +96,21 @@ language sql stable as $$
     select session_user = 'korvo_peer' and current_setting('korvo.copy_receive', true) = 'on'
 $$;
 
+-- Whether this server serves member p_mid, so that its totals are kept here: not when this
+-- server knows the member as another server's, by a member row without a password (the rows
+-- that partner records and copies bring carry none; a member signs in where its password is
+-- kept) or, on the central server, naming another server. Another member's slips here are
+-- partner copies, which keep no totals (korvo_stock_untracked).
+create or replace function korvo_stock_served(p_mid text) returns boolean
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+begin
+    return not exists (select 1 from member m
+                        where m.mid = p_mid
+                          and (coalesce(m.mpw, '') = '' or not korvo_member_is_own(m.mserver)));
+end $$;
+revoke all on function korvo_stock_served(text) from public;
+comment on function korvo_stock_served(text) is 'server only: members whose totals are kept here';
+
 -- Locks of the totals: one transaction-long lock per "member/warehouse/day" text of p_groups,
 -- taken in one order (by the lock's key), so that writers of several groups cannot wait on each
 -- other in a circle. Nulls are skipped.
@@ -313,7 +328,8 @@ end $gen$;
 -- Recomputes the kept columns of one member's totals from its slips: the kept kinds' qty and
 -- kumk of every row of the member are set from the slip lines (rows without lines get null);
 -- other kinds and the nqty/nkumk columns are left as they are; then the carried months. Repair
--- and test oracle.
+-- and test oracle. Refused for a member this server does not serve: its slips here are partner
+-- copies, whose totals nothing would keep up to date.
 create or replace function korvo_admin_stock_recompute(p_mid text) returns void
 language plpgsql set search_path = public, pg_temp as $$
 declare
@@ -321,6 +337,10 @@ declare
     su_reset text;
     cu_reset text;
 begin
+    if not korvo_stock_served(p_mid) then
+        raise exception 'member "%" is not served by this server: it keeps no stock totals here',
+            p_mid using errcode = '22023';
+    end if;
     select string_agg(format('sudt%1$sqty = null, sudt%1$skumk = null', k), ', ')
       into su_reset from unnest(array['08', '11', '12', '13', '14', '15', '17', '18']) k;
     select string_agg(format('cudt%1$sqty = null, cudt%1$skumk = null', k), ', ')
