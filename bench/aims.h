@@ -54,9 +54,10 @@ private:
 namespace aim {
 // A cross-member lookup on a kept link, 99th percentile (ms).
 constexpr double kWarmLinkLookupP99Ms = 5;
-// Twenty users of one member sending to one partner's server at once: their median send against
-// the median of twenty members doing the same (times).
-constexpr double kOneMemberSendsMedianRatio = 2;
+// Twenty users of one member saving and sending statements of one warehouse and day to one
+// partner's server at once: their median against the median of twenty members doing the same
+// (times). They share the day's number counter and stock totals, which the others do not.
+constexpr double kOneMemberSendsMedianRatio = 3;
 // Twenty sign-ins of one member from one address at once: median and 99th percentile of a
 // whole sign-in (ms); one alone takes well under a second.
 constexpr double kSignInsAtOnceMedianMs = 2000;

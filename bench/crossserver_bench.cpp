@@ -1,8 +1,8 @@
 // Work across servers: a cross-member lookup on a kept link (the one the client runs at every new
 // document), twenty members on server 1 sending statements to a partner on server 2 at the
-// same time for a minute (each send a new statement: written and copied in one unit, the copy
-// prepared at the partner and committed with it, then settled), then twenty users of ONE member
-// doing the same for a minute. Prints times, sends per second, the median and 99th percentile
+// same time for a minute (each send a new statement: its number drawn, written and copied in one
+// unit, the copy prepared at the partner and committed with it, then settled), then twenty users
+// of ONE member doing the same for a minute, all in one warehouse on one day. Prints times, sends per second, the median and 99th percentile
 // of each run, the lookup's 99th percentile meanwhile, one member's median against the mixed
 // one and, after the network's resolver ran, the acknowledged sends whose copy is missing at the
 // partner (must be 0), against the aims of bench/aims.h. KORVO_BENCH_SECONDS shortens each
@@ -151,10 +151,8 @@ int main(int argc, char **argv)
     std::atomic<int> failures{0};
     std::atomic<int> acknowledged{0};
 
-    // Twenty senders at once: each its own member (mixed), or all users of one member. The
-    // users of one member write their statements on a day each: a statement written in the
-    // send's own unit would otherwise queue on the sender's own stock totals of that day (the
-    // client saves a statement before it sends it).
+    // Twenty senders at once: each its own member (mixed), or all users of one member, who
+    // share the warehouse, the day and so the day's number counter and stock totals.
     const auto runSenders = [&](bool oneMember, const std::function<void()> &meanwhile) {
         std::mutex lock;
         std::vector<double> latencies;
@@ -170,20 +168,26 @@ int main(int argc, char **argv)
                     return;
                 }
                 const QString s = senderId(oneMember ? 1 : i + 1);
-                const QString day =
-                    oneMember ? u"202611%1"_s.arg(i + 1, 2, 10, QChar(u'0')) : u"20261210"_s;
+                const QString day = u"20261210"_s;
                 korvo::SignInState state;
                 state.gsMemberId = s;
                 std::vector<double> mine;
-                for (int k = 1; wall.elapsed() < seconds * 1000LL; ++k) {
-                    const QString no = u"%1"_s.arg(k, 4, 10, QChar(u'0'));
+                while (wall.elapsed() < seconds * 1000LL) {
+                    QStringList key{u"S1"_s, day, QString()};
                     QElapsedTimer t;
                     t.start();
-                    // A new statement each time, written in the send's own unit.
+                    // A new statement each time, its number drawn and the statement written in
+                    // the send's own unit; the send reads the key after the write filled it in.
                     const auto r = korvo::copyToPartner(
-                        conn, state, korvo::PartnerDocKind::Statement, {u"S1"_s, day, no}, kPartner,
+                        conn, state, korvo::PartnerDocKind::Statement, key, kPartner,
                         [&]() -> korvo::Result<void> {
-                            auto n = conn.exec(statementSql(), {s, kPartner, no, kLines, day});
+                            auto drawn = conn.query(
+                                u"select lpad(korvo_mast_seq('supmast', $1, 'S1', $2)::text, 4, '0')"_s,
+                                {s, day});
+                            if (!drawn)
+                                return drawn.error();
+                            key[2] = drawn->text(0, 0);
+                            auto n = conn.exec(statementSql(), {s, kPartner, key[2], kLines, day});
                             if (!n)
                                 return n.error();
                             return {};

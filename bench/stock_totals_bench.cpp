@@ -5,8 +5,10 @@
 // date, from sudtotal and meitemjaego) against the same figures summed from the slip lines.
 // Then the movement view after the bulk load (which ends by bringing the carried months up to
 // date) at 1 M and, after four more years, 3 M lines. Aims: the first view after the 3 M load
-// under 1 s; 3 M / 1 M at most 1.3, first views and the later ones. The whole run loads 3 M
-// lines through the triggers: several minutes on a first run, the data kept for the next.
+// under 1 s; 3 M / 1 M at most 1.3, first views and the later ones. The 1 M and the 3 M figures
+// are two members' (the same two years, one of them with the four years before), so that a
+// later run, which finds the data loaded, measures each view on its own data. The first run
+// loads 4 M lines through the triggers: several minutes, the data kept for the next.
 #include "bench/aims.h"
 #include "bench/benchnet.h"
 #include "platform/data/connection.h"
@@ -27,7 +29,10 @@ using namespace std::string_literals;
 
 namespace {
 
-constexpr const char *kMid = "BENCHSTK";
+// The member with the two years (1 M lines), and the one with the same two years and four more
+// before them (3 M lines).
+constexpr const char *kMid = "BENCHSTK1";
+constexpr const char *kMid3 = "BENCHSTK";
 constexpr int kLines = 1000000;
 constexpr int kInserts = 2000;
 
@@ -51,7 +56,7 @@ double msSince(const QElapsedTimer &t)
 
 // Headers of one kind: per day and warehouse a share of the slips, numbered per day and
 // warehouse; customers and materials drawn with a skew (popular ones more often).
-std::string headersSql(const char *tbl, char l, int perDay, bool customer,
+std::string headersSql(const char *mid, const char *tbl, char l, int perDay, bool customer,
                        const std::string &first = "2025-01-01", int days = 730)
 {
     std::string s =
@@ -59,7 +64,7 @@ std::string headersSql(const char *tbl, char l, int perDay, bool customer,
         + l + "msucode" + (customer ? ", "s + l + "mccode" : ""s)
         + ")"
           " select '"
-        + kMid + "', 'W' || w, to_char(date '" + first
+        + mid + "', 'W' || w, to_char(date '" + first
         + "' + d, 'YYYYMMDD'),"
           " lpad(n::text, 4, '0'), '##########'"
         + (customer ? ", lpad((1 + floor(300 * random() ^ 2))::int::text, 4, '0')"s : ""s)
@@ -70,7 +75,8 @@ std::string headersSql(const char *tbl, char l, int perDay, bool customer,
 
 // Ten lines per header on average (1 to 19, drawn from the header's key), in batches of one
 // month per statement.
-std::string linesSql(const char *tbl, char l, int month, const std::string &first = "2025-01-01")
+std::string linesSql(const char *mid, const char *tbl, char l, int month,
+                     const std::string &first = "2025-01-01")
 {
     const std::string m = tbl + "mast"s;
     return "insert into "s + tbl + "detail (" + m + "_site_member_mid, " + m + "_site_scode, " + m
@@ -88,7 +94,7 @@ std::string linesSql(const char *tbl, char l, int month, const std::string &firs
              " cross join lateral (select lpad((1 + floor(2000 * random() ^ 2))::int::text, 12, '0') as code,"
              " (1 + floor(random() * 40))::int as qty where s > 0) x"
              " where h.site_member_mid = '"
-           + kMid + "' and h." + l + "mdate between to_char(date '" + first
+           + mid + "' and h." + l + "mdate between to_char(date '" + first
            + "'"
              " + interval '"
            + std::to_string(month) + " month', 'YYYYMMDD') and to_char(date '" + first
@@ -111,12 +117,12 @@ const Kind kKinds[] = {{"sup", 's', 12, true}, {"war", 'w', 9, true}, {"ord", 'o
 
 // The end of a bulk load: the carried-forward months brought up to date, as every bulk path
 // does, so that the first view reads them.
-bool refreshCarried(PGconn *c)
+bool refreshCarried(PGconn *c, const char *mid)
 {
     QElapsedTimer t;
     t.start();
     // The rebuilt months leave the old rows dead: cleared as a bulk path would.
-    if (!run(c, "select korvo_admin_stock_carry_refresh('"s + kMid + "')")
+    if (!run(c, "select korvo_admin_stock_carry_refresh('"s + mid + "')")
         || !korvo::bench::runAsOwner("member1", "vacuum analyze sudtcarry"))
         return false;
     std::printf("carried months brought up to date at the load's end in %.1f s\n",
@@ -124,17 +130,18 @@ bool refreshCarried(PGconn *c)
     return true;
 }
 
-bool load(PGconn *c)
+// The two years 2025 and 2026 of one member: 1,000,000 lines.
+bool load(PGconn *c, const char *mid)
 {
     long long have = 0;
-    PGresult *r = PQexec(
-        c,
-        ("select count(*) from supdetail where supmast_site_member_mid = '"s + kMid + "'").c_str());
+    PGresult *r = PQexec(c, ("select count(*) from supdetail where supmast_site_member_mid = '"s
+                             + mid + "' and supmast_smdate >= '20250101'")
+                                .c_str());
     have = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : 0;
     PQclear(r);
     if (have > 0) {
-        std::printf("data of %s already loaded\n", kMid);
-        return refreshCarried(c);
+        std::printf("data of %s already loaded\n", mid);
+        return refreshCarried(c, mid);
     }
     QElapsedTimer t;
     t.start();
@@ -144,22 +151,22 @@ bool load(PGconn *c)
             c,
             "insert into meitem (member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
             " select '"s
-                + kMid
+                + mid
                 + "', lpad(g::text, 12, '0'), '자재 ' || lpad(g::text, 4, '0'),"
                   " 'SIZE ' || (g % 17), 'EA', 1000 from generate_series(1, 2000) g on conflict do nothing")
         && run(
             c,
             "insert into meitemjaego (member_mid, scode, stcode, hno, jaego1, jaego2)"
             " select '"s
-                + kMid
+                + mid
                 + "', 'W' || w, lpad(g::text, 12, '0'), '0001', 100, 50"
                   " from generate_series(1, 2000) g, generate_series(1, 5) w on conflict do nothing");
     long long lines = 0;
     for (const Kind &k : kKinds) {
-        ok = ok && run(c, headersSql(k.tbl, k.l, k.perDay, k.customer));
+        ok = ok && run(c, headersSql(mid, k.tbl, k.l, k.perDay, k.customer));
         for (int month = 0; ok && month < 24; ++month) {
             long long n = 0;
-            ok = run(c, linesSql(k.tbl, k.l, month), &n);
+            ok = run(c, linesSql(mid, k.tbl, k.l, month), &n);
             lines += n;
         }
     }
@@ -171,32 +178,32 @@ bool load(PGconn *c)
     if (ok)
         std::printf("loaded %lld slip lines through the triggers in %.1f s (%.0f lines/s)\n", lines,
                     msSince(t) / 1000, lines / (msSince(t) / 1000));
-    return ok && refreshCarried(c);
+    return ok && refreshCarried(c, mid);
 }
 
 // Four more years of the same density before the first two (2021 to 2024): 2,000,000 more
 // lines of the same materials, warehouses and customers, loaded through the triggers.
-bool loadHistory(PGconn *c)
+bool loadHistory(PGconn *c, const char *mid)
 {
     PGresult *r = PQexec(c, ("select count(*) from supdetail where supmast_site_member_mid = '"s
-                             + kMid + "' and supmast_smdate < '20250101'")
+                             + mid + "' and supmast_smdate < '20250101'")
                                 .c_str());
     const long long have =
         PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : 0;
     PQclear(r);
     if (have > 0) {
-        std::printf("history of %s already loaded\n", kMid);
-        return refreshCarried(c);
+        std::printf("history of %s already loaded\n", mid);
+        return refreshCarried(c, mid);
     }
     QElapsedTimer t;
     t.start();
     bool ok = true;
     long long lines = 0;
     for (const Kind &k : kKinds) {
-        ok = ok && run(c, headersSql(k.tbl, k.l, k.perDay, k.customer, "2021-01-01", 1461));
+        ok = ok && run(c, headersSql(mid, k.tbl, k.l, k.perDay, k.customer, "2021-01-01", 1461));
         for (int month = 0; ok && month < 48; ++month) {
             long long n = 0;
-            ok = run(c, linesSql(k.tbl, k.l, month, "2021-01-01"), &n);
+            ok = run(c, linesSql(mid, k.tbl, k.l, month, "2021-01-01"), &n);
             lines += n;
         }
     }
@@ -208,15 +215,14 @@ bool loadHistory(PGconn *c)
     if (ok)
         std::printf("loaded %lld more slip lines (2021 to 2024) in %.1f s\n", lines,
                     msSince(t) / 1000);
-    return ok && refreshCarried(c);
+    return ok && refreshCarried(c, mid);
 }
 
 // Rows of one member in a totals table: how far the daily totals condense the lines.
-long long totalsRows(PGconn *c, const char *table, const char *midColumn)
+long long totalsRows(PGconn *c, const char *table, const char *midColumn, const char *mid)
 {
     PGresult *r = PQexec(
-        c,
-        ("select count(*) from "s + table + " where " + midColumn + " = '" + kMid + "'").c_str());
+        c, ("select count(*) from "s + table + " where " + midColumn + " = '" + mid + "'").c_str());
     const long long n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : -1;
     PQclear(r);
     return n;
@@ -358,10 +364,10 @@ double runView(PGconn *c, const BenchQuery &q, std::string *rows = nullptr)
 
 // The movement view's page 0 at 2026-12-31 (period from 2026-12-01), in the column order of
 // stockQuery, so that its rows compare with those summed from the lines.
-BenchQuery pageZero()
+BenchQuery pageZero(const char *mid)
 {
     return benchQuery(
-        korvo::stockIoQuery(0, QString::fromLatin1(kMid), u"20261201"_s, u"20261231"_s, {}),
+        korvo::stockIoQuery(0, QString::fromLatin1(mid), u"20261201"_s, u"20261231"_s, {}),
         u"select stcode, stname, stsize, stunit, q0, q11, q13, q15, q12, q14, q17, q20, q1"
         " from ("_s,
         u") v order by stname, stsize, stunit, stcode"_s);
@@ -384,9 +390,9 @@ ViewTimes timeView(PGconn *c, const BenchQuery &q, std::string *rows)
 }
 
 // Best of three runs; the rows as text for comparing the two ways.
-double timeQuery(PGconn *c, const std::string &sql, std::string *rows)
+double timeQuery(PGconn *c, const std::string &sql, std::string *rows, const char *mid = kMid)
 {
-    const char *params[] = {kMid, "20261201", "20261231"};
+    const char *params[] = {mid, "20261201", "20261231"};
     double best = 1e18;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
@@ -420,10 +426,11 @@ int main(int argc, char **argv)
     std::printf(
         "stock totals: %d slip lines, 5 warehouses, 2,000 materials, 300 customers, 2 years\n",
         kLines);
-    if (!load(c))
+    if (!load(c, kMid))
         return 1;
-    std::printf("totals rows: sudtotal %lld, cudtotal %lld\n", totalsRows(c, "sudtotal", "sudtmid"),
-                totalsRows(c, "cudtotal", "cudtmid"));
+    std::printf("totals rows: sudtotal %lld, cudtotal %lld\n",
+                totalsRows(c, "sudtotal", "sudtmid", kMid),
+                totalsRows(c, "cudtotal", "cudtmid", kMid));
 
     // The stock views read the carried-forward stock, as the member: the first view right after
     // the load, before the single-line writes below mark keys for rebuilding.
@@ -435,7 +442,7 @@ int main(int argc, char **argv)
         return 1;
     PGconn *m = memberConn->handle();
     std::string viewRows;
-    const ViewTimes at1 = timeView(m, pageZero(), &viewRows);
+    const ViewTimes at1 = timeView(m, pageZero(kMid), &viewRows);
     if (at1.first < 0)
         return 1;
 
@@ -497,14 +504,23 @@ int main(int argc, char **argv)
     std::printf("  first after the load        %8.1f ms\n  then                        %8.1f ms\n",
                 at1.first, at1.best);
 
-    if (!loadHistory(c))
+    // The other member: the same two years and the four before them, viewed as that member.
+    if (!load(c, kMid3) || !loadHistory(c, kMid3))
         return 1;
-    std::printf("totals rows: sudtotal %lld, cudtotal %lld, carried %lld\n",
-                totalsRows(c, "sudtotal", "sudtmid"), totalsRows(c, "cudtotal", "cudtmid"),
-                totalsRows(c, "sudtcarry", "scmid"));
-    const ViewTimes at3 = timeView(m, pageZero(), &viewRows);
+    std::printf("totals rows of 3 M lines: sudtotal %lld, cudtotal %lld, carried %lld\n",
+                totalsRows(c, "sudtotal", "sudtmid", kMid3),
+                totalsRows(c, "cudtotal", "cudtmid", kMid3),
+                totalsRows(c, "sudtcarry", "scmid", kMid3));
+    const std::optional<korvo::ServerSettings> asMember3 =
+        korvo::bench::memberSettings(QString::fromLatin1(kMid3), u"BenchStk1!"_s);
+    std::optional<korvo::Connection> memberConn3 =
+        asMember3 ? korvo::bench::openServer(u"member1"_s, asMember3) : std::nullopt;
+    if (!memberConn3)
+        return 1;
+    m = memberConn3->handle();
+    const ViewTimes at3 = timeView(m, pageZero(kMid3), &viewRows);
     std::string fromLines3;
-    if (at3.first < 0 || timeQuery(c, stockQuery(kFromLines), &fromLines3) < 0)
+    if (at3.first < 0 || timeQuery(c, stockQuery(kFromLines), &fromLines3, kMid3) < 0)
         return 1;
     std::printf("movement view at 2026-12-31 over 6 years (3 M lines)\n");
     korvo::bench::Aims aims;
@@ -518,21 +534,21 @@ int main(int argc, char **argv)
     if (!run(c,
              "insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
              " supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk) values ('"s
-                 + kMid
+                 + kMid3
                  + "', 'W1', '20210104', '0001', 900001, 1, lpad('7', 12, '0'), '000', 1, 1, 1)"))
         return 1;
-    const ViewTimes rebuilt = timeView(m, pageZero(), &viewRows);
-    (void)run(c, "delete from supdetail where supmast_site_member_mid = '"s + kMid
+    const ViewTimes rebuilt = timeView(m, pageZero(kMid3), &viewRows);
+    (void)run(c, "delete from supdetail where supmast_site_member_mid = '"s + kMid3
                      + "' and sdsno = 900001");
     std::printf("  after a line in 2021-01     %8.1f ms (first), %.1f ms (then)\n", rebuilt.first,
                 rebuilt.best);
 
     // The yearly view's customer page (deliveries and returns out) of the busiest customer.
-    const ViewTimes year =
-        timeView(m,
-                 benchQuery(korvo::stockYearQuery(1, korvo::YearMovement::Out,
-                                                  QString::fromLatin1(kMid), u"2026"_s, u"0001"_s)),
-                 nullptr);
+    const ViewTimes year = timeView(m,
+                                    benchQuery(korvo::stockYearQuery(1, korvo::YearMovement::Out,
+                                                                     QString::fromLatin1(kMid3),
+                                                                     u"2026"_s, u"0001"_s)),
+                                    nullptr);
     std::printf("yearly view, one customer, 2026 over 6 years: %.1f ms (first), %.1f ms (then)\n",
                 year.first, year.best);
     return aims.exitCode();

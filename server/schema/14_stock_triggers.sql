@@ -15,13 +15,15 @@
 -- rows of the member whose slip changed, whatever role made the change. They read only the
 -- changed lines' own headers and lines.
 --
--- Concurrency: totals rows are written by "insert ... on conflict do update" adding the change,
--- so two sessions posting lines with the same key both count. Locks come in one order: the
--- slip headers (a line change takes a share lock on its header, so a header change that moves
--- lines to another key waits for the lines being posted, and the other way round), then a lock
--- per member, warehouse and day (korvo_stock_lock, in one order), then the totals rows: a slip
--- written line by line and another slip of the same day and warehouse deleted at the same time
--- wait for each other instead of locking totals rows in opposite orders.
+-- Concurrency: a slip change takes a share lock on its header (so a header change that moves
+-- lines to another key waits for the lines being posted, and the other way round) and notes its
+-- signed changes as pending rows of its transaction (korvo_stock_pending), which take no lock
+-- that another writer meets. At the transaction's commit (a deferred trigger) the pending rows
+-- are added into the totals rows by "insert ... on conflict do update", after a lock per
+-- member, warehouse and day (korvo_stock_lock, all of the transaction's in one order). So the
+-- totals rows of a busy warehouse and day are locked only while a commit adds to them, not
+-- from a slip's first line to the end of its unit (which may wait for another server), and
+-- two commits never lock them in opposite orders.
 
 -- Every line of the kept kinds with its totals key, as the triggers count them: the oracle of
 -- the recompute and the compare. Runs with the rights of the caller (row-level security applies).
@@ -96,6 +98,39 @@ language sql stable as $$
     select session_user = 'korvo_peer' and current_setting('korvo.copy_receive', true) = 'on'
 $$;
 
+-- Whether this server serves member p_mid, so that its totals are kept here: not when this
+-- server knows the member as another server's, by a member row without a password (the rows
+-- that partner records and copies bring carry none; a member signs in where its password is
+-- kept) or, on the central server, naming another server. Another member's slips here are
+-- partner copies, which keep no totals (korvo_stock_untracked).
+create or replace function korvo_stock_served(p_mid text) returns boolean
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+begin
+    return not exists (select 1 from member m
+                        where m.mid = p_mid
+                          and (coalesce(m.mpw, '') = '' or not korvo_member_is_own(m.mserver)));
+end $$;
+revoke all on function korvo_stock_served(text) from public;
+comment on function korvo_stock_served(text) is 'server only: members whose totals are kept here';
+
+-- Changes of the totals not yet added: one row per kind and key of a slip change, kept only
+-- inside the writing transaction (added and removed at its commit by korvo_stock_fold).
+-- ccode is null for the kinds without customer totals.
+create unlogged table if not exists korvo_stock_pending (
+    xid     xid8 not null default pg_current_xact_id(),
+    kind    integer not null,
+    member  varchar(10) not null,
+    dt      varchar(8) not null,
+    scode   varchar(10) not null,
+    sucode  varchar(10) not null,
+    ccode   varchar(4),
+    stcode  varchar(12) not null,
+    icode   varchar(3) not null,
+    qty     numeric not null,
+    kumk    numeric not null
+);
+create index if not exists korvo_stock_pending_xid on korvo_stock_pending (xid);
+
 -- Locks of the totals: one transaction-long lock per "member/warehouse/day" text of p_groups,
 -- taken in one order (by the lock's key), so that writers of several groups cannot wait on each
 -- other in a circle. Nulls are skipped.
@@ -120,7 +155,7 @@ do $gen$
 declare
     k record;
     lines_sql text;    -- changed lines joined to their headers: columns of the key, qty, kumk
-    cust_sql text;
+    pend_sql text;
     fn text;
     hdr text;          -- the header row of a header trigger (old or new) in place of the table
 begin
@@ -146,31 +181,14 @@ begin
             k.long || 'mast', k.long || 'detail', k.l, lpad(k.kk::text, 2, '0'),
             case when k.has_cust then format('coalesce(h.%smccode, %L)', k.l, '') else 'null' end);
 
-        -- Adds a set of signed changes (rows of lines_sql) into both totals tables.
-        cust_sql := case when k.has_cust then format($q$
-            insert into cudtotal (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode,
-                                  cudticode, cudt%1$sqty, cudt%1$skumk)
-            select mid, dt, scode, sucode, ccode, stcode, icode, qty, kumk
+        -- Notes a set of signed changes (rows of lines_sql) as pending for the commit.
+        pend_sql := format($q$
+            insert into korvo_stock_pending (kind, member, dt, scode, sucode, ccode, stcode, icode,
+                                             qty, kumk)
+            select %1$s, mid, dt, scode, sucode, ccode, stcode, icode, qty, kumk
               from (LINES) c
-             where qty <> 0 or kumk <> 0
-             order by 1, 2, 3, 4, 5, 6, 7
-            on conflict (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode, cudticode)
-            do update set cudt%1$sqty = coalesce(cudtotal.cudt%1$sqty, 0) + excluded.cudt%1$sqty,
-                          cudt%1$skumk = coalesce(cudtotal.cudt%1$skumk, 0) + excluded.cudt%1$skumk;$q$,
-            lpad(k.kk::text, 2, '0')) else '' end;
-        cust_sql := format($q$
-            insert into sudtotal (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode,
-                                  sudt%1$sqty, sudt%1$skumk)
-            select mid, dt, scode, sucode, stcode, icode, sum(qty), sum(kumk)
-              from (LINES) c
-             group by 1, 2, 3, 4, 5, 6
-            having sum(qty) <> 0 or sum(kumk) <> 0
-             order by 1, 2, 3, 4, 5, 6
-            on conflict (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode)
-            do update set sudt%1$sqty = coalesce(sudtotal.sudt%1$sqty, 0) + excluded.sudt%1$sqty,
-                          sudt%1$skumk = coalesce(sudtotal.sudt%1$skumk, 0) + excluded.sudt%1$skumk;
-            %2$s$q$, lpad(k.kk::text, 2, '0'), cust_sql);
-        cust_sql := replace(cust_sql, 'LINES', lines_sql);
+             where qty <> 0 or kumk <> 0;$q$, k.kk);
+        pend_sql := replace(pend_sql, 'LINES', lines_sql);
 
         -- Line trigger: new lines count +1, old lines -1; the headers are share-locked first.
         fn := format('korvo_stock_%sdetail', k.long);
@@ -187,9 +205,6 @@ begin
                            (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
                               from new_rows)
                      order by 1, 2, 3, 4 for share of h;
-                    perform korvo_stock_lock(array(
-                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
-                          from new_rows));
                     %5$s
                 elsif TG_OP = 'DELETE' then
                     perform h.site_member_mid, h.site_scode, h.%4$smdate, h.%4$smno from %2$s h
@@ -197,9 +212,6 @@ begin
                            (select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
                               from old_rows)
                      order by 1, 2, 3, 4 for share of h;
-                    perform korvo_stock_lock(array(
-                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
-                          from old_rows));
                     %6$s
                 else
                     -- Nothing that counts changed (a remark, a flag): nothing to do.
@@ -219,12 +231,6 @@ begin
                             select %2$s_site_member_mid, %2$s_site_scode, %2$s_%4$smdate, %2$s_%4$smno
                               from old_rows)
                      order by 1, 2, 3, 4 for share of h;
-                    perform korvo_stock_lock(array(
-                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
-                          from new_rows
-                        union all
-                        select %2$s_site_member_mid || '/' || %2$s_site_scode || '/' || %2$s_%4$smdate
-                          from old_rows));
                     %7$s
                 end if;
                 return null;
@@ -242,9 +248,9 @@ begin
                 referencing old table as old_rows for each statement execute function %1$I();
             $f$,
             fn, k.long || 'mast', k.long || 'detail', k.l,
-            replace(cust_sql, 'ROWS', '(select n.*, 1 as sg from new_rows n)'),
-            replace(cust_sql, 'ROWS', '(select o.*, -1 as sg from old_rows o)'),
-            replace(cust_sql, 'ROWS', '(select n.*, 1 as sg from new_rows n union all '
+            replace(pend_sql, 'ROWS', '(select n.*, 1 as sg from new_rows n)'),
+            replace(pend_sql, 'ROWS', '(select o.*, -1 as sg from old_rows o)'),
+            replace(pend_sql, 'ROWS', '(select n.*, 1 as sg from new_rows n union all '
                                       'select o.*, -1 as sg from old_rows o)'));
 
         -- Header trigger: a new header counts the lines already under its key, a deleted one
@@ -262,11 +268,6 @@ begin
                 if korvo_stock_untracked() then
                     return null;
                 end if;
-                perform korvo_stock_lock(array[
-                    case when TG_OP <> 'INSERT'
-                         then old.site_member_mid || '/' || old.site_scode || '/' || old.%4$smdate end,
-                    case when TG_OP <> 'DELETE'
-                         then new.site_member_mid || '/' || new.site_scode || '/' || new.%4$smdate end]);
                 if TG_OP in ('UPDATE', 'DELETE') then
                     %5$s
                 end if;
@@ -293,13 +294,13 @@ begin
             $f$,
             fn, k.long || 'mast', k.long || 'detail', k.l,
             -- the header as it was, with its lines, counted -1
-            replace(replace(cust_sql, 'ROWS',
+            replace(replace(pend_sql, 'ROWS',
                 format('(select d.*, -1 as sg from %1$s d where d.%3$s_site_member_mid = old.site_member_mid'
                        ' and d.%3$s_site_scode = old.site_scode and d.%3$s_%2$smdate = old.%2$smdate'
                        ' and d.%3$s_%2$smno = old.%2$smno)', k.long || 'detail', k.l, k.long || 'mast')),
                 format('join %s h on', k.long || 'mast'), 'join ' || replace(hdr, 'ROW', 'old') || ' h on'),
             -- the header as it is now, with its lines, counted +1
-            replace(replace(cust_sql, 'ROWS',
+            replace(replace(pend_sql, 'ROWS',
                 format('(select d.*, 1 as sg from %1$s d where d.%3$s_site_member_mid = new.site_member_mid'
                        ' and d.%3$s_site_scode = new.site_scode and d.%3$s_%2$smdate = new.%2$smdate'
                        ' and d.%3$s_%2$smno = new.%2$smno)', k.long || 'detail', k.l, k.long || 'mast')),
@@ -310,10 +311,92 @@ begin
     end loop;
 end $gen$;
 
+-- Adds the transaction's pending changes into the totals, at its commit: the locks of its
+-- members, warehouses and days in one order, then one upsert per totals table with every kind
+-- (a kind whose quantity and amount both sum to zero leaves its columns as they are), then the
+-- pending rows go. Fired once per pending row; the first firing finds them all.
+do $gen$
+declare
+    su text[] := array['08', '11', '12', '13', '14', '15', '17', '18'];
+    cu text[] := array['08', '11', '12', '13', '14', '15'];
+    kk text;
+    sums text;
+    cols text;
+    sets text;
+    sql text := '';
+    t record;
+begin
+    for t in select * from (values ('sudtotal', 'sudt', su,
+                                    'sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode',
+                                    'member, dt, scode, sucode, stcode, icode', 6, 'true'),
+                                   ('cudtotal', 'cudt', cu,
+                                    'cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode, cudticode',
+                                    'member, dt, scode, sucode, ccode, stcode, icode', 7,
+                                    'p.ccode is not null'))
+                    as v(tbl, pre, kinds, keys, src, nkeys, cond)
+    loop
+        sums := '';
+        cols := '';
+        sets := '';
+        foreach kk in array t.kinds loop
+            sums := sums || format(', case when sum(p.qty) filter (where p.kind = %1$s) <> 0'
+                                   ' or sum(p.kumk) filter (where p.kind = %1$s) <> 0'
+                                   ' then sum(p.qty) filter (where p.kind = %1$s) end as q%2$s,'
+                                   ' case when sum(p.qty) filter (where p.kind = %1$s) <> 0'
+                                   ' or sum(p.kumk) filter (where p.kind = %1$s) <> 0'
+                                   ' then sum(p.kumk) filter (where p.kind = %1$s) end as k%2$s',
+                                   kk::int, kk);
+            cols := cols || format(', %1$s%2$sqty, %1$s%2$skumk', t.pre, kk);
+            sets := sets || format(', %1$s%2$sqty = case when excluded.%1$s%2$sqty is null'
+                                   ' then %3$s.%1$s%2$sqty'
+                                   ' else coalesce(%3$s.%1$s%2$sqty, 0) + excluded.%1$s%2$sqty end,'
+                                   ' %1$s%2$skumk = case when excluded.%1$s%2$sqty is null'
+                                   ' then %3$s.%1$s%2$skumk'
+                                   ' else coalesce(%3$s.%1$s%2$skumk, 0) + excluded.%1$s%2$skumk end',
+                                   t.pre, kk, t.tbl);
+        end loop;
+        sql := sql || format($q$
+    insert into %1$s (%2$s%3$s)
+    select s.*
+      from (select %4$s%5$s
+              from korvo_stock_pending p
+             where p.xid = v_xid and %6$s
+             group by %7$s) s
+     where coalesce(%8$s) is not null
+     order by %7$s
+    on conflict (%2$s) do update set %9$s;$q$,
+            t.tbl, t.keys, cols, t.src, sums, t.cond,
+            (select string_agg(g::text, ', ') from generate_series(1, t.nkeys) g),
+            (select string_agg(format('s.q%s', k), ', ') from unnest(t.kinds) k),
+            substr(sets, 3));
+    end loop;
+    execute format($f$
+create or replace function korvo_stock_fold() returns trigger
+language plpgsql security definer set search_path = public, pg_temp as $body$
+declare
+    v_xid xid8 := pg_current_xact_id();
+begin
+    if not exists (select 1 from korvo_stock_pending where xid = v_xid) then
+        return null;
+    end if;
+    perform korvo_stock_lock(array(select p.member || '/' || p.scode || '/' || p.dt
+                                     from korvo_stock_pending p where p.xid = v_xid));
+    %s
+    delete from korvo_stock_pending where xid = v_xid;
+    return null;
+end $body$;
+revoke all on function korvo_stock_fold() from public;
+$f$, sql);
+end $gen$;
+drop trigger if exists korvo_stock_pending_fold on korvo_stock_pending;
+create constraint trigger korvo_stock_pending_fold after insert on korvo_stock_pending
+    deferrable initially deferred for each row execute function korvo_stock_fold();
+
 -- Recomputes the kept columns of one member's totals from its slips: the kept kinds' qty and
 -- kumk of every row of the member are set from the slip lines (rows without lines get null);
 -- other kinds and the nqty/nkumk columns are left as they are; then the carried months. Repair
--- and test oracle.
+-- and test oracle. Refused for a member this server does not serve: its slips here are partner
+-- copies, whose totals nothing would keep up to date.
 create or replace function korvo_admin_stock_recompute(p_mid text) returns void
 language plpgsql set search_path = public, pg_temp as $$
 declare
@@ -321,6 +404,10 @@ declare
     su_reset text;
     cu_reset text;
 begin
+    if not korvo_stock_served(p_mid) then
+        raise exception 'member "%" is not served by this server: it keeps no stock totals here',
+            p_mid using errcode = '22023';
+    end if;
     select string_agg(format('sudt%1$sqty = null, sudt%1$skumk = null', k), ', ')
       into su_reset from unnest(array['08', '11', '12', '13', '14', '15', '17', '18']) k;
     select string_agg(format('cudt%1$sqty = null, cudt%1$skumk = null', k), ', ')

@@ -2,7 +2,11 @@
 -- Numbers are drawn from counter rows: one per table, member, warehouse, day (and document, for
 -- line numbers). Drawing takes the row lock of the counter, so two clients drawing at once never
 -- get the same number; a number already stored in the slip table is never handed out again.
--- Table and column names come only from the fixed lists below. Idempotent.
+-- Document numbers are drawn in the server's own session and held for the drawing transaction
+-- (korvo_numbering_hold), so that the counter is locked while a number is drawn, not until the
+-- drawing unit ends: users of one member saving in one warehouse on one day go side by side.
+-- A number whose transaction rolled back is given back and drawn next, so the numbers stay
+-- without gaps. Table and column names come only from the fixed lists below. Idempotent.
 
 create table if not exists korvo_numbering (
     tbl     text not null,
@@ -84,30 +88,130 @@ returns integer language sql volatile as $$
     returning lastno
 $$;
 
+-- Document numbers handed out whose drawing transaction (xid) has not ended, or has ended
+-- while a lower number of the key was still held: the counter (korvo_numbering, no '') moves
+-- over a held number only once it and every number below it are settled.
+create table if not exists korvo_numbering_hold (
+    tbl     text not null,
+    mid     text not null,
+    scode   text not null,
+    mdate   text not null,
+    n       integer not null,
+    xid     xid8 not null,
+    primary key (tbl, mid, scode, mdate, n)
+);
+
+-- A document number as stored: at least four digits, zero-padded on the left.
+create or replace function korvo_number_text(p_n integer) returns text
+language sql immutable as $$
+    select case when p_n < 10000 then lpad(p_n::text, 4, '0') else p_n::text end
+$$;
+
+-- Draws the next document number of a key for the transaction p_xid, in a transaction of its
+-- own (the server's own session runs it for korvo_mast_seq): the lowest number above the counter
+-- that no transaction holds and no stored document has. Before it, the numbers of rolled-back
+-- transactions are given back, and the counter moves over the held numbers whose transaction
+-- committed, from the bottom up, and over stored numbers right above it (documents written
+-- without a draw). A new counter starts at the highest stored number. Only index probes while
+-- the counter is locked, so that draws of one key follow each other quickly.
+create or replace function korvo_mast_take(p_tbl text, p_mid text, p_scode text, p_mdate text,
+                                           p_xid xid8)
+returns integer language plpgsql volatile set search_path = public, pg_temp as $$
+declare
+    c record;
+    v_where text;
+    v_last integer;
+    v_stored integer;
+    v_no integer;
+    v_taken boolean;
+begin
+    select * into c from korvo_slip_header_columns(p_tbl);
+    v_where := format('t.%I = $1 and t.%I = $2', c.member_col, c.date_col)
+               || case when c.scode_col is null then '' else format(' and t.%I = $3', c.scode_col) end;
+    select n.lastno into v_last from korvo_numbering n
+     where n.tbl = p_tbl and n.mid = p_mid and n.scode = p_scode and n.mdate = p_mdate
+       and n.no = ''
+       for update;
+    if not found then
+        execute format('select max(t.%1$I::integer) from %2$I t where %3$s'
+                       ' and t.%1$I ~ ''^[0-9]{1,9}$''', c.no_col, p_tbl, v_where)
+           into v_stored using p_mid, p_mdate, p_scode;
+        insert into korvo_numbering(tbl, mid, scode, mdate, no, lastno)
+        values (p_tbl, p_mid, p_scode, p_mdate, '', coalesce(v_stored, 0))
+        on conflict (tbl, mid, scode, mdate, no) do nothing;
+        select n.lastno into v_last from korvo_numbering n
+         where n.tbl = p_tbl and n.mid = p_mid and n.scode = p_scode and n.mdate = p_mdate
+           and n.no = ''
+           for update;
+    end if;
+    v_stored := v_last;
+    delete from korvo_numbering_hold h
+     where h.tbl = p_tbl and h.mid = p_mid and h.scode = p_scode and h.mdate = p_mdate
+       and pg_xact_status(h.xid) = 'aborted';
+    loop
+        -- A transaction too old for its status to be known ended long ago: its number is kept.
+        delete from korvo_numbering_hold h
+         where h.tbl = p_tbl and h.mid = p_mid and h.scode = p_scode and h.mdate = p_mdate
+           and h.n <= v_last + 1
+           and coalesce(pg_xact_status(h.xid), 'committed') = 'committed';
+        exit when not found;
+        v_last := v_last + 1;
+    end loop;
+    v_no := v_last + 1;
+    loop
+        if not exists (select 1 from korvo_numbering_hold h
+                        where h.tbl = p_tbl and h.mid = p_mid and h.scode = p_scode
+                          and h.mdate = p_mdate and h.n = v_no) then
+            execute format('select exists (select 1 from %1$I t where %2$s and t.%3$I = $4)',
+                           p_tbl, v_where, c.no_col)
+               into v_taken using p_mid, p_mdate, p_scode, korvo_number_text(v_no);
+            exit when not v_taken;
+            if v_no = v_last + 1 then
+                v_last := v_no;
+            end if;
+        end if;
+        v_no := v_no + 1;
+    end loop;
+    if v_last <> v_stored then
+        update korvo_numbering n set lastno = v_last
+         where n.tbl = p_tbl and n.mid = p_mid and n.scode = p_scode and n.mdate = p_mdate
+           and n.no = '';
+    end if;
+    insert into korvo_numbering_hold(tbl, mid, scode, mdate, n, xid)
+    values (p_tbl, p_mid, p_scode, p_mdate, v_no, p_xid);
+    return v_no;
+end $$;
+revoke all on function korvo_mast_take(text, text, text, text, xid8) from public;
+comment on function korvo_mast_take(text, text, text, text, xid8) is
+    'server only: the draw of korvo_mast_seq, in the server''s own session';
+
 -- Next document number of a table, member, warehouse and day. Estimates are numbered per
--- member and day; their warehouse argument is ignored.
+-- member and day; their warehouse argument is ignored. Drawn and committed in the server's own
+-- session (korvo_xfer_self), so the counter is locked for the draw only; the number is held for
+-- the caller's transaction: given back, and drawn next, when that rolls back. A member session
+-- draws its own member's numbers only.
 create or replace function korvo_mast_seq(chktable text, mid text, scode text, mdate text)
-returns integer language plpgsql volatile as $$
+returns integer language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     c record;
     v_table text := lower(trim(chktable));
+    v_mid text := trim(mid);
     v_scode text := coalesce(trim(scode), '');
-    v_stored integer;
+    v_no integer;
 begin
+    if korvo_mid() is not null and korvo_mid() is distinct from v_mid then
+        raise exception 'korvo_mast_seq: member "%" draws only its own numbers', korvo_mid()
+            using errcode = '42501';
+    end if;
     select * into c from korvo_slip_header_columns(v_table);
     if c.scode_col is null then
         v_scode := '';
-        execute format('select max(%1$I::integer) from %2$I where %3$I = $1 and %4$I = $2'
-                       ' and %1$I ~ ''^[0-9]{1,9}$''',
-                       c.no_col, v_table, c.member_col, c.date_col)
-           into v_stored using trim(mid), trim(mdate);
-    else
-        execute format('select max(%1$I::integer) from %2$I where %3$I = $1 and %4$I = $2'
-                       ' and %5$I = $3 and %1$I ~ ''^[0-9]{1,9}$''',
-                       c.no_col, v_table, c.member_col, c.scode_col, c.date_col)
-           into v_stored using trim(mid), v_scode, trim(mdate);
     end if;
-    return korvo_draw(v_table, trim(mid), v_scode, trim(mdate), '', v_stored);
+    select t.n into v_no
+      from dblink(korvo_xfer_self(),
+                  format('select korvo_mast_take(%L, %L, %L, %L, %L::xid8)', v_table, v_mid,
+                         v_scode, trim(mdate), pg_current_xact_id()::text)) as t(n integer);
+    return v_no;
 end $$;
 
 -- Next line number of one document.

@@ -129,26 +129,47 @@ select u.mid, u.sid, u.sdate, max(u.no::numeric)
 on conflict (mid, sid, sdate) do update
     set last_no = greatest(korvo_notice_number.last_no, excluded.last_no);
 
+-- Numbers a receiver refused because its copy of another notice holds them (a copy of a
+-- notice the sender no longer has, from before korvo_notice_number kept every number): noted
+-- outside the refused unit, which rolls its draw back, so that the next draw goes past them.
+create table if not exists korvo_notice_refused (
+    mid      varchar(10) not null,
+    sid      varchar(10) not null,
+    sdate    char(8) not null,
+    no       numeric not null,
+    primary key (mid, sid, sdate, no)
+);
+
 -- Draws the next notice number of the session member's user p_sid on day p_sdate: one more
--- than the highest ever drawn or held. The row of the key stays locked until the caller's
--- transaction ends, so two clients drawing at once never get the same number, and a number
--- drawn by a transaction that rolled back (nothing of it kept anywhere) is drawn again.
+-- than the highest ever drawn, held or refused at a receiver. The row of the key is locked
+-- before the highest are read and stays locked until the caller's transaction ends, so two
+-- clients drawing at once never get the same number, and a number drawn by a transaction that
+-- rolled back (nothing of it kept anywhere) is drawn again, unless a receiver refused it.
 create or replace function korvo_notice_draw(p_sid text, p_sdate text) returns text
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_mid text := korvo_mid();
+    v_last numeric;
     v_no numeric;
 begin
     if v_mid is null then
         raise exception 'korvo_notice_draw: no member signed in';
     end if;
-    insert into korvo_notice_number as n(mid, sid, sdate, last_no)
-    select v_mid, p_sid, p_sdate, coalesce(max(u.no::numeric), 0) + 1
+    insert into korvo_notice_number(mid, sid, sdate, last_no)
+    values (v_mid, p_sid, p_sdate, 0)
+    on conflict (mid, sid, sdate) do nothing;
+    select n.last_no into v_last from korvo_notice_number n
+     where n.mid = v_mid and n.sid = p_sid and n.sdate = p_sdate::bpchar
+       for update;
+    -- Read after the lock: a refusal noted while this draw waited is seen.
+    select greatest(v_last, max(u.no::numeric),
+                    (select max(r.no) from korvo_notice_refused r
+                      where r.mid = v_mid and r.sid = p_sid and r.sdate = p_sdate::bpchar)) + 1
+      into v_no
       from usernotice u
-     where u.mid = v_mid and u.sid = p_sid and u.sdate = p_sdate::bpchar and u.no ~ '^[0-9]+$'
-    on conflict (mid, sid, sdate) do update
-        set last_no = greatest(n.last_no + 1, excluded.last_no)
-    returning n.last_no into v_no;
+     where u.mid = v_mid and u.sid = p_sid and u.sdate = p_sdate::bpchar and u.no ~ '^[0-9]+$';
+    update korvo_notice_number set last_no = v_no
+     where mid = v_mid and sid = p_sid and sdate = p_sdate::bpchar;
     return v_no::text;
 end $$;
 
@@ -222,8 +243,19 @@ begin
         return 0;
     end if;
     -- Prepared there and decided by this transaction's commit (korvo_xfer_call).
-    v_count := korvo_xfer_call(p_address,
-                               format('korvo_peer_notice_receive(%L::json)', v_rows::text))::integer;
+    begin
+        v_count := korvo_xfer_call(p_address,
+                                   format('korvo_peer_notice_receive(%L::json)', v_rows::text))::integer;
+    exception when unique_violation then
+        -- The receiver holds another notice under this number: noted in the server's own
+        -- session, since this unit rolls back with its draw, so the next draw goes past it.
+        if p_no ~ '^[0-9]+$' then
+            perform dblink_exec(korvo_xfer_self(), format(
+                'insert into korvo_notice_refused(mid, sid, sdate, no) values (%L, %L, %L, %s)'
+                ' on conflict do nothing', korvo_mid(), p_sid, p_sdate, p_no::numeric));
+        end if;
+        raise;
+    end;
     if v_count is distinct from json_array_length(v_rows) then
         raise exception '받는 곳에 공지가 전달되지 않았습니다 (보낸 행 %, 받은 행 %).',
             json_array_length(v_rows), coalesce(v_count, 0);

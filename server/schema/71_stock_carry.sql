@@ -361,7 +361,9 @@ revoke all on function korvo_stock_carry(text[], text, text) from public;
 -- The differences between one member's stored totals and its slips: one row per table, key,
 -- kind and figure whose stored value (null and missing as 0) is not the slips' sum; for the
 -- carried-forward rows (tab "sudtcarry", dt the month) the valid months whose cumulative
--- quantities differ from the lines dated up to the month's end.
+-- quantities differ from the lines dated up to the month's end. Nothing for a member this
+-- server does not serve (korvo_stock_served): its slips here are partner copies, which keep no
+-- totals here.
 create or replace function korvo_admin_stock_compare(p_mid text)
 returns table (tab text, dt text, scode text, sucode text, ccode text, stcode text, icode text,
                kind int, figure text, stored numeric, computed numeric)
@@ -369,12 +371,13 @@ language sql stable set search_path = public, pg_temp as $fn$
     with computed as (
         select 'sudtotal'::text as tab, l.dt::text, l.scode::text, l.sucode::text, ''::text as ccode,
                l.stcode::text, l.icode::text, l.kind, sum(l.qty) as qty, sum(l.kumk) as kumk
-          from korvo_stock_lines l where l.mid = p_mid
+          from korvo_stock_lines l where l.mid = p_mid and (select korvo_stock_served(p_mid))
          group by 2, 3, 4, 6, 7, 8
         union all
         select 'cudtotal', l.dt, l.scode, l.sucode, l.ccode, l.stcode, l.icode, l.kind,
                sum(l.qty), sum(l.kumk)
-          from korvo_stock_lines l where l.mid = p_mid and l.kind <= 15
+          from korvo_stock_lines l
+         where l.mid = p_mid and l.kind <= 15 and (select korvo_stock_served(p_mid))
          group by 2, 3, 4, 5, 6, 7, 8
     ), stored as (
         select 'sudtotal'::text as tab, s.sudtdate::text as dt, s.sudtscode::text as scode,
@@ -386,7 +389,7 @@ language sql stable set search_path = public, pg_temp as $fn$
                                      (13, s.sudt13qty, s.sudt13kumk), (14, s.sudt14qty, s.sudt14kumk),
                                      (15, s.sudt15qty, s.sudt15kumk), (17, s.sudt17qty, s.sudt17kumk),
                                      (18, s.sudt18qty, s.sudt18kumk)) as v(kind, qty, kumk)
-         where s.sudtmid = p_mid
+         where s.sudtmid = p_mid and (select korvo_stock_served(p_mid))
         union all
         select 'cudtotal', c.cudtdate, c.cudtscode, c.cudtsucode, c.cudtccode, c.cudtstcode,
                c.cudticode, v.kind, v.qty, v.kumk
@@ -395,7 +398,7 @@ language sql stable set search_path = public, pg_temp as $fn$
                                      (11, c.cudt11qty, c.cudt11kumk), (12, c.cudt12qty, c.cudt12kumk),
                                      (13, c.cudt13qty, c.cudt13kumk), (14, c.cudt14qty, c.cudt14kumk),
                                      (15, c.cudt15qty, c.cudt15kumk)) as v(kind, qty, kumk)
-         where c.cudtmid = p_mid
+         where c.cudtmid = p_mid and (select korvo_stock_served(p_mid))
     ), joined as (
         select coalesce(s.tab, c.tab) as tab, coalesce(s.dt, c.dt) as dt,
                coalesce(s.scode, c.scode) as scode, coalesce(s.sucode, c.sucode) as sucode,
@@ -408,7 +411,7 @@ language sql stable set search_path = public, pg_temp as $fn$
            and c.ccode = s.ccode and c.stcode = s.stcode and c.icode = s.icode and c.kind = s.kind
     ), months as (
         select distinct scym as ym from sudtcarry
-         where scmid = p_mid
+         where scmid = p_mid and (select korvo_stock_served(p_mid))
            and scym <= coalesce((select csbuilt from sudtcarry_state where csmid = p_mid), '')
     ), carried as (
         select c.scym::text as ym, c.scscode::text as scode, c.scstcode::text as stcode, v.kind,

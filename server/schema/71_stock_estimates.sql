@@ -3,7 +3,8 @@
 -- sub-contract code, so its lines count under the head-office warehouse "$$$$" and
 -- "##########", and under the estimate's customer in cudtotal. Same rules as the other kinds
 -- (14_stock_triggers.sql): lines without a header count nowhere, the header's key and customer
--- move its lines' figures, locks in the order headers, then member/warehouse/day, then rows.
+-- move its lines' figures, the headers are share-locked, and the changes are added into the
+-- totals at the commit.
 -- Idempotent.
 
 -- One signed change of the totals, as the estimate triggers gather them.
@@ -22,36 +23,21 @@ begin
     end if;
 end $$;
 
--- Adds signed changes into both totals tables (kind 08).
+-- Notes signed changes (kind 08) as pending: added into both totals tables at the commit
+-- (korvo_stock_fold).
 create or replace function korvo_stock_est_apply(p_changes korvo_stock_est_change[])
 returns void
 language plpgsql security definer set search_path = public, pg_temp as $fn$
 begin
-    perform korvo_stock_lock(array(select c.mid || '/$$$$/' || c.dt from unnest(p_changes) c));
-    insert into sudtotal (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode,
-                          sudt08qty, sudt08kumk)
-    select c.mid, c.dt, '$$$$', '##########', c.stcode, c.icode, sum(c.qty), sum(c.kumk)
+    insert into korvo_stock_pending (kind, member, dt, scode, sucode, ccode, stcode, icode, qty,
+                                     kumk)
+    select 8, c.mid, c.dt, '$$$$', '##########', c.ccode, c.stcode, c.icode, c.qty, c.kumk
       from unnest(p_changes) c
-     group by 1, 2, 3, 4, 5, 6
-    having sum(c.qty) <> 0 or sum(c.kumk) <> 0
-     order by 1, 2, 3, 4, 5, 6
-    on conflict (sudtmid, sudtdate, sudtscode, sudtsucode, sudtstcode, sudticode)
-    do update set sudt08qty = coalesce(sudtotal.sudt08qty, 0) + excluded.sudt08qty,
-                  sudt08kumk = coalesce(sudtotal.sudt08kumk, 0) + excluded.sudt08kumk;
-    insert into cudtotal (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode,
-                          cudticode, cudt08qty, cudt08kumk)
-    select c.mid, c.dt, '$$$$', '##########', c.ccode, c.stcode, c.icode, sum(c.qty), sum(c.kumk)
-      from unnest(p_changes) c
-     group by 1, 2, 3, 4, 5, 6, 7
-    having sum(c.qty) <> 0 or sum(c.kumk) <> 0
-     order by 1, 2, 3, 4, 5, 6, 7
-    on conflict (cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode, cudtstcode, cudticode)
-    do update set cudt08qty = coalesce(cudtotal.cudt08qty, 0) + excluded.cudt08qty,
-                  cudt08kumk = coalesce(cudtotal.cudt08kumk, 0) + excluded.cudt08kumk;
+     where c.qty <> 0 or c.kumk <> 0;
 end $fn$;
 revoke all on function korvo_stock_est_apply(korvo_stock_est_change[]) from public;
 comment on function korvo_stock_est_apply(korvo_stock_est_change[]) is
-    'server only: adds estimate changes into the totals';
+    'server only: notes estimate changes for the totals';
 
 -- Line trigger (per statement): new lines count +1, old lines -1, each under its header as it
 -- is; the headers are share-locked first.
@@ -161,11 +147,6 @@ begin
     end if;
     if cardinality(v_changes) > 0 then
         perform korvo_stock_est_apply(v_changes);
-    else
-        -- Still serialise with the writers of the same day, as the other kinds do.
-        perform korvo_stock_lock(array[
-            case when TG_OP <> 'INSERT' then old.member_mid || '/$$$$/' || old.emdate end,
-            case when TG_OP <> 'DELETE' then new.member_mid || '/$$$$/' || new.emdate end]);
     end if;
     return null;
 end $fn$;

@@ -273,6 +273,45 @@ TEST(CrossMemberSql, ACopyTakesEveryRowOrFailsItsUnit)
     EXPECT_EQ(r.m2.query(rows, {r.a}), (QList<QStringList>{{u"*:공지:0"_s}, {u"p1:공지:1"_s}}));
 }
 
+// A receiver that holds another notice under the number a sender draws (a copy of a notice
+// the sender no longer has, from before its numbers were kept) refuses the copy, and the unit
+// rolls its draw back: the refused number is drawn past, so the user's next try that day takes
+// the number after it and arrives.
+TEST(CrossMemberSql, ARefusedNoticeNumberIsDrawnPast)
+{
+    CrossMemberRows r;
+    PgSession peer(net().member2, korvo::test::peerSettings());
+    ASSERT_TRUE(peer.ok()) << qPrintable(peer.error());
+    ASSERT_EQ(peer.value(u"select korvo_peer_notice_receive(json_build_array(json_build_object("
+                         "'mid', $1::text, 'sid', 'u1', 'sdate', '20261207', 'no', '1', 'fid', '*',"
+                         " 'tmid', $2::text, 'userdesc', '옛 공지', 'viewchk', '0')))"_s,
+                         {r.a, r.b}),
+              u"1"_s)
+        << qPrintable(peer.error());
+
+    PgSession sa(net().member1, memberLogin(r.a, net().member1));
+    const QString add =
+        u"select korvo_notice_add('u1', '20261207', $1, array['*'], '새 공지', '3', 'C', null)"_s;
+    const QString copy = u"select korvo_notice_copy($1, 'u1', '20261207', $2, $3)"_s;
+    ASSERT_TRUE(sa.exec(u"begin"_s));
+    ASSERT_EQ(sa.value(add, {r.b}), u"1"_s) << qPrintable(sa.error());
+    EXPECT_TRUE(sa.value(copy, {net().member2, u"1"_s, r.b}).isEmpty());
+    EXPECT_TRUE(sa.error().contains(u"같은 번호의 다른 공지"_s)) << qPrintable(sa.error());
+    sa.exec(u"rollback"_s);
+
+    ASSERT_TRUE(sa.exec(u"begin"_s));
+    const QString next = sa.value(add, {r.b});
+    EXPECT_EQ(next, u"2"_s) << qPrintable(sa.error());
+    EXPECT_EQ(sa.value(copy, {net().member2, next, r.b}), u"1"_s) << qPrintable(sa.error());
+    ASSERT_TRUE(sa.exec(u"commit"_s)) << qPrintable(sa.error());
+    EXPECT_EQ(
+        settleAndRead(sa, r.m2,
+                      u"select string_agg(no || ':' || userdesc, ',' order by no) from usernotice "
+                      "where mid = $1 and sdate = '20261207'"_s,
+                      {r.a}, u"1:옛 공지,2:새 공지"_s),
+        u"1:옛 공지,2:새 공지"_s);
+}
+
 TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
 {
     CrossMemberRows r;

@@ -99,6 +99,29 @@ TEST_F(PartnerCopy, EstimateArrivesColumnByColumn)
     EXPECT_EQ(m2.value(u"select count(*) from sudtotal where sudtmid = $1"_s, {a}), u"0"_s);
 }
 
+// The copies keep no stock totals at the partner's server, so its stock compare has nothing to
+// find for their sender there (nor for the receiver), and a recompute of the sender there is
+// refused instead of writing totals that nothing keeps up to date.
+TEST_F(PartnerCopy, StockCompareAtThePartnersServerFindsNothingAfterSends)
+{
+    writeStatement(a);
+    writeEstimate();
+    const auto sent = sendStatement(b);
+    ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
+    const auto estimate =
+        korvo::copyToPartner(conn, state, PartnerDocKind::Estimate, {u"20261211"_s, u"0002"_s}, b);
+    ASSERT_TRUE(estimate.done) << qPrintable(estimate.reason);
+    ASSERT_NE(m2.value(u"select count(*) from supdetail where supmast_site_member_mid = $1"_s, {a}),
+              u"0"_s);
+    const QString compare = u"select count(*) from korvo_admin_stock_compare($1)"_s;
+    for (const QString &mid : {a, b})
+        EXPECT_EQ(m2.value(compare, {mid}), u"0"_s) << qPrintable(mid + u" "_s + m2.error());
+    EXPECT_EQ(m1.value(compare, {a}), u"0"_s) << qPrintable(m1.error());
+    EXPECT_FALSE(m2.exec(u"select korvo_admin_stock_recompute($1)"_s, {a}));
+    EXPECT_TRUE(m2.error().contains(u"not served"_s)) << qPrintable(m2.error());
+    EXPECT_EQ(m2.value(u"select count(*) from sudtotal where sudtmid = $1"_s, {a}), u"0"_s);
+}
+
 TEST_F(PartnerCopy, ResendReplacesTheEarlierCopy)
 {
     writeStatement(a, u"1"_s, 5);

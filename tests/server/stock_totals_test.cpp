@@ -349,7 +349,8 @@ TEST(StockTotals, StockFormulaEdgeCases)
 }
 
 // Two sessions posting lines with the same totals key at the same moment both count: one holds
-// its transaction open while the other posts, then many single-line posts race each other.
+// its transaction open while the other posts (and goes through meanwhile: the totals rows are
+// locked only while a commit adds to them), then many single-line posts race each other.
 TEST(StockTotals, ConcurrentPostsOnOneKeyAllCount)
 {
     const QString mid = korvo::test::uniqueId(u"sc"_s);
@@ -368,8 +369,11 @@ TEST(StockTotals, ConcurrentPostsOnOneKeyAllCount)
             << qPrintable(b.error());
         bDone = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(bDone.load());   // waits for the first session's totals row
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!bDone.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(bDone.load()) << "the second post was not done within two minutes while the "
+                                 "first session held its transaction open";
     ASSERT_TRUE(a.exec(u"commit"_s));
     other.join();
     EXPECT_EQ(
