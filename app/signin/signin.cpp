@@ -82,11 +82,21 @@ QString signInLockText(const QString &state, const QString &opens)
         return u"로그인 실패가 많아 잠긴 아이디입니다."_s + u"\r\r"_s + opens
                + u" 이후에 다시 시도해 주십시오."_s;
     }
+    if (state == u"full"_s) {
+        // The password was right; the member's logins in use are at their cap (opens).
+        return u"이 회원 아이디로 사용 중인 프로그램이 "_s + opens + u"개로 가득 찼습니다."_s
+               + u"\r\r"_s + u"사용하지 않는 프로그램을 종료한 뒤 다시 로그인해 주십시오."_s;
+    }
     return {};
 }
 
 void SignInFlow::serverMessage(const QString &host, const Connection &conn)
 {
+    // A login at its limit of connections is refused with a text of its own.
+    if (conn.lastError().sqlState == u"53300"_s) {
+        showMessage(conn.lastError().message);
+        return;
+    }
     showMessage(unreachableText(host, conn.lastError().message, m_gate.file));
 }
 

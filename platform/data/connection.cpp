@@ -137,6 +137,15 @@ QString Connection::unreachableText()
     return u"서버에 연결할 수 없습니다.\r\r잠시 후 다시 시도해 주십시오."_s;
 }
 
+QString Connection::fullText(bool memberLogin)
+{
+    if (memberLogin)
+        return u"이 회원의 접속이 허용된 수를 넘었습니다.\r\r"
+               "사용하지 않는 프로그램이나 창을 닫은 뒤 다시 시도해 주십시오."_s;
+    return u"지금은 로그인하려는 접속이 많아 서버가 받지 못했습니다.\r\r"
+           "잠시 후 다시 시도해 주십시오."_s;
+}
+
 Connection::Connection(ServerSettings settings)
     : m_settings(std::move(settings))
 { }
@@ -278,6 +287,17 @@ Result<void> Connection::connectTo(const QString &address)
     m_conn = PQconnectdb(conninfo.constData());
     if (PQstatus(m_conn) != CONNECTION_OK) {
         DbError e{u"08001"_s, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), {}, false};
+        // The server refuses a login at its connection limit with this text (code 53300,
+        // which libpq does not hand over for a connection that never opened).
+        if (e.message.contains(u"too many connections for role"_s)) {
+            const bool member = m_settings.user.startsWith(u"kss_"_s);
+            qCWarning(lcData, "connect to %s refused: %s", qPrintable(address),
+                      qPrintable(e.message));
+            e = DbError{u"53300"_s, fullText(member), e.message, false};
+            PQfinish(m_conn);
+            m_conn = nullptr;
+            return fail(e);
+        }
         PQfinish(m_conn);
         m_conn = nullptr;
         qCWarning(lcData, "connect to %s failed: %s", qPrintable(address), qPrintable(e.message));
@@ -395,6 +415,8 @@ Result<void> Connection::ready(const QString &firstSql, bool *skip)
 Result<void> Connection::reopen()
 {
     const Result<void> opened = connectTo(m_address);
+    if (!opened.ok() && opened.error().sqlState == u"53300"_s)
+        return fail(opened.error());
     if (!opened.ok())
         return fail(DbError{u"08001"_s, unreachableText(), opened.error().message, false});
     qCInfo(lcData, "reconnected to %s", qPrintable(m_address));

@@ -54,7 +54,8 @@ struct TableInfo
 //   - a read (read()) outside a transaction: run once more on the new connection;
 //   - any other statement, and a commit: the error says the outcome is not known.
 // When the server cannot be reached, the statement fails with unreachableText() and the next
-// one tries again.
+// one tries again. A login refused for its limit of connections fails with fullText() (code
+// 53300) instead, which says so.
 class Connection
 {
 public:
@@ -125,6 +126,9 @@ public:
     static QString lostText();          // the work was not done
     static QString inDoubtText();       // whether the work landed is not known
     static QString unreachableText();   // the server could not be reached again
+    // The login holds as many connections as it may: the member's session login, or (for any
+    // other login, such as the shared sign-in login) the server is busy signing others in.
+    static QString fullText(bool memberLogin);
 
     // Called with the text of each statement (a pipeline's first) just before it is sent: lets
     // a test end the session at that moment.

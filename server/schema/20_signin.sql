@@ -253,16 +253,18 @@ comment on function korvo_own_address() is 'server only: the server''s address';
 
 -- Counts a check. A right password that no lock stops and that has nothing to clear or note
 -- (its address signed the id in within the day, no failures of the pair) writes nothing and is
--- answered here. Every other check is counted in the server's own session (korvo_xfer_self,
--- kept for the server session), committed before the answer whatever the caller's transaction
--- does afterwards. A caller's transaction that reads an older snapshot than the statement's
--- always counts there, so that it never reads a lock as open that is closed.
+-- answered here. Every other check is counted in the server's own session (korvo_xfer_self),
+-- committed before the answer whatever the caller's transaction does afterwards; that session
+-- is closed again when the count is done, so the caller's connection keeps no second backend.
+-- A caller's transaction that reads an older snapshot than the statement's always counts
+-- there, so that it never reads a lock as open that is closed.
 create or replace function korvo_signin_count(p_subject text, p_fits boolean, p_addr inet,
                                               out state text, out opens text, out slow boolean)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_now timestamptz := clock_timestamp();
     v_addr text := coalesce(host(p_addr), 'local');
+    v_held boolean := korvo_xfer_self_held();
 begin
     slow := false;
     if p_fits and current_setting('transaction_isolation') = 'read committed'
@@ -274,11 +276,17 @@ begin
         state := 'ok';
         return;
     end if;
-    select t.state, t.opens, t.slow into state, opens, slow
-      from dblink(korvo_xfer_self(),
-                  format('select * from korvo_peer_signin_count(%L, %L, %L)',
-                         p_subject, p_fits, v_addr))
-           as t(state text, opens text, slow boolean);
+    begin
+        select t.state, t.opens, t.slow into state, opens, slow
+          from dblink(korvo_xfer_self(),
+                      format('select * from korvo_peer_signin_count(%L, %L, %L)',
+                             p_subject, p_fits, v_addr))
+               as t(state text, opens text, slow boolean);
+    exception when others then
+        perform korvo_xfer_self_release(v_held);
+        raise;
+    end;
+    perform korvo_xfer_self_release(v_held);
 end $$;
 comment on function korvo_signin_count(text, boolean, inet) is
     'server only: part of the counted check';
@@ -323,12 +331,23 @@ language sql stable security definer set search_path = public, pg_temp as $$
      where s.rolname = session_user::text and s.expires_at > now()
 $$;
 
--- How long a session login lives without a renewal, and how many live ones a member may hold
--- on a server (a sign-in beyond that ends the oldest: those without a connection first).
+-- How long a session login lives without a renewal, how many live ones a member may hold on a
+-- server (a sign-in beyond that ends the oldest idle ones, or is refused; korvo_session_trim)
+-- and how many connections each may hold on a server. The client holds one on its member's
+-- server and up to three on the central server at once (the sign-in's or a notice's, a
+-- lookup's, a window's or a message's); four fit it with one to spare for a connection that is
+-- opened again while the server has not yet ended the lost one. A member holds at most the
+-- product of the two on a server.
 create or replace function korvo_session_life() returns interval
 language sql immutable as $$ select interval '12 hours' $$;
 create or replace function korvo_session_cap() returns integer
 language sql immutable as $$ select 30 $$;
+create or replace function korvo_session_connections() returns integer
+language sql immutable as $$ select 4 $$;
+
+-- Whether a session login was renewed (its client connected with it) since it was made: one
+-- that was not has not connected yet, or never will, and is not ended as idle.
+alter table korvo_session_login add column if not exists renewed boolean not null default false;
 
 -- Session logins: removes those that expired and have no connection left (here and nowhere
 -- else: each server removes its own).
@@ -390,13 +409,19 @@ create or replace function korvo_session_end_central(p_mid text, p_roles text[])
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_central text := korvo_central_address();
+    v_links text[] := coalesce(dblink_get_connections(), '{}');
+    v_link text;
 begin
     if cardinality(p_roles) > 0 and v_central <> ''
        and v_central is distinct from korvo_own_address() then
-        perform * from dblink(korvo_link(v_central),
-                              format('select korvo_peer_sessions_end(%L, %L::text[])',
-                                     p_mid, p_roles))
+        v_link := korvo_link(v_central);
+        perform * from dblink(v_link, format('select korvo_peer_sessions_end(%L, %L::text[])',
+                                             p_mid, p_roles))
                  as t(ended integer);
+        -- A link opened for this alone is not kept with the caller's connection.
+        if not v_link = any(v_links) then
+            perform dblink_disconnect(v_link);
+        end if;
     end if;
 end $$;
 comment on function korvo_session_end_central(text, text[]) is
@@ -429,6 +454,7 @@ declare
     v_role text := session_user::text;
     v_mid text;
     v_self text;
+    v_held boolean := korvo_xfer_self_held();
 begin
     select s.member_id into v_mid from korvo_session_login s
      where s.rolname = v_role and (p_any or s.puid is null)
@@ -455,6 +481,7 @@ begin
         end if;
         perform korvo_session_end(v_mid, array[v_role]);
     end;
+    perform korvo_xfer_self_release(v_held);
     perform korvo_session_end_central(v_mid, array[v_role]);
 end $$;
 comment on function korvo_session_end_own(boolean) is 'server only: ends the caller''s login';
@@ -494,13 +521,16 @@ begin
         if v_row.member_id is distinct from p_mid or v_row.expires_at <= clock_timestamp() then
             raise exception 'korvo_session_make: session login % has ended', p_role;
         end if;
-        execute format('alter role %I valid until %L', p_role, p_until);
-        update korvo_session_login set expires_at = p_until where rolname = p_role;
+        -- The limit again, for a login made before it was set.
+        execute format('alter role %I connection limit %s valid until %L',
+                       p_role, korvo_session_connections(), p_until);
+        update korvo_session_login set expires_at = p_until, renewed = true
+         where rolname = p_role;
         return;
     end if;
     execute format('create role %I login nosuperuser nocreatedb nocreaterole nobypassrls '
-                   'inherit password %L valid until %L in role korvo_member',
-                   p_role, p_secret, p_until);
+                   'inherit connection limit %s password %L valid until %L in role korvo_member',
+                   p_role, korvo_session_connections(), p_secret, p_until);
     insert into korvo_session_login (rolname, member_id, expires_at)
     values (p_role, p_mid, p_until);
 end $$;
@@ -515,14 +545,18 @@ language sql immutable as $$ select interval '10 minutes' $$;
 comment on function korvo_session_unused_life() is 'server only: part of the sign-in';
 
 -- Keeps member p_mid below its cap of live session logins on this server before one more is
--- made: the oldest without a connection end first, then the oldest of all. Logins no user
--- signed in on, without a connection and not renewed for korvo_session_unused_life(), end too.
+-- made. Logins no user signed in on, without a connection and not renewed for
+-- korvo_session_unused_life(), end; then, while the member is at its cap, the oldest idle ones
+-- (renewed once, without a connection now). A login in use, or one just issued whose client
+-- has not connected yet, is never ended here: when only such logins are left at the cap, the
+-- sign-in is refused (full), so a client is never told its right password is wrong.
 -- Sign-ins of one member run side by side: each ends only logins that no other is ending at
 -- that moment (it takes the next oldest instead), and none waits for another. Logins that
 -- sign-ins at once are making are not seen by each other, so for that moment the member may
--- hold as many more than its cap as sign-ins ran together; the next sign-in trims them.
--- Answers the ended.
-create or replace function korvo_session_trim(p_mid text) returns text[]
+-- hold as many more than its cap as sign-ins ran together; the next sign-ins trim or are
+-- refused. Answers the ended, and whether the member is still at its cap.
+drop function if exists korvo_session_trim(text);
+create or replace function korvo_session_trim(p_mid text, out ended text[], out at_cap boolean)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_roles text[] := '{}';
@@ -539,9 +573,11 @@ begin
        and s.rolname <> all(v_unused);
     for r in select s.rolname, s.rolname = any(v_unused) as unused from korvo_session_login s
               where s.member_id = p_mid and s.expires_at > clock_timestamp()
-              order by s.rolname = any(v_unused) desc,
-                       exists (select 1 from pg_stat_activity a where a.usename = s.rolname),
-                       s.expires_at
+                and (s.rolname = any(v_unused)
+                     or (s.renewed
+                         and not exists (select 1 from pg_stat_activity a
+                                          where a.usename = s.rolname)))
+              order by s.rolname = any(v_unused) desc, s.expires_at
     loop
         exit when not r.unused and v_over <= 0;
         perform 1 from korvo_session_login s
@@ -557,18 +593,26 @@ begin
     if cardinality(v_roles) > 0 then
         perform korvo_session_end(p_mid, v_roles);
     end if;
-    return v_roles;
+    ended := v_roles;
+    at_cap := v_over > 0;
 end $$;
 comment on function korvo_session_trim(text) is 'server only: the cap of session logins';
 
 -- Issues a session login for member p_mid on this server. The client keeps the answer in
 -- memory and, signed in with it, makes its copy on the central server (korvo_session_renew),
--- so a sign-in that is rolled back leaves no login anywhere.
+-- so a sign-in that is rolled back leaves no login anywhere. Answers no login while the member
+-- is at its cap with logins in use (korvo_session_trim).
 create or replace function korvo_session_issue(p_mid text, out login text, out password text)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_trim record;
 begin
     perform korvo_session_cleanup();
-    perform korvo_session_end_central(p_mid, korvo_session_trim(p_mid));
+    select * into v_trim from korvo_session_trim(p_mid);
+    perform korvo_session_end_central(p_mid, v_trim.ended);
+    if v_trim.at_cap then
+        return;
+    end if;
     login := 'kss_' || encode(gen_random_bytes(12), 'hex');
     password := encode(gen_random_bytes(24), 'hex');
     perform korvo_session_make(login, p_mid, password,
@@ -605,7 +649,8 @@ end $$;
 -- A live session login extends its own expiry (by the session's life from now) here and, from
 -- the member's own server, on the central server, where it is made on the first call after
 -- the sign-in. The client calls it right after signing in and then before every expiry.
--- Answers the new expiry.
+-- The link to the central server is closed again when this call opened it, so connections of
+-- one login do not each hold a session there. Answers the new expiry.
 create or replace function korvo_session_renew() returns timestamptz
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
@@ -613,6 +658,8 @@ declare
     v_until timestamptz := clock_timestamp() + korvo_session_life();
     v_central text := korvo_central_address();
     v_verifier text;
+    v_links text[] := coalesce(dblink_get_connections(), '{}');
+    v_link text;
 begin
     if v_mid is null then
         raise exception '접속이 끝났습니다. 다시 로그인해 주십시오.' using errcode = '28000';
@@ -620,11 +667,15 @@ begin
     perform korvo_session_make(session_user::text, v_mid, null, v_until);
     if v_central <> '' and v_central is distinct from korvo_own_address() then
         select rolpassword into v_verifier from pg_authid where rolname = session_user::text;
-        perform * from dblink(korvo_link(v_central),
+        v_link := korvo_link(v_central);
+        perform * from dblink(v_link,
                               format('select korvo_peer_session_open(%L, %L, %L, %L, %L)',
                                      session_user::text, v_mid, v_verifier, v_until,
                                      host(inet_client_addr())))
                  as t(done boolean);
+        if not v_link = any(v_links) then
+            perform dblink_disconnect(v_link);
+        end if;
     end if;
     return v_until;
 end $$;
@@ -658,6 +709,11 @@ begin
       from korvo_signin_check('m:' || coalesce(p_mid, ''), v_fits, p_addr) c;
     if state = 'ok' then
         select i.login, i.password into login, password from korvo_session_issue(p_mid) i;
+        if login is null then
+            -- The right password, refused for the member's cap (opens: the cap).
+            state := 'full';
+            opens := korvo_session_cap()::text;
+        end if;
     end if;
 end $$;
 comment on function korvo_member_signin(text, text, inet) is
@@ -717,7 +773,8 @@ end $$;
 
 -- The member password check on the member's own server, counted per client address and id.
 -- state: 'ok' (with login and password: the session login), 'wrong' (an unknown id and a wrong
--- password alike), 'addr_locked' or 'id_locked' (with opens: when the lock ends).
+-- password alike), 'addr_locked' or 'id_locked' (with opens: when the lock ends), 'full' (the
+-- right password, but the member holds its cap of session logins in use; opens: the cap).
 create or replace function korvo_gate_member_check(p_mid text, p_pw text,
                                                    out state text, out login text,
                                                    out password text, out opens text)

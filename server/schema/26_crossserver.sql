@@ -65,13 +65,33 @@ begin
             perform dblink_disconnect('korvo_self');
         end;
     end if;
+    -- Named after the session it works for, so that it can be told whose it is.
     perform dblink_connect_u('korvo_self',
-        format('host=%s port=%s dbname=%s user=%s application_name=korvo_self',
+        format('host=%s port=%s dbname=%s user=%s application_name=korvo_self:%s',
                trim(split_part(current_setting('unix_socket_directories'), ',', 1)),
-               current_setting('port'), current_database(), current_user));
+               current_setting('port'), current_database(), current_user, pg_backend_pid()));
     return 'korvo_self';
 end $$;
 comment on function korvo_xfer_self() is 'server only: own session for work outside the transaction';
+
+-- Whether this server session holds its own session (korvo_xfer_self) now.
+create or replace function korvo_xfer_self_held() returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select 'korvo_self' = any(coalesce(dblink_get_connections(), '{}'))
+$$;
+comment on function korvo_xfer_self_held() is 'server only: whether the own session is open';
+
+-- Closes the own session that a piece of work opened (p_held: it was open before, and stays):
+-- a caller's connection keeps no second backend beside it once that work is done.
+create or replace function korvo_xfer_self_release(p_held boolean) returns void
+language plpgsql security definer set search_path = public, pg_temp as $$
+begin
+    if not coalesce(p_held, false) and korvo_xfer_self_held() then
+        perform dblink_disconnect('korvo_self');
+    end if;
+end $$;
+comment on function korvo_xfer_self_release(boolean) is
+    'server only: closes the own session a piece of work opened';
 
 -- Test hook: a session that set korvo.test_hold to a step name stops at that step, so that
 -- trials can cut the work exactly there. It answers only on a server whose test switch is on

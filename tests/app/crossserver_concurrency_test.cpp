@@ -638,6 +638,11 @@ TEST(CrossServerConcurrency, SendsOfOneMemberRunSideBySide)
     ASSERT_TRUE(n.addSender(a, net().member1Domain) && n.add(b, net().member2Domain))
         << qPrintable(n.base.error() + n.m1.error());
     const korvo::ServerSettings login = memberLogin(a, net().member1);
+    // Each user's client signs in with a login of its own, as clients do.
+    constexpr int kUsers = 20;
+    std::vector<korvo::ServerSettings> logins;
+    for (int u = 0; u < kUsers; ++u)
+        logins.push_back(memberLogin(a, net().member1));
     // One send first: the sender's company rows are at the partner's server already, as they
     // are for a member that sent there before.
     {
@@ -657,14 +662,13 @@ TEST(CrossServerConcurrency, SendsOfOneMemberRunSideBySide)
         FAIL() << "the held send never stood at the hook";
     }
 
-    constexpr int kUsers = 20;
     std::vector<QString> reasons(kUsers);
     std::vector<int> sent(kUsers, 0);
     {
         std::vector<std::thread> users;
         for (int u = 0; u < kUsers; ++u)
             users.emplace_back([&, u] {
-                PgSession s(net().member1, login);
+                PgSession s(net().member1, logins[size_t(u)]);
                 sent[size_t(u)] = sendDoc(s, kStatement, a, b, 10 + u, &reasons[size_t(u)]);
             });
         for (auto &t : users)

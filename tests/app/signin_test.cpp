@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace korvo;
@@ -535,6 +537,41 @@ TEST(SignIn, ALockedIdIsToldWhenItOpens)
     EXPECT_TRUE(script.texts().value(0).contains(opens));
     EXPECT_EQ(s.flow->failures(), 0);
     own.exec(u"delete from korvo_signin_try where subject = 'm:' || $1"_s, {m.mid});
+}
+
+// A member whose logins are all in use, or still wait for their clients, is told that they are
+// at their cap: its right password is not counted as a failure. A session login at its limit of
+// connections is told so when it opens one more.
+TEST(SignIn, AMemberAtItsBoundsIsToldSo)
+{
+    const TestMember m = makeMember(false);
+    PgSession own(m.address);
+    const int each = own.value(u"select korvo_session_connections()"_s).toInt();
+    std::vector<std::unique_ptr<PgSession>> held;
+    for (int i = 0; i < each; ++i) {
+        held.push_back(std::make_unique<PgSession>(m.address, m.login));
+        ASSERT_TRUE(held.back()->ok()) << qPrintable(held.back()->error());
+    }
+    Connection more(m.login);
+    EXPECT_FALSE(more.openAddress(m.address).ok());
+    EXPECT_EQ(more.lastError().sqlState, u"53300"_s);
+    EXPECT_EQ(more.lastError().message, Connection::fullText(true));
+
+    // The member's other logins are issued until it is at its cap.
+    const QString cap = own.value(u"select korvo_session_cap()"_s);
+    PgSession gate(m.address, gateSettings());
+    int issued = 1;
+    while (issued < cap.toInt()
+           && gate.value(u"select state from korvo_gate_member_check($1, 'Secret1')"_s, {m.mid})
+                  == u"ok"_s)
+        ++issued;
+    ASSERT_EQ(issued, cap.toInt()) << qPrintable(gate.error());
+    Session s(networkSettings());
+    MsgBoxScript script;
+    EXPECT_EQ(s.flow->attempt({m.mid, u"Secret1"_s, u"U1"_s, u"upw1"_s}).result,
+              SignInOutcome::Stay);
+    EXPECT_EQ(script.texts(), QStringList{signInLockText(u"full"_s, cap)});
+    EXPECT_EQ(s.flow->failures(), 0);
 }
 
 // The sign-in makes the session login's copy on the base server, and the renewal gives the

@@ -17,6 +17,7 @@
 
 using namespace Qt::StringLiterals;
 using korvo::test::endSessionAtHold;
+using korvo::test::gateCheck;
 using korvo::test::gateLogin;
 using korvo::test::gateSettings;
 using korvo::test::net;
@@ -101,15 +102,6 @@ bool waitFor(const std::function<bool()> &done)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
-}
-
-// The gate's member check as the client makes it: state, login, password.
-QStringList gateCheck(PgSession &gate, const QString &mid, const QString &pw)
-{
-    const auto rows = gate.query(
-        u"select state, coalesce(login, ''), coalesce(password, '') from korvo_gate_member_check($1, $2)"_s,
-        {mid, pw});
-    return rows.isEmpty() ? QStringList{gate.error()} : rows.first();
 }
 
 }   // namespace
@@ -602,27 +594,46 @@ TEST(SignInCount, APasswordChangeEndsItsLogins)
     EXPECT_EQ(k1.value(u"select korvo_mid()"_s), c.mid);
 }
 
-// One member holds at most its cap of live session logins on a server: more sign-ins end the
-// oldest ones that have no connection, and keep one in use.
+// One member holds at most its cap of live session logins on a server: a sign-in at the cap
+// ends the oldest idle login (its client connected once and has no connection now); when every
+// login is in use or still waits for its client to connect, the sign-in is refused as full and
+// ends none of them.
 TEST(SignInCount, SessionLoginsPerMemberAreCapped)
 {
     Seller c;
-    const QString cap = c.db.value(u"select korvo_session_cap()"_s);
-    ASSERT_FALSE(cap.isEmpty()) << qPrintable(c.db.error());
+    const int cap = c.db.value(u"select korvo_session_cap()"_s).toInt();
+    ASSERT_GT(cap, 0) << qPrintable(c.db.error());
     PgSession gate(net().member1, gateSettings());
     const QStringList first = gateCheck(gate, c.mid, u"Secret1"_s);
     PgSession inUse(net().member1, gateSettings().withLogin(first.value(1), first.value(2)));
     ASSERT_TRUE(inUse.ok());
-    const QStringList second = gateCheck(gate, c.mid, u"Secret1"_s);
-    for (int i = 0; i < cap.toInt() + 2; ++i)
-        ASSERT_EQ(gateCheck(gate, c.mid, u"Secret1"_s).value(0), u"ok"_s);
-    EXPECT_EQ(c.db.value(u"select count(*) from korvo_session_login "
-                         "where member_id = $1 and expires_at > now()"_s,
-                         {c.mid}),
-              cap);
+    const korvo::ServerSettings idle = c.session();   // renewed, its connection closed
+    QList<QStringList> waiting;
+    for (int i = 2; i < cap; ++i) {
+        waiting << gateCheck(gate, c.mid, u"Secret1"_s);
+        ASSERT_EQ(waiting.last().value(0), u"ok"_s);
+    }
+    const QString live = u"select count(*) from korvo_session_login "
+                         "where member_id = $1 and expires_at > now()"_s;
+    EXPECT_EQ(c.db.value(live, {c.mid}).toInt(), cap);
+    // At the cap: the idle login makes room.
+    const QStringList last = gateCheck(gate, c.mid, u"Secret1"_s);
+    EXPECT_EQ(last.value(0), u"ok"_s);
+    PgSession ended(net().member1, idle);
+    EXPECT_FALSE(ended.ok() && ended.value(u"select korvo_mid()"_s) == c.mid);
+    // Nothing idle is left: refused as full, with the cap.
+    const auto refused = gate.query(
+        u"select state, coalesce(login, ''), opens from korvo_gate_member_check($1, 'Secret1')"_s,
+        {c.mid});
+    ASSERT_FALSE(refused.isEmpty()) << qPrintable(gate.error());
+    EXPECT_EQ(refused.first(), (QStringList{u"full"_s, u""_s, QString::number(cap)}));
+    EXPECT_EQ(c.db.value(live, {c.mid}).toInt(), cap);
     EXPECT_EQ(inUse.value(u"select korvo_mid()"_s), c.mid);
-    PgSession idle(net().member1, gateSettings().withLogin(second.value(1), second.value(2)));
-    EXPECT_FALSE(idle.ok() && idle.value(u"select korvo_mid()"_s) == c.mid);
+    // Logins issued before and not connected yet still connect.
+    for (const QStringList &w : {waiting.first(), last}) {
+        PgSession late(net().member1, gateSettings().withLogin(w.value(1), w.value(2)));
+        EXPECT_EQ(late.value(u"select korvo_mid()"_s), c.mid) << qPrintable(late.error());
+    }
 }
 
 // Sign-ins from one address run side by side: while one waits after its count (here on the

@@ -130,11 +130,32 @@ ServerSettings gateLogin(const QString &mid, const QString &address, const QStri
     // Signed in, the session login makes its copy on the central server, as the client does.
     const ServerSettings login =
         gateSettings().withLogin(rows.first().value(1), rows.first().value(2));
-    PgSession session(address, login);
-    if (session.value(u"select korvo_session_renew()"_s).isEmpty())
-        ADD_FAILURE() << "the session login of " << mid.toStdString() << " is not renewed on "
-                      << address.toStdString() << ": " << session.error().toStdString();
+    {
+        PgSession session(address, login);
+        if (session.value(u"select korvo_session_renew()"_s).isEmpty())
+            ADD_FAILURE() << "the session login of " << mid.toStdString() << " is not renewed on "
+                          << address.toStdString() << ": " << session.error().toStdString();
+    }
+    // The login is handed over without a connection: its closed one has ended at the server,
+    // so that the caller has the login's whole limit of connections.
+    PgSession fixture(address);
+    for (int i = 0; i < 6000; ++i) {
+        if (fixture.value(u"select count(*) from pg_stat_activity where usename = $1"_s,
+                          {login.user})
+            == u"0"_s)
+            return login;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the sign-in's connection of " << mid.toStdString() << " did not end";
     return login;
+}
+
+QStringList gateCheck(PgSession &gate, const QString &mid, const QString &pw)
+{
+    const auto rows = gate.query(u"select state, coalesce(login, ''), coalesce(password, '') "
+                                 "from korvo_gate_member_check($1, $2)"_s,
+                                 {mid, pw});
+    return rows.isEmpty() ? QStringList{gate.error()} : rows.first();
 }
 
 ServerSettings memberLogin(const QString &mid, const QString &address, const QString &password)
@@ -199,6 +220,17 @@ void clearOwnAddressFailures(PgSession &db)
     db.exec(u"select pg_advisory_xact_lock(%1)"_s.arg(kOwnAddressLock));
     db.exec(u"delete from korvo_signin_try where scope = 'addr' and failures >= 50 "
             "and subject = coalesce(host(inet_client_addr()), 'local')"_s);
+    db.exec(u"commit"_s);
+}
+
+void forgetOwnAddressFailures(PgSession &db, int n)
+{
+    if (!db.exec(u"begin"_s))
+        return;
+    db.exec(u"select pg_advisory_xact_lock(%1)"_s.arg(kOwnAddressLock));
+    db.exec(u"update korvo_signin_try set failures = greatest(failures - $1::integer, 0) "
+            "where scope = 'addr' and subject = coalesce(host(inet_client_addr()), 'local')"_s,
+            {QString::number(n)});
     db.exec(u"commit"_s);
 }
 

@@ -121,6 +121,10 @@ private:
 // from (this machine's own address, which every test program signs in from): what each test
 // program does at its start. Counts and locks of other addresses stay as they are.
 void clearOwnAddressFailures(PgSession &db);
+// Takes back, on the server behind `db`, `n` failures that a test counted against this
+// machine's own address on purpose (a flood of wrong checks), so that they lock nothing for
+// test programs running alongside.
+void forgetOwnAddressFailures(PgSession &db, int n);
 // Keeps, while it lives, clearOwnAddressFailures of test programs starting alongside from
 // clearing the count at the server at `address` (they wait): for a test that reads this
 // machine's own address's count before and after a check.

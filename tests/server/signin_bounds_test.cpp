@@ -1,0 +1,285 @@
+// What one member, or anyone with the client's settings file, can hold of a server: each session
+// login its few connections, each member its cap of logins, the counted check no second backend,
+// and sign-ins of one member at once are answered truthfully. Meanwhile another member signs in
+// and sends.
+#include "tests/support/gatelogin.h"
+#include "tests/support/qstringprint.h"
+#include "tests/support/testnet.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::gateCheck;
+using korvo::test::gateLogin;
+using korvo::test::gateSettings;
+using korvo::test::net;
+using korvo::test::PgSession;
+using korvo::test::uniqueId;
+
+namespace {
+
+// A member on member server 1 (password Secret1, user KIM1 / kim1), known to the central
+// database.
+struct Member
+{
+    QString mid = uniqueId(u"SB"_s);
+    PgSession db{net().member1};
+    PgSession base{net().base};
+
+    Member()
+    {
+        EXPECT_TRUE(db.exec(u"insert into member(mid, mpw, mchk, mserver) "
+                            "values ($1, 'Secret1', '0', $2)"_s,
+                            {mid, net().member1Domain}))
+            << qPrintable(db.error());
+        EXPECT_TRUE(db.exec(u"insert into puser(member_mid, puid, pupw, pcuse) "
+                            "values ($1, 'KIM1', 'kim1', '0')"_s,
+                            {mid}));
+        EXPECT_TRUE(base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', $2)"_s,
+                              {mid, net().member1Domain}))
+            << qPrintable(base.error());
+    }
+    ~Member()
+    {
+        db.exec(u"delete from korvo_signin_try where subject like '%' || $1 || '%'"_s, {mid});
+    }
+    korvo::ServerSettings session() { return gateLogin(mid, net().member1, u"Secret1"_s); }
+    int liveLogins()
+    {
+        return db
+            .value(u"select count(*) from korvo_session_login "
+                   "where member_id = $1 and expires_at > now()"_s,
+                   {mid})
+            .toInt();
+    }
+};
+
+// The member behind `login` signs its user in and sends a notice to a member of server 2, as
+// the client does: the notice and its copy there in one unit. Answers what failed, or "".
+QString signInAndSend(const korvo::ServerSettings &login)
+{
+    PgSession s(net().member1, login);
+    if (!s.ok())
+        return s.error();
+    if (s.value(u"select state from korvo_user_signin('KIM1', 'kim1')"_s) != u"ok"_s)
+        return u"user sign-in: "_s + s.error();
+    const QString partner = uniqueId(u"SP"_s);
+    if (!s.exec(u"begin"_s))
+        return s.error();
+    const QString no = s.value(u"select korvo_notice_add('KIM1', '20261215', $1, array['*'], "
+                               "'알림', '3', 'C', null)"_s,
+                               {partner});
+    if (no.isEmpty()
+        || s.value(u"select korvo_notice_copy($1, 'KIM1', '20261215', $2, $3)"_s,
+                   {net().member2, no, partner})
+               .isEmpty()
+        || !s.exec(u"commit"_s)) {
+        const QString error = s.error();
+        s.exec(u"rollback"_s);
+        return u"send: "_s + error;
+    }
+    s.value(u"select korvo_xfer_settle()"_s);
+    PgSession far(net().member2);
+    if (far.value(u"select count(*) from usernotice where tmid = $1"_s, {partner}) != u"1"_s)
+        return u"the notice did not arrive"_s;
+    return {};
+}
+
+// Links to the server behind `db` that other servers hold for their sessions `pids` (`db` the
+// superuser's, who sees every session's start).
+int linksFor(PgSession &db, const QStringList &pids)
+{
+    return db
+        .value(u"select count(*) from pg_stat_activity "
+               "where application_name = any(array(select 'korvo_link:' || p "
+               "from unnest($1::text[]) p))"_s,
+               {u"{"_s + pids.join(u',') + u"}"_s})
+        .toInt();
+}
+
+// The server's own sessions (korvo_xfer_self) left open for its sessions `pids`: named after
+// them, or (as a server that does not name them has them) unnamed and started since `since`
+// (`db` the superuser's).
+int ownSessionsFor(PgSession &db, const QStringList &pids, const QString &since)
+{
+    return db
+        .value(u"select count(*) from pg_stat_activity "
+               "where application_name = any(array(select 'korvo_self:' || p "
+               "from unnest($1::text[]) p)) "
+               "or (application_name = 'korvo_self' and backend_start >= $2::timestamptz)"_s,
+               {u"{"_s + pids.join(u',') + u"}"_s, since})
+        .toInt();
+}
+
+// A session on the server at `address` under `login`, opened again while the loaded server lets
+// the attempt time out (sixty sign-ins at once on a slow machine); any other refusal stands.
+std::unique_ptr<PgSession> openPatiently(const QString &address, const korvo::ServerSettings &login)
+{
+    auto s = std::make_unique<PgSession>(address, login);
+    for (int i = 0; i < 20 && s->error().contains(u"timeout expired"_s); ++i)
+        s = std::make_unique<PgSession>(address, login);
+    return s;
+}
+
+}   // namespace
+
+// A counted check that writes (a wrong password, a first sign-in of the day) leaves no second
+// backend beside its caller, and neither does a renewal leave a link to the central server.
+TEST(SignInBounds, ACheckKeepsNoSecondBackend)
+{
+    Member m;
+    const auto fixture = PgSession::superuser(u"member1"_s);
+    const auto base = PgSession::superuser(u"base"_s);
+    const QString since = fixture->value(u"select clock_timestamp()"_s);
+    const korvo::ServerSettings login = m.session();
+    PgSession member(net().member1, login);
+    ASSERT_EQ(member.value(u"select state from korvo_user_signin('KIM1', 'kim1')"_s), u"ok"_s);
+    PgSession gate(net().member1, gateSettings());
+    const struct
+    {
+        const char *what;
+        PgSession *db;
+        QString call;
+    } cases[] = {
+        {"a wrong member password at the gate", &gate,
+         u"select state from korvo_gate_member_check('%1', 'wrong')"_s.arg(m.mid)},
+        {"a wrong user password", &member, u"select korvo_user_password_ok('KIM1', 'wrong')"_s},
+        {"a renewal", &member, u"select korvo_session_renew()"_s},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_FALSE(k.db->value(k.call).isEmpty()) << qPrintable(k.db->error());
+        const QStringList pid{k.db->value(u"select pg_backend_pid()"_s)};
+        EXPECT_EQ(ownSessionsFor(*fixture, pid, since), 0);
+        EXPECT_EQ(linksFor(*base, pid), 0);
+    }
+}
+
+// One member's logins hold at most their limit of connections each, and renew in all of them
+// without holding anything at the central server; a connection more is refused to that login
+// alone, and a sign-in more of the member while all its logins are in use is refused as full,
+// not as a wrong password. Meanwhile another member signs in and sends.
+TEST(SignInBounds, OneMembersConnectionsAreBounded)
+{
+    Member m, other;
+    PgSession fixture(net().member1);
+    const int cap = fixture.value(u"select korvo_session_cap()"_s).toInt();
+    const int each = fixture.value(u"select korvo_session_connections()"_s).toInt();
+    ASSERT_GT(cap, 0);
+    ASSERT_GT(each, 0);
+    std::vector<korvo::ServerSettings> logins;
+    std::vector<std::unique_ptr<PgSession>> held;
+    QStringList pids;
+    for (int i = 0; i < cap; ++i) {
+        logins.push_back(m.session());
+        for (int c = 0; c < each; ++c) {
+            held.push_back(std::make_unique<PgSession>(net().member1, logins.back()));
+            PgSession &s = *held.back();
+            ASSERT_FALSE(s.value(u"select korvo_session_renew()"_s).isEmpty())
+                << "login " << i << ", connection " << c << ": " << qPrintable(s.error());
+            pids << s.value(u"select pg_backend_pid()"_s);
+        }
+        PgSession more(net().member1, logins.back());
+        EXPECT_FALSE(more.ok()) << "login " << i;
+        EXPECT_TRUE(more.error().contains(u"too many connections for role"_s))
+            << qPrintable(more.error());
+    }
+    EXPECT_EQ(linksFor(*PgSession::superuser(u"base"_s), pids), 0);
+
+    PgSession gate(net().member1, gateSettings());
+    EXPECT_EQ(gateCheck(gate, m.mid, u"Secret1"_s).value(0), u"full"_s);
+    EXPECT_EQ(m.liveLogins(), cap);
+
+    EXPECT_EQ(signInAndSend(other.session()), u""_s);
+}
+
+// A flood of the gate, each connection with one wrong check, holds one backend per connection
+// and no more; another member signs in and sends meanwhile.
+TEST(SignInBounds, AGateFloodLeavesRoomForOthers)
+{
+    Member m, other;
+    const auto fixture = PgSession::superuser(u"member1"_s);
+    const QString since = fixture->value(u"select clock_timestamp()"_s);
+    constexpr int kFlood = 40;
+    std::vector<std::unique_ptr<PgSession>> flood(kFlood);
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kFlood; ++i)
+        threads.emplace_back([&, i] {
+            flood[i] = std::make_unique<PgSession>(net().member1, gateSettings());
+            // Refused alike, or locked when this address's failures reach its limit.
+            const QString state = gateCheck(*flood[i], uniqueId(u"NO"_s), u"wrong"_s).value(0);
+            if (state == u"wrong"_s || state == u"addr_locked"_s)
+                ++answered;
+        });
+    for (std::thread &t : threads)
+        t.join();
+    PgSession own(net().member1);
+    korvo::test::forgetOwnAddressFailures(own, kFlood);
+    EXPECT_EQ(answered, kFlood);
+    QStringList pids;
+    for (const auto &s : flood)
+        pids << s->value(u"select pg_backend_pid()"_s);
+    EXPECT_EQ(ownSessionsFor(*fixture, pids, since), 0);
+
+    EXPECT_EQ(signInAndSend(other.session()), u""_s);
+}
+
+// Sixty sign-ins of one member at once (twice its cap): each is answered ok with a login that
+// then connects, or refused as full; none is told its right password is wrong, and no login
+// ends before its client connected.
+TEST(SignInBounds, SixtySignInsAtOnceAreAnsweredTruthfully)
+{
+    Member m;
+    m.session();   // the address signed the member in before, as an office's has
+    constexpr int kAtOnce = 60;
+    std::mutex guard;
+    QStringList refused;
+    std::atomic<int> ok = 0, full = 0, ready = 0, done = 0;
+    std::atomic<bool> go = false;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kAtOnce; ++i)
+        threads.emplace_back([&] {
+            const auto gate = openPatiently(net().member1, gateSettings());
+            ++ready;
+            while (!go)
+                std::this_thread::yield();
+            const QStringList answer = gateCheck(*gate, m.mid, u"Secret1"_s);
+            std::unique_ptr<PgSession> session;
+            QString failure;
+            if (answer.value(0) == u"ok"_s) {
+                session = openPatiently(net().member1,
+                                        gateSettings().withLogin(answer.value(1), answer.value(2)));
+                if (session->value(u"select korvo_session_renew()"_s).isEmpty())
+                    failure = u"login: "_s + session->error();
+                else
+                    ++ok;
+            } else if (answer.value(0) == u"full"_s) {
+                ++full;
+            } else {
+                failure = u"answer: "_s + answer.value(0);
+            }
+            if (!failure.isEmpty()) {
+                std::lock_guard lock(guard);
+                refused << failure;
+            }
+            // The clients stay until every sign-in was answered, as clients at work do.
+            ++done;
+            while (done < kAtOnce)
+                std::this_thread::yield();
+        });
+    while (ready < kAtOnce)
+        std::this_thread::yield();
+    go = true;
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(refused, QStringList{});
+    EXPECT_GT(ok, 0);
+    EXPECT_EQ(ok + full, kAtOnce);
+}
