@@ -401,8 +401,7 @@ bool EntryForm::documentPrintable()
 
 bool EntryForm::documentSendable()
 {
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !edtNo
-        || edtNo->text().trimmed().isEmpty() || cdstDetail.isEmpty()) {
+    if (shownDoc().number.isEmpty() || cdstDetail.isEmpty()) {
         showMessage(u"발송할 전표가 선택되지 않았습니다"_s);
         return false;
     }
