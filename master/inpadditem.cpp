@@ -4,7 +4,6 @@
 #include "app/host/formhost.h"
 #include "app/lookups/hlpone.h"
 #include "app/lookups/lookups.h"
-#include "master/inpmeitem.h"
 #include "master/inpmeitem_rules.h"
 #include "master/materialshared.h"
 #include "platform/data/connection.h"
@@ -370,9 +369,8 @@ void TfrmInpAddItem::btnTransClick()
     }
     fMsgBox(u"전송이 완료되었습니다."_s, u"전송확인"_s, MB_OK);
     prgTrans->setValue(0);
+    // The materials window reads its list again when this dialog has closed.
     openPending();
-    if (auto *materials = qobject_cast<TfrmInpMeitem *>(parentWidget()))
-        materials->refreshMaterials();
 }
 
 void TfrmInpAddItem::done(int result)

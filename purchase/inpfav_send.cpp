@@ -1,6 +1,7 @@
 // The request window's recipients and their send, the two popups, the hand-over to the
 // purchase order, the comparison and the prints.
 #include "purchase/inpfav.h"
+#include "purchase/inpordsub.h"
 
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
@@ -164,7 +165,8 @@ void TfrmInpFav::btnTnsFClick()
         return;
     }
     // The request's key travels with it: the answers and the order carry it.
-    const QString basecode = dayText() + edtNo->text().trimmed();
+    const ShownDoc doc = shownDoc();
+    const QString basecode = doc.date + doc.number;
     if (cdstMast.fieldByName(u"basecode"_s).asString() != basecode) {
         RefreshGuard guard(*this);
         cdstMast.edit();
@@ -327,7 +329,9 @@ void TfrmInpFav::btnMovSubClick()
         return;
     }
     rbSort1->setChecked(true);
-    openWindow(u"frmInpOrdSub"_s, u"견적 비교"_s);
+    const ShownDoc doc = shownDoc();
+    openWindow(u"frmInpOrdSub"_s, u"견적 비교"_s,
+               handing(QuotationRequestKey{doc.scode, doc.date, doc.number}));
 }
 
 // --- prints
@@ -366,9 +370,10 @@ void TfrmInpFav::AdvGlowButton2Click()
         return;
     PrintRequest request;
     request.gsPrtKind = u"11"_s;
-    request.gsPrtDateNo = dayText() + edtNo->text().trimmed();
+    const ShownDoc doc = shownDoc();
+    request.gsPrtDateNo = doc.date + doc.number;
     // Requests of two warehouses may share date and number.
-    request.gsPrtScode = edtScode->text().trimmed();
+    request.gsPrtScode = doc.scode;
     request.gsPrtCaller = u"1"_s;
     pReportRun(context(), request, u"견적대비표"_s, u"Q203000"_s, u"qrptQ203000"_s, u"qbndPHead"_s,
                u"qbndPFoot"_s, this, 0);

@@ -1,6 +1,7 @@
 // The order window's send: the order as the send dialog and its e-mail get it.
 #include "app/core/appcontext.h"
 #include "app/host/formhost.h"
+#include "app/kit/entrywidgets.h"   // numberText
 #include "app/partners/crossmember.h"
 #include "platform/data/clientdataset.h"
 #include "platform/ui/dbcontrols.h"
@@ -38,8 +39,10 @@ OrdMailLine mailLine(const std::function<QString(const QString &)> &text)
 
 OrdSendRequest TfrmInpOrd::sendRequest()
 {
+    // The order shown, to its own supplier, whatever the boxes hold.
+    const ShownDoc doc = shownDoc();
     OrdSendRequest r;
-    const QString ccode = edtCustCode->text().trimmed();
+    const QString ccode = doc.ccode;
     // Whether the order can be printed as a document follows the supplier's membership.
     auto member = fCustMember(host().SQLConnection(), context().signIn, ccode);
     if (!member)
@@ -50,32 +53,26 @@ OrdSendRequest TfrmInpOrd::sendRequest()
     const auto customer = [&](const QString &field) {
         return found ? cdstCust.fieldByName(field).asString().trimmed() : QString();
     };
-    r.doc = {dayText(),           ccode,
-             edtCustName->text(), QString(),
-             edtTkumk->text(),    customer(u"csmshp"_s)};
-    const auto mast = [this](const QString &field) {
-        return cdstMast.fieldByName(field).asString();
-    };
-    r.ref = {context().signIn.gsMemberId, mast(u"site_scode"_s), mast(u"omdate"_s),
-             mast(u"omno"_s)};
+    r.doc = {doc.date, ccode, doc.cname, QString(), numberText(doc.tkumk), customer(u"csmshp"_s)};
+    r.ref = {context().signIn.gsMemberId, doc.scode, doc.date, doc.number};
 
     OrdMailPage &m = r.mail;
     m.address = customer(u"cemail"_s);
     m.customerName = customer(u"cname"_s);
-    m.writer = edtMan->text();
+    m.writer = doc.man;
     OrdMailValues &v = m.values;
-    v.warehouse = edtSname->text() + u"     ["_s + edtScode->text() + u"]"_s;
+    v.warehouse = doc.sname + u"     ["_s + doc.scode + u"]"_s;
     v.date = spedYY->text() + u"."_s + spedMM->text() + u"."_s + spedDD->text();
-    v.number = edtNo->text();
-    v.manager = edtMan->text();
-    v.total = edtTkumk->text();
-    v.supplier = edtCustName->text();
+    v.number = doc.number;
+    v.manager = doc.man;
+    v.total = numberText(doc.tkumk);
+    v.supplier = doc.cname;
     v.dueDate = medtSdate->ymd();
     v.payment = edtSetName->text();
     v.delivery = edtDeliname->text();
-    v.supply = edtKumk->text();
-    v.vat = edtVat->text();
-    v.remarks = dmemRefer->toPlainText().split(u'\n').join(u"\r\n"_s);
+    v.supply = numberText(doc.kumk);
+    v.vat = numberText(doc.vat);
+    v.remarks = doc.refer.split(u'\n').join(u"\r\n"_s);
     v.supplierName = customer(u"cname"_s);
     v.supplierNumber = customer(u"cno"_s);
     v.supplierPhone = customer(u"ctel"_s);

@@ -3,7 +3,6 @@
 #include "app/core/appcontext.h"
 #include "app/core/commproc.h"
 #include "app/host/formhost.h"
-#include "app/kit/entryform.h"
 #include "app/kit/formopen.h"
 #include "platform/ui/bandedheader.h"
 #include "platform/ui/enterastab.h"
@@ -123,31 +122,13 @@ void TfrmInpOrdSub::buildUi()
     installEnterAsTab(this);
 }
 
-std::optional<QStringList> TfrmInpOrdSub::requestInWindow(FormHost &host, QWidget *parent)
-{
-    auto *window = qobject_cast<EntryForm *>(parent);
-    if (!window || window->kind().code != 7)
-        window = qobject_cast<EntryForm *>(host.findForm(u"frmInpFav"_s));
-    if (!window || window->kind().code != 7)
-        return std::nullopt;
-    // The request's key: member, warehouse, date, number.
-    const QStringList key = window->currentKey();
-    if (key.size() < 4)
-        return std::nullopt;
-    const QString no = key[3].trimmed();
-    if (no.isEmpty())
-        return std::nullopt;
-    return QStringList{key[1].trimmed(), key[2].trimmed(), no};
-}
-
 Result<void> TfrmInpOrdSub::FormCreate()
 {
-    const auto key = requestInWindow(m_host, parentWidget());
-    if (!key) {
+    if (m_key.no.trimmed().isEmpty()) {
         showMessage(u"견적을 비교할 견적의뢰서를 먼저 선택해 주십시오."_s);
         return DbError::abort();
     }
-    if (!openRequest(key->at(0), key->at(1), key->at(2)))
+    if (!openRequest(m_key.scode.trimmed(), m_key.date.trimmed(), m_key.no.trimmed()))
         return DbError::abort();
     return {};
 }

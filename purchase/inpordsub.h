@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/host/formbase.h"
+#include "app/host/formhandover.h"
 #include "purchase/inpordsub_data.h"
 #include "purchase/inpordsub_rules.h"
 
@@ -25,19 +26,20 @@ class StringGrid;
 // "견적 비교": the estimates that suppliers sent in answer to one request for quotation, side
 // by side line by line (one slot per supplier, from its latest estimate, at most five, in the
 // order of the member's customer codes), and the purchase order from the chosen supplier's
-// prices. Modal; it reads the request that is current in the open request window.
-class TfrmInpOrdSub final : public DialogForm
+// prices. Modal; the request window hands it the request it shows.
+struct QuotationRequestKey
+{
+    QString scode, date, no;   // the request's warehouse, date "yyyymmdd" and number
+};
+
+class TfrmInpOrdSub final : public DialogForm, public TakesHandOver<QuotationRequestKey>
 {
     Q_OBJECT
 public:
     TfrmInpOrdSub(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
-    // The key (warehouse, date, number) of the request that is current in the request window:
-    // `parent` when it is one, else the open "frmInpFav"; nothing when there is none.
-    static std::optional<QStringList> requestInWindow(FormHost &host, QWidget *parent);
-
-    // Compares the request that is current in the request window (requestInWindow); without
-    // one says so and the window does not open.
+    void takeHandOver(const QuotationRequestKey &key) override { m_key = key; }
+    // Compares the request handed over; without one says so and the window does not open.
     Result<void> FormCreate() override;
     // Builds the comparison of the member's request with that key; false when the request or
     // the answers cannot be read (shown).
@@ -72,6 +74,7 @@ private:
 
     QButtonGroup *m_slotGroup = nullptr;
     QuotationRequest m_request;
+    QuotationRequestKey m_key;
     QList<QuoteSupplier> m_slots;
     QList<CompareRow> m_rows;
     int m_answered = 0;

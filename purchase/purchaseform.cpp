@@ -82,12 +82,8 @@ void PurchaseForm::connectEvents()
     connect(btnManHelp, &QPushButton::clicked, this, &PurchaseForm::manLookup);
     const QString m = kind().letter + u"m"_s;
     // The free boxes write their header column when they are left.
-    connect(edtMan, &QLineEdit::editingFinished, this,
-            [this, m] { editToMast(m + u"man"_s, edtMan); });
-    connect(edtCman, &QLineEdit::editingFinished, this, [this, m] {
-        if (!edtCman->text().isEmpty())
-            editToMast(m + u"cman"_s, edtCman);
-    });
+    writeOnLeave(edtMan, m + u"man"_s);
+    writeOnLeave(edtCman, m + u"cman"_s);
     connect(edtNo, &QLineEdit::editingFinished, this, &PurchaseForm::edtNoExit);
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &PurchaseForm::dgrdExcuteDblClick);
     connect(tbtnCupr, &QPushButton::clicked, this, &PurchaseForm::tbtnCuprClick);
@@ -161,7 +157,7 @@ QString PurchaseForm::monthText() const
            + QString::number(spedMM->value()).rightJustified(2, u'0');
 }
 
-// The current header changed (outside open-at mode): its boxes.
+// The current header changed: its boxes.
 void PurchaseForm::showHeader()
 {
     const QString m = kind().letter + u"m"_s;
@@ -177,14 +173,10 @@ void PurchaseForm::showHeader()
     edtCman->setText(cdstMast.fieldByName(m + u"cman"_s).asString());
 }
 
-// After every header reaction: warehouse, totals, status line. A window opened at a document
-// (a list's or a related view's drill-down) shows that document's boxes too, not those of the
-// document shown before.
+// After every header reaction: warehouse, totals, status line.
 void PurchaseForm::afterHeaderReaction()
 {
     const QString m = kind().letter + u"m"_s;
-    if (openAtMode())
-        showHeader();
     if (dayHasSlips()) {
         const QString scode = cdstMast.fieldByName(kind().headerKey[1]).asString();
         if (!scode.trimmed().isEmpty()) {
@@ -454,11 +446,7 @@ InsertResult PurchaseForm::btnMastInsertClick()
 
 void PurchaseForm::closeEvent(QCloseEvent *event)
 {
-    const QString m = kind().letter + u"m"_s;
-    if (edtMan->hasFocus())
-        editToMast(m + u"man"_s, edtMan);
-    else if (edtCman->hasFocus() && !edtCman->text().isEmpty())
-        editToMast(m + u"cman"_s, edtCman);
+    writeTypedBoxes();
     EntryForm::closeEvent(event);
 }
 

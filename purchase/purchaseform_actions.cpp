@@ -78,14 +78,17 @@ void PurchaseForm::openPicker()
 ViwItemArgs PurchaseForm::pickerArgs() const
 {
     auto &lines = const_cast<ClientDataSet &>(cdstDetail);
-    ViwItemArgs args = viwItemArgs(kind(),
-                                   {context().signIn.gsMemberId, edtScode->text().trimmed(),
-                                    dayText(), edtNo->text().trimmed()},
-                                   lines);
-    args.warehouse = edtScode->text().trimmed();
-    args.customer = edtCustCode->text().trimmed();
+    // The lines go into the document shown (or a new one), at its supplier's prices.
+    const ShownDoc doc = lineTarget();
+    ViwItemArgs args =
+        viwItemArgs(kind(), {context().signIn.gsMemberId, doc.scode, doc.date, doc.number}, lines);
+    args.warehouse = doc.scode;
+    args.customer = doc.ccode;
     // The picker shows the supplier's own price column first.
-    const QString uprchk = lblUprchk->text().trimmed();
+    auto &customers = const_cast<ClientDataSet &>(cdstCust);
+    const QString uprchk = customers.locate(u"ccode"_s, {doc.ccode})
+                               ? customers.fieldByName(u"uprchk"_s).asString().trimmed()
+                               : QString();
     args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
     return args;
 }
@@ -183,10 +186,13 @@ void PurchaseForm::tbtnCuprClick()
         showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
         return;
     }
-    const PricedSlip slip{kind().code, edtScode->text(),        edtCustCode->text().trimmed(),
-                          dayText(),   edtNo->text().trimmed(), lblUprchk->text()};
+    const ShownDoc doc = shownDoc();
+    const QString prices = cdstCust.locate(u"ccode"_s, {doc.ccode})
+                               ? cdstCust.fieldByName(u"uprchk"_s).asString()
+                               : QString();
+    const PricedSlip slip{kind().code, doc.scode, doc.ccode, doc.date, doc.number, prices};
     // The price dialog works on this window (its parent) and runs modally.
-    openWindow(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
+    openWriting(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
 }
 
 std::optional<TransferRequest> PurchaseForm::handOverDocument()

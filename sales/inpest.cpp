@@ -67,14 +67,12 @@ void TfrmInpEst::connectEvents()
     connect(btnSiteHelp, &QPushButton::clicked, this, &TfrmInpEst::siteLookup);
     connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpEst::manLookup);
     // The free boxes write their header column when they are left.
-    connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"emman"_s, edtMan); });
+    writeOnLeave(edtMan, u"emman"_s);
     connect(edtTitle, &QLineEdit::editingFinished, this, &TfrmInpEst::edtTitleExit);
-    connect(edtAterm, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"ematerm"_s, edtAterm); });
+    writeOnLeave(edtAterm, u"ematerm"_s);
     connect(dtpkSdate, &QLineEdit::editingFinished, this,
             [this] { editToMast(u"emsdate"_s, dtpkSdate); });
-    connect(edtPlace, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"emplace"_s, edtPlace); });
+    writeOnLeave(edtPlace, u"emplace"_s);
 
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &TfrmInpEst::dgrdExcuteDblClick);
     connect(btnTnsSlip, &QPushButton::clicked, this, &TfrmInpEst::btnTnsSlipClick);
@@ -367,11 +365,9 @@ InsertResult TfrmInpEst::btnMastInsertClick()
 // The box that has the focus when the window closes is written first.
 void TfrmInpEst::closeEvent(QCloseEvent *event)
 {
-    const std::pair<QLineEdit *, const char *> boxes[] = {{edtMan, "emman"},
-                                                          {edtTitle, "emtitle"},
-                                                          {edtAterm, "ematerm"},
-                                                          {dtpkSdate, "emsdate"},
-                                                          {edtPlace, "emplace"}};
+    writeTypedBoxes();
+    const std::pair<QLineEdit *, const char *> boxes[] = {{edtTitle, "emtitle"},
+                                                          {dtpkSdate, "emsdate"}};
     for (auto [box, field] : boxes)
         if (box->hasFocus())
             editToMast(QString::fromLatin1(field), box);

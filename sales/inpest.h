@@ -84,6 +84,7 @@ protected:
     void showHeader() override;
     void applyLock(const SlipLock &lock) override;
     void afterHeaderReaction() override;
+    QString siteColumn() const override { return QStringLiteral("emfscode"); }
     std::pair<QLineEdit *, QLineEdit *> siteBoxes() const override
     {
         return {edtSiteCode, edtSiteName};

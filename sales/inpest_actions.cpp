@@ -47,13 +47,14 @@ void TfrmInpEst::btnTnsSlipClick()
 {
     if (!leaveAllowed())
         return;
-    if (edtCustCode->text().trimmed().isEmpty() || !dayHasSlips()) {
+    const ShownDoc doc = shownDoc();
+    if (doc.ccode.isEmpty()) {
         showMessage(kNoCustomer);
         return;
     }
     CarrySource source = newCarrySource();
-    source.siteCode = edtSiteCode->text().trimmed();
-    source.place = edtPlace->text().trimmed();
+    source.siteCode = doc.site;
+    source.place = cdstMast.fieldByName(u"emplace"_s).asString().trimmed();
     source.fmid = cdstMast.fieldByName(u"emfmid"_s).asString().trimmed();
     // The transfer reads the lines again, with their carried-on flags, when it wrote.
     pTnsSlip(host(), this, source);
@@ -81,9 +82,13 @@ void TfrmInpEst::tbtnCuprClick()
         showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
         return;
     }
-    const PricedSlip slip{8,         context().signIn.gsDefaultScode, edtCustCode->text().trimmed(),
-                          dayText(), edtNo->text().trimmed(),         lblUprchk->text().trimmed()};
-    openWindow(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
+    const ShownDoc doc = shownDoc();
+    const QString prices = cdstCust.locate(u"ccode"_s, {doc.ccode})
+                               ? cdstCust.fieldByName(u"uprchk"_s).asString().trimmed()
+                               : QString();
+    const PricedSlip slip{8,     context().signIn.gsDefaultScode, doc.ccode, doc.date, doc.number,
+                          prices};
+    openWriting(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
 }
 
 void TfrmInpEst::btnViwRSlipClick()
@@ -116,7 +121,7 @@ PrintRequest TfrmInpEst::estimatePrintRequest(const QString &kind) const
     PrintRequest request = newPrintRequest(kind);
     request.gsPrtScode.clear();
     request.gsPrtSname.clear();
-    request.gsPrtSiteCode = edtSiteCode->text();
+    request.gsPrtSiteCode = shownDoc().site;
     return request;
 }
 

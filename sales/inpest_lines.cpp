@@ -58,11 +58,15 @@ void TfrmInpEst::openPicker()
 
 ViwItemArgs TfrmInpEst::pickerArgs() const
 {
-    ViwItemArgs args =
-        viwItemArgs(kind(), {context().signIn.gsMemberId, dayText(), edtNo->text().trimmed()},
-                    const_cast<ClientDataSet &>(cdstDetail));
-    args.customer = edtCustCode->text().trimmed();
-    const QString uprchk = lblUprchk->text().trimmed();
+    // The lines go into the estimate shown (or a new one), at its customer's prices.
+    const ShownDoc doc = lineTarget();
+    ViwItemArgs args = viwItemArgs(kind(), {context().signIn.gsMemberId, doc.date, doc.number},
+                                   const_cast<ClientDataSet &>(cdstDetail));
+    args.customer = doc.ccode;
+    auto &customers = const_cast<ClientDataSet &>(cdstCust);
+    const QString uprchk = customers.locate(u"ccode"_s, {doc.ccode})
+                               ? customers.fieldByName(u"uprchk"_s).asString().trimmed()
+                               : QString();
     args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
     return args;
 }

@@ -2,6 +2,7 @@
 // estimate shown anew after a send.
 #include "app/core/appcontext.h"
 #include "app/core/commproc.h"
+#include "app/kit/entrywidgets.h"   // numberText
 #include "app/kit/formopen.h"
 #include "app/messages/sendrules.h"
 #include "platform/data/clientdataset.h"
@@ -41,34 +42,38 @@ EstMailLine mailLine(const std::function<QString(const QString &)> &text, bool i
 
 EstSendRequest TfrmInpEst::sendRequest()
 {
+    // The estimate shown, to its own customer and site, whatever the boxes hold.
+    const ShownDoc doc = shownDoc();
     EstSendRequest r;
-    const QString ccode = edtCustCode->text().trimmed();
-    const bool found = cdstCust.locate(u"ccode"_s, {ccode});
+    const bool found = cdstCust.locate(u"ccode"_s, {doc.ccode});
     const auto customer = [&](const QString &field) {
         return found ? cdstCust.fieldByName(field).asString().trimmed() : QString();
     };
-    r.doc = {dayText(),           ccode,
-             edtCustName->text(), edtSiteName->text(),
-             edtTkumk->text(),    customer(u"csmshp"_s)};
     const auto mast = [this](const QString &field) {
         return cdstMast.fieldByName(field).asString();
     };
-    r.date = mast(u"emdate"_s);
-    r.no = mast(u"emno"_s);
+    const QString siteName =
+        !doc.site.isEmpty() && cdstSite.isActive() && cdstSite.findKey({doc.ccode, doc.site})
+            ? cdstSite.fieldByName(u"sname"_s).asString()
+            : QString();
+    r.doc = {
+        doc.date, doc.ccode, doc.cname, siteName, numberText(doc.tkumk), customer(u"csmshp"_s)};
+    r.date = doc.date;
+    r.no = doc.number;
     r.basecode = mast(u"basecode"_s).trimmed();
-    r.siteCode = edtSiteCode->text().trimmed();
+    r.siteCode = doc.site;
 
     EstMailPage &m = r.mail;
     m.address = customer(u"cemail"_s);
     m.customerName = customer(u"cname"_s);
-    m.writer = edtMan->text();
+    m.writer = doc.man;
     EstMailValues &v = m.values;
-    v.customer = cdstCust.fieldByName(u"cname"_s).asString().trimmed();
-    v.title = edtTitle->text();
-    v.place = edtPlace->text();
-    const QString due = dtpkSdate->ymd();
+    v.customer = customer(u"cname"_s);
+    v.title = mast(u"emtitle"_s);
+    v.place = mast(u"emplace"_s);
+    const QString due = mast(u"emsdate"_s).trimmed();
     v.dueDate = due.isEmpty() ? QString() : dottedDate(due);
-    v.validity = edtAterm->text();
+    v.validity = mast(u"ematerm"_s);
     v.payment = edtSetName->text();
     v.delivery = edtDeliname->text();
     v.date = spedYY->text() + u"."_s + spedMM->text() + u"."_s + spedDD->text();

@@ -76,13 +76,9 @@ void TfrmInpSup::connectEvents()
     connect(btnCSiteHelp, &QPushButton::clicked, this, &TfrmInpSup::siteLookup);
     connect(btnManHelp, &QPushButton::clicked, this, &TfrmInpSup::manLookup);
     // The free boxes write their header column when they are left.
-    connect(edtMan, &QLineEdit::editingFinished, this, [this] { editToMast(u"smman"_s, edtMan); });
-    connect(edtCman, &QLineEdit::editingFinished, this, [this] {
-        if (!edtCman->text().isEmpty())
-            editToMast(u"smcman"_s, edtCman);
-    });
-    connect(edtPlace, &QLineEdit::editingFinished, this,
-            [this] { editToMast(u"smplace"_s, edtPlace); });
+    writeOnLeave(edtMan, u"smman"_s);
+    writeOnLeave(edtCman, u"smcman"_s);
+    writeOnLeave(edtPlace, u"smplace"_s);
 
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this, &TfrmInpSup::dgrdExcuteDblClick);
     connect(btnmodify, &QPushButton::clicked, this, &TfrmInpSup::btnmodifyClick);
@@ -175,7 +171,7 @@ void TfrmInpSup::clearHeaderBoxes()
         box->clear();
 }
 
-// The current header changed (outside open-at mode): its boxes.
+// The current header changed: its boxes.
 void TfrmInpSup::showHeader()
 {
     clearHeaderBoxes();
@@ -194,11 +190,8 @@ void TfrmInpSup::afterHeaderReaction()
 {
     showStoredTotals();
     if (dayHasSlips()) {
-        const QString site = cdstMast.fieldByName(u"smscode"_s).asString().trimmed();
-        if (!site.isEmpty()) {
-            edtCCode->setText(site);
-            showSiteName();
-        }
+        edtCCode->setText(cdstMast.fieldByName(u"smscode"_s).asString().trimmed());
+        showSiteName();
         edtOrdDay->setText(orderRequestText(cdstMast.fieldByName(u"basecode"_s).asString()));
     } else {
         edtOrdDay->clear();
@@ -210,6 +203,13 @@ void TfrmInpSup::afterHeaderReaction()
 void TfrmInpSup::showStatusLine()
 {
     stsbSup->showMessage(lineStatusText(cdstDetail));
+}
+
+QString TfrmInpSup::siteNameOf(const ShownDoc &doc)
+{
+    return !doc.site.isEmpty() && cdstCSite.isActive() && cdstCSite.findKey({doc.ccode, doc.site})
+               ? cdstCSite.fieldByName(u"sname"_s).asString()
+               : QString();
 }
 
 void TfrmInpSup::showSiteName()
@@ -229,9 +229,11 @@ void TfrmInpSup::edtCustCodeChange(const QString &text)
     auto value = [this, known](const char *field) {
         return known ? cdstCust.fieldByName(QString::fromLatin1(field)).asString() : QString();
     };
-    if (!openAtMode() && !known)
+    // The contact box shows the shown statement's own contact; only a box without a statement
+    // offers the typed customer's.
+    if (!openAtMode() && !known && !dayHasSlips())
         edtCman->clear();
-    else if (known && edtCman->text().isEmpty())
+    else if (known && edtCman->text().isEmpty() && !dayHasSlips())
         edtCman->setText(value("cman"));
     lblUprchk->setText(value("uprchk"));
     pane->showPartner(cdstCust, text);
@@ -399,10 +401,7 @@ void TfrmInpSup::subWindowActivated(QMdiSubWindow *sub)
 
 void TfrmInpSup::closeEvent(QCloseEvent *event)
 {
-    if (edtMan->hasFocus())
-        editToMast(u"smman"_s, edtMan);
-    else if (edtPlace->hasFocus())
-        editToMast(u"smplace"_s, edtPlace);
+    writeTypedBoxes();
     EntryForm::closeEvent(event);
 }
 

@@ -124,6 +124,8 @@ private:
     void showCustomer(const QString &code);
     void refreshReceivables();
     void showSiteName();
+    // The name of the shown statement's site (empty without one).
+    QString siteNameOf(const ShownDoc &doc);
     void showStatusLine();
 
     void edtCCodeExit();

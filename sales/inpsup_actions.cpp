@@ -155,13 +155,14 @@ void TfrmInpSup::btnPrtClick(bool halfPage)
                  u"비고에 현장명을 출력하시겠습니까?"_s, basecode.isEmpty() ? u"0"_s : u"1"_s,
                  halfPage ? u"0"_s : u"1"_s, this))
         return;
+    const ShownDoc doc = shownDoc();
     if (request.gsPrtOption == u"0"_s || request.gsPrtOption == u"1"_s) {
-        request.gsPrtSiteName = edtCName->text();
+        request.gsPrtSiteName = siteNameOf(doc);
     } else {
         request.gsPrtSiteName.clear();
         request.gsPrtOption = QString::number(request.gsPrtOption.toInt() - 2);
     }
-    request.gsPrtSiteCode = edtCCode->text();
+    request.gsPrtSiteCode = doc.site;
     const QString code = halfPage ? u"Q201010"_s : u"Q201000"_s;
     pReportRun(context(), request, u"거래명세서"_s, code, u"qrpt"_s + code, u"qbndPHead"_s,
                u"qbndPFoot"_s, this, 0);
@@ -180,8 +181,9 @@ void TfrmInpSup::AdvGlowButton1Click()
         return;
     PrintRequest request = newPrintRequest(u"12"_s);
     request.gsPrtCaller.clear();
-    request.gsPrtSiteCode = edtCCode->text();
-    request.gsPrtSiteName = edtCName->text();
+    const ShownDoc doc = shownDoc();
+    request.gsPrtSiteCode = doc.site;
+    request.gsPrtSiteName = siteNameOf(doc);
     openSlipPrint(request, u"납품전표"_s);
 }
 
@@ -318,30 +320,27 @@ void TfrmInpSup::tbtnCuprClick()
         showMessage(u"적용할 자재가 없습니다, 확인하십시오."_s);
         return;
     }
-    const PricedSlip slip{12,        edtScode->text(), edtCustCode->text(),
-                          dayText(), edtNo->text(),    lblUprchk->text()};
-    openWindow(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
+    const ShownDoc doc = shownDoc();
+    const bool known = cdstCust.findKey({doc.ccode});
+    const PricedSlip slip{
+        12,       doc.scode,  doc.ccode,
+        doc.date, doc.number, known ? cdstCust.fieldByName(u"uprchk"_s).asString() : QString()};
+    openWriting(u"frmViwUpr"_s, u"단가적용"_s, handing(slip));
 }
 
 void TfrmInpSup::btnTnsSlipClick()
 {
-    if (edtCustCode->text().trimmed().isEmpty()) {
-        showMessage(kNoCustomer);
-        return;
-    }
     if (!leaveAllowed())
         return;
     TransferRequest request = newTransferRequest();
-    // The customer box chooses the next new statement's customer: the statement shown is
-    // converted for its own customer, whatever the box holds now.
-    if (dayHasSlips()) {
-        request.gsTnsCcode = cdstMast.fieldByName(u"smccode"_s).asString().trimmed();
-        request.gsTnsCname = cdstMast.fieldByName(u"cname"_s).asString().trimmed();
+    if (request.gsTnsCcode.isEmpty()) {
+        showMessage(kNoCustomer);
+        return;
     }
+    const ShownDoc doc = shownDoc();
     request.gsTnsFmid =
-        dayHasSlips() ? cdstMast.fieldByName(u"smmid"_s).asString().trimmed() : QString();
-    request.gsTnsSiteCode =
-        dayHasSlips() ? cdstMast.fieldByName(u"smscode"_s).asString().trimmed() : QString();
+        doc.shown ? cdstMast.fieldByName(u"smmid"_s).asString().trimmed() : QString();
+    request.gsTnsSiteCode = doc.site;
     openTransfer(request, u"frmTnsTax"_s, u"세금계산서전송"_s);
 }
 

@@ -61,13 +61,17 @@ void TfrmInpSup::openPicker()
 
 ViwItemArgs TfrmInpSup::pickerArgs() const
 {
-    ViwItemArgs args = viwItemArgs(kind(),
-                                   {context().signIn.gsMemberId, edtScode->text().trimmed(),
-                                    dayText(), edtNo->text().trimmed()},
-                                   const_cast<ClientDataSet &>(cdstDetail));
-    args.warehouse = edtScode->text().trimmed();
+    // The lines go into the statement shown (or a new one), at its customer's prices.
+    const ShownDoc doc = lineTarget();
+    ViwItemArgs args =
+        viwItemArgs(kind(), {context().signIn.gsMemberId, doc.scode, doc.date, doc.number},
+                    const_cast<ClientDataSet &>(cdstDetail));
+    args.warehouse = doc.scode;
     // The picker shows the customer's own price column first.
-    const QString uprchk = lblUprchk->text().trimmed();
+    auto &customers = const_cast<ClientDataSet &>(cdstCust);
+    const QString uprchk = customers.locate(u"ccode"_s, {doc.ccode})
+                               ? customers.fieldByName(u"uprchk"_s).asString().trimmed()
+                               : QString();
     args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
     return args;
 }

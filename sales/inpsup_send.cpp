@@ -1,6 +1,7 @@
 // The statement window's send: the statement as the send dialogs get it, and the statement
 // shown anew after a send.
 #include "app/core/appcontext.h"
+#include "app/kit/entrywidgets.h"   // numberText
 #include "app/kit/formopen.h"
 #include "platform/data/clientdataset.h"
 #include "sales/inpsup.h"
@@ -15,29 +16,26 @@ namespace korvo {
 
 SupSendRequest TfrmInpSup::sendRequest()
 {
-    SupSendRequest r;
-    // The statement shown goes to its own customer; the customer box chooses the next new
+    // The statement shown goes to its own customer and site; the boxes choose the next new
     // statement's.
-    const bool shown = dayHasSlips();
-    const QString ccode = shown ? cdstMast.fieldByName(u"smccode"_s).asString().trimmed()
-                                : edtCustCode->text().trimmed();
-    const bool found = cdstCust.locate(u"ccode"_s, {ccode});
-    r.doc = {dayText(),
-             ccode,
-             shown ? cdstMast.fieldByName(u"cname"_s).asString() : edtCustName->text(),
-             edtCName->text(),
-             edtTkumk->text(),
+    const ShownDoc doc = shownDoc();
+    const bool found = cdstCust.locate(u"ccode"_s, {doc.ccode});
+    SupSendRequest r;
+    r.siteCode = doc.site;
+    r.siteName = siteNameOf(doc);
+    r.doc = {doc.date,
+             doc.ccode,
+             doc.cname,
+             r.siteName,
+             numberText(doc.tkumk),
              found ? cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString()};
+    r.key = {context().signIn.gsMemberId, doc.scode, doc.date, doc.number};
     const auto field = [this](const QString &name) {
         return cdstMast.fieldByName(name).asString();
     };
-    r.key = {context().signIn.gsMemberId, field(u"site_scode"_s), field(u"smdate"_s),
-             field(u"smno"_s)};
-    if (!field(u"smsucode"_s).isEmpty())
+    if (doc.shown && !field(u"smsucode"_s).isEmpty())
         r.key.sucode = field(u"smsucode"_s);
-    r.basecode = field(u"basecode"_s).trimmed();
-    r.siteCode = edtCCode->text();
-    r.siteName = edtCName->text();
+    r.basecode = doc.shown ? field(u"basecode"_s).trimmed() : QString();
     return r;
 }
 

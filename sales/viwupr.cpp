@@ -33,7 +33,6 @@ const char16_t *const kCustomerCaptions[] = {u"견적단가", u"계약단가", u
 
 TfrmViwUpr::TfrmViwUpr(AppContext &ctx, FormHost &host, QWidget *parent)
     : DialogForm(ctx, host, FormSpec::dialog(u"frmViwUpr"_s, u"단가전송"_s), parent)
-    , m_entry(dynamic_cast<EntryForm *>(parent))
 {
     buildUi();
     rbs->setChecked(true);
@@ -136,7 +135,7 @@ QString TfrmViwUpr::priceColumn(bool *customer)
 bool TfrmViwUpr::btnuprClick()
 {
     const SlipKind *k = slipKind(m_slip.slipKind);
-    if (!k || k->price.isEmpty() || !m_entry) {
+    if (!k || k->price.isEmpty()) {
         reject();
         return false;
     }
@@ -184,8 +183,7 @@ bool TfrmViwUpr::btnuprClick()
         showError(done.error().message);
         return false;
     }
-    // The window shows the new prices and stores the new totals at once.
-    m_entry->reloadLines();
+    // Accepted: the opener reads its lines again, with their new prices and totals.
     accept();
     return true;
 }

@@ -43,7 +43,6 @@ private:
     // The price column of the choice ("mesupr", "cuupr3"...), empty after a refusal.
     QString priceColumn(bool *customer);
 
-    EntryForm *m_entry = nullptr;
     PricedSlip m_slip;
 };
 

@@ -106,11 +106,12 @@ void StockSlipForm::openPicker(const QString &nameSearch)
 
 ViwItemArgs StockSlipForm::pickerArgs() const
 {
-    ViwItemArgs args = viwItemArgs(kind(),
-                                   {context().signIn.gsMemberId, edtScode->text().trimmed(),
-                                    dayText(), edtNo->text().trimmed()},
-                                   const_cast<ClientDataSet &>(cdstDetail));
-    args.warehouse = edtScode->text().trimmed();
+    // The lines go into the slip shown (or a new one).
+    const ShownDoc doc = lineTarget();
+    ViwItemArgs args =
+        viwItemArgs(kind(), {context().signIn.gsMemberId, doc.scode, doc.date, doc.number},
+                    const_cast<ClientDataSet &>(cdstDetail));
+    args.warehouse = doc.scode;
     return args;
 }
 
@@ -174,8 +175,9 @@ void StockSlipForm::btnPrtClick()
     // The slip print is no document print of the report runner.
     request.gsPrtCaller.clear();
     if (m_design.withCustomer) {
-        request.gsPrtSiteCode = edtCcode->text().trimmed();
-        request.gsPrtSiteName = edtCname->text();
+        const QString site = shownDoc().site;
+        request.gsPrtSiteCode = site;
+        request.gsPrtSiteName = edtCcode->text().trimmed() == site ? edtCname->text() : QString();
     } else {
         request.gsPrtCcode.clear();
         request.gsPrtCname.clear();

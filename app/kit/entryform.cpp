@@ -249,11 +249,38 @@ void EntryForm::mastDataChange()
         || cdstMast.state() == ClientDataSet::State::Edit
         || cdstMast.state() == ClientDataSet::State::Insert)
         return;
-    if (!openAtMode())
-        showHeader();
+    // Also while a caller opens the window at a document: every box shows the header found, so
+    // nothing of the document shown before stays in a box to be written into this one.
+    showHeader();
+    m_boxesKey = currentKey();
+    for (const auto &[box, field] : m_leaveBoxes)
+        box->setModified(false);
     openLines();
     updateLock();
     afterHeaderReaction();
+}
+
+void EntryForm::writeOnLeave(QLineEdit *box, const QString &field)
+{
+    KORVO_ASSERT(box, return );
+    m_leaveBoxes.append({box, field});
+    connect(box, &QLineEdit::editingFinished, this, [this, box, field] { leaveBox(box, field); });
+}
+
+void EntryForm::leaveBox(QLineEdit *box, const QString &field)
+{
+    // Only what the user typed, and only into the document the box shows.
+    if (!box->isModified() || m_refreshBlocked > 0 || !documentShown()
+        || currentKey() != m_boxesKey)
+        return;
+    box->setModified(false);
+    editToMast(field, box);
+}
+
+void EntryForm::writeTypedBoxes()
+{
+    for (const auto &[box, field] : m_leaveBoxes)
+        leaveBox(box, field);
 }
 
 void EntryForm::openLines()
@@ -374,8 +401,7 @@ bool EntryForm::documentPrintable()
 
 bool EntryForm::documentSendable()
 {
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !edtNo
-        || edtNo->text().trimmed().isEmpty() || cdstDetail.isEmpty()) {
+    if (shownDoc().number.isEmpty() || cdstDetail.isEmpty()) {
         showMessage(u"발송할 전표가 선택되지 않았습니다"_s);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "app/host/formbase.h"
 #include "app/host/formhandover.h"
 #include "app/kit/openatdoc.h"
+#include "app/kit/showndoc.h"
 #include "app/lookups/hlpone.h"
 #include "app/kit/sliplink.h"
 #include "app/kit/slipstate.h"
@@ -118,19 +119,26 @@ public:
     // Whether changes are pending (also after a refused apply).
     bool hasUnsaved() const;
 
-    // --- hand-overs
+    // --- hand-overs: every request is built from shownDoc(), never from what a box holds
+    // The document shown, read from the current header record (see ShownDoc); none on a day
+    // without documents or once a lookup chose the inputs of a new one (closeShownDocument).
+    ShownDoc shownDoc() const;
+    // Where new lines go: the shown document, or without one the warehouse, day and customer
+    // the boxes chose and no number (the material transfer then adds a document).
+    ShownDoc lineTarget() const;
     // A print request of the shown document: warehouse, customer, day and number, and the line
     // order (input order unless rbSort1 is there and unchecked). gsPrtCaller is "1".
     PrintRequest newPrintRequest(const QString &kind) const;
-    // The header boxes for a transfer of the shown document and the day, each trimmed.
+    // A transfer of the shown document: its header, each value trimmed. Without a shown
+    // document it carries the warehouse and customer the boxes chose, the day and no number.
     TransferRequest newTransferRequest() const;
     // The current line as a companion view gets it (openFollower, followViews): its material
     // (followedMaterial) and the shown document's warehouse, customer, day and number, each
     // trimmed, with the window's kind. The opener of the price view adds the side.
     FollowedLine newFollowedLine();
     // The shown document as the slip transfer's source (pTnsSlip): kind, warehouse, day, number,
-    // customer, person, terms, contact and remark from the standard boxes, each trimmed, the
-    // line order and the lines. The window adds what only its kind has.
+    // customer, person, terms, contact and remark of its header, each trimmed, the line order
+    // and the lines. The window adds what only its kind has.
     CarrySource newCarrySource();
 
     // The header key of the current document (member, warehouse, date, number), or empty.
@@ -188,7 +196,8 @@ protected:
     virtual HeaderParts headerParts() const;
     // Lookup datasets of the window (warehouses, customers...), opened by FormCreate.
     virtual void openLookups() { }
-    // Fills the header boxes from the current header (not while opening at a document).
+    // Fills the header boxes from the current header (also while opening at a document: the
+    // boxes the caller gave show the same document's values).
     virtual void showHeader() { }
     // Enables the window's widgets for the lock (after every header reaction).
     virtual void applyLock(const SlipLock &lock) { Q_UNUSED(lock) }
@@ -218,6 +227,9 @@ protected:
     }
     // The customer's site boxes (code, name) of a window that has them.
     virtual std::pair<QLineEdit *, QLineEdit *> siteBoxes() const { return {}; }
+    // The header column of the customer's site (shownDoc().site); by default the kind's
+    // "<letter>mscode" unless that is the warehouse key.
+    virtual QString siteColumn() const;
 
     // --- the standard header's handlers
     enum class Terms { Payment, Delivery };
@@ -296,6 +308,10 @@ protected:
     // such window.
     bool openTransfer(const TransferRequest &request, const QString &formName,
                       const QString &caption);
+    // Runs a dialog that writes the shown document's lines (the price dialog "frmViwUpr")
+    // modally, handing it a value; reads the lines again when it closes with Accepted. False
+    // when the program has no such window.
+    bool openWriting(const QString &formName, const QString &caption, const HandOverStep &handOver);
     // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
     // becomes the full-width one).
     void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
@@ -319,6 +335,14 @@ protected:
     // The number the next document of the warehouse is expected to get: one more than the
     // highest of the day's list (of the whole day for kinds numbered without a warehouse).
     QString expectedNumber(const QString &scode) const;
+    // A free header box (a contact, a place) writes `field` of the document it shows when it
+    // is left, and only what the user typed into it since the document was shown: a value
+    // the window put there (another customer's contact) or one left over from another document
+    // is never written. Call once per box after it is made.
+    void writeOnLeave(QLineEdit *box, const QString &field);
+    // Writes a box of writeOnLeave that holds the user's typing now (closing the window with
+    // the focus in it).
+    void writeTypedBoxes();
     // Writes a box into the current header at once (pEditToMast); a refusal is shown. A window
     // that writes its header boxes only in some states, or guarded, overrides it and calls
     // this one.
@@ -393,6 +417,12 @@ private:
     bool m_remarksAsTyped = false;
     bool m_openingAt = false;
     QStringList m_linesKey;   // the header key the lines were opened for
+    // The boxes of writeOnLeave with their columns, and the header key they show.
+    QList<std::pair<QLineEdit *, QString>> m_leaveBoxes;
+    QStringList m_boxesKey;
+    void leaveBox(QLineEdit *box, const QString &field);
+    bool documentShown() const;
+    QString headerText(const QString &column) const;
 };
 
 // The open entry window of a header table ("supmast") presses its insert action: the number of

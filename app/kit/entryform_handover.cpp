@@ -26,63 +26,140 @@ QString textOf(const QLineEdit *box)
 
 }   // namespace
 
+QString EntryForm::headerText(const QString &column) const
+{
+    if (column.isEmpty() || cdstMast.fieldIndex(column) < 0)
+        return {};
+    return const_cast<ClientDataSet &>(cdstMast).fieldByName(column).asString();
+}
+
+QString EntryForm::siteColumn() const
+{
+    const QString column = m_kind->letter + u"mscode"_s;
+    return column == m_kind->headerKey.value(1) ? QString() : column;
+}
+
+bool EntryForm::documentShown() const
+{
+    // A lookup that chose the inputs of a new document closed the lines of the one before
+    // (closeShownDocument): from then on nothing is shown.
+    return dayHasSlips() && cdstDetail.isActive();
+}
+
+ShownDoc EntryForm::shownDoc() const
+{
+    ShownDoc doc;
+    if (!documentShown())
+        return doc;
+    auto &mast = const_cast<ClientDataSet &>(cdstMast);
+    const QString m = m_kind->letter + u"m"_s;
+    auto amount = [&mast](const QString &column) {
+        return mast.fieldIndex(column) < 0 ? Decimal(0) : mast.fieldByName(column).asDecimal();
+    };
+    doc.shown = true;
+    doc.key = currentKey();
+    doc.scode = headerText(m_kind->headerKey.value(1)).trimmed();
+    doc.sname = headerText(u"sname"_s).trimmed();
+    doc.date = headerText(m_kind->dateColumn()).trimmed();
+    doc.number = headerText(m_kind->numberColumn()).trimmed();
+    doc.ccode = headerText(m + u"ccode"_s).trimmed();
+    doc.cname = headerText(u"cname"_s).trimmed();
+    // A header read without the names (the stock slips) names them from the window's lists.
+    auto *self = const_cast<EntryForm *>(this);
+    if (doc.sname.isEmpty() && !doc.scode.isEmpty())
+        if (ClientDataSet *list = self->warehouseList();
+            list && list->isActive() && list->locate(u"scode"_s, {doc.scode}))
+            doc.sname = list->fieldByName(u"sname"_s).asString().trimmed();
+    if (doc.cname.isEmpty() && !doc.ccode.isEmpty())
+        if (ClientDataSet *list = self->customerList();
+            list && list->isActive() && list->locate(u"ccode"_s, {doc.ccode}))
+            doc.cname = list->fieldByName(u"cname"_s).asString().trimmed();
+    doc.site = headerText(siteColumn()).trimmed();
+    doc.state = headerText(m_kind->state);
+    doc.man = headerText(m + u"man"_s).trimmed();
+    doc.cman = headerText(m + u"cman"_s).trimmed();
+    doc.setcon = headerText(u"stsetcon_stsecode"_s).trimmed();
+    doc.delicon = headerText(u"stdelicon_stdecode"_s).trimmed();
+    doc.refer = headerText(m + u"refer"_s).trimmed();
+    doc.kumk = amount(m + u"kumk"_s);
+    doc.vat = amount(m + u"vat"_s);
+    doc.tkumk = amount(m + u"tkumk"_s);
+    return doc;
+}
+
 PrintRequest EntryForm::newPrintRequest(const QString &kind) const
 {
+    const ShownDoc doc = shownDoc();
     PrintRequest r;
     r.gsPrtKind = kind;
-    r.gsPrtScode = textOf(edtScode);
-    r.gsPrtSname = textOf(edtSname);
-    r.gsPrtCcode = textOf(edtCustCode);
-    r.gsPrtCname = textOf(edtCustName);
-    r.gsPrtDateNo = dayText() + textOf(edtNo).trimmed();
+    r.gsPrtScode = doc.scode;
+    r.gsPrtSname = doc.sname;
+    r.gsPrtCcode = doc.ccode;
+    r.gsPrtCname = doc.cname;
+    r.gsPrtDateNo = doc.date + doc.number;
     r.gsPrtSort = (!rbSort1 || rbSort1->isChecked()) ? u"0"_s : u"1"_s;
     r.gsPrtCaller = u"1"_s;
     return r;
 }
 
+ShownDoc EntryForm::lineTarget() const
+{
+    ShownDoc doc = shownDoc();
+    if (doc.shown)
+        return doc;
+    doc.scode = textOf(edtScode).trimmed();
+    doc.sname = textOf(edtSname).trimmed();
+    doc.date = dayText();
+    doc.ccode = textOf(edtCustCode).trimmed();
+    doc.cname = textOf(edtCustName).trimmed();
+    return doc;
+}
+
 TransferRequest EntryForm::newTransferRequest() const
 {
+    const ShownDoc doc = lineTarget();
     TransferRequest r;
     r.giSlipKind = m_kind->code;
-    r.gsTnsScode = textOf(edtScode).trimmed();
-    r.gsTnsDate = dayText();
-    r.gsTnsNo = textOf(edtNo).trimmed();
-    r.gsTnsCcode = textOf(edtCustCode).trimmed();
-    r.gsTnsCname = textOf(edtCustName).trimmed();
-    r.gsTnsMan = textOf(edtMan).trimmed();
-    r.gsTnsSetcon = textOf(edtSetcon).trimmed();
-    r.gsTnsDelicon = textOf(edtDelicon).trimmed();
-    r.gsTnsCman = textOf(edtCman).trimmed();
-    r.gsTnsRefer = dmemRefer ? dmemRefer->toPlainText().trimmed() : QString();
+    r.gsTnsScode = doc.scode;
+    r.gsTnsDate = doc.date;
+    r.gsTnsNo = doc.number;
+    r.gsTnsCcode = doc.ccode;
+    r.gsTnsCname = doc.cname;
+    r.gsTnsMan = doc.man;
+    r.gsTnsSetcon = doc.setcon;
+    r.gsTnsDelicon = doc.delicon;
+    r.gsTnsCman = doc.cman;
+    r.gsTnsRefer = doc.refer;
     return r;
 }
 
 FollowedLine EntryForm::newFollowedLine()
 {
+    const ShownDoc doc = shownDoc();
     FollowedLine line = followedMaterial(cdstDetail);
     line.slipKind = m_kind->code;
-    line.scode = textOf(edtScode).trimmed();
-    line.ccode = textOf(edtCustCode).trimmed();
-    line.cname = textOf(edtCustName).trimmed();
-    line.date = dayText();
-    line.no = textOf(edtNo).trimmed();
+    line.scode = doc.scode;
+    line.ccode = doc.ccode;
+    line.cname = doc.cname;
+    line.date = doc.shown ? doc.date : dayText();
+    line.no = doc.number;
     return line;
 }
 
 CarrySource EntryForm::newCarrySource()
 {
-    const TransferRequest r = newTransferRequest();
+    const ShownDoc doc = shownDoc();
     CarrySource source;
-    source.kind = r.giSlipKind;
-    source.scode = r.gsTnsScode;
-    source.date = r.gsTnsDate;
-    source.no = r.gsTnsNo;
-    source.ccode = r.gsTnsCcode;
-    source.man = r.gsTnsMan;
-    source.setcon = r.gsTnsSetcon;
-    source.delicon = r.gsTnsDelicon;
-    source.cman = r.gsTnsCman;
-    source.refer = r.gsTnsRefer;
+    source.kind = m_kind->code;
+    source.scode = doc.scode;
+    source.date = doc.shown ? doc.date : dayText();
+    source.no = doc.number;
+    source.ccode = doc.ccode;
+    source.man = doc.man;
+    source.setcon = doc.setcon;
+    source.delicon = doc.delicon;
+    source.cman = doc.cman;
+    source.refer = doc.refer;
     source.inputOrder = !rbSort1 || rbSort1->isChecked();
     source.lines = &cdstDetail;
     return source;
@@ -96,14 +173,19 @@ bool EntryForm::openSlipPrint(const PrintRequest &request, const QString &captio
 bool EntryForm::openTransfer(const TransferRequest &request, const QString &formName,
                              const QString &caption)
 {
-    // A transfer that wrote (its dialog closed with Accepted) marked lines of this document as
-    // invoiced: they are read again once it has closed.
+    return openWriting(formName, caption, handing(request));
+}
+
+bool EntryForm::openWriting(const QString &formName, const QString &caption,
+                            const HandOverStep &handOver)
+{
+    // A dialog that wrote (closed with Accepted) changed lines of this document (marked them
+    // invoiced, gave them new prices): they are read again once it has closed.
     bool wrote = false;
-    const HandOverStep hand = handing(request);
-    const HandOverStep step = [&wrote, &hand](QWidget &window) {
+    const HandOverStep step = [&wrote, &handOver](QWidget &window) {
         if (auto *dialog = qobject_cast<QDialog *>(&window))
             QObject::connect(dialog, &QDialog::accepted, dialog, [&wrote] { wrote = true; });
-        return hand(window);
+        return handOver ? handOver(window) : true;
     };
     const bool opened = openWindow(formName, caption, step);
     if (wrote)

@@ -262,8 +262,8 @@ TEST(EntryForm, OpenAtShowsTheGivenDocument)
     EXPECT_EQ(korvo::test::entry(*w).cdstDetail.recordCount(), 1);
     EXPECT_EQ(w->box(u"edtCustCode"_s)->text(), u"C001"_s);
     EXPECT_FALSE(w->openAtMode());
-    // The caller's boxes are not overwritten by the window.
-    EXPECT_EQ(w->headerShown, shown);
+    // The boxes show the document found, not the one shown before.
+    EXPECT_GT(w->headerShown, shown);
 
     // A second window of the kind is not made: the open one is found.
     EXPECT_EQ(f.open(12), w);

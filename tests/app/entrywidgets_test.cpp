@@ -89,21 +89,22 @@ TEST(EntryWidgets, LineColumnsTakeTheWindowsWidthsAndATypedName)
     EXPECT_EQ(typed[6].caption, u"비 고"_s);
 }
 
-TEST(EntryWidgets, TheTransferSourceIsTheShownDocumentAsItsBoxesShowIt)
+TEST(EntryWidgets, TheTransferSourceIsTheShownDocumentWhateverItsBoxesHold)
 {
     EntryFixture f;
     f.statement(u"$$$$"_s, u"20261210"_s, u"0001"_s, {{u"000000000001"_s, 2, 100}});
     TestEntryForm *w = f.open(12);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(korvo::test::entry(*w).cdstDetail.recordCount(), 1);
-    w->box(u"edtCustCode"_s)->setText(u"C001"_s);
+    // Typed but never written: the source is the stored header.
+    w->box(u"edtCustCode"_s)->setText(u"C002"_s);
     w->box(u"edtMan"_s)->setText(u" 김담당 "_s);
 
     const korvo::CarrySource source = w->newCarrySource();
     EXPECT_EQ(source.kind, 12);
     EXPECT_EQ(source.scode + u"|"_s + source.date + u"|"_s + source.no + u"|"_s + source.ccode
                   + u"|"_s + source.man,
-              u"$$$$|20261210|0001|C001|김담당"_s);
+              u"$$$$|20261210|0001|C001|"_s);
     // Boxes the window does not show hand nothing; without order buttons the lines go in
     // input order.
     EXPECT_TRUE(source.setcon.isEmpty() && source.delicon.isEmpty() && source.cman.isEmpty()

@@ -2,8 +2,6 @@
 // the member's request, its suppliers' answers (their estimates in the member's database, set
 // up with the maintenance login) and the order written from a chosen supplier.
 #include "app/core/slipkind.h"
-#include "app/kit/entryform.h"
-#include "app/kit/entryheader.h"
 #include "platform/ui/bandedheader.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
@@ -28,30 +26,6 @@ namespace {
 
 const QString kDate = u"20261210"_s;
 const QString kNo = u"0001"_s;
-
-// A request window over the member's requests, only as much as the comparison reads of it.
-class RequestWindow final : public EntryForm
-{
-public:
-    RequestWindow(AppContext &ctx, FormHost &host, QWidget *parent = nullptr)
-        : EntryForm(ctx, host, *slipKind(7), FormSpec::window(u"frmInpFav"_s), parent)
-    {
-        EntryHeaderBuilder(*this, this).warehouse().number();
-    }
-    InsertResult btnMastInsertClick() override { return {}; }
-
-protected:
-    QString mastSql() const override
-    {
-        return u"select * from favmast where member_mid = :p_mid and fmdate = :p_yyyymmdd "
-               "order by fmscode, fmno"_s;
-    }
-    QString detailSql() const override
-    {
-        return u"select * from favdetail where favmast_member_mid = :p_mid and favmast_fmscode = "
-               ":p_scode and favmast_fmdate = :p_syyyymmdd and favmast_fmno = :p_no"_s;
-    }
-};
 
 class InpOrdSub : public test::PurchaseFixture
 {
@@ -335,21 +309,17 @@ TEST_F(InpOrdSub, OrderRefusedWithoutTheOrderRightOrOnAClosedDay)
               u"0"_s);
 }
 
-TEST_F(InpOrdSub, OpenedByNameOnTheCurrentRequestOfTheRequestWindow)
+TEST_F(InpOrdSub, OpenedByNameOnTheRequestHandedOver)
 {
     const QString mid = supplier(u"C501"_s, u"사아상사"_s);
     estimate(mid, u"20261211"_s, {u"100"_s, u"200"_s, {}});
-    host.forms().add(u"frmInpFav"_s, [](AppContext &ctx, FormHost &h, QWidget *parent) {
-        return new RequestWindow(ctx, h, parent);
-    });
     {
-        // No request window: said so, nothing opens.
+        // No request handed over: said so, nothing opens.
         MsgBoxScript script;
         EXPECT_EQ(host.openForm(u"frmInpOrdSub"_s, u"견적 비교"_s), nullptr);
         EXPECT_EQ(script.texts(),
                   QStringList{u"견적을 비교할 견적의뢰서를 먼저 선택해 주십시오."_s});
     }
-    ASSERT_NE(host.openForm(u"frmInpFav"_s, u"견적의뢰서"_s), nullptr);
     int rows = -1;
     test::whenOpen(u"frmInpOrdSub"_s, [&rows](QWidget *d) {
         auto *w = qobject_cast<TfrmInpOrdSub *>(d);
@@ -357,18 +327,17 @@ TEST_F(InpOrdSub, OpenedByNameOnTheCurrentRequestOfTheRequestWindow)
         rows = int(w->rows().size());
         w->btnClose->click();
     });
-    EXPECT_EQ(host.openForm(u"frmInpOrdSub"_s, u"견적 비교"_s), nullptr);   // a dialog that ran
+    EXPECT_EQ(host.openForm(u"frmInpOrdSub"_s, u"견적 비교"_s,
+                            handing(QuotationRequestKey{u"$$$$"_s, kDate, kNo})),
+              nullptr);   // a dialog that ran
     EXPECT_EQ(rows, 2);
 }
 
 TEST_F(InpOrdSub, RequestNobodyAnsweredOpensNoWindow)
 {
-    host.forms().add(u"frmInpFav"_s, [](AppContext &ctx, FormHost &h, QWidget *parent) {
-        return new RequestWindow(ctx, h, parent);
-    });
-    ASSERT_NE(host.openForm(u"frmInpFav"_s, u"견적의뢰서"_s), nullptr);
     // The window's own opening refuses, so the host shows nothing.
     TfrmInpOrdSub w(company.ctx, host);
+    w.takeHandOver({u"$$$$"_s, kDate, kNo});
     MsgBoxScript script;
     EXPECT_FALSE(w.FormCreate());
     EXPECT_EQ(script.texts(), QStringList{u"견적서를 보낸 거래처가 없습니다."_s});

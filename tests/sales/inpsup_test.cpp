@@ -1,13 +1,16 @@
 // The statement window against the local network, on the company fixture and a fake host.
 #include "app/lookups/hlponedialog.h"
 #include "app/kit/linefollower.h"
+#include "app/kit/pricedslip.h"
 #include "app/lookups/lookuptargets.h"
 #include "app/print/printchoice.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "sales/inpsup.h"
+#include "sales/sendrequests.h"
 #include "tests/sales/entry_window_fixture.h"
 #include "tests/support/handoverrecorder.h"
+#include "tests/support/partnersites.h"
 #include "tests/support/printcapture.h"
 #include "tests/support/entryaccess.h"
 
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -385,18 +389,25 @@ TEST_F(InpSup, AnotherCustomerClearsTheShownStatementsTotals)
         << "the stored statement is left as it was";
 }
 
-// "거래명세서A4" hands the print its statement: the boxes, the day and number, the line order and
-// the print-choice answers; "전표" hands the slip print the same with the site.
+// "거래명세서A4" hands the print the statement shown, whatever the customer and site boxes hold
+// meanwhile: its customer and site, the day and number, the line order and the print-choice
+// answers; "전표" hands the slip print the same.
 TEST_F(InpSup, PrintsCarryTheStatement)
 {
-    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    test::PartnerWithSites partner(company, u"C009"_s);
+    ASSERT_TRUE(partner.ok());
+    statement(u"20261210"_s, u"0001"_s, u"3"_s, u"C009"_s);
     line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
-    ASSERT_TRUE(company.db.exec(u"update supmast set smscode = 'S01' where site_member_mid = $1"_s,
+    ASSERT_TRUE(company.db.exec(u"update supmast set smscode = 'B01' where site_member_mid = $1"_s,
                                 {company.mid}));
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->edtCCode->text(), u"S01"_s);
-    w->edtCName->setText(u"서울현장"_s);
+    EXPECT_EQ(w->edtCCode->text(), u"B01"_s);
+    EXPECT_EQ(w->edtCName->text(), u"송도현장"_s);
+    // What the boxes hold now only chooses the next new statement: the prints are handed the
+    // statement shown.
+    test::entry(*w).edtCustCode->setText(u"C002"_s);
+    w->edtCCode->setText(u"B02"_s);
     test::PrintCapture a4(u"TfrmQ201000"_s);
 
     struct Case
@@ -406,7 +417,7 @@ TEST_F(InpSup, PrintsCarryTheStatement)
         bool byName;              // line order "품명순"
         QString option, siteName, sort;
     } cases[] = {
-        {"site line wanted, input order", "rbPrint", false, u"0"_s, u"서울현장"_s, u"0"_s},
+        {"site line wanted, input order", "rbPrint", false, u"0"_s, u"송도현장"_s, u"0"_s},
         {"no site line, by name", "rbNoPrint", true, u"0"_s, QString(), u"1"_s},
     };
     for (const Case &c : cases) {
@@ -427,9 +438,9 @@ TEST_F(InpSup, PrintsCarryTheStatement)
         EXPECT_EQ(r.gsPrtScode, u"$$$$"_s);
         EXPECT_EQ(r.gsPrtSname, test::entry(*w).edtSname->text());
         EXPECT_FALSE(r.gsPrtSname.isEmpty());
-        EXPECT_EQ(r.gsPrtCcode, u"C001"_s);
-        EXPECT_EQ(r.gsPrtCname, u"대한건설"_s);
-        EXPECT_EQ(r.gsPrtSiteCode, u"S01"_s);
+        EXPECT_EQ(r.gsPrtCcode, u"C009"_s);
+        EXPECT_EQ(r.gsPrtCname, u"튼튼건설"_s);
+        EXPECT_EQ(r.gsPrtSiteCode, u"B01"_s);
         EXPECT_EQ(r.gsPrtSiteName, c.siteName);
         EXPECT_EQ(r.gsPrtDateNo, u"202612100001"_s);
         EXPECT_EQ(r.gsPrtCaller, u"1"_s);
@@ -445,9 +456,10 @@ TEST_F(InpSup, PrintsCarryTheStatement)
     ASSERT_EQ(printed.taken().size(), 1);
     const PrintRequest slip = printed.last();
     EXPECT_EQ(slip.gsPrtKind, u"12"_s);
-    EXPECT_EQ(slip.gsPrtCcode, u"C001"_s);
-    EXPECT_EQ(slip.gsPrtSiteCode, u"S01"_s);
-    EXPECT_EQ(slip.gsPrtSiteName, u"서울현장"_s);
+    EXPECT_EQ(slip.gsPrtCcode, u"C009"_s);
+    EXPECT_EQ(slip.gsPrtCname, u"튼튼건설"_s);
+    EXPECT_EQ(slip.gsPrtSiteCode, u"B01"_s);
+    EXPECT_EQ(slip.gsPrtSiteName, u"송도현장"_s);
     EXPECT_EQ(slip.gsPrtDateNo, u"202612100001"_s);
 }
 
@@ -459,6 +471,7 @@ TEST_F(InpSup, TaxInvoiceTransferCarriesTheHeader)
     line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
+    test::entry(*w).edtCustCode->setText(u"C002"_s);   // the next new statement's customer
     test::HandOverRecorder<TransferRequest> transfers(host.forms(), u"frmTnsTax"_s);
     test::HandOverRecorder<PrintRequest> printed(host.forms(), u"frmQ307003"_s);
     MsgBoxScript script;
@@ -519,6 +532,195 @@ TEST_F(InpSup, RelatedSlipsFollowTheLineWithItsStatementsCustomer)
                                                      u"0002"
                                                      u"C002"_s);
     EXPECT_EQ(moved.cname, u"한빛상사"_s);
+    delete view.data();
+}
+
+// --- the document on screen is the one written and handed on
+
+// Two statements: 0001 of 2026-12-11 (shown when the window opens) with our contact, the
+// customer's contact, a place and a site; 0002 of 2026-12-10 of another customer with contacts
+// of its own and neither place nor site.
+class InpSupShown : public InpSup
+{
+protected:
+    void SetUp() override
+    {
+        InpSup::SetUp();
+        ASSERT_TRUE(partner.ok());
+        statement(u"20261211"_s, u"0001"_s, u"3"_s, u"C009"_s);
+        line(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"1"_s, u"100"_s);
+        statement(u"20261210"_s, u"0002"_s, u"3"_s, u"C002"_s);
+        line(u"20261210"_s, u"0002"_s, 1, u"000000000002"_s, u"2"_s, u"100"_s);
+        ASSERT_TRUE(company.db.exec(
+            u"update supmast set smman = case smno when '0001' then '김영업' else '김새한' end, "
+            "smcman = case smno when '0001' then '최튼튼' else '이한빛' end, "
+            "smplace = case smno when '0001' then '현장 하차' end, "
+            "smscode = case smno when '0001' then 'B01' end, "
+            "smtkumk = case smno when '0001' then 110 else 0 end where site_member_mid = $1"_s,
+            {company.mid}));
+    }
+    // The stored contacts, place, customer and site of a statement, "|"-joined.
+    QString stored(const QString &no)
+    {
+        return company.db.value(
+            u"select concat_ws('|', smman, smcman, coalesce(smplace, '-'), smccode, "
+            "coalesce(smscode, '-')) from supmast where site_member_mid = $1 and smno = $2"_s,
+            {company.mid, no});
+    }
+    // Every free header box is left as the user leaves it, Tab after Tab.
+    static void tabThrough(TfrmInpSup *w)
+    {
+        for (QLineEdit *box : {test::entry(*w).edtMan, test::entry(*w).edtCman, w->edtPlace}) {
+            box->setFocus();
+            Q_EMIT box->editingFinished();
+        }
+    }
+
+    test::PartnerWithSites partner{company, u"C009"_s};
+};
+
+// Each caller that opens the statement window at a document, after another one was shown: every
+// header box shows the opened statement's own values, and tabbing through the boxes writes
+// nothing into it.
+TEST_F(InpSupShown, OpenedByEveryCallerShowsItsOwnHeader)
+{
+    const struct Caller
+    {
+        const char *who;
+        std::function<void(TfrmInpSup *)> open;
+    } callers[] = {
+        // The order and received-statement inboxes, the related slips, a send's result: codes.
+        {"codes (inboxes, related slips, send result)",
+         [](TfrmInpSup *w) { w->openAt(u"$$$$"_s, u"C002"_s, u"20261210"_s, u"0002"_s); }},
+        // The status views' drill-down: codes and the names the view knows.
+        {"a status view's document (codes and names)",
+         [](TfrmInpSup *w) {
+             OpenAtDoc doc;
+             doc.warehouse = u"$$$$"_s;
+             doc.customer = u"C002"_s;
+             doc.date8 = u"20261210"_s;
+             doc.number = u"0002"_s;
+             doc.warehouseName = u"본사창고"_s;
+             doc.customerName = u"한빛상사"_s;
+             w->openAt(doc);
+         }},
+        // A caller that knows no customer (the tax inbox's shape).
+        {"no customer given",
+         [](TfrmInpSup *w) { w->openAt(u"$$$$"_s, QString(), u"20261210"_s, u"0002"_s); }},
+    };
+    const QString first = stored(u"0001"_s), second = stored(u"0002"_s);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    for (const Caller &c : callers) {
+        SCOPED_TRACE(c.who);
+        w->openAt(u"$$$$"_s, u"C009"_s, u"20261211"_s, u"0001"_s);
+        ASSERT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
+        ASSERT_EQ(test::entry(*w).edtMan->text(), u"김영업"_s);
+        ASSERT_EQ(w->edtCName->text(), u"송도현장"_s);
+        c.open(w);
+        const test::EntryParts e = test::entry(*w);
+        const std::pair<QLineEdit *, QString> boxes[] = {
+            {e.edtScode, u"$$$$"_s},        {e.edtSname, u"본사창고"_s}, {e.edtCustCode, u"C002"_s},
+            {e.edtCustName, u"한빛상사"_s}, {e.edtNo, u"0002"_s},        {e.edtMan, u"김새한"_s},
+            {e.edtCman, u"이한빛"_s},       {w->edtPlace, QString()},    {w->edtCCode, QString()},
+            {w->edtCName, QString()}};
+        for (const auto &[box, want] : boxes)
+            EXPECT_EQ(box->text(), want) << qPrintable(box->objectName());
+        EXPECT_EQ(w->dayText(), u"20261210"_s);
+        tabThrough(w);
+        EXPECT_EQ(stored(u"0002"_s), second) << "the opened statement is left as stored";
+        EXPECT_EQ(stored(u"0001"_s), first);
+    }
+}
+
+// A customer typed into the box of a shown statement only chooses the next new statement's:
+// nothing of it (its contact) reaches the shown one, whatever boxes are left after it.
+TEST_F(InpSupShown, AnotherCustomerTypedIntoTheBoxLeavesTheShownStatement)
+{
+    ASSERT_TRUE(company.db.exec(u"update supmast set smcman = null where smno = '0002' and "
+                                "site_member_mid = $1"_s,
+                                {company.mid}));
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    w->openAt(u"$$$$"_s, u"C002"_s, u"20261210"_s, u"0002"_s);
+    ASSERT_EQ(test::entry(*w).edtCman->text(), QString());
+    const QString before = stored(u"0002"_s);
+    QLineEdit *code = test::entry(*w).edtCustCode;
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, u"C001"_s);   // 대한건설, whose contact is 박현장
+    ASSERT_EQ(test::entry(*w).edtCustName->text(), u"대한건설"_s);
+    Q_EMIT code->editingFinished();
+    tabThrough(w);
+    EXPECT_EQ(stored(u"0002"_s), before);
+    EXPECT_EQ(static_cast<EntryForm &>(*w).currentKey().join(u'|'),
+              company.mid + u"|$$$$|20261210|0002"_s);
+    EXPECT_EQ(w->sendRequest().doc.customerCode, u"C002"_s);
+
+    // What the user types into a box of the shown statement is written into it, and only there.
+    QLineEdit *place = w->edtPlace;
+    place->setFocus();
+    place->insert(u"뒷문"_s);   // as typed (an input method's text)
+    Q_EMIT place->editingFinished();
+    EXPECT_EQ(server(u"select smplace from supmast where site_member_mid = $1 and smno = '0002'"_s),
+              u"뒷문"_s);
+    EXPECT_EQ(stored(u"0001"_s).section(u'|', 2, 2), u"현장 하차"_s);
+}
+
+// Every request the window hands on is built from the statement shown, whatever the warehouse,
+// customer and site boxes hold meanwhile.
+TEST_F(InpSupShown, EveryRequestCarriesTheShownStatement)
+{
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    const test::EntryParts e = test::entry(*w);
+    e.edtCustCode->setText(u"C002"_s);
+    w->edtCCode->setText(u"B02"_s);
+    e.edtScode->setText(u"W2"_s);
+    e.edtNo->setText(u"0009"_s);
+
+    test::HandOverRecorder<TransferRequest> transfers(host.forms(), u"frmTnsTax"_s);
+    test::HandOverRecorder<PrintRequest> slips(host.forms(), u"frmQ307003"_s);
+    test::HandOverRecorder<PricedSlip> priced(host.forms(), u"frmViwUpr"_s);
+    QPointer<FollowedLines> view;
+    host.forms().add(u"frmViwRslip"_s, [&view](AppContext &, FormHost &, QWidget *) {
+        view = new FollowedLines;
+        return view.data();
+    });
+    MsgBoxScript script;
+    script.answer(IDYES);   // the slip print's question
+    w->AdvGlowButton1Click();
+    w->btnTnsSlipClick();
+    w->tbtnCuprClick();
+    w->btnViwRSlipClick();
+    const SupSendRequest sent = w->sendRequest();
+
+    ASSERT_EQ(slips.taken().size(), 1);
+    ASSERT_EQ(transfers.taken().size(), 1);
+    ASSERT_EQ(priced.taken().size(), 1);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->lines.size(), 1);
+    const PrintRequest p = slips.last();
+    const TransferRequest t = transfers.last();
+    const PricedSlip u = priced.last();
+    const FollowedLine f = view->lines[0];
+    const QStringList got[] = {
+        {u"slip print"_s, p.gsPrtScode, p.gsPrtCcode, p.gsPrtCname, p.gsPrtDateNo, p.gsPrtSiteCode},
+        {u"transfer"_s, t.gsTnsScode, t.gsTnsCcode, t.gsTnsCname, t.gsTnsDate + t.gsTnsNo,
+         t.gsTnsSiteCode},
+        {u"send"_s, sent.key.scode, sent.doc.customerCode, sent.doc.customerName,
+         sent.key.date + sent.key.no, sent.siteCode},
+        {u"price dialog"_s, u.scode, u.ccode, u"튼튼건설"_s, u.date + u.no, u"B01"_s},
+        {u"followed line"_s, f.scode, f.ccode, f.cname, f.date + f.no, u"B01"_s},
+    };
+    for (const QStringList &g : got)
+        EXPECT_EQ(g.mid(1),
+                  (QStringList{u"$$$$"_s, u"C009"_s, u"튼튼건설"_s, u"202612110001"_s, u"B01"_s}))
+            << qPrintable(g[0]);
+    EXPECT_EQ(p.gsPrtSiteName, u"송도현장"_s);
+    EXPECT_EQ(sent.siteName, u"송도현장"_s);
+    EXPECT_EQ(sent.doc.siteName, u"송도현장"_s);
+    EXPECT_EQ(sent.doc.total.trimmed(), u"110"_s) << "the stored total";
     delete view.data();
 }
 

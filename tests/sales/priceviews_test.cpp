@@ -1,4 +1,5 @@
 // The price and stock views of the entry windows against the local network.
+#include "app/print/printchoice.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -68,25 +70,27 @@ TEST_F(PriceViews, EstimateRepricedFromMemberAndCustomerPrices)
     exec(
         u"insert into custupr (customer_member_mid, customer_ccode, cuscode, stitem_stcode, cuupr1) "
         "values ($1, 'C001', '$$$$', '000000000002', 111), ($1, 'C001', 'W2', '000000000002', 999)"_s);
+    // The customer's applied price ("2": the third price, meupr1... here 3 = meupr2) is blue.
+    exec(u"update customer set uprchk = '3' where member_mid = $1 and ccode = 'C001'"_s);
     auto *w = qobject_cast<TfrmInpEst *>(host.openForm(u"frmInpEst"_s, u"견적서"_s));
     ASSERT_TRUE(w);
     ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 2);
-
-    // The customer's applied price ("2": the third price, meupr1... here 3 = meupr2) is blue.
-    exec(u"update customer set uprchk = '3' where member_mid = $1 and ccode = 'C001'"_s);
-    test::entry(*w).edtCustCode->setText(u"C002"_s);
-    test::entry(*w).edtCustCode->setText(u"C001"_s);
     const PricedSlip slip{8,         company.ctx.signIn.gsDefaultScode,
                           u"C001"_s, u"20261211"_s,
                           u"0001"_s, u"3"_s};
     {
-        TfrmViwUpr dialog(company.ctx, host, w);
-        dialog.takeHandOver(slip);
-        EXPECT_TRUE(dialog.rb[1]->styleSheet().contains(u"blue"_s));
-        dialog.rbCust->setChecked(true);
+        // Run from the window: the dialog says by its result that it wrote, and the window
+        // reads its lines and totals again.
+        QTimer::singleShot(0, w, [] {
+            auto *dialog = dynamic_cast<TfrmViwUpr *>(findOpenDialog(u"frmViwUpr"_s));
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->rb[1]->styleSheet().contains(u"blue"_s));
+            dialog->rbCust->setChecked(true);
+            dialog->btnupr->click();
+        });
         MsgBoxScript script;
         script.answer(IDYES);
-        ASSERT_TRUE(dialog.btnuprClick());
+        w->tbtnCuprClick();
     }
     // Material 1 from meupr2; material 2 has no meupr2: price 0.
     EXPECT_EQ(server(u"select string_agg(edupr::text || '/' || edkumk::text, ',' order by edsno) "
@@ -97,12 +101,17 @@ TEST_F(PriceViews, EstimateRepricedFromMemberAndCustomerPrices)
 
     // The customer's estimate price: the head office's row, without a warehouse in the lines.
     {
-        TfrmViwUpr dialog(company.ctx, host, w);
-        dialog.takeHandOver(slip);
-        dialog.rbc[0]->setChecked(true);
+        QTimer::singleShot(0, w, [&slip] {
+            auto *dialog = dynamic_cast<TfrmViwUpr *>(findOpenDialog(u"frmViwUpr"_s));
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->slip().scode + dialog->slip().ccode + dialog->slip().no,
+                      slip.scode + slip.ccode + slip.no);
+            dialog->rbc[0]->setChecked(true);
+            dialog->btnupr->click();
+        });
         MsgBoxScript script;
         script.answer(IDYES);
-        ASSERT_TRUE(dialog.btnuprClick());
+        w->tbtnCuprClick();
     }
     EXPECT_EQ(server(u"select string_agg(edupr::text || '/' || edkumk::text, ',' order by edsno) "
                      "from estdetail where estmast_member_mid = $1"_s),
