@@ -83,7 +83,8 @@ report::Report calendarReport(const CalendarPrint &print)
                 rpt.detail.add(report::Element::label(u"qmemCal"_s + suffix, cell.lines.join(u'\n'),
                                                       rect.adjusted(3, 19, -3, -2))
                                    .withFont(font(9))
-                                   .wrapped());
+                                   .wrapped(!print.figureLines)
+                                   .shrinking(print.figureLines));
             }
         }
     }

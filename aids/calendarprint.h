@@ -25,6 +25,9 @@ struct CalendarPrint
     QString title;
     QStringList headLines;                     // printed under the title, one per line
     std::array<CalendarPrintCell, 42> cells;   // (row - 1) * 7 + column - 1
+    // The cells' lines are figures: each prints on its own line, whole, in a smaller font when
+    // wider than the cell. Otherwise (notes) long lines wrap.
+    bool figureLines = false;
 };
 
 // The report of one month page; its report name and its one detail band are given.

@@ -122,9 +122,9 @@ void TfrmInpCash::buildUi()
     dgrdExcute->installEventFilter(this);
 
     auto total = [this](const QString &name) {
-        auto *box = makeNamed<QLineEdit>(this, name);
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight);
+        auto *box = makeNamed<FigureBox>(this, name);
+        // Wide enough for the largest balance; a wider text shrinks.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(u"-999,999,999,999,999"_s) + 12);
         return box;
     };
     edtTotalJ = total(u"edtTotalJ"_s);
@@ -238,8 +238,6 @@ Result<void> TfrmInpCash::FormCreate()
     cdstCash.addCalculatedField(u"ciname"_s);
     if (!loadAccounts())
         return DbError::abort();
-    if (m_accounts.isEmpty())
-        stsbCash->setPanelText(1, u"계정등록을 먼저 확인 후 작업하십시오."_s);
     const QDate today = QDate::fromString(m_ctx.signIn.gsServerDate, u"yyyyMMdd"_s);
     {
         const QSignalBlocker b1(dpDate1), b2(dpDate2);
@@ -264,6 +262,9 @@ bool TfrmInpCash::loadAccounts()
     m_accounts.clear();
     for (int i = 0; i < r->rowCount(); ++i)
         m_accounts.insert(cashAccountKey(r->text(i, 0), r->text(i, 1)), r->text(i, 2));
+    // The notice stands only while there are no accounts.
+    stsbCash->setPanelText(1, m_accounts.isEmpty() ? u"계정등록을 먼저 확인 후 작업하십시오."_s
+                                                   : QString());
     return true;
 }
 

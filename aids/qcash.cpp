@@ -32,13 +32,15 @@ QString qcashDotted(const QString &ymd)
     return ymd.size() == 8 ? ymd.left(4) + u'.' + ymd.mid(4, 2) + u'.' + ymd.mid(6, 2) : ymd;
 }
 
+// The figures (right-aligned) print whole: a figure wider than its column takes a smaller font.
 report::Element qcashCell(const QString &name, int column, const QString &text, qreal top,
                           bool right = false)
 {
     const QCashColumn &c = kQCashColumns[column];
     return report::Element::label(name, text, QRectF(c.left + 2, top, c.width - 4, kQCashRow))
         .withFont(9)
-        .aligned((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        .aligned((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter)
+        .shrinking(right);
 }
 
 report::Element qcashField(const QString &name, int column, const QString &field, bool right)
@@ -46,7 +48,8 @@ report::Element qcashField(const QString &name, int column, const QString &field
     const QCashColumn &c = kQCashColumns[column];
     return report::Element::data(name, field, QRectF(c.left + 2, 0, c.width - 4, kQCashRow))
         .withFont(9)
-        .aligned((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        .aligned((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter)
+        .shrinking(right);
 }
 
 // "###,###,###": empty for 0.

@@ -22,6 +22,7 @@ CalendarPrint qTotIOPrint(const TotCalendarSnapshot &month)
 {
     CalendarPrint print;
     print.title = month.yearText + u" 년  "_s + month.monthText + u" 월"_s;
+    print.figureLines = true;
     print.headLines = {
         month.statementsBasis ? u"거래명세서/입고 기준"_s : u"세금계산서 기준"_s,
         u"매 출 계:"_s + fFormatAmountW(month.btot, 16),

@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/datasetrows.h"
+#include "platform/report/formatmask.h"
 #include "platform/report/numbervalue.h"
 #include "platform/report/printcontext.h"
 #include "platform/report/report.h"
@@ -198,6 +199,29 @@ QString listSumName(int level, const QString &field)
     return (level < 0 ? u"t_"_s : u"g%1_"_s.arg(level)) + field.toLower();
 }
 
+// A sum prints with the decimals its rows print (quantities, a stock's amount); whole amounts
+// as "#,##0".
+QString listSumMask(const ListColumn &c)
+{
+    return report::maskFractionDigits(c.mask) > 0 ? c.mask : kListSumMask;
+}
+
+// A footer or the summary adds the figures as their rows print them, rounded by the row's mask,
+// so that every printed sum is the sum of the printed figures above it.
+void addListSum(report::Report &rpt, const ListColumn &c, int level)
+{
+    report::SumDef s;
+    s.name = listSumName(level, c.field);
+    s.resetGroup = level;
+    const QString field = c.field;
+    const QString mask = c.mask;
+    s.value = [field, mask](const report::PrintContext &ctx) {
+        const Decimal shown = report::numberAsShown(ctx.field(field), mask);
+        return shown.isNull() ? QVariant() : QVariant::fromValue(shown);
+    };
+    rpt.sums.append(s);
+}
+
 // A footer or summary row: the caption over the columns before the first summed one, the sums
 // of the summed columns, empty cells elsewhere, all on grey 235.
 void addListSumRow(report::Band &band, const QList<ListColumn> &columns, const QString &caption,
@@ -238,8 +262,7 @@ void addListSumRow(report::Band &band, const QList<ListColumn> &columns, const Q
         if (!c.summed)
             continue;
         const QString sum = listSumName(level, c.field);
-        // A sum of quantities keeps the decimals they hold; amounts sum in whole numbers.
-        const QString mask = c.mask == kListQtyMask ? kListQtyMask : kListSumMask;
+        const QString mask = listSumMask(c);
         band.add(report::Element::expr(
                      u"qrexSum%1"_s.arg(cell.column),
                      [sum](const report::PrintContext &ctx) { return QVariant(ctx.sum(sum)); },
@@ -483,14 +506,14 @@ std::unique_ptr<report::Report> listReport(const ListReportDef &def, const ListR
         }
         for (const ListColumn &c : def.columns)
             if (c.summed)
-                rpt->addSum(listSumName(level, c.field), c.field, level);
+                addListSum(*rpt, c, level);
     }
     if (!def.summaryCaption.isEmpty()) {
         addListSumRow(rpt->summary, def.columns, def.summaryCaption, -1);
         rpt->summary.name = u"qbndSummary"_s;
         for (const ListColumn &c : def.columns)
             if (c.summed)
-                rpt->addSum(listSumName(-1, c.field), c.field, -1);
+                addListSum(*rpt, c, -1);
     }
     return rpt;
 }

@@ -62,7 +62,9 @@ void slipPrintDetail(report::Band &band)
     for (int c = 0; c < 7; ++c)
         band.add(
             report::Element::rectangle(u"QRShapeD%1"_s.arg(c), slipPrintCell(c, 0, 35), Qt::white));
-    auto text = [&](const QString &name, const QString &field, int column, qreal size, bool wrap) {
+    // Answers the band's own element, so that the callers' settings stay on it.
+    auto text = [&](const QString &name, const QString &field, int column, qreal size,
+                    bool wrap) -> report::Element & {
         const QRectF cell = slipPrintCell(column, 0, 35);
         return band.add(
             report::Element::data(name, field, QRectF(cell.left() + 3, 5, cell.width() - 6, 30))
@@ -72,7 +74,9 @@ void slipPrintDetail(report::Band &band)
     text(u"QRDBText1"_s, u"stname"_s, 0, 9, true);
     text(u"QRDBText2"_s, u"stsize"_s, 1, 9, true);
     text(u"QRDBText3"_s, u"stunit"_s, 2, 9, false).aligned(Qt::AlignHCenter | Qt::AlignTop);
-    text(u"QRDBText7"_s, u"remark"_s, 6, 8, true);
+    // A line's remark shows every character typed (up to its field's length): it wraps, at
+    // any character when it has no blanks, and shrinks when the lines outgrow the cell.
+    text(u"QRDBText7"_s, u"remark"_s, 6, 8, true).shrinking();
     auto amount = [&](const QString &name, const QString &field, int column, const QString &mask) {
         const QRectF cell = slipPrintCell(column, 0, 35);
         band.add(report::Element::data(name, field,
@@ -119,7 +123,8 @@ void slipPrintFooter(report::Band &band, const QString &closing, const QString &
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
     band.add(report::Element::data(u"QRLabel2"_s, u"refer1"_s, note.adjusted(4, 2, -4, -1))
                  .withFont(slipPrintFont(9))
-                 .wrapped());
+                 .wrapped()
+                 .shrinking());
     band.add(
         report::Element::label(u"QRLabel4"_s, u"[ 수 령 인 ]"_s, receiver.adjusted(4, 9, -4, 0))
             .withFont(slipPrintFont(9))

@@ -41,7 +41,8 @@ struct Element
     bool stretch = false;    // the box (and its band) grows to show every wrapped line
     // A one-line text wider than its box is drawn in a font small enough to show it whole (a
     // figure never loses a digit or its sign), never below kShrinkFloor points. A text under a
-    // number mask always does.
+    // number mask always does. A wrapped text (wordWrap) that may shrink takes a font small
+    // enough for all its lines to fit the box's height.
     bool shrinkToFit = false;
     static constexpr qreal kShrinkFloor = 4.0;
 
@@ -98,6 +99,11 @@ struct Element
     Element &wrapped(bool on = true)
     {
         wordWrap = on;
+        return *this;
+    }
+    Element &shrinking(bool on = true)
+    {
+        shrinkToFit = on;
         return *this;
     }
 };

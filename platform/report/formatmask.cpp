@@ -187,6 +187,19 @@ QString formatNumber(const QVariant &value, const QString &mask)
     return negative && !ownNegative && !roundedToZero ? u'-' + text : text;
 }
 
+int maskFractionDigits(const QString &mask)
+{
+    return parsePicture(splitSections(mask).value(0)).maxFraction;
+}
+
+Decimal numberAsShown(const QVariant &value, const QString &mask)
+{
+    const Decimal number = numberOf(value);
+    if (number.isNull() || mask.isEmpty())
+        return number;
+    return number.round(maskFractionDigits(mask));
+}
+
 QString formatEditMask(const QString &text, const QString &mask)
 {
     const QStringList parts = mask.split(u';');

@@ -27,17 +27,33 @@ PageItem shapeItem(const Element &e, const QRectF &rect)
     return item;
 }
 
-// The font, smaller by tenths of a point, in which the line fits the width (the floor at most).
-FontSpec fittingFont(const QString &line, const FontSpec &font, qreal width)
+// The font, smaller by tenths of a point, in which each line of the text fits the width (the
+// floor at most).
+FontSpec fittingFont(const QString &text, const FontSpec &font, qreal width)
 {
     FontSpec fit = font;
-    const qreal drawn = TextMeasure::width(line, font);
+    const qreal drawn = TextMeasure::width(text, font);
     if (drawn <= width + 0.5 || drawn <= 0)
         return fit;
     fit.size = std::max(Element::kShrinkFloor, std::floor(font.size * width / drawn * 10) / 10);
-    while (fit.size > Element::kShrinkFloor && TextMeasure::width(line, fit) > width + 0.5)
+    while (fit.size > Element::kShrinkFloor && TextMeasure::width(text, fit) > width + 0.5)
         fit.size = std::max(Element::kShrinkFloor, fit.size - 0.1);
     return fit;
+}
+
+// The lines of a wrapped text in the largest font, not above `font` nor below the floor, whose
+// lines all fit the box; `font` becomes that font.
+QStringList fittingWrappedLines(const QString &text, const QSizeF &box, FontSpec &font)
+{
+    const auto fits = [&box](const QStringList &lines, const FontSpec &f) {
+        return lines.size() * TextMeasure::lineHeight(f) <= box.height() + 0.5;
+    };
+    QStringList lines = TextMeasure::lines(text, font, box.width(), true);
+    while (!fits(lines, font) && font.size > Element::kShrinkFloor) {
+        font.size = std::max(Element::kShrinkFloor, font.size - 0.25);
+        lines = TextMeasure::lines(text, font, box.width(), true);
+    }
+    return lines;
 }
 
 }   // namespace
@@ -281,20 +297,23 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
             item.kind = ItemKind::Text;
             item.lines =
                 TextMeasure::lines(text, e.font, r.rect.width(), e.wordWrap && !e.autoSize);
+            item.font = e.font;
+            // A wrapped text that may shrink takes a smaller font until its lines fit the box.
+            if (e.shrinkToFit && e.wordWrap && !e.autoSize)
+                item.lines = fittingWrappedLines(text, r.rect.size(), item.font);
             // A box of fixed height keeps its text: lines below it are left out, not run into
             // the next row. The first line always shows.
             if (!e.autoSize) {
-                const qreal lineHeight = TextMeasure::lineHeight(e.font);
+                const qreal lineHeight = TextMeasure::lineHeight(item.font);
                 const int fits = std::max(1, int(std::floor((r.rect.height() + 0.5) / lineHeight)));
                 if (item.lines.size() > fits) {
                     item.lines.resize(fits);
                     item.cut = true;
                 }
             }
-            item.font = e.font;
             // A figure (a text under a number mask) never loses a digit or its sign.
-            if ((e.shrinkToFit || !e.numberMask.isEmpty()) && !e.wordWrap && item.lines.size() == 1)
-                item.font = fittingFont(item.lines.first(), e.font, r.rect.width());
+            if ((e.shrinkToFit || !e.numberMask.isEmpty()) && !e.wordWrap)
+                item.font = fittingFont(item.lines.join(u'\n'), e.font, r.rect.width());
             item.color = r.color;
             item.alignment = e.alignment;
             item.background = e.background;

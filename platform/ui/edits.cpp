@@ -4,8 +4,11 @@
 #include "platform/ui/msgbox.h"
 
 #include <QDate>
-
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 using namespace Qt::StringLiterals;
 
@@ -170,6 +173,61 @@ void AmountEdit::focusOutEvent(QFocusEvent *event)
 {
     showFormatted();
     QLineEdit::focusOutEvent(event);
+}
+
+QFont fittingFont(const QString &text, const QFont &font, qreal width, qreal floor)
+{
+    QFont fit = font;
+    const qreal size = font.pointSizeF();
+    if (size <= 0 || QFontMetricsF(font).horizontalAdvance(text) <= width)
+        return fit;
+    for (qreal s = size - 0.5; s >= floor; s -= 0.5) {
+        fit.setPointSizeF(s);
+        if (QFontMetricsF(fit).horizontalAdvance(text) <= width)
+            return fit;
+    }
+    fit.setPointSizeF(floor);
+    return fit;
+}
+
+FigureBox::FigureBox(QWidget *parent)
+    : QLineEdit(parent)
+    , m_font(font())
+{
+    setReadOnly(true);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QObject::connect(this, &QLineEdit::textChanged, this, [this] { fitText(); });
+}
+
+void FigureBox::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    fitText();
+}
+
+void FigureBox::changeEvent(QEvent *event)
+{
+    // A font given from outside (not our own shrinking) is the new starting font.
+    if (event->type() == QEvent::FontChange && !m_fitting) {
+        m_font = font();
+        fitText();
+    }
+    QLineEdit::changeEvent(event);
+}
+
+void FigureBox::fitText()
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    // The line edit keeps two pixels on each side of its text and one for the cursor.
+    const qreal width = contents.width() - margins.left() - margins.right() - 5;
+    m_fitting = true;
+    setFont(fittingFont(text(), m_font, width, kShrinkFloor));
+    m_fitting = false;
+    // Scrolled to the start, so that a text that fits shows from its first character.
+    setCursorPosition(0);
 }
 
 }   // namespace korvo

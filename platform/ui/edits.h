@@ -83,4 +83,28 @@ private:
     FieldLimit m_limit = FieldLimit::defaultAmount();
 };
 
+// A read-only box of a figure (a total, a balance): right-aligned, and its whole text always
+// shows: a text wider than the box is drawn in a smaller font (never below kShrinkFloor points),
+// never scrolled so that its leading digits or its sign hide.
+class FigureBox : public QLineEdit
+{
+public:
+    explicit FigureBox(QWidget *parent = nullptr);
+    static constexpr qreal kShrinkFloor = 5.0;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fitText();
+
+    QFont m_font;   // the font the box was given; a shrunk text starts from it
+    bool m_fitting = false;
+};
+
+// The largest font, not above `font` and not below `floor` points, in which `text` is at most
+// `width` pixels wide.
+QFont fittingFont(const QString &text, const QFont &font, qreal width, qreal floor);
+
 }   // namespace korvo

@@ -3,6 +3,7 @@
 #include "platform/ui/displayformat.h"
 #include "platform/ui/edits.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -60,6 +62,16 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
         option->backgroundBrush = column->color;
     if (m_formatNumbers && !column->displayFormat.isEmpty())
         option->text = formatNumber(index.data(Qt::EditRole).toString(), column->displayFormat);
+    // A figure wider than its cell is drawn in a smaller font, as the prints do, never cut.
+    if (option->rect.width() > 0 && !option->text.isEmpty()
+        && (!column->displayFormat.isEmpty() || index.data(NumericFieldRole).toBool())) {
+        const QStyle *style = option->widget ? option->widget->style() : QApplication::style();
+        const int margin =
+            style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget);
+        const qreal width = option->rect.width() - 2 * (margin + 1);
+        option->font = fittingFont(option->text, option->font, width, FigureBox::kShrinkFloor);
+        option->fontMetrics = QFontMetrics(option->font);
+    }
 }
 
 bool moveToNextCell(QTableView *view, const std::function<const GridColumn *(int)> &columnAt,

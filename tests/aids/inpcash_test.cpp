@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -147,6 +148,47 @@ TEST_F(Cash, WithoutAccountsTheWindowSaysSoAndTheUserPanelsStay)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->stsbCash->panelText(1), u"계정등록을 먼저 확인 후 작업하십시오."_s);
     EXPECT_EQ(host.stsbWork()->panelText(1), u"사용자ID : KIM1"_s);
+}
+
+// The notice goes once accounts exist: the next read finds them.
+TEST_F(Cash, TheAccountNoticeGoesOnceAccountsExist)
+{
+    TfrmInpCash *w = openNovemberRead();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->stsbCash->panelText(1), u"계정등록을 먼저 확인 후 작업하십시오."_s);
+    ASSERT_TRUE(company.db.exec(u"insert into cashitem values ($1, '지출', '03', '운반비')"_s,
+                                {company.mid}));
+    w->btnView->setEnabled(true);
+    ASSERT_TRUE(w->btnViewClick());
+    EXPECT_EQ(w->stsbCash->panelText(1), QString());
+}
+
+// The largest expense after a small carried amount: every total box shows its whole figure,
+// the balance with its minus sign, inside the box.
+TEST_F(Cash, TheTotalBoxesShowTheWholeFigureWithItsSign)
+{
+    ASSERT_TRUE(company.db.exec(u"insert into cashitem values ($1, '지출', '03', '운반비')"_s,
+                                {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into cash (member_mid, cdate, cseq, cgubn, cicode, ckumkin, ckumkout) values "
+        "($1, '20261031', 1, '수입', '01', 30000, 0), "
+        "($1, '20261105', 1, '지출', '03', 0, 999999999999999)"_s,
+        {company.mid}));
+    TfrmInpCash *w = openNovemberRead();
+    ASSERT_NE(w, nullptr);
+    struct Case
+    {
+        QLineEdit *box;
+        QString figure;
+    } cases[] = {{w->edtTotalJ, u"30,000"_s},
+                 {w->edtTotalOut, u"999,999,999,999,999"_s},
+                 {w->Edit2, u"-999,999,999,969,999"_s}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        EXPECT_EQ(c.box->text().trimmed(), c.figure);
+        EXPECT_LE(QFontMetricsF(c.box->font()).horizontalAdvance(c.box->text()),
+                  c.box->contentsRect().width() - 4);
+    }
 }
 
 TEST_F(Cash, AViewOnlyUserReadsAnOpenPeriodWithoutEditing)

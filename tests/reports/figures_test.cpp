@@ -1,6 +1,10 @@
 // Every figure of every list report and document print prints whole: each figure holds the
 // largest amount a field takes (fifteen whole digits), negative, on every row, footer and total,
-// and the PDF's text shows each of them with every digit and its sign.
+// and the PDF's text shows each of them with every digit and its sign. Every printed subtotal and
+// total of a list is the sum of the printed figures above it.
+#include "aids/calendarprint.h"
+#include "aids/qcash.h"
+#include "aids/qtotio.h"
 #include "app/core/slipkind.h"
 #include "app/host/formregistry.h"
 #include "app/print/reportrun.h"
@@ -10,6 +14,7 @@
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"
 #include "reports/listreport.h"
+#include "reports/slipprint.h"
 #include "tests/reports/print_fixture.h"
 #include "tests/support/pdftext.h"
 
@@ -193,6 +198,190 @@ TEST_F(Figures, EveryFigureOfEveryListAndDocumentPrintsWhole)
         EXPECT_GT(n.laidOut, 0);
         EXPECT_EQ(n.printed, n.laidOut);
     }
+
+    // The slip print of a returns-out slip.
+    {
+        SCOPED_TRACE("Q307003");
+        largestDocument(14);
+        PrintRequest r;
+        r.gsPrtKind = u"14"_s;
+        r.gsPrtScode = u"$$$$"_s;
+        r.gsPrtDateNo = u"202612100001"_s;
+        r.gsPrtSort = u"0"_s;
+        auto doc = slipPrintDocument(company.ctx, r);
+        ASSERT_TRUE(doc.ok()) << qPrintable(doc.error().text());
+        const FigureCount n = countFigure(doc.value(), grouped, dir.filePath(u"slip.pdf"_s));
+        EXPECT_GT(n.laidOut, 0);
+        EXPECT_EQ(n.printed, n.laidOut);
+    }
+
+    // The prints whose figures are labels of preformatted texts: the cash book (a booking of
+    // the largest income and expense after the largest negative carried balance) and the
+    // month calendar of sales and purchases.
+    {
+        SCOPED_TRACE("Qcash");
+        CashRow row;
+        row.cdate = u"20261210"_s;
+        row.cbigo = u"가"_s;
+        row.ciname = u"가"_s;
+        row.in = row.out = Decimal::fromText(largestFigure().mid(1));
+        const report::Report rpt =
+            qCashReport({u"20261201"_s, u"20261231"_s}, Decimal::fromText(largestFigure()), {row});
+        const report::ReportDocument doc = report::ReportLayout(rpt).run();
+        const QString file = dir.filePath(u"cash.pdf"_s);
+        const FigureCount all = countFigure(doc, grouped.mid(1), file);
+        const FigureCount negative = countFigure(doc, grouped, file);
+        // Income, expense and their totals; carried, running and closing balance, negative.
+        EXPECT_EQ(all.laidOut, 7);
+        EXPECT_EQ(all.printed, all.laidOut);
+        EXPECT_EQ(negative.laidOut, 3);
+        EXPECT_EQ(negative.printed, negative.laidOut);
+    }
+    {
+        SCOPED_TRACE("QTotIO");
+        TotCalendarSnapshot month;
+        month.yearText = u"2026"_s;
+        month.monthText = u"12"_s;
+        month.btot = Decimal::fromText(largestFigure());
+        month.gtot = Decimal(0);
+        month.cells[1].shown = true;
+        month.cells[1].day = u"01"_s;
+        month.cells[1].lineB = month.cells[1].lineG = grouped;
+        const report::Report rpt = calendarReport(qTotIOPrint(month));
+        const report::ReportDocument doc = report::ReportLayout(rpt).run();
+        const FigureCount n = countFigure(doc, grouped, dir.filePath(u"calendar.pdf"_s));
+        // The month's sales and balance, the day's two lines.
+        EXPECT_EQ(n.laidOut, 4);
+        EXPECT_EQ(n.printed, n.laidOut);
+    }
+}
+
+// Rows of the description in two groups of two: every figure column a half that each row rounds
+// by its mask (an amount to the won, a quantity at its last decimal), every group key "A" for the
+// first two rows and "B" after.
+report::RowSource halfWonRows(const ListReportDef &def)
+{
+    QStringList fields;
+    const auto add = [&fields](const QString &f) {
+        if (!f.isEmpty() && !fields.contains(f, Qt::CaseInsensitive))
+            fields << f;
+    };
+    for (const ListColumn &c : def.columns)
+        add(c.field);
+    for (const ListGroup &g : def.groups)
+        for (const QString &k : g.keys)
+            add(k);
+    for (const ListHeadLine &h : def.headLines)
+        add(h.field);
+    QStringList keys;
+    for (const ListGroup &g : def.groups)
+        keys << g.keys;
+    report::RowSource rows(fields);
+    const QStringList halves{u"6806875.50000005"_s, u"106049.50000005"_s, u"2.50000005"_s,
+                             u"1.50000005"_s};
+    for (int r = 0; r < halves.size(); ++r) {
+        QVariantList values;
+        for (const QString &f : std::as_const(fields)) {
+            QString value = u"가"_s;
+            if (keys.contains(f, Qt::CaseInsensitive))
+                value = r < 2 ? u"A"_s : u"B"_s;
+            for (const ListColumn &c : def.columns) {
+                if (c.field.compare(f, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (!c.mask.isEmpty())
+                    value = halves[r];
+                else if (!c.editMask.isEmpty())
+                    value = u"20261210"_s;
+            }
+            values << value;
+        }
+        rows.appendRow(values);
+    }
+    return rows;
+}
+
+Decimal printedNumber(const QString &text)
+{
+    QString digits = text.trimmed();
+    digits.remove(u',');
+    return digits.isEmpty() ? Decimal(0) : Decimal::fromText(digits);
+}
+
+TEST_F(Figures, EveryPrintedSumOfAListIsTheSumOfThePrintedRowsAboveIt)
+{
+    FormRegistry forms;
+    registerReportForms(forms);
+    QTemporaryDir dir;
+    ListRun run;
+    run.memberId = company.mid;
+    run.userId = u"U1"_s;
+    run.choices.fromYYYY = run.choices.toYYYY = u"2026"_s;
+    run.choices.fromMM = run.choices.toMM = u"12"_s;
+    run.choices.fromDD = u"01"_s;
+    run.choices.toDD = u"31"_s;
+    run.choices.fromNo = u"0001"_s;
+    run.choices.toNo = u"9999"_s;
+    int summedReports = 0;
+    for (const QString &code : listReportCodes()) {
+        SCOPED_TRACE(code.toStdString());
+        const std::optional<ListReportDef> def = listReportDef(code, run);
+        ASSERT_TRUE(def);
+        QList<int> summed;
+        for (int i = 0; i < def->columns.size(); ++i)
+            if (def->columns[i].summed)
+                summed << i;
+        if (summed.isEmpty())
+            continue;
+        ++summedReports;
+        std::unique_ptr<report::Report> rpt = listReport(*def, run, halfWonRows(*def));
+        const report::ReportDocument doc = report::ReportLayout(*rpt).run();
+        const QString file = dir.filePath(code + u".pdf"_s);
+        ASSERT_TRUE(report::PdfExport::write(doc, file));
+        const QString pdf = test::squeezed(test::pdfText(file));
+
+        // The printed figures of each summed column since the last footer of each level, and
+        // over the whole report for the summary.
+        const int levels = int(def->groups.size());
+        QHash<int, QList<Decimal>> since;   // column -> per level (levels: the summary)
+        for (const int column : std::as_const(summed))
+            since[column] = QList<Decimal>(levels + 1, Decimal(0));
+        int sums = 0;
+        for (const report::ReportPage &page : doc.pages) {
+            for (const report::PageBand &band : page.bands) {
+                const bool detail = band.name == u"qbndDetail"_s;
+                int level = -1;
+                if (band.name == u"qbndSummary"_s)
+                    level = levels;
+                else if (band.name.startsWith(u"qbndGFoot"_s))
+                    level = band.name.mid(9).toInt() - 1;
+                if (!detail && level < 0)
+                    continue;
+                for (int i = band.firstItem; i < band.firstItem + band.itemCount; ++i) {
+                    const report::PageItem &item = page.items[i];
+                    const QString prefix = detail ? u"qrdbCol"_s : u"qrexSum"_s;
+                    if (!item.name.startsWith(prefix))
+                        continue;
+                    const int column = item.name.mid(prefix.size()).toInt();
+                    if (!summed.contains(column))
+                        continue;
+                    const QString text = item.lines.join(QString());
+                    QList<Decimal> &acc = since[column];
+                    if (detail) {
+                        for (Decimal &a : acc)
+                            a = a + printedNumber(text);
+                        continue;
+                    }
+                    ++sums;
+                    EXPECT_EQ(printedNumber(text).toText(), acc[level].toText())
+                        << qPrintable(band.name + u' ' + item.name + u" '"_s + text + u'\'');
+                    EXPECT_TRUE(pdf.contains(test::squeezed(text))) << qPrintable(text);
+                    acc[level] = Decimal(0);
+                }
+            }
+        }
+        EXPECT_GT(sums, 0);
+    }
+    EXPECT_GT(summedReports, 0);
 }
 
 }   // namespace

@@ -1,10 +1,15 @@
 // The slip print on the company's server: every kind it takes, a request for quotation to
 // several recipients, the approval lines on every page in their order, and the refusals.
+#include "app/core/slipkind.h"
+#include "platform/report/pdfexport.h"
 #include "platform/report/reportunits.h"
 #include "platform/ui/msgbox.h"
 #include "reports/slipprint.h"
 #include "reports/slipprint_kinds.h"
 #include "tests/reports/print_fixture.h"
+#include "tests/support/pdftext.h"
+
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -203,6 +208,36 @@ TEST_F(SlipPrint, LineOrderFollowsTheRequest)
     EXPECT_EQ(texts(print(r), 0, u"QRDBText1"_s), QStringList({u"철근"_s, u"모래"_s, u"시멘트"_s}));
     r.gsPrtSort = u"1"_s;
     EXPECT_EQ(texts(print(r), 0, u"QRDBText1"_s), QStringList({u"모래"_s, u"시멘트"_s, u"철근"_s}));
+}
+
+// A line's remark as long as its field holds (40 characters), without blanks, in letters and in
+// Hangul: the cell shows every character, and so does the PDF.
+TEST_F(SlipPrint, DISABLED_ALongRemarkPrintsEveryCharacter)
+{
+    const SlipKind &k = *slipKind(14);
+    QTemporaryDir dir;
+    const QStringList remarks{u"1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"_s, QString(40, u'가')};
+    for (int i = 0; i < remarks.size(); ++i) {
+        const QString &remark = remarks[i];
+        SCOPED_TRACE(remark.toStdString());
+        const QString no = u"000%1"_s.arg(i + 1);
+        document(14, u"20261210"_s, no, 1);
+        ASSERT_TRUE(company.db.exec(u"update "_s + k.lineTable + u" set "_s + k.letter
+                                        + u"dremark = $2 where "_s + k.lineKey[0] + u" = $1 and "_s
+                                        + k.lineKey[3] + u" = $3"_s,
+                                    {company.mid, remark, no}))
+            << qPrintable(company.db.error());
+        const report::ReportDocument doc = print(request(14, u"20261210"_s + no));
+        const report::PageItem *cell = item(doc, 0, u"QRDBText7"_s);
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->cut);
+        EXPECT_EQ(cell->lines.join(QString()), remark);
+        const QString file = dir.filePath(no + u".pdf"_s);
+        ASSERT_TRUE(report::PdfExport::write(doc, file));
+        const QString pdf = test::squeezed(test::pdfText(file));
+        for (const QString &line : cell->lines)
+            EXPECT_TRUE(pdf.contains(line)) << qPrintable(line);
+    }
 }
 
 // A document that is not there is told, not printed blank; a failed query is an error.

@@ -1,8 +1,14 @@
 #include "platform/ui/displayformat.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/gridcolumn.h"
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -173,4 +179,76 @@ TEST(UpperCaseInput, TypedLettersBecomeCapitalsWhereTheyAreTyped)
     EXPECT_EQ(box.cursorPosition(), 3);
     box.setText(u"set by code"_s);   // only typing is upper-cased
     EXPECT_EQ(box.text(), u"set by code"_s);
+}
+
+// Figures in boxes and grid cells narrower than the figure: the whole text, sign and leading
+// digits, fits the box or cell in a smaller font; a figure that fits keeps the font.
+namespace {
+
+// How wide a line edit's text may be: the contents less the edit's own margins.
+qreal lineEditTextWidth(QLineEdit &box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    return contents.width() - 4;
+}
+
+// The grid's delegate with the option it draws a cell with opened to the test.
+class CellOption : public GridDelegate
+{
+public:
+    using GridDelegate::GridDelegate;
+    QStyleOptionViewItem option(QTableView &view, const QModelIndex &index, int width) const
+    {
+        QStyleOptionViewItem o;
+        o.initFrom(&view);
+        o.widget = &view;
+        o.rect = QRect(0, 0, width, 22);
+        initStyleOption(&o, index);
+        return o;
+    }
+};
+
+}   // namespace
+
+TEST(Figures, ABoxOrCellNarrowerThanItsFigureShrinksTheFontAndShowsItWhole)
+{
+    const QString largest = u"-999,999,999,999,999"_s;
+    FigureBox box;
+    box.resize(90, 24);
+    box.show();
+    const qreal normal = box.font().pointSizeF();
+    box.setText(u"4,100"_s);
+    EXPECT_EQ(box.font().pointSizeF(), normal);
+    box.setText(largest);
+    EXPECT_EQ(box.text(), largest);
+    EXPECT_LT(box.font().pointSizeF(), normal);
+    EXPECT_LE(QFontMetricsF(box.font()).horizontalAdvance(largest), lineEditTextWidth(box));
+    box.resize(400, 24);   // room again: the font it was given
+    EXPECT_EQ(box.font().pointSizeF(), normal);
+
+    QTableView view;
+    QStandardItemModel model(1, 2);
+    view.setModel(&model);
+    model.setData(model.index(0, 0), u"-999999999999999"_s, Qt::EditRole);
+    model.setData(model.index(0, 1), u"10526345"_s, Qt::EditRole);
+    const GridColumn amount(u"amount"_s, u"금액"_s, 70, Qt::AlignRight | Qt::AlignVCenter,
+                            u"###,###,###,###,##0"_s);
+    const CellOption delegate([&amount](int) { return &amount; }, true, nullptr);
+    for (const int width : {100, 200}) {
+        SCOPED_TRACE(width);
+        const QStyleOptionViewItem large = delegate.option(view, model.index(0, 0), width);
+        EXPECT_EQ(large.text, largest);
+        EXPECT_LE(QFontMetricsF(large.font).horizontalAdvance(large.text), width - 2);
+        const QStyleOptionViewItem small = delegate.option(view, model.index(0, 1), width);
+        EXPECT_EQ(small.text, u"10,526,345"_s);
+        EXPECT_LE(QFontMetricsF(small.font).horizontalAdvance(small.text), width - 2);
+        if (width == 200) {
+            EXPECT_EQ(large.font.pointSizeF(), view.font().pointSizeF());
+        } else {
+            EXPECT_LT(large.font.pointSizeF(), view.font().pointSizeF());
+        }
+    }
 }
