@@ -56,6 +56,10 @@ void TaxInvoiceForm::lineAfterInsert()
     cdstDetail.fieldByName(u"tdgubn"_s).setValue(defaultPaymentKind(m_side));
     for (const QString &f : {u"tdqty"_s, u"tdupr"_s, u"tdkumk"_s, u"tdvat"_s, u"tdtkumk"_s})
         cdstDetail.fieldByName(f).setValue(QVariant::fromValue(Decimal(0)));
+    // A new line is typed from its item, whatever column the line before was left in.
+    if (dgrdOut && cdstDetail.recNo() > 0)
+        dgrdOut->setCurrentIndex(
+            dgrdOut->model()->index(cdstDetail.recNo() - 1, dgrdOut->columnIndex(u"tdname"_s)));
 }
 
 void TaxInvoiceForm::lineFieldChange(const QString &field)

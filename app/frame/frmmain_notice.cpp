@@ -61,8 +61,10 @@ void TfrmMain::showNoticeWindow(NoticeCall call)
     }
     if (auto *list = dynamic_cast<NoticeListWindow *>(open->widget()))
         list->pReloadNotices();
-    if (quiet)
+    if (quiet) {
+        raiseMdiChildQuietly(open);
         return;
+    }
     bringToFront(open->widget());
     activateWindow();
 }

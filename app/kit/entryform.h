@@ -355,7 +355,8 @@ protected:
     // Copies `box` into a header field (the field name in lower case) and posts the header.
     Result<void> pEditToMast(const QString &fieldName, QWidget *box);
     // Shows a total in `box` and stores it in the header (not posted); mode 0: `source` names
-    // an aggregate of cdstDetail, mode 1: `source` is the number.
+    // an aggregate of cdstDetail, mode 1: `source` is the number. A total the header cannot
+    // hold is not stored, and the message says why.
     void pSumToEdit(QWidget *box, const QString &fieldName, const QString &source, int mode);
     // A lookup wrote into the current header: it is posted and applied at once with the
     // reaction guarded; a refusal is cancelled and shown.
@@ -401,6 +402,7 @@ private:
     void openLines();
     void detailAfterChange();
     void postTotals();
+    QString totalsRefusal();
     void detailFieldChange(const QString &field);
     void mastAfterChange();
     void chooseLatestDay();
@@ -416,6 +418,8 @@ private:
     bool m_dayHooked = false;
     bool m_remarksAsTyped = false;
     bool m_openingAt = false;
+    bool m_totalsChecking = false;   // pSumToEdit only checks the totals (totalsRefusal)
+    QString m_totalsRefused;
     QStringList m_linesKey;   // the header key the lines were opened for
     // The boxes of writeOnLeave with their columns, and the header key they show.
     QList<std::pair<QLineEdit *, QString>> m_leaveBoxes;

@@ -42,6 +42,13 @@ void EntryForm::showTotals()
 
 void EntryForm::detailAfterChange()
 {
+    // A total the header cannot hold refuses the change of the lines that makes it: nothing is
+    // written, and the lines and the total boxes stay as they were.
+    if (const QString refused = totalsRefusal(); !refused.isEmpty()) {
+        cdstDetail.revertLastChange();
+        showError(u"전표 내역이 저장되지 않았습니다.\r\r"_s + refused);
+        return;
+    }
     // The lines are written at once; the header follows with the new totals. When the server
     // refuses the lines, the header is left alone so it keeps matching what is stored.
     if (!applyShown(cdstDetail, u"전표 내역이"_s))
@@ -49,11 +56,27 @@ void EntryForm::detailAfterChange()
     postTotals();
 }
 
+// Why the header cannot hold one of the lines' totals the window shows; empty when it can.
+QString EntryForm::totalsRefusal()
+{
+    if (!cdstMast.isActive() || cdstMast.isEmpty())
+        return {};
+    m_totalsChecking = true;
+    m_totalsRefused.clear();
+    showTotals();
+    m_totalsChecking = false;
+    return m_totalsRefused;
+}
+
 // The lines' totals into the total boxes and the header, which is posted (reaction guarded).
 void EntryForm::postTotals()
 {
     if (!cdstMast.isActive() || cdstMast.isEmpty())
         return;
+    if (const QString refused = totalsRefusal(); !refused.isEmpty()) {
+        showError(u"전표 합계가 저장되지 않았습니다.\r\r"_s + refused);
+        return;
+    }
     RefreshGuard guard(*this);
     showTotals();
     if (cdstMast.state() == ClientDataSet::State::Edit) {
@@ -113,7 +136,15 @@ void EntryForm::reloadLines()
 
 void EntryForm::pSumToEdit(QWidget *box, const QString &fieldName, const QString &source, int mode)
 {
-    sumToBox(cdstMast, &cdstDetail, box, fieldName, source, mode);
+    // While the totals are checked, nothing is shown or stored: the first refusal is kept.
+    if (m_totalsChecking) {
+        if (m_totalsRefused.isEmpty())
+            m_totalsRefused = totalRefusal(cdstMast, &cdstDetail, fieldName, source, mode);
+        return;
+    }
+    if (const QString refused = sumToBox(cdstMast, &cdstDetail, box, fieldName, source, mode);
+        !refused.isEmpty())
+        showError(u"전표 합계가 저장되지 않았습니다.\r\r"_s + refused);
 }
 
 void EntryForm::showStoredTotals()

@@ -121,37 +121,65 @@ bool saveEntry(ClientDataSet &mast, ClientDataSet *detail)
     return saved && mast.changeCount() == 0;
 }
 
-void sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const QString &fieldName,
-              const QString &source, int mode)
+namespace {
+
+// One total as sumToBox shows and stores it; `leave` when the field is left as it is.
+struct Total
+{
+    QString shown;
+    QVariant value;
+    bool leave = false;
+};
+
+Total totalOf(ClientDataSet *detail, const QString &source, int mode)
+{
+    if (mode != 0)
+        return {fFormatNumW(source, 16), QVariant::fromValue(fStrToAmount(source))};
+    const QVariant total =
+        detail && detail->aggregatesActive() ? detail->aggregateValue(source) : QVariant();
+    if (total.isNull())
+        return {zeroText(), QVariant::fromValue(Decimal(0))};
+    const QString text = total.metaType() == QMetaType::fromType<Decimal>()
+                             ? total.value<Decimal>().toText()
+                             : total.toString();
+    if (fIsBlank(text))
+        return {zeroText(), QVariant(), true};
+    return {fFormatNumW(text, 16), QVariant::fromValue(Decimal::fromText(text))};
+}
+
+}   // namespace
+
+QString totalRefusal(ClientDataSet &mast, ClientDataSet *detail, const QString &fieldName,
+                     const QString &source, int mode)
+{
+    if (!mast.isActive())
+        return {};
+    const Total total = totalOf(detail, source, mode);
+    const Field field = mast.fieldByName(fieldName);
+    if (total.leave || !field.isValid())
+        return {};
+    const QString refused = field.limit().refusal(field.type(), total.value);
+    if (refused.isEmpty())
+        return {};
+    return u"합계 %1 은(는) 전표에 저장할 수 없습니다. %2"_s.arg(total.shown.trimmed(), refused);
+}
+
+QString sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const QString &fieldName,
+                 const QString &source, int mode)
 {
     if (!mast.isActive() || !box) {
         qCWarning(lcEntry) << "pSumToEdit without its components" << fieldName;
-        return;
+        return {};
     }
-    QVariant value;
-    if (mode == 0) {
-        const QVariant total =
-            detail && detail->aggregatesActive() ? detail->aggregateValue(source) : QVariant();
-        if (total.isNull()) {
-            showTotal(box, zeroText());
-            value = QVariant::fromValue(Decimal(0));
-        } else {
-            const QString text = total.metaType() == QMetaType::fromType<Decimal>()
-                                     ? total.value<Decimal>().toText()
-                                     : total.toString();
-            if (fIsBlank(text)) {
-                showTotal(box, zeroText());
-                return;
-            }
-            showTotal(box, fFormatNumW(text, 16));
-            value = QVariant::fromValue(Decimal::fromText(text));
-        }
-    } else {
-        showTotal(box, fFormatNumW(source, 16));
-        value = QVariant::fromValue(fStrToAmount(source));
-    }
-    if (!editUnlessEditing(mast) || !mast.fieldByName(fieldName).setValue(value))
-        qCWarning(lcEntry) << "pSumToEdit could not store" << fieldName << mast.lastError().message;
+    if (QString refused = totalRefusal(mast, detail, fieldName, source, mode); !refused.isEmpty())
+        return refused;
+    const Total total = totalOf(detail, source, mode);
+    showTotal(box, total.shown);
+    if (total.leave)
+        return {};
+    if (!editUnlessEditing(mast) || !mast.fieldByName(fieldName).setValue(total.value))
+        return mast.lastError().message;
+    return {};
 }
 
 }   // namespace korvo

@@ -38,10 +38,16 @@ bool saveEntry(ClientDataSet &mast, ClientDataSet *detail);
 // shows the value with thousands separators, right-aligned in 16 characters, and the field
 // takes the value unrounded. Mode 1: `source` is a number as text, shown the same way and
 // stored as its amount (fStrToAmount). The header is put into edit state unless it is being
-// edited or inserted. A missing box or a field that refuses the value changes nothing more;
-// the error is logged.
-void sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const QString &fieldName,
-              const QString &source, int mode);
+// edited or inserted. A total the field cannot hold (totalRefusal) changes neither the box
+// nor the field. Answers why the total was not stored, empty when it was (or there was
+// nothing to store); a missing box is logged.
+QString sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const QString &fieldName,
+                 const QString &source, int mode);
+
+// Why the header field of `mast` cannot hold the total that sumToBox would store (the same
+// arguments), as a message for the user; empty when it can. Changes nothing.
+QString totalRefusal(ClientDataSet &mast, ClientDataSet *detail, const QString &fieldName,
+                     const QString &source, int mode);
 
 // Applies the pending changes of one dataset of an entry window. A refusal is shown (what was
 // not saved, and the server's reason) and the changes stay pending. True when nothing is left.

@@ -287,8 +287,13 @@ bool MaterialTransfer::pMeitemEnsure(ClientDataSet &pickRow)
         return false;
     }
     const QString code = ensure.fieldByName(u"stcode"_s).asString();
-    if (!pickRow.edit() || !pickRow.fieldByName(u"tmstcode"_s).setValue(code) || !pickRow.post())
+    if (!pickRow.edit() || !pickRow.fieldByName(u"tmstcode"_s).setValue(code) || !pickRow.post()) {
+        // The line is not carried: the message says which and why.
+        showError(pickRow.fieldByName(u"tmstname"_s).asString()
+                  + u" : 자재를 가져오지 못했습니다.\r\r"_s + pickRow.lastError().message);
+        pickRow.cancel();
         return false;
+    }
     return true;
 }
 

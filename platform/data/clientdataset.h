@@ -143,6 +143,10 @@ public:
     // the caller's error limit (-1: none); the changes are written in one transaction either way.
     Result<int> applyUpdates(int maxErrors = -1);
     void cancelUpdates();   // drops every pending change
+    // Drops the pending change begun last, in browse state: an inserted record goes, a changed
+    // one takes back its values as last read or applied, a deleted one comes back. False when
+    // nothing is pending.
+    bool revertLastChange();
     // Takes every pending change as written, without writing it: for a change that the caller
     // has already made on the server another way.
     void mergeChangeLog();

@@ -421,4 +421,54 @@ void ClientDataSet::cancelUpdates()
     afterMove();
 }
 
+bool ClientDataSet::revertLastChange()
+{
+    if (m_state != State::Browse)
+        return false;
+    long long latest = 0;
+    int changed = -1;
+    int deleted = -1;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (m_rows[i].status != UpdateStatus::Unmodified && m_rows[i].changeSeq > latest) {
+            latest = m_rows[i].changeSeq;
+            changed = i;
+        }
+    }
+    for (int i = 0; i < int(m_deleted.size()); ++i) {
+        if (m_deleted[i].changeSeq > latest) {
+            latest = m_deleted[i].changeSeq;
+            changed = -1;
+            deleted = i;
+        }
+    }
+    if (changed < 0 && deleted < 0)
+        return false;
+    long long keep = bookmark();
+    if (deleted >= 0) {
+        // Back among the records where it was read.
+        Row row = std::move(m_deleted[deleted]);
+        m_deleted.erase(m_deleted.begin() + deleted);
+        row.values = row.original;
+        row.status = UpdateStatus::Unmodified;
+        row.changeSeq = 0;
+        keep = row.id;
+        auto at = std::find_if(m_rows.begin(), m_rows.end(),
+                               [&row](const Row &r) { return row.src >= 0 && r.src > row.src; });
+        m_rows.insert(at, std::move(row));
+    } else if (m_rows[changed].status == UpdateStatus::Inserted) {
+        m_rows.erase(m_rows.begin() + changed);
+    } else {
+        Row &row = m_rows[changed];
+        row.values = row.original;
+        row.status = UpdateStatus::Unmodified;
+        row.changeSeq = 0;
+        keep = row.id;
+    }
+    invalidate();
+    rebuildView(keep);
+    notifyReset();
+    afterMove();
+    return true;
+}
+
 }   // namespace korvo

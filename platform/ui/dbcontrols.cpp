@@ -5,9 +5,11 @@
 #include "platform/ui/msgbox.h"
 
 #include <QButtonGroup>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QRadioButton>
+#include <QTextCursor>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -27,11 +29,7 @@ void FieldLink::setDataField(ClientDataSet *dataSet, const QString &fieldName)
     m_field = fieldName;
     if (dataSet) {
         auto again = [this] { refresh(); };
-        // Another record, or the record kept or given up: the next key begins a new typing.
-        auto anew = [this] {
-            m_typing = false;
-            refresh();
-        };
+        auto anew = again;
         m_connections << connect(dataSet, &ClientDataSet::dataChanged, this, again)
                       << connect(dataSet, &ClientDataSet::afterOpen, this, anew)
                       << connect(dataSet, &ClientDataSet::afterClose, this, anew)
@@ -74,31 +72,55 @@ bool FieldLink::write(const QString &text)
     bool ok = true;
     if (m_ds->state() == ClientDataSet::State::Browse)
         ok = m_ds->recordCount() > 0 && m_ds->edit();
-    if (ok && !m_typing) {
-        m_typing = true;
-        m_before = field.value();
-    }
-    if (ok)
-        ok = field.setValue(text);
-    // The keys before the refused one wrote its beginning (the first 40 characters of a
-    // 41-character name): that goes too, so that nothing of what was refused is stored.
-    if (!ok && m_typing && m_ds->state() != ClientDataSet::State::Browse)
-        (void)field.setValue(m_before);
+    const QString refused = field.limit().refusal(field.type(), text);
+    QString kept = text;
+    if (ok && !refused.isEmpty())
+        kept = fittingText(field, text);
+    // The field keeps what it held when nothing of the change fits.
+    if (ok && kept != field.asString())
+        ok = field.setValue(kept);
     m_writing = false;
-    if (!ok) {
+    if (!ok || !refused.isEmpty())
         refresh();
-        // What the column cannot hold is told; the box shows the field's value again.
-        if (const QString refused = field.limit().refusal(field.type(), text); !refused.isEmpty())
-            showMessage(u"'"_s + text + u"' : "_s + refused);
-    }
-    return ok;
+    if (!refused.isEmpty())
+        showMessage(u"'"_s + text + u"' : "_s + refused);
+    return ok && refused.isEmpty();
+}
+
+// What fits of a text too long for its character column: the text the field holds with as
+// much of the change (typed or pasted at one place) as its length leaves room for. Any other
+// refusal keeps the field's value.
+QString FieldLink::fittingText(const Field &field, const QString &text) const
+{
+    const QString held = field.asString();
+    const int size = field.limit().size;
+    if (field.type() != FieldType::Text || size <= 0 || held.size() > size)
+        return held;
+    qsizetype head = 0;
+    while (head < held.size() && head < text.size() && held.at(head) == text.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < held.size() - head && tail < text.size() - head
+           && held.at(held.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+        ++tail;
+    const QString added = text.mid(head, text.size() - head - tail);
+    const qsizetype room = size - (text.size() - added.size());
+    if (room < 0)
+        return held;
+    return text.left(head) + added.left(room) + text.right(tail);
 }
 
 DBEdit::DBEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     m_link = new FieldLink(this, [this](const QString &value) { showValue(value); });
-    connect(this, &QLineEdit::textEdited, this, [this] { m_link->write(valueOfText()); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        // A refused key or the refused end of a paste goes; the cursor stays where the typing
+        // left it, before the text after it.
+        const qsizetype after = text().size() - cursorPosition();
+        if (!m_link->write(valueOfText()))
+            setCursorPosition(int(std::max<qsizetype>(0, text().size() - after)));
+    });
 }
 
 void DBEdit::setDataField(ClientDataSet *dataSet, const QString &fieldName)
@@ -127,12 +149,6 @@ void DBEdit::showValue(const QString &value)
     }
 }
 
-void DBEdit::focusOutEvent(QFocusEvent *event)
-{
-    m_link->endTyping();
-    QLineEdit::focusOutEvent(event);
-}
-
 QString DBEdit::valueOfText() const
 {
     return m_dateMask ? dateDigits(text()) : text();
@@ -156,20 +172,19 @@ DBMemo::DBMemo(QWidget *parent)
         if (m_showing)
             return;
         QString stored = toPlainText();
+        const qsizetype after = stored.size() - textCursor().position();
         stored.replace(u'\n', u"\r\n"_s);
-        m_link->write(stored);
+        if (!m_link->write(stored)) {
+            QTextCursor at = textCursor();
+            at.setPosition(int(std::max<qsizetype>(0, toPlainText().size() - after)));
+            setTextCursor(at);
+        }
     });
 }
 
 void DBMemo::setDataField(ClientDataSet *dataSet, const QString &fieldName)
 {
     m_link->setDataField(dataSet, fieldName);
-}
-
-void DBMemo::focusOutEvent(QFocusEvent *event)
-{
-    m_link->endTyping();
-    QPlainTextEdit::focusOutEvent(event);
 }
 
 DBRadioGroup::DBRadioGroup(QWidget *parent)

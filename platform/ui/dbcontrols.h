@@ -12,6 +12,7 @@ class QRadioButton;
 namespace korvo {
 
 class ClientDataSet;
+class Field;
 
 // Binds one control to one field of a dataset's current record: the control shows the field
 // whenever the record, its values or the dataset's state change, and what the user types is
@@ -25,12 +26,12 @@ public:
     void setDataField(ClientDataSet *dataSet, const QString &fieldName);
     ClientDataSet *dataSet() const { return m_ds; }
     QString fieldName() const { return m_field; }
-    // The user changed the text; answers false when the field could not take it. A box writes
-    // at every key, so a refused value also takes back what the keys before it wrote: the field
-    // returns to what it held when the typing began (nothing of a refused value is stored).
+    // The user changed the text; answers false when the field could not take all of it. A box
+    // writes at every key, so what the keys before a refused one wrote stays: a text too long
+    // for its column keeps the part of the change that fits (a refused key goes, so does the
+    // end of a paste beyond the length), any other refused value leaves the field as it was.
+    // The refusal is told, and the control shows the field again.
     bool write(const QString &text);
-    // The typing in the control ended (it lost the focus): the next write begins anew.
-    void endTyping() { m_typing = false; }
     // Shows the field's current value (empty when the dataset is closed or the field unknown).
     void refresh();
     QString fieldText() const;
@@ -40,9 +41,9 @@ private:
     QString m_field;
     std::function<void(const QString &)> m_show;
     QList<QMetaObject::Connection> m_connections;
+    QString fittingText(const Field &field, const QString &text) const;
+
     bool m_writing = false;
-    bool m_typing = false;   // writes since the record or the control's focus changed
-    QVariant m_before;       // the field's value before them
 };
 
 // A one-line edit box bound to a field. With the date mask it shows "yyyy.mm.dd" and writes
@@ -54,9 +55,6 @@ public:
     void setDataField(ClientDataSet *dataSet, const QString &fieldName);
     void setDateMask(bool on);
     FieldLink *link() const { return m_link; }
-
-protected:
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showValue(const QString &value);
@@ -75,9 +73,6 @@ public:
     explicit DBMemo(QWidget *parent = nullptr);
     void setDataField(ClientDataSet *dataSet, const QString &fieldName);
     FieldLink *link() const { return m_link; }
-
-protected:
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     FieldLink *m_link = nullptr;

@@ -205,12 +205,24 @@ QMdiSubWindow *showMdiChildQuietly(QMdiArea *area, QWidget *window, const QStrin
     }
     // A frame that is not enabled is never made active: shown so, the new window takes neither
     // the activation nor the keyboard, which would close a cell's editor in the window worked
-    // in and lose the keys typed next. It opens behind that window.
+    // in and lose the keys typed next.
     sub->setEnabled(false);
     window->show();
-    working->raise();
     sub->setEnabled(true);
+    raiseMdiChildQuietly(sub);
     return sub;
+}
+
+void raiseMdiChildQuietly(QMdiSubWindow *sub)
+{
+    if (!sub)
+        return;
+    if (sub->isMinimized()) {
+        sub->setEnabled(false);
+        sub->showNormal();
+        sub->setEnabled(true);
+    }
+    sub->raise();
 }
 
 QMdiSubWindow *addMdiChild(QMdiArea *area, QWidget *window, const QString &formName)

@@ -38,10 +38,14 @@ void setupMdiArea(QMdiArea *area);
 // A window outside an area is raised and activated.
 void bringToFront(QWidget *window);
 
-// Puts a window into the area (as addMdiChild) and shows it without taking the keyboard from
-// the child being worked in: that one stays active, in front and focused. With no active child
-// the new window becomes active as usual.
+// Puts a window into the area (as addMdiChild) and shows it on top without taking the keyboard
+// from the child being worked in: that one stays active and focused. With no active child the
+// new window becomes active as usual.
 QMdiSubWindow *showMdiChildQuietly(QMdiArea *area, QWidget *window, const QString &formName);
+
+// Brings a child window to the top of the area (restored when minimised) without making it the
+// active child: the keyboard stays where it is.
+void raiseMdiChildQuietly(QMdiSubWindow *sub);
 
 // Puts a window into the area in a frame of its own, named formName, freed when closed. The frame
 // goes with its window: a window that closes itself (rather than its frame) or is deleted takes

@@ -251,9 +251,9 @@ TEST(Vusernotice, NoticeViewAfterALostSessionReconnects)
     EXPECT_NE(f.window(), nullptr);
 }
 
-// The poll brings the notices window up behind the window being typed in: the keys go on to
-// that window's box, Escape still closes that window, and a notices window the user closed
-// comes back only for a notice it did not show.
+// The poll brings the notices window up on top of the window being typed in, without its
+// activation: the keys go on to that window's box, Escape still closes that window, and a
+// notices window the user closed comes back only for a notice it did not show.
 TEST(Vusernotice, PollNeverTakesTheKeyboardAndAClosedWindowWaitsForNews)
 {
     NoticeFixture f;
@@ -265,15 +265,23 @@ TEST(Vusernotice, PollNeverTakesTheKeyboardAndAClosedWindowWaitsForNews)
     QTest::keyClicks(box, u"C0"_s);
 
     ASSERT_TRUE(f.notice(f.partner, u"20261210"_s, u"1"_s, u"u1"_s, u"자재 도착"_s));
+    const auto onTop = [&f] {
+        return f.main->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast()
+               == korvo::mdiFrame(f.window());
+    };
     f.main->Timer1Timer();
     ASSERT_NE(f.window(), nullptr);
+    EXPECT_TRUE(onTop());
     EXPECT_EQ(f.main->mdiArea()->activeSubWindow(), work);
     ASSERT_EQ(QApplication::focusWidget(), box);
     QTest::keyClicks(QApplication::focusWidget(), u"01"_s);
     EXPECT_EQ(box->text(), u"C001"_s);
-    // An open notices window is only reloaded by the next tick.
+    // An open notices window put behind is reloaded and brought to the top by the next tick.
+    work->raise();
+    ASSERT_FALSE(onTop());
     ASSERT_TRUE(f.notice(f.partner, u"20261211"_s, u"1"_s, u"u1"_s, u"단가 변경"_s));
     f.main->Timer1Timer();
+    EXPECT_TRUE(onTop());
     EXPECT_EQ(f.main->mdiArea()->activeSubWindow(), work);
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(f.column(u"userdesc"_s).size(), 2);
@@ -287,6 +295,7 @@ TEST(Vusernotice, PollNeverTakesTheKeyboardAndAClosedWindowWaitsForNews)
     ASSERT_TRUE(f.notice(f.partner, u"20261212"_s, u"1"_s, u"u1"_s, u"납기 안내"_s));
     f.main->Timer1Timer();
     ASSERT_NE(f.window(), nullptr);
+    EXPECT_TRUE(onTop());
     EXPECT_EQ(f.main->mdiArea()->activeSubWindow(), work);
 
     // Escape typed in the work window closes that window, not the notices.

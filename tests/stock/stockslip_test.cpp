@@ -155,6 +155,67 @@ TEST_F(StockSlip, ReturnQuantityBeyondTheColumnIsRefused)
     }
 }
 
+// Lines whose amounts fit their column but whose totals would not fit the header's: the line
+// that makes a total too big is refused with a message, and nothing of it is written (a new
+// line, a changed one); the slip, its lines, the total boxes and the stock keep what was stored.
+TEST_F(StockSlip, ALineMakingATotalTooBigForTheHeaderIsRefusedWhole)
+{
+    TfrmInpGiv *w = openGiv();
+    ASSERT_TRUE(w);
+    choose(w, u"$$$$"_s, u"C001"_s);
+    ASSERT_EQ(insertSlip(w), u"0001"_s);
+    const SlipKind &k = w->kind();
+    ClientDataSet &lines = test::entry(*w).cdstDetail;
+    const int hundredTrillion = 100000000;   // times a price of 1,000,000 won: 10^14
+    addLine(w, 1, u"000000000001"_s, 5 * hundredTrillion, 1000000);
+    const QString stored = u"500000000000000/550000000000000/1/500000000"_s;
+    const auto written = [this, &k] {
+        return server(u"select gmkumk::bigint || '/' || gmtkumk::bigint || '/' || "
+                      "(select count(*) from %1 where %2 = $1) || '/' || "
+                      "(select sum(sudt14qty)::bigint from sudtotal where sudtmid = $1) "
+                      "from givmast where site_member_mid = $1"_s.arg(k.lineTable, k.lineKey[0]));
+    };
+    ASSERT_EQ(written(), stored);
+    ASSERT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"550,000,000,000,000"_s);
+
+    struct Case
+    {
+        const char *name;
+        bool newLine;
+        int qty;
+    };
+    // A second line: 1,100,000,000,000,000 supplied. The line changed: 950,000,000,000,000
+    // supplied fits, but not the 1,045,000,000,000,000 with tax.
+    for (const Case &c : {Case{"a second line", true, 6 * hundredTrillion},
+                          Case{"the line changed", false, 950000000}}) {
+        SCOPED_TRACE(c.name);
+        MsgBoxScript script;
+        if (c.newLine) {
+            addLine(w, 2, u"000000000001"_s, c.qty, 1000000);
+        } else {
+            lines.first();
+            ASSERT_TRUE(lines.edit());
+            lines.fieldByName(k.quantity).setValue(QVariant::fromValue(Decimal(c.qty)));
+            ASSERT_TRUE(lines.post().ok());
+        }
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts().at(0).startsWith(u"전표 내역이 저장되지 않았습니다."_s))
+            << qPrintable(script.texts().at(0));
+        EXPECT_TRUE(script.texts().at(0).endsWith(u"정수부 15자리까지입니다."_s))
+            << qPrintable(script.texts().at(0));
+        EXPECT_EQ(written(), stored);
+        EXPECT_EQ(lines.recordCount(), 1);
+        EXPECT_EQ(lines.changeCount(), 0);
+        lines.first();
+        EXPECT_EQ(lines.fieldByName(k.quantity).asDecimal(), Decimal(5 * hundredTrillion));
+        EXPECT_EQ(test::entry(*w).edtKumk->text().trimmed(), u"500,000,000,000,000"_s);
+        EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"550,000,000,000,000"_s);
+    }
+    // A line that keeps the totals within the header is written as before.
+    addLine(w, 2, u"000000000001"_s, 3, 1000);
+    EXPECT_EQ(written(), u"500000000003000/550000000003300/2/500000003"_s);
+}
+
 TEST_F(StockSlip, InsertRuleOnTheWindow)
 {
     ASSERT_TRUE(company.db.exec(

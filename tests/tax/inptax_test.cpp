@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -228,6 +229,30 @@ TEST_F(InpTax, LinesComputeExactAmountsAndTheHeaderSumsTheirTax)
         server(
             u"select tmkumk || '/' || tmvat || '/' || tmtkumk from taxmast where member_mid = $1"_s),
         u"0/0/0"_s);
+}
+
+// A new line begins in its 품목 column, whichever column of the line before the cursor left and
+// whichever key made it.
+TEST_F(InpTax, ANewLineStartsAtItsItem)
+{
+    invoice(u"1"_s, u"20261213"_s, u"0001"_s, u"3"_s, u"0"_s);
+    line(u"1"_s, u"20261213"_s, u"0001"_s, 1);
+    TfrmInpTax *w = sales();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
+    DataGrid *grid = w->dgrdOut;
+    ASSERT_TRUE(grid->appendOnArrowDown());
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Insert}) {
+        SCOPED_TRACE(key == Qt::Key_Down ? "Down" : "Insert");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, grid->columnIndex(u"tdkumk"_s)));
+        QTest::keyClick(grid, key);
+        ASSERT_EQ(test::entry(*w).cdstDetail.state(), ClientDataSet::State::Insert);
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        EXPECT_EQ(grid->currentIndex().column(), grid->columnIndex(u"tdname"_s));
+        QTest::keyClick(grid, Qt::Key_Escape);
+        ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
+    }
 }
 
 TEST_F(InpTax, PurchaseKindsAndAConvertedInvoiceKeepsItsTax)

@@ -492,10 +492,10 @@ TEST_F(GridTest, HundredThousandRowsBrowse)
     grid->setDataSet(nullptr);
 }
 
-// A box writes at every key: a value refused for its length stores nothing, neither whole nor
-// its beginning that the keys before the refused one wrote. The field goes back to what it held
-// before the typing; the record is kept and stored as it was.
-TEST_F(GridTest, ABoxRefusingTooLongATextStoresNothingOfIt)
+// A box writes at every key: a key its column has no room for is refused, with a message, and
+// what the keys before it wrote stays in the box and the field; a paste keeps what fits where it
+// went in and refuses the rest. The record is stored with the accepted text.
+TEST_F(GridTest, ABoxRefusesOnlyTheKeyOrThePasteItsColumnHasNoRoomFor)
 {
     auto *edtName = new DBEdit(&window);
     auto *memName = new DBMemo(&window);
@@ -503,33 +503,62 @@ TEST_F(GridTest, ABoxRefusingTooLongATextStoresNothingOfIt)
     window.layout()->addWidget(memName);
     edtName->setDataField(&ds, u"name"_s);
     memName->setDataField(&ds, u"name"_s);
-    const QString tooLong(41, u'가');
-    for (QWidget *box : {static_cast<QWidget *>(edtName), static_cast<QWidget *>(memName)}) {
-        SCOPED_TRACE(box == edtName ? "edit" : "memo");
+    const QString forty(40, u'가');
+    const QString pasted(45, u'나');
+    struct Case
+    {
+        const char *name;
+        QWidget *box;
+        bool paste;
+        int at;   // where the typing begins in "자재2"; -1: the whole text chosen
+        QString stored;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"edit, 41 keys", edtName, false, -1, forty, 40},
+        {"memo, 41 keys", memName, false, -1, forty, 40},
+        {"edit, a paste over everything", edtName, true, -1, pasted.left(40), 40},
+        {"edit, a paste inside", edtName, true, 1, u"자"_s + pasted.left(37) + u"재2"_s, 38},
+        {"memo, a paste inside", memName, true, 1, u"자"_s + pasted.left(37) + u"재2"_s, 38},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         ds.setRecNo(2);
-        box->setFocus();
-        if (box == edtName)
-            edtName->selectAll();
-        else
-            memName->selectAll();
-        MsgBoxScript script;
-        typeText(box, tooLong);
-        ASSERT_EQ(script.texts().size(), 1);
-        EXPECT_TRUE(
-            script.texts().at(0).endsWith(u"40자까지 입력할 수 있습니다. (입력한 글자 41자)"_s))
-            << qPrintable(script.texts().at(0));
-        EXPECT_EQ(ds.fieldByName(u"name"_s).asString(), u"자재2"_s);
-        after->setFocus();
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(box, &out);
+        ASSERT_TRUE(ds.edit());
+        ASSERT_TRUE(ds.fieldByName(u"name"_s).setValue(u"자재2"_s));
         ASSERT_TRUE(ds.post().ok());
-        EXPECT_EQ(serverValue(u"name"_s, 2), u"자재2"_s);
+        c.box->setFocus();
+        auto *edit = dynamic_cast<DBEdit *>(c.box);
+        if (edit && c.at < 0)
+            edit->selectAll();
+        else if (edit)
+            edit->setCursorPosition(c.at);
+        QTextCursor cursor = memName->textCursor();
+        if (!edit && c.at < 0)
+            cursor.select(QTextCursor::Document);
+        else if (!edit)
+            cursor.setPosition(c.at);
+        if (!edit)
+            memName->setTextCursor(cursor);
+        MsgBoxScript script;
+        if (c.paste && edit)
+            edit->insert(pasted);
+        else if (c.paste)
+            memName->insertPlainText(pasted);
+        else
+            typeText(c.box, forty + u'다');
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts().at(0).contains(u"40자까지 입력할 수 있습니다."_s))
+            << qPrintable(script.texts().at(0));
+        EXPECT_EQ(ds.fieldByName(u"name"_s).asString(), c.stored);
+        EXPECT_EQ(edit ? edit->text() : memName->toPlainText(), c.stored);
+        EXPECT_EQ(edit ? edit->cursorPosition() : memName->textCursor().position(), c.cursor);
+        // Typing goes on where it stopped: the box is full, so one more key is refused alone.
+        typeText(c.box, u"라"_s);
+        EXPECT_EQ(script.texts().size(), 2);
+        EXPECT_EQ(ds.fieldByName(u"name"_s).asString(), c.stored);
+        after->setFocus();
+        ASSERT_TRUE(ds.post().ok());
+        EXPECT_EQ(serverValue(u"name"_s, 2), c.stored);
     }
-    // Shorter again, it is taken.
-    ds.setRecNo(2);
-    edtName->setFocus();
-    edtName->selectAll();
-    typeText(edtName, QString(40, u'나'));
-    ASSERT_TRUE(ds.post().ok());
-    EXPECT_EQ(serverValue(u"name"_s, 2), QString(40, u'나'));
 }

@@ -163,9 +163,9 @@ TEST(MdiChild, AWindowClosingItselfTakesItsFrameAlong)
     EXPECT_EQ(fourthFrame->size(), area->viewport()->size());
 }
 
-// A window that opens by itself (the notice poll) while a cell is being typed in: the cell's
-// editor stays open with the keyboard, the keys typed after it go on into the cell, and the
-// window worked in stays the active one, also when it is maximised.
+// A window that opens by itself (the notice poll) while a cell is being typed in: it shows on
+// top, yet the cell's editor stays open with the keyboard, the keys typed after it go on into
+// the cell, and the window worked in stays the active one, also when it is maximised.
 TEST(MdiChild, AWindowOpeningQuietlyLeavesTheCellBeingTyped)
 {
     for (const bool maximised : {false, true}) {
@@ -217,6 +217,7 @@ TEST(MdiChild, AWindowOpeningQuietlyLeavesTheCellBeingTyped)
             QCoreApplication::processEvents();
 
         ASSERT_TRUE(noticeFrame->isVisible());
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), noticeFrame);
         EXPECT_EQ(area->activeSubWindow(), workingFrame);
         ASSERT_FALSE(editor.isNull());
         EXPECT_EQ(view->indexWidget(model.index(1, 1)), editor.data());
@@ -226,6 +227,21 @@ TEST(MdiChild, AWindowOpeningQuietlyLeavesTheCellBeingTyped)
         QTest::keyClick(editor.data(), Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(model.data(model.index(1, 1)).toString(), u"abcd"_s);
+
+        // Put back behind or minimised, it comes to the top again the same quiet way.
+        for (const bool minimised : {false, true}) {
+            if (minimised)
+                noticeFrame->showMinimized();
+            workingFrame->raise();
+            area->setActiveSubWindow(workingFrame);
+            view->setFocus();
+            raiseMdiChildQuietly(noticeFrame);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(noticeFrame->isMinimized());
+            EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), noticeFrame);
+            EXPECT_EQ(area->activeSubWindow(), workingFrame);
+            EXPECT_EQ(QApplication::focusWidget(), view);
+        }
     }
 }
 TEST(MdiChild, EscapeClosesWithTheFrameAndThePlacementRunsOnce)
