@@ -1,5 +1,7 @@
 #include "aids/viwtot_data.h"
 
+#include "app/core/commproc.h"
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -10,30 +12,38 @@ namespace {
 // kind is neither and is counted on no side.
 struct Source
 {
-    QString table, member, date, customer, total, number;
+    QString table;   // the documents as m (an invoice with its whole-won figures as w)
+    QString member, date, customer;
+    QString total;   // the amount of a document: an invoice's whole-won total, as printed
+    QString number;
     QString kind;   // tmkind of the side; empty for the statements
 };
 
 Source sourceOf(TotBasis basis, TotSide side)
 {
     if (basis == TotBasis::TaxInvoices)
-        return {u"taxmast"_s,
+        return {u"taxmast m"_s + taxWonJoin(u"m"_s, u"w"_s),
                 u"member_mid"_s,
                 u"tmdate"_s,
                 u"tmccode"_s,
-                u"tmtkumk"_s,
+                u"w.total"_s,
                 u"tmno"_s,
                 side == TotSide::Sales ? u"1"_s : u"0"_s};
     if (side == TotSide::Sales)
-        return {u"supmast"_s,
+        return {u"supmast m"_s,
                 u"site_member_mid"_s,
                 u"smdate"_s,
                 u"smccode"_s,
-                u"smtkumk"_s,
+                u"m.smtkumk"_s,
                 u"smno"_s,
                 {}};
-    return {
-        u"warmast"_s, u"site_member_mid"_s, u"wmdate"_s, u"wmccode"_s, u"wmtkumk"_s, u"wmno"_s, {}};
+    return {u"warmast m"_s,
+            u"site_member_mid"_s,
+            u"wmdate"_s,
+            u"wmccode"_s,
+            u"m.wmtkumk"_s,
+            u"wmno"_s,
+            {}};
 }
 
 QString kindFilter(const Source &s)
@@ -56,8 +66,8 @@ TotQuery totMonthByCustomer(TotBasis basis, TotSide side, const QString &memberI
     TotQuery q;
     q.sql =
         u"select m.%2 as sdate, m.%3 as ccode, c.cname, count(*) as ccno, "
-        "sum(coalesce(m.%4, 0)) as tkumk "
-        "from %1 m join customer c on c.member_mid = m.%5 and c.ccode = m.%3 "
+        "sum(coalesce(%4, 0)) as tkumk "
+        "from %1 join customer c on c.member_mid = m.%5 and c.ccode = m.%3 "
         "where m.%5 = :mid and substr(m.%2, 1, 6) = :ym%6 "
         "group by m.%2, m.%3, c.cname order by m.%2, m.%3"_s.arg(s.table, s.date, s.customer,
                                                                  s.total, s.member, kindFilter(s));
@@ -77,10 +87,12 @@ TotQuery totMonthByAmount(TotBasis basis, const QString &memberId, const QString
                "select wmdate, 0, coalesce(wmtkumk, 0) from warmast "
                "where site_member_mid = :mid and substr(wmdate, 1, 6) = :ym"_s;
     } else {
-        rows = u"select tmdate as d, "
-               "case when tmkind = '1' then coalesce(tmtkumk, 0) else 0 end as b, "
-               "case when tmkind = '0' then coalesce(tmtkumk, 0) else 0 end as g "
-               "from taxmast where member_mid = :mid and substr(tmdate, 1, 6) = :ym"_s;
+        // Invoices at their whole-won totals, as printed and as the tax lists count them.
+        rows =
+            u"select tmdate as d, "
+            "case when tmkind = '1' then w.total else 0 end as b, "
+            "case when tmkind = '0' then w.total else 0 end as g "
+            "from taxmast cross join lateral korvo_whole_won(tmkumk, tmvat) w where member_mid = :mid and substr(tmdate, 1, 6) = :ym"_s;
     }
     QStringList columns;
     for (int day = 1; day <= monthLength; ++day) {
@@ -102,11 +114,11 @@ TotQuery totDayDocuments(TotBasis basis, TotSide side, const QString &memberId,
 {
     const Source s = sourceOf(basis, side);
     TotQuery q;
-    q.sql = u"select coalesce(m.%4, 0) as tkumk, c.cname "
-            "from %1 m join customer c on c.member_mid = m.%5 and c.ccode = m.%3 "
+    q.sql = u"select coalesce(%4, 0) as tkumk, c.cname "
+            "from %1 join customer c on c.member_mid = m.%5 and c.ccode = m.%3 "
             "where m.%5 = :mid and m.%2 = :day%6%7 order by m.%3, m.%8"_s.arg(
                 s.table, s.date, s.customer, s.total, s.member, kindFilter(s),
-                nonZeroOnly ? u" and coalesce(m.%1, 0) <> 0"_s.arg(s.total) : QString(), s.number);
+                nonZeroOnly ? u" and coalesce(%1, 0) <> 0"_s.arg(s.total) : QString(), s.number);
     q.values = {{u"mid"_s, memberId}, {u"day"_s, yyyymmdd}};
     addKind(s, q.values);
     return q;

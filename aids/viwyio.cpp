@@ -246,13 +246,14 @@ QString TfrmViwYIO::yearSql(bool oneCustomer)
 {
     QStringList months;
     for (int i = 1; i <= 12; ++i)
-        months << u"sum(case when substr(tmdate, 5, 2) = '%1' then coalesce(tmtkumk, 0) else 0 "
+        months << u"sum(case when substr(tmdate, 5, 2) = '%1' then w.total else 0 "
                   "end) as m%2"_s.arg(i, 2, 10, QLatin1Char('0'))
                       .arg(i);
     return u"select tmkind, case when tmkind = '1' then '매출' else '매입' end as gubn, "_s
            + months.join(u", "_s)
-           + u", sum(coalesce(tmtkumk, 0)) as mtot from taxmast "
-             "where member_mid = :mid and substr(tmdate, 1, 4) = :yy"_s
+           // Invoices at their whole-won totals, as printed and as the tax lists count them.
+           + u", sum(w.total) as mtot from taxmast"
+             " cross join lateral korvo_whole_won(tmkumk, tmvat) w where member_mid = :mid and substr(tmdate, 1, 4) = :yy"_s
            + (oneCustomer ? u" and tmccode = :ccode"_s : QString())
            + u" group by tmkind order by tmkind"_s;
 }

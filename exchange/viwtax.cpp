@@ -26,10 +26,12 @@ namespace {
 
 // The sales invoices addressed to the member and not taken over yet, with the supplier's
 // company name (one record per supplier): the columns the list shows and the key, since the
-// take-over reads the invoice again by its key (see docs/list-queries.md).
+// take-over reads the invoice again by its key (see docs/list-queries.md). The amounts are the
+// invoice's whole-won figures, as it was printed and sent and as the take-over writes them.
 const QString kViwTaxList = uR"(
-select e.ename, t.member_mid, t.tmscode, t.tmdate, t.tmno, t.tmkind, t.tmkumk, t.tmvat, t.tmtkumk
-  from taxmast t
+select e.ename, t.member_mid, t.tmscode, t.tmdate, t.tmno, t.tmkind, w.supply tmkumk,
+       w.tax tmvat, w.total tmtkumk
+  from taxmast t cross join lateral korvo_whole_won(t.tmkumk, t.tmvat) w
   join lateral (select x.ename from enter x where x.member_mid = t.member_mid
                  order by x.ecode limit 1) e on true
  where t.tmcmid = :p_member and t.tmcchk = '1' and t.tmkind = '1'

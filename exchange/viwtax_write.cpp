@@ -1,5 +1,6 @@
 #include "exchange/viwtax_write.h"
 
+#include "app/core/commproc.h"
 #include "platform/data/connection.h"
 
 using namespace Qt::StringLiterals;
@@ -9,34 +10,75 @@ namespace korvo {
 namespace {
 
 // The header of the purchase invoice from the received one ($1..$4 its key), under the next
-// number of the member's warehouse $5 and the invoice's date, for customer $6.
+// number of the member's warehouse $5 and the invoice's date, for customer $6; its supply, tax
+// and total are the invoice's whole-won figures (as printed and sent), answered besides the
+// number.
 const QString kViwTaxHeader = uR"(
 select korvo_tax_insert($5, h.tmdate, '0', jsonb_build_object(
            'tmsucode', '##########', 'tmccode', $6::text, 'tmman', h.tmman,
            'tmhdate', h.tmhdate, 'tmkun', korvo_round_even(h.tmkun),
            'tmho', korvo_round_even(h.tmho), 'tmino', korvo_round_even(h.tmino),
-           'tmnum', korvo_round_even(h.tmnum), 'tmgubn', h.tmgubn, 'tmkumk', h.tmkumk,
-           'tmvat', h.tmvat, 'tmtkumk', h.tmtkumk, 'tmckumk', h.tmckumk, 'tmskumk', h.tmskumk,
+           'tmnum', korvo_round_even(h.tmnum), 'tmgubn', h.tmgubn, 'tmkumk', w.supply,
+           'tmvat', w.tax, 'tmtkumk', w.total, 'tmckumk', h.tmckumk, 'tmskumk', h.tmskumk,
            'tmnkumk', h.tmnkumk, 'tmakumk', h.tmakumk, 'tmchk', h.tmchk,
            'tmremark', h.tmremark, 'tmcmid', h.member_mid, 'tmcscode', h.tmscode,
-           'tmcchk', '3')), h.tmdate
-  from taxmast h
+           'tmcchk', '3')), w.supply, w.tax
+  from taxmast h cross join lateral korvo_whole_won(h.tmkumk, h.tmvat) w
  where h.member_mid = $1 and h.tmscode = $2 and h.tmdate = $3 and h.tmno = $4
    and h.tmkind = '1')"_s;
 
+// The supply amounts and taxes of the received lines, in the order the invoice prints them.
+const QString kViwTaxLineAmounts = uR"(
+select d.tdsno, d.tdkumk, d.tdvat
+  from taxdetail d
+ where d.taxmast_member_mid = $1 and d.taxmast_tmscode = $2 and d.taxmast_tmdate = $3
+   and d.taxmast_tmno = $4 and d.taxmast_tmkind = '1'
+ order by d.tdsno)"_s;
+
 // Its lines: the received lines under the new key ($5 warehouse, $6 number, $7 member), dated
-// $8, bought on credit ("3": the whole total is owed, nothing paid).
+// $8, bought on credit ("3": the whole total is owed, nothing paid), with their whole-won
+// supply amounts and taxes by line number ($9 numbers, $10 supplies, $11 taxes).
 const QString kViwTaxLines = uR"(
 insert into taxdetail (taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, taxmast_tmno,
                        taxmast_tmkind, tdsno, tdseq, tddate, tdname, tdsize, tdqty, tdupr,
                        tdkumk, tdvat, tdtkumk, tdhkumk, tdnkumk, tdgubn, tdremark)
 select $7, $5, d.taxmast_tmdate, $6, '0', d.tdsno, d.tdseq, $8, d.tdname, d.tdsize, d.tdqty,
-       korvo_round_even(d.tdupr), korvo_round_even(d.tdkumk), korvo_round_even(d.tdvat),
-       korvo_round_even(d.tdtkumk), korvo_round_even(coalesce(d.tdtkumk, 0)), 0, '3',
+       korvo_round_even(d.tdupr), w.supply, w.tax, w.supply + w.tax, w.supply + w.tax, 0, '3',
        d.tdremark
   from taxdetail d
+  join unnest($9::numeric[], $10::numeric[], $11::numeric[]) w(sno, supply, tax)
+    on w.sno = d.tdsno
  where d.taxmast_member_mid = $1 and d.taxmast_tmscode = $2 and d.taxmast_tmdate = $3
    and d.taxmast_tmno = $4 and d.taxmast_tmkind = '1')"_s;
+
+// A list of numbers as an array literal of the server ("{1,2.5}").
+QString arrayText(const QStringList &values)
+{
+    return u"{"_s + values.join(u',') + u"}"_s;
+}
+
+// The received lines' numbers and their whole-won supply amounts and taxes: shares of the
+// invoice's whole-won figures (wholeWonShares), so that the lines add up to the invoice.
+Result<QStringList> wholeWonLines(Connection &conn, const SupplierInvoiceKey &k,
+                                  const Decimal &supply, const Decimal &tax)
+{
+    auto rows = conn.query(kViwTaxLineAmounts, {k.sender, k.scode, k.date, k.no});
+    if (!rows)
+        return rows.error();
+    QStringList numbers;
+    QList<Decimal> supplies, taxes;
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        numbers << rows->text(i, 0);
+        supplies << Decimal::fromText(rows->text(i, 1));
+        taxes << Decimal::fromText(rows->text(i, 2));
+    }
+    QStringList supplyText, taxText;
+    for (const Decimal &d : wholeWonShares(supplies, supply))
+        supplyText << d.toText();
+    for (const Decimal &d : wholeWonShares(taxes, tax))
+        taxText << d.toText();
+    return QStringList{arrayText(numbers), arrayText(supplyText), arrayText(taxText)};
+}
 
 }   // namespace
 
@@ -66,9 +108,15 @@ ReceivedInvoiceResult writeReceivedInvoice(Connection &conn, const ReceivedInvoi
             if (header->rowCount() != 1)
                 return DbError::client(u"the received invoice is not there"_s);
             const QString number = header->text(0, 0);
-            if (auto lines = conn.exec(kViwTaxLines, {k.sender, k.scode, k.date, k.no, scode,
-                                                      number, r.memberId, r.serverDate});
-                !lines)
+            auto amounts = wholeWonLines(conn, k, Decimal::fromText(header->text(0, 1)),
+                                         Decimal::fromText(header->text(0, 2)));
+            if (!amounts)
+                return amounts.error();
+            QVariantList values{k.sender, k.scode, k.date,     k.no,
+                                scode,    number,  r.memberId, r.serverDate};
+            for (const QString &a : amounts.value())
+                values << a;
+            if (auto lines = conn.exec(kViwTaxLines, values); !lines)
                 return lines.error();
             result.scode = scode;
             result.number = number;

@@ -45,9 +45,12 @@ struct ReceivedInvoiceResult
 // the member's connection: the supplier registered as customer (kind "1") when new; the header
 // under the next purchase number of the warehouse the supplier named (tmcscode, else the head
 // office) and the invoice's date, with the supplier's header values (counts whole, every amount
-// column carried into the column of the same name), addressed back to the supplier (tmcmid,
-// tmcscode) and new ("3"); one line per received line with the payment kind "3", amounts whole
-// (halves to the even number) and the credit split (tdhkumk the total, tdnkumk 0); and the
+// column carried into the column of the same name, except that supply, tax and total are the
+// invoice's whole-won figures as it was printed and sent), addressed back to the supplier
+// (tmcmid, tmcscode) and new ("3"); one line per received line with the payment kind "3", the
+// price whole (halves to the even number), supply amount and tax the line's shares of the
+// invoice's (wholeWonShares), the total their sum and the credit split (tdhkumk the total,
+// tdnkumk 0), so that the copy adds up to what the supplier counts; and the
 // received invoice confirmed on both sides. All of it lands or nothing does; an invoice taken
 // meanwhile (another computer, a retry) answers `already` and writes nothing.
 ReceivedInvoiceResult writeReceivedInvoice(Connection &conn, const ReceivedInvoiceRequest &request);

@@ -2,6 +2,7 @@
 #include "stock/viwslipt.h"
 
 #include "app/core/appcontext.h"
+#include "app/core/commproc.h"
 #include "app/kit/statusview.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/named.h"
@@ -39,12 +40,16 @@ const QString kViwSlipTStatements =
     " where m.site_member_mid = :p_mid and m.smdate between :p_from and :p_to"
     " and m.smccode = :p_ccode order by mdate, mno, s.sname"_s;
 
-const QString kViwSlipTInvoices =
-    u"select m.tmdate mdate, m.tmno mno, m.tmccode mccode, m.tmcscode mscode, m.tmkumk mkumk,"
-    " m.tmvat mvat, m.tmtkumk mtkumk, s.sname, m.tmcchk mchk"
-    " from taxmast m left join site s on m.tmcmid = s.member_mid and m.tmcscode = s.scode"
-    " where m.member_mid = :p_mid and m.tmdate between :p_from and :p_to"
-    " and m.tmccode = :p_ccode and m.tmkind = '1' order by mdate, mno, s.sname"_s;
+// Invoices at their whole-won figures (taxWonJoin), as printed and sent.
+QString viwSlipTInvoicesSql()
+{
+    return u"select m.tmdate mdate, m.tmno mno, m.tmccode mccode, m.tmcscode mscode, w.supply mkumk,"
+           " w.tax mvat, w.total mtkumk, s.sname, m.tmcchk mchk from taxmast m"_s
+           + taxWonJoin(u"m"_s, u"w"_s)
+           + u"left join site s on m.tmcmid = s.member_mid and m.tmcscode = s.scode"
+             " where m.member_mid = :p_mid and m.tmdate between :p_from and :p_to"
+             " and m.tmccode = :p_ccode and m.tmkind = '1' order by mdate, mno, s.sname"_s;
+}
 
 QList<GridColumn> viwSlipTColumns(bool statements)
 {
@@ -140,7 +145,7 @@ void TfrmViwSlipT::loadLists(const SqlValues &values)
 {
     loadList(cdstSlip1, u"dstpFind1"_s, kViwSlipTEstimates, values);
     loadList(cdstSlip2, u"dstpFind9"_s, kViwSlipTStatements, values);
-    loadList(cdstSlip3, u"dstpFind8"_s, kViwSlipTInvoices, values);
+    loadList(cdstSlip3, u"dstpFind8"_s, viwSlipTInvoicesSql(), values);
     m_sort->apply();
 }
 

@@ -1,5 +1,6 @@
 #include "tax/settle_data.h"
 
+#include "app/core/commproc.h"
 #include "platform/data/connection.h"
 #include "tax/settle_rules.h"
 
@@ -9,15 +10,11 @@ namespace korvo {
 
 namespace {
 
-// The join of an invoice line to its header.
-constexpr char16_t kSettleLineJoin[] =
-    u"from taxmast m join taxdetail d on d.taxmast_member_mid = m.member_mid"
-    " and d.taxmast_tmscode = m.tmscode and d.taxmast_tmdate = m.tmdate"
-    " and d.taxmast_tmno = m.tmno and d.taxmast_tmkind = m.tmkind ";
-
-QString settleLineJoin()
+// The member's invoices, each with its whole-won supply, tax and total (w): an invoice counts
+// at the figures it was printed and sent with, not at its lines' stored decimals.
+QString settleInvoices()
 {
-    return QString::fromUtf16(kSettleLineJoin);
+    return u"from taxmast m"_s + taxWonJoin(u"m"_s, u"w"_s);
 }
 
 }   // namespace
@@ -29,12 +26,12 @@ QString upperListSql()
            " sum(u.dtmkumk) dmkumk, sum(u.jtmkumk + u.dtmkumk) nmkumk, sum(u.addtkumk) nakumk,"
            " sum(u.jtmkumk + u.dtmkumk - u.addtkumk) mjikumk"
            " from (select m.tmccode ccode,"
-           " case when substr(m.tmdate, 1, 6) < :p_ym then coalesce(d.tdtkumk, 0) else 0 end jtmkumk,"
-           " case when substr(m.tmdate, 1, 6) = :p_ym then coalesce(d.tdkumk, 0) else 0 end dtkumk,"
-           " case when substr(m.tmdate, 1, 6) = :p_ym then coalesce(d.tdvat, 0) else 0 end dtvat,"
-           " case when substr(m.tmdate, 1, 6) = :p_ym then coalesce(d.tdtkumk, 0) else 0 end dtmkumk,"
+           " case when substr(m.tmdate, 1, 6) < :p_ym then w.total else 0 end jtmkumk,"
+           " case when substr(m.tmdate, 1, 6) = :p_ym then w.supply else 0 end dtkumk,"
+           " case when substr(m.tmdate, 1, 6) = :p_ym then w.tax else 0 end dtvat,"
+           " case when substr(m.tmdate, 1, 6) = :p_ym then w.total else 0 end dtmkumk,"
            " 0::numeric addtkumk "_s
-           + settleLineJoin()
+           + settleInvoices()
            + u" where m.member_mid = :p_mid and m.tmkind = :p_kind and substr(m.tmdate, 1, 6) <= :p_ym"
              " union all"
              " select a.adjmast_admccode, 0, 0, 0, 0,"
@@ -106,14 +103,13 @@ QString modeCustomersSql()
 QString monthGridSql()
 {
     const QString lines =
-        settleLineJoin()
+        settleInvoices()
         + u" where m.member_mid = :p_mid and m.tmkind = :p_kind and m.tmccode = :p_ccode "_s;
     const QString rows = u" from adjdetail a where a.adjmast_member_mid = :p_mid"
                          " and a.adjmast_admkind = :p_kind and a.adjmast_admccode = :p_ccode "_s;
     const QString yearOrBefore =
         u"case when %1 = :p_year then '13' else '00' end, case when %1 = :p_year then '년계' else '전년' end"_s;
-    const QString invoiceAmounts =
-        u"coalesce(d.tdkumk, 0), coalesce(d.tdvat, 0), coalesce(d.tdtkumk, 0), 0, 0"_s;
+    const QString invoiceAmounts = u"w.supply, w.tax, w.total, 0, 0"_s;
     const QString settleAmounts = u"0, 0, 0, coalesce(a.addhkumk, 0), coalesce(a.addnkumk, 0)"_s;
     return u"select mm, mm1, sum(mkumk) mkumk, sum(mvat) mvat, sum(mtkumk) mtkumk,"
            " sum(mhkumk) mhkumk, sum(mnkumk) mnkumk, sum(mhkumk + mnkumk) mhnkumk,"
@@ -121,8 +117,8 @@ QString monthGridSql()
            // invoice lines up to the year: the year or the earlier years
            + u"select "_s
            + yearOrBefore.arg(u"substr(m.tmdate, 1, 4)"_s).replace(u" end,"_s, u" end mm,"_s)
-           + u" mm1, coalesce(d.tdkumk, 0) mkumk, coalesce(d.tdvat, 0) mvat,"
-             " coalesce(d.tdtkumk, 0) mtkumk, 0::numeric mhkumk, 0::numeric mnkumk "_s
+           + u" mm1, w.supply mkumk, w.tax mvat, w.total mtkumk, 0::numeric mhkumk,"
+             " 0::numeric mnkumk "_s
            + lines
            + u" and substr(m.tmdate, 1, 4) <= :p_year"_s
            // the year's lines by month

@@ -11,8 +11,8 @@ namespace korvo {
 
 class Connection;
 
-// The statements of the settlement windows over invoice lines (taxmast/taxdetail) and settlement
-// rows (adjdetail). Every value is a bound parameter; the only text that varies is chosen from
+// The statements of the settlement windows over invoices (taxmast, each counted at its whole-won
+// supply, tax and total: taxWonJoin) and settlement rows (adjdetail). Every value is a bound parameter; the only text that varies is chosen from
 // fixed lists (the ORDER BY of a sort choice, the kind test of a note list).
 
 // The balance per customer of the invoice month `ym` ("yyyymm") for kind "0" or "1": invoices of

@@ -3,6 +3,7 @@
 #include "tax/taxinvoiceform.h"
 
 #include "app/core/appcontext.h"
+#include "app/core/commproc.h"
 #include "app/core/dmbase1.h"
 #include "app/host/formhost.h"
 #include "app/kit/entrywidgets.h"
@@ -250,16 +251,23 @@ void TaxInvoiceForm::afterHeaderReaction()
     const QString hdate = headerText(u"tmhdate"_s).trimmed();
     meditHdate->setYmd(hdate.size() == 8 ? hdate : context().signIn.gsServerDate);
     showCustomerBlock();
-    if (any) {
-        edtOutKumk->setText(numberText(cdstMast.fieldByName(u"tmkumk"_s).asDecimal()));
-        edtOutVat->setText(numberText(cdstMast.fieldByName(u"tmvat"_s).asDecimal()));
-        edtOutTkumk->setText(numberText(cdstMast.fieldByName(u"tmtkumk"_s).asDecimal()));
-    } else {
-        for (QLineEdit *box : {edtOutKumk, edtOutVat, edtOutTkumk})
-            box->clear();
-    }
+    showWholeWon();
     lblMsg->setText(m_taxLock.status);
     showOwnBoxes();
+}
+
+void TaxInvoiceForm::showWholeWon()
+{
+    if (!cdstMast.isActive() || !dayHasSlips()) {
+        for (QLineEdit *box : {edtOutKumk, edtOutVat, edtOutTkumk})
+            box->clear();
+        return;
+    }
+    const WholeWon won = wholeWon(cdstMast.fieldByName(u"tmkumk"_s).asDecimal(),
+                                  cdstMast.fieldByName(u"tmvat"_s).asDecimal());
+    edtOutKumk->setText(numberText(won.supply));
+    edtOutVat->setText(numberText(won.tax));
+    edtOutTkumk->setText(numberText(won.total));
 }
 
 SlipLock TaxInvoiceForm::stateLock(const SlipLockInput &input) const

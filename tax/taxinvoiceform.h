@@ -120,6 +120,9 @@ protected:
     SlipLock stateLock(const SlipLockInput &input) const override;
     void applyLock(const SlipLock &lock) override;
     void showTotals() override;
+    // The total boxes show the stored header as the invoice is printed and sent (wholeWon):
+    // whole-won supply and tax and their sum; empty without a shown invoice.
+    void showWholeWon();
     // No standard warehouse or total boxes: the paper's own blocks stand for them.
     HeaderParts headerParts() const override;
 

@@ -182,6 +182,8 @@ void TaxInvoiceForm::showTotals()
     pSumToEdit(edtOutKumk, u"tmkumk"_s, u"agkumk"_s, 0);
     pSumToEdit(edtOutVat, u"tmvat"_s, u"agvat"_s, 0);
     pSumToEdit(edtOutTkumk, u"tmtkumk"_s, u"agtkumk"_s, 0);
+    // The header keeps the lines' sums; the boxes show them as the print does.
+    showWholeWon();
 }
 
 // --- delete and discard

@@ -16,17 +16,18 @@ QString taxListTable(TaxListSource source)
 }
 
 // The invoice columns and joins every list shares; the customer by a left join, so that an
-// invoice whose customer row is gone is still listed.
+// invoice whose customer row is gone is still listed. The amounts are the invoice's whole-won
+// figures (taxWonJoin), so that a row, its footer and the print say the same.
 QString taxListFrom(TaxListSource source)
 {
     QString sql = u"select m.tmdate mdate, m.tmno mno, m.tmccode mccode, m.tmkun mkun,"
-                  " m.tmho mho, m.tmino mino, m.tmkumk mkumk, m.tmvat mvat, m.tmtkumk mtkumk,"
+                  " m.tmho mho, m.tmino mino, w.supply mkumk, w.tax mvat, w.total mtkumk,"
                   " coalesce(s.sname, '') sname, m.tmscode scode, m.tmcscode mscode,"
                   " m.tmdate || m.tmno tmdateno, c.cname, m.tmchk mchk"_s;
     if (source == TaxListSource::Discarded)
         sql += u", m.tmno1, m.tmdatej"_s;
-    return sql + u" from "_s + taxListTable(source)
-           + u" m left join customer c on c.member_mid = m.member_mid and c.ccode = m.tmccode"
+    return sql + u" from "_s + taxListTable(source) + u" m"_s + taxWonJoin(u"m"_s, u"w"_s)
+           + u" left join customer c on c.member_mid = m.member_mid and c.ccode = m.tmccode"
              " left join site s on s.member_mid = m.tmcmid and s.scode = m.tmcscode"_s;
 }
 
@@ -123,8 +124,8 @@ QString hometaxValue(const QString &column)
         {u"citem"_s, u"coalesce(c.citem, '')"_s},
         {u"cemail"_s, u"coalesce(c.cemail, '')"_s},
         // Whole won, as the invoice window shows them: a filing refuses fractions of a won.
-        {u"tmkumk"_s, u"coalesce(round(m.tmkumk)::text, '')"_s},
-        {u"tmvat"_s, u"coalesce(round(m.tmvat)::text, '')"_s},
+        {u"tmkumk"_s, u"case when m.tmkumk is null then '' else w.supply::text end"_s},
+        {u"tmvat"_s, u"case when m.tmvat is null then '' else w.tax::text end"_s},
         {u"t7"_s, u"coalesce(i.t7, 0)::text"_s},
         {u"t8"_s, u"coalesce(i.t8, 0)::text"_s},
         {u"t9"_s, u"case when m.tmchk = '0' then '02' else '01' end"_s},
@@ -214,7 +215,8 @@ QString hometaxSql()
     }
     return u"select * from (select "_s + empty.join(u", "_s) + u" from generate_series(1, "_s
            + QString::number(kHometaxEmptyRows) + u") union all select "_s + invoice.join(u", "_s)
-           + u" from taxmast m left join lateral (select e.eno, e.ename, e.eowner, e.eaddr1, e.eaddr2,"
+           + u" from taxmast m"_s + taxWonJoin(u"m"_s, u"w"_s)
+           + u" left join lateral (select e.eno, e.ename, e.eowner, e.eaddr1, e.eaddr2,"
              " e.estatus, e.eitem, e.eemail from enter e where e.member_mid = m.member_mid"
              " order by e.ecode limit 1) e on true"
              " left join customer c on c.member_mid = m.member_mid and c.ccode = m.tmccode"

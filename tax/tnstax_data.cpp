@@ -13,16 +13,16 @@ namespace {
 // The fixed names of one kind's slip tables; nothing typed reaches them.
 struct TnsTables
 {
-    QString head, lines, date, no, kumk, vat, tkumk, lineKey, mark, ccode;
+    QString head, lines, date, no, kumk, vat, lineKey, mark, ccode;
 };
 
 TnsTables tnsTables(int kind)
 {
     if (kind == 13)
-        return {u"warmast"_s, u"wardetail"_s, u"wmdate"_s,   u"wmno"_s,  u"wmkumk"_s,
-                u"wmvat"_s,   u"wmtkumk"_s,   u"warmast_"_s, u"wdchk"_s, u"wmccode"_s};
-    return {u"supmast"_s, u"supdetail"_s, u"smdate"_s,   u"smno"_s,  u"smkumk"_s,
-            u"smvat"_s,   u"smtkumk"_s,   u"supmast_"_s, u"sdchk"_s, u"smccode"_s};
+        return {u"warmast"_s, u"wardetail"_s, u"wmdate"_s, u"wmno"_s,   u"wmkumk"_s,
+                u"wmvat"_s,   u"warmast_"_s,  u"wdchk"_s,  u"wmccode"_s};
+    return {u"supmast"_s, u"supdetail"_s, u"smdate"_s, u"smno"_s,   u"smkumk"_s,
+            u"smvat"_s,   u"supmast_"_s,  u"sdchk"_s,  u"smccode"_s};
 }
 
 Decimal tnsAmount(const QueryResult &rows, int row, int column)
@@ -42,11 +42,12 @@ Result<TnsTotals> tnsSlipTotals(Connection &member, const QString &memberId, int
                                 const QList<TnsSlipKey> &slips)
 {
     const TnsTables t = tnsTables(kind);
-    // Locked while the unit runs, so the sums written are the slips' sums at that moment.
+    // Locked while the unit runs, so the sums written are the slips' sums at that moment. Each
+    // slip counts at its whole-won figures, as it was printed and as the list shows it.
     const QString sql =
-        u"select %1, %2, coalesce(%3, coalesce(%1, 0) + coalesce(%2, 0)) "
-        "from %4 where site_member_mid = $1 and site_scode = $2 and %5 = $3 "
-        "and %6 = $4 for update"_s.arg(t.kumk, t.vat, t.tkumk, t.head, t.date, t.no);
+        u"select w.supply, w.tax, w.total from %1 h cross join lateral korvo_whole_won(h.%2, h.%3) w "
+        "where h.site_member_mid = $1 and h.site_scode = $2 and h.%4 = $3 "
+        "and h.%5 = $4 for update of h"_s.arg(t.head, t.kumk, t.vat, t.date, t.no);
     TnsTotals sum;
     for (const TnsSlipKey &s : slips) {
         auto rows = member.query(sql, {memberId, s.scode, s.date, s.no});
@@ -82,14 +83,15 @@ QString tnsPeriodSql(int kind)
 {
     const TnsTables t = tnsTables(kind);
     const QString site = kind == 12 ? u" and (:site = '' or h.smscode = :site)"_s : QString();
-    return u"select h.site_scode, h.%1 as mdate, h.%2 as mno, h.%3 as mkumk, h.%4 as mvat, "
-           "h.%5 as mtkumk, h.site_member_mid, "
+    return u"select h.site_scode, h.%1 as mdate, h.%2 as mno, w.supply as mkumk, w.tax as mvat, "
+           "w.total as mtkumk, h.site_member_mid, "
            "case when r.trno is null then '' else '발행' end as gubn "
-           "from %6 h left outer join taxrslip r on r.trmid = h.site_member_mid "
-           "and r.trslcode = '%7' and r.trscode = h.site_scode and r.trdate = h.%1 "
+           "from %5 h cross join lateral korvo_whole_won(h.%3, h.%4) w "
+           "left outer join taxrslip r on r.trmid = h.site_member_mid "
+           "and r.trslcode = '%6' and r.trscode = h.site_scode and r.trdate = h.%1 "
            "and r.trno = h.%2 "
-           "where h.site_member_mid = :mid and h.%8 = :ccode and h.%1 between :dfrom and :dto"_s
-               .arg(t.date, t.no, t.kumk, t.vat, t.tkumk, t.head, QString::number(kind), t.ccode)
+           "where h.site_member_mid = :mid and h.%7 = :ccode and h.%1 between :dfrom and :dto"_s
+               .arg(t.date, t.no, t.kumk, t.vat, t.head, QString::number(kind), t.ccode)
            + site + u" order by h.site_scode, mdate, mno"_s;
 }
 

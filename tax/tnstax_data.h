@@ -29,7 +29,8 @@ struct TnsLinked
     QString invoiceDate, invoiceNo;
 };
 
-// What the dialog chose; amounts are not part of it: the conversion sums the slips as stored.
+// What the dialog chose; amounts are not part of it: the conversion sums the slips' whole-won
+// figures.
 struct TnsConversion
 {
     int kind = 12;             // 12 statements, 13 goods receipts
@@ -56,8 +57,9 @@ struct TnsWritten
 // "1" for statements (sales), "0" for goods receipts (purchase).
 QString tnsSide(int kind);
 
-// The stored totals of the given slips (supply, tax, total; the total falls back to supply plus
-// tax where a slip has none).
+// The totals of the given slips, each slip at its whole-won supply, tax and total (wholeWon, as
+// it was printed and as the period list shows it), so that the invoice made of them is the sum
+// of its rows.
 struct TnsTotals
 {
     Decimal kumk = 0, vat = 0, tkumk = 0;
@@ -70,7 +72,8 @@ Result<QList<TnsLinked>> tnsLinkedInvoices(Connection &member, const QString &me
                                            const QList<TnsSlipKey> &slips);
 
 // The command of the period list (slips of one customer in a period, optionally of one site of
-// a statement's customer) with the columns site_scode, mdate, mno, mkumk, mvat, mtkumk,
+// a statement's customer) with the columns site_scode, mdate, mno, mkumk, mvat, mtkumk (the
+// slip's whole-won figures),
 // site_member_mid and gubn ("발행" when linked). Parameters :mid, :ccode, :dfrom, :dto and, for
 // statements, :site (empty text: every site).
 QString tnsPeriodSql(int kind);
@@ -78,7 +81,7 @@ QString tnsPeriodSql(int kind);
 // One work unit: the header under the next number of its day (drawn inside the unit, so a
 // conversion never touches an existing invoice), its one line, a link per slip (added, or an
 // existing one re-pointed) and the invoiced mark on every line of the slips. The header and the
-// line carry the same amounts: the slips' stored sums. Nothing is left when any step fails.
+// line carry the same amounts: the sums of the slips' whole-won figures. Nothing is left when any step fails.
 Result<TnsWritten> tnsConvert(Connection &member, const QString &memberId,
                               const TnsConversion &conversion);
 

@@ -42,6 +42,11 @@ WholeWon wholeWon(const Decimal &supply, const Decimal &tax);
 // (stored data that do not add up) are each rounded alone. Null counts as 0; the stored amounts
 // keep their decimals.
 QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole);
+// The server's twin of wholeWon for statements that sum invoices: the join
+// "cross join lateral korvo_whole_won(<invoice>.tmkumk, <invoice>.tmvat) <won>", which gives each
+// invoice row of taxmast (alias `invoice`) its whole-won supply, tax and total as <won>.supply,
+// <won>.tax and <won>.total. Lists, footers and balances sum these, never the stored decimals.
+QString taxWonJoin(const QString &invoice, const QString &won);
 // "0" for an empty text; otherwise the amount of the trimmed text as "#,##0", prefixed with
 // blanks up to width characters. Text that is no number gives "" and *ok false.
 QString fFormatNumW(const QString &text, int width, bool *ok = nullptr);

@@ -129,6 +129,11 @@ QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole)
     return shares;
 }
 
+QString taxWonJoin(const QString &invoice, const QString &won)
+{
+    return u" cross join lateral korvo_whole_won(%1.tmkumk, %1.tmvat) %2 "_s.arg(invoice, won);
+}
+
 QString fFormatNumW(const QString &text, int width, bool *ok)
 {
     if (ok)

@@ -55,18 +55,18 @@ Result<PartnerBalance> readPartnerBalance(Connection &conn, const QString &mid, 
                                           const QString &ccode, const QString &yyyymm)
 {
     const QString kind = side == BalanceSide::Payables ? u"0"_s : u"1"_s;
+    // Invoices count at their whole-won totals, as the settlement windows count them.
+    const QString invoices = u"(select sum(w.total) from taxmast m"_s + taxWonJoin(u"m"_s, u"w"_s)
+                             + u"where m.member_mid = $1 and m.tmkind = $4 and m.tmccode = $2 "
+                               "and substr(m.tmdate, 1, 6) %1 $3)"_s;
     auto r = conn.query(
-        u"select "
-        "(select sum(coalesce(tmtkumk, 0)) from taxmast where member_mid = $1 and tmkind = $4 "
-        "and tmccode = $2 and substr(tmdate, 1, 6) < $3), "
-        "(select sum(coalesce(tmtkumk, 0)) from taxmast where member_mid = $1 and tmkind = $4 "
-        "and tmccode = $2 and substr(tmdate, 1, 6) = $3), "
-        "(select sum(coalesce(addhkumk, 0) + coalesce(addnkumk, 0)) from adjdetail "
-        "where adjmast_member_mid = $1 and adjmast_admkind = $4 and adjmast_admccode = $2 "
-        "and adjmast_admyyyy || adjmast_admmm < $3), "
-        "(select sum(coalesce(addhkumk, 0) + coalesce(addnkumk, 0)) from adjdetail "
-        "where adjmast_member_mid = $1 and adjmast_admkind = $4 and adjmast_admccode = $2 "
-        "and adjmast_admyyyy || adjmast_admmm = $3)"_s,
+        u"select "_s + invoices.arg(u"<"_s) + u", "_s + invoices.arg(u"="_s)
+            + u", (select sum(coalesce(addhkumk, 0) + coalesce(addnkumk, 0)) from adjdetail "
+              "where adjmast_member_mid = $1 and adjmast_admkind = $4 and adjmast_admccode = $2 "
+              "and adjmast_admyyyy || adjmast_admmm < $3), "
+              "(select sum(coalesce(addhkumk, 0) + coalesce(addnkumk, 0)) from adjdetail "
+              "where adjmast_member_mid = $1 and adjmast_admkind = $4 and adjmast_admccode = $2 "
+              "and adjmast_admyyyy || adjmast_admmm = $3)"_s,
         {mid, ccode, yyyymm, kind});
     if (!r)
         return r.error();

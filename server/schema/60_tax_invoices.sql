@@ -156,3 +156,17 @@ begin
     insert into taxmast select (v_row).*;
     return v_no;
 end $$;
+
+-- A document's amounts as it is printed and sent: supply and tax each rounded to the won, halves
+-- away from zero, and the total their sum (null counts as 0). Every list, footer and balance
+-- that counts invoices sums these per invoice, so that they agree with each other and with the
+-- print; the client's wholeWon (app/core) is the same rule, and a test holds the two together.
+-- Declared as a table of one row so that the planner inlines it where a statement joins it
+-- (cross join lateral korvo_whole_won(m.tmkumk, m.tmvat) w): no call per row.
+drop function if exists korvo_whole_won(numeric, numeric);
+create or replace function korvo_whole_won(p_supply numeric, p_tax numeric)
+returns table (supply numeric, tax numeric, total numeric)
+language sql immutable as $$
+    select round(coalesce(p_supply, 0)), round(coalesce(p_tax, 0)),
+           round(coalesce(p_supply, 0)) + round(coalesce(p_tax, 0))
+$$;

@@ -1,8 +1,15 @@
 // A sales tax invoice received from a supplier turned into the member's own purchase invoice:
 // supplier a on member server 1, buyer b on member server 2 (the copy) and buyer c on a's
 // server (the read rule), against the local network.
+#include "app/core/commproc.h"
+#include "app/kit/partnerpane.h"
 #include "exchange/viwtax_write.h"
+#include "platform/data/clientdataset.h"
+#include "platform/data/dataaccess.h"
+#include "platform/data/providerconnection.h"
+#include "tax/settle_data.h"
 #include "tests/exchange/received_fixture.h"
+#include "tests/support/testproviders.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +128,7 @@ protected:
 // commit, after the own commit before the far part is settled.
 const QStringList kInvoiceHolds{u"before_remote"_s, u"prepared"_s, u"settle"_s};
 
-TEST_F(InvoiceReceipt, FromTheOtherServerCarriesTheHeaderAndRoundsTheLines)
+TEST_F(InvoiceReceipt, FromTheOtherServerCarriesTheHeaderInWholeWonAndTheLinesAddUp)
 {
     writeSupplierInvoice(b);
     const auto r = receive(asB, b);
@@ -131,26 +138,29 @@ TEST_F(InvoiceReceipt, FromTheOtherServerCarriesTheHeaderAndRoundsTheLines)
     EXPECT_EQ(r.customer, u"A1"_s);
     EXPECT_EQ(states(), u"0/0"_s);
     EXPECT_EQ(invoices(m2, b), u"1:BW/20261210/0001/0 A1"_s);
-    // Counts whole, every amount column carried, addressed back to the supplier, new.
+    // Counts whole, supply, tax and total as printed and sent (3704 + 370 = 4074), the other
+    // amount columns carried, addressed back to the supplier, new.
     EXPECT_EQ(m2.value(uR"(
         select concat_ws('|', tmsucode, tmman, tmhdate, tmkun, tmho, tmino, tmnum, tmgubn, tmkumk,
                          tmvat, tmtkumk, tmckumk, tmskumk, tmnkumk, tmakumk, tmchk, tmremark,
                          tmcmid, tmcscode, tmcchk)
           from taxmast where member_mid = $1)"_s,
                        {b}),
-              u"##########|김공급|20261209|2|2|3|4|0|3704|370.4|4074.4|100|200|300|3474.4|1|"
+              u"##########|김공급|20261209|2|2|3|4|0|3704|370|4074|100|200|300|3474.4|1|"
               "O'Neil \"비고\"|"_s
                   + a + u"|$$$$|3"_s);
-    // Lines: payment kind 3 with its split, amounts whole (halves to even), quantities kept,
-    // dated the server date.
+    // Lines: payment kind 3 with its split, prices whole (halves to even), supply amounts and
+    // taxes the lines' shares of the invoice's whole won (the won missing after rounding down
+    // goes to the larger fraction), each total its supply plus its tax, quantities kept, dated
+    // the server date.
     EXPECT_EQ(m2.value(uR"(
         select string_agg(concat_ws('|', tdsno, tdseq, tddate, tdname, coalesce(tdsize, '-'),
                                     tdqty, tdupr, tdkumk, tdvat, tdtkumk, tdhkumk, tdnkumk, tdgubn,
                                     coalesce(tdremark, '-')), ' ' order by tdsno)
           from taxdetail where taxmast_member_mid = $1)"_s,
                        {b}),
-              u"1|1|20261214|철근 \"D10\"|D10|2.5|1234|3086|308|3395|3395|0|3|O'Neil "
-              "2|2|20261214|운반비|-|1|618|618|62|679|679|0|3|-"_s);
+              u"1|1|20261214|철근 \"D10\"|D10|2.5|1234|3086|308|3394|3394|0|3|O'Neil "
+              "2|2|20261214|운반비|-|1|618|618|62|680|680|0|3|-"_s);
     // The supplier became a customer of kind "1" (supplier).
     EXPECT_EQ(m2.value(u"select cchk from customer where member_mid = $1 and ccode = 'A1'"_s, {b}),
               u"1"_s);
@@ -316,5 +326,90 @@ TEST_F(InvoiceReceipt, AConversionCutOffAtEachStepWritesOneInvoiceWhenRepeated)
         }
         EXPECT_EQ(invoices(m2, b).left(2), u"1:"_s);
         EXPECT_EQ(states(), u"0/0"_s);
+    }
+}
+
+// The flow across servers counted at the figures the invoice was printed and sent with. a's
+// invoice stores 895,114.50 + 89,512.00 = 984,626.50 in lines whose columns end in halves and
+// quarters, and prints 895,115 + 89,512 = 984,627. b takes it over; each side pays the printed
+// total, and both balances (the settlement list and the partner pane) end at 0.
+TEST_F(InvoiceReceipt, PayingThePrintedTotalLeavesNothingOpenOnEitherSide)
+{
+    ASSERT_TRUE(m1.exec(uR"(
+        insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmsucode, tmccode, tmhdate,
+                            tmgubn, tmkumk, tmvat, tmtkumk, tmchk, tmcmid, tmcscode, tmcchk)
+        values ($1, '$$$$', '20261210', '0001', '1', '##########', 'C1', '20261210', '0',
+                895114.50, 89512.00, 984626.50, '0', $2, 'BW', '1'))"_s,
+                        {a, b}))
+        << qPrintable(m1.error());
+    ASSERT_TRUE(m1.exec(uR"(
+        insert into taxdetail(taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, taxmast_tmno,
+                              taxmast_tmkind, tdsno, tdseq, tddate, tdname, tdqty, tdupr, tdkumk,
+                              tdvat, tdtkumk, tdhkumk, tdnkumk, tdgubn)
+        values ($1, '$$$$', '20261210', '0001', '1', 1, 1, '20261210', '철근', 1, 447557.50,
+                447557.50, 44755.75, 492313.25, 492313.25, 0, '5'),
+               ($1, '$$$$', '20261210', '0001', '1', 2, 2, '20261210', '운반비', 1, 447557,
+                447557, 44756.25, 492313.25, 492313.25, 0, '5'))"_s,
+                        {a}))
+        << qPrintable(m1.error());
+    const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::TaxInvoice,
+                                           {u"$$$$"_s, u"20261210"_s, u"0001"_s, u"1"_s}, b);
+    ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
+    const auto r = receive(asB, b);
+    ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
+
+    const korvo::WholeWon printed = korvo::wholeWon(korvo::Decimal::fromText(u"895114.50"_s),
+                                                    korvo::Decimal::fromText(u"89512.00"_s));
+    ASSERT_EQ(printed.total.toText(), u"984627"_s);
+    // b's copy is its supply plus its tax, in the header and in the lines.
+    EXPECT_EQ(m2.value(u"select tmkumk || '+' || tmvat || '=' || tmtkumk from taxmast "
+                       "where member_mid = $1 and tmkind = '0'"_s,
+                       {b}),
+              u"895115+89512=984627"_s);
+    EXPECT_EQ(m2.value(u"select sum(tdkumk) || '+' || sum(tdvat) || '=' || sum(tdtkumk) || ' ' "
+                       "|| bool_and(tdtkumk = tdkumk + tdvat and tdhkumk = tdtkumk) "
+                       "from taxdetail where taxmast_member_mid = $1"_s,
+                       {b}),
+              u"895115+89512=984627 true"_s);
+
+    // Each side pays the printed total in the invoice's month.
+    const QString pay = u"insert into adjdetail (adjmast_member_mid, adjmast_admyyyy, "
+                        "adjmast_admmm, adjmast_admscode, adjmast_admkind, adjmast_admccode, "
+                        "adjmast_admsucode, addday, addgubn, addhkumk, addchk, addinym) values "
+                        "($1, '2026', '12', '##########', $2, $3, '##########', '20', '1', "
+                        "$4::numeric, '0', '202612')"_s;
+    ASSERT_TRUE(m1.exec(pay, {a, u"1"_s, u"C1"_s, printed.total.toText()}))
+        << qPrintable(m1.error());
+    ASSERT_TRUE(m2.exec(pay, {b, u"0"_s, r.customer, printed.total.toText()}))
+        << qPrintable(m2.error());
+
+    korvo::test::registerTestProviders();
+    struct Side
+    {
+        const char *what;
+        korvo::Connection *conn;
+        QString member, kind, ccode;
+        korvo::BalanceSide side;
+    };
+    const Side sides[] = {
+        {"the seller's receivables", &conn, a, u"1"_s, u"C1"_s, korvo::BalanceSide::Receivables},
+        {"the buyer's payables", &asB, b, u"0"_s, r.customer, korvo::BalanceSide::Payables},
+    };
+    for (const Side &s : sides) {
+        SCOPED_TRACE(s.what);
+        korvo::ProviderConnection server(u"member"_s, *s.conn);
+        korvo::ClientDataSet list;
+        auto opened = korvo::openDataSet(list, server, u"dstpFind2"_s, korvo::upperListSql(),
+                                         korvo::upperListValues(s.member, u"202612"_s, s.kind));
+        ASSERT_TRUE(opened.ok()) << qPrintable(opened.ok() ? QString() : opened.error().message);
+        ASSERT_TRUE(list.locate(u"ccode"_s, {s.ccode}));
+        QStringList figures;
+        for (const char16_t *f : {u"dtkumk", u"dtvat", u"dmkumk", u"nakumk", u"mjikumk"})
+            figures << list.fieldByName(QString::fromUtf16(f)).asString();
+        EXPECT_EQ(figures.join(u','), u"895115,89512,984627,984627,0"_s);
+        auto pane = korvo::readPartnerBalance(*s.conn, s.member, s.side, s.ccode, u"202612"_s);
+        ASSERT_TRUE(pane.ok());
+        EXPECT_EQ(pane->kumk2.toText(), u"984627"_s);
+        EXPECT_EQ(pane->kumk4.toText(), u"0"_s);
     }
 }

@@ -255,6 +255,38 @@ TEST_F(InpTax, ANewLineStartsAtItsItem)
     }
 }
 
+// The total boxes show the invoice as it is printed and sent: lines 1 x 5, 1 x 5 and 2.5 x 3
+// store 17.5 + 1.75 = 19.25 and show 18 + 2 = 20, whether typed or opened again; the header
+// keeps the stored sums.
+TEST_F(InpTax, TheTotalBoxesShowThePrintedFigures)
+{
+    for (const QString &side : {u"1"_s, u"0"_s}) {
+        SCOPED_TRACE(side.toStdString());
+        invoice(side, u"20261213"_s, u"0001"_s, u"3"_s, u"0"_s);
+        TaxInvoiceForm *w = side == u"1"_s ? static_cast<TaxInvoiceForm *>(sales()) : purchase();
+        ASSERT_TRUE(w);
+        const QString kind = side == u"1"_s ? u"5"_s : u"3"_s;
+        for (const auto &[qty, upr] :
+             {std::pair{u"1"_s, u"5"_s}, std::pair{u"1"_s, u"5"_s}, std::pair{u"2.5"_s, u"3"_s}})
+            ASSERT_TRUE(addLine(w, qty, upr, kind));
+        const auto boxes = [w] {
+            return w->edtOutKumk->text().trimmed() + u'/' + w->edtOutVat->text().trimmed() + u'/'
+                   + w->edtOutTkumk->text().trimmed();
+        };
+        EXPECT_EQ(boxes(), u"18/2/20"_s);
+        const QString stored = u"select tmkumk || '/' || tmvat || '/' || tmtkumk from taxmast "
+                               "where member_mid = $1 and tmkind = '%1'"_s.arg(side);
+        EXPECT_EQ(server(stored), u"17.5/1.75/19.25"_s);
+        w->close();
+        w = side == u"1"_s ? static_cast<TaxInvoiceForm *>(sales()) : purchase();
+        ASSERT_TRUE(w);
+        w->openAt(u"$$$$"_s, QString(), u"20261213"_s, u"0001"_s);
+        EXPECT_EQ(boxes(), u"18/2/20"_s);
+        w->close();
+        EXPECT_EQ(server(stored), u"17.5/1.75/19.25"_s);
+    }
+}
+
 TEST_F(InpTax, PurchaseKindsAndAConvertedInvoiceKeepsItsTax)
 {
     invoice(u"0"_s, u"20261213"_s, u"0001"_s, u"3"_s, u"2"_s);

@@ -23,21 +23,28 @@ protected:
         host.show();
     }
 
-    // An invoice of kind "0" or "1" with one line of supply and tax (total = supply + tax).
-    void invoice(const QString &kind, const QString &date, const QString &ccode, int supply,
-                 int vat, const QString &no = u"0001"_s)
+    // An invoice of kind "0" or "1" with one line of supply and tax (total = supply + tax); the
+    // header holds the line's amounts, as every writer of invoices keeps it.
+    void invoice(const QString &kind, const QString &date, const QString &ccode,
+                 const QString &supply, const QString &vat, const QString &no = u"0001"_s)
     {
         ASSERT_TRUE(company.db.exec(
-            u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode) "
-            "values ($1, '$$$$', $2, $3, $4, $5)"_s,
-            {company.mid, date, no, kind, ccode}))
+            u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk, "
+            "tmvat, tmtkumk) values ($1, '$$$$', $2, $3, $4, $5, $6::numeric, $7::numeric, "
+            "$6::numeric + $7::numeric)"_s,
+            {company.mid, date, no, kind, ccode, supply, vat}))
             << qPrintable(company.db.error());
         ASSERT_TRUE(company.db.exec(
             u"insert into taxdetail (taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, "
             "taxmast_tmno, taxmast_tmkind, tdsno, tdkumk, tdvat, tdtkumk) "
             "values ($1, '$$$$', $2, $3, $4, 1, $5::numeric, $6::numeric, $5::numeric + $6::numeric)"_s,
-            {company.mid, date, no, kind, QString::number(supply), QString::number(vat)}))
+            {company.mid, date, no, kind, supply, vat}))
             << qPrintable(company.db.error());
+    }
+    void invoice(const QString &kind, const QString &date, const QString &ccode, int supply,
+                 int vat, const QString &no = u"0001"_s)
+    {
+        invoice(kind, date, ccode, QString::number(supply), QString::number(vat), no);
     }
     // A settlement row of kind "0" or "1" in the settlement month "yyyymm" on day dd.
     void settle(const QString &kind, const QString &ym, const QString &dd, const QString &ccode,

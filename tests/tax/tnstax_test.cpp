@@ -1,5 +1,6 @@
 // The tax invoice made from delivery statements and goods receipts, against the local network:
 // what one conversion writes, all or nothing, its numbers, the questions and refusals.
+#include "app/core/commproc.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
@@ -252,6 +253,19 @@ TEST_F(TnsTax, ConversionsWriteOneLineOfTheSlipsSums)
          u"20261213/자재대금/1/5000/500/5500/5500/5"_s,
          u"20261202:12:1,20261209:12:1"_s,
          u"1,1,,,1,1"_s},
+        {"statements with halves of a won: each counts as printed",
+         12,
+         {{u"20261202"_s, u"0001"_s, u"1000.5"_s, u"100.05"_s, u"1100.55"_s},
+          {u"20261205"_s, u"0001"_s, u"2000.5"_s, u"200.05"_s, u"2200.55"_s},
+          {u"20261209"_s, u"0001"_s, u"10.4"_s, u"1.04"_s, u"11.44"_s}},
+         true,
+         false,
+         {},
+         u"자재대금"_s,
+         u"1/3012/301/3313/2/0/3/20261213/"_s + b + u"/S01/비고 '메모'"_s,
+         u"20261213/자재대금/1/3012/301/3313/3313/5"_s,
+         u"20261202:12:1,20261205:12:1,20261209:12:1"_s,
+         u"1,1,1,1,1,1"_s},
         {"a receipt",
          13,
          {{u"20261210"_s, u"0001"_s, u"3000"_s, u"300"_s, u"3300"_s}},
@@ -518,6 +532,38 @@ TEST_F(TnsTax, ModesShowTheirPartsAndTotals)
     ASSERT_EQ(r.sanctionItems.size(), 4);
     EXPECT_TRUE(r.sanctionItems[2]->isChecked());
     EXPECT_EQ(r.sanctionItems[2]->text(), u"3. 외상매입금"_s);
+}
+
+// The period list shows each slip as it was printed (whole-won supply and tax, their sum), and
+// the totals under it are the sums of its rows, whatever the stored decimals sum to.
+TEST_F(TnsTax, PeriodTotalsAreTheSumsOfTheRowsShown)
+{
+    slip(12, {u"20261202"_s, u"0001"_s, u"1000.5"_s, u"100.05"_s, u"1100.55"_s});
+    slip(12, {u"20261205"_s, u"0001"_s, u"2000.5"_s, u"200.05"_s, u"2200.55"_s});
+    slip(12, {u"20261209"_s, u"0001"_s, u"10.4"_s, u"1.04"_s, u"11.44"_s});
+    auto shown = shownFor(12, u"20261205"_s, u"0001"_s);
+    ASSERT_TRUE(shown);
+    TfrmTnsTax &d = *shown;
+    // The one slip: 2,001 + 200 = 2,201.
+    EXPECT_EQ(d.edtKumk->text().trimmed() + u'/' + d.edtVat->text().trimmed() + u'/'
+                  + d.edtTkumk->text().trimmed(),
+              u"2,001/200/2,201"_s);
+    d.rbFromTo->setChecked(true);
+    ASSERT_EQ(d.cdstList.recordCount(), 3);
+    Decimal sums[3] = {Decimal(0), Decimal(0), Decimal(0)};
+    const QStringList fields{u"mkumk"_s, u"mvat"_s, u"mtkumk"_s};
+    for (int r = 0; r < 3; ++r) {
+        for (int f = 0; f < 3; ++f) {
+            const QString cell =
+                d.dbgFrom->model()->index(r, d.dbgFrom->columnIndex(fields[f])).data().toString();
+            sums[f] += fStrToAmount(cell);
+        }
+    }
+    EXPECT_EQ(sums[0].toText() + u'/' + sums[1].toText() + u'/' + sums[2].toText(),
+              u"3012/301/3313"_s);
+    EXPECT_EQ(d.edtKumk->text().trimmed() + u'/' + d.edtVat->text().trimmed() + u'/'
+                  + d.edtTkumk->text().trimmed(),
+              u"3,012/301/3,313"_s);
 }
 
 // In the program's font neither mode squeezes a row below its height: a squeezed date box cuts
