@@ -54,6 +54,8 @@ private:
 namespace aim {
 // A cross-member lookup on a kept link, 99th percentile (ms).
 constexpr double kWarmLinkLookupP99Ms = 5;
+// netctl check over a network at rest against one read of every server's rows (times).
+constexpr double kCheckAtRestRatio = 2;
 // Twenty users of one member sending to one partner's server at once: their median send against
 // the median of twenty members doing the same (times).
 constexpr double kOneMemberSendsMedianRatio = 2;
