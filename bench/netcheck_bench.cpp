@@ -65,9 +65,9 @@ bool load(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &m2)
             || !run(*c, uR"(insert into supmast(site_member_mid, site_scode, smdate, smno, smccode,
                                             smmid, smchk, smkumk, smvat, smtkumk)
                         select s, 'S1', to_char(date '2026-01-01' + (n % 300), 'YYYYMMDD'),
-                               lpad((n / 300 + 1)::text, 4, '0'), 'C1', $2, '1', 3000, 300, 3300
+                               lpad((n / 300 + 1)::text, 4, '0'), 'C1', $2::text, '1', 3000, 300, 3300
                           from unnest($1::text[]) s, generate_series(0, $3::int - 1) n
-                         where s <> $2)"_s,
+                         where s <> $2::text)"_s,
                     {list, kPartner, kStatements})
             || !run(*c, uR"(insert into supdetail(supmast_site_member_mid, supmast_site_scode,
                                               supmast_smdate, supmast_smno, sdsno, sdseq,
