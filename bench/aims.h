@@ -54,6 +54,8 @@ private:
 namespace aim {
 // A cross-member lookup on a kept link, 99th percentile (ms).
 constexpr double kWarmLinkLookupP99Ms = 5;
+// netctl check over a network at rest against one read of every server's rows (times).
+constexpr double kCheckAtRestRatio = 2;
 // Twenty users of one member saving and sending statements of one warehouse and day to one
 // partner's server at once: their median against the median of twenty members doing the same
 // (times). They share the day's number counter and stock totals, which the others do not.

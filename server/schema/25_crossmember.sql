@@ -410,6 +410,43 @@ drop trigger if exists korvo_usernotice_drop on usernotice;
 create trigger korvo_usernotice_drop before delete on usernotice
     for each row execute function korvo_usernotice_drop_trigger();
 
+-- A notice its sender deleted, one row per delivered copy: the copy stays at the receiver, and
+-- the operator's check (netctl check) excuses that copy only while it still is the notice
+-- deleted here (digest: korvo_notice_digest of the deleted row).
+create table if not exists korvo_notice_deleted (
+    mid      varchar(10) not null,
+    sid      varchar(10) not null,
+    sdate    char(8) not null,
+    no       varchar(10) not null,
+    fid      varchar(10) not null,
+    tmid     varchar(10) not null,
+    digest   text not null,
+    deleted  timestamptz not null default now(),
+    primary key (mid, sid, sdate, no, fid, tmid)
+);
+revoke all on korvo_notice_deleted from public;
+
+-- What a notice's copy must carry as its sender's: its text, dates, group and link.
+create or replace function korvo_notice_digest(n usernotice) returns text
+language sql immutable as $$
+    select md5(concat_ws('|', n.userdesc, n.edate, n.fgroup, n.pgubn, n.remark))
+$$;
+
+create or replace function korvo_usernotice_deleted_trigger() returns trigger
+language plpgsql security definer set search_path = public, pg_temp as $$
+begin
+    if old.tmid is not null and old.tmid is distinct from old.mid then
+        insert into korvo_notice_deleted(mid, sid, sdate, no, fid, tmid, digest)
+        values (old.mid, old.sid, old.sdate, old.no, old.fid, old.tmid, korvo_notice_digest(old))
+        on conflict (mid, sid, sdate, no, fid, tmid) do update
+            set digest = excluded.digest, deleted = excluded.deleted;
+    end if;
+    return null;
+end $$;
+drop trigger if exists korvo_usernotice_deleted on usernotice;
+create trigger korvo_usernotice_deleted after delete on usernotice
+    for each row execute function korvo_usernotice_deleted_trigger();
+
 alter table usernoticelog enable row level security;
 drop policy if exists korvo_read on usernoticelog;
 create policy korvo_read on usernoticelog for select to korvo_member

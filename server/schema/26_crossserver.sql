@@ -357,51 +357,72 @@ $$;
 -- sent (anything but new "3" or blank; notices always). Of tax invoices only the sales side
 -- ("1") is sent; a purchase invoice naming its seller is the buyer's own. lines is a digest of
 -- the document's lines (of a notice: its text, dates, group and link) without their marks
--- ("...chk") and prices; prices a digest of the lines with their prices, '' when every price is
--- blank (a copy sent without prices). Also one row of kind "notice-number" per sender, user and
--- day: doc the user and day, state the highest notice number drawn (a notice missing at its
--- sender with a number up to that one was deleted there; its delivered copies stay).
+-- ("...chk") and prices; head a digest of its header (of a request for quotation: the request's
+-- header) without its state, its marks, its prices and what the sender writes there for itself
+-- after the send (the e-invoice number tmtavnetno, an order's request link basecode); prices a
+-- digest of the header's and the lines' prices, '' when every one is blank (a copy sent without
+-- prices). Also one row of kind "notice-deleted" per notice its sender deleted
+-- (korvo_notice_deleted; lines: the deleted notice's digest), whose delivered copy stays at the
+-- receiver. p_keys ('kind|sender|doc') limits the rows to those documents.
 drop function if exists korvo_xfer_check_rows(text[]);
-create or replace function korvo_xfer_check_rows(p_members text[] default null)
+create or replace function korvo_xfer_check_rows(p_members text[] default null,
+                                                 p_keys text[] default null)
 returns table(kind text, sender text, doc text, receiver text, state text, sent boolean,
-              lines text, prices text)
+              lines text, prices text, head text)
 language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
     r record;
     v_price text[];
     v_skip text[];
     v_nonprice text[];
+    v_hprice text[];
+    v_hskip text[];
+    v_hnonprice text[];
     v_digest text;
+    v_head text;
+    v_doc text;
 begin
     for r in
         select * from (values
             ('statement', 'supmast', '{site_member_mid,site_scode,smdate,smno}'::text[], 'smmid',
              'smchk', 'true', 'supdetail',
-             '{supmast_site_member_mid,supmast_site_scode,supmast_smdate,supmast_smno}'::text[]),
+             '{supmast_site_member_mid,supmast_site_scode,supmast_smdate,supmast_smno}'::text[],
+             'supmast', '{site_member_mid,site_scode,smdate,smno}'::text[]),
             ('estimate', 'estmast', '{member_mid,emdate,emno}', 'emfmid', 'emchk', 'true',
-             'estdetail', '{estmast_member_mid,estmast_emdate,estmast_emno}'),
+             'estdetail', '{estmast_member_mid,estmast_emdate,estmast_emno}',
+             'estmast', '{member_mid,emdate,emno}'),
             ('order', 'ordmast', '{site_member_mid,site_scode,omdate,omno}', 'ommid', 'omchk',
              'true', 'orddetail',
-             '{ordmast_site_member_mid,ordmast_site_scode,ordmast_omdate,ordmast_omno}'),
+             '{ordmast_site_member_mid,ordmast_site_scode,ordmast_omdate,ordmast_omno}',
+             'ordmast', '{site_member_mid,site_scode,omdate,omno}'),
             ('quotation', 'assest', '{aefmid,aescode,aedate,aeno}', 'aetmid', 'aechk', 'true',
-             'favdetail', '{favmast_member_mid,favmast_fmscode,favmast_fmdate,favmast_fmno}'),
+             'favdetail', '{favmast_member_mid,favmast_fmscode,favmast_fmdate,favmast_fmno}',
+             'favmast', '{member_mid,fmscode,fmdate,fmno}'),
             ('taxinvoice', 'taxmast', '{member_mid,tmscode,tmdate,tmno,tmkind}', 'tmcmid', 'tmcchk',
              't.tmkind = ''1''', 'taxdetail',
-             '{taxmast_member_mid,taxmast_tmscode,taxmast_tmdate,taxmast_tmno,taxmast_tmkind}'),
-            ('notice', 'usernotice', '{mid,sid,sdate,no,fid}', 'tmid', null, 'true', null, null))
-            as v(kind, tbl, keys, addressee, state_col, cond, line_tbl, line_keys)
+             '{taxmast_member_mid,taxmast_tmscode,taxmast_tmdate,taxmast_tmno,taxmast_tmkind}',
+             'taxmast', '{member_mid,tmscode,tmdate,tmno,tmkind}'),
+            ('notice', 'usernotice', '{mid,sid,sdate,no,fid}', 'tmid', null, 'true', null, null,
+             null, null))
+            as v(kind, tbl, keys, addressee, state_col, cond, line_tbl, line_keys, head_tbl,
+                 head_keys)
     loop
         continue when to_regclass(r.tbl) is null
-                   or (r.line_tbl is not null and to_regclass(r.line_tbl) is null);
+                   or (r.line_tbl is not null and to_regclass(r.line_tbl) is null)
+                   or (r.head_tbl is not null and to_regclass(r.head_tbl) is null);
         v_skip := '{}';
         v_nonprice := '{}';
+        v_hskip := '{}';
+        v_hnonprice := '{}';
         if r.line_tbl is null then
-            v_digest := 'md5(concat_ws(''|'', t.userdesc, t.edate, t.fgroup, t.pgubn, t.remark)), '
-                        || '''''::text';
+            v_digest := 'korvo_notice_digest(t), ''''::text, ''''::text';
         else
-            -- $2: the columns left out of a line's body, $3: those left out of its prices.
+            -- $2: the columns left out of a line's body, $3: those left out of its prices; $5 and
+            -- $6: the same of the header.
             select coalesce(max(st.price_cols), '{}') into v_price
               from korvo_copy_step st where st.tbl = r.line_tbl;
+            select coalesce(max(st.price_cols), '{}') into v_hprice
+              from korvo_copy_step st where st.tbl = r.head_tbl;
             select coalesce(array_agg(a.attname::text)
                               filter (where a.attname like '%chk' or a.attname = any(v_price)), '{}'),
                    coalesce(array_agg(a.attname::text) filter (where not a.attname = any(v_price)),
@@ -409,35 +430,60 @@ begin
               into v_skip, v_nonprice
               from pg_attribute a
              where a.attrelid = r.line_tbl::regclass and a.attnum > 0 and not a.attisdropped;
+            select coalesce(array_agg(a.attname::text)
+                              filter (where a.attname like '%chk' or a.attname = any(v_hprice)
+                                      or a.attname in ('tmtavnetno', 'basecode')), '{}'),
+                   coalesce(array_agg(a.attname::text) filter (where not a.attname = any(v_hprice)),
+                            '{}')
+              into v_hskip, v_hnonprice
+              from pg_attribute a
+             where a.attrelid = r.head_tbl::regclass and a.attnum > 0 and not a.attisdropped;
+            -- The header row: the document's own or (a request for quotation) the request's.
+            v_head := case when r.head_tbl = r.tbl then 'to_jsonb(t)'
+                           else format('(select to_jsonb(h) from %I h where %s)', r.head_tbl,
+                                       (select string_agg(format('h.%I = t.%I', r.head_keys[i],
+                                                                 r.keys[i]), ' and ')
+                                          from generate_subscripts(r.keys, 1) i)) end;
             v_digest := format(
                 '(select md5(coalesce(string_agg(x.body, E''\n'' order by x.body), '''')) from %1$s x), '
-                || '(select case when coalesce(bool_and(x.price = ''{}''), true) then '''' '
-                || 'else md5(string_agg(x.body || x.price, E''\n'' order by x.body, x.price)) end '
-                || 'from %1$s x)',
+                || '(select case when coalesce(bool_and(x.price = ''{}''), true) '
+                || 'and hp.price = ''{}'' then '''' '
+                || 'else md5(hp.price || E''\n'' || coalesce(string_agg(x.body || x.price, E''\n'' '
+                || 'order by x.body, x.price), '''')) end '
+                || 'from (select jsonb_strip_nulls(coalesce(%2$s, ''{}'') - $6)::text as price) hp '
+                || 'left join %1$s x on true group by hp.price), '
+                || 'md5(coalesce((%2$s - $5)::text, ''''))',
                 format('(select (to_jsonb(d) - $2)::text as body, '
                        || 'jsonb_strip_nulls(to_jsonb(d) - $3)::text as price from %I d where %s)',
                        r.line_tbl,
                        (select string_agg(format('d.%I = t.%I', r.line_keys[i], r.keys[i]), ' and ')
-                          from generate_subscripts(r.keys, 1) i)));
+                          from generate_subscripts(r.keys, 1) i)),
+                v_head);
         end if;
+        v_doc := format('concat_ws(''/'', %s)',
+                        (select string_agg(format('t.%I', k), ', ') from unnest(r.keys[2:]) k));
         return query execute format(
-            'select %L::text, t.%I::text, concat_ws(''/'', %s), t.%I::text, %s, %s, %s from %I t '
+            'select %L::text, t.%I::text, %s, t.%I::text, %s, %s, %s from %I t '
             || 'where coalesce(t.%I, '''') not in (t.%I, '''') and %s '
-            || 'and ($1 is null or t.%I = any($1) or t.%I = any($1))',
-            r.kind, r.keys[1],
-            (select string_agg(format('t.%I', k), ', ') from unnest(r.keys[2:]) k),
-            r.addressee,
+            || 'and ($1 is null or t.%I = any($1) or t.%I = any($1)) '
+            || 'and ($4 is null or concat_ws(''|'', %L, t.%I, %s) = any($4))',
+            r.kind, r.keys[1], v_doc, r.addressee,
             case when r.state_col is null then 'null::text' else format('t.%I::text', r.state_col) end,
             case when r.state_col is null then 'true'
                  else format('coalesce(t.%I, ''3'') not in (''3'', '''')', r.state_col) end,
             v_digest,
-            r.tbl, r.addressee, r.keys[1], r.cond, r.keys[1], r.addressee)
-        using p_members, v_skip, v_nonprice;
+            r.tbl, r.addressee, r.keys[1], r.cond, r.keys[1], r.addressee,
+            r.kind, r.keys[1], v_doc)
+        using p_members, v_skip, v_nonprice, p_keys, v_hskip, v_hnonprice;
     end loop;
     return query
-    select 'notice-number'::text, n.mid::text, concat_ws('/', n.sid, n.sdate), ''::text,
-           n.last_no::text, false, ''::text, ''::text
-      from korvo_notice_number n
-     where p_members is null or n.mid = any(p_members);
+    select 'notice-deleted'::text, n.mid::text, concat_ws('/', n.sid, n.sdate, n.no, n.fid),
+           n.tmid::text, ''::text, false, n.digest, ''::text, ''::text
+      from korvo_notice_deleted n
+     where (p_members is null or n.mid = any(p_members) or n.tmid = any(p_members))
+       and (p_keys is null
+            or concat_ws('|', 'notice', n.mid, concat_ws('/', n.sid, n.sdate, n.no, n.fid))
+               = any(p_keys));
 end $$;
-comment on function korvo_xfer_check_rows(text[]) is 'server only: documents across members, for the check';
+comment on function korvo_xfer_check_rows(text[], text[]) is
+    'server only: documents across members, for the check';

@@ -11,8 +11,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <atomic>
 #include <chrono>
@@ -22,23 +20,13 @@
 using namespace Qt::StringLiterals;
 using korvo::test::memberLogin;
 using korvo::test::net;
+using korvo::test::netctlCheck;
 using korvo::test::PgSession;
 using korvo::test::uniqueId;
 
 namespace {
 
 const QString kHoldKey = u"select korvo_xfer_hold_key('settle_listed')"_s;
-
-// server/netctl check for the given members: its exit status and what it printed.
-std::pair<int, QString> netctlCheck(const QStringList &members)
-{
-    const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
-    QProcess p;
-    p.start(root + u"/server/netctl"_s, QStringList{u"check"_s} + members);
-    if (!p.waitForFinished(120000))
-        return {-1, u"netctl check did not finish"_s};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
-}
 
 // What netctl resolve does: every member server settles the whole network.
 void resolveAll()
@@ -429,13 +417,15 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
     EXPECT_EQ(status, 0) << qPrintable(text);
 }
 
-// The check sees what the run above must not leave: a tax invoice whose copy is gone, a request
-// for quotation answered at one side only, a statement whose line was changed at the receiver,
-// a copy its sender no longer holds as sent, a notice the receiver holds under the sender's
-// number with another text and one whose number the sender never drew. It leaves alone a
+// The check sees what the run above must not leave, each difference planted at rest: a tax
+// invoice whose copy is gone, a request for quotation answered at one side only, statements
+// whose line, price, header total or header customer was changed at the receiver, a copy its
+// sender no longer holds as sent, a notice the receiver holds under the sender's number with
+// another text, a deleted notice whose copy was changed since, a copy for a user the sender
+// never sent that number to, and one whose number the sender never drew. It leaves alone a
 // purchase invoice naming its seller, a line's mark, and a notice its sender deleted (its
 // delivered copy stays).
-TEST(CrossServerConcurrency, TheCheckFindsALostCopyAndAnAnswerOnOneSide)
+TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
 {
     Members n;
     const QString seller = uniqueId(u"cs"_s), buyer = uniqueId(u"cb"_s);
@@ -447,16 +437,17 @@ TEST(CrossServerConcurrency, TheCheckFindsALostCopyAndAnAnswerOnOneSide)
     PgSession a(net().member2, memberLogin(asker, net().member2));
     ASSERT_TRUE(sendDoc(s, kTaxInvoice, seller, buyer, 1)) << qPrintable(s.error());
     ASSERT_TRUE(sendDoc(a, kQuotation, asker, supplier, 1)) << qPrintable(a.error());
-    ASSERT_TRUE(sendDoc(s, kStatement, seller, buyer, 1)) << qPrintable(s.error());
-    ASSERT_TRUE(sendDoc(s, kStatement, seller, buyer, 2)) << qPrintable(s.error());
-    // The same line on both sides, as a copy carries it.
+    for (int k = 1; k <= 5; ++k)
+        ASSERT_TRUE(sendDoc(s, kStatement, seller, buyer, k)) << qPrintable(s.error());
+    // The same line on both sides of statements 1 and 3, as a copy carries it.
     const QString line =
         u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
         "supmast_smno, sdsno, sdseq, stitem_stcode, sdqty, sdupr, sdkumk) "
-        "values ($1, 'S1', '20261210', '0001', 1, 1, 'M1', 2, 500, 1000)"_s;
-    ASSERT_TRUE(n.m1.exec(line, {seller}) && n.m2.exec(line, {seller}))
-        << qPrintable(n.m1.error() + n.m2.error());
-    for (int k = 0; k < 3; ++k)
+        "values ($1, 'S1', '20261210', $2, 1, 1, 'M1', 2, 500, 1000)"_s;
+    for (const QString &no : {u"0001"_s, u"0003"_s})
+        ASSERT_TRUE(n.m1.exec(line, {seller, no}) && n.m2.exec(line, {seller, no}))
+            << qPrintable(n.m1.error() + n.m2.error());
+    for (int k = 0; k < 4; ++k)
         ASSERT_TRUE(sendNotice(s, net().member2, buyer, u"20261210"_s)) << qPrintable(s.error());
     ASSERT_TRUE(n.m2.exec(
         u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk) "
@@ -465,36 +456,112 @@ TEST(CrossServerConcurrency, TheCheckFindsALostCopyAndAnAnswerOnOneSide)
     const QStringList all{seller, buyer, asker, supplier};
     {
         const auto [status, text] = netctlCheck(all);
-        ASSERT_EQ(status, 0) << qPrintable(text);
+        ASSERT_EQ(status, 0) << "at rest: " << qPrintable(text);
     }
-    ASSERT_TRUE(n.m2.exec(u"delete from taxmast where member_mid = $1"_s, {seller}));
-    ASSERT_TRUE(n.m1.exec(u"update assest set aechk = '0' where aefmid = $1"_s, {asker}));
-    const QString lineWhere = u" where supmast_site_member_mid = $1 and supmast_smno = '0001'"_s;
-    ASSERT_TRUE(n.m2.exec(u"update supdetail set sdqty = 3"_s + lineWhere, {seller}));
-    ASSERT_TRUE(n.m1.exec(u"update supdetail set sdchk = '0'"_s + lineWhere, {seller}));
-    ASSERT_TRUE(
-        n.m1.exec(u"delete from supmast where site_member_mid = $1 and smno = '0002'"_s, {seller}));
+
+    const QString statement = u" where site_member_mid = $1 and smno = $2"_s;
+    const QString lineOf = u" where supmast_site_member_mid = $1 and supmast_smno = $2"_s;
     const QString notice = u" where mid = $1 and sid = 'u1' and sdate = '20261210' and no = $2"_s;
-    ASSERT_TRUE(
-        n.m2.exec(u"update usernotice set userdesc = '틀린 값'"_s + notice, {seller, u"1"_s}));
-    ASSERT_TRUE(s.exec(u"delete from usernotice"_s + notice, {seller, u"2"_s}))
-        << qPrintable(s.error());
-    ASSERT_TRUE(n.m2.exec(u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc) "
-                          "values ($1, 'u1', '20261210', '9', '*', $2, '보낸 적 없음')"_s,
-                          {seller, buyer}));
+    const QString receiverOnly =
+        u"at the receiver only, not held as sent by the sender ("_s + net().member1 + u"): "_s;
+    const QString statementKey = u"statement "_s + seller + u" S1/20261210/%1 -> "_s + buyer;
+    const QString noticeKey = u"notice "_s + seller + u" u1/20261210/%1 -> "_s + buyer;
+    struct Plant
+    {
+        const char *what;
+        PgSession *db;
+        QString sql;
+        QList<std::optional<QString>> params;
+        QString expected;   // the check's line; empty: nothing to report
+    };
+    const QList<Plant> plants{{"deleted copy",
+                               &n.m2,
+                               u"delete from taxmast where member_mid = $1"_s,
+                               {seller},
+                               u"missing at the receiver ("_s + net().member2 + u"): taxinvoice "_s
+                                   + seller},
+                              {"answered at one side",
+                               &n.m1,
+                               u"update assest set aechk = '0' where aefmid = $1"_s,
+                               {asker},
+                               u"state differs: quotation "_s + asker},
+                              {"changed line",
+                               &n.m2,
+                               u"update supdetail set sdqty = 3"_s + lineOf,
+                               {seller, u"0001"_s},
+                               u"lines differ: "_s + statementKey.arg(u"0001"_s)},
+                              {"a line's mark",
+                               &n.m1,
+                               u"update supdetail set sdchk = '0'"_s + lineOf,
+                               {seller, u"0001"_s},
+                               {}},
+                              {"receiver-only copy",
+                               &n.m1,
+                               u"delete from supmast"_s + statement,
+                               {seller, u"0002"_s},
+                               receiverOnly + statementKey.arg(u"0002"_s)},
+                              {"changed price",
+                               &n.m2,
+                               u"update supdetail set sdupr = 600"_s + lineOf,
+                               {seller, u"0003"_s},
+                               u"prices differ: "_s + statementKey.arg(u"0003"_s)},
+                              {"changed header total",
+                               &n.m2,
+                               u"update supmast set smkumk = smkumk * 10"_s + statement,
+                               {seller, u"0004"_s},
+                               u"prices differ: "_s + statementKey.arg(u"0004"_s)},
+                              {"changed header customer",
+                               &n.m2,
+                               u"update supmast set smccode = 'C9'"_s + statement,
+                               {seller, u"0005"_s},
+                               u"header differs: "_s + statementKey.arg(u"0005"_s)},
+                              {"changed notice text",
+                               &n.m2,
+                               u"update usernotice set userdesc = '틀린 값'"_s + notice,
+                               {seller, u"1"_s},
+                               u"text differs: "_s + noticeKey.arg(u"1/*"_s)},
+                              {"notice deleted by its sender",
+                               &s,
+                               u"delete from usernotice"_s + notice,
+                               {seller, u"2"_s},
+                               {}},
+                              {"deleted notice, its copy changed since",
+                               &s,
+                               u"delete from usernotice"_s + notice,
+                               {seller, u"3"_s},
+                               receiverOnly + noticeKey.arg(u"3/*"_s)},
+                              {"the deleted notice's copy changed at the receiver",
+                               &n.m2,
+                               u"update usernotice set userdesc = '바꾼 값'"_s + notice,
+                               {seller, u"3"_s},
+                               {}},
+                              {"forged copy under a drawn number",
+                               &n.m2,
+                               u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc) "
+                               "values ($1, 'u1', '20261210', '4', 'u9', $2, '보낸 적 없음')"_s,
+                               {seller, buyer},
+                               receiverOnly + noticeKey.arg(u"4/u9"_s)},
+                              {"copy under a number never drawn",
+                               &n.m2,
+                               u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc) "
+                               "values ($1, 'u1', '20261210', '9', '*', $2, '보낸 적 없음')"_s,
+                               {seller, buyer},
+                               receiverOnly + noticeKey.arg(u"9/*"_s)}};
+    int expectedLines = 0;
+    for (const Plant &p : plants) {
+        ASSERT_TRUE(p.db->exec(p.sql, p.params)) << p.what << ": " << qPrintable(p.db->error());
+        expectedLines += p.expected.isEmpty() ? 0 : 1;
+    }
     const auto [status, text] = netctlCheck(all);
     EXPECT_EQ(status, 1);
-    for (const QString &expected :
-         {u"missing at the receiver ("_s + net().member2 + u"): taxinvoice "_s + seller,
-          u"state differs: quotation "_s + asker,
-          u"lines differ: statement "_s + seller + u" S1/20261210/0001 -> "_s + buyer,
-          u"at the receiver only, not held as sent by the sender ("_s + net().member1
-              + u"): statement "_s + seller + u" S1/20261210/0002 -> "_s + buyer,
-          u"text differs: notice "_s + seller + u" u1/20261210/1/* -> "_s + buyer,
-          u"at the receiver only, not held as sent by the sender ("_s + net().member1
-              + u"): notice "_s + seller + u" u1/20261210/9/* -> "_s + buyer})
-        EXPECT_TRUE(text.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(text);
-    EXPECT_EQ(text.trimmed().count(u'\n'), 5) << qPrintable(text);
+    for (const Plant &p : plants) {
+        if (!p.expected.isEmpty()) {
+            EXPECT_TRUE(text.contains(p.expected))
+                << p.what << ": " << qPrintable(p.expected) << "\n"
+                << qPrintable(text);
+        }
+    }
+    EXPECT_EQ(text.trimmed().count(u'\n') + 1, expectedLines) << qPrintable(text);
 }
 
 // netctl check while members send: notices and statements on both servers, their receivers
@@ -550,7 +617,9 @@ TEST(CrossServerConcurrency, TheCheckWhileMembersSendFindsNothingFalse)
     const auto acted = [&] {
         return notices1 >= 3 && notices2 >= 3 && statements >= 3 && received >= 3;
     };
-    for (int i = 0; i < 30000 && !acted(); ++i)
+    const auto lanesDeadline = std::chrono::steady_clock::now()
+                               + korvo::test::slowMachineDeadline(std::chrono::seconds(30));
+    while (!acted() && std::chrono::steady_clock::now() < lanesDeadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const bool started = acted();
     const auto [status, text] = netctlCheck(members);

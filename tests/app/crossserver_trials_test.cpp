@@ -7,10 +7,10 @@
 #include "app/partners/crossserver.h"
 #include "tests/support/partnercopy_fixture.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <thread>
@@ -238,11 +238,7 @@ protected:
 
     static void netctl(const QString &command, const QString &server)
     {
-        const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
-        QProcess p;
-        p.start(root + u"/server/netctl"_s, {command, server});
-        ASSERT_TRUE(p.waitForFinished(90000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        korvo::test::netctl({command, server});
     }
 };
 
@@ -320,4 +316,73 @@ TEST_F(CrossServerTrials, ALinkToARestartedServerIsMadeAgainOnce)
               u"1"_s);
     EXPECT_EQ(db2.value(u"select smrefer from supmast where site_member_mid = $1"_s, {a}),
               u"again"_s);
+}
+
+namespace {
+
+// Server 2 restarted without the guard module, as when shared_preload_libraries lost it; its
+// settings and the module come back (and the server restarts) when the object goes.
+class GuardLost
+{
+public:
+    GuardLost()
+    {
+        QFile f(m_conf);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        m_saved = f.readAll();
+        f.close();
+        // shared_preload_libraries = '..., "<run folder>/lib/korvo_guard", ...'
+        const QByteArray without = QString::fromUtf8(m_saved)
+                                       .remove(QRegularExpression(uR"("[^"]*korvo_guard", )"_s))
+                                       .toUtf8();
+        if (without == m_saved || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        m_ok = f.write(without) == without.size();
+        f.close();
+        korvo::test::netctl({u"stopone"_s, u"member2"_s});
+        korvo::test::netctl({u"startone"_s, u"member2"_s});
+    }
+    ~GuardLost()
+    {
+        QFile f(m_conf);
+        if (m_saved.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        f.write(m_saved);
+        f.close();
+        korvo::test::netctl({u"stopone"_s, u"member2"_s});
+        korvo::test::netctl({u"startone"_s, u"member2"_s});
+    }
+    GuardLost(const GuardLost &) = delete;
+    GuardLost &operator=(const GuardLost &) = delete;
+
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_conf = net().dir + u"/member2/data/korvo.conf"_s;
+    QByteArray m_saved;
+    bool m_ok = false;
+};
+
+}   // namespace
+
+// A server running without the guard module lets every login prepare transactions: the check
+// names it, and says nothing of it once the module is loaded again.
+TEST(CrossServerGuardCheck, TheCheckNamesAServerWithoutTheGuard)
+{
+    const QStringList nobody{korvo::test::uniqueId(u"gn"_s)};
+    const QString line = u"guard module not loaded at member2 ("_s + net().member2 + u")"_s;
+    {
+        GuardLost lost;
+        ASSERT_TRUE(lost.ok()) << "korvo.conf of member2 names no guard module";
+        PgSession db(net().member2);
+        EXPECT_EQ(db.value(u"select count(*) from pg_settings "
+                           "where name = 'korvo_guard.prepare_role' and context = 'sighup'"_s),
+                  u"0"_s);
+        const auto [status, text] = korvo::test::netctlCheck(nobody);
+        EXPECT_EQ(status, 1) << qPrintable(text);
+        EXPECT_TRUE(text.contains(line)) << qPrintable(text);
+    }
+    const auto [status, text] = korvo::test::netctlCheck(nobody);
+    EXPECT_EQ(status, 0) << qPrintable(text);
 }

@@ -6,8 +6,6 @@
 #include "tests/support/partnercopy_fixture.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <chrono>
 #include <random>
@@ -133,14 +131,7 @@ protected:
         return ms;
     }
 
-    static void netctl(const QString &command)
-    {
-        const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
-        QProcess p;
-        p.start(root + u"/server/netctl"_s, {command, u"member2"_s});
-        ASSERT_TRUE(p.waitForFinished(90000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    }
+    static void netctl(const QString &command) { korvo::test::netctl({command, u"member2"_s}); }
 };
 
 }   // namespace

@@ -3,9 +3,6 @@
 #include "exchange/ordconvert.h"
 #include "tests/exchange/received_fixture.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-
 using korvo::DocPlace;
 using korvo::OrderConvertOutcome;
 using korvo::OrderCopyKey;
@@ -57,11 +54,7 @@ protected:
 
     static void netctl(const QString &command, const QString &server)
     {
-        const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
-        QProcess p;
-        p.start(root + u"/server/netctl"_s, {command, server});
-        ASSERT_TRUE(p.waitForFinished(90000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        korvo::test::netctl({command, server});
     }
 
     korvo::Connection asB{korvo::test::gateSettings()};

@@ -36,7 +36,7 @@ QString runFolder()
         env.value(u"KORVO_SOURCE_DIR"_s, QStringLiteral(KORVO_DEFAULT_SOURCE_DIR));
     QProcess netctl;
     netctl.start(source + u"/server/netctl"_s, {u"dir"_s});
-    netctl.waitForFinished(10000);
+    netctl.waitForFinished(int(slowMachineDeadline(std::chrono::seconds(5)).count()));
     return QString::fromUtf8(netctl.readAllStandardOutput()).trimmed();
 }
 
@@ -340,9 +340,14 @@ bool addCentralMembers(PgSession &base, const QList<std::pair<QString, QString>>
     return true;
 }
 
+// A session reaches a trial stop, or ends, within seconds on an idle machine.
+constexpr std::chrono::milliseconds kSessionDeadline =
+    slowMachineDeadline(std::chrono::seconds(30));
+
 bool waitAtHold(PgSession &db, const QString &role, const QString &step)
 {
-    for (int i = 0; i < 3000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kSessionDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
         if (db.value(u"select count(*) from pg_stat_activity where usename = $1 "
                      "and application_name like 'korvo\\_hold:' || $2"_s,
                      {role, step})
@@ -355,14 +360,15 @@ bool waitAtHold(PgSession &db, const QString &role, const QString &step)
 
 bool endSessionAtHold(PgSession &db, const QString &role)
 {
-    for (int i = 0; i < 3000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kSessionDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
         const QString pid = db.value(u"select pid::text from pg_stat_activity where usename = $1 "
                                      "and application_name like 'korvo\\_hold:%' limit 1"_s,
                                      {role});
         if (!pid.isEmpty()) {
             if (db.value(u"select pg_terminate_backend($1::int)::text"_s, {pid}) != u"true"_s)
                 return false;
-            for (int j = 0; j < 3000; ++j) {
+            while (std::chrono::steady_clock::now() < deadline) {
                 if (db.value(u"select count(*) from pg_stat_activity where pid = $1::int"_s, {pid})
                     == u"0"_s)
                     return true;
@@ -383,14 +389,15 @@ bool endSessionOf(PgSession &db, const Connection &conn)
     if (db.value(u"select pg_terminate_backend($1::int)::text"_s, {pid}) != u"true"_s)
         return false;
     bool gone = false;
-    for (int j = 0; j < 3000 && !gone; ++j) {
+    const auto deadline = std::chrono::steady_clock::now() + kSessionDeadline;
+    while (!gone && std::chrono::steady_clock::now() < deadline) {
         gone = db.value(u"select count(*) from pg_stat_activity where pid = $1::int"_s, {pid})
                == u"0"_s;
         if (!gone)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     pollfd p{PQsocket(conn.handle()), POLLIN, 0};
-    return gone && ::poll(&p, 1, 5000) == 1;
+    return gone && ::poll(&p, 1, int(slowMachineDeadline(std::chrono::seconds(5)).count())) == 1;
 }
 
 void netctl(const QStringList &args)
@@ -398,8 +405,25 @@ void netctl(const QStringList &args)
     const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
     QProcess p;
     p.start(root + u"/server/netctl"_s, args);
-    ASSERT_TRUE(p.waitForFinished(90000));
+    const auto deadline = slowMachineDeadline(std::chrono::seconds(60));
+    ASSERT_TRUE(p.waitForFinished(int(deadline.count())))
+        << "netctl " << qPrintable(args.join(u' ')) << " did not end within "
+        << deadline.count() / 1000 << " s";
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+}
+
+std::pair<int, QString> netctlCheck(const QStringList &members)
+{
+    const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
+    QProcess p;
+    p.start(root + u"/server/netctl"_s, QStringList{u"check"_s} + members);
+    // At rest it answers in seconds; while members send, it waits up to a minute for parts in
+    // doubt to be decided before its second read.
+    const auto deadline = slowMachineDeadline(std::chrono::seconds(90));
+    if (!p.waitForFinished(int(deadline.count())))
+        return {-1, u"netctl check did not end within %1 s (waited for its exit)"_s.arg(
+                        deadline.count() / 1000)};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
 }
 
 StoppedServer::StoppedServer(const QString &name)

@@ -6,6 +6,7 @@
 
 #include "platform/data/serversettings.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -155,9 +156,20 @@ bool endSessionAtHold(PgSession &db, const QString &role);
 // sends nothing on conn). False when the session would not end.
 bool endSessionOf(PgSession &db, const Connection &conn);
 
+// How long a test waits for an event that comes within `usual` on an idle machine: ten times
+// that, so that the wait holds on a machine ten times slower (a busy, shared CI runner).
+constexpr std::chrono::milliseconds slowMachineDeadline(std::chrono::milliseconds usual)
+{
+    return usual * 10;
+}
+
 // Runs server/netctl of the source tree with the given arguments ("stopone", "member1") on the
-// test's network; fails the calling test when it fails.
+// test's network; fails the calling test when it fails or does not end in time.
 void netctl(const QStringList &args);
+
+// server/netctl check for the given members (none: the whole network): its exit status and
+// what it printed; -1 and what it waited for when it did not end in time.
+std::pair<int, QString> netctlCheck(const QStringList &members);
 
 // Stops one server of the network ("member1") for its lifetime, as an outage; restart() starts
 // it again before that. A test that uses it stops a server others use: it runs alone.
