@@ -148,11 +148,17 @@ begin
     delete from korvo_numbering_hold h
      where h.tbl = p_tbl and h.mid = p_mid and h.scode = p_scode and h.mdate = p_mdate
        and pg_xact_status(h.xid) = 'aborted';
+    -- A transaction too old for its status to be known ended long ago: its number is kept.
+    -- Committed numbers at or below the counter are past already; the counter moves over the
+    -- committed ones right above it, one at a time.
+    delete from korvo_numbering_hold h
+     where h.tbl = p_tbl and h.mid = p_mid and h.scode = p_scode and h.mdate = p_mdate
+       and h.n <= v_last
+       and coalesce(pg_xact_status(h.xid), 'committed') = 'committed';
     loop
-        -- A transaction too old for its status to be known ended long ago: its number is kept.
         delete from korvo_numbering_hold h
          where h.tbl = p_tbl and h.mid = p_mid and h.scode = p_scode and h.mdate = p_mdate
-           and h.n <= v_last + 1
+           and h.n = v_last + 1
            and coalesce(pg_xact_status(h.xid), 'committed') = 'committed';
         exit when not found;
         v_last := v_last + 1;
