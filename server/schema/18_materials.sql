@@ -177,6 +177,10 @@ begin
     if v_count > 0 then
         return v_count;
     end if;
+    -- Totals changes of this transaction's slip writes are added in first (they are otherwise
+    -- added at commit, and would bring the deleted rows back).
+    set constraints korvo_stock_pending_fold immediate;
+    set constraints korvo_stock_pending_fold deferred;
     delete from sudtotal where sudtmid = p_mid and sudtstcode = p_code;
     delete from cudtotal where cudtmid = p_mid and cudtstcode = p_code;
     delete from meitem where member_mid = p_mid and stitem_stcode = p_code;

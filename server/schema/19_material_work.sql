@@ -124,6 +124,11 @@ begin
     update relslip set rpstcode = p_rep, rpicode = v_icode where rmid = v_mid and rpstcode = p_code;
     update relslip set rnstcode = p_rep, rnicode = v_icode where rmid = v_mid and rnstcode = p_code;
 
+    -- The line updates above are noted as pending totals changes, added at commit; add them in
+    -- now, so that the merged rows below hold only what the triggers do not keep.
+    set constraints korvo_stock_pending_fold immediate;
+    set constraints korvo_stock_pending_fold deferred;
+
     -- Totals: the merged rows summed per key of the representative, then added in.
     for t in select * from (values
         ('cudtotal', 'cudt', 7, 16, 'cudtmid, cudtdate, cudtscode, cudtsucode, cudtccode'),
