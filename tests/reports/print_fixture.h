@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace korvo::test {
 
 class PrintTest : public ::testing::Test
@@ -102,10 +104,14 @@ protected:
                 out << item.lines.join(u'\n');
         return out;
     }
+    // Pointers into the document itself: never into a copy of the page, which would be gone
+    // when the function returns.
     static const report::PageItem *item(const report::ReportDocument &doc, int page,
                                         const QString &name)
     {
-        for (const report::PageItem &i : doc.pages.value(page).items)
+        if (page < 0 || page >= doc.pages.size())
+            return nullptr;
+        for (const report::PageItem &i : std::as_const(doc.pages.at(page).items))
             if (i.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &i;
         return nullptr;
@@ -113,7 +119,9 @@ protected:
     static const report::PageBand *band(const report::ReportDocument &doc, int page,
                                         const QString &name)
     {
-        for (const report::PageBand &b : doc.pages.value(page).bands)
+        if (page < 0 || page >= doc.pages.size())
+            return nullptr;
+        for (const report::PageBand &b : std::as_const(doc.pages.at(page).bands))
             if (b.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &b;
         return nullptr;
@@ -121,7 +129,9 @@ protected:
     static int bandCount(const report::ReportDocument &doc, int page, const QString &name)
     {
         int n = 0;
-        for (const report::PageBand &b : doc.pages.value(page).bands)
+        if (page < 0 || page >= doc.pages.size())
+            return 0;
+        for (const report::PageBand &b : std::as_const(doc.pages.at(page).bands))
             n += b.name.compare(name, Qt::CaseInsensitive) == 0;
         return n;
     }

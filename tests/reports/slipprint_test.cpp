@@ -212,7 +212,7 @@ TEST_F(SlipPrint, LineOrderFollowsTheRequest)
 
 // A line's remark as long as its field holds (40 characters), without blanks, in letters and in
 // Hangul: the cell shows every character, and so does the PDF.
-TEST_F(SlipPrint, DISABLED_ALongRemarkPrintsEveryCharacter)
+TEST_F(SlipPrint, ALongRemarkPrintsEveryCharacter)
 {
     const SlipKind &k = *slipKind(14);
     QTemporaryDir dir;
