@@ -223,9 +223,10 @@ TEST_F(BusiCard, GroupZeroAndGroupsInUseStayAndASavedCodeIsFixed)
               u"00,01"_s);
 }
 
-// A name typed key by key past its 40 characters is refused, and nothing of it is stored:
-// neither when the box is left nor when "작업종료" closes the window.
-TEST_F(BusiCard, ANameRefusedForItsLengthStoresNothing)
+// A name typed key by key past its 40 characters: the key that does not fit is refused, the
+// 40 characters typed before it stay in the box and are what is stored, when the box is left
+// and still when "작업종료" closes the window.
+TEST_F(BusiCard, ANameKeepsWhatFitsAndStoresNothingRefused)
 {
     ASSERT_TRUE(company.db.exec(u"insert into busicard (member_mid, bcseq, bcname) values "
                                 "($1, 1, '가나')"_s,
@@ -238,11 +239,13 @@ TEST_F(BusiCard, ANameRefusedForItsLengthStoresNothing)
     QTest::keyClicks(w->edtName, QString(39, u'A'));
     ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
     EXPECT_TRUE(boxes.texts().at(0).contains(u"40자까지 입력할 수 있습니다"_s));
+    const QString fits = u"가나"_s + QString(38, u'A');
+    EXPECT_EQ(w->edtName->text(), fits);
     leave(w->edtName);
-    EXPECT_EQ(stored(u"select bcname from busicard where member_mid = $1"_s), u"가나"_s);
+    EXPECT_EQ(stored(u"select bcname from busicard where member_mid = $1"_s), fits);
     w->btnClose->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(stored(u"select bcname from busicard where member_mid = $1"_s), u"가나"_s);
+    EXPECT_EQ(stored(u"select bcname from busicard where member_mid = $1"_s), fits);
 }
 
 }   // namespace

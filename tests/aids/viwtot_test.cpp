@@ -52,9 +52,9 @@ protected:
     void invoice(const QString &date, const QString &no, const QString &kind,
                  const QString &customer, const QString &total)
     {
-        exec(u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmtkumk) "
-             "values ($1, '$$$$', '%1', '%2', '%3', '%4', %5)"_s.arg(date, no, kind, customer,
-                                                                     total));
+        exec(u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk, "
+             "tmvat, tmtkumk) values ($1, '$$$$', '%1', '%2', '%3', '%4', %5, 0, %5)"_s.arg(
+                 date, no, kind, customer, total));
     }
     TfrmViwTot *open()
     {

@@ -42,8 +42,8 @@ protected:
                  const QString &customer, const QString &total)
     {
         ASSERT_TRUE(company.db.exec(
-            u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmtkumk) "
-            "values ($1, '$$$$', $2, $3, $4, $5, $6)"_s,
+            u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk, "
+            "tmvat, tmtkumk) values ($1, '$$$$', $2, $3, $4, $5, $6::numeric, 0, $6::numeric)"_s,
             {company.mid, date, no, kind, customer, total}))
             << qPrintable(company.db.error());
     }

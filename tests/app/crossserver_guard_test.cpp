@@ -117,11 +117,15 @@ TEST(CrossServerGuard, ARolledBackWriteDoesNotStayPreparedAfterItsSessionEnds)
 TEST(CrossServerGuard, OneMembersPartsInFlightAreCapped)
 {
     Pair p;
-    const korvo::ServerSettings login = memberLogin(p.a, net().member1);
+    // Each client login holds a few connections only, so the member's units in flight come
+    // from several logins, as from several users' clients.
+    korvo::ServerSettings login;
     std::vector<std::unique_ptr<PgSession>> open;
     QString error;
     int held = 0;
     for (; held < 40; ++held) {
+        if (held % 3 == 0)
+            login = memberLogin(p.a, net().member1);
         open.push_back(std::make_unique<PgSession>(net().member1, login));
         if (!Pair::openSend(*open.back(), p.b, held, &error))
             break;

@@ -37,9 +37,11 @@ protected:
     void invoice(const QString &kind, const QString &date, const QString &no, const QString &total,
                  const QString &ccode = u"C001"_s)
     {
+        // The header carries its supply and tax as every writer stores them: here a supply of
+        // the whole total and no tax (the balance counts supply plus tax in whole won).
         ASSERT_TRUE(company.db.exec(
-            u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmtkumk) "
-            "values ($1, '$$$$', $2, $3, $4, $5, $6::numeric)"_s,
+            u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk, "
+            "tmvat, tmtkumk) values ($1, '$$$$', $2, $3, $4, $5, $6::numeric, 0, $6::numeric)"_s,
             {company.mid, date, no, kind, ccode, total}))
             << qPrintable(company.db.error());
     }

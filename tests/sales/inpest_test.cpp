@@ -414,10 +414,10 @@ TEST_F(InpEst, CustomerPaneShowsReceivablesAndSendsAText)
                                 "where member_mid = $1 and ccode = 'C001'"_s,
                                 {company.mid}));
     ASSERT_TRUE(company.db.exec(
-        u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmtkumk) values "
-        "($1, '$$$$', '20261105', '0001', '1', 'C001', 110000), "
-        "($1, '$$$$', '20261203', '0001', '1', 'C001', 55000), "
-        "($1, '$$$$', '20261104', '0002', '0', 'C001', 99999)"_s,
+        u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk, tmvat, "
+        "tmtkumk) values ($1, '$$$$', '20261105', '0001', '1', 'C001', 100000, 10000, 110000), "
+        "($1, '$$$$', '20261203', '0001', '1', 'C001', 50000, 5000, 55000), "
+        "($1, '$$$$', '20261104', '0002', '0', 'C001', 90909, 9090, 99999)"_s,
         {company.mid}));
     estimate(u"20261211"_s, u"0001"_s, u"3"_s);
     TfrmInpEst *w = open();
