@@ -85,11 +85,8 @@ ViwItemArgs PurchaseForm::pickerArgs() const
     args.warehouse = doc.scode;
     args.customer = doc.ccode;
     // The picker shows the supplier's own price column first.
-    auto &customers = const_cast<ClientDataSet &>(cdstCust);
-    const QString uprchk = customers.locate(u"ccode"_s, {doc.ccode})
-                               ? customers.fieldByName(u"uprchk"_s).asString().trimmed()
-                               : QString();
-    args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
+    args.priceColumn = customerPriceColumn(const_cast<ClientDataSet &>(cdstCust), doc.ccode,
+                                           context().signIn.giDefaultUpr);
     return args;
 }
 

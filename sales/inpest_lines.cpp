@@ -63,11 +63,8 @@ ViwItemArgs TfrmInpEst::pickerArgs() const
     ViwItemArgs args = viwItemArgs(kind(), {context().signIn.gsMemberId, doc.date, doc.number},
                                    const_cast<ClientDataSet &>(cdstDetail));
     args.customer = doc.ccode;
-    auto &customers = const_cast<ClientDataSet &>(cdstCust);
-    const QString uprchk = customers.locate(u"ccode"_s, {doc.ccode})
-                               ? customers.fieldByName(u"uprchk"_s).asString().trimmed()
-                               : QString();
-    args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
+    args.priceColumn = customerPriceColumn(const_cast<ClientDataSet &>(cdstCust), doc.ccode,
+                                           context().signIn.giDefaultUpr);
     return args;
 }
 

@@ -68,11 +68,8 @@ ViwItemArgs TfrmInpSup::pickerArgs() const
                     const_cast<ClientDataSet &>(cdstDetail));
     args.warehouse = doc.scode;
     // The picker shows the customer's own price column first.
-    auto &customers = const_cast<ClientDataSet &>(cdstCust);
-    const QString uprchk = customers.locate(u"ccode"_s, {doc.ccode})
-                               ? customers.fieldByName(u"uprchk"_s).asString().trimmed()
-                               : QString();
-    args.priceColumn = uprchk.isEmpty() ? context().signIn.giDefaultUpr : uprchk.toInt();
+    args.priceColumn = customerPriceColumn(const_cast<ClientDataSet &>(cdstCust), doc.ccode,
+                                           context().signIn.giDefaultUpr);
     return args;
 }
 

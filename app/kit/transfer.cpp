@@ -34,6 +34,14 @@ void setIfNamed(ClientDataSet &ds, const QString &field, const QVariant &value)
 
 }   // namespace
 
+int customerPriceColumn(ClientDataSet &customers, const QString &ccode, int defaultColumn)
+{
+    const QString uprchk = customers.locate(u"ccode"_s, {ccode})
+                               ? customers.fieldByName(u"uprchk"_s).asString().trimmed()
+                               : QString();
+    return uprchk.isEmpty() ? defaultColumn : uprchk.toInt();
+}
+
 ViwItemArgs viwItemArgs(const SlipKind &k, const QStringList &keyValues, ClientDataSet &lines)
 {
     ViwItemArgs args;

@@ -39,6 +39,10 @@ struct ViwItemArgs
 // of the key fields in key order (kinds without a warehouse leave it out).
 ViwItemArgs viwItemArgs(const SlipKind &kind, const QStringList &keyValues, ClientDataSet &lines);
 
+// The price column the picker shows first for customer `ccode`: the customer's own (its uprchk
+// in `customers`, the entry window's customer list), else `defaultColumn`.
+int customerPriceColumn(ClientDataSet &customers, const QString &ccode, int defaultColumn);
+
 // The material picker window ("frmViwItem") takes its arguments through this interface.
 class ItemPicker
 {
