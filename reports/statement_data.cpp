@@ -1,5 +1,6 @@
 #include "reports/statement_data.h"
 
+#include "app/core/commproc.h"
 #include "platform/data/connection.h"
 #include "platform/report/datasetrows.h"
 #include "platform/report/element.h"
@@ -147,10 +148,12 @@ Result<InvoiceTotals> readInvoiceTotals(Connection &conn, const QString &memberI
                                         const QString &scode, const QString &invoiceDateNo)
 {
     const QString dateNo = invoiceDateNo.trimmed();
-    auto r = conn.query(u"select tmkumk, tmvat, tmtkumk from taxmast where member_mid = $1"
-                        " and tmkind = '1' and tmdate = $2 and tmno = $3"
-                        " and ($4 = '' or tmscode = $4) order by tmscode limit 1"_s,
-                        {memberId, dateNo.left(8), dateNo.mid(8), scode.trimmed()});
+    auto r =
+        conn.query(u"select w.supply, w.tax, w.total from taxmast t"_s + taxWonJoin(u"t"_s, u"w"_s)
+                       + u"where t.member_mid = $1 and t.tmkind = '1' and t.tmdate = $2"
+                         " and t.tmno = $3 and ($4 = '' or t.tmscode = $4)"
+                         " order by t.tmscode limit 1"_s,
+                   {memberId, dateNo.left(8), dateNo.mid(8), scode.trimmed()});
     if (!r)
         return r.error();
     InvoiceTotals t;

@@ -42,8 +42,8 @@ QString statementJoins(bool buyerNames);
 // database keeps them (korvo_customer_sites). Read once per run.
 Result<QHash<QString, QString>> readBuyerSiteNames(Connection &conn, const QString &memberId);
 
-// The stored totals of the member's sales tax invoice of that date and number (the warehouse
-// narrows it when given).
+// The whole-won totals (taxWonJoin) of the member's sales tax invoice of that date and number
+// (the warehouse narrows it when given).
 struct InvoiceTotals
 {
     bool found = false;

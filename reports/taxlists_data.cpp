@@ -1,5 +1,6 @@
 #include "reports/taxlists_data.h"
 
+#include "app/core/commproc.h"
 #include "platform/report/numbervalue.h"
 
 using namespace Qt::StringLiterals;
@@ -92,10 +93,9 @@ TaxListQuery taxRegisterQuery(bool sales, bool nameOrder, const QString &member,
     q.sql = u"select t.tmccode, c.cname, "_s
             + (sales ? u"coalesce(t.tmcscode, '') as tmcscode, coalesce(s.sname, '') as sname, "_s
                      : u"''::text as tmcscode, ''::text as sname, "_s)
-            + u"t.tmdate, t.tmno, t.tmremark, t.tmgubn, t.tmchk, coalesce(t.tmkumk, 0) as tmkumk,"
-              " coalesce(t.tmvat, 0) as tmvat, coalesce(t.tmtkumk, 0) as tmtkumk"
-              " from taxmast t"_s
-            + taxListCustomerJoin(u"t.tmccode"_s)
+            + u"t.tmdate, t.tmno, t.tmremark, t.tmgubn, t.tmchk, w.supply as tmkumk,"
+              " w.tax as tmvat, w.total as tmtkumk from taxmast t"_s
+            + taxWonJoin(u"t"_s, u"w"_s) + taxListCustomerJoin(u"t.tmccode"_s)
             + (sales ? u" left join site s on s.member_mid = t.tmcmid and s.scode = t.tmcscode"_s
                      : QString())
             + u" where t.member_mid = $1 and t.tmdate || t.tmno between $3 and $4"
@@ -115,9 +115,9 @@ TaxListQuery taxSummaryQuery(bool sales, bool nameOrder, const QString &member, 
     q.sql = u"select t.tmccode, c.cname, "_s
             + (sales ? u"coalesce(t.tmcscode, '') as tmcscode, coalesce(s.sname, '') as sname, "_s
                      : u"''::text as tmcscode, ''::text as sname, "_s)
-            + u"sum(coalesce(t.tmkumk, 0)) as tmkumk, sum(coalesce(t.tmvat, 0)) as tmvat,"
-              " sum(coalesce(t.tmtkumk, 0)) as tmtkumk from taxmast t"_s
-            + taxListCustomerJoin(u"t.tmccode"_s)
+            + u"sum(w.supply) as tmkumk, sum(w.tax) as tmvat, sum(w.total) as tmtkumk"
+              " from taxmast t"_s
+            + taxWonJoin(u"t"_s, u"w"_s) + taxListCustomerJoin(u"t.tmccode"_s)
             + (sales ? u" left join site s on s.member_mid = t.tmcmid and s.scode = t.tmcscode"_s
                      : QString())
             + u" where t.member_mid = $1 and t.tmdate between $3 and $4 and t.tmkind = $5"

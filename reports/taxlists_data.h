@@ -41,12 +41,13 @@ struct TaxListQuery
 
 // Invoices whose date and number lie between the keys (both "yyyymmdd" + number), for the
 // user's chosen customers: tmccode, cname, tmcscode, sname ("" for purchases), tmdate, tmno,
-// tmremark, tmgubn, tmchk, tmkumk, tmvat, tmtkumk (nulls as 0). Ordered by customer (name or
+// tmremark, tmgubn, tmchk, tmkumk, tmvat, tmtkumk (each invoice's whole-won figures, taxWonJoin,
+// as the tax list window and the workbook show them). Ordered by customer (name or
 // code first), for sales then site, then date and number.
 TaxListQuery taxRegisterQuery(bool sales, bool nameOrder, const QString &member,
                               const QString &user, const QString &fromKey, const QString &toKey);
-// The three amounts of the invoices dated within the period summed per customer (and, sales,
-// per site): tmccode, cname, tmcscode, sname, tmkumk, tmvat, tmtkumk.
+// The three whole-won amounts (taxWonJoin) of the invoices dated within the period summed per
+// customer (and, sales, per site): tmccode, cname, tmcscode, sname, tmkumk, tmvat, tmtkumk.
 TaxListQuery taxSummaryQuery(bool sales, bool nameOrder, const QString &member, const QString &user,
                              const QString &fromDate, const QString &toDate);
 // Per chosen customer with invoices or settlements up to the to date: ccode, cname, jmkumk

@@ -192,4 +192,35 @@ TEST_F(TaxListData, LedgerCarriedForwardAndRunningBalance)
 }
 
 }   // namespace
+// Half-won invoices print at their whole-won figures, as the tax list window and the
+// workbook count them: each register row and each customer's total is the sum of whole won,
+// never the stored decimals rounded once (those would give 20 / 2 / 23 here).
+TEST_F(TaxListData, HalfWonInvoicesPrintWholeWon)
+{
+    const struct
+    {
+        const char *no, *supply, *tax, *total;
+    } stored[] = {{"0001", "17.5", "1.75", "19.25"},   // 18 / 2 / 20
+                  {"0002", "0.5", "0.5", "1.0"},       // 1 / 1 / 2
+                  {"0003", "2.4", "0.24", "2.64"}};    // 2 / 0 / 2
+    for (const auto &s : stored)
+        ASSERT_TRUE(company.db.exec(
+            u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk,"
+            " tmvat, tmtkumk, tmgubn, tmchk, tmremark, tmcmid, tmcscode) values ($1, '$$$$',"
+            " '20261120', $2, '1', 'C001', $3::numeric, $4::numeric, $5::numeric, '0', '0',"
+            " '비고', $1, '$$$$')"_s,
+            {company.mid, QString::fromLatin1(s.no), QString::fromLatin1(s.supply),
+             QString::fromLatin1(s.tax), QString::fromLatin1(s.total)}))
+            << qPrintable(company.db.error());
+    const report::RowSource rows = rowsOf(
+        taxRegisterQuery(true, false, company.mid, u"U1"_s, u"202611010001"_s, u"202611309999"_s));
+    EXPECT_EQ(table(rows, {u"tmno"_s, u"tmkumk"_s, u"tmvat"_s, u"tmtkumk"_s}),
+              lines(QStringList{u"0001|18|2|20"_s, u"0002|1|1|2"_s, u"0003|2|0|2"_s}));
+    const report::RowSource totals =
+        rowsOf(taxSummaryQuery(true, false, company.mid, u"U1"_s, QString::fromLatin1(kFrom),
+                               QString::fromLatin1(kTo)));
+    EXPECT_EQ(table(totals, {u"tmccode"_s, u"tmkumk"_s, u"tmvat"_s, u"tmtkumk"_s}),
+              lines(QStringList{u"C001|21|3|24"_s}));
+}
+
 }   // namespace korvo
