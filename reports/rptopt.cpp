@@ -83,13 +83,14 @@ void TfrmRptOpt::fillList(QListWidget *list, const QList<RptListRow> &rows)
     m_busy = busy;
 }
 
-void TfrmRptOpt::unchoose(QListWidget *list)
+void TfrmRptOpt::chooseAgain(QListWidget *list)
 {
-    const bool busy = m_busy;
-    m_busy = true;
-    list->setCurrentRow(-1);
-    list->clearSelection();
-    m_busy = busy;
+    if (list != m_unread || list->currentRow() < 0)
+        return;
+    if (list == dgrdRptInfo3)
+        subReportChange();
+    else
+        groupChange();
 }
 
 void TfrmRptOpt::requeryGroups()
@@ -139,13 +140,14 @@ void TfrmRptOpt::groupChange()
         return;
     const int row = groupList()->currentRow();
     m_subs.clear();
+    m_unread = nullptr;
     if (row >= 0 && row < m_groups.size()) {
         const RptListRow &g = m_groups[row];
         auto subs = readRptSubReports(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, g.c, g.code);
         if (!subs) {
+            // The group stays chosen with no reports under it; a click on it reads them again.
             showError(subs.error().message);
-            // The group stays unchosen, so that choosing it again reads its reports again.
-            unchoose(groupList());
+            m_unread = groupList();
         }
         m_subs = subs.valueOr({});
     }
@@ -160,13 +162,15 @@ void TfrmRptOpt::subReportChange()
         return;
     const int row = dgrdRptInfo3->currentRow();
     m_kinds.clear();
+    if (m_unread == dgrdRptInfo3)
+        m_unread = nullptr;
     if (row >= 0 && row < m_subs.size()) {
         const RptListRow &s = m_subs[row];
         auto kinds = readRptTotalKinds(m_host.SQLConnection(), m_ctx.signIn.gsMemberId,
                                        {s.c, s.g, s.code, {}});
         if (!kinds) {
             showError(kinds.error().message);
-            unchoose(dgrdRptInfo3);
+            m_unread = dgrdRptInfo3;
         }
         m_kinds = kinds.valueOr({});
     }

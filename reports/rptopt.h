@@ -183,8 +183,8 @@ private:
     QListWidget *groupList() const;
     void requeryGroups();
     void fillList(QListWidget *list, const QList<RptListRow> &rows);
-    // A list whose entry could not be read further shows no entry as chosen.
-    void unchoose(QListWidget *list);
+    // A click on the chosen entry of a list whose entries could not be read reads them again.
+    void chooseAgain(QListWidget *list);
     void setVisibility();
     void showPeriodParts(const QString &flags);
     void showFilterButtons(const QString &flags);
@@ -220,7 +220,8 @@ private:
     RptFooterItems m_footer{0, 1, 2};
     RptVisibility m_vis;
     int m_panelMode = 0;
-    bool m_busy = false;   // lists being filled: row changes are not handled
+    bool m_busy = false;               // lists being filled: row changes are not handled
+    QListWidget *m_unread = nullptr;   // the list whose chosen entry's own list could not be read
     QTableWidget *m_excelGrid = nullptr;
 };
 

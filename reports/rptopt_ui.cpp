@@ -17,12 +17,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +97,33 @@ protected:
 
 private:
     QListWidget *m_list;
+};
+
+// A press on the entry already chosen in a list (before the list handles it).
+class RptPressOnChosen final : public QObject
+{
+public:
+    RptPressOnChosen(QListWidget *list, std::function<void()> pressed)
+        : QObject(list)
+        , m_list(list)
+        , m_pressed(std::move(pressed))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QListWidgetItem *item =
+                m_list->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (item && m_list->row(item) == m_list->currentRow())
+                m_pressed();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListWidget *m_list;
+    std::function<void()> m_pressed;
 };
 
 QListWidget *rptList(QWidget *parent, const QString &name, const QString &title)
@@ -449,6 +479,10 @@ void TfrmRptOpt::connectEvents()
         });
     }
     connect(dgrdRptInfo3, &QListWidget::currentRowChanged, this, [this] { subReportChange(); });
+    for (QListWidget *list : {dgrdRptInfo2, dgrdRptInfo2x, dgrdRptInfo3}) {
+        list->viewport()->installEventFilter(
+            new RptPressOnChosen(list, [this, list] { chooseAgain(list); }));
+    }
     connect(dgrdRptInfo4, &QListWidget::currentRowChanged, this, [this] { totalKindChange(); });
     for (QListWidget *list : {dgrdRptInfo2, dgrdRptInfo2x, dgrdRptInfo3, dgrdRptInfo4}) {
         connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &at) {

@@ -195,10 +195,19 @@ bool DataGrid::moveDataSetTo(int row)
 
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // A cell left with a value it refuses (its message said why) keeps the cursor: its row is not
+    // left, so nothing else of the row is checked, and the cell opens again with the text.
+    if (!m_syncing && previous.isValid() && state() == QAbstractItemView::EditingState) {
+        if (QWidget *editor = indexWidget(previous)) {
+            commitData(editor);
+            if (m_refusedEdit.editor == editor)
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
     QTableView::currentChanged(current, previous);
     if (current.isValid())
         m_column = current.column();
-    if (m_syncing || !current.isValid() || current.row() == previous.row())
+    if (m_syncing || !current.isValid() || current.row() == previous.row() || m_reopening.isValid())
         return;
     if (!moveDataSetTo(current.row())) {
         // Refused (the record being typed could not be stored; a message said why): the view
@@ -336,6 +345,7 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     // Enter does not move on; Escape in the reopened editor gives it up.
     if (editor && m_refusedEdit.editor == editor) {
         const RefusedEdit refused = std::exchange(m_refusedEdit, RefusedEdit{});
+        m_reopening = refused.index;
         QMetaObject::invokeMethod(
             this, [this, refused] { reopenRefused(refused.index, refused.text); },
             Qt::QueuedConnection);
@@ -347,13 +357,16 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
 
 void DataGrid::reopenRefused(const QPersistentModelIndex &index, const QString &text)
 {
+    m_reopening = QPersistentModelIndex();
     if (!index.isValid() || isReadOnly())
         return;
     setCurrentIndex(index);
     if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr))
         return;
+    // The refused text is marked, so that the keys typed next replace it.
     if (auto *box = qobject_cast<QLineEdit *>(indexWidget(index))) {
         box->setText(text);
+        box->selectAll();
         box->setFocus();
     }
 }

@@ -82,6 +82,7 @@ private:
         QString text;
     };
     RefusedEdit m_refusedEdit;
+    QPersistentModelIndex m_reopening;   // the refused cell, until it opens again
     DataGridModel *m_model = nullptr;
     QList<QMetaObject::Connection> m_connections;
     QList<QMetaObject::Connection> m_widening;

@@ -9,6 +9,7 @@
 #include "tests/support/testnet.h"
 
 #include <QListWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -19,10 +20,10 @@ class RptOptOutage : public test::PrintTest
 {
 };
 
-// A group whose reports could not be read while the server was down is not left chosen over
-// empty lists: nothing is highlighted, and once the server is back choosing the group (the same
-// one) reads its reports and totals.
-TEST_F(RptOptOutage, AGroupUnreadInAnOutageIsReadWhenChosenAgain)
+// One click on a group while the server is down: one message, and the clicked group stays
+// chosen over empty lists, also when the keyboard comes back to the list after the message.
+// Once the server is back a click on that group reads its reports and totals.
+TEST_F(RptOptOutage, AGroupUnreadInAnOutageStaysChosenAndIsReadWhenClickedAgain)
 {
     test::FakeHost host(company.ctx);
     registerReportForms(host.forms());
@@ -33,18 +34,29 @@ TEST_F(RptOptOutage, AGroupUnreadInAnOutageIsReadWhenChosenAgain)
     QListWidget *groups = w->dgrdRptInfo2;
     ASSERT_GT(groups->count(), 2);
     ASSERT_GT(w->dgrdRptInfo3->count(), 0);
+    auto click = [groups](int row) {
+        const QRect at = groups->visualItemRect(groups->item(row));
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, at.center());
+    };
     {
         test::StoppedServer down(u"member1"_s);   // the company's server
-        groups->setCurrentRow(1);
-        EXPECT_FALSE(script.texts().isEmpty());
+        click(1);
+        EXPECT_EQ(script.texts().size(), 1) << qPrintable(script.texts().join(u'|'));
+        // The message gave the keyboard back to the list.
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(groups, &back);
+        EXPECT_EQ(script.texts().size(), 1) << qPrintable(script.texts().join(u'|'));
+        EXPECT_EQ(groups->currentRow(), 1);
+        ASSERT_EQ(groups->selectedItems().size(), 1);
+        EXPECT_EQ(groups->row(groups->selectedItems().at(0)), 1);
         EXPECT_EQ(w->dgrdRptInfo3->count(), 0);
-        EXPECT_EQ(groups->currentRow(), -1);
-        EXPECT_TRUE(groups->selectedItems().isEmpty());
+        EXPECT_EQ(w->currentReport(), nullptr);
         down.restart();
     }
     script.clear();
-    groups->setCurrentRow(1);
+    click(1);
     EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
+    EXPECT_EQ(groups->currentRow(), 1);
     EXPECT_GT(w->dgrdRptInfo3->count(), 0);
     EXPECT_GT(w->dgrdRptInfo4->count(), 0);
     EXPECT_NE(w->currentReport(), nullptr);

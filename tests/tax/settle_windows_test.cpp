@@ -446,3 +446,66 @@ TEST_F(SettleWindows, ARowRefusedByAClickKeepsTheKeysAndOneHighlight)
 
 }   // namespace
 }   // namespace korvo::test
+
+namespace korvo::test {
+namespace {
+
+// A cell whose value is refused, left by a key that moves the cursor, says so once: the cursor
+// stays in that cell, nothing else of the row is checked, and the refused text comes back
+// selected so that the next keys type over it.
+TEST_F(SettleWindows, ARefusedCellLeftByAKeyTellsOnceAndSelectsItsText)
+{
+    settle(u"1"_s, u"202402"_s, u"05"_s, u"C001"_s, u"500"_s);
+    settle(u"1"_s, u"202402"_s, u"07"_s, u"C002"_s, u"700"_s);
+    QPointer<TfrmInpAdj> w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    DataGrid *grid = w->DBGrid1;
+    ClientDataSet &rows = w->cdsAdjD;
+    const int inym = grid->columnIndex(u"addinym"_s);
+    struct Case
+    {
+        const char *name;
+        bool newRow;   // a new row without a day (its own post would be refused as well)
+        Qt::Key leave;
+    };
+    for (const Case &c :
+         {Case{"new row, Up", true, Qt::Key_Up}, Case{"new row, PageUp", true, Qt::Key_PageUp},
+          Case{"stored row, Up", false, Qt::Key_Up}}) {
+        SCOPED_TRACE(c.name);
+        MsgBoxScript boxes;
+        grid->setFocus();
+        if (c.newRow) {
+            QTest::keyClick(grid, Qt::Key_Insert);
+            ASSERT_EQ(rows.state(), ClientDataSet::State::Insert);
+        } else {
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            ASSERT_EQ(rows.recNo(), 2);
+        }
+        const int row = grid->currentIndex().row();
+        grid->setCurrentIndex(grid->model()->index(row, inym));
+        QTest::keyClick(grid, Qt::Key_1);
+        QTest::keyClicks(QApplication::focusWidget(), u"557600"_s);
+        QTest::keyClick(QApplication::focusWidget(), c.leave);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+        EXPECT_TRUE(boxes.texts().at(0).contains(u"6자까지"_s)) << qPrintable(boxes.texts().at(0));
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(row, inym));
+        auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), u"1557600"_s);
+        EXPECT_EQ(box->selectedText(), u"1557600"_s);
+        // The keys type over it.
+        QTest::keyClicks(box, u"202312"_s);
+        EXPECT_EQ(box->text(), u"202312"_s);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (rows.state() != ClientDataSet::State::Browse)
+            rows.cancel();
+        EXPECT_EQ(rowsOnServer(), u"1C001@05=500 1C002@07=700"_s);
+    }
+}
+
+}   // namespace
+}   // namespace korvo::test
