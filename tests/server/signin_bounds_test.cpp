@@ -7,6 +7,8 @@
 #include "tests/support/testnet.h"
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -117,6 +119,19 @@ int ownSessionsFor(PgSession &db, const QStringList &pids, const QString &since)
         .toInt();
 }
 
+// A closed connection's server session ends a moment after the close returns: `count` once it
+// has fallen to 0, or as it stands after a wait that holds on a slow, busy machine.
+int onceEnded(const std::function<int()> &count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    int n = count();
+    while (n != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        n = count();
+    }
+    return n;
+}
+
 // A session on the server at `address` under `login`, opened again while the loaded server lets
 // the attempt time out (sixty sign-ins at once on a slow machine); any other refusal stands.
 std::unique_ptr<PgSession> openPatiently(const QString &address, const korvo::ServerSettings &login)
@@ -156,8 +171,10 @@ TEST(SignInBounds, ACheckKeepsNoSecondBackend)
         SCOPED_TRACE(k.what);
         ASSERT_FALSE(k.db->value(k.call).isEmpty()) << qPrintable(k.db->error());
         const QStringList pid{k.db->value(u"select pg_backend_pid()"_s)};
-        EXPECT_EQ(ownSessionsFor(*fixture, pid, since), 0);
-        EXPECT_EQ(linksFor(*base, pid), 0);
+        EXPECT_EQ(onceEnded([&] { return ownSessionsFor(*fixture, pid, since); }), 0)
+            << "the check's own session ended";
+        EXPECT_EQ(onceEnded([&] { return linksFor(*base, pid); }), 0)
+            << "the link to the central server ended";
     }
 }
 
@@ -190,7 +207,8 @@ TEST(SignInBounds, OneMembersConnectionsAreBounded)
         EXPECT_TRUE(more.error().contains(u"too many connections for role"_s))
             << qPrintable(more.error());
     }
-    EXPECT_EQ(linksFor(*PgSession::superuser(u"base"_s), pids), 0);
+    const auto base = PgSession::superuser(u"base"_s);
+    EXPECT_EQ(onceEnded([&] { return linksFor(*base, pids); }), 0);
 
     PgSession gate(net().member1, gateSettings());
     EXPECT_EQ(gateCheck(gate, m.mid, u"Secret1"_s).value(0), u"full"_s);
@@ -226,7 +244,7 @@ TEST(SignInBounds, AGateFloodLeavesRoomForOthers)
     QStringList pids;
     for (const auto &s : flood)
         pids << s->value(u"select pg_backend_pid()"_s);
-    EXPECT_EQ(ownSessionsFor(*fixture, pids, since), 0);
+    EXPECT_EQ(onceEnded([&] { return ownSessionsFor(*fixture, pids, since); }), 0);
 
     EXPECT_EQ(signInAndSend(other.session()), u""_s);
 }
