@@ -59,10 +59,11 @@ grant usage, select on all sequences in schema public to korvo_member;
 
 -- Server tables no member reads or writes. Sign-up numbers reserve something for the whole
 -- network: only the sign-up functions write them; notice numbers only korvo_notice_draw and
--- korvo_notice_copy; number holds and pending stock changes only the server's functions.
+-- korvo_notice_copy; number holds, pending stock changes and the notes of deleted notices only the
+-- server's functions.
 revoke all on korvo_secret, korvo_signin_try, korvo_signin_known, korvo_session_login, serverinfo,
     korvo_numbering, korvo_xfer, korvo_signup_number, korvo_notice_number, korvo_notice_refused,
-    korvo_numbering_hold, korvo_stock_pending from korvo_member;
+    korvo_numbering_hold, korvo_stock_pending, korvo_notice_deleted from korvo_member;
 grant select, insert, update on korvo_numbering to korvo_member;
 -- The carried-forward stock is read by members and written only by the server's functions.
 revoke insert, update, delete on sudtcarry from korvo_member;

@@ -240,6 +240,15 @@ TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
         u"select * from korvo_secret"_s,
         u"select * from korvo_signin_try"_s,
         u"select * from korvo_session_login"_s,
+        // What only the server's functions write: a forged note of a deleted notice would hide
+        // a forged copy from the operator's check, a hold or a pending row would block numbers
+        // or stock figures of others.
+        u"insert into korvo_notice_deleted (mid, sid, sdate, no, fid, tmid, digest) values "
+        "('%1', 'A', '20260101', '1', 'A', 'ZZ', 'x')"_s.arg(mid),
+        u"select * from korvo_notice_deleted"_s,
+        u"select * from korvo_notice_refused"_s,
+        u"select * from korvo_numbering_hold"_s,
+        u"select * from korvo_stock_pending"_s,
         u"update korvo_session_login set member_id = 'ZZ'"_s,
         u"insert into korvo_signup_number (eno, member_mid) values ('000-00-00000', '%1')"_s.arg(
             mid),
