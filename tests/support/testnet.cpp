@@ -138,15 +138,25 @@ ServerSettings gateLogin(const QString &mid, const QString &address, const QStri
     }
     // The login is handed over without a connection: its closed one has ended at the server,
     // so that the caller has the login's whole limit of connections.
-    PgSession fixture(address);
+    // A busy server may refuse the fixture's own connection for a moment: it is opened again
+    // rather than read as a count that never falls.
+    auto fixture = std::make_unique<PgSession>(address);
+    QString last;
     for (int i = 0; i < 6000; ++i) {
-        if (fixture.value(u"select count(*) from pg_stat_activity where usename = $1"_s,
-                          {login.user})
-            == u"0"_s)
+        last = fixture->value(u"select string_agg(pid || ' ' || coalesce(state, '') || ' ' || "
+                              "coalesce(wait_event, '') || ' ' || left(query, 60), '; ') "
+                              "from pg_stat_activity where usename = $1"_s,
+                              {login.user});
+        if (last.isNull() && fixture->error().isEmpty())
             return login;
+        if (!fixture->ok() || !fixture->error().isEmpty()) {
+            last = u"fixture: "_s + fixture->error();
+            fixture = std::make_unique<PgSession>(address);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ADD_FAILURE() << "the sign-in's connection of " << mid.toStdString() << " did not end";
+    ADD_FAILURE() << "the sign-in's connection of " << mid.toStdString()
+                  << " did not end: " << last.toStdString();
     return login;
 }
 
