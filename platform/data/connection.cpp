@@ -278,9 +278,10 @@ Result<void> Connection::connectTo(const QString &address)
 {
     drop();
     m_address = address;
-    // libpq waits at least two seconds for a connection.
+    // libpq waits at least two seconds for a connection; an answer limit shortens the wait.
+    const int settled = std::max(m_settings.connectSeconds, 2);
     const int connectSeconds =
-        m_answerLimitMs > 0 ? std::clamp((m_answerLimitMs + 999) / 1000, 2, 5) : 5;
+        m_answerLimitMs > 0 ? std::clamp((m_answerLimitMs + 999) / 1000, 2, settled) : settled;
     const QByteArray conninfo = (m_settings.connectionString(address, connectSeconds)
                                  + u" client_encoding=UTF8 application_name=korvo"_s)
                                     .toUtf8();

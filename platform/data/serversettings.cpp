@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +45,11 @@ ServerSettings ServerSettings::load(const QString &file)
     s.password = ini.value(u"database/password"_s).toString();
     s.sslMode = ini.value(u"database/sslmode"_s, s.sslMode).toString();
     s.sslRootCert = ini.value(u"database/sslrootcert"_s).toString();
+    // A busy or distant server may need longer than the default to take a connection.
+    bool number = false;
+    const int seconds = ini.value(u"database/connect_timeout"_s).toInt(&number);
+    if (number)
+        s.connectSeconds = std::clamp(seconds, 2, 300);
     s.baseHost = ini.value(u"hosts/base"_s).toString();
     s.backupHost = ini.value(u"hosts/backup"_s).toString();
     ini.beginGroup(u"addresses"_s);
@@ -90,7 +96,8 @@ QString ServerSettings::connectionString(const QString &address, int connectTime
     // the server's certificate against it.
     QString text = u"host=%1 port=%2 dbname=%3 user=%4 password=%5 connect_timeout=%6"_s.arg(
         connValue(address.trimmed()), QString::number(port), connValue(dbname), connValue(user),
-        connValue(password), QString::number(connectTimeoutSeconds));
+        connValue(password),
+        QString::number(connectTimeoutSeconds > 0 ? connectTimeoutSeconds : connectSeconds));
     // Always checked against the authority, whatever the file says (problem() refuses a file
     // that asks for less).
     text += u" sslmode='verify-full'"_s;

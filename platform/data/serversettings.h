@@ -8,6 +8,7 @@ namespace korvo {
 // The client's settings for reaching the servers, read from an INI file:
 //   [database]  port, dbname, user, password      the gate login (it can only sign in)
 //               sslmode, sslrootcert              TLS: verify-full against that authority
+//               connect_timeout                   seconds to wait for a connection (5)
 //   [hosts]     base, backup        host names of the base server and its backup
 //   [addresses] <host name>=<address>
 // The file is the one named by the environment variable KORVO_SETTINGS, else
@@ -23,6 +24,7 @@ struct ServerSettings
     QString password;
     QString sslMode = QStringLiteral("verify-full");
     QString sslRootCert;                 // the certificate authority's file
+    int connectSeconds = 5;              // how long a connection may take to open (2..300)
     QString baseHost;                    // [hosts] base
     QString backupHost;                  // [hosts] backup
     QHash<QString, QString> addresses;   // host name (lower case) -> address
@@ -40,8 +42,9 @@ struct ServerSettings
 
     // The address of a host name from [addresses] (case-insensitive), else empty.
     QString addressOf(const QString &host) const;
-    // libpq connection text for an address, credentials included (never log it).
-    QString connectionString(const QString &address, int connectTimeoutSeconds = 5) const;
+    // libpq connection text for an address, credentials included (never log it); waits
+    // connectSeconds for the connection unless told a time.
+    QString connectionString(const QString &address, int connectTimeoutSeconds = 0) const;
 };
 
 }   // namespace korvo

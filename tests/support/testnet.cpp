@@ -94,7 +94,7 @@ const NetSettings &net()
 QString connectionString(const QString &address)
 {
     const NetSettings &s = net();
-    return u"host=%1 port=%2 dbname=%3 user=%4 password=%5 connect_timeout=5 "
+    return u"host=%1 port=%2 dbname=%3 user=%4 password=%5 connect_timeout=60 "
            u"sslmode=verify-full sslrootcert=%6"_s.arg(address, QString::number(s.port),
                                                        quoted(s.dbname), quoted(s.user),
                                                        quoted(s.password), quoted(s.sslRootCert));
@@ -280,7 +280,7 @@ PgSession::PgSession(const Conninfo &conninfo)
 std::unique_ptr<PgSession> PgSession::superuser(const QString &server)
 {
     const NetSettings &s = net();
-    const QString conninfo = u"host=%1 port=%2 dbname=%3 user=postgres connect_timeout=5"_s.arg(
+    const QString conninfo = u"host=%1 port=%2 dbname=%3 user=postgres connect_timeout=60"_s.arg(
         quoted(s.dir + u"/"_s + server + u"/sock"_s), QString::number(s.port), quoted(s.dbname));
     return std::unique_ptr<PgSession>(new PgSession(Conninfo{conninfo.toUtf8()}));
 }

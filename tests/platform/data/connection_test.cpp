@@ -200,6 +200,31 @@ TEST_F(DataTest, SettingsWithAWeakerSslModeAreRefused)
     }
 }
 
+// The time a connection may take to open comes from the file, within 2 to 300 seconds; a
+// caller's own shorter time still wins.
+TEST_F(DataTest, TheConnectTimeoutComesFromTheSettings)
+{
+    QTemporaryDir dir;
+    const QList<std::pair<QByteArray, int>> cases = {{"", 5},
+                                                     {"connect_timeout=60\n", 60},
+                                                     {"connect_timeout=1\n", 2},
+                                                     {"connect_timeout=9999\n", 300},
+                                                     {"connect_timeout=soon\n", 5}};
+    for (const auto &[line, seconds] : cases) {
+        SCOPED_TRACE(line.toStdString());
+        const QString path = dir.filePath(u"korvo.ini"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[database]\nuser=korvo_gate\n" + line + "[hosts]\nbase=korvo-base\n");
+        file.close();
+        const korvo::ServerSettings s = korvo::ServerSettings::load(path);
+        EXPECT_EQ(s.connectSeconds, seconds);
+        EXPECT_TRUE(
+            s.connectionString(u"127.0.0.1"_s).contains(u"connect_timeout=%1"_s.arg(seconds)));
+        EXPECT_TRUE(s.connectionString(u"127.0.0.1"_s, 3).contains(u"connect_timeout=3"_s));
+    }
+}
+
 TEST_F(DataTest, ServersRefuseSessionsWithoutTls)
 {
     for (const QString &address :
