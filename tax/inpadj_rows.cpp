@@ -199,7 +199,10 @@ bool TfrmInpAdj::applyPending()
     }
     m_lowerSums->refresh();
     DBGrid1->viewport()->update();
-    if (!m_closing && settleMonth() == upperMonth()) {
+    // The upper list counts the settlements up to its month. The rows just stored belong to the
+    // month they were typed in, which the month boxes may have left already: rows kept through
+    // an outage are stored when the settlement or the invoice month changes.
+    if (!m_closing && !m_loadedMonth.isEmpty() && m_loadedMonth <= upperMonth()) {
         const QString keep =
             cdsTotal.isActive() ? cdsTotal.fieldByName(u"ccode"_s).asString() : QString();
         const Result<bool> opened =

@@ -1,10 +1,9 @@
 // The settlement statements against the local network: the balances per customer, the month
 // grid, the customers of a mode, the note sums and the day lists.
 #include "app/host/formhost.h"
-#include "platform/data/clientdataset.h"
-#include "platform/data/providerconnection.h"
 #include "tax/settle_data.h"
 #include "tests/tax/settle_fixture.h"
+#include "tests/tax/settle_rows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,20 +13,9 @@ namespace {
 class SettleData : public SettleFixture
 {
 protected:
-    // The rows of a statement, each as "field=value" of the fields asked, joined by ",".
     QStringList rows(const QString &sql, const SqlValues &values, const QStringList &fields)
     {
-        ClientDataSet ds;
-        auto opened = openDataSet(ds, host.sckiTotal(), u"dstpFind2"_s, sql, values);
-        EXPECT_TRUE(opened.ok()) << qPrintable(opened.ok() ? QString() : opened.error().message);
-        QStringList out;
-        for (ds.first(); !ds.eof(); ds.next()) {
-            QStringList cells;
-            for (const QString &f : fields)
-                cells << ds.fieldByName(f).asString();
-            out << cells.join(u',');
-        }
-        return out;
+        return statementRows(host.sckiTotal(), sql, values, fields);
     }
     QStringList upper(const QString &ym, const QString &kind)
     {

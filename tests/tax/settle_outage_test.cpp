@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo::test {
@@ -72,6 +74,64 @@ TEST_F(SettleOutage, ARowSavedWhileTheServerIsDownIsKeptAndStoredLater)
                        " from adjdetail where adjmast_member_mid = $1"_s,
                        {company.mid}),
               u"05=500 06=900"_s);
+}
+
+// A row of the upper list's month kept through an outage counts in the upper list once it is
+// stored, also when it is stored by leaving its month: by the settlement month's box or by the
+// invoice month's box (which moves the settlement month after it).
+TEST_F(SettleOutage, TheUpperListCountsARowStoredAfterTheOutage)
+{
+    invoice(u"1"_s, u"20240310"_s, u"C001"_s, 2000, 200);
+    company.ctx.signIn.gsServerDate = u"20240320"_s;   // upper month March, settlement April
+    QPointer<TfrmInpAdj> w = qobject_cast<TfrmInpAdj *>(
+        host.openForm(u"frmInpAdj"_s, QString(), handing(SlipKindChoice{26})));
+    ASSERT_NE(w, nullptr);
+    ClientDataSet &rows = w->cdsAdjD;
+    ClientDataSet &upper = w->cdsTotal;
+    struct Case
+    {
+        const char *name;
+        QString day, cash;
+        std::function<void()> leaveMarch;
+        QString stored, settled, open;
+    };
+    const QList<Case> cases = {
+        {"settlement month", u"15"_s, u"500"_s, [&] { w->speAdjMonth->setValue(4); }, u"15=500"_s,
+         u"500"_s, u"1700"_s},
+        {"invoice month", u"16"_s, u"300"_s, [&] { w->speMonth->setValue(4); }, u"15=500 16=300"_s,
+         u"800"_s, u"1400"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->speMonth->setValue(3);
+        w->speAdjMonth->setValue(3);
+        ASSERT_EQ(w->speAdjMonth->value(), 3);
+        MsgBoxScript boxes;
+        {
+            StoppedServer down(u"member1"_s);   // the company's server
+            rows.append();
+            rows.fieldByName(u"addday"_s).setValue(c.day);
+            rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
+            rows.fieldByName(u"addhkumk"_s).setValue(c.cash);
+            (void)rows.post();
+            ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+            ASSERT_EQ(rows.changeCount(), 1);
+            down.restart();
+        }
+        boxes.clear();
+        c.leaveMarch();
+        EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+        EXPECT_EQ(rows.changeCount(), 0);
+        // The fixture's own session ended with the server: read back on a new one.
+        PgSession db(company.address);
+        EXPECT_EQ(db.value(u"select string_agg(addday || '=' || addhkumk, ' ' order by addday)"
+                           " from adjdetail where adjmast_member_mid = $1"_s,
+                           {company.mid}),
+                  c.stored);
+        ASSERT_TRUE(upper.locate(u"ccode"_s, {u"C001"_s}));
+        EXPECT_EQ(upper.fieldByName(u"nakumk"_s).asString(), c.settled);
+        EXPECT_EQ(upper.fieldByName(u"mjikumk"_s).asString(), c.open);
+    }
 }
 
 }   // namespace

@@ -324,6 +324,11 @@ TEST_F(SettleWindows, UpperListFollowsRowsOfItsOwnMonth)
     ASSERT_TRUE(book(u"15"_s, u"500"_s));
     EXPECT_EQ(w->cdsTotal.fieldByName(u"nakumk"_s).asString(), u"500"_s);
     EXPECT_EQ(w->cdsTotal.fieldByName(u"mjikumk"_s).asString(), u"1700"_s);
+    // So does a row of an earlier month, which the March balances count as well.
+    w->speAdjMonth->setValue(2);
+    ASSERT_TRUE(book(u"10"_s, u"100"_s));
+    EXPECT_EQ(w->cdsTotal.fieldByName(u"nakumk"_s).asString(), u"600"_s);
+    EXPECT_EQ(w->cdsTotal.fieldByName(u"mjikumk"_s).asString(), u"1600"_s);
     // The sort choice orders the loaded rows without reading them again.
     w->rbtnName->click();
     EXPECT_EQ(rows.indexFieldNames(), u"cname;addday"_s);

@@ -2,17 +2,22 @@
 // each row and each total is the invoice's whole-won figures as printed and sent (wholeWon), a
 // total is the sum of the rows above it, and the server's rule is the client's.
 #include "app/core/commproc.h"
+#include "app/core/slipkind.h"
 #include "app/kit/partnerpane.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/providerconnection.h"
 #include "platform/ui/datagrid.h"
+#include "tax/inpadj.h"
 #include "tax/settle_data.h"
 #include "tax/taxlist_rules.h"
 #include "tax/viwtaxi.h"
 #include "tax/viwtaxo.h"
+#include "tests/tax/settle_rows.h"
 #include "tests/tax/tax_fixture.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -86,50 +91,43 @@ protected:
     // The invoices of one side; the header holds the sums of its lines, as the windows keep it.
     void writeInvoices(const QString &kind)
     {
-        for (const HalfWonInvoice &i : halfWonInvoices()) {
-            Decimal supply(0), tax(0);
-            for (const HalfWonLine &l : i.lines) {
-                supply += dec(l.supply);
-                tax += dec(l.tax);
-            }
+        for (const HalfWonInvoice &i : halfWonInvoices())
+            writeInvoice(kind, i, u"C001"_s, QString::fromLatin1(i.no));
+    }
+    void writeInvoice(const QString &kind, const HalfWonInvoice &i, const QString &ccode,
+                      const QString &no)
+    {
+        Decimal supply(0), tax(0);
+        for (const HalfWonLine &l : i.lines) {
+            supply += dec(l.supply);
+            tax += dec(l.tax);
+        }
+        ASSERT_TRUE(company.db.exec(
+            u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmsucode, "
+            "tmccode, tmhdate, tmgubn, tmkumk, tmvat, tmtkumk, tmchk, tmcchk) values ($1, "
+            "'$$$$', $2, $3, $4, '##########', $7, $2, '0', $5::numeric, $6::numeric, "
+            "$5::numeric + $6::numeric, '0', '3')"_s,
+            {company.mid, QString::fromLatin1(i.date), no, kind, supply.toText(), tax.toText(),
+             ccode}))
+            << qPrintable(company.db.error());
+        int sno = 0;
+        for (const HalfWonLine &l : i.lines) {
             ASSERT_TRUE(company.db.exec(
-                u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmsucode, "
-                "tmccode, tmhdate, tmgubn, tmkumk, tmvat, tmtkumk, tmchk, tmcchk) values ($1, "
-                "'$$$$', $2, $3, $4, '##########', 'C001', $2, '0', $5::numeric, $6::numeric, "
-                "$5::numeric + $6::numeric, '0', '3')"_s,
-                {company.mid, QString::fromLatin1(i.date), QString::fromLatin1(i.no), kind,
-                 supply.toText(), tax.toText()}))
+                u"insert into taxdetail (taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, "
+                "taxmast_tmno, taxmast_tmkind, tdsno, tdseq, tddate, tdname, tdqty, tdupr, "
+                "tdkumk, tdvat, tdtkumk, tdhkumk, tdnkumk, tdgubn) values ($1, '$$$$', $2, $3, "
+                "$4, $5::numeric, $5::numeric, $2, '철근', 1, $6::numeric, $6::numeric, "
+                "$7::numeric, $6::numeric + $7::numeric, $6::numeric + $7::numeric, 0, $8)"_s,
+                {company.mid, QString::fromLatin1(i.date), no, kind, QString::number(++sno),
+                 QString::fromLatin1(l.supply), QString::fromLatin1(l.tax),
+                 kind == u"1"_s ? u"5"_s : u"3"_s}))
                 << qPrintable(company.db.error());
-            int sno = 0;
-            for (const HalfWonLine &l : i.lines) {
-                ASSERT_TRUE(company.db.exec(
-                    u"insert into taxdetail (taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, "
-                    "taxmast_tmno, taxmast_tmkind, tdsno, tdseq, tddate, tdname, tdqty, tdupr, "
-                    "tdkumk, tdvat, tdtkumk, tdhkumk, tdnkumk, tdgubn) values ($1, '$$$$', $2, $3, "
-                    "$4, $5::numeric, $5::numeric, $2, '철근', 1, $6::numeric, $6::numeric, "
-                    "$7::numeric, $6::numeric + $7::numeric, $6::numeric + $7::numeric, 0, $8)"_s,
-                    {company.mid, QString::fromLatin1(i.date), QString::fromLatin1(i.no), kind,
-                     QString::number(++sno), QString::fromLatin1(l.supply),
-                     QString::fromLatin1(l.tax), kind == u"1"_s ? u"5"_s : u"3"_s}))
-                    << qPrintable(company.db.error());
-            }
         }
     }
 
-    // The rows of a statement, each as the fields asked joined by ",".
     QStringList rows(const QString &sql, const SqlValues &values, const QStringList &fields)
     {
-        ClientDataSet ds;
-        auto opened = openDataSet(ds, host.sckiTotal(), u"dstpFind2"_s, sql, values);
-        EXPECT_TRUE(opened.ok()) << qPrintable(opened.ok() ? QString() : opened.error().message);
-        QStringList out;
-        for (ds.first(); !ds.eof(); ds.next()) {
-            QStringList cells;
-            for (const QString &f : fields)
-                cells << ds.fieldByName(f).asString();
-            out << cells.join(u',');
-        }
-        return out;
+        return test::statementRows(host.sckiTotal(), sql, values, fields);
     }
 
     // The rows every list of invoices shows for the table: supply, tax, total as printed.
@@ -267,6 +265,83 @@ TEST_F(WholeWonEverywhere, TheListWindowsShowThePrintedFiguresAndSumThem)
         EXPECT_EQ(w->findChild<QLineEdit *>(u"edtStkumk"_s)->text().remove(u','),
                   sums.total.toText());
         w->close();
+    }
+}
+
+// The payables and receivables window shows each customer's month at the printed figures of its
+// invoices, its totals are the sums of the rows it shows, and paying what was printed leaves
+// nothing open.
+TEST_F(WholeWonEverywhere, TheSettlementWindowShowsThePrintedFiguresAndPayingThemLeavesZero)
+{
+    // C001: every invoice of the table; C002: the one of 984,626.50 alone, printed 984,627.
+    const HalfWonInvoice &single = halfWonInvoices().at(2);
+    ASSERT_STREQ(single.total, "984627");
+    for (const QString &kind : {u"1"_s, u"0"_s}) {
+        writeInvoices(kind);
+        writeInvoice(kind, single, u"C002"_s, u"0009"_s);
+    }
+    const WholeWon sums = printedSums();
+    const QString whole = sums.total.toText(), one = QString::fromLatin1(single.total);
+    const QStringList columns{u"dtkumk"_s, u"dtvat"_s,  u"dmkumk"_s,
+                              u"nmkumk"_s, u"nakumk"_s, u"mjikumk"_s};
+    const QStringList boxes{u"edtDtkumk"_s, u"edtDtvat"_s,  u"edtDmkumk"_s,
+                            u"edtNmkumk"_s, u"edtNakumk"_s, u"edtMjikumk"_s};
+    company.ctx.signIn.gsServerDate = u"20241231"_s;   // December, settlement month January
+    for (const int slipKind : {26, 25}) {
+        SCOPED_TRACE(slipKind);
+        QPointer<TfrmInpAdj> w = qobject_cast<TfrmInpAdj *>(
+            host.openForm(u"frmInpAdj"_s, QString(), handing(SlipKindChoice{slipKind})));
+        ASSERT_NE(w, nullptr);
+        // The upper month comes from the server date: a month before the invoices (or the other
+        // mode) would show no rows at all.
+        ASSERT_EQ(w->speYear->value() * 100 + w->speMonth->value(), 202412);
+        ASSERT_EQ(w->mode().kind, slipKind == 26 ? u"1"_s : u"0"_s);
+        // The rows as shown, and the totals below them next to the sums of those rows.
+        auto check = [&](const QStringList &expected) {
+            DataGrid *grid = w->dgrdIn;
+            QStringList shown;
+            QList<Decimal> sum(columns.size(), Decimal(0));
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < columns.size(); ++c) {
+                    const QString cell = grid->model()
+                                             ->index(r, grid->columnIndex(columns.at(c)))
+                                             .data()
+                                             .toString()
+                                             .remove(u',');
+                    cells << cell;
+                    sum[c] += Decimal::fromText(cell);
+                }
+                shown << cells.join(u',');
+            }
+            EXPECT_EQ(shown, expected);
+            for (int c = 0; c < columns.size(); ++c) {
+                SCOPED_TRACE(columns.at(c).toStdString());
+                auto *box = w->findChild<QLineEdit *>(boxes.at(c));
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->text().trimmed().remove(u','),
+                          sum.at(c).isZero() ? QString() : sum.at(c).toText());
+            }
+        };
+        check({u"%1,%2,%3,%3,0,%3"_s.arg(sums.supply.toText(), sums.tax.toText(), whole),
+               u"%1,%2,%3,%3,0,%3"_s.arg(QString::fromLatin1(single.supply),
+                                         QString::fromLatin1(single.tax), one)});
+        // January: each customer pays the printed total of its invoices.
+        ClientDataSet &rows = w->cdsAdjD;
+        for (const auto &[ccode, paid] : {std::pair{u"C001"_s, whole}, std::pair{u"C002"_s, one}}) {
+            rows.append();
+            rows.fieldByName(u"addday"_s).setValue(u"05"_s);
+            rows.fieldByName(u"adjmast_admccode"_s).setValue(ccode);
+            rows.fieldByName(u"addhkumk"_s).setValue(paid);
+            ASSERT_TRUE(rows.post().ok());
+        }
+        EXPECT_EQ(rows.changeCount(), 0);
+        w->speYear->setValue(2025);
+        w->speMonth->setValue(1);
+        check({u"0,0,0,%1,%1,0"_s.arg(whole), u"0,0,0,%1,%1,0"_s.arg(one)});
+        w->bbtnExit->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(w.isNull());
     }
 }
 
