@@ -43,9 +43,15 @@ QString taxListCustomerJoin(const QString &code)
            + u" and c.tm_uid = $2 and c.tm_chk = '0'"_s;
 }
 
-const QString kTaxLineJoin =
-    u" join taxdetail d on d.taxmast_member_mid = m.member_mid and d.taxmast_tmscode = m.tmscode"
-    " and d.taxmast_tmdate = m.tmdate and d.taxmast_tmno = m.tmno and d.taxmast_tmkind = m.tmkind"_s;
+// The member's invoices m of the side ($1 member, $5 side), each with its whole-won supply,
+// tax and total w: an invoice counts at the figures it was printed and sent with, as the
+// receivables and payables window and the tax lists count it, never at its lines' decimals.
+// `joins` adds further joins; the text ends ready for one more condition.
+QString taxListInvoices(const QString &joins = {})
+{
+    return u" from taxmast m"_s + taxWonJoin(u"m"_s, u"w"_s) + joins
+           + u" where m.member_mid = $1 and m.tmkind = $5 and "_s;
+}
 
 const QString kSettleDate = u"a.adjmast_admyyyy || a.adjmast_admmm || a.addday"_s;
 
@@ -136,8 +142,7 @@ TaxListQuery settlementSummaryQuery(const QString &side, const QString &member, 
     // tdvat, ntkumk, jakumk, dahkumk, dankumk, nakumk. Lines with equal values all count.
     const QString zero = u"0::numeric"_s;
     auto invoices = [&](const QString &amounts, const QString &when) {
-        return u"select m.tmccode as ccode, "_s + amounts + u" from taxmast m"_s + kTaxLineJoin
-               + u" where m.member_mid = $1 and m.tmkind = $5 and "_s + when;
+        return u"select m.tmccode as ccode, "_s + amounts + taxListInvoices() + when;
     };
     auto settlements = [&](const QString &amounts, const QString &when) {
         return u"select a.adjmast_admccode as ccode, "_s + amounts
@@ -148,13 +153,9 @@ TaxListQuery settlementSummaryQuery(const QString &side, const QString &member, 
     const QString cash = u"coalesce(a.addhkumk, 0)"_s;
     const QString note = u"coalesce(a.addnkumk, 0)"_s;
     const QString inner =
-        invoices(u"coalesce(d.tdtkumk, 0), "_s + QStringList(7, zero).join(u", "_s),
-                 u"m.tmdate < $3"_s)
+        invoices(u"w.total, "_s + QStringList(7, zero).join(u", "_s), u"m.tmdate < $3"_s)
         + u" union all "_s
-        + invoices(zero
-                       + u", coalesce(d.tdkumk, 0), coalesce(d.tdvat, 0),"
-                         " coalesce(d.tdtkumk, 0), "_s
-                       + QStringList(4, zero).join(u", "_s),
+        + invoices(zero + u", w.supply, w.tax, w.total, "_s + QStringList(4, zero).join(u", "_s),
                    u"m.tmdate between $3 and $4"_s)
         + u" union all "_s
         + settlements(QStringList(5, zero).join(u", "_s) + u", "_s + cash + u", "_s + note + u", "_s
@@ -190,14 +191,22 @@ TaxListQuery settlementLedgerQuery(const QString &side, const QString &member, c
     auto yearMonth = [](const QString &ym) {
         return u"coalesce(substr("_s + ym + u", 1, 4) || '.' || substr("_s + ym + u", 5, 2), '')"_s;
     };
+    // An invoice's text is the largest of its lines' texts (name and site); one without lines
+    // shows the site alone.
+    const QString lineText = u"left(coalesce(%1, '') || ' ' || coalesce(s.sname, ''), 90)"_s;
     const QString invoices =
         u"select m.tmccode, "_s + before(u"m.tmdate"_s, u"'00000000'"_s, u"m.tmdate"_s) + u", "_s
         + before(u"m.tmdate"_s, u"'0000'"_s, u"m.tmno"_s) + u", "_s
         + before(u"m.tmdate"_s, u"'이월'"_s,
-                 u"left(coalesce(d.tdname, '') || ' ' || coalesce(s.sname, ''), 90)"_s)
-        + u", coalesce(d.tdtkumk, 0), 0::numeric from taxmast m"_s + kTaxLineJoin
-        + u" left join site s on s.member_mid = m.tmcmid and s.scode = m.tmcscode"
-          " where m.member_mid = $1 and m.tmdate <= $4 and m.tmkind = $5"_s;
+                 u"coalesce((select max("_s + lineText.arg(u"d.tdname"_s)
+                     + u") from taxdetail d where d.taxmast_member_mid = m.member_mid"
+                       " and d.taxmast_tmscode = m.tmscode and d.taxmast_tmdate = m.tmdate"
+                       " and d.taxmast_tmno = m.tmno and d.taxmast_tmkind = m.tmkind), "_s
+                     + lineText.arg(u"null"_s) + u")"_s)
+        + u", w.total, 0::numeric"_s
+        + taxListInvoices(
+            u" left join site s on s.member_mid = m.tmcmid and s.scode = m.tmcscode"_s)
+        + u"m.tmdate <= $4"_s;
     const QString settlements =
         u"select a.adjmast_admccode, "_s + before(kSettleDate, u"'00000000'"_s, kSettleDate)
         + u", "_s + before(kSettleDate, u"'0000'"_s, u"'9999'"_s) + u", "_s

@@ -51,16 +51,17 @@ TaxListQuery taxRegisterQuery(bool sales, bool nameOrder, const QString &member,
 TaxListQuery taxSummaryQuery(bool sales, bool nameOrder, const QString &member, const QString &user,
                              const QString &fromDate, const QString &toDate);
 // Per chosen customer with invoices or settlements up to the to date: ccode, cname, jmkumk
-// (invoice lines before the period), tdkumk, tdvat, tdtkumk, nmkumk (invoice lines of the
-// period), jakumk (settled before the period), dahkumk, dankumk, dakumk, nakumk (settled in
-// the period) and mjikumk, what the period's invoices leave unsettled in the period (nmkumk less
-// nakumk). Ordered by name.
+// (invoices before the period), tdkumk, tdvat, tdtkumk, nmkumk (invoices of the period),
+// jakumk (settled before the period), dahkumk, dankumk, dakumk, nakumk (settled in the period)
+// and mjikumk, what the period's invoices leave unsettled in the period (nmkumk less nakumk).
+// Invoices count at their whole-won supply, tax and total (taxWonJoin), as the receivables and
+// payables window counts them. Ordered by name.
 TaxListQuery settlementSummaryQuery(const QString &side, const QString &member, const QString &user,
                                     const QString &fromDate, const QString &toDate);
 // Per chosen customer: one carried-forward line (adate "00000000", seq "0000") for everything
 // before the period, one line per invoice of the period (seq its number, gubn the largest of
-// its lines' texts) and one per settlement day (seq "9999"): ccode, cname, adate, seq, gubn,
-// tdtkumk, dakumk. Ordered by customer, date and sequence.
+// its lines' texts, tdtkumk its whole-won total) and one per settlement day (seq "9999"):
+// ccode, cname, adate, seq, gubn, tdtkumk, dakumk. Ordered by customer, date and sequence.
 TaxListQuery settlementLedgerQuery(const QString &side, const QString &member, const QString &user,
                                    const QString &fromDate, const QString &toDate);
 

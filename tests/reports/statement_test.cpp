@@ -1,12 +1,13 @@
 // The statement prints on the company's server, run through the report runner: the A4 form's
 // blank rows, short head and ranges, the half page's copies and sheets, the statements linked
-// to an invoice, the seal, and the PDF they make.
+// to an invoice and that invoice's whole-won totals, the seal, and the PDF they make.
 #include "app/print/reportrun.h"
 #include "platform/report/pdfexport.h"
 #include "platform/report/textmeasure.h"
 #include "platform/ui/msgbox.h"
 #include "app/host/formregistry.h"
 #include "reports/forms.h"
+#include "reports/statement_data.h"
 #include "reports/statementhead.h"
 #include "tests/reports/print_fixture.h"
 #include "tests/support/pdftext.h"
@@ -413,6 +414,111 @@ TEST_F(Statement, PdfCarriesTheTextInNanumFaces)
             EXPECT_TRUE(font.contains(u" yes "_s)) << qPrintable(font);   // embedded
         }
     }
+}
+
+// Invoices with half won, each once in the warehouse "$$$$" and once in "W002" at other figures,
+// and a purchase invoice of a number the sales side lacks.
+class LinkedInvoiceTotals : public Statement
+{
+protected:
+    void SetUp() override
+    {
+        Statement::SetUp();
+        struct Row
+        {
+            const char *scode, *no, *kind, *supply, *tax;
+        };
+        for (const Row &r :
+             {Row{"$$$$", "0007", "1", "17.5", "1.75"}, Row{"W002", "0007", "1", "0.5", "0.5"},
+              Row{"$$$$", "0009", "1", "895115", "89511.5"},
+              Row{"$$$$", "0008", "0", "17.5", "1.75"}})
+            ASSERT_TRUE(company.db.exec(
+                u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode,"
+                " tmkumk, tmvat, tmtkumk) values ($1, $2, '20261210', $3, $4, 'C001',"
+                " $5::numeric, $6::numeric, $5::numeric + $6::numeric)"_s,
+                {company.mid, QString::fromLatin1(r.scode), QString::fromLatin1(r.no),
+                 QString::fromLatin1(r.kind), QString::fromLatin1(r.supply),
+                 QString::fromLatin1(r.tax)}))
+                << qPrintable(company.db.error());
+    }
+
+    // The server's whole-won supply/tax/total of one stored invoice (korvo_whole_won).
+    QString serverWon(const QString &scode, const QString &no)
+    {
+        return company.db.value(
+            u"select w.supply || '/' || w.tax || '/' || w.total from taxmast t cross join"
+            " lateral korvo_whole_won(t.tmkumk, t.tmvat) w where t.member_mid = $1"
+            " and t.tmscode = $2 and t.tmdate = '20261210' and t.tmno = $3 and t.tmkind = '1'"_s,
+            {company.mid, scode, no});
+    }
+};
+
+// The totals of the sales invoice by date and number, of the warehouse when one is given (the
+// first by warehouse code when none is), are the server's whole-won figures, not the stored
+// decimals; a number only the purchase side has, or another warehouse, finds none.
+TEST_F(LinkedInvoiceTotals, AreTheServersWholeWonFigures)
+{
+    struct Case
+    {
+        QString scode, dateNo;
+        bool found;
+        QString won;   // supply/tax/total as the server gives them
+    };
+    const QList<Case> cases{
+        {u""_s, u"202612100007"_s, true, u"18/2/20"_s},
+        {u"$$$$"_s, u"202612100007"_s, true, u"18/2/20"_s},
+        {u"W002"_s, u"202612100007 "_s, true, u"1/1/2"_s},
+        {u""_s, u"202612100009"_s, true, u"895115/89512/984627"_s},
+        {u""_s, u"202612100008"_s, false, {}},
+        {u"W003"_s, u"202612100007"_s, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.scode + u' ' + c.dateNo));
+        const Result<InvoiceTotals> totals =
+            readInvoiceTotals(company.ctx.SQLConnection, company.mid, c.scode, c.dateNo);
+        ASSERT_TRUE(bool(totals)) << qPrintable(totals.error().message);
+        ASSERT_EQ(totals->found, c.found);
+        if (!c.found)
+            continue;
+        const QString read =
+            totals->kumk.toText() + u'/' + totals->vat.toText() + u'/' + totals->tkumk.toText();
+        EXPECT_EQ(read, c.won);
+        EXPECT_EQ(read, serverWon(c.scode.isEmpty() ? u"$$$$"_s : c.scode, c.dateNo.mid(8, 4)));
+    }
+}
+
+// The statements printed under a half-won invoice close with its whole-won figures on the A4
+// and the half-page form, in figures and in words.
+TEST_F(LinkedInvoiceTotals, LinkedPrintsCloseWithThem)
+{
+    statement(u"20261201"_s, u"0001"_s, 1);
+    ASSERT_TRUE(company.db.exec(
+        u"insert into taxrslip (trmid, trslcode, trscode, trdate, trno, trtdate, trtno, trtgubn) "
+        "values ($1, '12', '$$$$', '20261201', '0001', '20261210', '0009', '1')"_s,
+        {company.mid}))
+        << qPrintable(company.db.error());
+    ASSERT_EQ(serverWon(u"$$$$"_s, u"0009"_s), u"895115/89512/984627"_s);
+    PrintRequest r;
+    r.gsPrtDateNo = u"202612100009"_s;
+    r.gsPrtOption = u"0"_s;
+    r.gsPrtCopyKind = u"0"_s;
+    const QStringList won{u"895,115"_s, u"89,512"_s, u"984,627"_s};
+    const report::ReportDocument a4 = run(u"Q201002"_s, r);
+    ASSERT_EQ(a4.pageCount(), 1);
+    EXPECT_EQ(QStringList({texts(a4, 0, u"qrlSumValue0"_s).value(0),
+                           texts(a4, 0, u"qrlSumValue1"_s).value(0),
+                           texts(a4, 0, u"qrlSumValue2"_s).value(0)}),
+              won);
+    EXPECT_TRUE(texts(a4, 0, u"qrlAmount"_s).value(0).endsWith(u"(￦984,627)"_s))
+        << qPrintable(texts(a4, 0, u"qrlAmount"_s).value(0));
+    const report::ReportDocument half = run(u"Q201012"_s, r);
+    ASSERT_EQ(half.pageCount(), 1);
+    for (const QString &n : {QString(), u"1"_s})
+        EXPECT_EQ(QStringList({texts(half, 0, u"qrlKumk"_s + n).value(0),
+                               texts(half, 0, u"qrlVat"_s + n).value(0),
+                               texts(half, 0, u"qrlTkumk"_s + n).value(0)}),
+                  won)
+            << qPrintable(n);
 }
 
 }   // namespace

@@ -160,12 +160,27 @@ TEST_F(TaxListData, SettlementSummaryBalances)
               lines(QStringList{u"C001"_s, u"C002"_s}));
 }
 
-// Two equal invoice lines both count (the four selections are added up, not merged).
-TEST_F(TaxListData, SettlementSummaryKeepsEqualLines)
+// Two invoices of equal figures both count (the four selections are added up, not merged).
+TEST_F(TaxListData, SettlementSummaryKeepsEqualInvoices)
 {
-    invoice(u"20261110"_s, u"0001"_s, u"1"_s, u"C001"_s, {1000, 1000});
+    invoice(u"20261110"_s, u"0001"_s, u"1"_s, u"C001"_s, {1000});
+    invoice(u"20261110"_s, u"0002"_s, u"1"_s, u"C001"_s, {1000});
     EXPECT_EQ(table(rowsOf(summary(u"1"_s)), {u"ccode"_s, u"nmkumk"_s, u"mjikumk"_s}),
               lines(QStringList{u"C001|2200|2200"_s}));
+}
+
+// An invoice without lines counts at its header's figures, as the windows count it; the ledger
+// names its site alone.
+TEST_F(TaxListData, InvoiceWithoutLinesCountsAtItsHeader)
+{
+    invoice(u"20261110"_s, u"0001"_s, u"1"_s, u"C001"_s, {1000});
+    ASSERT_TRUE(
+        company.db.exec(u"delete from taxdetail where taxmast_member_mid = $1"_s, {company.mid}));
+    EXPECT_EQ(table(rowsOf(summary(u"1"_s)), {u"ccode"_s, u"tdkumk"_s, u"tdvat"_s, u"nmkumk"_s}),
+              lines(QStringList{u"C001|1000|100|1100"_s}));
+    EXPECT_EQ(table(prepareSettlementLedger(rowsOf(ledger(u"1"_s))),
+                    {u"ccode"_s, u"datecell"_s, u"gubn"_s, u"tdtkumk"_s, u"balance"_s}),
+              lines(QStringList{u"C001|2026.11.10| 본사창고|1100|1100"_s}));
 }
 
 // The ledger: "이월금액" first, the invoices of a day by number before its settlement line,

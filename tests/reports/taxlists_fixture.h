@@ -62,6 +62,63 @@ protected:
         }
     }
 
+    // An invoice of that side whose lines hold exactly the given supply amounts and taxes
+    // (decimals kept, as stored), the header their sums; sales go to the site "$$$$".
+    void exactInvoice(const QString &date, const QString &no, const QString &kind,
+                      const QString &ccode, const QList<std::pair<QString, QString>> &lines)
+    {
+        using namespace Qt::StringLiterals;
+        ASSERT_TRUE(company.db.exec(
+            u"insert into taxmast (member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk,"
+            " tmvat, tmtkumk, tmgubn, tmchk, tmremark, tmcmid, tmcscode) values ($1, '$$$$', $2,"
+            " $3, $4, $5, 0, 0, 0, '0', '0', '비고', nullif($6, ''),"
+            " nullif($7, ''))"_s,
+            {company.mid, date, no, kind, ccode, kind == u"1"_s ? company.mid : QString(),
+             kind == u"1"_s ? u"$$$$"_s : QString()}))
+            << qPrintable(company.db.error());
+        int n = 0;
+        for (const auto &[supply, tax] : lines)
+            ASSERT_TRUE(company.db.exec(
+                u"insert into taxdetail (taxmast_member_mid, taxmast_tmscode, taxmast_tmdate,"
+                " taxmast_tmno, taxmast_tmkind, tdsno, tdseq, tdname, tdkumk, tdvat, tdtkumk)"
+                " values ($1, '$$$$', $2, $3, $4, $5::numeric, $5::numeric, '품목' || $5,"
+                " $6::numeric, $7::numeric, $6::numeric + $7::numeric)"_s,
+                {company.mid, date, no, kind, QString::number(++n), supply, tax}))
+                << qPrintable(company.db.error());
+        ASSERT_TRUE(company.db.exec(
+            u"update taxmast m set tmkumk = d.k, tmvat = d.v, tmtkumk = d.k + d.v from (select"
+            " sum(tdkumk) k, sum(tdvat) v from taxdetail where taxmast_member_mid = $1 and"
+            " taxmast_tmscode = '$$$$' and taxmast_tmdate = $2 and taxmast_tmno = $3 and"
+            " taxmast_tmkind = $4) d where m.member_mid = $1 and m.tmscode = '$$$$' and"
+            " m.tmdate = $2 and m.tmno = $3 and m.tmkind = $4"_s,
+            {company.mid, date, no, kind}))
+            << qPrintable(company.db.error());
+    }
+
+    // Invoices with half won on both sides ("1" sales, "0" purchase), the same on each: C001 an
+    // invoice before the period and the same in it, 17.5 / 1.75 / 19.25 (whole won 18 / 2 /
+    // 20), and one of 895,115 / 89,511.50 / 984,626.50 on two lines (whole won 895,115 / 89,512
+    // / 984,627; its lines rounded alone would give 895,116 / 89,512 / 984,626), paid in the
+    // period at its printed total; C002 in the period one line of 984,626.50 / 98,462.65 (whole
+    // won 984,627 / 98,463 / 1,083,090), paid 1,000,000 in advance before the period.
+    void halfWonBooks()
+    {
+        using namespace Qt::StringLiterals;
+        const QList<std::pair<QString, QString>> small{{u"5"_s, u"0.5"_s},
+                                                       {u"5"_s, u"0.5"_s},
+                                                       {u"7.5"_s, u"0.75"_s}};
+        for (const QString &kind : {u"1"_s, u"0"_s}) {
+            exactInvoice(u"20261020"_s, u"0001"_s, kind, u"C001"_s, small);
+            exactInvoice(u"20261105"_s, u"0001"_s, kind, u"C001"_s, small);
+            exactInvoice(u"20261110"_s, u"0002"_s, kind, u"C001"_s,
+                         {{u"447557.5"_s, u"44755.75"_s}, {u"447557.5"_s, u"44755.75"_s}});
+            settlement(u"20261120"_s, kind, u"C001"_s, 984627, 0);
+            exactInvoice(u"20261115"_s, u"0001"_s, kind, u"C002"_s,
+                         {{u"984626.5"_s, u"98462.65"_s}});
+            settlement(u"20261030"_s, kind, u"C002"_s, 0, 1000000);
+        }
+    }
+
     // A settlement line of that side and day: cash and note amounts, a note number.
     void settlement(const QString &date, const QString &kind, const QString &ccode, int cash,
                     int note, const QString &gubn = QStringLiteral("1"))

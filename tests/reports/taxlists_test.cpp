@@ -1,6 +1,7 @@
 // The tax-invoice lists run through the report runner with a stand-in centre: the register's
 // "[    계    ]" row only after two invoices, the settlement summary's unpaid balance of the
-// period and its refusal of a catalogue row without a side, and the ledger's page per customer.
+// period and its refusal of a catalogue row without a side, the ledger's page per customer, and
+// the settlement prints of half-won invoices against the server's whole-won figures.
 #include "app/host/formregistry.h"
 #include "app/print/reportrun.h"
 #include "app/print/reportrun_form.h"
@@ -36,7 +37,7 @@ public:
     ReportCentreChoices reportCentreChoices() const override { return choices; }
 };
 
-class TaxLists : public test::TaxListTest
+class TaxListRuns : public test::TaxListTest
 {
 protected:
     void SetUp() override
@@ -44,7 +45,6 @@ protected:
         test::TaxListTest::SetUp();
         FormRegistry forms;
         registerReportForms(forms);
-        standardBooks();
     }
     ReportRunOutcome outcome(const QString &code)
     {
@@ -69,6 +69,16 @@ protected:
     static std::string joined(const QStringList &texts) { return texts.join(u'|').toStdString(); }
 
     TaxListCentre centre;
+};
+
+class TaxLists : public TaxListRuns
+{
+protected:
+    void SetUp() override
+    {
+        TaxListRuns::SetUp();
+        standardBooks();
+    }
 };
 
 // Sales: C001 without a site has one invoice (no subtotal), at its site two (a subtotal);
@@ -174,6 +184,180 @@ TEST_F(TaxLists, LedgerPagePerCustomer)
     EXPECT_EQ(joined(texts(doc, 1, u"qrexSum4"_s)), "3,300");
     EXPECT_EQ(joined(texts(doc, 1, u"qlblSumCaption"_s)), "[ 총    계 ]");
     EXPECT_EQ(joined(texts(doc, 0, u"qlblCaption2"_s)), "매출");
+}
+
+// The settlement prints over invoices with half won (halfWonBooks). Each invoice counts at the
+// whole-won figures the server gives it (korvo_whole_won, the figures of the receivables and
+// payables window and the tax lists), and every printed total is the sum of the figures above it.
+class HalfWonTaxLists : public TaxListRuns
+{
+protected:
+    void SetUp() override
+    {
+        TaxListRuns::SetUp();
+        halfWonBooks();
+    }
+
+    // The server's whole-won supply, tax or total (`column`) summed over the customer's
+    // invoices of the side dated from `from` to `to`.
+    qlonglong won(const QString &column, const QString &kind, const QString &ccode,
+                  const QString &from, const QString &to)
+    {
+        static const QStringList columns{u"supply"_s, u"tax"_s, u"total"_s};
+        EXPECT_TRUE(columns.contains(column));
+        return company.db
+            .value(u"select coalesce(sum(w."_s + column
+                       + u"), 0) from taxmast m cross join lateral"
+                         " korvo_whole_won(m.tmkumk, m.tmvat) w where m.member_mid = $1"
+                         " and m.tmkind = $2 and m.tmccode = $3 and m.tmdate between $4 and $5"_s,
+                   {company.mid, kind, ccode, from, to})
+            .toLongLong();
+    }
+    // Cash and notes of the customer's settlements of the side dated from `from` to `to`.
+    qlonglong settled(const QString &kind, const QString &ccode, const QString &from,
+                      const QString &to)
+    {
+        return company.db
+            .value(u"select coalesce(sum(coalesce(addhkumk, 0) + coalesce(addnkumk, 0)), 0)"
+                   " from adjdetail where adjmast_member_mid = $1 and adjmast_admkind = $2"
+                   " and adjmast_admccode = $3"
+                   " and adjmast_admyyyy || adjmast_admmm || addday between $4 and $5"_s,
+                   {company.mid, kind, ccode, from, to})
+            .toLongLong();
+    }
+    // A printed figure as a whole number ("" is 0); a figure with decimals fails the test.
+    static qlonglong figure(const QString &text)
+    {
+        if (text.trimmed().isEmpty())
+            return 0;
+        bool ok = false;
+        const qlonglong n = QString(text).remove(u',').trimmed().toLongLong(&ok);
+        EXPECT_TRUE(ok) << "not a whole figure: " << qPrintable(text);
+        return n;
+    }
+    // The figures of the column's items on a page, in order.
+    static QList<qlonglong> figures(const report::ReportDocument &doc, int page,
+                                    const QString &name)
+    {
+        QList<qlonglong> out;
+        for (const QString &t : texts(doc, page, name))
+            out << figure(t);
+        return out;
+    }
+
+    static constexpr const char *kBefore = "20261031";
+    const QStringList customers{u"C001"_s, u"C002"_s};
+};
+
+// The summary per customer: the invoices before and within the period at their whole-won
+// figures (supply + tax = total on every row), the period's supply, tax and total those of the
+// tax-invoice totals (Q503000) of the same period, the unpaid balance the period's total less
+// its settlements, and each figure of "[ 총  계 ]" the sum of its column's rows.
+TEST_F(HalfWonTaxLists, SettlementSummaryCountsEachInvoiceWholeWon)
+{
+    const QString from = QString::fromLatin1(kFrom), to = QString::fromLatin1(kTo),
+                  before = QString::fromLatin1(kBefore);
+    centre.choices.zeroBalance = 1;
+    for (const bool sales : {true, false}) {
+        SCOPED_TRACE(sales ? "sales" : "purchase");
+        const QString kind = sales ? u"1"_s : u"0"_s;
+        centre.choices.totalKind = kind;
+        centre.choices.purchaseSide = !sales;
+        const report::ReportDocument doc = run(u"Q504000"_s);
+        ASSERT_EQ(doc.pages.size(), 1);
+        ASSERT_EQ(joined(texts(doc, 0, u"qrdbCol0"_s)), "대한건설|한빛상사");
+        QList<QList<qlonglong>> columns;   // columns 1 to 11, a figure per customer
+        for (int c = 1; c <= 11; ++c) {
+            columns << figures(doc, 0, u"qrdbCol%1"_s.arg(c));
+            ASSERT_EQ(columns.last().size(), 2) << c;
+        }
+        auto at = [&](int column, int row) { return columns[column - 1][row]; };
+
+        // The tax-invoice totals of the period: supply, tax and total after the customer (and,
+        // sales, the site) column.
+        const report::ReportDocument totals = run(u"Q503000"_s);
+        const int first = sales ? 2 : 1;
+        QList<QList<qlonglong>> listed;
+        for (int c = first; c < first + 3; ++c) {
+            listed << figures(totals, 0, u"qrdbCol%1"_s.arg(c));
+            ASSERT_EQ(listed.last().size(), 2) << c;
+        }
+
+        for (int r = 0; r < customers.size(); ++r) {
+            const QString &ccode = customers[r];
+            SCOPED_TRACE(qPrintable(ccode));
+            EXPECT_EQ(at(1, r), won(u"total"_s, kind, ccode, u"00000000"_s, before));
+            EXPECT_EQ(at(2, r), won(u"supply"_s, kind, ccode, from, to));
+            EXPECT_EQ(at(3, r), won(u"tax"_s, kind, ccode, from, to));
+            EXPECT_EQ(at(4, r), won(u"total"_s, kind, ccode, from, to));
+            EXPECT_EQ(at(2, r) + at(3, r), at(4, r));
+            EXPECT_EQ(at(5, r), at(4, r));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(listed[i][r], at(2 + i, r)) << "Q503000 column " << i;
+            EXPECT_EQ(at(6, r), settled(kind, ccode, u"00000000"_s, before));
+            EXPECT_EQ(at(9, r), settled(kind, ccode, from, to));
+            EXPECT_EQ(at(8, r) + at(7, r), at(9, r));
+            EXPECT_EQ(at(10, r), at(9, r));
+            EXPECT_EQ(at(11, r), at(5, r) - at(10, r));
+        }
+        // C001 paid its large invoice at the printed total: what is left is the small one.
+        EXPECT_EQ(at(11, 0), 20);
+        for (int c = 1; c <= 11; ++c)
+            EXPECT_EQ(figures(doc, 0, u"qrexSum%1"_s.arg(c)), QList<qlonglong>{at(c, 0) + at(c, 1)})
+                << "column " << c;
+    }
+}
+
+// The ledger per customer: the carried-forward line and each invoice at the server's whole-won
+// totals, each settlement day at its amounts, the balance running over the printed figures, and
+// the footer's sums those of the rows above it, its closing balance their difference and the
+// customer's open balance at the end of the period.
+TEST_F(HalfWonTaxLists, LedgerCountsEachInvoiceWholeWon)
+{
+    const QString to = QString::fromLatin1(kTo), before = QString::fromLatin1(kBefore);
+    for (const bool sales : {true, false}) {
+        SCOPED_TRACE(sales ? "sales" : "purchase");
+        const QString kind = sales ? u"1"_s : u"0"_s;
+        centre.choices.totalKind = kind;
+        const report::ReportDocument doc = run(u"Q505000"_s);
+        ASSERT_EQ(doc.pages.size(), 2);
+        for (int page = 0; page < 2; ++page) {
+            const QString &ccode = customers[page];
+            SCOPED_TRACE(qPrintable(ccode));
+            const QStringList dates = texts(doc, page, u"qrdbCol0"_s);
+            const QList<qlonglong> invoiced = figures(doc, page, u"qrdbCol2"_s);
+            const QList<qlonglong> paid = figures(doc, page, u"qrdbCol3"_s);
+            const QList<qlonglong> balances = figures(doc, page, u"qrdbCol4"_s);
+            ASSERT_EQ(invoiced.size(), dates.size());
+            ASSERT_EQ(paid.size(), dates.size());
+            ASSERT_EQ(balances.size(), dates.size());
+            ASSERT_FALSE(dates.isEmpty());
+            EXPECT_EQ(dates.first(), u"이월금액"_s);
+            qlonglong balance = 0, invoicedSum = 0, paidSum = 0;
+            for (int r = 0; r < dates.size(); ++r) {
+                SCOPED_TRACE(qPrintable(dates[r]));
+                const bool carried = r == 0;
+                const QString day = QString(dates[r]).remove(u'.');
+                const QString lo = carried ? u"00000000"_s : day;
+                const QString hi = carried ? before : day;
+                // One invoice a day in these books, so a day's line is its invoice.
+                EXPECT_EQ(invoiced[r], won(u"total"_s, kind, ccode, lo, hi));
+                EXPECT_EQ(paid[r], settled(kind, ccode, lo, hi));
+                balance += invoiced[r] - paid[r];
+                invoicedSum += invoiced[r];
+                paidSum += paid[r];
+                EXPECT_EQ(balances[r], balance);
+            }
+            EXPECT_EQ(figures(doc, page, u"qrexSum2"_s), QList<qlonglong>{invoicedSum});
+            EXPECT_EQ(figures(doc, page, u"qrexSum3"_s), QList<qlonglong>{paidSum});
+            EXPECT_EQ(figures(doc, page, u"qrexSum4"_s), QList<qlonglong>{invoicedSum - paidSum});
+            EXPECT_EQ(invoicedSum - paidSum, won(u"total"_s, kind, ccode, u"00000000"_s, to)
+                                                 - settled(kind, ccode, u"00000000"_s, to));
+        }
+        // C001: the small invoice of each month is left; C002: its invoice less the advance.
+        EXPECT_EQ(figures(doc, 0, u"qrexSum4"_s), QList<qlonglong>{40});
+        EXPECT_EQ(figures(doc, 1, u"qrexSum4"_s), QList<qlonglong>{83090});
+    }
 }
 
 }   // namespace
