@@ -329,26 +329,42 @@ void TfrmInpBusiCard::searchChange()
 
 void TfrmInpBusiCard::cardNewRecord()
 {
-    auto seq = aidNextSeq(m_host.SQLConnection(), u"busicard"_s, QString());
-    if (!seq.ok()) {
-        showError(seq.error().message);
-        return;   // without a number the card cannot be saved; the server says why
-    }
     cdstBusiCard.fieldByName(u"member_mid"_s).setValue(m_ctx.signIn.gsMemberId);
-    cdstBusiCard.fieldByName(u"bcseq"_s).setValue(seq.value());
     cdstBusiCard.fieldByName(u"bcdate"_s).setValue(m_ctx.signIn.gsServerDate);
     cdstBusiCard.fieldByName(u"bcgcode"_s).setValue(u"00"_s);
+    // A card begun while the server cannot be reached gets its number when it is saved; that
+    // save says why it cannot be stored, so nothing is said here.
+    (void)numberNewCard();
     const QModelIndex current = dgrdCust->currentIndex();
     if (current.isValid() && current.column() != 0)
         dgrdCust->setCurrentIndex(current.siblingAtColumn(0));
 }
 
+Result<void> TfrmInpBusiCard::numberNewCard()
+{
+    if (!cdstBusiCard.fieldByName(u"bcseq"_s).isNull())
+        return {};
+    auto seq = aidNextSeq(m_host.SQLConnection(), u"busicard"_s, QString());
+    if (!seq.ok())
+        return seq.error();
+    cdstBusiCard.fieldByName(u"bcseq"_s).setValue(seq.value());
+    return {};
+}
+
 bool TfrmInpBusiCard::cardBeforePost(ClientDataSet &ds)
 {
-    if (!fIsBlank(ds.fieldByName(u"bcname"_s).asString()))
+    if (fIsBlank(ds.fieldByName(u"bcname"_s).asString())) {
+        fMsgBox(u"이름을 입력하십시오."_s, u"입력오류"_s, MB_OK);
+        return false;
+    }
+    if (ds.state() != ClientDataSet::State::Insert)
         return true;
-    fMsgBox(u"이름을 입력하십시오."_s, u"입력오류"_s, MB_OK);
-    return false;
+    // A card is never kept without its number: until the server gives one, the card stays
+    // being typed and nothing of it is stored.
+    const Result<void> numbered = numberNewCard();
+    if (!numbered.ok())
+        fMsgBox(cardRefusedMessage(numbered.error()), u"저장오류"_s, MB_OK | MB_ICONERROR);
+    return numbered.ok();
 }
 
 bool TfrmInpBusiCard::cardBeforeDelete(ClientDataSet &)

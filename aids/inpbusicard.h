@@ -17,7 +17,8 @@ class DataGrid;
 // "명함관리": the member's business cards (table busicard) in a list with an edit panel, sorted
 // into groups (busigroup, kept in the dialog "그룹관리"). Every post and delete is applied to
 // the server at once; a refused apply is shown and the change stays pending. Card numbers come
-// from the server's counter. The group box matches a card's group by its code and writes only a
+// from the server's counter; a new card the server cannot number is not posted (it is refused
+// with the reason and stays as typed). The group box matches a card's group by its code and writes only a
 // real change. A view-only user (menu Tag 1) browses only. The window frees itself when closed.
 class TfrmInpBusiCard final : public WindowForm
 {
@@ -69,6 +70,8 @@ private:
     void connectEvents();
     void searchChange();
     void cardNewRecord();
+    // Gives a new card its number from the server's counter, unless it has one.
+    Result<void> numberNewCard();
     bool cardBeforePost(ClientDataSet &ds);
     bool cardBeforeDelete(ClientDataSet &ds);
     void applyPending();

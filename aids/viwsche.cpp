@@ -12,6 +12,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -164,8 +165,10 @@ void TfrmViwSche::pLoadMonth()
     }
     const QString ym = u"%1"_s.arg(m_year, 4, 10, QLatin1Char('0')) + twoDigits(m_month);
     const auto memos = scheduleMonth(cdsSql, m_host.sckiTotal(), m_ctx.signIn.gsMemberId, ym);
-    if (!memos)
-        showError(memos.error().message);
+    if (!memos) {
+        showError(u"일정을 읽지 못했습니다: %1년 %2월\r\r"_s.arg(m_year).arg(m_month)
+                  + memos.error().message);
+    }
     for (int row = 1; row <= 6; ++row) {
         for (int column = 1; column <= 7; ++column) {
             const QString date = calendar->cellDate(column, row);
@@ -223,7 +226,9 @@ bool TfrmViwSche::pSaveAll()
 
 bool TfrmViwSche::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && !m_saving) {
+    // A memo left for the month boxes is saved by the month change, which tells of a failure
+    // once; saving it here too would give a second message for the one click.
+    if (event->type() == QEvent::FocusOut && !m_saving && !toMonthBoxes()) {
         for (int row = 1; row <= 6; ++row) {
             for (int column = 1; column <= 7; ++column) {
                 if (memo(column, row) != watched)
@@ -240,6 +245,14 @@ bool TfrmViwSche::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmViwSche::toMonthBoxes() const
+{
+    const QWidget *to = QApplication::focusWidget();
+    return to
+           && (to == spedYY || to == spedMM || spedYY->isAncestorOf(to)
+               || spedMM->isAncestorOf(to));
 }
 
 void TfrmViwSche::closeEvent(QCloseEvent *event)

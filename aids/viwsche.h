@@ -20,8 +20,9 @@ class MonthGrid;
 class SpinEdit;
 
 // "일정관리": a month calendar with a memo per day, the member's schedule (table schedule).
-// Opening a month only reads. A memo is written when its box loses the focus, at a month change
-// and at closing, and only when it changed; a view-only user (menu Tag 1) writes nothing. A save
+// Opening a month only reads. A memo is written when its box loses the focus (to anything but
+// the month boxes, whose change writes it), at a month change and at closing, and only when it
+// changed; a view-only user (menu Tag 1) writes nothing. A save
 // that fails is shown and its memo stays on screen: the month does not change, and closing asks
 // first. A failing day stops no other day.
 class TfrmViwSche final : public WindowForm, public ScheCalendarSource
@@ -64,6 +65,8 @@ private:
     bool pSaveDay(int column, int row, QString *error);
     void BitBtn1Click();
     bool viewOnly() const;
+    // Whether the keyboard is going to (or is in) the year or month box.
+    bool toMonthBoxes() const;
 
     std::array<DayState, 42> m_days;
     int m_year = 0;

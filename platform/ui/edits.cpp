@@ -6,9 +6,14 @@
 #include <QDate>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -115,6 +120,71 @@ SpinEdit::SpinEdit(int minimum, int maximum, QWidget *parent)
     setRange(minimum, maximum);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setKeyboardTracking(true);
+}
+
+void SpinEdit::stepBy(int steps)
+{
+    if (!m_pressEnded)
+        QSpinBox::stepBy(steps);
+}
+
+bool SpinEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowBlocked) {
+        endPress();
+        if (m_pressing)
+            m_pressEnded = true;   // the press handling may go on to step or to repeat
+        else
+            m_heldKey = 0;
+    }
+    return QSpinBox::event(event);
+}
+
+void SpinEdit::mousePressEvent(QMouseEvent *event)
+{
+    handlePress([this, event] { QSpinBox::mousePressEvent(event); });
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (!event->isAutoRepeat()
+        && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp
+            || key == Qt::Key_PageDown))
+        m_heldKey = key;
+    handlePress([this, event] { QSpinBox::keyPressEvent(event); });
+}
+
+void SpinEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!event->isAutoRepeat() && event->key() == m_heldKey)
+        m_heldKey = 0;
+    QSpinBox::keyReleaseEvent(event);
+}
+
+void SpinEdit::handlePress(const std::function<void()> &handle)
+{
+    const QScopedValueRollback pressing(m_pressing, true);
+    m_pressEnded = false;
+    handle();
+    // A held key starts its repeat after its step: that one too is ended here.
+    if (std::exchange(m_pressEnded, false)) {
+        endPress();
+        m_heldKey = 0;
+    }
+}
+
+void SpinEdit::endPress()
+{
+    // The release the box waits for went to the modal window; it is given here instead, which
+    // stops the box's repeat.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QSpinBox::mouseReleaseEvent(&release);
+    if (m_heldKey != 0) {
+        QKeyEvent keyRelease(QEvent::KeyRelease, m_heldKey, Qt::NoModifier);
+        QSpinBox::keyReleaseEvent(&keyRelease);
+    }
 }
 
 AmountEdit::AmountEdit(QWidget *parent)

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <functional>
+
 namespace korvo {
 
 // Ids are typed in upper case: what the user types is shown and kept upper-cased, the cursor
@@ -46,11 +48,29 @@ public:
 };
 
 // A spin box for whole numbers (years, months, days), right-aligned; valueChanged comes with
-// every typed digit, as the windows' change handlers expect.
+// every typed digit, as the windows' change handlers expect. A modal window (a message shown by
+// a change handler) ends a press of its arrows or keys at once: the button or key is let go on
+// that window, so the box would otherwise go on stepping by itself.
 class SpinEdit : public QSpinBox
 {
 public:
     explicit SpinEdit(int minimum = 0, int maximum = 9999, QWidget *parent = nullptr);
+    void stepBy(int steps) override;
+
+protected:
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    // Runs the box's own handling of a press; a modal window opened by its step ends the press.
+    void handlePress(const std::function<void()> &handle);
+    void endPress();
+
+    int m_heldKey = 0;           // the stepping key held down, 0 when none
+    bool m_pressing = false;     // a press of an arrow or a key is being handled
+    bool m_pressEnded = false;   // ... and a modal window ended it: it steps no more
 };
 
 // A box for money and quantities: shows the amount with a display format (default

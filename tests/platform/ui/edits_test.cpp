@@ -3,6 +3,8 @@
 #include "platform/ui/gridcolumn.h"
 #include "platform/ui/msgbox.h"
 
+#include "tests/support/spinpress.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QStandardItemModel>
@@ -164,6 +166,58 @@ TEST(SpinEdit, RangeAndChanges)
     EXPECT_EQ(month.value(), 12);
     month.setValue(3);
     EXPECT_EQ(changes, 2);
+}
+
+// A change handler that shows a message (a month its window could not read): the button is let
+// go on the message, so the box never sees the release. One click steps once and gives one
+// message; nothing steps by itself while the message shows or after it, whichever arrow.
+TEST(SpinEdit, AMessageOnAStepEndsThePressOfTheArrow)
+{
+    for (QStyle::SubControl arrow : {QStyle::SC_SpinBoxDown, QStyle::SC_SpinBoxUp}) {
+        const int step = arrow == QStyle::SC_SpinBoxUp ? 1 : -1;
+        QWidget window;
+        auto *month = new SpinEdit(1, 12, &window);
+        month->setValue(6);
+        month->resize(80, 24);
+        window.resize(120, 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QObject::connect(month, &QSpinBox::valueChanged, month,
+                         [](int value) { showError(u"%1월을 읽지 못했습니다."_s.arg(value)); });
+        test::RealBoxesOverSpin boxes(month);
+        QTest::mousePress(month, Qt::LeftButton, {}, test::spinArrow(month, arrow));
+        EXPECT_EQ(boxes.texts(), QStringList{u"%1월을 읽지 못했습니다."_s.arg(6 + step)});
+        EXPECT_EQ(month->value(), 6 + step);
+        test::holdTimePasses(month);
+        test::holdTimePasses(month);
+        EXPECT_EQ(month->value(), 6 + step);
+        EXPECT_EQ(boxes.texts().size(), 1);
+    }
+}
+
+// The same for a held arrow key: its release goes to the message too.
+TEST(SpinEdit, AMessageOnAStepEndsAHeldKey)
+{
+    QWidget window;
+    auto *month = new SpinEdit(1, 12, &window);
+    month->setValue(6);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int changes = 0;
+    QObject::connect(month, &QSpinBox::valueChanged, month, [&changes](int value) {
+        // The key is held: the first step passes, its repeat meets the message.
+        if (++changes > 1)
+            showError(u"%1월을 읽지 못했습니다."_s.arg(value));
+    });
+    test::RealBoxesOverSpin boxes(month);
+    QTest::keyPress(month, Qt::Key_Down);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(month, &repeat);
+    EXPECT_EQ(boxes.texts(), QStringList{u"4월을 읽지 못했습니다."_s});
+    test::holdTimePasses(month);
+    test::holdTimePasses(month);
+    EXPECT_EQ(month->value(), 4);
+    EXPECT_EQ(boxes.texts().size(), 1);
 }
 
 TEST(UpperCaseInput, TypedLettersBecomeCapitalsWhereTheyAreTyped)
