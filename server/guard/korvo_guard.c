@@ -1,6 +1,7 @@
 /*
  * korvo_guard: refuses PREPARE TRANSACTION to every login but the one named by
- * korvo_guard.prepare_role (the servers' peer login) and superusers.
+ * korvo_guard.prepare_role (the servers' peer login) and superusers, and bounds how many
+ * connections of the gate login (korvo_guard.gate_role) one client address holds at once.
  *
  * A prepared transaction outlives its session: it keeps its locks and one of the server's
  * max_prepared_transactions slots until someone commits or rolls it back. Only the servers'
@@ -9,23 +10,69 @@
  *
  * Loaded through shared_preload_libraries. The login that decides is the one the session
  * authenticated as, so neither SET ROLE nor SET SESSION AUTHORIZATION lends another's right.
+ *
+ * Every client signs in through the one gate login, whose connection limit is shared by all of
+ * them: one address holding that many would keep every other member from signing in. So once a
+ * gate connection has authenticated, it takes a place in a table in shared memory (address and
+ * process), under a lock, and is refused when its address holds korvo_guard.gate_per_address
+ * places already; the place is given back when the session ends. Addresses listed in
+ * korvo_guard.gate_trusted_addresses are not bounded (only by the login's own limit).
  */
 #include "postgres.h"
 
+/*
+ * The connection's fields read here (user name, client address) need no GSSAPI: the server keeps
+ * Port's layout the same without it, so the module builds without the Kerberos headers.
+ */
+#undef ENABLE_GSS
+
+#include <string.h>
+
 #include "access/xact.h"
+#include "common/ip.h"
 #include "fmgr.h"
+#include "libpq/auth.h"
+#include "libpq/libpq-be.h"
 #include "miscadmin.h"
 #include "nodes/parsenodes.h"
+#include "storage/ipc.h"
+#include "storage/lwlock.h"
+#include "storage/shmem.h"
 #include "tcop/utility.h"
 #include "utils/acl.h"
 #include "utils/guc.h"
+#include "utils/varlena.h"
 
 PG_MODULE_MAGIC;
 
 void _PG_init(void);
 
 static ProcessUtility_hook_type previous_hook = NULL;
+static ClientAuthentication_hook_type previous_auth_hook = NULL;
+static shmem_request_hook_type previous_shmem_request_hook = NULL;
+static shmem_startup_hook_type previous_shmem_startup_hook = NULL;
 static char *prepare_role = NULL;
+static char *gate_role = NULL;
+static int	gate_per_address = 10;
+static char *gate_trusted_addresses = NULL;
+
+#define GATE_ADDRESS_LEN 64
+
+/* One gate connection's place: the backend's process and its client's numeric address. */
+typedef struct GatePlace
+{
+	int			pid;			/* 0: free */
+	char		address[GATE_ADDRESS_LEN];
+} GatePlace;
+
+typedef struct GateTable
+{
+	LWLock	   *lock;
+	int			size;
+	GatePlace	places[FLEXIBLE_ARRAY_MEMBER];
+} GateTable;
+
+static GateTable *gate_table = NULL;
 
 /* Whether the session's login may prepare a transaction. */
 static bool
@@ -68,6 +115,133 @@ guard_process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnly
 								dest, qc);
 }
 
+/* Room for one place per backend: a backend holds at most one. */
+static Size
+gate_table_size(void)
+{
+	return add_size(offsetof(GateTable, places), mul_size(MaxBackends, sizeof(GatePlace)));
+}
+
+static void
+guard_shmem_request(void)
+{
+	if (previous_shmem_request_hook)
+		previous_shmem_request_hook();
+	RequestAddinShmemSpace(gate_table_size());
+	RequestNamedLWLockTranche("korvo_guard", 1);
+}
+
+static void
+guard_shmem_startup(void)
+{
+	bool		found;
+
+	if (previous_shmem_startup_hook)
+		previous_shmem_startup_hook();
+	LWLockAcquire(AddinShmemInitLock, LW_EXCLUSIVE);
+	gate_table = ShmemInitStruct("korvo_guard gate places", gate_table_size(), &found);
+	if (!found)
+	{
+		memset(gate_table, 0, gate_table_size());
+		gate_table->lock = &(GetNamedLWLockTranche("korvo_guard"))->lock;
+		gate_table->size = MaxBackends;
+	}
+	LWLockRelease(AddinShmemInitLock);
+}
+
+/* Whether `address` is one of the comma-separated korvo_guard.gate_trusted_addresses. */
+static bool
+gate_address_trusted(const char *address)
+{
+	char	   *list;
+	List	   *names;
+	ListCell   *cell;
+	bool		trusted = false;
+
+	if (gate_trusted_addresses == NULL || gate_trusted_addresses[0] == '\0')
+		return false;
+	list = pstrdup(gate_trusted_addresses);
+	if (!SplitGUCList(list, ',', &names))
+		return false;
+	foreach(cell, names)
+	{
+		if (strcmp((const char *) lfirst(cell), address) == 0)
+			trusted = true;
+	}
+	return trusted;
+}
+
+/* Gives back the place of the ending session (registered when it took one). */
+static void
+gate_place_release(int code, Datum arg)
+{
+	GatePlace  *place = &gate_table->places[DatumGetInt32(arg)];
+
+	LWLockAcquire(gate_table->lock, LW_EXCLUSIVE);
+	if (place->pid == MyProcPid)
+		place->pid = 0;
+	LWLockRelease(gate_table->lock);
+}
+
+/*
+ * After authentication: a gate connection takes a place of its address, or is refused when
+ * the address holds its bound. Counting and taking under one lock, so that connections
+ * arriving at once cannot all pass on the same count.
+ */
+static void
+guard_client_authentication(Port *port, int status)
+{
+	char		address[GATE_ADDRESS_LEN] = "";
+	int			bound = gate_per_address;
+	int			held = 0;
+	int			free_place = -1;
+	int			i;
+
+	if (previous_auth_hook)
+		previous_auth_hook(port, status);
+	if (status != STATUS_OK || gate_table == NULL || bound <= 0 || gate_role == NULL
+		|| gate_role[0] == '\0' || port->user_name == NULL
+		|| strcmp(port->user_name, gate_role) != 0)
+		return;
+	if (port->raddr.addr.ss_family == AF_UNIX)
+		strlcpy(address, "local", sizeof(address));
+	else if (pg_getnameinfo_all(&port->raddr.addr, port->raddr.salen, address, sizeof(address),
+								NULL, 0, NI_NUMERICHOST) != 0)
+		strlcpy(address, "unknown", sizeof(address));
+	if (gate_address_trusted(address))
+		return;
+
+	LWLockAcquire(gate_table->lock, LW_EXCLUSIVE);
+	for (i = 0; i < gate_table->size; i++)
+	{
+		GatePlace  *place = &gate_table->places[i];
+
+		if (place->pid == 0)
+		{
+			if (free_place < 0)
+				free_place = i;
+		}
+		else if (strcmp(place->address, address) == 0)
+			held++;
+	}
+	if (held >= bound || free_place < 0)
+	{
+		LWLockRelease(gate_table->lock);
+		/* The text the client knows for a login at its limit, with the address. */
+		ereport(FATAL,
+				(errcode(ERRCODE_TOO_MANY_CONNECTIONS),
+				 errmsg("too many connections for role \"%s\" from address %s", gate_role,
+						address),
+				 errdetail("The sign-in login takes at most %d connections from one address at once.",
+						   bound),
+				 errhint("Close unused sign-in windows, or try again in a moment.")));
+	}
+	gate_table->places[free_place].pid = MyProcPid;
+	strlcpy(gate_table->places[free_place].address, address, GATE_ADDRESS_LEN);
+	LWLockRelease(gate_table->lock);
+	before_shmem_exit(gate_place_release, Int32GetDatum(free_place));
+}
+
 void
 _PG_init(void)
 {
@@ -79,8 +253,39 @@ _PG_init(void)
 							   PGC_SIGHUP,
 							   0,
 							   NULL, NULL, NULL);
+	DefineCustomStringVariable("korvo_guard.gate_role",
+							   "The login every client signs in through, bounded per client address.",
+							   "Empty: no login is bounded.",
+							   &gate_role,
+							   "korvo_gate",
+							   PGC_SIGHUP,
+							   0,
+							   NULL, NULL, NULL);
+	DefineCustomIntVariable("korvo_guard.gate_per_address",
+							"Connections of the gate login one client address may hold at once.",
+							"0: not bounded.",
+							&gate_per_address,
+							10,
+							0, 10000,
+							PGC_SIGHUP,
+							0,
+							NULL, NULL, NULL);
+	DefineCustomStringVariable("korvo_guard.gate_trusted_addresses",
+							   "Client addresses (comma-separated, numeric) whose gate connections are not bounded.",
+							   "Empty: every address is bounded.",
+							   &gate_trusted_addresses,
+							   "",
+							   PGC_SIGHUP,
+							   GUC_LIST_INPUT,
+							   NULL, NULL, NULL);
 	MarkGUCPrefixReserved("korvo_guard");
 
 	previous_hook = ProcessUtility_hook;
 	ProcessUtility_hook = guard_process_utility;
+	previous_auth_hook = ClientAuthentication_hook;
+	ClientAuthentication_hook = guard_client_authentication;
+	previous_shmem_request_hook = shmem_request_hook;
+	shmem_request_hook = guard_shmem_request;
+	previous_shmem_startup_hook = shmem_startup_hook;
+	shmem_startup_hook = guard_shmem_startup;
 }

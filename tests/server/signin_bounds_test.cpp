@@ -1,7 +1,8 @@
 // What one member, or anyone with the client's settings file, can hold of a server: each session
-// login its few connections, each member its cap of logins, the counted check no second backend,
-// and sign-ins of one member at once are answered truthfully. Meanwhile another member signs in
-// and sends.
+// login its few connections, each member its cap of logins, each client address its bound of
+// gate connections, the counted check no second backend, and sign-ins of one member at once are
+// answered truthfully. Meanwhile another member signs in and sends.
+#include "tests/server/sourcerelay.h"
 #include "tests/support/gatelogin.h"
 #include "tests/support/qstringprint.h"
 #include "tests/support/testnet.h"
@@ -133,7 +134,7 @@ int onceEnded(const std::function<int()> &count)
 }
 
 // A session on the server at `address` under `login`, opened again while the loaded server lets
-// the attempt time out (sixty sign-ins at once on a slow machine); any other refusal stands.
+// the attempt time out (many connections at once on a slow machine); any other refusal stands.
 std::unique_ptr<PgSession> openPatiently(const QString &address, const korvo::ServerSettings &login)
 {
     auto s = std::make_unique<PgSession>(address, login);
@@ -230,7 +231,7 @@ TEST(SignInBounds, AGateFloodLeavesRoomForOthers)
     std::vector<std::thread> threads;
     for (int i = 0; i < kFlood; ++i)
         threads.emplace_back([&, i] {
-            flood[i] = std::make_unique<PgSession>(net().member1, gateSettings());
+            flood[i] = openPatiently(net().member1, gateSettings());
             // Refused alike, or locked when this address's failures reach its limit.
             const QString state = gateCheck(*flood[i], uniqueId(u"NO"_s), u"wrong"_s).value(0);
             if (state == u"wrong"_s || state == u"addr_locked"_s)
@@ -247,6 +248,85 @@ TEST(SignInBounds, AGateFloodLeavesRoomForOthers)
     EXPECT_EQ(onceEnded([&] { return ownSessionsFor(*fixture, pids, since); }), 0);
 
     EXPECT_EQ(signInAndSend(other.session()), u""_s);
+}
+
+// One address holds at most its bound of gate connections, however many it opens at once: the
+// others are refused with a message that names the address, and a closed one gives its place
+// back to that address alone. Meanwhile another member signs in from another address and sends.
+TEST(SignInBounds, OneAddressHoldsItsBoundOfGateConnections)
+{
+    Member other;
+    PgSession fixture(net().member1);
+    const int bound =
+        fixture.value(u"select current_setting('korvo_guard.gate_per_address')"_s).toInt();
+    ASSERT_GT(bound, 0) << qPrintable(fixture.error());
+    const QString flooder = u"127.0.80.1"_s, office = u"127.0.80.2"_s;
+    korvo::test::SourceRelay relay(net().member1, {flooder, office});
+    ASSERT_TRUE(relay.ok()) << qPrintable(relay.error());
+    const korvo::ServerSettings flooding = relay.through(0, gateSettings());
+    const QString refusal =
+        u"too many connections for role \"korvo_gate\" from address "_s + flooder;
+
+    // Three times the bound at once, as a flood that reconnects as soon as it is refused.
+    const int tries = 3 * bound;
+    std::vector<std::unique_ptr<PgSession>> flood(tries);
+    std::atomic<int> ready = 0;
+    std::atomic<bool> go = false;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < tries; ++i)
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (!go)
+                std::this_thread::yield();
+            flood[i] = openPatiently(net().member1, flooding);
+        });
+    while (ready < tries)
+        std::this_thread::yield();
+    go = true;
+    for (std::thread &t : threads)
+        t.join();
+    std::vector<std::unique_ptr<PgSession>> held;
+    for (auto &s : flood) {
+        if (s->ok()) {
+            EXPECT_EQ(s->value(u"select host(inet_client_addr())"_s), flooder);
+            held.push_back(std::move(s));
+        } else {
+            EXPECT_TRUE(s->error().contains(refusal)) << qPrintable(s->error());
+        }
+    }
+    EXPECT_EQ(int(held.size()), bound);
+
+    // Another member signs in from its own address while the flood holds its bound.
+    PgSession gate(net().member1, relay.through(1, gateSettings()));
+    ASSERT_TRUE(gate.ok()) << qPrintable(gate.error());
+    EXPECT_EQ(gate.value(u"select host(inet_client_addr())"_s), office);
+    const QStringList answer = gateCheck(gate, other.mid, u"Secret1"_s);
+    ASSERT_EQ(answer.value(0), u"ok"_s) << qPrintable(answer.join(u' '));
+    const korvo::ServerSettings login = gateSettings().withLogin(answer.value(1), answer.value(2));
+    {
+        PgSession member(net().member1, relay.through(1, login));
+        ASSERT_FALSE(member.value(u"select korvo_session_renew()"_s).isEmpty())
+            << qPrintable(member.error());
+    }
+    EXPECT_EQ(signInAndSend(login), u""_s);
+
+    // A closed flood connection gives its place back once its session ended: the flooding
+    // address gets one more, then none.
+    ASSERT_FALSE(held.empty());
+    held.pop_back();
+    const auto deadline = std::chrono::steady_clock::now()
+                          + korvo::test::slowMachineDeadline(std::chrono::seconds(5));
+    auto again = openPatiently(net().member1, flooding);
+    while (!again->ok() && again->error().contains(refusal)
+           && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        again = openPatiently(net().member1, flooding);
+    }
+    EXPECT_TRUE(again->ok()) << "waited for the closed connection's place: "
+                             << qPrintable(again->error());
+    PgSession more(net().member1, flooding);
+    EXPECT_FALSE(more.ok());
+    EXPECT_TRUE(more.error().contains(refusal)) << qPrintable(more.error());
 }
 
 // Sixty sign-ins of one member at once (twice its cap): each is answered ok with a login that
