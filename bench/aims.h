@@ -2,11 +2,22 @@
 // The figures of a benchmark against their aims: each is printed with its aim, and a figure
 // that misses its aim by more than half of it fails the run (the program's exit code, which
 // ./run bench reports), so a regression is seen without a timed test.
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace korvo::bench {
+
+// The `p` quantile (0.5: the median) of the figures `v`; 0 for none.
+inline double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+}
 
 class Aims
 {

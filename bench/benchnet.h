@@ -4,12 +4,14 @@
 
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QStringList>
 
 #include <libpq-fe.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace korvo::bench {
 
@@ -142,5 +144,72 @@ inline bool run(Connection &conn, const QString &sql, const QVariantList &params
         std::fprintf(stderr, "%s\n", qPrintable(r.error().text()));
     return r.ok();
 }
+
+// The three servers of the running network under the maintenance login.
+struct Servers
+{
+    Connection base, member1, member2;
+};
+
+// Opens the three servers, or nothing (with the reason on stderr).
+inline std::optional<Servers> openServers()
+{
+    using namespace Qt::StringLiterals;
+    std::optional<Connection> base = openServer(u"base"_s);
+    std::optional<Connection> m1 = base ? openServer(u"member1"_s) : std::nullopt;
+    std::optional<Connection> m2 = m1 ? openServer(u"member2"_s) : std::nullopt;
+    if (!m2)
+        return std::nullopt;
+    return Servers{std::move(*base), std::move(*m1), std::move(*m2)};
+}
+
+// The members of a bench of sends between the member servers: `count` senders of server 1
+// named `prefix` and a two-digit number, and one partner of server 2.
+struct SendersAndPartner
+{
+    QString prefix;
+    int count = 0;
+    QString partner;
+
+    QString sender(int i) const
+    {
+        using namespace Qt::StringLiterals;
+        return prefix + u"%1"_s.arg(i, 2, 10, QChar(u'0'));
+    }
+    QStringList senders() const
+    {
+        QStringList all;
+        for (int i = 1; i <= count; ++i)
+            all << sender(i);
+        return all;
+    }
+    // The partner and the senders as a text array for "= any($1::text[])".
+    QString array() const
+    {
+        using namespace Qt::StringLiterals;
+        return u"{"_s + (QStringList{partner} + senders()).join(u","_s) + u"}"_s;
+    }
+    // Removes their statements from `conn` (lines first).
+    bool clearStatements(Connection &conn) const
+    {
+        using namespace Qt::StringLiterals;
+        return run(conn, u"delete from supdetail where supmast_site_member_mid = any($1::text[])"_s,
+                   {array()})
+               && run(conn, u"delete from supmast where site_member_mid = any($1::text[])"_s,
+                      {array()});
+    }
+    // Makes their member rows of the central server anew, each naming its server.
+    bool registerAtBase(Connection &base) const
+    {
+        using namespace Qt::StringLiterals;
+        if (!run(base, u"delete from member where mid = any($1::text[])"_s, {array()})
+            || !run(base, u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s, {partner}))
+            return false;
+        for (const QString &s : senders())
+            if (!run(base, u"insert into member(mid, mserver) values ($1, 'korvo-m1')"_s, {s}))
+                return false;
+        return true;
+    }
+};
 
 }   // namespace korvo::bench

@@ -26,42 +26,34 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using korvo::bench::percentile;
 
 namespace {
 
 constexpr int kSenders = 20;
 constexpr int kLines = 10;
-const QString kPartner = u"BXPART"_s;
-
-QString senderId(int i)
-{
-    return u"BXS%1"_s.arg(i, 2, 10, QChar(u'0'));
-}
+const korvo::bench::SendersAndPartner kMembers{u"BXS"_s, kSenders, u"BXPART"_s};
+const QString &kPartner = kMembers.partner;
 
 using korvo::bench::run;
 
-bool prepare(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &m2)
+bool prepare(korvo::bench::Servers &net)
 {
-    QStringList all{kPartner};
-    for (int i = 1; i <= kSenders; ++i)
-        all << senderId(i);
-    const QString list = u"{"_s + all.join(u","_s) + u"}"_s;
-    for (korvo::Connection *c : {&base, &m1, &m2}) {
+    const QString list = kMembers.array();
+    for (korvo::Connection *c : {&net.base, &net.member1, &net.member2}) {
         if (!run(*c, u"delete from member where mid = any($1::text[])"_s, {list}))
             return false;
         for (const QString &t : {u"enter"_s, u"site"_s, u"customer"_s, u"item"_s, u"meitem"_s})
             run(*c, u"delete from %1 where member_mid = any($1::text[])"_s.arg(t), {list});
-        run(*c, u"delete from supdetail where supmast_site_member_mid = any($1::text[])"_s, {list});
-        run(*c, u"delete from supmast where site_member_mid = any($1::text[])"_s, {list});
+        kMembers.clearStatements(*c);
     }
-    if (!run(base, u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s, {kPartner})
-        || !run(m2, u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s, {kPartner}))
+    korvo::Connection &m1 = net.member1;
+    if (!kMembers.registerAtBase(net.base)
+        || !run(net.member2, u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s,
+                {kPartner}))
         return false;
-    for (int i = 1; i <= kSenders; ++i) {
-        const QString s = senderId(i);
-        if (!run(base, u"insert into member(mid, mserver) values ($1, 'korvo-m1')"_s, {s})
-            || !run(m1, u"insert into member(mid, mpw, mserver) values ($1, 'pw', 'korvo-m1')"_s,
-                    {s})
+    for (const QString &s : kMembers.senders()) {
+        if (!run(m1, u"insert into member(mid, mpw, mserver) values ($1, 'pw', 'korvo-m1')"_s, {s})
             || !run(
                 m1,
                 u"insert into enter(member_mid, ecode, ename, eno) values ($1, '00', '벤치상사', $1)"_s,
@@ -95,28 +87,18 @@ QString statementSql()
                  from generate_series(1, $4::int) g, head)"_s;
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
 }   // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::optional<korvo::Connection> base = korvo::bench::openServer(u"base"_s);
-    std::optional<korvo::Connection> m1 = korvo::bench::openServer(u"member1"_s);
-    std::optional<korvo::Connection> m2 = korvo::bench::openServer(u"member2"_s);
-    if (!base || !m1 || !m2 || !prepare(*base, *m1, *m2))
+    std::optional<korvo::bench::Servers> net = korvo::bench::openServers();
+    if (!net || !prepare(*net))
         return 1;
     korvo::bench::Aims aims;
     std::vector<korvo::ServerSettings> logins;
     for (int i = 1; i <= kSenders; ++i) {
-        auto s = korvo::bench::memberSettings(senderId(i), u"Bench1!"_s);
+        auto s = korvo::bench::memberSettings(kMembers.sender(i), u"Bench1!"_s);
         if (!s)
             return 1;
         logins.push_back(*s);
@@ -167,7 +149,7 @@ int main(int argc, char **argv)
                     ++failures;
                     return;
                 }
-                const QString s = senderId(oneMember ? 1 : i + 1);
+                const QString s = kMembers.sender(oneMember ? 1 : i + 1);
                 const QString day = u"20261210"_s;
                 korvo::SignInState state;
                 state.gsMemberId = s;
@@ -246,13 +228,10 @@ int main(int argc, char **argv)
     const QString all = u"{%1,%2,%3}"_s.arg(korvo::bench::netAddress(logins[0], u"base"_s),
                                             korvo::bench::netAddress(logins[0], u"member1"_s),
                                             korvo::bench::netAddress(logins[0], u"member2"_s));
-    for (korvo::Connection *c : {&*m1, &*m2})
+    for (korvo::Connection *c : {&net->member1, &net->member2})
         (void)c->query(u"select korvo_xfer_settle($1::text[], false)"_s, {all});
-    QStringList senders;
-    for (int i = 1; i <= kSenders; ++i)
-        senders << senderId(i);
-    const QString list = u"{"_s + senders.join(u","_s) + u"}"_s;
-    auto copies = m2->query(
+    const QString list = u"{"_s + kMembers.senders().join(u","_s) + u"}"_s;
+    auto copies = net->member2.query(
         u"select count(*) from supmast where site_member_mid = any($1::text[]) and smmid = $2"_s,
         {list, kPartner});
     const int lost =

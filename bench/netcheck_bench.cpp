@@ -25,41 +25,26 @@ using korvo::bench::run;
 
 namespace {
 
-constexpr int kSenders = 10;
 constexpr int kStatements = 1500;
 constexpr int kNotices = 1000;
-const QString kPartner = u"NCPART"_s;
+// The check is limited to these members (other benches leave their own rows).
+const korvo::bench::SendersAndPartner kMembers{u"NCS"_s, 10, u"NCPART"_s};
 
-QString senderId(int i)
-{
-    return u"NCS%1"_s.arg(i, 2, 10, QChar(u'0'));
-}
-
-// The members of the bench: the check is limited to them (other benches leave their own rows).
 QStringList members()
 {
-    QStringList all{kPartner};
-    for (int i = 1; i <= kSenders; ++i)
-        all << senderId(i);
-    return all;
+    return QStringList{kMembers.partner} + kMembers.senders();
 }
 
 // The senders' statements and notices, written alike at both member servers (server 2's rows
 // are the copies a send leaves there).
-bool load(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &m2)
+bool load(korvo::bench::Servers &net)
 {
-    const QString list = u"{"_s + members().join(u","_s) + u"}"_s;
-    if (!run(base, u"delete from member where mid = any($1::text[])"_s, {list})
-        || !run(base, u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s, {kPartner}))
+    const QString list = kMembers.array();
+    const QString partner = kMembers.partner;
+    if (!kMembers.registerAtBase(net.base))
         return false;
-    for (int i = 1; i <= kSenders; ++i)
-        if (!run(base, u"insert into member(mid, mserver) values ($1, 'korvo-m1')"_s,
-                 {senderId(i)}))
-            return false;
-    for (korvo::Connection *c : {&m1, &m2}) {
-        if (!run(*c, u"delete from supdetail where supmast_site_member_mid = any($1::text[])"_s,
-                 {list})
-            || !run(*c, u"delete from supmast where site_member_mid = any($1::text[])"_s, {list})
+    for (korvo::Connection *c : {&net.member1, &net.member2}) {
+        if (!kMembers.clearStatements(*c)
             || !run(*c, u"delete from usernotice where mid = any($1::text[])"_s, {list})
             || !run(*c, u"delete from korvo_notice_deleted where mid = any($1::text[])"_s, {list})
             || !run(*c, uR"(insert into supmast(site_member_mid, site_scode, smdate, smno, smccode,
@@ -68,7 +53,7 @@ bool load(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &m2)
                                lpad((n / 300 + 1)::text, 4, '0'), 'C1', $2::text, '1', 3000, 300, 3300
                           from unnest($1::text[]) s, generate_series(0, $3::int - 1) n
                          where s <> $2::text)"_s,
-                    {list, kPartner, kStatements})
+                    {list, partner, kStatements})
             || !run(*c, uR"(insert into supdetail(supmast_site_member_mid, supmast_site_scode,
                                               supmast_smdate, supmast_smno, sdsno, sdseq,
                                               stitem_stcode, sdicode, sdqty, sdupr, sdkumk)
@@ -82,7 +67,7 @@ bool load(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &m2)
                         select $2, 'u1', to_char(date '2026-01-01' + n / 50, 'YYYYMMDD'),
                                (n % 50 + 1)::text, '*', $3, '알림 ' || n, '3', 'C'
                           from generate_series(0, $1::int - 1) n)"_s,
-                    {kNotices, senderId(1), kPartner}))
+                    {kNotices, kMembers.sender(1), partner}))
             return false;
     }
     return korvo::bench::analyzeAsOwner("member1", "supmast, supdetail, usernotice")
@@ -133,13 +118,12 @@ std::pair<double, int> netctlCheck(QString *output)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::optional<korvo::Connection> base = korvo::bench::openServer(u"base"_s);
-    std::optional<korvo::Connection> m1 = korvo::bench::openServer(u"member1"_s);
-    std::optional<korvo::Connection> m2 = korvo::bench::openServer(u"member2"_s);
-    if (!base || !m1 || !m2 || !load(*base, *m1, *m2))
+    std::optional<korvo::bench::Servers> net = korvo::bench::openServers();
+    if (!net || !load(*net))
         return 1;
+    korvo::Connection &m2 = net->member2;
     std::printf("netctl check over %d statements and %d notices sent between two servers\n",
-                kSenders * kStatements, kNotices);
+                kMembers.count * kStatements, kNotices);
     korvo::bench::Aims aims;
     long long wrong = 0;
     QString output;
@@ -165,15 +149,16 @@ int main(int argc, char **argv)
     const QString line = u"update supdetail set sdqty = sdqty + %1 where supmast_site_member_mid "
                          "= $1 and supmast_smno = '0001' and supmast_smdate = '20260101' "
                          "and sdsno = 1"_s;
-    if (!run(*m2, line.arg(1), {senderId(1)}))
+    if (!run(m2, line.arg(1), {kMembers.sender(1)}))
         return 1;
     const auto [planted, plantedStatus] = netctlCheck(&output);
-    if (plantedStatus != 1 || !output.contains(u"lines differ: statement "_s + senderId(1))) {
+    if (plantedStatus != 1
+        || !output.contains(u"lines differ: statement "_s + kMembers.sender(1))) {
         std::fprintf(stderr, "check with a changed line answered %d:\n%s\n", plantedStatus,
                      qPrintable(output));
         ++wrong;
     }
-    if (!run(*m2, line.arg(-1), {senderId(1)}))
+    if (!run(m2, line.arg(-1), {kMembers.sender(1)}))
         return 1;
 
     korvo::bench::Aims::show("one read of every server (ms)", read, "ms");

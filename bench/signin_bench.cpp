@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using korvo::bench::percentile;
 
 namespace {
 
@@ -113,14 +114,6 @@ double machineLoad()
         std::fclose(f);
     }
     return load;
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
 }   // namespace

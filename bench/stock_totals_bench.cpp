@@ -130,6 +130,26 @@ bool refreshCarried(PGconn *c, const char *mid)
     return true;
 }
 
+// Whether a load of `mid` whose last month starts on `lastMonth` (YYYYMMDD) ran to its end:
+// its last statement, the stock-loss lines of that month, left rows. A run stopped midway leaves
+// part of the lines, and figures over them would be wrong: the caller says so and stops.
+bool loadEnded(PGconn *c, const char *mid, const std::string &lastMonth)
+{
+    PGresult *r = PQexec(c, ("select count(*) from losdetail where losmast_site_member_mid = '"s
+                             + mid + "' and losmast_lmdate >= '" + lastMonth
+                             + "' and losmast_lmdate < to_char(date '" + lastMonth
+                             + "' + interval '1 month', 'YYYYMMDD')")
+                                .c_str());
+    const bool ended = PQresultStatus(r) == PGRES_TUPLES_OK && std::atoll(PQgetvalue(r, 0, 0)) > 0;
+    PQclear(r);
+    if (!ended)
+        std::fprintf(stderr,
+                     "the data of %s were left incomplete by a run stopped midway: bring the "
+                     "network back to a clean schema (server/netctl reset) and run again\n",
+                     mid);
+    return ended;
+}
+
 // The two years 2025 and 2026 of one member: 1,000,000 lines.
 bool load(PGconn *c, const char *mid)
 {
@@ -141,7 +161,7 @@ bool load(PGconn *c, const char *mid)
     PQclear(r);
     if (have > 0) {
         std::printf("data of %s already loaded\n", mid);
-        return refreshCarried(c, mid);
+        return loadEnded(c, mid, "20261201") && refreshCarried(c, mid);
     }
     QElapsedTimer t;
     t.start();
@@ -193,7 +213,7 @@ bool loadHistory(PGconn *c, const char *mid)
     PQclear(r);
     if (have > 0) {
         std::printf("history of %s already loaded\n", mid);
-        return refreshCarried(c, mid);
+        return loadEnded(c, mid, "20241201") && refreshCarried(c, mid);
     }
     QElapsedTimer t;
     t.start();
@@ -418,6 +438,8 @@ double timeQuery(PGconn *c, const std::string &sql, std::string *rows, const cha
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Line by line: the load takes long, and a run stopped midway still shows how far it came.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::optional<korvo::Connection> member1 = korvo::bench::openMember1();
     if (!member1)
         return 1;

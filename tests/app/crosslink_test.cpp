@@ -5,6 +5,8 @@
 
 #include <QThread>
 
+#include <chrono>
+
 using korvo::test::net;
 using korvo::test::PartnerCopyFixture;
 using korvo::test::PgSession;
@@ -51,8 +53,13 @@ TEST_F(CrossLink, ALinkWhosePeerSessionEndedIsMadeAgainOnce)
                        "where application_name = $1"_s,
                        {u"korvo_link:"_s + serverPid()}),
               u"1"_s);
-    for (int i = 0; i < 50 && linkSessions(net().base) != u"0"_s; ++i)
+    // The ended session leaves the server a moment later.
+    const auto within = korvo::test::slowMachineDeadline(std::chrono::seconds(3));
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (linkSessions(net().base) != u"0"_s && std::chrono::steady_clock::now() < deadline)
         QThread::msleep(10);
+    ASSERT_EQ(linkSessions(net().base), u"0"_s)
+        << "the ended link session was still there after " << within.count() / 1000 << " s";
     EXPECT_EQ(lookup(), net().member2Domain);
     EXPECT_EQ(lookup(), net().member2Domain);
     EXPECT_EQ(linkSessions(net().base), u"1"_s);

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -62,14 +63,18 @@ struct CrossMemberRows
 QString settleAndRead(PgSession &s, PgSession &far, const QString &sql,
                       const QList<std::optional<QString>> &params, const QString &want)
 {
+    const auto within = korvo::test::slowMachineDeadline(std::chrono::seconds(5));
+    const auto deadline = std::chrono::steady_clock::now() + within;
     QString got;
-    for (int i = 0; i < 50; ++i) {
+    while (true) {
         EXPECT_FALSE(s.value(u"select korvo_xfer_settle()"_s).isEmpty()) << qPrintable(s.error());
         got = far.value(sql, params);
-        if (got == want)
+        if (got == want || std::chrono::steady_clock::now() >= deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    EXPECT_EQ(got, want) << "the far server did not show it within " << within.count() / 1000
+                         << " s of settling: " << qPrintable(sql);
     return got;
 }
 

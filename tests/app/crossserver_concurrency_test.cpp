@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -464,8 +465,12 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
     const QString notice = u" where mid = $1 and sid = 'u1' and sdate = '20261210' and no = $2"_s;
     const QString receiverOnly =
         u"at the receiver only, not held as sent by the sender ("_s + net().member1 + u"): "_s;
-    const QString statementKey = u"statement "_s + seller + u" S1/20261210/%1 -> "_s + buyer;
-    const QString noticeKey = u"notice "_s + seller + u" u1/20261210/%1 -> "_s + buyer;
+    const auto statementKey = [&](const QString &no) {
+        return u"statement %1 S1/20261210/%2 -> %3"_s.arg(seller, no, buyer);
+    };
+    const auto noticeKey = [&](const QString &no, const QString &fid = u"*"_s) {
+        return u"notice %1 u1/20261210/%2/%3 -> %4"_s.arg(seller, no, fid, buyer);
+    };
     struct Plant
     {
         const char *what;
@@ -474,79 +479,61 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
         QList<std::optional<QString>> params;
         QString expected;   // the check's line; empty: nothing to report
     };
-    const QList<Plant> plants{{"deleted copy",
-                               &n.m2,
-                               u"delete from taxmast where member_mid = $1"_s,
-                               {seller},
-                               u"missing at the receiver ("_s + net().member2 + u"): taxinvoice "_s
-                                   + seller},
-                              {"answered at one side",
-                               &n.m1,
-                               u"update assest set aechk = '0' where aefmid = $1"_s,
-                               {asker},
-                               u"state differs: quotation "_s + asker},
-                              {"changed line",
-                               &n.m2,
-                               u"update supdetail set sdqty = 3"_s + lineOf,
-                               {seller, u"0001"_s},
-                               u"lines differ: "_s + statementKey.arg(u"0001"_s)},
-                              {"a line's mark",
-                               &n.m1,
-                               u"update supdetail set sdchk = '0'"_s + lineOf,
-                               {seller, u"0001"_s},
-                               {}},
-                              {"receiver-only copy",
-                               &n.m1,
-                               u"delete from supmast"_s + statement,
-                               {seller, u"0002"_s},
-                               receiverOnly + statementKey.arg(u"0002"_s)},
-                              {"changed price",
-                               &n.m2,
-                               u"update supdetail set sdupr = 600"_s + lineOf,
-                               {seller, u"0003"_s},
-                               u"prices differ: "_s + statementKey.arg(u"0003"_s)},
-                              {"changed header total",
-                               &n.m2,
-                               u"update supmast set smkumk = smkumk * 10"_s + statement,
-                               {seller, u"0004"_s},
-                               u"prices differ: "_s + statementKey.arg(u"0004"_s)},
-                              {"changed header customer",
-                               &n.m2,
-                               u"update supmast set smccode = 'C9'"_s + statement,
-                               {seller, u"0005"_s},
-                               u"header differs: "_s + statementKey.arg(u"0005"_s)},
-                              {"changed notice text",
-                               &n.m2,
-                               u"update usernotice set userdesc = '틀린 값'"_s + notice,
-                               {seller, u"1"_s},
-                               u"text differs: "_s + noticeKey.arg(u"1/*"_s)},
-                              {"notice deleted by its sender",
-                               &s,
-                               u"delete from usernotice"_s + notice,
-                               {seller, u"2"_s},
-                               {}},
-                              {"deleted notice, its copy changed since",
-                               &s,
-                               u"delete from usernotice"_s + notice,
-                               {seller, u"3"_s},
-                               receiverOnly + noticeKey.arg(u"3/*"_s)},
-                              {"the deleted notice's copy changed at the receiver",
-                               &n.m2,
-                               u"update usernotice set userdesc = '바꾼 값'"_s + notice,
-                               {seller, u"3"_s},
-                               {}},
-                              {"forged copy under a drawn number",
-                               &n.m2,
-                               u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc) "
-                               "values ($1, 'u1', '20261210', '4', 'u9', $2, '보낸 적 없음')"_s,
-                               {seller, buyer},
-                               receiverOnly + noticeKey.arg(u"4/u9"_s)},
-                              {"copy under a number never drawn",
-                               &n.m2,
-                               u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc) "
-                               "values ($1, 'u1', '20261210', '9', '*', $2, '보낸 적 없음')"_s,
-                               {seller, buyer},
-                               receiverOnly + noticeKey.arg(u"9/*"_s)}};
+    // A change at one side of the seller's document numbered `no` (its key in the check's lines
+    // by `key`); `says`: how the check's line about it begins (none: nothing to report).
+    const auto changeOf = [&](const std::function<QString(const QString &)> &key) {
+        return [&, key](const char *what, PgSession &db, const QString &sql, const QString &no,
+                        const QString &says = {}) {
+            return Plant{what, &db, sql, {seller, no}, says.isEmpty() ? says : says + key(no)};
+        };
+    };
+    const auto statementChange = changeOf(statementKey);
+    const auto noticeChange = changeOf([&](const QString &no) { return noticeKey(no); });
+    // A copy at the receiver under the seller's number `no` for the user `fid`, never sent.
+    const auto forgedNotice = [&](const char *what, const QString &no, const QString &fid) {
+        return Plant{what,
+                     &n.m2,
+                     u"insert into usernotice(mid, sid, sdate, no, fid, tmid, userdesc) "
+                     "values ($1, 'u1', '20261210', $3, $4, $2, '보낸 적 없음')"_s,
+                     {seller, buyer, no, fid},
+                     receiverOnly + noticeKey(no, fid)};
+    };
+    const QList<Plant> plants{
+        {"deleted copy",
+         &n.m2,
+         u"delete from taxmast where member_mid = $1"_s,
+         {seller},
+         u"missing at the receiver ("_s + net().member2 + u"): taxinvoice "_s + seller},
+        {"answered at one side",
+         &n.m1,
+         u"update assest set aechk = '0' where aefmid = $1"_s,
+         {asker},
+         u"state differs: quotation "_s + asker},
+        statementChange("changed line", n.m2, u"update supdetail set sdqty = 3"_s + lineOf,
+                        u"0001"_s, u"lines differ: "_s),
+        statementChange("a line's mark", n.m1, u"update supdetail set sdchk = '0'"_s + lineOf,
+                        u"0001"_s),
+        statementChange("receiver-only copy", n.m1, u"delete from supmast"_s + statement, u"0002"_s,
+                        receiverOnly),
+        statementChange("changed price", n.m2, u"update supdetail set sdupr = 600"_s + lineOf,
+                        u"0003"_s, u"prices differ: "_s),
+        statementChange("changed header total", n.m2,
+                        u"update supmast set smkumk = smkumk * 10"_s + statement, u"0004"_s,
+                        u"prices differ: "_s),
+        statementChange("changed header customer", n.m2,
+                        u"update supmast set smccode = 'C9'"_s + statement, u"0005"_s,
+                        u"header differs: "_s),
+        noticeChange("changed notice text", n.m2,
+                     u"update usernotice set userdesc = '틀린 값'"_s + notice, u"1"_s,
+                     u"text differs: "_s),
+        noticeChange("notice deleted by its sender", s, u"delete from usernotice"_s + notice,
+                     u"2"_s),
+        noticeChange("deleted notice, its copy changed since", s,
+                     u"delete from usernotice"_s + notice, u"3"_s, receiverOnly),
+        noticeChange("the deleted notice's copy changed at the receiver", n.m2,
+                     u"update usernotice set userdesc = '바꾼 값'"_s + notice, u"3"_s),
+        forgedNotice("forged copy under a drawn number", u"4"_s, u"u9"_s),
+        forgedNotice("copy under a number never drawn", u"9"_s, u"*"_s)};
     int expectedLines = 0;
     for (const Plant &p : plants) {
         ASSERT_TRUE(p.db->exec(p.sql, p.params)) << p.what << ": " << qPrintable(p.db->error());

@@ -11,6 +11,7 @@
 #include "platform/ui/workbookexport.h"
 #include "tests/app/entry_fixture.h"
 #include "tests/support/entryaccess.h"
+#include "tests/support/testnet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 using korvo::ClientDataSet;
@@ -277,8 +280,11 @@ TEST(ListFrame, DrillDownBringsTheDocumentsWindowToTheFront)
         korvo::bringToFront(estimates);
         ASSERT_EQ(area->activeSubWindow(), korvo::mdiFrame(estimates));
         ASSERT_TRUE(korvo::openEntryAt(f.host, korvo::drillTarget(12), doc));
-        QTest::qWait(20);
-        EXPECT_EQ(area->activeSubWindow(), korvo::mdiFrame(statements));
+        // The activation goes through the window system's queue.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return area->activeSubWindow() == korvo::mdiFrame(statements); },
+                            int(korvo::test::slowMachineDeadline(std::chrono::seconds(1)).count())))
+            << "the statements' window never came to the front";
         EXPECT_FALSE(korvo::mdiFrame(statements)->isMinimized());
     }
     EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(script.texts().join(u'|'));

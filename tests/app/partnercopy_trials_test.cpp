@@ -144,8 +144,11 @@ TEST_F(PartnerCopyTrials, AKilledConnectionLeavesTheWholeOldOrTheWholeNewDocumen
     std::uniform_int_distribution<int> when(0, copyMs * 6 / 5);
     PgSession killer(net().member2);
     ASSERT_TRUE(killer.ok());
+    // Twenty trials, and more while none was cut: on a busy machine the copy's time varies
+    // around the first one's, so that a cut may miss for a while.
+    constexpr int kTrials = 20, kMostTrials = 200;
     int before = 0, cut = 0;
-    for (int v = 1; v <= 20; ++v) {
+    for (int v = 1; v <= kTrials || (cut == 0 && v <= kMostTrials); ++v) {
         const bool done = trial(v, when(random), [&] {
             killer.exec(u"select pg_terminate_backend(pid) from pg_stat_activity "
                         "where application_name like 'korvo\\_link:%' and datname = 'ubo'"_s);
@@ -163,14 +166,14 @@ TEST_F(PartnerCopyTrials, AKilledConnectionLeavesTheWholeOldOrTheWholeNewDocumen
         }
         before = now;
     }
-    EXPECT_GT(cut, 0) << "no trial was cut off";
+    EXPECT_GT(cut, 0) << "none of " << kMostTrials << " trials was cut off";
 
     // Afterwards the link comes back by itself.
-    writeVersion(30);
+    writeVersion(kMostTrials + 1);
     ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::Statement,
                                      {u"S2"_s, u"20261210"_s, u"0001"_s}, b)
                     .done);
-    EXPECT_EQ(partnerVersion(m2, a), 30);
+    EXPECT_EQ(partnerVersion(m2, a), kMostTrials + 1);
 }
 
 TEST_F(PartnerCopyTrials, TheReceiversServerStoppedMidwayLeavesTheOldDocument)

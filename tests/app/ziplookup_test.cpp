@@ -26,6 +26,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <chrono>
+
 using namespace Qt::StringLiterals;
 using korvo::test::net;
 using korvo::test::PgSession;
@@ -34,6 +36,11 @@ using korvo::test::uniqueId;
 namespace {
 
 using Answer = QList<std::pair<QString, QString>>;
+
+// How long a page of the popup may take to load (the web engine starts), and how long the
+// popup's window may take to go after the lookup ended.
+const int kPageLoads = int(korvo::test::slowMachineDeadline(std::chrono::seconds(10)).count());
+const int kWindowGone = int(korvo::test::slowMachineDeadline(std::chrono::seconds(5)).count());
 
 // Makes the held popup answer, once its page has loaded.
 void choose(korvo::WebHiddenPage *page)
@@ -48,7 +55,7 @@ void choose(korvo::WebHiddenPage *page)
             (void)QTest::qWaitFor([ready] { return *ready >= 0; }, 2000);
             return *ready == 1;
         },
-        30000));
+        kPageLoads));
     page->popupView()->page()->runJavaScript(u"choose()"_s);
 }
 
@@ -114,10 +121,11 @@ protected:
         auto started = lookup->start(targets, url);
         EXPECT_TRUE(started.ok()) << qPrintable(started.error().text());
         if (whileOpen) {
-            EXPECT_TRUE(QTest::qWaitFor([this] { return lookup->window() != nullptr; }, 30000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([this] { return lookup->window() != nullptr; }, kPageLoads));
             whileOpen();
         }
-        EXPECT_TRUE(done.wait(30000)) << "the popup never closed";
+        EXPECT_TRUE(done.wait(kPageLoads)) << "the popup never closed";
         return done.isEmpty() ? korvo::ZipWriteResult()
                               : done.first().first().value<korvo::ZipWriteResult>();
     }
@@ -158,7 +166,8 @@ TEST_F(ZipLookupTest, ChosenAddressFillsTheRowAndPostsIt)
     EXPECT_EQ(field(u"saddrold1"_s), u"서울특별시 강남구 역삼동 737"_s);
     EXPECT_EQ(field(u"saddrold2"_s), u"12층"_s) << "the detail lands in both detail boxes";
     EXPECT_EQ(lookup->goZipDataSet(), nullptr) << "the registration is cleared";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return lookup->window() == nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return lookup->window() == nullptr; }, kWindowGone))
+        << "the popup's window stayed";
     auto applied = cdstSite->applyUpdates();
     ASSERT_TRUE(applied.ok()) << qPrintable(applied.error().text());
     EXPECT_EQ(m1.value(u"select saddr2 || '/' || szipcode from site where member_mid = $1"_s,
@@ -232,7 +241,8 @@ TEST_F(ZipLookupTest, TargetClosedMeanwhileIsSkipped)
     });
     EXPECT_TRUE(targets.goZipDataSet.isNull());
     EXPECT_EQ(lookup->goZipDataSet(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return lookup->window() == nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return lookup->window() == nullptr; }, kWindowGone))
+        << "the popup's window stayed";
     EXPECT_EQ(m1.value(u"select coalesce(szipcode, '-') from site where member_mid = $1"_s, {mid}),
               u"-"_s);
     (void)result;
@@ -289,7 +299,7 @@ TEST_F(ZipLookupTest, AnotherCertificateThanThePinnedOneIsRefused)
     const auto restore = qScopeGuard([] { qunsetenv("KORVO_SETTINGS"); });
     QSignalSpy failed(page, &korvo::HiddenPage::loadFailed);
     ASSERT_TRUE(lookup->start(targets).ok());
-    EXPECT_TRUE(failed.wait(30000)) << "the page must not load";
+    EXPECT_TRUE(failed.wait(kPageLoads)) << "the page must not load";
     EXPECT_EQ(lookup->window(), nullptr) << "no popup opened";
     EXPECT_EQ(cdstSite->changeCount(), 0);
 }

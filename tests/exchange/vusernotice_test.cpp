@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -334,7 +336,9 @@ TEST(Vusernotice, ClosingTheNoticesGivesTheFrontBackToTheWindowWorkedIn)
     // The offscreen platform has no window manager to give the frame back its activation after
     // the loading window: done here.
     QApplication::setActiveWindow(f.main.get());
-    QTest::qWait(20);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == out; },
+                        int(korvo::test::slowMachineDeadline(std::chrono::seconds(1)).count())))
+        << "the focus never went back to the window worked in";
     EXPECT_EQ(f.main->mdiArea()->activeSubWindow(), worked);
-    EXPECT_EQ(QApplication::focusWidget(), out);
 }

@@ -4,6 +4,7 @@
 #include "master/inpadditem.h"
 #include "platform/ui/datagrid.h"
 #include "tests/master/master_fixture.h"
+#include "tests/support/testnet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -81,7 +83,10 @@ TEST(InpAddItem, StagingRowsAreCheckedAndNumberedByTheServer)
         });
         EXPECT_FALSE(stage(*d, {u"각재"_s, u"30x30"_s, u"개"_s}));
         EXPECT_EQ(boxes(script), QStringList{u"입력오류|자재구분은 필수입력사항 입니다."_s});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pickerShown; }, 3000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return pickerShown; },
+                            int(korvo::test::slowMachineDeadline(std::chrono::seconds(3)).count())))
+            << "the class picker never opened";
         d->cdstCmeitem.cancel();
     }
     ASSERT_TRUE(stage(*d, {u"각재"_s, u"30x30"_s, u"개"_s, u"000"_s, u"01"_s, u"001"_s}));

@@ -10,6 +10,7 @@
 #include "tests/sales/entry_window_fixture.h"
 #include "tests/support/partnersites.h"
 #include "tests/support/entryaccess.h"
+#include "tests/support/testnet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <chrono>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -277,7 +279,10 @@ TEST_F(InpEst, CustomerSitesArriveAfterTheFirstFrame)
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->cdstSite.isActive());
     EXPECT_EQ(w->edtSiteCode->text(), u"B01"_s);
-    EXPECT_TRUE(QTest::qWaitFor([w] { return w->cdstSite.isActive(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([w] { return w->cdstSite.isActive(); },
+                        int(korvo::test::slowMachineDeadline(std::chrono::seconds(5)).count())))
+        << "the customers' sites never came";
     EXPECT_EQ(w->edtSiteName->text(), u"송도현장"_s);
 }
 

@@ -231,6 +231,7 @@ TEST(SignInBounds, AGateFloodLeavesRoomForOthers)
     std::vector<std::thread> threads;
     for (int i = 0; i < kFlood; ++i)
         threads.emplace_back([&, i] {
+            // Forty handshakes at once outlast the connection's time-out on a busy machine.
             flood[i] = openPatiently(net().member1, gateSettings());
             // Refused alike, or locked when this address's failures reach its limit.
             const QString state = gateCheck(*flood[i], uniqueId(u"NO"_s), u"wrong"_s).value(0);

@@ -652,19 +652,36 @@ TEST(SignInCount, SignInsFromOneAddressRunSideBySide)
         firstDone = true;
     });
     bool waiting = false;
-    for (int i = 0; i < 6000 && !waiting; ++i) {
+    waitFor([&] {
         waiting = holder.value(u"select count(*) > 0 from pg_locks "
                                "where relation = 'korvo_session_login'::regclass and not granted"_s)
                   == u"t"_s;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(waiting);
+        return waiting;
+    });
+    EXPECT_TRUE(waiting) << "the first sign-in was never seen waiting on the held table";
+    // The second one is answered while the first still waits: seen done, never held up by the
+    // table's lock.
     PgSession second(net().member1, gateSettings());
-    ASSERT_TRUE(second.exec(u"set statement_timeout = '5s'"_s));
-    EXPECT_EQ(gateCheck(second, d.mid, u"wrong"_s).value(0), u"wrong"_s);
+    const QString secondPid = second.value(u"select pg_backend_pid()::text"_s);
+    std::atomic<bool> secondDone = false;
+    QString secondState;
+    std::thread other([&] {
+        secondState = gateCheck(second, d.mid, u"wrong"_s).value(0);
+        secondDone = true;
+    });
+    bool secondWaits = false;
+    EXPECT_TRUE(waitFor([&] {
+        secondWaits =
+            holder.value(u"select pg_backend_pid() = any(pg_blocking_pids($1::int))"_s, {secondPid})
+            == u"t"_s;
+        return secondDone || secondWaits;
+    })) << "the second sign-in was neither answered nor seen waiting";
+    EXPECT_FALSE(secondWaits) << "the second sign-in waits for the first one";
     EXPECT_FALSE(firstDone);
     holder.exec(u"rollback"_s);
+    other.join();
     first.join();
+    EXPECT_EQ(secondState, u"wrong"_s);
     EXPECT_EQ(firstState, u"ok"_s);
 }
 

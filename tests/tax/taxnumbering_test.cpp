@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +103,7 @@ TEST_F(TaxNumbering, TwoConnectionsAtOnce)
 {
     Connection second;
     ASSERT_TRUE(test::openAsMember(second, company.mid, company.address));
+    const QString secondPid = QString::number(PQbackendPID(second.handle()));
     QString first, other;
     std::atomic<bool> secondDone = false;
     {
@@ -109,9 +113,23 @@ TEST_F(TaxNumbering, TwoConnectionsAtOnce)
             other = add(second, u"20261216"_s, u"1"_s);
             secondDone = true;
         });
-        // The second one is held by the first one's draw until it commits.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_FALSE(secondDone);
+        // The second one is held by the first one's draw until it commits: seen waiting on a
+        // lock, or done too early.
+        const auto deadline =
+            std::chrono::steady_clock::now() + test::slowMachineDeadline(std::chrono::seconds(5));
+        bool held = false;
+        while (!held && !secondDone && std::chrono::steady_clock::now() < deadline) {
+            held = company.db.value(u"select count(*) from pg_locks where pid = $1::int "
+                                    "and not granted"_s,
+                                    {secondPid})
+                   != u"0"_s;
+            if (!held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(secondDone) << "the second add did not wait for the first one's unit";
+        EXPECT_TRUE(held || secondDone)
+            << "the second add was neither seen waiting on a lock nor done within "
+            << test::slowMachineDeadline(std::chrono::seconds(5)).count() / 1000 << " s";
         ASSERT_TRUE(unit.commit().ok());
         t.join();
     }

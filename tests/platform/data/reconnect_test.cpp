@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -27,21 +28,36 @@ protected:
 
     QString count() { return db->value(u"select count(*) from dstest where id = $1"_s, {id()}); }
 
-    // Ends the session as soon as it runs a statement whose text holds `marker`, from another
-    // thread: the statement is cut while the server works on it.
-    std::thread cutWhileRunning(const QString &marker)
+    // How long a statement of this session that holds kPause waits (and the cutter looks for
+    // it): until it is cut, on any machine.
+    static constexpr std::chrono::milliseconds kCutWithin =
+        korvo::test::slowMachineDeadline(std::chrono::seconds(5));
+
+    // Makes this session's statements that hold kPause wait kCutWithin; a session made again
+    // after a cut does not wait, so a statement repeated there answers at once.
+    void pauseUntilCut()
+    {
+        ASSERT_TRUE(conn.exec(u"select set_config('korvo.test_cut_pause', $1, false)"_s,
+                              {QString::number(kCutWithin.count() / 1000)})
+                        .ok());
+    }
+
+    // Ends the session, from another thread, once it runs a statement that holds kPause: the
+    // statement is cut while the server works on it. `cut` tells whether it was.
+    std::thread cutWhileRunning(std::atomic<bool> &cut)
     {
         const QString address = korvo::test::net().member1;
-        return std::thread([address, marker, pid = pid()] {
+        return std::thread([address, &cut, pid = pid()] {
             korvo::test::PgSession killer(address);
-            for (int i = 0; i < 2000; ++i) {
-                const QString ended = killer.value(
-                    u"select pg_terminate_backend(pid)::text from pg_stat_activity where pid = $1::int"
-                    " and state = 'active' and position($2 in query) > 0"_s,
-                    {QString::number(pid), marker});
-                if (ended == u"true"_s)
-                    return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const auto deadline = std::chrono::steady_clock::now() + kCutWithin;
+            while (!cut && std::chrono::steady_clock::now() < deadline) {
+                cut = killer.value(u"select pg_terminate_backend(pid)::text from pg_stat_activity"
+                                   " where pid = $1::int and state = 'active'"
+                                   " and position('test_cut_pause' in query) > 0"_s,
+                                   {QString::number(pid)})
+                      == u"true"_s;
+                if (!cut)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
     }
@@ -118,17 +134,27 @@ TEST_F(Reconnect, TheNextStatementAfterALostSessionRunsOnANewOne)
 // reported as not known and not repeated.
 TEST_F(Reconnect, AStatementCutWhileRunningIsRepeatedOnlyWhenItReads)
 {
-    std::thread cut = cutWhileRunning(u"pg_sleep(0.9)"_s);
-    auto read = conn.read(u"select 42 from pg_sleep(0.9)"_s);
-    cut.join();
+    const QString pause =
+        u"pg_sleep(nullif(current_setting('korvo.test_cut_pause', true), '')::float)"_s;
+    std::atomic<bool> cut = false;
+    pauseUntilCut();
+    std::thread cutter = cutWhileRunning(cut);
+    auto read = conn.read(u"select 42 from "_s + pause);
+    cutter.join();
+    EXPECT_TRUE(cut) << "the read was not seen running within " << kCutWithin.count() / 1000
+                     << " s";
     ASSERT_TRUE(read.ok()) << qPrintable(read.error().text());
     EXPECT_EQ(read->text(0, 0), u"42"_s);
 
-    cut = cutWhileRunning(u"pg_sleep(0.8)"_s);
+    cut = false;
+    pauseUntilCut();
+    cutter = cutWhileRunning(cut);
     auto write =
-        conn.exec(u"insert into dstest (id, seq, name) select $1, 1, 'once' from pg_sleep(0.8)"_s,
+        conn.exec(u"insert into dstest (id, seq, name) select $1, 1, 'once' from "_s + pause,
                   {id()});
-    cut.join();
+    cutter.join();
+    EXPECT_TRUE(cut) << "the write was not seen running within " << kCutWithin.count() / 1000
+                     << " s";
     ASSERT_FALSE(write.ok());
     EXPECT_EQ(write.error().message, Connection::inDoubtText());
     EXPECT_EQ(count(), u"0"_s);
@@ -222,6 +248,8 @@ TEST_F(Reconnect, AStatementWithoutAnAnswerWithinTheLimitIsGivenUp)
     EXPECT_EQ(write.error().message, Connection::inDoubtText());
     // The server finishes the statement once the lock is free: its outcome was not known.
     ASSERT_TRUE(db->exec(u"select pg_advisory_unlock(hashtext($1))"_s, {id()}));
+    // The next statement is answered at once: no limit for it, however slow the machine.
+    conn.setAnswerLimit(0);
     auto read = conn.read(u"select 42"_s);
     ASSERT_TRUE(read.ok()) << qPrintable(read.error().text());
     EXPECT_EQ(read->text(0, 0), u"42"_s);

@@ -1,6 +1,7 @@
 #include "platform/os/download.h"
 #include "platform/os/hostinfo.h"
 #include "platform/os/shellopen.h"
+#include "tests/support/testnet.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 using korvo::ShellOpen;
@@ -57,12 +60,20 @@ TEST(ShellOpen, OpenerGetsTheAddressAsOneArgument)
     EXPECT_FALSE(ShellOpen::lastError().isEmpty());
     ASSERT_TRUE(ShellOpen::openUrl(u" http://example.com/?q=1&x=$(id);ls"_s))
         << ShellOpen::lastError().toStdString();
-    for (int i = 0; i < 100 && !QFile::exists(out); ++i)
-        QThread::msleep(50);
-    QThread::msleep(50);
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("1|http://example.com/?q=1&x=$(id);ls"));
+    // The opener runs on its own: wait for what it wrote (the shell makes the file before
+    // printf writes into it, in one write).
+    const auto within = korvo::test::slowMachineDeadline(std::chrono::seconds(5));
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    QByteArray opened;
+    while (opened.isEmpty() && std::chrono::steady_clock::now() < deadline) {
+        QFile f(out);
+        if (f.open(QIODevice::ReadOnly))
+            opened = f.readAll();
+        if (opened.isEmpty())
+            QThread::msleep(10);
+    }
+    EXPECT_EQ(opened, QByteArray("1|http://example.com/?q=1&x=$(id);ls"))
+        << "what the opener wrote within " << within.count() / 1000 << " s";
     ShellOpen::setOpener({});
 }
 

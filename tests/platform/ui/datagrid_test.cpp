@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace Qt::StringLiterals;
 using namespace korvo;
 
@@ -160,8 +162,10 @@ TEST_F(GridTest, EditingACellPostsThroughTheDataSetToTheServer)
     grid->setCurrentIndex(grid->model()->index(2, 2));
     QTest::keyClick(grid, Qt::Key_9);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(20);
-    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return grid->currentIndex().row() == 3; },
+                        int(korvo::test::slowMachineDeadline(std::chrono::seconds(1)).count())))
+        << "the cursor never moved to the next row";
     EXPECT_EQ(grid->currentIndex().column(), 1);
     EXPECT_EQ(ds.recNo(), 4);
     EXPECT_EQ(serverValue(u"qty"_s, 3), u"9.00"_s);
