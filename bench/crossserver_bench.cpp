@@ -103,6 +103,15 @@ int main(int argc, char **argv)
             return 1;
         logins.push_back(*s);
     }
+    // The users of one member each sign in with a login of their own, as their clients do (a
+    // login holds only a few connections).
+    std::vector<korvo::ServerSettings> userLogins{logins[0]};
+    while (userLogins.size() < size_t(kSenders)) {
+        auto s = korvo::bench::memberSettings(kMembers.sender(1), u"Bench1!"_s);
+        if (!s)
+            return 1;
+        userLogins.push_back(*s);
+    }
 
     // The lookup on a kept link.
     {
@@ -143,7 +152,7 @@ int main(int argc, char **argv)
         wall.start();
         for (int i = 0; i < kSenders; ++i) {
             threads.emplace_back([&, i] {
-                const korvo::ServerSettings &login = logins[oneMember ? 0 : size_t(i)];
+                const korvo::ServerSettings &login = (oneMember ? userLogins : logins)[size_t(i)];
                 korvo::Connection conn(login);
                 if (!conn.openAddress(korvo::bench::netAddress(login, u"member1"_s)).ok()) {
                     ++failures;
