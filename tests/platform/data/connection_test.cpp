@@ -210,9 +210,11 @@ TEST_F(DataTest, TheConnectTimeoutComesFromTheSettings)
                                                      {"connect_timeout=1\n", 2},
                                                      {"connect_timeout=9999\n", 300},
                                                      {"connect_timeout=soon\n", 5}};
+    int n = 0;
     for (const auto &[line, seconds] : cases) {
         SCOPED_TRACE(line.toStdString());
-        const QString path = dir.filePath(u"korvo.ini"_s);
+        // A file of its own per case: settings files are cached by path, size and time.
+        const QString path = dir.filePath(u"korvo%1.ini"_s.arg(++n));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[database]\nuser=korvo_gate\n" + line + "[hosts]\nbase=korvo-base\n");
