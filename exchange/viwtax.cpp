@@ -53,6 +53,11 @@ TfrmViwTax::TfrmViwTax(AppContext &ctx, FormHost &host, QWidget *parent)
 {
     adoptDataSets({{&cdstTaxMast, u"cdstTaxMast"_s}, {&cdstTaxDetail, u"cdstTaxDetail"_s}});
     cdstTaxMast.setFirstRows(u"p_first"_s, kListFirstRows);
+    cdstTaxDetail.addCalculatedField(u"wonkumk"_s, FieldType::Decimal);
+    cdstTaxDetail.addCalculatedField(u"wonvat"_s, FieldType::Decimal);
+    cdstTaxDetail.onCalcFields = [this](ClientDataSet &ds) { cdstTaxDetailCalcFields(ds); };
+    // Before the grid is bound, so that the shares are there when it reads the lines.
+    connect(&cdstTaxDetail, &ClientDataSet::afterOpen, this, &TfrmViwTax::cdstTaxDetailAfterOpen);
     buildUi();
     connect(&cdstTaxMast, &ClientDataSet::dataChanged, this, &TfrmViwTax::dsrcTaxMastDataChange);
     connect(&cdstTaxMast, &ClientDataSet::afterScroll, this, &TfrmViwTax::dsrcTaxMastDataChange);
@@ -85,8 +90,8 @@ void TfrmViwTax::buildUi()
                    GridColumn(u"tdsize"_s, u"규    격"_s, 120),
                    quantityColumn(u"tdqty"_s, u"수량"_s, 70),
                    GridColumn(u"tdupr"_s, u"단가"_s, 90, right, mask),
-                   GridColumn(u"tdkumk"_s, u"공급가액"_s, 100, right, mask),
-                   GridColumn(u"tdvat"_s, u"세액"_s, 90, right, mask),
+                   GridColumn(u"wonkumk"_s, u"공급가액"_s, 100, right, mask),
+                   GridColumn(u"wonvat"_s, u"세액"_s, 90, right, mask),
                    GridColumn(u"tdremark"_s, u"비고"_s, 140)},
                   &cdstTaxDetail);
     main->addWidget(dgrdExcute, 2);
@@ -141,6 +146,36 @@ void TfrmViwTax::dsrcTaxMastDataChange()
                                {u"p_no"_s, key.no}});
     if (!opened)
         showError(opened.error().message);
+}
+
+// The opened lines' supply amounts and taxes as shown: their shares of the current invoice's
+// whole-won figures, as the take-over writes them.
+void TfrmViwTax::cdstTaxDetailAfterOpen()
+{
+    m_wonLines.clear();
+    const ClientDataSet &ds = cdstTaxDetail;
+    const int sno = ds.fieldIndex(u"tdsno"_s);
+    const int supply = ds.fieldIndex(u"tdkumk"_s);
+    const int tax = ds.fieldIndex(u"tdvat"_s);
+    QStringList numbers;
+    LineAmounts stored;
+    for (int row = 0; row < ds.readRowCount(); ++row) {
+        numbers << ds.textAt(row, sno);
+        stored.supplies << Decimal::fromText(ds.textAt(row, supply));
+        stored.taxes << Decimal::fromText(ds.textAt(row, tax));
+    }
+    const LineAmounts won =
+        receivedLineShares(stored, cdstTaxMast.fieldByName(u"tmkumk"_s).asDecimal(),
+                           cdstTaxMast.fieldByName(u"tmvat"_s).asDecimal());
+    for (int i = 0; i < numbers.size(); ++i)
+        m_wonLines.insert(numbers[i], {won.supplies.value(i), won.taxes.value(i)});
+}
+
+void TfrmViwTax::cdstTaxDetailCalcFields(ClientDataSet &ds)
+{
+    const auto line = m_wonLines.value(ds.fieldByName(u"tdsno"_s).asString());
+    ds.fieldByName(u"wonkumk"_s).setValue(QVariant::fromValue(line.first));
+    ds.fieldByName(u"wonvat"_s).setValue(QVariant::fromValue(line.second));
 }
 
 void TfrmViwTax::bbtnTaxGoClick()

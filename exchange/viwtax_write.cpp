@@ -57,8 +57,8 @@ QString arrayText(const QStringList &values)
     return u"{"_s + values.join(u',') + u"}"_s;
 }
 
-// The received lines' numbers and their whole-won supply amounts and taxes: shares of the
-// invoice's whole-won figures (wholeWonShares), so that the lines add up to the invoice.
+// The received lines' numbers and their whole-won supply amounts and taxes
+// (receivedLineShares), so that the lines add up to the invoice.
 Result<QStringList> wholeWonLines(Connection &conn, const SupplierInvoiceKey &k,
                                   const Decimal &supply, const Decimal &tax)
 {
@@ -66,21 +66,27 @@ Result<QStringList> wholeWonLines(Connection &conn, const SupplierInvoiceKey &k,
     if (!rows)
         return rows.error();
     QStringList numbers;
-    QList<Decimal> supplies, taxes;
+    LineAmounts stored;
     for (int i = 0; i < rows->rowCount(); ++i) {
         numbers << rows->text(i, 0);
-        supplies << Decimal::fromText(rows->text(i, 1));
-        taxes << Decimal::fromText(rows->text(i, 2));
+        stored.supplies << Decimal::fromText(rows->text(i, 1));
+        stored.taxes << Decimal::fromText(rows->text(i, 2));
     }
+    const LineAmounts won = receivedLineShares(stored, supply, tax);
     QStringList supplyText, taxText;
-    for (const Decimal &d : wholeWonShares(supplies, supply))
+    for (const Decimal &d : won.supplies)
         supplyText << d.toText();
-    for (const Decimal &d : wholeWonShares(taxes, tax))
+    for (const Decimal &d : won.taxes)
         taxText << d.toText();
     return QStringList{arrayText(numbers), arrayText(supplyText), arrayText(taxText)};
 }
 
 }   // namespace
+
+LineAmounts receivedLineShares(const LineAmounts &stored, const Decimal &supply, const Decimal &tax)
+{
+    return {wholeWonShares(stored.supplies, supply), wholeWonShares(stored.taxes, tax)};
+}
 
 ReceivedInvoiceResult writeReceivedInvoice(Connection &conn, const ReceivedInvoiceRequest &r)
 {

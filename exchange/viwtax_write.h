@@ -2,7 +2,9 @@
 
 #include "exchange/confirmreceived.h"
 #include "exchange/partnerregister.h"
+#include "platform/data/decimal.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,19 @@ struct SupplierInvoiceKey
 
     QStringList list() const { return {sender, scode, date, no}; }
 };
+
+// The supply amounts and taxes of an invoice's lines, in the order the invoice prints them.
+struct LineAmounts
+{
+    QList<Decimal> supplies;
+    QList<Decimal> taxes;
+};
+
+// The received lines' whole-won supply amounts and taxes from their stored ones: their shares
+// (wholeWonShares) of the invoice's whole-won supply and tax, so that the lines add up to the
+// invoice as it was printed and sent. The inbox shows them and writeReceivedInvoice writes them.
+LineAmounts receivedLineShares(const LineAmounts &stored, const Decimal &supply,
+                               const Decimal &tax);
 
 // What the member chose for the purchase invoice made from a received one.
 struct ReceivedInvoiceRequest
@@ -49,7 +64,7 @@ struct ReceivedInvoiceResult
 // invoice's whole-won figures as it was printed and sent), addressed back to the supplier
 // (tmcmid, tmcscode) and new ("3"); one line per received line with the payment kind "3", the
 // price whole (halves to the even number), supply amount and tax the line's shares of the
-// invoice's (wholeWonShares), the total their sum and the credit split (tdhkumk the total,
+// invoice's (receivedLineShares), the total their sum and the credit split (tdhkumk the total,
 // tdnkumk 0), so that the copy adds up to what the supplier counts; and the
 // received invoice confirmed on both sides. All of it lands or nothing does; an invoice taken
 // meanwhile (another computer, a retry) answers `already` and writes nothing.

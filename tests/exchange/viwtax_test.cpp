@@ -4,6 +4,7 @@
 #include "exchange/forms.h"
 #include "exchange/viwtax.h"
 #include "platform/data/clientdataset.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "tax/forms.h"
@@ -83,6 +84,25 @@ protected:
     {
         return qobject_cast<TfrmViwTax *>(host.openForm(u"frmViwTax"_s, QString()));
     }
+    // What a grid shows in the column of that caption, one text per row ("" for a blank cell).
+    static QStringList shown(DataGrid *grid, const QString &caption)
+    {
+        QStringList texts;
+        int column = 0;
+        while (column < grid->model()->columnCount()
+               && grid->model()->headerData(column, Qt::Horizontal).toString() != caption)
+            ++column;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            texts << grid->model()->index(row, column).data().toString();
+        return texts;
+    }
+    static long long sum(const QStringList &texts)
+    {
+        long long total = 0;
+        for (const QString &t : texts)
+            total += QString(t).remove(u',').toLongLong();
+        return total;
+    }
     QString listed(TfrmViwTax *w)
     {
         QStringList rows;
@@ -111,6 +131,53 @@ TEST_F(ViwTaxWindow, ListsSentInvoicesWithTheirLinesAndRefusesOneWithout)
     MsgBoxScript script;
     w->bbtnTaxGo->click();
     EXPECT_EQ(script.texts(), QStringList{u"작업할 세금계산서(매입)내역이 없습니다"_s});
+}
+
+// Stored line amounts with fractions: each line rounded alone would show taxes 1 + 1 + 1 = 3
+// under an invoice of 2. The lines show their whole-won shares of the invoice as shown, the
+// same the take-over writes into the member's copy.
+TEST_F(ViwTaxWindow, TheLinesShowTheWholeWonSharesThatAddUpToTheInvoice)
+{
+    ASSERT_TRUE(company.db.exec(uR"(
+        insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk,
+                            tmcscode, tmkumk, tmvat, tmtkumk)
+        values ($1, '$$$$', '20261210', '0005', '1', 'K1', $2, '1', '$$$$', 17.5, 1.75, 19.25))"_s,
+                                {s, company.mid}))
+        << qPrintable(company.db.error());
+    ASSERT_TRUE(company.db.exec(uR"(
+        insert into taxdetail(taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, taxmast_tmno,
+                              taxmast_tmkind, tdsno, tdseq, tdname, tdqty, tdupr, tdkumk, tdvat,
+                              tdtkumk)
+        values ($1, '$$$$', '20261210', '0005', '1', 1, 1, '못', 1, 5, 5, 0.5, 5.5),
+               ($1, '$$$$', '20261210', '0005', '1', 2, 2, '철사', 1, 5, 5, 0.5, 5.5),
+               ($1, '$$$$', '20261210', '0005', '1', 3, 3, '경첩', 2.5, 3, 7.5, 0.75, 8.25))"_s,
+                                {s}))
+        << qPrintable(company.db.error());
+    TfrmViwTax *w = openInbox();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(listed(w), u"0001,0002,0005"_s);
+    w->cdstTaxMast.setRecNo(3);
+    ASSERT_EQ(w->cdstTaxDetail.recordCount(), 3);
+    const QStringList header = shown(w->DBGrid1, u"공급가액"_s).mid(2)
+                               + shown(w->DBGrid1, u"세액"_s).mid(2)
+                               + shown(w->DBGrid1, u"합계금액"_s).mid(2);
+    EXPECT_EQ(header, (QStringList{u"18"_s, u"2"_s, u"20"_s}));
+    const QStringList supplies = shown(w->dgrdExcute, u"공급가액"_s);
+    const QStringList taxes = shown(w->dgrdExcute, u"세액"_s);
+    EXPECT_EQ(supplies, (QStringList{u"5"_s, u"5"_s, u"8"_s}));
+    EXPECT_EQ(taxes, (QStringList{u"1"_s, QString(), u"1"_s}));
+    EXPECT_EQ(sum(supplies), 18);
+    EXPECT_EQ(sum(taxes), 2);
+
+    // Taken over, the member's copy holds what the inbox showed.
+    MsgBoxScript script;
+    script.setResponder([](const ShownBox &) { return int(IDYES); });
+    w->bbtnTaxGo->click();
+    EXPECT_EQ(company.db.value(u"select string_agg(tdkumk::numeric(12, 0) || '/' || "
+                               "tdvat::numeric(12, 0), ' ' order by tdsno) from taxdetail "
+                               "where taxmast_member_mid = $1"_s,
+                               {company.mid}),
+              u"5/1 5/0 8/1"_s);
 }
 
 TEST_F(ViwTaxWindow, ViewOnlyDisablesTheAction)
