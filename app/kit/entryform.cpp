@@ -20,7 +20,6 @@
 #include "platform/ui/named.h"
 #include "platform/ui/ribbon.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QLineEdit>
@@ -226,9 +225,8 @@ void EntryForm::openAt(const QString &warehouse, const QString &customer, const 
     m_openingAt = false;
     // The document asked for is what the user works on next: its window comes to the front,
     // whether it was just made or was open behind others. A dialog at work over the windows
-    // (a conversion that opens its result) is left to finish first.
-    if (!QApplication::activeModalWidget())
-        bringToFront(this);
+    // (a conversion that opens its result) finishes first; then the window comes.
+    bringToFrontWhenFree(this);
 }
 
 void EntryForm::openAt(const OpenAtDoc &doc)

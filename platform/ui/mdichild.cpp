@@ -2,12 +2,14 @@
 
 #include "platform/ui/loadmsg.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -193,6 +195,49 @@ void bringToFront(QWidget *window)
         sub->showNormal();
     area->setActiveSubWindow(sub);
     sub->raise();
+}
+
+namespace {
+
+// Waits for a modal widget to hide, then brings the window to the front (or waits for the next
+// modal widget still open then). Queued, so the dialog's own closing has ended first.
+class FrontWhenFree final : public QObject
+{
+public:
+    FrontWhenFree(QWidget *modal, QWidget *window)
+        : QObject(modal)
+        , m_window(window)
+    {
+        modal->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Hide) {
+            QTimer::singleShot(0, qApp, [window = m_window] {
+                if (window)
+                    bringToFrontWhenFree(window);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+}   // namespace
+
+void bringToFrontWhenFree(QWidget *window)
+{
+    if (!window)
+        return;
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window->window())
+        new FrontWhenFree(modal, window);
+    else
+        bringToFront(window);
 }
 
 QMdiSubWindow *showMdiChildQuietly(QMdiArea *area, QWidget *window, const QString &formName)

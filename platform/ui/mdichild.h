@@ -38,6 +38,11 @@ void setupMdiArea(QMdiArea *area);
 // A window outside an area is raised and activated.
 void bringToFront(QWidget *window);
 
+// bringToFront, once the dialog at work over the windows has closed (at once when none is): a
+// window a dialog opens (a conversion opening its result) is what the user works on next, also
+// when the window the dialog was started from closes after it.
+void bringToFrontWhenFree(QWidget *window);
+
 // Puts a window into the area (as addMdiChild) and shows it on top without taking the keyboard
 // from the child being worked in: that one stays active and focused. With no active child the
 // new window becomes active as usual.

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -26,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 
@@ -287,6 +289,51 @@ TEST(ListFrame, DrillDownBringsTheDocumentsWindowToTheFront)
             << "the statements' window never came to the front";
         EXPECT_FALSE(korvo::mdiFrame(statements)->isMinimized());
     }
+    EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(script.texts().join(u'|'));
+}
+
+// A document opened from a dialog (a conversion that opens its result) comes to the front once
+// the dialog closed, also when the window the dialog ran over closes after it and a window shown
+// in between stands first in the area's order.
+TEST(ListFrame, DocumentOpenedFromADialogComesToTheFrontWhenItCloses)
+{
+    ListFrameFixture f;
+    ASSERT_TRUE(f.company.ok());
+    korvo::MsgBoxScript script;
+    QApplication::setActiveWindow(f.host.frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.host.frame()));
+    QMdiArea *area = f.host.mdiArea();
+    korvo::test::TestEntryForm *statements = f.open(12);
+    korvo::test::TestEntryForm *estimates = f.open(8);
+    ASSERT_TRUE(statements && estimates);
+    auto *inbox = new QWidget;
+    korvo::addMdiChild(area, inbox, u"frmInbox"_s);
+    inbox->show();
+    korvo::bringToFront(inbox);
+    ASSERT_EQ(area->activeSubWindow(), korvo::mdiFrame(inbox));
+
+    QDialog dialog(f.host.frame());
+    dialog.setModal(true);
+    korvo::DrillDoc doc;
+    doc.warehouse = u"W2"_s;
+    doc.customer = u"C001"_s;
+    doc.date8 = u"20261205"_s;
+    doc.number = u"0001"_s;
+    bool opened = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        opened = korvo::openEntryAt(f.host, korvo::drillTarget(12), doc);
+        dialog.accept();
+    });
+    dialog.exec();
+    ASSERT_TRUE(opened);
+    // The dialog's window closes itself after it, as the order inbox does.
+    QTimer::singleShot(0, inbox, [inbox] { korvo::closeMdiChild(inbox); });
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return area->activeSubWindow() == korvo::mdiFrame(statements); },
+                        int(korvo::test::slowMachineDeadline(std::chrono::seconds(1)).count())))
+        << "the opened statement's window never came to the front";
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(),
+              korvo::mdiFrame(statements));
     EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(script.texts().join(u'|'));
 }
 
