@@ -35,8 +35,6 @@ TfrmRptOpt::~TfrmRptOpt() = default;
 
 Result<void> TfrmRptOpt::FormCreate()
 {
-    Connection &conn = m_host.SQLConnection();
-    const QString &member = m_ctx.signIn.gsMemberId;
     m_period = rptStartPeriod(m_ctx.signIn.gsServerDate);
     writePeriodBoxes();
     medtPrintDate->setText(QString::asprintf("%04d.%02d.%02d", m_period.value[0], m_period.value[1],
@@ -44,26 +42,50 @@ Result<void> TfrmRptOpt::FormCreate()
     gsNameCode = u"0"_s;
 
     // A list that cannot be read is told; the window opens all the same.
+    m_opening = true;
+    m_toldOpening = false;
+    prepare();
+    showLogo(true);
+    requeryGroups();
+    m_opening = false;
+    return {};
+}
+
+bool TfrmRptOpt::prepare()
+{
+    if (m_prepared)
+        return true;
+    Connection &conn = m_host.SQLConnection();
+    const QString &member = m_ctx.signIn.gsMemberId;
     auto catalogue = readRptCatalogue(conn);
-    if (!catalogue)
-        showError(catalogue.error().message);
-    else
-        m_catalogue = catalogue.value();
+    if (!catalogue) {
+        tellError(catalogue.error().message);
+        return false;
+    }
+    m_catalogue = catalogue.value();
     auto added = completeRptOptions(conn, member);
-    if (!added)
-        showError(u"보고서 옵션을 만들지 못했습니다.\r\r"_s + added.error().message);
+    if (!added) {
+        tellError(u"보고서 옵션을 만들지 못했습니다.\r\r"_s + added.error().message);
+        return false;
+    }
     auto company = readRptCompany(conn, member);
     if (company)
         m_company = company.value();
-    showLogo(true);
-    requeryGroups();
-    return {};
+    m_prepared = true;
+    return true;
 }
 
 void TfrmRptOpt::closeEvent(QCloseEvent *event)
 {
     storeBoundBoxes();
     WindowForm::closeEvent(event);
+}
+
+void TfrmRptOpt::tellError(const QString &message)
+{
+    if (m_opening && std::exchange(m_toldOpening, true))
+        return;
+    showError(message);
 }
 
 QListWidget *TfrmRptOpt::groupList() const
@@ -98,11 +120,15 @@ void TfrmRptOpt::requeryGroups()
     QStringList categories;
     for (const QString &c : m_categories)
         categories << c;
-    auto groups =
-        readRptGroups(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_listFlag, categories);
-    if (!groups)
-        showError(groups.error().message);
-    m_groups = groups.valueOr({});
+    m_groups.clear();
+    // (A failure of the opening's own attempt was told; the next list read tries again.)
+    if (m_prepared || (!m_opening && prepare())) {
+        auto groups =
+            readRptGroups(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_listFlag, categories);
+        if (!groups)
+            tellError(groups.error().message);
+        m_groups = groups.valueOr({});
+    }
     fillList(dgrdRptInfo2, m_listFlag == u"0" ? m_groups : QList<RptListRow>());
     fillList(dgrdRptInfo2x, m_listFlag == u"1" ? m_groups : QList<RptListRow>());
     groupChange();
@@ -146,7 +172,7 @@ void TfrmRptOpt::groupChange()
         auto subs = readRptSubReports(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, g.c, g.code);
         if (!subs) {
             // The group stays chosen with no reports under it; a click on it reads them again.
-            showError(subs.error().message);
+            tellError(subs.error().message);
             m_unread = groupList();
         }
         m_subs = subs.valueOr({});
@@ -169,7 +195,7 @@ void TfrmRptOpt::subReportChange()
         auto kinds = readRptTotalKinds(m_host.SQLConnection(), m_ctx.signIn.gsMemberId,
                                        {s.c, s.g, s.code, {}});
         if (!kinds) {
-            showError(kinds.error().message);
+            tellError(kinds.error().message);
             m_unread = dgrdRptInfo3;
         }
         m_kinds = kinds.valueOr({});
@@ -195,7 +221,7 @@ void TfrmRptOpt::totalKindChange()
                 m_catIndex = i;
         auto option = readRptOption(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, code);
         if (!option)
-            showError(option.error().message);
+            tellError(option.error().message);
         else
             m_option = m_optionSaved = option.value();
     }
@@ -249,10 +275,9 @@ RptRadios TfrmRptOpt::radios() const
 
 void TfrmRptOpt::setVisibility()
 {
+    // With no report chosen (none listed, or its lists could not be read) no option shows.
     const RptCatalogueRow *row = currentReport();
-    if (!row)
-        return;
-    m_vis = rptOptionVisibility(row->key, radios());
+    m_vis = row ? rptOptionVisibility(row->key, radios()) : RptVisibility{};
     rgrpNameCode->setVisible(m_vis.nameCode);
     gsNameCode = m_vis.nameCode ? QString::number(rgrpNameCode->itemIndex()) : u"0"_s;
     rgrpTaxgubn->setVisible(m_vis.taxgubn);
@@ -265,6 +290,11 @@ void TfrmRptOpt::setVisibility()
     rgrpadj->setVisible(m_vis.adj);
     rgrpSupGubn->setVisible(m_vis.supGubn);
     tbtnExcel->setVisible(m_vis.excel);
+    if (!row) {
+        showFilterButtons({});
+        grpTerm1->setVisible(false);
+        return;
+    }
     showFilterButtons(row->ricselect);
     showPeriodParts(row->rifdate + row->ritdate);
 }
@@ -339,7 +369,7 @@ void TfrmRptOpt::moveCurrentGroup()
     auto moved =
         moveRptGroup(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_listFlag, g.c + g.code);
     if (!moved)
-        showError(u"양식을 옮기지 못했습니다.\r\r"_s + moved.error().message);
+        tellError(u"양식을 옮기지 못했습니다.\r\r"_s + moved.error().message);
     requeryGroups();
 }
 

@@ -181,7 +181,13 @@ private:
     void connectOptionEvents();
 
     QListWidget *groupList() const;
+    // The catalogue, the member's option rows and the company row, read (and made) once; when
+    // the server could not be reached, again before the next group list is read.
+    bool prepare();
     void requeryGroups();
+    // A read's failure, told in a message; while the window opens only the first one is told
+    // (when the server cannot be reached every read fails alike).
+    void tellError(const QString &message);
     void fillList(QListWidget *list, const QList<RptListRow> &rows);
     // A click on the chosen entry of a list whose entries could not be read reads them again.
     void chooseAgain(QListWidget *list);
@@ -221,6 +227,9 @@ private:
     RptVisibility m_vis;
     int m_panelMode = 0;
     bool m_busy = false;               // lists being filled: row changes are not handled
+    bool m_prepared = false;           // prepare() has read what it reads
+    bool m_opening = false;            // FormCreate runs
+    bool m_toldOpening = false;        // a failure of the opening was told
     QListWidget *m_unread = nullptr;   // the list whose chosen entry's own list could not be read
     QTableWidget *m_excelGrid = nullptr;
 };

@@ -97,7 +97,7 @@ void TfrmRptOpt::reloadApprovers()
             m_option ? (line ? m_option->rosicode2 : m_option->rosicode1) : QString();
         auto approvers = readRptApprovalLine(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, code);
         if (!approvers)
-            showError(approvers.error().message);
+            tellError(approvers.error().message);
         m_line[line] = approvers.valueOr({});
     }
 }
@@ -161,7 +161,7 @@ bool TfrmRptOpt::saveOption()
     auto saved = saveRptOption(m_host.SQLConnection(), *m_option);
     if (!saved) {
         // Kept in the boxes and sent again with the next change or on closing.
-        showError(u"보고서 옵션을 저장하지 못했습니다.\r\r"_s + saved.error().message);
+        tellError(u"보고서 옵션을 저장하지 못했습니다.\r\r"_s + saved.error().message);
         return false;
     }
     m_optionSaved = m_option;
@@ -203,7 +203,7 @@ void TfrmRptOpt::signCodeButton(int line)
     args.searchText = dedtSignCode[line]->text();
     const LookupPick picked = fHlpOne(m_ctx, m_host, args);
     if (!picked) {
-        showError(picked.error().message);
+        tellError(picked.error().message);
         return;
     }
     if (const auto &row = picked.value()) {

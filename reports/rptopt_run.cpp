@@ -192,7 +192,7 @@ QString TfrmRptOpt::exportDeliveryLines()
                                       period.toKey(), rgrpNameCode->itemIndex() == 0,
                                       m_vis.kumk0 && rgrpKumk0->itemIndex() == 0);
     if (!lines) {
-        showError(lines.error().message);
+        tellError(lines.error().message);
         return {};
     }
     const QueryResult &r = lines.value();

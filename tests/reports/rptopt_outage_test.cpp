@@ -8,6 +8,7 @@
 #include "tests/support/fakehost.h"
 #include "tests/support/testnet.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QTest>
 
@@ -60,6 +61,39 @@ TEST_F(RptOptOutage, AGroupUnreadInAnOutageStaysChosenAndIsReadWhenClickedAgain)
     EXPECT_GT(w->dgrdRptInfo3->count(), 0);
     EXPECT_GT(w->dgrdRptInfo4->count(), 0);
     EXPECT_NE(w->currentReport(), nullptr);
+}
+
+// Opened while the server is down: the one failure is told once (every read fails alike), the
+// window opens all the same, and with no report chosen none of the option boxes shows.
+TEST_F(RptOptOutage, OpenedInAnOutageTellsOnceAndShowsNoOptions)
+{
+    test::FakeHost host(company.ctx);
+    registerReportForms(host.forms());
+    host.show();
+    MsgBoxScript script;
+    TfrmRptOpt *w = nullptr;
+    {
+        test::StoppedServer down(u"member1"_s);   // the company's server
+        w = qobject_cast<TfrmRptOpt *>(host.openForm(u"frmRptOpt"_s, u"보고서 출력"_s));
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(script.texts().size(), 1) << qPrintable(script.texts().join(u'|'));
+        EXPECT_EQ(w->dgrdRptInfo2->count(), 0);
+        EXPECT_EQ(w->currentReport(), nullptr);
+        for (const QWidget *option :
+             {static_cast<QWidget *>(w->rgrpNameCode), static_cast<QWidget *>(w->rgrpKumk0),
+              static_cast<QWidget *>(w->rgrpItem), static_cast<QWidget *>(w->grpTerm1),
+              static_cast<QWidget *>(w->grpButtons)})
+            EXPECT_TRUE(option->isHidden()) << qPrintable(option->objectName());
+        down.restart();
+    }
+    // Once the server is back a category click reads the groups, and a report shows its options.
+    script.clear();
+    w->chkForm[0]->click();
+    w->chkForm[0]->click();
+    EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
+    EXPECT_GT(w->dgrdRptInfo2->count(), 0);
+    ASSERT_NE(w->currentReport(), nullptr);
+    EXPECT_FALSE(w->rgrpNameCode->isHidden());
 }
 
 }   // namespace
