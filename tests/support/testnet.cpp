@@ -119,8 +119,9 @@ ServerSettings peerSettings()
 
 namespace {
 
-// The gate's member check and the session login's renewal; `fixture` (the maintenance login on
-// `address`) waits for the sign-in's connection to end, and is opened again when it fails.
+// The gate's member check and the session login's renewal; `given` (a session of the
+// maintenance login on `address`, or none) waits for the sign-in's connection to end, and a
+// session of its own takes its place when it fails.
 ServerSettings gateLoginWith(PgSession *given, const QString &mid, const QString &address,
                              const QString &password)
 {
