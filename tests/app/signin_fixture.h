@@ -42,17 +42,19 @@ inline TestMember makeMember(bool secondServer, bool withSettings = true)
                           {m.mid, m.domain}))
         << base.error().toStdString();
     PgSession own(m.address);
+    // The passwords go in as the hashes the triggers would store (made once a program).
     EXPECT_TRUE(own.exec(u"insert into member(mid, mpw, mmsid, mmspw, mchk, mserver) "
-                         u"values ($1, 'Secret1', 'BOSS', 'BoSs pw', '0', $2)"_s,
-                         {m.mid, m.domain}))
+                         u"values ($1, $3, 'BOSS', $4, '0', $2)"_s,
+                         {m.mid, m.domain, storedPassword(own, u"Secret1"_s),
+                          storedPassword(own, u"BoSs pw"_s, PasswordKind::Master)}))
         << own.error().toStdString();
     own.exec(u"insert into enter(member_mid, ecode, ename) values ($1, '00', '시험상사')"_s,
              {m.mid});
-    m.login = memberLogin(m.mid, m.address);
+    m.login = memberLogin(own, m.mid, m.address);
     own.exec(u"insert into puser(member_mid, program_prgcode, puid, pupw, puname, pcuse, "
-             u"pustate, pthp) values ($1, '11', 'U1', 'upw1', '김사용', '0', '1', '010-1-2'), "
-             u"($1, '11', 'U2', 'upw2', '이중지', '1', '1', '')"_s,
-             {m.mid});
+             u"pustate, pthp) values ($1, '11', 'U1', $2, '김사용', '0', '1', '010-1-2'), "
+             u"($1, '11', 'U2', $3, '이중지', '1', '1', '')"_s,
+             {m.mid, storedPassword(own, u"upw1"_s), storedPassword(own, u"upw2"_s)});
     own.exec(u"insert into menulimit values ($1, '11', 'U1', 'Sup', '1'), "
              u"($1, '11', 'U1', 'TaxM', '2')"_s,
              {m.mid});

@@ -15,8 +15,9 @@ Company::Company()
 Company::Company(const Options &options)
     : mid(uniqueId(u"CO"_s))
     , address(options.secondServer ? net().member2 : net().member1)
-    , ctx(memberLogin(mid, address))
     , db(address)
+    , ctx(memberLogin(db, mid, address))
+    , m_base(net().base)
 {
     build(options);
 }
@@ -24,14 +25,18 @@ Company::Company(const Options &options)
 void Company::build(const Options &o)
 {
     const QString domain = o.secondServer ? net().member2Domain : net().member1Domain;
-    PgSession base(net().base);
+    // The passwords go in as the hashes the triggers would store (made once a program).
+    const QString secret = storedPassword(db, QString::fromLatin1(kMemberPassword));
+    const QString master = storedPassword(db, u"boss"_s, PasswordKind::Master);
+    const QString u1 = storedPassword(db, u"u1"_s);
+    const QString u2 = storedPassword(db, u"u2"_s);
     const QStringList statements = {
-        u"insert into member(mid, mpw, mmsid, mmspw, mchk, mserver) values ($1, 'Secret1', 'BOSS', "
-        "'boss', '0', $2)"_s,
+        u"insert into member(mid, mpw, mmsid, mmspw, mchk, mserver) values ($1, $3, 'BOSS', "
+        "$4, '0', $2)"_s,
         u"insert into enter(member_mid, ecode, eno, ename, eowner) values ($1, '00', "
         "'123-45-67890', '시험건자재', '홍대표')"_s,
         u"insert into puser(member_mid, program_prgcode, puid, pupw, puname, pcuse, pustate) "
-        "values ($1, '11', 'U1', 'u1', '김담당', '0', '0'), ($1, '11', 'U2', 'u2', '이조회', '0', '0')"_s,
+        "values ($1, '11', 'U1', $2, '김담당', '0', '0'), ($1, '11', 'U2', $3, '이조회', '0', '0')"_s,
         u"insert into site(member_mid, scode, sname) values ($1, '$$$$', '본사창고'), "
         "($1, 'W2', '제2창고')"_s,
         u"insert into customer(member_mid, ccode, cno, cname, cman, uprchk) values "
@@ -42,12 +47,14 @@ void Company::build(const Options &o)
         "($1, '000000000002', '000', '모래', '1㎥', '㎥', 30000), "
         "($1, '000000000003', '000', '철근', 'D10', '톤', 900000)"_s,
     };
-    bool ok =
-        base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', $2)"_s, {mid, domain});
+    bool ok = m_base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', $2)"_s,
+                          {mid, domain});
     if (!ok)
-        qWarning() << "company fixture, base:" << base.error();
-    for (const QString &sql : statements) {
-        const bool done = sql.contains(u"$2"_s) ? db.exec(sql, {mid, domain}) : db.exec(sql, {mid});
+        qWarning() << "company fixture, base:" << m_base.error();
+    const QList<QList<std::optional<QString>>> params = {
+        {mid, domain, secret, master}, {mid}, {mid, u1, u2}, {mid}, {mid}, {mid}};
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const bool done = db.exec(statements.at(i), params.at(i));
         if (!done)
             qWarning() << "company fixture:" << db.error();
         ok = ok && done;
@@ -91,16 +98,21 @@ void Company::build(const Options &o)
 Company::~Company()
 {
     ctx.SQLConnection.close();
-    // Every table with a member column loses the member's rows, whatever the test wrote.
+    // Every table with a member column loses the member's rows, whatever the test wrote: each
+    // delete a transaction of its own (one refused leaves the others done), all sent at once.
     const QList<QStringList> columns =
         db.query(u"select table_name, column_name from information_schema.columns c"
                  " join information_schema.tables t using (table_schema, table_name)"
                  " where c.table_schema = 'public' and t.table_type = 'BASE TABLE'"
                  "   and (column_name like '%member_mid' or column_name in ('mid', 'rmid', 'tmid',"
                  "        'tm_mid', 'sudtmid', 'cudtmid', 'trmid'))"_s);
+    QStringList deletes;
     for (const QStringList &c : columns)
-        db.exec(u"delete from %1 where %2 = $1"_s.arg(c.at(0), c.at(1)), {mid});
-    PgSession(net().base).exec(u"delete from member where mid = $1"_s, {mid});
+        deletes.append(u"delete from %1 where %2 = $1"_s.arg(c.at(0), c.at(1)));
+    db.execEach(deletes, {mid});
+    // The base server's session may have ended meanwhile (a test that restarts the server).
+    if (!m_base.exec(u"delete from member where mid = $1"_s, {mid}))
+        PgSession(net().base).exec(u"delete from member where mid = $1"_s, {mid});
 }
 
 }   // namespace korvo::test

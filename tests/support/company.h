@@ -39,14 +39,15 @@ public:
 
     QString mid;
     QString address;   // its server
+    PgSession db;      // a plain session on its server, for setting up and reading back rows
     AppContext ctx;
-    PgSession db;   // a plain session on its server, for setting up and reading back rows
 
     // Whether every row was written and the connection is open.
     bool ok() const { return m_ok; }
 
 private:
     void build(const Options &options);
+    PgSession m_base;   // the base server's row, written and deleted again
     bool m_ok = false;
 };
 

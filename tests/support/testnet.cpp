@@ -6,6 +6,8 @@
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -115,7 +117,13 @@ ServerSettings peerSettings()
     return gateSettings().withLogin(net().peerUser, net().peerPassword);
 }
 
-ServerSettings gateLogin(const QString &mid, const QString &address, const QString &password)
+namespace {
+
+// The gate's member check and the session login's renewal; `given` (a session of the
+// maintenance login on `address`, or none) waits for the sign-in's connection to end, and a
+// session of its own takes its place when it fails.
+ServerSettings gateLoginWith(PgSession *given, const QString &mid, const QString &address,
+                             const QString &password)
 {
     PgSession gate(address, gateSettings());
     const auto rows =
@@ -140,7 +148,12 @@ ServerSettings gateLogin(const QString &mid, const QString &address, const QStri
     // so that the caller has the login's whole limit of connections.
     // A busy server may refuse the fixture's own connection for a moment: it is opened again
     // rather than read as a count that never falls.
-    auto fixture = std::make_unique<PgSession>(address);
+    std::unique_ptr<PgSession> own;
+    PgSession *fixture = given;
+    if (!fixture || !fixture->ok()) {
+        own = std::make_unique<PgSession>(address);
+        fixture = own.get();
+    }
     QString last;
     for (int i = 0; i < 6000; ++i) {
         last = fixture->value(u"select string_agg(pid || ' ' || coalesce(state, '') || ' ' || "
@@ -151,13 +164,42 @@ ServerSettings gateLogin(const QString &mid, const QString &address, const QStri
             return login;
         if (!fixture->ok() || !fixture->error().isEmpty()) {
             last = u"fixture: "_s + fixture->error();
-            fixture = std::make_unique<PgSession>(address);
+            own = std::make_unique<PgSession>(address);
+            fixture = own.get();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ADD_FAILURE() << "the sign-in's connection of " << mid.toStdString()
                   << " did not end: " << last.toStdString();
     return login;
+}
+
+}   // namespace
+
+ServerSettings gateLogin(const QString &mid, const QString &address, const QString &password)
+{
+    return gateLoginWith(nullptr, mid, address, password);
+}
+
+QString storedPassword(PgSession &db, const QString &password, PasswordKind kind)
+{
+    // Blowfish at the servers' cost takes tens of milliseconds a hash, and every fixture member
+    // stores the same few passwords: each is hashed once a program (a hash of one salt fits
+    // the typed password all the same).
+    static QMutex mutex;
+    static QHash<QString, QString> hashes;
+    const QString key = QString::number(int(kind)) + u':' + password;
+    QMutexLocker lock(&mutex);
+    if (const auto known = hashes.constFind(key); known != hashes.cend())
+        return *known;
+    const QString hash =
+        db.value(kind == PasswordKind::Master ? u"select korvo_hash_master_password($1)"_s
+                                              : u"select korvo_hash_password($1)"_s,
+                 {password});
+    if (hash.isEmpty())
+        return password;   // stored as typed: the server's trigger hashes it
+    hashes.insert(key, hash);
+    return hash;
 }
 
 QStringList gateCheck(PgSession &gate, const QString &mid, const QString &pw)
@@ -170,19 +212,27 @@ QStringList gateCheck(PgSession &gate, const QString &mid, const QString &pw)
 
 ServerSettings memberLogin(const QString &mid, const QString &address, const QString &password)
 {
+    PgSession fixture(address);
+    return memberLogin(fixture, mid, address, password);
+}
+
+ServerSettings memberLogin(PgSession &fixture, const QString &mid, const QString &address,
+                           const QString &password)
+{
     // The member row of `address` holds `password` for the moment of the sign-in: a row made
     // for it is removed again, an existing one gets its stored password back.
-    PgSession fixture(address);
     const auto old = fixture.query(u"select coalesce(mpw, '') from member where mid = $1"_s, {mid});
     const bool had = !old.isEmpty();
+    const QString stored = storedPassword(fixture, password);
     const bool set =
-        had ? fixture.exec(u"update member set mpw = $2 where mid = $1"_s, {mid, password})
-            : fixture.exec(u"insert into member(mid, mpw) values ($1, $2)"_s, {mid, password});
+        had ? fixture.exec(u"update member set mpw = $2 where mid = $1"_s, {mid, stored})
+            : fixture.exec(u"insert into member(mid, mpw) values ($1, $2)"_s, {mid, stored});
     if (!set) {
         ADD_FAILURE() << "no member row for " << mid.toStdString() << " on "
                       << address.toStdString() << ": " << fixture.error().toStdString();
     }
-    const ServerSettings login = gateLogin(mid, address, password);
+    // The same session waits for the sign-in's connection to end.
+    const ServerSettings login = gateLoginWith(&fixture, mid, address, password);
     if (had)
         fixture.exec(u"update member set mpw = nullif($2, '') where mid = $1"_s,
                      {mid, old.first().value(0)});
@@ -331,6 +381,53 @@ QList<QStringList> PgSession::query(const QString &sql, const QList<std::optiona
 bool PgSession::exec(const QString &sql, const QList<std::optional<QString>> &params)
 {
     query(sql, params);
+    return m_error.isEmpty();
+}
+
+bool PgSession::execEach(const QStringList &statements, const QList<std::optional<QString>> &params)
+{
+    std::vector<QByteArray> values;
+    std::vector<const char *> pointers;
+    values.reserve(params.size());
+    for (const auto &p : params) {
+        values.push_back(p ? p->toUtf8() : QByteArray());
+        pointers.push_back(p ? values.back().constData() : nullptr);
+    }
+    if (PQstatus(m_conn) != CONNECTION_OK || !PQenterPipelineMode(m_conn)) {
+        m_error = QString::fromUtf8(PQerrorMessage(m_conn));
+        return false;
+    }
+    m_error.clear();
+    // A sync after each statement: each commits, or fails, on its own.
+    int sent = 0;
+    for (const QString &sql : statements) {
+        if (!PQsendQueryParams(m_conn, sql.toUtf8().constData(), int(pointers.size()), nullptr,
+                               pointers.data(), nullptr, nullptr, 0)
+            || !PQpipelineSync(m_conn)) {
+            m_error = QString::fromUtf8(PQerrorMessage(m_conn));
+            break;
+        }
+        ++sent;
+    }
+    // Each statement's result, its end, then its sync.
+    int ends = 0;
+    for (int synced = 0; synced < sent && PQstatus(m_conn) == CONNECTION_OK;) {
+        PGresult *res = PQgetResult(m_conn);
+        // One end follows each statement's result; two in a row: nothing more will come.
+        if (!res) {
+            if (++ends > 1)
+                break;
+            continue;
+        }
+        ends = 0;
+        const auto status = PQresultStatus(res);
+        if (status == PGRES_PIPELINE_SYNC)
+            ++synced;
+        else if (status == PGRES_FATAL_ERROR)
+            m_error = QString::fromUtf8(PQresultErrorMessage(res));
+        PQclear(res);
+    }
+    PQexitPipelineMode(m_conn);
     return m_error.isEmpty();
 }
 

@@ -19,6 +19,8 @@ class Connection;
 
 namespace korvo::test {
 
+class PgSession;
+
 // Where the local server network runs and how to reach it (from the run folder's korvo.ini).
 struct NetSettings
 {
@@ -66,6 +68,9 @@ inline constexpr const char kMemberPassword[] = "Secret1";
 // sign-in fails.
 ServerSettings memberLogin(const QString &mid, const QString &address,
                            const QString &password = QString::fromLatin1(kMemberPassword));
+// The same through `fixture`, a session of the maintenance login on `address`.
+ServerSettings memberLogin(PgSession &fixture, const QString &mid, const QString &address,
+                           const QString &password = QString::fromLatin1(kMemberPassword));
 
 // A text that no other test of this run uses: prefix + a counter + the process id, cut to maxLen.
 // Tests key their rows with it (member ids, user ids) so that they can run in parallel.
@@ -77,6 +82,13 @@ QString trialAddress(int a, int b);
 // A LIKE pattern of every sign-in count subject that holds one of this process's trial
 // addresses (the address itself or an id '@' it): for a test's cleanup of its own rows.
 QString trialSubjects();
+
+// What a fixture stores in a password column for `password`: the server's hash of it (member
+// and user passwords, or the master password's), made through `db` once a program; the columns'
+// triggers keep a hash as it is. The password as typed when the server would not hash it.
+enum class PasswordKind { Plain, Master };
+QString storedPassword(PgSession &db, const QString &password,
+                       PasswordKind kind = PasswordKind::Plain);
 
 // Opens `conn` to the server at `address` as member `mid`'s session login (memberLogin): what
 // the client's connection is after that member signed in.
@@ -104,6 +116,10 @@ public:
     // Returns the rows as text (NULL as a null QString); on error returns {} and keeps error().
     QList<QStringList> query(const QString &sql, const QList<std::optional<QString>> &params = {});
     bool exec(const QString &sql, const QList<std::optional<QString>> &params = {});
+    // Runs each statement as a transaction of its own, as exec one after the other would, but
+    // sends them all at once (one wait for the server instead of one each). False when one
+    // failed; error() holds the last failure.
+    bool execEach(const QStringList &statements, const QList<std::optional<QString>> &params = {});
     // First column of the first row, or a null QString.
     QString value(const QString &sql, const QList<std::optional<QString>> &params = {});
 
