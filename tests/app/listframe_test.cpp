@@ -67,6 +67,31 @@ struct ListFrameFixture : EntryFixture
              u"update supmast set smtkumk = 1650 where site_member_mid = $1 and smdate = '20261205'"})
             EXPECT_TRUE(company.db.exec(QString::fromUtf16(sql), {company.mid}));
     }
+
+    // The frame made active, then a statements' window and an estimates' window opened, the
+    // estimates' in front.
+    void openTwoWindows()
+    {
+        QApplication::setActiveWindow(host.frame());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.frame()));
+        statements = open(12);
+        estimates = open(8);
+        ASSERT_TRUE(statements && estimates);
+    }
+
+    // The second statement (W2, 2026-12-05), as a list drills to it.
+    static korvo::DrillDoc secondStatement()
+    {
+        korvo::DrillDoc doc;
+        doc.warehouse = u"W2"_s;
+        doc.customer = u"C001"_s;
+        doc.date8 = u"20261205"_s;
+        doc.number = u"0001"_s;
+        return doc;
+    }
+
+    korvo::test::TestEntryForm *statements = nullptr;
+    korvo::test::TestEntryForm *estimates = nullptr;
 };
 
 }   // namespace
@@ -264,17 +289,11 @@ TEST(ListFrame, DrillDownBringsTheDocumentsWindowToTheFront)
     ListFrameFixture f;
     ASSERT_TRUE(f.company.ok());
     korvo::MsgBoxScript script;
-    QApplication::setActiveWindow(f.host.frame());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.host.frame()));
+    ASSERT_NO_FATAL_FAILURE(f.openTwoWindows());
     QMdiArea *area = f.host.mdiArea();
-    korvo::test::TestEntryForm *statements = f.open(12);
-    korvo::test::TestEntryForm *estimates = f.open(8);
-    ASSERT_TRUE(statements && estimates);
-    korvo::DrillDoc doc;
-    doc.warehouse = u"W2"_s;
-    doc.customer = u"C001"_s;
-    doc.date8 = u"20261205"_s;
-    doc.number = u"0001"_s;
+    auto *statements = f.statements;
+    auto *estimates = f.estimates;
+    const korvo::DrillDoc doc = ListFrameFixture::secondStatement();
     for (bool minimised : {false, true}) {
         SCOPED_TRACE(minimised ? "minimised" : "behind");
         if (minimised)
@@ -300,12 +319,9 @@ TEST(ListFrame, DocumentOpenedFromADialogComesToTheFrontWhenItCloses)
     ListFrameFixture f;
     ASSERT_TRUE(f.company.ok());
     korvo::MsgBoxScript script;
-    QApplication::setActiveWindow(f.host.frame());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.host.frame()));
+    ASSERT_NO_FATAL_FAILURE(f.openTwoWindows());
     QMdiArea *area = f.host.mdiArea();
-    korvo::test::TestEntryForm *statements = f.open(12);
-    korvo::test::TestEntryForm *estimates = f.open(8);
-    ASSERT_TRUE(statements && estimates);
+    auto *statements = f.statements;
     auto *inbox = new QWidget;
     korvo::addMdiChild(area, inbox, u"frmInbox"_s);
     inbox->show();
@@ -314,11 +330,7 @@ TEST(ListFrame, DocumentOpenedFromADialogComesToTheFrontWhenItCloses)
 
     QDialog dialog(f.host.frame());
     dialog.setModal(true);
-    korvo::DrillDoc doc;
-    doc.warehouse = u"W2"_s;
-    doc.customer = u"C001"_s;
-    doc.date8 = u"20261205"_s;
-    doc.number = u"0001"_s;
+    const korvo::DrillDoc doc = ListFrameFixture::secondStatement();
     bool opened = false;
     QTimer::singleShot(0, &dialog, [&] {
         opened = korvo::openEntryAt(f.host, korvo::drillTarget(12), doc);

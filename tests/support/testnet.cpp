@@ -345,21 +345,34 @@ bool PgSession::ok() const
     return PQstatus(m_conn) == CONNECTION_OK;
 }
 
+namespace {
+
+// libpq's parameter array, pointing into UTF-8 copies of the values; a null stays SQL NULL.
+struct PgParams
+{
+    explicit PgParams(const QList<std::optional<QString>> &params)
+    {
+        texts.reserve(params.size());
+        for (const auto &p : params) {
+            texts.push_back(p ? p->toUtf8() : QByteArray());
+            pointers.push_back(p ? texts.back().constData() : nullptr);
+        }
+    }
+    std::vector<QByteArray> texts;
+    std::vector<const char *> pointers;
+};
+
+}   // namespace
+
 QList<QStringList> PgSession::query(const QString &sql, const QList<std::optional<QString>> &params)
 {
-    std::vector<QByteArray> values;
-    std::vector<const char *> pointers;
-    values.reserve(params.size());
-    for (const auto &p : params) {
-        values.push_back(p ? p->toUtf8() : QByteArray());
-        pointers.push_back(p ? values.back().constData() : nullptr);
-    }
+    const PgParams values(params);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         m_error = QString::fromUtf8(PQerrorMessage(m_conn));
         return {};
     }
-    PGresult *res = PQexecParams(m_conn, sql.toUtf8().constData(), int(pointers.size()), nullptr,
-                                 pointers.data(), nullptr, nullptr, 0);
+    PGresult *res = PQexecParams(m_conn, sql.toUtf8().constData(), int(values.pointers.size()),
+                                 nullptr, values.pointers.data(), nullptr, nullptr, 0);
     QList<QStringList> rows;
     const auto status = PQresultStatus(res);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
@@ -386,13 +399,7 @@ bool PgSession::exec(const QString &sql, const QList<std::optional<QString>> &pa
 
 bool PgSession::execEach(const QStringList &statements, const QList<std::optional<QString>> &params)
 {
-    std::vector<QByteArray> values;
-    std::vector<const char *> pointers;
-    values.reserve(params.size());
-    for (const auto &p : params) {
-        values.push_back(p ? p->toUtf8() : QByteArray());
-        pointers.push_back(p ? values.back().constData() : nullptr);
-    }
+    const PgParams values(params);
     if (PQstatus(m_conn) != CONNECTION_OK || !PQenterPipelineMode(m_conn)) {
         m_error = QString::fromUtf8(PQerrorMessage(m_conn));
         return false;
@@ -401,8 +408,8 @@ bool PgSession::execEach(const QStringList &statements, const QList<std::optiona
     // A sync after each statement: each commits, or fails, on its own.
     int sent = 0;
     for (const QString &sql : statements) {
-        if (!PQsendQueryParams(m_conn, sql.toUtf8().constData(), int(pointers.size()), nullptr,
-                               pointers.data(), nullptr, nullptr, 0)
+        if (!PQsendQueryParams(m_conn, sql.toUtf8().constData(), int(values.pointers.size()),
+                               nullptr, values.pointers.data(), nullptr, nullptr, 0)
             || !PQpipelineSync(m_conn)) {
             m_error = QString::fromUtf8(PQerrorMessage(m_conn));
             break;
