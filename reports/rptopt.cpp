@@ -122,7 +122,7 @@ void TfrmRptOpt::requeryGroups()
         categories << c;
     m_groups.clear();
     // (A failure of the opening's own attempt was told; the next list read tries again.)
-    if (m_prepared || (!m_opening && prepare())) {
+    if (m_opening ? m_prepared : prepare()) {
         auto groups =
             readRptGroups(m_host.SQLConnection(), m_ctx.signIn.gsMemberId, m_listFlag, categories);
         if (!groups)

@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo::test {
@@ -30,31 +32,36 @@ void Company::build(const Options &o)
     const QString master = storedPassword(db, u"boss"_s, PasswordKind::Master);
     const QString u1 = storedPassword(db, u"u1"_s);
     const QString u2 = storedPassword(db, u"u2"_s);
-    const QStringList statements = {
-        u"insert into member(mid, mpw, mmsid, mmspw, mchk, mserver) values ($1, $3, 'BOSS', "
-        "$4, '0', $2)"_s,
-        u"insert into enter(member_mid, ecode, eno, ename, eowner) values ($1, '00', "
-        "'123-45-67890', '시험건자재', '홍대표')"_s,
-        u"insert into puser(member_mid, program_prgcode, puid, pupw, puname, pcuse, pustate) "
-        "values ($1, '11', 'U1', $2, '김담당', '0', '0'), ($1, '11', 'U2', $3, '이조회', '0', '0')"_s,
-        u"insert into site(member_mid, scode, sname) values ($1, '$$$$', '본사창고'), "
-        "($1, 'W2', '제2창고')"_s,
-        u"insert into customer(member_mid, ccode, cno, cname, cman, uprchk) values "
-        "($1, 'C001', '111-11-11111', '대한건설', '박현장', '2'), "
-        "($1, 'C002', '222-22-22222', '한빛상사', '', '0')"_s,
-        u"insert into meitem(member_mid, stitem_stcode, meicode, stname, stsize, stunit, mesupr) "
-        "values ($1, '000000000001', '000', '시멘트', '40kg', '포', 5000), "
-        "($1, '000000000002', '000', '모래', '1㎥', '㎥', 30000), "
-        "($1, '000000000003', '000', '철근', 'D10', '톤', 900000)"_s,
+    // Each statement with its parameters.
+    const QList<std::pair<QString, QList<std::optional<QString>>>> statements = {
+        {u"insert into member(mid, mpw, mmsid, mmspw, mchk, mserver) values ($1, $3, 'BOSS', "
+         "$4, '0', $2)"_s,
+         {mid, domain, secret, master}},
+        {u"insert into enter(member_mid, ecode, eno, ename, eowner) values ($1, '00', "
+         "'123-45-67890', '시험건자재', '홍대표')"_s,
+         {mid}},
+        {u"insert into puser(member_mid, program_prgcode, puid, pupw, puname, pcuse, pustate) "
+         "values ($1, '11', 'U1', $2, '김담당', '0', '0'), ($1, '11', 'U2', $3, '이조회', '0', '0')"_s,
+         {mid, u1, u2}},
+        {u"insert into site(member_mid, scode, sname) values ($1, '$$$$', '본사창고'), "
+         "($1, 'W2', '제2창고')"_s,
+         {mid}},
+        {u"insert into customer(member_mid, ccode, cno, cname, cman, uprchk) values "
+         "($1, 'C001', '111-11-11111', '대한건설', '박현장', '2'), "
+         "($1, 'C002', '222-22-22222', '한빛상사', '', '0')"_s,
+         {mid}},
+        {u"insert into meitem(member_mid, stitem_stcode, meicode, stname, stsize, stunit, mesupr) "
+         "values ($1, '000000000001', '000', '시멘트', '40kg', '포', 5000), "
+         "($1, '000000000002', '000', '모래', '1㎥', '㎥', 30000), "
+         "($1, '000000000003', '000', '철근', 'D10', '톤', 900000)"_s,
+         {mid}},
     };
     bool ok = m_base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', $2)"_s,
                           {mid, domain});
     if (!ok)
         qWarning() << "company fixture, base:" << m_base.error();
-    const QList<QList<std::optional<QString>>> params = {
-        {mid, domain, secret, master}, {mid}, {mid, u1, u2}, {mid}, {mid}, {mid}};
-    for (qsizetype i = 0; i < statements.size(); ++i) {
-        const bool done = db.exec(statements.at(i), params.at(i));
+    for (const auto &[sql, params] : statements) {
+        const bool done = db.exec(sql, params);
         if (!done)
             qWarning() << "company fixture:" << db.error();
         ok = ok && done;
