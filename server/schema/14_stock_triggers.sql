@@ -148,6 +148,7 @@ language sql volatile security definer set search_path = public, pg_temp as $$
     returning true
 $$;
 revoke all on function korvo_stock_fold_due() from public;
+comment on function korvo_stock_fold_due() is 'server only: queues the fold at commit once';
 
 -- Locks of the totals: one transaction-long lock per "member/warehouse/day" text of p_groups,
 -- taken in one order (by the lock's key), so that writers of several groups cannot wait on each
