@@ -123,12 +123,12 @@ bool backDatedLines(korvo::Connection &conn, korvo::bench::Aims &aims)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The day of the units: the statements of a warehouse and day as one entry window saves them.
+    const QString day = u"20261210"_s;
     std::optional<korvo::Connection> member1 = korvo::bench::openMember1();
     if (!member1)
         return 1;
     korvo::Connection &conn = *member1;
-    const QString day = u"20261210"_s;
     if (!run(conn, u"delete from supdetail where supmast_site_member_mid = $1"_s, {kMid})
         || !run(conn, u"delete from supmast where site_member_mid = $1"_s, {kMid})
         || !run(conn, u"delete from sudtotal where sudtmid = $1"_s, {kMid})
