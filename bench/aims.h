@@ -77,6 +77,14 @@ constexpr double kSignInsAtOnceMedianMs = 2000;
 constexpr double kSignInsAtOnceP99Ms = 4000;
 // The same median against one sign-in alone (times): sign-ins of one member run side by side.
 constexpr double kSignInsAtOnceRatio = 3;
+// A unit of 16,000 slip lines saved (or deleted) in one commit, its cost per line against that of
+// a unit of 1,000 (times): the stock totals' fold at commit costs the same per line however
+// large the unit.
+constexpr double kUnitLineCostRatio = 1.5;
+// A slip line dated in a built month (it marks carried months for their rebuild) beside 20,000
+// other members' carried state and marks, against the same line alone (times): each member's
+// cost does not grow with the others' data.
+constexpr double kOthersCarriedLineRatio = 1.2;
 }   // namespace aim
 
 }   // namespace korvo::bench

@@ -189,13 +189,18 @@ struct SendersAndPartner
         using namespace Qt::StringLiterals;
         return u"{"_s + (QStringList{partner} + senders()).join(u","_s) + u"}"_s;
     }
-    // Removes their statements from `conn` (lines first).
+    // Removes their statements from `conn` (lines first) and their number counters and holds,
+    // so that every run draws its numbers from 1 again (a counter kept from earlier runs would
+    // pass 9,999, beyond the four digits of a document number).
     bool clearStatements(Connection &conn) const
     {
         using namespace Qt::StringLiterals;
         return run(conn, u"delete from supdetail where supmast_site_member_mid = any($1::text[])"_s,
                    {array()})
                && run(conn, u"delete from supmast where site_member_mid = any($1::text[])"_s,
+                      {array()})
+               && run(conn, u"delete from korvo_numbering where mid = any($1::text[])"_s, {array()})
+               && run(conn, u"delete from korvo_numbering_hold where mid = any($1::text[])"_s,
                       {array()});
     }
     // Makes their member rows of the central server anew, each naming its server.

@@ -159,8 +159,10 @@ bool prepareMemberTable(korvo::Connection &conn)
              " memo text, flag char(1), primary key (member_mid, id))"_s)
         || !run(u"alter table benchmemberrows enable row level security"_s)
         || !run(u"drop policy if exists korvo_own_rows on benchmemberrows"_s)
+        // The product's row rule (server/schema/99_security.sql): korvo_mid() once a statement.
         || !run(u"create policy korvo_own_rows on benchmemberrows for all to korvo_member"
-                " using (member_mid = korvo_mid()) with check (member_mid = korvo_mid())"_s)
+                " using (member_mid = (select korvo_mid()))"
+                " with check (member_mid = (select korvo_mid()))"_s)
         || !run(u"grant select, insert, update, delete on benchmemberrows to korvo_member"_s))
         return false;
     auto count = conn.query(u"select count(*) from benchmemberrows"_s);

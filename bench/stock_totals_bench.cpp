@@ -2,7 +2,8 @@
 // years, 5 warehouses, 2,000 materials and 300 customers, loaded through the triggers.
 // Prints the cost of one line insert with the triggers against the same insert with the
 // table's triggers switched off, and the all-warehouses stock query (current stock of every material at a
-// date, from sudtotal and meitemjaego) against the same figures summed from the slip lines.
+// date, from the carried months, sudtotal and meitemjaego, read as the movement view reads
+// them) against the same figures summed from the slip lines.
 // Then the movement view after the bulk load (which ends by bringing the carried months up to
 // date) at 1 M and, after four more years, 3 M lines. Aims: the first view after the 3 M load
 // under 1 s; 3 M / 1 M at most 1.3, first views and the later ones. The 1 M and the 3 M figures
@@ -307,20 +308,33 @@ select m.stitem_stcode, m.stname, m.stsize, m.stunit,
  order by m.stname, m.stsize, m.stunit, m.stitem_stcode)";
 }
 
-// The movements from the daily totals.
+// The movements from the kept totals, read as the movement view reads them: the carried month
+// before the period (the cumulative stock up to its end) and the daily totals from there to
+// the period's end, not every day since the first.
 const char *kFromTotals = R"(
-select sudtstcode as stcode,
-       sum(case when sudtdate < $2 then coalesce(sudt13qty, 0) + coalesce(sudt15qty, 0)
-                - coalesce(sudt12qty, 0) - coalesce(sudt14qty, 0) - coalesce(sudt17qty, 0)
-                - coalesce(sudt18qty, 0) end) as before,
-       coalesce(sum(sudt11qty) filter (where sudtdate >= $2), 0) as q11,
-       coalesce(sum(sudt13qty) filter (where sudtdate >= $2), 0) as q13,
-       coalesce(sum(sudt15qty) filter (where sudtdate >= $2), 0) as q15,
-       coalesce(sum(sudt12qty) filter (where sudtdate >= $2), 0) as q12,
-       coalesce(sum(sudt14qty) filter (where sudtdate >= $2), 0) as q14,
-       coalesce(sum(coalesce(sudt17qty, 0) + coalesce(sudt18qty, 0)) filter (where sudtdate >= $2), 0) as q17
-  from sudtotal where sudtmid = $1 and sudtdate <= $3
- group by sudtstcode)";
+select stcode, sum(before) as before, coalesce(sum(q11), 0) as q11, coalesce(sum(q13), 0) as q13,
+       coalesce(sum(q15), 0) as q15, coalesce(sum(q12), 0) as q12, coalesce(sum(q14), 0) as q14,
+       coalesce(sum(q17), 0) as q17
+  from (select scstcode as stcode, sc13qty + sc15qty - sc12qty - sc14qty - sc17qty - sc18qty as before,
+               null::numeric as q11, null::numeric as q13, null::numeric as q15,
+               null::numeric as q12, null::numeric as q14, null::numeric as q17
+          from sudtcarry
+         where scmid = $1
+           and scym = to_char(to_date($2, 'YYYYMMDD') - interval '1 month', 'YYYYMM')
+        union all
+        select sudtstcode,
+               case when sudtdate < $2 then coalesce(sudt13qty, 0) + coalesce(sudt15qty, 0)
+                    - coalesce(sudt12qty, 0) - coalesce(sudt14qty, 0) - coalesce(sudt17qty, 0)
+                    - coalesce(sudt18qty, 0) end,
+               case when sudtdate >= $2 then sudt11qty end,
+               case when sudtdate >= $2 then sudt13qty end,
+               case when sudtdate >= $2 then sudt15qty end,
+               case when sudtdate >= $2 then sudt12qty end,
+               case when sudtdate >= $2 then sudt14qty end,
+               case when sudtdate >= $2 then coalesce(sudt17qty, 0) + coalesce(sudt18qty, 0) end
+          from sudtotal
+         where sudtmid = $1 and sudtdate >= left($2, 6) || '01' and sudtdate <= $3) t
+ group by stcode)";
 
 // The same movements summed from the slip lines of the seven kinds.
 const char *kFromLines = R"(
@@ -515,7 +529,7 @@ int main(int argc, char **argv)
     if (fromTotals != fromLines)
         std::fprintf(stderr, "warning: the totals and the slip lines give different figures\n");
     std::printf("all-warehouses stock of every material at 2026-12-31 (period from 2026-12-01)\n");
-    std::printf("  from sudtotal    %8.1f ms   (target < 1000)\n", totalsMs);
+    std::printf("  from the totals  %8.1f ms   (target < 1000)\n", totalsMs);
     std::printf("  from slip lines  %8.1f ms\n", linesMs);
     std::printf("  speed-up         %8.1f x   (target >= 20)\n", linesMs / totalsMs);
 

@@ -104,15 +104,19 @@ begin
     end if;
     perform pg_advisory_xact_lock_shared(korvo_stock_carry_key(m.mid))
        from (select distinct u as mid from unnest(k.mid) u order by 1) m;
+    -- The state and the marks are looked up per changed key, each a probe of its index (scalar
+    -- subqueries): as joins, the plan kept for the session may hash or scan the whole tables,
+    -- every member's rows, so that a member's line would cost more with others' data.
     insert into sudtcarry_dirty (cdmid, cdym, cdscode, cdstcode)
     select c.mid, c.ym, c.scode, c.stcode
       from (select u.mid, u.scode, u.stcode, left(min(u.dt), 6) as ym
               from unnest(k.mid, k.scode, k.stcode, k.dt) u(mid, scode, stcode, dt)
              group by 1, 2, 3) c
-      join sudtcarry_state s on s.csmid = c.mid and c.ym <= s.csbuilt
-     where not exists (select 1 from sudtcarry_dirty x
-                        where x.cdmid = c.mid and x.cdscode = c.scode and x.cdstcode = c.stcode
-                          and x.cdym <= c.ym);
+     where c.ym <= (select s.csbuilt from sudtcarry_state s where s.csmid = c.mid)
+       and (select true from sudtcarry_dirty x
+             where x.cdmid = c.mid and x.cdscode = c.scode and x.cdstcode = c.stcode
+               and x.cdym <= c.ym
+             limit 1) is null;
     return null;
 end $fn$;
 revoke all on function korvo_stock_carry_touch() from public;

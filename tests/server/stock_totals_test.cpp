@@ -411,6 +411,71 @@ TEST(StockTotals, ConcurrentPostsOnOneKeyAllCount)
     EXPECT_EQ(differences(a, mid), std::string());
 }
 
+// The pending changes of a unit are added in once, at its commit or at an earlier fold (a
+// material delete sets the fold immediate), whatever savepoints it rolls back or releases:
+// per shape of a unit, a new member's totals equal the recompute, and no pending row or queued
+// fold of an ended transaction is left.
+TEST(StockTotals, UnitsWithSavepointsAndEarlyFoldsCountEachLineOnce)
+{
+    PgSession db(net().member1);
+    ASSERT_TRUE(db.ok()) << qPrintable(db.error());
+    // Steps: "L" a line (two warehouses, three materials in turn), "S" savepoint, "R" rollback
+    // to it, "E" release it, "F" the fold made immediate (and deferred again), "C" commit, "A"
+    // rollback of the unit; "B" begin.
+    const QStringList shapes{
+        u"B S L L R L L C"_s,         // the unit's first lines undone by a savepoint
+        u"B S L L E L L C"_s,         // the first lines in a released savepoint
+        u"B L L S L L R L C"_s,       // later lines undone
+        u"B L L F L L C"_s,           // a fold before the commit, then more lines
+        u"B L S F L R L C"_s,         // a fold inside a savepoint that is undone
+        u"B L S L F E F L C"_s,       // two folds, the first in a released savepoint
+        u"B L L A B L C"_s,           // a unit rolled back, the next one in the same session
+        u"B L S L S L R E L F C"_s,   // nested savepoints
+        u"L L L"_s,                   // single statements, each its own unit
+    };
+    for (const QString &shape : shapes) {
+        SCOPED_TRACE(shape.toStdString());
+        const QString mid = korvo::test::uniqueId(u"su"_s);
+        Slips sup(db, kinds()[1], mid);
+        ASSERT_TRUE(sup.header(u"$$$$"_s, u"20260501"_s, u"0001"_s));
+        ASSERT_TRUE(sup.header(u"S001"_s, u"20260502"_s, u"0001"_s));
+        int sno = 0;
+        for (const QString &step : shape.split(u' ')) {
+            const QString sql = step == u"B"_s   ? u"begin"_s
+                                : step == u"S"_s ? u"savepoint s"_s
+                                : step == u"R"_s ? u"rollback to savepoint s"_s
+                                : step == u"E"_s ? u"release savepoint s"_s
+                                : step == u"C"_s ? u"commit"_s
+                                : step == u"A"_s ? u"rollback"_s
+                                                 : QString();
+            if (step == u"L"_s) {
+                ++sno;
+                const bool first = sno % 2 == 1;
+                ASSERT_TRUE(sup.line(first ? u"$$$$"_s : u"S001"_s,
+                                     first ? u"20260501"_s : u"20260502"_s, u"0001"_s, sno,
+                                     u"M%1"_s.arg(sno % 3), QString::number(sno),
+                                     QString::number(sno * 10)))
+                    << qPrintable(db.error());
+            } else if (step == u"F"_s) {
+                ASSERT_TRUE(db.exec(u"set constraints korvo_stock_pending_fold immediate"_s))
+                    << qPrintable(db.error());
+                ASSERT_TRUE(db.exec(u"set constraints korvo_stock_pending_fold deferred"_s));
+            } else {
+                ASSERT_TRUE(db.exec(sql)) << qPrintable(db.error());
+            }
+        }
+        EXPECT_EQ(differences(db, mid), std::string());
+        EXPECT_EQ(db.value(u"select count(*) > 0 from sudtotal where sudtmid = $1"_s, {mid}),
+                  u"t"_s);
+        // Rows of transactions that ended: a fold that never ran, changes never added.
+        EXPECT_EQ(db.value(u"select (select count(*) from korvo_stock_pending"
+                           "         where pg_xact_status(xid) = 'committed')"
+                           "     + (select count(*) from korvo_stock_fold_queued"
+                           "         where pg_xact_status(xid) = 'committed')"_s),
+                  u"0"_s);
+    }
+}
+
 // The material merge of the master-data windows re-codes the slip lines and then adds the
 // merged material's totals rows into the representative's (or re-keys them), as the client
 // does it: with the triggers the line update has moved the figures already, and the client's
