@@ -83,9 +83,9 @@ class TlsServer(http.server.ThreadingHTTPServer):
 
     daemon_threads = True
     timeout_seconds = 15
-    per_address = 16
-    threads = 128
-    request_queue_size = 128
+    per_address = 32
+    threads = 256
+    request_queue_size = 256
 
     def __init__(self, address, handler, context):
         super().__init__(address, handler)

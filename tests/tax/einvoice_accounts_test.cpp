@@ -475,7 +475,7 @@ TEST(LocalPages, TricklingCallersAreBoundedAndCutAtTheirDeadline)
 {
     // The pages' deadline for a whole request (server/localpage.py).
     constexpr std::chrono::seconds kRequestDeadline(15);
-    constexpr int kCallers = 40;
+    constexpr int kCallers = 48;
     for (const QUrl &page : localPages()) {
         SCOPED_TRACE(page.toString().toStdString());
         const QString from = freshAddress();
