@@ -10,6 +10,8 @@ import argparse
 import http.server
 import ssl
 import sys
+import threading
+import time
 import urllib.parse
 
 
@@ -55,19 +57,78 @@ def https_arguments():
     return parser
 
 
+class DeadlineSocket(ssl.SSLSocket):
+    """A TLS socket whose reads all end by one deadline (time.monotonic()), however the bytes
+    trickle in: each read waits at most for what is left of it, and none starts after it."""
+
+    deadline = None
+
+    def recv_into(self, buffer, nbytes=0, flags=0):
+        if self.deadline is not None:
+            left = self.deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError("the request did not arrive in time")
+            self.settimeout(left)
+        return super().recv_into(buffer, nbytes, flags)
+
+
 class TlsServer(http.server.ThreadingHTTPServer):
     """A threading server whose TLS handshake runs on each connection's own thread, bounded in
-    time: a caller that connects and says nothing (or hangs mid-handshake) holds its own thread
-    for at most `timeout_seconds`, never the accepting loop that serves everyone else."""
+    time: a caller that connects and says nothing, or sends its request a byte at a time, holds
+    its own thread for at most `timeout_seconds` from its connection to its whole request (the
+    handshake, the request line, the headers and the body), never the accepting loop that
+    serves everyone else. One caller address holds at most `per_address` connections at once
+    and all callers together at most `threads`; a connection beyond either is closed at once,
+    before its handshake, so a flood from one address leaves the others answered."""
 
     daemon_threads = True
     timeout_seconds = 15
+    per_address = 32
+    threads = 256
+    request_queue_size = 256
 
     def __init__(self, address, handler, context):
         super().__init__(address, handler)
         self.context = context
+        self.context.sslsocket_class = DeadlineSocket
+        self.held = {}
+        self.held_lock = threading.Lock()
+
+    def process_request(self, request, client_address):
+        caller = client_address[0]
+        with self.held_lock:
+            admitted = (sum(self.held.values()) < self.threads
+                        and self.held.get(caller, 0) < self.per_address)
+            if admitted:
+                self.held[caller] = self.held.get(caller, 0) + 1
+        if not admitted:
+            self.shutdown_request(request)
+            return
+        try:
+            super().process_request(request, client_address)
+        except BaseException:
+            # No thread took the connection: it gives its place back here.
+            self.release(caller)
+            self.shutdown_request(request)
+            raise
+
+    def process_request_thread(self, request, client_address):
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            self.release(client_address[0])
+
+    def release(self, caller):
+        with self.held_lock:
+            left = self.held.get(caller, 0) - 1
+            if left > 0:
+                self.held[caller] = left
+            else:
+                self.held.pop(caller, None)
 
     def finish_request(self, request, client_address):
+        deadline = time.monotonic() + self.timeout_seconds
+        # The handshake's timeout bounds it whole, not each of its reads.
         request.settimeout(self.timeout_seconds)
         try:
             tls = self.context.wrap_socket(request, server_side=True)
@@ -75,7 +136,7 @@ class TlsServer(http.server.ThreadingHTTPServer):
             # A failed or timed-out handshake ends this connection only.
             return
         try:
-            # The timeout stays on the TLS socket: a request that stops halfway ends too.
+            tls.deadline = deadline
             self.RequestHandlerClass(tls, client_address, self)
         finally:
             try:

@@ -8,9 +8,12 @@
 
 #include <libpq-fe.h>
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -282,25 +285,49 @@ Result<void> Connection::connectTo(const QString &address)
     const int settled = std::max(m_settings.connectSeconds, 2);
     const int connectSeconds =
         m_answerLimitMs > 0 ? std::clamp((m_answerLimitMs + 999) / 1000, 2, settled) : settled;
-    const QByteArray conninfo = (m_settings.connectionString(address, connectSeconds)
-                                 + u" client_encoding=UTF8 application_name=korvo"_s)
-                                    .toUtf8();
-    m_conn = PQconnectdb(conninfo.constData());
-    if (PQstatus(m_conn) != CONNECTION_OK) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(connectSeconds);
+    std::chrono::milliseconds pause(50);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
+        const QByteArray conninfo =
+            (m_settings.connectionString(address, int(std::clamp<long long>(left + 1, 2, settled)))
+             + u" client_encoding=UTF8 application_name=korvo"_s)
+                .toUtf8();
+        m_conn = PQconnectdb(conninfo.constData());
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            break;
         DbError e{u"08001"_s, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), {}, false};
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        // Sign-ins from one address (an office behind one router) share the sign-in login's
+        // bound of connections per address (server/guard), each holding its place for the
+        // moments of its sign-in: refused for that bound, the connection waits for a place
+        // within its connect time, trying again after pauses that grow from 50 ms to a second,
+        // each of a random length, so that those waiting do not all come back at once.
+        if (e.message.contains(u"too many connections for role"_s)
+            && e.message.contains(u"from address"_s) && Clock::now() + pause < deadline) {
+            if (pause.count() == 50)
+                qCWarning(lcData,
+                          "connect to %s: the sign-in places of this address are taken; "
+                          "waiting for one",
+                          qPrintable(address));
+            const auto wait = pause / 2
+                              + std::chrono::milliseconds(
+                                  QRandomGenerator::global()->bounded(int(pause.count() / 2) + 1));
+            std::this_thread::sleep_for(wait);
+            pause = std::min(pause * 2, std::chrono::milliseconds(1000));
+            continue;
+        }
         // The server refuses a login at its connection limit with this text (code 53300,
         // which libpq does not hand over for a connection that never opened).
         if (e.message.contains(u"too many connections for role"_s)) {
             const bool member = m_settings.user.startsWith(u"kss_"_s);
             qCWarning(lcData, "connect to %s refused: %s", qPrintable(address),
                       qPrintable(e.message));
-            e = DbError{u"53300"_s, fullText(member), e.message, false};
-            PQfinish(m_conn);
-            m_conn = nullptr;
-            return fail(e);
+            return fail(DbError{u"53300"_s, fullText(member), e.message, false});
         }
-        PQfinish(m_conn);
-        m_conn = nullptr;
         qCWarning(lcData, "connect to %s failed: %s", qPrintable(address), qPrintable(e.message));
         return fail(e);
     }

@@ -55,7 +55,9 @@ struct TableInfo
 //   - any other statement, and a commit: the error says the outcome is not known.
 // When the server cannot be reached, the statement fails with unreachableText() and the next
 // one tries again. A login refused for its limit of connections fails with fullText() (code
-// 53300) instead, which says so.
+// 53300) instead, which says so. A sign-in connection refused because its client address holds
+// all its places (the sign-in login's bound per address) waits for a place instead, trying
+// again after growing pauses within the connect time, and fails that way only once that is up.
 class Connection
 {
 public:

@@ -1,9 +1,17 @@
 // The local server network: servers up, schema loaded, servers reaching each other.
 #include "tests/support/testnet.h"
 
+#include <QDataStream>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using korvo::test::net;
 using korvo::test::PgSession;
 
@@ -53,4 +61,55 @@ TEST(Network, LinksGoOnlyToOneServerAddressOfTheNetwork)
     PgSession fixture(net().member1);
     EXPECT_FALSE(fixture.exec(u"select value from korvo_secret"_s));
     EXPECT_FALSE(fixture.exec(u"select korvo_link($1)"_s, {net().member2}));
+}
+
+// A connection holds its place at a server from its first packet, before anyone knows who it
+// is: one that sends its startup packet over TLS and never answers the password request is
+// ended by the server within a short authentication timeout (PostgreSQL's default is a minute).
+TEST(Network, AConnectionThatNeverSignsInIsEndedSoon)
+{
+    constexpr int kSignInSeconds = 10;
+    PgSession db(net().member1);
+    const int timeout =
+        db.value(u"select setting from pg_settings where name = 'authentication_timeout'"_s)
+            .toInt();
+    EXPECT_GT(timeout, 0) << qPrintable(db.error());
+    EXPECT_LE(timeout, kSignInSeconds);
+
+    QSslSocket socket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(net().sslRootCert));
+    socket.setSslConfiguration(tls);
+    socket.setPeerVerifyName(net().member1);
+    socket.connectToHost(net().member1, quint16(net().port));
+    ASSERT_TRUE(socket.waitForConnected(60000)) << qPrintable(socket.errorString());
+    // The request for TLS, then the handshake.
+    QByteArray packet;
+    QDataStream(&packet, QIODevice::WriteOnly) << qint32(8) << qint32(80877103);
+    socket.write(packet);
+    ASSERT_TRUE(socket.waitForReadyRead(60000));
+    ASSERT_EQ(socket.read(1), QByteArray("S"));
+    socket.startClientEncryption();
+    ASSERT_TRUE(socket.waitForEncrypted(60000)) << qPrintable(socket.errorString());
+    // The startup packet of the sign-in login (protocol 3.0), whose answer asks for the password.
+    const QByteArray names = QByteArrayLiteral("user\0korvo_gate\0database\0")
+                             + net().dbname.toUtf8() + QByteArrayLiteral("\0\0");
+    packet.clear();
+    QDataStream(&packet, QIODevice::WriteOnly) << qint32(8 + names.size()) << qint32(196608);
+    socket.write(packet + names);
+    ASSERT_TRUE(socket.waitForReadyRead(60000));
+    ASSERT_EQ(socket.read(1), QByteArray("R")) << "the server asks for the password";
+    socket.readAll();
+
+    // Nothing answers it: the server ends the connection by its timeout.
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline =
+        std::chrono::seconds(kSignInSeconds) + korvo::test::slowMachineDeadline(1s);
+    while (socket.state() != QAbstractSocket::UnconnectedState
+           && std::chrono::steady_clock::now() - started < deadline) {
+        socket.waitForDisconnected(100);
+        socket.readAll();
+    }
+    EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState)
+        << "still connected " << deadline.count() / 1000 << " s after the password request";
 }

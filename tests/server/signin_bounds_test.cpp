@@ -1,7 +1,9 @@
 // What one member, or anyone with the client's settings file, can hold of a server: each session
 // login its few connections, each member its cap of logins, each client address its bound of
 // gate connections, the counted check no second backend, and sign-ins of one member at once are
-// answered truthfully. Meanwhile another member signs in and sends.
+// answered truthfully; an office behind one address signs in together. Meanwhile another member
+// signs in and sends.
+#include "platform/data/connection.h"
 #include "tests/server/sourcerelay.h"
 #include "tests/support/gatelogin.h"
 #include "tests/support/qstringprint.h"
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -381,4 +384,99 @@ TEST(SignInBounds, SixtySignInsAtOnceAreAnsweredTruthfully)
     EXPECT_EQ(refused, QStringList{});
     EXPECT_GT(ok, 0);
     EXPECT_EQ(ok + full, kAtOnce);
+}
+
+namespace {
+
+// Times the data layer said a sign-in connection waits for a place of its address.
+std::atomic<int> placeWaits = 0;
+QtMessageHandler previousHandler = nullptr;
+
+void countPlaceWaits(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (context.category && std::string_view(context.category) == "korvo.data"
+        && text.contains(u"the sign-in places of this address are taken"_s))
+        ++placeWaits;
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+// One sign-in as the client's connections make it: the gate's check on a connection of the
+// sign-in login, closed, then the issued login's connection and its renewal. What failed, or "".
+QString clientSignIn(const korvo::ServerSettings &gate, const QString &mid)
+{
+    korvo::ServerSettings login;
+    {
+        korvo::Connection c(gate);
+        if (!c.openAddress(net().member1).ok())
+            return u"gate: "_s + c.lastError().message + u" "_s + c.lastError().detail;
+        const auto check =
+            c.query(u"select state, login, password from korvo_gate_member_check($1, $2)"_s,
+                    {mid, u"Secret1"_s});
+        if (!check.ok() || check->rowCount() != 1 || check->text(0, 0) != u"ok"_s)
+            return u"check: "_s + (check.ok() ? check->text(0, 0) : check.error().message);
+        login = gate.withLogin(check->text(0, 1), check->text(0, 2));
+    }
+    korvo::Connection member(login);
+    if (!member.openAddress(net().member1).ok())
+        return u"login: "_s + member.lastError().message;
+    if (!member.query(u"select korvo_session_renew()"_s).ok())
+        return u"renewal: "_s + member.lastError().message;
+    return {};
+}
+
+}   // namespace
+
+// Twenty clients of an office behind one address sign in at once while its other clients hold
+// all of the address's places of the sign-in login: each waits for a place within its connect
+// time, and all sign in once those clients are done. The address never holds more than its
+// bound meanwhile.
+TEST(SignInBounds, AnOfficeBehindOneAddressSignsInTogether)
+{
+    Member m;
+    PgSession fixture(net().member1);
+    const int bound =
+        fixture.value(u"select current_setting('korvo_guard.gate_per_address')"_s).toInt();
+    ASSERT_GT(bound, 0) << qPrintable(fixture.error());
+    const QString office = u"127.0.80.3"_s;
+    korvo::test::SourceRelay relay(net().member1, {office});
+    ASSERT_TRUE(relay.ok()) << qPrintable(relay.error());
+    const korvo::ServerSettings gate = relay.through(0, gateSettings());
+
+    std::vector<std::unique_ptr<PgSession>> others;
+    for (int i = 0; i < bound; ++i) {
+        others.push_back(openPatiently(net().member1, gate));
+        ASSERT_TRUE(others.back()->ok()) << qPrintable(others.back()->error());
+    }
+    placeWaits = 0;
+    previousHandler = qInstallMessageHandler(countPlaceWaits);
+
+    constexpr int kAtOnce = 20;
+    std::mutex guard;
+    QStringList failed;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kAtOnce; ++i)
+        threads.emplace_back([&] {
+            const QString failure = clientSignIn(gate, m.mid);
+            if (!failure.isEmpty()) {
+                std::lock_guard lock(guard);
+                failed << failure;
+            }
+        });
+    // Every one of them met the bound; then the other clients are done.
+    const auto deadline = std::chrono::steady_clock::now()
+                          + korvo::test::slowMachineDeadline(std::chrono::seconds(2));
+    while (placeWaits < kAtOnce && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(placeWaits, kAtOnce) << "sign-ins that waited for a place";
+    const auto superuser = PgSession::superuser(u"member1"_s);
+    const QString held = u"select count(*) from pg_stat_activity "
+                         "where usename = 'korvo_gate' and host(client_addr) = $1"_s;
+    EXPECT_EQ(superuser->value(held, {office}).toInt(), bound);
+    others.clear();
+    for (std::thread &t : threads)
+        t.join();
+    qInstallMessageHandler(previousHandler);
+    EXPECT_EQ(failed, QStringList{});
+    EXPECT_EQ(m.liveLogins(), kAtOnce);
 }

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -390,11 +393,8 @@ TEST_F(EinvoiceAccounts, AnAddressWithManyPageFailuresIsSlowedForEveryAccount)
     EXPECT_EQ(statusOf(seq), u"SND"_s);
 }
 
-// Callers that connect and say nothing (no TLS hello) hold only their own connections: both local
-// pages of the network, the issue page and the address search page, answer everyone else
-// meanwhile. The requests' deadline is far above the page's own wait for a silent caller, so a
-// page that serves no one while one is silent fails here even on a slow machine.
-TEST(LocalPages, AnswerWhileSilentCallersHoldConnections)
+// Both local pages of the network: the issue page and the address search page.
+std::vector<QUrl> localPages()
 {
     const EinvoiceSettings s = test::einvoiceSettings();
     QUrl issuePage(s.pageAddress);
@@ -402,8 +402,57 @@ TEST(LocalPages, AnswerWhileSilentCallersHoldConnections)
     const QUrl addressPage(QSettings(test::net().settingsFile, QSettings::IniFormat)
                                .value(u"maker/addresspage"_s)
                                .toString());
-    ASSERT_EQ(addressPage.scheme(), u"https"_s) << "netctl names the address page";
-    for (const QUrl &page : {issuePage, addressPage}) {
+    EXPECT_EQ(addressPage.scheme(), u"https"_s) << "netctl names the address page";
+    return {issuePage, addressPage};
+}
+
+QSslConfiguration networkTls()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(test::einvoiceSettings().database.caFile));
+    return tls;
+}
+
+// A GET of `page` from this machine's own address: its status, or 0 when no answer came.
+int pageStatus(const QUrl &page)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(page);
+    request.setSslConfiguration(networkTls());
+    request.setTransferTimeout(0);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+    return reply->isFinished() ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()
+                               : 0;
+}
+
+// Runs the event loop until `done` holds or `limit` has passed; whether it holds.
+bool eventually(const std::function<bool()> &done, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (done() || std::chrono::steady_clock::now() >= deadline)
+            loop.quit();
+    });
+    tick.start(20);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// Callers that connect and say nothing (no TLS hello) hold only their own connections: both local
+// pages of the network, the issue page and the address search page, answer everyone else
+// meanwhile. The requests' deadline is far above the page's own wait for a silent caller, so a
+// page that serves no one while one is silent fails here even on a slow machine.
+TEST(LocalPages, AnswerWhileSilentCallersHoldConnections)
+{
+    for (const QUrl &page : localPages()) {
         SCOPED_TRACE(page.toString().toStdString());
         std::vector<std::unique_ptr<QTcpSocket>> silent;
         for (int n = 0; n < 3; ++n) {
@@ -411,23 +460,94 @@ TEST(LocalPages, AnswerWhileSilentCallersHoldConnections)
             silent.back()->connectToHost(page.host(), quint16(page.port()));
             ASSERT_TRUE(silent.back()->waitForConnected(60000)) << "a silent caller connects";
         }
-        QNetworkAccessManager manager;
-        QNetworkRequest request(page);
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(QSslCertificate::fromPath(s.database.caFile));
-        request.setSslConfiguration(tls);
-        request.setTransferTimeout(0);
-        std::unique_ptr<QNetworkReply> reply(manager.get(request));
-        QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
-        loop.exec();
-        ASSERT_TRUE(reply->isFinished()) << "the page's answer while three callers stay silent";
-        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
-        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_EQ(pageStatus(page), 200) << "the page's answer while three callers stay silent";
         for (const auto &socket : silent)
             EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState)
                 << "answered before the page gave up on the silent callers";
+    }
+}
+
+// Callers of one address that send their requests a byte at a time: each page keeps a few of
+// their connections and closes the others at once, answers everyone else meanwhile, and closes
+// the kept ones unanswered once their requests are past the deadline of a whole request, however
+// steadily the bytes come; then that address is answered again.
+TEST(LocalPages, TricklingCallersAreBoundedAndCutAtTheirDeadline)
+{
+    // The pages' deadline for a whole request (server/localpage.py).
+    constexpr std::chrono::seconds kRequestDeadline(15);
+    constexpr int kCallers = 48;
+    for (const QUrl &page : localPages()) {
+        SCOPED_TRACE(page.toString().toStdString());
+        const QString from = freshAddress();
+        std::vector<std::unique_ptr<QSslSocket>> callers;
+        std::vector<QByteArray> answers(kCallers);
+        for (int n = 0; n < kCallers; ++n) {
+            callers.push_back(std::make_unique<QSslSocket>());
+            QSslSocket &socket = *callers.back();
+            socket.setSslConfiguration(networkTls());
+            ASSERT_TRUE(socket.bind(QHostAddress(from))) << "cannot call from " << qPrintable(from);
+            QObject::connect(&socket, &QSslSocket::readyRead, &socket,
+                             [&socket, &answer = answers[n]] { answer += socket.readAll(); });
+            socket.connectToHostEncrypted(page.host(), quint16(page.port()));
+        }
+        const auto settled = [&] {
+            return std::all_of(callers.begin(), callers.end(), [](const auto &s) {
+                return s->isEncrypted() || s->state() == QAbstractSocket::UnconnectedState;
+            });
+        };
+        ASSERT_TRUE(eventually(settled, test::slowMachineDeadline(std::chrono::seconds(10))));
+        std::vector<QSslSocket *> kept;
+        for (const auto &s : callers) {
+            if (s->isEncrypted() && s->state() == QAbstractSocket::ConnectedState)
+                kept.push_back(s.get());
+        }
+        EXPECT_GT(kept.size(), 0u);
+        EXPECT_LT(kept.size(), callers.size()) << "connections beyond the address's bound closed";
+
+        // The kept ones start a request that never ends, one byte every half second.
+        const auto started = std::chrono::steady_clock::now();
+        QTimer trickle;
+        QObject::connect(&trickle, &QTimer::timeout, [&kept] {
+            for (QSslSocket *s : kept) {
+                if (s->state() == QAbstractSocket::ConnectedState)
+                    s->write("G");
+            }
+        });
+        trickle.start(500);
+        EXPECT_EQ(pageStatus(page), 200) << "another caller's answer meanwhile";
+        EXPECT_TRUE(std::all_of(kept.begin(), kept.end(), [](QSslSocket *s) {
+            return s->state() == QAbstractSocket::ConnectedState;
+        })) << "the trickling callers were still connected at that answer";
+
+        const bool cut = eventually(
+            [&kept] {
+                return std::all_of(kept.begin(), kept.end(), [](QSslSocket *s) {
+                    return s->state() == QAbstractSocket::UnconnectedState;
+                });
+            },
+            kRequestDeadline + test::slowMachineDeadline(std::chrono::seconds(5)));
+        trickle.stop();
+        EXPECT_TRUE(cut) << "trickling requests still open "
+                         << std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count()
+                         << " s after they started";
+        for (const QByteArray &answer : answers)
+            EXPECT_EQ(answer, QByteArray()) << "a request that never ended was answered";
+
+        // The address's places are back.
+        QSslSocket again;
+        again.setSslConfiguration(networkTls());
+        ASSERT_TRUE(again.bind(QHostAddress(from)));
+        again.connectToHostEncrypted(page.host(), quint16(page.port()));
+        ASSERT_TRUE(again.waitForEncrypted(60000)) << qPrintable(again.errorString());
+        again.write("GET " + page.path(QUrl::FullyEncoded).toLatin1()
+                    + " HTTP/1.0\r\nHost: " + page.host().toLatin1() + "\r\n\r\n");
+        QByteArray reply;
+        while (again.state() == QAbstractSocket::ConnectedState && again.waitForReadyRead(60000))
+            reply += again.readAll();
+        reply += again.readAll();
+        EXPECT_TRUE(reply.startsWith("HTTP/1.0 200")) << reply.left(40).constData();
     }
 }
 
