@@ -53,6 +53,18 @@ protected:
                 << qPrintable(company.db.error());
     }
 
+    // The order $$$$/20261210/0001 of C001 printed from its window.
+    static PrintRequest windowRequest()
+    {
+        PrintRequest r;
+        r.gsPrtCaller = u"1"_s;
+        r.gsPrtDateNo = u"202612100001"_s;
+        r.gsPrtScode = u"$$$$"_s;
+        r.gsPrtCcode = u"C001"_s;
+        r.gsPrtDate = u"20261214"_s;
+        return r;
+    }
+
     report::ReportDocument run(const QString &code, const PrintRequest &r, QObject *owner = nullptr)
     {
         ReportRunOutcome out =
@@ -93,12 +105,7 @@ TEST_F(PurchaseDoc, OrderLinesMarksPricesAndClosingBlock)
         {company.mid}));
     ASSERT_TRUE(company.db.exec(u"update ordmast set omtkumk = 1871 where site_member_mid = $1"_s,
                                 {company.mid}));
-    PrintRequest r;
-    r.gsPrtCaller = u"1"_s;
-    r.gsPrtDateNo = u"202612100001"_s;
-    r.gsPrtScode = u"$$$$"_s;
-    r.gsPrtCcode = u"C001"_s;
-    r.gsPrtDate = u"20261214"_s;
+    const PrintRequest r = windowRequest();
     struct Phone
     {
         const char16_t *area, *tel, *shown;
@@ -159,12 +166,7 @@ TEST_F(PurchaseDoc, HalfWonLinesAddUpToThePrintedTotal)
     ASSERT_TRUE(company.db.exec(
         u"update ordmast set omkumk = 16, omtkumk = 17.45 where site_member_mid = $1"_s,
         {company.mid}));
-    PrintRequest r;
-    r.gsPrtCaller = u"1"_s;
-    r.gsPrtDateNo = u"202612100001"_s;
-    r.gsPrtScode = u"$$$$"_s;
-    r.gsPrtCcode = u"C001"_s;
-    r.gsPrtDate = u"20261214"_s;
+    const PrintRequest r = windowRequest();
     const report::ReportDocument doc = run(u"Q301000"_s, r);
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(texts(doc, 0, u"qrdkumk"_s), QStringList({u"8"_s, u"7"_s, u"1"_s}));
