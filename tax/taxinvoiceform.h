@@ -22,6 +22,7 @@ class DBEdit;
 class DBMemo;
 class DataGrid;
 class DatePicker;
+struct GridColumn;
 
 // What differs between the sales and the purchase invoice window in the words they show.
 struct TaxTexts
