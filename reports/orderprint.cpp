@@ -10,6 +10,8 @@
 #include "platform/report/datasetrows.h"
 #include "platform/report/printcontext.h"
 #include "platform/ui/displayformat.h"
+#include "reports/lineshares.h"
+#include "reports/statementhead.h"
 
 using namespace Qt::StringLiterals;
 
@@ -93,12 +95,16 @@ void OrderPrintForm::build(bool perSubContract, const InboxCompany &company,
     m_report.pageFooter.height = 36;
     buildGrid(perSubContract, company, contactNamed);
     buildLines();
-    report::Group &group =
-        m_report.addGroup(u"QRGroup1"_s,
-                          perSubContract ? QStringList{u"scode"_s, u"sucode"_s, u"ymd"_s, u"no1"_s}
-                                         : QStringList{u"scode"_s, u"ymd"_s, u"no1"_s});
+    const QStringList keys = perSubContract
+                                 ? QStringList{u"scode"_s, u"sucode"_s, u"ymd"_s, u"no1"_s}
+                                 : QStringList{u"scode"_s, u"ymd"_s, u"no1"_s};
+    // Each line prints as its whole-won share of the order's supply amount, so that the lines
+    // add up to the printed total; the head's total is that amount and the stored tax, whole.
+    m_report.rows =
+        withLineShares(m_report.rows, keys, {{u"kumk"_s, u"kumkwon"_s, u"kumkwontotal"_s}});
+    report::Group &group = m_report.addGroup(u"QRGroup1"_s, keys);
     group.newPage = true;
-    m_report.addSum(u"kumk"_s, u"kumk"_s, 0);
+    m_report.addSum(u"kumk"_s, u"kumkwon"_s, 0);
     buildTotals();
     buildBlocks(company, printDate);
 }
@@ -156,7 +162,13 @@ void OrderPrintForm::buildGrid(bool perSubContract, const InboxCompany &company,
             return QVariant(orderPrintSlashed(c, u"stel"_s, u"sfax"_s));
         },
         in(1, 78)));
-    value(report::Element::data(u"QRDBText9"_s, u"tkumk"_s, in(3, 78), u"#,###"_s));
+    value(report::Element::expr(
+        u"QRDBText9"_s,
+        [](const report::PrintContext &c) {
+            return QVariant::fromValue(
+                statementTotals(c.field(u"kumkwontotal"_s), c.field(u"vat"_s))[2]);
+        },
+        in(3, 78), u"#,###"_s));
     value(report::Element::expr(
         u"QRExprTerms"_s,
         [](const report::PrintContext &c) {
@@ -212,7 +224,7 @@ void OrderPrintForm::buildLines()
     band.add(report::Element::data(u"QRDBText18"_s, u"upr"_s, inCell(3, 10, 14), u"#,###"_s)
                  .withFont(font)
                  .aligned(right));
-    band.add(report::Element::data(u"QRDBText19"_s, u"kumk"_s, inCell(4, 10, 14), u"#,###"_s)
+    band.add(report::Element::data(u"QRDBText19"_s, u"kumkwon"_s, inCell(4, 10, 14), u"#,###"_s)
                  .withFont(font)
                  .aligned(right));
     band.add(report::Element::data(u"QRDBText20"_s, u"remark"_s, inCell(5, 3, 12)).withFont(small));
@@ -243,7 +255,8 @@ void OrderPrintForm::buildTotals()
     band.add(report::Element::expr(
                  u"QRExpr2"_s,
                  [](const report::PrintContext &c) {
-                     return QVariant::fromValue(c.sumValue(u"kumk"_s) / Decimal(10));
+                     return QVariant::fromValue(
+                         statementTotals(c.field(u"kumkwontotal"_s), c.field(u"vat"_s))[1]);
                  },
                  QRectF(560, 6, 120, 14), u"#,###"_s)
                  .withFont(bold)

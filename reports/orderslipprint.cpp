@@ -9,6 +9,7 @@
 #include "platform/report/datasetrows.h"
 #include "platform/report/printcontext.h"
 #include "platform/ui/displayformat.h"
+#include "reports/lineshares.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +28,12 @@ QRectF orderSlipColumn(int column, qreal top, qreal height)
     for (int c = 0; c < column; ++c)
         left += kOrderSlipWidths[c] - 1;
     return QRectF(left, top, kOrderSlipWidths[column], height);
+}
+
+// The rows of one order.
+QStringList orderSlipKeys()
+{
+    return {u"scode"_s, u"yyyymmdd"_s, u"no1"_s};
 }
 
 qreal orderSlipWidth()
@@ -67,7 +74,9 @@ public:
             fail(rows.error().message);
             return;
         }
-        m_report.rows = report::rowsOf(rows.value());
+        // Each line prints as its whole-won share of the order's total (withLineShares).
+        m_report.rows = withLineShares(report::rowsOf(rows.value()), orderSlipKeys(),
+                                       {{u"kumk"_s, u"kumkwon"_s, {}}});
         const QString printDate = inboxPrintDate(request, ctx.signIn.gsServerDate);
         build(request, printDate);
         if (!addSlipHead(ctx, u"301000"_s, printDate))
@@ -91,9 +100,9 @@ void OrderSlipPrintForm::build(const PrintRequest &request, const QString &print
     buildHead(request);
     buildColumns();
     buildLines();
-    report::Group &group = m_report.addGroup(u"QRGroup1"_s, {u"scode"_s, u"yyyymmdd"_s, u"no1"_s});
+    report::Group &group = m_report.addGroup(u"QRGroup1"_s, orderSlipKeys());
     group.newPage = true;
-    m_report.addSum(u"kumk"_s, u"kumk"_s, 0);
+    m_report.addSum(u"kumk"_s, u"kumkwon"_s, 0);
     buildFooter(printDate);
 }
 
@@ -164,7 +173,7 @@ void OrderSlipPrintForm::buildLines()
             .withFont(font)
             .aligned(right));
     band.add(
-        report::Element::data(u"QRDBText6"_s, u"kumk"_s, inCell(3, 12, 15), u"###,###,###,##0"_s)
+        report::Element::data(u"QRDBText6"_s, u"kumkwon"_s, inCell(3, 12, 15), u"###,###,###,##0"_s)
             .withFont(font)
             .aligned(right));
     band.add(report::Element::data(u"QRDBText8"_s, u"brand"_s, inCell(4, 25, 12))

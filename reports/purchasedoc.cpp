@@ -4,6 +4,7 @@
 #include "platform/report/bandoccurrence.h"
 #include "platform/report/formatmask.h"
 #include "reports/docparts.h"
+#include "reports/lineshares.h"
 #include "reports/statementhead.h"
 
 using namespace Qt::StringLiterals;
@@ -60,10 +61,15 @@ void PurchaseDocForm::build()
     m_report.pageFooter.height = 40;
     buildHead(width);
     buildDetail(width);
+    // An order's lines print as whole-won shares of its supply amount, so that they add up to
+    // the printed total; its head's total is that amount and the stored tax, whole.
+    if (m_layout.order)
+        m_report.rows = withLineShares(m_report.rows, m_layout.groupFields,
+                                       {{u"kumk"_s, u"kumkwon"_s, u"kumkwontotal"_s}});
     report::Group &group = m_report.addGroup(u"QRGroup1"_s, m_layout.groupFields);
     group.newPage = true;
     group.header.name = u"QRGroup1Head"_s;
-    m_report.addSum(u"sumKumk"_s, u"kumk"_s, 0);
+    m_report.addSum(u"sumKumk"_s, u"kumkwon"_s, 0);
     buildClosing(group.footer, width);
 }
 
@@ -81,8 +87,14 @@ void PurchaseDocForm::buildHead(qreal width)
         report::Element &value =
             addDocValueCell(head, cells[1], cells[1], QRectF(label - 1, y, half - label + 2, row),
                             9, cells[1] == u"tkumk"_s);
-        if (cells[1] == u"tkumk"_s)
+        if (cells[1] == u"tkumk"_s) {
             value.numberMask = u"#,###"_s;
+            value.kind = report::ElementKind::Expression;
+            value.expression = [](const report::PrintContext &c) {
+                return QVariant::fromValue(
+                    statementTotals(c.field(u"kumkwontotal"_s), c.field(u"vat"_s))[2]);
+            };
+        }
         if (spans)
             continue;
         addDocLabelCell(head, u"HeadR%1"_s.arg(r), cells[2], QRectF(half, y, label, row));
@@ -119,7 +131,9 @@ void PurchaseDocForm::buildDetail(qreal width)
                          .withFont(docFont(9))
                          .aligned(Qt::AlignHCenter | Qt::AlignTop));
         } else if (!cell.mask.isEmpty()) {
-            band.add(report::Element::data(u"qrd"_s + cell.field, cell.field,
+            // The amount prints as the line's share (build).
+            const QString field = cell.field == u"kumk"_s ? u"kumkwon"_s : cell.field;
+            band.add(report::Element::data(u"qrd"_s + cell.field, field,
                                            QRectF(inner.left(), 10, inner.width(), 16), cell.mask)
                          .withFont(docFont(9))
                          .aligned(Qt::AlignRight | Qt::AlignTop));
@@ -205,11 +219,12 @@ void PurchaseDocForm::buildClosing(report::Band &band, qreal width)
         o.setText(u"qrlTotal"_s,
                   report::formatNumber(QVariant::fromValue(c.sumValue(u"sumKumk"_s)), u"#,###"_s));
         // The tax the supplier was sent, as stored with the order.
-        o.setText(u"qrlVat"_s, u"( VAT : "_s
-                                   + report::formatNumber(QVariant::fromValue(
-                                                              statementAmount(c.field(u"vat"_s))),
-                                                          u"#,##0"_s)
-                                   + u" )"_s);
+        o.setText(u"qrlVat"_s,
+                  u"( VAT : "_s
+                      + report::formatNumber(QVariant::fromValue(statementTotals(
+                                                 c.field(u"kumkwontotal"_s), c.field(u"vat"_s))[1]),
+                                             u"#,##0"_s)
+                      + u" )"_s);
     };
 }
 

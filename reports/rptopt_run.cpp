@@ -7,12 +7,15 @@
 #include "app/kit/formopen.h"
 #include "platform/data/connection.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/displayformat.h"
+#include "platform/ui/gridcolumn.h"
 #include "platform/ui/loadmsg.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workbookexport.h"
 #include "reports/statement_data.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -209,20 +212,22 @@ QString TfrmRptOpt::exportDeliveryLines()
         int width;
         QString caption;
         Qt::Alignment align;
+        QString mask;   // figures: as the statements print them
     };
+    const QString quantity = QString::fromUtf16(kQuantityFormatWithZero);
+    const QString money = u"#,##0"_s;
     const Column columns[] = {
-        {"", 14, u" "_s, Qt::AlignLeft},
-        {"cname", 120, u"거래처"_s, Qt::AlignLeft},
-        {"sname", 170, u"현장명"_s, Qt::AlignLeft},
-        {"smdate", 90, u"일자"_s, Qt::AlignCenter},
-        {"smno", 60, u"번호"_s, Qt::AlignCenter},
-        {"stname", 200, u"자재명칭"_s, Qt::AlignLeft},
-        {"stsize", 170, u"규격"_s, Qt::AlignLeft},
-        {"stunit", 40, u"단위"_s, Qt::AlignLeft},
-        {"nqty", 60, u"수량"_s, Qt::AlignRight},
-        {"upr", 70, u"단가"_s, Qt::AlignRight},
-        {"nkumk", 70, u"금액"_s, Qt::AlignRight},
-        {"sdremark", 100, u"비고"_s, Qt::AlignLeft},
+        {"cname", 120, u"거래처"_s, Qt::AlignLeft, {}},
+        {"sname", 170, u"현장명"_s, Qt::AlignLeft, {}},
+        {"smdate", 90, u"일자"_s, Qt::AlignCenter, {}},
+        {"smno", 60, u"번호"_s, Qt::AlignCenter, {}},
+        {"stname", 200, u"자재명칭"_s, Qt::AlignLeft, {}},
+        {"stsize", 170, u"규격"_s, Qt::AlignLeft, {}},
+        {"stunit", 40, u"단위"_s, Qt::AlignLeft, {}},
+        {"nqty", 60, u"수량"_s, Qt::AlignRight, quantity},
+        {"upr", 70, u"단가"_s, Qt::AlignRight, money},
+        {"nkumk", 70, u"금액"_s, Qt::AlignRight, money},
+        {"sdremark", 100, u"비고"_s, Qt::AlignLeft, {}},
     };
     const int count = int(std::size(columns));
     m_excelGrid->clear();
@@ -231,6 +236,7 @@ QString TfrmRptOpt::exportDeliveryLines()
     for (int c = 0; c < count; ++c) {
         auto *head = new QTableWidgetItem(columns[c].caption);
         head->setTextAlignment(Qt::AlignCenter);
+        head->setData(DisplayFormatRole, columns[c].mask);
         m_excelGrid->setHorizontalHeaderItem(c, head);
         m_excelGrid->setColumnWidth(c, columns[c].width);
     }
@@ -244,15 +250,19 @@ QString TfrmRptOpt::exportDeliveryLines()
             } else if (!field.isEmpty()) {
                 text = r.text(i, r.columnIndex(field)).trimmed();
             }
-            if (field == u"smdate" && text.size() == 8)
-                text = text.left(4) + u'.' + text.mid(4, 2) + u'.' + text.mid(6, 2);
+            // The day leaves as a date cell.
+            const QDate day = field == u"smdate" ? QDate::fromString(text, u"yyyyMMdd"_s) : QDate();
+            if (day.isValid())
+                text = day.toString(u"yyyy.MM.dd"_s);
             auto *item = new QTableWidgetItem(text);
+            if (day.isValid())
+                item->setData(RawValueRole, day);
             item->setTextAlignment(columns[c].align | Qt::AlignVCenter);
             m_excelGrid->setItem(i, c, item);
         }
     }
     WorkbookOptions options;
-    options.textColumns = {u"일자"_s, u"번호"_s};
+    options.textColumns = {u"번호"_s};
     const QString written =
         exportGridToExcel(m_excelGrid, rptExportName(dedtTitle->text(), period) + u".xls"_s,
                           options);

@@ -11,6 +11,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/ui/displayformat.h"
 #include "platform/ui/msgbox.h"
+#include "reports/lineshares.h"
 #include "reports/slipprint_kinds.h"
 
 using namespace Qt::StringLiterals;
@@ -86,7 +87,8 @@ void slipPrintDetail(report::Band &band)
     };
     amount(u"QRDBText4"_s, u"qty"_s, 3, QString::fromUtf16(kQuantityFormatWithZero));
     amount(u"QRDBText5"_s, u"upr"_s, 4, u"###,###,###,##0"_s);
-    amount(u"QRDBText6"_s, u"kumk"_s, 5, u"###,###,###,##0"_s);
+    // The line's whole-won share of the document's total (withLineShares).
+    amount(u"QRDBText6"_s, u"kumkwon"_s, 5, u"###,###,###,##0"_s);
 }
 
 void slipPrintFooter(report::Band &band, const QString &closing, const QString &printDate)
@@ -182,13 +184,18 @@ private:
 
 std::unique_ptr<report::Report> slipPrintReport(const PrintRequest &request,
                                                 const SlipPrintKind &print, report::RowSource rows,
-                                                const QString &serverDate)
+                                                const QString &serverDate,
+                                                const QStringList &documentKeys)
 {
     auto rpt = std::make_unique<report::Report>();
     rpt->page.orientation = QPageLayout::Portrait;
     rpt->page.marginsMm = QMarginsF(13, 10, 13, 10);
-    rpt->rows = std::move(rows);
     const int kind = print.code;
+    const QStringList keys = !documentKeys.isEmpty() ? documentKeys
+                             : kind == 7
+                                 ? QStringList{u"scode"_s, u"ccode"_s, u"yyyymmdd"_s, u"no1"_s}
+                                 : QStringList{u"ccode"_s, u"yyyymmdd"_s, u"no1"_s};
+    rpt->rows = withLineShares(rows, keys, {{u"kumk"_s, u"kumkwon"_s, {}}});
 
     report::Band &head = rpt->pageHeader;
     head.name = u"qbndPHead"_s;
@@ -215,13 +222,10 @@ std::unique_ptr<report::Report> slipPrintReport(const PrintRequest &request,
     slipPrintColumnHeader(rpt->columnHeader);
     slipPrintDetail(rpt->detail);
 
-    const QStringList keys = kind == 7
-                                 ? QStringList{u"scode"_s, u"ccode"_s, u"yyyymmdd"_s, u"no1"_s}
-                                 : QStringList{u"ccode"_s, u"yyyymmdd"_s, u"no1"_s};
     report::Group &group = rpt->addGroup(u"QRGroup1"_s, keys);
     group.newPage = true;
     slipPrintFooter(group.footer, slipPrintClosing(print), serverDate);
-    rpt->addSum(u"kumk"_s, u"kumk"_s, 0);
+    rpt->addSum(u"kumk"_s, u"kumkwon"_s, 0);
 
     rpt->pageFooter.name = u"qbndPFoot"_s;
     rpt->pageFooter.height = 36;

@@ -20,10 +20,13 @@ namespace korvo {
 class FormRegistry;
 struct SlipPrintKind;
 
-// The report of one slip print, filled with its rows; the head is added by pPrintSlip.
+// The report of one slip print, filled with its rows; the head is added by pPrintSlip. A
+// document is a run of rows with equal `documentKeys` (empty: the one slip's keys); its lines
+// print as whole-won shares of its total.
 std::unique_ptr<report::Report> slipPrintReport(const PrintRequest &request,
                                                 const SlipPrintKind &print, report::RowSource rows,
-                                                const QString &serverDate);
+                                                const QString &serverDate,
+                                                const QStringList &documentKeys = {});
 
 // Reads options, approval lines and rows of the request's document and lays the print out.
 // A failed query is an error; a document without rows is refused (told to the user, aborted).

@@ -67,8 +67,9 @@ public:
         if (const auto *settings = dynamic_cast<const ReportCentre *>(owner))
             printDate = settings->reportCentreSettings().printDate.trimmed();
         m_report = slipPrintReport(slip, *print, source,
-                                   printDate.isEmpty() ? ctx.signIn.gsServerDate : printDate);
-        adapt(kind->code);
+                                   printDate.isEmpty() ? ctx.signIn.gsServerDate : printDate,
+                                   slipRangeGroupKeys(kind->code));
+        adapt();
     }
 
     report::Report *findReport(const QString &name) override
@@ -100,10 +101,9 @@ private:
 
     // The slip's report as the range prints it: head lines from the document that starts the
     // page, a group per document, one-line names and remarks in a 24-high line.
-    void adapt(int kind)
+    void adapt()
     {
         report::Report &rpt = *m_report;
-        rpt.groups.first().keyFields = slipRangeGroupKeys(kind);
         rpt.pageHeader.beforePrint = [](report::BandOccurrence &o) {
             const report::PrintContext &c = o.context();
             const SlipRangeHeadLines lines =
@@ -129,6 +129,13 @@ private:
             if (e.name == u"QRDBText1"_s || e.name == u"QRDBText7"_s) {
                 e.wordWrap = false;
                 e.font.size = 9;
+            }
+            // A remark too long for the one line shrinks into lines that fill its cell, never
+            // past it; a short one stays the one line at 9 points.
+            if (e.name == u"QRDBText7"_s) {
+                e.rect.setTop(1);
+                e.rect.setHeight(23);
+                e.alignment = Qt::AlignLeft | Qt::AlignVCenter;
             }
         }
     }

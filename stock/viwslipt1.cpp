@@ -2,6 +2,7 @@
 #include "stock/viwslipt1.h"
 
 #include "app/core/appcontext.h"
+#include "app/core/commproc.h"
 #include "app/kit/statusview.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dbcontrols.h"
@@ -38,12 +39,16 @@ QString viwSlipT1Documents(const QString &table, const QString &p)
            " order by mdate, mno, s.sname"_s.arg(table, p);
 }
 
-const QString kViwSlipT1Invoices =
-    u"select m.tmdate mdate, m.tmno mno, m.tmccode mccode, m.tmscode mscode, m.tmkumk mkumk,"
-    " m.tmvat mvat, m.tmtkumk mtkumk, s.sname"
-    " from taxmast m left join site s on m.member_mid = s.member_mid and m.tmscode = s.scode"
-    " where m.member_mid = :p_mid and m.tmdate between :p_from and :p_to"
-    " and m.tmccode = :p_ccode and m.tmkind = '0' order by mdate, mno, s.sname"_s;
+// Invoices at their whole-won figures (taxWonJoin), as the invoice list and its print show them.
+QString viwSlipT1InvoicesSql()
+{
+    return u"select m.tmdate mdate, m.tmno mno, m.tmccode mccode, m.tmscode mscode,"
+           " w.supply mkumk, w.tax mvat, w.total mtkumk, s.sname from taxmast m"_s
+           + taxWonJoin(u"m"_s, u"w"_s)
+           + u"left join site s on m.member_mid = s.member_mid and m.tmscode = s.scode"
+             " where m.member_mid = :p_mid and m.tmdate between :p_from and :p_to"
+             " and m.tmccode = :p_ccode and m.tmkind = '0' order by mdate, mno, s.sname"_s;
+}
 
 // A read-only box that shows a field of the list's current row as money.
 class ViwSlipT1Money final : public QLineEdit
@@ -154,7 +159,7 @@ void TfrmViwSlipT1::loadLists(const SqlValues &values)
     loadList(cdstSlip0, u"dstpFind4"_s, kViwSlipT1Requests, values);
     loadList(cdstSlip1, u"dstpFind1"_s, viwSlipT1Documents(u"ordmast"_s, u"om"_s), values);
     loadList(cdstSlip2, u"dstpFind2"_s, viwSlipT1Documents(u"warmast"_s, u"wm"_s), values);
-    loadList(cdstSlip3, u"dstpFind3"_s, kViwSlipT1Invoices, values);
+    loadList(cdstSlip3, u"dstpFind3"_s, viwSlipT1InvoicesSql(), values);
 }
 
 void TfrmViwSlipT1::openSlip(int n)

@@ -268,6 +268,21 @@ void TaxInvoiceForm::showWholeWon()
     edtOutKumk->setText(numberText(won.supply));
     edtOutVat->setText(numberText(won.tax));
     edtOutTkumk->setText(numberText(won.total));
+    // The lines' shares follow the boxes.
+    dgrdOut->viewport()->update();
+}
+
+QString TaxInvoiceForm::lineShare(int row, const QString &field)
+{
+    const int f = cdstDetail.fieldIndex(field);
+    if (f < 0 || !cdstMast.isActive() || row < 0 || row >= cdstDetail.recordCount())
+        return {};
+    QList<Decimal> lines;
+    for (int r = 0; r < cdstDetail.recordCount(); ++r)
+        lines << Decimal::fromText(cdstDetail.textAt(r, f));
+    const WholeWon won = wholeWon(cdstMast.fieldByName(u"tmkumk"_s).asDecimal(),
+                                  cdstMast.fieldByName(u"tmvat"_s).asDecimal());
+    return wholeWonShares(lines, field == u"tdvat"_s ? won.tax : won.supply).at(row).toText();
 }
 
 SlipLock TaxInvoiceForm::stateLock(const SlipLockInput &input) const

@@ -22,6 +22,7 @@ class DBEdit;
 class DBMemo;
 class DataGrid;
 class DatePicker;
+struct GridColumn;
 
 // What differs between the sales and the purchase invoice window in the words they show.
 struct TaxTexts
@@ -123,6 +124,11 @@ protected:
     // The total boxes show the stored header as the invoice is printed and sent (wholeWon):
     // whole-won supply and tax and their sum; empty without a shown invoice.
     void showWholeWon();
+    // The whole-won share (wholeWonShares) of the line at `row` (in the grid's order) of the
+    // invoice's whole-won supply amount (field tdkumk) or tax (tdvat), as the print, the
+    // e-invoice and the partner's copy show it; the lines add up to the boxes.
+    QString lineShare(int row, const QString &field);
+    GridColumn lineShareColumn(const QString &field, const QString &caption, int width);
     // No standard warehouse or total boxes: the paper's own blocks stand for them.
     HeaderParts headerParts() const override;
 

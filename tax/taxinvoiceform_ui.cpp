@@ -274,6 +274,14 @@ QWidget *TaxInvoiceForm::buildTotalsPanel()
     return AdvPanel2;
 }
 
+// A line's supply amount or tax shows as its whole-won share of the invoice's (lineShare).
+GridColumn TaxInvoiceForm::lineShareColumn(const QString &field, const QString &caption, int width)
+{
+    GridColumn column(field, caption, width, Qt::AlignRight | Qt::AlignVCenter, u"#,###"_s);
+    column.shownFigure = [this, field](int row) { return lineShare(row, field); };
+    return column;
+}
+
 void TaxInvoiceForm::buildLineGrid()
 {
     dgrdOut = makeNamed<DataGrid>(this, u"dgrdOut"_s);
@@ -286,8 +294,8 @@ void TaxInvoiceForm::buildLineGrid()
                          GridColumn(u"tdsize"_s, u"규격"_s, 120),
                          quantityColumn(u"tdqty"_s, u"수량"_s, 70),
                          GridColumn(u"tdupr"_s, u"단가"_s, 90, right, money),
-                         GridColumn(u"tdkumk"_s, u"공급가액"_s, 100, right, money),
-                         GridColumn(u"tdvat"_s, u"세액"_s, 90, right, money), kind,
+                         lineShareColumn(u"tdkumk"_s, u"공급가액"_s, 100),
+                         lineShareColumn(u"tdvat"_s, u"세액"_s, 90), kind,
                          GridColumn(u"tdremark"_s, u"비고"_s, 150)});
     dgrdOut->setDataSet(&cdstDetail);
     // Quantities and amounts run to 15 digits: their columns widen to show them whole.

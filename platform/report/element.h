@@ -42,7 +42,8 @@ struct Element
     // A one-line text wider than its box is drawn in a font small enough to show it whole (a
     // figure never loses a digit or its sign), never below kShrinkFloor points. A text under a
     // number mask always does. A wrapped text (wordWrap) that may shrink takes a font small
-    // enough for all its lines to fit the box's height.
+    // enough for all its lines to fit the box's height; so does a one-line text (not under a
+    // mask) that is too wide for its box even at the floor: its lines then fill the box.
     bool shrinkToFit = false;
     static constexpr qreal kShrinkFloor = 4.0;
 

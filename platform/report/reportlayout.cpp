@@ -41,6 +41,12 @@ FontSpec fittingFont(const QString &text, const FontSpec &font, qreal width)
     return fit;
 }
 
+// Whether the text fits the box's width on one line, shrunk to the floor at most.
+bool fitsOneLine(const QString &text, const FontSpec &font, const QRectF &box)
+{
+    return TextMeasure::width(text, fittingFont(text, font, box.width())) <= box.width() + 0.5;
+}
+
 // The lines of a wrapped text in the largest font, not above `font` nor below the floor, whose
 // lines all fit the box; `font` becomes that font.
 QStringList fittingWrappedLines(const QString &text, const QSizeF &box, FontSpec &font)
@@ -298,8 +304,12 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
             item.lines =
                 TextMeasure::lines(text, e.font, r.rect.width(), e.wordWrap && !e.autoSize);
             item.font = e.font;
-            // A wrapped text that may shrink takes a smaller font until its lines fit the box.
-            if (e.shrinkToFit && e.wordWrap && !e.autoSize)
+            // A wrapped text that may shrink takes a smaller font until its lines fit the box;
+            // so does a one-line text (not a figure) too long for its box even at the floor.
+            const bool wrapsToFit =
+                e.shrinkToFit && !e.autoSize
+                && (e.wordWrap || (e.numberMask.isEmpty() && !fitsOneLine(text, e.font, r.rect)));
+            if (wrapsToFit)
                 item.lines = fittingWrappedLines(text, r.rect.size(), item.font);
             // A box of fixed height keeps its text: lines below it are left out, not run into
             // the next row. The first line always shows.
@@ -312,7 +322,7 @@ void ReportLayout::place(BandOccurrence &occurrence, bool body)
                 }
             }
             // A figure (a text under a number mask) never loses a digit or its sign.
-            if ((e.shrinkToFit || !e.numberMask.isEmpty()) && !e.wordWrap)
+            if ((e.shrinkToFit || !e.numberMask.isEmpty()) && !e.wordWrap && !wrapsToFit)
                 item.font = fittingFont(item.lines.join(u'\n'), e.font, r.rect.width());
             item.color = r.color;
             item.alignment = e.alignment;

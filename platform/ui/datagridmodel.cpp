@@ -71,6 +71,13 @@ int DataGridModel::fieldIndex(int col) const
     return m_source && col < m_columns.size() ? m_source->fieldIndexOfColumn(col) : -1;
 }
 
+QString DataGridModel::shownText(const QModelIndex &index, const GridColumn &column) const
+{
+    if (column.shownFigure)
+        return column.shownFigure(index.row());
+    return QIdentityProxyModel::data(index, Qt::DisplayRole).toString();
+}
+
 QVariant DataGridModel::data(const QModelIndex &index, int role) const
 {
     const GridColumn *column = columnAt(index.column());
@@ -78,7 +85,7 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole: {
-        const QString text = QIdentityProxyModel::data(index, Qt::DisplayRole).toString();
+        const QString text = shownText(index, *column);
         if (column->dateMask)
             return maskedDate(text.trimmed());
         return column->displayFormat.isEmpty() ? text : formatNumber(text, column->displayFormat);
@@ -89,10 +96,16 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
                 QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed());
         return QIdentityProxyModel::data(index, Qt::DisplayRole);
     case RawValueRole: {
+        // The value as the grid shows it: a number as its mask rounds it, a masked date a date.
         const int f = fieldIndex(index.column());
-        const QString text = QIdentityProxyModel::data(index, Qt::DisplayRole).toString();
+        const QString text = shownText(index, *column);
         if (f >= 0 && isNumeric(m_ds->field(f).type()) && !text.isEmpty())
-            return text.toDouble();
+            return roundedAsShown(text, column->displayFormat).toDouble();
+        if (column->dateMask) {
+            const QDate day = QDate::fromString(text.trimmed(), u"yyyyMMdd"_s);
+            if (day.isValid())
+                return day;
+        }
         return text;
     }
     case NumericFieldRole: {

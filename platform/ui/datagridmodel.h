@@ -24,7 +24,8 @@ struct RowColor
 // What a data grid shows of a client dataset: the dataset's table model (one row per visible
 // record in the current order, one column per grid column's field) dressed with the grid
 // columns. Display text carries the column's number mask; EditRole is the plain text, so
-// editors get text; RawValueRole a number for numeric fields, for export. Read-only columns
+// editors get text; RawValueRole the value as shown, for export: a number for numeric fields
+// (rounded as the mask shows it), a date for date-mask columns. Read-only columns
 // and the read-only switch take editing away. A cell written through setData is stored through
 // the dataset (posted at once when the record was browsing). Bad input is refused with a
 // message. The dataset is not owned.
@@ -64,6 +65,9 @@ public:
 
 private:
     bool refuse(const QModelIndex &index, const QVariant &value, const QString &message);
+    // The cell's value as numeric or plain text, before its mask: the column's shown figure
+    // when it has one, else the field's.
+    QString shownText(const QModelIndex &index, const GridColumn &column) const;
 
     void applyColumns();
 

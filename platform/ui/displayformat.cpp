@@ -70,7 +70,37 @@ bool isPlaceholder(QChar c)
     return c == u'0' || c == u'#';
 }
 
-QString formatSection(Number n, const QString &mask, bool withSign)
+// The number of decimals a mask section shows at most and at least.
+struct Places
+{
+    int minFrac = 0, maxFrac = 0;
+};
+
+Places fractionPlaces(const QString &fracMask)
+{
+    Places p;
+    for (QChar c : fracMask) {
+        if (c == u'0' && p.minFrac == p.maxFrac)
+            ++p.minFrac;
+        if (isPlaceholder(c))
+            ++p.maxFrac;
+    }
+    return p;
+}
+
+// Rounds half away from zero to maxFrac decimals.
+void roundFraction(Number *n, int maxFrac)
+{
+    if (n->fraction.size() > maxFrac) {
+        const bool up = n->fraction.at(maxFrac) >= u'5';
+        n->fraction.truncate(maxFrac);
+        if (up)
+            roundUp(n);
+    }
+}
+
+// The placeholders of a mask section (from the first to the last), or empty when it has none.
+QString sectionBody(const QString &mask, QString *prefix = nullptr, QString *suffix = nullptr)
 {
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < mask.size(); ++i) {
@@ -82,10 +112,30 @@ QString formatSection(Number n, const QString &mask, bool withSign)
         }
     }
     if (first < 0)
+        return {};
+    if (prefix)
+        *prefix = mask.left(first);
+    if (suffix)
+        *suffix = mask.mid(last + 1);
+    return mask.mid(first, last - first + 1);
+}
+
+// The section of a mask that shows n ("positive;negative;zero").
+QString sectionFor(const Number &n, const QStringList &sections)
+{
+    if (sections.size() >= 3 && n.isZero())
+        return sections.at(2);
+    if (sections.size() >= 2 && n.negative && !n.isZero())
+        return sections.at(1);
+    return sections.at(0);
+}
+
+QString formatSection(Number n, const QString &mask, bool withSign)
+{
+    QString prefix, suffix;
+    const QString body = sectionBody(mask, &prefix, &suffix);
+    if (body.isEmpty())
         return mask;
-    const QString prefix = mask.left(first);
-    const QString suffix = mask.mid(last + 1);
-    const QString body = mask.mid(first, last - first + 1);
     const qsizetype dot = body.indexOf(u'.');
     const QString intMask = dot < 0 ? body : body.left(dot);
     const QString fracMask = dot < 0 ? QString() : body.mid(dot + 1);
@@ -97,23 +147,11 @@ QString formatSection(Number n, const QString &mask, bool withSign)
         for (qsizetype i = firstZero; i < intMask.size(); ++i)
             minInt += isPlaceholder(intMask[i]) ? 1 : 0;
     }
-    int minFrac = 0, maxFrac = 0;
-    for (QChar c : fracMask) {
-        if (c == u'0' && minFrac == maxFrac)
-            ++minFrac;
-        if (isPlaceholder(c))
-            ++maxFrac;
-    }
-
-    if (n.fraction.size() > maxFrac) {
-        const bool up = n.fraction.at(maxFrac) >= u'5';
-        n.fraction.truncate(maxFrac);
-        if (up)
-            roundUp(&n);
-    }
-    while (n.fraction.size() > minFrac && n.fraction.endsWith(u'0'))
+    const Places places = fractionPlaces(fracMask);
+    roundFraction(&n, places.maxFrac);
+    while (n.fraction.size() > places.minFrac && n.fraction.endsWith(u'0'))
         n.fraction.chop(1);
-    while (n.fraction.size() < minFrac)
+    while (n.fraction.size() < places.minFrac)
         n.fraction.append(u'0');
 
     QString whole = n.digits;
@@ -145,6 +183,22 @@ QString formatNumber(const QString &numericText, const QString &mask)
     if (sections.size() >= 2 && n.negative && !n.isZero())
         return formatSection(n, sections.at(1), false);
     return formatSection(n, sections.at(0), true);
+}
+
+QString roundedAsShown(const QString &numericText, const QString &mask)
+{
+    Number n;
+    if (mask.isEmpty() || !parse(numericText, &n))
+        return numericText;
+    const QString body = sectionBody(sectionFor(n, mask.split(u';')));
+    const qsizetype dot = body.indexOf(u'.');
+    roundFraction(&n, fractionPlaces(dot < 0 ? QString() : body.mid(dot + 1)).maxFrac);
+    while (n.fraction.endsWith(u'0'))
+        n.fraction.chop(1);
+    if (n.isZero())
+        return u"0"_s;
+    return (n.negative ? u"-"_s : QString()) + (n.digits.isEmpty() ? u"0"_s : n.digits)
+           + (n.fraction.isEmpty() ? QString() : u'.' + n.fraction);
 }
 
 }   // namespace korvo

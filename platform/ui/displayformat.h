@@ -12,6 +12,11 @@ namespace korvo {
 // sections "positive;negative;zero". Rounding is half away from zero. Text that is no number
 // is returned unchanged; an empty text stays empty.
 QString formatNumber(const QString &numericText, const QString &mask);
+// The number formatNumber shows, as plain numeric text ("120772" for "120771.5" under
+// "###,###,###,##0", "-5.5" under "#,##0.##"): rounded as the mask rounds it, without separators
+// or the mask's other text; "0" for zero. An empty mask or a text that is no number gives the
+// text unchanged.
+QString roundedAsShown(const QString &numericText, const QString &mask);
 
 // The mask of quantity columns: thousands separators and the decimals the quantity has (up to
 // seven; 2.5 shows "2.5", 3 shows "3", 0.25 shows "0.25"), zero left blank. Every window's

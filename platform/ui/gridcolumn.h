@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class QFont;
 class QTableView;
 class QWidget;
@@ -33,6 +35,10 @@ struct GridColumn
     bool hidden = false;
     bool dateMask = false;   // "yyyymmdd" text shown and typed as "yyyy.mm.dd" (the date mask)
     QColor color;            // background of the column's cells; invalid = the grid's
+    // The figure a data grid shows (and exports) for a row instead of the field's value, as
+    // numeric text under the mask (a line's whole-won share of its document's total); empty:
+    // the field's value. Editing still edits the field.
+    std::function<QString(int row)> shownFigure;
 };
 
 // A quantity column: right-aligned, showing the decimals the quantity holds (kQuantityFormat,

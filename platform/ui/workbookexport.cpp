@@ -1,10 +1,12 @@
 #include "platform/ui/workbookexport.h"
 
 #include "platform/os/workfolder.h"
+#include "platform/ui/displayformat.h"
 #include "platform/ui/gridcolumn.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/xlsworkbook.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -49,6 +51,29 @@ std::optional<double> numberFromValue(const QVariant &raw)
     }
 }
 
+// A number cell's value: the figure the grid shows, rounded as the column's mask rounds it
+// (a raw value or a cell text that reads as a number), so that the sheet's sums are the sums of
+// the shown figures. A text is read as a number only when the model gives no raw value, or
+// with `anyText`.
+std::optional<double> shownNumber(const QVariant &raw, const QString &text, const QString &mask,
+                                  bool anyText)
+{
+    std::optional<double> number = numberFromValue(raw);
+    QString plain;
+    if (number)
+        plain = QString::number(*number, 'g', 17);
+    else if (!raw.isValid() || (anyText && raw.metaType().id() == QMetaType::QString))
+        number = numberFromText(text);
+    if (!number || mask.isEmpty())
+        return number;
+    if (plain.isEmpty())
+        plain = text.trimmed().remove(u',');
+    return roundedAsShown(plain, mask).toDouble();
+}
+
+// Dates leave as the grid shows them ("2026.12.01").
+constexpr char kDateFormat[] = "yyyy.mm.dd";
+
 // A list whose rest is still to come (ClientDataSet::setFirstRows) is written whole.
 void wholeList(QAbstractItemModel *model)
 {
@@ -64,10 +89,12 @@ QString writeXlsFromView(const QTableView *view, const QList<int> &columns, cons
     const QAbstractItemModel *model = view->model();
     QList<XlsRow> rows(std::max(0, options.firstRow));
     QList<bool> asText;
+    QStringList masks;
     XlsRow header;
     for (int c : columns) {
         const QString caption = model->headerData(c, Qt::Horizontal).toString();
         asText.append(options.textColumns.contains(caption));
+        masks.append(model->headerData(c, Qt::Horizontal, DisplayFormatRole).toString());
         header.append(XlsCell::textCell(caption));
     }
     if (options.header)
@@ -81,13 +108,11 @@ QString writeXlsFromView(const QTableView *view, const QList<int> &columns, cons
                                      ? raw.toString()
                                      : index.data(Qt::DisplayRole).toString();
             // Outside the text columns a text that reads as a number is a number cell: the
-            // receivers of .xls files read the cell types per column.
+            // receivers of .xls files read the cell types per column. This writer has no
+            // number formats: a date stays the text the grid shows.
             std::optional<double> number;
-            if (!asText.at(i)) {
-                number = numberFromValue(raw);
-                if (!number)
-                    number = numberFromText(text);
-            }
+            if (!asText.at(i))
+                number = shownNumber(raw, text, masks.at(i), true);
             cells.append(number ? XlsCell::numberCell(*number) : XlsCell::textCell(text));
         }
         rows.append(cells);
@@ -147,24 +172,33 @@ QString writeWorkbook(const QTableView *view, const QString &filePath,
         ++row;
 
     QList<bool> asText;
+    QStringList masks;
     QList<lxw_format *> numberFormats;
     for (int c : std::as_const(columns)) {
         const QString caption = model->headerData(c, Qt::Horizontal).toString();
         asText.append(options.textColumns.contains(caption));
-        numberFormats.append(
-            formatFor(model->headerData(c, Qt::Horizontal, DisplayFormatRole).toString()));
+        masks.append(model->headerData(c, Qt::Horizontal, DisplayFormatRole).toString());
+        numberFormats.append(formatFor(masks.last()));
     }
+    lxw_format *dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, kDateFormat);
 
     for (int r = 0; r < model->rowCount(); ++r, ++row) {
         for (int i = 0; i < columns.size(); ++i) {
             const QModelIndex index = model->index(r, columns.at(i));
             const QVariant raw = index.data(RawValueRole);
+            if (raw.metaType().id() == QMetaType::QDate) {
+                const QDate day = raw.toDate();
+                lxw_datetime when{day.year(), day.month(), day.day(), 0, 0, 0};
+                worksheet_write_datetime(sheet, row, lxw_col_t(i), &when, dateFormat);
+                continue;
+            }
             const QString text = raw.isValid() && raw.metaType().id() == QMetaType::QString
                                      ? raw.toString()
                                      : index.data(Qt::DisplayRole).toString();
             std::optional<double> number;
             if (!asText.at(i))
-                number = raw.isValid() ? numberFromValue(raw) : numberFromText(text);
+                number = shownNumber(raw, text, masks.at(i), false);
             if (number)
                 worksheet_write_number(sheet, row, lxw_col_t(i), *number, numberFormats.at(i));
             else if (!text.isEmpty())

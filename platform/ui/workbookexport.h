@@ -24,10 +24,12 @@ struct WorkbookOptions
 
 // Writes the visible columns and rows of a grid into a new workbook (.xlsx, or .xls with
 // options.xls) at filePath,
-// replacing a file that is there. Numbers are written as numbers (with the column's mask as
-// their number format): a model's raw value when it gives one (RawValueRole), otherwise a cell
-// text that reads as a number without a leading zero ("1,234", "-5.5"; not "0001"). Answers
-// "" on success, else why it failed.
+// replacing a file that is there. A cell holds what the grid shows. Numbers are written as
+// numbers (with the column's mask as their number format), rounded as the mask shows them, so
+// that a sum in the sheet is the sum of the shown figures: a model's raw value when it gives
+// one (RawValueRole), otherwise a cell text that reads as a number without a leading zero
+// ("1,234", "-5.5"; not "0001"). A raw value that is a date is a date cell shown "yyyy.mm.dd"
+// (the text the grid shows in a .xls). Answers "" on success, else why it failed.
 QString writeWorkbook(const QTableView *view, const QString &filePath,
                       const WorkbookOptions &options = {});
 

@@ -8,13 +8,16 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/displayformat.h"
 #include "platform/ui/workbookexport.h"
 #include "tests/app/entry_fixture.h"
+#include "tests/platform/ui/workbook_reader.h"
 #include "tests/support/entryaccess.h"
 #include "tests/support/testnet.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QInputMethodEvent>
 #include <QDialog>
 #include <QFileInfo>
@@ -246,6 +249,60 @@ TEST(ListFrame, ExportWritesTheRightClickedGridUnderItsName)
     item->trigger();
     EXPECT_EQ(script.shown().size(), 2);
     korvo::WorkFolder::setRoot({});
+}
+
+// A list's workbook holds what its grid shows: amounts of half a won as the grid rounds them, so
+// that the sheet's sum is the footer's, and the days as dates shown as on screen.
+TEST(ListFrame, ExportedFiguresSumToTheFooterAndDaysAreDates)
+{
+    ListFrameFixture f;
+    ASSERT_TRUE(f.company.ok());
+    ASSERT_TRUE(f.company.db.exec(u"update supmast set smtkumk = smtkumk + 0.5 "
+                                  "where site_member_mid = $1"_s,
+                                  {f.company.mid}));
+    QTemporaryDir work;
+    korvo::WorkFolder::setRoot(work.path());
+    QWidget window;
+    ClientDataSet list;
+    auto *grid = new korvo::DataGrid(&window);
+    korvo::GridColumn day(u"mdate"_s, u"일 자"_s);
+    day.dateMask = true;
+    korvo::setupListGrid(grid,
+                         {day, korvo::GridColumn(u"mtkumk"_s, u"합계금액"_s, 100,
+                                                 Qt::AlignRight | Qt::AlignVCenter,
+                                                 QString::fromUtf16(korvo::kListAmountFormat))},
+                         &list);
+    new korvo::SumFooter(grid, list, {{u"edtStkumk"_s, u"stkumk"_s, u"mtkumk"_s}}, &window);
+    ASSERT_TRUE(korvo::openList(list, f.host.sckiTotal(), u"dstpFind5"_s, kStatementsSql,
+                                periodValues(f.company.mid, u"20261201"_s, u"20261231"_s)));
+    ASSERT_GE(list.recordCount(), 2);
+    korvo::MsgBoxScript script;
+    const QString path = korvo::exportGridToExcel(grid, u"거래명세서조회"_s);
+    korvo::WorkFolder::setRoot({});
+    ASSERT_FALSE(path.isEmpty());
+    const auto cells = korvo::test::readSheet(path);
+    const auto formats = korvo::test::readSheetFormats(path);
+    qlonglong sum = 0;
+    for (int r = 0; r < list.recordCount(); ++r) {
+        const QString row = QString::number(r + 2);
+        SCOPED_TRACE(row.toStdString());
+        const QString amount = cells.value(u"B"_s + row);
+        ASSERT_TRUE(amount.startsWith(u"n:"_s)) << qPrintable(amount);
+        EXPECT_EQ(korvo::formatNumber(amount.mid(2), QString::fromUtf16(korvo::kListAmountFormat)),
+                  grid->model()->index(r, 1).data().toString());
+        sum += amount.mid(2).toLongLong();
+        const QDate shown =
+            QDate::fromString(grid->model()->index(r, 0).data().toString(), u"yyyy.MM.dd"_s);
+        ASSERT_TRUE(shown.isValid());
+        EXPECT_EQ(cells.value(u"A"_s + row),
+                  u"n:"_s + QString::number(QDate(1899, 12, 30).daysTo(shown)));
+        EXPECT_EQ(formats.value(u"A"_s + row), u"yyyy.mm.dd"_s);
+    }
+    const QLineEdit *footer = window.findChild<QLineEdit *>(u"edtStkumk"_s);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(korvo::formatNumber(QString::number(sum),
+                                  QString::fromUtf16(korvo::kListAmountFormat)),
+              footer->text());
 }
 
 TEST(ListFrame, DrillDownOpensTheDocumentOrSaysWhyNot)

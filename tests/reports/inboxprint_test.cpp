@@ -257,6 +257,46 @@ TEST_F(InboxPrint, OrderPricesFollowTheOrdersState)
     EXPECT_EQ(script.texts(), QStringList{u"출력할 발주요청내용이 없습니다"_s});
 }
 
+// Lines of half a won (2.5 x 3 twice and 1): the order print and the order-slip print show each
+// line as its whole-won share of the order's total, so that the printed lines add up to the
+// printed total; the order's tax is its stored tax, whole, and the head's total the two together.
+TEST_F(InboxPrint, HalfWonLinesAddUpToThePrintedTotals)
+{
+    writeOrder(c);
+    ASSERT_TRUE(m1.exec(u"update orddetail set odqty = 2.5, odupr = 3, odkumk = case odsno "
+                        "when 3 then 1 else 7.5 end where ordmast_site_member_mid = $1"_s,
+                        {a}));
+    ASSERT_TRUE(m1.exec(u"update ordmast set omkumk = 16, omvat = 1.45, omtkumk = 17.45 "
+                        "where site_member_mid = $1"_s,
+                        {a}));
+    const report::ReportDocument order = built(ctxC, u"Q307002"_s, orderRequest(a));
+    EXPECT_EQ(texts(order, u"QRDBText19"_s), QStringList({u"8"_s, u"7"_s, u"1"_s}));
+    EXPECT_EQ(texts(order, u"QRExpr1"_s), QStringList{u"16"_s});
+    EXPECT_EQ(texts(order, u"QRExpr2"_s), QStringList{u"1"_s});
+    EXPECT_EQ(texts(order, u"QRDBText9"_s), QStringList{u"17"_s});
+
+    ASSERT_TRUE(
+        m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'W', '창고')"_s, {c}));
+    ctxC.signIn.gsDefaultScode = u"W"_s;
+    ASSERT_TRUE(m1.exec(u"insert into ord2mast(site_member_mid, site_scode, omdate, omno, "
+                        "omscode, basecode, ommid) values ($1, 'W', '20261213', '0001', 'S2', "
+                        "'202612100001', $2)"_s,
+                        {c, a}));
+    ASSERT_TRUE(m1.exec(u"insert into ord2detail(ordmast_site_member_mid, ordmast_site_scode, "
+                        "ordmast_omdate, ordmast_omno, odsno, stitem_stcode, odqty, odupr, "
+                        "odkumk) values ($1, 'W', '20261213', '0001', 1, 'M1', 2.5, 3, 7.5), "
+                        "($1, 'W', '20261213', '0001', 2, 'M2', 2.5, 3, 7.5), "
+                        "($1, 'W', '20261213', '0001', 3, 'M2', 1, 1, 1)"_s,
+                        {c}));
+    PrintRequest r;
+    r.gsPrtScode = u"S2"_s;
+    r.gsPrtDateNo = u"202612100001"_s;
+    r.gsOrdPrtDateNo = u"202612100001"_s;
+    const report::ReportDocument slip = built(ctxC, u"Q307005"_s, r);
+    EXPECT_EQ(texts(slip, u"QRDBText6"_s), QStringList({u"8"_s, u"7"_s, u"1"_s}));
+    EXPECT_EQ(texts(slip, u"QRExpr1"_s), QStringList{u"16"_s});
+}
+
 // Phones without an area code, the sub-contract name by mode, the remark that grows its band,
 // the site manager's caption for the senders an operator listed.
 TEST_F(InboxPrint, OrderHeadAndRemark)

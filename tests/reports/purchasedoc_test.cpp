@@ -53,6 +53,18 @@ protected:
                 << qPrintable(company.db.error());
     }
 
+    // The order $$$$/20261210/0001 of C001 printed from its window.
+    static PrintRequest windowRequest()
+    {
+        PrintRequest r;
+        r.gsPrtCaller = u"1"_s;
+        r.gsPrtDateNo = u"202612100001"_s;
+        r.gsPrtScode = u"$$$$"_s;
+        r.gsPrtCcode = u"C001"_s;
+        r.gsPrtDate = u"20261214"_s;
+        return r;
+    }
+
     report::ReportDocument run(const QString &code, const PrintRequest &r, QObject *owner = nullptr)
     {
         ReportRunOutcome out =
@@ -93,12 +105,7 @@ TEST_F(PurchaseDoc, OrderLinesMarksPricesAndClosingBlock)
         {company.mid}));
     ASSERT_TRUE(company.db.exec(u"update ordmast set omtkumk = 1871 where site_member_mid = $1"_s,
                                 {company.mid}));
-    PrintRequest r;
-    r.gsPrtCaller = u"1"_s;
-    r.gsPrtDateNo = u"202612100001"_s;
-    r.gsPrtScode = u"$$$$"_s;
-    r.gsPrtCcode = u"C001"_s;
-    r.gsPrtDate = u"20261214"_s;
+    const PrintRequest r = windowRequest();
     struct Phone
     {
         const char16_t *area, *tel, *shown;
@@ -145,6 +152,27 @@ TEST_F(PurchaseDoc, OrderLinesMarksPricesAndClosingBlock)
               QStringList{u"상기와 같이 발주하오니 납기준수하여 입고바랍니다."_s});
     EXPECT_EQ(texts(doc, 0, u"qrlPrintDate"_s), QStringList{u"2026년 12월 14일"_s});
     EXPECT_TRUE(band(doc, 0, u"qbndPHead"_s));
+}
+
+// Lines of half a won (7.5, 7.5 and 1): each prints as its whole-won share of the order's
+// total, so that the lines add up to the printed total; the tax is the stored one, whole, and
+// the head's amount the two together.
+TEST_F(PurchaseDoc, HalfWonLinesAddUpToThePrintedTotal)
+{
+    order(u"$$$$"_s, u"20261210"_s, u"0001"_s, 3, u"1.45"_s);
+    ASSERT_TRUE(company.db.exec(u"update orddetail set odkumk = case odsno when 3 then 1 else 7.5 "
+                                "end where ordmast_site_member_mid = $1"_s,
+                                {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"update ordmast set omkumk = 16, omtkumk = 17.45 where site_member_mid = $1"_s,
+        {company.mid}));
+    const PrintRequest r = windowRequest();
+    const report::ReportDocument doc = run(u"Q301000"_s, r);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(texts(doc, 0, u"qrdkumk"_s), QStringList({u"8"_s, u"7"_s, u"1"_s}));
+    EXPECT_EQ(texts(doc, 0, u"qrlTotal"_s), QStringList{u"16"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrlVat"_s), QStringList{u"( VAT : 1 )"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrdtkumk"_s), QStringList{u"17"_s});
 }
 
 // From the centre: orders of two warehouses, each on a new page, by warehouse, date and number.

@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -583,23 +584,32 @@ TEST_F(RptOpt, DeliveryLinesExportToAWorkbook)
         << qPrintable(path);
     EXPECT_TRUE(script.shown().last().text.endsWith(u"저장하였습니다."_s));
 
+    // No empty first column; the day a date shown as on screen, the figures under the
+    // statements' formats.
     const QMap<QString, QString> sheet = test::readSheet(path);
-    EXPECT_EQ(sheet.value(u"B1"_s), u"거래처"_s);
-    EXPECT_EQ(sheet.value(u"L1"_s), u"비고"_s);
+    const QMap<QString, QString> formats = test::readSheetFormats(path);
+    EXPECT_EQ(sheet.value(u"A1"_s), u"거래처"_s);
+    EXPECT_EQ(sheet.value(u"K1"_s), u"비고"_s);
+    const QString day10 =
+        u"n:"_s + QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 10)));
+    const QString day20 =
+        u"n:"_s + QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 20)));
     const QString rows[][6] = {
-        {u"대한건설"_s, u"2026.12.10"_s, u"0001"_s, u"시멘트"_s, u"n:1"_s, u"n:100"_s},
-        {u"대한건설"_s, u"2026.12.10"_s, u"0001"_s, u"시멘트"_s, u"n:2"_s, u"n:200"_s},
-        {u"대한건설"_s, u"2026.12.20"_s, u"0001"_s, u"시멘트"_s, u"n:1"_s, u"n:100"_s},
+        {u"대한건설"_s, day10, u"0001"_s, u"시멘트"_s, u"n:1"_s, u"n:100"_s},
+        {u"대한건설"_s, day10, u"0001"_s, u"시멘트"_s, u"n:2"_s, u"n:200"_s},
+        {u"대한건설"_s, day20, u"0001"_s, u"시멘트"_s, u"n:1"_s, u"n:100"_s},
     };
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 2);
-        EXPECT_EQ((QStringList{sheet.value(u"B"_s + n), sheet.value(u"D"_s + n),
-                               sheet.value(u"E"_s + n), sheet.value(u"F"_s + n),
-                               sheet.value(u"I"_s + n), sheet.value(u"K"_s + n)}),
+        EXPECT_EQ((QStringList{sheet.value(u"A"_s + n), sheet.value(u"C"_s + n),
+                               sheet.value(u"D"_s + n), sheet.value(u"E"_s + n),
+                               sheet.value(u"H"_s + n), sheet.value(u"J"_s + n)}),
                   QStringList(std::begin(rows[i]), std::end(rows[i])))
             << "row " << qPrintable(n);
+        EXPECT_EQ(formats.value(u"C"_s + n), u"yyyy.mm.dd"_s);
+        EXPECT_EQ(formats.value(u"J"_s + n), u"#,##0"_s);
     }
-    EXPECT_FALSE(sheet.contains(u"B5"_s));
+    EXPECT_FALSE(sheet.contains(u"A5"_s));
     closeMdiChild(w);
     WorkFolder::setRoot({});
 }

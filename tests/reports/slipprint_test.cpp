@@ -193,6 +193,32 @@ TEST_F(SlipPrint, ApprovalsPrintOnEveryPageInTheirOrder)
     EXPECT_EQ(texts(doc, 1, u"QRExpr1"_s), QStringList{u"46,500"_s});
 }
 
+// Lines of half a won: each prints as its whole-won share of the document's total, so that the
+// printed lines add up to the printed total (7.5 + 7.5 + 1 prints 8 + 7 + 1 under 16).
+TEST_F(SlipPrint, HalfWonLinesAddUpToThePrintedTotal)
+{
+    for (int kind : {12, 11, 13, 14, 15, 17}) {
+        SCOPED_TRACE(kind);
+        const SlipKind &k = *slipKind(kind);
+        document(kind, u"20261210"_s, u"0001"_s, 3);
+        ASSERT_TRUE(company.db.exec(u"update "_s + k.lineTable + u" set "_s + k.amount
+                                        + u" = case "_s + k.lineNo
+                                        + u" when 3 then 1 else 7.5 end where "_s + k.lineKey[0]
+                                        + u" = $1"_s,
+                                    {company.mid}))
+            << qPrintable(company.db.error());
+        const report::ReportDocument doc = print(request(kind, u"202612100001"_s));
+        EXPECT_EQ(texts(doc, 0, u"QRDBText6"_s), QStringList({u"8"_s, u"7"_s, u"1"_s}));
+        EXPECT_EQ(texts(doc, 0, u"QRExpr1"_s), QStringList{u"16"_s});
+        ASSERT_TRUE(company.db.exec(u"delete from "_s + k.lineTable + u" where "_s + k.lineKey[0]
+                                        + u" = $1"_s,
+                                    {company.mid}));
+        ASSERT_TRUE(company.db.exec(u"delete from "_s + k.headerTable + u" where "_s
+                                        + k.headerKey[0] + u" = $1"_s,
+                                    {company.mid}));
+    }
+}
+
 // Lines by material name when asked; input order otherwise.
 TEST_F(SlipPrint, LineOrderFollowsTheRequest)
 {

@@ -6,9 +6,15 @@
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"
 #include "reports/sliprange.h"
+#include "platform/report/pdfexport.h"
 #include "tests/reports/print_fixture.h"
+#include "tests/support/pdftext.h"
 
 #include <QObject>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -206,6 +212,81 @@ TEST(SlipRangeHead, LinesByWhatTheDocumentHas)
         EXPECT_EQ(l.warehouse, QString::fromUtf8(c.warehouse));
         EXPECT_EQ(l.customer, QString::fromUtf8(c.customer));
         EXPECT_EQ(l.warehouseLow, c.low);
+    }
+}
+
+// A line's remark as long as its field holds, in letters and in Hangul, keeps every character
+// inside its cell: the one line at 9 points shrinks into lines that fill the cell, on the laid-out
+// page and in the PDF's words, never past the cell or the page; a short remark stays the one line
+// at 9 points.
+TEST_F(SlipRange, ALongRemarkStaysInsideItsCell)
+{
+    choose(u"tm_site"_s, u"scode"_s, u"$$$$"_s);
+    choose(u"tm_customer"_s, u"ccode"_s, u"C001"_s);
+    const SlipKind &k = *slipKind(14);
+    const QStringList remarks{
+        u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ab"_s,
+        u"가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초코토"_s};
+    QTemporaryDir dir;
+    for (int i = 0; i < remarks.size(); ++i) {
+        const QString &remark = remarks[i];
+        SCOPED_TRACE(remark.toStdString());
+        const QString no = u"000%1"_s.arg(i + 1);
+        document(14, u"20110301"_s, no, 2);
+        ASSERT_TRUE(company.db.exec(u"update "_s + k.lineTable + u" set "_s + k.letter
+                                        + u"dremark = $2 where "_s + k.lineKey[0] + u" = $1 and "_s
+                                        + k.lineKey[3] + u" = $3 and "_s + k.lineNo + u" = 1"_s,
+                                    {company.mid, remark, no}))
+            << qPrintable(company.db.error());
+    }
+    MsgBoxScript script;
+    const ReportRunOutcome o = run(14);
+    ASSERT_EQ(o.status, ReportRunOutcome::Built) << qPrintable(script.texts().join(u'|'));
+    const report::ReportDocument &doc = *o.document;
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QString file = dir.filePath(u"range.pdf"_s);
+    ASSERT_TRUE(report::PdfExport::write(doc, file));
+    const qreal pt = 3.0 / 4.0;   // points per layout unit
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        QList<const report::PageItem *> cells, lines;
+        for (const report::PageItem &item : doc.pages[p].items) {
+            if (item.name == u"QRShapeD6"_s)
+                cells << &item;
+            if (item.name == u"QRDBText7"_s)
+                lines << &item;
+        }
+        ASSERT_EQ(lines.size(), 2);
+        ASSERT_EQ(cells.size(), 2);
+        const report::PageItem &long_ = *lines[0];
+        EXPECT_FALSE(long_.cut);
+        EXPECT_EQ(long_.lines.join(QString()), remarks[p]);
+        EXPECT_TRUE(cells[0]->rect.contains(long_.rect))
+            << long_.rect.x() << ' ' << long_.rect.width();
+        // The short remark of the second line: the one line at 9 points.
+        EXPECT_EQ(lines[1]->lines, QStringList{u"줄2"_s});
+        EXPECT_EQ(lines[1]->font.size, 9);
+        // The PDF's words of the long remark lie inside its cell and on the page.
+        const QRectF cell(cells[0]->rect.left() * pt, cells[0]->rect.top() * pt,
+                          cells[0]->rect.width() * pt, cells[0]->rect.height() * pt);
+        QList<test::PdfWord> words;
+        for (const test::PdfWord &w : test::pdfWords(file, p + 1)) {
+            if (!cell.contains(w.box.center()))
+                continue;
+            words << w;
+            EXPECT_GE(w.box.left(), cell.left() - 0.5) << qPrintable(w.text);
+            EXPECT_LE(w.box.right(), cell.right() + 0.5) << qPrintable(w.text);
+            EXPECT_LE(w.box.right(), 595.0) << qPrintable(w.text);
+        }
+        // Every character, read line by line.
+        std::sort(words.begin(), words.end(), [](const test::PdfWord &a, const test::PdfWord &b) {
+            return a.box.top() + 1 < b.box.top()
+                   || (std::abs(a.box.top() - b.box.top()) <= 1 && a.box.left() < b.box.left());
+        });
+        QString inCell;
+        for (const test::PdfWord &w : std::as_const(words))
+            inCell += w.text;
+        EXPECT_EQ(inCell, remarks[p]);
     }
 }
 

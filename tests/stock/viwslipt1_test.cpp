@@ -95,6 +95,24 @@ TEST_F(PurchaseViews, SupplierListsKeepDocumentsWithoutTheirWarehouseRow)
     EXPECT_EQ(host.findForm(u"frmViwSlipT1"_s), nullptr);
 }
 
+// A purchase invoice of lines 1 x 5, 1 x 5 and 2.5 x 3 (17.5 + 1.75 stored) lists as it is
+// printed and sent, 18 + 2 = 20, and its footer sums those figures.
+TEST_F(PurchaseViews, InvoicesListAtTheirWholeWonFigures)
+{
+    run(u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmkumk, tmvat,"
+        " tmtkumk) values ($1, '$$$$', '20261211', '0003', '0', 'C003', 17.5, 1.75, 19.25),"
+        " ($1, '$$$$', '20261212', '0004', '0', 'C003', 17.5, 1.75, 19.25)"_s,
+        {company.mid});
+    auto *w = openView<TfrmViwSlipT1>(u"frmViwSlipT1"_s, u"거래처별 매입현황"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(viwSlipT1Column(w->cdstCustMast, u"ccode"_s).value(0), u"C003"_s);
+    for (const auto &[field, shown] : {std::pair{u"mkumk"_s, u"18"_s}, std::pair{u"mvat"_s, u"2"_s},
+                                       std::pair{u"mtkumk"_s, u"20"_s}})
+        EXPECT_EQ(viwSlipT1Column(w->cdstSlip3, field), (QStringList{shown, shown}))
+            << qPrintable(field);
+    EXPECT_EQ(w->findChild<QLineEdit *>(u"edtStkumk3"_s)->text(), u"40"_s);
+}
+
 // The purchase invoice of a supplier opens in the purchase invoice window, which the view
 // leaves for.
 TEST_F(PurchaseViews, InvoiceDoubleClickOpensThePurchaseInvoice)

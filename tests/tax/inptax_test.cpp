@@ -257,7 +257,7 @@ TEST_F(InpTax, ANewLineStartsAtItsItem)
 
 // The total boxes show the invoice as it is printed and sent: lines 1 x 5, 1 x 5 and 2.5 x 3
 // store 17.5 + 1.75 = 19.25 and show 18 + 2 = 20, whether typed or opened again; the header
-// keeps the stored sums.
+// keeps the stored sums. The grid's columns add up to the boxes.
 TEST_F(InpTax, TheTotalBoxesShowThePrintedFigures)
 {
     for (const QString &side : {u"1"_s, u"0"_s}) {
@@ -273,7 +273,18 @@ TEST_F(InpTax, TheTotalBoxesShowThePrintedFigures)
             return w->edtOutKumk->text().trimmed() + u'/' + w->edtOutVat->text().trimmed() + u'/'
                    + w->edtOutTkumk->text().trimmed();
         };
+        // The lines show their whole-won shares of the boxes, as the print and the partner's
+        // copy do: 5 / 5 / 8 and 1 / 0 / 1, each column adding up to its box.
+        const auto column = [w](const QString &field) {
+            QStringList shown;
+            const QAbstractItemModel *model = w->dgrdOut->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                shown << model->index(row, w->dgrdOut->columnIndex(field)).data().toString();
+            return shown.join(u'/');
+        };
         EXPECT_EQ(boxes(), u"18/2/20"_s);
+        EXPECT_EQ(column(u"tdkumk"_s), u"5/5/8"_s);
+        EXPECT_EQ(column(u"tdvat"_s), u"1//1"_s);
         const QString stored = u"select tmkumk || '/' || tmvat || '/' || tmtkumk from taxmast "
                                "where member_mid = $1 and tmkind = '%1'"_s.arg(side);
         EXPECT_EQ(server(stored), u"17.5/1.75/19.25"_s);
@@ -282,6 +293,8 @@ TEST_F(InpTax, TheTotalBoxesShowThePrintedFigures)
         ASSERT_TRUE(w);
         w->openAt(u"$$$$"_s, QString(), u"20261213"_s, u"0001"_s);
         EXPECT_EQ(boxes(), u"18/2/20"_s);
+        EXPECT_EQ(column(u"tdkumk"_s), u"5/5/8"_s);
+        EXPECT_EQ(column(u"tdvat"_s), u"1//1"_s);
         w->close();
         EXPECT_EQ(server(stored), u"17.5/1.75/19.25"_s);
     }

@@ -87,6 +87,52 @@ Report listReport(int rowCount)
 
 }   // namespace
 
+// A one-line text that may shrink: a short one stays the one line in its own size, one that
+// fits only smaller shrinks on its line, and one too long for the line even at the floor fills
+// the box in lines of the largest size that shows them all, never wider or taller than the box.
+TEST(ReportLayout, OneLineTextShrinksThenWrapsInsideItsBox)
+{
+    const QRectF box(4, 1, 83, 23);
+    struct Case
+    {
+        QString text;
+        int lines;   // 0: more than one
+        bool smaller;
+    } cases[] = {
+        {u"짧은 비고"_s, 1, false},
+        {u"ABCDEFGHIJKLMNOPQR"_s, 1, true},
+        {QString(40, u'가'), 0, true},
+        {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ab"_s, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Report r;
+        r.rows = RowSource({u"remark"_s});
+        r.rows.appendRow({c.text});
+        r.detail = Band(BandKind::Detail, u"DetailBand1"_s, 25);
+        FontSpec font;
+        font.size = 9;
+        r.detail.add(Element::data(u"qrdRemark"_s, u"remark"_s, box).withFont(font).shrinking());
+        const ReportDocument doc = ReportLayout(r).run();
+        ASSERT_EQ(doc.pageCount(), 1);
+        const PageItem *item = nullptr;
+        for (const PageItem &i : doc.pages[0].items)
+            if (i.name == u"qrdRemark"_s)
+                item = &i;
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(item->cut);
+        EXPECT_EQ(item->lines.join(QString()), c.text);
+        if (c.lines == 1)
+            EXPECT_EQ(item->lines.size(), 1);
+        else
+            EXPECT_GT(item->lines.size(), 1);
+        EXPECT_EQ(item->font.size < 9, c.smaller);
+        for (const QString &line : item->lines)
+            EXPECT_LE(TextMeasure::width(line, item->font), box.width() + 0.5) << qPrintable(line);
+        EXPECT_LE(item->lines.size() * TextMeasure::lineHeight(item->font), box.height() + 0.5);
+    }
+}
+
 TEST(ReportLayout, BreaksPagesAndRepeatsHeadersAndFooters)
 {
     const Report r = listReport(100);

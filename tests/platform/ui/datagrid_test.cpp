@@ -421,6 +421,47 @@ TEST_F(GridTest, ExportWritesNumbersAsNumbersAndTextFieldsAsText)
     EXPECT_EQ(cells.size(), 5 * 5);
 }
 
+// A cell holds the figure the grid shows: half a won under a whole-won mask rounds as the grid
+// rounds it (so that a sum in the sheet is the sum of the shown figures), a column's shown figure
+// (a line's share) is what leaves, and a date-mask column leaves as a date shown as on screen.
+TEST_F(GridTest, ExportWritesWhatTheGridShows)
+{
+    ASSERT_TRUE(db->exec(u"update uigrid set amount = seq * 1000 + 0.5, qty = seq * 10 + 0.25 "
+                         "where id = $1"_s,
+                         {m_id}));
+    ds.close();
+    ASSERT_TRUE(ds.open().ok());
+    GridColumn day(u"day"_s, u"일자"_s);
+    day.dateMask = true;
+    grid->addColumn(day);
+    QList<GridColumn> columns = grid->columns();
+    columns[2].shownFigure = [](int row) { return QString::number(row * 7); };
+    grid->setColumns(columns);
+    QTemporaryDir dir;
+    WorkFolder::setRoot(dir.path());
+    MsgBoxScript script;
+    const QString path = exportGridToExcel(grid, u"납품내역"_s);
+    WorkFolder::setRoot({});
+    ASSERT_FALSE(path.isEmpty());
+    const auto cells = test::readSheet(path);
+    const auto formats = test::readSheetFormats(path);
+    double sum = 0;
+    for (int row = 0; row < 4; ++row) {
+        const QString r = QString::number(row + 2);
+        SCOPED_TRACE(r.toStdString());
+        EXPECT_EQ(cells.value(u"C"_s + r), u"n:"_s + QString::number(row * 7));
+        EXPECT_EQ(cells.value(u"D"_s + r), u"n:"_s + QString::number((row + 1) * 1000 + 1));
+        sum += cells.value(u"D"_s + r).mid(2).toDouble();
+        // 2024-01-31 as a spreadsheet day number, shown as the grid shows it.
+        EXPECT_EQ(cells.value(u"E"_s + r), u"n:45322"_s);
+        EXPECT_EQ(formats.value(u"E"_s + r), u"yyyy.mm.dd"_s);
+        EXPECT_EQ(grid->model()->index(row, grid->columnIndex(u"day"_s)).data().toString(),
+                  u"2024.01.31"_s);
+    }
+    // The grid shows 1,001 + 2,001 + 3,001 + 4,001.
+    EXPECT_EQ(sum, 10004);
+}
+
 TEST_F(GridTest, DataAwareEditAndMemoFollowTheRecordAndWriteTheField)
 {
     auto *edtName = new DBEdit(&window);

@@ -51,9 +51,18 @@ TEST(DisplayFormat, MasksOfTheWindows)
         {u"-1234.125"_s, QString::fromUtf16(kQuantityFormat), u"-1,234.125"_s},
         {u"0"_s, QString::fromUtf16(kQuantityFormat), QString()},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(formatNumber(c.number, c.mask), c.shown)
             << c.number.toStdString() << " " << c.mask.toStdString();
+        // The number shown, as plain numeric text, shows the same.
+        const QString plain = roundedAsShown(c.number, c.mask);
+        EXPECT_EQ(formatNumber(plain, c.mask), c.shown)
+            << c.number.toStdString() << " " << c.mask.toStdString();
+        EXPECT_FALSE(plain.contains(u','));
+    }
+    EXPECT_EQ(roundedAsShown(u"120771.5"_s, u"###,###,###,##0"_s), u"120772"_s);
+    EXPECT_EQ(roundedAsShown(u"-1234.005"_s, u"#,##0.##"_s), u"-1234.01"_s);
+    EXPECT_EQ(roundedAsShown(u"-0.4"_s, u"#,##0"_s), u"0"_s);
 }
 
 TEST(MaskDateEdit, ShowsPointsAndHoldsEightDigits)

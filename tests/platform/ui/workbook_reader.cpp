@@ -55,4 +55,37 @@ QMap<QString, QString> readSheet(const QString &xlsxPath)
     return cells;
 }
 
+QMap<QString, QString> readSheetFormats(const QString &xlsxPath)
+{
+    // The styles: format codes by id, then the format id of each cell style.
+    QMap<QString, QString> codes;
+    QStringList xfFormats;
+    QXmlStreamReader styles(unzipEntry(xlsxPath, u"xl/styles.xml"_s));
+    bool inCellXfs = false;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        if (styles.isStartElement() && styles.name() == u"numFmt"_s)
+            codes.insert(styles.attributes().value(u"numFmtId"_s).toString(),
+                         styles.attributes().value(u"formatCode"_s).toString());
+        else if (styles.isStartElement() && styles.name() == u"cellXfs"_s)
+            inCellXfs = true;
+        else if (styles.isEndElement() && styles.name() == u"cellXfs"_s)
+            inCellXfs = false;
+        else if (inCellXfs && styles.isStartElement() && styles.name() == u"xf"_s)
+            xfFormats << styles.attributes().value(u"numFmtId"_s).toString();
+    }
+    QMap<QString, QString> formats;
+    QXmlStreamReader sheet(unzipEntry(xlsxPath, u"xl/worksheets/sheet1.xml"_s));
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (!sheet.isStartElement() || sheet.name() != u"c"_s)
+            continue;
+        const QString style = sheet.attributes().value(u"s"_s).toString();
+        const QString code = codes.value(xfFormats.value(style.toInt()));
+        if (!style.isEmpty() && !code.isEmpty())
+            formats.insert(sheet.attributes().value(u"r"_s).toString(), code);
+    }
+    return formats;
+}
+
 }   // namespace korvo::test

@@ -9,5 +9,8 @@ namespace korvo::test {
 // strings resolved through the shared strings; numbers prefixed with "n:" ("n:1234.5").
 // Unzips with the unzip program; empty when the file is no workbook.
 QMap<QString, QString> readSheet(const QString &xlsxPath);
+// The number format of each cell of the first sheet that has one: cell reference -> format code
+// ("yyyy.mm.dd", "###,###,###,##0").
+QMap<QString, QString> readSheetFormats(const QString &xlsxPath);
 
 }   // namespace korvo::test
