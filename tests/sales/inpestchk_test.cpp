@@ -354,5 +354,65 @@ TEST_F(EstSend, TheWindowShowsTheEstimateAnewAfterASendOrAnEmail)
     EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"emchk"_s).asString(), u"4"_s);
 }
 
+// The e-mail's lines show their figures as the print does, whole won, the amounts adding up to
+// the supply amount beside them: a price of 905,001.25 shows 905,001 and its amount of
+// 1,810,002.5 its share 1,810,003 of the supply 4,900,003.
+TEST_F(EstSend, EmailLineAmountsAddUpToTheSupplyAmount)
+{
+    ASSERT_TRUE(
+        company.db.exec(u"update estdetail set edqty = case edsno when 1 then 2 else 1 end, "
+                        "edupr = case edsno when 1 then 905001.25 else 3090000 end, "
+                        "edkumk = case edsno when 1 then 1810002.5 else 3090000 end "
+                        "where estmast_member_mid = $1"_s,
+                        {company.mid}));
+    ASSERT_TRUE(company.db.exec(u"update estmast set emkumk = 4900002.5, emvat = 490000.25, "
+                                "emtkumk = 5390002.75 where member_mid = $1"_s,
+                                {company.mid}));
+    w->openAt(QString(), u"C001"_s, u"20261210"_s, u"0001"_s);
+    writeTemplate(templateFile());
+    ASSERT_TRUE(openDialog());
+    ASSERT_TRUE(newMail().FormCreate());
+    const QString page = mail->page().join(u"\n"_s);
+    EXPECT_TRUE(page.contains(u"<p>4,900,003|490,000|5,390,003|"_s)) << qPrintable(page.left(600));
+    QStringList prices, amounts;
+    long long sum = 0;
+    for (const QString &line : mail->page()) {
+        if (!line.startsWith(u"<tr><td>"_s))
+            continue;
+        const QStringList cells = line.split(u"</td><td>"_s);
+        prices << cells.value(5);
+        const QString amount = cells.value(6).section(u'<', 0, 0);
+        amounts << amount;
+        sum += QString(amount).remove(u',').toLongLong();
+    }
+    EXPECT_EQ(prices, (QStringList{u"905,001"_s, u"3,090,000"_s}));
+    EXPECT_EQ(amounts, (QStringList{u"1,810,003"_s, u"3,090,000"_s}));
+    EXPECT_EQ(sum, 4900003);
+}
+
+// The page names the estimate's writer as its person in charge (not the company's contact of
+// record), and a customer without a mail address, here one the window's list does not know
+// yet, is named in the message.
+TEST_F(EstSend, EmailNamesTheWriterAndTheCustomerWithoutAddress)
+{
+    ASSERT_TRUE(company.db.exec(u"insert into customer (member_mid, ccode, cname) "
+                                "values ($1, 'C077', '늦게온건설')"_s,
+                                {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"update estmast set emccode = 'C077', emman = '이작성' where member_mid = $1"_s,
+        {company.mid}));
+    w->openAt(QString(), u"C077"_s, u"20261210"_s, u"0001"_s);
+    writeTemplate(templateFile());
+    ASSERT_TRUE(openDialog());
+    MsgBoxScript script;
+    ASSERT_TRUE(newMail().FormCreate());
+    EXPECT_EQ(script.texts(),
+              QStringList{u"늦게온건설 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s});
+    EXPECT_EQ(mail->edname->text(), u"이작성"_s);
+    const QString page = mail->page().join(u"\n"_s);
+    EXPECT_TRUE(page.contains(u"<p>늦게온건설|"_s)) << qPrintable(page.left(600));
+    EXPECT_TRUE(page.contains(u"|이작성|02-123-4567|"_s)) << qPrintable(page.left(600));
+}
+
 }   // namespace
 }   // namespace korvo
