@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using korvo::test::MailSink;
 
@@ -75,6 +77,8 @@ protected:
     }
     void TearDown() override
     {
+        mail.reset();
+        dialog.reset();
         WorkFolder::setRoot({});
         OrdSend::TearDown();
     }
@@ -97,7 +101,22 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The send dialog as the order window makes it, and the e-mail window it hands its request
+    // to, opened (FormCreate's result in `opened`).
+    TfrmmailO &newMail(bool *opened)
+    {
+        dialog = std::make_unique<TfrmInpOrdChk>(company.ctx, host, w);
+        dialog->takeHandOver(w->sendRequest());
+        EXPECT_TRUE(dialog->FormCreate());
+        mail = std::make_unique<TfrmmailO>(company.ctx, host, dialog.get());
+        mail->takeHandOver(dialog->mailRequest());
+        *opened = bool(mail->FormCreate());
+        return *mail;
+    }
+
     QTemporaryDir work;
+    std::unique_ptr<TfrmInpOrdChk> dialog;
+    std::unique_ptr<TfrmmailO> mail;
 };
 
 TEST_F(OrdMail, OrderReachesTheSupplierByMail)
@@ -293,25 +312,17 @@ TEST_F(OrdMail, LineAmountsAddUpToTheSupplyAmountInWholeWon)
                                 {company.mid}));
     w->openAt(u"$$$$"_s, u"C001"_s, u"20261210"_s, u"0001"_s);
     writeTemplate(templateFile());
-    TfrmInpOrdChk dialog(company.ctx, host, w);
-    dialog.takeHandOver(w->sendRequest());
-    ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailO mail(company.ctx, host, &dialog);
-    mail.takeHandOver(dialog.mailRequest());
-    ASSERT_TRUE(mail.FormCreate());
+    bool opened = false;
+    const TfrmmailO &mail = newMail(&opened);
+    ASSERT_TRUE(opened);
     const QString page = mail.page().join(u"\n"_s);
     EXPECT_TRUE(page.contains(u"<p>4,900,003|490,000|"_s)) << qPrintable(page.left(600));
     EXPECT_TRUE(page.contains(u"|5,390,003||대한건설|"_s)) << qPrintable(page.left(600));
-    QStringList prices, amounts;
+    const QStringList prices = test::tableColumn(mail.page(), 3);
+    const QStringList amounts = test::tableColumn(mail.page(), 4);
     long long sum = 0;
-    for (const QString &line : mail.page()) {
-        if (!line.startsWith(u"<tr><td>"_s))
-            continue;
-        const QStringList cells = line.split(u"</td><td>"_s);
-        prices << cells.value(3);
-        amounts << cells.value(4);
-        sum += QString(cells.value(4)).remove(u',').toLongLong();
-    }
+    for (QString amount : amounts)
+        sum += amount.remove(u',').toLongLong();
     EXPECT_EQ(prices, (QStringList{u"905,001"_s, u"3,090,000"_s}));
     EXPECT_EQ(amounts, (QStringList{u"1,810,003"_s, u"3,090,000"_s}));
     EXPECT_EQ(sum, 4900003);
@@ -363,13 +374,10 @@ TEST_F(OrdMail, AMissingAddressNamesTheSupplier)
         {company.mid}));
     w->openAt(u"$$$$"_s, u"C077"_s, u"20261210"_s, u"0001"_s);
     writeTemplate(templateFile());
-    TfrmInpOrdChk dialog(company.ctx, host, w);
-    dialog.takeHandOver(w->sendRequest());
-    ASSERT_TRUE(dialog.FormCreate());
-    TfrmmailO mail(company.ctx, host, &dialog);
-    mail.takeHandOver(dialog.mailRequest());
     MsgBoxScript script;
-    ASSERT_TRUE(mail.FormCreate());
+    bool opened = false;
+    const TfrmmailO &mail = newMail(&opened);
+    ASSERT_TRUE(opened);
     EXPECT_EQ(script.texts(),
               QStringList{u"늦게온상사 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s});
     EXPECT_TRUE(mail.lbname->text().isEmpty());

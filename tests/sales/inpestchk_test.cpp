@@ -374,17 +374,11 @@ TEST_F(EstSend, EmailLineAmountsAddUpToTheSupplyAmount)
     ASSERT_TRUE(newMail().FormCreate());
     const QString page = mail->page().join(u"\n"_s);
     EXPECT_TRUE(page.contains(u"<p>4,900,003|490,000|5,390,003|"_s)) << qPrintable(page.left(600));
-    QStringList prices, amounts;
+    const QStringList prices = test::tableColumn(mail->page(), 5);
+    const QStringList amounts = test::tableColumn(mail->page(), 6);
     long long sum = 0;
-    for (const QString &line : mail->page()) {
-        if (!line.startsWith(u"<tr><td>"_s))
-            continue;
-        const QStringList cells = line.split(u"</td><td>"_s);
-        prices << cells.value(5);
-        const QString amount = cells.value(6).section(u'<', 0, 0);
-        amounts << amount;
-        sum += QString(amount).remove(u',').toLongLong();
-    }
+    for (QString amount : amounts)
+        sum += amount.remove(u',').toLongLong();
     EXPECT_EQ(prices, (QStringList{u"905,001"_s, u"3,090,000"_s}));
     EXPECT_EQ(amounts, (QStringList{u"1,810,003"_s, u"3,090,000"_s}));
     EXPECT_EQ(sum, 4900003);
