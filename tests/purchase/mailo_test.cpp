@@ -318,14 +318,9 @@ TEST_F(OrdMail, LineAmountsAddUpToTheSupplyAmountInWholeWon)
     const QString page = mail.page().join(u"\n"_s);
     EXPECT_TRUE(page.contains(u"<p>4,900,003|490,000|"_s)) << qPrintable(page.left(600));
     EXPECT_TRUE(page.contains(u"|5,390,003||대한건설|"_s)) << qPrintable(page.left(600));
-    const QStringList prices = test::tableColumn(mail.page(), 3);
-    const QStringList amounts = test::tableColumn(mail.page(), 4);
-    long long sum = 0;
-    for (QString amount : amounts)
-        sum += amount.remove(u',').toLongLong();
-    EXPECT_EQ(prices, (QStringList{u"905,001"_s, u"3,090,000"_s}));
-    EXPECT_EQ(amounts, (QStringList{u"1,810,003"_s, u"3,090,000"_s}));
-    EXPECT_EQ(sum, 4900003);
+    EXPECT_EQ(test::tableColumn(mail.page(), 3), (QStringList{u"905,001"_s, u"3,090,000"_s}));
+    // 1,810,003 + 3,090,000 = 4,900,003, the supply amount above.
+    EXPECT_EQ(test::tableColumn(mail.page(), 4), (QStringList{u"1,810,003"_s, u"3,090,000"_s}));
 }
 
 // The mail is built from the order shown, whatever its boxes hold: a known supplier typed into

@@ -105,6 +105,15 @@ protected:
         return dialog->FormCreate();
     }
 
+    // Shows the estimate of `ccode` anew and opens the e-mail of it through the send dialog,
+    // with the test's template; whether the e-mail window opened.
+    bool mailShown(const QString &ccode)
+    {
+        w->openAt(QString(), ccode, QStringLiteral("20261210"), QStringLiteral("0001"));
+        writeTemplate(templateFile());
+        return openDialog() && newMail().FormCreate();
+    }
+
     // The e-mail window the send dialog hands its request to; its FormCreate opens it.
     TfrmmailE &newMail()
     {
@@ -224,10 +233,7 @@ TEST_F(EstSend, EmailAmountsAreWholeWonThatAddUp)
     ASSERT_TRUE(company.db.exec(u"update estmast set emvat = 300.5, emtkumk = 3300.5"
                                 " where member_mid = $1"_s,
                                 {company.mid}));
-    w->openAt(QString(), u"C001"_s, u"20261210"_s, u"0001"_s);
-    writeTemplate(templateFile());
-    ASSERT_TRUE(openDialog());
-    ASSERT_TRUE(newMail().FormCreate());
+    ASSERT_TRUE(mailShown(u"C001"_s));
     const QString page = mail->page().join(u"\n"_s);
     EXPECT_TRUE(page.contains(u"<p>합계금액 : 일금 삼천삼백일원정  (￦3,301)</p>"_s))
         << qPrintable(page.left(600));
@@ -368,20 +374,12 @@ TEST_F(EstSend, EmailLineAmountsAddUpToTheSupplyAmount)
     ASSERT_TRUE(company.db.exec(u"update estmast set emkumk = 4900002.5, emvat = 490000.25, "
                                 "emtkumk = 5390002.75 where member_mid = $1"_s,
                                 {company.mid}));
-    w->openAt(QString(), u"C001"_s, u"20261210"_s, u"0001"_s);
-    writeTemplate(templateFile());
-    ASSERT_TRUE(openDialog());
-    ASSERT_TRUE(newMail().FormCreate());
+    ASSERT_TRUE(mailShown(u"C001"_s));
     const QString page = mail->page().join(u"\n"_s);
     EXPECT_TRUE(page.contains(u"<p>4,900,003|490,000|5,390,003|"_s)) << qPrintable(page.left(600));
-    const QStringList prices = test::tableColumn(mail->page(), 5);
-    const QStringList amounts = test::tableColumn(mail->page(), 6);
-    long long sum = 0;
-    for (QString amount : amounts)
-        sum += amount.remove(u',').toLongLong();
-    EXPECT_EQ(prices, (QStringList{u"905,001"_s, u"3,090,000"_s}));
-    EXPECT_EQ(amounts, (QStringList{u"1,810,003"_s, u"3,090,000"_s}));
-    EXPECT_EQ(sum, 4900003);
+    EXPECT_EQ(test::tableColumn(mail->page(), 5), (QStringList{u"905,001"_s, u"3,090,000"_s}));
+    // 1,810,003 + 3,090,000 = 4,900,003, the supply amount above.
+    EXPECT_EQ(test::tableColumn(mail->page(), 6), (QStringList{u"1,810,003"_s, u"3,090,000"_s}));
 }
 
 // The page names the estimate's writer as its person in charge (not the company's contact of
@@ -395,11 +393,8 @@ TEST_F(EstSend, EmailNamesTheWriterAndTheCustomerWithoutAddress)
     ASSERT_TRUE(company.db.exec(
         u"update estmast set emccode = 'C077', emman = '이작성' where member_mid = $1"_s,
         {company.mid}));
-    w->openAt(QString(), u"C077"_s, u"20261210"_s, u"0001"_s);
-    writeTemplate(templateFile());
-    ASSERT_TRUE(openDialog());
     MsgBoxScript script;
-    ASSERT_TRUE(newMail().FormCreate());
+    ASSERT_TRUE(mailShown(u"C077"_s));
     EXPECT_EQ(script.texts(),
               QStringList{u"늦게온건설 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s});
     EXPECT_EQ(mail->edname->text(), u"이작성"_s);
