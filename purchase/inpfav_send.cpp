@@ -305,10 +305,14 @@ void TfrmInpFav::btnTnsSlipClick()
     CarrySource source = newCarrySource();
     source.ccode.clear();
     source.cman.clear();
-    source.place = edtPlaceF->text().trimmed();
-    source.dueDate = dpSdate->ymd();
-    source.sucode =
-        dayHasSlips() ? cdstMast.fieldByName(u"fmsucode"_s).asString().trimmed() : QString();
+    // The request's own place and due date, as stored.
+    const bool shown = shownDoc().shown;
+    const auto header = [this, shown](const QString &column) {
+        return shown ? cdstMast.fieldByName(column).asString().trimmed() : QString();
+    };
+    source.place = header(u"fmplace"_s);
+    source.dueDate = header(u"fmsdate"_s);
+    source.sucode = header(u"fmsucode"_s);
     pTnsSlip(host(), this, source);
 }
 

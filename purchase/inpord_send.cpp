@@ -1,5 +1,6 @@
 // The order window's send: the order as the send dialog and its e-mail get it.
 #include "app/core/appcontext.h"
+#include "app/core/commproc.h"
 #include "app/host/formhost.h"
 #include "app/kit/entrywidgets.h"   // numberText
 #include "app/partners/crossmember.h"
@@ -22,15 +23,22 @@ namespace korvo {
 
 namespace {
 
-// One line of the e-mail: `text` reads a column of the line.
-OrdMailLine mailLine(const std::function<QString(const QString &)> &text)
+// The whole won of a figure, "#,##0".
+QString wonText(const Decimal &amount)
+{
+    return fFormatNumW(amount.toText(), 0);
+}
+
+// One line of the e-mail: `text` reads a column of the line; its amount is the line's share of
+// the order's whole-won supply (lineShares).
+OrdMailLine mailLine(const std::function<QString(const QString &)> &text, const Decimal &share)
 {
     return {text(u"stname"_s),
             text(u"stsize"_s),
             text(u"stunit"_s),
             text(u"odqty"_s),
             text(u"odupr"_s),
-            text(u"odkumk"_s),
+            share.toText(),
             text(u"odndate"_s).trimmed(),
             text(u"odremark"_s)};
 }
@@ -49,42 +57,43 @@ OrdSendRequest TfrmInpOrd::sendRequest()
         showError(member.error().message);
     AdvGlowButton1->setEnabled(!member.valueOr(QString()).trimmed().isEmpty());
 
-    const bool found = cdstCust.locate(u"ccode"_s, {ccode});
-    const auto customer = [&](const QString &field) {
-        return found ? cdstCust.fieldByName(field).asString().trimmed() : QString();
-    };
-    r.doc = {doc.date, ccode, doc.cname, QString(), numberText(doc.tkumk), customer(u"csmshp"_s)};
+    const ShownCustomer &customer = doc.customer;
+    const WholeWon won = wholeWon(doc.kumk, doc.vat);
+    r.doc = {doc.date, ccode, doc.cname, QString(), numberText(won.total), customer.mobile};
     r.ref = {context().signIn.gsMemberId, doc.scode, doc.date, doc.number};
 
     OrdMailPage &m = r.mail;
-    m.address = customer(u"cemail"_s);
-    m.customerName = customer(u"cname"_s);
+    m.address = customer.email;
+    m.customerName = doc.customerName();
     m.writer = doc.man;
     OrdMailValues &v = m.values;
     v.warehouse = doc.sname + u"     ["_s + doc.scode + u"]"_s;
-    v.date = spedYY->text() + u"."_s + spedMM->text() + u"."_s + spedDD->text();
+    v.date = doc.dateText();
     v.number = doc.number;
     v.manager = doc.man;
-    v.total = numberText(doc.tkumk);
+    v.total = wonText(won.total);
     v.supplier = doc.cname;
-    v.dueDate = medtSdate->ymd();
-    v.payment = edtSetName->text();
-    v.delivery = edtDeliname->text();
-    v.supply = numberText(doc.kumk);
-    v.vat = numberText(doc.vat);
+    v.dueDate = doc.shown ? cdstMast.fieldByName(u"omsdate"_s).asString().trimmed() : QString();
+    v.payment = doc.setName;
+    v.delivery = doc.deliName;
+    v.supply = wonText(won.supply);
+    v.vat = wonText(won.tax);
     v.remarks = doc.refer.split(u'\n').join(u"\r\n"_s);
-    v.supplierName = customer(u"cname"_s);
-    v.supplierNumber = customer(u"cno"_s);
-    v.supplierPhone = customer(u"ctel"_s);
-    v.supplierFax = customer(u"cfax"_s);
-    v.contact = edtCman->text();
+    v.supplierName = customer.name;
+    v.supplierNumber = customer.number;
+    v.supplierPhone = customer.phone;
+    v.supplierFax = customer.fax;
+    v.contact = doc.cman;
     ClientDataSet &d = cdstDetail;
-    if (d.isActive() && !d.isEmpty()) {
-        v.currentLine = mailLine([&](const QString &f) { return d.fieldByName(f).asString(); });
+    const QList<Decimal> shares = lineShares();
+    if (d.isActive() && !d.isEmpty() && shares.size() == d.recordCount()) {
+        v.currentLine = mailLine([&](const QString &f) { return d.fieldByName(f).asString(); },
+                                 shares.value(d.recNo() - 1));
         v.currentLine.dueDate = v.dueDate;
         // Read in place: the window stays on its line.
         for (int row = 0; row < d.recordCount(); ++row)
-            m.lines << mailLine([&](const QString &f) { return d.textAt(row, d.fieldIndex(f)); });
+            m.lines << mailLine([&](const QString &f) { return d.textAt(row, d.fieldIndex(f)); },
+                                shares[row]);
     }
     return r;
 }

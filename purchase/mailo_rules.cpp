@@ -26,8 +26,9 @@ QString nameHtml(const QString &name)
 
 QList<TemplateMark> lineMarks(const OrdMailLine &l, bool withoutPrices)
 {
-    const auto price = [withoutPrices](const QString &stored) {
-        return withoutPrices ? QString() : markText(fFormatAmountL(stored));
+    // Whole won, as the order's print shows them.
+    const auto price = [withoutPrices](const QString &amount) {
+        return withoutPrices ? QString() : markText(fFormatNumW(amount, 0));
     };
     return {{u'ⓜ', nameHtml(l.name) + u" / "_s + markText(l.size)},
             {u'ⓝ', markText(l.unit)},

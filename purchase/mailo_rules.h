@@ -14,11 +14,13 @@ namespace korvo {
 // page. Placeholders are single characters; every placeholder of a line is replaced, each value
 // HTML-escaped (a material name keeps "<" and ">" visible as "<&nbsp;" and "&nbsp;>").
 
-// One order line as stored: the values of placeholders ⓜ to ⓢ.
+// One order line: the values of placeholders ⓜ to ⓢ.
 struct OrdMailLine
 {
     QString name, size, unit;
     QString qty;   // as stored
+    // The unit price as stored and the amount as the line's whole-won share of the order's
+    // supply (EntryForm::lineShares); both show in whole won, as the order's print shows them.
     QString upr, kumk;
     QString dueDate;   // "yyyymmdd" or empty
     QString remark;

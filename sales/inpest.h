@@ -76,6 +76,7 @@ public:
 
 protected:
     ClientDataSet *customerList() override { return &cdstCust; }
+    ClientDataSet *siteList() override { return &cdstSite; }
     void edtCustCodeChange(const QString &text) override;
     void custLookup() override;
     QString mastSql() const override;

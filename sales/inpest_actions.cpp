@@ -119,9 +119,11 @@ void TfrmInpEst::followLine()
 PrintRequest TfrmInpEst::estimatePrintRequest(const QString &kind) const
 {
     PrintRequest request = newPrintRequest(kind);
+    const ShownDoc doc = shownDoc();
     request.gsPrtScode.clear();
     request.gsPrtSname.clear();
-    request.gsPrtSiteCode = shownDoc().site;
+    request.gsPrtSiteCode = doc.site;
+    request.gsPrtSiteName = doc.siteName;
     return request;
 }
 
@@ -134,9 +136,7 @@ void TfrmInpEst::btnPrtClick()
     if (!fHlpPrt(context(), host(), request, u"출력선택"_s, u"견적서를 출력하시겠습니까?"_s,
                  QString(), basecode.isEmpty() ? u"0"_s : u"1"_s, u"0"_s, this))
         return;
-    if (request.gsPrtOption == u"0"_s || request.gsPrtOption == u"1"_s) {
-        request.gsPrtSiteName = edtSiteName->text();
-    } else {
+    if (request.gsPrtOption != u"0"_s && request.gsPrtOption != u"1"_s) {
         request.gsPrtSiteName.clear();
         request.gsPrtOption = QString::number(request.gsPrtOption.toInt() - 2);
     }
@@ -152,7 +152,6 @@ void TfrmInpEst::AdvGlowButton1Click()
         return;
     PrintRequest request = estimatePrintRequest(u"8"_s);
     request.gsPrtCaller.clear();
-    request.gsPrtSiteName = edtSiteName->text();
     openSlipPrint(request, u"견적전표"_s);
 }
 

@@ -23,9 +23,18 @@ namespace korvo {
 
 namespace {
 
-// One line of the e-mail: `text` reads a column of the line. The lines of the block show the
-// quantity as stored and the amount formatted; the line outside it the other way round.
-EstMailLine mailLine(const std::function<QString(const QString &)> &text, bool inBlock)
+// The whole won of a figure, "#,##0".
+QString wonText(const Decimal &amount)
+{
+    return fFormatNumW(amount.toText(), 0);
+}
+
+// One line of the e-mail: `text` reads a column of the line. Its unit price and amount show as
+// the estimate's print shows them: whole won, the amount the line's share of the estimate's
+// supply (lineShares). The lines of the block show the quantity as stored; the line outside it
+// formatted.
+EstMailLine mailLine(const std::function<QString(const QString &)> &text, const Decimal &share,
+                     bool inBlock)
 {
     EstMailLine l;
     l.sno = inBlock ? QString::number(text(u"edsno"_s).toDouble(), 'f', 0) : text(u"edsno"_s);
@@ -33,8 +42,8 @@ EstMailLine mailLine(const std::function<QString(const QString &)> &text, bool i
     l.size = text(u"stsize"_s);
     l.unit = text(u"stunit"_s);
     l.qty = inBlock ? text(u"edqty"_s) : fFormatAmountL(text(u"edqty"_s));
-    l.upr = fFormatAmountL(text(u"edupr"_s));
-    l.kumk = inBlock ? fFormatAmountL(text(u"edkumk"_s)) : text(u"edkumk"_s);
+    l.upr = fFormatNumW(text(u"edupr"_s), 0);
+    l.kumk = wonText(share);
     return l;
 }
 
@@ -45,54 +54,48 @@ EstSendRequest TfrmInpEst::sendRequest()
     // The estimate shown, to its own customer and site, whatever the boxes hold.
     const ShownDoc doc = shownDoc();
     EstSendRequest r;
-    const bool found = cdstCust.locate(u"ccode"_s, {doc.ccode});
-    const auto customer = [&](const QString &field) {
-        return found ? cdstCust.fieldByName(field).asString().trimmed() : QString();
+    const ShownCustomer &customer = doc.customer;
+    const auto mast = [this, &doc](const QString &field) {
+        return doc.shown ? cdstMast.fieldByName(field).asString() : QString();
     };
-    const auto mast = [this](const QString &field) {
-        return cdstMast.fieldByName(field).asString();
-    };
-    const QString siteName =
-        !doc.site.isEmpty() && cdstSite.isActive() && cdstSite.findKey({doc.ccode, doc.site})
-            ? cdstSite.fieldByName(u"sname"_s).asString()
-            : QString();
-    r.doc = {
-        doc.date, doc.ccode, doc.cname, siteName, numberText(doc.tkumk), customer(u"csmshp"_s)};
+    // Whole won as the print shows them: supply + tax = total, the words those of the total.
+    const WholeWon won = wholeWon(doc.kumk, doc.vat);
+    r.doc = {doc.date, doc.ccode, doc.cname, doc.siteName, numberText(won.total), customer.mobile};
     r.date = doc.date;
     r.no = doc.number;
     r.basecode = mast(u"basecode"_s).trimmed();
     r.siteCode = doc.site;
 
     EstMailPage &m = r.mail;
-    m.address = customer(u"cemail"_s);
-    m.customerName = customer(u"cname"_s);
+    m.address = customer.email;
+    m.customerName = doc.customerName();
     m.writer = doc.man;
     EstMailValues &v = m.values;
-    v.customer = customer(u"cname"_s);
+    v.customer = doc.customerName();
     v.title = mast(u"emtitle"_s);
     v.place = mast(u"emplace"_s);
     const QString due = mast(u"emsdate"_s).trimmed();
     v.dueDate = due.isEmpty() ? QString() : dottedDate(due);
     v.validity = mast(u"ematerm"_s);
-    v.payment = edtSetName->text();
-    v.delivery = edtDeliname->text();
-    v.date = spedYY->text() + u"."_s + spedMM->text() + u"."_s + spedDD->text();
-    // Whole won as the print shows them: supply + tax = total, the words those of the total.
-    const WholeWon won = wholeWon(cdstMast.fieldByName(u"emkumk"_s).asDecimal(),
-                                  cdstMast.fieldByName(u"emvat"_s).asDecimal());
+    v.payment = doc.setName;
+    v.delivery = doc.deliName;
+    v.date = doc.dateText();
+    // The estimate's own person in charge; the company's of record when it names none.
+    v.manager = doc.man;
     v.total = estTotalText(won.total);
-    v.supply = fFormatNumW(won.supply.toText(), 0);
-    v.tax = fFormatNumW(won.tax.toText(), 0);
-    v.sum = fFormatNumW(won.total.toText(), 0);
+    v.supply = wonText(won.supply);
+    v.tax = wonText(won.tax);
+    v.sum = wonText(won.total);
     v.remarks = mast(u"emrefer1"_s).split(u'\n').join(u"\r\n"_s);
     ClientDataSet &d = cdstDetail;
-    if (d.isActive() && !d.isEmpty()) {
-        v.currentLine =
-            mailLine([&](const QString &f) { return d.fieldByName(f).asString(); }, false);
+    const QList<Decimal> shares = lineShares();
+    if (d.isActive() && !d.isEmpty() && shares.size() == d.recordCount()) {
+        v.currentLine = mailLine([&](const QString &f) { return d.fieldByName(f).asString(); },
+                                 shares.value(d.recNo() - 1), false);
         // Read in place: the window stays on its line.
         for (int row = 0; row < d.recordCount(); ++row)
             m.lines << mailLine([&](const QString &f) { return d.textAt(row, d.fieldIndex(f)); },
-                                true);
+                                shares[row], true);
     }
     return r;
 }

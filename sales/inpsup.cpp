@@ -205,13 +205,6 @@ void TfrmInpSup::showStatusLine()
     stsbSup->showMessage(lineStatusText(cdstDetail));
 }
 
-QString TfrmInpSup::siteNameOf(const ShownDoc &doc)
-{
-    return !doc.site.isEmpty() && cdstCSite.isActive() && cdstCSite.findKey({doc.ccode, doc.site})
-               ? cdstCSite.fieldByName(u"sname"_s).asString()
-               : QString();
-}
-
 void TfrmInpSup::showSiteName()
 {
     const QString ccode = edtCustCode->text().trimmed();

@@ -103,6 +103,7 @@ protected:
     std::pair<QLineEdit *, QLineEdit *> siteBoxes() const override { return {edtCCode, edtCName}; }
     ClientDataSet *warehouseList() override { return &cdstSite; }
     ClientDataSet *customerList() override { return &cdstCust; }
+    ClientDataSet *siteList() override { return &cdstCSite; }
     void edtCustCodeChange(const QString &text) override;
     void scodeLookup() override;
     void custLookup() override;
@@ -124,8 +125,6 @@ private:
     void showCustomer(const QString &code);
     void refreshReceivables();
     void showSiteName();
-    // The name of the shown statement's site (empty without one).
-    QString siteNameOf(const ShownDoc &doc);
     void showStatusLine();
 
     void edtCCodeExit();

@@ -157,7 +157,7 @@ void TfrmInpSup::btnPrtClick(bool halfPage)
         return;
     const ShownDoc doc = shownDoc();
     if (request.gsPrtOption == u"0"_s || request.gsPrtOption == u"1"_s) {
-        request.gsPrtSiteName = siteNameOf(doc);
+        request.gsPrtSiteName = doc.siteName;
     } else {
         request.gsPrtSiteName.clear();
         request.gsPrtOption = QString::number(request.gsPrtOption.toInt() - 2);
@@ -183,7 +183,7 @@ void TfrmInpSup::AdvGlowButton1Click()
     request.gsPrtCaller.clear();
     const ShownDoc doc = shownDoc();
     request.gsPrtSiteCode = doc.site;
-    request.gsPrtSiteName = siteNameOf(doc);
+    request.gsPrtSiteName = doc.siteName;
     openSlipPrint(request, u"납품전표"_s);
 }
 

@@ -19,16 +19,11 @@ SupSendRequest TfrmInpSup::sendRequest()
     // The statement shown goes to its own customer and site; the boxes choose the next new
     // statement's.
     const ShownDoc doc = shownDoc();
-    const bool found = cdstCust.locate(u"ccode"_s, {doc.ccode});
     SupSendRequest r;
     r.siteCode = doc.site;
-    r.siteName = siteNameOf(doc);
-    r.doc = {doc.date,
-             doc.ccode,
-             doc.cname,
-             r.siteName,
-             numberText(doc.tkumk),
-             found ? cdstCust.fieldByName(u"csmshp"_s).asString().trimmed() : QString()};
+    r.siteName = doc.siteName;
+    r.doc = {doc.date,           doc.ccode, doc.cname, r.siteName, numberText(doc.tkumk),
+             doc.customer.mobile};
     r.key = {context().signIn.gsMemberId, doc.scode, doc.date, doc.number};
     const auto field = [this](const QString &name) {
         return cdstMast.fieldByName(name).asString();

@@ -47,7 +47,8 @@ bool TfrmmailE::pMakeMailBody()
     v.company = own.ename;
     v.address = own.eaddr1 + u" "_s + own.eaddr2 + u" "_s + own.eaddr3;
     v.owner = own.eowner;
-    v.manager = own.eman;
+    if (v.manager.isEmpty())
+        v.manager = own.eman;
     v.phone = own.ddd_ddno + u"-"_s + own.etel;
     v.fax = own.ddd_ddno_efax + u"-"_s + own.efax;
     const FilledTemplate body = fillEstimateTemplate(lines, v, m_estimate.mail.lines);

@@ -38,7 +38,7 @@ struct EstMailValues
     QString date;       // ⓘ
     QString address;    // ⓙ
     QString owner;      // ⓚ
-    QString manager;    // ⓜ
+    QString manager;    // ⓜ: the estimate's person in charge (the mail's writer)
     QString phone;      // ⓝ
     QString fax;        // ⓞ
     QString total;      // ⓟ

@@ -92,6 +92,7 @@ protected:
     std::pair<QLineEdit *, QLineEdit *> siteBoxes() const override { return {edtCcode, edtCname}; }
     ClientDataSet *warehouseList() override { return &cdstSite; }
     ClientDataSet *customerList() override { return &cdstCust; }
+    ClientDataSet *siteList() override { return &cdstCSite; }
     void edtScodeChange(const QString &text) override;
     void edtCustCodeChange(const QString &text) override;
     // Leaving an empty code box opens its lookup.

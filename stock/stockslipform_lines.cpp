@@ -175,9 +175,9 @@ void StockSlipForm::btnPrtClick()
     // The slip print is no document print of the report runner.
     request.gsPrtCaller.clear();
     if (m_design.withCustomer) {
-        const QString site = shownDoc().site;
-        request.gsPrtSiteCode = site;
-        request.gsPrtSiteName = edtCcode->text().trimmed() == site ? edtCname->text() : QString();
+        const ShownDoc doc = shownDoc();
+        request.gsPrtSiteCode = doc.site;
+        request.gsPrtSiteName = doc.siteName;
     } else {
         request.gsPrtCcode.clear();
         request.gsPrtCname.clear();

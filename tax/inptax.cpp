@@ -1,6 +1,7 @@
 #include "tax/inptax.h"
 
 #include "app/core/appcontext.h"
+#include "app/core/commproc.h"
 #include "app/host/formhost.h"
 #include "app/kit/entrywidgets.h"
 #include "app/kit/formopen.h"
@@ -93,24 +94,33 @@ void TfrmInpTax::applyLock(const SlipLock &lock)
     BitBtn4->setEnabled(lock.transfer);
 }
 
+QString TfrmInpTax::siteNameOf(const QString &ccode, const QString &site)
+{
+    // The name read when the invoice was shown (or its site chosen) serves its requests.
+    if (m_siteName && m_siteName->first == QStringList{ccode, site})
+        return m_siteName->second;
+    QString name;
+    if (!ccode.isEmpty() && !site.isEmpty()) {
+        const SignInState &s = context().signIn;
+        auto rows = host().SQLConnection().query(
+            u"select sname from korvo_customer_sites($1, $2) where ccode = $3 and scode = $4 "
+            "limit 1"_s,
+            {s.gsBaseDbAddress, s.gsMemberId, ccode, site});
+        if (rows && rows.value().rowCount() > 0)
+            name = rows.value().text(0, 0);
+    }
+    m_siteName = {QStringList{ccode, site}, name};
+    return name;
+}
+
 // The site's name for the shown invoice, read now (a site added or renamed meanwhile shows).
 void TfrmInpTax::showOwnBoxes()
 {
     if (dedtCscode->link()->dataSet() != &cdstMast)
         dedtCscode->setDataField(&cdstMast, u"tmcscode"_s);
-    const QString ccode = headerText(u"tmccode"_s).trimmed();
-    const QString scode = headerText(u"tmcscode"_s).trimmed();
-    QString name;
-    if (!ccode.isEmpty() && !scode.isEmpty()) {
-        const SignInState &s = context().signIn;
-        auto rows = host().SQLConnection().query(
-            u"select sname from korvo_customer_sites($1, $2) where ccode = $3 and scode = $4 "
-            "limit 1"_s,
-            {s.gsBaseDbAddress, s.gsMemberId, ccode, scode});
-        if (rows && rows.value().rowCount() > 0)
-            name = rows.value().text(0, 0);
-    }
-    edtCname1->setText(name);
+    m_siteName.reset();
+    edtCname1->setText(
+        siteNameOf(headerText(u"tmccode"_s).trimmed(), headerText(u"tmcscode"_s).trimmed()));
 }
 
 void TfrmInpTax::customerChanged()
@@ -154,7 +164,7 @@ bool TfrmInpTax::printSiteName(QString &siteName)
         u"현장명 출력"_s, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return false;
-    siteName = answer == IDYES ? edtCname1->text() : QString();
+    siteName = answer == IDYES ? shownDoc().siteName : QString();
     return true;
 }
 
@@ -182,18 +192,24 @@ void TfrmInpTax::BitBtn4Click()
     // Sent or not, a send shows the invoice as it is now on the server.
     if (runDialog(host(), this, sendDialogName(), u"세금계산서 전송"_s, handing(request))
         == QDialog::Accepted)
-        openAt(request.key[0], request.doc.customerCode, request.key[1], request.key[2]);
+        openAt(request.key.scode, request.doc.customerCode, request.key.date, request.key.no);
 }
 
 TaxSendRequest TfrmInpTax::sendRequest() const
 {
+    // The invoice shown, whatever the boxes hold: its header record's buyer, site and whole-won
+    // total (as printed and sent).
     TaxSendRequest r;
-    if (!cdstMast.isActive() || cdstMast.isEmpty())
+    const ShownDoc doc = shownDoc();
+    if (!doc.shown)
         return r;
-    const auto header = [this](const QString &field) { return headerText(field).trimmed(); };
-    r.doc = {header(u"tmhdate"_s), header(u"tmccode"_s), header(u"cname"_s),
-             edtCname1->text(),    edtOutTkumk->text(),  QString()};
-    r.key = {header(u"tmscode"_s), header(u"tmdate"_s), header(u"tmno"_s), header(u"tmkind"_s)};
+    r.doc = {headerText(u"tmhdate"_s).trimmed(),
+             doc.ccode,
+             doc.cname,
+             doc.siteName,
+             numberText(wholeWon(doc.kumk, doc.vat).total),
+             QString()};
+    r.key = {doc.scode, doc.date, doc.number, headerText(u"tmkind"_s).trimmed()};
     r.hasLines = cdstDetail.isActive() && !cdstDetail.isEmpty();
     return r;
 }
@@ -210,16 +226,13 @@ void TfrmInpTax::btnPrtClick(bool halfPage)
     if (!fHlpPrt(context(), host(), request, u"출력선택"_s, u"거래명세서를 출력하시겠습니까?"_s,
                  u"비고에 현장명을 출력하시겠습니까?"_s, u"1"_s, halfPage ? u"0"_s : u"1"_s, this))
         return;
+    // The forms read the stored invoice (its key and totals), never these boxes.
     if (request.gsPrtOption == u"0"_s || request.gsPrtOption == u"1"_s) {
-        request.gsPrtSiteName = edtCname1->text();
+        request.gsPrtSiteName = shownDoc().siteName;
     } else {
         request.gsPrtSiteName.clear();
         request.gsPrtOption = QString::number(request.gsPrtOption.toInt() - 2);
     }
-    // The forms read the stored invoice (its key and totals), never these boxes.
-    request.gsPrtDateNo = headerText(u"tmdate"_s) + headerText(u"tmno"_s);
-    request.gsPrtCcode = headerText(u"tmccode"_s);
-    request.gsPrtCname = headerText(u"cname"_s);
     const QString code = (halfPage ? u"Q201012"_s : u"Q201002"_s) + statementPrintSuffix();
     pReportRun(context(), request, u"거래명세서"_s, code, u"qrpt"_s + code, u"qbndPHead"_s,
                u"qbndPFoot"_s, this, 0);

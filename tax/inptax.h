@@ -3,6 +3,11 @@
 #include "tax/taxinvoiceform.h"
 #include "tax/taxsendrequest.h"
 
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
 namespace korvo {
 
 // The sales tax-invoice window ("매출 세금계산서관리"): the invoice frame for the sales side with
@@ -36,12 +41,18 @@ protected:
     virtual QString statementPrintSuffix() const { return {}; }
 
     void applyLock(const SlipLock &lock) override;
+    // The buyer's site: tmcscode, named by the customers' sites of the central database.
+    QString siteColumn() const override { return QStringLiteral("tmcscode"); }
+    QString siteNameOf(const QString &ccode, const QString &site) override;
     void showOwnBoxes() override;
     void customerChanged() override;
     bool printSiteName(QString &siteName) override;
 
 private:
     void dedtCscodeExit();
+
+    // The last site named: (customer, site) and its name.
+    std::optional<std::pair<QStringList, QString>> m_siteName;
 };
 
 }   // namespace korvo

@@ -34,7 +34,7 @@ TfrmInpTaxChk::TfrmInpTaxChk(AppContext &ctx, FormHost &host, QWidget *parent)
 
 Result<void> TfrmInpTaxChk::FormCreate()
 {
-    if (m_request.key.size() != 4)
+    if (m_request.key.isEmpty())
         return DbError::client(u"frmInpTaxChk: no invoice shown"_s);
     if (!loadSender(SenderSplit::AtDash))
         return DbError::abort();
@@ -67,17 +67,17 @@ void TfrmInpTaxChk::btnTransClick()
         return;
 
     const SignInState &s = m_ctx.signIn;
-    const QStringList &key = m_request.key;
+    const TaxKey &key = m_request.key;
     const QString &customer = m_request.doc.customerCode;
-    const QString siteName = edtCmpH->text();
+    const QString &siteName = m_request.doc.siteName;
     QString receiver;
     const CopyOutcome outcome = copyDocument(
-        PartnerDocKind::TaxInvoice, key, customer,
+        PartnerDocKind::TaxInvoice, key.list(), customer,
         [&](const QString &partner) -> Result<void> {
             auto changed = m_host.SQLConnection().exec(
                 u"update taxmast set tmcchk = '1', tmcmid = $6 where member_mid = $1 "
                 "and tmscode = $2 and tmdate = $3 and tmno = $4 and tmkind = $5"_s,
-                {s.gsMemberId, key[0], key[1], key[2], key[3], partner});
+                {s.gsMemberId, key.scode, key.date, key.no, key.kind, partner});
             if (!changed)
                 return changed.error();
             if (changed.value() != 1)
@@ -89,8 +89,8 @@ void TfrmInpTaxChk::btnTransClick()
         postNotice(receiver, taxChkNoticeText(s.gsCompanyName, siteName));
         if (sms)
             pAlimSend(s, u"T"_s, s.gsCompanyName, senderNumber(), edtCmp->text(), receiverNumber(),
-                      taxChkTemplateText(s.gsCompanyName, siteName, key[1]), {}, {}, u"ZERIM_S03"_s,
-                      shortText());
+                      taxChkTemplateText(s.gsCompanyName, siteName, key.date), {}, {},
+                      u"ZERIM_S03"_s, shortText());
         showMessage(u"발송이 완료 되었습니다"_s);
     }
     // Sent or not, the window shows the invoice as it is now on the server.

@@ -22,12 +22,11 @@ void TaxInvoiceForm::btnTaxPrintClick()
     }
     if (!leaveAllowed())
         return;
+    // The shown invoice's warehouse, buyer and key; its 청구/영수 as stored.
     PrintRequest request = newPrintRequest(u"24"_s);
-    request.gsPrtDateNo = taxPrintDateNo(headerText(u"tmdate"_s), headerText(u"tmno"_s), m_side,
-                                         cmbChk->currentIndex());
-    request.gsPrtScode = headerText(u"tmscode"_s);
-    request.gsPrtCcode = headerText(u"tmccode"_s);
-    request.gsPrtCname = headerText(u"cname"_s);
+    const ShownDoc doc = shownDoc();
+    request.gsPrtDateNo = taxPrintDateNo(doc.date, doc.number, m_side,
+                                         headerText(u"tmchk"_s).trimmed() == u"1"_s ? 1 : 0);
     QString siteName;
     if (!printSiteName(siteName))
         return;

@@ -143,6 +143,10 @@ public:
 
     // The header key of the current document (member, warehouse, date, number), or empty.
     QStringList currentKey() const;
+    // The shown document's line amounts as printed and mailed: their whole-won shares of the
+    // document's whole-won supply (wholeWonShares), in the lines' current order, so that they
+    // add up to the supply amount shown under them. Empty without lines.
+    QList<Decimal> lineShares() const;
 
 protected:
     // --- the window's datasets, day and standard header: the window's own, read by no other
@@ -230,6 +234,12 @@ protected:
     // The header column of the customer's site (shownDoc().site); by default the kind's
     // "<letter>mscode" unless that is the warehouse key.
     virtual QString siteColumn() const;
+    // The window's list of the customers' sites ("ccode", "scode", "sname"), which names the
+    // shown document's site; null when the window has none.
+    virtual ClientDataSet *siteList() { return nullptr; }
+    // The name of a customer's site (shownDoc().siteName): by default from siteList(), empty
+    // when unknown. A window without such a list reads it elsewhere.
+    virtual QString siteNameOf(const QString &ccode, const QString &site);
 
     // --- the standard header's handlers
     enum class Terms { Payment, Delivery };
@@ -412,6 +422,10 @@ private:
     bool addKindAggregates();
 
     const SlipKind *m_kind;
+    // The lists of terms the header's name boxes follow (EntryHeaderBuilder::terms): they name
+    // the shown document's terms.
+    ClientDataSet *m_setconList = nullptr;
+    ClientDataSet *m_deliconList = nullptr;
     SlipLock m_lock;
     bool m_viewOnly = false;
     int m_refreshBlocked = 0;

@@ -1,6 +1,8 @@
 // What an entry window hands to the windows it opens by name.
 #include "app/kit/entryform.h"
 
+#include "app/core/commproc.h"
+
 #include "app/host/formhost.h"
 #include "app/host/formregistry.h"
 #include "app/kit/formopen.h"
@@ -24,7 +26,51 @@ QString textOf(const QLineEdit *box)
     return box ? box->text() : QString();
 }
 
+// The row of a list whose trimmed fields hold the values, read in place (the list stays on its
+// row, so nothing that follows it moves); -1 when none or the list lacks a field.
+int rowOf(const ClientDataSet *list, const QList<std::pair<QString, QString>> &key)
+{
+    if (!list || !list->isActive())
+        return -1;
+    QList<std::pair<int, QString>> fields;
+    for (const auto &[name, value] : key) {
+        const int f = list->fieldIndex(name);
+        if (f < 0)
+            return -1;
+        fields.append({f, value});
+    }
+    for (int row = 0; row < list->recordCount(); ++row) {
+        bool match = true;
+        for (const auto &[f, value] : fields)
+            match = match && list->textAt(row, f).trimmed() == value;
+        if (match)
+            return row;
+    }
+    return -1;
+}
+
+// A field of a list's row, trimmed; empty for no row or no such field.
+QString cellOf(const ClientDataSet *list, int row, const QString &field)
+{
+    const int f = row < 0 ? -1 : list->fieldIndex(field);
+    return f < 0 ? QString() : list->textAt(row, f).trimmed();
+}
+
+QString nameIn(const ClientDataSet *list, const QString &codeField, const QString &code,
+               const QString &nameField)
+{
+    return code.isEmpty() ? QString() : cellOf(list, rowOf(list, {{codeField, code}}), nameField);
+}
+
 }   // namespace
+
+QString ShownDoc::dateText() const
+{
+    if (date.size() != 8)
+        return date;
+    return date.left(4) + u"."_s + QString::number(date.mid(4, 2).toInt()) + u"."_s
+           + QString::number(date.mid(6, 2).toInt());
+}
 
 QString EntryForm::headerText(const QString &column) const
 {
@@ -66,25 +112,49 @@ ShownDoc EntryForm::shownDoc() const
     doc.cname = headerText(u"cname"_s).trimmed();
     // A header read without the names (the stock slips) names them from the window's lists.
     auto *self = const_cast<EntryForm *>(this);
-    if (doc.sname.isEmpty() && !doc.scode.isEmpty())
-        if (ClientDataSet *list = self->warehouseList();
-            list && list->isActive() && list->locate(u"scode"_s, {doc.scode}))
-            doc.sname = list->fieldByName(u"sname"_s).asString().trimmed();
-    if (doc.cname.isEmpty() && !doc.ccode.isEmpty())
-        if (ClientDataSet *list = self->customerList();
-            list && list->isActive() && list->locate(u"ccode"_s, {doc.ccode}))
-            doc.cname = list->fieldByName(u"cname"_s).asString().trimmed();
+    if (doc.sname.isEmpty())
+        doc.sname = nameIn(self->warehouseList(), u"scode"_s, doc.scode, u"sname"_s);
+    // The customer as the window's list has it.
+    const ClientDataSet *customers = self->customerList();
+    const int customer = doc.ccode.isEmpty() ? -1 : rowOf(customers, {{u"ccode"_s, doc.ccode}});
+    const auto field = [&](const QString &name) { return cellOf(customers, customer, name); };
+    doc.customer = {customer >= 0,      field(u"cname"_s), field(u"cemail"_s),
+                    field(u"csmshp"_s), field(u"cno"_s),   field(u"ctel"_s),
+                    field(u"cfax"_s),   field(u"cman"_s),  field(u"uprchk"_s)};
+    if (doc.cname.isEmpty())
+        doc.cname = doc.customer.name;
     doc.site = headerText(siteColumn()).trimmed();
+    doc.siteName = doc.site.isEmpty() ? QString() : self->siteNameOf(doc.ccode, doc.site);
     doc.state = headerText(m_kind->state);
     doc.man = headerText(m + u"man"_s).trimmed();
     doc.cman = headerText(m + u"cman"_s).trimmed();
     doc.setcon = headerText(u"stsetcon_stsecode"_s).trimmed();
     doc.delicon = headerText(u"stdelicon_stdecode"_s).trimmed();
+    doc.setName = nameIn(m_setconList, u"stsecode"_s, doc.setcon, u"stsename"_s);
+    doc.deliName = nameIn(m_deliconList, u"stdecode"_s, doc.delicon, u"stdename"_s);
     doc.refer = headerText(m + u"refer"_s).trimmed();
     doc.kumk = amount(m + u"kumk"_s);
     doc.vat = amount(m + u"vat"_s);
     doc.tkumk = amount(m + u"tkumk"_s);
     return doc;
+}
+
+QString EntryForm::siteNameOf(const QString &ccode, const QString &site)
+{
+    const ClientDataSet *sites = siteList();
+    return cellOf(sites, rowOf(sites, {{u"ccode"_s, ccode}, {u"scode"_s, site}}), u"sname"_s);
+}
+
+QList<Decimal> EntryForm::lineShares() const
+{
+    const ShownDoc doc = shownDoc();
+    const int f = cdstDetail.isActive() ? cdstDetail.fieldIndex(m_kind->amount) : -1;
+    if (!doc.shown || f < 0)
+        return {};
+    QList<Decimal> amounts;
+    for (int row = 0; row < cdstDetail.recordCount(); ++row)
+        amounts << Decimal::fromText(cdstDetail.textAt(row, f).trimmed());
+    return wholeWonShares(amounts, wholeWon(doc.kumk, doc.vat).supply);
 }
 
 PrintRequest EntryForm::newPrintRequest(const QString &kind) const

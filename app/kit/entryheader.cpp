@@ -107,6 +107,8 @@ EntryHeaderBuilder &EntryHeaderBuilder::terms(ClientDataSet &setcon, ClientDataS
     f.btnDeliconHelp = helpButton(m_parent, u"btnDeliconHelp"_s);
     followName(f.edtSetcon, f.edtSetName, setcon, u"stsecode"_s, u"stsename"_s);
     followName(f.edtDelicon, f.edtDeliname, delicon, u"stdecode"_s, u"stdename"_s);
+    f.m_setconList = &setcon;
+    f.m_deliconList = &delicon;
     return *this;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/mail/mailmessage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QLocale>
@@ -59,11 +60,35 @@ QByteArray base64Lines(const QByteArray &data)
     return out;
 }
 
+// A display name as RFC 5322 reads it as one phrase: words of atom characters go as they are;
+// other printable ASCII (a comma, a parenthesis, a point, "@" ...) as one quoted string with "\"
+// and '"' escaped; anything else as encoded words, whose text no reader splits.
+QByteArray displayName(const QString &name)
+{
+    static const QRegularExpression atoms(
+        u"^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+( [A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*$"_s);
+    if (atoms.match(name).hasMatch())
+        return name.toLatin1();
+    const bool printable = std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() <= 0x7e;
+    });
+    if (!printable)
+        return headerText(name);
+    QByteArray quoted = "\"";
+    for (QChar c : name) {
+        if (c == u'\\' || c == u'"')
+            quoted += '\\';
+        quoted += char(c.unicode());
+    }
+    return quoted + '"';
+}
+
 QByteArray mailbox(const QString &name, const QString &address)
 {
-    if (name.trimmed().isEmpty())
+    const QString shown = name.trimmed();
+    if (shown.isEmpty())
         return "<" + address.toLatin1() + ">";
-    return headerText(name) + " <" + address.toLatin1() + ">";
+    return displayName(shown) + " <" + address.toLatin1() + ">";
 }
 
 // The file name parameter in RFC 2231 form (UTF-8, percent-encoded).

@@ -81,9 +81,8 @@ TEST(OrdMailTemplate, PageAndBlockWithEveryValue)
     // Outside the block the line placeholders take the current line.
     EXPECT_EQ(body.lines[1], u"모래 / 25kg|포|3|1,500|4,500|2026.12.20|비고"_s);
     // The block once per line, in the lines' order; names keep their angle brackets visible; a
-    // line without a due date leaves it empty.
-    EXPECT_EQ(body.lines[162],
-              u"<tr>철근 <&nbsp;D10&nbsp;> / 8m|본|2.5|1,234.5|3,086.25||A&amp;B"_s);
+    // line without a due date leaves it empty. Prices and amounts show in whole won, as printed.
+    EXPECT_EQ(body.lines[162], u"<tr>철근 <&nbsp;D10&nbsp;> / 8m|본|2.5|1,235|3,086||A&amp;B"_s);
     EXPECT_EQ(body.lines[192], u"</tr>"_s);
     EXPECT_EQ(body.lines[193], u"<tr>시멘트 / 40kg|포|10|6,000|60,000|2026.12.24|"_s);
     EXPECT_EQ(body.lines.last(), u"L200"_s);

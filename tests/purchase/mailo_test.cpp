@@ -10,6 +10,7 @@
 #include "tests/purchase/ordsend_fixture.h"
 #include "tests/support/handoverrecorder.h"
 #include "tests/support/mailsink.h"
+#include "platform/ui/edits.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -19,9 +20,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using korvo::test::MailSink;
@@ -48,6 +52,10 @@ class OrdMail : public test::OrdSend
 protected:
     void SetUp() override
     {
+        // A second supplier with a contact of record, in the order window's list.
+        ASSERT_TRUE(company.db.exec(u"insert into customer (member_mid, ccode, cname, cman) "
+                                    "values ($1, 'C003', '삼일자재', '최담당')"_s,
+                                    {company.mid}));
         OrdSend::SetUp();
         if (HasFatalFailure())
             return;
@@ -69,6 +77,8 @@ protected:
     }
     void TearDown() override
     {
+        mail.reset();
+        dialog.reset();
         WorkFolder::setRoot({});
         OrdSend::TearDown();
     }
@@ -91,7 +101,22 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The send dialog as the order window makes it, and the e-mail window it hands its request
+    // to, opened (FormCreate's result in `opened`).
+    TfrmmailO &newMail(bool *opened)
+    {
+        dialog = std::make_unique<TfrmInpOrdChk>(company.ctx, host, w);
+        dialog->takeHandOver(w->sendRequest());
+        EXPECT_TRUE(dialog->FormCreate());
+        mail = std::make_unique<TfrmmailO>(company.ctx, host, dialog.get());
+        mail->takeHandOver(dialog->mailRequest());
+        *opened = bool(mail->FormCreate());
+        return *mail;
+    }
+
     QTemporaryDir work;
+    std::unique_ptr<TfrmInpOrdChk> dialog;
+    std::unique_ptr<TfrmmailO> mail;
 };
 
 TEST_F(OrdMail, OrderReachesTheSupplierByMail)
@@ -269,6 +294,89 @@ TEST_F(OrdMail, StopsBeforeTheWindowWhenSomethingIsMissing)
     ASSERT_EQ(script.texts().size(), 1);
     EXPECT_TRUE(script.texts()[0].startsWith(u"발주서 기초화일의 형식이 올바르지 않습니다."_s));
     EXPECT_EQ(order(u"omchk"_s), u"3"_s);
+}
+
+// The figures of the mail's lines (the unit price and the amount) are those of the order's print,
+// whole won, the amounts adding up to the supply amount beside them: a price of 905,001.25 shows
+// 905,001 and its amount of 1,810,002.5 its share 1,810,003 of the supply 4,900,003.
+TEST_F(OrdMail, LineAmountsAddUpToTheSupplyAmountInWholeWon)
+{
+    ASSERT_TRUE(
+        company.db.exec(u"update orddetail set odqty = case odsno when 1 then 2 else 1 end, "
+                        "odupr = case odsno when 1 then 905001.25 else 3090000 end, "
+                        "odkumk = case odsno when 1 then 1810002.5 else 3090000 end "
+                        "where ordmast_site_member_mid = $1"_s,
+                        {company.mid}));
+    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 4900002.5, omvat = 490000.25, "
+                                "omtkumk = 5390002.75 where site_member_mid = $1"_s,
+                                {company.mid}));
+    w->openAt(u"$$$$"_s, u"C001"_s, u"20261210"_s, u"0001"_s);
+    writeTemplate(templateFile());
+    bool opened = false;
+    const TfrmmailO &mail = newMail(&opened);
+    ASSERT_TRUE(opened);
+    const QString page = mail.page().join(u"\n"_s);
+    EXPECT_TRUE(page.contains(u"<p>4,900,003|490,000|"_s)) << qPrintable(page.left(600));
+    EXPECT_TRUE(page.contains(u"|5,390,003||대한건설|"_s)) << qPrintable(page.left(600));
+    EXPECT_EQ(test::tableColumn(mail.page(), 3), (QStringList{u"905,001"_s, u"3,090,000"_s}));
+    // 1,810,003 + 3,090,000 = 4,900,003, the supply amount above.
+    EXPECT_EQ(test::tableColumn(mail.page(), 4), (QStringList{u"1,810,003"_s, u"3,090,000"_s}));
+}
+
+// The mail is built from the order shown, whatever its boxes hold: a known supplier typed into
+// the supplier box fills the empty contact box with its own contact, which never reaches the
+// mail; nor do another day, due date or terms in the boxes.
+TEST_F(OrdMail, TheMailCarriesTheShownOrderWhateverTheBoxesHold)
+{
+    ASSERT_TRUE(
+        company.db.exec(u"update ordmast set omcman = null, stsetcon_stsecode = '002', "
+                        "stdelicon_stdecode = '003', omrefer = '참고' where site_member_mid = $1"_s,
+                        {company.mid}));
+    w->openAt(u"$$$$"_s, u"C001"_s, u"20261210"_s, u"0001"_s);
+    const test::EntryParts e = test::entry(*w);
+    ASSERT_TRUE(e.edtCman->text().isEmpty());
+    e.edtCustCode->setText(u"C003"_s);   // a supplier with a contact of record
+    ASSERT_EQ(e.edtCman->text(), u"최담당"_s);
+    e.edtSetName->setText(u"다른결제"_s);
+    e.edtDeliname->setText(u"다른인도"_s);
+    w->medtSdate->setYmd(u"20270101"_s);
+    e.edtMan->setText(u"다른사람"_s);
+    {
+        const QSignalBlocker blocker(e.spedDD);
+        e.spedDD->setValue(3);
+    }
+    const OrdSendRequest r = w->sendRequest();
+    const OrdMailValues &v = r.mail.values;
+    EXPECT_EQ((QStringList{r.doc.customerCode, r.doc.customerName, r.mail.customerName,
+                           r.mail.address, v.supplier, v.supplierName}),
+              (QStringList{u"C001"_s, u"대한건설"_s, u"대한건설"_s, buyerMail, u"대한건설"_s,
+                           u"대한건설"_s}));
+    EXPECT_EQ((QStringList{v.date, v.dueDate, v.payment, v.delivery, v.contact, v.manager,
+                           r.mail.writer, v.remarks}),
+              (QStringList{u"2026.12.10"_s, u"20261220"_s, u"어음"_s, u"공장도"_s, QString(),
+                           u"김담당"_s, u"김담당"_s, u"참고"_s}));
+}
+
+// A supplier the window's list does not know yet (added after it opened) and that has no mail
+// address is named in the message; the order's writer is the mail's.
+TEST_F(OrdMail, AMissingAddressNamesTheSupplier)
+{
+    ASSERT_TRUE(company.db.exec(u"insert into customer (member_mid, ccode, cname) "
+                                "values ($1, 'C077', '늦게온상사')"_s,
+                                {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"update ordmast set omccode = 'C077', omman = '이작성' where site_member_mid = $1"_s,
+        {company.mid}));
+    w->openAt(u"$$$$"_s, u"C077"_s, u"20261210"_s, u"0001"_s);
+    writeTemplate(templateFile());
+    MsgBoxScript script;
+    bool opened = false;
+    const TfrmmailO &mail = newMail(&opened);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(script.texts(),
+              QStringList{u"늦게온상사 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s});
+    EXPECT_TRUE(mail.lbname->text().isEmpty());
+    EXPECT_EQ(mail.edname->text(), u"이작성"_s);
 }
 
 }   // namespace

@@ -1,6 +1,7 @@
 // The estimate window against the local network, on the company fixture and a fake host.
 #include "app/kit/partnerpane.h"
 #include "app/messages/inpsms.h"
+#include "app/print/printchoice.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
@@ -10,6 +11,9 @@
 #include "tests/sales/entry_window_fixture.h"
 #include "tests/support/partnersites.h"
 #include "tests/support/entryaccess.h"
+#include "tests/support/handoverrecorder.h"
+#include "tests/support/printcapture.h"
+#include "tests/support/qstringprint.h"
 #include "tests/support/testnet.h"
 
 #include <QApplication>
@@ -499,6 +503,77 @@ TEST_F(InpEst, PriceButtonHandsTheEstimateToThePriceDialog)
                                                           + u"20261211"
                                                             u"0001"_s);
     EXPECT_EQ(handed.uprKind, u"2"_s);
+}
+
+// Every request the window hands on (the prints, the send and its e-mail page) is built from the
+// estimate shown, whatever its boxes hold meanwhile: customer, site, terms, person, day.
+TEST_F(InpEst, EveryRequestCarriesTheShownEstimate)
+{
+    builderCustomer();
+    line(u"20261211"_s, u"0001"_s, 1, u"000000000001"_s, u"5"_s, u"100"_s);
+    ASSERT_TRUE(company.db.exec(
+        u"update estmast set stsetcon_stsecode = '002', stdelicon_stdecode = '003', "
+        "emman = '이작성', emkumk = 500, emvat = 50, emtkumk = 550 where member_mid = $1"_s,
+        {company.mid}));
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(
+        QTest::qWaitFor([w] { return w->cdstSite.isActive(); },
+                        int(korvo::test::slowMachineDeadline(std::chrono::seconds(5)).count())));
+    ASSERT_EQ(w->edtSiteName->text(), u"송도현장"_s);
+    const test::EntryParts e = test::entry(*w);
+    // The boxes hold what the user typed for the next estimate, or anything else.
+    e.edtCustCode->setText(u"C001"_s);
+    w->edtSiteCode->setText(u"B02"_s);
+    w->edtSiteName->setText(u"다른현장"_s);
+    e.edtSetName->setText(u"다른결제"_s);
+    e.edtDeliname->setText(u"다른인도"_s);
+    e.edtMan->setText(u"다른사람"_s);
+    {
+        const QSignalBlocker blocker(e.spedDD);
+        e.spedDD->setValue(3);
+    }
+
+    test::PrintCapture a4(u"TfrmQ202000"_s);
+    QTimer::singleShot(0, w, [] {
+        QWidget *d = findOpenDialog(u"frmHlpPrt"_s);
+        ASSERT_TRUE(d);
+        d->findChild<QPushButton *>(u"AdvGlowButton1"_s)->click();
+    });
+    {
+        MsgBoxScript script;   // the captured print has no pages
+        w->btnPrtClick();
+    }
+    test::HandOverRecorder<PrintRequest> slip(host.forms(), u"frmQ307003"_s);
+    {
+        MsgBoxScript script;
+        script.answer(IDYES);
+        w->AdvGlowButton1Click();
+    }
+    const EstSendRequest sent = w->sendRequest();
+    ASSERT_EQ(a4.requests.size(), 1);
+    ASSERT_EQ(slip.taken().size(), 1);
+
+    const PrintRequest &p = a4.requests[0], &s = slip.last();
+    // The estimate print asks no site question: it names no site.
+    EXPECT_EQ(p.gsPrtSiteName, QString());
+    const QStringList got[] = {
+        {u"estimate print"_s, p.gsPrtCcode, p.gsPrtCname, p.gsPrtDateNo, p.gsPrtSiteCode,
+         u"송도현장"_s},
+        {u"slip print"_s, s.gsPrtCcode, s.gsPrtCname, s.gsPrtDateNo, s.gsPrtSiteCode,
+         s.gsPrtSiteName},
+        {u"send"_s, sent.doc.customerCode, sent.doc.customerName, sent.date + sent.no,
+         sent.siteCode, sent.doc.siteName},
+        {u"e-mail"_s, sent.doc.customerCode, sent.mail.values.customer, sent.date + sent.no,
+         sent.siteCode, sent.doc.siteName},
+    };
+    for (const QStringList &g : got)
+        EXPECT_EQ(g.mid(1),
+                  (QStringList{u"C9"_s, u"튼튼건설"_s, u"202612110001"_s, u"B01"_s, u"송도현장"_s}))
+            << qPrintable(g[0]);
+    const EstMailValues &v = sent.mail.values;
+    EXPECT_EQ((QStringList{v.date, v.payment, v.delivery, v.manager, sent.mail.writer}),
+              (QStringList{u"2026.12.11"_s, u"어음"_s, u"공장도"_s, u"이작성"_s, u"이작성"_s}));
 }
 
 }   // namespace

@@ -105,6 +105,15 @@ protected:
         return dialog->FormCreate();
     }
 
+    // Shows the estimate of `ccode` anew and opens the e-mail of it through the send dialog,
+    // with the test's template; whether the e-mail window opened.
+    bool mailShown(const QString &ccode)
+    {
+        w->openAt(QString(), ccode, QStringLiteral("20261210"), QStringLiteral("0001"));
+        writeTemplate(templateFile());
+        return openDialog() && newMail().FormCreate();
+    }
+
     // The e-mail window the send dialog hands its request to; its FormCreate opens it.
     TfrmmailE &newMail()
     {
@@ -224,10 +233,7 @@ TEST_F(EstSend, EmailAmountsAreWholeWonThatAddUp)
     ASSERT_TRUE(company.db.exec(u"update estmast set emvat = 300.5, emtkumk = 3300.5"
                                 " where member_mid = $1"_s,
                                 {company.mid}));
-    w->openAt(QString(), u"C001"_s, u"20261210"_s, u"0001"_s);
-    writeTemplate(templateFile());
-    ASSERT_TRUE(openDialog());
-    ASSERT_TRUE(newMail().FormCreate());
+    ASSERT_TRUE(mailShown(u"C001"_s));
     const QString page = mail->page().join(u"\n"_s);
     EXPECT_TRUE(page.contains(u"<p>합계금액 : 일금 삼천삼백일원정  (￦3,301)</p>"_s))
         << qPrintable(page.left(600));
@@ -352,6 +358,49 @@ TEST_F(EstSend, TheWindowShowsTheEstimateAnewAfterASendOrAnEmail)
     w->btnTnsEstClick();
     EXPECT_EQ(mailed.value(1), u"견적서 발송을 완료하였습니다."_s);
     EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"emchk"_s).asString(), u"4"_s);
+}
+
+// The e-mail's lines show their figures as the print does, whole won, the amounts adding up to
+// the supply amount beside them: a price of 905,001.25 shows 905,001 and its amount of
+// 1,810,002.5 its share 1,810,003 of the supply 4,900,003.
+TEST_F(EstSend, EmailLineAmountsAddUpToTheSupplyAmount)
+{
+    ASSERT_TRUE(
+        company.db.exec(u"update estdetail set edqty = case edsno when 1 then 2 else 1 end, "
+                        "edupr = case edsno when 1 then 905001.25 else 3090000 end, "
+                        "edkumk = case edsno when 1 then 1810002.5 else 3090000 end "
+                        "where estmast_member_mid = $1"_s,
+                        {company.mid}));
+    ASSERT_TRUE(company.db.exec(u"update estmast set emkumk = 4900002.5, emvat = 490000.25, "
+                                "emtkumk = 5390002.75 where member_mid = $1"_s,
+                                {company.mid}));
+    ASSERT_TRUE(mailShown(u"C001"_s));
+    const QString page = mail->page().join(u"\n"_s);
+    EXPECT_TRUE(page.contains(u"<p>4,900,003|490,000|5,390,003|"_s)) << qPrintable(page.left(600));
+    EXPECT_EQ(test::tableColumn(mail->page(), 5), (QStringList{u"905,001"_s, u"3,090,000"_s}));
+    // 1,810,003 + 3,090,000 = 4,900,003, the supply amount above.
+    EXPECT_EQ(test::tableColumn(mail->page(), 6), (QStringList{u"1,810,003"_s, u"3,090,000"_s}));
+}
+
+// The page names the estimate's writer as its person in charge (not the company's contact of
+// record), and a customer without a mail address, here one the window's list does not know
+// yet, is named in the message.
+TEST_F(EstSend, EmailNamesTheWriterAndTheCustomerWithoutAddress)
+{
+    ASSERT_TRUE(company.db.exec(u"insert into customer (member_mid, ccode, cname) "
+                                "values ($1, 'C077', '늦게온건설')"_s,
+                                {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"update estmast set emccode = 'C077', emman = '이작성' where member_mid = $1"_s,
+        {company.mid}));
+    MsgBoxScript script;
+    ASSERT_TRUE(mailShown(u"C077"_s));
+    EXPECT_EQ(script.texts(),
+              QStringList{u"늦게온건설 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s});
+    EXPECT_EQ(mail->edname->text(), u"이작성"_s);
+    const QString page = mail->page().join(u"\n"_s);
+    EXPECT_TRUE(page.contains(u"<p>늦게온건설|"_s)) << qPrintable(page.left(600));
+    EXPECT_TRUE(page.contains(u"|이작성|02-123-4567|"_s)) << qPrintable(page.left(600));
 }
 
 }   // namespace

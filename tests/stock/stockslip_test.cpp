@@ -487,6 +487,12 @@ TEST_F(StockSlip, OpenedAtASlipAndPrintHandOvers)
     for (const QString &empty :
          {jun.gsPrtCcode, jun.gsPrtCname, jun.gsPrtSiteCode, jun.gsPrtSiteName})
         EXPECT_TRUE(empty.isEmpty());
+
+    // The site's name is the shown slip's, whatever the site's name box holds meanwhile.
+    w->edtCname->setText(u"다른현장"_s);
+    EXPECT_EQ(printAgain(w), 1);
+    ASSERT_EQ(printed.taken().size(), 3);
+    EXPECT_EQ(printed.last().gsPrtSiteCode + printed.last().gsPrtSiteName, u"B01송도현장"_s);
 }
 
 }   // namespace

@@ -55,6 +55,15 @@ QString htmlTemplate(int lineCount, const QMap<int, QString> &lines)
     return page.join(u"\r\n"_s) + u"\r\n"_s;
 }
 
+QStringList tableColumn(const QStringList &page, int column)
+{
+    QStringList cells;
+    for (const QString &line : page)
+        if (line.startsWith(u"<tr><td>"_s))
+            cells << line.mid(8).split(u"</td><td>"_s).value(column).section(u"</td>"_s, 0, 0);
+    return cells;
+}
+
 bool writeFileMakingFolder(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))

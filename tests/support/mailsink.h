@@ -46,6 +46,10 @@ struct MailSink
 // and close the page).
 QString htmlTemplate(int lineCount, const QMap<int, QString> &lines);
 
+// The cells of column `column` (from 0) of the filled page's table rows: the lines that begin
+// "<tr><td>", split at "</td><td>", each cell without the row's closing tags.
+QStringList tableColumn(const QStringList &page, int column);
+
 // Writes a file (a mail template of the work folder), making its folder; false on failure.
 bool writeFileMakingFolder(const QString &path, const QByteArray &bytes);
 

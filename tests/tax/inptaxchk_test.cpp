@@ -3,6 +3,7 @@
 // server.
 #include "app/messages/sendrules.h"
 #include "platform/os/cp949.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/ribbon.h"
 #include "tax/forms.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/qstringprint.h"
 #include "tests/support/entryaccess.h"
+#include "tests/support/partnersites.h"
+#include "tests/support/printcapture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -333,6 +336,47 @@ TEST(TaxSendShared, TheBuyerReadsSentInvoicesOnly)
     EXPECT_EQ(changed.value(), 0);
     seller.db.exec(u"delete from taxdetail where taxmast_member_mid = $1"_s, {seller.mid});
     seller.db.exec(u"delete from taxmast where member_mid = $1"_s, {seller.mid});
+}
+
+// The send and the invoice print are built from the invoice shown, whatever its boxes hold: the
+// buyer, the buyer's site and its name, the whole-won total and the key.
+TEST_F(TaxSend, TheSendAndThePrintCarryTheShownInvoice)
+{
+    test::PartnerWithSites partner(company, u"C009"_s);
+    ASSERT_TRUE(partner.ok());
+    ASSERT_TRUE(company.db.exec(u"update taxmast set tmccode = 'C009', tmcscode = 'B01', "
+                                "tmvat = 300.5, tmtkumk = 3300.5 where member_mid = $1"_s,
+                                {company.mid}));
+    w->openAt(u"$$$$"_s, u"C009"_s, u"20261213"_s, u"0001"_s);
+    ASSERT_EQ(w->edtCname1->text(), u"송도현장"_s);
+    // What the boxes hold meanwhile.
+    w->edtCname1->setText(u"다른현장"_s);
+    w->edtOutTkumk->setText(u"999"_s);
+    w->dedtCscode->setText(u"B02"_s);
+    test::entry(*w).edtNo->setText(u"0009"_s);
+
+    const TaxSendRequest sent = w->sendRequest();
+    test::PrintCapture invoice(u"TfrmQ501001"_s);
+    {
+        MsgBoxScript script;
+        script.setResponder([](const ShownBox &) { return int(IDYES); });   // the site line
+        w->btnTaxPrintClick();
+    }
+    ASSERT_EQ(invoice.requests.size(), 1);
+    const PrintRequest &p = invoice.requests[0];
+    const QStringList got[] = {
+        {u"send"_s, sent.key.scode, sent.doc.customerCode, sent.doc.customerName,
+         sent.key.date + sent.key.no, sent.doc.siteName},
+        {u"invoice print"_s, p.gsPrtScode, p.gsPrtCcode, p.gsPrtCname, p.gsPrtDateNo.left(12),
+         p.gsPrtSiteName},
+    };
+    for (const QStringList &g : got)
+        EXPECT_EQ(g.mid(1), (QStringList{u"$$$$"_s, u"C009"_s, u"튼튼건설"_s, u"202612130001"_s,
+                                         u"송도현장"_s}))
+            << qPrintable(g[0]);
+    EXPECT_EQ(sent.key.kind, u"1"_s);
+    EXPECT_EQ(sent.doc.total.trimmed(), u"3,301"_s) << "supply 3,000 and tax 301, whole won";
+    EXPECT_EQ(sent.doc.date8, u"20261212"_s);
 }
 
 }   // namespace

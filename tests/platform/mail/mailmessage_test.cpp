@@ -1,7 +1,11 @@
 // Mail messages: addresses typed by users, and the message as it goes over the wire.
 #include "platform/mail/mailmessage.h"
 #include "tests/support/mailsink.h"
+#include "tests/support/qstringprint.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -75,4 +79,68 @@ TEST(MailMime, HeadersBodyAndAttachmentRoundTrip)
     EXPECT_TRUE(
         parts[1].headers.contains("attachment; filename*=UTF-8''%EA%B2%AC%EC%A0%81%EC%84%9C.htm"));
     EXPECT_EQ(parts[1].body, QByteArray("<p>a</p>"));
+}
+
+namespace {
+
+// How Python's email package reads the From and Sender headers of each message: for each
+// message one line "<count>\t<display name>\t<address>" per header (count = the addresses the
+// reader found), read by the modern header parser.
+QStringList readByPython(const QList<QByteArray> &wires)
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < wires.size(); ++i) {
+        QFile f(dir.filePath(QString::number(i) + u".eml"_s));
+        if (!f.open(QIODevice::WriteOnly) || f.write(wires[i]) != wires[i].size())
+            return {};
+        files << f.fileName();
+    }
+    const QString script = u"import sys\n"
+                           "from email import policy\n"
+                           "from email.parser import BytesParser\n"
+                           "for path in sys.argv[1:]:\n"
+                           "    with open(path, 'rb') as f:\n"
+                           "        m = BytesParser(policy=policy.default).parse(f)\n"
+                           "    for h in ('From', 'Sender'):\n"
+                           "        a = m[h].addresses\n"
+                           "        n = a[0] if a else None\n"
+                           "        print('%d\\t%s\\t%s' % (len(a), n.display_name if n else '',"
+                           " n.addr_spec if n else ''))\n"_s;
+    QProcess python;
+    python.start(u"python3"_s, QStringList{u"-c"_s, script} + files);
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "python3: " << python.readAllStandardError().constData();
+        return {};
+    }
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+}   // namespace
+
+// A writer's name goes out as one display name whatever it holds: every special character of
+// the address syntax, quotes and backslashes, Korean beside a comma.
+TEST(MailMime, DisplayNamesReadBackAsOneAddress)
+{
+    QStringList names{u"Kim, Young-eop (Purchasing)"_s, u"김영업, 구매팀 (본사)"_s, u"Plain Name"_s,
+                      u"  padded  "_s};
+    for (QChar special : u"()<>[]:;@\\,.\""_s)
+        names << u"Kim "_s + special + u" Lee"_s;
+    names << u"\"Kim\" \\\"Lee\\\""_s;
+    QList<QByteArray> wires;
+    for (const QString &name : names) {
+        MailMessage m;
+        m.fromAddress = u"sales@korvo.test"_s;
+        m.fromName = name;
+        m.to = {u"buyer@site.test"_s};
+        m.subject = u"s"_s;
+        m.charset = "UTF-8";
+        wires << korvo::buildMime(m, QDateTime::currentDateTime(), "B");
+    }
+    const QStringList read = readByPython(wires);
+    ASSERT_EQ(read.size(), 2 * names.size());
+    for (int i = 0; i < names.size(); ++i)
+        for (int h = 0; h < 2; ++h)
+            EXPECT_EQ(read[2 * i + h], u"1\t"_s + names[i].trimmed() + u"\tsales@korvo.test"_s)
+                << qPrintable(names[i]) << (h ? " (Sender)" : " (From)");
 }
