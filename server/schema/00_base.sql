@@ -149,11 +149,14 @@ $$;
 
 -- Ends the connections a call opened (p_before: korvo_links() when it began): every server
 -- function that opens a link (korvo_link) or the server's own session (korvo_xfer_self) calls
--- it on its way out, by an error too, so that a call leaves no session of its own behind. But
--- a link to a peer that the caller's session login keeps: one per login and peer (its first
--- connection to ask keeps it), so a member keeps at most one link per session login at each
--- other server and its calls after the first reuse it. The gate, the peer login and the
--- operators keep none, and nobody keeps a link to this server itself or its own session.
+-- it on its way out, by an error too, so that a call leaves no session of its own behind, but
+-- one of each kind per session login: its first connection to ask keeps its link to each other
+-- server and its own session, so that its calls after the first reuse them (a new session
+-- costs more than most calls). So a member keeps at most one link per session login at each
+-- other server and one own session per login here (30 of each at most); the gate, the peer
+-- login and the operators keep none, and nobody keeps a link to this server itself. Kept
+-- sessions left idle end after a minute (korvo_xfer_self, the peer login's setting) and are
+-- opened again when needed.
 create or replace function korvo_link_end(p_before text[]) returns void
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
@@ -163,7 +166,7 @@ begin
     for v_name in
         select c from unnest(korvo_links()) c where not c = any(coalesce(p_before, '{}'))
     loop
-        continue when v_member and v_name like 'korvo\_%' and v_name <> 'korvo_self'
+        continue when v_member and v_name like 'korvo\_%'
                       and v_name is distinct from 'korvo_' || replace(korvo_own_address(), '.', '_')
                       and pg_try_advisory_lock(korvo_link_keep_key(v_name));
         begin

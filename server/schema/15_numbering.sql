@@ -193,9 +193,10 @@ comment on function korvo_mast_take(text, text, text, text, xid8) is
 
 -- Next document number of a table, member, warehouse and day. Estimates are numbered per
 -- member and day; their warehouse argument is ignored. Drawn and committed in the server's own
--- session (korvo_xfer_self, opened for the draw and closed after it), so the counter is locked
--- for the draw only; the number is held for the caller's transaction: given back, and drawn
--- next, when that rolls back. A member session draws its own member's numbers only.
+-- session (korvo_xfer_self; it ends with the draw, but the one a session login keeps), so the
+-- counter is locked for the draw only; the number is held for the caller's transaction: given
+-- back, and drawn next, when that rolls back. A member session draws its own member's numbers
+-- only.
 create or replace function korvo_mast_seq(chktable text, mid text, scode text, mdate text)
 returns integer language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
@@ -214,7 +215,7 @@ begin
     if c.scode_col is null then
         v_scode := '';
     end if;
-    -- The own session ends with the draw: the caller's connection keeps no second backend.
+    -- The own session ends with the draw, but the one its session login keeps (korvo_link_end).
     begin
         select t.n into v_no
           from dblink(korvo_xfer_self(),

@@ -66,8 +66,10 @@ begin
         end;
     end if;
     -- Named after the session it works for, so that it can be told whose it is.
+    -- A session kept for a session login (korvo_link_end) ends after a minute idle.
     perform dblink_connect_u('korvo_self',
-        format('host=%s port=%s dbname=%s user=%s application_name=korvo_self:%s',
+        format('host=%s port=%s dbname=%s user=%s application_name=korvo_self:%s '
+               || 'options=''-c idle_session_timeout=60s''',
                trim(split_part(current_setting('unix_socket_directories'), ',', 1)),
                current_setting('port'), current_database(), current_user, pg_backend_pid()));
     return 'korvo_self';

@@ -1,9 +1,10 @@
 // What a call leaves behind on the servers: every path that opens a session of its own (the
 // server's own session for a number, a refused notice's note, a send) or a link to a peer (a
 // lookup, a send and its settle, the gate's lookups and sign-up, a sign-in) ends it when the
-// call returns, but the one link per session login and peer that the login keeps; the peer
-// login stays within its connection limit; and one member at its bounds, every connection
-// having called every linking function, leaves the central server open to another member.
+// call returns, but the one own session and the one link per peer that a session login keeps;
+// the peer login stays within its connection limit; and one member at its bounds, every
+// connection having called every linking function, leaves the central server open to another
+// member.
 #include "tests/support/gatelogin.h"
 #include "tests/support/qstringprint.h"
 #include "tests/support/testnet.h"
@@ -109,14 +110,14 @@ struct Servers
             .toInt();
     }
 
-    // After calls of the sessions `pids`: none of the server's own sessions is left, at most
-    // `links` links on each server, and the peer login within its limit everywhere.
-    void expectLeft(const QStringList &pids, int links)
+    // After calls of the sessions `pids`: at most `kept` of the server's own sessions and
+    // `kept` links on each server, and the peer login within its limit everywhere.
+    void expectLeft(const QStringList &pids, int kept)
     {
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(names[i]);
-            EXPECT_EQ(settledAt(i, u"korvo_self:"_s, pids, 0), 0) << "own sessions left";
-            EXPECT_LE(settledAt(i, u"korvo_link:"_s, pids, links), links) << "links left";
+            EXPECT_LE(settledAt(i, u"korvo_self:"_s, pids, kept), kept) << "own sessions left";
+            EXPECT_LE(settledAt(i, u"korvo_link:"_s, pids, kept), kept) << "links left";
             const int limit = peerLimit(i);
             EXPECT_GT(limit, 0) << "the peer login has a connection limit";
             EXPECT_LE(peerSessions(i), limit);
@@ -171,8 +172,8 @@ std::vector<Call> memberLookups(const Members &m)
 }   // namespace
 
 // Each path, called by two connections of one session login (a member's) or by the gate, leaves
-// no session of its own behind when it returns: the server's own sessions end with the call,
-// and so do the links, but the one per peer that the member's login keeps.
+// no session of its own behind when it returns: the server's own sessions and the links end
+// with the call, but the one of each that the member's login keeps.
 TEST(ServerSessions, EveryPathEndsItsSessionsWithTheCall)
 {
     Members m;
@@ -273,8 +274,8 @@ TEST(ServerSessions, EveryPathEndsItsSessionsWithTheCall)
 
 // One member at its bounds (every session login with all its connections, on its own server and
 // on the central one), each connection having called every linking function and drawn a number:
-// the central server holds no more than one link per login, none of the servers' own sessions,
-// and another member signs in and works there.
+// the central server holds no more than one link and one own session per login, and another
+// member signs in and works there.
 TEST(ServerSessions, OneMemberAtItsBoundsLeavesBaseOpen)
 {
     Members m, other;
@@ -317,8 +318,10 @@ TEST(ServerSessions, OneMemberAtItsBoundsLeavesBaseOpen)
         EXPECT_EQ(failures[k], u""_s) << "connection " << k;
 
     const QStringList all(pids.begin(), pids.end());
-    EXPECT_EQ(servers.settledAt(0, u"korvo_self:"_s, all, 0), 0);
-    EXPECT_EQ(servers.settledAt(1, u"korvo_self:"_s, all, 0), 0);
+    EXPECT_LE(servers.settledAt(0, u"korvo_self:"_s, all, cap), cap)
+        << "one own session per login on the central server";
+    EXPECT_LE(servers.settledAt(1, u"korvo_self:"_s, all, cap), cap)
+        << "one own session per login on the member's server";
     EXPECT_LE(servers.settledAt(0, u"korvo_link:"_s, all, cap), cap)
         << "one link per login to the central server";
     EXPECT_LE(servers.peerSessions(0), servers.peerLimit(0));
