@@ -58,9 +58,13 @@ create table if not exists korvo_secret (
 revoke all on korvo_secret from public;
 
 -- Opens (or reuses) a named dblink connection to the database at p_address, as the peer login,
--- and returns its name (kept for the rest of the server session). At the peer the link's
--- session is named "korvo_link:" + the pid of the server session that holds it. The address must be one host address (no network, no other words)
--- inside the configured peer network. Only server functions call it.
+-- and returns its name. At the peer the link's session is named "korvo_link:" + the pid of the
+-- server session that holds it. The address must be one host address (no network, no other
+-- words) inside the configured peer network. Only server functions call it, and end the links
+-- they opened when they return (korvo_link_end), but one per session login and peer that the
+-- login keeps for its next calls. The
+-- peer login's connection limit bounds the links a server takes from all others at once; a
+-- link refused for that limit waits for a place, up to 10 seconds.
 create or replace function korvo_link(p_address text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
@@ -69,6 +73,8 @@ declare
     v_secret text;
     v_net text;
     v_ca text;
+    v_deadline timestamptz;
+    v_detail text;
 begin
     if p_address is null then
         raise exception 'korvo_link: no database address given';
@@ -104,15 +110,73 @@ begin
     select value into v_ca from korvo_secret where name = 'peer_ca';
     -- Sessions between servers are encrypted, and checked against the network's authority
     -- when one is configured.
-    perform dblink_connect(v_name,
-        format('host=%s port=5432 dbname=ubo user=korvo_peer password=%s connect_timeout=5 '
-               || 'application_name=korvo_link:%s %s',
-               host(v_addr), v_secret, pg_backend_pid(),
-               case when coalesce(v_ca, '') = '' then 'sslmode=require'
-                    else format('sslmode=verify-full sslrootcert=%s', v_ca) end));
-    return v_name;
+    v_deadline := clock_timestamp() + interval '10 seconds';
+    loop
+        begin
+            perform dblink_connect(v_name,
+                format('host=%s port=5432 dbname=ubo user=korvo_peer password=%s connect_timeout=5 '
+                       || 'application_name=korvo_link:%s %s',
+                       host(v_addr), v_secret, pg_backend_pid(),
+                       case when coalesce(v_ca, '') = '' then 'sslmode=require'
+                            else format('sslmode=verify-full sslrootcert=%s', v_ca) end));
+            return v_name;
+        exception when sqlclient_unable_to_establish_sqlconnection then
+            get stacked diagnostics v_detail = pg_exception_detail;
+            if coalesce(v_detail, '') || sqlerrm not like '%too many connections for role "korvo_peer"%'
+               or clock_timestamp() > v_deadline then
+                raise;
+            end if;
+        end;
+        perform pg_sleep(0.05);
+    end loop;
 end $$;
 revoke all on function korvo_link(text) from public;
+
+-- The dblink connections this server session holds now.
+create or replace function korvo_links() returns text[]
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce(dblink_get_connections(), '{}')
+$$;
+revoke all on function korvo_links() from public;
+
+-- Key of the one link to a peer (p_name, a korvo_link name) that a session login may keep
+-- beyond its calls: held as a session lock by the connection that keeps it, so that it is
+-- given back when that connection ends.
+create or replace function korvo_link_keep_key(p_name text) returns bigint
+language sql stable set search_path = public, pg_temp as $$
+    select ('x' || substr(md5('korvo_keep:' || session_user || ':' || p_name), 1, 15))::bit(60)::bigint
+$$;
+
+-- Ends the connections a call opened (p_before: korvo_links() when it began): every server
+-- function that opens a link (korvo_link) or the server's own session (korvo_xfer_self) calls
+-- it on its way out, by an error too, so that a call leaves no session of its own behind, but
+-- one of each kind per session login: its first connection to ask keeps its link to each other
+-- server and its own session, so that its calls after the first reuse them (a new session
+-- costs more than most calls). So a member keeps at most one link per session login at each
+-- other server and one own session per login here (30 of each at most); the gate, the peer
+-- login and the operators keep none, and nobody keeps a link to this server itself. Kept
+-- sessions left idle end after a minute (korvo_xfer_self, the peer login's setting) and are
+-- opened again when needed.
+create or replace function korvo_link_end(p_before text[]) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_name text;
+    v_member boolean := korvo_mid() is not null;
+begin
+    for v_name in
+        select c from unnest(korvo_links()) c where not c = any(coalesce(p_before, '{}'))
+    loop
+        continue when v_member and v_name like 'korvo\_%'
+                      and v_name is distinct from 'korvo_' || replace(korvo_own_address(), '.', '_')
+                      and pg_try_advisory_lock(korvo_link_keep_key(v_name));
+        begin
+            perform dblink_disconnect(v_name);
+        exception when others then
+            null;
+        end;
+    end loop;
+end $$;
+revoke all on function korvo_link_end(text[]) from public;
 
 -- The central database's address (the base server's own), as netctl or the operator set it.
 create or replace function korvo_central_address() returns text

@@ -193,9 +193,10 @@ comment on function korvo_mast_take(text, text, text, text, xid8) is
 
 -- Next document number of a table, member, warehouse and day. Estimates are numbered per
 -- member and day; their warehouse argument is ignored. Drawn and committed in the server's own
--- session (korvo_xfer_self), so the counter is locked for the draw only; the number is held for
--- the caller's transaction: given back, and drawn next, when that rolls back. A member session
--- draws its own member's numbers only.
+-- session (korvo_xfer_self; it ends with the draw, but the one a session login keeps), so the
+-- counter is locked for the draw only; the number is held for the caller's transaction: given
+-- back, and drawn next, when that rolls back. A member session draws its own member's numbers
+-- only.
 create or replace function korvo_mast_seq(chktable text, mid text, scode text, mdate text)
 returns integer language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
@@ -204,6 +205,7 @@ declare
     v_mid text := trim(mid);
     v_scode text := coalesce(trim(scode), '');
     v_no integer;
+    v_links text[] := korvo_links();
 begin
     if korvo_mid() is not null and korvo_mid() is distinct from v_mid then
         raise exception 'korvo_mast_seq: member "%" draws only its own numbers', korvo_mid()
@@ -213,10 +215,17 @@ begin
     if c.scode_col is null then
         v_scode := '';
     end if;
-    select t.n into v_no
-      from dblink(korvo_xfer_self(),
-                  format('select korvo_mast_take(%L, %L, %L, %L, %L::xid8)', v_table, v_mid,
-                         v_scode, trim(mdate), pg_current_xact_id()::text)) as t(n integer);
+    -- The own session ends with the draw, but the one its session login keeps (korvo_link_end).
+    begin
+        select t.n into v_no
+          from dblink(korvo_xfer_self(),
+                      format('select korvo_mast_take(%L, %L, %L, %L, %L::xid8)', v_table, v_mid,
+                             v_scode, trim(mdate), pg_current_xact_id()::text)) as t(n integer);
+    exception when others or query_canceled then
+        perform korvo_link_end(v_links);
+        raise;
+    end;
+    perform korvo_link_end(v_links);
     return v_no;
 end $$;
 

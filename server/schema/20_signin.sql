@@ -415,10 +415,18 @@ begin
     if cardinality(p_roles) > 0 and v_central <> ''
        and v_central is distinct from korvo_own_address() then
         v_link := korvo_link(v_central);
-        perform * from dblink(v_link, format('select korvo_peer_sessions_end(%L, %L::text[])',
-                                             p_mid, p_roles))
-                 as t(ended integer);
-        -- A link opened for this alone is not kept with the caller's connection.
+        -- A link opened for this alone is not kept with the caller's connection, nor when the
+        -- call fails.
+        begin
+            perform * from dblink(v_link, format('select korvo_peer_sessions_end(%L, %L::text[])',
+                                                 p_mid, p_roles))
+                     as t(ended integer);
+        exception when others or query_canceled then
+            if not v_link = any(v_links) then
+                perform dblink_disconnect(v_link);
+            end if;
+            raise;
+        end;
         if not v_link = any(v_links) then
             perform dblink_disconnect(v_link);
         end if;
@@ -668,11 +676,18 @@ begin
     if v_central <> '' and v_central is distinct from korvo_own_address() then
         select rolpassword into v_verifier from pg_authid where rolname = session_user::text;
         v_link := korvo_link(v_central);
-        perform * from dblink(v_link,
-                              format('select korvo_peer_session_open(%L, %L, %L, %L, %L)',
-                                     session_user::text, v_mid, v_verifier, v_until,
-                                     host(inet_client_addr())))
-                 as t(done boolean);
+        begin
+            perform * from dblink(v_link,
+                                  format('select korvo_peer_session_open(%L, %L, %L, %L, %L)',
+                                         session_user::text, v_mid, v_verifier, v_until,
+                                         host(inet_client_addr())))
+                     as t(done boolean);
+        exception when others or query_canceled then
+            if not v_link = any(v_links) then
+                perform dblink_disconnect(v_link);
+            end if;
+            raise;
+        end;
         if not v_link = any(v_links) then
             perform dblink_disconnect(v_link);
         end if;

@@ -66,8 +66,10 @@ begin
         end;
     end if;
     -- Named after the session it works for, so that it can be told whose it is.
+    -- A session kept for a session login (korvo_link_end) ends after a minute idle.
     perform dblink_connect_u('korvo_self',
-        format('host=%s port=%s dbname=%s user=%s application_name=korvo_self:%s',
+        format('host=%s port=%s dbname=%s user=%s application_name=korvo_self:%s '
+               || 'options=''-c idle_session_timeout=60s''',
                trim(split_part(current_setting('unix_socket_directories'), ',', 1)),
                current_setting('port'), current_database(), current_user, pg_backend_pid()));
     return 'korvo_self';
@@ -166,55 +168,62 @@ declare
     v_tag text := korvo_xfer_tag();
     v_address text;
     v_txid bigint := txid_current();
+    v_links text[] := korvo_links();
 begin
-    perform korvo_xfer_hook('before_remote');
-    v_link := korvo_link(p_address);
-    v_address := host(p_address::inet);
-    -- The server is recorded for good before anything is prepared there.
-    if not exists (select 1 from korvo_xfer_peer where address = v_address) then
-        begin
-            perform dblink_exec(korvo_xfer_self(), format(
-                'insert into korvo_xfer_peer(address) values (%L) on conflict do nothing', v_address));
-        exception when others then
-            insert into korvo_xfer_peer(address) values (v_address) on conflict do nothing;
-        end;
-    end if;
-    for v_try in 1..2 loop
-        v_gid := v_origin || v_txid || ':'
-                 || (select count(*) + 1 from korvo_xfer where txid = v_txid)
-                 || ':' || substr(md5(random()::text), 1, 8) || ':' || v_tag;
-        -- A row held by a part still in doubt there is not waited for without end.
-        perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
-        begin
-            -- Always one row: a call that answers no row answers NULL, and the count stays.
-            select t.a, t.n into v_answer, v_inflight
-              from dblink(v_link, format('select c.a, korvo_peer_xfer_count(%L, %L) from (select) o '
-                                         || 'left join lateral (select (%s)::text as a limit 1) c '
-                                         || 'on true',
-                                         v_origin, v_tag, p_call)) as t(a text, n integer);
-            if v_inflight < korvo_xfer_member_cap() then
-                perform dblink_exec(v_link, format('prepare transaction %L', v_gid));
-            else
-                perform dblink_exec(v_link, 'rollback');
-            end if;
-        exception when others then
+    begin
+        perform korvo_xfer_hook('before_remote');
+        v_link := korvo_link(p_address);
+        v_address := host(p_address::inet);
+        -- The server is recorded for good before anything is prepared there.
+        if not exists (select 1 from korvo_xfer_peer where address = v_address) then
             begin
-                perform dblink_exec(v_link, 'rollback');
+                perform dblink_exec(korvo_xfer_self(), format(
+                    'insert into korvo_xfer_peer(address) values (%L) on conflict do nothing', v_address));
             exception when others then
-                null;
+                insert into korvo_xfer_peer(address) values (v_address) on conflict do nothing;
             end;
-            raise;
-        end;
-        exit when v_inflight < korvo_xfer_member_cap();
-        if v_try = 2 then
-            raise exception '보내는 중인 문서가 너무 많습니다. 잠시 후 다시 보내십시오.'
-                using errcode = '53400';
         end if;
-        -- Parts left by ended transactions are decided first; then one more try.
-        perform korvo_xfer_settle(array[v_address], false);
-    end loop;
-    insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
-    perform korvo_xfer_hook('prepared');
+        for v_try in 1..2 loop
+            v_gid := v_origin || v_txid || ':'
+                     || (select count(*) + 1 from korvo_xfer where txid = v_txid)
+                     || ':' || substr(md5(random()::text), 1, 8) || ':' || v_tag;
+            -- A row held by a part still in doubt there is not waited for without end.
+            perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
+            begin
+                -- Always one row: a call that answers no row answers NULL, and the count stays.
+                select t.a, t.n into v_answer, v_inflight
+                  from dblink(v_link, format('select c.a, korvo_peer_xfer_count(%L, %L) from (select) o '
+                                             || 'left join lateral (select (%s)::text as a limit 1) c '
+                                             || 'on true',
+                                             v_origin, v_tag, p_call)) as t(a text, n integer);
+                if v_inflight < korvo_xfer_member_cap() then
+                    perform dblink_exec(v_link, format('prepare transaction %L', v_gid));
+                else
+                    perform dblink_exec(v_link, 'rollback');
+                end if;
+            exception when others then
+                begin
+                    perform dblink_exec(v_link, 'rollback');
+                exception when others then
+                    null;
+                end;
+                raise;
+            end;
+            exit when v_inflight < korvo_xfer_member_cap();
+            if v_try = 2 then
+                raise exception '보내는 중인 문서가 너무 많습니다. 잠시 후 다시 보내십시오.'
+                    using errcode = '53400';
+            end if;
+            -- Parts left by ended transactions are decided first; then one more try.
+            perform korvo_xfer_settle(array[v_address], false);
+        end loop;
+        insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
+        perform korvo_xfer_hook('prepared');
+    exception when others or query_canceled then
+        perform korvo_link_end(v_links);
+        raise;
+    end;
+    perform korvo_link_end(v_links);
     return v_answer;
 end $$;
 comment on function korvo_xfer_call(text, text) is
@@ -228,6 +237,7 @@ language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_gid text;
     v_done integer := 0;
+    v_links text[] := korvo_links();
 begin
     for v_gid in
         select p.gid from pg_prepared_xacts p
@@ -242,6 +252,7 @@ begin
             raise warning 'korvo_xfer_drop_foreign: %', sqlerrm;
         end;
     end loop;
+    perform korvo_link_end(v_links);
     return v_done;
 end $$;
 comment on function korvo_xfer_drop_foreign() is 'server only: members'' own prepared transactions rolled back';
@@ -282,66 +293,73 @@ declare
     v_pending text[];
     v_decided text[];
     v_done integer := 0;
+    v_links text[] := korvo_links();
 begin
-    if p_session then
-        perform korvo_xfer_hook('settle');
-    end if;
-    v_done := korvo_xfer_drop_foreign();
-    for v_address in
-        select distinct a from (
-            select host(trim(x)::inet) as a from unnest(coalesce(p_addresses, '{}')) x
-             where coalesce(trim(x), '') <> ''
-            union
-            select address from korvo_xfer
-            union
-            select address from korvo_xfer_peer
-            union
-            select replace(substr(c, 7), '_', '.') from unnest(coalesce(dblink_get_connections(), '{}')) c
-             where p_session and c like 'korvo\_%' and c <> 'korvo_self') s
-         order by 1
-    loop
-        begin
-            -- The records this settle may remove: committed before the far list is read.
-            v_known := array(select gid from korvo_xfer where address = v_address);
-            v_link := korvo_link(v_address);
-            v_pending := array(select t.gid from dblink(v_link, format(
-                                   'select korvo_peer_xfer_pending(%L)', v_origin)) as t(gid text));
-            perform korvo_xfer_hook('settle_listed:' || v_address);
-            v_decided := '{}';
-            foreach v_gid in array v_pending loop
-                v_txid := split_part(substr(v_gid, length(v_origin) + 1), ':', 1)::bigint;
-                -- Status, visibility and record in one statement, so under one snapshot: a
-                -- transaction that ended without its end being visible in that snapshot (an old
-                -- snapshot of a repeatable read or serializable caller, or one taken while the
-                -- commit was being made) is left for a later settle, never rolled back.
-                select case when s.status = 'in progress' then null
-                            when s.status = 'aborted' then false
-                            when not txid_visible_in_snapshot(v_txid, txid_current_snapshot())
-                                then null
-                            else exists (select 1 from korvo_xfer where gid = v_gid) end
-                  into v_commit
-                  from (select txid_status(v_txid) as status) s;
-                continue when v_commit is null;
-                begin
-                    perform dblink_exec(v_link, format('%s prepared %L',
-                                        case when v_commit then 'commit' else 'rollback' end, v_gid));
-                    v_decided := v_decided || v_gid;
-                exception when others then
-                    null;   -- being settled by another session; the next settle sees it gone
-                end;
-            end loop;
-            -- Rows locked by another settle are left to it (no waiting, no deadlock).
-            delete from korvo_xfer x
-             where x.gid in (select k.gid from korvo_xfer k
-                              where k.address = v_address
-                                and (k.gid = any(v_decided)
-                                     or (k.gid = any(v_known) and not k.gid = any(v_pending)))
-                                for update skip locked);
-            v_done := v_done + cardinality(v_decided);
-        exception when others then
-            null;   -- the server cannot be reached now
-        end;
-    end loop;
+    begin
+        if p_session then
+            perform korvo_xfer_hook('settle');
+        end if;
+        v_done := korvo_xfer_drop_foreign();
+        for v_address in
+            select distinct a from (
+                select host(trim(x)::inet) as a from unnest(coalesce(p_addresses, '{}')) x
+                 where coalesce(trim(x), '') <> ''
+                union
+                select address from korvo_xfer
+                union
+                select address from korvo_xfer_peer
+                union
+                select replace(substr(c, 7), '_', '.') from unnest(coalesce(dblink_get_connections(), '{}')) c
+                 where p_session and c like 'korvo\_%' and c <> 'korvo_self') s
+             order by 1
+        loop
+            begin
+                -- The records this settle may remove: committed before the far list is read.
+                v_known := array(select gid from korvo_xfer where address = v_address);
+                v_link := korvo_link(v_address);
+                v_pending := array(select t.gid from dblink(v_link, format(
+                                       'select korvo_peer_xfer_pending(%L)', v_origin)) as t(gid text));
+                perform korvo_xfer_hook('settle_listed:' || v_address);
+                v_decided := '{}';
+                foreach v_gid in array v_pending loop
+                    v_txid := split_part(substr(v_gid, length(v_origin) + 1), ':', 1)::bigint;
+                    -- Status, visibility and record in one statement, so under one snapshot: a
+                    -- transaction that ended without its end being visible in that snapshot (an old
+                    -- snapshot of a repeatable read or serializable caller, or one taken while the
+                    -- commit was being made) is left for a later settle, never rolled back.
+                    select case when s.status = 'in progress' then null
+                                when s.status = 'aborted' then false
+                                when not txid_visible_in_snapshot(v_txid, txid_current_snapshot())
+                                    then null
+                                else exists (select 1 from korvo_xfer where gid = v_gid) end
+                      into v_commit
+                      from (select txid_status(v_txid) as status) s;
+                    continue when v_commit is null;
+                    begin
+                        perform dblink_exec(v_link, format('%s prepared %L',
+                                            case when v_commit then 'commit' else 'rollback' end, v_gid));
+                        v_decided := v_decided || v_gid;
+                    exception when others then
+                        null;   -- being settled by another session; the next settle sees it gone
+                    end;
+                end loop;
+                -- Rows locked by another settle are left to it (no waiting, no deadlock).
+                delete from korvo_xfer x
+                 where x.gid in (select k.gid from korvo_xfer k
+                                  where k.address = v_address
+                                    and (k.gid = any(v_decided)
+                                         or (k.gid = any(v_known) and not k.gid = any(v_pending)))
+                                    for update skip locked);
+                v_done := v_done + cardinality(v_decided);
+            exception when others then
+                null;   -- the server cannot be reached now
+            end;
+        end loop;
+    exception when others or query_canceled then
+        perform korvo_link_end(v_links);
+        raise;
+    end;
+    perform korvo_link_end(v_links);
     return v_done;
 end $$;
 

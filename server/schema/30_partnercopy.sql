@@ -596,14 +596,22 @@ create or replace function korvo_doc_send(p_kind text, p_key jsonb, p_partner te
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_mid text := korvo_mid();
+    v_links text[] := korvo_links();
 begin
-    if v_mid is null then
-        done := false;
-        copied := false;
-        reason := 'no member signed in';
-        return;
-    end if;
-    select s.done, s.copied, s.reason into done, copied, reason
-      from korvo_copy_send(v_mid, korvo_central_address(), p_kind,
-                           array(select jsonb_array_elements_text(p_key)), array[p_partner]) s;
+    begin
+        if v_mid is null then
+            done := false;
+            copied := false;
+            reason := 'no member signed in';
+            perform korvo_link_end(v_links);
+            return;
+        end if;
+        select s.done, s.copied, s.reason into done, copied, reason
+          from korvo_copy_send(v_mid, korvo_central_address(), p_kind,
+                               array(select jsonb_array_elements_text(p_key)), array[p_partner]) s;
+    exception when others or query_canceled then
+        perform korvo_link_end(v_links);
+        raise;
+    end;
+    perform korvo_link_end(v_links);
 end $$;
