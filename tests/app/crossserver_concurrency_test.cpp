@@ -542,8 +542,9 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
                             + statement,
                         u"0006"_s, u"prices differ: "_s),
         statementChange("sent without prices, given the sender's", n.m2,
-                        u"update supdetail set sdupr = 500, sdkumk = 1000"_s + lineOf, u"0007"_s,
-                        u"prices differ: "_s),
+                        u"with h as (update supmast set smkumk = 1000"_s + statement
+                            + u") update supdetail set sdupr = 500, sdkumk = 1000"_s + lineOf,
+                        u"0007"_s, u"prices differ: "_s),
         noticeChange("changed notice text", n.m2,
                      u"update usernotice set userdesc = '틀린 값'"_s + notice, u"1"_s,
                      u"text differs: "_s),
