@@ -351,6 +351,15 @@ language sql volatile security definer set search_path = public, pg_temp as $$
     select korvo_xfer_settle()
 $$;
 
+-- The amounts of a row for the check's digest of prices: a blank amount and a zero one say the
+-- same (no price; a copy sent without prices and confirmed may hold either), so both are left out.
+create or replace function korvo_check_amounts(p_row jsonb) returns jsonb
+language sql immutable as $$
+    select coalesce(jsonb_object_agg(e.key, e.value), '{}')
+      from jsonb_each(p_row) e
+     where e.value not in ('null'::jsonb, '0'::jsonb)
+$$;
+
 -- For the operator's check across the network (netctl check): every document of this database
 -- that is addressed to another member, with its state, and every notice. kind, sender, doc (the
 -- rest of the key), receiver, state; sent tells whether the state is one the sender holds as
@@ -360,9 +369,10 @@ $$;
 -- ("...chk") and prices; head a digest of its header (of a request for quotation: the request's
 -- header) without its state, its marks, its prices and what the sender writes there for itself
 -- after the send (the e-invoice number tmtavnetno, an order's request link basecode); prices a
--- digest of the header's and the lines' prices the row holds, '' when every one is blank; bare
--- tells that the document is in a state sent without prices (the kind's noprice_state, or "6"
--- confirmed after such a send): its copy must carry no prices, whatever the sender's row holds.
+-- digest of the header's and the lines' prices the row holds, '' when every one is blank or
+-- zero (korvo_check_amounts); bare tells that the document is in a state sent without prices
+-- (the kind's noprice_state, or "6" confirmed after such a send): its copy must carry no
+-- prices, whatever the sender's row holds.
 -- Also one row of kind "notice-deleted" per notice its sender deleted (korvo_notice_deleted;
 -- lines: the deleted notice's digest), whose delivered copy stays at the receiver. p_keys
 -- ('kind|sender|doc') limits the rows to those documents.
@@ -454,11 +464,11 @@ begin
                 || 'and hp.price = ''{}'' then '''' '
                 || 'else md5(hp.price || E''\n'' || coalesce(string_agg(x.body || x.price, E''\n'' '
                 || 'order by x.body, x.price), '''')) end '
-                || 'from (select jsonb_strip_nulls(coalesce(%2$s, ''{}'') - $6)::text as price) hp '
+                || 'from (select korvo_check_amounts(coalesce(%2$s, ''{}'') - $6)::text as price) hp '
                 || 'left join %1$s x on true group by hp.price), '
                 || 'md5(coalesce((%2$s - $5)::text, ''''))',
                 format('(select (to_jsonb(d) - $2)::text as body, '
-                       || 'jsonb_strip_nulls(to_jsonb(d) - $3)::text as price from %I d where %s)',
+                       || 'korvo_check_amounts(to_jsonb(d) - $3)::text as price from %I d where %s)',
                        r.line_tbl,
                        (select string_agg(format('d.%I = t.%I', r.line_keys[i], r.keys[i]), ' and ')
                           from generate_subscripts(r.keys, 1) i)),

@@ -425,8 +425,9 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
 // prices there, a copy its sender no longer holds as sent, a notice the receiver holds under the sender's number with
 // another text, a deleted notice whose copy was changed since, a copy for a user the sender
 // never sent that number to, and one whose number the sender never drew. It leaves alone a
-// purchase invoice naming its seller, a line's mark, and a notice its sender deleted (its
-// delivered copy stays).
+// purchase invoice naming its seller, a line's mark, a notice its sender deleted (its
+// delivered copy stays), and a blank total of a copy sent without prices whose sender holds a
+// zero one.
 TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
 {
     Members n;
@@ -447,6 +448,14 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
         u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, "
         "smkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '5', 1000)"_s;
     ASSERT_TRUE(sendDoc(s, withoutPrices, seller, buyer, 7)) << qPrintable(s.error());
+    // Statement 8 sent without prices and confirmed into "0" with a zero total at the sender, as
+    // an order confirmed without lines goes: its copy's blank total is no difference.
+    ASSERT_TRUE(sendDoc(s, withoutPrices, seller, buyer, 8)) << qPrintable(s.error());
+    const QString emptyConfirmed =
+        u"update supmast set smchk = '0', smkumk = case when smkumk is null then null else 0 end "
+        "where site_member_mid = $1 and smno = '0008'"_s;
+    ASSERT_TRUE(n.m1.exec(emptyConfirmed, {seller}) && n.m2.exec(emptyConfirmed, {seller}))
+        << qPrintable(n.m1.error() + n.m2.error());
     // The same line on both sides of statements 1 and 3, as a copy carries it.
     const QString line =
         u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
