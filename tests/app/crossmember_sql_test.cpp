@@ -78,6 +78,17 @@ QString settleAndRead(PgSession &s, PgSession &far, const QString &sql,
     return got;
 }
 
+// Expects the sender `mid`'s notices of day `day` at server `far` ("no:text,..." in number
+// order) to be `want` once settled (see settleAndRead).
+void settledNotices(PgSession &s, PgSession &far, const QString &mid, const QString &day,
+                    const QString &want)
+{
+    settleAndRead(s, far,
+                  u"select string_agg(no || ':' || userdesc, ',' order by no) "
+                  "from usernotice where mid = $1 and sdate = $2"_s,
+                  {mid, day}, want);
+}
+
 }   // namespace
 
 TEST(CrossMemberSql, LookupsThroughTheCentralDatabase)
@@ -309,12 +320,7 @@ TEST(CrossMemberSql, ARefusedNoticeNumberIsDrawnPast)
     EXPECT_EQ(next, u"2"_s) << qPrintable(sa.error());
     EXPECT_EQ(sa.value(copy, {net().member2, next, r.b}), u"1"_s) << qPrintable(sa.error());
     ASSERT_TRUE(sa.exec(u"commit"_s)) << qPrintable(sa.error());
-    EXPECT_EQ(
-        settleAndRead(sa, r.m2,
-                      u"select string_agg(no || ':' || userdesc, ',' order by no) from usernotice "
-                      "where mid = $1 and sdate = '20261207'"_s,
-                      {r.a}, u"1:옛 공지,2:새 공지"_s),
-        u"1:옛 공지,2:새 공지"_s);
+    settledNotices(sa, r.m2, r.a, u"20261207"_s, u"1:옛 공지,2:새 공지"_s);
 }
 
 // Delivered copies of notices the sender deleted stay at the receiver under their numbers,
@@ -346,12 +352,7 @@ TEST(CrossMemberSql, ANoticeArrivesPastTheDeletedNoticesCopies)
     ASSERT_TRUE(r.m1.exec(u"delete from korvo_notice_number where mid = $1"_s, {r.a}));
 
     EXPECT_EQ(send(u"넷"_s), u"4"_s) << qPrintable(sa.error());
-    EXPECT_EQ(
-        settleAndRead(sa, r.m2,
-                      u"select string_agg(no || ':' || userdesc, ',' order by no) from usernotice "
-                      "where mid = $1 and sdate = '20261206'"_s,
-                      {r.a}, u"1:하나,2:둘,3:셋,4:넷"_s),
-        u"1:하나,2:둘,3:셋,4:넷"_s);
+    settledNotices(sa, r.m2, r.a, u"20261206"_s, u"1:하나,2:둘,3:셋,4:넷"_s);
 }
 
 TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)
