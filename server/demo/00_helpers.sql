@@ -241,13 +241,13 @@ end $$;
 create or replace function korvo_demo.outside_customers(p_mid text) returns void
 language plpgsql as $$
 begin
-    perform korvo_demo.customer(p_mid, '0004', '한빛종합건설', '214-81-10001', '정한빛', '010-3001-0001');
-    perform korvo_demo.customer(p_mid, '0005', '동해토건', '214-81-10002', '오동해', '010-3001-0002');
-    perform korvo_demo.customer(p_mid, '0006', '푸른인테리어', '214-81-10003', '한푸름', '010-3001-0003');
-    perform korvo_demo.customer(p_mid, '0007', '세종설비', '214-81-10004', '세종대', '010-3001-0004');
-    perform korvo_demo.customer(p_mid, '0008', '남산주택', '214-81-10005', '남산우', '010-3001-0005');
-    perform korvo_demo.customer(p_mid, '0009', '대한철물', '214-81-10006', '대한수', '010-3001-0006');
-    perform korvo_demo.customer(p_mid, '0010', '미래건축사무소', '214-81-10007', '미래인', '010-3001-0007');
+    perform korvo_demo.customer(p_mid, '0004', '한빛종합건설', '214-81-10014', '정한빛', '010-3001-0001');
+    perform korvo_demo.customer(p_mid, '0005', '동해토건', '214-81-10028', '오동해', '010-3001-0002');
+    perform korvo_demo.customer(p_mid, '0006', '푸른인테리어', '214-81-10033', '한푸름', '010-3001-0003');
+    perform korvo_demo.customer(p_mid, '0007', '세종설비', '214-81-10047', '세종대', '010-3001-0004');
+    perform korvo_demo.customer(p_mid, '0008', '남산주택', '214-81-10052', '남산우', '010-3001-0005');
+    perform korvo_demo.customer(p_mid, '0009', '대한철물', '214-81-10066', '대한수', '010-3001-0006');
+    perform korvo_demo.customer(p_mid, '0010', '미래건축사무소', '214-81-10071', '미래인', '010-3001-0007');
 end $$;
 
 -- Demo network: a supplier's delivery statement to a buyer made from the buyer's order (as the

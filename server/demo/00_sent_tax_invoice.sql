@@ -1,6 +1,8 @@
 -- Demo network: a sales tax invoice that a supplier sent to DEMO1 ("1", not yet taken over),
 -- two lines, dated two days ago. Loaded where the supplier's rows are (DEMO2 and DEMO3 on their
 -- own servers) and, for a supplier on another server, as the copy the send leaves at DEMO1's.
+-- Its person in charge is the supplier's, as both servers know it (the company row; the
+-- supplier's users are only on its own server), so the copy is the sender's invoice exactly.
 create or replace function korvo_demo.sent_tax_invoice(p_mid text, p_ccode text,
                                                        p_buyer text, p_seed integer)
 returns void language plpgsql as $body$
@@ -23,7 +25,7 @@ begin
                          tmckumk, tmskumk, tmnkumk, tmakumk, tmchk, tmremark, tmcmid, tmcscode,
                          tmcchk)
     values (p_mid, '$$$$', v_day, v_no, '1', '##########', p_ccode,
-            (select puname from puser where member_mid = p_mid order by puid limit 1), v_day,
+            (select eman from enter where member_mid = p_mid and ecode = '00'), v_day,
             0, 0, 0, 1, '0', v_kumk, v_kumk / 10, v_kumk * 1.1, 0, 0, 0, v_kumk * 1.1, '0',
             '12월분 자재대금', p_buyer, '$$$$', '1');
     insert into taxdetail (taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, taxmast_tmno,

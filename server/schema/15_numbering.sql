@@ -113,12 +113,15 @@ $$;
 -- transactions are given back, and the counter moves over the held numbers whose transaction
 -- committed, from the bottom up, and over stored numbers right above it (documents written
 -- without a draw). A new counter starts at the highest stored number. Only index probes while
--- the counter is locked, so that draws of one key follow each other quickly.
+-- the counter is locked, so that draws of one key follow each other quickly. A number wider
+-- than the table's number column is refused with the user's message (54000) and nothing of
+-- the draw is kept: the key's numbers are used up, other warehouses and days draw as before.
 create or replace function korvo_mast_take(p_tbl text, p_mid text, p_scode text, p_mdate text,
                                            p_xid xid8)
 returns integer language plpgsql volatile set search_path = public, pg_temp as $$
 declare
     c record;
+    v_max bigint;
     v_where text;
     v_last integer;
     v_stored integer;
@@ -178,6 +181,23 @@ begin
         end if;
         v_no := v_no + 1;
     end loop;
+    -- The widest number the table's number column holds (null: no limit).
+    select (10 ^ (a.atttypmod - 4))::bigint - 1 into v_max
+      from pg_attribute a
+     where a.attrelid = p_tbl::regclass and a.attname = c.no_col and a.atttypmod between 5 and 13;
+    if v_no > v_max then
+        raise exception '%', format('%s%s 전표 번호를 모두 사용했습니다 (하루 %s번까지). '
+                                    '다른 날짜%s로 저장하세요.',
+                                    case when c.scode_col is null then ''
+                                         else format('창고 %s의 ', p_scode) end,
+                                    case when p_mdate ~ '^[0-9]{8}$'
+                                         then format('%s-%s-%s', substr(p_mdate, 1, 4),
+                                                     substr(p_mdate, 5, 2), substr(p_mdate, 7, 2))
+                                         else p_mdate end,
+                                    v_max,
+                                    case when c.scode_col is null then '' else '나 창고' end)
+            using errcode = '54000';
+    end if;
     if v_last <> v_stored then
         update korvo_numbering n set lastno = v_last
          where n.tbl = p_tbl and n.mid = p_mid and n.scode = p_scode and n.mdate = p_mdate

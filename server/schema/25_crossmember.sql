@@ -156,7 +156,9 @@ create table if not exists korvo_notice_refused (
 );
 
 -- Draws the next notice number of the session member's user p_sid on day p_sdate: one more
--- than the highest ever drawn, held or refused at a receiver. The row of the key is locked
+-- than the highest ever drawn, held here, held by a delivered copy of a notice the sender
+-- deleted (korvo_notice_deleted) or refused at a receiver, so that no copy still held anywhere
+-- stands in the new notice's way. The row of the key is locked
 -- before the highest are read and stays locked until the caller's transaction ends, so two
 -- clients drawing at once never get the same number, and a number drawn by a transaction that
 -- rolled back (nothing of it kept anywhere) is drawn again, unless a receiver refused it.
@@ -179,7 +181,10 @@ begin
     -- Read after the lock: a refusal noted while this draw waited is seen.
     select greatest(v_last, max(u.no::numeric),
                     (select max(r.no) from korvo_notice_refused r
-                      where r.mid = v_mid and r.sid = p_sid and r.sdate = p_sdate::bpchar)) + 1
+                      where r.mid = v_mid and r.sid = p_sid and r.sdate = p_sdate::bpchar),
+                    (select max(d.no::numeric) from korvo_notice_deleted d
+                      where d.mid = v_mid and d.sid = p_sid and d.sdate = p_sdate::bpchar
+                        and d.no ~ '^[0-9]+$')) + 1
       into v_no
       from usernotice u
      where u.mid = v_mid and u.sid = p_sid and u.sdate = p_sdate::bpchar and u.no ~ '^[0-9]+$';

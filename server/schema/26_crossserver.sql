@@ -369,6 +369,15 @@ language sql volatile security definer set search_path = public, pg_temp as $$
     select korvo_xfer_settle()
 $$;
 
+-- The amounts of a row for the check's digest of prices: a blank amount and a zero one say the
+-- same (no price; a copy sent without prices and confirmed may hold either), so both are left out.
+create or replace function korvo_check_amounts(p_row jsonb) returns jsonb
+language sql immutable as $$
+    select coalesce(jsonb_object_agg(e.key, e.value), '{}')
+      from jsonb_each(p_row) e
+     where e.value not in ('null'::jsonb, '0'::jsonb)
+$$;
+
 -- For the operator's check across the network (netctl check): every document of this database
 -- that is addressed to another member, with its state, and every notice. kind, sender, doc (the
 -- rest of the key), receiver, state; sent tells whether the state is one the sender holds as
@@ -378,18 +387,23 @@ $$;
 -- ("...chk") and prices; head a digest of its header (of a request for quotation: the request's
 -- header) without its state, its marks, its prices and what the sender writes there for itself
 -- after the send (the e-invoice number tmtavnetno, an order's request link basecode); prices a
--- digest of the header's and the lines' prices, '' when every one is blank (a copy sent without
--- prices). Also one row of kind "notice-deleted" per notice its sender deleted
--- (korvo_notice_deleted; lines: the deleted notice's digest), whose delivered copy stays at the
--- receiver. p_keys ('kind|sender|doc') limits the rows to those documents.
+-- digest of the header's and the lines' prices the row holds, '' when every one is blank or
+-- zero (korvo_check_amounts); bare tells that the document is in a state sent without prices
+-- (the kind's noprice_state, or "6" confirmed after such a send): its copy must carry no
+-- prices, whatever the sender's row holds.
+-- Also one row of kind "notice-deleted" per notice its sender deleted (korvo_notice_deleted;
+-- lines: the deleted notice's digest), whose delivered copy stays at the receiver. p_keys
+-- ('kind|sender|doc') limits the rows to those documents.
 drop function if exists korvo_xfer_check_rows(text[]);
-create or replace function korvo_xfer_check_rows(p_members text[] default null,
-                                                 p_keys text[] default null)
+drop function if exists korvo_xfer_check_rows(text[], text[]);
+create function korvo_xfer_check_rows(p_members text[] default null,
+                                      p_keys text[] default null)
 returns table(kind text, sender text, doc text, receiver text, state text, sent boolean,
-              lines text, prices text, head text)
+              lines text, prices text, head text, bare boolean)
 language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
     r record;
+    v_bare text;
     v_price text[];
     v_skip text[];
     v_nonprice text[];
@@ -468,11 +482,11 @@ begin
                 || 'and hp.price = ''{}'' then '''' '
                 || 'else md5(hp.price || E''\n'' || coalesce(string_agg(x.body || x.price, E''\n'' '
                 || 'order by x.body, x.price), '''')) end '
-                || 'from (select jsonb_strip_nulls(coalesce(%2$s, ''{}'') - $6)::text as price) hp '
+                || 'from (select korvo_check_amounts(coalesce(%2$s, ''{}'') - $6)::text as price) hp '
                 || 'left join %1$s x on true group by hp.price), '
                 || 'md5(coalesce((%2$s - $5)::text, ''''))',
                 format('(select (to_jsonb(d) - $2)::text as body, '
-                       || 'jsonb_strip_nulls(to_jsonb(d) - $3)::text as price from %I d where %s)',
+                       || 'korvo_check_amounts(to_jsonb(d) - $3)::text as price from %I d where %s)',
                        r.line_tbl,
                        (select string_agg(format('d.%I = t.%I', r.line_keys[i], r.keys[i]), ' and ')
                           from generate_subscripts(r.keys, 1) i)),
@@ -480,8 +494,12 @@ begin
         end if;
         v_doc := format('concat_ws(''/'', %s)',
                         (select string_agg(format('t.%I', k), ', ') from unnest(r.keys[2:]) k));
+        select format('coalesce(t.%I::text, '''') in (%L, ''6'')', r.state_col, k.noprice_state)
+          into v_bare
+          from korvo_copy_kind k
+         where k.kind = r.kind and k.noprice_state is not null and r.state_col is not null;
         return query execute format(
-            'select %L::text, t.%I::text, %s, t.%I::text, %s, %s, %s from %I t '
+            'select %L::text, t.%I::text, %s, t.%I::text, %s, %s, %s, %s from %I t '
             || 'where coalesce(t.%I, '''') not in (t.%I, '''') and %s '
             || 'and ($1 is null or t.%I = any($1) or t.%I = any($1)) '
             || 'and ($4 is null or concat_ws(''|'', %L, t.%I, %s) = any($4))',
@@ -489,14 +507,14 @@ begin
             case when r.state_col is null then 'null::text' else format('t.%I::text', r.state_col) end,
             case when r.state_col is null then 'true'
                  else format('coalesce(t.%I, ''3'') not in (''3'', '''')', r.state_col) end,
-            v_digest,
+            v_digest, coalesce(v_bare, 'false'),
             r.tbl, r.addressee, r.keys[1], r.cond, r.keys[1], r.addressee,
             r.kind, r.keys[1], v_doc)
         using p_members, v_skip, v_nonprice, p_keys, v_hskip, v_hnonprice;
     end loop;
     return query
     select 'notice-deleted'::text, n.mid::text, concat_ws('/', n.sid, n.sdate, n.no, n.fid),
-           n.tmid::text, ''::text, false, n.digest, ''::text, ''::text
+           n.tmid::text, ''::text, false, n.digest, ''::text, ''::text, false
       from korvo_notice_deleted n
      where (p_members is null or n.mid = any(p_members) or n.tmid = any(p_members))
        and (p_keys is null

@@ -78,6 +78,17 @@ QString settleAndRead(PgSession &s, PgSession &far, const QString &sql,
     return got;
 }
 
+// Expects the sender `mid`'s notices of day `day` at server `far` ("no:text,..." in number
+// order) to be `want` once settled (see settleAndRead).
+void settledNotices(PgSession &s, PgSession &far, const QString &mid, const QString &day,
+                    const QString &want)
+{
+    settleAndRead(s, far,
+                  u"select string_agg(no || ':' || userdesc, ',' order by no) "
+                  "from usernotice where mid = $1 and sdate = $2"_s,
+                  {mid, day}, want);
+}
+
 }   // namespace
 
 TEST(CrossMemberSql, LookupsThroughTheCentralDatabase)
@@ -309,12 +320,39 @@ TEST(CrossMemberSql, ARefusedNoticeNumberIsDrawnPast)
     EXPECT_EQ(next, u"2"_s) << qPrintable(sa.error());
     EXPECT_EQ(sa.value(copy, {net().member2, next, r.b}), u"1"_s) << qPrintable(sa.error());
     ASSERT_TRUE(sa.exec(u"commit"_s)) << qPrintable(sa.error());
-    EXPECT_EQ(
-        settleAndRead(sa, r.m2,
-                      u"select string_agg(no || ':' || userdesc, ',' order by no) from usernotice "
-                      "where mid = $1 and sdate = '20261207'"_s,
-                      {r.a}, u"1:옛 공지,2:새 공지"_s),
-        u"1:옛 공지,2:새 공지"_s);
+    settledNotices(sa, r.m2, r.a, u"20261207"_s, u"1:옛 공지,2:새 공지"_s);
+}
+
+// Delivered copies of notices the sender deleted stay at the receiver under their numbers,
+// also where the sender's record of the highest number drawn does not reach them (numbers
+// from before it kept every one): the next notice draws past all of them and arrives at the
+// user's first try.
+TEST(CrossMemberSql, ANoticeArrivesPastTheDeletedNoticesCopies)
+{
+    CrossMemberRows r;
+    PgSession sa(net().member1, memberLogin(r.a, net().member1));
+    const QString add =
+        u"select korvo_notice_add('u1', '20261206', $1, array['*'], $2, '3', 'C', null)"_s;
+    const QString copy = u"select korvo_notice_copy($1, 'u1', '20261206', $2, $3)"_s;
+    const auto send = [&](const QString &text) {
+        if (!sa.exec(u"begin"_s))
+            return QString();
+        const QString no = sa.value(add, {r.b, text});
+        if (no.isEmpty() || sa.value(copy, {net().member2, no, r.b}) != u"1"_s
+            || !sa.exec(u"commit"_s)) {
+            sa.exec(u"rollback"_s);
+            return QString();
+        }
+        EXPECT_FALSE(sa.value(u"select korvo_xfer_settle()"_s).isEmpty()) << qPrintable(sa.error());
+        return no;
+    };
+    for (const QString &text : {u"하나"_s, u"둘"_s, u"셋"_s})
+        ASSERT_FALSE(send(text).isEmpty()) << qPrintable(sa.error());
+    ASSERT_TRUE(sa.exec(u"delete from usernotice where mid = $1"_s, {r.a}));
+    ASSERT_TRUE(r.m1.exec(u"delete from korvo_notice_number where mid = $1"_s, {r.a}));
+
+    EXPECT_EQ(send(u"넷"_s), u"4"_s) << qPrintable(sa.error());
+    settledNotices(sa, r.m2, r.a, u"20261206"_s, u"1:하나,2:둘,3:셋,4:넷"_s);
 }
 
 TEST(CrossMemberSql, NoticeToAnotherServerLandsInBothDatabasesAndIsPolled)

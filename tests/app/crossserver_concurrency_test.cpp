@@ -420,12 +420,14 @@ TEST(CrossServerConcurrency, ManySendersAndSettlesLoseNoCopy)
 
 // The check sees what the run above must not leave, each difference planted at rest: a tax
 // invoice whose copy is gone, a request for quotation answered at one side only, statements
-// whose line, price, header total or header customer was changed at the receiver, a copy its
-// sender no longer holds as sent, a notice the receiver holds under the sender's number with
+// whose line, price, header total or header customer was changed at the receiver, a priced copy
+// whose prices were all blanked there, a copy sent without prices that was given the sender's
+// prices there, a copy its sender no longer holds as sent, a notice the receiver holds under the sender's number with
 // another text, a deleted notice whose copy was changed since, a copy for a user the sender
 // never sent that number to, and one whose number the sender never drew. It leaves alone a
-// purchase invoice naming its seller, a line's mark, and a notice its sender deleted (its
-// delivered copy stays).
+// purchase invoice naming its seller, a line's mark, a notice its sender deleted (its
+// delivered copy stays), and a blank total of a copy sent without prices whose sender holds a
+// zero one.
 TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
 {
     Members n;
@@ -438,8 +440,22 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
     PgSession a(net().member2, memberLogin(asker, net().member2));
     ASSERT_TRUE(sendDoc(s, kTaxInvoice, seller, buyer, 1)) << qPrintable(s.error());
     ASSERT_TRUE(sendDoc(a, kQuotation, asker, supplier, 1)) << qPrintable(a.error());
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= 6; ++k)
         ASSERT_TRUE(sendDoc(s, kStatement, seller, buyer, k)) << qPrintable(s.error());
+    // Statement 7 sent without prices: the sender keeps its own, the copy carries none.
+    DocKind withoutPrices = kStatement;
+    withoutPrices.write =
+        u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, "
+        "smkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '5', 1000)"_s;
+    ASSERT_TRUE(sendDoc(s, withoutPrices, seller, buyer, 7)) << qPrintable(s.error());
+    // Statement 8 sent without prices and confirmed into "0" with a zero total at the sender, as
+    // an order confirmed without lines goes: its copy's blank total is no difference.
+    ASSERT_TRUE(sendDoc(s, withoutPrices, seller, buyer, 8)) << qPrintable(s.error());
+    const QString emptyConfirmed =
+        u"update supmast set smchk = '0', smkumk = case when smkumk is null then null else 0 end "
+        "where site_member_mid = $1 and smno = '0008'"_s;
+    ASSERT_TRUE(n.m1.exec(emptyConfirmed, {seller}) && n.m2.exec(emptyConfirmed, {seller}))
+        << qPrintable(n.m1.error() + n.m2.error());
     // The same line on both sides of statements 1 and 3, as a copy carries it.
     const QString line =
         u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
@@ -448,6 +464,13 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
     for (const QString &no : {u"0001"_s, u"0003"_s})
         ASSERT_TRUE(n.m1.exec(line, {seller, no}) && n.m2.exec(line, {seller, no}))
             << qPrintable(n.m1.error() + n.m2.error());
+    const QString lineWithoutPrices =
+        u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
+        "supmast_smno, sdsno, sdseq, stitem_stcode, sdqty) "
+        "values ($1, 'S1', '20261210', $2, 1, 1, 'M1', 2)"_s;
+    ASSERT_TRUE(n.m1.exec(line, {seller, u"0007"_s})
+                && n.m2.exec(lineWithoutPrices, {seller, u"0007"_s}))
+        << qPrintable(n.m1.error() + n.m2.error());
     for (int k = 0; k < 4; ++k)
         ASSERT_TRUE(sendNotice(s, net().member2, buyer, u"20261210"_s)) << qPrintable(s.error());
     ASSERT_TRUE(n.m2.exec(
@@ -523,6 +546,14 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
         statementChange("changed header customer", n.m2,
                         u"update supmast set smccode = 'C9'"_s + statement, u"0005"_s,
                         u"header differs: "_s),
+        statementChange("every price blanked", n.m2,
+                        u"update supmast set smkumk = null, smvat = null, smtkumk = null"_s
+                            + statement,
+                        u"0006"_s, u"prices differ: "_s),
+        statementChange("sent without prices, given the sender's", n.m2,
+                        u"with h as (update supmast set smkumk = 1000"_s + statement
+                            + u") update supdetail set sdupr = 500, sdkumk = 1000"_s + lineOf,
+                        u"0007"_s, u"prices differ: "_s),
         noticeChange("changed notice text", n.m2,
                      u"update usernotice set userdesc = '틀린 값'"_s + notice, u"1"_s,
                      u"text differs: "_s),

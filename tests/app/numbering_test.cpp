@@ -183,10 +183,10 @@ TEST_F(DmBase1Test, NumbersPaddedToFourDigits)
     ASSERT_TRUE(first.ok()) << first.error().text().toStdString();
     EXPECT_EQ(first.value(), u"0001"_s);
     PgSession db(net().member1);
-    ASSERT_TRUE(db.exec(u"update korvo_numbering set lastno = 12344 where tbl = 'supmast'"
+    ASSERT_TRUE(db.exec(u"update korvo_numbering set lastno = 9998 where tbl = 'supmast'"
                         u" and mid = $1"_s,
                         {mid}));
-    EXPECT_EQ(dm.fMastSeq(u"supmast"_s, mid, u"$$$$"_s, u"20240105"_s).value(), u"12345"_s);
+    EXPECT_EQ(dm.fMastSeq(u"supmast"_s, mid, u"$$$$"_s, u"20240105"_s).value(), u"9999"_s);
 
     auto line = dm.fDetailSeq(u"supdetail"_s, mid, u"$$$$"_s, u"20240105"_s, u"0001"_s);
     ASSERT_TRUE(line.ok()) << line.error().text().toStdString();
@@ -196,6 +196,59 @@ TEST_F(DmBase1Test, NumbersPaddedToFourDigits)
     auto refused = dm.fMastSeq(u"member"_s, mid, u"$$$$"_s, u"20240105"_s);
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().message.contains(u"unknown slip table"_s));
+}
+
+// The number column holds four digits: the draw after 9999 of a warehouse and day (of a day,
+// for estimates) says so in the user's words, at every try, and leaves the other warehouses
+// and days saving as before.
+TEST_F(DmBase1Test, UsedUpNumbersOfADayAreSaidInTheUsersWords)
+{
+    TdmBase1 &dm = *ctx.dmBase1();
+    PgSession db(net().member1);
+    struct Case
+    {
+        QString table, stored, scode;
+        QString said;
+    };
+    const QList<Case> cases{
+        {u"supmast"_s,
+         u"insert into supmast(site_member_mid, site_scode, smdate, smno)"
+         u" values ($1, 'A', '20240105', '9999')"_s,
+         u"A"_s,
+         u"창고 A의 2024-01-05 전표 번호를 모두 사용했습니다 (하루 9999번까지)."
+         u" 다른 날짜나 창고로 저장하세요."_s},
+        {u"estmast"_s,
+         u"insert into estmast(member_mid, emdate, emno) values ($1, '20240105', '9999')"_s, u"A"_s,
+         u"2024-01-05 전표 번호를 모두 사용했습니다 (하루 9999번까지). 다른 날짜로 저장하세요."_s}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        ASSERT_TRUE(db.exec(c.stored, {mid})) << db.error().toStdString();
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            const auto drawn = dm.fMastSeq(c.table, mid, c.scode, u"20240105"_s);
+            ASSERT_FALSE(drawn.ok()) << "try " << attempt << ": " << drawn.value().toStdString();
+            EXPECT_EQ(drawn.error().message, c.said) << "try " << attempt;
+        }
+    }
+    // Saves of the next warehouse that day and of the same warehouse the next day.
+    const auto save = [&](const QString &scode, const QString &date) {
+        if (!db.exec(u"begin"_s))
+            return QString();
+        const QString no =
+            db.value(u"select korvo_number_text(korvo_mast_seq('supmast', $1, $2, $3))"_s,
+                     {mid, scode, date});
+        if (no.isEmpty()
+            || !db.exec(u"insert into supmast(site_member_mid, site_scode, smdate, smno)"
+                        u" values ($1, $2, $3, $4)"_s,
+                        {mid, scode, date, no})
+            || !db.exec(u"commit"_s)) {
+            db.exec(u"rollback"_s);
+            return QString();
+        }
+        return no;
+    };
+    EXPECT_EQ(save(u"B"_s, u"20240105"_s), u"0001"_s) << db.error().toStdString();
+    EXPECT_EQ(save(u"A"_s, u"20240106"_s), u"0001"_s) << db.error().toStdString();
+    EXPECT_EQ(save(u"B"_s, u"20240105"_s), u"0002"_s) << db.error().toStdString();
 }
 
 TEST_F(DmBase1Test, Exists)

@@ -514,12 +514,12 @@ bool endSessionOf(PgSession &db, const Connection &conn)
     return gone && ::poll(&p, 1, int(slowMachineDeadline(std::chrono::seconds(5)).count())) == 1;
 }
 
-void netctl(const QStringList &args)
+void netctl(const QStringList &args, std::chrono::milliseconds usual)
 {
     const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
     QProcess p;
     p.start(root + u"/server/netctl"_s, args);
-    const auto deadline = slowMachineDeadline(std::chrono::seconds(60));
+    const auto deadline = slowMachineDeadline(usual);
     ASSERT_TRUE(p.waitForFinished(int(deadline.count())))
         << "netctl " << qPrintable(args.join(u' ')) << " did not end within "
         << deadline.count() / 1000 << " s";

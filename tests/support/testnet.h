@@ -180,8 +180,9 @@ constexpr std::chrono::milliseconds slowMachineDeadline(std::chrono::millisecond
 }
 
 // Runs server/netctl of the source tree with the given arguments ("stopone", "member1") on the
-// test's network; fails the calling test when it fails or does not end in time.
-void netctl(const QStringList &args);
+// test's network; fails the calling test when it fails or does not end in time (`usual` on a
+// quiet machine, see slowMachineDeadline).
+void netctl(const QStringList &args, std::chrono::milliseconds usual = std::chrono::seconds(60));
 
 // server/netctl check for the given members (none: the whole network): its exit status and
 // what it printed; -1 and what it waited for when it did not end in time.

@@ -169,7 +169,7 @@ TEST_F(EinvoiceAccounts, AnAccountNeitherSeesNorChangesAnotherSellersRows)
     EXPECT_EQ(lines->text(0, 0), u"1"_s);
 
     // The directory of user ids stays readable: a seller looks its buyer up.
-    EXPECT_TRUE(sb.query(u"select mb_id from g4_member where biz_num = '101-81-00001'"_s).ok());
+    EXPECT_TRUE(sb.query(u"select mb_id from g4_member where biz_num = '101-81-00016'"_s).ok());
 }
 
 // --- the issue page
