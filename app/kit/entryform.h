@@ -401,6 +401,8 @@ private:
     void mastDataChange();
     void openLines();
     void detailAfterChange();
+    bool storeDocument();
+    void showSavedState();
     void postTotals();
     QString totalsRefusal();
     void detailFieldChange(const QString &field);
@@ -419,6 +421,9 @@ private:
     bool m_remarksAsTyped = false;
     bool m_openingAt = false;
     bool m_totalsChecking = false;   // pSumToEdit only checks the totals (totalsRefusal)
+    int m_storing = 0;               // storeDocument posts the header: no store of its own
+    int m_storeTries = 0;            // stores tried so far (one message per flush)
+    QString m_savedCaption;          // the caption while unsaved changes are marked in it
     QString m_totalsRefused;
     QStringList m_linesKey;   // the header key the lines were opened for
     // The boxes of writeOnLeave with their columns, and the header key they show.
