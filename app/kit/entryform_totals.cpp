@@ -98,12 +98,14 @@ bool EntryForm::storeDocument()
 void EntryForm::showSavedState()
 {
     const bool unsaved = hasUnsaved();
-    if (unsaved && m_savedCaption.isNull()) {
+    if (unsaved == m_unsavedShown)
+        return;
+    m_unsavedShown = unsaved;
+    if (unsaved) {
         m_savedCaption = windowTitle();
         setWindowTitle(m_savedCaption + u" - 저장되지 않은 변경 있음"_s);
-    } else if (!unsaved && !m_savedCaption.isNull()) {
+    } else {
         setWindowTitle(m_savedCaption);
-        m_savedCaption = QString();
     }
 }
 

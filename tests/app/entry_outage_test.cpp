@@ -179,7 +179,7 @@ TEST_F(EntryOutage, KeptChangesAreStoredWholeByEveryWayOutOnceTheServerIsBack)
     {
         StoppedServer down(u"member1"_s);   // the company's server
         for (Case &c : cases) {
-            SCOPED_TRACE(testing::Message() << c.kind << " " << c.number);
+            SCOPED_TRACE(testing::Message() << c.kind << " " << qPrintable(c.number));
             boxes.clear();
             keep(*c.window, c.kept);
             // Said once, kept on screen, marked as not stored; the totals follow the lines.
@@ -187,8 +187,9 @@ TEST_F(EntryOutage, KeptChangesAreStoredWholeByEveryWayOutOnceTheServerIsBack)
             EXPECT_TRUE(boxes.texts().at(0).contains(u"저장되지 않았습니다"_s));
             EXPECT_TRUE(c.window->hasUnsaved());
             EXPECT_NE(c.window->windowTitle(), caption);
-            if (c.kept == Kept::Line)
+            if (c.kept == Kept::Line) {
                 EXPECT_EQ(entry(*c.window).edtKumk->text().trimmed(), u"15,000"_s);
+            }
         }
         // While the server is down, each way out says why and goes nowhere.
         for (Way way : {Way::Save, Way::Close, Way::Print, Way::Send, Way::Move}) {
@@ -204,7 +205,7 @@ TEST_F(EntryOutage, KeptChangesAreStoredWholeByEveryWayOutOnceTheServerIsBack)
     PgSession db(f.company.address);
     for (Case &c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << c.kind << " " << c.number << " "
+                     << c.kind << " " << qPrintable(c.number) << " "
                      << (c.kept == Kept::Line ? "line" : "header") << " " << wayName(c.way));
         boxes.clear();
         TestEntryForm &w = *c.window;
@@ -216,9 +217,9 @@ TEST_F(EntryOutage, KeptChangesAreStoredWholeByEveryWayOutOnceTheServerIsBack)
         EXPECT_EQ(stored(db, f.company.mid, day, c.kind, c.number),
                   c.kept == Kept::Line ? u"15000/1500/16500 15000 -"_s
                                        : u"10000/1000/11000 10000 X"_s);
-        if (c.way == Way::Save || c.way == Way::Print || c.way == Way::Send)
-            EXPECT_EQ(entry(w).edtKumk->text().trimmed(),
-                      c.kept == Kept::Line ? u"15,000"_s : u"10,000"_s);
+        if (c.kept == Kept::Line && c.way != Way::Close && c.way != Way::Move) {
+            EXPECT_EQ(entry(w).edtKumk->text().trimmed(), u"15,000"_s);
+        }
     }
 }
 

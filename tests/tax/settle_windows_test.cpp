@@ -541,7 +541,9 @@ TEST_F(SettleWindows, AnAmountTypedWithAFractionIsRefusedNotRounded)
         EXPECT_TRUE(boxes.texts().at(0).contains(u"소수점 이하는 입력할 수 없습니다"_s))
             << qPrintable(boxes.texts().at(0));
         EXPECT_TRUE(rows.fieldByName(column).isNull());
-        auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        // The refused text comes back into its cell for correction; Escape gives it up.
+        QCoreApplication::processEvents();
+        auto *box = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), u"-20.5"_s);
         QTest::keyClick(box, Qt::Key_Escape);
