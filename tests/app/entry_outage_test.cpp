@@ -67,7 +67,7 @@ bool leave(TestEntryForm &w, Way way)
     return false;
 }
 
-struct Case
+struct OutageCase
 {
     int kind;
     Kept kept;
@@ -156,18 +156,18 @@ TEST_F(EntryOutage, KeptChangesAreStoredWholeByEveryWayOutOnceTheServerIsBack)
 {
     ASSERT_TRUE(f.company.ok());
     // Every kind with both changes and each way out; the ways rotate over the kinds.
-    std::vector<Case> cases;
+    std::vector<OutageCase> cases;
     int n = 0;
     for (int kind : {12, 8}) {
         for (Kept kept : {Kept::Line, Kept::Header}) {
             for (Way way : {Way::Save, Way::Close, Way::Print, Way::Send, Way::Move})
-                cases.push_back(
-                    Case{kind, kept, way, QString::number(++n).rightJustified(4, u'0'), nullptr});
+                cases.push_back(OutageCase{kind, kept, way,
+                                           QString::number(++n).rightJustified(4, u'0'), nullptr});
         }
     }
-    for (const Case &c : cases)
+    for (const OutageCase &c : cases)
         document(c.kind, c.number);
-    for (Case &c : cases) {
+    for (OutageCase &c : cases) {
         c.window = openAt(c.kind, c.number);
         ASSERT_TRUE(c.window);
         ASSERT_EQ(entry(*c.window).edtNo->text(), c.number);
@@ -178,7 +178,7 @@ TEST_F(EntryOutage, KeptChangesAreStoredWholeByEveryWayOutOnceTheServerIsBack)
     boxes.setResponder([](const ShownBox &) { return IDNO; });
     {
         StoppedServer down(u"member1"_s);   // the company's server
-        for (Case &c : cases) {
+        for (OutageCase &c : cases) {
             SCOPED_TRACE(testing::Message() << c.kind << " " << qPrintable(c.number));
             boxes.clear();
             keep(*c.window, c.kept);
@@ -203,7 +203,7 @@ TEST_F(EntryOutage, KeptChangesAreStoredWholeByEveryWayOutOnceTheServerIsBack)
         down.restart();
     }
     PgSession db(f.company.address);
-    for (Case &c : cases) {
+    for (OutageCase &c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.kind << " " << qPrintable(c.number) << " "
                      << (c.kept == Kept::Line ? "line" : "header") << " " << wayName(c.way));
