@@ -5,6 +5,7 @@
 #include "app/core/slipkind.h"
 #include "app/host/formhost.h"
 #include "app/kit/listframe.h"
+#include "platform/data/fieldlimit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enterastab.h"
@@ -37,6 +38,12 @@ TfrmInpAdj::TfrmInpAdj(AppContext &ctx, FormHost &host, QWidget *parent)
     : WindowForm(ctx, host, FormSpec::mdi(u"frmInpAdj"_s, QString()), parent)
 {
     adoptDataSets({{&cdsTotal, u"cdsTotal"_s}, {&cdsAdjD, u"cdsAdjD"_s}});
+    // Cash and notes are whole won: an amount typed with a fraction is refused, not rounded.
+    FieldLimit wholeWon = FieldLimit::defaultAmount();
+    wholeWon.scale = 0;
+    wholeWon.exactScale = true;
+    for (const QString &amount : {u"addhkumk"_s, u"addnkumk"_s})
+        cdsAdjD.setFieldLimit(amount, wholeWon);
 }
 
 TfrmInpAdj::~TfrmInpAdj()

@@ -198,7 +198,8 @@ Result<void> TaxInvoiceForm::dropInvoiceLinks(Connection &conn, const QStringLis
 
 void TaxInvoiceForm::btnDeleteClick()
 {
-    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips() || !hasLines()) {
+    // An invoice left without lines (its only line refused) is removed like any other.
+    if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
         showMessage(u"삭제할 계산서가 선택되지 않았습니다"_s);
         return;
     }

@@ -220,7 +220,8 @@ QString hometaxSql()
              " e.estatus, e.eitem, e.eemail from enter e where e.member_mid = m.member_mid"
              " order by e.ecode limit 1) e on true"
              " left join customer c on c.member_mid = m.member_mid and c.ccode = m.tmccode"
-             " left join ("_s
+             // An invoice without lines is no row of the tax office's file.
+             " join ("_s
            + hometaxItemsSql()
            + u") i on i.taxmast_tmscode = m.tmscode and i.taxmast_tmdate = m.tmdate"
              " and i.taxmast_tmno = m.tmno"

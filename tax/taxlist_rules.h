@@ -49,7 +49,7 @@ inline constexpr int kHometaxEmptyRows = 6;
 inline constexpr int kHometaxItems = 4;
 
 // The one statement of the workbook's rows (:p_mid, :p_from, :p_to): the empty rows first, then
-// one row per sales invoice of the period by date and number, every column of layout 1 as text
+// one row per sales invoice of the period that has lines, by date and number, every column of layout 1 as text
 // ("" when empty) and besides them hkind (0 empty row, 1 invoice), hdate, hno and hlines (the
 // invoice's number of lines) and hsupplies, htaxes, hkinds for hometaxItems. Items are the 1st
 // to 4th line in tdseq order.

@@ -55,6 +55,9 @@ EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, cons
     connect(&cdstDetail, &ClientDataSet::afterPost, this, &EntryForm::detailAfterChange);
     connect(&cdstDetail, &ClientDataSet::fieldChanged, this, &EntryForm::detailFieldChange);
     connect(&cdstDetail, &ClientDataSet::afterDelete, this, &EntryForm::detailAfterChange);
+    // Another document is shown only once what is kept of this one is stored: its lines would
+    // be read anew and the kept changes lost.
+    cdstMast.beforeScroll = [this](ClientDataSet &) { return !hasUnsaved() || pDbSave(); };
 }
 
 EntryForm::~EntryForm()
@@ -323,7 +326,8 @@ void EntryForm::updateLock()
 
 void EntryForm::mastAfterChange()
 {
-    applyShown(cdstMast, u"전표가"_s);
+    if (m_storing == 0)
+        storeDocument();
 }
 
 bool EntryForm::hasUnsaved() const
@@ -351,6 +355,9 @@ std::optional<QString> EntryForm::drawNumber(const QString &scode, const QString
 
 bool EntryForm::appendHeader(const std::function<void(ClientDataSet &mast)> &fill)
 {
+    // What is kept of the shown document is stored first: it never goes in with a new header.
+    if (!pDbSave())
+        return false;
     {
         RefreshGuard guard(*this);
         if (!cdstMast.isActive() || !cdstMast.append()) {
@@ -434,7 +441,13 @@ void EntryForm::editToMast(const QString &field, QWidget *box)
 
 bool EntryForm::pDbSave()
 {
-    return saveEntry(cdstMast, &cdstDetail);
+    // A post below stores on its own (after-post); a store refused there is not tried twice.
+    const int tries = m_storeTries;
+    const bool saved = saveEntry(cdstMast, &cdstDetail, [this, tries] {
+        return m_storeTries == tries && storeDocument();
+    });
+    showSavedState();
+    return saved;
 }
 
 Result<void> EntryForm::pEditToMast(const QString &fieldName, QWidget *box)
@@ -507,6 +520,7 @@ void EntryForm::closeEvent(QCloseEvent *event)
         cdstMast.cancel();
         cdstDetail.cancelUpdates();
         cdstMast.cancelUpdates();
+        showSavedState();
     }
     cdstDetail.close();
     cdstMast.close();

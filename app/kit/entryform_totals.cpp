@@ -42,6 +42,8 @@ void EntryForm::showTotals()
 
 void EntryForm::detailAfterChange()
 {
+    if (m_storing > 0)
+        return;
     // A total the header cannot hold refuses the change of the lines that makes it: nothing is
     // written, and the lines and the total boxes stay as they were.
     if (const QString refused = totalsRefusal(); !refused.isEmpty()) {
@@ -49,11 +51,62 @@ void EntryForm::detailAfterChange()
         showError(u"전표 내역이 저장되지 않았습니다.\r\r"_s + refused);
         return;
     }
-    // The lines are written at once; the header follows with the new totals. When the server
-    // refuses the lines, the header is left alone so it keeps matching what is stored.
-    if (!applyShown(cdstDetail, u"전표 내역이"_s))
+    storeDocument();
+}
+
+// Stores what is kept of the shown document: the lines' changes with the header's totals made
+// from them, and the header's own changes, in one unit. A refusal is shown and everything
+// stays pending (and marked), so the lines and the header's totals on the server always agree;
+// the next flush tries again.
+bool EntryForm::storeDocument()
+{
+    ++m_storeTries;
+    const bool linesPending = cdstDetail.changeCount() > 0;
+    const QString what = linesPending ? u"전표 내역이"_s : u"전표가"_s;
+    Result<int> stored = 0;
+    {
+        RefreshGuard guard(*this);
+        if (linesPending && dayHasSlips() && cdstDetail.isActive() && currentKey() == m_linesKey) {
+            if (const QString refused = totalsRefusal(); !refused.isEmpty()) {
+                showError(u"전표 내역이 저장되지 않았습니다.\r\r"_s + refused);
+                showSavedState();
+                return false;
+            }
+            showTotals();
+        }
+        if (cdstMast.state() == ClientDataSet::State::Edit) {
+            ++m_storing;
+            const Result<void> posted = cdstMast.post();
+            --m_storing;
+            if (!posted) {
+                showError(u"전표가 저장되지 않았습니다.\r\r"_s + posted.error().message);
+                showSavedState();
+                return false;
+            }
+        }
+        if (hasUnsaved())
+            stored = ClientDataSet::applyTogether({&cdstDetail, &cdstMast});
+    }
+    showSavedState();
+    if (stored && !hasUnsaved())
+        return true;
+    showNotSaved(what, stored ? cdstMast.lastError().message : stored.error().message);
+    return false;
+}
+
+// The caption says whether the window holds changes that are not stored.
+void EntryForm::showSavedState()
+{
+    const bool unsaved = hasUnsaved();
+    if (unsaved == m_unsavedShown)
         return;
-    postTotals();
+    m_unsavedShown = unsaved;
+    if (unsaved) {
+        m_savedCaption = windowTitle();
+        setWindowTitle(m_savedCaption + u" - 저장되지 않은 변경 있음"_s);
+    } else {
+        setWindowTitle(m_savedCaption);
+    }
 }
 
 // Why the header cannot hold one of the lines' totals the window shows; empty when it can.

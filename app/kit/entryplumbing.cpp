@@ -82,6 +82,12 @@ Result<void> mastEditToField(ClientDataSet &mast, const QString &fieldName, QWid
     return store(mast, fieldName, box ? boxValue(box) : std::nullopt);
 }
 
+void showNotSaved(const QString &what, const QString &reason)
+{
+    showError(what + u" 저장되지 않았습니다.\r\r"_s + reason
+              + u"\r\r변경한 내용은 화면에 남아 있습니다. 고친 뒤 다시 저장하거나 취소하십시오."_s);
+}
+
 bool applyShown(ClientDataSet &ds, const QString &what)
 {
     if (ds.changeCount() == 0)
@@ -91,25 +97,23 @@ bool applyShown(ClientDataSet &ds, const QString &what)
         return true;
     const QString reason = applied ? ds.lastError().message : applied.error().message;
     qCWarning(lcEntry) << "refused apply of" << ds.objectName() << reason;
-    showError(what + u" 저장되지 않았습니다.\r\r"_s + reason
-              + u"\r\r변경한 내용은 화면에 남아 있습니다. 고친 뒤 다시 저장하거나 취소하십시오."_s);
+    showNotSaved(what, reason);
     return false;
 }
 
-bool saveEntry(ClientDataSet &mast, ClientDataSet *detail)
+bool saveEntry(ClientDataSet &mast, ClientDataSet *detail, const std::function<bool()> &store)
 {
     if (!hasRows(&mast))
         return true;
-    bool saved = true;
-    if (detail) {
-        if (detail->state() == ClientDataSet::State::Edit
-            || detail->state() == ClientDataSet::State::Insert) {
-            if (auto posted = detail->post(); !posted) {
-                showError(u"전표 내역이 저장되지 않았습니다.\r\r"_s + posted.error().message);
-                return false;
-            }
+    auto editing = [](const ClientDataSet &ds) {
+        return ds.state() == ClientDataSet::State::Edit
+               || ds.state() == ClientDataSet::State::Insert;
+    };
+    if (detail && editing(*detail)) {
+        if (auto posted = detail->post(); !posted) {
+            showError(u"전표 내역이 저장되지 않았습니다.\r\r"_s + posted.error().message);
+            return false;
         }
-        saved = applyShown(*detail, u"전표 내역이"_s);
     }
     if (mast.state() == ClientDataSet::State::Edit) {
         if (auto posted = mast.post(); !posted) {
@@ -117,8 +121,13 @@ bool saveEntry(ClientDataSet &mast, ClientDataSet *detail)
             return false;
         }
     }
-    // The window's after-post applies the header; whatever it could not write is still pending.
-    return saved && mast.changeCount() == 0;
+    const auto pending = [&] {
+        return mast.changeCount() > 0 || (detail && detail->changeCount() > 0);
+    };
+    // A change a refused store left pending is stored now, header and lines together.
+    if (pending() && store)
+        (void)store();
+    return !pending();
 }
 
 namespace {

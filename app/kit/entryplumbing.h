@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace korvo {
@@ -25,12 +27,12 @@ class ClientDataSet;
 Result<void> mastEditToField(ClientDataSet &mast, const QString &fieldName, QWidget *box);
 
 // Flushes pending work of `mast` and its lines `detail` (may be null): with `mast` open and
-// holding rows, pending changes of the lines are applied and a header in edit state is posted
-// (and so applied by the window). Answers true when nothing is left unsaved. A change the
-// server refuses is shown once (what was not saved and the server's reason) and stays pending;
-// the caller then stops what it was about to do (loading another document, printing, sending,
-// closing).
-bool saveEntry(ClientDataSet &mast, ClientDataSet *detail);
+// holding rows, a line and a header being edited are posted (the window's after-post stores
+// them); whatever is still pending after that (kept through a refused store) is handed to
+// `store`, which stores the header and its lines in one unit and shows why when it cannot.
+// Answers true when nothing is left unsaved. A post the dataset refuses is shown; the caller
+// then stops what it was about to do (loading another document, printing, sending, closing).
+bool saveEntry(ClientDataSet &mast, ClientDataSet *detail, const std::function<bool()> &store = {});
 
 // Shows one total in a total box and stores it in the header field without posting.
 // Mode 0: `source` names an aggregate of `detail`; an inactive or null aggregate shows a
@@ -48,6 +50,10 @@ QString sumToBox(ClientDataSet &mast, ClientDataSet *detail, QWidget *box, const
 // arguments), as a message for the user; empty when it can. Changes nothing.
 QString totalRefusal(ClientDataSet &mast, ClientDataSet *detail, const QString &fieldName,
                      const QString &source, int mode);
+
+// Shows that `what` ("전표가", "전표 내역이") was not saved, the server's reason and that the
+// change stays on screen.
+void showNotSaved(const QString &what, const QString &reason);
 
 // Applies the pending changes of one dataset of an entry window. A refusal is shown (what was
 // not saved, and the server's reason) and the changes stay pending. True when nothing is left.

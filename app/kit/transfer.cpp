@@ -5,7 +5,6 @@
 #include "app/core/slipkind.h"
 #include "app/host/formhost.h"
 #include "app/kit/entryform.h"
-#include "app/kit/entryplumbing.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataaccess.h"
 #include "platform/os/softassert.h"
@@ -209,9 +208,9 @@ bool MaterialTransfer::pItemTrans(ClientDataSet &pickList, const QString &lineTa
     }
     if (bar)
         bar->setPosition(0);
+    // A line the server refused was shown by the window, which keeps it with the header's
+    // totals for its next store: storing the lines alone here would part them from the totals.
     target->setIndexFieldNames(index);
-    if (target->changeCount() > 0)
-        applyShown(*target, u"전송한 자재가"_s);
     return written > 0;
 }
 

@@ -16,6 +16,7 @@
 
 namespace korvo {
 
+class Connection;
 class ProviderConnection;
 class Expression;
 
@@ -142,6 +143,10 @@ public:
     // Writes the change log to the server; answers the number of changes written. maxErrors is
     // the caller's error limit (-1: none); the changes are written in one transaction either way.
     Result<int> applyUpdates(int maxErrors = -1);
+    // Writes the change logs of several datasets over one connection in one transaction: all of
+    // them or none (each keeps its changes and the error then). Answers the number of changes
+    // written; datasets without changes (or closed) are passed over.
+    static Result<int> applyTogether(const std::vector<ClientDataSet *> &sets);
     void cancelUpdates();   // drops every pending change
     // Drops the pending change begun last, in browse state: an inserted record goes, a changed
     // one takes back its values as last read or applied, a deleted one comes back. False when
@@ -251,7 +256,9 @@ private:
 
     // applying
     struct Change;
-    Result<int> applyChanges(const std::vector<Change> &changes);
+    struct ApplyPlan;
+    Result<void> planApply(ApplyPlan &out);
+    int takeApplied(const ApplyPlan &applied, const QueryResult *results);
 
     ProviderConnection *m_server = nullptr;
     QString m_providerName;

@@ -31,6 +31,11 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return compareValues(a, b) == 0 && valueText(a) == valueText(b);
 }
 
+}   // namespace
+
+// One statement of a change log; named (not anonymous) since the dataset's plan holds it.
+namespace applying {
+
 struct Planned
 {
     Statement statement;
@@ -38,19 +43,136 @@ struct Planned
     int rowIndex = -1;        // in m_rows, or -1 for a deletion
 };
 
-}   // namespace
+Result<std::vector<QueryResult>> runPlanned(Connection &conn,
+                                            const std::vector<const Planned *> &plan);
+
+}   // namespace applying
+
+using applying::Planned;
+
+// The statements that write one dataset's change log, with what marking it written needs.
+struct ClientDataSet::ApplyPlan
+{
+    std::vector<Change> changes;
+    std::vector<Planned> plan;
+    std::vector<std::pair<int, QString>> columns;   // the dataset's fields that are columns
+};
 
 Result<int> ClientDataSet::applyUpdates(int maxErrors)
 {
     Q_UNUSED(maxErrors);   // all changes go in one transaction: one error stops them all
-    if (!isActive())
-        return fail(DbError::client(u"the dataset is closed"_s), "apply").error();
+    return applyTogether({this});
+}
+
+Result<int> ClientDataSet::applyTogether(const std::vector<ClientDataSet *> &sets)
+{
+    std::vector<ApplyPlan> plans(sets.size());
+    Connection *conn = nullptr;
+    auto failAll = [&sets, &plans](const DbError &error) {
+        for (size_t i = 0; i < sets.size(); ++i) {
+            if (!plans[i].changes.empty() || sets[i]->changeCount() > 0)
+                (void)sets[i]->fail(error, "apply");
+        }
+        return error;
+    };
+    for (size_t i = 0; i < sets.size(); ++i) {
+        ClientDataSet &ds = *sets[i];
+        if (!ds.isActive()) {
+            if (sets.size() == 1)
+                return ds.fail(DbError::client(u"the dataset is closed"_s), "apply").error();
+            continue;   // a closed dataset keeps no changes
+        }
+        if (auto planned = ds.planApply(plans[i]); !planned.ok())
+            return failAll(planned.error());
+        if (plans[i].changes.empty())
+            continue;
+        Connection *own = &ds.m_server->connection();
+        if (conn && own != conn)
+            return failAll(DbError::client(u"the changes are not on one connection"_s));
+        conn = own;
+    }
+    if (!conn)
+        return 0;
+    std::vector<const Planned *> statements;
+    for (const ApplyPlan &p : plans) {
+        for (const Planned &planned : p.plan)
+            statements.push_back(&planned);
+    }
+    const Result<std::vector<QueryResult>> results = applying::runPlanned(*conn, statements);
+    if (!results.ok())
+        return failAll(results.error());
+    int count = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < sets.size(); ++i) {
+        if (plans[i].changes.empty())
+            continue;
+        count += sets[i]->takeApplied(plans[i], results->data() + at);
+        at += plans[i].plan.size();
+    }
+    return count;
+}
+
+namespace applying {
+
+// Runs the statements of one or more change logs in one transaction (one round trip unless
+// a row check fails); a unit already open on the connection is joined.
+Result<std::vector<QueryResult>> runPlanned(Connection &conn,
+                                            const std::vector<const Planned *> &plan)
+{
+    std::vector<QueryResult> results;
+    const bool ownTransaction = !conn.inTransaction() && plan.size() > 1;
+    if (plan.size() == 1) {
+        Result<QueryResult> r = conn.query(plan[0]->statement.sql, plan[0]->statement.params);
+        if (!r.ok())
+            return r.error();
+        results.push_back(std::move(r.value()));
+    } else if (!plan.empty()) {
+        std::vector<Statement> statements;
+        if (ownTransaction)
+            statements.push_back(Statement{u"begin"_s, {}});
+        for (const Planned *p : plan)
+            statements.push_back(p->statement);
+        Result<std::vector<QueryResult>> r = conn.pipeline(statements);
+        if (!r.ok()) {
+            if (ownTransaction)
+                (void)conn.exec(u"rollback"_s);
+            return r.error();
+        }
+        results = std::move(r.value());
+        if (ownTransaction)
+            results.erase(results.begin());
+    }
+    // A row that another user changed or deleted meanwhile matches nothing.
+    for (size_t i = 0; i < plan.size(); ++i) {
+        if (plan[i]->expectRow && results[i].affectedRows() != 1) {
+            const DbError e{u"40001"_s,
+                            u"the row was changed or deleted by another user since it was read"_s,
+                            plan[i]->statement.sql.section(u' ', 0, 2), false};
+            if (ownTransaction)
+                (void)conn.exec(u"rollback"_s);
+            else
+                conn.failWorkUnit(e);
+            return e;
+        }
+    }
+    if (ownTransaction) {
+        const Result<long long> committed = conn.exec(u"commit"_s);
+        if (!committed.ok())
+            return committed.error();
+    }
+    return results;
+}
+
+}   // namespace applying
+
+Result<void> ClientDataSet::planApply(ApplyPlan &out)
+{
     if (m_state == State::Edit || m_state == State::Insert) {
         const Result<void> posted = post();
         if (!posted.ok())
             return posted.error();
     }
-    std::vector<Change> changes;
+    std::vector<Change> &changes = out.changes;
     for (int i = 0; i < int(m_rows.size()); ++i) {
         if (m_rows[i].status != UpdateStatus::Unmodified)
             changes.push_back(Change{i, &m_rows[i]});
@@ -58,18 +180,10 @@ Result<int> ClientDataSet::applyUpdates(int maxErrors)
     for (const Row &row : m_deleted)
         changes.push_back(Change{-1, &row});
     if (changes.empty())
-        return 0;
+        return {};
     std::stable_sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) {
         return a.row->changeSeq < b.row->changeSeq;
     });
-    const Result<int> applied = applyChanges(changes);
-    if (!applied.ok())
-        return fail(applied.error(), "apply").error();
-    return applied;
-}
-
-Result<int> ClientDataSet::applyChanges(const std::vector<Change> &changes)
-{
     if (!m_server)
         return DbError::client(u"no remote server is set"_s);
     Connection &conn = m_server->connection();
@@ -88,7 +202,7 @@ Result<int> ClientDataSet::applyChanges(const std::vector<Change> &changes)
         return info.error();
 
     // The dataset's fields that are columns of the table.
-    std::vector<std::pair<int, QString>> columns;
+    std::vector<std::pair<int, QString>> &columns = out.columns;
     for (int f = 0; f < m_dataFields; ++f) {
         const FieldDef &def = m_fields[f];
         if (def.tableOid == info->oid && def.tableColumn > 0)
@@ -111,7 +225,6 @@ Result<int> ClientDataSet::applyChanges(const std::vector<Change> &changes)
     for (const auto &[f, column] : columns)
         returning += (returning.isEmpty() ? u" returning "_s : u", "_s) + column;
 
-    std::vector<Planned> plan;
     for (const Change &change : changes) {
         const Row &row = *change.row;
         Planned p;
@@ -175,50 +288,16 @@ Result<int> ClientDataSet::applyChanges(const std::vector<Change> &changes)
             p.statement.sql = u"delete from %1%2"_s.arg(info->name, where);
             p.expectRow = true;
         }
-        plan.push_back(std::move(p));
+        out.plan.push_back(std::move(p));
     }
+    return {};
+}
 
-    std::vector<QueryResult> results;
-    const bool ownTransaction = !conn.inTransaction() && plan.size() > 1;
-    if (plan.size() == 1) {
-        Result<QueryResult> r = conn.query(plan[0].statement.sql, plan[0].statement.params);
-        if (!r.ok())
-            return r.error();
-        results.push_back(std::move(r.value()));
-    } else if (!plan.empty()) {
-        std::vector<Statement> statements;
-        if (ownTransaction)
-            statements.push_back(Statement{u"begin"_s, {}});
-        for (const Planned &p : plan)
-            statements.push_back(p.statement);
-        Result<std::vector<QueryResult>> r = conn.pipeline(statements);
-        if (!r.ok()) {
-            if (ownTransaction)
-                (void)conn.exec(u"rollback"_s);
-            return r.error();
-        }
-        results = std::move(r.value());
-        if (ownTransaction)
-            results.erase(results.begin());
-    }
-    // A row that another user changed or deleted meanwhile matches nothing.
-    for (size_t i = 0; i < plan.size(); ++i) {
-        if (plan[i].expectRow && results[i].affectedRows() != 1) {
-            const DbError e{u"40001"_s,
-                            u"the row was changed or deleted by another user since it was read"_s,
-                            plan[i].statement.sql.section(u' ', 0, 2), false};
-            if (ownTransaction)
-                (void)conn.exec(u"rollback"_s);
-            else
-                conn.failWorkUnit(e);
-            return e;
-        }
-    }
-    if (ownTransaction) {
-        const Result<long long> committed = conn.exec(u"commit"_s);
-        if (!committed.ok())
-            return committed.error();
-    }
+int ClientDataSet::takeApplied(const ApplyPlan &applied, const QueryResult *results)
+{
+    const std::vector<Planned> &plan = applied.plan;
+    const std::vector<Change> &changes = applied.changes;
+    const std::vector<std::pair<int, QString>> &columns = applied.columns;
 
     // Written: the current values become the original ones; the server's values (defaults,
     // triggers) replace what was sent.

@@ -24,6 +24,18 @@ int wholeDigitsOf(const QString &numeric)
     return int(whole.size());
 }
 
+// Digits after the point that are not trailing zeros ("20.50" gives 1, "20." gives 0).
+int fractionDigitsOf(const QString &numeric)
+{
+    const qsizetype dot = numeric.indexOf(u'.');
+    if (dot < 0)
+        return 0;
+    QString fraction = numeric.mid(dot + 1).trimmed();
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    return int(fraction.size());
+}
+
 }   // namespace
 
 FieldLimit FieldLimit::ofColumn(unsigned int oid, int typmod)
@@ -80,6 +92,9 @@ QString FieldLimit::refusal(FieldType type, const QVariant &value) const
         text = value.value<Decimal>().toText();
     if (nonNegative && text.trimmed().startsWith(u'-') && Decimal::fromText(text).sign() < 0)
         return u"0보다 작은 수는 입력할 수 없습니다."_s;
+    if (exactScale && scale >= 0 && fractionDigitsOf(text) > scale)
+        return scale == 0 ? u"소수점 이하는 입력할 수 없습니다. 정수로 입력하십시오."_s
+                          : u"소수점 이하 %1자리까지 입력할 수 있습니다."_s.arg(scale);
     if (wholeDigits == 0)
         return {};
     if (wholeDigits < 0)

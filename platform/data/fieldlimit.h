@@ -17,6 +17,9 @@ struct FieldLimit
     int wholeDigits = 0;        // digits before the point; 0: no limit
     int scale = -1;             // digits after the point the column keeps (rounded beyond); -1: any
     bool nonNegative = false;   // a quantity that cannot be below zero
+    // Digits after the point beyond `scale` are refused instead of rounded: a column of whole
+    // won whose cell takes what is typed as it stands.
+    bool exactScale = false;
 
     // The limit of a column of the given PostgreSQL type oid and type modifier.
     static FieldLimit ofColumn(unsigned int oid, int typmod);

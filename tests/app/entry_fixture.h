@@ -55,6 +55,8 @@ public:
 
     QLineEdit *box(const QString &name) const { return findChild<QLineEdit *>(name); }
     using EntryForm::deleteDocument;
+    using EntryForm::documentPrintable;
+    using EntryForm::documentSendable;
 
     InsertResult btnMastInsertClick() override
     {

@@ -3,7 +3,6 @@
 // typed line, and the next save stores it once.
 #include "tests/app/entry_fixture.h"
 
-#include "app/kit/entryplumbing.h"
 #include "tests/support/entryaccess.h"
 
 #include <libpq-fe.h>
@@ -81,8 +80,7 @@ TEST(ReconnectWindow, AnEntryWindowGoesOnAfterItsSessionEnded)
 
     // Saved again, it lands once, with the header's totals.
     script.clear();
-    ASSERT_TRUE(
-        korvo::saveEntry(korvo::test::entry(*w).cdstMast, &korvo::test::entry(*w).cdstDetail));
+    ASSERT_TRUE(w->leaveAllowed());
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u" | "_s).toStdString();
     EXPECT_FALSE(w->hasUnsaved());
     EXPECT_EQ(f.value(u"select count(*) || '/' || min(sdqty)::integer || min(sdremark)"

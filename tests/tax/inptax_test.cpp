@@ -643,6 +643,31 @@ TEST_F(InpTax, DeleteTakesLinksAndMarksOrNothing)
               u"0,1"_s);
 }
 
+// An invoice whose only line was refused (a quantity beyond what it holds) keeps no line: the
+// user can remove it.
+TEST_F(InpTax, AnInvoiceLeftWithoutLinesCanBeRemoved)
+{
+    invoice(u"1"_s, u"20261213"_s, u"0001"_s, u"3"_s, u"0"_s);
+    TfrmInpTax *w = sales();
+    ASSERT_TRUE(w);
+    {
+        MsgBoxScript script;
+        ASSERT_TRUE(test::entry(*w).cdstDetail.append());
+        test::entry(*w).cdstDetail.fieldByName(u"tdname"_s).setValue(u"철근"_s);
+        EXPECT_FALSE(
+            test::entry(*w).cdstDetail.fieldByName(u"tdqty"_s).setValue(u"9999999999999999"_s));
+        test::entry(*w).cdstDetail.cancel();
+    }
+    EXPECT_EQ(server(u"select count(*) from taxdetail where taxmast_member_mid = $1"_s), u"0"_s);
+    ASSERT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"1"_s);
+    MsgBoxScript script;
+    script.answer(IDYES);
+    w->btnDeleteClick();
+    EXPECT_EQ(script.texts().value(0), u"해당 계산서를 삭제합니다. "_s)
+        << qPrintable(script.texts().join(u'|'));
+    EXPECT_EQ(server(u"select count(*) from taxmast where member_mid = $1"_s), u"0"_s);
+}
+
 TEST_F(InpTax, PurchaseDeleteFreesTheReceipts)
 {
     invoice(u"0"_s, u"20261213"_s, u"0001"_s);

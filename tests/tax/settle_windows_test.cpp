@@ -512,5 +512,54 @@ TEST_F(SettleWindows, ARefusedCellLeftByAKeyTellsOnceAndSelectsItsText)
     }
 }
 
+// Cash and notes are whole won: an amount typed with a fraction is refused with a message, as
+// typed, and stored nowhere (not rounded); the same amount in whole won is stored.
+TEST_F(SettleWindows, AnAmountTypedWithAFractionIsRefusedNotRounded)
+{
+    QPointer<TfrmInpAdj> w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    DataGrid *grid = w->DBGrid1;
+    ClientDataSet &rows = w->cdsAdjD;
+    MsgBoxScript boxes;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(rows.state(), ClientDataSet::State::Insert);
+    rows.fieldByName(u"addday"_s).setValue(u"05"_s);
+    rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
+    const int row = grid->currentIndex().row();
+    for (const QString &column : {u"addhkumk"_s, u"addnkumk"_s}) {
+        SCOPED_TRACE(column.toStdString());
+        boxes.clear();
+        grid->setCurrentIndex(grid->model()->index(row, grid->columnIndex(column)));
+        QTest::keyClick(grid, Qt::Key_Minus);
+        QTest::keyClicks(QApplication::focusWidget(), u"20.5"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+        EXPECT_TRUE(boxes.texts().at(0).contains(u"소수점 이하는 입력할 수 없습니다"_s))
+            << qPrintable(boxes.texts().at(0));
+        EXPECT_TRUE(rows.fieldByName(column).isNull());
+        // The refused text comes back into its cell for correction; Escape gives it up.
+        QCoreApplication::processEvents();
+        auto *box = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), u"-20.5"_s);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(rowsOnServer(), QString());
+    // Whole won, also written with zeros after the point, is taken.
+    if (rows.state() == ClientDataSet::State::Browse) {
+        ASSERT_TRUE(rows.append());
+        rows.fieldByName(u"addday"_s).setValue(u"05"_s);
+        rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
+    }
+    ASSERT_TRUE(rows.fieldByName(u"addhkumk"_s).setValue(u"-20.00"_s));
+    ASSERT_TRUE(rows.post().ok());
+    EXPECT_EQ(rowsOnServer(), u"1C001@05=-20"_s);
+}
+
 }   // namespace
 }   // namespace korvo::test

@@ -75,6 +75,18 @@ protected:
             values))
             << qPrintable(company.db.error());
     }
+    // One line for each sales invoice of the day that has none.
+    void oneLineEach(const QString &date)
+    {
+        ASSERT_TRUE(company.db.exec(
+            u"insert into taxdetail (taxmast_member_mid, taxmast_tmscode, taxmast_tmdate,"
+            " taxmast_tmno, taxmast_tmkind, tdsno, tdseq, tddate, tdname, tdqty, tdupr, tdkumk,"
+            " tdvat, tdgubn) select member_mid, tmscode, tmdate, tmno, tmkind, 1, 1, tmdate,"
+            " '품목', 1, tmkumk, tmkumk, tmvat, '6' from taxmast where member_mid = $1"
+            " and tmdate = $2 and tmkind = '1'"_s,
+            {company.mid, date}))
+            << qPrintable(company.db.error());
+    }
     void clearInvoices()
     {
         for (const char16_t *sql : {u"delete from taxdetail where taxmast_member_mid = $1",
@@ -126,6 +138,7 @@ TEST_F(ViwTax, HometaxWorkbookReadBack)
                  " tmvat, tmchk) select $1, '$$$$', '20261202', lpad(n::text, 4, '0'), '1', 'C001',"
                  " 1000, 100, '1' from generate_series(1, 100) n"_s,
                  {company.mid}));
+             oneLineEach(u"20261202"_s);
          },
          [&](const test::XlsRead &x, const QString &) {
              EXPECT_EQ(x.rows, 106u);
@@ -145,6 +158,7 @@ TEST_F(ViwTax, HometaxWorkbookReadBack)
                  " tmvat, tmchk) select $1, '$$$$', '20261203', lpad(n::text, 4, '0'), '1', 'C002',"
                  " n, 0, '0' from generate_series(1, 101) n"_s,
                  {company.mid}));
+             oneLineEach(u"20261203"_s);
          },
          [&](const test::XlsRead &x, const QString &) {
              EXPECT_EQ(x.rows, 107u);
@@ -168,7 +182,7 @@ TEST_F(ViwTax, HometaxWorkbookReadBack)
              for (int s : {5, 2, 3})
                  item(u"1"_s, u"20261205"_s, u"0002"_s, s, s, u"1000"_s, u"6"_s,
                       u"철근"_s + QString::number(s));
-             // 0003: no lines. 0004: a line of amount 0.
+             // 0003: no lines (no row of the file). 0004: a line of amount 0.
              head(u"1"_s, u"20261206"_s, u"0003"_s, u"C002"_s);
              head(u"1"_s, u"20261206"_s, u"0004"_s, u"C002"_s);
              item(u"1"_s, u"20261206"_s, u"0004"_s, 1, 1, u"0"_s, u"6"_s, u"모래"_s);
@@ -177,7 +191,7 @@ TEST_F(ViwTax, HometaxWorkbookReadBack)
              head(u"1"_s, u"20261214"_s, u"0001"_s, u"C001"_s);
          },
          [&](const test::XlsRead &x, const QString &message) {
-             ASSERT_EQ(x.rows, 10u);
+             ASSERT_EQ(x.rows, 9u);
              auto c = [&](unsigned row, const QString &col) { return x.cell(row, at1(col)); };
              EXPECT_EQ(c(6, u"td1"_s), u"t:05"_s);
              EXPECT_EQ(c(6, u"tdname4"_s), u"t:품목4"_s);
@@ -195,12 +209,10 @@ TEST_F(ViwTax, HometaxWorkbookReadBack)
              EXPECT_EQ(c(7, u"tdkumk3"_s), u"n:1000"_s);
              EXPECT_EQ(c(7, u"t7"_s), u"n:3000"_s);
              EXPECT_EQ(c(7, u"t9"_s), u"t:02"_s);
-             EXPECT_EQ(c(8, u"tdname1"_s), QString());
-             EXPECT_EQ(c(8, u"td1"_s), QString());
+             EXPECT_EQ(c(8, u"td1"_s), QString());   // amount 0: no day
+             EXPECT_EQ(c(8, u"tdname1"_s), u"t:모래"_s);
              EXPECT_EQ(c(8, u"t7"_s), u"n:0"_s);
              EXPECT_EQ(c(8, u"t8"_s), u"n:0"_s);
-             EXPECT_EQ(c(9, u"td1"_s), QString());   // amount 0: no day
-             EXPECT_EQ(c(9, u"tdname1"_s), u"t:모래"_s);
              EXPECT_TRUE(message.contains(u"2026.12.05-0001"_s)) << qPrintable(message);
              EXPECT_FALSE(message.contains(u"0002"_s)) << qPrintable(message);
          }},

@@ -165,6 +165,38 @@ TEST_F(ApplyTest, AnApplyErrorIsReturnedAndTheChangesStayPending)
     EXPECT_EQ(table(), u"1|바뀜|1.25|<null>;2|<null>|<null>|<null>"_s);
 }
 
+// Two datasets' changes land in one transaction: one refused change keeps both logs pending and
+// writes nothing of either; mended, both are written at once.
+TEST_F(ApplyTest, ChangesOfTwoDatasetsLandTogetherOrNotAtAll)
+{
+    addRows(2);
+    ClientDataSet lines, header;
+    open(lines, sckiTotal);
+    open(header, sckiTotal);
+    ASSERT_TRUE(lines.edit());
+    lines.fieldByName(u"amount"_s).setValue(u"7"_s);
+    ASSERT_TRUE(lines.post().ok());
+    header.last();
+    ASSERT_TRUE(header.edit());
+    header.fieldByName(u"name"_s).setValue(u"합계"_s);
+    ASSERT_TRUE(header.post().ok());
+    // Another user changes the header's row meanwhile: its update matches nothing.
+    ASSERT_TRUE(db->exec(u"update dstest set name = '다른' where id = $1 and seq = 2"_s, {id()}));
+    const auto refused = ClientDataSet::applyTogether({&lines, &header});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().sqlState, u"40001"_s);
+    EXPECT_EQ(lines.changeCount(), 1);
+    EXPECT_EQ(header.changeCount(), 1);
+    EXPECT_EQ(table(), u"1|품목1|1.25|<null>;2|다른|2.50|<null>"_s);
+
+    ASSERT_TRUE(db->exec(u"update dstest set name = '품목2' where id = $1 and seq = 2"_s, {id()}));
+    const auto applied = ClientDataSet::applyTogether({&lines, &header});
+    ASSERT_TRUE(applied.ok()) << qPrintable(applied.error().message);
+    EXPECT_EQ(applied.value(), 2);
+    EXPECT_EQ(lines.changeCount() + header.changeCount(), 0);
+    EXPECT_EQ(table(), u"1|품목1|7.00|<null>;2|합계|2.50|<null>"_s);
+}
+
 TEST_F(ApplyTest, OnePostedChangeTakesOneRoundTrip)
 {
     addRows(3);
