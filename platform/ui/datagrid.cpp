@@ -301,18 +301,39 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
                 ds->append();
             return;
         }
+        const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint()
+                           && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         // Typing into a grid without rows starts its first row, so the key is not lost.
-        if (writable && m_append && ds->recordCount() == 0 && !event->text().isEmpty()
-            && event->text().at(0).isPrint()
-            && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if (writable && m_append && ds->recordCount() == 0 && typed) {
             if (!ds->append())
                 return;
             if (!currentIndex().isValid() && m_model->rowCount() > 0 && m_model->columnCount() > 0)
                 setCurrentIndex(
                     m_model->index(0, std::clamp(m_column, 0, m_model->columnCount() - 1)));
         }
+        // A key typed on a cell that takes no typing (the cursor rests on a read-only column
+        // until a cell is clicked) goes to the row's next cell that does, not to a search of
+        // the rows.
+        if (writable && typed && state() != QAbstractItemView::EditingState)
+            moveToTypedCell();
     }
     QTableView::keyPressEvent(event);
+}
+
+void DataGrid::moveToTypedCell()
+{
+    const QModelIndex at = currentIndex();
+    if (!at.isValid() || (m_model->flags(at) & Qt::ItemIsEditable))
+        return;
+    // The cells after the current one first, then those before it, in the same row.
+    const int columns = m_model->columnCount();
+    for (int step = 1; step < columns; ++step) {
+        const QModelIndex cell = m_model->index(at.row(), (at.column() + step) % columns);
+        if (!isColumnHidden(cell.column()) && (m_model->flags(cell) & Qt::ItemIsEditable)) {
+            setCurrentIndex(cell);
+            return;
+        }
+    }
 }
 
 bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

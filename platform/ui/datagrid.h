@@ -14,7 +14,8 @@ class ClientDataSet;
 // dataset (edit state; the dataset posts when the cursor leaves the record, and the window's
 // after-post applies it). Enter moves to the next cell; Escape cancels the record being
 // edited; Ctrl+Delete deletes the current record (the dataset's before-delete may refuse);
-// arrow-down on the last row appends a record only while appending is switched on.
+// arrow-down on the last row appends a record only while appending is switched on. A key
+// typed on a read-only cell opens the row's next cell that takes typing.
 // The dataset is not owned and must outlive the binding (or be unbound with setDataSet(nullptr)).
 class DataGrid : public QTableView
 {
@@ -73,6 +74,7 @@ private:
     void backToRecord();
     void widenForRows(int first, int last);
     void moveToFirstColumn();
+    void moveToTypedCell();
 
     // The editor whose value the cell refused, while it closes.
     struct RefusedEdit

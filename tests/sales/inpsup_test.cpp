@@ -726,3 +726,37 @@ TEST_F(InpSupShown, EveryRequestCarriesTheShownStatement)
 
 }   // namespace
 }   // namespace korvo
+
+namespace korvo {
+namespace {
+
+// Keys typed into the lines before a cell is clicked (the cursor rests on the read-only
+// sequence) go to the line's first cell that takes them, not to a search of the rows.
+TEST_F(InpSup, KeysTypedBeforeAClickGoToTheLinesFirstTypedCell)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"1005"_s);
+    line(u"20261210"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"100"_s);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    DataGrid *grid = test::entry(*w).dgrdExcute;
+    QApplication::setActiveWindow(grid->window());
+    grid->setFocus();
+    ASSERT_EQ(grid->currentIndex().row(), 1);
+    ASSERT_FALSE(grid->model()->flags(grid->currentIndex()) & Qt::ItemIsEditable);
+
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_2})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, grid->columnIndex(u"sdqty"_s)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const auto quantities = [this] {
+        return server(u"select string_agg(sdqty::int::text, ',' order by sdsno) from supdetail "
+                      "where supmast_site_member_mid = $1"_s);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quantities() == u"3,12"_s; },
+                                int(test::slowMachineDeadline(std::chrono::seconds(2)).count())))
+        << qPrintable(quantities());
+}
+
+}   // namespace
+}   // namespace korvo
