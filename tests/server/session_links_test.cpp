@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using korvo::test::addSignInMember;
+using korvo::test::forgetSignInTries;
 using korvo::test::gateLogin;
 using korvo::test::gateSettings;
 using korvo::test::net;
@@ -44,13 +46,7 @@ struct Members
 
     Members()
     {
-        EXPECT_TRUE(db.exec(u"insert into member(mid, mpw, mchk, mserver) "
-                            "values ($1, 'Secret1', '0', $2)"_s,
-                            {mid, net().member1Domain}))
-            << qPrintable(db.error());
-        EXPECT_TRUE(db.exec(u"insert into puser(member_mid, puid, pupw, pcuse) "
-                            "values ($1, 'KIM1', 'kim1', '0')"_s,
-                            {mid}));
+        addSignInMember(db, mid);
         EXPECT_TRUE(base.exec(u"insert into member(mid, mchk, mserver) values ($1, '1', $2), "
                               "($3, '1', $4)"_s,
                               {mid, net().member1Domain, partner, net().member2Domain}))
@@ -59,10 +55,7 @@ struct Members
                              {partner, net().member2Domain}))
             << qPrintable(far.error());
     }
-    ~Members()
-    {
-        db.exec(u"delete from korvo_signin_try where subject like '%' || $1 || '%'"_s, {mid});
-    }
+    ~Members() { forgetSignInTries(db, mid); }
 };
 
 // The superusers of the three servers, who see every session.

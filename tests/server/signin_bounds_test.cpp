@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using korvo::test::addSignInMember;
+using korvo::test::forgetSignInTries;
 using korvo::test::gateCheck;
 using korvo::test::gateLogin;
 using korvo::test::gateSettings;
@@ -40,21 +42,12 @@ struct Member
 
     Member()
     {
-        EXPECT_TRUE(db.exec(u"insert into member(mid, mpw, mchk, mserver) "
-                            "values ($1, 'Secret1', '0', $2)"_s,
-                            {mid, net().member1Domain}))
-            << qPrintable(db.error());
-        EXPECT_TRUE(db.exec(u"insert into puser(member_mid, puid, pupw, pcuse) "
-                            "values ($1, 'KIM1', 'kim1', '0')"_s,
-                            {mid}));
+        addSignInMember(db, mid);
         EXPECT_TRUE(base.exec(u"insert into member(mid, mchk, mserver) values ($1, '0', $2)"_s,
                               {mid, net().member1Domain}))
             << qPrintable(base.error());
     }
-    ~Member()
-    {
-        db.exec(u"delete from korvo_signin_try where subject like '%' || $1 || '%'"_s, {mid});
-    }
+    ~Member() { forgetSignInTries(db, mid); }
     korvo::ServerSettings session() { return gateLogin(mid, net().member1, u"Secret1"_s); }
     int liveLogins()
     {

@@ -17,6 +17,7 @@
 
 using namespace Qt::StringLiterals;
 using korvo::test::endSessionAtHold;
+using korvo::test::forgetSignInTries;
 using korvo::test::gateCheck;
 using korvo::test::gateLogin;
 using korvo::test::gateSettings;
@@ -46,7 +47,7 @@ struct Seller
     ~Seller()
     {
         // The test's failures leave no count behind (the test address is shared by every test).
-        db.exec(u"delete from korvo_signin_try where subject like '%' || $1 || '%'"_s, {mid});
+        forgetSignInTries(db, mid);
     }
     korvo::ServerSettings session() { return gateLogin(mid, net().member1, u"Secret1"_s); }
     // The failures counted for one id ('m:', 'x:' or 'u:' + the rest).

@@ -17,4 +17,10 @@ class PgSession;
 // not given), or the error alone.
 QStringList gateCheck(PgSession &gate, const QString &mid, const QString &pw);
 
+// Adds, through a session on member server 1, a member who signs in with the password Secret1
+// as the user KIM1 (kim1).
+void addSignInMember(PgSession &member1, const QString &mid);
+// Forgets the sign-in tries counted against `mid`: every test signs in from the same address.
+void forgetSignInTries(PgSession &member1, const QString &mid);
+
 }   // namespace korvo::test

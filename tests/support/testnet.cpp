@@ -210,6 +210,23 @@ QStringList gateCheck(PgSession &gate, const QString &mid, const QString &pw)
     return rows.isEmpty() ? QStringList{gate.error()} : rows.first();
 }
 
+void addSignInMember(PgSession &member1, const QString &mid)
+{
+    EXPECT_TRUE(member1.exec(u"insert into member(mid, mpw, mchk, mserver) "
+                             "values ($1, 'Secret1', '0', $2)"_s,
+                             {mid, net().member1Domain}))
+        << qPrintable(member1.error());
+    EXPECT_TRUE(member1.exec(u"insert into puser(member_mid, puid, pupw, pcuse) "
+                             "values ($1, 'KIM1', 'kim1', '0')"_s,
+                             {mid}))
+        << qPrintable(member1.error());
+}
+
+void forgetSignInTries(PgSession &member1, const QString &mid)
+{
+    member1.exec(u"delete from korvo_signin_try where subject like '%' || $1 || '%'"_s, {mid});
+}
+
 ServerSettings memberLogin(const QString &mid, const QString &address, const QString &password)
 {
     PgSession fixture(address);
