@@ -5,7 +5,6 @@
 // nothing. One outage serves every case: each case has its window and its own document, on the
 // kit's test windows (statement, estimate) and on the order, receipt and stock slip windows,
 // whose ways out are their own buttons.
-#include "app/kit/slipcarry.h"
 #include "app/kit/transfer.h"
 #include "platform/ui/edits.h"
 #include "purchase/inpord.h"
@@ -23,7 +22,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -102,42 +100,6 @@ QList<Kept> keptOf(int kind)
         return {Kept::Line};
     return {Kept::Line, Kept::Header};
 }
-
-// A dialog registered under a form name that keeps what it is handed and closes at once (the
-// order's send dialog, the slip transfer).
-template <class Value> class DialogRecorder
-{
-public:
-    DialogRecorder(FormRegistry &forms, const QString &formName)
-    {
-        forms.add(formName, [taken = m_taken](AppContext &, FormHost &, QWidget *parent) {
-            return static_cast<QWidget *>(new Window(taken, parent));
-        });
-    }
-    int count() const { return int(m_taken->size()); }
-
-private:
-    using Values = std::shared_ptr<QList<Value>>;
-    class Window final : public QDialog, public TakesHandOver<Value>, public SlipCarrier
-    {
-    public:
-        Window(Values taken, QWidget *parent)
-            : QDialog(parent)
-            , m_taken(std::move(taken))
-        { }
-        void takeHandOver(const Value &value) override { m_taken->append(value); }
-        void setSource(const CarrySource &source) override
-        {
-            if constexpr (std::is_same_v<Value, CarrySource>)
-                m_taken->append(source);
-        }
-        int exec() override { return QDialog::Rejected; }
-
-    private:
-        Values m_taken;
-    };
-    Values m_taken = std::make_shared<QList<Value>>();
-};
 
 // What the windows open once they go on: the slip print, the order print, the send dialog and
 // the hand-overs, each counted.
