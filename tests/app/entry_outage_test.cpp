@@ -408,11 +408,8 @@ TEST_F(EntryOutage, KeptChangesAreStoredWholeByEveryWayOutOnceTheServerIsBack)
         EntryForm &w = *c.window;
         EXPECT_TRUE(leave(w, c.way, opened)) << qPrintable(boxes.texts().join(u'|'));
         // Nothing but the way's own question (and the order print's word on its empty stand-in).
-        for (const ShownBox &box : boxes.shown()) {
-            EXPECT_TRUE(box.kind == ShownBox::Question
-                        || box.text == u"지정된 범위안에 출력할 내용이 없습니다."_s)
-                << qPrintable(box.text);
-        }
+        EXPECT_TRUE(unexpectedBoxes(boxes.shown()).isEmpty())
+            << qPrintable(unexpectedBoxes(boxes.shown()).join(u'|'));
         EXPECT_FALSE(w.hasUnsaved());
         EXPECT_EQ(w.windowTitle(), captions[&w]);
         // The header's totals are those of the stored lines, and so is what the window showed.

@@ -207,11 +207,8 @@ TEST_F(InpTaxOutage, AChangeKeptThroughAnOutageIsStoredByEveryWayOut)
         boxes.clear();
         EXPECT_TRUE(leave(w, c.way)) << qPrintable(boxes.texts().join(u'|'));
         // Nothing but the way's own questions (and the print's word on its empty stand-in).
-        for (const ShownBox &box : boxes.shown()) {
-            EXPECT_TRUE(box.kind == ShownBox::Question
-                        || box.text == u"지정된 범위안에 출력할 내용이 없습니다."_s)
-                << qPrintable(box.text);
-        }
+        EXPECT_TRUE(test::unexpectedBoxes(boxes.shown()).isEmpty())
+            << qPrintable(test::unexpectedBoxes(boxes.shown()).join(u'|'));
         EXPECT_FALSE(w.hasUnsaved());
         EXPECT_EQ(w.windowTitle(), captions[&w]);
         EXPECT_EQ(stored(db, c.number), c.kept == Kept::Line ? u"2000/200/2200 2000/200 김담당"_s
