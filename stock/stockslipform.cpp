@@ -90,6 +90,27 @@ bool StockSlipForm::mastReady() const
     return !edtScode->text().trimmed().isEmpty();
 }
 
+void StockSlipForm::showShownFilters()
+{
+    const QString m = kind().letter + u"m"_s;
+    QList<std::pair<QLineEdit *, QString>> boxes{
+        {edtScode, cdstMast.fieldByName(kind().headerKey[1]).asString().trimmed()}};
+    if (m_design.withCustomer) {
+        boxes.append({edtCustCode, cdstMast.fieldByName(m + u"ccode"_s).asString().trimmed()});
+        boxes.append({edtCcode, cdstMast.fieldByName(m + u"scode"_s).asString().trimmed()});
+    }
+    // Without their handlers: each would load again.
+    for (const auto &[box, value] : boxes) {
+        const QSignalBlocker blocker(box);
+        box->setText(value);
+    }
+    showWarehouseName(edtScode->text());
+    if (m_design.withCustomer) {
+        showCustomerName(edtCustCode->text());
+        showSiteName();
+    }
+}
+
 void StockSlipForm::openLookups()
 {
     const SignInState &s = context().signIn;

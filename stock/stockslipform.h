@@ -82,6 +82,7 @@ protected:
     QString mastSql() const override;
     QList<SqlValue> mastFilters() const override;
     bool mastReady() const override;
+    void showShownFilters() override;
     void openLookups() override;
     void showHeader() override;
     void afterHeaderReaction() override;

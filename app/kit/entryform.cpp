@@ -150,8 +150,13 @@ void EntryForm::switchKind(const SlipKind &kind)
 
 void EntryForm::pMastOpen()
 {
-    if (!pDbSave())
+    if (!pDbSave()) {
+        if (dayHasSlips()) {
+            setDay(cdstMast.fieldByName(m_kind->dateColumn()).asString().trimmed());
+            showShownFilters();
+        }
         return;
+    }
     if (!mastReady()) {
         // Incomplete filters show nothing, so no box can write into a header of other filters.
         cdstDetail.close();

@@ -222,6 +222,10 @@ protected:
     // Whether the filters are complete enough to load; when not, pMastOpen shows no header and
     // no lines.
     virtual bool mastReady() const { return true; }
+    // A load refused because the shown document's changes could not be stored keeps that
+    // document: the day boxes show its day again, and the window's filter boxes (warehouse,
+    // customer...) its values, so no box names another document than the one shown.
+    virtual void showShownFilters() { }
     // openAt's site and kind: the window fills its site box and chooses the kind before the
     // load (its change handlers do not reload meanwhile).
     virtual void openAtPlace(const QString &site, int slipKind)

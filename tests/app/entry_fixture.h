@@ -155,6 +155,7 @@ struct EntryFixture
 
     EntryFixture()
     {
+        company.ctx.signIn.gsBaseDbAddress = net().base;
         company.ctx.createDmBase1();
         registerTestEntryForms(host.forms());
         host.show();

@@ -2,11 +2,14 @@
 
 #include "app/host/formhandover.h"
 #include "app/host/formregistry.h"
+#include "app/kit/slipcarry.h"
 
+#include <QDialog>
 #include <QList>
 #include <QWidget>
 
 #include <memory>
+#include <type_traits>
 
 namespace korvo::test {
 
@@ -44,6 +47,44 @@ private:
         Values m_taken;
     };
 
+    Values m_taken = std::make_shared<QList<Value>>();
+};
+
+// A dialog registered under a form name that keeps what it is handed and closes at once, as
+// the dialogs a window runs modally are handed their value (a send dialog: TakesHandOver) or
+// their source (the slip transfer: SlipCarrier, with Value CarrySource).
+template <class Value> class DialogRecorder
+{
+public:
+    DialogRecorder(FormRegistry &forms, const QString &formName)
+    {
+        forms.add(formName, [taken = m_taken](AppContext &, FormHost &, QWidget *parent) {
+            return static_cast<QWidget *>(new Window(taken, parent));
+        });
+    }
+    // How many values it was handed.
+    int count() const { return int(m_taken->size()); }
+
+private:
+    using Values = std::shared_ptr<QList<Value>>;
+    class Window final : public QDialog, public TakesHandOver<Value>, public SlipCarrier
+    {
+    public:
+        Window(Values taken, QWidget *parent)
+            : QDialog(parent)
+            , m_taken(std::move(taken))
+        { }
+        void takeHandOver(const Value &value) override { m_taken->append(value); }
+        void setSource(const CarrySource &source) override
+        {
+            if constexpr (std::is_same_v<Value, CarrySource>)
+                m_taken->append(source);
+        }
+        int exec() override { return QDialog::Rejected; }
+
+    private:
+        Values m_taken;
+    };
     Values m_taken = std::make_shared<QList<Value>>();
 };
 

@@ -5,8 +5,10 @@
 #include "app/print/handover.h"
 #include "app/print/reportrun_form.h"
 #include "platform/report/report.h"
+#include "platform/ui/msgbox.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -45,5 +47,18 @@ private:
         report::Report m_report;
     };
 };
+
+// The boxes shown besides the questions asked and the runner's word on a capture's empty report
+// ("지정된 범위안에 출력할 내용이 없습니다."): a refusal or an error the test did not expect.
+inline QStringList unexpectedBoxes(const QList<ShownBox> &shown)
+{
+    QStringList texts;
+    for (const ShownBox &box : shown) {
+        if (box.kind != ShownBox::Question
+            && box.text != QStringLiteral("지정된 범위안에 출력할 내용이 없습니다."))
+            texts << box.text;
+    }
+    return texts;
+}
 
 }   // namespace korvo::test
