@@ -208,19 +208,14 @@ TEST_F(InpOrd, AnotherSupplierLeavesNoTotalsOfTheOrderShownBefore)
 // supplier boxes and the pane's number box hold.
 TEST_F(InpOrd, TheTextMessageGoesToTheShownOrdersSupplier)
 {
-    ASSERT_TRUE(company.db.exec(u"update customer set csmshp = case ccode when 'C001' then "
-                                "'010-9876-5432' else '010-2222-3333' end where member_mid = $1"_s,
-                                {company.mid}));
+    const test::TextParties parties{u"C001"_s, u"대한건설"_s, u"010-9876-5432"_s,
+                                    u"C002"_s, u"한빛상사"_s, u"010-2222-3333"_s};
+    ASSERT_TRUE(test::storeMobiles(company, parties));
     order(u"20261210"_s, u"0001"_s, u"3"_s);
     orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
-    ASSERT_EQ(test::entry(*w).edtCustCode->text(), u"C001"_s);
-    for (const auto &[what, receiver] :
-         test::textMessagesWhileBoxesHoldOthers(*w, *w->pane, {u"C002"_s, u"한빛상사"_s},
-                                                u"010-2222-3333"_s))
-        EXPECT_EQ(receiver, (QStringList{u"대한건설"_s, u"010"_s, u"9876"_s, u"5432"_s}))
-            << qPrintable(what);
+    test::expectTextMessagesToTheShownCustomer(*w, *w->pane, parties);
 }
 
 TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)

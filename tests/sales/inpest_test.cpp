@@ -458,18 +458,13 @@ TEST_F(InpEst, CustomerPaneShowsReceivablesAndSendsAText)
 // the customer boxes and the pane's number box hold.
 TEST_F(InpEst, TheTextMessageGoesToTheShownEstimatesCustomer)
 {
-    ASSERT_TRUE(company.db.exec(u"update customer set csmshp = case ccode when 'C001' then "
-                                "'010-9876-5432' else '010-2222-3333' end where member_mid = $1"_s,
-                                {company.mid}));
+    const test::TextParties parties{u"C001"_s, u"대한건설"_s, u"010-9876-5432"_s,
+                                    u"C002"_s, u"한빛상사"_s, u"010-2222-3333"_s};
+    ASSERT_TRUE(test::storeMobiles(company, parties));
     estimate(u"20261211"_s, u"0001"_s, u"3"_s);
     TfrmInpEst *w = open();
     ASSERT_TRUE(w);
-    ASSERT_EQ(test::entry(*w).edtCustCode->text(), u"C001"_s);
-    for (const auto &[what, receiver] :
-         test::textMessagesWhileBoxesHoldOthers(*w, *w->pane, {u"C002"_s, u"한빛상사"_s},
-                                                u"010-2222-3333"_s))
-        EXPECT_EQ(receiver, (QStringList{u"대한건설"_s, u"010"_s, u"9876"_s, u"5432"_s}))
-            << qPrintable(what);
+    test::expectTextMessagesToTheShownCustomer(*w, *w->pane, parties);
 }
 
 TEST_F(InpEst, DeletingTheEstimateRemovesItsLinksNotTheStatements)

@@ -729,17 +729,12 @@ TEST_F(InpSupShown, EveryRequestCarriesTheShownStatement)
 // the customer boxes and the pane's number box hold.
 TEST_F(InpSupShown, TheTextMessageGoesToTheShownStatementsCustomer)
 {
-    ASSERT_TRUE(company.db.exec(u"update customer set csmshp = case ccode when 'C009' then "
-                                "'010-1234-5678' else '010-9876-5432' end where member_mid = $1"_s,
-                                {company.mid}));
+    const test::TextParties parties{u"C009"_s, u"튼튼건설"_s, u"010-1234-5678"_s,
+                                    u"C001"_s, u"대한건설"_s, u"010-9876-5432"_s};
+    ASSERT_TRUE(test::storeMobiles(company, parties));
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
-    ASSERT_EQ(test::entry(*w).edtCustCode->text(), u"C009"_s);
-    for (const auto &[what, receiver] :
-         test::textMessagesWhileBoxesHoldOthers(*w, *w->pane, {u"C001"_s, u"대한건설"_s},
-                                                u"010-9876-5432"_s))
-        EXPECT_EQ(receiver, (QStringList{u"튼튼건설"_s, u"010"_s, u"1234"_s, u"5678"_s}))
-            << qPrintable(what);
+    test::expectTextMessagesToTheShownCustomer(*w, *w->pane, parties);
 }
 
 // The order-only builder's rule follows the shown statement's customer by its business number

@@ -4,6 +4,7 @@
 #include "app/kit/partnerpane.h"
 #include "app/messages/inpsms.h"
 #include "platform/ui/msgbox.h"
+#include "tests/support/company.h"
 #include "tests/support/entryaccess.h"
 #include "tests/support/qstringprint.h"
 
@@ -15,7 +16,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <utility>
+#include <gtest/gtest.h>
 
 namespace korvo::test {
 
@@ -40,26 +41,42 @@ inline QStringList textMessageReceiver(PartnerPane &pane)
     return shown;
 }
 
-// "문자보내기" of window `w` pressed while its customer boxes and the pane's mobile box hold,
-// in turn (set without their handlers): another customer's code, name and mobile number
-// (`other`); nothing; the shown code with no number. Per case its name and the receiver.
-inline QList<std::pair<QString, QStringList>>
-textMessagesWhileBoxesHoldOthers(EntryForm &w, PartnerPane &pane,
-                                 const std::pair<QString, QString> &other,
-                                 const QString &otherMobile)
+// The shown document's customer and another one, each with its mobile number of record.
+struct TextParties
+{
+    QString shownCode, shownName, shownMobile;
+    QString otherCode, otherName, otherMobile;
+};
+
+// Stores both mobile numbers in the member's customers.
+inline bool storeMobiles(Company &company, const TextParties &p)
+{
+    using namespace Qt::StringLiterals;
+    return company.db.exec(u"update customer set csmshp = case ccode when $2 then $3 else $4 end "
+                           "where member_mid = $1 and ccode in ($2, $5)"_s,
+                           {company.mid, p.shownCode, p.shownMobile, p.otherMobile, p.otherCode});
+}
+
+// "문자보내기" of window `w`, which shows a document of `p.shownCode`, pressed while its
+// customer boxes and the pane's mobile box hold, in turn (set without their handlers): the other
+// customer's code, name and mobile number; nothing; the shown code with no number. Each time
+// the text-message window is handed the shown customer's name and mobile number of record.
+inline void expectTextMessagesToTheShownCustomer(EntryForm &w, PartnerPane &pane,
+                                                 const TextParties &p)
 {
     using namespace Qt::StringLiterals;
     const EntryParts e = entry(w);
-    const QString shownCode = e.edtCustCode->text();
+    ASSERT_EQ(e.edtCustCode->text(), p.shownCode);
     const struct
     {
-        QString what, code, name, mobile;
+        const char *what;
+        QString code, name, mobile;
     } cases[] = {
-        {u"another customer"_s, other.first, other.second, otherMobile},
-        {u"empty boxes"_s, QString(), QString(), QString()},
-        {u"no number in the pane"_s, shownCode, QString(), QString()},
+        {"another customer", p.otherCode, p.otherName, p.otherMobile},
+        {"empty boxes", QString(), QString(), QString()},
+        {"no number in the pane", p.shownCode, QString(), QString()},
     };
-    QList<std::pair<QString, QStringList>> got;
+    const QStringList want = QStringList{p.shownName} + p.shownMobile.split(u'-');
     for (const auto &c : cases) {
         {
             const QSignalBlocker code(e.edtCustCode), name(e.edtCustName), mobile(pane.edtChp);
@@ -67,9 +84,8 @@ textMessagesWhileBoxesHoldOthers(EntryForm &w, PartnerPane &pane,
             e.edtCustName->setText(c.name);
             pane.edtChp->setText(c.mobile);
         }
-        got.append({c.what, textMessageReceiver(pane)});
+        EXPECT_EQ(textMessageReceiver(pane), want) << c.what;
     }
-    return got;
 }
 
 }   // namespace korvo::test
