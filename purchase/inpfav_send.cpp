@@ -103,6 +103,9 @@ bool TfrmInpFav::replaceRecipients()
     const QStringList key = currentKey();
     if (key.isEmpty() || !lock().headerBoxes)
         return false;
+    // Each recipient carries the request's stored title and validity date.
+    const QString title = cdstMast.fieldByName(u"fmtitle"_s).asString().trimmed();
+    const QString until = cdstMast.fieldByName(u"fmedate"_s).asString().trimmed();
     // The whole list is replaced in one work unit: the request never has half a list.
     Connection &conn = host().SQLConnection();
     WorkUnit unit(conn);
@@ -117,8 +120,8 @@ bool TfrmInpFav::replaceRecipients()
             "nullif(korvo_cust_member(v.ccode), ''), nullif($5::text, ''), nullif($6::text, ''), '3' "
             "from vw_tm_customer v where v.tm_mid = $1::text and v.tm_uid = $7::text "
             "and v.tm_chk = '0'"_s,
-            {key.value(0), key.value(1), key.value(2), key.value(3), edtTitle->text().trimmed(),
-             dpEdate->ymd().size() == 8 ? dpEdate->ymd() : QString(), context().signIn.gsUserId});
+            {key.value(0), key.value(1), key.value(2), key.value(3), title,
+             until.size() == 8 ? until : QString(), context().signIn.gsUserId});
     if (!added) {
         showError(added.error().message);
         return false;

@@ -220,7 +220,7 @@ void PurchaseForm::AdvGlowButton1Click()
 void PurchaseForm::AdvGlowButton2Click()
 {
     if (leaveAllowed())
-        pane->sendTextMessage(context(), host(), edtCustCode->text(), edtCustName->text());
+        pane->sendTextMessage(context(), host(), lineTarget());
 }
 
 }   // namespace korvo

@@ -158,9 +158,7 @@ void TfrmInpEst::AdvGlowButton1Click()
 void TfrmInpEst::AdvGlowButton2Click()
 {
     if (leaveAllowed())
-        pane->sendTextMessage(context(), host(), edtCustCode->text(),
-                              dayHasSlips() ? cdstMast.fieldByName(u"cname"_s).asString()
-                                            : edtCustName->text());
+        pane->sendTextMessage(context(), host(), lineTarget());
 }
 
 }   // namespace korvo

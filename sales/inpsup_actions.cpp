@@ -114,7 +114,9 @@ void TfrmInpSup::btnmodifyClick()
 
 bool TfrmInpSup::orderOnlyBuilder() const
 {
-    return isOrderOnlyBuilder(pane->edtCno->text(), orderOnlyBuilderCno());
+    // The shown statement's customer by its business number of record; the pane follows a code
+    // typed into the customer box.
+    return isOrderOnlyBuilder(shownDoc().customer.number, orderOnlyBuilderCno());
 }
 
 bool TfrmInpSup::sendChecks()
@@ -189,11 +191,10 @@ void TfrmInpSup::AdvGlowButton1Click()
 
 void TfrmInpSup::AdvGlowButton2Click()
 {
-    if (edtCustCode->text().trimmed().isEmpty() || pane->edtChp->text().trimmed().isEmpty()
-        || leaveAllowed())
-        pane->sendTextMessage(context(), host(), edtCustCode->text(),
-                              dayHasSlips() ? cdstMast.fieldByName(u"cname"_s).asString()
-                                            : edtCustName->text());
+    // The statement's customer, not a code typed into the box meanwhile.
+    const ShownDoc doc = lineTarget();
+    if (doc.ccode.isEmpty() || doc.customer.mobile.isEmpty() || leaveAllowed())
+        pane->sendTextMessage(context(), host(), doc);
 }
 
 void TfrmInpSup::refreshReceivables()

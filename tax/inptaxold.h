@@ -28,6 +28,19 @@ class TfrmInpTaxOld final : public TfrmInpTax
 public:
     TfrmInpTaxOld(AppContext &ctx, FormHost &host, QWidget *parent = nullptr);
 
+    // What an issue at the service is built from: the shown invoice as its header record has
+    // it (the buyer's block, persons and site, its date and whole-won totals) and the supplier's
+    // block as the member's company record has it, whatever the boxes hold.
+    struct IssueSource
+    {
+        bool shown = false;
+        QString date;                      // tmdate: the service's doc_num of a new row
+        einvoice::Party supplier, buyer;   // the buyer's site name as its empsector
+        Decimal supply, tax, total;        // whole won, as shown, printed and itemised
+        bool hasLines = false;
+    };
+    IssueSource issueSource() const;
+
     Result<void> FormCreate() override;
 
     // "전자세금계산서 발행 /업체메일발송(tavnet)" and the home-page button.
@@ -77,12 +90,14 @@ private:
     void lookupState() const;
     QString statusPanelText() const;
     // The issue once the checks passed: the service's rows in one transaction, then the header.
-    bool issue(bool attach, const QString &sellerId);
-    Result<qint64> writeBill(einvoice::Service &svc, bool attach, const QString &sellerId,
-                             qint64 &dealSeq);
-    Result<void> sendDealStmt(einvoice::Service &svc, const einvoice::Columns &bill,
-                              const QString &docNum, qint64 billSeq, QString &dealStmtNum,
-                              qint64 &dealSeq);
+    bool issue(const IssueSource &src, bool attach, const QString &sellerId);
+    Result<qint64> writeBill(einvoice::Service &svc, const IssueSource &src, bool attach,
+                             const QString &sellerId, qint64 &dealSeq);
+    Result<void> sendDealStmt(einvoice::Service &svc, const IssueSource &src,
+                              const einvoice::Columns &bill, const QString &docNum, qint64 billSeq,
+                              QString &dealStmtNum, qint64 &dealSeq);
+    // A column of the member's company record (cdstEnter), trimmed; empty without one.
+    QString companyText(const QString &field) const;
     QList<QVariantMap> invoiceLines() const;
     QList<QVariantMap> linkedStatementLines(QString &error) const;
     QVariantMap buyerCustomerRow() const;

@@ -12,7 +12,6 @@
 #include "platform/ui/msgbox.h"
 #include "tax/inpweb.h"
 
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -89,6 +88,48 @@ QString TfrmInpTaxOld::ownEgubn() const
     return rows && rows->rowCount() > 0 ? rows->text(0, 0).trimmed() : QString();
 }
 
+QString TfrmInpTaxOld::companyText(const QString &field) const
+{
+    const int f = cdstEnter.isActive() && !cdstEnter.isEmpty() ? cdstEnter.fieldIndex(field) : -1;
+    return f < 0 ? QString() : cdstEnter.textAt(0, f).trimmed();
+}
+
+TfrmInpTaxOld::IssueSource TfrmInpTaxOld::issueSource() const
+{
+    IssueSource src;
+    const ShownDoc doc = shownDoc();
+    if (!doc.shown)
+        return src;
+    const auto header = [this](const QString &field) { return headerText(field).trimmed(); };
+    src.shown = true;
+    src.date = doc.date;
+    const QString supplierAddress =
+        QStringList{companyText(u"eaddr1"_s), companyText(u"eaddr2"_s), companyText(u"eaddr3"_s)}
+            .join(u' ')
+            .trimmed();
+    src.supplier = {companyText(u"eno"_s),
+                    companyText(u"ename"_s),
+                    companyText(u"eowner"_s),
+                    supplierAddress,
+                    companyText(u"estatus"_s),
+                    companyText(u"eitem"_s),
+                    QString(),
+                    header(u"tmman"_s),
+                    header(u"tmmail"_s),
+                    header(u"tmhp"_s)};
+    const QString buyerAddress =
+        (headerText(u"caddr1"_s) + headerText(u"caddr2"_s) + headerText(u"caddr3"_s)).trimmed();
+    src.buyer = {header(u"cno"_s),     doc.cname,          header(u"cowner"_s), buyerAddress,
+                 header(u"cstatus"_s), header(u"citem"_s), doc.siteName,        header(u"tmcman"_s),
+                 header(u"tmcmail"_s), header(u"tmchp"_s)};
+    const WholeWon won = wholeWon(doc.kumk, doc.vat);
+    src.supply = won.supply;
+    src.tax = won.tax;
+    src.total = won.total;
+    src.hasLines = hasLines();
+    return src;
+}
+
 // --- the issue
 
 void TfrmInpTaxOld::AdvGlowButton2Click()
@@ -101,18 +142,19 @@ void TfrmInpTaxOld::AdvGlowButton2Click()
         showMessage(einvoice::connectFailedMessage());
         return;
     }
-    const einvoice::IssueBoxes boxes{
-        edtCno->text(),         edtCname->text(),        edtEowner->text(),
-        edtCowner->text(),      edtEaddr->text(),        edtCaddr->text(),
-        edtEstatus->text(),     edtCstatus->text(),      edtEitem->text(),
-        edtCitem->text(),       headerText(u"tmcman"_s), headerText(u"tmcmail"_s),
-        headerText(u"tmman"_s), headerText(u"tmmail"_s), hasLines()};
+    // The invoice shown, whatever its boxes hold.
+    const IssueSource src = issueSource();
+    const einvoice::Party &sup = src.supplier, &buy = src.buyer;
+    const einvoice::IssueBoxes boxes{buy.regnum,   buy.company, sup.employer, buy.employer,
+                                     sup.address,  buy.address, sup.bizcond,  buy.bizcond,
+                                     sup.bizitem,  buy.bizitem, buy.employee, buy.email,
+                                     sup.employee, sup.email,   src.hasLines};
     if (const QString missing = einvoice::missingBoxMessage(boxes); !missing.isEmpty()) {
         showMessage(missing);
         return;
     }
     einvoice::Service svc(m_service);
-    const Result<QString> seller = svc.memberIdOf(edtEno->text());
+    const Result<QString> seller = svc.memberIdOf(sup.regnum);
     if (!seller) {
         showServiceError(seller.error());
         return;
@@ -126,7 +168,7 @@ void TfrmInpTaxOld::AdvGlowButton2Click()
         return;
     }
     const einvoice::IssueDate when =
-        einvoice::issueDateCheck(dayText(), context().signIn.gsServerDate);
+        einvoice::issueDateCheck(src.date, context().signIn.gsServerDate);
     if (when != einvoice::IssueDate::Ok) {
         showMessage(einvoice::issueDateMessage(when));
         return;
@@ -136,10 +178,10 @@ void TfrmInpTaxOld::AdvGlowButton2Click()
                 MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
     if (answer != IDYES && answer != IDNO)
         return;
-    issue(answer == IDYES, seller.value());
+    issue(src, answer == IDYES, seller.value());
 }
 
-bool TfrmInpTaxOld::issue(bool attach, const QString &sellerId)
+bool TfrmInpTaxOld::issue(const IssueSource &src, bool attach, const QString &sellerId)
 {
     const QStringList key = currentKey();
     qint64 seq = 0;
@@ -152,7 +194,7 @@ bool TfrmInpTaxOld::issue(bool attach, const QString &sellerId)
             return false;
         }
         qint64 dealSeq = 0;
-        const Result<qint64> written = writeBill(svc, attach, sellerId, dealSeq);
+        const Result<qint64> written = writeBill(svc, src, attach, sellerId, dealSeq);
         if (!written) {
             showServiceError(written.error());
             return false;
@@ -163,7 +205,7 @@ bool TfrmInpTaxOld::issue(bool attach, const QString &sellerId)
             return false;
         }
     }
-    docNum = dayText();
+    docNum = src.date;
     if (auto live = einvoice::Service(m_service).liveBill(billKeyOfShown()); live && live.value())
         docNum = live.value()->docNum;
     // The invoice keeps the service's number (also when it is locked for editing).
@@ -195,7 +237,7 @@ bool TfrmInpTaxOld::issue(bool attach, const QString &sellerId)
     return true;
 }
 
-Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
+Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, const IssueSource &src, bool attach,
                                         const QString &sellerId, qint64 &dealSeq)
 {
     const QDateTime now = serverNow();
@@ -203,12 +245,8 @@ Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
         return DbError::client(u"the server's clock did not answer"_s);
     // The buyer's record at the service, once; telephone, fax and postcode from its row.
     const QVariantMap cust = buyerCustomerRow();
-    einvoice::Party buyer{edtCno->text(),        edtCname->text(),        edtCowner->text(),
-                          edtCaddr->text(),      edtCstatus->text(),      edtCitem->text(),
-                          edtCname1->text(),     headerText(u"tmcman"_s), headerText(u"tmcmail"_s),
-                          headerText(u"tmchp"_s)};
     const einvoice::CustomerInput customer{sellerId,
-                                           buyer,
+                                           src.buyer,
                                            cust.value(u"0"_s).toString(),
                                            cust.value(u"1"_s).toString(),
                                            cust.value(u"2"_s).toString(),
@@ -216,7 +254,7 @@ Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
                                            cust.value(u"4"_s).toString()};
     if (auto r = svc.ensureCustomer(customer); !r)
         return r.error();
-    const Result<QString> buyerId = svc.memberIdOf(edtCno->text());
+    const Result<QString> buyerId = svc.memberIdOf(src.buyer.regnum);
     if (!buyerId)
         return buyerId.error();
 
@@ -227,21 +265,18 @@ Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
     const QList<QVariantMap> lines = invoiceLines();
     einvoice::BillInput in;
     in.newRow = !live.value();
-    in.docNum = in.newRow ? dayText() : live.value()->docNum;
+    in.docNum = in.newRow ? src.date : live.value()->docNum;
     in.sellerId = sellerId;
     in.buyerId = buyerId.value();
     in.issueId = einvoice::issueId(in.docNum, einvoice::randomKey());
     in.taxKind = headerText(u"tmgubn"_s).trimmed();
     in.egubn = ownEgubn();
-    in.supplier = {
-        edtEno->text(),          edtEname->text(),     edtEowner->text(), edtEaddr->text(),
-        edtEstatus->text(),      edtEitem->text(),     QString(),         headerText(u"tmman"_s),
-        headerText(u"tmmail"_s), headerText(u"tmhp"_s)};
-    in.buyer = buyer;
+    in.supplier = src.supplier;
+    in.buyer = src.buyer;
     in.attach = attach;
-    in.supply = fStrToAmount(edtOutKumk->text());
-    in.tax = fStrToAmount(edtOutVat->text());
-    in.total = fStrToAmount(edtOutTkumk->text());
+    in.supply = src.supply;
+    in.tax = src.tax;
+    in.total = src.total;
     in.remark = headerText(u"tmrefer1"_s);
     in.lineCount = int(lines.size());
     in.key = key;
@@ -282,7 +317,7 @@ Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
         return r.error();
     QList<einvoice::ServiceItem> items;
     for (const QVariantMap &line : lines)
-        items << einvoice::invoiceLineItem(line, dayText());
+        items << einvoice::invoiceLineItem(line, src.date);
     einvoice::shareWholeWon(items, in.supply, in.tax);
     for (const einvoice::ServiceItem &item : std::as_const(items)) {
         if (auto r = svc.insert(u"TAX_BILL_ITEM"_s,
@@ -297,7 +332,7 @@ Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
             forDeal.prepend(qMakePair(u"user_id"_s, QVariant(sellerId)));
         if (!einvoice::columnValue(forDeal, u"doc_num"_s).isValid())
             forDeal.prepend(qMakePair(u"doc_num"_s, QVariant(in.docNum)));
-        if (auto r = sendDealStmt(svc, forDeal, in.docNum, seq, dealStmtNum, dealSeq); !r)
+        if (auto r = sendDealStmt(svc, src, forDeal, in.docNum, seq, dealStmtNum, dealSeq); !r)
             return r.error();
         if (auto r = svc.update(u"TAX_BILL"_s, {{u"deal_stmt_num"_s, dealStmtNum}}, in.docNum, seq);
             !r)
@@ -306,9 +341,9 @@ Result<qint64> TfrmInpTaxOld::writeBill(einvoice::Service &svc, bool attach,
     return seq;
 }
 
-Result<void> TfrmInpTaxOld::sendDealStmt(einvoice::Service &svc, const einvoice::Columns &bill,
-                                         const QString &docNum, qint64 billSeq,
-                                         QString &dealStmtNum, qint64 &dealSeq)
+Result<void> TfrmInpTaxOld::sendDealStmt(einvoice::Service &svc, const IssueSource &src,
+                                         const einvoice::Columns &bill, const QString &docNum,
+                                         qint64 billSeq, QString &dealStmtNum, qint64 &dealSeq)
 {
     const QDateTime now = serverNow();
     std::optional<einvoice::ServiceKey> existing = einvoice::parseServiceKey(dealStmtNum);
@@ -326,9 +361,7 @@ Result<void> TfrmInpTaxOld::sendDealStmt(einvoice::Service &svc, const einvoice:
     if (!error.isEmpty())
         return DbError::client(error);
     einvoice::Columns columns =
-        einvoice::dealColumns(bill, !found, billSeq, dayText(), fStrToAmount(edtOutKumk->text()),
-                              fStrToAmount(edtOutVat->text()), fStrToAmount(edtOutTkumk->text()),
-                              now);
+        einvoice::dealColumns(bill, !found, billSeq, src.date, src.supply, src.tax, src.total, now);
     QString dealNum = docNum;
     if (found) {
         dealNum = existing->docNum;
@@ -344,11 +377,10 @@ Result<void> TfrmInpTaxOld::sendDealStmt(einvoice::Service &svc, const einvoice:
     QList<einvoice::ServiceItem> items;
     if (statementLines.isEmpty()) {
         for (const QVariantMap &line : invoiceLines())
-            items << einvoice::invoiceLineItem(line, dayText());
+            items << einvoice::invoiceLineItem(line, src.date);
         for (int i = 0; i < items.size(); ++i)
             items[i].seq = i + 1;
-        einvoice::shareWholeWon(items, fStrToAmount(edtOutKumk->text()),
-                                fStrToAmount(edtOutVat->text()));
+        einvoice::shareWholeWon(items, src.supply, src.tax);
     } else {
         for (int i = 0; i < statementLines.size(); ++i)
             items << einvoice::statementLineItem(statementLines[i], i + 1);

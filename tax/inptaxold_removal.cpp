@@ -9,7 +9,6 @@
 #include "platform/data/workunit.h"
 #include "platform/ui/msgbox.h"
 
-#include <QLineEdit>
 #include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
@@ -38,7 +37,7 @@ bool TfrmInpTaxOld::runRemoval(bool discard, const std::function<bool()> &local)
         return false;
     // What the discard notice names, taken before the invoice goes.
     const QString key = billKeyOfShown();
-    const QString supplier = edtEname->text();
+    const QString supplier = companyText(u"ename"_s);
     const QString supplierMobile = headerText(u"tmhp"_s);
     const QString buyer = headerText(u"cname"_s);
     const QString buyerMobile = headerText(u"tmchp"_s);

@@ -123,8 +123,9 @@ public:
     // The document shown, read from the current header record (see ShownDoc); none on a day
     // without documents or once a lookup chose the inputs of a new one (closeShownDocument).
     ShownDoc shownDoc() const;
-    // Where new lines go: the shown document, or without one the warehouse, day and customer
-    // the boxes chose and no number (the material transfer then adds a document).
+    // Where new lines go and whom "문자보내기" reaches: the shown document, or without one the
+    // warehouse, day and customer the boxes chose (the customer's row from the window's list)
+    // and no number (the material transfer then adds a document).
     ShownDoc lineTarget() const;
     // A print request of the shown document: warehouse, customer, day and number, and the line
     // order (input order unless rbSort1 is there and unchecked). gsPrtCaller is "1".

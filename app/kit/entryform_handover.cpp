@@ -62,6 +62,16 @@ QString nameIn(const ClientDataSet *list, const QString &codeField, const QStrin
     return code.isEmpty() ? QString() : cellOf(list, rowOf(list, {{codeField, code}}), nameField);
 }
 
+// A customer as the window's list has it (ShownCustomer).
+ShownCustomer customerOf(const ClientDataSet *customers, const QString &ccode)
+{
+    const int customer = ccode.isEmpty() ? -1 : rowOf(customers, {{u"ccode"_s, ccode}});
+    const auto field = [&](const QString &name) { return cellOf(customers, customer, name); };
+    return {customer >= 0,      field(u"cname"_s), field(u"cemail"_s),
+            field(u"csmshp"_s), field(u"cno"_s),   field(u"ctel"_s),
+            field(u"cfax"_s),   field(u"cman"_s),  field(u"uprchk"_s)};
+}
+
 }   // namespace
 
 QString ShownDoc::dateText() const
@@ -114,13 +124,7 @@ ShownDoc EntryForm::shownDoc() const
     auto *self = const_cast<EntryForm *>(this);
     if (doc.sname.isEmpty())
         doc.sname = nameIn(self->warehouseList(), u"scode"_s, doc.scode, u"sname"_s);
-    // The customer as the window's list has it.
-    const ClientDataSet *customers = self->customerList();
-    const int customer = doc.ccode.isEmpty() ? -1 : rowOf(customers, {{u"ccode"_s, doc.ccode}});
-    const auto field = [&](const QString &name) { return cellOf(customers, customer, name); };
-    doc.customer = {customer >= 0,      field(u"cname"_s), field(u"cemail"_s),
-                    field(u"csmshp"_s), field(u"cno"_s),   field(u"ctel"_s),
-                    field(u"cfax"_s),   field(u"cman"_s),  field(u"uprchk"_s)};
+    doc.customer = customerOf(self->customerList(), doc.ccode);
     if (doc.cname.isEmpty())
         doc.cname = doc.customer.name;
     doc.site = headerText(siteColumn()).trimmed();
@@ -182,6 +186,7 @@ ShownDoc EntryForm::lineTarget() const
     doc.date = dayText();
     doc.ccode = textOf(edtCustCode).trimmed();
     doc.cname = textOf(edtCustName).trimmed();
+    doc.customer = customerOf(const_cast<EntryForm *>(this)->customerList(), doc.ccode);
     return doc;
 }
 

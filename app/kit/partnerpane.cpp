@@ -176,20 +176,19 @@ void PartnerPane::clear()
     clearFigures();
 }
 
-void PartnerPane::sendTextMessage(AppContext &ctx, FormHost &host, const QString &ccode,
-                                  const QString &cname)
+void PartnerPane::sendTextMessage(AppContext &ctx, FormHost &host, const ShownDoc &doc)
 {
-    if (ccode.trimmed().isEmpty()) {
+    if (doc.ccode.isEmpty()) {
         showMessage(u"거래처부터 선택해 주십시오."_s);
         return;
     }
-    if (edtChp->text().trimmed().isEmpty()) {
+    if (doc.customer.mobile.isEmpty()) {
         showMessage(u"거래처 담당 핸드폰번호를 확인하십시오."_s);
         return;
     }
     // The window deletes itself when it closes.
     auto *sms = new TfrmInpSms(ctx, host, window());
-    sms->setReceiver(cname, edtChp->text());
+    sms->setReceiver(doc.customerName(), doc.customer.mobile);
     sms->exec();
 }
 

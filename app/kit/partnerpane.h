@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/showndoc.h"
 #include "platform/data/decimal.h"
 #include "platform/data/result.h"
 
@@ -62,10 +63,10 @@ public:
     Result<void> showBalance(Connection &conn, const QString &mid, const QString &code,
                              const QString &yyyymm);
     void clear();
-    // "문자보내기": the text-message window for the partner's mobile number, or why not
-    // ("거래처부터 선택해 주십시오.", "거래처 담당 핸드폰번호를 확인하십시오.").
-    void sendTextMessage(AppContext &ctx, FormHost &host, const QString &ccode,
-                         const QString &cname);
+    // "문자보내기": the text-message window for the document's customer, named and reached as
+    // the window's customer list has it (its name and mobile number), whatever the boxes show;
+    // or why not ("거래처부터 선택해 주십시오.", "거래처 담당 핸드폰번호를 확인하십시오.").
+    void sendTextMessage(AppContext &ctx, FormHost &host, const ShownDoc &doc);
 
     QPushButton *btnDetail = nullptr;
     QWidget *plDetail = nullptr;

@@ -155,8 +155,12 @@ TEST_F(InpFav, ChoosingRecipientsReplacesTheWholeList)
     TfrmInpFav *w = openRequest();
     ASSERT_NE(w, nullptr);
     w->dpEdate->setYmd(u"20261224"_s);
+    Q_EMIT w->dpEdate->editingFinished();
     choose({u"C101"_s, u"C102"_s});
     ASSERT_TRUE(w->replaceRecipients());
+    // The recipients carry the stored request, whatever the boxes hold meanwhile.
+    w->edtTitle->setText(u"다른 제목"_s);
+    w->dpEdate->setYmd(u"20261231"_s);
     choose({u"C102"_s, u"C103"_s, u"C104"_s});
     ASSERT_TRUE(w->replaceRecipients());
     // Each with the member id behind the customer (none for a customer that is no member).

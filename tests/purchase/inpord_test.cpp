@@ -12,6 +12,7 @@
 #include "sales/viwupr.h"
 #include "tests/purchase/purchase_fixture.h"
 #include "tests/support/printcapture.h"
+#include "tests/support/textmessage.h"
 #include "tests/support/entryaccess.h"
 
 #include <QLabel>
@@ -201,6 +202,20 @@ TEST_F(InpOrd, AnotherSupplierLeavesNoTotalsOfTheOrderShownBefore)
             server(u"select omccode || ':' || omtkumk from ordmast where site_member_mid = $1"_s),
             u"C001:3300"_s);
     }
+}
+
+// "문자보내기" reaches the shown order's supplier at its mobile number of record, whatever the
+// supplier boxes and the pane's number box hold.
+TEST_F(InpOrd, TheTextMessageGoesToTheShownOrdersSupplier)
+{
+    const test::TextParties parties{u"C001"_s, u"대한건설"_s, u"010-9876-5432"_s,
+                                    u"C002"_s, u"한빛상사"_s, u"010-2222-3333"_s};
+    ASSERT_TRUE(test::storeMobiles(company, parties));
+    order(u"20261210"_s, u"0001"_s, u"3"_s);
+    orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    test::expectTextMessagesToTheShownCustomer(*w, *w->pane, parties);
 }
 
 TEST_F(InpOrd, NewOrderTakesTheSupplierBeforeAnythingIsStored)

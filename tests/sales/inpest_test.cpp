@@ -10,6 +10,7 @@
 #include "sales/inpestchk.h"
 #include "tests/sales/entry_window_fixture.h"
 #include "tests/support/partnersites.h"
+#include "tests/support/textmessage.h"
 #include "tests/support/entryaccess.h"
 #include "tests/support/handoverrecorder.h"
 #include "tests/support/printcapture.h"
@@ -451,6 +452,19 @@ TEST_F(InpEst, CustomerPaneShowsReceivablesAndSendsAText)
     EXPECT_TRUE(script.shown().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w->isVisible());
+}
+
+// "문자보내기" reaches the shown estimate's customer at its mobile number of record, whatever
+// the customer boxes and the pane's number box hold.
+TEST_F(InpEst, TheTextMessageGoesToTheShownEstimatesCustomer)
+{
+    const test::TextParties parties{u"C001"_s, u"대한건설"_s, u"010-9876-5432"_s,
+                                    u"C002"_s, u"한빛상사"_s, u"010-2222-3333"_s};
+    ASSERT_TRUE(test::storeMobiles(company, parties));
+    estimate(u"20261211"_s, u"0001"_s, u"3"_s);
+    TfrmInpEst *w = open();
+    ASSERT_TRUE(w);
+    test::expectTextMessagesToTheShownCustomer(*w, *w->pane, parties);
 }
 
 TEST_F(InpEst, DeletingTheEstimateRemovesItsLinksNotTheStatements)

@@ -12,6 +12,7 @@
 #include "tests/support/handoverrecorder.h"
 #include "tests/support/partnersites.h"
 #include "tests/support/printcapture.h"
+#include "tests/support/textmessage.h"
 #include "tests/support/entryaccess.h"
 
 #include <QApplication>
@@ -722,6 +723,61 @@ TEST_F(InpSupShown, EveryRequestCarriesTheShownStatement)
     EXPECT_EQ(sent.doc.siteName, u"송도현장"_s);
     EXPECT_EQ(sent.doc.total.trimmed(), u"110"_s) << "the stored total";
     delete view.data();
+}
+
+// "문자보내기" reaches the shown statement's customer at its mobile number of record, whatever
+// the customer boxes and the pane's number box hold.
+TEST_F(InpSupShown, TheTextMessageGoesToTheShownStatementsCustomer)
+{
+    const test::TextParties parties{u"C009"_s, u"튼튼건설"_s, u"010-1234-5678"_s,
+                                    u"C001"_s, u"대한건설"_s, u"010-9876-5432"_s};
+    ASSERT_TRUE(test::storeMobiles(company, parties));
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    test::expectTextMessagesToTheShownCustomer(*w, *w->pane, parties);
+}
+
+// The order-only builder's rule follows the shown statement's customer by its business number
+// of record, not a customer typed into the box (whose numbers the pane then shows): the
+// builder's statement made without an order is refused, another customer's is not.
+TEST_F(InpSupShown, TheOrderOnlyBuilderIsTheShownStatementsCustomer)
+{
+    ASSERT_TRUE(company.db.exec(u"update customer set cno = $2 where member_mid = $1 and "
+                                "ccode = 'C009'"_s,
+                                {company.mid, TfrmInpSup::orderOnlyBuilderCno()}));
+    const struct
+    {
+        const char *what;
+        QString ccode, date, no, typed;
+        bool refused;
+    } cases[] = {
+        {"the builder's statement, another customer typed", u"C009"_s, u"20261211"_s, u"0001"_s,
+         u"C001"_s, true},
+        {"another customer's statement, the builder typed", u"C002"_s, u"20261210"_s, u"0002"_s,
+         u"C009"_s, false},
+    };
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    const QString refusal = u"솔마루건설는 발주서를 통해 작성된 거래명세서만"_s;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        w->openAt(u"$$$$"_s, c.ccode, c.date, c.no);
+        ASSERT_EQ(test::entry(*w).edtNo->text(), c.no);
+        test::entry(*w).edtCustCode->setText(c.typed);   // the pane follows the box
+        ASSERT_EQ(w->pane->edtCno->text() == TfrmInpSup::orderOnlyBuilderCno(), !c.refused);
+        QTimer closer;   // a send dialog that opens is closed at once
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget *d = QApplication::activeModalWidget())
+                d->close();
+        });
+        closer.start(0);
+        MsgBoxScript script;
+        script.setResponder([](const ShownBox &) { return int(IDOK); });
+        w->btnTnsSupClick();
+        EXPECT_EQ(script.texts().join(u"|"_s).contains(refusal), c.refused)
+            << script.texts().join(u" | "_s).toStdString();
+    }
 }
 
 }   // namespace

@@ -349,6 +349,88 @@ TEST_F(InpTaxOld, NoOnASecondIssueRemovesTheAttachedStatement)
               u"0"_s);
 }
 
+// The issue and the discard are built from the invoice shown and the member's company record,
+// whatever the boxes hold meanwhile (other blocks, another site, other totals, another day):
+// the service's invoice row, its buyer record, the attached statement, the items and the
+// buyer's discard notice.
+TEST_F(InpTaxOld, TheIssueAndTheDiscardCarryTheShownInvoiceWhateverTheBoxesHold)
+{
+    invoiceWithLines();
+    TfrmInpTaxOld *w = window();
+    ASSERT_TRUE(w);
+    const auto boxesHoldOthers = [w] {
+        for (QLineEdit *box : {w->edtCno, w->edtCname, w->edtCowner, w->edtCaddr, w->edtCstatus,
+                               w->edtCitem, w->edtEno, w->edtEname, w->edtEowner, w->edtEaddr,
+                               w->edtEstatus, w->edtEitem, w->edtCname1})
+            box->setText(u"다른 "_s + box->objectName());
+        w->edtOutKumk->setText(u"1"_s);
+        w->edtOutVat->setText(u"2"_s);
+        w->edtOutTkumk->setText(u"3"_s);
+        const QSignalBlocker blocker(test::entry(*w).spedDD);
+        test::entry(*w).spedDD->setValue(3);
+    };
+    boxesHoldOthers();
+    pageIssues = false;
+    issue(w, IDYES);
+    ASSERT_EQ(pages.size(), 1) << lastMessages.join(u" | "_s).toStdString();
+
+    // The shown invoice's blocks as the member's server has them.
+    const QString supplier = server(
+        u"select concat_ws('|', eno, ename, eowner, trim(concat_ws(' ', eaddr1, eaddr2, eaddr3)), "
+        "estatus, eitem) from enter where member_mid = $1"_s);
+    const QString buyer =
+        server(u"select concat_ws('|', cno, cname, cowner, concat(caddr1, caddr2, caddr3), "
+               "cstatus, citem) from customer where member_mid = $1 and ccode = 'C001'"_s);
+    const QString seq = tmtavnetno();
+    const QString deal = one(u"select deal_stmt_num from TAX_BILL where b_status = ?"_s, {key()});
+    ASSERT_FALSE(deal.isEmpty());
+    const QString sent[][2] = {
+        {one(u"select concat_ws('|', sup_regnum, sup_company, sup_employer, sup_address, "
+             "sup_bizcond, sup_bizitem) from TAX_BILL where b_status = ?"_s,
+             {key()}),
+         supplier},
+        {one(u"select concat_ws('|', buy_regnum, buy_company, buy_employer, buy_address, "
+             "buy_bizcond, buy_bizitem) from TAX_BILL where b_status = ?"_s,
+             {key()}),
+         buyer},
+        {one(u"select concat_ws('|', doc_num, concat('[', buy_empsector, ']'), "
+             "cast(tax_supprice as signed), cast(tax_taxprice as signed), "
+             "cast(pay_totalprice as signed)) from TAX_BILL where b_status = ?"_s,
+             {key()}),
+         u"20211130|[]|3000|300|3300"_s},
+        {one(u"select concat_ws('|', cust_regnum, cust_company, cust_employer, cust_address, "
+             "cust_bizcond, cust_bizitem) from CUSTOMER where cust_userid = ?"_s,
+             {seller}),
+         buyer},
+        {one(u"select concat_ws('|', buy_regnum, tax_gendate, "
+             "cast(tax_supprice as signed), cast(tax_taxprice as signed), "
+             "cast(pay_totalprice as signed)) from DEAL_STMT where doc_num = ? and doc_seq = ?"_s,
+             {deal.left(8), deal.mid(8)}),
+         buyerNo + u"|2021-11-30|3000|300|3300"_s},
+        {one(u"select group_concat(concat(doc_num, ' ', tax_gendate) order by item_seq) "
+             "from TAX_BILL_ITEM where doc_seq = ?"_s,
+             {seq}),
+         u"20211130 11-30,20211130 11-30"_s},
+    };
+    for (const auto &[got, want] : sent)
+        EXPECT_EQ(got, want);
+
+    // Issued at the service meanwhile (the window still shows it saved), then discarded with the
+    // boxes holding others again: the buyer's notice names the member's company as the sender.
+    ASSERT_TRUE(issueAtService(seq));
+    boxesHoldOthers();
+    MsgBoxScript script;
+    script.setResponder([](const ShownBox &) { return int(IDYES); });
+    w->btnDiscardClick();
+    EXPECT_EQ(discardMark(seq), u"D14"_s) << script.texts().join(u" | "_s).toStdString();
+    test::PgSession base(test::net().base);
+    EXPECT_EQ(base.value(u"select string_agg(reqname, ',') from suredata where templatecode = "
+                         "'ZERIM_S05' and retext like $1"_s,
+                         {u"%(20211130"_s + seq + u")%"_s}),
+              supplier.section(u'|', 1, 1));
+    dropDiscardedCopies();
+}
+
 TEST_F(InpTaxOld, DeleteInSavRemovesTheServiceRows)
 {
     invoiceWithLines();
