@@ -760,3 +760,65 @@ TEST_F(InpSup, KeysTypedBeforeAClickGoToTheLinesFirstTypedCell)
 
 }   // namespace
 }   // namespace korvo
+
+namespace korvo {
+namespace {
+
+// A double click on a line opens the material picker over the window: the picker takes the
+// keys typed at once into its list, and once it is closed the keys typed go to the cell that was
+// double-clicked (the line's remark here) and are stored there.
+TEST_F(InpSup, KeysTypedAroundThePickerOfADoubleClickLandInTheirCells)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"1005"_s);
+    line(u"20261210"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"100"_s);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    DataGrid *grid = test::entry(*w).dgrdExcute;
+    QApplication::setActiveWindow(grid->window());
+    grid->setFocus();
+
+    // The picker is looked at and closed by script while it is open.
+    QString pickerKeys = u"(none)"_s;
+    bool pickerTakesTyping = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *picker = dynamic_cast<TfrmViwItem *>(findFormOrModule(u"frmViwItem"_s));
+        if (!picker || !picker->isVisible())
+            return;
+        if (QWidget *keys = picker->focusWidget())
+            pickerKeys = keys->objectName();
+        const QModelIndex at = picker->dgrdStitem->currentIndex();
+        pickerTakesTyping = at.isValid() && (at.flags() & Qt::ItemIsEditable);
+        picker->btnClose->click();
+    });
+    timer.start();
+    const QPoint remark =
+        grid->visualRect(grid->model()->index(0, grid->columnIndex(u"sdremark"_s))).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, remark);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, remark);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, remark);
+    timer.stop();
+
+    auto *picker = dynamic_cast<TfrmViwItem *>(findFormOrModule(u"frmViwItem"_s));
+    EXPECT_EQ(picker, nullptr) << "the picker closed";
+    EXPECT_EQ(pickerKeys, u"dgrdStitem"_s) << "the widget that takes the keys typed at once";
+    EXPECT_TRUE(pickerTakesTyping);
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; },
+                                int(test::slowMachineDeadline(std::chrono::seconds(1)).count())))
+        << "no widget takes the keys typed once the picker closed";
+    QTest::keyClicks(QApplication::focusWidget(), u"xy"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const auto remarks = [this] {
+        return server(u"select string_agg(coalesce(sdremark, '-'), ',' order by sdsno) "
+                      "from supdetail where supmast_site_member_mid = $1"_s);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return remarks() == u"xy,-"_s; },
+                                int(test::slowMachineDeadline(std::chrono::seconds(2)).count())))
+        << qPrintable(remarks());
+}
+
+}   // namespace
+}   // namespace korvo
