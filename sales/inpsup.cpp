@@ -164,17 +164,22 @@ SupKey TfrmInpSup::currentKey() const
     return key;
 }
 
-void TfrmInpSup::clearHeaderBoxes()
+void TfrmInpSup::clearHeaderBoxes(bool keepCustomer)
 {
     for (QLineEdit *box : {edtScode, edtSname, edtNo, edtMan, edtCustCode, edtCustName, edtCCode,
-                           edtCName, edtCman, edtPlace, edtOrdDay})
-        box->clear();
+                           edtCName, edtCman, edtPlace, edtOrdDay}) {
+        if (!keepCustomer || (box != edtCustCode && box != edtCustName))
+            box->clear();
+    }
 }
 
-// The current header changed: its boxes.
+// The current header changed: its boxes. The header shown again with the same customer (after
+// a save the server refused, say) keeps the customer's boxes, so nothing of the customer is
+// read again.
 void TfrmInpSup::showHeader()
 {
-    clearHeaderBoxes();
+    const QString ccode = dayHasSlips() ? cdstMast.fieldByName(u"smccode"_s).asString() : QString();
+    clearHeaderBoxes(!ccode.isEmpty() && edtCustCode->text() == ccode);
     if (!dayHasSlips())
         return;
     edtScode->setText(cdstMast.fieldByName(u"site_scode"_s).asString());

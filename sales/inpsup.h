@@ -121,7 +121,7 @@ private:
     bool detailBeforePost(ClientDataSet &ds);
 
     SupKey currentKey() const;
-    void clearHeaderBoxes();
+    void clearHeaderBoxes(bool keepCustomer = false);
     void showCustomer(const QString &code);
     void refreshReceivables();
     void showSiteName();

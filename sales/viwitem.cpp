@@ -225,6 +225,8 @@ void TfrmViwItem::setTransferArgs(const ViwItemArgs &args)
     if (auto r = loadLists(); !r)
         showError(r.error().message);
     rbtnMeitemClick();
+    // The keys typed once the picker shows are quantities for the list's current row.
+    dgrdStitem->setFocus();
 }
 
 Result<void> TfrmViwItem::loadLists()

@@ -71,6 +71,8 @@ private:
     bool cdsAdjDBeforePost(ClientDataSet &ds);
     bool cdsAdjDBeforeDelete(ClientDataSet &ds);
     bool applyPending();
+    // The month's sums, and the caption's mark while rows are not stored.
+    void showSums();
     bool gridEditGuard(int row, const QString &field);
     void moveToColumn(const QString &field);
     QString upperMonth() const;

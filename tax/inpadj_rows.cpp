@@ -10,6 +10,7 @@
 #include "platform/data/providerconnection.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "tax/settle_data.h"
 
@@ -77,7 +78,7 @@ void TfrmInpAdj::loadLower()
     if (!opened)
         showError(opened.error().message);
     cdsAdjD.setIndexFieldNames(settleRowsIndex(byName));
-    m_lowerSums->refresh();
+    showSums();
 }
 
 void TfrmInpAdj::cdsAdjDNewRecord()
@@ -165,6 +166,12 @@ bool TfrmInpAdj::cdsAdjDBeforeDelete(ClientDataSet &ds)
            == IDYES;
 }
 
+void TfrmInpAdj::showSums()
+{
+    m_lowerSums->refresh();
+    showUnsavedInCaption(this, cdsAdjD.isActive() && cdsAdjD.changeCount() > 0);
+}
+
 bool TfrmInpAdj::applyPending()
 {
     if (cdsAdjD.changeCount() == 0)
@@ -177,7 +184,7 @@ bool TfrmInpAdj::applyPending()
         // stay, shown as not stored, and go with the next save once the server answers.
         fMsgBox(applied.error().message + u"\r\r"_s + QString::fromUtf16(kSettleNotStored),
                 u"저장오류"_s, MB_OK | MB_ICONERROR);
-        m_lowerSums->refresh();
+        showSums();
         DBGrid1->viewport()->update();
         return false;
     }
@@ -193,11 +200,11 @@ bool TfrmInpAdj::applyPending()
         // what the server holds (the closing asks first and drops them itself).
         if (!m_closing) {
             cdsAdjD.cancelUpdates();
-            m_lowerSums->refresh();
+            showSums();
         }
         return false;
     }
-    m_lowerSums->refresh();
+    showSums();
     DBGrid1->viewport()->update();
     // The upper list counts the settlements up to its month. The rows just stored belong to the
     // month they were typed in, which the month boxes may have left already: rows kept through

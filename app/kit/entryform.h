@@ -442,8 +442,6 @@ private:
     bool m_totalsChecking = false;   // pSumToEdit only checks the totals (totalsRefusal)
     int m_storing = 0;               // storeDocument posts the header: no store of its own
     int m_storeTries = 0;            // stores tried so far (one message per flush)
-    bool m_unsavedShown = false;     // the caption says that changes are not stored
-    QString m_savedCaption;          // the caption without that
     QString m_totalsRefused;
     QStringList m_linesKey;   // the header key the lines were opened for
     // The boxes of writeOnLeave with their columns, and the header key they show.

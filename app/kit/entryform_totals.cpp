@@ -4,6 +4,7 @@
 #include "app/core/appcontext.h"
 #include "app/kit/entryplumbing.h"
 #include "app/kit/entrywidgets.h"   // numberText
+#include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 
 #include <QLineEdit>
@@ -97,16 +98,7 @@ bool EntryForm::storeDocument()
 // The caption says whether the window holds changes that are not stored.
 void EntryForm::showSavedState()
 {
-    const bool unsaved = hasUnsaved();
-    if (unsaved == m_unsavedShown)
-        return;
-    m_unsavedShown = unsaved;
-    if (unsaved) {
-        m_savedCaption = windowTitle();
-        setWindowTitle(m_savedCaption + u" - 저장되지 않은 변경 있음"_s);
-    } else {
-        setWindowTitle(m_savedCaption);
-    }
+    showUnsavedInCaption(this, hasUnsaved());
 }
 
 // Why the header cannot hold one of the lines' totals the window shows; empty when it can.

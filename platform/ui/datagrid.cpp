@@ -320,6 +320,24 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPointer<DataGrid> self(this);
+    QTableView::mouseDoubleClickEvent(event);
+    // The double click's handler may have run a modal window (a picker) before the cell's
+    // editor opened. Once it is closed no widget may hold the keyboard until the window system
+    // activates a window again, and the keys typed meanwhile would be lost: they go to this
+    // grid's window and its current cell (the editor, when one opened). A handler that opened
+    // another window, which holds the keyboard now, keeps it.
+    if (!self || !isVisible() || QApplication::focusWidget())
+        return;
+    activateWindow();
+    if (QWidget *editor = indexWidget(currentIndex()))
+        editor->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void DataGrid::moveToTypedCell()
 {
     const QModelIndex at = currentIndex();

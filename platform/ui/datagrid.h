@@ -15,7 +15,9 @@ class ClientDataSet;
 // after-post applies it). Enter moves to the next cell; Escape cancels the record being
 // edited; Ctrl+Delete deletes the current record (the dataset's before-delete may refuse);
 // arrow-down on the last row appends a record only while appending is switched on. A key
-// typed on a read-only cell opens the row's next cell that takes typing.
+// typed on a read-only cell opens the row's next cell that takes typing. A double click whose
+// handler ran a modal window (a picker) gives the keyboard back to the grid and its current
+// cell when that window closes.
 // The dataset is not owned and must outlive the binding (or be unbound with setDataSet(nullptr)).
 class DataGrid : public QTableView
 {
@@ -61,6 +63,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;

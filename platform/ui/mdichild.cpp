@@ -364,4 +364,13 @@ std::function<void(QWidget *frame)> placeWithin(int left, int top, int width, in
     };
 }
 
+void showUnsavedInCaption(QWidget *window, bool unsaved)
+{
+    static const QString mark = QStringLiteral(" - 저장되지 않은 변경 있음");
+    QString caption = window->windowTitle();
+    if (caption.endsWith(mark))
+        caption.chop(mark.size());
+    window->setWindowTitle(unsaved ? caption + mark : caption);
+}
+
 }   // namespace korvo

@@ -91,4 +91,8 @@ std::function<void(QWidget *frame)> placeAtLeast(int left, int top, int width, i
 // than the window needs): a tall window on a small screen keeps its lower edge in view.
 std::function<void(QWidget *frame)> placeWithin(int left, int top, int width, int height);
 
+// The caption of a window that holds changes the server has not stored says so after the
+// window's own caption (" - 저장되지 않은 변경 있음"); unsaved false takes that off again.
+void showUnsavedInCaption(QWidget *window, bool unsaved);
+
 }   // namespace korvo

@@ -75,6 +75,38 @@ protected:
     {
         pickLines(w, materials, false);
     }
+
+    // Statement 2026-12-10 0001 with two lines, open, the grid of its lines holding the keyboard;
+    // nullptr when the window did not open.
+    DataGrid *openTwoLinesForTyping()
+    {
+        statement(u"20261210"_s, u"0001"_s, u"3"_s);
+        line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"1005"_s);
+        line(u"20261210"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"100"_s);
+        TfrmInpSup *w = open();
+        if (!w)
+            return nullptr;
+        DataGrid *grid = test::entry(*w).dgrdExcute;
+        QApplication::setActiveWindow(grid->window());
+        grid->setFocus();
+        return grid;
+    }
+    // Waits until the stored lines' values of `column` (SQL over supdetail), in line order and
+    // "," apart, are `expected`; answers what they are.
+    QString storedLines(const QString &column, const QString &expected)
+    {
+        const QString sql = u"select string_agg("_s + column
+                            + u", ',' order by sdsno) from supdetail "
+                              "where supmast_site_member_mid = $1"_s;
+        QString got;
+        (void)QTest::qWaitFor(
+            [&] {
+                got = server(sql);
+                return got == expected;
+            },
+            int(test::slowMachineDeadline(std::chrono::seconds(2)).count()));
+        return got;
+    }
 };
 
 TEST_F(InpSup, OpensOnTheLastStatementOfTheLatestDay)
@@ -790,14 +822,8 @@ namespace {
 // sequence) go to the line's first cell that takes them, not to a search of the rows.
 TEST_F(InpSup, KeysTypedBeforeAClickGoToTheLinesFirstTypedCell)
 {
-    statement(u"20261210"_s, u"0001"_s, u"3"_s);
-    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"1005"_s);
-    line(u"20261210"_s, u"0001"_s, 2, u"000000000002"_s, u"1"_s, u"100"_s);
-    TfrmInpSup *w = open();
-    ASSERT_TRUE(w);
-    DataGrid *grid = test::entry(*w).dgrdExcute;
-    QApplication::setActiveWindow(grid->window());
-    grid->setFocus();
+    DataGrid *grid = openTwoLinesForTyping();
+    ASSERT_TRUE(grid);
     ASSERT_EQ(grid->currentIndex().row(), 1);
     ASSERT_FALSE(grid->model()->flags(grid->currentIndex()) & Qt::ItemIsEditable);
 
@@ -805,13 +831,52 @@ TEST_F(InpSup, KeysTypedBeforeAClickGoToTheLinesFirstTypedCell)
         QTest::keyClick(QApplication::focusWidget(), key);
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, grid->columnIndex(u"sdqty"_s)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    const auto quantities = [this] {
-        return server(u"select string_agg(sdqty::int::text, ',' order by sdsno) from supdetail "
-                      "where supmast_site_member_mid = $1"_s);
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return quantities() == u"3,12"_s; },
-                                int(test::slowMachineDeadline(std::chrono::seconds(2)).count())))
-        << qPrintable(quantities());
+    EXPECT_EQ(storedLines(u"sdqty::int::text"_s, u"3,12"_s), u"3,12"_s);
+}
+
+// A double click on a line opens the material picker over the window: the picker takes the
+// keys typed at once into its list, and once it is closed the keys typed go to the cell that was
+// double-clicked (the line's remark here) and are stored there.
+TEST_F(InpSup, KeysTypedAroundThePickerOfADoubleClickLandInTheirCells)
+{
+    DataGrid *grid = openTwoLinesForTyping();
+    ASSERT_TRUE(grid);
+
+    // The picker is looked at and closed by script while it is open.
+    QString pickerKeys = u"(none)"_s;
+    bool pickerTakesTyping = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *picker = dynamic_cast<TfrmViwItem *>(findFormOrModule(u"frmViwItem"_s));
+        if (!picker || !picker->isVisible())
+            return;
+        if (QWidget *keys = picker->focusWidget())
+            pickerKeys = keys->objectName();
+        const QModelIndex at = picker->dgrdStitem->currentIndex();
+        pickerTakesTyping = at.isValid() && (at.flags() & Qt::ItemIsEditable);
+        picker->btnClose->click();
+    });
+    timer.start();
+    const QPoint remark =
+        grid->visualRect(grid->model()->index(0, grid->columnIndex(u"sdremark"_s))).center();
+    // A double click as the system sends it: a click, then a press with its double-click event.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, remark);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, remark);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, remark);
+    timer.stop();
+
+    auto *picker = dynamic_cast<TfrmViwItem *>(findFormOrModule(u"frmViwItem"_s));
+    EXPECT_EQ(picker, nullptr) << "the picker closed";
+    EXPECT_EQ(pickerKeys, u"dgrdStitem"_s) << "the widget that takes the keys typed at once";
+    EXPECT_TRUE(pickerTakesTyping);
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; },
+                                int(test::slowMachineDeadline(std::chrono::seconds(1)).count())))
+        << "no widget takes the keys typed once the picker closed";
+    QTest::keyClicks(QApplication::focusWidget(), u"xy"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(storedLines(u"coalesce(sdremark, '-')"_s, u"xy,-"_s), u"xy,-"_s);
 }
 
 }   // namespace

@@ -23,6 +23,9 @@ class SettleOutage : public SettleFixture
 {
 };
 
+// What the caption of a window holding changes the server has not stored ends with.
+const QString kUnsavedMark = u" - 저장되지 않은 변경 있음"_s;
+
 // A row saved while the server cannot be reached is neither dropped nor shown as stored: it
 // stays, painted as not stored, the month's totals say that they hold it, and the message says
 // it was not saved. Once the server is back, the next save (here the closing) stores it once.
@@ -35,6 +38,7 @@ TEST_F(SettleOutage, ARowSavedWhileTheServerIsDownIsKeptAndStoredLater)
     ASSERT_NE(w, nullptr);
     ClientDataSet &rows = w->cdsAdjD;
     ASSERT_EQ(rows.recordCount(), 1);
+    const QString caption = w->windowTitle();
     QLineEdit *cash = w->findChild<QLineEdit *>(u"edtHkumk"_s);
     ASSERT_NE(cash, nullptr);
     MsgBoxScript boxes;
@@ -59,6 +63,7 @@ TEST_F(SettleOutage, ARowSavedWhileTheServerIsDownIsKeptAndStoredLater)
         EXPECT_FALSE(w->DBGrid1->model()->index(1 - kept, 0).data(Qt::ForegroundRole).isValid());
         EXPECT_EQ(cash->text(), u"1,400"_s);
         EXPECT_FALSE(cash->toolTip().isEmpty());
+        EXPECT_EQ(w->windowTitle(), caption + kUnsavedMark);
         // Another month is not read over it.
         w->speAdjMonth->setValue(3);
         EXPECT_EQ(rows.recordCount(), 2);
@@ -116,12 +121,14 @@ TEST_F(SettleOutage, TheUpperListCountsARowStoredAfterTheOutage)
             (void)rows.post();
             ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
             ASSERT_EQ(rows.changeCount(), 1);
+            EXPECT_TRUE(w->windowTitle().endsWith(kUnsavedMark)) << qPrintable(w->windowTitle());
             down.restart();
         }
         boxes.clear();
         c.leaveMarch();
         EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
         EXPECT_EQ(rows.changeCount(), 0);
+        EXPECT_FALSE(w->windowTitle().contains(kUnsavedMark)) << qPrintable(w->windowTitle());
         // The fixture's own session ended with the server: read back on a new one.
         PgSession db(company.address);
         EXPECT_EQ(db.value(u"select string_agg(addday || '=' || addhkumk, ' ' order by addday)"
