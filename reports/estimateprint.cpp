@@ -158,9 +158,11 @@ void EstimatePrintForm::buildDetail()
                                   std::get<2>(amounts[i]))
                 .withFont(docFont(9))
                 .aligned(Qt::AlignRight | Qt::AlignTop));
+    // A remark too long for its cell shrinks until every character shows.
     band.add(report::Element::data(u"qrdedremark"_s, u"edremark"_s, inner(7))
                  .withFont(docFont(8))
-                 .wrapped());
+                 .wrapped()
+                 .shrinking());
 }
 
 void EstimatePrintForm::buildTotals(report::Band &band, qreal width)

@@ -187,9 +187,11 @@ void addStatementA4Line(report::Band &band, const StatementA4Parts &parts)
                                   amounts[i].mask)
                 .withFont(statementA4Font(9))
                 .aligned(Qt::AlignRight | Qt::AlignTop));
+    // A remark too long for its cell shrinks until every character shows.
     band.add(report::Element::data(u"qrdsdremark"_s, u"sdremark"_s, inner(7))
                  .withFont(statementA4Font(8))
-                 .wrapped());
+                 .wrapped()
+                 .shrinking());
 }
 
 void addStatementA4Totals(report::Band &band, qreal width, const StatementA4Parts &parts)

@@ -183,6 +183,23 @@ TEST_F(EstimatePrint, HalfWonLinesAddUpToThePrintedSubtotal)
     EXPECT_EQ(texts(doc, 0, u"qrlSumValue2"_s), QStringList{u"1,991,020"_s});
 }
 
+// A line's remark as long as its field holds (40 characters of Hangul) prints every character
+// inside its cell.
+TEST_F(EstimatePrint, ALongLineRemarkPrintsWholeInItsCell)
+{
+    const QString remark =
+        u"가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초코토"_s;
+    estimate(u"20261210"_s, u"0001"_s, 1, u"10"_s, u"110"_s);
+    ASSERT_TRUE(
+        company.db.exec(u"update estdetail set edremark = $2 where estmast_member_mid = $1"_s,
+                        {company.mid, remark}));
+    const report::ReportDocument doc = run(windowRequest(u"202612100001"_s));
+    const report::PageItem *cell = item(doc, 0, u"qrdedremark"_s);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->cut);
+    EXPECT_EQ(cell->lines.join(QString()), remark);
+}
+
 // The company's telephone and fax: area code, "-", number; the bare number without area code.
 TEST_F(EstimatePrint, TelephoneWithAndWithoutAreaCode)
 {

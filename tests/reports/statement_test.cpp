@@ -174,6 +174,23 @@ TEST_F(Statement, HalfWonLinesAddUpToThePrintedSupply)
     }
 }
 
+// A line's remark as long as its field holds (40 characters of Hangul, no blank) prints every
+// character inside its cell of the A4 statement.
+TEST_F(Statement, ALongLineRemarkPrintsWholeInItsCell)
+{
+    const QString remark =
+        u"가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초코토"_s;
+    statement(u"20261210"_s, u"0001"_s, 1);
+    ASSERT_TRUE(
+        company.db.exec(u"update supdetail set sdremark = $2 where supmast_site_member_mid = $1"_s,
+                        {company.mid, remark}));
+    const report::ReportDocument a4 = run(u"Q201000"_s, windowRequest(u"202612100001"_s));
+    const report::PageItem *cell = item(a4, 0, u"qrdsdremark"_s);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->cut);
+    EXPECT_EQ(cell->lines.join(QString()), remark);
+}
+
 // Forty lines: the second page shows only the column titles, the totals print once.
 TEST_F(Statement, LongStatementContinuesUnderTheShortHead)
 {
