@@ -7,8 +7,11 @@
 #include "platform/report/formatmask.h"
 #include "platform/ui/displayformat.h"
 #include "reports/docparts.h"
+#include "reports/lineshares.h"
 #include "reports/statementhead.h"
 #include "reports/statement_request.h"
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +57,10 @@ void EstimatePrintForm::build()
     m_report.pageHeader.name = u"PageHeaderBand1"_s;
     m_report.pageFooter.name = u"PageFooterBand1"_s;
     m_report.pageFooter.height = 40;
+    // Each line's amount prints as its whole-won share of the estimate's supply amount, so that
+    // the lines add up to the printed subtotal.
+    m_report.rows = withLineShares(m_report.rows, {u"emdate"_s, u"emno"_s},
+                                   {{u"edkumk"_s, u"edkumkwon"_s, {}}});
     buildHead(width);
     buildDetail();
     report::Group &group = m_report.addGroup(u"QRGroup1"_s, {u"emdate"_s, u"emno"_s});
@@ -139,20 +146,23 @@ void EstimatePrintForm::buildDetail()
     band.add(report::Element::data(u"qrdstunit"_s, u"stunit"_s, inner(3))
                  .withFont(docFont(9))
                  .aligned(Qt::AlignHCenter | Qt::AlignTop));
-    const QList<std::pair<QString, QString>> amounts{{u"edqty"_s,
-                                                      QString::fromUtf16(kQuantityFormatWithZero)},
-                                                     {u"edupr"_s, u"#,###"_s},
-                                                     {u"edkumk"_s, u"#,###"_s}};
+    // Name, field and mask; the amount is the line's share (edkumkwon).
+    const QList<std::tuple<QString, QString, QString>> amounts{
+        {u"edqty"_s, u"edqty"_s, QString::fromUtf16(kQuantityFormatWithZero)},
+        {u"edupr"_s, u"edupr"_s, u"#,###"_s},
+        {u"edkumk"_s, u"edkumkwon"_s, u"#,###"_s}};
     for (int i = 0; i < amounts.size(); ++i)
         band.add(
-            report::Element::data(u"qrd"_s + amounts[i].first, amounts[i].first,
+            report::Element::data(u"qrd"_s + std::get<0>(amounts[i]), std::get<1>(amounts[i]),
                                   QRectF(cells[4 + i].left() + 2, 10, cells[4 + i].width() - 5, 16),
-                                  amounts[i].second)
+                                  std::get<2>(amounts[i]))
                 .withFont(docFont(9))
                 .aligned(Qt::AlignRight | Qt::AlignTop));
+    // A remark too long for its cell shrinks until every character shows.
     band.add(report::Element::data(u"qrdedremark"_s, u"edremark"_s, inner(7))
                  .withFont(docFont(8))
-                 .wrapped());
+                 .wrapped()
+                 .shrinking());
 }
 
 void EstimatePrintForm::buildTotals(report::Band &band, qreal width)

@@ -95,8 +95,8 @@ int inboxRemarkLines(const QString &remark, const report::FontSpec &font, qreal 
 report::FontSpec inboxPrintFont(qreal size, bool bold = false);
 
 // A line's text that prints at 9 pt in `shortRect` while shorter than `longFrom` characters,
-// else at 8 pt on up to two lines in `longRect`: two elements (`name`, `name` + "Long") of
-// which the band shows one per line.
+// else wrapped at 8 pt in `longRect`, in a smaller font when that does not hold it whole: two
+// elements (`name`, `name` + "Long") of which the band shows one per line.
 void addInboxShortLongText(report::Band &band, const QString &name, const QString &field,
                            const QRectF &shortRect, const QRectF &longRect, int longFrom);
 

@@ -129,9 +129,11 @@ void addInboxShortLongText(report::Band &band, const QString &name, const QStrin
                            const QRectF &shortRect, const QRectF &longRect, int longFrom)
 {
     band.add(report::Element::data(name, field, shortRect).withFont(inboxPrintFont(9)));
+    // A text as long as its field holds shrinks until every character fits the box.
     band.add(report::Element::data(name + u"Long"_s, field, longRect)
                  .withFont(inboxPrintFont(8))
-                 .wrapped());
+                 .wrapped()
+                 .shrinking());
     auto before = band.beforePrint;
     band.beforePrint = [before, name, field, longFrom](report::BandOccurrence &o) {
         if (before)

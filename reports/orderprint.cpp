@@ -227,7 +227,11 @@ void OrderPrintForm::buildLines()
     band.add(report::Element::data(u"QRDBText19"_s, u"kumkwon"_s, inCell(4, 10, 14), u"#,###"_s)
                  .withFont(font)
                  .aligned(right));
-    band.add(report::Element::data(u"QRDBText20"_s, u"remark"_s, inCell(5, 3, 12)).withFont(small));
+    // A long remark wraps and shrinks inside its box above the maker, every character shown.
+    band.add(report::Element::data(u"QRDBText20"_s, u"remark"_s, inCell(5, 3, 14))
+                 .withFont(small)
+                 .wrapped()
+                 .shrinking());
     band.add(report::Element::data(u"QRDBText21"_s, u"brand"_s, inCell(5, 18, 12)).withFont(small));
 }
 

@@ -138,12 +138,14 @@ void PurchaseDocForm::buildDetail(qreal width)
                          .withFont(docFont(9))
                          .aligned(Qt::AlignRight | Qt::AlignTop));
         } else {
+            // A remark too long for its cell shrinks until every character shows.
             band.add(report::Element::data(u"qrd"_s + cell.field, cell.field, inner)
                          .withFont(docFont(cell.field == u"remark"_s ? 8 : 9))
                          .aligned(cell.field == u"stunit"_s && m_layout.order
                                       ? Qt::AlignHCenter | Qt::AlignTop
                                       : Qt::AlignLeft | Qt::AlignTop)
-                         .wrapped());
+                         .wrapped()
+                         .shrinking(cell.field == u"remark"_s));
         }
     }
 }

@@ -17,6 +17,7 @@ namespace {
 constexpr qreal kStatementA4Row = 34;
 const QList<qreal> kStatementA4Widths{36, 206, 120, 44, 70, 80, 100, 69};
 const QString kStatementA4Mask = QStringLiteral("###,##0.#######");
+const QString kStatementWonMask = QStringLiteral("###,##0");
 
 // The A4 statement's font: the statements' own.
 report::FontSpec statementA4Font(qreal size, bool bold = false)
@@ -169,17 +170,28 @@ void addStatementA4Line(report::Band &band, const StatementA4Parts &parts)
         band.add(report::Element::data(u"qrd"_s + texts[i], texts[i], inner(1 + i))
                      .withFont(statementA4Font(9))
                      .wrapped());
-    const QStringList amounts{u"sdqty"_s, u"sdupr"_s, u"sdkumk"_s};
-    for (int i = 0; i < amounts.size(); ++i)
+    // The quantity keeps its decimals; the price and the line's share of the supply amount
+    // print whole, as the totals under them do.
+    const struct
+    {
+        const char16_t *name, *field;
+        QString mask;
+    } amounts[] = {{u"sdqty", u"sdqty", kStatementA4Mask},
+                   {u"sdupr", u"sdupr", kStatementWonMask},
+                   {u"sdkumk", u"sdkumkwon", kStatementWonMask}};
+    for (int i = 0; i < 3; ++i)
         band.add(
-            report::Element::data(u"qrd"_s + amounts[i], amounts[i],
+            report::Element::data(u"qrd"_s + QString::fromUtf16(amounts[i].name),
+                                  QString::fromUtf16(amounts[i].field),
                                   QRectF(cells[4 + i].left() + 2, 10, cells[4 + i].width() - 5, 16),
-                                  kStatementA4Mask)
+                                  amounts[i].mask)
                 .withFont(statementA4Font(9))
                 .aligned(Qt::AlignRight | Qt::AlignTop));
+    // A remark too long for its cell shrinks until every character shows.
     band.add(report::Element::data(u"qrdsdremark"_s, u"sdremark"_s, inner(7))
                  .withFont(statementA4Font(8))
-                 .wrapped());
+                 .wrapped()
+                 .shrinking());
 }
 
 void addStatementA4Totals(report::Band &band, qreal width, const StatementA4Parts &parts)

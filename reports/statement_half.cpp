@@ -22,7 +22,6 @@ constexpr int kStatementHalfRows = 10;
 constexpr qreal kStatementHalfPitch = 22;
 constexpr qreal kStatementHalfCopy = 503;
 const QList<qreal> kStatementHalfWidths{36, 206, 120, 44, 70, 80, 100, 69};
-const QString kStatementHalfMask = QStringLiteral("#,###.#######");
 
 struct StatementSheet
 {
@@ -305,8 +304,9 @@ void fillStatementHalfSheet(report::BandOccurrence &o, const report::RowSource &
             cells[3] = lines.value(line, u"stunit"_s).toString();
             cells[4] = report::formatNumber(lines.value(line, u"sdqty"_s),
                                             QString::fromUtf16(kQuantityFormat));
-            cells[5] = report::formatNumber(lines.value(line, u"sdupr"_s), kStatementHalfMask);
-            cells[6] = report::formatNumber(lines.value(line, u"sdkumk"_s), kStatementHalfMask);
+            // The price and the line's share of the supply amount print whole.
+            cells[5] = report::formatNumber(lines.value(line, u"sdupr"_s), u"#,###"_s);
+            cells[6] = report::formatNumber(lines.value(line, u"sdkumkwon"_s), u"#,###"_s);
             cells[7] = lines.value(line, u"sdremark"_s).toString();
         }
         for (int copy = 0; copy < 2; ++copy)

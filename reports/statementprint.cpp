@@ -2,6 +2,7 @@
 
 #include "app/core/appcontext.h"
 #include "app/print/reportrun.h"
+#include "reports/lineshares.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +24,13 @@ StatementSource loadStatementSource(AppContext &ctx, const PrintRequest &request
         s.data.error = lines.error().message;
         return s;
     }
-    s.lines = std::move(lines.value());
+    // Each line's amount prints as its whole-won share (sdkumkwon) of the statement's supply
+    // amount, or of the invoice's for statements printed under their invoice, so that the lines
+    // add up to the printed supply amount.
+    const QStringList document = style.linked
+                                     ? QStringList{u"trtdate"_s, u"trtno"_s}
+                                     : QStringList{u"site_scode"_s, u"smdate"_s, u"smno"_s};
+    s.lines = withLineShares(lines.value(), document, {{u"sdkumk"_s, u"sdkumkwon"_s, {}}});
     s.data.opened = true;
     s.data.rows = s.lines.rowCount();
     if (style.linked)

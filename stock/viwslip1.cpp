@@ -1,6 +1,7 @@
 // The purchase view by period and warehouse: orders, receipts or return-out slips.
 #include "stock/viwslip1.h"
 
+#include "app/core/commproc.h"
 #include "app/core/appcontext.h"
 #include "app/core/slipkind.h"
 #include "platform/ui/datagrid.h"
@@ -113,8 +114,10 @@ QString TfrmViwSlip1::columns(bool withWarehouseName) const
 {
     const SlipKind &k = kind();
     const QString p = k.letter + u"m"_s;
-    QString sql = u"m.%1date mdate, m.%1no mno, m.%1ccode mccode, m.%1kumk mkumk, m.%1vat mvat,"
-                  " m.%1tkumk mtkumk, c.cname, m.site_scode mscode"_s.arg(p);
+    QString sql =
+        u"m.%1date mdate, m.%1no mno, m.%1ccode mccode, m.%1kumk mkumk, m.%1vat mvat,"
+        " %2 mtkumk, c.cname, m.site_scode mscode"_s.arg(p, wholeWonTotalSql(u"m.%1kumk"_s.arg(p),
+                                                                             u"m.%1vat"_s.arg(p)));
     if (withWarehouseName)
         sql += u", m.%1chk mchk, s.sname"_s.arg(p);
     if (k.code != 13)

@@ -1,6 +1,7 @@
 // The sales view by warehouse: statements or return-in slips of one warehouse.
 #include "stock/viwslip2.h"
 
+#include "app/core/commproc.h"
 #include "app/core/appcontext.h"
 #include "app/kit/periodpicker.h"
 #include "platform/ui/datagrid.h"
@@ -80,11 +81,12 @@ QString TfrmViwSlip2::listSql() const
 {
     const QString p = slipKind() == 15 ? u"hm"_s : u"sm"_s;
     const QString table = slipKind() == 15 ? u"hinmast"_s : u"supmast"_s;
-    return u"select m.%1date mdate, m.%1no mno, m.%1kumk mkumk, m.%1vat mvat, m.%1tkumk mtkumk,"
+    return u"select m.%1date mdate, m.%1no mno, m.%1kumk mkumk, m.%1vat mvat, %3 mtkumk,"
            " c.cname, m.%1ccode mccode, m.site_scode mscode, m.site_scode msite_scode,"
            " m.%1scode msccode from %2 m, customer c where m.site_member_mid = :p_mid"
            " and m.site_scode = :p_scode and m.%1date between :p_from and :p_to"
-           " and m.site_member_mid = c.member_mid and m.%1ccode = c.ccode order by "_s.arg(p, table)
+           " and m.site_member_mid = c.member_mid and m.%1ccode = c.ccode order by "_s.arg(
+               p, table, wholeWonTotalSql(u"m.%1kumk"_s.arg(p), u"m.%1vat"_s.arg(p)))
            + m_sort->orderBy();
 }
 

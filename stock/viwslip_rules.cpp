@@ -1,5 +1,7 @@
 #include "stock/viwslip_rules.h"
 
+#include "app/core/commproc.h"
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -108,9 +110,11 @@ ViwSlipKind viwSlipMake(int kind)
 // The document columns and the three outer joins that every list of the kind shares.
 QString viwSlipColumns(const ViwSlipKind &k)
 {
-    QString sql = u"m.%1 mdate, m.%2 mno, m.%3 mccode, m.%4 mkumk, m.%5 mvat, m.%6 mtkumk,"
+    // The total as printed: the whole-won supply amount and tax added.
+    QString sql = u"m.%1 mdate, m.%2 mno, m.%3 mccode, m.%4 mkumk, m.%5 mvat, %6 mtkumk,"
                   " m.%7 mscode, s.sname"_s.arg(k.date, k.number, k.customer, k.kumk, k.vat,
-                                                k.tkumk, k.partnerSite);
+                                                wholeWonTotalSql(u"m."_s + k.kumk, u"m."_s + k.vat),
+                                                k.partnerSite);
     if (!k.warehouse.isEmpty())
         sql += u", m."_s + k.warehouse;
     sql += u", m.basecode, m.%1 a1, m.%2 a2, std.stdename a3, sts.stsename a4, m.%3 a5"_s.arg(

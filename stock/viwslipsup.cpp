@@ -37,7 +37,8 @@ const QString kViwSlipSupSites =
     " and m.smccode = :p_ccode group by s.sname, s.scode order by s.sname"_s;
 
 const QString kViwSlipSupSlips =
-    u"select m.smdate mdate, m.smno mno, m.smkumk mkumk, m.smvat mvat, m.smtkumk mtkumk, s.sname,"
+    u"select m.smdate mdate, m.smno mno, m.smkumk mkumk, m.smvat mvat,"
+    " (select total from korvo_whole_won(m.smkumk, m.smvat)) mtkumk, s.sname,"
     " m.smccode mccode, m.smscode mscode, m.site_scode, m.basecode, m.smman a1, m.smplace a2,"
     " std.stdename a3, sts.stsename a4, m.smrefer1 a5"
     " from supmast m left join stdelicon std on m.stdelicon_stdecode = std.stdecode"

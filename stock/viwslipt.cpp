@@ -21,7 +21,8 @@ namespace {
 
 const QString kViwSlipTEstimates =
     u"select m.emdate mdate, m.emno mno, m.emccode mccode, m.emfscode mscode, m.emkumk mkumk,"
-    " m.emvat mvat, m.emtkumk mtkumk, s.sname, m.basecode, m.emchk mchk"
+    " m.emvat mvat, (select total from korvo_whole_won(m.emkumk, m.emvat)) mtkumk, s.sname,"
+    " m.basecode, m.emchk mchk"
     " from estmast m left join site s on m.emfmid = s.member_mid and m.emfscode = s.scode"
     " where m.member_mid = :p_mid and m.emdate between :p_from and :p_to and m.emccode = :p_ccode"
     " order by mdate, mno, s.sname"_s;
@@ -30,7 +31,8 @@ const QString kViwSlipTEstimates =
 // invoice number that is no number counts as not issued.
 const QString kViwSlipTStatements =
     u"select m.smdate mdate, m.smno mno, m.smccode mccode, m.smscode mscode,"
-    " m.site_scode msite_scode, m.smkumk mkumk, m.smvat mvat, m.smtkumk mtkumk, s.sname,"
+    " m.site_scode msite_scode, m.smkumk mkumk, m.smvat mvat,"
+    " (select total from korvo_whole_won(m.smkumk, m.smvat)) mtkumk, s.sname,"
     " m.basecode, m.smchk mchk,"
     " case when exists (select 1 from taxrslip t where t.trmid = m.site_member_mid"
     " and t.trslcode = '12' and t.trscode = m.site_scode and t.trdate = m.smdate"

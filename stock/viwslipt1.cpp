@@ -32,7 +32,8 @@ const QString kViwSlipT1Requests =
 QString viwSlipT1Documents(const QString &table, const QString &p)
 {
     return u"select m.%2date mdate, m.%2no mno, m.%2ccode mccode, m.site_scode mscode,"
-           " m.%2kumk mkumk, m.%2vat mvat, m.%2tkumk mtkumk, s.sname, m.basecode"
+           " m.%2kumk mkumk, m.%2vat mvat, (select total from korvo_whole_won(m.%2kumk, m.%2vat))"
+           " mtkumk, s.sname, m.basecode"
            " from %1 m left join site s on m.site_member_mid = s.member_mid"
            " and m.site_scode = s.scode where m.site_member_mid = :p_mid"
            " and m.%2date between :p_from and :p_to and m.%2ccode = :p_ccode"

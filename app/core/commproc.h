@@ -47,6 +47,11 @@ QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole)
 // invoice row of taxmast (alias `invoice`) its whole-won supply, tax and total as <won>.supply,
 // <won>.tax and <won>.total. Lists, footers and balances sum these, never the stored decimals.
 QString taxWonJoin(const QString &invoice, const QString &won);
+// The server's whole-won total (korvo_whole_won) of a document's stored supply amount and tax,
+// for a list's total column: "(select total from korvo_whole_won(<supply>, <tax>))". Beside the
+// supply and tax columns shown whole, a row's total is then their sum, as the document's print
+// and window show it (1,810,017.5 + 181,001.75 totals 1,991,020, not 1,991,019).
+QString wholeWonTotalSql(const QString &supply, const QString &tax);
 // "0" for an empty text; otherwise the amount of the trimmed text as "#,##0", prefixed with
 // blanks up to width characters. Text that is no number gives "" and *ok false.
 QString fFormatNumW(const QString &text, int width, bool *ok = nullptr);

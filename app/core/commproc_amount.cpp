@@ -134,6 +134,11 @@ QString taxWonJoin(const QString &invoice, const QString &won)
     return u" cross join lateral korvo_whole_won(%1.tmkumk, %1.tmvat) %2 "_s.arg(invoice, won);
 }
 
+QString wholeWonTotalSql(const QString &supply, const QString &tax)
+{
+    return u"(select total from korvo_whole_won(%1, %2))"_s.arg(supply, tax);
+}
+
 QString fFormatNumW(const QString &text, int width, bool *ok)
 {
     if (ok)

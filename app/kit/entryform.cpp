@@ -72,6 +72,7 @@ Result<void> EntryForm::FormCreate()
     if (auto checked = checkHeader(); !checked)
         return checked;
     m_viewOnly = m_host.menuTag(m_kind->menuEntry) == 1;
+    showLineShares();
     openLookups();
     hookDayHandlers(false);
     if (!openAtMode()) {

@@ -378,6 +378,8 @@ protected:
     void postHeader();
     // The stored totals of the current header (0 without one) in edtKumk, edtVat, edtTkumk.
     void showStoredTotals();
+    // The total box: the supply amount and tax as their boxes show them, added.
+    void showWholeTotal();
     // The shown document stops being the subject of the header (a lookup chose the inputs of a
     // new one): its pending work is saved, its lines close and the total boxes show 0, so what
     // is shown never mixes two documents. False (after the message) when something stays
@@ -450,6 +452,9 @@ private:
     void leaveBox(QLineEdit *box, const QString &field);
     bool documentShown() const;
     QString headerText(const QString &column) const;
+    // The lines grid shows each line's amount as its share (lineShares), so that the column
+    // adds up to the supply amount in the total box.
+    void showLineShares();
 };
 
 // The open entry window of a header table ("supmast") presses its insert action: the number of

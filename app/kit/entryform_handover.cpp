@@ -151,14 +151,16 @@ QString EntryForm::siteNameOf(const QString &ccode, const QString &site)
 
 QList<Decimal> EntryForm::lineShares() const
 {
-    const ShownDoc doc = shownDoc();
+    // Read for every painted amount cell: the header's supply alone, not the whole document.
     const int f = cdstDetail.isActive() ? cdstDetail.fieldIndex(m_kind->amount) : -1;
-    if (!doc.shown || f < 0)
+    const QString supply = m_kind->letter + u"mkumk"_s;
+    if (!documentShown() || f < 0 || cdstMast.fieldIndex(supply) < 0)
         return {};
     QList<Decimal> amounts;
     for (int row = 0; row < cdstDetail.recordCount(); ++row)
         amounts << Decimal::fromText(cdstDetail.textAt(row, f).trimmed());
-    return wholeWonShares(amounts, wholeWon(doc.kumk, doc.vat).supply);
+    const Decimal whole = const_cast<ClientDataSet &>(cdstMast).fieldByName(supply).asDecimal();
+    return wholeWonShares(amounts, wholeWon(whole, Decimal(0)).supply);
 }
 
 PrintRequest EntryForm::newPrintRequest(const QString &kind) const

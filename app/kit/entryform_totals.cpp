@@ -2,8 +2,10 @@
 #include "app/kit/entryform.h"
 
 #include "app/core/appcontext.h"
+#include "app/core/commproc.h"
 #include "app/kit/entryplumbing.h"
 #include "app/kit/entrywidgets.h"   // numberText
+#include "platform/ui/datagrid.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 
@@ -39,6 +41,26 @@ void EntryForm::showTotals()
     pSumToEdit(edtKumk, m + u"kumk"_s, u"acalkumk"_s, 0);
     pSumToEdit(edtVat, m + u"vat"_s, u"acalvat"_s, 0);
     pSumToEdit(edtTkumk, m + u"tkumk"_s, u"acaltkumk"_s, 0);
+    if (!m_totalsChecking)
+        showWholeTotal();
+    // Every line's share follows the supply amount.
+    if (dgrdExcute)
+        dgrdExcute->viewport()->update();
+}
+
+void EntryForm::showLineShares()
+{
+    if (!dgrdExcute)
+        return;
+    dgrdExcute->gridModel()->setShownFigures(
+        [this](int row, const QString &field) -> std::optional<QString> {
+            if (field.isEmpty() || field != m_kind->amount)
+                return std::nullopt;
+            const QList<Decimal> shares = lineShares();
+            if (row < 0 || row >= shares.size())
+                return std::nullopt;
+            return shares.at(row).toText();
+        });
 }
 
 void EntryForm::detailAfterChange()
@@ -204,6 +226,19 @@ void EntryForm::showStoredTotals()
         if (box)
             box->setText(total(column));
     }
+    showWholeTotal();
+}
+
+void EntryForm::showWholeTotal()
+{
+    if (!edtTkumk || m_kind->amount.isEmpty() || !dayHasSlips())
+        return;
+    // The whole-won supply amount and tax added, as the prints and the tax invoice show them
+    // (wholeWon): 7.5 + 0.75 shows 8 + 1 = 9, not 8. The header keeps the unrounded sums.
+    const QString m = m_kind->letter + u"m"_s;
+    edtTkumk->setText(numberText(wholeWon(cdstMast.fieldByName(m + u"kumk"_s).asDecimal(),
+                                          cdstMast.fieldByName(m + u"vat"_s).asDecimal())
+                                     .total));
 }
 
 bool EntryForm::closeShownDocument()

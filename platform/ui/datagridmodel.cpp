@@ -75,6 +75,10 @@ QString DataGridModel::shownText(const QModelIndex &index, const GridColumn &col
 {
     if (column.shownFigure)
         return column.shownFigure(index.row());
+    if (m_shownFigures) {
+        if (std::optional<QString> figure = m_shownFigures(index.row(), column.field))
+            return *figure;
+    }
     return QIdentityProxyModel::data(index, Qt::DisplayRole).toString();
 }
 

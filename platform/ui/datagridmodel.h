@@ -47,6 +47,11 @@ public:
     {
         m_rowColor = std::move(callback);
     }
+    // The figures shown (and exported) for the cells of columns without a shownFigure of
+    // their own, whatever columns are set later: a row's figure of a field as numeric text, or
+    // nothing for the field's value.
+    using ShownFigures = std::function<std::optional<QString>(int row, const QString &field)>;
+    void setShownFigures(ShownFigures figures) { m_shownFigures = std::move(figures); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -66,7 +71,7 @@ public:
 private:
     bool refuse(const QModelIndex &index, const QVariant &value, const QString &message);
     // The cell's value as numeric or plain text, before its mask: the column's shown figure
-    // when it has one, else the field's.
+    // when it has one, else the grid's shown figure of the field, else the field's value.
     QString shownText(const QModelIndex &index, const GridColumn &column) const;
 
     void applyColumns();
@@ -76,6 +81,7 @@ private:
     QList<GridColumn> m_columns;
     bool m_readOnly = false;
     std::function<RowColor(int)> m_rowColor;
+    ShownFigures m_shownFigures;
     std::optional<Refused> m_refused;
     bool m_refusing = false;
 };

@@ -96,7 +96,7 @@ public:
         return {true, *number};
     }
 
-    DataGrid *dgrdExcute = nullptr;
+    using EntryForm::dgrdExcute;
     int headerShown = 0;
     bool history = false;
 

@@ -325,3 +325,130 @@ TEST(EntryForm, WholeDocumentDeleteLandsWholeOrNotAtAll)
     EXPECT_EQ(rows(), u"0:0:0"_s);
     EXPECT_TRUE(korvo::test::entry(*w).cdstMast.isEmpty());
 }
+
+// Lines of half a won (2.5 x 3 twice, 0.5 + 0.5 + 0.75, a price of 905,001.25) show their
+// whole-won shares of the document's supply amount, the figures the prints and mails show, so
+// that the amount column adds up to the supply box under it, and the total box adds up the
+// supply and tax boxes.
+TEST(EntryForm, TheAmountColumnAddsUpToTheSupplyBox)
+{
+    EntryFixture f;
+    struct Line
+    {
+        QString qty, upr;
+    };
+    const struct
+    {
+        int kind;
+        QList<Line> lines;
+        QStringList shares;
+    } cases[] = {
+        {12, {{u"2.5"_s, u"3"_s}, {u"2.5"_s, u"3"_s}}, {u"8"_s, u"7"_s}},
+        {12,
+         {{u"1"_s, u"0.5"_s}, {u"1"_s, u"0.5"_s}, {u"2.5"_s, u"0.3"_s}},
+         {u"1"_s, u"0"_s, u"1"_s}},
+        {8, {{u"2"_s, u"905001.25"_s}, {u"1"_s, u"3090000"_s}}, {u"1810003"_s, u"3090000"_s}},
+        {12,
+         {{u"2.5"_s, u"3"_s}, {u"2.5"_s, u"3"_s}, {u"2"_s, u"905001.25"_s}},
+         {u"8"_s, u"8"_s, u"1810002"_s}},
+        {8, {{u"2.5"_s, u"3"_s}, {u"2.5"_s, u"3"_s}}, {u"8"_s, u"7"_s}},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        const korvo::SlipKind &k = *korvo::slipKind(c.kind);
+        const QString no = u"%1"_s.arg(++number, 4, 10, QChar(u'0'));
+        const QString scode = k.hasWarehouseKey() ? u"$$$$"_s : QString();
+        SCOPED_TRACE((k.headerTable + u" "_s + no).toStdString());
+        const QString m = k.letter + u"m"_s;
+        QStringList columns{k.headerKey[0], k.headerKey[2], k.headerKey[3], m + u"ccode"_s,
+                            k.state};
+        QList<std::optional<QString>> values{f.company.mid, u"20261210"_s, no, u"C001"_s, u"3"_s};
+        if (k.hasWarehouseKey()) {
+            columns << k.headerKey[1] << k.subContract;
+            values << scode << u"##########"_s;
+        }
+        QStringList places;
+        for (qsizetype i = 1; i <= columns.size(); ++i)
+            places << u"$%1"_s.arg(i);
+        ASSERT_TRUE(f.company.db.exec(u"insert into %1(%2) values (%3)"_s.arg(k.headerTable,
+                                                                              columns.join(u", "_s),
+                                                                              places.join(u", "_s)),
+                                      values))
+            << f.company.db.error().toStdString();
+        int sno = 0;
+        for (const Line &line : c.lines) {
+            QStringList lineColumns{k.lineKey[0], k.lineKey[2],   k.lineKey[3],
+                                    k.lineNo,     k.displayOrder, k.material,
+                                    k.costItem,   k.quantity,     k.price};
+            QList<std::optional<QString>> lineValues{f.company.mid,
+                                                     u"20261210"_s,
+                                                     no,
+                                                     QString::number(++sno),
+                                                     QString::number(sno),
+                                                     u"000000000001"_s,
+                                                     u"000"_s,
+                                                     line.qty,
+                                                     line.upr};
+            if (k.hasWarehouseKey()) {
+                lineColumns << k.lineKey[1];
+                lineValues << scode;
+            }
+            QStringList linePlaces;
+            for (qsizetype i = 1; i <= lineColumns.size(); ++i)
+                linePlaces << (QList<qsizetype>{4, 5, 8, 9}.contains(i) ? u"$%1::numeric"_s
+                                                                        : u"$%1"_s)
+                                  .arg(i);
+            ASSERT_TRUE(
+                f.company.db.exec(u"insert into %1(%2, %3) select %4, $8::numeric * "
+                                  "$9::numeric"_s.arg(k.lineTable, lineColumns.join(u", "_s),
+                                                      k.amount, linePlaces.join(u", "_s)),
+                                  lineValues))
+                << f.company.db.error().toStdString();
+        }
+        // The header's totals as the window stores them: the lines' sums, unrounded.
+        ASSERT_TRUE(f.company.db.exec(
+            u"update %1 m set %2kumk = s.kumk, %2vat = s.kumk * 0.1, %2tkumk = s.kumk * 1.1 "
+            "from (select sum(%3) kumk from %4 where %5 = $1 and %6 = '20261210' and %7 = $2) s "
+            "where m.%8 = $1 and m.%9 = '20261210' and m.%10 = $2"_s.arg(
+                k.headerTable, m, k.amount, k.lineTable, k.lineKey[0], k.lineKey[2], k.lineKey[3],
+                k.headerKey[0], k.headerKey[2], k.headerKey[3]),
+            {f.company.mid, no}))
+            << f.company.db.error().toStdString();
+
+        TestEntryForm *w = f.open(c.kind);
+        ASSERT_NE(w, nullptr);
+        w->openAt(scode, u"C001"_s, u"20261210"_s, no);
+        korvo::DataGrid *grid = w->dgrdExcute;
+        grid->setColumns(
+            {korvo::GridColumn(k.amount, u"금액"_s, 90, Qt::AlignRight | Qt::AlignVCenter,
+                               u"###,###,###,##0"_s)});
+        ASSERT_EQ(grid->model()->rowCount(), c.lines.size());
+        // The supply amount as the window's total box shows it: the stored one, whole.
+        const qlonglong supply = f.value(u"select round(%1kumk) from %2 where %3 = $1 and %4 = $2"_s
+                                             .arg(m, k.headerTable, k.headerKey[0], k.headerKey[3]),
+                                         {no})
+                                     .toLongLong();
+        QStringList shown;
+        qlonglong sum = 0;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QModelIndex cell = grid->model()->index(r, 0);
+            shown << cell.data().toString().remove(u',');
+            sum += cell.data(korvo::RawValueRole).toLongLong();
+        }
+        EXPECT_EQ(shown, c.shares);
+        EXPECT_EQ(sum, supply);
+
+        // A line changed shows the totals again: the total box is the supply amount and the
+        // tax as their boxes show them, added (1,810,018 + 181,002, not 1,991,019.25 rounded).
+        korvo::ClientDataSet &lines = korvo::test::entry(*w).cdstDetail;
+        lines.first();
+        ASSERT_TRUE(lines.edit());
+        lines.fieldByName(k.letter + u"dremark"_s).setValue(u"합계"_s);
+        ASSERT_TRUE(lines.post().ok());
+        const auto figure = [w](const QString &box) {
+            return w->box(box)->text().remove(u',').trimmed().toLongLong();
+        };
+        EXPECT_EQ(figure(u"edtKumk"_s), supply);
+        EXPECT_EQ(figure(u"edtTkumk"_s), figure(u"edtKumk"_s) + figure(u"edtVat"_s));
+    }
+}

@@ -165,6 +165,41 @@ TEST_F(EstimatePrint, HeadWordsAndTotalsAgreeInWholeWon)
               u"5643846.5/62081816.5"_s);
 }
 
+// Lines of half a won (2.5 x 3 twice, 2 x 905,001.25) print as their whole-won shares of the
+// supply amount, so that they add up to the printed subtotal (8 + 8 + 1,810,002 = 1,810,018).
+TEST_F(EstimatePrint, HalfWonLinesAddUpToThePrintedSubtotal)
+{
+    estimate(u"20261210"_s, u"0001"_s, 3, u"181001.75"_s, u"1991019.25"_s);
+    ASSERT_TRUE(company.db.exec(
+        u"update estdetail set edqty = case edsno when 3 then 2 else 2.5 end, "
+        "edupr = case edsno when 3 then 905001.25 else 3 end, "
+        "edkumk = case edsno when 3 then 1810002.5 else 7.5 end where estmast_member_mid = $1"_s,
+        {company.mid}));
+    const report::ReportDocument doc = run(windowRequest(u"202612100001"_s));
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(texts(doc, 0, u"qrdedupr"_s), (QStringList{u"3"_s, u"3"_s, u"905,001"_s}));
+    EXPECT_EQ(texts(doc, 0, u"qrdedkumk"_s), (QStringList{u"8"_s, u"8"_s, u"1,810,002"_s}));
+    EXPECT_EQ(texts(doc, 0, u"qrlSumValue0"_s), QStringList{u"1,810,018"_s});
+    EXPECT_EQ(texts(doc, 0, u"qrlSumValue2"_s), QStringList{u"1,991,020"_s});
+}
+
+// A line's remark as long as its field holds (40 characters of Hangul) prints every character
+// inside its cell.
+TEST_F(EstimatePrint, ALongLineRemarkPrintsWholeInItsCell)
+{
+    const QString remark =
+        u"가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초코토"_s;
+    estimate(u"20261210"_s, u"0001"_s, 1, u"10"_s, u"110"_s);
+    ASSERT_TRUE(
+        company.db.exec(u"update estdetail set edremark = $2 where estmast_member_mid = $1"_s,
+                        {company.mid, remark}));
+    const report::ReportDocument doc = run(windowRequest(u"202612100001"_s));
+    const report::PageItem *cell = item(doc, 0, u"qrdedremark"_s);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->cut);
+    EXPECT_EQ(cell->lines.join(QString()), remark);
+}
+
 // The company's telephone and fax: area code, "-", number; the bare number without area code.
 TEST_F(EstimatePrint, TelephoneWithAndWithoutAreaCode)
 {

@@ -70,6 +70,27 @@ protected:
         r.gsPrtDate = u"20261215"_s;
         return r;
     }
+    // The confirmed copy of order 202612100001 of `a` in c's warehouse "W" (a header without
+    // lines), and the request of its order-slip print.
+    void copyOrder()
+    {
+        using namespace Qt::StringLiterals;
+        ASSERT_TRUE(
+            m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'W', '창고')"_s, {c}));
+        ctxC.signIn.gsDefaultScode = u"W"_s;
+        ASSERT_TRUE(m1.exec(u"insert into ord2mast(site_member_mid, site_scode, omdate, omno, "
+                            "omscode, basecode, ommid) values ($1, 'W', '20261213', '0001', 'S2', "
+                            "'202612100001', $2)"_s,
+                            {c, a}));
+    }
+    static PrintRequest orderSlipRequest()
+    {
+        PrintRequest r;
+        r.gsPrtScode = QStringLiteral("S2");
+        r.gsPrtDateNo = QStringLiteral("202612100001");
+        r.gsOrdPrtDateNo = QStringLiteral("202612100001");
+        return r;
+    }
     static PrintRequest requestRequest(const QString &sender, const QString &basis = u"0"_s)
     {
         PrintRequest r;
@@ -275,26 +296,50 @@ TEST_F(InboxPrint, HalfWonLinesAddUpToThePrintedTotals)
     EXPECT_EQ(texts(order, u"QRExpr2"_s), QStringList{u"1"_s});
     EXPECT_EQ(texts(order, u"QRDBText9"_s), QStringList{u"17"_s});
 
-    ASSERT_TRUE(
-        m1.exec(u"insert into site(member_mid, scode, sname) values ($1, 'W', '창고')"_s, {c}));
-    ctxC.signIn.gsDefaultScode = u"W"_s;
-    ASSERT_TRUE(m1.exec(u"insert into ord2mast(site_member_mid, site_scode, omdate, omno, "
-                        "omscode, basecode, ommid) values ($1, 'W', '20261213', '0001', 'S2', "
-                        "'202612100001', $2)"_s,
-                        {c, a}));
+    copyOrder();
     ASSERT_TRUE(m1.exec(u"insert into ord2detail(ordmast_site_member_mid, ordmast_site_scode, "
                         "ordmast_omdate, ordmast_omno, odsno, stitem_stcode, odqty, odupr, "
                         "odkumk) values ($1, 'W', '20261213', '0001', 1, 'M1', 2.5, 3, 7.5), "
                         "($1, 'W', '20261213', '0001', 2, 'M2', 2.5, 3, 7.5), "
                         "($1, 'W', '20261213', '0001', 3, 'M2', 1, 1, 1)"_s,
                         {c}));
-    PrintRequest r;
-    r.gsPrtScode = u"S2"_s;
-    r.gsPrtDateNo = u"202612100001"_s;
-    r.gsOrdPrtDateNo = u"202612100001"_s;
-    const report::ReportDocument slip = built(ctxC, u"Q307005"_s, r);
+    const report::ReportDocument slip = built(ctxC, u"Q307005"_s, orderSlipRequest());
     EXPECT_EQ(texts(slip, u"QRDBText6"_s), QStringList({u"8"_s, u"7"_s, u"1"_s}));
     EXPECT_EQ(texts(slip, u"QRExpr1"_s), QStringList{u"16"_s});
+}
+
+// A line's remark as long as its field holds (40 characters of Hangul) prints every character
+// inside its box of the order print and of the order slip print, in a smaller font; nothing is
+// cut.
+TEST_F(InboxPrint, ALongLineRemarkPrintsWholeInItsBox)
+{
+    const QString remark =
+        u"가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초코토"_s;
+    writeOrder(c);
+    ASSERT_TRUE(m1.exec(u"update orddetail set odremark = $2 where ordmast_site_member_mid = $1 "
+                        "and odsno = 1"_s,
+                        {a, remark}));
+    copyOrder();
+    ASSERT_TRUE(m1.exec(u"insert into ord2detail(ordmast_site_member_mid, ordmast_site_scode, "
+                        "ordmast_omdate, ordmast_omno, odsno, stitem_stcode, odqty, odupr, "
+                        "odkumk, odremark) values ($1, 'W', '20261213', '0001', 1, 'M1', 1, 1, 1, "
+                        "$2)"_s,
+                        {c, remark}));
+    const struct
+    {
+        const char16_t *report;
+        PrintRequest request;
+        const char16_t *element;
+    } prints[] = {{u"Q307002", orderRequest(a), u"QRDBText20"},
+                  {u"Q307005", orderSlipRequest(), u"QRDBText7Long"}};
+    for (const auto &p : prints) {
+        SCOPED_TRACE(QString::fromUtf16(p.report).toStdString());
+        const report::ReportDocument doc = built(ctxC, QString::fromUtf16(p.report), p.request);
+        const report::PageItem *box = item(doc, QString::fromUtf16(p.element));
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(box->cut);
+        EXPECT_EQ(box->lines.join(QString()).remove(u' '), remark);
+    }
 }
 
 // Phones without an area code, the sub-contract name by mode, the remark that grows its band,

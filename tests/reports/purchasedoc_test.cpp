@@ -175,6 +175,23 @@ TEST_F(PurchaseDoc, HalfWonLinesAddUpToThePrintedTotal)
     EXPECT_EQ(texts(doc, 0, u"qrdtkumk"_s), QStringList{u"17"_s});
 }
 
+// A line's remark as long as its field holds (40 characters of Hangul) prints every character
+// inside its cell of the order.
+TEST_F(PurchaseDoc, ALongLineRemarkPrintsWholeInItsCell)
+{
+    const QString remark =
+        u"가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초코토"_s;
+    order(u"$$$$"_s, u"20261210"_s, u"0001"_s, 1);
+    ASSERT_TRUE(
+        company.db.exec(u"update orddetail set odremark = $2 where ordmast_site_member_mid = $1"_s,
+                        {company.mid, remark}));
+    const report::ReportDocument doc = run(u"Q301000"_s, windowRequest());
+    const report::PageItem *cell = item(doc, 0, u"qrdremark"_s);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->cut);
+    EXPECT_EQ(cell->lines.join(QString()), remark);
+}
+
 // From the centre: orders of two warehouses, each on a new page, by warehouse, date and number.
 TEST_F(PurchaseDoc, CentreOrdersOfTwoWarehouses)
 {

@@ -136,6 +136,61 @@ TEST_F(Statement, AmountsPrintInWholeWon)
               u"120771.5"_s);
 }
 
+// Lines of half a won (2.5 x 3 twice, 2 x 905,001.25): the A4 and the half-page print show the
+// prices whole and each amount as its whole-won share of the supply amount, so that the printed
+// lines add up to the printed supply amount (8 + 8 + 1,810,002 = 1,810,018).
+TEST_F(Statement, HalfWonLinesAddUpToThePrintedSupply)
+{
+    statement(u"20261210"_s, u"0001"_s, 3);
+    ASSERT_TRUE(
+        company.db.exec(u"update supdetail set sdqty = case sdsno when 3 then 2 else 2.5 end, "
+                        "sdupr = case sdsno when 3 then 905001.25 else 3 end, "
+                        "sdkumk = case sdsno when 3 then 1810002.5 else 7.5 end "
+                        "where supmast_site_member_mid = $1"_s,
+                        {company.mid}));
+    ASSERT_TRUE(company.db.exec(u"update supmast set smkumk = 1810017.5, smvat = 181001.75, "
+                                "smtkumk = 1991019.25 where site_member_mid = $1"_s,
+                                {company.mid}));
+    const report::ReportDocument a4 = run(u"Q201000"_s, windowRequest(u"202612100001"_s));
+    ASSERT_EQ(a4.pageCount(), 1);
+    EXPECT_EQ(texts(a4, 0, u"qrdsdqty"_s), (QStringList{u"2.5"_s, u"2.5"_s, u"2"_s}));
+    EXPECT_EQ(texts(a4, 0, u"qrdsdupr"_s), (QStringList{u"3"_s, u"3"_s, u"905,001"_s}));
+    EXPECT_EQ(texts(a4, 0, u"qrdsdkumk"_s), (QStringList{u"8"_s, u"8"_s, u"1,810,002"_s}));
+    EXPECT_EQ(texts(a4, 0, u"qrlSumValue0"_s), QStringList{u"1,810,018"_s});
+
+    const report::ReportDocument half = run(u"Q201010"_s, windowRequest(u"202612100001"_s));
+    ASSERT_EQ(half.pageCount(), 1);
+    for (int copy = 0; copy < 2; ++copy) {
+        SCOPED_TRACE(copy);
+        QStringList prices, amounts;
+        for (int row = 0; row < 3; ++row) {
+            prices << texts(half, 0, u"qrlL%1_%2_5"_s.arg(copy).arg(row)).value(0);
+            amounts << texts(half, 0, u"qrlL%1_%2_6"_s.arg(copy).arg(row)).value(0);
+        }
+        EXPECT_EQ(prices, (QStringList{u"3"_s, u"3"_s, u"905,001"_s}));
+        EXPECT_EQ(amounts, (QStringList{u"8"_s, u"8"_s, u"1,810,002"_s}));
+        EXPECT_EQ(texts(half, 0, copy == 0 ? u"qrlKumk"_s : u"qrlKumk1"_s),
+                  QStringList{u"1,810,018"_s});
+    }
+}
+
+// A line's remark as long as its field holds (40 characters of Hangul, no blank) prints every
+// character inside its cell of the A4 statement.
+TEST_F(Statement, ALongLineRemarkPrintsWholeInItsCell)
+{
+    const QString remark =
+        u"가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초코토"_s;
+    statement(u"20261210"_s, u"0001"_s, 1);
+    ASSERT_TRUE(
+        company.db.exec(u"update supdetail set sdremark = $2 where supmast_site_member_mid = $1"_s,
+                        {company.mid, remark}));
+    const report::ReportDocument a4 = run(u"Q201000"_s, windowRequest(u"202612100001"_s));
+    const report::PageItem *cell = item(a4, 0, u"qrdsdremark"_s);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->cut);
+    EXPECT_EQ(cell->lines.join(QString()), remark);
+}
+
 // Forty lines: the second page shows only the column titles, the totals print once.
 TEST_F(Statement, LongStatementContinuesUnderTheShortHead)
 {

@@ -5,6 +5,7 @@
 #include "platform/os/workfolder.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/mdichild.h"
 #include "platform/ui/ribbon.h"
 #include "platform/ui/workbookexport.h"
 #include "stock/viwslip.h"
@@ -232,6 +233,42 @@ TEST_F(ViwSlip, NoAccessToTheTargetRefusesAndAnEmptyGridDoesNothing)
     Q_EMIT w->DBGrid1->doubleClicked(QModelIndex());
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(host.opened.count(u"frmInpSup"_s), 0);
+}
+
+// A statement and an estimate whose stored supply amount and tax both hold a fraction
+// (1,810,017.5 and 181,001.75): the row's total is its shown supply amount and tax added, as the
+// document prints it, and so is the footer's.
+TEST_F(ViwSlip, ARowsTotalIsItsShownSupplyAndTaxAdded)
+{
+    run(u"update supmast set smkumk = 1810017.5, smvat = 181001.75, smtkumk = 1991019.25"
+        " where site_member_mid = $1 and smdate = '20261202' and smno = '0001'"_s,
+        {company.mid});
+    run(u"update estmast set emkumk = 1810017.5, emvat = 181001.75, emtkumk = 1991019.25"
+        " where member_mid = $1 and emdate = '20261203' and emno = '0001'"_s,
+        {company.mid});
+    for (int kind : {12, 8}) {
+        SCOPED_TRACE(kind);
+        TfrmViwSlip *w = open(kind);
+        ASSERT_NE(w, nullptr);
+        const QAbstractItemModel *rows = w->DBGrid1->model();
+        int row = -1;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (w->cdstSlip.textAt(r, w->cdstSlip.fieldIndex(u"mno"_s)) == u"0001"_s
+                && w->cdstSlip.textAt(r, w->cdstSlip.fieldIndex(u"mdate"_s))
+                       .startsWith(kind == 8 ? u"20261203"_s : u"20261202"_s))
+                row = r;
+        ASSERT_GE(row, 0);
+        const auto shown = [&](const QString &field) {
+            return rows->index(row, w->DBGrid1->columnIndex(field)).data().toString();
+        };
+        EXPECT_EQ((QStringList{shown(u"mkumk"_s), shown(u"mvat"_s), shown(u"mtkumk"_s)}),
+                  (QStringList{u"1,810,018"_s, u"181,002"_s, u"1,991,020"_s}));
+        const auto footer = [w](const QString &box) {
+            return w->findChild<QLineEdit *>(box)->text().remove(u',').toLongLong();
+        };
+        EXPECT_EQ(footer(u"edtStkumk"_s), footer(u"edtSkumk"_s) + footer(u"edtSvat"_s));
+        closeMdiChild(w);
+    }
 }
 
 TEST_F(ViwSlip, ExportNamesFollowThePageAndArWrittenAsWorkbooks)
