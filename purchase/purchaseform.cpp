@@ -35,11 +35,6 @@ namespace {
 
 const QString kNoWarehouse = u"창고부터 선택해 주십시오."_s;
 
-QString totalText(const Decimal &value)
-{
-    return fFormatNumW(value.isNull() ? u"0"_s : value.toText(), 16);
-}
-
 }   // namespace
 
 PurchaseForm::PurchaseForm(AppContext &ctx, FormHost &host, const SlipKind &kind,
@@ -188,14 +183,7 @@ void PurchaseForm::afterHeaderReaction()
         showStatusLine();
         return;
     }
-    if (dayHasSlips()) {
-        edtKumk->setText(totalText(cdstMast.fieldByName(m + u"kumk"_s).asDecimal()));
-        edtVat->setText(totalText(cdstMast.fieldByName(m + u"vat"_s).asDecimal()));
-        edtTkumk->setText(totalText(cdstMast.fieldByName(m + u"tkumk"_s).asDecimal()));
-    } else {
-        for (QLineEdit *box : {edtKumk, edtVat, edtTkumk})
-            box->setText(totalText(Decimal(0)));
-    }
+    showStoredTotals();
     showStatusLine();
     followLine();
 }
@@ -315,7 +303,7 @@ void PurchaseForm::showNoTotals()
 {
     if (m_texts.withSupplier) {
         for (QLineEdit *box : {edtKumk, edtVat, edtTkumk})
-            box->setText(totalText(Decimal(0)));
+            box->setText(numberText(Decimal(0)));
     }
     showStatusLine();
 }

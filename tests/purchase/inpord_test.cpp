@@ -641,6 +641,22 @@ TEST_F(InpOrd, PriceDialogRewritesTheOrderLines)
     EXPECT_EQ(test::entry(*w).edtKumk->text().trimmed(), u"70,000"_s);
 }
 
+// An order of half-won figures opens with the total box adding up the supply and tax boxes
+// as they show them (1,810,018 + 181,002), not the stored total rounded on its own.
+TEST_F(InpOrd, TheOpenedTotalAddsUpTheShownSupplyAndTax)
+{
+    order(u"20261210"_s, u"0001"_s, u"3"_s);
+    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 1810018, omvat = 181001.8, "
+                                "omtkumk = 1991019.8 where site_member_mid = $1"_s,
+                                {company.mid}));
+    orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    TfrmInpOrd *w = openOrd();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(test::entry(*w).edtKumk->text().trimmed(), u"1,810,018"_s);
+    EXPECT_EQ(test::entry(*w).edtVat->text().trimmed(), u"181,002"_s);
+    EXPECT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"1,991,020"_s);
+}
+
 // A decimal quantity shows the decimals it holds: 2.5 is "2.5", not "3".
 TEST_F(InpOrd, ADecimalQuantityShowsItsDecimals)
 {
