@@ -68,6 +68,12 @@ bool TfrmRptOpt::prepare()
         tellError(u"보고서 옵션을 만들지 못했습니다.\r\r"_s + added.error().message);
         return false;
     }
+    // The prints choose the user's warehouses and customers as the pickers show them: a user
+    // who never opened a picker starts with everything chosen.
+    if (auto started = startPrintChoices(m_ctx); !started) {
+        tellError(u"출력 선택을 만들지 못했습니다.\r\r"_s + started.error().message);
+        return false;
+    }
     auto company = readRptCompany(conn, member);
     if (company)
         m_company = company.value();

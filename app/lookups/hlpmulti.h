@@ -96,6 +96,11 @@ void fitListWidths(DataGrid *from, DataGrid *to);
 // are cleared.
 QList<int> markedRecNos(DataGrid *grid);
 
+// Gives the signed-in user who has no selection rows of a kind yet (warehouses, customers,
+// material classes) every code of the kind as chosen, as the picker's first opening does, so
+// that the prints choose what the pickers show from the start.
+Result<void> startPrintChoices(AppContext &ctx);
+
 // Runs the two-list picker of a kind (1, 2 or 3); nothing happens while one is open. Opened
 // with both lists empty, it first tidies up ("정리") once. True when
 // it ended with "선택" (false for a cancel, a picker already open or lists that cannot be read).

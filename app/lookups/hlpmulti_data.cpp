@@ -98,26 +98,51 @@ Result<void> TfrmHlpMulti::moveAll(ClientDataSet &list, const QString &flag)
     return moveRows(list, all, flag);
 }
 
-Result<void> TfrmHlpMulti::tidyUp()
+namespace {
+
+// Adds every code of the member that the user's table of the kind lacks, as chosen; with
+// onlyWhenNone, only for a user who has no row of the kind yet.
+Result<void> addMissingChoices(AppContext &ctx, ClientDataSet &statement, const HlpMultiKind &kind,
+                               bool onlyWhenNone)
 {
-    const QString sql =
+    // Table and column names come from the fixed kinds; the values are parameters.
+    QString sql =
         u"insert into %1(tm_mid, tm_prgcode, tm_uid,%2,tm_chk)  select :p_mid, "
         ":p_prg, :p_uid, %2, '0'  from %3 where member_mid=:p_mid and %2 not in  "
-        " (select %2 from %1 where tm_mid=:p_mid and tm_uid=:p_uid) "_s.arg(m_kind.table,
-                                                                            m_kind.code,
-                                                                            m_kind.master);
-    const SignInState &s = m_ctx.signIn;
-    cdsUpdate.close();
-    cdsUpdate.setRemoteServer(&m_ctx.sckiTotal);
-    cdsUpdate.setProviderName(u"dstpFind4"_s);
-    cdsUpdate.setCommandText(sql);
-    cdsUpdate.params().clear();
-    cdsUpdate.params().add(u"p_mid"_s).value = s.gsMemberId;
-    cdsUpdate.params().add(u"p_prg"_s).value = s.gsPrgCode.isEmpty() ? u"11"_s : s.gsPrgCode;
-    cdsUpdate.params().add(u"p_uid"_s).value = s.gsUserId;
-    if (auto r = cdsUpdate.execute(); !r)
+        " (select %2 from %1 where tm_mid=:p_mid and tm_uid=:p_uid) "_s.arg(kind.table, kind.code,
+                                                                            kind.master);
+    if (onlyWhenNone)
+        sql += u" and not exists (select 1 from %1 where tm_mid=:p_mid and tm_uid=:p_uid) "_s.arg(
+            kind.table);
+    const SignInState &s = ctx.signIn;
+    statement.close();
+    statement.setRemoteServer(&ctx.sckiTotal);
+    statement.setProviderName(u"dstpFind4"_s);
+    statement.setCommandText(sql);
+    statement.params().clear();
+    statement.params().add(u"p_mid"_s).value = s.gsMemberId;
+    statement.params().add(u"p_prg"_s).value = s.gsPrgCode.isEmpty() ? u"11"_s : s.gsPrgCode;
+    statement.params().add(u"p_uid"_s).value = s.gsUserId;
+    return statement.execute();
+}
+
+}   // namespace
+
+Result<void> TfrmHlpMulti::tidyUp()
+{
+    if (auto r = addMissingChoices(m_ctx, cdsUpdate, m_kind, false); !r)
         return r;
     return reload();
+}
+
+Result<void> startPrintChoices(AppContext &ctx)
+{
+    ClientDataSet statement;
+    for (int kind : {1, 2, 3}) {
+        if (auto r = addMissingChoices(ctx, statement, *hlpMultiKind(kind), true); !r)
+            return r;
+    }
+    return {};
 }
 
 }   // namespace korvo

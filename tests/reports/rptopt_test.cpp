@@ -738,5 +738,42 @@ TEST_F(RptOpt, StatementRangeRunsWithItsPageRange)
     closeMdiChild(w);
 }
 
+// A user who never opened the warehouse and customer pickers has them all chosen, as the pickers
+// show: a range previewed at once prints its documents.
+TEST_F(RptOpt, RangeRunsAtOnceWithEveryWarehouseAndCustomerChosen)
+{
+    document(12, u"20261214"_s, u"0001"_s, 3);   // a delivery statement
+    document(11, u"20261214"_s, u"0001"_s, 3);   // a purchase order
+    for (const QString &ricode : {u"201000"_s, u"207000"_s, u"310000"_s}) {
+        SCOPED_TRACE(qPrintable(ricode));
+        for (const char *table : {"tm_site", "tm_customer", "tm_item"})
+            ASSERT_TRUE(
+                company.db.exec(u"delete from %1 where tm_mid = $1"_s.arg(QLatin1StringView(table)),
+                                {company.mid}));
+        MsgBoxScript script;
+        TfrmRptOpt *w = open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->chooseReport(ricode));
+        const auto out = w->runReport(2);
+        ASSERT_TRUE(out);
+        ASSERT_EQ(out->status, ReportRunOutcome::Built) << qPrintable(out->error);
+        EXPECT_GE(out->document->pageCount(), 1);
+        EXPECT_TRUE(script.shown().isEmpty());
+        closeMdiChild(w);
+
+        // The pickers then show the same: nothing left on the not-chosen side.
+        for (const char *table : {"tm_site", "tm_customer"})
+            EXPECT_EQ(value(u"select count(*) from %1 where tm_mid = $1 and tm_chk = '1'"_s.arg(
+                          QLatin1StringView(table))),
+                      u"0"_s);
+        EXPECT_EQ(value(u"select count(*) from tm_site where tm_mid = $1 and scode = '$$$$' "
+                        "and tm_chk = '0'"_s),
+                  u"1"_s);
+        EXPECT_EQ(value(u"select count(*) from tm_customer where tm_mid = $1 and ccode = 'C001' "
+                        "and tm_chk = '0'"_s),
+                  u"1"_s);
+    }
+}
+
 }   // namespace
 }   // namespace korvo
