@@ -399,7 +399,6 @@ TEST_F(OrdMail, TheMailNamesTheWriterTheWindowShowsWhenSent)
         {"without writer", std::nullopt, {}, u"김담당"_s, u"김담당"_s},
     };
     writeTemplate(templateFile());
-    int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(company.db.exec(
@@ -412,7 +411,7 @@ TEST_F(OrdMail, TheMailNamesTheWriterTheWindowShowsWhenSent)
         EXPECT_EQ(window.edname->text(), c.opened);
         if (!c.typed.isNull())
             window.edname->setText(c.typed);
-        const QString to = u"writer"_s + QString::number(++n) + u"@site.test"_s;
+        const QString to = test::uniqueId(u"ow"_s) + u"@site.test"_s;
         window.lbname->setText(to);
         MsgBoxScript script;
         script.setResponder([](const ShownBox &) { return int(IDYES); });

@@ -422,7 +422,6 @@ TEST_F(EstSend, EmailNamesTheWriterTheWindowShowsWhenSent)
          u"Kim, Young-eop (Purchasing)"_s},
         {"without writer", {}, {}, u"김담당"_s, u"김담당"_s},
     };
-    int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(
@@ -433,7 +432,7 @@ TEST_F(EstSend, EmailNamesTheWriterTheWindowShowsWhenSent)
         EXPECT_EQ(mail->edname->text(), c.opened);
         if (!c.typed.isNull())
             mail->edname->setText(c.typed);
-        const QString to = u"writer"_s + QString::number(++n) + u"@site.test"_s;
+        const QString to = test::uniqueId(u"ew"_s) + u"@site.test"_s;
         mail->lbname->setText(to);
         MsgBoxScript script;
         script.setResponder([](const ShownBox &) { return int(IDYES); });
