@@ -53,13 +53,12 @@ void TfrmmailO::takeHandOver(const OrdMailRequest &request)
 Result<void> TfrmmailO::FormCreate()
 {
     const OrdMailPage &m = m_order.mail;
-    fillBoxes(m.address, m.customerName, m.writer, u"발주서"_s);
-    if (!pMakeMailBody())
+    if (!openWith(m.address, m.customerName, m.writer, u"발주서"_s))
         return DbError::abort();   // said why
     return {};
 }
 
-bool TfrmmailO::pMakeMailBody()
+bool TfrmmailO::makePage(const QString &writer)
 {
     QStringList lines;
     if (!readTemplate(&lines))
@@ -70,6 +69,7 @@ bool TfrmmailO::pMakeMailBody()
         supplierRow(host().SQLConnection(), context().signIn.gsMemberId, m_order.doc.customerCode);
 
     OrdMailValues v = m_order.mail.values;
+    v.manager = writer;
     v.ownAddress = own.eaddr1 + u" "_s + own.eaddr2 + u" "_s + own.eaddr3;
     v.ownName = own.ename;
     v.ownOwner = own.eowner;

@@ -80,7 +80,7 @@ EstSendRequest TfrmInpEst::sendRequest()
     v.payment = doc.setName;
     v.delivery = doc.deliName;
     v.date = doc.dateText();
-    // The estimate's own person in charge; the company's of record when it names none.
+    // The estimate's own person in charge; the mail window names the writer its box holds.
     v.manager = doc.man;
     v.total = estTotalText(won.total);
     v.supply = wonText(won.supply);

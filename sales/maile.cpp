@@ -30,13 +30,12 @@ void TfrmmailE::takeHandOver(const EstMailRequest &request)
 Result<void> TfrmmailE::FormCreate()
 {
     const EstMailPage &m = m_estimate.mail;
-    fillBoxes(m.address, m.customerName, m.writer, u"견적서"_s);
-    if (!pMakeMailBody())
+    if (!openWith(m.address, m.customerName, m.writer, u"견적서"_s))
         return DbError::abort();   // said why
     return {};
 }
 
-bool TfrmmailE::pMakeMailBody()
+bool TfrmmailE::makePage(const QString &writer)
 {
     QStringList lines;
     if (!readTemplate(&lines))
@@ -47,8 +46,7 @@ bool TfrmmailE::pMakeMailBody()
     v.company = own.ename;
     v.address = own.eaddr1 + u" "_s + own.eaddr2 + u" "_s + own.eaddr3;
     v.owner = own.eowner;
-    if (v.manager.isEmpty())
-        v.manager = own.eman;
+    v.manager = writer;
     v.phone = own.ddd_ddno + u"-"_s + own.etel;
     v.fax = own.ddd_ddno_efax + u"-"_s + own.efax;
     const FilledTemplate body = fillEstimateTemplate(lines, v, m_estimate.mail.lines);

@@ -111,17 +111,18 @@ void DocMailDialog::done(int)
     QDialog::done(m_sent ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void DocMailDialog::fillBoxes(const QString &address, const QString &customerName,
-                              const QString &writer, const QString &subject)
+bool DocMailDialog::openWith(const QString &address, const QString &customerName,
+                             const QString &writer, const QString &subject)
 {
     pSetIme(1, this);
     if (address.isEmpty())
         showMessage(customerName + u" 의  메일 주소가 없습니다! 확인후 직접 입력 하십시오!"_s);
     lbname->setText(address);
-    edname->setText(writer);
+    edname->setText(writer.trimmed().isEmpty() ? m_own.eman.trimmed() : writer.trimmed());
     edmail->setText(m_own.eemail);
     edtitle->setText(subject);
     lbname->setFocus();
+    return makePage(edname->text().trimmed());
 }
 
 bool DocMailDialog::readTemplate(QStringList *lines)
@@ -151,6 +152,8 @@ bool DocMailDialog::writePage(const QStringList &page)
 
 void DocMailDialog::btnPreviewClick()
 {
+    if (!makePage(edname->text().trimmed()))
+        return;   // said why
     if (QWidget *w =
             m_host.createForm(u"frmviwpreview"_s, this, handing(PreviewPage{m_files.outputPath}))) {
         if (auto *dialog = qobject_cast<QDialog *>(w)) {
@@ -175,6 +178,10 @@ void DocMailDialog::btnSendClick()
         showMessage(u"받는이 메일 주소를 확인하십시오.\r"_s + bad.join(u", "_s));
         return;
     }
+    // The page names the writer the window shows now, which the user may have changed.
+    const QString writer = edname->text().trimmed();
+    if (!makePage(writer))
+        return;   // said why
     if (fMsgBox(u"E-Mail 발송을 하시겠습니까??"_s, u"발송확인"_s, MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return;
@@ -189,7 +196,7 @@ void DocMailDialog::btnSendClick()
 
     MailMessage message;
     message.fromAddress = edmail->text().trimmed();
-    message.fromName = edname->text().trimmed();
+    message.fromName = writer;
     message.to = to;
     message.subject = edtitle->text().trimmed();
     message.charset = m_charset;

@@ -73,11 +73,16 @@ protected:
     void takeSending(const OwnCompany &own, const SmsAlong &sms);
     const OwnCompany &ownCompany() const { return m_own; }
 
-    // Fills the boxes: the member's own address, the customer's address `address` (when it is
-    // blank the user is told, with the customer's name, and types it), the writer and the
-    // subject.
-    void fillBoxes(const QString &address, const QString &customerName, const QString &writer,
-                   const QString &subject);
+    // Fills the boxes and writes the page: the member's own address, the customer's address
+    // `address` (when it is blank the user is told, with the customer's name, and types it), the
+    // writer (the document's, the company's contact of record when it names none) and the
+    // subject. False (after saying why) when the page cannot be written.
+    bool openWith(const QString &address, const QString &customerName, const QString &writer,
+                  const QString &subject);
+    // Fills the template with the document, naming `writer` as its person in charge, and keeps
+    // the page (writePage); false after saying why. Run at opening, and again with the writer
+    // the "작성자" box holds at the preview and at the send, so the page names that writer.
+    virtual bool makePage(const QString &writer) = 0;
     // The template's lines; false (after saying why) when it cannot be read.
     bool readTemplate(QStringList *lines);
     // Keeps the filled page and writes it to the output file in the template's encoding;

@@ -379,5 +379,58 @@ TEST_F(OrdMail, AMissingAddressNamesTheSupplier)
     EXPECT_EQ(mail.edname->text(), u"이작성"_s);
 }
 
+// The mail that leaves names as its person in charge, and as its sender's name, the writer the
+// window shows at the send: the order's as it opened, one typed over it before sending (a name
+// with a comma and parentheses), and the company's contact of record for an order that names
+// none. Read back from the mail sink as a mail reader does.
+TEST_F(OrdMail, TheMailNamesTheWriterTheWindowShowsWhenSent)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<QString> stored;   // the order's writer
+        QString typed;                   // typed into the window before sending; null: left
+        QString opened, named;
+    };
+    const QList<Case> cases = {
+        {"as opened", u"이작성"_s, {}, u"이작성"_s, u"이작성"_s},
+        {"changed", u"이작성"_s, u"Kim, Young-eop (Purchasing)"_s, u"이작성"_s,
+         u"Kim, Young-eop (Purchasing)"_s},
+        {"without writer", std::nullopt, {}, u"김담당"_s, u"김담당"_s},
+    };
+    writeTemplate(templateFile());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(company.db.exec(
+            u"update ordmast set omman = $2, omchk = '3' where site_member_mid = $1"_s,
+            {company.mid, c.stored}));
+        w->openAt(u"$$$$"_s, u"C001"_s, u"20261210"_s, u"0001"_s);
+        bool opened = false;
+        TfrmmailO &window = newMail(&opened);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(window.edname->text(), c.opened);
+        if (!c.typed.isNull())
+            window.edname->setText(c.typed);
+        const QString to = test::uniqueId(u"ow"_s) + u"@site.test"_s;
+        window.lbname->setText(to);
+        MsgBoxScript script;
+        script.setResponder([](const ShownBox &) { return int(IDYES); });
+        window.btnSendClick();
+        EXPECT_EQ(script.texts().value(1), u"발주서 발송을 완료하였습니다."_s)
+            << qPrintable(script.texts().join(u"|"_s));
+        const auto got = MailSink::fromNetwork().mailTo(to);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(test::fromAsRead(got->message), u"1\t"_s + c.named + u"\tsales@korvo.test"_s);
+        const auto parts = test::mimeParts(got->message);
+        ASSERT_EQ(parts.size(), 1);
+        const QString page = cp949::decode(parts[0].body);
+        EXPECT_TRUE(page.contains(u"|0001|"_s + c.named + u"|"_s)) << qPrintable(page.left(600));
+        EXPECT_TRUE(page.contains(u"<p>"_s + c.named + u"|부산시 동구 2|"_s))
+            << qPrintable(page.left(600));
+        mail.reset();
+        dialog.reset();
+    }
+}
+
 }   // namespace
 }   // namespace korvo

@@ -403,5 +403,54 @@ TEST_F(EstSend, EmailNamesTheWriterAndTheCustomerWithoutAddress)
     EXPECT_TRUE(page.contains(u"|이작성|02-123-4567|"_s)) << qPrintable(page.left(600));
 }
 
+// The mail that leaves names as its person in charge, and as its sender's name, the writer the
+// window shows at the send: the estimate's as it opened, one typed over it before sending (a
+// name with a comma and parentheses), and the company's contact of record for an estimate that
+// names none. Read back from the mail sink as a mail reader does.
+TEST_F(EstSend, EmailNamesTheWriterTheWindowShowsWhenSent)
+{
+    struct Case
+    {
+        const char *what;
+        QString stored;   // the estimate's writer; null: none
+        QString typed;    // typed into the window before sending; null: left as it opened
+        QString opened, named;
+    };
+    const QList<Case> cases = {
+        {"as opened", u"이작성"_s, {}, u"이작성"_s, u"이작성"_s},
+        {"changed", u"이작성"_s, u"Kim, Young-eop (Purchasing)"_s, u"이작성"_s,
+         u"Kim, Young-eop (Purchasing)"_s},
+        {"without writer", {}, {}, u"김담당"_s, u"김담당"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(
+            company.db.exec(u"update estmast set emman = $2, emchk = '3' where member_mid = $1"_s,
+                            {company.mid,
+                             c.stored.isNull() ? std::nullopt : std::optional(c.stored)}));
+        ASSERT_TRUE(mailShown(u"C001"_s));
+        EXPECT_EQ(mail->edname->text(), c.opened);
+        if (!c.typed.isNull())
+            mail->edname->setText(c.typed);
+        const QString to = test::uniqueId(u"ew"_s) + u"@site.test"_s;
+        mail->lbname->setText(to);
+        MsgBoxScript script;
+        script.setResponder([](const ShownBox &) { return int(IDYES); });
+        mail->btnSendClick();
+        EXPECT_EQ(script.texts().value(1), u"견적서 발송을 완료하였습니다."_s)
+            << qPrintable(script.texts().join(u"|"_s));
+        const auto got = MailSink::fromNetwork().mailTo(to);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(test::fromAsRead(got->message), u"1\t"_s + c.named + u"\tsales@korvo.test"_s);
+        const auto parts = test::mimeParts(got->message);
+        ASSERT_FALSE(parts.isEmpty());
+        const QString page = cp949::decode(parts[0].body);
+        EXPECT_TRUE(page.contains(u"|"_s + c.named + u"|02-123-4567|"_s))
+            << qPrintable(page.left(600));
+        mail.reset();
+        dialog.reset();
+    }
+}
+
 }   // namespace
 }   // namespace korvo

@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +119,27 @@ int MailSink::countTo(const QString &recipient) const
     for (const Mail &m : readAll(inbox))
         n += m.rcpts.contains(u"<"_s + recipient + u">"_s) ? 1 : 0;
     return n;
+}
+
+QString fromAsRead(const QByteArray &message)
+{
+    const QString script =
+        u"import sys\n"
+        "from email import policy\n"
+        "from email.parser import BytesParser\n"
+        "m = BytesParser(policy=policy.default).parsebytes(sys.stdin.buffer.read())\n"
+        "a = m['From'].addresses\n"
+        "sys.stdout.write('%d\\t%s\\t%s' % (len(a), a[0].display_name if a else '',"
+        " a[0].addr_spec if a else ''))\n"_s;
+    QProcess python;
+    python.start(u"python3"_s, {u"-c"_s, script});
+    python.write(message);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "python3: " << python.readAllStandardError().constData();
+        return {};
+    }
+    return QString::fromUtf8(python.readAllStandardOutput());
 }
 
 QString mimeHeader(const QByteArray &message, const QByteArray &name)

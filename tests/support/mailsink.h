@@ -61,6 +61,9 @@ struct MimePart
     QByteArray body;   // decoded
 };
 QString mimeHeader(const QByteArray &message, const QByteArray &name);
+// The From header as Python's email package reads it: "count<TAB>display name<TAB>address" of
+// its addresses' first (empty on failure, after adding a test failure).
+QString fromAsRead(const QByteArray &message);
 QList<MimePart> mimeParts(const QByteArray &message);
 
 }   // namespace korvo::test
