@@ -43,6 +43,17 @@ protected:
     {
         line(u"orddetail"_s, date, no, sno, stcode, u"2"_s, u"1500"_s, chk);
     }
+    // Order 0001 of 2026-12-10 with one line and the stored totals given.
+    void orderWithTotals(const QString &kumk, const QString &vat, const QString &tkumk)
+    {
+        order(u"20261210"_s, u"0001"_s, u"3"_s);
+        ASSERT_TRUE(
+            company.db.exec(u"update ordmast set omkumk = $2::numeric, omvat = $3::numeric, "
+                            "omtkumk = $4::numeric where site_member_mid = $1"_s,
+                            {company.mid, kumk, vat, tkumk}))
+            << qPrintable(company.db.error());
+        orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    }
     void quotationLine(int sno, const QString &chk)
     {
         ASSERT_TRUE(company.db.exec(
@@ -104,11 +115,10 @@ TEST_F(InpOrd, DayChoiceClampingAndSingleWarehouse)
 
 TEST_F(InpOrd, AnotherWarehouseLeavesNoTotalsOfTheOrderShownBefore)
 {
-    order(u"20261210"_s, u"0001"_s, u"3"_s);
-    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 3000, omvat = 300, omtkumk = 3300, "
-                                "omsdate = '20261220' where site_member_mid = $1"_s,
-                                {company.mid}));
-    orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    orderWithTotals(u"3000"_s, u"300"_s, u"3300"_s);
+    ASSERT_TRUE(
+        company.db.exec(u"update ordmast set omsdate = '20261220' where site_member_mid = $1"_s,
+                        {company.mid}));
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
     ASSERT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"3,300"_s);
@@ -135,11 +145,7 @@ TEST_F(InpOrd, AnotherWarehouseLeavesNoTotalsOfTheOrderShownBefore)
 
 TEST_F(InpOrd, ATypedWarehouseCodeLeavesTheOrderShownBefore)
 {
-    order(u"20261210"_s, u"0001"_s, u"3"_s);
-    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 3000, omvat = 300, omtkumk = 3300 "
-                                "where site_member_mid = $1"_s,
-                                {company.mid}));
-    orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    orderWithTotals(u"3000"_s, u"300"_s, u"3300"_s);
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
     ASSERT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"3,300"_s);
@@ -159,11 +165,7 @@ TEST_F(InpOrd, ATypedWarehouseCodeLeavesTheOrderShownBefore)
 // nothing of its totals stays beside them.
 TEST_F(InpOrd, AnotherSupplierLeavesNoTotalsOfTheOrderShownBefore)
 {
-    order(u"20261210"_s, u"0001"_s, u"3"_s);
-    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 3000, omvat = 300, omtkumk = 3300 "
-                                "where site_member_mid = $1"_s,
-                                {company.mid}));
-    orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    orderWithTotals(u"3000"_s, u"300"_s, u"3300"_s);
     struct Case
     {
         const char *what;
@@ -645,11 +647,7 @@ TEST_F(InpOrd, PriceDialogRewritesTheOrderLines)
 // as they show them (1,810,018 + 181,002), not the stored total rounded on its own.
 TEST_F(InpOrd, TheOpenedTotalAddsUpTheShownSupplyAndTax)
 {
-    order(u"20261210"_s, u"0001"_s, u"3"_s);
-    ASSERT_TRUE(company.db.exec(u"update ordmast set omkumk = 1810018, omvat = 181001.8, "
-                                "omtkumk = 1991019.8 where site_member_mid = $1"_s,
-                                {company.mid}));
-    orderLine(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s);
+    orderWithTotals(u"1810018"_s, u"181001.8"_s, u"1991019.8"_s);
     TfrmInpOrd *w = openOrd();
     ASSERT_TRUE(w);
     EXPECT_EQ(test::entry(*w).edtKumk->text().trimmed(), u"1,810,018"_s);

@@ -10,6 +10,7 @@
 #include "tests/purchase/ordsend_fixture.h"
 #include "tests/support/handoverrecorder.h"
 #include "tests/support/mailsink.h"
+#include "tests/support/sentmail.h"
 #include "platform/ui/edits.h"
 
 #include <QCheckBox>
@@ -413,15 +414,9 @@ TEST_F(OrdMail, TheMailNamesTheWriterTheWindowShowsWhenSent)
             window.edname->setText(c.typed);
         const QString to = test::uniqueId(u"ow"_s) + u"@site.test"_s;
         window.lbname->setText(to);
-        MsgBoxScript script;
-        script.setResponder([](const ShownBox &) { return int(IDYES); });
-        window.btnSendClick();
-        EXPECT_EQ(script.texts().value(1), u"발주서 발송을 완료하였습니다."_s)
-            << qPrintable(script.texts().join(u"|"_s));
-        const auto got = MailSink::fromNetwork().mailTo(to);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(test::fromAsRead(got->message), u"1\t"_s + c.named + u"\tsales@korvo.test"_s);
-        const auto parts = test::mimeParts(got->message);
+        const auto parts =
+            test::sentMailParts([&window] { window.btnSendClick(); }, to,
+                                u"발주서 발송을 완료하였습니다."_s, c.named, u"sales@korvo.test"_s);
         ASSERT_EQ(parts.size(), 1);
         const QString page = cp949::decode(parts[0].body);
         EXPECT_TRUE(page.contains(u"|0001|"_s + c.named + u"|"_s)) << qPrintable(page.left(600));

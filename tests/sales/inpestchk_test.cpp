@@ -11,6 +11,7 @@
 #include "tests/sales/send_fixture.h"
 #include "tests/support/handoverrecorder.h"
 #include "tests/support/mailsink.h"
+#include "tests/support/sentmail.h"
 #include "tests/support/entryaccess.h"
 
 #include <QCheckBox>
@@ -434,15 +435,9 @@ TEST_F(EstSend, EmailNamesTheWriterTheWindowShowsWhenSent)
             mail->edname->setText(c.typed);
         const QString to = test::uniqueId(u"ew"_s) + u"@site.test"_s;
         mail->lbname->setText(to);
-        MsgBoxScript script;
-        script.setResponder([](const ShownBox &) { return int(IDYES); });
-        mail->btnSendClick();
-        EXPECT_EQ(script.texts().value(1), u"견적서 발송을 완료하였습니다."_s)
-            << qPrintable(script.texts().join(u"|"_s));
-        const auto got = MailSink::fromNetwork().mailTo(to);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(test::fromAsRead(got->message), u"1\t"_s + c.named + u"\tsales@korvo.test"_s);
-        const auto parts = test::mimeParts(got->message);
+        const auto parts =
+            test::sentMailParts([this] { mail->btnSendClick(); }, to,
+                                u"견적서 발송을 완료하였습니다."_s, c.named, u"sales@korvo.test"_s);
         ASSERT_FALSE(parts.isEmpty());
         const QString page = cp949::decode(parts[0].body);
         EXPECT_TRUE(page.contains(u"|"_s + c.named + u"|02-123-4567|"_s))
