@@ -455,6 +455,9 @@ private:
     // The lines grid shows each line's amount as its share (lineShares), so that the column
     // adds up to the supply amount in the total box.
     void showLineShares();
+    // The shares the grid shows, made once per change of the lines or the header: a paint reads
+    // a few rows, and the shares are a sum over every line.
+    std::optional<QList<Decimal>> m_gridShares;
 };
 
 // The open entry window of a header table ("supmast") presses its insert action: the number of

@@ -52,11 +52,21 @@ void EntryForm::showLineShares()
 {
     if (!dgrdExcute)
         return;
+    // Every change of either dataset that a view can see passes through these signals.
+    for (ClientDataSet *ds : {&cdstDetail, &cdstMast}) {
+        for (auto signal : {&ClientDataSet::dataChanged, &ClientDataSet::rowsReset,
+                            &ClientDataSet::afterOpen, &ClientDataSet::afterClose})
+            connect(ds, signal, this, [this] { m_gridShares.reset(); });
+        connect(ds, &ClientDataSet::rowChanged, this, [this] { m_gridShares.reset(); });
+        connect(ds, &ClientDataSet::fieldChanged, this, [this] { m_gridShares.reset(); });
+    }
     dgrdExcute->gridModel()->setShownFigures(
         [this](int row, const QString &field) -> std::optional<QString> {
             if (field.isEmpty() || field != m_kind->amount)
                 return std::nullopt;
-            const QList<Decimal> shares = lineShares();
+            if (!m_gridShares)
+                m_gridShares = lineShares();
+            const QList<Decimal> &shares = *m_gridShares;
             if (row < 0 || row >= shares.size())
                 return std::nullopt;
             return shares.at(row).toText();

@@ -450,5 +450,16 @@ TEST(EntryForm, TheAmountColumnAddsUpToTheSupplyBox)
         };
         EXPECT_EQ(figure(u"edtKumk"_s), supply);
         EXPECT_EQ(figure(u"edtTkumk"_s), figure(u"edtKumk"_s) + figure(u"edtVat"_s));
+
+        // A line's amount changed: the shown shares follow at once and add up to the new
+        // supply box.
+        ASSERT_TRUE(lines.edit());
+        lines.fieldByName(k.amount).setValue(u"100.5"_s);
+        ASSERT_TRUE(lines.post().ok());
+        qlonglong after = 0;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            after += grid->model()->index(r, 0).data().toString().remove(u',').toLongLong();
+        EXPECT_NE(figure(u"edtKumk"_s), supply);
+        EXPECT_EQ(after, figure(u"edtKumk"_s));
     }
 }
