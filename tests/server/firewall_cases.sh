@@ -17,24 +17,25 @@ fi
 
 fail() { echo "firewall_cases: $*"; exit 1; }
 
-rules=$("$top/server/firewall" rules 127.0.0.1 ::1)
-[[ $rules == *"ip saddr ct count over 64 "* ]] || fail "the default bound per address is not 64"
-[[ $rules == *"ip6 saddr & ffff:ffff:ffff:ffff:: ct count over 64 "* ]] ||
-    fail "IPv6 callers are not counted per /64"
-[[ $rules == *" ct count over 360 reject"* ]] ||
-    fail "the default total is not 360"
-for bad in "rules 127.0.0.1;" "rules 127.0.0.1 fe80::1%lo"; do
-    # shellcheck disable=SC2086
-    if "$top/server/firewall" $bad >/dev/null 2>&1; then fail "a malformed address was taken: $bad"; fi
-done
-if KORVO_FIREWALL_PER_ADDRESS=20 KORVO_FIREWALL_TOTAL=10 "$top/server/firewall" rules 127.0.0.1 \
-    >/dev/null 2>&1; then
-    fail "a bound per address above the total was taken"
+# Outside: the rule set's text, then this script again inside a namespace of its own.
+if [[ ${1:-} != --in-namespace ]]; then
+    rules=$("$top/server/firewall" rules 127.0.0.1 ::1)
+    [[ $rules == *"ip saddr ct count over 64 "* ]] || fail "the default bound per address is not 64"
+    [[ $rules == *"ip6 saddr & ffff:ffff:ffff:ffff:: ct count over 64 "* ]] ||
+        fail "IPv6 callers are not counted per /64"
+    [[ $rules == *" ct count over 360 reject"* ]] ||
+        fail "the default total is not 360"
+    for bad in "rules 127.0.0.1;" "rules 127.0.0.1 fe80::1%lo"; do
+        # shellcheck disable=SC2086
+        if "$top/server/firewall" $bad >/dev/null 2>&1; then fail "a malformed address was taken: $bad"; fi
+    done
+    if KORVO_FIREWALL_PER_ADDRESS=20 KORVO_FIREWALL_TOTAL=10 "$top/server/firewall" rules 127.0.0.1 \
+        >/dev/null 2>&1; then
+        fail "a bound per address above the total was taken"
+    fi
+    exec unshare -n bash "${BASH_SOURCE[0]}" --in-namespace
 fi
 
-exec unshare -n bash -c '
-set -euo pipefail
-top=$1 pgbin=$2
 ip link set lo up
 for a in fd00:9::1 fd00:9::3 fd00:9:0:1::a fd00:9:0:1::b fd00:9:0:1::c fd00:9:0:2::a \
          fd00:9:0:3::a fd00:9:0:1::{1,2,3,4,5,6,7,8}; do
@@ -46,13 +47,17 @@ done
 work=$(mktemp -d)
 chown postgres "$work"
 pg() { (cd / && runuser -u postgres -- "$@"); }
-trap "pg \"$pgbin/pg_ctl\" -D \"$work/data\" -m immediate stop >/dev/null 2>&1 || true; rm -rf \"$work\"" EXIT
+ended() {
+    pg "$pgbin/pg_ctl" -D "$work/data" -m immediate stop >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap ended EXIT
 pg "$pgbin/initdb" -D "$work/data" -U postgres --auth-local=trust >"$work/initdb.log" 2>&1 ||
-    { cat "$work/initdb.log"; exit 1; }
+    fail "initdb failed: $(cat "$work/initdb.log")"
 cat >>"$work/data/postgresql.conf" <<CONF
-listen_addresses = '"'"'127.0.9.3,fd00:9::3'"'"'
+listen_addresses = '127.0.9.3,fd00:9::3'
 port = 5432
-unix_socket_directories = '"'"'$work'"'"'
+unix_socket_directories = '$work'
 max_connections = 24
 superuser_reserved_connections = 3
 authentication_timeout = 3s
@@ -65,9 +70,7 @@ host  all member 0.0.0.0/0 password
 host  all member ::/0      password
 HBA
 pg "$pgbin/pg_ctl" -D "$work/data" -l "$work/server.log" -w -t 60 start >/dev/null
-pg "$pgbin/psql" -X -q -h "$work" -U postgres -d postgres \
-    -c "create role member login password '"'"'Secret1'"'"'"
+pg "$pgbin/psql" -X -q -h "$work" -U postgres -d postgres -c "create role member login password 'Secret1'"
 
 python3 "$top/tests/server/firewall_trials.py" "$top" "$work" 127.0.9.3 fd00:9::3
 echo "firewall_cases: ok"
-' firewall_cases "$top" "$pgbin"
