@@ -4,6 +4,7 @@
 // statement. The second goes through meanwhile instead of waiting for the first's commit; the
 // numbers stay unique and without gaps (a number whose save rolled back is drawn next) and the
 // stock totals equal the slips.
+#include "tests/server/statementsave.h"
 #include "tests/support/qstringprint.h"
 #include "tests/support/testnet.h"
 
@@ -23,27 +24,10 @@ namespace {
 
 const QString kDay = u"20261216"_s;
 
-// Begins a save as the statement windows' unit does: the number drawn from the server, the
-// header and two lines (materials M1 and M2, quantity 1 each) written. Answers the number, or
-// an empty text (the session's error tells why).
+// A save begun in warehouse W1 on the test's day (beginStatementSave).
 QString beginSave(PgSession &db, const QString &mid)
 {
-    if (!db.exec(u"begin"_s))
-        return {};
-    const QString no =
-        db.value(u"select lpad(korvo_mast_seq('supmast', $1, 'W1', $2)::text, 4, '0')"_s,
-                 {mid, kDay});
-    const bool written =
-        !no.isEmpty()
-        && db.exec(u"insert into supmast(site_member_mid, site_scode, smdate, smno, smsucode,"
-                   " smccode) values ($1, 'W1', $2, $3, '##########', 'C1')"_s,
-                   {mid, kDay, no})
-        && db.exec(u"insert into supdetail(supmast_site_member_mid, supmast_site_scode,"
-                   " supmast_smdate, supmast_smno, sdsno, stitem_stcode, sdicode, sdqty, sdkumk)"
-                   " select $1, 'W1', $2, $3, g, 'M' || g, '000', 1, 100"
-                   " from generate_series(1, 2) g"_s,
-                   {mid, kDay, no});
-    return written ? no : QString();
+    return korvo::test::beginStatementSave(db, mid, u"W1"_s, kDay);
 }
 
 // Runs a whole save of `second` in a thread while `first` holds its unit open. Waits until the

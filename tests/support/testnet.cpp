@@ -531,16 +531,34 @@ bool endSessionOf(PgSession &db, const Connection &conn)
     return gone && ::poll(&p, 1, int(slowMachineDeadline(std::chrono::seconds(5)).count())) == 1;
 }
 
-void netctl(const QStringList &args, std::chrono::milliseconds usual)
+namespace {
+
+void runNetctl(const QStringList &args, std::chrono::milliseconds usual,
+               const QProcessEnvironment &env)
 {
-    const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
+    const QString root = env.value(u"KORVO_SOURCE_DIR"_s);
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(root + u"/server/netctl"_s, args);
     const auto deadline = slowMachineDeadline(usual);
     ASSERT_TRUE(p.waitForFinished(int(deadline.count())))
         << "netctl " << qPrintable(args.join(u' ')) << " did not end within "
         << deadline.count() / 1000 << " s";
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+}
+
+}   // namespace
+
+void netctl(const QStringList &args, std::chrono::milliseconds usual)
+{
+    runNetctl(args, usual, QProcessEnvironment::systemEnvironment());
+}
+
+void netctlDurable(const QStringList &args, std::chrono::milliseconds usual)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"KORVO_NET_UNSAFE_FAST"_s);
+    runNetctl(args, usual, env);
 }
 
 std::pair<int, QString> netctlCheck(const QStringList &members)
@@ -572,6 +590,36 @@ void StoppedServer::restart()
 {
     if (std::exchange(m_stopped, false))
         netctl({u"startone"_s, m_name});
+}
+
+DurableServer::DurableServer(const QString &name)
+    : m_name(name)
+{
+    start();
+}
+
+DurableServer::~DurableServer()
+{
+    netctl({u"startone"_s, m_name});
+}
+
+void DurableServer::start()
+{
+    netctlDurable({u"startone"_s, m_name});
+    // The reload reaches the server a moment after netctl returns: new sessions take it then.
+    const QString durable = u"on|on|on"_s;
+    const QString sql = u"select current_setting('fsync') || '|'"
+                        " || current_setting('synchronous_commit') || '|'"
+                        " || current_setting('full_page_writes')"_s;
+    const auto deadline =
+        std::chrono::steady_clock::now() + slowMachineDeadline(std::chrono::seconds(1));
+    QString seen = PgSession::superuser(m_name)->value(sql);
+    while (seen != durable && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        seen = PgSession::superuser(m_name)->value(sql);
+    }
+    EXPECT_EQ(seen, durable) << "fsync|synchronous_commit|full_page_writes of "
+                             << qPrintable(m_name);
 }
 
 int preparedPartsOf(PgSession &far, PgSession &origin, const QString &txid)

@@ -183,6 +183,9 @@ constexpr std::chrono::milliseconds slowMachineDeadline(std::chrono::millisecond
 // test's network; fails the calling test when it fails or does not end in time (`usual` on a
 // quiet machine, see slowMachineDeadline).
 void netctl(const QStringList &args, std::chrono::milliseconds usual = std::chrono::seconds(60));
+// The same with the durable servers' settings: without the suite's KORVO_NET_UNSAFE_FAST.
+void netctlDurable(const QStringList &args,
+                   std::chrono::milliseconds usual = std::chrono::seconds(60));
 
 // server/netctl check for the given members (none: the whole network): its exit status and
 // what it printed; -1 and what it waited for when it did not end in time.
@@ -202,6 +205,24 @@ public:
 private:
     QString m_name;
     bool m_stopped = true;
+};
+
+// Runs one server of the network ("member1") durable for its lifetime, whatever the suite's
+// KORVO_NET_UNSAFE_FAST: netctl startone writes PostgreSQL's own settings for fsync,
+// synchronous_commit and full_page_writes and reloads it. start() starts it so again (after a
+// crash); the end gives it the suite's settings back. Fails the calling test when a new session
+// does not see the settings. A test that uses it slows a server others use: it runs alone.
+class DurableServer
+{
+public:
+    explicit DurableServer(const QString &name);
+    ~DurableServer();
+    DurableServer(const DurableServer &) = delete;
+    DurableServer &operator=(const DurableServer &) = delete;
+    void start();
+
+private:
+    QString m_name;
 };
 
 // Far parts that the transaction `txid` of the server behind `origin` left prepared at the

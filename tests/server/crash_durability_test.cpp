@@ -1,0 +1,136 @@
+// A member server killed (SIGKILL of its postmaster) while twenty users of one member save
+// statements, each in a warehouse of its own: once netctl starts it again, every save that the
+// server acknowledged (its commit answered) is there. The server runs durable for the test
+// (DurableServer), as netctl starts it for use, whatever setting the suite runs with.
+#include "tests/server/statementsave.h"
+#include "tests/support/qstringprint.h"
+#include "tests/support/testnet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace Qt::StringLiterals;
+using korvo::test::DurableServer;
+using korvo::test::memberLogin;
+using korvo::test::net;
+using korvo::test::PgSession;
+using korvo::test::slowMachineDeadline;
+using korvo::test::uniqueId;
+
+namespace {
+
+const QString kCrashDay = u"20261216"_s;
+constexpr int kCrashUsers = 20;
+
+// One whole save in `warehouse`: begun (beginStatementSave) and committed. Answers the number
+// when the commit was answered, else an empty text.
+QString saveCommitted(PgSession &db, const QString &mid, const QString &warehouse)
+{
+    const QString no = korvo::test::beginStatementSave(db, mid, warehouse, kCrashDay);
+    return !no.isEmpty() && db.exec(u"commit"_s) ? no : QString();
+}
+
+// The process id of the server's postmaster (the first line of its postmaster.pid).
+pid_t postmasterOf(const QString &server)
+{
+    QFile f(net().dir + u"/"_s + server + u"/data/postmaster.pid"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return pid_t(f.readLine().trimmed().toLong());
+}
+
+// Whether a process of the server is left (a session the postmaster's death has not ended
+// yet): every process of a PostgreSQL server works in the server's data folder.
+bool processesLeft(const QString &server)
+{
+    const QString data = QFileInfo(net().dir + u"/"_s + server + u"/data"_s).canonicalFilePath();
+    const QStringList pids = QDir(u"/proc"_s).entryList({u"[0-9]*"_s}, QDir::Dirs);
+    for (const QString &pid : pids) {
+        if (QFileInfo(u"/proc/"_s + pid + u"/cwd"_s).canonicalFilePath() == data)
+            return true;
+    }
+    return false;
+}
+
+}   // namespace
+
+TEST(CrashDurability, AKilledMemberServerKeepsEveryAcknowledgedSave)
+{
+    DurableServer durable(u"member1"_s);
+    const QString mid = uniqueId(u"cd"_s);
+    std::vector<std::unique_ptr<PgSession>> users;
+    for (int u = 0; u < kCrashUsers; ++u) {
+        users.push_back(
+            std::make_unique<PgSession>(net().member1, memberLogin(mid, net().member1)));
+        ASSERT_TRUE(users.back()->ok()) << qPrintable(users.back()->error());
+    }
+
+    // Each user saves until its server is gone, keeping the numbers whose commit was answered.
+    std::vector<QStringList> acknowledged(kCrashUsers);
+    std::atomic<int> saves{0};
+    std::vector<std::thread> saving;
+    for (int u = 0; u < kCrashUsers; ++u) {
+        saving.emplace_back([&, u] {
+            const QString warehouse = u"W%1"_s.arg(u + 1);
+            for (QString no = saveCommitted(*users[u], mid, warehouse); !no.isEmpty();
+                 no = saveCommitted(*users[u], mid, warehouse)) {
+                acknowledged[u] << no;
+                ++saves;
+            }
+        });
+    }
+    // The kill comes while every user is saving: after some saves of each on the average.
+    const auto deadline =
+        std::chrono::steady_clock::now() + slowMachineDeadline(std::chrono::seconds(5));
+    while (saves < 10 * kCrashUsers && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const pid_t postmaster = postmasterOf(u"member1"_s);
+    ASSERT_GT(postmaster, 0) << "no postmaster.pid of member1";
+    ASSERT_EQ(::kill(postmaster, SIGKILL), 0);
+    for (std::thread &t : saving)
+        t.join();
+    users.clear();
+
+    // The server's sessions end once they notice their postmaster gone; a new one starts only
+    // after the last of them.
+    const auto gone =
+        std::chrono::steady_clock::now() + slowMachineDeadline(std::chrono::seconds(5));
+    while (processesLeft(u"member1"_s) && std::chrono::steady_clock::now() < gone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(processesLeft(u"member1"_s)) << "sessions of the killed server did not end";
+    durable.start();
+
+    PgSession check(net().member1);
+    ASSERT_TRUE(check.ok()) << qPrintable(check.error());
+    int total = 0;
+    for (int u = 0; u < kCrashUsers; ++u) {
+        const QString warehouse = u"W%1"_s.arg(u + 1);
+        const QStringList stored =
+            check
+                .value(u"select string_agg(smno, ',' order by smno) from supmast"
+                       " where site_member_mid = $1 and site_scode = $2 and smdate = $3"_s,
+                       {mid, warehouse, kCrashDay})
+                .split(u',', Qt::SkipEmptyParts);
+        QStringList lost;
+        for (const QString &no : acknowledged[u]) {
+            if (!stored.contains(no))
+                lost << no;
+        }
+        total += int(acknowledged[u].size());
+        EXPECT_TRUE(lost.isEmpty())
+            << "user " << u + 1 << " lost acknowledged saves " << qPrintable(lost.join(u','));
+    }
+    EXPECT_GE(total, kCrashUsers) << "too few saves before the kill to tell anything";
+}
