@@ -57,6 +57,73 @@ create table if not exists korvo_secret (
 );
 revoke all on korvo_secret from public;
 
+-- Marks of the links (dblink connections) this server session holds, by name: the local
+-- transaction a link was opened in (korvo_link_tx), or 'kept' once korvo_link_end kept it at
+-- the clean end of a call. Held in a session setting, so a (sub)transaction that rolls back
+-- takes back the marks it set.
+create or replace function korvo_link_tx() returns text
+language sql stable as $$
+    select extract(epoch from transaction_timestamp())::text
+$$;
+
+create or replace function korvo_link_mark(p_name text, p_mark text) returns void
+language sql volatile set search_path = public, pg_temp as $$
+    select set_config('korvo.link_marks',
+                      (coalesce(nullif(current_setting('korvo.link_marks', true), ''), '{}')::jsonb
+                       || jsonb_build_object(p_name, p_mark))::text, false)
+$$;
+revoke all on function korvo_link_mark(text, text) from public;
+
+-- Ends the link p_name when it is open; never raises.
+create or replace function korvo_link_drop(p_name text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+begin
+    if p_name = any(coalesce(dblink_get_connections(), '{}')) then
+        perform dblink_disconnect(p_name);
+    end if;
+exception when others then
+    null;
+end $$;
+revoke all on function korvo_link_drop(text) from public;
+
+-- Whether the open link p_name may serve the call that asks: it was opened inside the current
+-- transaction (an enclosing call holds it) or kept at the clean end of an earlier call, and its
+-- far session answers from outside any transaction (a statement that is the first of its
+-- transaction starts when that transaction does). Any other open link is stale, left by a call
+-- that was cancelled or failed with work open at the far end: it is ended here, never reused,
+-- so no far transaction outlives the call that began it. False when p_name is not open.
+create or replace function korvo_link_reuse(p_name text) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_mark text;
+    v_idle boolean;
+begin
+    if not p_name = any(coalesce(dblink_get_connections(), '{}')) then
+        return false;
+    end if;
+    begin
+        v_mark := coalesce(nullif(current_setting('korvo.link_marks', true), ''), '{}')::jsonb
+                  ->> p_name;
+    exception when others then
+        v_mark := null;   -- marks the session spoilt: the link is not trusted
+    end;
+    if v_mark in (korvo_link_tx(), 'kept') then
+        begin
+            select t.idle into v_idle
+              from dblink(p_name, 'select transaction_timestamp() = statement_timestamp()')
+                   as t(idle boolean);
+        exception when others then
+            v_idle := false;
+        end;
+    end if;
+    if v_idle then
+        return true;
+    end if;
+    perform korvo_link_drop(p_name);
+    return false;
+end $$;
+revoke all on function korvo_link_reuse(text) from public;
+
 -- Opens (or reuses) a named dblink connection to the database at p_address, as the peer login,
 -- and returns its name. At the peer the link's session is named "korvo_link:" + the pid of the
 -- server session that holds it. The address must be one host address (no network, no other
@@ -92,19 +159,10 @@ begin
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
     v_name := 'korvo_' || replace(host(v_addr), '.', '_');
-    -- One link per peer per server session: a kept link that still answers is used again; a
-    -- broken one (peer restarted, session ended) is replaced once.
-    if v_name = any(coalesce(dblink_get_connections(), '{}')) then
-        begin
-            perform 1 from dblink(v_name, 'select 1') as t(one integer);
-            return v_name;
-        exception when others then
-            begin
-                perform dblink_disconnect(v_name);
-            exception when others then
-                null;
-            end;
-        end;
+    -- One link per peer per server session: one that may serve this call is used again; a
+    -- stale or broken one (peer restarted, session ended) is replaced once.
+    if korvo_link_reuse(v_name) then
+        return v_name;
     end if;
     select value into v_secret from korvo_secret where name = 'peer_password';
     select value into v_ca from korvo_secret where name = 'peer_ca';
@@ -119,6 +177,7 @@ begin
                        host(v_addr), v_secret, pg_backend_pid(),
                        case when coalesce(v_ca, '') = '' then 'sslmode=require'
                             else format('sslmode=verify-full sslrootcert=%s', v_ca) end));
+            perform korvo_link_mark(v_name, korvo_link_tx());
             return v_name;
         exception when sqlclient_unable_to_establish_sqlconnection then
             get stacked diagnostics v_detail = pg_exception_detail;
@@ -149,15 +208,19 @@ $$;
 
 -- Ends the connections a call opened (p_before: korvo_links() when it began): every server
 -- function that opens a link (korvo_link) or the server's own session (korvo_xfer_self) calls
--- it on its way out, by an error too, so that a call leaves no session of its own behind, but
--- one of each kind per session login: its first connection to ask keeps its link to each other
--- server and its own session, so that its calls after the first reuse them (a new session
--- costs more than most calls). So a member keeps at most one link per session login at each
--- other server and one own session per login here (30 of each at most); the gate, the peer
--- login and the operators keep none, and nobody keeps a link to this server itself. Kept
--- sessions left idle end after a minute (korvo_xfer_self, the peer login's setting) and are
--- opened again when needed.
-create or replace function korvo_link_end(p_before text[]) returns void
+-- it on its way out, so that a call leaves no session of its own behind. On the clean way out
+-- (p_keep) one of each kind per session login stays: its first connection to ask keeps its
+-- link to each other server and its own session, so that its calls after the first reuse them
+-- (a new session costs more than most calls). So a member keeps at most one link per session
+-- login at each other server and one own session per login here (30 of each at most); the
+-- gate, the peer login and the operators keep none, and nobody keeps a link to this server
+-- itself. Kept sessions left idle end after a minute (korvo_xfer_self, the peer login's
+-- setting) and are opened again when needed. A call that fails or is cancelled (its handler
+-- names query_canceled, which "others" does not catch) passes p_keep false: every link it
+-- opened ends, whatever stands open at its far end.
+drop function if exists korvo_link_end(text[]);
+create or replace function korvo_link_end(p_before text[], p_keep boolean default true)
+returns void
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_name text;
@@ -166,17 +229,16 @@ begin
     for v_name in
         select c from unnest(korvo_links()) c where not c = any(coalesce(p_before, '{}'))
     loop
-        continue when v_member and v_name like 'korvo\_%'
-                      and v_name is distinct from 'korvo_' || replace(korvo_own_address(), '.', '_')
-                      and pg_try_advisory_lock(korvo_link_keep_key(v_name));
-        begin
-            perform dblink_disconnect(v_name);
-        exception when others then
-            null;
-        end;
+        if p_keep and v_member and v_name like 'korvo\_%'
+           and v_name is distinct from 'korvo_' || replace(korvo_own_address(), '.', '_')
+           and pg_try_advisory_lock(korvo_link_keep_key(v_name)) then
+            perform korvo_link_mark(v_name, 'kept');
+            continue;
+        end if;
+        perform korvo_link_drop(v_name);
     end loop;
 end $$;
-revoke all on function korvo_link_end(text[]) from public;
+revoke all on function korvo_link_end(text[], boolean) from public;
 
 -- The central database's address (the base server's own), as netctl or the operator set it.
 create or replace function korvo_central_address() returns text

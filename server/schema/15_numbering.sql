@@ -242,7 +242,7 @@ begin
                       format('select korvo_mast_take(%L, %L, %L, %L, %L::xid8)', v_table, v_mid,
                              v_scode, trim(mdate), pg_current_xact_id()::text)) as t(n integer);
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);

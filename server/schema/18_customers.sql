@@ -100,7 +100,7 @@ begin
                      ddd_ddno_ectel varchar(4), ectel varchar(10), etemail varchar(40),
                      etman varchar(20), ethp varchar(13), esmshp varchar(13));
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);

@@ -282,7 +282,7 @@ begin
                       format('select * from korvo_peer_signin_count(%L, %L, %L)',
                              p_subject, p_fits, v_addr))
                as t(state text, opens text, slow boolean);
-    exception when others then
+    exception when others or query_canceled then
         perform korvo_xfer_self_release(v_held);
         raise;
     end;
@@ -409,27 +409,23 @@ create or replace function korvo_session_end_central(p_mid text, p_roles text[])
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_central text := korvo_central_address();
-    v_links text[] := coalesce(dblink_get_connections(), '{}');
+    v_links text[] := korvo_links();
     v_link text;
 begin
     if cardinality(p_roles) > 0 and v_central <> ''
        and v_central is distinct from korvo_own_address() then
-        v_link := korvo_link(v_central);
         -- A link opened for this alone is not kept with the caller's connection, nor when the
         -- call fails.
         begin
+            v_link := korvo_link(v_central);
             perform * from dblink(v_link, format('select korvo_peer_sessions_end(%L, %L::text[])',
                                                  p_mid, p_roles))
                      as t(ended integer);
         exception when others or query_canceled then
-            if not v_link = any(v_links) then
-                perform dblink_disconnect(v_link);
-            end if;
+            perform korvo_link_end(v_links, false);
             raise;
         end;
-        if not v_link = any(v_links) then
-            perform dblink_disconnect(v_link);
-        end if;
+        perform korvo_link_end(v_links, false);
     end if;
 end $$;
 comment on function korvo_session_end_central(text, text[]) is
@@ -479,7 +475,11 @@ begin
         perform dblink_exec(v_self, format(
             'begin; set local lock_timeout = ''5s''; select korvo_session_end(%L, array[%L], %s); commit',
             v_mid, v_role, pg_backend_pid()));
-    exception when others then
+    exception when query_canceled then
+        -- The own session may stand inside the cut transaction: it ends with it.
+        perform korvo_link_drop('korvo_self');
+        raise;
+    when others then
         if v_self is not null then
             begin
                 perform dblink_exec(v_self, 'rollback');
@@ -666,7 +666,7 @@ declare
     v_until timestamptz := clock_timestamp() + korvo_session_life();
     v_central text := korvo_central_address();
     v_verifier text;
-    v_links text[] := coalesce(dblink_get_connections(), '{}');
+    v_links text[] := korvo_links();
     v_link text;
 begin
     if v_mid is null then
@@ -675,22 +675,18 @@ begin
     perform korvo_session_make(session_user::text, v_mid, null, v_until);
     if v_central <> '' and v_central is distinct from korvo_own_address() then
         select rolpassword into v_verifier from pg_authid where rolname = session_user::text;
-        v_link := korvo_link(v_central);
         begin
+            v_link := korvo_link(v_central);
             perform * from dblink(v_link,
                                   format('select korvo_peer_session_open(%L, %L, %L, %L, %L)',
                                          session_user::text, v_mid, v_verifier, v_until,
                                          host(inet_client_addr())))
                      as t(done boolean);
         exception when others or query_canceled then
-            if not v_link = any(v_links) then
-                perform dblink_disconnect(v_link);
-            end if;
+            perform korvo_link_end(v_links, false);
             raise;
         end;
-        if not v_link = any(v_links) then
-            perform dblink_disconnect(v_link);
-        end if;
+        perform korvo_link_end(v_links, false);
     end if;
     return v_until;
 end $$;

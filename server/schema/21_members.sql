@@ -222,7 +222,7 @@ begin
                              korvo_acting_member(p_mid)))
                as t(taken boolean);
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);
@@ -271,7 +271,7 @@ begin
         perform korvo_xfer_call(korvo_central(p_base),
                                 format('korvo_peer_company_put(%L, %L::jsonb)', v_mid, v_row));
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);
@@ -367,7 +367,7 @@ begin
                           format('select korvo_peer_id_free(%L)', p_mid)) as t(free boolean);
         end if;
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);
@@ -387,7 +387,7 @@ begin
           from dblink(korvo_link(korvo_central(p_base)),
                       format('select korvo_peer_number_taken(%L, null)', p_eno)) as t(taken boolean);
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);
@@ -472,7 +472,7 @@ begin
             return sqlerrm;
         end;
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);

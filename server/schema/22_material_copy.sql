@@ -104,7 +104,7 @@ begin
                     mesupr numeric, mepupr numeric, meupr1 numeric, meupr2 numeric, meupr3 numeric,
                     meupr4 numeric, meupr5 numeric, meupr6 numeric);
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);

@@ -57,7 +57,7 @@ begin
         end if;
         select t.v into v_value from dblink(korvo_link(v_central), 'select ' || p_call) as t(v text);
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);
@@ -119,7 +119,7 @@ begin
         select t.mid from dblink(korvo_link(v_central), 'select * from korvo_peer_builder_members()')
                as t(mid varchar(10));
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);
@@ -284,7 +284,7 @@ begin
                 json_array_length(v_rows), coalesce(v_count, 0);
         end if;
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);
@@ -323,7 +323,7 @@ begin
                       format('select * from korvo_peer_partner_users(%L)', p_tmid))
                as p(puid varchar(10));
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);

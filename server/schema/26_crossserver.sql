@@ -57,13 +57,10 @@ comment on function korvo_xfer_member_cap() is 'server only: parts in flight per
 create or replace function korvo_xfer_self() returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 begin
-    if 'korvo_self' = any(coalesce(dblink_get_connections(), '{}')) then
-        begin
-            perform 1 from dblink('korvo_self', 'select 1') as t(one integer);
-            return 'korvo_self';
-        exception when others then
-            perform dblink_disconnect('korvo_self');
-        end;
+    -- Used again only when it may serve this call (korvo_link_reuse): never one that a
+    -- cancelled call left inside a transaction.
+    if korvo_link_reuse('korvo_self') then
+        return 'korvo_self';
     end if;
     -- Named after the session it works for, so that it can be told whose it is.
     -- A session kept for a session login (korvo_link_end) ends after a minute idle.
@@ -72,6 +69,7 @@ begin
                || 'options=''-c idle_session_timeout=60s''',
                trim(split_part(current_setting('unix_socket_directories'), ',', 1)),
                current_setting('port'), current_database(), current_user, pg_backend_pid()));
+    perform korvo_link_mark('korvo_self', korvo_link_tx());
     return 'korvo_self';
 end $$;
 comment on function korvo_xfer_self() is 'server only: own session for work outside the transaction';
@@ -201,12 +199,10 @@ begin
                 else
                     perform dblink_exec(v_link, 'rollback');
                 end if;
-            exception when others then
-                begin
-                    perform dblink_exec(v_link, 'rollback');
-                exception when others then
-                    null;
-                end;
+            exception when others or query_canceled then
+                -- The far part ends with its link: after a cancel the far session may still
+                -- run or hold the work open, so a rollback sent over it is not to be trusted.
+                perform korvo_link_drop(v_link);
                 raise;
             end;
             exit when v_inflight < korvo_xfer_member_cap();
@@ -220,7 +216,7 @@ begin
         insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
         perform korvo_xfer_hook('prepared');
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);
@@ -250,6 +246,9 @@ begin
             v_done := v_done + 1;
         exception when others then
             raise warning 'korvo_xfer_drop_foreign: %', sqlerrm;
+        when query_canceled then
+            perform korvo_link_end(v_links, false);
+            raise;
         end;
     end loop;
     perform korvo_link_end(v_links);
@@ -356,7 +355,7 @@ begin
             end;
         end loop;
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);

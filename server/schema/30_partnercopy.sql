@@ -610,7 +610,7 @@ begin
           from korvo_copy_send(v_mid, korvo_central_address(), p_kind,
                                array(select jsonb_array_elements_text(p_key)), array[p_partner]) s;
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);

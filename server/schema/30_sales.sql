@@ -119,7 +119,7 @@ begin
                 on b.eno = c.cno
              where c.member_mid = p_mid;
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);

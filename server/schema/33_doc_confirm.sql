@@ -219,7 +219,7 @@ begin
             state := coalesce(korvo_confirm_state(v_mid, p_kind, v_key, p_action), '');
         end;
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);

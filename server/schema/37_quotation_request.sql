@@ -45,7 +45,7 @@ begin
             return next;
         end loop;
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);
@@ -124,7 +124,7 @@ begin
         select t.code, t.tmid, v_done, v_copied, coalesce(v_reason, '')
           from unnest(v_codes, v_tmids) as t(code, tmid);
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);

@@ -182,7 +182,7 @@ begin
             return 'inserted';
         end if;
     exception when others or query_canceled then
-        perform korvo_link_end(v_links);
+        perform korvo_link_end(v_links, false);
         raise;
     end;
     perform korvo_link_end(v_links);
