@@ -50,7 +50,7 @@ declare
     v_own text := public.korvo_mid();
 begin
     if coalesce(p_mid, '') = '' or v_own is distinct from p_mid and v_own is not null then
-        raise exception 'a member''s session locks only its own member''s work'
+        raise exception 'permission denied to lock another member''s work'
             using errcode = '42501';
     end if;
     perform pg_advisory_xact_lock(public.korvo_lock_key(p_space, concat_ws('/', p_mid, p_name)));
