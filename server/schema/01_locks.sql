@@ -4,9 +4,9 @@
 -- their owner. A key is one text, "space:name", hashed to one bigint.
 -- Loaded by the superuser into every server's template database; idempotent.
 
--- The key of lock p_name in space p_space.
+-- The key of lock p_name in space p_space (inlined where it is called).
 create or replace function korvo_lock_key(p_space text, p_name text) returns bigint
-language sql immutable set search_path = pg_catalog, pg_temp as $$
+language sql immutable as $$
     select hashtextextended(p_space || ':' || p_name, 0)
 $$;
 comment on function korvo_lock_key(text, text) is 'server only: key of an advisory lock';
@@ -19,6 +19,13 @@ language plpgsql volatile security definer set search_path = pg_catalog, pg_temp
 declare
     k bigint;
 begin
+    -- One name (most callers): no ordering query.
+    if cardinality(p_names) = 1 then
+        if p_names[1] is not null then
+            perform pg_advisory_xact_lock(public.korvo_lock_key(p_space, p_names[1]));
+        end if;
+        return;
+    end if;
     for k in select distinct public.korvo_lock_key(p_space, n)
                from unnest(p_names) n where n is not null order by 1 loop
         perform pg_advisory_xact_lock(k);
@@ -32,6 +39,13 @@ language plpgsql volatile security definer set search_path = pg_catalog, pg_temp
 declare
     k bigint;
 begin
+    -- One name (most callers): no ordering query.
+    if cardinality(p_names) = 1 then
+        if p_names[1] is not null then
+            perform pg_advisory_xact_lock_shared(public.korvo_lock_key(p_space, p_names[1]));
+        end if;
+        return;
+    end if;
     for k in select distinct public.korvo_lock_key(p_space, n)
                from unnest(p_names) n where n is not null order by 1 loop
         perform pg_advisory_xact_lock_shared(k);
