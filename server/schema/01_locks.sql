@@ -11,47 +11,34 @@ language sql immutable as $$
 $$;
 comment on function korvo_lock_key(text, text) is 'server only: key of an advisory lock';
 
--- Transaction-long exclusive locks on the names p_names of space p_space (nulls skipped), taken
--- in the order of their keys, so that callers taking several never wait on each other in a
--- circle. For the server's functions only: the names may be any member's.
-create or replace function korvo_lock(p_space text, variadic p_names text[]) returns void
+-- Transaction-long locks on the names p_names of space p_space (nulls skipped), exclusive or
+-- p_shared, taken in the order of their keys, so that callers taking several never wait on each
+-- other in a circle. For the server's functions only: the names may be any member's.
+drop function if exists korvo_lock(text, text[]);
+drop function if exists korvo_lock_shared(text, text[]);
+create or replace function korvo_lock(p_space text, p_names text[], p_shared boolean default false)
+returns void
 language plpgsql volatile security definer set search_path = pg_catalog, pg_temp as $$
 declare
+    v_keys bigint[];
     k bigint;
 begin
-    -- One name (most callers): no ordering query.
     if cardinality(p_names) = 1 then
-        if p_names[1] is not null then
-            perform pg_advisory_xact_lock(public.korvo_lock_key(p_space, p_names[1]));
-        end if;
-        return;
+        v_keys := array[public.korvo_lock_key(p_space, p_names[1])];   -- most callers: no query
+    else
+        v_keys := array(select distinct public.korvo_lock_key(p_space, n)
+                          from unnest(p_names) n order by 1);
     end if;
-    for k in select distinct public.korvo_lock_key(p_space, n)
-               from unnest(p_names) n where n is not null order by 1 loop
-        perform pg_advisory_xact_lock(k);
+    foreach k in array v_keys loop
+        continue when k is null;
+        if p_shared then
+            perform pg_advisory_xact_lock_shared(k);
+        else
+            perform pg_advisory_xact_lock(k);
+        end if;
     end loop;
 end $$;
-comment on function korvo_lock(text, text[]) is 'server only: exclusive advisory locks';
-
--- The same, shared.
-create or replace function korvo_lock_shared(p_space text, variadic p_names text[]) returns void
-language plpgsql volatile security definer set search_path = pg_catalog, pg_temp as $$
-declare
-    k bigint;
-begin
-    -- One name (most callers): no ordering query.
-    if cardinality(p_names) = 1 then
-        if p_names[1] is not null then
-            perform pg_advisory_xact_lock_shared(public.korvo_lock_key(p_space, p_names[1]));
-        end if;
-        return;
-    end if;
-    for k in select distinct public.korvo_lock_key(p_space, n)
-               from unnest(p_names) n where n is not null order by 1 loop
-        perform pg_advisory_xact_lock_shared(k);
-    end loop;
-end $$;
-comment on function korvo_lock_shared(text, text[]) is 'server only: shared advisory locks';
+comment on function korvo_lock(text, text[], boolean) is 'server only: advisory locks';
 
 -- A transaction-long exclusive lock of member p_mid: name p_mid, or p_mid/p_name. For
 -- functions that run as the calling member: a member's session locks only its own member's

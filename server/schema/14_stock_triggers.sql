@@ -155,7 +155,7 @@ comment on function korvo_stock_fold_due() is 'server only: queues the fold at c
 -- on each other in a circle. Nulls are skipped.
 create or replace function korvo_stock_lock(p_groups text[]) returns void
 language sql as $$
-    select korvo_lock('stock', variadic p_groups)
+    select korvo_lock('stock', p_groups)
 $$;
 revoke all on function korvo_stock_lock(text[]) from public;
 comment on function korvo_stock_lock(text[]) is 'server only: the totals locks of the triggers';

@@ -99,7 +99,7 @@ begin
     if k.mid is null then
         return null;
     end if;
-    perform korvo_lock_shared('carry', variadic k.mid);
+    perform korvo_lock('carry', k.mid, true);
     -- The state and the marks are looked up per changed key, each a probe of its index (scalar
     -- subqueries): as joins, the plan kept for the session may hash or scan the whole tables,
     -- every member's rows, so that a member's line would cost more with others' data.
@@ -237,7 +237,7 @@ begin
        and not exists (select 1 from sudtcarry_dirty where cdmid = p_mid and cdym <= p_target) then
         return;
     end if;
-    perform korvo_lock('carry', p_mid);
+    perform korvo_lock('carry', array[p_mid]);
     -- Read again under the lock: another build may have finished meanwhile.
     v_built := coalesce((select csbuilt from sudtcarry_state where csmid = p_mid), '');
     select array_agg(scode) as scode, array_agg(stcode) as stcode, array_agg(ym) as ym

@@ -19,26 +19,24 @@ using korvo::test::uniqueId;
 
 namespace {
 
-// Every way to take, try or give back an advisory lock, for a key given as SQL arguments (one
-// bigint, or two integers).
+// Every way to give back, take or try an advisory lock, for a key given as SQL arguments (one
+// bigint, or two integers): the give-backs first, so that a lock a call got stays held.
 const QStringList kLockCalls = {
+    u"pg_advisory_unlock"_s,        u"pg_advisory_unlock_shared"_s,
     u"pg_advisory_lock"_s,          u"pg_advisory_lock_shared"_s,
     u"pg_advisory_xact_lock"_s,     u"pg_advisory_xact_lock_shared"_s,
     u"pg_try_advisory_lock"_s,      u"pg_try_advisory_lock_shared"_s,
     u"pg_try_advisory_xact_lock"_s, u"pg_try_advisory_xact_lock_shared"_s,
-    u"pg_advisory_unlock"_s,        u"pg_advisory_unlock_shared"_s,
 };
 
 // One lock of the server: the key as the server's functions compute it, and as they computed it
 // before they locked through korvo_lock (either is known from the schema); the owner's change
-// that takes it, run by the owner's session login (%1 its member id, %2 a fresh text), with what
-// the maintenance login sets up for it first.
+// that takes it, run by the owner's session login (%1 its member id, %2 a fresh text).
 struct LockCase
 {
     const char *name;
     QString key;   // SQL arguments of the lock functions
     QString oldKey;
-    QStringList setup;
     QStringList change;
     bool byGate = false;   // the change is a sign-up, run by a client at the gate
 };
@@ -46,13 +44,12 @@ struct LockCase
 // The ways a client might take the key: each lock function, and the server's own helpers.
 QStringList attempts(const LockCase &c, const QString &owner)
 {
-    QStringList all;
+    QStringList all{u"select pg_advisory_unlock_all()"_s};
     for (const QString &key : {c.key, c.oldKey})
         for (const QString &call : kLockCalls)
             all << u"select %1(%2)"_s.arg(call, key);
-    all << u"select pg_advisory_unlock_all()"_s
-        << u"select korvo_lock('stock', '%1/W1/20261214')"_s.arg(owner)
-        << u"select korvo_lock_shared('carry', '%1')"_s.arg(owner)
+    all << u"select korvo_lock('stock', array['%1/W1/20261214'])"_s.arg(owner)
+        << u"select korvo_lock('carry', array['%1'], true)"_s.arg(owner)
         << u"select korvo_lock_member('meitem', '%1')"_s.arg(owner)
         << u"select korvo_lock_key('signup', '')"_s;
     return all;
@@ -102,43 +99,32 @@ TEST(LockKeys, ClientLoginsTakeNoneOfTheServersLocksAndTheOwnersChangeGoesThroug
     const QList<LockCase> cases = {
         {"stock totals of a member, warehouse and day",
          u"hashtextextended('stock:%1/W1/%2', 0)"_s.arg(owner, day),
-         u"hashtextextended('korvo_stock:%1/W1/%2', 0)"_s.arg(owner, day),
-         {},
-         statement(day)},
-        {"carried stock of a member",
-         u"hashtextextended('carry:%1', 0)"_s.arg(owner),
-         u"hashtextextended('korvo_carry:%1', 0)"_s.arg(owner),
-         {},
-         statement(oldDay)},
+         u"hashtextextended('korvo_stock:%1/W1/%2', 0)"_s.arg(owner, day), statement(day)},
+        {"carried stock of a member", u"hashtextextended('carry:%1', 0)"_s.arg(owner),
+         u"hashtextextended('korvo_carry:%1', 0)"_s.arg(owner), statement(oldDay)},
         {"a member's materials",
          u"hashtextextended('meitem:%1', 0)"_s.arg(owner),
          u"hashtext('korvo_meitem'), hashtext('%1')"_s.arg(owner),
-         {},
          {u"select korvo_partner_material('자재 %2', '', 'EA')"_s}},
         {"a member's tax invoice numbers of a warehouse, day and side",
          u"hashtextextended('taxmast:%1/W1/%2/0', 0)"_s.arg(owner, day),
          u"hashtext('taxmast'), hashtext('%1/W1/%2/0')"_s.arg(owner, day),
-         {},
          {u"select korvo_tax_insert('W1', '%1', '0', '{}'::jsonb)"_s.arg(day)}},
         {"a member's partner registration",
          u"hashtextextended('partner_register:%1', 0)"_s.arg(owner),
          u"hashtext('korvo_partner_register'), hashtext('%1')"_s.arg(owner),
-         {},
          {u"select korvo_partner_register('%1', 'P1', '2', '20261214')"_s.arg(partner)}},
         {"a member's request for quotation",
          u"hashtextextended('quotation:%1/W1/%2/0001', 0)"_s.arg(owner, day),
          u"hashtext('korvo_quotation'), hashtext('%1/W1/%2/0001')"_s.arg(owner, day),
-         {},
          {}},
         {"a sender's copy at its partner's server",
          u"hashtextextended('copy:%1/statement:[]', 0)"_s.arg(owner),
          u"hashtext('korvo_copy:%1'), hashtext('statement:[]')"_s.arg(owner),
-         {},
          {}},
         {"sign-ups of the server",
          u"hashtextextended('signup:', 0)"_s,
          u"hashtext('korvo_signup')"_s,
-         {},
          {u"select korvo_gate_member_signup('%1', jsonb_build_object('mid', 'S' || left('%2', 9),"
           " 'mpw', 'new1', 'mmsid', 'B' || left('%2', 9), 'mmspw', 'boss9'),"
           " jsonb_build_object('eno', '9' || '%2', 'ename', '새회사'))"_s.arg(net().base)},
@@ -153,6 +139,8 @@ TEST(LockKeys, ClientLoginsTakeNoneOfTheServersLocksAndTheOwnersChangeGoesThroug
         PgSession stranger(address, otherLogin);
         ASSERT_TRUE(gate.ok() && stranger.ok()) << qPrintable(gate.error() + stranger.error());
         for (PgSession *s : {&gate, &stranger}) {
+            // Where a call is let through, a wait on the other's lock ends.
+            ASSERT_TRUE(s->exec(u"set lock_timeout = 1000"_s)) << qPrintable(s->error());
             for (const QString &sql : attempts(c, owner)) {
                 EXPECT_FALSE(s->exec(sql))
                     << (s == &gate ? "gate: " : "member: ") << sql.toStdString();
@@ -168,7 +156,6 @@ TEST(LockKeys, ClientLoginsTakeNoneOfTheServersLocksAndTheOwnersChangeGoesThroug
         const auto usual = std::chrono::milliseconds(500);
         ASSERT_TRUE(ownerSession.exec(u"set lock_timeout = %1"_s.arg(
             std::chrono::milliseconds(slowMachineDeadline(usual)).count())));
-        ASSERT_TRUE(runAll(fixture, c.setup, owner, uniqueId(u"f"_s)));
         QElapsedTimer t;
         t.start();
         EXPECT_TRUE(runAll(ownerSession, c.change, owner, uniqueId(u"c"_s)))
