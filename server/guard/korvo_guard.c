@@ -17,6 +17,18 @@
  * process), under a lock, and is refused when its address holds korvo_guard.gate_per_address
  * places already; the place is given back when the session ends. Addresses listed in
  * korvo_guard.gate_trusted_addresses are not bounded (only by the login's own limit).
+ *
+ * Locks a client could hold against others: the client logins (the gate, and the members of
+ * korvo_guard.client_group, the session logins) may not LOCK TABLE (a member's right to write
+ * its own rows of a shared table would otherwise lock the whole table for every member); the
+ * server's functions, running as their owner, still may. No login without CREATEROLE changes
+ * the settings of a role (PostgreSQL lets a login set its own role's defaults): the gate login
+ * could otherwise turn off every client's timeouts at once, a session login those of its other
+ * connections. The gate login, shared by every client, runs each statement with its
+ * idle_in_transaction_session_timeout on and at most korvo_guard.gate_idle_in_transaction_timeout:
+ * a statement that turns it off or longer (SET, set_config, the connection's options) fails, and
+ * its transaction with it, so no gate session holds what a sign-up takes (the sign-up lock,
+ * rows) past that time.
  */
 #include "postgres.h"
 
@@ -30,6 +42,7 @@
 
 #include "access/xact.h"
 #include "common/ip.h"
+#include "executor/executor.h"
 #include "fmgr.h"
 #include "libpq/auth.h"
 #include "libpq/libpq-be.h"
@@ -37,6 +50,7 @@
 #include "nodes/parsenodes.h"
 #include "storage/ipc.h"
 #include "storage/lwlock.h"
+#include "storage/proc.h"
 #include "storage/shmem.h"
 #include "tcop/utility.h"
 #include "utils/acl.h"
@@ -51,10 +65,16 @@ static ProcessUtility_hook_type previous_hook = NULL;
 static ClientAuthentication_hook_type previous_auth_hook = NULL;
 static shmem_request_hook_type previous_shmem_request_hook = NULL;
 static shmem_startup_hook_type previous_shmem_startup_hook = NULL;
+static ExecutorRun_hook_type previous_run_hook = NULL;
 static char *prepare_role = NULL;
 static char *gate_role = NULL;
 static int	gate_per_address = 10;
 static char *gate_trusted_addresses = NULL;
+static char *client_group = NULL;
+static int	gate_idle_in_transaction_timeout = 30000;
+
+/* Whether this session signed in as the gate login (set once it authenticated). */
+static bool session_is_gate = false;
 
 #define GATE_ADDRESS_LEN 64
 
@@ -89,6 +109,53 @@ may_prepare(void)
 	return OidIsValid(allowed) && is_member_of_role_nosuper(login, allowed);
 }
 
+/* Whether the current user (the owner inside a security definer function) is a client login. */
+static bool
+current_user_is_client(void)
+{
+	Oid			user = GetUserId();
+	Oid			group;
+
+	if (superuser_arg(user))
+		return false;
+	if (gate_role != NULL && gate_role[0] != '\0' && user == get_role_oid(gate_role, true))
+		return true;
+	if (client_group == NULL || client_group[0] == '\0')
+		return false;
+	group = get_role_oid(client_group, true);
+	return OidIsValid(group) && is_member_of_role_nosuper(user, group);
+}
+
+/*
+ * The gate session's idle-in-transaction timeout, checked after each statement: turned off or
+ * made longer than the bound, the statement fails (and with it the change of the setting and
+ * whatever its transaction took). A failed transaction holds nothing, so it is not checked.
+ */
+static void
+check_gate_timeout(void)
+{
+	if (!session_is_gate || gate_idle_in_transaction_timeout <= 0
+		|| IsAbortedTransactionBlockState())
+		return;
+	if (IdleInTransactionSessionTimeout <= 0
+		|| IdleInTransactionSessionTimeout > gate_idle_in_transaction_timeout)
+		ereport(ERROR,
+				(errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
+				 errmsg("permission denied to change idle_in_transaction_session_timeout"),
+				 errdetail("The sign-in login's sessions end after %d ms idle in a transaction at most.",
+						   gate_idle_in_transaction_timeout)));
+}
+
+static void
+guard_executor_run(QueryDesc *queryDesc, ScanDirection direction, uint64 count, bool execute_once)
+{
+	if (previous_run_hook)
+		previous_run_hook(queryDesc, direction, count, execute_once);
+	else
+		standard_ExecutorRun(queryDesc, direction, count, execute_once);
+	check_gate_timeout();
+}
+
 static void
 guard_process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnlyTree,
 					  ProcessUtilityContext context, ParamListInfo params,
@@ -108,11 +175,26 @@ guard_process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnly
 				 errmsg("permission denied to prepare a transaction"),
 				 errdetail("Only the servers' own login may prepare transactions.")));
 
+	if (IsA(parsetree, LockStmt) && current_user_is_client())
+		ereport(ERROR,
+				(errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
+				 errmsg("permission denied to lock a table"),
+				 errdetail("Client logins lock only the rows their statements write.")));
+
+	if (IsA(parsetree, AlterRoleSetStmt) && !superuser()
+		&& !has_createrole_privilege(GetUserId()))
+		ereport(ERROR,
+				(errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
+				 errmsg("permission denied to change a role's settings")));
+
 	if (previous_hook)
 		previous_hook(pstmt, queryString, readOnlyTree, context, params, queryEnv, dest, qc);
 	else
 		standard_ProcessUtility(pstmt, queryString, readOnlyTree, context, params, queryEnv,
 								dest, qc);
+	/* Ending a transaction leaves nothing held, and must stay possible. */
+	if (!IsA(parsetree, TransactionStmt))
+		check_gate_timeout();
 }
 
 /* Room for one place per backend: a backend holds at most one. */
@@ -199,9 +281,11 @@ guard_client_authentication(Port *port, int status)
 
 	if (previous_auth_hook)
 		previous_auth_hook(port, status);
-	if (status != STATUS_OK || gate_table == NULL || bound <= 0 || gate_role == NULL
-		|| gate_role[0] == '\0' || port->user_name == NULL
-		|| strcmp(port->user_name, gate_role) != 0)
+	if (status != STATUS_OK || gate_role == NULL || gate_role[0] == '\0'
+		|| port->user_name == NULL || strcmp(port->user_name, gate_role) != 0)
+		return;
+	session_is_gate = true;
+	if (gate_table == NULL || bound <= 0)
 		return;
 	if (port->raddr.addr.ss_family == AF_UNIX)
 		strlcpy(address, "local", sizeof(address));
@@ -278,6 +362,23 @@ _PG_init(void)
 							   PGC_SIGHUP,
 							   GUC_LIST_INPUT,
 							   NULL, NULL, NULL);
+	DefineCustomStringVariable("korvo_guard.client_group",
+							   "The group of the client's session logins: they and the gate login may not lock tables.",
+							   "Empty: only the gate login.",
+							   &client_group,
+							   "korvo_member",
+							   PGC_SIGHUP,
+							   0,
+							   NULL, NULL, NULL);
+	DefineCustomIntVariable("korvo_guard.gate_idle_in_transaction_timeout",
+							"The longest idle_in_transaction_session_timeout the gate login's statements run with.",
+							"0: not bounded.",
+							&gate_idle_in_transaction_timeout,
+							30000,
+							0, INT_MAX,
+							PGC_SIGHUP,
+							GUC_UNIT_MS,
+							NULL, NULL, NULL);
 	MarkGUCPrefixReserved("korvo_guard");
 
 	previous_hook = ProcessUtility_hook;
@@ -288,4 +389,6 @@ _PG_init(void)
 	shmem_request_hook = guard_shmem_request;
 	previous_shmem_startup_hook = shmem_startup_hook;
 	shmem_startup_hook = guard_shmem_startup;
+	previous_run_hook = ExecutorRun_hook;
+	ExecutorRun_hook = guard_executor_run;
 }

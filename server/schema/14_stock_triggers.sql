@@ -151,18 +151,12 @@ revoke all on function korvo_stock_fold_due() from public;
 comment on function korvo_stock_fold_due() is 'server only: queues the fold at commit once';
 
 -- Locks of the totals: one transaction-long lock per "member/warehouse/day" text of p_groups,
--- taken in one order (by the lock's key), so that writers of several groups cannot wait on each
--- other in a circle. Nulls are skipped.
+-- taken in one order (korvo_lock orders by key), so that writers of several groups cannot wait
+-- on each other in a circle. Nulls are skipped.
 create or replace function korvo_stock_lock(p_groups text[]) returns void
-language plpgsql as $$
-declare
-    k bigint;
-begin
-    for k in select distinct hashtextextended('korvo_stock:' || g, 0)
-               from unnest(p_groups) g where g is not null order by 1 loop
-        perform pg_advisory_xact_lock(k);
-    end loop;
-end $$;
+language sql as $$
+    select korvo_lock('stock', p_groups)
+$$;
 revoke all on function korvo_stock_lock(text[]) from public;
 comment on function korvo_stock_lock(text[]) is 'server only: the totals locks of the triggers';
 

@@ -85,7 +85,7 @@ create table if not exists korvo_meitem_code (
 -- before a writer looks for a material of the same name, size and unit and adds it.
 create or replace function korvo_meitem_lock(p_mid text) returns void
 language sql volatile as $$
-    select pg_advisory_xact_lock(hashtext('korvo_meitem'), hashtext(p_mid))
+    select korvo_lock_member('meitem', p_mid)
 $$;
 
 -- The member's next material code: one more than both the highest code drawn before and the

@@ -529,9 +529,10 @@ begin
         if v_row.member_id is distinct from p_mid or v_row.expires_at <= clock_timestamp() then
             raise exception 'korvo_session_make: session login % has ended', p_role;
         end if;
-        -- The limit again, for a login made before it was set.
+        -- The limit and the lock timeout again, for a login made before they were set.
         execute format('alter role %I connection limit %s valid until %L',
                        p_role, korvo_session_connections(), p_until);
+        execute format('alter role %I set lock_timeout = %L', p_role, korvo_client_lock_timeout());
         update korvo_session_login set expires_at = p_until, renewed = true
          where rolname = p_role;
         return;
@@ -539,6 +540,7 @@ begin
     execute format('create role %I login nosuperuser nocreatedb nocreaterole nobypassrls '
                    'inherit connection limit %s password %L valid until %L in role korvo_member',
                    p_role, korvo_session_connections(), p_secret, p_until);
+    execute format('alter role %I set lock_timeout = %L', p_role, korvo_client_lock_timeout());
     insert into korvo_session_login (rolname, member_id, expires_at)
     values (p_role, p_mid, p_until);
 end $$;

@@ -330,7 +330,7 @@ declare
     v_eno text := p_enter ->> 'eno';
     v_host text;
 begin
-    perform pg_advisory_xact_lock(hashtext('korvo_signup'));
+    perform korvo_lock('signup', array['']);
     if not korvo_peer_id_free(v_mid) then
         return 'id';
     end if;
@@ -425,7 +425,7 @@ begin
             perform korvo_link_end(v_links);
             return 'rule';
         end if;
-        perform pg_advisory_xact_lock(hashtext('korvo_signup'));
+        perform korvo_lock('signup', array['']);
         if exists (select 1 from member where upper(mid) = v_mid) then
             perform korvo_signin_lookup(false);
             perform korvo_link_end(v_links);

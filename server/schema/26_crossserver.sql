@@ -100,14 +100,15 @@ comment on function korvo_xfer_self_release(boolean) is
 -- part prepared, local transaction open), settle (local transaction committed, far part not yet
 -- committed): the session sleeps there until it is ended. settle_listed:<address> (a settle read
 -- the far list of that server and has not yet removed its records): the session waits while
--- another session holds the advisory lock korvo_xfer_hold_key('settle_listed'), then goes on.
+-- another session holds the advisory lock korvo_xfer_hold_key('settle_listed'), then goes on
+-- (as long as the trial holds it: the client logins' lock timeout does not end that wait).
 create or replace function korvo_xfer_hold_key(p_step text) returns bigint
 language sql immutable as $$
     select ('x' || substr(md5('korvo_hold:' || p_step), 1, 15))::bit(60)::bigint
 $$;
 
 create or replace function korvo_xfer_hook(p_step text) returns void
-language plpgsql security definer set search_path = public, pg_temp as $$
+language plpgsql security definer set search_path = public, pg_temp set lock_timeout = 0 as $$
 begin
     if current_setting('korvo.test_hold', true) is distinct from p_step
        or not exists (select 1 from korvo_secret where name = 'test_hooks' and value = 'on') then

@@ -431,8 +431,7 @@ begin
     perform set_config('korvo.copy_receive', 'on', true);
     -- Held until the copy is committed or rolled back with its prepared part: a second copy of
     -- the same document replaces this one only after it is decided.
-    perform pg_advisory_xact_lock(hashtext('korvo_copy:' || v_sender),
-                                  hashtext(k.kind || ':' || (p_doc -> 'key')::text));
+    perform korvo_lock('copy', array[v_sender || '/' || k.kind || ':' || (p_doc -> 'key')::text]);
 
     v_doc := jsonb_set(p_doc, array['rows', k.head_table], jsonb_build_array(p_doc -> 'head'));
     for s in select * from korvo_copy_step where kind = k.kind order by seq loop

@@ -81,8 +81,7 @@ begin
                 p_scode, p_date, p_no;
         end if;
         -- Two computers sending the same request deliver one after the other.
-        perform pg_advisory_xact_lock(hashtext('korvo_quotation'),
-                                      hashtext(v_mid || '/' || p_scode || '/' || p_date || '/' || p_no));
+        perform korvo_lock_member('quotation', v_mid, p_scode || '/' || p_date || '/' || p_no);
         -- Only the recipients asked for are looked up (a failed one's member id again); the copy
         -- finds their server itself.
         select array_agg(t.code order by t.code), array_agg(t.tmid order by t.code)

@@ -115,7 +115,7 @@ begin
     if v_mid is null then
         raise exception 'korvo_partner_register: no member signed in';
     end if;
-    perform pg_advisory_xact_lock(hashtext('korvo_partner_register'), hashtext(v_mid));
+    perform korvo_lock_member('partner_register', v_mid);
     v_code := korvo_partner_customer(p_partner);
     if v_code is not null then
         return v_code;

@@ -144,8 +144,7 @@ begin
         raise exception 'invalid tax invoice key (%, %, %)', p_scode, p_date, p_kind
             using errcode = '22023';
     end if;
-    perform pg_advisory_xact_lock(hashtext('taxmast'), hashtext(v_mid || '/' || p_scode || '/'
-                                                               || p_date || '/' || p_kind));
+    perform korvo_lock_member('taxmast', v_mid, p_scode || '/' || p_date || '/' || p_kind);
     v_no := korvo_tax_peek_no(p_scode, p_date, p_kind);
     v_row := jsonb_populate_record(null::taxmast, coalesce(p_row, '{}'::jsonb));
     v_row.member_mid := v_mid;

@@ -60,12 +60,9 @@ language sql immutable as $fn$
 $fn$;
 comment on function korvo_stock_ym_add(text, int) is 'server only: month arithmetic';
 
--- The lock of one member's carried rows: shared for writers, exclusive for a build.
-create or replace function korvo_stock_carry_key(p_mid text) returns bigint
-language sql immutable as $fn$
-    select hashtextextended('korvo_carry:' || p_mid, 0)
-$fn$;
-comment on function korvo_stock_carry_key(text) is 'server only: lock key of the carried rows';
+-- The lock of one member's carried rows (korvo_lock's space "carry", named by the member):
+-- shared for writers, exclusive for a build.
+drop function if exists korvo_stock_carry_key(text);
 
 -- Statement triggers of sudtotal: per member and key (warehouse, material), the earliest
 -- changed month that has ended and is built goes to sudtcarry_dirty, unless that key is marked
@@ -102,8 +99,7 @@ begin
     if k.mid is null then
         return null;
     end if;
-    perform pg_advisory_xact_lock_shared(korvo_stock_carry_key(m.mid))
-       from (select distinct u as mid from unnest(k.mid) u order by 1) m;
+    perform korvo_lock('carry', k.mid, true);
     -- The state and the marks are looked up per changed key, each a probe of its index (scalar
     -- subqueries): as joins, the plan kept for the session may hash or scan the whole tables,
     -- every member's rows, so that a member's line would cost more with others' data.
@@ -241,7 +237,7 @@ begin
        and not exists (select 1 from sudtcarry_dirty where cdmid = p_mid and cdym <= p_target) then
         return;
     end if;
-    perform pg_advisory_xact_lock(korvo_stock_carry_key(p_mid));
+    perform korvo_lock('carry', array[p_mid]);
     -- Read again under the lock: another build may have finished meanwhile.
     v_built := coalesce((select csbuilt from sudtcarry_state where csmid = p_mid), '');
     select array_agg(scode) as scode, array_agg(stcode) as stcode, array_agg(ym) as ym

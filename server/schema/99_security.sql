@@ -231,6 +231,29 @@ revoke execute on function pg_catalog.lo_creat(integer), pg_catalog.lo_create(oi
 grant execute on function pg_catalog.lo_creat(integer), pg_catalog.lo_create(oid),
     pg_catalog.lo_from_bytea(oid, bytea) to ubo;
 
+-- The server's advisory locks are taken only through korvo_lock and its kin (01_locks.sql), as
+-- their owner: no client login (gate, session logins) takes, tries or waits on one of their
+-- keys, which anyone can compute. Every signature, transaction and session, shared and
+-- exclusive, and the unlocks. The maintenance login (tests' hooks) and the servers' peer login
+-- keep them.
+do $$
+declare
+    f record;
+begin
+    for f in select p.oid::regprocedure as sig from pg_proc p
+              where p.pronamespace = 'pg_catalog'::regnamespace
+                and (p.proname like 'pg\_advisory\_%' or p.proname like 'pg\_try\_advisory\_%')
+    loop
+        execute format('revoke execute on function %s from public', f.sig);
+        execute format('grant execute on function %s to ubo, korvo_peer', f.sig);
+    end loop;
+end $$;
+
+-- The gate's lock timeout (session logins get theirs when they are made, korvo_session_make).
+do $$ begin
+    execute format('alter role korvo_gate set lock_timeout = %L', korvo_client_lock_timeout());
+end $$;
+
 -- Functions made later (by operators or tests) are not executable by everyone either.
 alter default privileges for role postgres revoke execute on functions from public;
 alter default privileges for role ubo revoke execute on functions from public;

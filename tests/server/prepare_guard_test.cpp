@@ -37,9 +37,10 @@ TEST(PrepareGuard, OnlyThePeerLoginPreparesTransactions)
         {"peer", peerSettings(), false, true},
     };
     // What the transaction did before: read, took a lock, or nothing.
-    const QStringList works = {u"select count(*) from enter"_s,
-                               u"select pg_advisory_xact_lock(hashtext('prepare guard'))"_s,
-                               {}};
+    const QStringList works = {
+        u"select count(*) from enter"_s,
+        u"select korvo_lock_member('prepare guard', coalesce(korvo_mid(), 'X'))"_s,
+        {}};
     for (const QString &address : {net().member1, net().base}) {
         PgSession watch(address);
         for (const Login &l : logins) {
