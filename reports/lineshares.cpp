@@ -77,35 +77,27 @@ report::RowSource withLineShares(const report::RowSource &rows, const QStringLis
     return result;
 }
 
-QString slipLinesWithShares(const SlipKind &kind, const QString &where)
+QString slipLinesWithShares(const SlipKind &kind, const QString &header)
 {
-    QStringList document;
-    for (const QString &k : kind.lineKey)
-        if (!k.isEmpty())
-            document << u"d."_s + k;
-    const QString share =
-        wholeWonShareSql(u"d."_s + kind.amount, document.join(u", "_s), u"d."_s + kind.lineNo);
-    return u"(select d.*, "_s + share + u" as won from "_s + kind.lineTable + u" d where "_s + where
-           + u")"_s;
+    QStringList key;
+    for (int i = 0; i < 4; ++i)
+        key << u"d."_s + kind.lineKey[i] + u" = "_s + header + u"."_s + kind.headerKey[i];
+    const QString share = wholeWonShareSql(u"d."_s + kind.amount, {}, u"d."_s + kind.lineNo);
+    return u" cross join lateral (select d.*, "_s + share + u" as won from "_s + kind.lineTable
+           + u" d where "_s + key.join(u" and "_s) + u") "_s;
 }
 
 QString slipTotalLines(const SlipKind &kind, const QString &member, const QString &toDate)
 {
     const QStringList &h = kind.headerKey;
-    const QStringList &l = kind.lineKey;
-    QStringList on;
-    for (int i = 0; i < 4; ++i)
-        on << u"d."_s + l[i] + u" = h."_s + h[i];
-    const QString lines = slipLinesWithShares(kind, u"d."_s + l[0] + u" = "_s + member
-                                                        + u" and d."_s + l[2] + u" <= "_s + toDate);
     return u"select h."_s + h[0] + u" as cudtmid, h."_s + h[2] + u" as cudtdate, h."_s + h[1]
            + u" as cudtscode, coalesce(h."_s + kind.letter
            + u"mccode, '') as cudtccode,"
              " coalesce(d."_s
-           + kind.quantity + u", 0) as qty, d.won as kumk from "_s + kind.headerTable
-           + u" h join "_s + lines + u" d on "_s + on.join(u" and "_s) + u" where h."_s + h[0]
-           + u" = "_s + member + u" and h."_s + h[2] + u" <= "_s + toDate + u" and (coalesce(d."_s
-           + kind.quantity + u", 0) <> 0 or d.won <> 0)"_s;
+           + kind.quantity + u", 0) as qty, d.won as kumk from "_s + kind.headerTable + u" h"_s
+           + slipLinesWithShares(kind, u"h"_s) + u"d where h."_s + h[0] + u" = "_s + member
+           + u" and h."_s + h[2] + u" <= "_s + toDate + u" and (coalesce(d."_s + kind.quantity
+           + u", 0) <> 0 or d.won <> 0)"_s;
 }
 
 }   // namespace korvo

@@ -28,12 +28,12 @@ struct LineShareColumn
 report::RowSource withLineShares(const report::RowSource &rows, const QStringList &keys,
                                  const QString &number, const QList<LineShareColumn> &columns);
 
-// The lines of a slip kind for a FROM clause, each with its whole-won share of its document
-// (wholeWonShareSql) as the column `won`: "(select d.*, <share> as won from <lines> d where
-// <where>)". `where` reads the alias d and only the document's key, so that it keeps or drops
-// whole documents and each document's lines share among themselves. Lists that sum these count
-// a document at its whole-won figure, as the document prints, whatever rows they sum it in.
-QString slipLinesWithShares(const SlipKind &kind, const QString &where);
+// The lines of the slip `header` (the alias of the kind's header table in a FROM clause), each
+// with its whole-won share of the slip (wholeWonShareSql) as the column `won`, to follow that
+// header and be given an alias: " cross join lateral (select d.*, <share> as won from <lines> d
+// where <the slip's key>) ". Lists that sum these count a slip at its whole-won figure, as it
+// prints, whatever rows they sum it in; each slip's lines are read by its key.
+QString slipLinesWithShares(const SlipKind &kind, const QString &header);
 // The lines of the member's slips of a kind dated up to `toDate` (both SQL terms) as the
 // customer totals count them, a line's amount its whole-won share (slipLinesWithShares): the
 // columns cudtmid, cudtdate, cudtscode, cudtccode (of the header), qty and kumk. Lines without a

@@ -18,25 +18,13 @@ const QString kSalesWarehouseSummary = kSalesGroupFooter;
 const QString kSalesMonth = QStringLiteral("월            계");
 const QString kSalesCumulated = QStringLiteral("누            계");
 
-// The member's statement lines whose statement's key (date and number) passes `keys`, each
-// with its whole-won share of its statement (sd.won).
-QString salesLines(const QString &keys)
+// Statements and their lines, each line with its whole-won share of its statement (sd.won),
+// the customer chosen by the user ($2), the builder's site and, per warehouse, the warehouse
+// chosen by the user.
+QString salesLineFrom(bool perWarehouse)
 {
-    return slipLinesWithShares(*slipKind(12), u"d.supmast_site_member_mid = $1"
-                                              " and d.supmast_smdate || d.supmast_smno "_s
-                                                  + keys);
-}
-
-// Statements and their lines (`lines`, salesLines), the customer chosen by the user ($2), the
-// builder's site and, per warehouse, the warehouse chosen by the user.
-QString salesLineFrom(bool perWarehouse, const QString &lines)
-{
-    QString from = u" from supmast sm join "_s + lines
-                   + u" sd"
-                     " on sd.supmast_site_member_mid = sm.site_member_mid"
-                     " and sd.supmast_site_scode = sm.site_scode"
-                     " and sd.supmast_smdate = sm.smdate and sd.supmast_smno = sm.smno"
-                     " join vw_tm_customer tm on tm.tm_mid = sm.site_member_mid"
+    QString from = u" from supmast sm"_s + slipLinesWithShares(*slipKind(12), u"sm"_s)
+                   + u"sd join vw_tm_customer tm on tm.tm_mid = sm.site_member_mid"
                      " and tm.ccode = sm.smccode and tm.tm_uid = $2 and tm.tm_chk = '0'"
                      " join meitem me on me.member_mid = sd.supmast_site_member_mid"
                      " and me.stitem_stcode = sd.stitem_stcode"
@@ -97,7 +85,7 @@ ListReportDef deliveryTotals(const ListRun &run, bool perWarehouse)
                   " coalesce(sum(sd.sdqty), 0) as nqty, coalesce(sum(sd.won), 0) as nkumk"_s;
     if (perWarehouse)
         sql += u", sm.site_scode as scode, sv.sname as ssname"_s;
-    sql += salesLineFrom(perWarehouse, salesLines(u"<= $4"_s));
+    sql += salesLineFrom(perWarehouse);
     sql += u" where sm.site_member_mid = $1 and sm.smdate || sm.smno <= $4"
            " group by sm.site_member_mid, sm.smccode, tm.cname, sm.smscode, s.sname,"
            " sd.stitem_stcode, me.stname, me.stsize, me.stunit"_s;
@@ -141,7 +129,7 @@ ListReportDef deliveryLines(const ListRun &run, bool perWarehouse)
         " coalesce(sd.sdupr, 0) as upr"_s;
     if (perWarehouse)
         sql += u", sm.site_scode as scode, sv.sname as ssname"_s;
-    sql += salesLineFrom(perWarehouse, salesLines(u"between $3 and $4"_s));
+    sql += salesLineFrom(perWarehouse);
     sql += u" where sm.site_member_mid = $1 and sm.smdate || sm.smno between $3 and $4"_s;
     const QString customer =
         byName ? u"cname, smccode, sname, scode1, "_s : u"smccode, cname, scode1, sname, "_s;
@@ -239,14 +227,15 @@ ListReportDef yearlyAmounts(const ListRun &run, bool perWarehouse)
     QString sql = u"select sm.smccode as ccode, cu.cname"_s;
     if (perWarehouse)
         sql += u", s2.scode, sv.sname"_s;
-    const QString member = u"d.supmast_site_member_mid = $1 and substr(d.supmast_smdate, 1, 4) "_s;
+    const QString lines = u" from supmast h"_s + slipLinesWithShares(*slipKind(12), u"h"_s)
+                          + u"d where h.site_member_mid = $1 and d.sdkumk is not null"
+                            " and substr(h.smdate, 1, 4) "_s;
     sql += u", sum(s2.sdkumk) as sdkumk"_s + sums
            + u", sum(s2.dttot) as dttot, sum(s2.sdkumk + s2.dttot) as total from ("_s + line
-           + u", d.won as sdkumk"_s + zeros + u", 0::numeric as dttot from "_s
-           + slipLinesWithShares(*slipKind(12), member + u"< $3"_s)
-           + u" d where d.sdkumk is not null union all "_s + line + u", 0::numeric"_s + months
-           + u", d.won as dttot from "_s + slipLinesWithShares(*slipKind(12), member + u"= $3"_s)
-           + u" d where d.sdkumk is not null) s2"
+           + u", d.won as sdkumk"_s + zeros + u", 0::numeric as dttot"_s + lines
+           + u"< $3 union all "_s + line + u", 0::numeric"_s + months + u", d.won as dttot"_s
+           + lines
+           + u"= $3) s2"
              " join supmast sm on sm.site_member_mid = s2.mid and sm.site_scode = s2.scode"
              " and sm.smdate = s2.smdate and sm.smno = s2.smno"
              " join vw_tm_customer cu on cu.tm_mid = $1 and cu.ccode = sm.smccode"

@@ -154,18 +154,10 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
     const bool name = choices.nameOrder;
 
     const SlipKind &kind = *slipKindByLine(n.line);
-    // The slip lists: header and lines of the member whose slip's key (date and number) passes
-    // `keys`, each line with its whole-won share of its slip (won), the chosen suppliers (and
-    // warehouses), the member's materials.
-    auto slipFrom = [&](const QString &keys) {
-        const QString inner = u"d."_s + n.linePrefix;
-        const QString lines =
-            slipLinesWithShares(kind, inner + u"site_member_mid = "_s + mid + u" and "_s + inner
-                                          + n.date + u" || "_s + inner + n.no + keys);
-        QString from = n.header + u" "_s + n.h + u" join "_s + lines + u" "_s + n.d + u" on "_s + lp
-                       + u"site_member_mid = "_s + h + u"site_member_mid and "_s + lp
-                       + u"site_scode = "_s + h + u"site_scode and "_s + lp + n.date + u" = "_s + h
-                       + n.date + u" and "_s + lp + n.no + u" = "_s + h + n.no;
+    // The slip lists: header and lines of the member, each line with its whole-won share of its
+    // slip (won), the chosen suppliers (and warehouses), the member's materials.
+    auto slipFrom = [&]() {
+        QString from = n.header + u" "_s + n.h + slipLinesWithShares(kind, n.h) + n.d;
         const QString uid = q.bind(u"user"_s, user);
         from += u" join vw_tm_customer tm on tm.tm_mid = "_s + h
                 + u"site_member_mid and tm.ccode = "_s + h + n.ccode + u" and tm.tm_uid = "_s + uid
@@ -188,7 +180,7 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
         // whole-won shares, so that a slip counts at its printed figure.
         const QString fromKey = q.bind(u"fromKey"_s, choices.fromDateNo.trimmed());
         const QString toKey = q.bind(u"toKey"_s, choices.toDateNo.trimmed());
-        const QString from = slipFrom(u" <= "_s + toKey);
+        const QString from = slipFrom();
         const QString inPeriod = u"case when "_s + key + u" >= "_s + fromKey + u" then coalesce("_s;
         q.sql = u"select "_s + h + u"site_member_mid as id, "_s + whCols + h + n.ccode
                 + u", tm.cname, "_s + d + u"stitem_stcode, me.stname, me.stsize, me.stunit, "_s
@@ -218,7 +210,7 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
     case PurchaseList::Lines: {
         const QString fromKey = q.bind(u"fromKey"_s, choices.fromDateNo.trimmed());
         const QString toKey = q.bind(u"toKey"_s, choices.toDateNo.trimmed());
-        const QString from = slipFrom(u" between "_s + fromKey + u" and "_s + toKey);
+        const QString from = slipFrom();
         q.sql = u"select "_s + h + u"site_member_mid as id, "_s + whCols + h + n.ccode
                 + u", tm.cname, "_s + d + u"stitem_stcode, me.stname, me.stsize, me.stunit, "_s
                 + u"coalesce(me.mesupr, 0) as upr, "_s + h + n.date + u", "_s + h + n.no + u", "_s
@@ -300,15 +292,15 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
             months += u"case when substr("_s + dt + u", 1, 6) = "_s + year + u" || '"_s
                       + QString::number(m).rightJustified(2, u'0')
                       + u"' then won else 0 end as dt"_s + QString::number(m) + u", "_s;
-        const QString s2 =
-            u"select "_s + l + u"site_member_mid as mid, "_s + l + u"site_scode as scode, "_s + dt
-            + u" as dt, "_s + l + n.no + u" as no, stitem_stcode as stcode, case when substr("_s
-            + dt + u", 1, 4) < "_s + year + u" then won else 0 end as "_s + n.carryOver + u", "_s
-            + months + u"case when substr("_s + dt + u", 1, 4) = "_s + year
-            + u" then won else 0 end as dttot from "_s
-            + slipLinesWithShares(kind, u"d."_s + l + u"site_member_mid = "_s + mid
-                                            + u" and substr(d."_s + dt + u", 1, 4) <= "_s + year)
-            + u" d where "_s + n.kumk + u" is not null"_s;
+        const QString s2 = u"select "_s + l + u"site_member_mid as mid, "_s + l
+                           + u"site_scode as scode, "_s + dt + u" as dt, "_s + l + n.no
+                           + u" as no, stitem_stcode as stcode, case when substr("_s + dt
+                           + u", 1, 4) < "_s + year + u" then won else 0 end as "_s + n.carryOver
+                           + u", "_s + months + u"case when substr("_s + dt + u", 1, 4) = "_s + year
+                           + u" then won else 0 end as dttot from "_s + n.header + u" hh"_s
+                           + slipLinesWithShares(kind, u"hh"_s) + u"d where hh.site_member_mid = "_s
+                           + mid + u" and substr(hh."_s + n.date + u", 1, 4) <= "_s + year
+                           + u" and "_s + n.kumk + u" is not null"_s;
         QString sums = u"sum(s2."_s + n.carryOver + u") as "_s + n.carryOver + u", "_s;
         for (int m = 1; m <= 12; ++m)
             sums += u"sum(s2.dt%1) as dt%1, "_s.arg(m);

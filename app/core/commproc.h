@@ -46,8 +46,8 @@ QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole,
                               const QList<Decimal> &numbers);
 // The server's twin of wholeWonShares for a query over slip lines: the expression of a line's
 // whole-won share of its document, where `amount` is the line's amount, `document` the columns
-// of its document's key (comma-separated) and `number` its line number. The query must hold
-// every line of each document it shares (the window is the document's lines in the query).
+// of its document's key (comma-separated; none: the rows are one document) and `number` its
+// line number. The query must hold every line of each document it shares.
 QString wholeWonShareSql(const QString &amount, const QString &document, const QString &number);
 // The server's twin of wholeWon for statements that sum invoices: the join
 // "cross join lateral korvo_whole_won(<invoice>.tmkumk, <invoice>.tmvat) <won>", which gives each

@@ -142,12 +142,14 @@ QString wholeWonShareSql(const QString &amount, const QString &document, const Q
 {
     // Rounded down, plus one won for the lines ranked within the won still missing; rounded
     // alone when the lines do not make their document (as wholeWonShares).
+    // Without document columns the query's rows are one document.
     const QString a = u"coalesce(%1, 0)"_s.arg(amount);
-    const QString doc = u"over (partition by %1)"_s.arg(document);
+    const QString partition = document.isEmpty() ? QString() : u"partition by "_s + document;
+    const QString doc = u"over (%1)"_s.arg(partition);
     const QString missing = u"(round(sum(%1) %2) - sum(floor(%1)) %2)"_s.arg(a, doc);
     return u"(case when %2 between 0 and count(*) %3 then floor(%1) + case when row_number()"
-           " over (partition by %4 order by %1 - floor(%1) desc, %5) <= %2 then 1 else 0 end"
-           " else round(%1) end)"_s.arg(a, missing, doc, document, number);
+           " over (%4 order by %1 - floor(%1) desc, %5) <= %2 then 1 else 0 end"
+           " else round(%1) end)"_s.arg(a, missing, doc, partition, number);
 }
 
 QString taxWonJoin(const QString &invoice, const QString &won)
