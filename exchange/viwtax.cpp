@@ -163,6 +163,7 @@ void TfrmViwTax::cdstTaxDetailAfterOpen()
         numbers << ds.textAt(row, sno);
         stored.supplies << Decimal::fromText(ds.textAt(row, supply));
         stored.taxes << Decimal::fromText(ds.textAt(row, tax));
+        stored.numbers << Decimal::fromText(ds.textAt(row, sno).trimmed());
     }
     const LineAmounts won =
         receivedLineShares(stored, cdstTaxMast.fieldByName(u"tmkumk"_s).asDecimal(),

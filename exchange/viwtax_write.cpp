@@ -71,6 +71,7 @@ Result<QStringList> wholeWonLines(Connection &conn, const SupplierInvoiceKey &k,
         numbers << rows->text(i, 0);
         stored.supplies << Decimal::fromText(rows->text(i, 1));
         stored.taxes << Decimal::fromText(rows->text(i, 2));
+        stored.numbers << Decimal::fromText(rows->text(i, 0));
     }
     const LineAmounts won = receivedLineShares(stored, supply, tax);
     QStringList supplyText, taxText;
@@ -85,7 +86,8 @@ Result<QStringList> wholeWonLines(Connection &conn, const SupplierInvoiceKey &k,
 
 LineAmounts receivedLineShares(const LineAmounts &stored, const Decimal &supply, const Decimal &tax)
 {
-    return {wholeWonShares(stored.supplies, supply), wholeWonShares(stored.taxes, tax)};
+    return {wholeWonShares(stored.supplies, supply, stored.numbers),
+            wholeWonShares(stored.taxes, tax, stored.numbers), stored.numbers};
 }
 
 ReceivedInvoiceResult writeReceivedInvoice(Connection &conn, const ReceivedInvoiceRequest &r)

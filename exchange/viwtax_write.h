@@ -24,11 +24,13 @@ struct SupplierInvoiceKey
     QStringList list() const { return {sender, scode, date, no}; }
 };
 
-// The supply amounts and taxes of an invoice's lines, in the order the invoice prints them.
+// The supply amounts and taxes of an invoice's lines, in the order the invoice prints them, with
+// their line numbers (ties of the shares go to the lower number).
 struct LineAmounts
 {
     QList<Decimal> supplies;
     QList<Decimal> taxes;
+    QList<Decimal> numbers;
 };
 
 // The received lines' whole-won supply amounts and taxes from their stored ones: their shares

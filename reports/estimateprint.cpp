@@ -59,7 +59,7 @@ void EstimatePrintForm::build()
     m_report.pageFooter.height = 40;
     // Each line's amount prints as its whole-won share of the estimate's supply amount, so that
     // the lines add up to the printed subtotal.
-    m_report.rows = withLineShares(m_report.rows, {u"emdate"_s, u"emno"_s},
+    m_report.rows = withLineShares(m_report.rows, {u"emdate"_s, u"emno"_s}, u"edsno"_s,
                                    {{u"edkumk"_s, u"edkumkwon"_s, {}}});
     buildHead(width);
     buildDetail();

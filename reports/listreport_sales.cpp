@@ -1,5 +1,7 @@
 #include "reports/listreport_sales.h"
 
+#include "reports/lineshares.h"
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -16,19 +18,17 @@ const QString kSalesWarehouseSummary = kSalesGroupFooter;
 const QString kSalesMonth = QStringLiteral("월            계");
 const QString kSalesCumulated = QStringLiteral("누            계");
 
-// Statements and their lines, the customer chosen by the user ($2), the builder's site and,
-// per warehouse, the warehouse chosen by the user.
+// Statements and their lines, each line with its whole-won share of its statement (sd.won),
+// the customer chosen by the user ($2), the builder's site and, per warehouse, the warehouse
+// chosen by the user.
 QString salesLineFrom(bool perWarehouse)
 {
-    QString from = u" from supmast sm join supdetail sd"
-                   " on sd.supmast_site_member_mid = sm.site_member_mid"
-                   " and sd.supmast_site_scode = sm.site_scode"
-                   " and sd.supmast_smdate = sm.smdate and sd.supmast_smno = sm.smno"
-                   " join vw_tm_customer tm on tm.tm_mid = sm.site_member_mid"
-                   " and tm.ccode = sm.smccode and tm.tm_uid = $2 and tm.tm_chk = '0'"
-                   " join meitem me on me.member_mid = sd.supmast_site_member_mid"
-                   " and me.stitem_stcode = sd.stitem_stcode"
-                   " left join site s on s.member_mid = sm.smmid and s.scode = sm.smscode"_s;
+    QString from = u" from supmast sm"_s + slipLinesWithShares(*slipKind(12), u"sm"_s)
+                   + u"sd join vw_tm_customer tm on tm.tm_mid = sm.site_member_mid"
+                     " and tm.ccode = sm.smccode and tm.tm_uid = $2 and tm.tm_chk = '0'"
+                     " join meitem me on me.member_mid = sd.supmast_site_member_mid"
+                     " and me.stitem_stcode = sd.stitem_stcode"
+                     " left join site s on s.member_mid = sm.smmid and s.scode = sm.smscode"_s;
     if (perWarehouse)
         from += u" join vw_tm_site sv on sv.tm_mid = sm.site_member_mid"
                 " and sv.scode = sm.site_scode and sv.tm_uid = $2 and sv.tm_chk = '0'"_s;
@@ -74,14 +74,15 @@ ListReportDef deliveryTotals(const ListRun &run, bool perWarehouse)
     ListReportDef def;
     def.designTitle = u"거래처별 납품집계"_s;
     const bool byName = run.choices.nameOrder;
-    // 월계: lines from the start of the period; 누계: every line up to its end.
+    // 월계: lines from the start of the period; 누계: every line up to its end. Amounts are the
+    // lines' whole-won shares, so that a statement counts at its printed figure.
     QString sql = u"select sm.site_member_mid as id, sm.smccode, tm.cname,"
                   " sm.smscode as scode1, coalesce(s.sname, sm.smscode, '') as sname,"
                   " sd.stitem_stcode as stcode, me.stname, me.stsize, me.stunit,"
                   " coalesce(max(me.mesupr), 0) as upr,"
                   " coalesce(sum(sd.sdqty) filter (where sm.smdate || sm.smno >= $3), 0) as qty,"
-                  " coalesce(sum(sd.sdkumk) filter (where sm.smdate || sm.smno >= $3), 0) as kumk,"
-                  " coalesce(sum(sd.sdqty), 0) as nqty, coalesce(sum(sd.sdkumk), 0) as nkumk"_s;
+                  " coalesce(sum(sd.won) filter (where sm.smdate || sm.smno >= $3), 0) as kumk,"
+                  " coalesce(sum(sd.sdqty), 0) as nqty, coalesce(sum(sd.won), 0) as nkumk"_s;
     if (perWarehouse)
         sql += u", sm.site_scode as scode, sv.sname as ssname"_s;
     sql += salesLineFrom(perWarehouse);
@@ -123,7 +124,7 @@ ListReportDef deliveryLines(const ListRun &run, bool perWarehouse)
     QString sql =
         u"select sm.site_member_mid as id, sm.smccode, tm.cname,"
         " sm.smscode as scode1, coalesce(s.sname, sm.smscode, '') as sname, sm.smdate, sm.smno,"
-        " coalesce(sd.sdqty, 0) as nqty, coalesce(sd.sdkumk, 0) as nkumk, sd.sdremark,"
+        " coalesce(sd.sdqty, 0) as nqty, sd.won as nkumk, sd.sdremark,"
         " sd.stitem_stcode as stcode, me.stname, me.stsize, me.stunit,"
         " coalesce(sd.sdupr, 0) as upr"_s;
     if (perWarehouse)
@@ -175,8 +176,8 @@ ListReportDef customerTotals(const ListRun &run, bool perWarehouse)
            " coalesce(sum(su.cudt12kumk) filter (where su.cudtdate >= $3), 0) as kumk,"
            " coalesce(sum(su.cudt12qty), 0) as nqty, coalesce(sum(su.cudt12kumk), 0) as nkumk"
            " from (select s.cudtmid, s.cudtdate, s.cudtscode, w.sname, s.cudtccode,"
-           " s.cudt12qty, s.cudt12kumk from cudtotal s"_s
-           + warehouseJoin
+           " s.qty as cudt12qty, s.kumk as cudt12kumk from ("_s
+           + slipTotalLines(*slipKind(12), u"$1"_s, u"$4"_s) + u") s"_s + warehouseJoin
            + u" where s.cudtmid = $1 and s.cudtdate <= $4) su"
              " join vw_tm_customer c on c.tm_mid = su.cudtmid and c.ccode = su.cudtccode"
              " and c.tm_uid = $2 and c.tm_chk = '0' group by "_s
@@ -212,28 +213,29 @@ ListReportDef yearlyAmounts(const ListRun &run, bool perWarehouse)
     const bool byName = run.choices.nameOrder;
     QString months, zeros, sums;
     for (int m = 1; m <= 12; ++m) {
-        months += u", case when substr(d.supmast_smdate, 1, 6) = $3 || '%1' then d.sdkumk"
+        months += u", case when substr(d.supmast_smdate, 1, 6) = $3 || '%1' then d.won"
                   " else 0 end as dt%2"_s.arg(m, 2, 10, QChar(u'0'))
                       .arg(m);
         zeros += u", 0::numeric as dt%1"_s.arg(m);
         sums += u", sum(s2.dt%1) as dt%1"_s.arg(m);
     }
-    // Each line counts once, under the statement it belongs to (the whole key joins).
+    // Each line counts once, under the statement it belongs to (the whole key joins), at its
+    // whole-won share of the statement.
     const QString line = u"select d.supmast_site_member_mid as mid, d.supmast_site_scode as scode,"
                          " d.supmast_smdate as smdate, d.supmast_smno as smno,"
                          " d.stitem_stcode as stcode"_s;
     QString sql = u"select sm.smccode as ccode, cu.cname"_s;
     if (perWarehouse)
         sql += u", s2.scode, sv.sname"_s;
+    const QString lines = u" from supmast h"_s + slipLinesWithShares(*slipKind(12), u"h"_s)
+                          + u"d where h.site_member_mid = $1 and d.sdkumk is not null"
+                            " and substr(h.smdate, 1, 4) "_s;
     sql += u", sum(s2.sdkumk) as sdkumk"_s + sums
            + u", sum(s2.dttot) as dttot, sum(s2.sdkumk + s2.dttot) as total from ("_s + line
-           + u", d.sdkumk"_s + zeros
-           + u", 0::numeric as dttot from supdetail d where d.supmast_site_member_mid = $1"
-             " and substr(d.supmast_smdate, 1, 4) < $3 and d.sdkumk is not null"
-             " union all "_s
-           + line + u", 0::numeric"_s + months
-           + u", d.sdkumk as dttot from supdetail d where d.supmast_site_member_mid = $1"
-             " and substr(d.supmast_smdate, 1, 4) = $3 and d.sdkumk is not null) s2"
+           + u", d.won as sdkumk"_s + zeros + u", 0::numeric as dttot"_s + lines
+           + u"< $3 union all "_s + line + u", 0::numeric"_s + months + u", d.won as dttot"_s
+           + lines
+           + u"= $3) s2"
              " join supmast sm on sm.site_member_mid = s2.mid and sm.site_scode = s2.scode"
              " and sm.smdate = s2.smdate and sm.smno = s2.smno"
              " join vw_tm_customer cu on cu.tm_mid = $1 and cu.ccode = sm.smccode"

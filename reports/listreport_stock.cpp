@@ -10,8 +10,6 @@ namespace {
 
 const QString kStockQtyMask = kListQtyMask;
 const QString kStockAmountMask = QStringLiteral("#,##0");
-// The stock's amount of a material, decimals kept; its totals in whole numbers.
-const QString kStockDecimalAmountMask = QStringLiteral("###,###,##0.#######");
 const QString kStockLedgerQtyMask = kListQtyMask;
 // The summary's nine figures share the landscape page with the material's block: each is wide
 // enough for a ten-digit amount with its sign and grouping ("-6,478,699,500").
@@ -21,13 +19,14 @@ constexpr int kStockNameWidth = 214;
 // A figure of the summary on the three lines of a material: its quantity on the upper line,
 // its amount on the lower and the middle line empty (the unit price's line).
 QList<ListColumn> stockSummaryFigure(const QString &caption, const QString &over,
-                                     const QString &field,
-                                     const QString &amountMask = kStockAmountMask)
+                                     const QString &field)
 {
     QList<ListColumn> figure{
         ListColumn::number(caption, field + u"qty"_s, kStockFigureWidth, kStockQtyMask).sum(),
         ListColumn::blank(kStockFigureWidth, 1),
-        ListColumn::number({}, field + u"kumk"_s, kStockFigureWidth, amountMask).sum().onLine(2)};
+        ListColumn::number({}, field + u"kumk"_s, kStockFigureWidth, kStockAmountMask)
+            .sum()
+            .onLine(2)};
     if (!over.isEmpty())
         for (ListColumn &c : figure)
             c.under(over);
@@ -54,8 +53,9 @@ ListReportDef stockSummaryDef(const ListRun &run, bool perWarehouse)
                 << stockSummaryFigure(u"반  출"_s, u"불"_s, u"g"_s)
                 << stockSummaryFigure(u"파손/폐기"_s, u"불"_s, u"lj"_s)
                 << stockSummaryFigure(u"합  계"_s, u"불"_s, u"n"_s)
-                // The stock's amount of a material keeps its decimals like the quantities.
-                << stockSummaryFigure(u"재  고"_s, {}, u"jg"_s, kStockDecimalAmountMask);
+                // Every amount is whole won: the slips' lines at their shares, the carry-forward
+                // rounded, so that a row's parts add up to its sums.
+                << stockSummaryFigure(u"재  고"_s, {}, u"jg"_s);
     // Per warehouse each warehouse closes with "[ 합    계 ]" and the report with "[    계    ]".
     if (perWarehouse)
         def.groups = {{{u"scode"_s}, true, u"[ 합    계 ]"_s}};

@@ -100,8 +100,8 @@ void OrderPrintForm::build(bool perSubContract, const InboxCompany &company,
                                  : QStringList{u"scode"_s, u"ymd"_s, u"no1"_s};
     // Each line prints as its whole-won share of the order's supply amount, so that the lines
     // add up to the printed total; the head's total is that amount and the stored tax, whole.
-    m_report.rows =
-        withLineShares(m_report.rows, keys, {{u"kumk"_s, u"kumkwon"_s, u"kumkwontotal"_s}});
+    m_report.rows = withLineShares(m_report.rows, keys, u"sno"_s,
+                                   {{u"kumk"_s, u"kumkwon"_s, u"kumkwontotal"_s}});
     report::Group &group = m_report.addGroup(u"QRGroup1"_s, keys);
     group.newPage = true;
     m_report.addSum(u"kumk"_s, u"kumkwon"_s, 0);

@@ -75,7 +75,7 @@ public:
             return;
         }
         // Each line prints as its whole-won share of the order's total (withLineShares).
-        m_report.rows = withLineShares(report::rowsOf(rows.value()), orderSlipKeys(),
+        m_report.rows = withLineShares(report::rowsOf(rows.value()), orderSlipKeys(), u"sno"_s,
                                        {{u"kumk"_s, u"kumkwon"_s, {}}});
         const QString printDate = inboxPrintDate(request, ctx.signIn.gsServerDate);
         build(request, printDate);

@@ -64,7 +64,7 @@ void PurchaseDocForm::build()
     // An order's lines print as whole-won shares of its supply amount, so that they add up to
     // the printed total; its head's total is that amount and the stored tax, whole.
     if (m_layout.order)
-        m_report.rows = withLineShares(m_report.rows, m_layout.groupFields,
+        m_report.rows = withLineShares(m_report.rows, m_layout.groupFields, u"sno"_s,
                                        {{u"kumk"_s, u"kumkwon"_s, u"kumkwontotal"_s}});
     report::Group &group = m_report.addGroup(u"QRGroup1"_s, m_layout.groupFields);
     group.newPage = true;

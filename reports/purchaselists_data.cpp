@@ -1,6 +1,7 @@
 #include "reports/purchaselists_data.h"
 
 #include "app/print/reportrun.h"
+#include "reports/lineshares.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +25,6 @@ PurchaseListNames purchaseListMakeNames(bool orders)
         n.kumk = u"odkumk"_s;
         n.remark = u"odremark"_s;
         n.linePrefix = u"ordmast_"_s;
-        n.totalKind = u"11"_s;
         n.carryOver = u"odkumk"_s;
         n.titleTotals = u"거래처별 발주집계"_s;
         n.titleLines = u"거래처별 발주현황"_s;
@@ -44,7 +44,6 @@ PurchaseListNames purchaseListMakeNames(bool orders)
     n.kumk = u"wdkumk"_s;
     n.remark = u"wdremark"_s;
     n.linePrefix = u"warmast_"_s;
-    n.totalKind = u"13"_s;
     n.carryOver = u"wdkumk"_s;
     n.titleTotals = u"거래처별 매입집계"_s;
     n.titleLines = u"거래처별 매입현황"_s;
@@ -154,13 +153,11 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
     const QString lp = d + n.linePrefix;
     const bool name = choices.nameOrder;
 
-    // The slip lists: header and lines of the member, the chosen suppliers (and warehouses),
-    // the member's materials.
+    const SlipKind &kind = *slipKindByLine(n.line);
+    // The slip lists: header and lines of the member, each line with its whole-won share of its
+    // slip (won), the chosen suppliers (and warehouses), the member's materials.
     auto slipFrom = [&]() {
-        QString from = n.header + u" "_s + n.h + u" join "_s + n.line + u" "_s + n.d + u" on "_s
-                       + lp + u"site_member_mid = "_s + h + u"site_member_mid and "_s + lp
-                       + u"site_scode = "_s + h + u"site_scode and "_s + lp + n.date + u" = "_s + h
-                       + n.date + u" and "_s + lp + n.no + u" = "_s + h + n.no;
+        QString from = n.header + u" "_s + n.h + slipLinesWithShares(kind, n.h) + n.d;
         const QString uid = q.bind(u"user"_s, user);
         from += u" join vw_tm_customer tm on tm.tm_mid = "_s + h
                 + u"site_member_mid and tm.ccode = "_s + h + n.ccode + u" and tm.tm_uid = "_s + uid
@@ -179,17 +176,18 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
 
     switch (list) {
     case PurchaseList::Totals: {
-        // 월계 is the period, 누계 everything up to the period's end.
-        const QString from = slipFrom();
+        // 월계 is the period, 누계 everything up to the period's end; amounts are the lines'
+        // whole-won shares, so that a slip counts at its printed figure.
         const QString fromKey = q.bind(u"fromKey"_s, choices.fromDateNo.trimmed());
         const QString toKey = q.bind(u"toKey"_s, choices.toDateNo.trimmed());
+        const QString from = slipFrom();
         const QString inPeriod = u"case when "_s + key + u" >= "_s + fromKey + u" then coalesce("_s;
         q.sql = u"select "_s + h + u"site_member_mid as id, "_s + whCols + h + n.ccode
                 + u", tm.cname, "_s + d + u"stitem_stcode, me.stname, me.stsize, me.stunit, "_s
                 + u"max(coalesce(me.mesupr, 0)) as upr, "_s + u"sum("_s + inPeriod + d + n.qty
-                + u", 0) else 0 end) as qty, "_s + u"sum("_s + inPeriod + d + n.kumk
-                + u", 0) else 0 end) as kumk, "_s + u"sum(coalesce("_s + d + n.qty
-                + u", 0)) as nqty, "_s + u"sum(coalesce("_s + d + n.kumk + u", 0)) as nkumk from "_s
+                + u", 0) else 0 end) as qty, "_s + u"sum("_s + inPeriod + d
+                + u"won, 0) else 0 end) as kumk, "_s + u"sum(coalesce("_s + d + n.qty
+                + u", 0)) as nqty, "_s + u"sum(coalesce("_s + d + u"won, 0)) as nkumk from "_s
                 + from + u" where "_s + h + u"site_member_mid = "_s + mid + u" and "_s + key
                 + u" <= "_s + toKey + u" group by "_s + h + u"site_member_mid, "_s
                 + (perWarehouse ? h + u"site_scode, sv.sname, "_s : QString()) + h + n.ccode
@@ -210,16 +208,15 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
         return q;
     }
     case PurchaseList::Lines: {
-        const QString from = slipFrom();
         const QString fromKey = q.bind(u"fromKey"_s, choices.fromDateNo.trimmed());
         const QString toKey = q.bind(u"toKey"_s, choices.toDateNo.trimmed());
+        const QString from = slipFrom();
         q.sql = u"select "_s + h + u"site_member_mid as id, "_s + whCols + h + n.ccode
                 + u", tm.cname, "_s + d + u"stitem_stcode, me.stname, me.stsize, me.stunit, "_s
                 + u"coalesce(me.mesupr, 0) as upr, "_s + h + n.date + u", "_s + h + n.no + u", "_s
-                + u"coalesce("_s + d + n.qty + u", 0) as nqty, coalesce("_s + d + n.kumk
-                + u", 0) as nkumk, "_s + d + n.remark + u" from "_s + from + u" where "_s + h
-                + u"site_member_mid = "_s + mid + u" and "_s + key + u" between "_s + fromKey
-                + u" and "_s + toKey;
+                + u"coalesce("_s + d + n.qty + u", 0) as nqty, "_s + d + u"won as nkumk, "_s + d
+                + n.remark + u" from "_s + from + u" where "_s + h + u"site_member_mid = "_s + mid
+                + u" and "_s + key + u" between "_s + fromKey + u" and "_s + toKey;
         const QString c = n.ccode;
         const QString dt = n.date;
         const QString no = n.no;
@@ -249,13 +246,14 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
         return q;
     }
     case PurchaseList::CustomerTotals: {
-        const QString k = u"cudt"_s + n.totalKind;
         const QString fromDate =
             q.bind(u"fromDate"_s, choices.fromYYYY + choices.fromMM + choices.fromDD);
         const QString toDate = q.bind(u"toDate"_s, choices.toYYYY + choices.toMM + choices.toDD);
         const QString uid = q.bind(u"user"_s, user);
-        QString inner = u"select s.cudtmid, s.cudtdate, s.cudtscode, ts.sname, s.cudtccode, s."_s
-                        + k + u"qty as tqty, s."_s + k + u"kumk as tkumk from cudtotal s "_s;
+        // The lines as the customer totals count them, at their whole-won shares.
+        QString inner = u"select s.cudtmid, s.cudtdate, s.cudtscode, ts.sname, s.cudtccode,"_s
+                        u" s.qty as tqty, s.kumk as tkumk from ("_s
+                        + slipTotalLines(*slipKindByLine(n.line), mid, toDate) + u") s "_s;
         if (perWarehouse)
             inner += u"join vw_tm_site ts on ts.tm_mid = s.cudtmid and ts.scode = s.cudtscode"_s
                      u" and ts.tm_uid = "_s
@@ -283,7 +281,8 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
         return q;
     }
     case PurchaseList::Yearly: {
-        // Each line is met with its own header; lines without an amount take no part.
+        // Each line is met with its own header at its whole-won share of it; lines without an
+        // amount take no part.
         const QString year = q.bind(u"year"_s, choices.fromYYYY);
         const QString uid = q.bind(u"user"_s, user);
         const QString l = n.linePrefix;
@@ -291,16 +290,17 @@ BoundQuery purchaseListQuery(const PurchaseListNames &n, PurchaseList list, bool
         QString months;
         for (int m = 1; m <= 12; ++m)
             months += u"case when substr("_s + dt + u", 1, 6) = "_s + year + u" || '"_s
-                      + QString::number(m).rightJustified(2, u'0') + u"' then "_s + n.kumk
-                      + u" else 0 end as dt"_s + QString::number(m) + u", "_s;
-        const QString s2 =
-            u"select "_s + l + u"site_member_mid as mid, "_s + l + u"site_scode as scode, "_s + dt
-            + u" as dt, "_s + l + n.no + u" as no, stitem_stcode as stcode, case when substr("_s
-            + dt + u", 1, 4) < "_s + year + u" then "_s + n.kumk + u" else 0 end as "_s
-            + n.carryOver + u", "_s + months + u"case when substr("_s + dt + u", 1, 4) = "_s + year
-            + u" then "_s + n.kumk + u" else 0 end as dttot from "_s + n.line + u" where "_s + l
-            + u"site_member_mid = "_s + mid + u" and "_s + n.kumk + u" is not null and substr("_s
-            + dt + u", 1, 4) <= "_s + year;
+                      + QString::number(m).rightJustified(2, u'0')
+                      + u"' then won else 0 end as dt"_s + QString::number(m) + u", "_s;
+        const QString s2 = u"select "_s + l + u"site_member_mid as mid, "_s + l
+                           + u"site_scode as scode, "_s + dt + u" as dt, "_s + l + n.no
+                           + u" as no, stitem_stcode as stcode, case when substr("_s + dt
+                           + u", 1, 4) < "_s + year + u" then won else 0 end as "_s + n.carryOver
+                           + u", "_s + months + u"case when substr("_s + dt + u", 1, 4) = "_s + year
+                           + u" then won else 0 end as dttot from "_s + n.header + u" hh"_s
+                           + slipLinesWithShares(kind, u"hh"_s) + u"d where hh.site_member_mid = "_s
+                           + mid + u" and substr(hh."_s + n.date + u", 1, 4) <= "_s + year
+                           + u" and "_s + n.kumk + u" is not null"_s;
         QString sums = u"sum(s2."_s + n.carryOver + u") as "_s + n.carryOver + u", "_s;
         for (int m = 1; m <= 12; ++m)
             sums += u"sum(s2.dt%1) as dt%1, "_s.arg(m);

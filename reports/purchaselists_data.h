@@ -23,7 +23,6 @@ struct PurchaseListNames
     QString date, no, ccode;     // "omdate", "omno", "omccode"
     QString qty, kumk, remark;   // "odqty", "odkumk", "odremark"
     QString linePrefix;          // "ordmast_": the line's key columns
-    QString totalKind;           // "11": the customer totals' columns cudt<kind>...
     QString carryOver;           // the yearly carry-over column, "odkumk"
     // The design names of the four reports: totals, lines, customer totals, yearly.
     QString titleTotals, titleLines, titleCustomerTotals, titleYearly;
@@ -39,7 +38,7 @@ const PurchaseListNames *purchaseListNamesOf(const QString &code);
 enum class PurchaseList {
     Totals,           // Q304000/Q307000: per supplier and material, period and to date
     Lines,            // Q304010/Q307010: the lines of the period
-    CustomerTotals,   // Q305000/Q308000: per supplier from the customer totals
+    CustomerTotals,   // Q305000/Q308000: per supplier, period and to date
     Yearly,           // Q306000/Q309000: per supplier by month of the year
 };
 
@@ -56,6 +55,8 @@ QString purchaseListCode(const PurchaseListNames &names, PurchaseList list, bool
 //   CustomerTotals: [cudtscode, sname,] cudtccode, cname, qty, kumk, nqty, nkumk
 //   Yearly: [scode, sname,] omccode, cname, odkumk (earlier years), dt1 ... dt12, dttot (the
 //           year), total (both)
+// Every amount sums the lines' whole-won shares of their slips (slipLinesWithShares), so that a
+// slip counts at its printed figure in every list.
 BoundQuery purchaseListQuery(const PurchaseListNames &names, PurchaseList list, bool perWarehouse,
                              const QString &member, const QString &user,
                              const ReportCentreChoices &choices);

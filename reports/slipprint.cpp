@@ -195,7 +195,7 @@ std::unique_ptr<report::Report> slipPrintReport(const PrintRequest &request,
                              : kind == 7
                                  ? QStringList{u"scode"_s, u"ccode"_s, u"yyyymmdd"_s, u"no1"_s}
                                  : QStringList{u"ccode"_s, u"yyyymmdd"_s, u"no1"_s};
-    rpt->rows = withLineShares(rows, keys, {{u"kumk"_s, u"kumkwon"_s, {}}});
+    rpt->rows = withLineShares(rows, keys, u"sno"_s, {{u"kumk"_s, u"kumkwon"_s, {}}});
 
     report::Band &head = rpt->pageHeader;
     head.name = u"qbndPHead"_s;

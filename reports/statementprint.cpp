@@ -30,7 +30,8 @@ StatementSource loadStatementSource(AppContext &ctx, const PrintRequest &request
     const QStringList document = style.linked
                                      ? QStringList{u"trtdate"_s, u"trtno"_s}
                                      : QStringList{u"site_scode"_s, u"smdate"_s, u"smno"_s};
-    s.lines = withLineShares(lines.value(), document, {{u"sdkumk"_s, u"sdkumkwon"_s, {}}});
+    s.lines =
+        withLineShares(lines.value(), document, u"sdsno"_s, {{u"sdkumk"_s, u"sdkumkwon"_s, {}}});
     s.data.opened = true;
     s.data.rows = s.lines.rowCount();
     if (style.linked)

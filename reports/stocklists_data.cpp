@@ -1,5 +1,6 @@
 #include "reports/stocklists_data.h"
 
+#include "app/core/commproc.h"
 #include "app/print/reportrun.h"
 #include "platform/report/formatmask.h"
 
@@ -117,14 +118,20 @@ BoundQuery stockSummaryQuery(bool perWarehouse, const QString &member, const QSt
         return out.join(u", "_s);
     };
 
+    // A slip's line counts at its whole-won share of the slip, so that every amount of a row is
+    // whole and the row's sums add up as printed.
     QStringList parts;
-    for (const StockMovement &m : stockMovements())
+    for (const StockMovement &m : stockMovements()) {
+        const QString l = u"d."_s + m.header + u"_"_s;
+        const QString slip =
+            l + u"site_member_mid, "_s + l + u"site_scode, "_s + l + m.date + u", "_s + l + m.no;
         parts << u"select h.site_member_mid as mid, "_s
                      + (perWarehouse ? u"h.site_scode::text as scode, "_s : QString())
                      + u"d.stitem_stcode as stcode, "_s
                      + figures(m.column, u"coalesce(d."_s + m.qty + u", 0)"_s,
-                               u"coalesce(d."_s + m.kumk + u", 0)"_s)
+                               wholeWonShareSql(u"d."_s + m.kumk, slip, u"d."_s + m.sno))
                      + u" from "_s + stockSlipsOfPeriod(m, mid, fromKey, toKey);
+    }
     // The carry-forward: every daily total before the period's first day, each figure empty = 0.
     const QStringList in{u"13"_s, u"15"_s}, out{u"12"_s, u"14"_s, u"17"_s, u"18"_s};
     parts << u"select sudtmid, "_s + (perWarehouse ? u"sudtscode::text, "_s : QString())
@@ -143,7 +150,10 @@ BoundQuery stockSummaryQuery(bool perWarehouse, const QString &member, const QSt
         cols << u"k.scode"_s << u"vs.sname"_s;
     cols << u"k.stcode"_s << u"me.stname"_s << u"me.stsize"_s << u"me.stunit"_s
          << u"max(coalesce(me.mesupr, 0)) as upr"_s;
-    for (const QString &c : {u"jj"_s, u"w"_s, u"h"_s, u"s"_s, u"g"_s}) {
+    // The carry-forward's amount (stored decimals summed) in whole won, half away from zero.
+    const QString carried = u"round(sum(k.jjkumk))"_s;
+    cols << s(u"k.jjqty"_s, u"jjqty"_s) << carried + u" as jjkumk"_s;
+    for (const QString &c : {u"w"_s, u"h"_s, u"s"_s, u"g"_s}) {
         cols << s(u"k."_s + c + u"qty"_s, c + u"qty"_s);
         cols << s(u"k."_s + c + u"kumk"_s, c + u"kumk"_s);
     }
@@ -152,8 +162,8 @@ BoundQuery stockSummaryQuery(bool perWarehouse, const QString &member, const QSt
          << s(u"k.sqty + k.gqty + k.lqty + k.jqty"_s, u"nqty"_s)
          << s(u"k.skumk + k.gkumk + k.lkumk + k.jkumk"_s, u"nkumk"_s)
          << s(u"k.jjqty + k.wqty + k.hqty - k.sqty - k.gqty - k.lqty - k.jqty"_s, u"jgqty"_s)
-         << s(u"k.jjkumk + k.wkumk + k.hkumk - k.skumk - k.gkumk - k.lkumk - k.jkumk"_s,
-              u"jgkumk"_s);
+         << carried + u" + "_s
+                + s(u"k.wkumk + k.hkumk - k.skumk - k.gkumk - k.lkumk - k.jkumk"_s, u"jgkumk"_s);
     q.sql = u"select "_s + cols.join(u", "_s) + u" from ("_s + k + u") k"_s
             + u" join meitem me on me.member_mid = k.mid and me.stitem_stcode = k.stcode"_s
             + stockChosen(q, perWarehouse, choices.chosenMaterialsOnly, user, true)

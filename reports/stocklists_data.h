@@ -33,7 +33,8 @@ const QList<StockMovement> &stockMovements();
 // stname, stsize, stunit, upr; the carry-forward before the period jjqty, jjkumk; per movement
 // wqty, wkumk (receipts), hqty, hkumk (returns in), sqty, skumk (deliveries), gqty, gkumk
 // (returns out), ljqty, ljkumk (damage and disposal); eqty, ekumk (in), nqty, nkumk (out) and
-// the stock jgqty, jgkumk = carry-forward + in - out. Empty figures count 0.
+// the stock jgqty, jgkumk = carry-forward + in - out. Empty figures count 0. Amounts are whole
+// won: a slip's lines at their whole-won shares of it, the carry-forward rounded.
 BoundQuery stockSummaryQuery(bool perWarehouse, const QString &member, const QString &user,
                              const ReportCentreChoices &choices);
 // Kept when the centre leaves out zero rows: a movement in the period, or stock held.

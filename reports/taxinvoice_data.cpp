@@ -66,7 +66,7 @@ readTaxInvoiceLines(Connection &conn, const QString &memberId, const TaxInvoiceQ
 {
     const QString sql =
         u"select td.taxmast_tmscode, td.taxmast_tmdate, td.taxmast_tmno, td.tdname, td.tdsize,"
-        " td.tdqty, td.tdupr, td.tdkumk, td.tdvat"
+        " td.tdqty, td.tdupr, td.tdkumk, td.tdvat, td.tdsno"
         " from taxmast tm join taxdetail td on td.taxmast_member_mid = tm.member_mid"
         " and td.taxmast_tmscode = tm.tmscode and td.taxmast_tmdate = tm.tmdate"
         " and td.taxmast_tmno = tm.tmno and td.taxmast_tmkind = tm.tmkind"
@@ -86,6 +86,7 @@ readTaxInvoiceLines(Connection &conn, const QString &memberId, const TaxInvoiceQ
         line.price = report::numberOf(r->value(i, 6));
         line.amount = report::numberOf(r->value(i, 7));
         line.vat = report::numberOf(r->value(i, 8));
+        line.no = report::numberOf(r->value(i, 9));
         lines[taxInvoiceKey(r->text(i, 0), r->text(i, 1), r->text(i, 2))].append(line);
     }
     return lines;

@@ -70,13 +70,14 @@ QList<TaxItemRow> taxItemRows(const QString &date8, const QList<TaxInvoiceLine> 
                               const WholeWon &won)
 {
     const QString day = date8.mid(4, 2) + u'.' + date8.mid(6, 2);
-    QList<Decimal> amounts, vats;
+    QList<Decimal> amounts, vats, numbers;
     for (const TaxInvoiceLine &line : lines) {
         amounts << line.amount;
         vats << line.vat;
+        numbers << line.no;
     }
-    amounts = wholeWonShares(amounts, won.supply);
-    vats = wholeWonShares(vats, won.tax);
+    amounts = wholeWonShares(amounts, won.supply, numbers);
+    vats = wholeWonShares(vats, won.tax, numbers);
     QList<TaxItemRow> rows;
     for (int i = 0; i < lines.size() && i < 4; ++i)
         rows.append(taxItemRowOf(day, lines[i], amounts[i], vats[i]));

@@ -33,6 +33,7 @@ struct TaxInvoiceLine
 {
     QString name, size;
     Decimal qty, price, amount, vat;
+    Decimal no;   // the line number: ties of the whole-won shares go to the lower
 };
 
 // The seven cells of an item row: month.day, name, size, quantity, unit price, supply amount,

@@ -513,13 +513,17 @@ ServiceItem statementLineItem(const QVariantMap &line, int seq)
 void shareWholeWon(QList<ServiceItem> &items, const Decimal &supply, const Decimal &tax)
 {
     const WholeWon won = wholeWon(supply, tax);
-    QList<Decimal> supplies, taxes;
+    // Ties go to the lower line number (an attached statement line's place when it has none).
+    QList<Decimal> supplies, taxes, numbers;
     for (const ServiceItem &item : std::as_const(items)) {
         supplies << item.supply;
         taxes << item.tax;
+        bool ok = false;
+        const Decimal no = Decimal::fromText(item.code, &ok);
+        numbers << (ok && !no.isNull() ? no : Decimal(item.seq));
     }
-    supplies = wholeWonShares(supplies, won.supply);
-    taxes = wholeWonShares(taxes, won.tax);
+    supplies = wholeWonShares(supplies, won.supply, numbers);
+    taxes = wholeWonShares(taxes, won.tax, numbers);
     for (int i = 0; i < items.size(); ++i) {
         items[i].supply = supplies[i];
         items[i].tax = taxes[i];

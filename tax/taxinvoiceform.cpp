@@ -277,12 +277,17 @@ QString TaxInvoiceForm::lineShare(int row, const QString &field)
     const int f = cdstDetail.fieldIndex(field);
     if (f < 0 || !cdstMast.isActive() || row < 0 || row >= cdstDetail.recordCount())
         return {};
-    QList<Decimal> lines;
-    for (int r = 0; r < cdstDetail.recordCount(); ++r)
+    const int n = cdstDetail.fieldIndex(u"tdsno"_s);
+    QList<Decimal> lines, numbers;
+    for (int r = 0; r < cdstDetail.recordCount(); ++r) {
         lines << Decimal::fromText(cdstDetail.textAt(r, f));
+        numbers << (n < 0 ? Decimal() : Decimal::fromText(cdstDetail.textAt(r, n).trimmed()));
+    }
     const WholeWon won = wholeWon(cdstMast.fieldByName(u"tmkumk"_s).asDecimal(),
                                   cdstMast.fieldByName(u"tmvat"_s).asDecimal());
-    return wholeWonShares(lines, field == u"tdvat"_s ? won.tax : won.supply).at(row).toText();
+    return wholeWonShares(lines, field == u"tdvat"_s ? won.tax : won.supply, numbers)
+        .at(row)
+        .toText();
 }
 
 SlipLock TaxInvoiceForm::stateLock(const SlipLockInput &input) const

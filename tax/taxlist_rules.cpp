@@ -161,7 +161,8 @@ QString hometaxItemsSql()
            + u", string_agg(coalesce(l.tdkumk::text, ''), ';' order by l.pos) hsupplies,"
              " string_agg(coalesce(l.tdvat::text, ''), ';' order by l.pos) htaxes,"
              " string_agg(case when l.tdgubn = '5' then '5' else '' end, ';' order by l.pos)"
-             " hkinds, sum(case when l.pos <= 4 and coalesce(l.tdgubn, '') <> '5'"
+             " hkinds, string_agg(l.tdsno::text, ';' order by l.pos) hnumbers,"
+             " sum(case when l.pos <= 4 and coalesce(l.tdgubn, '') <> '5'"
              " then coalesce(round(l.tdkumk), 0) else 0 end) t7,"
              " sum(case when l.pos <= 4 and l.tdgubn = '5' then coalesce(round(l.tdkumk), 0) else 0 end) t8"
              " from (select d.*, row_number() over (partition by d.taxmast_tmscode,"
@@ -201,14 +202,15 @@ QString hometaxSql()
     const QStringList columns = hometaxColumns(1);
     QStringList empty{u"0 hkind"_s,          u"''::text hdate"_s,     u"''::text hno"_s,
                       u"0::bigint hlines"_s, u"''::text hsupplies"_s, u"''::text htaxes"_s,
-                      u"''::text hkinds"_s};
+                      u"''::text hkinds"_s,  u"''::text hnumbers"_s};
     QStringList invoice{u"1"_s,
                         u"m.tmdate::text"_s,
                         u"m.tmno::text"_s,
                         u"coalesce(i.hlines, 0)"_s,
                         u"coalesce(i.hsupplies, '')"_s,
                         u"coalesce(i.htaxes, '')"_s,
-                        u"coalesce(i.hkinds, '')"_s};
+                        u"coalesce(i.hkinds, '')"_s,
+                        u"coalesce(i.hnumbers, '')"_s};
     for (const QString &c : columns) {
         empty << u"''::text "_s + c;
         invoice << hometaxValue(c);
@@ -230,19 +232,21 @@ QString hometaxSql()
 }
 
 HometaxItems hometaxItems(const QString &supply, const QString &tax, const QString &supplies,
-                          const QString &taxes, const QString &kinds)
+                          const QString &taxes, const QString &kinds, const QString &numbers)
 {
     HometaxItems out;
     const QStringList lineSupplies = supplies.isEmpty() ? QStringList() : supplies.split(u';');
     const QStringList lineTaxes = taxes.split(u';');
     const QStringList lineKinds = kinds.split(u';');
-    QList<Decimal> s, t;
+    const QStringList lineNumbers = numbers.split(u';');
+    QList<Decimal> s, t, n;
     for (int i = 0; i < lineSupplies.size(); ++i) {
         s << Decimal::fromText(lineSupplies[i]);
         t << Decimal::fromText(lineTaxes.value(i));
+        n << Decimal::fromText(lineNumbers.value(i));
     }
-    const QList<Decimal> supplyShares = wholeWonShares(s, Decimal::fromText(supply));
-    const QList<Decimal> taxShares = wholeWonShares(t, Decimal::fromText(tax));
+    const QList<Decimal> supplyShares = wholeWonShares(s, Decimal::fromText(supply), n);
+    const QList<Decimal> taxShares = wholeWonShares(t, Decimal::fromText(tax), n);
     Decimal cash(0), credit(0);
     for (int i = 0; i < kHometaxItems; ++i) {
         // A line without a stored amount keeps its cell empty.

@@ -51,7 +51,7 @@ inline constexpr int kHometaxItems = 4;
 // The one statement of the workbook's rows (:p_mid, :p_from, :p_to): the empty rows first, then
 // one row per sales invoice of the period that has lines, by date and number, every column of layout 1 as text
 // ("" when empty) and besides them hkind (0 empty row, 1 invoice), hdate, hno and hlines (the
-// invoice's number of lines) and hsupplies, htaxes, hkinds for hometaxItems. Items are the 1st
+// invoice's number of lines) and hsupplies, htaxes, hkinds, hnumbers for hometaxItems. Items are the 1st
 // to 4th line in tdseq order.
 QString hometaxSql();
 
@@ -60,13 +60,14 @@ QString hometaxSql();
 // their shares of the row's whole-won supply amount and tax (wholeWonShares), so that the items
 // add up to the invoice; the first kHometaxItems fill the items ("" for a line without an
 // amount), t7 sums their supply amounts not on credit and t8 those on credit (hkinds "5").
+// Ties of the shares go to the lower line number (hnumbers, in the same order).
 struct HometaxItems
 {
     QStringList supplies, taxes;
     QString t7, t8;
 };
 HometaxItems hometaxItems(const QString &supply, const QString &tax, const QString &supplies,
-                          const QString &taxes, const QString &kinds);
+                          const QString &taxes, const QString &kinds, const QString &numbers);
 
 // "매출세금계산서(2026.12.01-2026.12.31) 국세청자료제출용" and the question before writing it.
 QString hometaxName(const QString &fromText, const QString &toText);

@@ -72,7 +72,7 @@ QString TfrmViwTaxO::agbHometaxClick()
         const HometaxItems items =
             hometaxItems(field(u"tmkumk"_s).asString(), field(u"tmvat"_s).asString(),
                          field(u"hsupplies"_s).asString(), field(u"htaxes"_s).asString(),
-                         field(u"hkinds"_s).asString());
+                         field(u"hkinds"_s).asString(), field(u"hnumbers"_s).asString());
         cdsExcell.edit();
         for (int i = 0; i < kHometaxItems; ++i) {
             const QString n = QString::number(i + 1);

@@ -37,11 +37,18 @@ struct WholeWon
 WholeWon wholeWon(const Decimal &supply, const Decimal &tax);
 // The whole-won amounts of a document's lines (their supply amounts, or their taxes) that add up
 // to the document's whole-won figure `whole` (from wholeWon): each line is rounded down to the
-// won, then the won still missing go one each to the lines with the largest fractions (the
-// earlier line on a tie). Lines whose sum differs from the document by more than their rounding
-// (stored data that do not add up) are each rounded alone. Null counts as 0; the stored amounts
-// keep their decimals.
-QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole);
+// won, then the won still missing go one each to the lines with the largest fractions, the lower
+// line number (`numbers`, one per line) first on a tie, so that a line gets the same share
+// whatever order the lines come in. Lines whose sum differs from the document by more than
+// their rounding (stored data that do not add up) are each rounded alone. Null counts as 0; the
+// stored amounts keep their decimals.
+QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole,
+                              const QList<Decimal> &numbers);
+// The server's twin of wholeWonShares for a query over slip lines: the expression of a line's
+// whole-won share of its document, where `amount` is the line's amount, `document` the columns
+// of its document's key (comma-separated; none: the rows are one document) and `number` its
+// line number. The query must hold every line of each document it shares.
+QString wholeWonShareSql(const QString &amount, const QString &document, const QString &number);
 // The server's twin of wholeWon for statements that sum invoices: the join
 // "cross join lateral korvo_whole_won(<invoice>.tmkumk, <invoice>.tmvat) <won>", which gives each
 // invoice row of taxmast (alias `invoice`) its whole-won supply, tax and total as <won>.supply,

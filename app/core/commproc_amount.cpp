@@ -92,7 +92,8 @@ WholeWon wholeWon(const Decimal &supply, const Decimal &tax)
     return w;
 }
 
-QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole)
+QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole,
+                              const QList<Decimal> &numbers)
 {
     QList<Decimal> shares;
     if (lines.isEmpty())
@@ -118,8 +119,16 @@ QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole)
     }
     QList<int> order(lines.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&fractions](int a, int b) { return fractions[a] > fractions[b]; });
+    // Largest fraction first; on a tie the lower line number, then the earlier line.
+    const auto number = [&numbers](int i) {
+        const Decimal n = numbers.value(i);
+        return n.isNull() ? Decimal(0) : n;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (fractions[a] != fractions[b])
+            return fractions[a] > fractions[b];
+        return number(a) < number(b);
+    });
     for (int i : order) {
         if (missing <= Decimal(0))
             break;
@@ -127,6 +136,20 @@ QList<Decimal> wholeWonShares(const QList<Decimal> &lines, const Decimal &whole)
         missing -= Decimal(1);
     }
     return shares;
+}
+
+QString wholeWonShareSql(const QString &amount, const QString &document, const QString &number)
+{
+    // Rounded down, plus one won for the lines ranked within the won still missing; rounded
+    // alone when the lines do not make their document (as wholeWonShares).
+    // Without document columns the query's rows are one document.
+    const QString a = u"coalesce(%1, 0)"_s.arg(amount);
+    const QString partition = document.isEmpty() ? QString() : u"partition by "_s + document;
+    const QString doc = u"over (%1)"_s.arg(partition);
+    const QString missing = u"(round(sum(%1) %2) - sum(floor(%1)) %2)"_s.arg(a, doc);
+    return u"(case when %2 between 0 and count(*) %3 then floor(%1) + case when row_number()"
+           " over (%4 order by %1 - floor(%1) desc, %5) <= %2 then 1 else 0 end"
+           " else round(%1) end)"_s.arg(a, missing, doc, partition, number);
 }
 
 QString taxWonJoin(const QString &invoice, const QString &won)

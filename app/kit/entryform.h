@@ -145,8 +145,9 @@ public:
     // The header key of the current document (member, warehouse, date, number), or empty.
     QStringList currentKey() const;
     // The shown document's line amounts as printed and mailed: their whole-won shares of the
-    // document's whole-won supply (wholeWonShares), in the lines' current order, so that they
-    // add up to the supply amount shown under them. Empty without lines.
+    // document's whole-won supply (wholeWonShares), in the lines' current order (ties broken by
+    // line number), so that they add up to the supply amount shown under them. Empty without
+    // lines.
     QList<Decimal> lineShares() const;
 
 protected:

@@ -156,11 +156,15 @@ QList<Decimal> EntryForm::lineShares() const
     const QString supply = m_kind->letter + u"mkumk"_s;
     if (!documentShown() || f < 0 || cdstMast.fieldIndex(supply) < 0)
         return {};
-    QList<Decimal> amounts;
-    for (int row = 0; row < cdstDetail.recordCount(); ++row)
+    // Ties go to the lower line number, so a line's share does not follow the grid's order.
+    const int n = cdstDetail.fieldIndex(m_kind->lineNo);
+    QList<Decimal> amounts, numbers;
+    for (int row = 0; row < cdstDetail.recordCount(); ++row) {
         amounts << Decimal::fromText(cdstDetail.textAt(row, f).trimmed());
+        numbers << (n < 0 ? Decimal() : Decimal::fromText(cdstDetail.textAt(row, n).trimmed()));
+    }
     const Decimal whole = const_cast<ClientDataSet &>(cdstMast).fieldByName(supply).asDecimal();
-    return wholeWonShares(amounts, wholeWon(whole, Decimal(0)).supply);
+    return wholeWonShares(amounts, wholeWon(whole, Decimal(0)).supply, numbers);
 }
 
 PrintRequest EntryForm::newPrintRequest(const QString &kind) const

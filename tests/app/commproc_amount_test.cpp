@@ -1,5 +1,8 @@
 #include "app/core/commproc.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -108,8 +111,17 @@ TEST(CommprocAmount, Truncate)
         EXPECT_EQ(fTruncAmount(dec(c.amount)), dec(c.whole)) << c.amount;
 }
 
+// Line numbers 1, 2, ... for n lines.
+QList<Decimal> numbered(qsizetype n)
+{
+    QList<Decimal> numbers;
+    for (int i = 1; i <= n; ++i)
+        numbers << Decimal(i);
+    return numbers;
+}
+
 // The items of a document in whole won add up to the document's whole-won figure: rounded down,
-// then the won still missing to the largest fractions (the earlier item on a tie).
+// then the won still missing to the largest fractions (the lower line number on a tie).
 TEST(CommprocAmount, WholeWonSharesAddUpToTheDocument)
 {
     struct Case
@@ -132,7 +144,7 @@ TEST(CommprocAmount, WholeWonSharesAddUpToTheDocument)
         QList<Decimal> lines;
         for (const QString &l : c.lines)
             lines << Decimal::fromText(l);
-        const QList<Decimal> shares = wholeWonShares(lines, dec(c.whole));
+        const QList<Decimal> shares = wholeWonShares(lines, dec(c.whole), numbered(lines.size()));
         ASSERT_EQ(shares.size(), c.shares.size());
         Decimal sum(0);
         for (int i = 0; i < shares.size(); ++i) {
@@ -141,12 +153,50 @@ TEST(CommprocAmount, WholeWonSharesAddUpToTheDocument)
         }
         EXPECT_EQ(sum, dec(c.whole));
     }
-    EXPECT_TRUE(wholeWonShares({}, dec("5")).isEmpty());
+    EXPECT_TRUE(wholeWonShares({}, dec("5"), {}).isEmpty());
     // Items that do not make their document are not bent to it: each is rounded alone.
     for (const char *whole : {"115", "100"})
-        EXPECT_EQ(wholeWonShares({dec("10.5"), dec("100.2")}, dec(whole)),
+        EXPECT_EQ(wholeWonShares({dec("10.5"), dec("100.2")}, dec(whole), numbered(2)),
                   (QList<Decimal>{dec("11"), dec("100")}))
             << whole;
+}
+
+// A line's share does not depend on the order the lines come in (a print sorted by name, a grid
+// sorted by a column): the won still missing go to the lower line numbers on a tie.
+TEST(CommprocAmount, WholeWonSharesFollowTheLineNumberInEveryOrder)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList lines;   // by line number 1, 2, ...
+        const char *whole;
+        QStringList shares;   // by line number
+    };
+    const QList<Case> cases{
+        {"three of 2.5 under 8", {u"2.5"_s, u"2.5"_s, u"2.5"_s}, "8", {u"3"_s, u"3"_s, u"2"_s}},
+        {"a document of the statement",
+         {u"7.5"_s, u"7.5"_s, u"1810002.5"_s},
+         "1810018",
+         {u"8"_s, u"8"_s, u"1810002"_s}},
+        {"negative halves", {u"-0.5"_s, u"-0.5"_s, u"-0.5"_s}, "-2", {u"0"_s, u"-1"_s, u"-1"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<int> order(c.lines.size());
+        std::iota(order.begin(), order.end(), 0);
+        do {
+            QList<Decimal> lines, numbers;
+            for (int i : std::as_const(order)) {
+                lines << Decimal::fromText(c.lines[i]);
+                numbers << Decimal(i + 1);
+            }
+            const QList<Decimal> shares = wholeWonShares(lines, dec(c.whole), numbers);
+            ASSERT_EQ(shares.size(), lines.size());
+            for (int k = 0; k < order.size(); ++k)
+                EXPECT_EQ(shares[k], Decimal::fromText(c.shares[order[k]]))
+                    << "line " << order[k] + 1 << " at place " << k;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
 }
 
 }   // namespace

@@ -2,11 +2,16 @@
 // The list-report tests: slips of any kind written line by line on the company fixture (the
 // stock totals follow by the server's triggers), the user's selections, the centre's period,
 // and rows read back as text.
+#include "app/host/formregistry.h"
 #include "app/print/reportrun.h"
 #include "platform/report/datasetrows.h"
 #include "platform/report/numbervalue.h"
+#include "platform/ui/msgbox.h"
+#include "reports/forms.h"
 #include "reports/listrows.h"
 #include "tests/reports/print_fixture.h"
+
+#include <QObject>
 
 #include <optional>
 #include <ostream>
@@ -126,6 +131,50 @@ private:
             m << QStringLiteral("$%1").arg(i);
         return m.join(QStringLiteral(", "));
     }
+};
+
+// A stand-in report centre: the choices the lists run with (March 2024 unless changed).
+class ListCentre final : public QObject, public ReportCentre, public ReportCentreInput
+{
+public:
+    ReportCentreChoices choices = listMarch2024();
+    ReportCentreSettings settings;
+    ReportCentreSettings reportCentreSettings() const override { return settings; }
+    ReportCentreChoices reportCentreChoices() const override { return choices; }
+};
+
+// The lists as the report centre runs them: every form registered, the user's customers C001
+// and C002 and warehouses $$$$ and W2 chosen.
+class ListRunTest : public ListTest
+{
+protected:
+    void SetUp() override
+    {
+        using namespace Qt::StringLiterals;
+        ListTest::SetUp();
+        FormRegistry forms;
+        registerReportForms(forms);
+        for (const QString &c : {u"C001"_s, u"C002"_s})
+            choose(u"tm_customer"_s, u"ccode"_s, c);
+        for (const QString &s : {u"$$$$"_s, u"W2"_s})
+            choose(u"tm_site"_s, u"scode"_s, s);
+    }
+
+    // The list of that code laid out in build mode; the texts of the messages shown, if asked.
+    ReportRunOutcome run(const QString &code, QStringList *messages = nullptr)
+    {
+        using namespace Qt::StringLiterals;
+        PrintRequest r;
+        r.gsPrtCaller = u"0"_s;
+        MsgBoxScript script;
+        ReportRunOutcome o = pReportRun(company.ctx, r, code, code, u"qrpt"_s + code,
+                                        u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
+        if (messages)
+            *messages = script.texts();
+        return o;
+    }
+
+    ListCentre centre;
 };
 
 }   // namespace korvo::test

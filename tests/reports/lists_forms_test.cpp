@@ -1,55 +1,19 @@
 // The purchase and stock lists as the report centre runs them (stand-in centre, build mode):
 // registration, head lines, the captions of the subtotal and total rows, pages per supplier,
 // warehouse and material, the ledger's running stock, and the runs that end without data.
-#include "app/host/formregistry.h"
-#include "platform/ui/msgbox.h"
-#include "reports/forms.h"
 #include "tests/reports/list_fixture.h"
 #include "tests/reports/list_layout.h"
 
 #include <QMap>
-#include <QObject>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 namespace {
 
-class ListsCentre final : public QObject, public ReportCentre, public ReportCentreInput
-{
-public:
-    ReportCentreChoices choices = test::listMarch2024();
-    ReportCentreSettings settings;
-    ReportCentreSettings reportCentreSettings() const override { return settings; }
-    ReportCentreChoices reportCentreChoices() const override { return choices; }
-};
-
-class ListForms : public test::ListTest
+class ListForms : public test::ListRunTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ListTest::SetUp();
-        FormRegistry forms;
-        registerReportForms(forms);
-        for (const QString &c : {u"C001"_s, u"C002"_s})
-            choose(u"tm_customer"_s, u"ccode"_s, c);
-        for (const QString &s : {u"$$$$"_s, u"W2"_s})
-            choose(u"tm_site"_s, u"scode"_s, s);
-    }
-
-    ReportRunOutcome run(const QString &code, QStringList *messages = nullptr)
-    {
-        PrintRequest r;
-        r.gsPrtCaller = u"0"_s;
-        MsgBoxScript script;
-        ReportRunOutcome o = pReportRun(company.ctx, r, code, code, u"qrpt"_s + code,
-                                        u"qbndPHead"_s, u"qbndPFoot"_s, &centre, 2);
-        if (messages)
-            *messages = script.texts();
-        return o;
-    }
-
     // The texts of the items of that name on every page, page by page.
     static QList<QStringList> perPage(const report::ReportDocument &doc, const QString &name)
     {
@@ -66,7 +30,6 @@ protected:
         return i ? i->rect.top() : -1;
     }
 
-    ListsCentre centre;
     const QString m1 = u"000000000001"_s, m2 = u"000000000002"_s;
 };
 

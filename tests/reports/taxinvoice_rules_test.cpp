@@ -58,7 +58,7 @@ QList<TaxInvoiceLine> taxLines(int count)
     QList<TaxInvoiceLine> lines;
     for (int i = 1; i <= count; ++i)
         lines.append({u"자재%1"_s.arg(i), u"규격%1"_s.arg(i), Decimal(i), Decimal(1000),
-                      Decimal(i * 1000), Decimal(i * 100)});
+                      Decimal(i * 1000), Decimal(i * 100), Decimal(i)});
     return lines;
 }
 
@@ -126,7 +126,8 @@ TEST(TaxInvoiceText, ItemAmountsAddUpToThePrintedInvoice)
         SCOPED_TRACE(c.name);
         QList<TaxInvoiceLine> lines;
         for (const auto &[amount, vat] : c.lines)
-            lines.append({u"자재"_s, QString(), dec("1"), dec(amount), dec(amount), dec(vat)});
+            lines.append({u"자재"_s, QString(), dec("1"), dec(amount), dec(amount), dec(vat),
+                          Decimal(int(lines.size()) + 1)});
         const WholeWon won = headerOf(lines);
         const QList<TaxItemRow> rows = taxItemRows(u"20261210"_s, lines, won);
         QStringList vats, amounts;
@@ -150,9 +151,9 @@ TEST(TaxInvoiceText, ItemCellsKeepDecimalsAndCutByBytes)
 {
     QList<TaxInvoiceLine> lines{
         {u"가나다라마바사아자차카타파하거"_s /* 30 bytes */, u"1234567890123456789"_s, dec("1.5"),
-         dec("1200.5"), dec("1800.75"), dec("0")},
+         dec("1200.5"), dec("1800.75"), dec("0"), Decimal(1)},
         {u"A가나다라마바사아자차카타"_s /* 25 bytes */, QString(), dec("2.60"), dec("0"), dec("0"),
-         Decimal()},
+         Decimal(), Decimal(2)},
     };
     const QList<TaxItemRow> rows = taxItemRows(u"20260105"_s, lines, headerOf(lines));
     ASSERT_EQ(rows.size(), 2);
