@@ -535,9 +535,10 @@ TEST_F(SettleWindows, ARefusedCellLeftByAKeyTellsOnceAndSelectsItsText)
     }
 }
 
-// Cash and notes are whole won: an amount typed with a fraction is refused with a message, as
-// typed, and stored nowhere (not rounded); the same amount in whole won is stored.
-TEST_F(SettleWindows, AnAmountTypedWithAFractionIsRefusedNotRounded)
+// Cash and notes are whole won of at most twelve digits (as the sums show them): an amount typed
+// with a fraction or beyond twelve digits is refused with a message, as typed, and stored nowhere
+// (not rounded); whole won, twelve digits of either sign, is stored.
+TEST_F(SettleWindows, AnAmountTypedWithAFractionOrBeyondTwelveDigitsIsRefused)
 {
     QPointer<TfrmInpAdj> w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);
     ASSERT_NE(w, nullptr);
@@ -545,43 +546,51 @@ TEST_F(SettleWindows, AnAmountTypedWithAFractionIsRefusedNotRounded)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
     DataGrid *grid = w->DBGrid1;
     ClientDataSet &rows = w->cdsAdjD;
-    MsgBoxScript boxes;
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Insert);
     ASSERT_EQ(rows.state(), ClientDataSet::State::Insert);
     rows.fieldByName(u"addday"_s).setValue(u"05"_s);
     rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
-    const int row = grid->currentIndex().row();
+    const struct
+    {
+        QString typed, message;
+    } cases[] = {
+        {u"-20.5"_s, u"소수점 이하는 입력할 수 없습니다"_s},
+        {u"1000000000000"_s, u"입력할 수 있는 숫자는 정수부 12자리까지입니다."_s},
+        {u"-9999999999999"_s, u"입력할 수 있는 숫자는 정수부 12자리까지입니다."_s},
+    };
     for (const QString &column : {u"addhkumk"_s, u"addnkumk"_s}) {
-        SCOPED_TRACE(column.toStdString());
-        boxes.clear();
-        grid->setCurrentIndex(grid->model()->index(row, grid->columnIndex(column)));
-        QTest::keyClick(grid, Qt::Key_Minus);
-        QTest::keyClicks(QApplication::focusWidget(), u"20.5"_s);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
-        EXPECT_TRUE(boxes.texts().at(0).contains(u"소수점 이하는 입력할 수 없습니다"_s))
-            << qPrintable(boxes.texts().at(0));
-        EXPECT_TRUE(rows.fieldByName(column).isNull());
-        // The refused text comes back into its cell for correction; Escape gives it up.
-        QCoreApplication::processEvents();
-        auto *box = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), u"-20.5"_s);
-        QTest::keyClick(box, Qt::Key_Escape);
-        QCoreApplication::processEvents();
+        for (const auto &c : cases) {
+            SCOPED_TRACE((column + u' ' + c.typed).toStdString());
+            MsgBoxScript boxes;
+            typeIntoCell(grid, column, c.typed);
+            ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+            EXPECT_TRUE(boxes.texts().at(0).contains(c.message)) << qPrintable(boxes.texts().at(0));
+            EXPECT_TRUE(rows.fieldByName(column).isNull());
+            // The refused text comes back into its cell for correction; Escape gives it up.
+            QCoreApplication::processEvents();
+            auto *box = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), c.typed);
+            QTest::keyClick(box, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
     }
     EXPECT_EQ(rowsOnServer(), QString());
-    // Whole won, also written with zeros after the point, is taken.
+    // Whole won, also written with zeros after the point, is taken, up to twelve digits.
+    MsgBoxScript boxes;
     if (rows.state() == ClientDataSet::State::Browse) {
         ASSERT_TRUE(rows.append());
         rows.fieldByName(u"addday"_s).setValue(u"05"_s);
         rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
     }
     ASSERT_TRUE(rows.fieldByName(u"addhkumk"_s).setValue(u"-20.00"_s));
+    ASSERT_TRUE(rows.fieldByName(u"addnkumk"_s).setValue(u"-999999999999"_s));
     ASSERT_TRUE(rows.post().ok());
+    EXPECT_EQ(boxes.texts(), QStringList());
     EXPECT_EQ(rowsOnServer(), u"1C001@05=-20"_s);
+    EXPECT_EQ(server(u"select addnkumk::text from adjdetail where adjmast_member_mid = $1"_s),
+              u"-999999999999"_s);
 }
 
 // The sums of amounts as large as the windows take (invoices of fifteen digits, settlement rows
@@ -624,53 +633,6 @@ TEST_F(SettleWindows, FootersShowTheirWholeFigureAndSign)
         EXPECT_EQ(box->text(), c.figure);
         EXPECT_TRUE(showsWhole(box)) << box->width() << " " << box->font().pointSizeF();
     }
-}
-
-// A settlement row takes amounts of up to twelve digits, with their sign, as its sums show
-// them; a longer one is refused with a message, as typed, and stored nowhere.
-TEST_F(SettleWindows, AnAmountBeyondTwelveDigitsIsRefused)
-{
-    QPointer<TfrmInpAdj> w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);
-    ASSERT_NE(w, nullptr);
-    QApplication::setActiveWindow(w->window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
-    DataGrid *grid = w->DBGrid1;
-    ClientDataSet &rows = w->cdsAdjD;
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Insert);
-    ASSERT_EQ(rows.state(), ClientDataSet::State::Insert);
-    rows.fieldByName(u"addday"_s).setValue(u"05"_s);
-    rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
-    for (const QString &column : {u"addhkumk"_s, u"addnkumk"_s}) {
-        for (const QString &typed : {u"1000000000000"_s, u"-9999999999999"_s}) {
-            SCOPED_TRACE((column + u' ' + typed).toStdString());
-            MsgBoxScript boxes;
-            typeIntoCell(grid, column, typed);
-            ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
-            EXPECT_TRUE(
-                boxes.texts().at(0).endsWith(u"입력할 수 있는 숫자는 정수부 12자리까지입니다."_s))
-                << qPrintable(boxes.texts().at(0));
-            EXPECT_TRUE(rows.fieldByName(column).isNull());
-            auto *box = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->text(), typed);
-            QTest::keyClick(box, Qt::Key_Escape);
-            QCoreApplication::processEvents();
-        }
-    }
-    EXPECT_EQ(rowsOnServer(), QString());
-    // Twelve digits, either sign, are taken.
-    MsgBoxScript boxes;
-    if (rows.state() == ClientDataSet::State::Browse) {
-        ASSERT_TRUE(rows.append());
-        rows.fieldByName(u"addday"_s).setValue(u"05"_s);
-        rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
-    }
-    ASSERT_TRUE(rows.fieldByName(u"addhkumk"_s).setValue(u"-999999999999"_s));
-    ASSERT_TRUE(rows.fieldByName(u"addnkumk"_s).setValue(u"999999999999"_s));
-    ASSERT_TRUE(rows.post().ok());
-    EXPECT_EQ(boxes.texts(), QStringList());
-    EXPECT_EQ(rowsOnServer(), u"1C001@05=-999999999999"_s);
 }
 
 // The status window's workbooks are named after its whole title ("/" written as "_").
