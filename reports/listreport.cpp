@@ -189,6 +189,10 @@ void addListDetail(report::Band &band, const QList<ListColumn> &columns)
         e.editMask = c.editMask;
         e.aligned(c.mask.isEmpty() ? Qt::AlignLeft | Qt::AlignVCenter
                                    : Qt::AlignRight | Qt::AlignVCenter);
+        // A text too long for its cell (a remark of forty characters) wraps and shrinks inside
+        // it, every character shown; a figure shrinks on its one line.
+        if (c.mask.isEmpty())
+            e.wrapped().shrinking();
         band.add(e);
     }
     band.height = listRowLines(columns) * kListLine;

@@ -216,7 +216,9 @@ QString TfrmRptOpt::exportDeliveryLines()
     };
     const QString quantity = QString::fromUtf16(kQuantityFormatWithZero);
     const QString money = u"#,##0"_s;
+    // The lines come grouped by warehouse: the sheet names each line's warehouse.
     const Column columns[] = {
+        {"ssname", 100, u"창고"_s, Qt::AlignLeft, {}},
         {"cname", 120, u"거래처"_s, Qt::AlignLeft, {}},
         {"sname", 170, u"현장명"_s, Qt::AlignLeft, {}},
         {"smdate", 90, u"일자"_s, Qt::AlignCenter, {}},

@@ -85,9 +85,13 @@ TfrmViwItemIO2::TfrmViwItemIO2(AppContext &ctx, FormHost &host, QWidget *parent)
     const auto qty = [](const QString &field, const QString &caption) {
         return quantityColumn(field, caption, 75);
     };
+    // The day shows "yyyy.mm.dd" and leaves in a workbook as a date; the opening and carried
+    // rows keep their words.
+    GridColumn day(u"jjdate"_s, u"일자"_s, 80);
+    day.dateMask = true;
     DBAdvGrid1 = makeNamed<DataGrid>(this, u"DBAdvGrid1"_s);
     setupListGrid(DBAdvGrid1,
-                  {GridColumn(u"jjdate"_s, u"일자"_s, 80), GridColumn(u"jno"_s, u"번호"_s, 45),
+                  {day, GridColumn(u"jno"_s, u"번호"_s, 45),
                    GridColumn(u"sname"_s, u"창고명"_s, 100), GridColumn(u"const"_s, u"내용"_s, 220),
                    GridColumn(u"gubn"_s, u"구분"_s, 45), qty(u"qty"_s, u"수량"_s),
                    qty(u"qin"_s, u"입"_s), qty(u"qout"_s, u"출"_s)},

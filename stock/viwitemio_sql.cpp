@@ -122,7 +122,7 @@ QString viwItemIoLines(const ViwItemIoKind &k, int order)
     const QString qty = u"coalesce(d.%1dqty, 0)"_s.arg(l);
     QString sql = uR"(
     select 2 as o1, h.%2mdate::text as dt, h.%2mno::text as no, %3 as o2, d.%2dsno as sno,
-           substr(h.%2mdate, 1, 4) || '.' || substr(h.%2mdate, 5, 2) || '.' || substr(h.%2mdate, 7, 2),
+           h.%2mdate::text,
            h.%2mno::text, coalesce(w.sname, ''), %4, '%5', %6, %7, %8
       from %1mast h
       join %1detail d on d.%1mast_site_member_mid = h.site_member_mid

@@ -36,7 +36,8 @@ StockQuery stockIoQuery(int page, const QString &mid, const QString &from, const
 // The detail view of one material: the opening stock row "기초재고", the carried-forward row
 // "이월" (the movement balance before the start, when the material has totals before it) and
 // the slip lines of the six stock kinds in the period. scode empty: every warehouse.
-// Columns: jjdate, jno, sname, const, gubn, qty, qin, qout.
+// Columns: jjdate (the line's date "yyyymmdd", else the row's word), jno, sname, const, gubn,
+// qty, qin, qout.
 StockQuery stockIoDetailQuery(const QString &mid, const QString &stcode, const QString &from,
                               const QString &to, const QString &scode);
 // The material's target stock (column jaego), of one warehouse when scode is not empty.

@@ -39,7 +39,9 @@ TfrmInpAdj::TfrmInpAdj(AppContext &ctx, FormHost &host, QWidget *parent)
 {
     adoptDataSets({{&cdsTotal, u"cdsTotal"_s}, {&cdsAdjD, u"cdsAdjD"_s}});
     // Cash and notes are whole won: an amount typed with a fraction is refused, not rounded.
+    // A row takes no more digits than the month's sums and the balances show whole.
     FieldLimit wholeWon = FieldLimit::defaultAmount();
+    wholeWon.wholeDigits = kListAmountDigits;
     wholeWon.scale = 0;
     wholeWon.exactScale = true;
     for (const QString &amount : {u"addhkumk"_s, u"addnkumk"_s})

@@ -123,9 +123,8 @@ QWidget *TfrmViwAdj::buildDatePage()
                                   page),
                     1);
     sums->addWidget(new QLabel(u"합 계"_s, page));
-    edtTotal = makeNamed<QLineEdit>(page, u"edtTotal"_s);
+    edtTotal = makeNamed<FigureBox>(page, u"edtTotal"_s);
     edtTotal->setEnabled(false);
-    edtTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtTotal->setFixedWidth(120);
     sums->addWidget(edtTotal);
     layout->addLayout(sums);
@@ -252,7 +251,7 @@ Result<void> TfrmViwAdj::FormCreate()
 
 QString TfrmViwAdj::exportBase() const
 {
-    return windowTitle().left(8);
+    return m_mode.caption;
 }
 
 void TfrmViwAdj::loadDates()

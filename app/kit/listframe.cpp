@@ -5,6 +5,7 @@
 #include "platform/data/values.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/displayformat.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/searchbox.h"
 
 #include <QHBoxLayout>
@@ -93,7 +94,9 @@ SumFooter::SumFooter(DataGrid *grid, ClientDataSet &list, const QList<SumColumn>
     }
     defineSums();
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        auto *box = new QLineEdit(this);
+        // A sum too wide for its column is drawn smaller, never with its leading digits or its
+        // sign scrolled out of sight.
+        auto *box = new FigureBox(this);
         box->setObjectName(m_columns.at(i).box);
         box->setEnabled(false);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -52,6 +52,9 @@ void forgetListLoad(ClientDataSet &list);
 
 // The number format of amounts in the lists and their sums.
 inline constexpr char16_t kListAmountFormat[] = u"###,###,###,##0";
+// The whole digits of an amount a list's cell takes when the list sums it: the twelve of
+// kListAmountFormat, so that a footer's sum of many rows (shrunk, never cut) still shows whole.
+inline constexpr int kListAmountDigits = 12;
 
 // --- sums
 
@@ -68,7 +71,9 @@ struct SumColumn
 // sum each row's value as its grid column shows it, rounded to the column's places, or the
 // footer's without the column; added to the list and always active), so that a footer is the
 // sum of what its rows show; formatted "###,###,###,##0"; blank while
-// the list is closed or empty. The boxes follow the columns when they are resized or scrolled.
+// the list is closed or empty. A box shows its whole figure and sign (FigureBox: a sum wider than
+// its column is drawn in a smaller font). The boxes follow the columns when they are resized or
+// scrolled.
 // An optional caption ("총금액") stands at the left.
 class SumFooter final : public QWidget
 {

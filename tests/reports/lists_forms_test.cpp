@@ -1,10 +1,17 @@
 // The purchase and stock lists as the report centre runs them (stand-in centre, build mode):
 // registration, head lines, the captions of the subtotal and total rows, pages per supplier,
 // warehouse and material, the ledger's running stock, and the runs that end without data.
+#include "app/host/formregistry.h"
+#include "platform/report/pdfexport.h"
+#include "platform/ui/msgbox.h"
+#include "reports/forms.h"
 #include "tests/reports/list_fixture.h"
 #include "tests/reports/list_layout.h"
+#include "tests/support/pdftext.h"
 
 #include <QMap>
+#include <QObject>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -274,6 +281,56 @@ TEST_F(ListForms, PagesKeepTheirTextsApart)
             EXPECT_EQ(test::textsCut(*o.document, p, u"qlblHead"_s), QStringList()) << p;
             EXPECT_EQ(test::textsCut(*o.document, p, u"qlblPeriod"_s), QStringList()) << p;
         }
+    }
+}
+
+// The landscape line lists of statements, orders and receipts, with and without warehouses: a
+// line's remark as long as its field holds (40 characters of Hangul) prints whole inside its
+// cell, on the laid-out page and in the PDF.
+TEST_F(ListForms, LineListsPrintAWholeRemarkInItsCell)
+{
+    const QString remark =
+        u"가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초코토"_s;
+    const struct
+    {
+        int kind;
+        QString code;
+    } cases[] = {{12, u"Q204010"_s}, {12, u"Q204011"_s}, {11, u"Q304010"_s},
+                 {11, u"Q304011"_s}, {13, u"Q307010"_s}, {13, u"Q307011"_s}};
+    for (int kind : {11, 12, 13}) {
+        slip(kind, u"$$$$"_s, u"20240305"_s, u"0001"_s, u"C001"_s, 1, m1, u"2"_s, u"200"_s);
+        const SlipKind &k = *slipKind(kind);
+        ASSERT_TRUE(company.db.exec(u"update "_s + k.lineTable + u" set "_s + k.letter
+                                        + u"dremark = $2 where "_s + k.lineKey[0] + u" = $1"_s,
+                                    {company.mid, remark}))
+            << qPrintable(company.db.error());
+    }
+    QTemporaryDir dir;
+    const qreal pt = 3.0 / 4.0;   // points per layout unit
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        const ReportRunOutcome o = run(c.code);
+        ASSERT_EQ(o.status, ReportRunOutcome::Built);
+        const report::ReportDocument &doc = *o.document;
+        // Columns: 품명 0, 규격 1, 단위 2, 일자 3, 번호 4, 수량 5, 단가 6, 금액 7, 비고 8.
+        const report::PageItem *text = item(doc, 0, u"qrdbCol8"_s);
+        const report::PageItem *box = item(doc, 0, u"shpCell8"_s);
+        ASSERT_TRUE(text && box);
+        EXPECT_FALSE(text->cut);
+        EXPECT_EQ(text->lines.join(QString()), remark);
+        EXPECT_EQ(test::textsCut(doc, 0, u"qrdbCol8"_s), QStringList());
+        EXPECT_TRUE(box->rect.contains(text->rect));
+
+        const QString file = dir.filePath(c.code + u".pdf"_s);
+        ASSERT_TRUE(report::PdfExport::write(doc, file));
+        const QRectF cell(box->rect.left() * pt, box->rect.top() * pt, box->rect.width() * pt,
+                          box->rect.height() * pt);
+        QString inCell;
+        for (const test::PdfWord &w : test::pdfWordsIn(file, 1, cell)) {
+            inCell += w.text;
+            EXPECT_LE(w.box.right(), cell.right() + 0.5) << qPrintable(w.text);
+        }
+        EXPECT_EQ(inCell, remark);
     }
 }
 

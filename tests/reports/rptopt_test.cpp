@@ -570,6 +570,19 @@ TEST_F(RptOpt, DeliveryLinesExportToAWorkbook)
     document(12, u"20261220"_s, u"0001"_s, 1);
     document(12, u"20261130"_s, u"0001"_s, 1);   // before the period
     chooseWarehouseAndCustomer();
+    // A statement of a second warehouse, between the first one's two dates.
+    ASSERT_TRUE(
+        company.db.exec(u"insert into supmast (site_member_mid, site_scode, smdate, smno, smccode)"
+                        " values ($1, 'W2', '20261215', '0001', 'C001')"_s,
+                        {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+        " supmast_smno, sdsno, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)"
+        " values ($1, 'W2', '20261215', '0001', 1, '000000000001', '000', 5, 100, 500)"_s,
+        {company.mid}));
+    ASSERT_TRUE(company.db.exec(u"insert into tm_site (tm_mid, tm_uid, scode, tm_chk)"
+                                " values ($1, $2, 'W2', '0')"_s,
+                                {company.mid, company.ctx.signIn.gsUserId}));
 
     MsgBoxScript script;
     TfrmRptOpt *w = open();
@@ -584,32 +597,34 @@ TEST_F(RptOpt, DeliveryLinesExportToAWorkbook)
         << qPrintable(path);
     EXPECT_TRUE(script.shown().last().text.endsWith(u"저장하였습니다."_s));
 
-    // No empty first column; the day a date shown as on screen, the figures under the
-    // statements' formats.
+    // No empty first column: the lines grouped by warehouse name theirs first; the day a date
+    // shown as on screen, the figures under the statements' formats.
     const QMap<QString, QString> sheet = test::readSheet(path);
     const QMap<QString, QString> formats = test::readSheetFormats(path);
-    EXPECT_EQ(sheet.value(u"A1"_s), u"거래처"_s);
-    EXPECT_EQ(sheet.value(u"K1"_s), u"비고"_s);
-    const QString day10 =
-        u"n:"_s + QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 10)));
-    const QString day20 =
-        u"n:"_s + QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 20)));
-    const QString rows[][6] = {
-        {u"대한건설"_s, day10, u"0001"_s, u"시멘트"_s, u"n:1"_s, u"n:100"_s},
-        {u"대한건설"_s, day10, u"0001"_s, u"시멘트"_s, u"n:2"_s, u"n:200"_s},
-        {u"대한건설"_s, day20, u"0001"_s, u"시멘트"_s, u"n:1"_s, u"n:100"_s},
+    EXPECT_EQ(sheet.value(u"A1"_s), u"창고"_s);
+    EXPECT_EQ(sheet.value(u"B1"_s), u"거래처"_s);
+    EXPECT_EQ(sheet.value(u"L1"_s), u"비고"_s);
+    const auto day = [](int d) {
+        return u"n:"_s + QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, d)));
     };
-    for (int i = 0; i < 3; ++i) {
+    const QString rows[][7] = {
+        {u"본사창고"_s, u"대한건설"_s, day(10), u"0001"_s, u"시멘트"_s, u"n:1"_s, u"n:100"_s},
+        {u"본사창고"_s, u"대한건설"_s, day(10), u"0001"_s, u"시멘트"_s, u"n:2"_s, u"n:200"_s},
+        {u"본사창고"_s, u"대한건설"_s, day(20), u"0001"_s, u"시멘트"_s, u"n:1"_s, u"n:100"_s},
+        {u"제2창고"_s, u"대한건설"_s, day(15), u"0001"_s, u"시멘트"_s, u"n:5"_s, u"n:500"_s},
+    };
+    for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 2);
-        EXPECT_EQ((QStringList{sheet.value(u"A"_s + n), sheet.value(u"C"_s + n),
+        EXPECT_EQ((QStringList{sheet.value(u"A"_s + n), sheet.value(u"B"_s + n),
                                sheet.value(u"D"_s + n), sheet.value(u"E"_s + n),
-                               sheet.value(u"H"_s + n), sheet.value(u"J"_s + n)}),
+                               sheet.value(u"F"_s + n), sheet.value(u"I"_s + n),
+                               sheet.value(u"K"_s + n)}),
                   QStringList(std::begin(rows[i]), std::end(rows[i])))
             << "row " << qPrintable(n);
-        EXPECT_EQ(formats.value(u"C"_s + n), u"yyyy.mm.dd"_s);
-        EXPECT_EQ(formats.value(u"J"_s + n), u"#,##0"_s);
+        EXPECT_EQ(formats.value(u"D"_s + n), u"yyyy.mm.dd"_s);
+        EXPECT_EQ(formats.value(u"K"_s + n), u"#,##0"_s);
     }
-    EXPECT_FALSE(sheet.contains(u"A5"_s));
+    EXPECT_FALSE(sheet.contains(u"A6"_s));
     closeMdiChild(w);
     WorkFolder::setRoot({});
 }

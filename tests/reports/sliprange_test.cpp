@@ -13,9 +13,6 @@
 #include <QObject>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -269,23 +266,14 @@ TEST_F(SlipRange, ALongRemarkStaysInsideItsCell)
         // The PDF's words of the long remark lie inside its cell and on the page.
         const QRectF cell(cells[0]->rect.left() * pt, cells[0]->rect.top() * pt,
                           cells[0]->rect.width() * pt, cells[0]->rect.height() * pt);
-        QList<test::PdfWord> words;
-        for (const test::PdfWord &w : test::pdfWords(file, p + 1)) {
-            if (!cell.contains(w.box.center()))
-                continue;
-            words << w;
+        // Every character, read line by line.
+        QString inCell;
+        for (const test::PdfWord &w : test::pdfWordsIn(file, p + 1, cell)) {
+            inCell += w.text;
             EXPECT_GE(w.box.left(), cell.left() - 0.5) << qPrintable(w.text);
             EXPECT_LE(w.box.right(), cell.right() + 0.5) << qPrintable(w.text);
             EXPECT_LE(w.box.right(), 595.0) << qPrintable(w.text);
         }
-        // Every character, read line by line.
-        std::sort(words.begin(), words.end(), [](const test::PdfWord &a, const test::PdfWord &b) {
-            return a.box.top() + 1 < b.box.top()
-                   || (std::abs(a.box.top() - b.box.top()) <= 1 && a.box.left() < b.box.left());
-        });
-        QString inCell;
-        for (const test::PdfWord &w : std::as_const(words))
-            inCell += w.text;
         EXPECT_EQ(inCell, remarks[p]);
     }
 }

@@ -178,7 +178,7 @@ TEST_F(StockViewsData, DetailRowsOpeningCarriedAndLines)
     const auto m03 =
         detailLines(rows(stockIoDetailQuery(mid(), u"M03"_s, u"20250501"_s, u"20250531"_s, {})));
     EXPECT_EQ(m03, (QStringList{u"기초재고|||12|12|0"_s, u"이월|||2|2|0"_s,
-                                u"2025.05.15|입고|대한건설|3|3|0"_s}));
+                                u"20250515|입고|대한건설|3|3|0"_s}));
     // One warehouse: its opening stock and movements only.
     const auto w2 = detailLines(
         rows(stockIoDetailQuery(mid(), u"M03"_s, u"20250501"_s, u"20250531"_s, u"W2"_s)));

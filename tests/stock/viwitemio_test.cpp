@@ -5,20 +5,25 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
+#include "platform/os/workfolder.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/workbookexport.h"
 #include "stock/forms.h"
 #include "stock/viwitemio.h"
 #include "stock/viwitemio2.h"
 #include "stock/viwitemyio.h"
 
+#include "tests/platform/ui/workbook_reader.h"
 #include "tests/stock/stockviews_fixture.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -158,6 +163,31 @@ TEST_F(StockWindows, DetailViewStockAndWarehouseMode)
     EXPECT_EQ(w->edtJae->text(), u"20"_s);
     w->rbSort1->click();
     EXPECT_FALSE(w->pnlScode->isVisibleTo(w));
+}
+
+// The detail view's workbook holds its lines' days as dates shown as on screen; the carried row
+// keeps its word.
+TEST_F(StockWindows, DetailWorkbookHoldsTheDaysAsDates)
+{
+    auto *w = open<TfrmViwItemIO2>(u"frmViwItemIO2"_s, u"자재수불현황(상세)"_s);
+    ASSERT_NE(w, nullptr);
+    w->edtSearch->setText(u"시"_s);
+    w->edtSearchChange(u"시"_s);
+    ASSERT_EQ(w->cdstSlip.recordCount(), 2);
+    EXPECT_EQ(cell(w->DBAdvGrid1, 0, u"jjdate"_s), u"이월"_s);
+    EXPECT_EQ(cell(w->DBAdvGrid1, 1, u"jjdate"_s), u"2026.12.05"_s);
+    QTemporaryDir work;
+    WorkFolder::setRoot(work.path());
+    MsgBoxScript boxes;
+    const QString path = exportGridToExcel(w->DBAdvGrid1, u"자재수불상세"_s);
+    WorkFolder::setRoot({});
+    ASSERT_FALSE(path.isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+    const QMap<QString, QString> sheet = test::readSheet(path);
+    EXPECT_EQ(sheet.value(u"A1"_s), u"일자"_s);
+    EXPECT_EQ(sheet.value(u"A2"_s), u"이월"_s);
+    EXPECT_EQ(sheet.value(u"A3"_s),
+              u"n:"_s + QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 5))));
+    EXPECT_EQ(test::readSheetFormats(path).value(u"A3"_s), u"yyyy.mm.dd"_s);
 }
 
 // At the size it opens with, the detail view shows every column of both lists whole: no list

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace korvo::test {
 
 inline QString runTool(const QString &program, const QStringList &args)
@@ -72,6 +75,21 @@ inline QList<PdfWord> pdfWords(const QString &file, int page)
                                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return out;
+}
+
+// The words of one page (1-based) whose centres lie in `box` (points), in reading order: line by
+// line from the top, left to right within a line.
+inline QList<PdfWord> pdfWordsIn(const QString &file, int page, const QRectF &box)
+{
+    QList<PdfWord> words;
+    for (const PdfWord &w : pdfWords(file, page))
+        if (box.contains(w.box.center()))
+            words << w;
+    std::sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) {
+        return a.box.top() + 1 < b.box.top()
+               || (std::abs(a.box.top() - b.box.top()) <= 1 && a.box.left() < b.box.left());
+    });
+    return words;
 }
 
 // The font lines of pdffonts (name, type, encoding, embedded, subset, unicode, object).

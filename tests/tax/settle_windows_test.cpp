@@ -1,17 +1,23 @@
 // The settlement windows under the offscreen platform against the local network.
 #include "app/core/slipkind.h"
 #include "platform/os/softassert.h"
+#include "platform/os/workfolder.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/workbookexport.h"
 #include "tax/inpadj.h"
 #include "tax/qnote.h"
 #include "tax/viwadj.h"
 #include "tax/viwnote.h"
 #include "tests/tax/settle_fixture.h"
+#include "tests/platform/ui/workbook_reader.h"
 #include "tests/tax/tax_fixture.h"
 
+#include <QAction>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +27,7 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +46,22 @@ protected:
                           slipKind ? handing(SlipKindChoice{slipKind}) : HandOverStep()));
         EXPECT_NE(w, nullptr);
         return w;
+    }
+    // Whether a box shows its whole text: drawn in the box's font, the text fits its width.
+    static bool showsWhole(const QLineEdit *box)
+    {
+        return QFontMetricsF(box->font()).horizontalAdvance(box->text()) <= box->width() - 4;
+    }
+    // Types `text` into the cell of the current row's column and leaves it with Enter.
+    static void typeIntoCell(DataGrid *grid, const QString &column, const QString &text)
+    {
+        const int row = grid->currentIndex().row();
+        grid->setCurrentIndex(grid->model()->index(row, grid->columnIndex(column)));
+        // The first key opens the cell's editor.
+        QTest::keyClicks(grid, text.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
     QString rowsOnServer()
     {
@@ -512,9 +535,10 @@ TEST_F(SettleWindows, ARefusedCellLeftByAKeyTellsOnceAndSelectsItsText)
     }
 }
 
-// Cash and notes are whole won: an amount typed with a fraction is refused with a message, as
-// typed, and stored nowhere (not rounded); the same amount in whole won is stored.
-TEST_F(SettleWindows, AnAmountTypedWithAFractionIsRefusedNotRounded)
+// Cash and notes are whole won of at most twelve digits (as the sums show them): an amount typed
+// with a fraction or beyond twelve digits is refused with a message, as typed, and stored nowhere
+// (not rounded); whole won, twelve digits of either sign, is stored.
+TEST_F(SettleWindows, AnAmountTypedWithAFractionOrBeyondTwelveDigitsIsRefused)
 {
     QPointer<TfrmInpAdj> w = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240115"_s);
     ASSERT_NE(w, nullptr);
@@ -522,43 +546,117 @@ TEST_F(SettleWindows, AnAmountTypedWithAFractionIsRefusedNotRounded)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
     DataGrid *grid = w->DBGrid1;
     ClientDataSet &rows = w->cdsAdjD;
-    MsgBoxScript boxes;
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Insert);
     ASSERT_EQ(rows.state(), ClientDataSet::State::Insert);
     rows.fieldByName(u"addday"_s).setValue(u"05"_s);
     rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
-    const int row = grid->currentIndex().row();
+    const struct
+    {
+        QString typed, message;
+    } cases[] = {
+        {u"-20.5"_s, u"소수점 이하는 입력할 수 없습니다"_s},
+        {u"1000000000000"_s, u"입력할 수 있는 숫자는 정수부 12자리까지입니다."_s},
+        {u"-9999999999999"_s, u"입력할 수 있는 숫자는 정수부 12자리까지입니다."_s},
+    };
     for (const QString &column : {u"addhkumk"_s, u"addnkumk"_s}) {
-        SCOPED_TRACE(column.toStdString());
-        boxes.clear();
-        grid->setCurrentIndex(grid->model()->index(row, grid->columnIndex(column)));
-        QTest::keyClick(grid, Qt::Key_Minus);
-        QTest::keyClicks(QApplication::focusWidget(), u"20.5"_s);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
-        EXPECT_TRUE(boxes.texts().at(0).contains(u"소수점 이하는 입력할 수 없습니다"_s))
-            << qPrintable(boxes.texts().at(0));
-        EXPECT_TRUE(rows.fieldByName(column).isNull());
-        // The refused text comes back into its cell for correction; Escape gives it up.
-        QCoreApplication::processEvents();
-        auto *box = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), u"-20.5"_s);
-        QTest::keyClick(box, Qt::Key_Escape);
-        QCoreApplication::processEvents();
+        for (const auto &c : cases) {
+            SCOPED_TRACE((column + u' ' + c.typed).toStdString());
+            MsgBoxScript boxes;
+            typeIntoCell(grid, column, c.typed);
+            ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+            EXPECT_TRUE(boxes.texts().at(0).contains(c.message)) << qPrintable(boxes.texts().at(0));
+            EXPECT_TRUE(rows.fieldByName(column).isNull());
+            // The refused text comes back into its cell for correction; Escape gives it up.
+            QCoreApplication::processEvents();
+            auto *box = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), c.typed);
+            QTest::keyClick(box, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
     }
     EXPECT_EQ(rowsOnServer(), QString());
-    // Whole won, also written with zeros after the point, is taken.
+    // Whole won, also written with zeros after the point, is taken, up to twelve digits.
+    MsgBoxScript boxes;
     if (rows.state() == ClientDataSet::State::Browse) {
         ASSERT_TRUE(rows.append());
         rows.fieldByName(u"addday"_s).setValue(u"05"_s);
         rows.fieldByName(u"adjmast_admccode"_s).setValue(u"C001"_s);
     }
     ASSERT_TRUE(rows.fieldByName(u"addhkumk"_s).setValue(u"-20.00"_s));
+    ASSERT_TRUE(rows.fieldByName(u"addnkumk"_s).setValue(u"-999999999999"_s));
     ASSERT_TRUE(rows.post().ok());
+    EXPECT_EQ(boxes.texts(), QStringList());
     EXPECT_EQ(rowsOnServer(), u"1C001@05=-20"_s);
+    EXPECT_EQ(server(u"select addnkumk::text from adjdetail where adjmast_member_mid = $1"_s),
+              u"-999999999999"_s);
+}
+
+// The sums of amounts as large as the windows take (invoices of fifteen digits, settlement rows
+// of twelve), negative ones among them, show whole with their sign in every footer of both
+// windows: drawn smaller where the column is narrow, never scrolled.
+TEST_F(SettleWindows, FootersShowTheirWholeFigureAndSign)
+{
+    invoice(u"1"_s, u"20240305"_s, u"C001"_s, u"-900000000000000"_s, u"-90000000000000"_s);
+    invoice(u"1"_s, u"20240306"_s, u"C002"_s, u"-900000000000000"_s, u"-90000000000000"_s);
+    settle(u"1"_s, u"202403"_s, u"10"_s, u"C001"_s, u"999999999999"_s);
+    settle(u"1"_s, u"202403"_s, u"11"_s, u"C002"_s, u"999999999999"_s);
+    settle(u"1"_s, u"202404"_s, u"05"_s, u"C001"_s, u"-999999999999"_s);
+    settle(u"1"_s, u"202404"_s, u"06"_s, u"C002"_s, u"-999999999999"_s);
+    settle(u"1"_s, u"202404"_s, u"07"_s, u"C001"_s, u"-999999999999"_s);
+    auto *adj = open<TfrmInpAdj>(u"frmInpAdj"_s, 26, u"20240320"_s);
+    ASSERT_NE(adj, nullptr);
+    auto *view = open<TfrmViwAdj>(u"frmViwAdj"_s, 26, u"20240320"_s);
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const struct
+    {
+        QWidget *window;
+        const char *box;
+        QString figure;
+    } cases[] = {
+        {adj, "edtDtkumk", u"-1,800,000,000,000,000"_s},
+        {adj, "edtDtvat", u"-180,000,000,000,000"_s},
+        {adj, "edtNakumk", u"1,999,999,999,998"_s},
+        {adj, "edtMjikumk", u"-1,981,999,999,999,998"_s},
+        {adj, "edtHkumk", u"-2,999,999,999,997"_s},
+        {view, "edtHkumk", u"1,999,999,999,998"_s},
+        {view, "edtTotal", u"1,999,999,999,998"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        const auto *box = c.window->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), c.figure);
+        EXPECT_TRUE(showsWhole(box)) << box->width() << " " << box->font().pointSizeF();
+    }
+}
+
+// The status window's workbooks are named after its whole title ("/" written as "_").
+TEST_F(SettleWindows, StatusWorkbooksTakeTheWholeTitle)
+{
+    settle(u"0"_s, u"202403"_s, u"05"_s, u"C001"_s, u"500"_s);
+    settle(u"1"_s, u"202403"_s, u"07"_s, u"C002"_s, u"700"_s);
+    QTemporaryDir work;
+    WorkFolder::setRoot(work.path());
+    for (const auto &[kind, name] :
+         {std::pair{25, u"지급현황_지급어음"_s}, std::pair{26, u"수금현황_받을어음"_s}}) {
+        SCOPED_TRACE(kind);
+        auto *w = open<TfrmViwAdj>(u"frmViwAdj"_s, kind, u"20240320"_s);
+        ASSERT_NE(w, nullptr);
+        auto *item = w->dgrdDate->findChild<QAction *>(u"N1"_s);
+        ASSERT_NE(item, nullptr);
+        MsgBoxScript boxes;
+        item->trigger();
+        const QString path = excelExportPath(name + u"-일자별(2024.03.01-2024.03.20)"_s);
+        EXPECT_TRUE(QFileInfo::exists(path)) << qPrintable(boxes.texts().join(u'|'));
+        EXPECT_EQ(readSheet(path).value(u"B2"_s), kind == 25 ? u"대한건설"_s : u"한빛상사"_s);
+        delete qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    }
+    WorkFolder::setRoot({});
 }
 
 }   // namespace
