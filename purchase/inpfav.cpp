@@ -319,22 +319,20 @@ InsertResult TfrmInpFav::btnMastInsertClick()
     }
     edtTitle->setText(*asked);
     const QString title = edtTitle->text().trimmed().left(40);
-    const std::optional<QString> number = drawNumber(scode, date);
-    if (!number)
-        return {};
     const QString sname = edtSname->text();
-    const bool added = appendHeader([&](ClientDataSet &h) {
-        h.fieldByName(u"member_mid"_s).setValue(ctx.signIn.gsMemberId);
-        h.fieldByName(u"fmscode"_s).setValue(scode);
-        h.fieldByName(u"fmdate"_s).setValue(date);
-        h.fieldByName(u"fmno"_s).setValue(*number);
-        h.fieldByName(u"fmsucode"_s).setValue(u"##########"_s);
-        h.fieldByName(u"fmchk"_s).setValue(u"1"_s);
-        h.fieldByName(u"fmman"_s).setValue(ctx.signIn.gsUserName);
-        h.fieldByName(u"fmtitle"_s).setValue(title);
-        h.fieldByName(u"sname"_s).setValue(sname);
-    });
-    if (!added)
+    const std::optional<QString> number =
+        appendHeader(scode, date, [&](ClientDataSet &h, const QString &drawn) {
+            h.fieldByName(u"member_mid"_s).setValue(ctx.signIn.gsMemberId);
+            h.fieldByName(u"fmscode"_s).setValue(scode);
+            h.fieldByName(u"fmdate"_s).setValue(date);
+            h.fieldByName(u"fmno"_s).setValue(drawn);
+            h.fieldByName(u"fmsucode"_s).setValue(u"##########"_s);
+            h.fieldByName(u"fmchk"_s).setValue(u"1"_s);
+            h.fieldByName(u"fmman"_s).setValue(ctx.signIn.gsUserName);
+            h.fieldByName(u"fmtitle"_s).setValue(title);
+            h.fieldByName(u"sname"_s).setValue(sname);
+        });
+    if (!number)
         return {};
     edtNo->setText(*number);
     edtMan->setText(ctx.signIn.gsUserName);

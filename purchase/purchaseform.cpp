@@ -404,27 +404,25 @@ InsertResult PurchaseForm::btnMastInsertClick()
     }
     edtCustCode->setText(*supplier);
     const QString ccode = edtCustCode->text().trimmed();
-    const std::optional<QString> number = drawNumber(scode, date);
-    if (!number)
-        return {};
     const QString cman = cdstCust.locate(u"ccode"_s, {ccode})
                              ? cdstCust.fieldByName(u"cman"_s).asString()
                              : QString();
     const QString sname = edtSname->text();
-    const bool added = appendHeader([&](ClientDataSet &h) {
-        h.fieldByName(u"site_member_mid"_s).setValue(ctx.signIn.gsMemberId);
-        h.fieldByName(u"site_scode"_s).setValue(scode);
-        h.fieldByName(k.dateColumn()).setValue(date);
-        h.fieldByName(k.numberColumn()).setValue(*number);
-        h.fieldByName(m + u"ccode"_s).setValue(ccode);
-        h.fieldByName(k.state).setValue(u"3"_s);
-        h.fieldByName(m + u"man"_s).setValue(ctx.signIn.gsUserName);
-        h.fieldByName(m + u"cman"_s).setValue(cman);
-        h.fieldByName(k.subContract).setValue(u"##########"_s);
-        h.fieldByName(u"sname"_s).setValue(sname);
-        fillNewHeader(h, ccode);
-    });
-    if (!added)
+    const std::optional<QString> number =
+        appendHeader(scode, date, [&](ClientDataSet &h, const QString &drawn) {
+            h.fieldByName(u"site_member_mid"_s).setValue(ctx.signIn.gsMemberId);
+            h.fieldByName(u"site_scode"_s).setValue(scode);
+            h.fieldByName(k.dateColumn()).setValue(date);
+            h.fieldByName(k.numberColumn()).setValue(drawn);
+            h.fieldByName(m + u"ccode"_s).setValue(ccode);
+            h.fieldByName(k.state).setValue(u"3"_s);
+            h.fieldByName(m + u"man"_s).setValue(ctx.signIn.gsUserName);
+            h.fieldByName(m + u"cman"_s).setValue(cman);
+            h.fieldByName(k.subContract).setValue(u"##########"_s);
+            h.fieldByName(u"sname"_s).setValue(sname);
+            fillNewHeader(h, ccode);
+        });
+    if (!number)
         return {};
     edtNo->setText(*number);
     edtMan->setText(ctx.signIn.gsUserName);

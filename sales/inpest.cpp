@@ -335,25 +335,23 @@ InsertResult TfrmInpEst::btnMastInsertClick()
         showError(member.error().message);
         return {};
     }
-    const std::optional<QString> number = drawNumber(ccode, date);
-    if (!number)
-        return {};
     const QString site = edtSiteCode->text().trimmed();
     const QString cname = edtCustName->text();
-    const bool added = appendHeader([&](ClientDataSet &m) {
-        m.fieldByName(u"member_mid"_s).setValue(ctx.signIn.gsMemberId);
-        m.fieldByName(u"emdate"_s).setValue(date);
-        m.fieldByName(u"emno"_s).setValue(*number);
-        m.fieldByName(u"emccode"_s).setValue(ccode);
-        m.fieldByName(u"emchk"_s).setValue(u"3"_s);
-        m.fieldByName(u"emtitle"_s).setValue(title);
-        m.fieldByName(u"emfscode"_s).setValue(site);
-        m.fieldByName(u"emfmid"_s).setValue(member.value());
-        m.fieldByName(u"emman"_s).setValue(ctx.signIn.gsUserName);
-        m.fieldByName(u"ccode"_s).setValue(ccode);
-        m.fieldByName(u"cname"_s).setValue(cname);
-    });
-    if (!added)
+    const std::optional<QString> number =
+        appendHeader(ccode, date, [&](ClientDataSet &m, const QString &drawn) {
+            m.fieldByName(u"member_mid"_s).setValue(ctx.signIn.gsMemberId);
+            m.fieldByName(u"emdate"_s).setValue(date);
+            m.fieldByName(u"emno"_s).setValue(drawn);
+            m.fieldByName(u"emccode"_s).setValue(ccode);
+            m.fieldByName(u"emchk"_s).setValue(u"3"_s);
+            m.fieldByName(u"emtitle"_s).setValue(title);
+            m.fieldByName(u"emfscode"_s).setValue(site);
+            m.fieldByName(u"emfmid"_s).setValue(member.value());
+            m.fieldByName(u"emman"_s).setValue(ctx.signIn.gsUserName);
+            m.fieldByName(u"ccode"_s).setValue(ccode);
+            m.fieldByName(u"cname"_s).setValue(cname);
+        });
+    if (!number)
         return {};
     edtNo->setText(*number);
     edtMan->setText(ctx.signIn.gsUserName);

@@ -47,7 +47,6 @@ TfrmInpSup::TfrmInpSup(AppContext &ctx, FormHost &host, QWidget *parent)
                    {&cdstDelicon, u"cdstDelicon"_s}});
     addLineTotals();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
-    cdstDetail.beforePost = [this](ClientDataSet &ds) { return detailBeforePost(ds); };
     buildUi();
     connectEvents();
 }
@@ -348,30 +347,28 @@ InsertResult TfrmInpSup::btnMastInsertClick()
         showError(member.error().message);
         return {};
     }
-    const std::optional<QString> number = drawNumber(scode, date);
-    if (!number)
-        return {};
     const QString cman =
         cdstCust.findKey({ccode}) ? cdstCust.fieldByName(u"cman"_s).asString() : QString();
     const QString site = edtCCode->text().trimmed();
     const QString cname = edtCustName->text();
     const QString sname = edtSname->text();
-    const bool added = appendHeader([&](ClientDataSet &m) {
-        m.fieldByName(u"site_member_mid"_s).setValue(ctx.signIn.gsMemberId);
-        m.fieldByName(u"site_scode"_s).setValue(scode);
-        m.fieldByName(u"smdate"_s).setValue(date);
-        m.fieldByName(u"smno"_s).setValue(*number);
-        m.fieldByName(u"smccode"_s).setValue(ccode);
-        m.fieldByName(u"smscode"_s).setValue(site);
-        m.fieldByName(u"smmid"_s).setValue(member.value());
-        m.fieldByName(u"smchk"_s).setValue(u"3"_s);
-        m.fieldByName(u"smman"_s).setValue(ctx.signIn.gsUserName);
-        m.fieldByName(u"smcman"_s).setValue(cman);
-        m.fieldByName(u"cname"_s).setValue(cname);
-        m.fieldByName(u"sname"_s).setValue(sname);
-        m.fieldByName(u"smsucode"_s).setValue(u"##########"_s);
-    });
-    if (!added)
+    const std::optional<QString> number =
+        appendHeader(scode, date, [&](ClientDataSet &m, const QString &drawn) {
+            m.fieldByName(u"site_member_mid"_s).setValue(ctx.signIn.gsMemberId);
+            m.fieldByName(u"site_scode"_s).setValue(scode);
+            m.fieldByName(u"smdate"_s).setValue(date);
+            m.fieldByName(u"smno"_s).setValue(drawn);
+            m.fieldByName(u"smccode"_s).setValue(ccode);
+            m.fieldByName(u"smscode"_s).setValue(site);
+            m.fieldByName(u"smmid"_s).setValue(member.value());
+            m.fieldByName(u"smchk"_s).setValue(u"3"_s);
+            m.fieldByName(u"smman"_s).setValue(ctx.signIn.gsUserName);
+            m.fieldByName(u"smcman"_s).setValue(cman);
+            m.fieldByName(u"cname"_s).setValue(cname);
+            m.fieldByName(u"sname"_s).setValue(sname);
+            m.fieldByName(u"smsucode"_s).setValue(u"##########"_s);
+        });
+    if (!number)
         return {};
     edtNo->setText(*number);
     edtMan->setText(ctx.signIn.gsUserName);

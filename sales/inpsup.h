@@ -118,7 +118,7 @@ private:
     void connectEvents();
     bool detailBeforeDelete(ClientDataSet &ds);
     Result<void> cleanLine(Connection &conn, int row);
-    bool detailBeforePost(ClientDataSet &ds);
+    bool detailBeforePost(ClientDataSet &ds) override;
 
     SupKey currentKey() const;
     void clearHeaderBoxes(bool keepCustomer = false);

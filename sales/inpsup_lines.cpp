@@ -106,12 +106,16 @@ Result<void> TfrmInpSup::cleanLine(Connection &conn, int row)
                            false);
 }
 
-// A line already carried into a tax invoice is repriced only after a question that says so.
+// A line already carried into a tax invoice is repriced only after a question that says so; No
+// puts the line back as stored.
 bool TfrmInpSup::detailBeforePost(ClientDataSet &ds)
 {
     if (ds.state() != ClientDataSet::State::Edit || ds.fieldByName(u"sdchk"_s).asString() != u"1"_s)
         return true;
-    return fMsgBox(carriedLineQuestion(false), u"단가변경"_s, MB_YESNO | MB_ICONWARNING) == IDYES;
+    if (fMsgBox(carriedLineQuestion(false), u"단가변경"_s, MB_YESNO | MB_ICONWARNING) == IDYES)
+        return true;
+    ds.cancel();
+    return false;
 }
 
 void TfrmInpSup::btnDeleteClick()

@@ -38,7 +38,6 @@ StockSlipForm::StockSlipForm(AppContext &ctx, FormHost &host, StockSlipDesign de
     setRemarksAsTyped(true);
     useDateBox();
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return detailBeforeDelete(ds); };
-    cdstDetail.beforePost = [this](ClientDataSet &ds) { return detailBeforePost(ds); };
     buildUi();
     connectEvents();
 }
@@ -405,25 +404,22 @@ InsertResult StockSlipForm::btnMastInsertClick()
         }
         member = found.value();
     }
-    // Drawn only now: a refusal or a No leaves no gap in the numbers.
-    const std::optional<QString> number = drawNumber(in.scode, date);
-    if (!number)
-        return {};
     const QString site = edtCcode ? edtCcode->text().trimmed() : QString();
-    const bool added = appendHeader([&](ClientDataSet &h) {
-        h.fieldByName(u"site_member_mid"_s).setValue(ctx.signIn.gsMemberId);
-        h.fieldByName(u"site_scode"_s).setValue(in.scode);
-        h.fieldByName(k.dateColumn()).setValue(date);
-        h.fieldByName(k.numberColumn()).setValue(*number);
-        h.fieldByName(k.subContract).setValue(u"##########"_s);
-        if (m_design.withCustomer) {
-            h.fieldByName(m + u"ccode"_s).setValue(in.ccode);
-            h.fieldByName(m + u"scode"_s).setValue(site);
-            h.fieldByName(m + u"mid"_s).setValue(member);
-            h.fieldByName(k.state).setValue(u"3"_s);
-        }
-    });
-    if (!added)
+    const std::optional<QString> number =
+        appendHeader(in.scode, date, [&](ClientDataSet &h, const QString &drawn) {
+            h.fieldByName(u"site_member_mid"_s).setValue(ctx.signIn.gsMemberId);
+            h.fieldByName(u"site_scode"_s).setValue(in.scode);
+            h.fieldByName(k.dateColumn()).setValue(date);
+            h.fieldByName(k.numberColumn()).setValue(drawn);
+            h.fieldByName(k.subContract).setValue(u"##########"_s);
+            if (m_design.withCustomer) {
+                h.fieldByName(m + u"ccode"_s).setValue(in.ccode);
+                h.fieldByName(m + u"scode"_s).setValue(site);
+                h.fieldByName(m + u"mid"_s).setValue(member);
+                h.fieldByName(k.state).setValue(u"3"_s);
+            }
+        });
+    if (!number)
         return {};
     edtNo->setText(*number);
     dgrdExcute->setFocus();

@@ -121,7 +121,7 @@ private:
     void openPicker(const QString &nameSearch = {});
     void searchTypedName();
     bool detailBeforeDelete(ClientDataSet &ds);
-    bool detailBeforePost(ClientDataSet &ds);
+    bool detailBeforePost(ClientDataSet &ds) override;
     void tsLosChange(int index);
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -72,7 +72,6 @@ TaxInvoiceForm::TaxInvoiceForm(AppContext &ctx, FormHost &host, TradeSide side, 
     cdstDetail.addAggregate(u"agvat"_s, u"sum(tdvat)"_s);
     cdstDetail.addAggregate(u"agtkumk"_s, u"sum(tdkumk + tdvat)"_s);
     cdstDetail.setAggregatesActive(true);
-    cdstDetail.beforePost = [this](ClientDataSet &ds) { return lineBeforePost(ds); };
     cdstDetail.beforeDelete = [this](ClientDataSet &ds) { return lineBeforeDelete(ds); };
     setRemarksAsTyped(true);
     buildUi();

@@ -195,7 +195,9 @@ private:
     void custHelpClick();
     void lineAfterInsert();
     void lineFieldChange(const QString &field);
-    bool lineBeforePost(ClientDataSet &ds);
+    bool detailBeforePost(ClientDataSet &ds) override;
+    // Its lines are typed by name, not picked.
+    bool linesNeedMaterial() const override { return false; }
     bool lineBeforeDelete(ClientDataSet &ds);
     bool lineEditGuard(int row, const QString &field);
     void lineKindMenu(const QPoint &pos);

@@ -83,7 +83,7 @@ void TaxInvoiceForm::lineFieldChange(const QString &field)
     }
 }
 
-bool TaxInvoiceForm::lineBeforePost(ClientDataSet &ds)
+bool TaxInvoiceForm::detailBeforePost(ClientDataSet &ds)
 {
     const QString kind = ds.fieldByName(u"tdgubn"_s).asString().trimmed();
     switch (checkLineKind(m_side, kind)) {

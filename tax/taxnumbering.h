@@ -13,7 +13,7 @@ class Connection;
 // two entry windows, the invoice made from statements and receipts, the copy of a supplier's
 // invoice): the day's highest number of the session's member, warehouse and side plus one,
 // four digits. A number freed by deleting the day's last invoice comes back; two sessions
-// adding at once never get the same one. This is not the kit's document counter (drawNumber),
+// adding at once never get the same one. This is not the kit's document counter (appendHeader),
 // which never reuses a number and counts both sides together.
 
 // The number the next invoice would get now (nothing is reserved): for the question before a

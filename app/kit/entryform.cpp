@@ -58,6 +58,9 @@ EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, cons
     // Another document is shown only once what is kept of this one is stored: its lines would
     // be read anew and the kept changes lost.
     cdstMast.beforeScroll = [this](ClientDataSet &) { return !hasUnsaved() || pDbSave(); };
+    cdstDetail.beforePost = [this](ClientDataSet &lines) {
+        return newLineHasMaterial(lines) && detailBeforePost(lines);
+    };
 }
 
 EntryForm::~EntryForm()
@@ -338,7 +341,23 @@ void EntryForm::mastAfterChange()
 
 bool EntryForm::hasUnsaved() const
 {
-    return cdstMast.changeCount() > 0 || cdstDetail.changeCount() > 0;
+    const ClientDataSet::State line = cdstDetail.state();
+    return cdstMast.changeCount() > 0 || cdstDetail.changeCount() > 0
+           || line == ClientDataSet::State::Edit
+           || (line == ClientDataSet::State::Insert && cdstDetail.isModified());
+}
+
+// A new line gets its material from the picker ("자재추가"); one typed into without it cannot be
+// stored (its key and material stay empty), so it is refused with the way out. A new line left
+// untouched never comes here: it is dropped.
+bool EntryForm::newLineHasMaterial(ClientDataSet &lines)
+{
+    if (!linesNeedMaterial() || lines.state() != ClientDataSet::State::Insert
+        || !lines.fieldByName(m_kind->material).asString().trimmed().isEmpty())
+        return true;
+    showError(u"전표 내역이 저장되지 않았습니다.\r\r자재가 없는 줄은 저장할 수 없습니다. "
+              "자재는 '자재추가'로 넣고, 이 줄은 Esc 키로 지우십시오."_s);
+    return false;
 }
 
 bool EntryForm::leaveAllowed()
@@ -346,48 +365,68 @@ bool EntryForm::leaveAllowed()
     return pDbSave() && !hasUnsaved();
 }
 
-std::optional<QString> EntryForm::drawNumber(const QString &scode, const QString &date8)
+std::optional<QString>
+EntryForm::appendHeader(const QString &scode, const QString &date8,
+                        const std::function<void(ClientDataSet &mast, const QString &number)> &fill)
 {
+    // What is kept of the shown document is stored first: it never goes in with a new header,
+    // and a refusal there draws no number.
+    if (!pDbSave())
+        return std::nullopt;
     TdmBase1 *dm = m_ctx.dmBase1();
-    KORVO_ASSERT(dm, return std::nullopt);
+    KORVO_ASSERT(dm && cdstMast.isActive(), return std::nullopt);
+    // The draw holds its number for this unit's transaction: a rollback gives it back.
+    WorkUnit unit(m_host.sckiTotal());
+    if (!unit.ok()) {
+        showError(u"전표가 저장되지 않았습니다.\r\r"_s + unit.error().message);
+        return std::nullopt;
+    }
     const Result<QString> number =
         dm->fMastSeq(m_kind->headerTable, m_ctx.signIn.gsMemberId, scode, date8);
     if (!number) {
         showError(number.error().message);
         return std::nullopt;
     }
-    return number.value();
-}
-
-bool EntryForm::appendHeader(const std::function<void(ClientDataSet &mast)> &fill)
-{
-    // What is kept of the shown document is stored first: it never goes in with a new header.
-    if (!pDbSave())
-        return false;
+    std::optional<QString> refused;
+    bool taken = false;   // the dataset took the header as stored
     {
         RefreshGuard guard(*this);
-        if (!cdstMast.isActive() || !cdstMast.append()) {
+        if (!cdstMast.append()) {
             showError(cdstMast.lastError().message);
-            return false;
+            return std::nullopt;
         }
-        fill(cdstMast);
-        if (auto posted = cdstMast.post(); !posted) {
+        fill(cdstMast, number.value());
+        ++m_storing;   // applied below, inside the unit, not by the after-post
+        const Result<void> posted = cdstMast.post();
+        --m_storing;
+        if (!posted) {
             cdstMast.cancel();
-            showError(u"전표가 저장되지 않았습니다.\r\r"_s + posted.error().message);
-            return false;
+            refused = posted.error().message;
+        } else if (const Result<int> stored = cdstMast.applyUpdates(); !stored) {
+            refused = stored.error().message;
+        } else if (cdstMast.changeCount() > 0) {
+            refused = cdstMast.lastError().message;
+        } else if (const Result<void> committed = unit.commit(); !committed) {
+            refused = committed.error().message;
+            taken = true;
         }
     }
-    if (cdstMast.changeCount() > 0) {
-        // Refused by the server (shown by the after-post): the new header is not kept.
+    if (refused) {
+        unit.rollback();
+        showError(u"전표가 저장되지 않았습니다.\r\r"_s + *refused);
+        if (taken) {
+            // The day is read again: the header the commit lost is not shown.
+            pMastOpen();
+            return std::nullopt;
+        }
         cdstMast.cancelUpdates();
         cdstMast.last();
-        m_linesKey.clear();
-        mastDataChange();
-        return false;
     }
     m_linesKey.clear();
     mastDataChange();
-    return true;
+    if (refused)
+        return std::nullopt;
+    return number.value();
 }
 
 bool EntryForm::dayHasSlips() const

@@ -116,7 +116,8 @@ public:
     // Reads the current document's lines again after the server changed them (a price update)
     // and stores the new totals in the header at once.
     void reloadLines();
-    // Whether changes are pending (also after a refused apply).
+    // Whether changes are pending (also after a refused apply), a line still being edited or a
+    // new line the user typed into among them.
     bool hasUnsaved() const;
 
     // --- hand-overs: every request is built from shownDoc(), never from what a box holds
@@ -215,6 +216,19 @@ protected:
     virtual void showTotals();
     // Runs after the header reaction (the window's state display).
     virtual void afterHeaderReaction() { }
+    // Asked before a line is posted, once the kit's own check passed (a new line needs its
+    // material). Answering false keeps the line being edited, after saying why; a hook whose
+    // question the user answered No gives the change up first (cdstDetail.cancel()), so the
+    // line is back as stored and nothing is left to save.
+    virtual bool detailBeforePost(ClientDataSet &lines)
+    {
+        Q_UNUSED(lines)
+        return true;
+    }
+    // Whether a line needs a material: lines come from the material picker, so a new line typed
+    // into without one cannot be stored and is refused with the reason. The tax invoice's lines
+    // are typed by name.
+    virtual bool linesNeedMaterial() const { return !m_kind->material.isEmpty(); }
     // The year or month box changed its value (by the user, not while the window sets its
     // day): runs after the day was lowered to the month's end, before the load.
     virtual void monthChanged() { }
@@ -294,11 +308,14 @@ protected:
     void switchKind(const SlipKind &kind);
 
     // --- helpers for windows
-    // The next number of the kind's header table for a warehouse and the day; shows the error.
-    std::optional<QString> drawNumber(const QString &scode, const QString &date8);
-    // Appends a header with the refresh guard on, lets `fill` set its values, posts and applies
-    // it. A refusal cancels the new header (shown) and answers false.
-    bool appendHeader(const std::function<void(ClientDataSet &mast)> &fill);
+    // Adds a document: what is kept of the shown one is stored first; then, in one unit on the
+    // member's server, the next number of the kind's header table for the warehouse `scode` and
+    // the day is drawn and the header appended with it (refresh guard on), `fill` setting its
+    // values, posted and applied. A refusal anywhere is shown and leaves neither a header nor a
+    // used number (the number is drawn next). Answers the new document's number.
+    std::optional<QString>
+    appendHeader(const QString &scode, const QString &date8,
+                 const std::function<void(ClientDataSet &mast, const QString &number)> &fill);
     // Deletes the current document whole, in one work unit on the member's connection: for
     // each line (row index of cdstDetail) `eachLine` may clean up what hangs on it (links,
     // flags), then the lines and the header go, then `sideRows` removes what else belongs to
@@ -424,6 +441,7 @@ private:
     void postTotals();
     QString totalsRefusal();
     void detailFieldChange(const QString &field);
+    bool newLineHasMaterial(ClientDataSet &lines);
     void mastAfterChange();
     void chooseLatestDay();
     void updateLock();

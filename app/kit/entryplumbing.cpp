@@ -110,8 +110,9 @@ bool saveEntry(ClientDataSet &mast, ClientDataSet *detail, const std::function<b
                || ds.state() == ClientDataSet::State::Insert;
     };
     if (detail && editing(*detail)) {
-        if (auto posted = detail->post(); !posted) {
-            showError(u"전표 내역이 저장되지 않았습니다.\r\r"_s + posted.error().message);
+        if (auto posted = detail->leaveRecord(); !posted && editing(*detail)) {
+            if (!posted.error().aborted)
+                showError(u"전표 내역이 저장되지 않았습니다.\r\r"_s + posted.error().message);
             return false;
         }
     }

@@ -28,10 +28,12 @@ Result<void> mastEditToField(ClientDataSet &mast, const QString &fieldName, QWid
 
 // Flushes pending work of `mast` and its lines `detail` (may be null): with `mast` open and
 // holding rows, a line and a header being edited are posted (the window's after-post stores
-// them); whatever is still pending after that (kept through a refused store) is handed to
-// `store`, which stores the header and its lines in one unit and shows why when it cannot.
-// Answers true when nothing is left unsaved. A post the dataset refuses is shown; the caller
-// then stops what it was about to do (loading another document, printing, sending, closing).
+// them) and a new line left untouched is dropped; whatever is still pending after that (kept
+// through a refused store) is handed to `store`, which stores the header and its lines in one
+// unit and shows why when it cannot. Answers true when nothing is left unsaved. A post the
+// dataset refuses is shown (a hook that refuses says why itself); the caller then stops what it
+// was about to do (loading another document, printing, sending, closing). A line whose change a
+// hook gave up (the user said No) is back as stored and leaves nothing to save.
 bool saveEntry(ClientDataSet &mast, ClientDataSet *detail, const std::function<bool()> &store = {});
 
 // Shows one total in a total box and stores it in the header field without posting.

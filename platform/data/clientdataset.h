@@ -125,10 +125,14 @@ public:
     bool insert();   // a new record before the current one
     bool append();   // a new record at the end
     // Whether a field of the record being edited or inserted was set since the edit began; the
-    // values a new record's handlers give it are no change of the user's.
+    // values a new record's handlers give it are no change of the user's. A new record left
+    // untouched is dropped, not posted, when the cursor leaves it or another one is begun.
     bool isModified() const { return m_modified; }
     Result<void> post();
     void cancel();
+    // Ends the edit as leaving the record does: posts it, or drops a new record the user left
+    // untouched. An error (a refused post) keeps the record being edited.
+    Result<void> leaveRecord();
     Result<void> deleteRecord();
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
@@ -212,6 +216,8 @@ Q_SIGNALS:
     void rowChanged(int row);
     // The rest of a list opened with its first rows could not be read (lastError() says why).
     void restFailed();
+    // revertLastChange took a change back (after the views were told).
+    void changeTakenBack();
 
 private:
     friend class Field;

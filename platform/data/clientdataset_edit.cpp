@@ -45,9 +45,10 @@ bool ClientDataSet::scrollTo(int v)
     if (v == m_cur)
         return true;
     if (m_state == State::Edit || m_state == State::Insert) {
-        // Leaving a record being edited posts it; a refused post keeps the record.
+        // Leaving a record being edited posts it; a refused post keeps the record. A new record
+        // the user left untouched is given up instead: it was never more than a place to type.
         const long long target = m_rows[m_view[v]].id;
-        if (!post().ok())
+        if (!leaveRecord().ok())
             return false;
         // The post may have moved records (order, filter): go to the record that was asked
         // for, wherever it is now; by place only when it left the view.
@@ -199,7 +200,7 @@ bool ClientDataSet::beginInsert(bool atEnd)
                                                  : u"the dataset is closed"_s);
         return false;
     }
-    if ((m_state == State::Edit || m_state == State::Insert) && !post().ok())
+    if ((m_state == State::Edit || m_state == State::Insert) && !leaveRecord().ok())
         return false;
     if (beforeInsert && !beforeInsert(*this)) {
         m_lastError = DbError::abort();
@@ -233,6 +234,17 @@ bool ClientDataSet::beginInsert(bool atEnd)
     m_modified = false;
     afterMove();
     return true;
+}
+
+Result<void> ClientDataSet::leaveRecord()
+{
+    if (m_state == State::Insert && !m_modified) {
+        cancel();
+        if (m_state != State::Browse)
+            return fail(DbError::abort(), "cancel");
+        return {};
+    }
+    return post();
 }
 
 Result<void> ClientDataSet::post()
@@ -291,14 +303,20 @@ void ClientDataSet::cancel()
     if (beforeCancel && !beforeCancel(*this))
         return;
     m_buffer.clear();
-    if (m_state == State::Insert && m_cur >= 0) {
+    const bool wasNew = m_state == State::Insert;
+    if (wasNew && m_cur >= 0) {
         eraseCurrentRow();
         m_bof = m_eof = m_view.empty();
     }
     setState(State::Browse);
     invalidate();
     Q_EMIT afterCancel();
-    notifyReset();
+    // An edit given up changes one record's values back; views keep their place (a reset would
+    // lose a grid's current cell and its keyboard).
+    if (wasNew)
+        notifyReset();
+    else
+        notifyRow(m_cur);
     afterMove();
 }
 
@@ -444,6 +462,9 @@ bool ClientDataSet::revertLastChange()
     if (changed < 0 && deleted < 0)
         return false;
     long long keep = bookmark();
+    // A changed record taking back its values leaves the set and order of the records alone
+    // unless an index orders by them: views then keep their place.
+    bool sameRows = false;
     if (deleted >= 0) {
         // Back among the records where it was read.
         Row row = std::move(m_deleted[deleted]);
@@ -463,11 +484,19 @@ bool ClientDataSet::revertLastChange()
         row.status = UpdateStatus::Unmodified;
         row.changeSeq = 0;
         keep = row.id;
+        sameRows = true;
     }
+    const std::vector<int> viewBefore = m_view;
     invalidate();
     rebuildView(keep);
-    notifyReset();
+    const auto at = std::find_if(m_view.begin(), m_view.end(),
+                                 [this, keep](int r) { return m_rows[r].id == keep; });
+    if (sameRows && m_view == viewBefore && at != m_view.end())
+        notifyRow(int(at - m_view.begin()));
+    else
+        notifyReset();
     afterMove();
+    Q_EMIT changeTakenBack();
     return true;
 }
 

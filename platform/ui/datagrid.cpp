@@ -372,7 +372,7 @@ void DataGrid::commitData(QWidget *editor)
     (void)m_model->takeRefused();
     QTableView::commitData(editor);
     if (auto refused = m_model->takeRefused())
-        m_refusedEdit = {editor, refused->index, refused->text};
+        m_refusedEdit = {editor, refused->index, refused->text, refused->retype};
 }
 
 void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
@@ -381,12 +381,13 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
                                         ? QAbstractItemDelegate::NoHint
                                         : hint);
     // A refused value (the message said why) comes back into its cell for correction, and
-    // Enter does not move on; Escape in the reopened editor gives it up.
+    // Enter does not move on; Escape in the reopened editor gives it up. A value the record did
+    // not keep leaves its cell current with the stored value, taking the next keys.
     if (editor && m_refusedEdit.editor == editor) {
         const RefusedEdit refused = std::exchange(m_refusedEdit, RefusedEdit{});
         m_reopening = refused.index;
         QMetaObject::invokeMethod(
-            this, [this, refused] { reopenRefused(refused.index, refused.text); },
+            this, [this, refused] { reopenRefused(refused.index, refused.text, refused.retype); },
             Qt::QueuedConnection);
         return;
     }
@@ -394,12 +395,16 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         enterPressed();
 }
 
-void DataGrid::reopenRefused(const QPersistentModelIndex &index, const QString &text)
+void DataGrid::reopenRefused(const QPersistentModelIndex &index, const QString &text, bool retype)
 {
     m_reopening = QPersistentModelIndex();
-    if (!index.isValid() || isReadOnly())
+    if (!index.isValid() || (retype && isReadOnly()))
         return;
     setCurrentIndex(index);
+    if (!retype) {
+        setFocus();
+        return;
+    }
     if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr))
         return;
     // The refused text is marked, so that the keys typed next replace it.

@@ -14,7 +14,9 @@ class ClientDataSet;
 // dataset (edit state; the dataset posts when the cursor leaves the record, and the window's
 // after-post applies it). Enter moves to the next cell; Escape cancels the record being
 // edited; Ctrl+Delete deletes the current record (the dataset's before-delete may refuse);
-// arrow-down on the last row appends a record only while appending is switched on. A key
+// arrow-down on the last row appends a record only while appending is switched on, and a new
+// record left untouched goes again when the cursor leaves it. A value the record does not keep
+// (refused with a message) leaves the cursor on its cell, which takes the next keys. A key
 // typed on a read-only cell opens the row's next cell that takes typing. A double click whose
 // handler ran a modal window (a picker) gives the keyboard back to the grid and its current
 // cell when that window closes.
@@ -73,7 +75,7 @@ private:
     void followDataSet();
     bool moveDataSetTo(int row);
     void enterPressed();
-    void reopenRefused(const QPersistentModelIndex &index, const QString &text);
+    void reopenRefused(const QPersistentModelIndex &index, const QString &text, bool retype);
     void backToRecord();
     void widenForRows(int first, int last);
     void moveToFirstColumn();
@@ -85,6 +87,7 @@ private:
         QPointer<QWidget> editor;
         QPersistentModelIndex index;
         QString text;
+        bool retype = true;   // the editor opens again with the text
     };
     RefusedEdit m_refusedEdit;
     QPersistentModelIndex m_reopening;   // the refused cell, until it opens again

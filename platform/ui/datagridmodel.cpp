@@ -31,6 +31,11 @@ void DataGridModel::setDataSet(ClientDataSet *dataSet)
     DataSetModel *old = m_source;
     m_ds = dataSet;
     m_source = dataSet ? new DataSetModel(dataSet, this) : nullptr;
+    if (dataSet)
+        connect(dataSet, &ClientDataSet::changeTakenBack, m_source, [this] {
+            if (m_committing)
+                m_takenBack = true;
+        });
     applyColumns();
     setSourceModel(m_source);
     delete old;
@@ -184,11 +189,19 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
     // An editor closed without a change leaves the record alone.
     if (text == shown)
         return true;
-    if (QIdentityProxyModel::setData(index, text, role))
+    m_committing = true;
+    m_takenBack = false;
+    const bool set = QIdentityProxyModel::setData(index, text, role);
+    m_committing = false;
+    if (set && !m_takenBack)
         return true;
     const DbError &error = m_ds->lastError();
-    if (!error.aborted && !error.message.isEmpty())
+    if (!set && !error.aborted && !error.message.isEmpty())
         return refuse(index, value, u"'"_s + value.toString() + u"' : "_s + error.message);
+    // Not kept (given up or taken back), and already said why: the cell stays current with its
+    // stored value. A change a hook refused but kept in the record being edited goes on as typed.
+    if (m_takenBack || (error.aborted && m_ds->state() == ClientDataSet::State::Browse))
+        m_refused = Refused{QPersistentModelIndex(index), QString(), false};
     return false;
 }
 

@@ -60,11 +60,14 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     // The last cell value refused by setData (after its message) and the text it was given;
-    // taking it clears it.
+    // taking it clears it. A value the dataset did not keep (a hook refused it and said why,
+    // or the record took it back once posted) is refused without its text to type again: the
+    // cell shows the stored value.
     struct Refused
     {
         QPersistentModelIndex index;
         QString text;
+        bool retype = true;
     };
     std::optional<Refused> takeRefused() { return std::exchange(m_refused, std::nullopt); }
 
@@ -84,6 +87,8 @@ private:
     ShownFigures m_shownFigures;
     std::optional<Refused> m_refused;
     bool m_refusing = false;
+    bool m_committing = false;   // setData is writing through the dataset
+    bool m_takenBack = false;    // ... and the dataset took the change back meanwhile
 };
 
 }   // namespace korvo

@@ -62,9 +62,6 @@ public:
     {
         const QString scode = box(u"edtScode"_s)->text().trimmed();
         const QString date = dayText();
-        const auto number = drawNumber(scode, date);
-        if (!number)
-            return {};
         if (!context().dmBase1()->fSlipOpen(date)) {
             showMessage(u"마감일 이전에는 전표의 추가가 불가합니다."_s);
             return {};
@@ -73,24 +70,25 @@ public:
             showMessage(u"새로운 전표추가에는 창고코드가 필요합니다."_s);
             return {};
         }
-        if (fMsgBox(*number + u"번 전표를 추가합니다"_s, u"새로운 전표를 추가하시겠습니까?."_s,
-                    MB_YESNO)
+        if (fMsgBox(expectedNumber(scode) + u"번 전표를 추가합니다"_s,
+                    u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO)
             != IDYES)
             return {};
         const SlipKind &k = kind();
         const QString customer = box(u"edtCustCode"_s)->text().trimmed();
-        const bool added = appendHeader([&](ClientDataSet &mast) {
-            mast.fieldByName(k.headerKey[0]).setValue(context().signIn.gsMemberId);
-            if (k.hasWarehouseKey())
-                mast.fieldByName(k.headerKey[1]).setValue(scode);
-            mast.fieldByName(k.dateColumn()).setValue(date);
-            mast.fieldByName(k.numberColumn()).setValue(*number);
-            mast.fieldByName(k.letter + u"mccode"_s).setValue(customer);
-            mast.fieldByName(k.state).setValue(u"3"_s);
-            if (!k.subContract.isEmpty() && k.code != 8)
-                mast.fieldByName(k.subContract).setValue(u"##########"_s);
-        });
-        if (!added)
+        const std::optional<QString> number =
+            appendHeader(scode, date, [&](ClientDataSet &mast, const QString &drawn) {
+                mast.fieldByName(k.headerKey[0]).setValue(context().signIn.gsMemberId);
+                if (k.hasWarehouseKey())
+                    mast.fieldByName(k.headerKey[1]).setValue(scode);
+                mast.fieldByName(k.dateColumn()).setValue(date);
+                mast.fieldByName(k.numberColumn()).setValue(drawn);
+                mast.fieldByName(k.letter + u"mccode"_s).setValue(customer);
+                mast.fieldByName(k.state).setValue(u"3"_s);
+                if (!k.subContract.isEmpty() && k.code != 8)
+                    mast.fieldByName(k.subContract).setValue(u"##########"_s);
+            });
+        if (!number)
             return {};
         box(u"edtNo"_s)->setText(*number);
         return {true, *number};
