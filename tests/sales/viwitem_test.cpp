@@ -129,6 +129,11 @@ TEST_F(ViwItem, OpensOnTheMembersMaterialsAndKeysAfterAModeClickAreQuantities)
     }
     ASSERT_TRUE(go(picker.cdstMeItem, u"000000000002"_s));
     ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), picker.dgrdStitem)
+        << qPrintable(QApplication::focusWidget()->objectName());
+    const QModelIndex at = picker.dgrdStitem->currentIndex();
+    EXPECT_TRUE(at.isValid() && (at.flags() & Qt::ItemIsEditable))
+        << at.row() << "," << at.column();
     QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(picker.edtSearch->text(), QString());
