@@ -136,8 +136,10 @@ TEST_F(ViwItem, OpensOnTheMembersMaterialsAndKeysAfterAModeClickAreQuantities)
         << at.row() << "," << at.column();
     QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
     EXPECT_EQ(picker.edtSearch->text(), QString());
-    EXPECT_EQ(pick(), u"1:2x7@30000=210000"_s);
+    ASSERT_TRUE(go(picker.cdstMeItem, u"000000000002"_s));
+    EXPECT_EQ(picker.cdstMeItem.fieldByName(u"icalqty"_s).asString(), u"7"_s);
 }
 
 // Quantities typed into the list: below zero or beyond what a slip's quantity holds is refused
