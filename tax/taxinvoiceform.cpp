@@ -364,7 +364,7 @@ bool TaxInvoiceForm::focusNeedsInvoice(QWidget *target)
 
 // --- pickers
 
-std::optional<LookupRow> TaxInvoiceForm::pickCustomer()
+std::optional<TaxInvoiceForm::PickedCustomer> TaxInvoiceForm::pickCustomer()
 {
     HlpOneArgs args;
     args.sql = u"select cname, cno, ccode, cowner, cstatus, citem, ctman, cthp, ctemail "
