@@ -2,6 +2,7 @@
 
 #include "app/partners/crossserver.h"
 #include "platform/data/connection.h"
+#include "platform/data/serverreach.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,7 +82,7 @@ ReceivedConfirmResult confirmReceived(Connection &member, ReceivedKind kind, con
         result.done = false;
         result.already = false;
         result.state.clear();   // the unit went back: the row keeps the state it had
-        result.reason = unit.error().text();
+        result.reason = reasonText(unit.error());
     }
     if (!result.done && !result.already)
         qCWarning(lcConfirm) << "not confirmed:" << kindName(kind) << key << result.reason;

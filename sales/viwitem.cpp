@@ -148,14 +148,14 @@ void TfrmViwItem::buildUi()
 
 void TfrmViwItem::connectEvents()
 {
-    connect(rbtnMeitem, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
+    // A mode chosen, the keys typed next are quantities of the list's current row.
+    for (QRadioButton *mode : {rbtnMeitem, rbtnCustitem})
+        connect(mode, &QRadioButton::toggled, this, [this](bool on) {
+            if (!on)
+                return;
             rbtnMeitemClick();
-    });
-    connect(rbtnCustitem, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            rbtnMeitemClick();
-    });
+            dgrdStitem->setFocus();
+        });
     connect(cb2, &QComboBox::activated, this, [this] { buildColumns(); });
     connect(chkScode, &QCheckBox::clicked, this, [this] {
         if (customerMode())
@@ -243,8 +243,6 @@ Result<void> TfrmViwItem::loadLists()
     if (!pick)
         return pick;
     cdstStItemT.setIndexFieldNames(u"tmseq;tmstcode;tmicode;tmsno"_s);
-    if (!m_args.customer.isEmpty())
-        rbtnCustitem->setChecked(true);
     if (!m_args.nameSearch.isEmpty())
         return openMaterials(u"select "_s + kMemberColumns
                                  + u" from meitem where member_mid = :p_mid "

@@ -190,6 +190,14 @@ void TaxInvoiceForm::openLookups()
     showCompany();
 }
 
+bool TaxInvoiceForm::openCustomers()
+{
+    ListOpener lists(host().sckiTotal());
+    lists.open(cdstCust, u"dstpFind1"_s, taxsql::customers(), {context().signIn.gsMemberId});
+    lists.showFailures();
+    return !lists.failed();
+}
+
 void TaxInvoiceForm::showCompany()
 {
     const bool known = cdstEnter.isActive() && !cdstEnter.isEmpty();
@@ -360,7 +368,7 @@ bool TaxInvoiceForm::focusNeedsInvoice(QWidget *target)
 
 // --- pickers
 
-std::optional<LookupRow> TaxInvoiceForm::pickCustomer()
+std::optional<TaxInvoiceForm::PickedCustomer> TaxInvoiceForm::pickCustomer()
 {
     HlpOneArgs args;
     args.sql = u"select cname, cno, ccode, cowner, cstatus, citem, ctman, cthp, ctemail "
@@ -376,26 +384,31 @@ std::optional<LookupRow> TaxInvoiceForm::pickCustomer()
         showError(picked.error().message);
         return std::nullopt;
     }
-    if (picked.value()) {
-        // A customer added through the picker's window is in the list from now on.
-        openLookups();
+    if (!picked.value())
+        return std::nullopt;
+    const LookupRow &row = *picked.value();
+    // The server may have gone while the picker was open: one message, nothing changed.
+    Result<QString> member =
+        fCustMember(host().SQLConnection(), context().signIn, row.value(u"ccode"_s));
+    if (!member) {
+        showError(member.error().message);
+        return std::nullopt;
     }
-    return picked.value();
+    // A customer added through the picker's window is in the list from now on.
+    if (!openCustomers())
+        return std::nullopt;
+    return PickedCustomer{row, member.value()};
 }
 
 void TaxInvoiceForm::custHelpClick()
 {
     if (!dayHasSlips() || !m_taxLock.edit)
         return;
-    const std::optional<LookupRow> row = pickCustomer();
-    if (!row)
+    const std::optional<PickedCustomer> picked = pickCustomer();
+    if (!picked)
         return;
-    const QString ccode = row->value(u"ccode"_s);
-    Result<QString> member = fCustMember(host().SQLConnection(), context().signIn, ccode);
-    if (!member) {
-        showError(member.error().message);
-        return;
-    }
+    const LookupRow &row = picked->row;
+    const QString ccode = row.value(u"ccode"_s);
     {
         RefreshGuard guard(*this);
         if (cdstMast.state() == ClientDataSet::State::Browse && !cdstMast.edit()) {
@@ -403,12 +416,12 @@ void TaxInvoiceForm::custHelpClick()
             return;
         }
         cdstMast.fieldByName(u"tmccode"_s).setValue(ccode);
-        cdstMast.fieldByName(u"tmcman"_s).setValue(row->value(u"ctman"_s));
-        cdstMast.fieldByName(u"tmchp"_s).setValue(row->value(u"cthp"_s));
-        cdstMast.fieldByName(u"tmcmail"_s).setValue(row->value(u"ctemail"_s));
-        cdstMast.fieldByName(u"tmcmid"_s).setValue(member.value());
+        cdstMast.fieldByName(u"tmcman"_s).setValue(row.value(u"ctman"_s));
+        cdstMast.fieldByName(u"tmchp"_s).setValue(row.value(u"cthp"_s));
+        cdstMast.fieldByName(u"tmcmail"_s).setValue(row.value(u"ctemail"_s));
+        cdstMast.fieldByName(u"tmcmid"_s).setValue(picked->member);
         for (const QString &f : {u"cno"_s, u"cname"_s, u"cowner"_s, u"cstatus"_s, u"citem"_s})
-            cdstMast.fieldByName(f).setValue(row->value(f));
+            cdstMast.fieldByName(f).setValue(row.value(f));
         if (m_side == TradeSide::Purchase)
             cdstMast.fieldByName(u"tmcscode"_s).clear();
     }
@@ -474,15 +487,11 @@ InsertResult TaxInvoiceForm::btnMastInsertClick()
         return {};
     }
     // The customer comes first; a cancelled picker leaves nothing behind.
-    const std::optional<LookupRow> customer = pickCustomer();
-    if (!customer)
+    const std::optional<PickedCustomer> picked = pickCustomer();
+    if (!picked)
         return {};
-    const QString ccode = customer->value(u"ccode"_s);
-    const Result<QString> member = fCustMember(host().SQLConnection(), ctx.signIn, ccode);
-    if (!member) {
-        showError(member.error().message);
-        return {};
-    }
+    const LookupRow &customer = picked->row;
+    const QString ccode = customer.value(u"ccode"_s);
     auto own = [this](const QString &field) {
         return cdstEnter.isActive() && !cdstEnter.isEmpty()
                    ? cdstEnter.fieldByName(field).asString()
@@ -491,10 +500,10 @@ InsertResult TaxInvoiceForm::btnMastInsertClick()
     QVariantMap columns{
         {u"tmsucode"_s, u"##########"_s},
         {u"tmccode"_s, ccode},
-        {u"tmcman"_s, customer->value(u"ctman"_s)},
-        {u"tmchp"_s, customer->value(u"cthp"_s)},
-        {u"tmcmail"_s, customer->value(u"ctemail"_s)},
-        {u"tmcmid"_s, member.value()},
+        {u"tmcman"_s, customer.value(u"ctman"_s)},
+        {u"tmchp"_s, customer.value(u"cthp"_s)},
+        {u"tmcmail"_s, customer.value(u"ctemail"_s)},
+        {u"tmcmid"_s, picked->member},
         {u"tmhdate"_s, meditHdate->ymd()},
         {u"tmcchk"_s, u"3"_s},
         {u"tmgubn"_s, QString::number(std::max(cmbGubn->currentIndex(), 0))},

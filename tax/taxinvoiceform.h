@@ -74,8 +74,15 @@ public:
     void btnDiscardClick();
     void btnTaxPrintClick();
     void btnViwRSlipClick();
-    // The customer picker (the button of the customer box); answers the chosen row.
-    std::optional<LookupRow> pickCustomer();
+    // The customer picker (the button of the customer box); answers the chosen row with the
+    // member company behind it. Nothing when the picker was cancelled or the server could not
+    // answer: that is said in one message and the window stays as it was.
+    struct PickedCustomer
+    {
+        LookupRow row;
+        QString member;
+    };
+    std::optional<PickedCustomer> pickCustomer();
     void pickPersonInCharge();
 
     // header
@@ -117,6 +124,9 @@ protected:
     QString mastSql() const override;
     QString detailSql() const override;
     void openLookups() override;
+    // The customer list again (a customer added meanwhile); false when it could not be read.
+    bool openCustomers();
+    void setEntryTabOrder();
     void afterHeaderReaction() override;
     SlipLock stateLock(const SlipLockInput &input) const override;
     void applyLock(const SlipLock &lock) override;

@@ -105,6 +105,31 @@ void TaxInvoiceForm::buildUi()
     main->addWidget(buildTotalsPanel());
     main->addWidget(bottom);
     main->addWidget(statusBar1);
+    setEntryTabOrder();
+}
+
+// Enter (as Tab) goes from field to field as the window reads: the header and its buttons, the
+// person, the invoice, the lines and the totals, then round to the header again. The buttons at
+// the bottom follow the header, so that the lines' last cell never hands the keys to
+// "계산서삭제".
+void TaxInvoiceForm::setEntryTabOrder()
+{
+    QList<QWidget *> order{spedYY, spedMM, spedDD};
+    auto takes = [](QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; };
+    auto add = [&](QWidget *panel) {
+        if (panel == dgrdOut) {
+            order << dgrdOut;
+            return;
+        }
+        for (QWidget *w : panel->findChildren<QWidget *>())
+            if (takes(w))
+                order << w;
+    };
+    for (QWidget *panel : {pnlHeader, m_buttons->parentWidget(), AdvPanel21, pnlOutMain,
+                           static_cast<QWidget *>(dgrdOut), AdvPanel2})
+        add(panel);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 QPushButton *TaxInvoiceForm::addButton(const QString &name, const QString &caption, int at)

@@ -174,6 +174,28 @@ QString hometaxItemsSql()
 
 }   // namespace
 
+QString hometaxLinelessSql()
+{
+    return u"select m.tmdate::text hdate, m.tmno::text hno from taxmast m"
+           " where m.member_mid = :p_mid and m.tmkind = '1' and m.tmdate between :p_from and :p_to"
+           " and not exists (select 1 from taxdetail d where d.taxmast_member_mid = m.member_mid"
+           " and d.taxmast_tmkind = m.tmkind and d.taxmast_tmscode = m.tmscode"
+           " and d.taxmast_tmdate = m.tmdate and d.taxmast_tmno = m.tmno)"
+           " order by m.tmdate, m.tmno"_s;
+}
+
+QString hometaxInvoiceList(const QStringList &dateNumbers)
+{
+    constexpr qsizetype named = 10;
+    QStringList shown;
+    for (const QString &d : dateNumbers.mid(0, named))
+        shown << d.left(4) + u"."_s + d.mid(4, 2) + u"."_s + d.mid(6, 2) + u"-"_s + d.mid(8);
+    QString list = shown.join(u", "_s);
+    if (dateNumbers.size() > named)
+        list += u" 외 "_s + QString::number(dateNumbers.size() - named) + u"건"_s;
+    return list;
+}
+
 QStringList hometaxColumns(int layout)
 {
     QStringList columns{u"t1"_s, u"t2"_s};

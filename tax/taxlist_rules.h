@@ -54,6 +54,11 @@ inline constexpr int kHometaxItems = 4;
 // invoice's number of lines) and hsupplies, htaxes, hkinds, hnumbers for hometaxItems. Items are the 1st
 // to 4th line in tdseq order.
 QString hometaxSql();
+// The sales invoices of the period that have no line (hdate, hno): they are no row of the tax
+// office's file, and the export names them.
+QString hometaxLinelessSql();
+// "yyyy.mm.dd-no" of each invoice, the first ten named and the rest counted ("… 외 n건").
+QString hometaxInvoiceList(const QStringList &dateNumbers);
 
 // The items of an invoice row in whole won: the supply amounts and taxes of every line of the
 // invoice (hsupplies, htaxes: the stored values in line order joined by ";", "" for none) as

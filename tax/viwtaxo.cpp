@@ -57,6 +57,13 @@ QString TfrmViwTaxO::agbHometaxClick()
     const SqlValues values{{u"p_mid"_s, m_ctx.signIn.gsMemberId},
                            {u"p_from"_s, period()->from8()},
                            {u"p_to"_s, period()->to8()}};
+    // Invoices without a line are no row of the file: the user is told which.
+    if (!loadList(cdsExcell, u"dstpFind5"_s, hometaxLinelessSql(), values))
+        return {};
+    QStringList lineless;
+    for (cdsExcell.first(); !cdsExcell.eof(); cdsExcell.next())
+        lineless << cdsExcell.fieldByName(u"hdate"_s).asString()
+                        + cdsExcell.fieldByName(u"hno"_s).asString();
     if (!loadList(cdsExcell, u"dstpFind5"_s, hometaxSql(), values))
         return {};
 
@@ -87,11 +94,9 @@ QString TfrmViwTaxO::agbHometaxClick()
             cdsExcell.close();
             return {};
         }
-        if (cdsExcell.fieldByName(u"hlines"_s).asInteger() > kHometaxItems) {
-            const QString date = cdsExcell.fieldByName(u"hdate"_s).asString();
-            cut << date.left(4) + u"."_s + date.mid(4, 2) + u"."_s + date.mid(6, 2) + u"-"_s
+        if (cdsExcell.fieldByName(u"hlines"_s).asInteger() > kHometaxItems)
+            cut << cdsExcell.fieldByName(u"hdate"_s).asString()
                        + cdsExcell.fieldByName(u"hno"_s).asString();
-        }
     }
     cdsExcell.first();
     const int layout = hometaxLayout(invoices);
@@ -105,14 +110,12 @@ QString TfrmViwTaxO::agbHometaxClick()
     options.header = false;
     options.textColumns = hometaxTextColumns(layout);
     QString done = excelExportPath(name, true) + u"\r\r저장하였습니다."_s;
-    if (!cut.isEmpty()) {
-        // A long list is named in part, with the count of the rest.
-        constexpr qsizetype named = 10;
-        QString list = cut.mid(0, named).join(u", "_s);
-        if (cut.size() > named)
-            list += u" 외 "_s + QString::number(cut.size() - named) + u"건"_s;
-        done += u"\r\r품목이 4개를 넘는 세금계산서는 1~4번째 품목만 저장되었습니다: "_s + list;
-    }
+    if (!cut.isEmpty())
+        done += u"\r\r품목이 4개를 넘는 세금계산서는 1~4번째 품목만 저장되었습니다: "_s
+                + hometaxInvoiceList(cut);
+    if (!lineless.isEmpty())
+        done += u"\r\r품목이 없는 세금계산서 "_s + QString::number(lineless.size())
+                + u"건은 저장되지 않았습니다: "_s + hometaxInvoiceList(lineless);
     options.doneMessage = done;
     const QString path = exportGridToExcel(DBAdvGrid1, name + u".xls"_s, options);
     cdsExcell.close();

@@ -15,6 +15,10 @@ AppContext::AppContext(const ServerSettings &settings)
     , SQLConnectionC(settings)
     , sckiTotalC(u"sckiTotalC"_s, SQLConnectionC)
 {
+    // A server that cannot be reached is named to the user by the part it plays.
+    SQLConnection.setRole(ServerRole::Own);
+    SQLConnection2.setRole(ServerRole::Central);
+    SQLConnectionC.setRole(ServerRole::Partner);
     registerAppProviders();
 }
 

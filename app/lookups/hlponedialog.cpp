@@ -50,7 +50,9 @@ void offerCustomerWindow(HlpOneArgs &args, FormHost *host)
 void ListOpener::open(ClientDataSet &dataSet, const QString &provider, const QString &sql,
                       const QVariantList &values)
 {
-    if (auto r = openWithValues(dataSet, m_server, provider, sql, values); !r)
+    // Lists that fail for one reason (the server gone) say it once.
+    if (auto r = openWithValues(dataSet, m_server, provider, sql, values);
+        !r && !m_failed.contains(r.error().message))
         m_failed << r.error().message;
 }
 

@@ -108,7 +108,9 @@ public:
     { }
     void open(ClientDataSet &dataSet, const QString &provider, const QString &sql,
               const QVariantList &values);
+    // One message with the reason of each failed list, each reason once.
     void showFailures() const;
+    bool failed() const { return !m_failed.isEmpty(); }
 
 private:
     ProviderConnection &m_server;

@@ -7,6 +7,7 @@
 #include "app/messages/mailtemplate.h"
 #include "app/partners/crossmember.h"
 #include "platform/data/connection.h"
+#include "platform/data/serverreach.h"
 #include "platform/os/cp949.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/msgbox.h"
@@ -342,7 +343,9 @@ DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
     auto member = fCustMember(conn, m_ctx.signIn, customerCode);
     if (!member) {
         qCWarning(lcSend) << "partner of customer" << customerCode << member.error().text();
-        showMessage(kSendNotReached);
+        const std::optional<ServerRole> role = unreachableRole(member.error());
+        showMessage(role && *role != ServerRole::Partner ? member.error().message
+                                                         : kSendNotReached);
         return CopyOutcome::NotSent;
     }
     const QString partner = member.value().trimmed();
@@ -366,6 +369,9 @@ DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
             break;
         case CopyFailure::TooMany:
             showMessage(kSendTooMany);
+            break;
+        case CopyFailure::ServerDown:
+            showMessage(copy.reason);
             break;
         default:
             showMessage(m_notReached);

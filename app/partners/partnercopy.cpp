@@ -3,6 +3,7 @@
 #include "app/core/korvoproc.h"
 #include "app/partners/crossserver.h"
 #include "platform/data/connection.h"
+#include "platform/data/serverreach.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,6 +54,18 @@ PartnerCopyResult notDone(const QString &reason)
     return PartnerCopyResult{false, false, reason, failureOf(reason)};
 }
 
+// A call that failed: a server that could not be reached is told by the part it plays.
+PartnerCopyResult notDone(const DbError &error)
+{
+    const std::optional<ServerRole> role = unreachableRole(error);
+    if (!role)
+        return notDone(error.text());
+    qCWarning(lcPartnerCopy) << "not sent:" << error.text() << error.detail;
+    return PartnerCopyResult{false, false, reasonText(error),
+                             *role == ServerRole::Partner ? CopyFailure::Unreachable
+                                                          : CopyFailure::ServerDown};
+}
+
 // The one server call. The server takes the sender from the session's member role, and the
 // servers' places from the central database.
 PartnerCopyResult sendOnServer(Connection &member, PartnerDocKind kind, const QStringList &key,
@@ -63,7 +76,7 @@ PartnerCopyResult sendOnServer(Connection &member, PartnerDocKind kind, const QS
     auto rows = member.query(u"select done, copied, reason from korvo_doc_send($1, $2, $3)"_s,
                              {kindName(kind), keyJson, partnerId});
     if (!rows)
-        return notDone(rows.error().text());
+        return notDone(rows.error());
     if (rows->rowCount() != 1)
         return notDone(u"no answer from the server"_s);
     if (rows->text(0, 0) != u"t"_s)
@@ -92,7 +105,7 @@ PartnerCopyResult copyToPartner(Connection &member, const SignInState & /*state*
         return result.done;
     });
     if (!unit)
-        return notDone(unit.error().text());
+        return notDone(unit.error());
     if (!unit.value())
         return result.reason.isEmpty() ? notDone(u"the send was rolled back"_s) : result;
     return result;

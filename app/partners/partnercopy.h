@@ -19,6 +19,8 @@ enum class PartnerDocKind { Statement, Estimate, PurchaseOrder, Quotation, TaxIn
 enum class CopyFailure {
     None,          // done
     Unreachable,   // the partner's server cannot be reached
+    ServerDown,    // the central database or the member's own server cannot be reached: reason
+                   // is the user's text naming it
     Busy,          // the partner's server waited in vain for another send of the document
     TooMany,       // the sender has too many documents in flight at the partner's server
     Other,         // refused, no receiver, or any other error

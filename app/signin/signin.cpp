@@ -7,8 +7,10 @@
 #include "platform/os/hostinfo.h"
 #include "platform/os/inifile.h"
 #include "platform/os/workfolder.h"
+#include "platform/ui/loadmsg.h"
 #include "platform/ui/msgbox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -30,6 +32,38 @@ QString unreachableText(const QString &host, const QString &reason, const QStrin
         text += u"\r\r"_s + reason.trimmed();
     return text + u"\r\r"_s + u" 잠시후 다시 시도해 주십시오."_s;
 }
+
+// While it lives, a connect of the sign-in that waits for its turn (the sign-in places of this
+// computer's address are taken) shows so in the loading window, which can cancel the wait.
+class TurnWaitShown
+{
+public:
+    explicit TurnWaitShown(std::initializer_list<Connection *> connections)
+        : m_connections(connections)
+        , m_wait(QApplication::activeWindow(),
+                 u"로그인하려는 접속이 많아 차례를 기다리고 있습니다..."_s)
+    {
+        for (Connection *c : m_connections) {
+            c->whileWaiting = [this](bool waiting) {
+                if (waiting)
+                    return m_wait.step();
+                m_wait.end();
+                return true;
+            };
+        }
+    }
+    ~TurnWaitShown()
+    {
+        for (Connection *c : m_connections)
+            c->whileWaiting = {};
+    }
+    TurnWaitShown(const TurnWaitShown &) = delete;
+    TurnWaitShown &operator=(const TurnWaitShown &) = delete;
+
+private:
+    std::vector<Connection *> m_connections;
+    CancellableWait m_wait;
+};
 
 }   // namespace
 
@@ -92,6 +126,9 @@ QString signInLockText(const QString &state, const QString &opens)
 
 void SignInFlow::serverMessage(const QString &host, const Connection &conn)
 {
+    // The user cancelled the wait for a turn: nothing more to say.
+    if (conn.lastError().message == Connection::waitGivenUpText())
+        return;
     // A login at its limit of connections is refused with a text of its own.
     if (conn.lastError().sqlState == u"53300"_s) {
         showMessage(conn.lastError().message);
@@ -231,6 +268,7 @@ SignInOutcome SignInFlow::attempt(const SignInEntry &entry)
     // An attempt that got past the member password left the connections as the member; every
     // attempt starts over at the gate.
     backToGate();
+    TurnWaitShown turnWait{&m_base, &m_member};
     if (!connectBase()) {
         serverMessage(m_settings.baseHost, m_base);
         return {};

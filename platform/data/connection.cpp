@@ -178,10 +178,12 @@ Connection &Connection::operator=(Connection &&other) noexcept
         if (m_unit)
             m_unit->m_conn = this;
         m_roundTrips = other.m_roundTrips;
+        m_role = other.m_role;
         m_held = std::exchange(other.m_held, false);
         m_lostTransaction = std::exchange(other.m_lostTransaction, false);
         m_ending = std::move(other.m_ending);
         beforeSend = std::move(other.beforeSend);
+        whileWaiting = std::move(other.whileWaiting);
     }
     return *this;
 }
@@ -316,10 +318,15 @@ Result<void> Connection::connectTo(const QString &address)
             const auto wait = pause / 2
                               + std::chrono::milliseconds(
                                   QRandomGenerator::global()->bounded(int(pause.count() / 2) + 1));
-            std::this_thread::sleep_for(wait);
+            if (!waitForPlace(wait)) {
+                qCWarning(lcData, "connect to %s: the wait for a sign-in place was given up",
+                          qPrintable(address));
+                return fail(DbError{u"57014"_s, waitGivenUpText(), e.message, false});
+            }
             pause = std::min(pause * 2, std::chrono::milliseconds(1000));
             continue;
         }
+        endPlaceWait();
         // The server refuses a login at its connection limit with this text (code 53300,
         // which libpq does not hand over for a connection that never opened).
         if (e.message.contains(u"too many connections for role"_s)) {
@@ -331,10 +338,44 @@ Result<void> Connection::connectTo(const QString &address)
         qCWarning(lcData, "connect to %s failed: %s", qPrintable(address), qPrintable(e.message));
         return fail(e);
     }
+    endPlaceWait();
     m_ending = std::make_unique<bool>(false);
     PQsetNoticeReceiver(m_conn, &noticeReceived, m_ending.get());
     m_held = true;
     return {};
+}
+
+// One pause of a wait for a sign-in place: in short steps, telling whileWaiting at each, which
+// may give the wait up.
+bool Connection::waitForPlace(std::chrono::milliseconds pause)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + pause;
+    for (;;) {
+        if (whileWaiting) {
+            m_placeWaiting = true;
+            if (!whileWaiting(true)) {
+                endPlaceWait();
+                return false;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0)
+            return true;
+        std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(25)));
+    }
+}
+
+void Connection::endPlaceWait()
+{
+    if (m_placeWaiting && whileWaiting)
+        whileWaiting(false);
+    m_placeWaiting = false;
+}
+
+QString Connection::waitGivenUpText()
+{
+    return u"로그인할 자리를 기다리다가 취소했습니다."_s;
 }
 
 Result<void> Connection::reconnect()
@@ -446,7 +487,8 @@ Result<void> Connection::reopen()
     if (!opened.ok() && opened.error().sqlState == u"53300"_s)
         return fail(opened.error());
     if (!opened.ok())
-        return fail(DbError{u"08001"_s, unreachableText(), opened.error().message, false});
+        return fail(DbError{u"08001"_s, m_role ? unreachableServerText(*m_role) : unreachableText(),
+                            opened.error().message, false});
     qCInfo(lcData, "reconnected to %s", qPrintable(m_address));
     return {};
 }
@@ -488,6 +530,12 @@ DbError Connection::errorOf(pg_result *result) const
     }
     if (e.message.isEmpty())
         e.message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    if (const auto role = unreachableRole(e)) {
+        // Another server the call needed: the user reads which one, the log the server's words.
+        qCWarning(lcData, "%s: %s", qPrintable(e.message), qPrintable(e.detail));
+        e.detail = e.message + u": "_s + e.detail;
+        e.message = unreachableServerText(*role);
+    }
     if (e.sqlState.isEmpty() && PQstatus(m_conn) != CONNECTION_OK)
         e.sqlState = u"08006"_s;
     return e;

@@ -2,12 +2,14 @@
 
 #include "platform/data/queryresult.h"
 #include "platform/data/result.h"
+#include "platform/data/serverreach.h"
 #include "platform/data/serversettings.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,11 +55,16 @@ struct TableInfo
 //     for the next one;
 //   - a read (read()) outside a transaction: run once more on the new connection;
 //   - any other statement, and a commit: the error says the outcome is not known.
-// When the server cannot be reached, the statement fails with unreachableText() and the next
-// one tries again. A login refused for its limit of connections fails with fullText() (code
-// 53300) instead, which says so. A sign-in connection refused because its client address holds
-// all its places (the sign-in login's bound per address) waits for a place instead, trying
-// again after growing pauses within the connect time, and fails that way only once that is up.
+// When the server cannot be reached, the statement fails with unreachableText() (or the text of
+// the connection's role) and the next one tries again. A server function that could not reach
+// another server (code KV008, see serverreach.h) fails with the text naming that server; the
+// server's words stay in the detail. A login refused for its limit of connections fails with
+// fullText() (code 53300) instead, which says so. A sign-in connection refused because its
+// client address holds all its places (the sign-in login's bound per address) waits for a place
+// instead, trying again after growing pauses within the connect time, and fails that way only
+// once that is up.
+// Those pauses run on the caller's thread: whileWaiting, when set, is told of them (to show the
+// wait and keep the windows painting) and may give the wait up.
 class Connection
 {
 public:
@@ -69,6 +76,11 @@ public:
     Connection &operator=(Connection &&other) noexcept;
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
+
+    // The part the server plays for the client: when set, a server that cannot be reached again
+    // is named in the error's text (unreachableServerText) instead of unreachableText().
+    void setRole(ServerRole role) { m_role = role; }
+    std::optional<ServerRole> role() const { return m_role; }
 
     const ServerSettings &settings() const { return m_settings; }
     void setSettings(ServerSettings settings) { m_settings = std::move(settings); }
@@ -135,6 +147,11 @@ public:
     // Called with the text of each statement (a pipeline's first) just before it is sent: lets
     // a test end the session at that moment.
     std::function<void(const QString &sql)> beforeSend;
+    // Told, about every 25 ms, while a connect waits for a sign-in place (waiting: true; answer
+    // false to give the wait up: the connect then fails with code 57014 and waitGivenUpText()),
+    // and once when such a wait ended, however it ended (waiting: false; the answer is not read).
+    std::function<bool(bool waiting)> whileWaiting;
+    static QString waitGivenUpText();
 
 private:
     friend class WorkUnit;
@@ -147,6 +164,8 @@ private:
     Result<QueryResult> send(const QString &sql, const QVariantList &params);
     void noteStatementError(const DbError &error);
     Result<void> connectTo(const QString &address);
+    bool waitForPlace(std::chrono::milliseconds pause);
+    void endPlaceWait();
     bool live() const;
     bool lostMeanwhile();
     bool transactionOpen() const;
@@ -166,7 +185,9 @@ private:
     WorkUnit *m_unit = nullptr;
     long long m_roundTrips = 0;
     int m_answerLimitMs = 0;
-    bool m_held = false;   // opened and not closed: reopened when found lost
+    std::optional<ServerRole> m_role;
+    bool m_placeWaiting = false;   // whileWaiting was told of a wait that has not ended
+    bool m_held = false;           // opened and not closed: reopened when found lost
     bool m_lostTransaction =
         false;   // a transaction outside a work unit was lost with the connection
     std::unique_ptr<bool> m_ending;   // the server said it is ending the session (a FATAL notice)

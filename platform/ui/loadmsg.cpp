@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
@@ -74,7 +75,50 @@ void TfrmLoadMsg::showNow()
     repaint();
 }
 
+QPushButton *TfrmLoadMsg::cancelButton()
+{
+    if (!btnCancel) {
+        btnCancel = new QPushButton(u"취소"_s, this);
+        btnCancel->setObjectName(u"btnCancel"_s);
+        layout()->addWidget(btnCancel);
+    }
+    return btnCancel;
+}
+
 namespace korvo {
+
+CancellableWait::CancellableWait(QWidget *over, const QString &text)
+    : m_over(over)
+    , m_text(text)
+{ }
+
+CancellableWait::~CancellableWait()
+{
+    end();
+}
+
+bool CancellableWait::step()
+{
+    if (*m_cancelled)
+        return false;
+    if (!m_window) {
+        m_window = new TfrmLoadMsg(m_over);
+        m_window->setText(m_text);
+        // The flag outlives this object: the window goes later than it (deleted on close).
+        QObject::connect(m_window->cancelButton(), &QPushButton::clicked, m_window,
+                         [cancelled = m_cancelled] { *cancelled = true; });
+        m_window->setWindowModality(Qt::ApplicationModal);
+        m_window->showNow();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return !*m_cancelled;
+}
+
+void CancellableWait::end()
+{
+    if (m_window)
+        m_window->close();
+}
 
 LoadingScope::LoadingScope(QWidget *over, const QString &text)
     : m_window(new TfrmLoadMsg(over))

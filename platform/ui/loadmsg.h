@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
+class QPushButton;
 
 namespace korvo {
 class BusyIndicator;
@@ -24,6 +27,8 @@ public:
     QString text() const;
     // Shows the window centred on `over` (or the screen) and paints it before returning.
     void showNow();
+    // A cancel button ("취소", object name btnCancel) beside the text, made on the first call.
+    QPushButton *cancelButton();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,6 +37,7 @@ private:
     QWidget *m_over = nullptr;
     QLabel *pnlLoadMsg = nullptr;
     korvo::BusyIndicator *aniLoad = nullptr;
+    QPushButton *btnCancel = nullptr;
 };
 
 namespace korvo {
@@ -48,6 +54,30 @@ public:
 
 private:
     QPointer<TfrmLoadMsg> m_window;
+};
+
+// A wait that runs on the windows' thread (a connect that waits for its turn): the loading
+// window with a cancel button, shown at the first step() for as long as the wait lasts; the
+// other windows take no input meanwhile. step() keeps the windows painting and answers false
+// once the user cancelled; end() closes the window (a later step() shows it again). The window
+// closes when this ends.
+class CancellableWait
+{
+public:
+    CancellableWait(QWidget *over, const QString &text);
+    ~CancellableWait();
+    CancellableWait(const CancellableWait &) = delete;
+    CancellableWait &operator=(const CancellableWait &) = delete;
+
+    bool step();
+    void end();
+    bool cancelled() const { return *m_cancelled; }
+
+private:
+    QWidget *m_over = nullptr;
+    QString m_text;
+    QPointer<TfrmLoadMsg> m_window;
+    std::shared_ptr<bool> m_cancelled = std::make_shared<bool>(false);
 };
 
 }   // namespace korvo

@@ -90,7 +90,7 @@ begin
             return;
         end if;
         return query
-            select * from dblink(korvo_link(p_base),
+            select * from dblink(korvo_reach(p_base, 'central'),
                                  format('select * from korvo_peer_company_record(%L, %L)',
                                         p_mchk, p_eno))
                 as b(egubn char(1), eowner varchar(20), eman varchar(20), ezipcode varchar(7),

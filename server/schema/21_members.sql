@@ -217,7 +217,7 @@ declare
 begin
     begin
         select t.taken into v_taken
-          from dblink(korvo_link(korvo_central(p_base)),
+          from dblink(korvo_reach(korvo_central(p_base), 'central'),
                       format('select korvo_peer_number_taken(%L, %L)', p_eno,
                              korvo_acting_member(p_mid)))
                as t(taken boolean);
@@ -363,7 +363,7 @@ begin
             v_free := false;
         else
             select t.free into v_free
-              from dblink(korvo_link(korvo_central(p_base)),
+              from dblink(korvo_reach(korvo_central(p_base), 'central'),
                           format('select korvo_peer_id_free(%L)', p_mid)) as t(free boolean);
         end if;
     exception when others or query_canceled then
@@ -384,7 +384,7 @@ declare
 begin
     begin
         select t.taken into v_taken
-          from dblink(korvo_link(korvo_central(p_base)),
+          from dblink(korvo_reach(korvo_central(p_base), 'central'),
                       format('select korvo_peer_number_taken(%L, null)', p_eno)) as t(taken boolean);
     exception when others or query_canceled then
         perform korvo_link_end(v_links, false);

@@ -97,7 +97,7 @@ begin
             raise exception 'member % has no server on record', v_partner using errcode = 'KR003';
         end if;
         return query
-        select * from dblink(korvo_link(v_address),
+        select * from dblink(korvo_reach(v_address, 'partner'),
                              format('select * from korvo_peer_member_items(%L, %L)', v_partner,
                                     coalesce(p_search, '')))
                as t(stname varchar(40), stsize varchar(30), stunit varchar(10), macode varchar(12),

@@ -19,6 +19,26 @@ create table if not exists tm_cust (
 -- member named by an argument. They reach the central database and other servers through
 -- korvo_link as the peer login, which may only call the korvo_peer_* functions at the far end.
 
+-- A link (korvo_link) to the server at p_address, which plays p_role for the call: 'central'
+-- (the central database), 'partner' (the server of the member a document comes from or goes
+-- to) or 'own' (the member's own server); without a role, the one its address has. When that
+-- server cannot be reached the call ends with code KV008 and the message
+-- "korvo_unreachable:<role>" (the connection's own words in the detail), which the client turns
+-- into a text naming that server; nothing of the call stays.
+create or replace function korvo_reach(p_address text, p_role text default null) returns text
+language plpgsql security definer set search_path = public, pg_temp as $$
+begin
+    return korvo_link(p_address);
+exception when connection_exception then
+    raise exception 'korvo_unreachable:%',
+        coalesce(p_role, case trim(p_address)
+                             when korvo_central_address() then 'central'
+                             when korvo_own_address() then 'own'
+                             else 'partner' end)
+        using errcode = 'KV008', detail = sqlerrm;
+end $$;
+revoke all on function korvo_reach(text, text) from public;
+
 -- Receiving ends on the central server.
 create or replace function korvo_peer_member_server(p_mid text) returns text
 language sql stable security definer set search_path = public, pg_temp as $$
@@ -55,7 +75,8 @@ begin
         if v_central = '' then
             raise exception 'the central database address is not configured';
         end if;
-        select t.v into v_value from dblink(korvo_link(v_central), 'select ' || p_call) as t(v text);
+        select t.v into v_value
+          from dblink(korvo_reach(v_central, 'central'), 'select ' || p_call) as t(v text);
     exception when others or query_canceled then
         perform korvo_link_end(v_links, false);
         raise;
@@ -116,7 +137,8 @@ begin
             return;
         end if;
         return query
-        select t.mid from dblink(korvo_link(v_central), 'select * from korvo_peer_builder_members()')
+        select t.mid from dblink(korvo_reach(v_central, 'central'),
+                                 'select * from korvo_peer_builder_members()')
                as t(mid varchar(10));
     exception when others or query_canceled then
         perform korvo_link_end(v_links, false);
@@ -319,7 +341,7 @@ begin
         end if;
         return query
         select p.puid
-          from dblink(korvo_link(p_address),
+          from dblink(korvo_reach(p_address, 'partner'),
                       format('select * from korvo_peer_partner_users(%L)', p_tmid))
                as p(puid varchar(10));
     exception when others or query_canceled then

@@ -171,7 +171,7 @@ declare
 begin
     begin
         perform korvo_xfer_hook('before_remote');
-        v_link := korvo_link(p_address);
+        v_link := korvo_reach(p_address);
         v_address := host(p_address::inet);
         -- The server is recorded for good before anything is prepared there.
         if not exists (select 1 from korvo_xfer_peer where address = v_address) then

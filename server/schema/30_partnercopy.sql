@@ -474,9 +474,11 @@ revoke all on function korvo_peer_copy_receive(jsonb) from public;
 -- partners' servers and the partners' address come from the central database at p_central in
 -- one call. Partners on the sender's own server share its database: nothing to copy, done.
 -- Otherwise the document is gathered and written at the partners' server in one call, one copy
--- for all of them. Never raises: done is false with the reason when there is no receiver, a
+-- for all of them. The central database or the partners' server that cannot be reached ends the
+-- call with code KV008 (korvo_reach). Otherwise never raises: done is false with the reason when
+-- there is no receiver, a
 -- receiver has no server on record, the receivers are not on one server, the document is not
--- the sender's or not addressed to the receivers, the partners' server cannot be reached, is
+-- the sender's or not addressed to the receivers, the link to the partners' server is lost, it is
 -- busy with another send of the document (it waited in vain), holds too many of the sender's
 -- documents in flight (korvo_xfer_call), or refuses the copy; the reason begins with which.
 -- copied tells whether rows were written at the partners' server: they are prepared there and
@@ -509,7 +511,7 @@ begin
     begin
         for m in
             select *
-              from dblink(korvo_link(p_central),
+              from dblink(korvo_reach(p_central, 'central'),
                           format('select p, korvo_peer_member_server(%L), korvo_peer_member_server(p), '
                                  || 'korvo_peer_server_address(korvo_peer_member_server(p)) '
                                  || 'from unnest(%L::text[]) p',
@@ -528,8 +530,10 @@ begin
             v_host := m.host;
             v_address := m.address;
         end loop;
-    exception when others then
-        reason := 'the central database cannot be reached: ' || sqlerrm;
+    exception when sqlstate 'KV008' then
+        raise;   -- the central database cannot be reached: the client names it
+    when others then
+        reason := 'the central database did not answer: ' || sqlerrm;
         return;
     end;
     if v_host = v_own_host then
@@ -558,8 +562,10 @@ begin
     end if;
     v_doc := v_doc || jsonb_build_object('host', v_host);
     begin
-        v_link := korvo_link(v_address);
-    exception when others then
+        v_link := korvo_reach(v_address, 'partner');
+    exception when sqlstate 'KV008' then
+        raise;   -- the client names the partner's server
+    when others then
         reason := 'the partner''s server cannot be reached: ' || sqlerrm;
         return;
     end;
@@ -570,7 +576,7 @@ begin
     begin
         perform korvo_xfer_call(v_address,
                                 format('korvo_peer_copy_receive(%L::jsonb)', v_doc::text));
-    exception when deadlock_detected or serialization_failure then
+    exception when deadlock_detected or serialization_failure or sqlstate 'KV008' then
         raise;
     when others then
         -- A lock waited for in vain, the cap (korvo_xfer_call), a lost link, or a refusal.

@@ -144,6 +144,8 @@ revoke all on function korvo_peer_doc_confirm(text, text, text[], text, text) fr
 --   already  the row was in the action's state already: nothing written
 --   state    the row's state afterwards ('' when there is none)
 --   reason   why not done; nothing of the call is left then
+-- The central database or the sender's server that cannot be reached ends the call with code
+-- KV008 (korvo_reach) instead, nothing of it left either.
 -- A sender without a server on record: decline changes the member's row only; every other
 -- action is refused. Deadlocks and serialization failures are raised, for the caller to retry.
 create or replace function korvo_doc_confirm(p_kind text, p_key jsonb, p_action text,
@@ -184,7 +186,7 @@ begin
                 return;
             end if;
             select * into m
-              from dblink(korvo_link(korvo_central_address()),
+              from dblink(korvo_reach(korvo_central_address(), 'central'),
                           format('select korvo_peer_member_server(%L), korvo_peer_member_server(%L), '
                                  || 'korvo_peer_server_address(korvo_peer_member_server(%L))',
                                  v_key[1], v_mid, v_key[1]))
@@ -212,6 +214,8 @@ begin
             done := true;
         exception when deadlock_detected or serialization_failure then
             raise;
+        when sqlstate 'KV008' then
+            raise;   -- a server that cannot be reached: the client names it
         when others then
             done := false;
             already := false;

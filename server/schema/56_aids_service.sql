@@ -158,7 +158,7 @@ begin
             return 'own';
         end if;
         select t.r into v_row
-          from dblink(korvo_link(korvo_central_address()),
+          from dblink(korvo_reach(korvo_central_address(), 'central'),
                       format('select korvo_peer_site_row(%L, %L)', v_partner, p_scode)) as t(r jsonb);
         if v_row is null then
             perform korvo_link_end(v_links);

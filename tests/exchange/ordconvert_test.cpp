@@ -1,6 +1,7 @@
 // The conversions of received order requests: copy, confirmation on both servers and statement
 // in one unit; refusals write nothing; a repeat or a second computer makes no second copy.
 #include "exchange/ordconvert.h"
+#include "platform/data/serverreach.h"
 #include "tests/exchange/received_fixture.h"
 
 using korvo::DocPlace;
@@ -230,6 +231,67 @@ TEST_F(OrdConvert, TheSendersServerStopped)
     EXPECT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
     EXPECT_EQ(db1.value(u"select omchk from ordmast where site_member_mid = $1"_s, {a}), u"0"_s);
     EXPECT_EQ(m2.value(u"select count(*) from ord2mast where site_member_mid = $1"_s, {b}), u"1"_s);
+}
+
+// A server that cannot be reached is named to the user by the part it plays, and nothing of the
+// work is stored: the central database at a confirmation (its sender's server looked up there)
+// and at a send (the partner's server looked up there), the sender's server at a confirmation,
+// the partner's server at a send, and the member's own server at its next statement.
+TEST_F(OrdConvert, AServerThatCannotBeReachedIsNamed)
+{
+    using korvo::ServerRole;
+    sendOrder(u"1"_s);
+    writeStatement(a);
+    // a's statement copied to b's server keeps a's id there.
+    const QString statementsAtB = u"select count(*) from supmast where site_member_mid = $1"_s;
+    enum class Act { Confirm, Send, Own };
+    struct Case
+    {
+        const char *name;
+        QString stopped;
+        Act act;
+        ServerRole named;
+    };
+    const Case cases[] = {
+        {"central at a confirmation", u"base"_s, Act::Confirm, ServerRole::Central},
+        {"sender's server at a confirmation", u"member1"_s, Act::Confirm, ServerRole::Partner},
+        {"central at a send", u"base"_s, Act::Send, ServerRole::Central},
+        {"partner's server at a send", u"member2"_s, Act::Send, ServerRole::Partner},
+        {"own server", u"member2"_s, Act::Own, ServerRole::Own},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shown;
+        {
+            korvo::test::StoppedServer down(c.stopped);
+            if (c.act == Act::Confirm) {
+                const auto r =
+                    korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s},
+                                               QString(), DocPlace{u"$$$$"_s, u"20261214"_s});
+                EXPECT_EQ(r.status, OrderConvertOutcome::Failed);
+                shown = r.detail;
+            } else if (c.act == Act::Send) {
+                const auto r = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::Statement,
+                                                    {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+                EXPECT_FALSE(r.done);
+                EXPECT_EQ(r.failure, c.named == ServerRole::Partner
+                                         ? korvo::CopyFailure::Unreachable
+                                         : korvo::CopyFailure::ServerDown);
+                shown = r.reason;
+            } else {
+                asB.setRole(ServerRole::Own);
+                shown = userMessage(asB.query(u"select 1"_s).error());
+            }
+        }
+        EXPECT_EQ(shown, korvo::unreachableServerText(c.named));
+        // Sessions of their own: the fixture's end with the server they were on.
+        korvo::test::PgSession db1(net().member1), db2(net().member2);
+        const QString order = u"select omchk from ordmast where site_member_mid = $1"_s;
+        EXPECT_EQ(db1.value(order, {a}) + u"/"_s + db2.value(order, {a}), u"1/1"_s);
+        EXPECT_EQ(db2.value(u"select count(*) from ord2mast where site_member_mid = $1"_s, {b}),
+                  u"0"_s);
+        EXPECT_EQ(db2.value(statementsAtB, {a}), u"0"_s);
+    }
 }
 
 // A statement from a copy: next numbers, lines carried; deleting a copy keeps the request

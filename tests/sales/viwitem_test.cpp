@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -106,6 +108,38 @@ TEST_F(ViwItem, QuantitiesMakeChangeAndRemovePickRows)
     ASSERT_TRUE(go(picker.cdstMeItem, u"000000000003"_s));
     ASSERT_TRUE(picker.setQuantity(u"0"_s));
     EXPECT_EQ(pick(), u"2:1x3@4501=13503"_s);
+}
+
+// A picker opened for a slip with a customer (an estimate's, an order's) opens on the member's
+// materials, which it lists; after a click on either mode the keys typed go to the quantity of
+// the list's current row, not into the search box.
+TEST_F(ViwItem, OpensOnTheMembersMaterialsAndKeysAfterAModeClickAreQuantities)
+{
+    ViwItemArgs args;
+    args.customer = u"C001"_s;
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    picker.setTransferArgs(args);
+    EXPECT_TRUE(picker.rbtnMeitem->isChecked());
+    EXPECT_EQ(picker.cdstMeItem.recordCount(), 3);
+    ASSERT_TRUE(go(picker.cdstMeItem, u"000000000002"_s));
+    for (QRadioButton *mode : {picker.rbtnCustitem, picker.rbtnMeitem}) {
+        QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(8, mode->height() / 2));
+        EXPECT_TRUE(mode->isChecked());
+    }
+    ASSERT_TRUE(go(picker.cdstMeItem, u"000000000002"_s));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), picker.dgrdStitem)
+        << qPrintable(QApplication::focusWidget()->objectName());
+    const QModelIndex at = picker.dgrdStitem->currentIndex();
+    EXPECT_TRUE(at.isValid() && (at.flags() & Qt::ItemIsEditable))
+        << at.row() << "," << at.column();
+    QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker.edtSearch->text(), QString());
+    ASSERT_TRUE(go(picker.cdstMeItem, u"000000000002"_s));
+    EXPECT_EQ(picker.cdstMeItem.fieldByName(u"icalqty"_s).asString(), u"7"_s);
 }
 
 // Quantities typed into the list: below zero or beyond what a slip's quantity holds is refused

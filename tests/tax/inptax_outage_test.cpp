@@ -2,7 +2,9 @@
 // server of the network, so it runs alone). A line change kept through the outage is stored
 // with the header's totals made from the lines, in one unit, and a header change kept so is
 // stored, by the way out the user takes.
+#include "app/lookups/hlponedialog.h"
 #include "platform/data/clientdataset.h"
+#include "platform/data/serverreach.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/msgbox.h"
 #include "tax/inptax.h"
@@ -18,7 +20,9 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -217,6 +221,46 @@ TEST_F(InpTaxOutage, AChangeKeptThroughAnOutageIsStoredByEveryWayOut)
             EXPECT_EQ(w.edtOutKumk->text().trimmed(), u"2,000"_s);
         }
     }
+}
+
+// The company's server stopped while the customer picker of "계산서추가" is open, then the
+// customer chosen: one message, its text once, naming the company's server; no invoice; the
+// window keeps showing the company's own boxes and the invoice it showed.
+TEST_F(InpTaxOutage, ACustomerChosenWhileTheServerIsGoneIsOneMessage)
+{
+    invoice(u"1"_s, u"20261213"_s, u"0001"_s);
+    auto *w = open<TfrmInpTax>(u"frmInpTax"_s);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->shownDoc().number, u"0001"_s);
+    const QStringList own{w->edtEno->text(), w->edtEname->text(), w->edtEowner->text()};
+    ASSERT_FALSE(own.at(1).isEmpty());
+    const QString customer = w->edtCname->text();
+    MsgBoxScript boxes;
+    boxes.answer(IDYES);   // the new invoice's question
+    std::unique_ptr<test::StoppedServer> down;
+    bool picked = false;
+    std::function<void()> whenOpen = [&] {
+        auto *d = dynamic_cast<HlpOneDialog *>(findOpenDialog(u"frmHlpOne"_s));
+        if (!d) {
+            QTimer::singleShot(0, whenOpen);
+            return;
+        }
+        down = std::make_unique<test::StoppedServer>(u"member1"_s);   // the company's server
+        picked = d->cdstOne.locate(u"ccode"_s, {u"C001"_s});
+        d->sbtnSelectClick();
+    };
+    QTimer::singleShot(0, whenOpen);
+    w->spedMastInsert->click();
+    down.reset();
+    EXPECT_TRUE(picked);
+    ASSERT_EQ(boxes.texts().size(), 2) << qPrintable(boxes.texts().join(u'|'));
+    EXPECT_EQ(boxes.texts().at(1), unreachableServerText(ServerRole::Own));
+    EXPECT_EQ((QStringList{w->edtEno->text(), w->edtEname->text(), w->edtEowner->text()}), own);
+    EXPECT_EQ(w->shownDoc().number, u"0001"_s);
+    EXPECT_EQ(w->edtCname->text(), customer);
+    test::PgSession db(company.address);
+    EXPECT_EQ(db.value(u"select count(*) from taxmast where member_mid = $1"_s, {company.mid}),
+              u"1"_s);
 }
 
 }   // namespace

@@ -8,6 +8,7 @@
 #include "tests/tax/tax_fixture.h"
 #include "tests/support/entryaccess.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -729,6 +730,36 @@ TEST_F(InpTax, ResetThenOpenAtShowsASupplierAddedMeanwhile)
     EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     EXPECT_EQ(w->edtCname->text(), u"새공급상사"_s);
     EXPECT_EQ(w->edtCno->text(), u"777-77-77777"_s);
+}
+
+// Enter in the lines' last cell moves on to a field, as it does from every other cell and box
+// of the window, on either side: never to "계산서삭제" or another button of the bottom row.
+TEST_F(InpTax, EnterFromTheLastCellMovesToAFieldNotADeleteButton)
+{
+    for (const QString &side : {u"1"_s, u"0"_s}) {
+        SCOPED_TRACE(side.toStdString());
+        invoice(side, u"20261213"_s, u"0001"_s, u"3"_s, u"0"_s);
+        line(side, u"20261213"_s, u"0001"_s, 1);
+        TaxInvoiceForm *w = side == u"1"_s ? static_cast<TaxInvoiceForm *>(sales()) : purchase();
+        ASSERT_TRUE(w);
+        QApplication::setActiveWindow(w->window());
+        DataGrid *grid = w->dgrdOut;
+        QAbstractItemModel *model = grid->model();
+        int last = model->columnCount() - 1;
+        while (last > 0 && grid->isColumnHidden(last))
+            --last;
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(model->rowCount() - 1, last));
+        MsgBoxScript boxes;
+        QTest::keyClick(grid, Qt::Key_Return);
+        QWidget *now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_NE(now, w->BitBtn1);
+        EXPECT_EQ(qobject_cast<QPushButton *>(now), nullptr) << qPrintable(now->objectName());
+        EXPECT_TRUE(w->isAncestorOf(now)) << qPrintable(now->objectName());
+        EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+        w->close();
+    }
 }
 
 }   // namespace

@@ -2,6 +2,7 @@
 // and starts a server of the local network, so it runs alone).
 #include "app/core/slipkind.h"
 #include "platform/data/connection.h"
+#include "platform/data/serverreach.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/msgbox.h"
 #include "tax/inpadj.h"
@@ -50,7 +51,7 @@ TEST_F(SettleOutage, ARowSavedWhileTheServerIsDownIsKeptAndStoredLater)
         rows.fieldByName(u"addhkumk"_s).setValue(u"900"_s);
         (void)rows.post();
         ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
-        EXPECT_TRUE(boxes.texts().at(0).startsWith(Connection::unreachableText()))
+        EXPECT_TRUE(boxes.texts().at(0).startsWith(unreachableServerText(ServerRole::Own)))
             << qPrintable(boxes.texts().at(0));
         EXPECT_TRUE(boxes.texts().at(0).contains(u"저장되지 않았습니다"_s));
         // Kept, and shown as not stored: the row in red, the totals marked.

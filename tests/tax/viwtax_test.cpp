@@ -215,6 +215,11 @@ TEST_F(ViwTax, HometaxWorkbookReadBack)
              EXPECT_EQ(c(8, u"t8"_s), u"n:0"_s);
              EXPECT_TRUE(message.contains(u"2026.12.05-0001"_s)) << qPrintable(message);
              EXPECT_FALSE(message.contains(u"0002"_s)) << qPrintable(message);
+             // The invoice left out for having no line is named; the purchase invoice and the
+             // one after the period are no part of the file.
+             EXPECT_TRUE(message.endsWith(
+                 u"\r\r품목이 없는 세금계산서 1건은 저장되지 않았습니다: 2026.12.06-0003"_s))
+                 << qPrintable(message);
          }},
         {"item amounts add up to the invoice in whole won",
          [this] {

@@ -1,0 +1,61 @@
+#include "platform/data/serverreach.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+QString unreachableServerText(ServerRole role)
+{
+    QString server;
+    switch (role) {
+    case ServerRole::Own:
+        server = u"이 회사의 서버"_s;
+        break;
+    case ServerRole::Central:
+        server = u"중앙 서버"_s;
+        break;
+    case ServerRole::Partner:
+        server = u"거래처 서버"_s;
+        break;
+    }
+    return server
+           + u"에 연결할 수 없어 작업이 처리되지 않았습니다.\r\r잠시 후 다시 시도해 주십시오."_s;
+}
+
+std::optional<ServerRole> unreachableRole(const DbError &error)
+{
+    static const QString prefix = u"korvo_unreachable:"_s;
+    const QString message = error.message.trimmed();
+    for (ServerRole role : {ServerRole::Own, ServerRole::Central, ServerRole::Partner}) {
+        if (message == unreachableServerText(role).trimmed())
+            return role;
+    }
+    if (!error.sqlState.isEmpty() && error.sqlState != u"KV008"_s)
+        return std::nullopt;
+    if (!message.startsWith(prefix))
+        return std::nullopt;
+    const QStringView role = QStringView(message).mid(prefix.size());
+    if (role == u"own")
+        return ServerRole::Own;
+    if (role == u"central")
+        return ServerRole::Central;
+    if (role == u"partner")
+        return ServerRole::Partner;
+    return std::nullopt;
+}
+
+QString userMessage(const DbError &error)
+{
+    if (const auto role = unreachableRole(error))
+        return unreachableServerText(*role);
+    return error.message;
+}
+
+QString reasonText(const DbError &error)
+{
+    if (const auto role = unreachableRole(error))
+        return unreachableServerText(*role);
+    return error.text();
+}
+
+}   // namespace korvo

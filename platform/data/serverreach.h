@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/data/result.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace korvo {
+
+// The part a server plays for the client's work: the member's own server, the central database
+// (the base server) or a partner member's server.
+enum class ServerRole { Own, Central, Partner };
+
+// The user's text for a server of that role that could not be reached: it names the server and
+// says that the work was not done.
+QString unreachableServerText(ServerRole role);
+
+// The role of the server that an error says could not be reached: the server's code KV008 with
+// the message "korvo_unreachable:<role>" (a server function that needed another server, also
+// when handed on as a reason text), or an error whose message is already the text for that
+// role (a connection of that role that could not be opened again). Nothing for any other error.
+std::optional<ServerRole> unreachableRole(const DbError &error);
+
+// The error as the user reads it: the text naming the server for an unreachable one, otherwise
+// the error's own message.
+QString userMessage(const DbError &error);
+// The reason kept beside a result that did not land: the text naming the server for an
+// unreachable one, otherwise the error with its code (DbError::text()).
+QString reasonText(const DbError &error);
+
+}   // namespace korvo
