@@ -14,6 +14,8 @@ create table if not exists serverinfo (
 --   korvo_member  group of the session logins: every member right is given to it
 --   korvo_gate    the client's login before a member is known: calls korvo_gate_* only
 --   korvo_peer    the login servers reach each other with: calls korvo_peer_* only
+--   korvo_self    the server's own session (korvo_xfer_self): the few server-only steps that
+--                 commit apart from the caller's transaction; no superuser
 -- No login takes a member password. The gate checks it (counting failures) and issues a session
 -- login: a short-lived role in korvo_member with a random name and password, which the client
 -- keeps in memory only (20_signin.sql).
@@ -26,6 +28,9 @@ do $$ begin
     end if;
     if not exists (select 1 from pg_roles where rolname = 'korvo_peer') then
         create role korvo_peer login;
+    end if;
+    if not exists (select 1 from pg_roles where rolname = 'korvo_self') then
+        create role korvo_self login;
     end if;
 end $$;
 
@@ -57,24 +62,56 @@ create table if not exists korvo_secret (
 );
 revoke all on korvo_secret from public;
 
--- Opens (or reuses) a named dblink connection to the database at p_address, as the peer login,
--- and returns its name. At the peer the link's session is named "korvo_link:" + the pid of the
--- server session that holds it. The address must be one host address (no network, no other
--- words) inside the configured peer network. Only server functions call it, and end the links
--- they opened when they return (korvo_link_end), but one per session login and peer that the
--- login keeps for its next calls. The
--- peer login's connection limit bounds the links a server takes from all others at once; a
--- link refused for that limit waits for a place, up to 10 seconds.
+-- One value of a libpq connection string, quoted.
+create or replace function korvo_conninfo_value(p_value text) returns text
+language sql immutable set search_path = public, pg_temp as $$
+    select '''' || replace(replace(p_value, '\', '\\'), '''', '\''') || ''''
+$$;
+revoke all on function korvo_conninfo_value(text) from public;
+comment on function korvo_conninfo_value(text) is 'server only: a quoted connection string value';
+
+-- The connection string of entry p_entry of this server's connection pool (PgBouncer beside
+-- the server, on a socket only the server's own user can open), as p_user with the password
+-- that korvo_secret p_secret holds; the session is named p_name + ":" + this session's pid.
+create or replace function korvo_pool_conninfo(p_entry text, p_user text, p_secret text,
+                                               p_name text) returns text
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_pool text;
+    v_port text;
+    v_password text;
+begin
+    select value into v_pool from korvo_secret where name = 'pool_socket';
+    select value into v_port from korvo_secret where name = 'pool_port';
+    select value into v_password from korvo_secret where name = p_secret;
+    if coalesce(v_pool, '') = '' or v_password is null then
+        raise exception 'no connection pool is configured for this server'
+            using errcode = '08001';
+    end if;
+    return format('host=%s port=%s dbname=%s user=%s password=%s application_name=%s '
+                  || 'connect_timeout=10',
+                  korvo_conninfo_value(v_pool), korvo_conninfo_value(coalesce(v_port, '6432')),
+                  korvo_conninfo_value(p_entry), korvo_conninfo_value(p_user),
+                  korvo_conninfo_value(v_password),
+                  korvo_conninfo_value(p_name || ':' || pg_backend_pid()));
+end $$;
+revoke all on function korvo_pool_conninfo(text, text, text, text) from public;
+comment on function korvo_pool_conninfo(text, text, text, text) is 'server only: connection string of the pool (holds a password)';
+
+-- The connection string of a link to the database at p_address, through this server's pool,
+-- whose entry for that peer reaches it as the peer login over TLS checked against the
+-- network's authority. Used as dblink's connection string, a link lasts one statement and ends
+-- with it, on every path; a call that needs one transaction over several statements connects
+-- it by name and ends it before it returns. Nothing is kept beyond a call. The pool bounds
+-- what this server opens to each peer, and a caller past that bound waits in the pool's queue.
+-- At the peer the link's session is named "korvo_link:" + the pid of the server session that
+-- uses it. The address must be one host address (no network, no other words) inside the
+-- configured peer network. Only server functions call it.
 create or replace function korvo_link(p_address text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_addr inet;
-    v_name text;
-    v_secret text;
     v_net text;
-    v_ca text;
-    v_deadline timestamptz;
-    v_detail text;
 begin
     if p_address is null then
         raise exception 'korvo_link: no database address given';
@@ -91,92 +128,49 @@ begin
     if v_net is null or not (v_addr <<= v_net::inet) then
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
-    v_name := 'korvo_' || replace(host(v_addr), '.', '_');
-    -- One link per peer per server session: a kept link that still answers is used again; a
-    -- broken one (peer restarted, session ended) is replaced once.
-    if v_name = any(coalesce(dblink_get_connections(), '{}')) then
-        begin
-            perform 1 from dblink(v_name, 'select 1') as t(one integer);
-            return v_name;
-        exception when others then
-            begin
-                perform dblink_disconnect(v_name);
-            exception when others then
-                null;
-            end;
-        end;
-    end if;
-    select value into v_secret from korvo_secret where name = 'peer_password';
-    select value into v_ca from korvo_secret where name = 'peer_ca';
-    -- Sessions between servers are encrypted, and checked against the network's authority
-    -- when one is configured.
-    v_deadline := clock_timestamp() + interval '10 seconds';
-    loop
-        begin
-            perform dblink_connect(v_name,
-                format('host=%s port=5432 dbname=ubo user=korvo_peer password=%s connect_timeout=5 '
-                       || 'application_name=korvo_link:%s %s',
-                       host(v_addr), v_secret, pg_backend_pid(),
-                       case when coalesce(v_ca, '') = '' then 'sslmode=require'
-                            else format('sslmode=verify-full sslrootcert=%s', v_ca) end));
-            return v_name;
-        exception when sqlclient_unable_to_establish_sqlconnection then
-            get stacked diagnostics v_detail = pg_exception_detail;
-            if coalesce(v_detail, '') || sqlerrm not like '%too many connections for role "korvo_peer"%'
-               or clock_timestamp() > v_deadline then
-                raise;
-            end if;
-        end;
-        perform pg_sleep(0.05);
-    end loop;
+    return korvo_pool_conninfo(korvo_pool_entry(host(v_addr)), 'korvo_peer', 'peer_password',
+                               'korvo_link');
 end $$;
 revoke all on function korvo_link(text) from public;
 
--- The dblink connections this server session holds now.
-create or replace function korvo_links() returns text[]
-language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce(dblink_get_connections(), '{}')
+-- The name of the pool's entry for the server at p_host (an address): "korvo_" and the address
+-- with its dots and colons as underscores (netctl writes the pool's entries by the same rule).
+create or replace function korvo_pool_entry(p_host text) returns text
+language sql immutable set search_path = public, pg_temp as $$
+    select 'korvo_' || translate(p_host, '.:', '__')
 $$;
-revoke all on function korvo_links() from public;
+revoke all on function korvo_pool_entry(text) from public;
+comment on function korvo_pool_entry(text) is 'server only: the pool entry of a server';
 
--- Key of the one link to a peer (p_name, a korvo_link name) that a session login may keep
--- beyond its calls: held as a session lock by the connection that keeps it, so that it is
--- given back when that connection ends.
-create or replace function korvo_link_keep_key(p_name text) returns bigint
-language sql stable set search_path = public, pg_temp as $$
-    select ('x' || substr(md5('korvo_keep:' || session_user || ':' || p_name), 1, 15))::bit(60)::bigint
-$$;
-
--- Ends the connections a call opened (p_before: korvo_links() when it began): every server
--- function that opens a link (korvo_link) or the server's own session (korvo_xfer_self) calls
--- it on its way out, by an error too, so that a call leaves no session of its own behind, but
--- one of each kind per session login: its first connection to ask keeps its link to each other
--- server and its own session, so that its calls after the first reuse them (a new session
--- costs more than most calls). So a member keeps at most one link per session login at each
--- other server and one own session per login here (30 of each at most); the gate, the peer
--- login and the operators keep none, and nobody keeps a link to this server itself. Kept
--- sessions left idle end after a minute (korvo_xfer_self, the peer login's setting) and are
--- opened again when needed.
-create or replace function korvo_link_end(p_before text[]) returns void
+-- Whether a link to p_address failed (p_message) because the network is busy: it waited in
+-- the pool's queue until its wait ended (query_wait_timeout) while the pool's connections to
+-- that server were all at work. A pool that waited for a server it cannot reach holds none at
+-- work: that server cannot be reached, which the caller says as before.
+create or replace function korvo_pool_busy(p_address text, p_message text) returns boolean
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_name text;
-    v_member boolean := korvo_mid() is not null;
+    v_active integer;
 begin
-    for v_name in
-        select c from unnest(korvo_links()) c where not c = any(coalesce(p_before, '{}'))
-    loop
-        continue when v_member and v_name like 'korvo\_%'
-                      and v_name is distinct from 'korvo_' || replace(korvo_own_address(), '.', '_')
-                      and pg_try_advisory_lock(korvo_link_keep_key(v_name));
-        begin
-            perform dblink_disconnect(v_name);
-        exception when others then
-            null;
-        end;
-    end loop;
+    if coalesce(p_message, '') not like '%query_wait_timeout%' then
+        return false;
+    end if;
+    -- The pool's own account of its entries (its console, as the login it lets read it).
+    select p.sv_active into v_active
+      from dblink(korvo_pool_conninfo('pgbouncer', 'korvo_peer', 'peer_password', 'korvo_pool'),
+                  'show pools')
+           as p(entry text, login text, cl_active integer, cl_waiting integer,
+                cl_active_cancel_req integer, cl_waiting_cancel_req integer, sv_active integer,
+                sv_active_cancel integer, sv_being_canceled integer, sv_idle integer,
+                sv_used integer, sv_tested integer, sv_login integer, maxwait bigint,
+                maxwait_us bigint, pool_mode text)
+     where p.entry = korvo_pool_entry(host(trim(p_address)::inet));
+    return coalesce(v_active, 0) > 0;
+exception when others then
+    return true;   -- the pool's account cannot be read: its own word (a wait ended) stands
 end $$;
-revoke all on function korvo_link_end(text[]) from public;
+revoke all on function korvo_pool_busy(text, text) from public;
+comment on function korvo_pool_busy(text, text) is
+    'server only: whether a link failed for the network being busy';
 
 -- The central database's address (the base server's own), as netctl or the operator set it.
 create or replace function korvo_central_address() returns text
