@@ -21,6 +21,7 @@ enum class CopyFailure {
     Unreachable,   // the partner's server cannot be reached
     Busy,          // the partner's server waited in vain for another send of the document
     TooMany,       // the sender has too many documents in flight at the partner's server
+    NetworkBusy,   // the links between servers were all taken until the wait for one ended
     Other,         // refused, no receiver, or any other error
 };
 
