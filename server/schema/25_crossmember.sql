@@ -267,7 +267,7 @@ begin
         -- The receiver holds another notice under this number: noted in the server's own
         -- session, since this unit rolls back with its draw, so the next draw goes past it.
         if p_no ~ '^[0-9]+$' then
-            perform dblink(korvo_xfer_self(), format(
+            perform * from dblink(korvo_xfer_self(), format(
                 'select korvo_notice_refused_note(%L, %L, %L, %s)',
                 korvo_mid(), p_sid, p_sdate, p_no::numeric)) as t(noted boolean);
         end if;
