@@ -63,8 +63,14 @@ private:
 
 // Aims shared with the issues that set them.
 namespace aim {
-// A cross-member lookup on a kept link, 99th percentile (ms).
+// A cross-member lookup through the pool, 99th percentile (ms).
 constexpr double kWarmLinkLookupP99Ms = 5;
+// Twenty members sending at once through the pools: the median send (ms), 1.2 times that of
+// links kept per login before the pool (230 ms on the shared machine of its measure, load 40).
+constexpr double kMixedSendMedianMs = 1.2 * 230;
+// A login's second connection sending against its first (times): nothing is kept for a login,
+// so the second costs what the first does.
+constexpr double kSecondConnectionRatio = 1.2;
 // netctl check over a network at rest against one read of every server's rows (times).
 constexpr double kCheckAtRestRatio = 2;
 // Twenty users of one member saving and sending statements of one warehouse and day to one

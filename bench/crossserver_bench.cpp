@@ -1,12 +1,14 @@
-// Work across servers: a cross-member lookup on a kept link (the one the client runs at every new
+// Work across servers: a cross-member lookup (the one the client runs at every new
 // document), twenty members on server 1 sending statements to a partner on server 2 at the
 // same time for a minute (each send a new statement: its number drawn, written and copied in one
 // unit, the copy prepared at the partner and committed with it, then settled), then twenty users
 // of ONE member doing the same for a minute, all in one warehouse on one day. Prints times, sends per second, the median and 99th percentile
 // of each run, the lookup's 99th percentile meanwhile, one member's median against the mixed
 // one and, after the network's resolver ran, the acknowledged sends whose copy is missing at the
-// partner (must be 0), against the aims of bench/aims.h. KORVO_BENCH_SECONDS shortens each
-// senders' run.
+// partner (must be 0), against the aims of bench/aims.h. Then one login sending from its first
+// and its second connection in turn (their medians compared), and 200 logins of eight members
+// looking members up at once (the connections the central server holds meanwhile).
+// KORVO_BENCH_SECONDS shortens each senders' run.
 #include "app/core/korvoproc.h"
 #include "app/partners/partnercopy.h"
 #include "bench/aims.h"
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -87,6 +90,67 @@ QString statementSql()
                  from generate_series(1, $4::int) g, head)"_s;
 }
 
+// 200 logins of eight members (25 each, senders 3 to 10), a connection of each held, looking a
+// member up at once from 40 threads: the most connections the central server holds meanwhile
+// (but the superuser's), and of them the peer login's (the member server's pool bounds those).
+bool centralConnections(korvo::bench::Servers &net)
+{
+    constexpr int kEach = 25;
+    constexpr int kOf = 8;
+    std::vector<std::optional<korvo::ServerSettings>> logins(size_t(kEach * kOf));
+    std::vector<std::thread> threads;
+    for (int m = 0; m < kOf; ++m)
+        threads.emplace_back([&, m] {
+            for (int i = 0; i < kEach; ++i)
+                logins[size_t(m * kEach + i)] =
+                    korvo::bench::memberSettings(kMembers.sender(m + 3), u"Bench1!"_s);
+        });
+    for (std::thread &t : threads)
+        t.join();
+    std::vector<std::optional<korvo::Connection>> conns(logins.size());
+    for (size_t k = 0; k < logins.size(); ++k) {
+        if (!logins[k])
+            return false;
+        conns[k].emplace(*logins[k]);
+        if (!conns[k]->openAddress(korvo::bench::netAddress(*logins[k], u"member1"_s)).ok())
+            return false;
+    }
+    std::atomic<bool> working = true;
+    double most = 0, mostPeers = 0;
+    std::thread watch([&] {
+        while (working) {
+            // Every login's sessions (the maintenance login sees their login, not their kind).
+            auto r =
+                net.base.query(u"select count(*), count(*) filter (where usename = 'korvo_peer') "
+                               "from pg_stat_activity where usename <> 'postgres'"_s);
+            if (r) {
+                most = std::max(most, r->text(0, 0).toDouble());
+                mostPeers = std::max(mostPeers, r->text(0, 1).toDouble());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    std::atomic<size_t> next = 0;
+    std::atomic<int> failed = 0;
+    threads.clear();
+    for (int t = 0; t < 40; ++t)
+        threads.emplace_back([&] {
+            for (size_t k = next++; k < conns.size(); k = next++)
+                for (int i = 0; i < 5; ++i)
+                    if (!conns[k]->query(u"select korvo_member_server($1)"_s, {kPartner}))
+                        ++failed;
+        });
+    for (std::thread &t : threads)
+        t.join();
+    working = false;
+    watch.join();
+    std::printf("200 logins of 8 members on server 1 looking members up at once\n");
+    korvo::bench::Aims::show("central server's connections, most", most, "");
+    korvo::bench::Aims::show("of them the peer login's", mostPeers, "");
+    korvo::bench::Aims::show("lookups that failed", failed.load(), "");
+    return true;
+}
+
 }   // namespace
 
 int main(int argc, char **argv)
@@ -113,7 +177,7 @@ int main(int argc, char **argv)
         userLogins.push_back(*s);
     }
 
-    // The lookup on a kept link.
+    // The lookup, through the pool.
     {
         std::optional<korvo::Connection> client = korvo::bench::openServer(u"member1"_s, logins[0]);
         if (!client)
@@ -131,7 +195,7 @@ int main(int argc, char **argv)
             }
             ms.push_back(t.nsecsElapsed() / 1e6);
         }
-        std::printf("cross-member lookup on a kept link (200 calls)\n");
+        std::printf("cross-member lookup (200 calls)\n");
         korvo::bench::Aims::show("median", percentile(ms, 0.5), "ms");
         aims.below("p99", percentile(ms, 0.99), korvo::bench::aim::kWarmLinkLookupP99Ms, "ms");
     }
@@ -141,6 +205,39 @@ int main(int argc, char **argv)
                                         : 60);
     std::atomic<int> failures{0};
     std::atomic<int> acknowledged{0};
+
+    // One send of a new statement of sender `s` on `conn`: its time (ms), or nothing.
+    const auto sendOne = [&](korvo::Connection &conn, const QString &s) -> std::optional<double> {
+        const QString day = u"20261210"_s;
+        korvo::SignInState state;
+        state.gsMemberId = s;
+        QStringList key{u"S1"_s, day, QString()};
+        QElapsedTimer t;
+        t.start();
+        // A new statement each time, its number drawn and the statement written in the send's
+        // own unit; the send reads the key after the write filled it in.
+        const auto r = korvo::copyToPartner(
+            conn, state, korvo::PartnerDocKind::Statement, key, kPartner,
+            [&]() -> korvo::Result<void> {
+                auto drawn = conn.query(
+                    u"select lpad(korvo_mast_seq('supmast', $1, 'S1', $2)::text, 4, '0')"_s,
+                    {s, day});
+                if (!drawn)
+                    return drawn.error();
+                key[2] = drawn->text(0, 0);
+                auto n = conn.exec(statementSql(), {s, kPartner, key[2], kLines, day});
+                if (!n)
+                    return n.error();
+                return {};
+            });
+        if (!r.done) {
+            ++failures;
+            std::fprintf(stderr, "send failed: %s\n", qPrintable(r.reason));
+            return std::nullopt;
+        }
+        ++acknowledged;
+        return t.nsecsElapsed() / 1e6;
+    };
 
     // Twenty senders at once: each its own member (mixed), or all users of one member, who
     // share the warehouse, the day and so the day's number counter and stock totals.
@@ -159,38 +256,10 @@ int main(int argc, char **argv)
                     return;
                 }
                 const QString s = kMembers.sender(oneMember ? 1 : i + 1);
-                const QString day = u"20261210"_s;
-                korvo::SignInState state;
-                state.gsMemberId = s;
                 std::vector<double> mine;
-                while (wall.elapsed() < seconds * 1000LL) {
-                    QStringList key{u"S1"_s, day, QString()};
-                    QElapsedTimer t;
-                    t.start();
-                    // A new statement each time, its number drawn and the statement written in
-                    // the send's own unit; the send reads the key after the write filled it in.
-                    const auto r = korvo::copyToPartner(
-                        conn, state, korvo::PartnerDocKind::Statement, key, kPartner,
-                        [&]() -> korvo::Result<void> {
-                            auto drawn = conn.query(
-                                u"select lpad(korvo_mast_seq('supmast', $1, 'S1', $2)::text, 4, '0')"_s,
-                                {s, day});
-                            if (!drawn)
-                                return drawn.error();
-                            key[2] = drawn->text(0, 0);
-                            auto n = conn.exec(statementSql(), {s, kPartner, key[2], kLines, day});
-                            if (!n)
-                                return n.error();
-                            return {};
-                        });
-                    if (!r.done) {
-                        ++failures;
-                        std::fprintf(stderr, "send failed: %s\n", qPrintable(r.reason));
-                        continue;
-                    }
-                    mine.push_back(t.nsecsElapsed() / 1e6);
-                    ++acknowledged;
-                }
+                while (wall.elapsed() < seconds * 1000LL)
+                    if (const auto ms = sendOne(conn, s))
+                        mine.push_back(*ms);
                 std::lock_guard guard(lock);
                 latencies.insert(latencies.end(), mine.begin(), mine.end());
             });
@@ -211,7 +280,7 @@ int main(int argc, char **argv)
         return percentile(latencies, 0.5);
     };
 
-    // The lookup on a kept link while the mixed senders run, as a client opening a document
+    // The lookup, through the pool.while the mixed senders run, as a client opening a document
     // then.
     std::vector<double> busyLookups;
     std::optional<korvo::Connection> looker;
@@ -226,12 +295,37 @@ int main(int argc, char **argv)
             busyLookups.push_back(t.nsecsElapsed() / 1e6);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     });
-    korvo::bench::Aims::show("lookup on a kept link meanwhile: p99", percentile(busyLookups, 0.99),
-                             "ms");
+    korvo::bench::Aims::show("lookup meanwhile: p99", percentile(busyLookups, 0.99), "ms");
+    aims.below("mixed send: median", mixedMedian, korvo::bench::aim::kMixedSendMedianMs, "ms");
     const double oneMedian = runSenders(true, {});
     aims.below("one member's median / the mixed median", oneMedian / std::max(mixedMedian, 1e-3),
                korvo::bench::aim::kOneMemberSendsMedianRatio, "x");
+
+    // One login sending from its first connection and its second in turn: a connection after
+    // the first holds nothing more or less than the first.
+    {
+        std::optional<korvo::Connection> conns[2];
+        std::vector<double> ms[2];
+        for (auto &c : conns) {
+            c.emplace(logins[1]);
+            if (!c->openAddress(korvo::bench::netAddress(logins[1], u"member1"_s)).ok())
+                return 1;
+        }
+        for (int i = 0; i < 60; ++i)
+            for (int c = 0; c < 2; ++c)
+                if (const auto t = sendOne(*conns[c], kMembers.sender(2)))
+                    ms[c].push_back(*t);
+        std::printf("one login sending from two connections in turn (60 sends each)\n");
+        korvo::bench::Aims::show("first connection: median", percentile(ms[0], 0.5), "ms");
+        korvo::bench::Aims::show("second connection: median", percentile(ms[1], 0.5), "ms");
+        aims.below("second / first",
+                   percentile(ms[1], 0.5) / std::max(percentile(ms[0], 0.5), 1e-3),
+                   korvo::bench::aim::kSecondConnectionRatio, "x");
+    }
     aims.none("sends that failed", failures.load());
+
+    if (!centralConnections(*net))
+        return 1;
 
     // What netctl resolve does, then every acknowledged send must have its copy.
     const QString all = u"{%1,%2,%3}"_s.arg(korvo::bench::netAddress(logins[0], u"base"_s),

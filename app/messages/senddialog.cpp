@@ -55,6 +55,8 @@ const QString kSendNotReached =
 const QString kSendBusy =
     u"거래처서버가 다른 발송을 처리하는 중이어서 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s;
 const QString kSendTooMany = u"보내는 중인 문서가 너무 많습니다. 잠시 후 다시 보내십시오."_s;
+const QString kSendNetworkBusy =
+    u"서버간 연결이 모두 사용 중이어서 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s;
 
 Result<OwnCompany> readOwnCompany(Connection &member, const QString &memberId)
 {
@@ -372,6 +374,9 @@ DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
             break;
         case CopyFailure::ServerDown:
             showMessage(copy.reason);
+            break;
+        case CopyFailure::NetworkBusy:
+            showMessage(kSendNetworkBusy);
             break;
         default:
             showMessage(m_notReached);

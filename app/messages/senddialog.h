@@ -180,6 +180,9 @@ extern const QString kSendNotReached;
 // when the sender has too many documents in flight there.
 extern const QString kSendBusy;
 extern const QString kSendTooMany;
+// The message shown when every link between the servers stayed taken until the wait ended (the
+// partner's server itself may well answer).
+extern const QString kSendNetworkBusy;
 
 // The folder of a template file as messages name it: the real local folder.
 QString templateFolder(const QString &templatePath);

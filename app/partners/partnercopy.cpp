@@ -42,6 +42,8 @@ CopyFailure failureOf(const QString &reason)
         return CopyFailure::Busy;
     if (reason.startsWith(u"too many documents in flight"_s))
         return CopyFailure::TooMany;
+    if (reason.startsWith(u"the network is busy"_s))
+        return CopyFailure::NetworkBusy;
     if (reason.startsWith(u"the partner's server cannot be reached"_s)
         || reason.startsWith(u"the central database cannot be reached"_s))
         return CopyFailure::Unreachable;

@@ -23,6 +23,7 @@ enum class CopyFailure {
                    // is the user's text naming it
     Busy,          // the partner's server waited in vain for another send of the document
     TooMany,       // the sender has too many documents in flight at the partner's server
+    NetworkBusy,   // the links between servers were all taken until the wait for one ended
     Other,         // refused, no receiver, or any other error
 };
 

@@ -14,6 +14,8 @@ create table if not exists serverinfo (
 --   korvo_member  group of the session logins: every member right is given to it
 --   korvo_gate    the client's login before a member is known: calls korvo_gate_* only
 --   korvo_peer    the login servers reach each other with: calls korvo_peer_* only
+--   korvo_self    the server's own session (korvo_xfer_self): the few server-only steps that
+--                 commit apart from the caller's transaction; no superuser
 -- No login takes a member password. The gate checks it (counting failures) and issues a session
 -- login: a short-lived role in korvo_member with a random name and password, which the client
 -- keeps in memory only (20_signin.sql).
@@ -26,6 +28,9 @@ do $$ begin
     end if;
     if not exists (select 1 from pg_roles where rolname = 'korvo_peer') then
         create role korvo_peer login;
+    end if;
+    if not exists (select 1 from pg_roles where rolname = 'korvo_self') then
+        create role korvo_self login;
     end if;
 end $$;
 
@@ -57,91 +62,56 @@ create table if not exists korvo_secret (
 );
 revoke all on korvo_secret from public;
 
--- Marks of the links (dblink connections) this server session holds, by name: the local
--- transaction a link was opened in (korvo_link_tx), or 'kept' once korvo_link_end kept it at
--- the clean end of a call. Held in a session setting, so a (sub)transaction that rolls back
--- takes back the marks it set.
-create or replace function korvo_link_tx() returns text
-language sql stable as $$
-    select extract(epoch from transaction_timestamp())::text
+-- One value of a libpq connection string, quoted.
+create or replace function korvo_conninfo_value(p_value text) returns text
+language sql immutable set search_path = public, pg_temp as $$
+    select '''' || replace(replace(p_value, '\', '\\'), '''', '\''') || ''''
 $$;
+revoke all on function korvo_conninfo_value(text) from public;
+comment on function korvo_conninfo_value(text) is 'server only: a quoted connection string value';
 
-create or replace function korvo_link_mark(p_name text, p_mark text) returns void
-language sql volatile set search_path = public, pg_temp as $$
-    select set_config('korvo.link_marks',
-                      (coalesce(nullif(current_setting('korvo.link_marks', true), ''), '{}')::jsonb
-                       || jsonb_build_object(p_name, p_mark))::text, false)
-$$;
-revoke all on function korvo_link_mark(text, text) from public;
-
--- Ends the link p_name when it is open; never raises.
-create or replace function korvo_link_drop(p_name text) returns void
-language plpgsql volatile security definer set search_path = public, pg_temp as $$
-begin
-    if p_name = any(coalesce(dblink_get_connections(), '{}')) then
-        perform dblink_disconnect(p_name);
-    end if;
-exception when others then
-    null;
-end $$;
-revoke all on function korvo_link_drop(text) from public;
-
--- Whether the open link p_name may serve the call that asks: it was opened inside the current
--- transaction (an enclosing call holds it) or kept at the clean end of an earlier call, and its
--- far session answers from outside any transaction (a statement that is the first of its
--- transaction starts when that transaction does). Any other open link is stale, left by a call
--- that was cancelled or failed with work open at the far end: it is ended here, never reused,
--- so no far transaction outlives the call that began it. False when p_name is not open.
-create or replace function korvo_link_reuse(p_name text) returns boolean
-language plpgsql volatile security definer set search_path = public, pg_temp as $$
+-- The connection string of entry p_entry of this server's connection pool (PgBouncer beside
+-- the server, on a socket only the server's own user can open), as p_user with the password
+-- that korvo_secret p_secret holds; the session is named p_name + ":" + this session's pid.
+create or replace function korvo_pool_conninfo(p_entry text, p_user text, p_secret text,
+                                               p_name text) returns text
+language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
-    v_mark text;
-    v_idle boolean;
+    v_pool text;
+    v_port text;
+    v_password text;
 begin
-    if not p_name = any(coalesce(dblink_get_connections(), '{}')) then
-        return false;
+    select value into v_pool from korvo_secret where name = 'pool_socket';
+    select value into v_port from korvo_secret where name = 'pool_port';
+    select value into v_password from korvo_secret where name = p_secret;
+    if coalesce(v_pool, '') = '' or v_password is null then
+        raise exception 'no connection pool is configured for this server'
+            using errcode = '08001';
     end if;
-    begin
-        v_mark := coalesce(nullif(current_setting('korvo.link_marks', true), ''), '{}')::jsonb
-                  ->> p_name;
-    exception when others then
-        v_mark := null;   -- marks the session spoilt: the link is not trusted
-    end;
-    if v_mark in (korvo_link_tx(), 'kept') then
-        begin
-            select t.idle into v_idle
-              from dblink(p_name, 'select transaction_timestamp() = statement_timestamp()')
-                   as t(idle boolean);
-        exception when others then
-            v_idle := false;
-        end;
-    end if;
-    if v_idle then
-        return true;
-    end if;
-    perform korvo_link_drop(p_name);
-    return false;
+    return format('host=%s port=%s dbname=%s user=%s password=%s application_name=%s '
+                  || 'connect_timeout=10',
+                  korvo_conninfo_value(v_pool), korvo_conninfo_value(coalesce(v_port, '6432')),
+                  korvo_conninfo_value(p_entry), korvo_conninfo_value(p_user),
+                  korvo_conninfo_value(v_password),
+                  korvo_conninfo_value(p_name || ':' || pg_backend_pid()));
 end $$;
-revoke all on function korvo_link_reuse(text) from public;
+revoke all on function korvo_pool_conninfo(text, text, text, text) from public;
+comment on function korvo_pool_conninfo(text, text, text, text) is 'server only: connection string of the pool (holds a password)';
 
--- Opens (or reuses) a named dblink connection to the database at p_address, as the peer login,
--- and returns its name. At the peer the link's session is named "korvo_link:" + the pid of the
--- server session that holds it. The address must be one host address (no network, no other
--- words) inside the configured peer network. Only server functions call it, and end the links
--- they opened when they return (korvo_link_end), but one per session login and peer that the
--- login keeps for its next calls. The
--- peer login's connection limit bounds the links a server takes from all others at once; a
--- link refused for that limit waits for a place, up to 10 seconds.
+-- The connection string of a link to the database at p_address, through this server's pool,
+-- whose entry for that peer reaches it as the peer login over TLS checked against the
+-- network's authority. Used as dblink's connection string, a link lasts one statement and ends
+-- with it, on every path; a call that needs one transaction over several statements connects
+-- it by name and ends it before it returns. Nothing is kept beyond a call. The pool bounds
+-- what this server opens to each peer, and a caller past that bound waits in the pool's queue.
+-- At the peer the link's session is named "korvo_link:" + the pid of the server session that
+-- uses it. The address must be one host address (no network, no other words) inside the
+-- configured peer network. Only server functions call it.
 create or replace function korvo_link(p_address text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_addr inet;
-    v_name text;
-    v_secret text;
     v_net text;
-    v_ca text;
-    v_deadline timestamptz;
-    v_detail text;
 begin
     if p_address is null then
         raise exception 'korvo_link: no database address given';
@@ -158,87 +128,63 @@ begin
     if v_net is null or not (v_addr <<= v_net::inet) then
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
-    v_name := 'korvo_' || replace(host(v_addr), '.', '_');
-    -- One link per peer per server session: one that may serve this call is used again; a
-    -- stale or broken one (peer restarted, session ended) is replaced once.
-    if korvo_link_reuse(v_name) then
-        return v_name;
-    end if;
-    select value into v_secret from korvo_secret where name = 'peer_password';
-    select value into v_ca from korvo_secret where name = 'peer_ca';
-    -- Sessions between servers are encrypted, and checked against the network's authority
-    -- when one is configured.
-    v_deadline := clock_timestamp() + interval '10 seconds';
-    loop
-        begin
-            perform dblink_connect(v_name,
-                format('host=%s port=5432 dbname=ubo user=korvo_peer password=%s connect_timeout=5 '
-                       || 'application_name=korvo_link:%s %s',
-                       host(v_addr), v_secret, pg_backend_pid(),
-                       case when coalesce(v_ca, '') = '' then 'sslmode=require'
-                            else format('sslmode=verify-full sslrootcert=%s', v_ca) end));
-            perform korvo_link_mark(v_name, korvo_link_tx());
-            return v_name;
-        exception when sqlclient_unable_to_establish_sqlconnection then
-            get stacked diagnostics v_detail = pg_exception_detail;
-            if coalesce(v_detail, '') || sqlerrm not like '%too many connections for role "korvo_peer"%'
-               or clock_timestamp() > v_deadline then
-                raise;
-            end if;
-        end;
-        perform pg_sleep(0.05);
-    end loop;
+    return korvo_pool_conninfo(korvo_pool_entry(host(v_addr)), 'korvo_peer', 'peer_password',
+                               'korvo_link');
 end $$;
 revoke all on function korvo_link(text) from public;
 
--- The dblink connections this server session holds now.
-create or replace function korvo_links() returns text[]
-language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce(dblink_get_connections(), '{}')
+-- The name of the pool's entry for the server at p_host (an address): "korvo_" and the address
+-- with its dots and colons as underscores (netctl writes the pool's entries by the same rule).
+create or replace function korvo_pool_entry(p_host text) returns text
+language sql immutable set search_path = public, pg_temp as $$
+    select 'korvo_' || translate(p_host, '.:', '__')
 $$;
-revoke all on function korvo_links() from public;
+revoke all on function korvo_pool_entry(text) from public;
+comment on function korvo_pool_entry(text) is 'server only: the pool entry of a server';
 
--- Key of the one link to a peer (p_name, a korvo_link name) that a session login may keep
--- beyond its calls: held as a session lock by the connection that keeps it, so that it is
--- given back when that connection ends.
-create or replace function korvo_link_keep_key(p_name text) returns bigint
-language sql stable set search_path = public, pg_temp as $$
-    select ('x' || substr(md5('korvo_keep:' || session_user || ':' || p_name), 1, 15))::bit(60)::bigint
-$$;
-
--- Ends the connections a call opened (p_before: korvo_links() when it began): every server
--- function that opens a link (korvo_link) or the server's own session (korvo_xfer_self) calls
--- it on its way out, so that a call leaves no session of its own behind. On the clean way out
--- (p_keep) one of each kind per session login stays: its first connection to ask keeps its
--- link to each other server and its own session, so that its calls after the first reuse them
--- (a new session costs more than most calls). So a member keeps at most one link per session
--- login at each other server and one own session per login here (30 of each at most); the
--- gate, the peer login and the operators keep none, and nobody keeps a link to this server
--- itself. Kept sessions left idle end after a minute (korvo_xfer_self, the peer login's
--- setting) and are opened again when needed. A call that fails or is cancelled (its handler
--- names query_canceled, which "others" does not catch) passes p_keep false: every link it
--- opened ends, whatever stands open at its far end.
-drop function if exists korvo_link_end(text[]);
-create or replace function korvo_link_end(p_before text[], p_keep boolean default true)
-returns void
+-- Whether a link to p_address failed (p_message) because the network is busy: it waited in
+-- the pool's queue until its wait ended (query_wait_timeout) while the pool's connections to
+-- that server were all at work. A pool that waited for a server it cannot reach holds none at
+-- work: that server cannot be reached, which the caller says as before.
+create or replace function korvo_pool_busy(p_address text, p_message text) returns boolean
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_name text;
-    v_member boolean := korvo_mid() is not null;
+    v_active integer;
 begin
-    for v_name in
-        select c from unnest(korvo_links()) c where not c = any(coalesce(p_before, '{}'))
-    loop
-        if p_keep and v_member and v_name like 'korvo\_%'
-           and v_name is distinct from 'korvo_' || replace(korvo_own_address(), '.', '_')
-           and pg_try_advisory_lock(korvo_link_keep_key(v_name)) then
-            perform korvo_link_mark(v_name, 'kept');
-            continue;
-        end if;
-        perform korvo_link_drop(v_name);
-    end loop;
+    if coalesce(p_message, '') not like '%query_wait_timeout%' then
+        return false;
+    end if;
+    -- The pool's own account of its entries (its console, as the login it lets read it).
+    select p.sv_active into v_active
+      from dblink(korvo_pool_conninfo('pgbouncer', 'korvo_peer', 'peer_password', 'korvo_pool'),
+                  'show pools')
+           as p(entry text, login text, cl_active integer, cl_waiting integer,
+                cl_active_cancel_req integer, cl_waiting_cancel_req integer, sv_active integer,
+                sv_active_cancel integer, sv_being_canceled integer, sv_idle integer,
+                sv_used integer, sv_tested integer, sv_login integer, maxwait bigint,
+                maxwait_us bigint, pool_mode text)
+     where p.entry = korvo_pool_entry(host(trim(p_address)::inet));
+    return coalesce(v_active, 0) > 0;
+exception when others then
+    return true;   -- the pool's account cannot be read: its own word (a wait ended) stands
 end $$;
-revoke all on function korvo_link_end(text[], boolean) from public;
+revoke all on function korvo_pool_busy(text, text) from public;
+comment on function korvo_pool_busy(text, text) is
+    'server only: whether a link failed for the network being busy';
+
+-- Ends the named link p_name (a dblink connection a call holds over several statements) when it
+-- is open; never raises. After a cancel its far session may still run or hold work open, so
+-- the link is ended rather than sent a rollback.
+create or replace function korvo_link_drop(p_name text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+begin
+    if p_name = any(coalesce(dblink_get_connections(), '{}')) then
+        perform dblink_disconnect(p_name);
+    end if;
+exception when others then
+    null;
+end $$;
+revoke all on function korvo_link_drop(text) from public;
 
 -- The central database's address (the base server's own), as netctl or the operator set it.
 create or replace function korvo_central_address() returns text

@@ -118,7 +118,7 @@ $$;
 -- the draw is kept: the key's numbers are used up, other warehouses and days draw as before.
 create or replace function korvo_mast_take(p_tbl text, p_mid text, p_scode text, p_mdate text,
                                            p_xid xid8)
-returns integer language plpgsql volatile set search_path = public, pg_temp as $$
+returns integer language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     c record;
     v_max bigint;
@@ -213,7 +213,7 @@ comment on function korvo_mast_take(text, text, text, text, xid8) is
 
 -- Next document number of a table, member, warehouse and day. Estimates are numbered per
 -- member and day; their warehouse argument is ignored. Drawn and committed in the server's own
--- session (korvo_xfer_self; it ends with the draw, but the one a session login keeps), so the
+-- session (korvo_xfer_self; it ends with the draw), so the
 -- counter is locked for the draw only; the number is held for the caller's transaction: given
 -- back, and drawn next, when that rolls back. A member session draws its own member's numbers
 -- only.
@@ -225,7 +225,6 @@ declare
     v_mid text := trim(mid);
     v_scode text := coalesce(trim(scode), '');
     v_no integer;
-    v_links text[] := korvo_links();
 begin
     if korvo_mid() is not null and korvo_mid() is distinct from v_mid then
         raise exception 'korvo_mast_seq: member "%" draws only its own numbers', korvo_mid()
@@ -235,17 +234,10 @@ begin
     if c.scode_col is null then
         v_scode := '';
     end if;
-    -- The own session ends with the draw, but the one its session login keeps (korvo_link_end).
-    begin
-        select t.n into v_no
-          from dblink(korvo_xfer_self(),
-                      format('select korvo_mast_take(%L, %L, %L, %L, %L::xid8)', v_table, v_mid,
-                             v_scode, trim(mdate), pg_current_xact_id()::text)) as t(n integer);
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    select t.n into v_no
+      from dblink(korvo_xfer_self(),
+                  format('select korvo_mast_take(%L, %L, %L, %L, %L::xid8)', v_table, v_mid,
+                         v_scode, trim(mdate), pg_current_xact_id()::text)) as t(n integer);
     return v_no;
 end $$;
 

@@ -82,26 +82,18 @@ returns table (egubn char(1), eowner varchar(20), eman varchar(20), ezipcode var
                etman varchar(20), ethp varchar(13), esmshp varchar(13))
 language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
-    v_links text[] := korvo_links();
 begin
-    begin
-        if coalesce(trim(p_eno), '') = '' or coalesce(trim(p_mchk), '') = '' then
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        return query
-            select * from dblink(korvo_reach(p_base, 'central'),
-                                 format('select * from korvo_peer_company_record(%L, %L)',
-                                        p_mchk, p_eno))
-                as b(egubn char(1), eowner varchar(20), eman varchar(20), ezipcode varchar(7),
-                     eaddr1 varchar(60), eaddr2 varchar(40), ddd_ddno varchar(4), etel varchar(10),
-                     ddd_ddno_efax varchar(4), efax varchar(10), estatus varchar(40),
-                     eitem varchar(20), eemail varchar(40), eurl varchar(50), eremark varchar(40),
-                     ddd_ddno_ectel varchar(4), ectel varchar(10), etemail varchar(40),
-                     etman varchar(20), ethp varchar(13), esmshp varchar(13));
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    if coalesce(trim(p_eno), '') = '' or coalesce(trim(p_mchk), '') = '' then
+        return;
+    end if;
+    return query
+        select * from dblink(korvo_reach(p_base, 'central'),
+                             format('select * from korvo_peer_company_record(%L, %L)',
+                                    p_mchk, p_eno))
+            as b(egubn char(1), eowner varchar(20), eman varchar(20), ezipcode varchar(7),
+                 eaddr1 varchar(60), eaddr2 varchar(40), ddd_ddno varchar(4), etel varchar(10),
+                 ddd_ddno_efax varchar(4), efax varchar(10), estatus varchar(40),
+                 eitem varchar(20), eemail varchar(40), eurl varchar(50), eremark varchar(40),
+                 ddd_ddno_ectel varchar(4), ectel varchar(10), etemail varchar(40),
+                 etman varchar(20), ethp varchar(13), esmshp varchar(13));
 end $$;

@@ -255,7 +255,7 @@ comment on function korvo_own_address() is 'server only: the server''s address';
 -- (its address signed the id in within the day, no failures of the pair) writes nothing and is
 -- answered here. Every other check is counted in the server's own session (korvo_xfer_self),
 -- committed before the answer whatever the caller's transaction does afterwards; that session
--- is closed again when the count is done, so the caller's connection keeps no second backend.
+-- ends with the count, so the caller's connection keeps no second backend.
 -- A caller's transaction that reads an older snapshot than the statement's always counts
 -- there, so that it never reads a lock as open that is closed.
 create or replace function korvo_signin_count(p_subject text, p_fits boolean, p_addr inet,
@@ -264,7 +264,6 @@ language plpgsql volatile security definer set search_path = public, pg_temp as 
 declare
     v_now timestamptz := clock_timestamp();
     v_addr text := coalesce(host(p_addr), 'local');
-    v_held boolean := korvo_xfer_self_held();
 begin
     slow := false;
     if p_fits and current_setting('transaction_isolation') = 'read committed'
@@ -276,17 +275,11 @@ begin
         state := 'ok';
         return;
     end if;
-    begin
-        select t.state, t.opens, t.slow into state, opens, slow
-          from dblink(korvo_xfer_self(),
-                      format('select * from korvo_peer_signin_count(%L, %L, %L)',
-                             p_subject, p_fits, v_addr))
-               as t(state text, opens text, slow boolean);
-    exception when others or query_canceled then
-        perform korvo_xfer_self_release(v_held);
-        raise;
-    end;
-    perform korvo_xfer_self_release(v_held);
+    select t.state, t.opens, t.slow into state, opens, slow
+      from dblink(korvo_xfer_self(),
+                  format('select * from korvo_peer_signin_count(%L, %L, %L)',
+                         p_subject, p_fits, v_addr))
+           as t(state text, opens text, slow boolean);
 end $$;
 comment on function korvo_signin_count(text, boolean, inet) is
     'server only: part of the counted check';
@@ -409,23 +402,12 @@ create or replace function korvo_session_end_central(p_mid text, p_roles text[])
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_central text := korvo_central_address();
-    v_links text[] := korvo_links();
-    v_link text;
 begin
     if cardinality(p_roles) > 0 and v_central <> ''
        and v_central is distinct from korvo_own_address() then
-        -- A link opened for this alone is not kept with the caller's connection, nor when the
-        -- call fails.
-        begin
-            v_link := korvo_link(v_central);
-            perform * from dblink(v_link, format('select korvo_peer_sessions_end(%L, %L::text[])',
-                                                 p_mid, p_roles))
-                     as t(ended integer);
-        exception when others or query_canceled then
-            perform korvo_link_end(v_links, false);
-            raise;
-        end;
-        perform korvo_link_end(v_links, false);
+        perform * from dblink(korvo_link(v_central),
+                              format('select korvo_peer_sessions_end(%L, %L::text[])', p_mid, p_roles))
+                 as t(ended integer);
     end if;
 end $$;
 comment on function korvo_session_end_central(text, text[]) is
@@ -457,8 +439,6 @@ language plpgsql volatile security definer set search_path = public, pg_temp as 
 declare
     v_role text := session_user::text;
     v_mid text;
-    v_self text;
-    v_held boolean := korvo_xfer_self_held();
 begin
     select s.member_id into v_mid from korvo_session_login s
      where s.rolname = v_role and (p_any or s.puid is null)
@@ -470,26 +450,14 @@ begin
         if korvo_own_address() is null then
             raise exception 'on the local socket';
         end if;
-        v_self := korvo_xfer_self();
-        -- A row the caller's own open transaction holds is not waited for without end.
-        perform dblink_exec(v_self, format(
+        -- A row the caller's own open transaction holds is not waited for without end. The
+        -- session ends with the statement, its transaction with it when that failed.
+        perform dblink_exec(korvo_xfer_self(), format(
             'begin; set local lock_timeout = ''5s''; select korvo_session_end(%L, array[%L], %s); commit',
             v_mid, v_role, pg_backend_pid()));
-    exception when query_canceled then
-        -- The own session may stand inside the cut transaction: it ends with it.
-        perform korvo_link_drop('korvo_self');
-        raise;
-    when others then
-        if v_self is not null then
-            begin
-                perform dblink_exec(v_self, 'rollback');
-            exception when others then
-                null;
-            end;
-        end if;
+    exception when others then
         perform korvo_session_end(v_mid, array[v_role]);
     end;
-    perform korvo_xfer_self_release(v_held);
     perform korvo_session_end_central(v_mid, array[v_role]);
 end $$;
 comment on function korvo_session_end_own(boolean) is 'server only: ends the caller''s login';
@@ -538,7 +506,10 @@ begin
         return;
     end if;
     execute format('create role %I login nosuperuser nocreatedb nocreaterole nobypassrls '
-                   'inherit connection limit %s password %L valid until %L in role korvo_member',
+                   'inherit connection limit %s password %L valid until %L in role korvo_member '
+                   -- The server's own session may end what this login left prepared (it takes
+                   -- the login's role for that only: it inherits no right of it).
+                   'role korvo_self',
                    p_role, korvo_session_connections(), p_secret, p_until);
     execute format('alter role %I set lock_timeout = %L', p_role, korvo_client_lock_timeout());
     insert into korvo_session_login (rolname, member_id, expires_at)
@@ -659,8 +630,7 @@ end $$;
 -- A live session login extends its own expiry (by the session's life from now) here and, from
 -- the member's own server, on the central server, where it is made on the first call after
 -- the sign-in. The client calls it right after signing in and then before every expiry.
--- The link to the central server is closed again when this call opened it, so connections of
--- one login do not each hold a session there. Answers the new expiry.
+-- Answers the new expiry.
 create or replace function korvo_session_renew() returns timestamptz
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
@@ -668,8 +638,6 @@ declare
     v_until timestamptz := clock_timestamp() + korvo_session_life();
     v_central text := korvo_central_address();
     v_verifier text;
-    v_links text[] := korvo_links();
-    v_link text;
 begin
     if v_mid is null then
         raise exception '접속이 끝났습니다. 다시 로그인해 주십시오.' using errcode = '28000';
@@ -677,18 +645,11 @@ begin
     perform korvo_session_make(session_user::text, v_mid, null, v_until);
     if v_central <> '' and v_central is distinct from korvo_own_address() then
         select rolpassword into v_verifier from pg_authid where rolname = session_user::text;
-        begin
-            v_link := korvo_link(v_central);
-            perform * from dblink(v_link,
-                                  format('select korvo_peer_session_open(%L, %L, %L, %L, %L)',
-                                         session_user::text, v_mid, v_verifier, v_until,
-                                         host(inet_client_addr())))
-                     as t(done boolean);
-        exception when others or query_canceled then
-            perform korvo_link_end(v_links, false);
-            raise;
-        end;
-        perform korvo_link_end(v_links, false);
+        perform * from dblink(korvo_link(v_central),
+                              format('select korvo_peer_session_open(%L, %L, %L, %L, %L)',
+                                     session_user::text, v_mid, v_verifier, v_until,
+                                     host(inet_client_addr())))
+                 as t(done boolean);
     end if;
     return v_until;
 end $$;

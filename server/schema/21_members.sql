@@ -213,19 +213,12 @@ returns boolean
 language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
     v_taken boolean;
-    v_links text[] := korvo_links();
 begin
-    begin
-        select t.taken into v_taken
-          from dblink(korvo_reach(korvo_central(p_base), 'central'),
-                      format('select korvo_peer_number_taken(%L, %L)', p_eno,
-                             korvo_acting_member(p_mid)))
-               as t(taken boolean);
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    select t.taken into v_taken
+      from dblink(korvo_reach(korvo_central(p_base), 'central'),
+                  format('select korvo_peer_number_taken(%L, %L)', p_eno,
+                         korvo_acting_member(p_mid)))
+           as t(taken boolean);
     return coalesce(v_taken, false);
 end $$;
 
@@ -259,22 +252,14 @@ language plpgsql volatile security definer set search_path = public, pg_temp as 
 declare
     v_mid text := korvo_acting_member(p_mid);
     v_row jsonb;
-    v_links text[] := korvo_links();
 begin
-    begin
-        select to_jsonb(e) - 'ehostid' - 'ehostpw' - 'elogo' into v_row
-          from enter e where e.member_mid = v_mid and e.ecode = '00';
-        if v_row is null then
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        perform korvo_xfer_call(korvo_central(p_base),
-                                format('korvo_peer_company_put(%L, %L::jsonb)', v_mid, v_row));
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    select to_jsonb(e) - 'ehostid' - 'ehostpw' - 'elogo' into v_row
+      from enter e where e.member_mid = v_mid and e.ecode = '00';
+    if v_row is null then
+        return;
+    end if;
+    perform korvo_xfer_call(korvo_central(p_base),
+                            format('korvo_peer_company_put(%L, %L::jsonb)', v_mid, v_row));
 end $$;
 
 -- Code tables of the company record, read by the sign-up and the member details: company class,
@@ -356,21 +341,14 @@ create or replace function korvo_gate_id_free(p_base text, p_mid text) returns b
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_free boolean;
-    v_links text[] := korvo_links();
 begin
-    begin
-        if exists (select 1 from member where upper(mid) = upper(p_mid)) then
-            v_free := false;
-        else
-            select t.free into v_free
-              from dblink(korvo_reach(korvo_central(p_base), 'central'),
-                          format('select korvo_peer_id_free(%L)', p_mid)) as t(free boolean);
-        end if;
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    if exists (select 1 from member where upper(mid) = upper(p_mid)) then
+        v_free := false;
+    else
+        select t.free into v_free
+          from dblink(korvo_reach(korvo_central(p_base), 'central'),
+                      format('select korvo_peer_id_free(%L)', p_mid)) as t(free boolean);
+    end if;
     return korvo_signin_lookup(coalesce(v_free, false));
 end $$;
 
@@ -380,17 +358,10 @@ create or replace function korvo_gate_number_free(p_base text, p_eno text) retur
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_taken boolean;
-    v_links text[] := korvo_links();
 begin
-    begin
-        select t.taken into v_taken
-          from dblink(korvo_reach(korvo_central(p_base), 'central'),
-                      format('select korvo_peer_number_taken(%L, null)', p_eno)) as t(taken boolean);
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    select t.taken into v_taken
+      from dblink(korvo_reach(korvo_central(p_base), 'central'),
+                  format('select korvo_peer_number_taken(%L, null)', p_eno)) as t(taken boolean);
     return korvo_signin_lookup(not coalesce(v_taken, true));
 end $$;
 
@@ -415,67 +386,57 @@ declare
     v_enter jsonb;
     v_answer text;
     v_host text;
-    v_links text[] := korvo_links();
 begin
+    if not korvo_id_fits(v_mid) or not korvo_id_fits(v_master) or v_mid = v_master
+       or length(btrim(coalesce(v_pw, ''))) < 4
+       or length(btrim(coalesce(p_member ->> 'mmspw', ''))) < 4
+       or coalesce(btrim(p_enter ->> 'eno'), '') = '' then
+        return 'rule';
+    end if;
+    perform korvo_lock('signup', array['']);
+    if exists (select 1 from member where upper(mid) = v_mid) then
+        perform korvo_signin_lookup(false);
+        return 'id';
+    end if;
+    v_member := p_member || jsonb_build_object('mid', v_mid, 'mmsid', v_master, 'mchk', '0',
+        'mwebpage', '0', 'mopen', '0', 'medate', v_date, 'mauthkey', null, 'mserver', null);
+    v_enter := (p_enter - 'ehostid' - 'ehostpw' - 'elogo')
+        || jsonb_build_object('member_mid', v_mid, 'ecode', '00', 'esname', null,
+                              'erank', 0, 'efund', 0, 'esale', 0, 'eremark', null);
     begin
-        if not korvo_id_fits(v_mid) or not korvo_id_fits(v_master) or v_mid = v_master
-           or length(btrim(coalesce(v_pw, ''))) < 4
-           or length(btrim(coalesce(p_member ->> 'mmspw', ''))) < 4
-           or coalesce(btrim(p_enter ->> 'eno'), '') = '' then
-            perform korvo_link_end(v_links);
-            return 'rule';
+        insert into member select * from jsonb_populate_record(null::member, v_member);
+        insert into enter select * from jsonb_populate_record(null::enter, v_enter);
+        insert into site (member_mid, scode, sname, sbasis, ssect, shire, stdpay, stotal, sbuse,
+                          scuse, sause, spuse, snuse, shuse, smuse, seuse, srdate)
+        values (v_mid, '$$$$', '본사창고', '0', '0', '1', '1', '1', '0', '0', '0', '0', '0', '0',
+                '0', '0', v_date);
+        insert into item (member_mid, icode, iname) values (v_mid, '000', '원자재');
+        -- The central database learns the member last: a refusal there undoes everything here.
+        -- Stored passwords go as their hashes.
+        select to_jsonb(m) into v_member from member m where m.mid = v_mid;
+        if v_central is null or v_central = v_own then
+            select appdomain into v_host from serverinfo where dbaddress = v_own
+             order by appdomain limit 1;
+            insert into korvo_signup_number (eno, member_mid) values (v_enter ->> 'eno', v_mid);
+            v_answer := 'ok:' || coalesce(v_host, '');
+        else
+            -- Prepared at the central server and decided by this transaction's commit, so a
+            -- sign-up cut at any moment is registered on both servers or on neither. A part
+            -- left in doubt by an earlier sign-up is settled first (it holds the sign-up lock).
+            perform korvo_xfer_settle(array[v_central], false);
+            v_answer := korvo_xfer_call(v_central,
+                format('korvo_peer_member_register(%L, %L::jsonb, %L::jsonb)',
+                       v_own, v_member, v_enter));
         end if;
-        perform korvo_lock('signup', array['']);
-        if exists (select 1 from member where upper(mid) = v_mid) then
-            perform korvo_signin_lookup(false);
-            perform korvo_link_end(v_links);
-            return 'id';
+        if v_answer is null or v_answer not like 'ok:%' then
+            raise exception using errcode = 'KV001', message = coalesce(v_answer, 'id');
         end if;
-        v_member := p_member || jsonb_build_object('mid', v_mid, 'mmsid', v_master, 'mchk', '0',
-            'mwebpage', '0', 'mopen', '0', 'medate', v_date, 'mauthkey', null, 'mserver', null);
-        v_enter := (p_enter - 'ehostid' - 'ehostpw' - 'elogo')
-            || jsonb_build_object('member_mid', v_mid, 'ecode', '00', 'esname', null,
-                                  'erank', 0, 'efund', 0, 'esale', 0, 'eremark', null);
-        begin
-            insert into member select * from jsonb_populate_record(null::member, v_member);
-            insert into enter select * from jsonb_populate_record(null::enter, v_enter);
-            insert into site (member_mid, scode, sname, sbasis, ssect, shire, stdpay, stotal, sbuse,
-                              scuse, sause, spuse, snuse, shuse, smuse, seuse, srdate)
-            values (v_mid, '$$$$', '본사창고', '0', '0', '1', '1', '1', '0', '0', '0', '0', '0', '0',
-                    '0', '0', v_date);
-            insert into item (member_mid, icode, iname) values (v_mid, '000', '원자재');
-            -- The central database learns the member last: a refusal there undoes everything here.
-            -- Stored passwords go as their hashes.
-            select to_jsonb(m) into v_member from member m where m.mid = v_mid;
-            if v_central is null or v_central = v_own then
-                select appdomain into v_host from serverinfo where dbaddress = v_own
-                 order by appdomain limit 1;
-                insert into korvo_signup_number (eno, member_mid) values (v_enter ->> 'eno', v_mid);
-                v_answer := 'ok:' || coalesce(v_host, '');
-            else
-                -- Prepared at the central server and decided by this transaction's commit, so a
-                -- sign-up cut at any moment is registered on both servers or on neither. A part
-                -- left in doubt by an earlier sign-up is settled first (it holds the sign-up lock).
-                perform korvo_xfer_settle(array[v_central], false);
-                v_answer := korvo_xfer_call(v_central,
-                    format('korvo_peer_member_register(%L, %L::jsonb, %L::jsonb)',
-                           v_own, v_member, v_enter));
-            end if;
-            if v_answer is null or v_answer not like 'ok:%' then
-                raise exception using errcode = 'KV001', message = coalesce(v_answer, 'id');
-            end if;
-            update member set mserver = substr(v_answer, 4) where mid = v_mid;
-        exception when sqlstate 'KV001' then
-            -- A refusal names a taken id or number: counted like korvo_gate_id_free.
-            perform korvo_signin_lookup(false);
-            perform korvo_link_end(v_links);
-            return sqlerrm;
-        end;
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
+        update member set mserver = substr(v_answer, 4) where mid = v_mid;
+    exception when sqlstate 'KV001' then
+        -- A refusal names a taken id or number: counted like korvo_gate_id_free.
+        perform korvo_signin_lookup(false);
+        return sqlerrm;
     end;
-    perform korvo_link_end(v_links);
     return '';
 end $body$;
 

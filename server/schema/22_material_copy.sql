@@ -79,33 +79,26 @@ declare
     v_mid text := korvo_mid();
     v_partner text;
     v_address text;
-    v_links text[] := korvo_links();
 begin
-    begin
-        if v_mid is null then
-            raise exception 'korvo_partner_items: no member signed in';
-        end if;
-        if not exists (select 1 from customer c where c.member_mid = v_mid and c.ccode = p_ccode) then
-            raise exception 'customer % is not one of the member''s', p_ccode using errcode = 'KR001';
-        end if;
-        v_partner := korvo_cust_member(p_ccode);
-        if v_partner = '' then
-            raise exception 'customer % is no member of the network', p_ccode using errcode = 'KR002';
-        end if;
-        v_address := korvo_server_address(korvo_member_server(v_partner));
-        if v_address = '' then
-            raise exception 'member % has no server on record', v_partner using errcode = 'KR003';
-        end if;
-        return query
-        select * from dblink(korvo_reach(v_address, 'partner'),
-                             format('select * from korvo_peer_member_items(%L, %L)', v_partner,
-                                    coalesce(p_search, '')))
-               as t(stname varchar(40), stsize varchar(30), stunit varchar(10), macode varchar(12),
-                    mesupr numeric, mepupr numeric, meupr1 numeric, meupr2 numeric, meupr3 numeric,
-                    meupr4 numeric, meupr5 numeric, meupr6 numeric);
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    if v_mid is null then
+        raise exception 'korvo_partner_items: no member signed in';
+    end if;
+    if not exists (select 1 from customer c where c.member_mid = v_mid and c.ccode = p_ccode) then
+        raise exception 'customer % is not one of the member''s', p_ccode using errcode = 'KR001';
+    end if;
+    v_partner := korvo_cust_member(p_ccode);
+    if v_partner = '' then
+        raise exception 'customer % is no member of the network', p_ccode using errcode = 'KR002';
+    end if;
+    v_address := korvo_server_address(korvo_member_server(v_partner));
+    if v_address = '' then
+        raise exception 'member % has no server on record', v_partner using errcode = 'KR003';
+    end if;
+    return query
+    select * from dblink(korvo_reach(v_address, 'partner'),
+                         format('select * from korvo_peer_member_items(%L, %L)', v_partner,
+                                coalesce(p_search, '')))
+           as t(stname varchar(40), stsize varchar(30), stunit varchar(10), macode varchar(12),
+                mesupr numeric, mepupr numeric, meupr1 numeric, meupr2 numeric, meupr3 numeric,
+                meupr4 numeric, meupr5 numeric, meupr6 numeric);
 end $$;

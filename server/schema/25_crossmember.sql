@@ -21,15 +21,23 @@ create table if not exists tm_cust (
 
 -- A link (korvo_link) to the server at p_address, which plays p_role for the call: 'central'
 -- (the central database), 'partner' (the server of the member a document comes from or goes
--- to) or 'own' (the member's own server); without a role, the one its address has. When that
--- server cannot be reached the call ends with code KV008 and the message
+-- to) or 'own' (the member's own server); without a role, the one its address has. A link
+-- through the pool reaches its server only with its first statement, so one statement is
+-- tried here. When that server cannot be reached the call ends with code KV008 and the message
 -- "korvo_unreachable:<role>" (the connection's own words in the detail), which the client turns
--- into a text naming that server; nothing of the call stays.
+-- into a text naming that server; nothing of the call stays. A wait in the pool's queue that
+-- ended while its links were all at work (korvo_pool_busy) is raised as it came.
 create or replace function korvo_reach(p_address text, p_role text default null) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    v_link text := korvo_link(p_address);
 begin
-    return korvo_link(p_address);
+    perform 1 from dblink(v_link, 'select 1') as t(one integer);
+    return v_link;
 exception when connection_exception then
+    if korvo_pool_busy(p_address, sqlerrm) then
+        raise;
+    end if;
     raise exception 'korvo_unreachable:%',
         coalesce(p_role, case trim(p_address)
                              when korvo_central_address() then 'central'
@@ -69,19 +77,11 @@ language plpgsql volatile security definer set search_path = public, pg_temp as 
 declare
     v_value text;
     v_central text := korvo_central_address();
-    v_links text[] := korvo_links();
 begin
-    begin
-        if v_central = '' then
-            raise exception 'the central database address is not configured';
-        end if;
-        select t.v into v_value
-          from dblink(korvo_reach(v_central, 'central'), 'select ' || p_call) as t(v text);
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    if v_central = '' then
+        raise exception 'the central database address is not configured';
+    end if;
+    select t.v into v_value from dblink(korvo_reach(v_central, 'central'), 'select ' || p_call) as t(v text);
     return coalesce(v_value, '');
 end $$;
 revoke all on function korvo_central_text(text) from public;
@@ -129,22 +129,13 @@ create or replace function korvo_builder_members() returns table(mid varchar(10)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_central text := korvo_central_address();
-    v_links text[] := korvo_links();
 begin
-    begin
-        if korvo_mid() is null or v_central = '' then
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        return query
-        select t.mid from dblink(korvo_reach(v_central, 'central'),
-                                 'select * from korvo_peer_builder_members()')
-               as t(mid varchar(10));
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    if korvo_mid() is null or v_central = '' then
+        return;
+    end if;
+    return query
+    select t.mid from dblink(korvo_reach(v_central, 'central'), 'select * from korvo_peer_builder_members()')
+           as t(mid varchar(10));
 end $$;
 
 -- The highest notice number drawn per sender, user and day. It outlives the notices: a notice
@@ -266,6 +257,18 @@ begin
     return v_count;
 end $$;
 
+-- Notes a number the receiver refused (korvo_notice_copy), in the server's own session.
+create or replace function korvo_notice_refused_note(p_mid text, p_sid text, p_sdate text,
+                                                     p_no numeric) returns boolean
+language sql volatile security definer set search_path = public, pg_temp as $$
+    insert into korvo_notice_refused(mid, sid, sdate, no) values (p_mid, p_sid, p_sdate, p_no)
+    on conflict do nothing;
+    select true
+$$;
+revoke all on function korvo_notice_refused_note(text, text, text, numeric) from public;
+comment on function korvo_notice_refused_note(text, text, text, numeric) is
+    'server only: a refused notice number noted';
+
 -- Copies the session member's rows of one notice (user, day, number, receiving member) into
 -- the database at p_address. One remote call, so the copy lands whole or not at all. Returns
 -- the number of rows taken there; a copy that took fewer rows than it carried raises, so the
@@ -276,40 +279,32 @@ language plpgsql volatile security definer set search_path = public, pg_temp as 
 declare
     v_rows json;
     v_count integer;
-    v_links text[] := korvo_links();
 begin
+    select json_agg(u) into v_rows
+      from usernotice u
+     where u.mid = korvo_mid() and u.sid = p_sid and u.sdate = p_sdate::bpchar and u.no = p_no
+       and u.tmid = p_tmid;
+    if v_rows is null then
+        return 0;
+    end if;
+    -- Prepared there and decided by this transaction's commit (korvo_xfer_call).
     begin
-        select json_agg(u) into v_rows
-          from usernotice u
-         where u.mid = korvo_mid() and u.sid = p_sid and u.sdate = p_sdate::bpchar and u.no = p_no
-           and u.tmid = p_tmid;
-        if v_rows is null then
-            perform korvo_link_end(v_links);
-            return 0;
+        v_count := korvo_xfer_call(p_address,
+                                   format('korvo_peer_notice_receive(%L::json)', v_rows::text))::integer;
+    exception when unique_violation then
+        -- The receiver holds another notice under this number: noted in the server's own
+        -- session, since this unit rolls back with its draw, so the next draw goes past it.
+        if p_no ~ '^[0-9]+$' then
+            perform * from dblink(korvo_xfer_self(), format(
+                'select korvo_notice_refused_note(%L, %L, %L, %s)',
+                korvo_mid(), p_sid, p_sdate, p_no::numeric)) as t(noted boolean);
         end if;
-        -- Prepared there and decided by this transaction's commit (korvo_xfer_call).
-        begin
-            v_count := korvo_xfer_call(p_address,
-                                       format('korvo_peer_notice_receive(%L::json)', v_rows::text))::integer;
-        exception when unique_violation then
-            -- The receiver holds another notice under this number: noted in the server's own
-            -- session, since this unit rolls back with its draw, so the next draw goes past it.
-            if p_no ~ '^[0-9]+$' then
-                perform dblink_exec(korvo_xfer_self(), format(
-                    'insert into korvo_notice_refused(mid, sid, sdate, no) values (%L, %L, %L, %s)'
-                    ' on conflict do nothing', korvo_mid(), p_sid, p_sdate, p_no::numeric));
-            end if;
-            raise;
-        end;
-        if v_count is distinct from json_array_length(v_rows) then
-            raise exception '받는 곳에 공지가 전달되지 않았습니다 (보낸 행 %, 받은 행 %).',
-                json_array_length(v_rows), coalesce(v_count, 0);
-        end if;
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
         raise;
     end;
-    perform korvo_link_end(v_links);
+    if v_count is distinct from json_array_length(v_rows) then
+        raise exception '받는 곳에 공지가 전달되지 않았습니다 (보낸 행 %, 받은 행 %).',
+            json_array_length(v_rows), coalesce(v_count, 0);
+    end if;
     return v_count;
 end $$;
 
@@ -327,28 +322,19 @@ create or replace function korvo_partner_users(p_address text, p_tmid text)
 returns table(puid varchar(10))
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_links text[] := korvo_links();
 begin
-    begin
-        if korvo_mid() is null then
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        if coalesce(p_address, '') = '' then
-            return query select * from korvo_peer_partner_users(p_tmid);
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        return query
-        select p.puid
-          from dblink(korvo_reach(p_address, 'partner'),
-                      format('select * from korvo_peer_partner_users(%L)', p_tmid))
-               as p(puid varchar(10));
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    if korvo_mid() is null then
+        return;
+    end if;
+    if coalesce(p_address, '') = '' then
+        return query select * from korvo_peer_partner_users(p_tmid);
+        return;
+    end if;
+    return query
+    select p.puid
+      from dblink(korvo_reach(p_address, 'partner'),
+                  format('select * from korvo_peer_partner_users(%L)', p_tmid))
+           as p(puid varchar(10));
 end $$;
 
 -- Receiving end of a read mark: the sender's copy of a notice.

@@ -1,7 +1,7 @@
 -- Writes at another server that land exactly once: two-phase commit with a resolver.
 --
 -- A server function that writes at another server (a document sent to a partner, a received
--- document confirmed at its sender) does it through korvo_xfer_call: over the kept link it
+-- document confirmed at its sender) does it through korvo_xfer_call: over a link of its own it
 -- begins a transaction at the far server, runs the korvo_peer_* call there and prepares that
 -- transaction under a global id (gid) that names this cluster and the local transaction; the gid
 -- is recorded in korvo_xfer in the caller's own transaction. So the far part is decided by the
@@ -51,47 +51,15 @@ language sql stable security definer set search_path = public, pg_temp as $$
 $$;
 comment on function korvo_xfer_member_cap() is 'server only: parts in flight per member and server';
 
--- A session of this server under the schema's owner, through the server's own socket: for
--- work that must not be undone with the caller's transaction (recording a peer) and for
--- ROLLBACK PREPARED here, which no transaction block may run. Raises when it cannot be made.
+-- The connection string of the server's own session: through this server's pool, as the
+-- login korvo_self (no superuser, its own connection limit), for work that must not be undone
+-- with the caller's transaction (a number drawn, a sign-in counted, a peer recorded). Like a
+-- link (korvo_link) it lasts one statement. Raises when no pool is configured.
 create or replace function korvo_xfer_self() returns text
-language plpgsql security definer set search_path = public, pg_temp as $$
-begin
-    -- Used again only when it may serve this call (korvo_link_reuse): never one that a
-    -- cancelled call left inside a transaction.
-    if korvo_link_reuse('korvo_self') then
-        return 'korvo_self';
-    end if;
-    -- Named after the session it works for, so that it can be told whose it is.
-    -- A session kept for a session login (korvo_link_end) ends after a minute idle.
-    perform dblink_connect_u('korvo_self',
-        format('host=%s port=%s dbname=%s user=%s application_name=korvo_self:%s '
-               || 'options=''-c idle_session_timeout=60s''',
-               trim(split_part(current_setting('unix_socket_directories'), ',', 1)),
-               current_setting('port'), current_database(), current_user, pg_backend_pid()));
-    perform korvo_link_mark('korvo_self', korvo_link_tx());
-    return 'korvo_self';
-end $$;
-comment on function korvo_xfer_self() is 'server only: own session for work outside the transaction';
-
--- Whether this server session holds its own session (korvo_xfer_self) now.
-create or replace function korvo_xfer_self_held() returns boolean
 language sql stable security definer set search_path = public, pg_temp as $$
-    select 'korvo_self' = any(coalesce(dblink_get_connections(), '{}'))
+    select korvo_pool_conninfo('korvo_self', 'korvo_self', 'self_password', 'korvo_self')
 $$;
-comment on function korvo_xfer_self_held() is 'server only: whether the own session is open';
-
--- Closes the own session that a piece of work opened (p_held: it was open before, and stays):
--- a caller's connection keeps no second backend beside it once that work is done.
-create or replace function korvo_xfer_self_release(p_held boolean) returns void
-language plpgsql security definer set search_path = public, pg_temp as $$
-begin
-    if not coalesce(p_held, false) and korvo_xfer_self_held() then
-        perform dblink_disconnect('korvo_self');
-    end if;
-end $$;
-comment on function korvo_xfer_self_release(boolean) is
-    'server only: closes the own session a piece of work opened';
+comment on function korvo_xfer_self() is 'server only: own session for work outside the transaction';
 
 -- Test hook: a session that set korvo.test_hold to a step name stops at that step, so that
 -- trials can cut the work exactly there. It answers only on a server whose test switch is on
@@ -167,11 +135,14 @@ declare
     v_tag text := korvo_xfer_tag();
     v_address text;
     v_txid bigint := txid_current();
-    v_links text[] := korvo_links();
 begin
     begin
         perform korvo_xfer_hook('before_remote');
-        v_link := korvo_reach(p_address);
+        -- The far transaction spans several statements: one link by name for this call,
+        -- ended before it returns, on every path (the pool then ends an open far transaction).
+        v_link := 'korvo_xfer';
+        perform korvo_link_drop(v_link);
+        perform dblink_connect(v_link, korvo_reach(p_address));
         v_address := host(p_address::inet);
         -- The server is recorded for good before anything is prepared there.
         if not exists (select 1 from korvo_xfer_peer where address = v_address) then
@@ -214,13 +185,13 @@ begin
             -- Parts left by ended transactions are decided first; then one more try.
             perform korvo_xfer_settle(array[v_address], false);
         end loop;
+        perform dblink_disconnect(v_link);
         insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
         perform korvo_xfer_hook('prepared');
     exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
+        perform korvo_link_drop('korvo_xfer');
         raise;
     end;
-    perform korvo_link_end(v_links);
     return v_answer;
 end $$;
 comment on function korvo_xfer_call(text, text) is
@@ -233,33 +204,39 @@ create or replace function korvo_xfer_drop_foreign() returns integer
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_gid text;
+    v_owner text;
     v_done integer := 0;
-    v_links text[] := korvo_links();
 begin
-    for v_gid in
-        select p.gid from pg_prepared_xacts p
+    for v_gid, v_owner in
+        select p.gid, p.owner from pg_prepared_xacts p
          where p.database = current_database()
-           and (p.owner is null or p.owner = 'korvo_gate'
+           and (p.owner = 'korvo_gate'
                 or (p.owner <> 'korvo_peer' and pg_has_role(p.owner, 'korvo_member', 'member')))
     loop
+        -- Only its owner may end it: the own session (a member of every login, inheriting
+        -- none of their rights) takes the owner's role for it; its pool ends that session
+        -- with the statement's connection, so the role goes with it.
         begin
-            perform dblink_exec(korvo_xfer_self(), format('rollback prepared %L', v_gid));
+            perform dblink_connect('korvo_self_drop', korvo_xfer_self());
+            perform dblink_exec('korvo_self_drop', format('set role %I', v_owner));
+            perform dblink_exec('korvo_self_drop', format('rollback prepared %L', v_gid));
+            perform dblink_disconnect('korvo_self_drop');
             v_done := v_done + 1;
         exception when others then
+            perform korvo_link_drop('korvo_self_drop');
             raise warning 'korvo_xfer_drop_foreign: %', sqlerrm;
         when query_canceled then
-            perform korvo_link_end(v_links, false);
+            perform korvo_link_drop('korvo_self_drop');
             raise;
         end;
     end loop;
-    perform korvo_link_end(v_links);
     return v_done;
 end $$;
 comment on function korvo_xfer_drop_foreign() is 'server only: members'' own prepared transactions rolled back';
 
--- Settles the far parts of this cluster at the servers of p_addresses, at every server parts
--- were ever prepared at (korvo_xfer_peer) and (p_session) at every server this session holds a
--- link to; first rolls back members' own prepared transactions here. Answers how many parts it
+-- Settles the far parts of this cluster at the servers of p_addresses and at every server parts
+-- were ever prepared at (korvo_xfer_peer); first rolls back members' own prepared transactions
+-- here. p_session: the call of a client (it answers the test hook "settle"). Answers how many parts it
 -- committed or rolled back. A server that cannot be reached is left for the next time.
 --
 -- Why no committed part is ever rolled back, however settles and sends interleave: a part is
@@ -293,7 +270,6 @@ declare
     v_pending text[];
     v_decided text[];
     v_done integer := 0;
-    v_links text[] := korvo_links();
 begin
     begin
         if p_session then
@@ -307,10 +283,7 @@ begin
                 union
                 select address from korvo_xfer
                 union
-                select address from korvo_xfer_peer
-                union
-                select replace(substr(c, 7), '_', '.') from unnest(coalesce(dblink_get_connections(), '{}')) c
-                 where p_session and c like 'korvo\_%' and c <> 'korvo_self') s
+                select address from korvo_xfer_peer) s
              order by 1
         loop
             begin
@@ -355,11 +328,7 @@ begin
                 null;   -- the server cannot be reached now
             end;
         end loop;
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
     end;
-    perform korvo_link_end(v_links);
     return v_done;
 end $$;
 

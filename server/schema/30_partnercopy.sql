@@ -3,7 +3,7 @@
 -- tax invoice), driven by a description per kind.
 --
 -- The sender's server gathers the sender's rows (only its own document and the rows it refers
--- to) into one JSON document and hands it, in one call over the kept link, to
+-- to) into one JSON document and hands it, in one call over a link, to
 -- korvo_peer_copy_receive on the partner's server, which checks the address and writes
 -- everything in one transaction, prepared there and committed with the sender's own transaction
 -- (26_crossserver.sql): the copy lands whole or not at all, together with the sender's change,
@@ -531,9 +531,10 @@ begin
             v_address := m.address;
         end loop;
     exception when sqlstate 'KV008' then
-        raise;   -- the central database cannot be reached: the client names it
+        raise;   -- the client names the central server
     when others then
-        reason := 'the central database did not answer: ' || sqlerrm;
+        reason := case when korvo_pool_busy(p_central, sqlerrm) then 'the network is busy: '
+                       else 'the central database cannot be reached: ' end || sqlerrm;
         return;
     end;
     if v_host = v_own_host then
@@ -566,7 +567,8 @@ begin
     exception when sqlstate 'KV008' then
         raise;   -- the client names the partner's server
     when others then
-        reason := 'the partner''s server cannot be reached: ' || sqlerrm;
+        reason := case when korvo_pool_busy(v_address, sqlerrm) then 'the network is busy: '
+                       else 'the partner''s server cannot be reached: ' end || sqlerrm;
         return;
     end;
     -- Parts of earlier sends left in doubt at that server are settled first; then the copy is
@@ -583,6 +585,7 @@ begin
         reason := case when sqlstate = '55P03' then 'the partner''s server is busy with another send: '
                        when sqlstate = '53400'
                            then 'too many documents in flight at the partner''s server: '
+                       when korvo_pool_busy(v_address, sqlerrm) then 'the network is busy: '
                        when sqlstate like '08%' then 'the partner''s server cannot be reached: '
                        else 'the partner''s server did not take the copy: ' end || sqlerrm;
         return;
@@ -601,22 +604,14 @@ create or replace function korvo_doc_send(p_kind text, p_key jsonb, p_partner te
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_mid text := korvo_mid();
-    v_links text[] := korvo_links();
 begin
-    begin
-        if v_mid is null then
-            done := false;
-            copied := false;
-            reason := 'no member signed in';
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        select s.done, s.copied, s.reason into done, copied, reason
-          from korvo_copy_send(v_mid, korvo_central_address(), p_kind,
-                               array(select jsonb_array_elements_text(p_key)), array[p_partner]) s;
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    if v_mid is null then
+        done := false;
+        copied := false;
+        reason := 'no member signed in';
+        return;
+    end if;
+    select s.done, s.copied, s.reason into done, copied, reason
+      from korvo_copy_send(v_mid, korvo_central_address(), p_kind,
+                           array(select jsonb_array_elements_text(p_key)), array[p_partner]) s;
 end $$;

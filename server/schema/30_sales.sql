@@ -96,31 +96,22 @@ language plpgsql volatile security definer set search_path = public, pg_temp as 
 declare
     v_cnos text[];
     v_central text := korvo_central_address();
-    v_links text[] := korvo_links();
 begin
-    begin
-        if korvo_mid() is null or p_mid is distinct from korvo_mid() or v_central = '' then
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        select array_agg(distinct c.cno) into v_cnos
+    if korvo_mid() is null or p_mid is distinct from korvo_mid() or v_central = '' then
+        return;
+    end if;
+    select array_agg(distinct c.cno) into v_cnos
+      from customer c
+     where c.member_mid = p_mid and coalesce(trim(c.cno), '') <> '';
+    if v_cnos is null then
+        return;
+    end if;
+    return query
+        select c.ccode, b.sname, b.scode, b.scuse
           from customer c
-         where c.member_mid = p_mid and coalesce(trim(c.cno), '') <> '';
-        if v_cnos is null then
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        return query
-            select c.ccode, b.sname, b.scode, b.scuse
-              from customer c
-              join dblink(korvo_reach(v_central, 'central'),
-                          format('select * from korvo_peer_company_sites(%L::text[])', v_cnos))
-                   as b(eno varchar(15), sname varchar(40), scode varchar(10), scuse char(1))
-                on b.eno = c.cno
-             where c.member_mid = p_mid;
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+          join dblink(korvo_reach(v_central, 'central'),
+                      format('select * from korvo_peer_company_sites(%L::text[])', v_cnos))
+               as b(eno varchar(15), sname varchar(40), scode varchar(10), scuse char(1))
+            on b.eno = c.cno
+         where c.member_mid = p_mid;
 end $$;

@@ -157,74 +157,62 @@ declare
     v_key text[];
     a record;
     m record;
-    v_links text[] := korvo_links();
 begin
+    done := false;
+    already := false;
+    state := '';
+    reason := '';
+    if v_mid is null then
+        reason := 'no member signed in';
+        return;
+    end if;
+    if jsonb_typeof(p_key) is distinct from 'array' then
+        reason := 'the key is no list';
+        return;
+    end if;
+    v_key := array(select jsonb_array_elements_text(p_key));
+    -- Far parts of earlier actions whose transactions ended are settled first.
+    perform korvo_xfer_settle('{}', false);
     begin
+        select * into a from korvo_confirm_apply(v_mid, p_kind, v_key, p_action);
+        state := a.state;
+        if not a.changed then
+            already := true;
+            return;
+        end if;
+        select * into m
+          from dblink(korvo_reach(korvo_central_address(), 'central'),
+                      format('select korvo_peer_member_server(%L), korvo_peer_member_server(%L), '
+                             || 'korvo_peer_server_address(korvo_peer_member_server(%L))',
+                             v_key[1], v_mid, v_key[1]))
+               as r(host text, own text, address text);
+        if coalesce(m.host, '') = '' then
+            if p_action = 'decline' then
+                done := true;
+                return;
+            end if;
+            raise exception '보낸 회사의 서버가 등록되어 있지 않습니다';
+        end if;
+        if m.host = m.own then
+            done := true;   -- one database: the sender's row is the one changed here
+            return;
+        end if;
+        if coalesce(m.address, '') = '' then
+            raise exception 'server "%" has no address on record', m.host;
+        end if;
+        perform korvo_xfer_settle(array[m.address], false);
+        perform korvo_xfer_call(m.address,
+                                format('korvo_peer_doc_confirm(%L, %L, %L::text[], %L, %L)',
+                                       v_mid, p_kind, v_key, p_action, m.host));
+        done := true;
+    exception when deadlock_detected or serialization_failure then
+        raise;
+    when sqlstate 'KV008' then
+        raise;   -- a server that cannot be reached: the client names it
+    when others then
         done := false;
         already := false;
-        state := '';
-        reason := '';
-        if v_mid is null then
-            reason := 'no member signed in';
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        if jsonb_typeof(p_key) is distinct from 'array' then
-            reason := 'the key is no list';
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        v_key := array(select jsonb_array_elements_text(p_key));
-        -- Far parts of earlier actions whose transactions ended are settled first.
-        perform korvo_xfer_settle('{}', false);
-        begin
-            select * into a from korvo_confirm_apply(v_mid, p_kind, v_key, p_action);
-            state := a.state;
-            if not a.changed then
-                already := true;
-                perform korvo_link_end(v_links);
-                return;
-            end if;
-            select * into m
-              from dblink(korvo_reach(korvo_central_address(), 'central'),
-                          format('select korvo_peer_member_server(%L), korvo_peer_member_server(%L), '
-                                 || 'korvo_peer_server_address(korvo_peer_member_server(%L))',
-                                 v_key[1], v_mid, v_key[1]))
-                   as r(host text, own text, address text);
-            if coalesce(m.host, '') = '' then
-                if p_action = 'decline' then
-                    done := true;
-                    perform korvo_link_end(v_links);
-                    return;
-                end if;
-                raise exception '보낸 회사의 서버가 등록되어 있지 않습니다';
-            end if;
-            if m.host = m.own then
-                done := true;   -- one database: the sender's row is the one changed here
-                perform korvo_link_end(v_links);
-                return;
-            end if;
-            if coalesce(m.address, '') = '' then
-                raise exception 'server "%" has no address on record', m.host;
-            end if;
-            perform korvo_xfer_settle(array[m.address], false);
-            perform korvo_xfer_call(m.address,
-                                    format('korvo_peer_doc_confirm(%L, %L, %L::text[], %L, %L)',
-                                           v_mid, p_kind, v_key, p_action, m.host));
-            done := true;
-        exception when deadlock_detected or serialization_failure then
-            raise;
-        when sqlstate 'KV008' then
-            raise;   -- a server that cannot be reached: the client names it
-        when others then
-            done := false;
-            already := false;
-            reason := sqlerrm;
-            state := coalesce(korvo_confirm_state(v_mid, p_kind, v_key, p_action), '');
-        end;
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
+        reason := sqlerrm;
+        state := coalesce(korvo_confirm_state(v_mid, p_kind, v_key, p_action), '');
     end;
-    perform korvo_link_end(v_links);
 end $$;

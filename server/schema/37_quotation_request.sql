@@ -26,29 +26,22 @@ language plpgsql volatile security definer set search_path = public, pg_temp as 
 declare
     v_mid text := korvo_mid();
     r record;
-    v_links text[] := korvo_links();
 begin
-    begin
-        if v_mid is null then
-            raise exception 'korvo_quotation_pending: no member signed in';
-        end if;
-        for r in
-            select a.aeccode::text as code, a.aetmid::text as tmid
-              from assest a
-             where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar and a.aeno = p_no
-               and coalesce(a.aechk, '3') = '3' and coalesce(trim(a.aetmid), '') <> ''
-             order by a.aeccode
-        loop
-            aeccode := r.code;
-            aetmid := case when r.tmid = 'X' then korvo_cust_member(r.code) else r.tmid end;
-            host := korvo_member_server(aetmid);
-            return next;
-        end loop;
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    if v_mid is null then
+        raise exception 'korvo_quotation_pending: no member signed in';
+    end if;
+    for r in
+        select a.aeccode::text as code, a.aetmid::text as tmid
+          from assest a
+         where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar and a.aeno = p_no
+           and coalesce(a.aechk, '3') = '3' and coalesce(trim(a.aetmid), '') <> ''
+         order by a.aeccode
+    loop
+        aeccode := r.code;
+        aetmid := case when r.tmid = 'X' then korvo_cust_member(r.code) else r.tmid end;
+        host := korvo_member_server(aetmid);
+        return next;
+    end loop;
 end $$;
 
 -- Delivers the session member's request to the recipients p_ccodes, which one server serves:
@@ -68,63 +61,55 @@ declare
     v_done boolean := false;
     v_copied boolean := false;
     v_reason text := '';
-    v_links text[] := korvo_links();
 begin
+    if v_mid is null then
+        raise exception 'korvo_quotation_deliver: no member signed in';
+    end if;
+    if not exists (select 1 from favmast f
+                    where f.member_mid = v_mid and f.fmscode = p_scode and f.fmdate = p_date::bpchar
+                      and f.fmno = p_no) then
+        raise exception 'korvo_quotation_deliver: the member has no request %/%/%',
+            p_scode, p_date, p_no;
+    end if;
+    -- Two computers sending the same request deliver one after the other.
+    perform korvo_lock_member('quotation', v_mid, p_scode || '/' || p_date || '/' || p_no);
+    -- Only the recipients asked for are looked up (a failed one's member id again); the copy
+    -- finds their server itself.
+    select array_agg(t.code order by t.code), array_agg(t.tmid order by t.code)
+      into v_codes, v_tmids
+      from (select a.aeccode::text as code,
+                   case when a.aetmid = 'X' then korvo_cust_member(a.aeccode)
+                        else a.aetmid::text end as tmid
+              from assest a
+             where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar
+               and a.aeno = p_no and a.aeccode = any(p_ccodes)
+               and coalesce(a.aechk, '3') = '3' and coalesce(trim(a.aetmid), '') <> '') t
+     where t.tmid <> '';
+    if v_codes is null then
+        return;
+    end if;
     begin
-        if v_mid is null then
-            raise exception 'korvo_quotation_deliver: no member signed in';
+        update assest a
+           set aechk = '1', basecode = p_date || p_no, aetmid = t.tmid
+          from unnest(v_codes, v_tmids) as t(code, tmid)
+         where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar and a.aeno = p_no
+           and a.aeccode = t.code;
+        select s.done, s.copied, s.reason into v_done, v_copied, v_reason
+          from korvo_copy_send(v_mid, korvo_central_address(), 'quotation',
+                               array[p_scode, p_date, p_no], v_tmids) s;
+        if not v_done then
+            raise exception using message = v_reason;
         end if;
-        if not exists (select 1 from favmast f
-                        where f.member_mid = v_mid and f.fmscode = p_scode and f.fmdate = p_date::bpchar
-                          and f.fmno = p_no) then
-            raise exception 'korvo_quotation_deliver: the member has no request %/%/%',
-                p_scode, p_date, p_no;
-        end if;
-        -- Two computers sending the same request deliver one after the other.
-        perform korvo_lock_member('quotation', v_mid, p_scode || '/' || p_date || '/' || p_no);
-        -- Only the recipients asked for are looked up (a failed one's member id again); the copy
-        -- finds their server itself.
-        select array_agg(t.code order by t.code), array_agg(t.tmid order by t.code)
-          into v_codes, v_tmids
-          from (select a.aeccode::text as code,
-                       case when a.aetmid = 'X' then korvo_cust_member(a.aeccode)
-                            else a.aetmid::text end as tmid
-                  from assest a
-                 where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar
-                   and a.aeno = p_no and a.aeccode = any(p_ccodes)
-                   and coalesce(a.aechk, '3') = '3' and coalesce(trim(a.aetmid), '') <> '') t
-         where t.tmid <> '';
-        if v_codes is null then
-            perform korvo_link_end(v_links);
-            return;
-        end if;
-        begin
-            update assest a
-               set aechk = '1', basecode = p_date || p_no, aetmid = t.tmid
-              from unnest(v_codes, v_tmids) as t(code, tmid)
-             where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar and a.aeno = p_no
-               and a.aeccode = t.code;
-            select s.done, s.copied, s.reason into v_done, v_copied, v_reason
-              from korvo_copy_send(v_mid, korvo_central_address(), 'quotation',
-                                   array[p_scode, p_date, p_no], v_tmids) s;
-            if not v_done then
-                raise exception using message = v_reason;
-            end if;
-        exception when others then
-            v_reason := sqlerrm;
-            v_done := false;
-            v_copied := false;
-            update assest a
-               set aechk = '3', basecode = null, aetmid = 'X'
-             where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar and a.aeno = p_no
-               and a.aeccode = any(v_codes);
-        end;
-        return query
-        select t.code, t.tmid, v_done, v_copied, coalesce(v_reason, '')
-          from unnest(v_codes, v_tmids) as t(code, tmid);
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
+    exception when others then
+        v_reason := sqlerrm;
+        v_done := false;
+        v_copied := false;
+        update assest a
+           set aechk = '3', basecode = null, aetmid = 'X'
+         where a.aefmid = v_mid and a.aescode = p_scode and a.aedate = p_date::bpchar and a.aeno = p_no
+           and a.aeccode = any(v_codes);
     end;
-    perform korvo_link_end(v_links);
+    return query
+    select t.code, t.tmid, v_done, v_copied, coalesce(v_reason, '')
+      from unnest(v_codes, v_tmids) as t(code, tmid);
 end $$;

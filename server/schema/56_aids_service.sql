@@ -137,55 +137,43 @@ declare
     v_count integer;
     v_existed boolean;
     v_server text;
-    v_links text[] := korvo_links();
 begin
-    begin
-        if v_mid is null then
-            raise exception 'korvo_as_site_copy: no member signed in';
-        end if;
-        if coalesce(trim(p_scode), '') = '' then
-            perform korvo_link_end(v_links);
-            return 'none';
-        end if;
-        v_partner := korvo_cust_member(p_ccode);
-        if v_partner = '' then
-            perform korvo_link_end(v_links);
-            return 'none';
-        end if;
-        v_server := korvo_member_server(v_partner);
-        if v_partner = v_mid or (v_server <> '' and v_server = korvo_member_server(v_mid)) then
-            perform korvo_link_end(v_links);
-            return 'own';
-        end if;
-        select t.r into v_row
-          from dblink(korvo_reach(korvo_central_address(), 'central'),
-                      format('select korvo_peer_site_row(%L, %L)', v_partner, p_scode)) as t(r jsonb);
-        if v_row is null then
-            perform korvo_link_end(v_links);
-            return 'none';
-        end if;
-        v_existed := exists (select 1 from site where member_mid = v_partner and scode = p_scode);
-        select string_agg(format('%I', c), ', ') into v_list from unnest(v_cols) c;
-        select string_agg(format('%1$I = excluded.%1$I', c), ', ') into v_sets
-          from unnest(v_cols[3:]) c;
-        -- An update only when the central row differs, so a second call writes nothing.
-        execute format('insert into site (%1$s) select %1$s from jsonb_populate_record(null::site, $1) '
-                       'on conflict (member_mid, scode) do update set %2$s '
-                       'where (%3$s) is distinct from (%4$s)',
-                       v_list, v_sets,
-                       (select string_agg(format('site.%I', c), ', ') from unnest(v_cols[3:]) c),
-                       (select string_agg(format('excluded.%I', c), ', ') from unnest(v_cols[3:]) c))
-          using v_row;
-        get diagnostics v_count = row_count;
-        if not v_existed then
-            perform korvo_link_end(v_links);
-            return 'inserted';
-        end if;
-    exception when others or query_canceled then
-        perform korvo_link_end(v_links, false);
-        raise;
-    end;
-    perform korvo_link_end(v_links);
+    if v_mid is null then
+        raise exception 'korvo_as_site_copy: no member signed in';
+    end if;
+    if coalesce(trim(p_scode), '') = '' then
+        return 'none';
+    end if;
+    v_partner := korvo_cust_member(p_ccode);
+    if v_partner = '' then
+        return 'none';
+    end if;
+    v_server := korvo_member_server(v_partner);
+    if v_partner = v_mid or (v_server <> '' and v_server = korvo_member_server(v_mid)) then
+        return 'own';
+    end if;
+    select t.r into v_row
+      from dblink(korvo_reach(korvo_central_address(), 'central'),
+                  format('select korvo_peer_site_row(%L, %L)', v_partner, p_scode)) as t(r jsonb);
+    if v_row is null then
+        return 'none';
+    end if;
+    v_existed := exists (select 1 from site where member_mid = v_partner and scode = p_scode);
+    select string_agg(format('%I', c), ', ') into v_list from unnest(v_cols) c;
+    select string_agg(format('%1$I = excluded.%1$I', c), ', ') into v_sets
+      from unnest(v_cols[3:]) c;
+    -- An update only when the central row differs, so a second call writes nothing.
+    execute format('insert into site (%1$s) select %1$s from jsonb_populate_record(null::site, $1) '
+                   'on conflict (member_mid, scode) do update set %2$s '
+                   'where (%3$s) is distinct from (%4$s)',
+                   v_list, v_sets,
+                   (select string_agg(format('site.%I', c), ', ') from unnest(v_cols[3:]) c),
+                   (select string_agg(format('excluded.%I', c), ', ') from unnest(v_cols[3:]) c))
+      using v_row;
+    get diagnostics v_count = row_count;
+    if not v_existed then
+        return 'inserted';
+    end if;
     return case when v_count = 0 then 'unchanged' else 'updated' end;
 end $$;
 

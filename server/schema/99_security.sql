@@ -8,6 +8,7 @@
 --   korvo_member  group of the member roles: its own rows of every table with a member column,
 --                 reading of tables without one, and the korvo_* functions meant for clients
 --   korvo_peer    the servers among themselves: korvo_peer_* only
+--   korvo_self    the server's own session: the steps named below only
 --
 -- Row rule: a table whose first column named "mid" or ending in "mid" (member_mid,
 -- site_member_mid, puser_member_mid, rmid, sudtmid, tm_mid, logmid, ...) names the member gets
@@ -219,6 +220,16 @@ begin
     end loop;
 end $$;
 grant execute on function korvo_server_date() to korvo_gate;
+-- The server's own session (korvo_xfer_self, through the server's pool) runs the few steps
+-- that commit apart from their caller, and nothing else. It is a member of the gate login and
+-- of every session login (inheriting none of their rights) only to roll back what one of them
+-- left prepared (korvo_xfer_drop_foreign).
+grant usage on schema public to korvo_self;
+grant execute on function korvo_mast_take(text, text, text, text, xid8),
+    korvo_peer_signin_count(text, boolean, text), korvo_session_end(text, text[], integer),
+    korvo_notice_refused_note(text, text, text, numeric) to korvo_self;
+grant insert on korvo_xfer_peer to korvo_self;
+grant korvo_gate to korvo_self;
 -- The sign-up window lists the company classes, regions and fields before anyone signs in.
 grant select on cgroup, area, ifield to korvo_gate;
 grant execute on function korvo_gate_server_address(text) to korvo_member;

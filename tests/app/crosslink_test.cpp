@@ -1,11 +1,15 @@
-// The links between servers are kept per server session: a link used again opens no second
-// session at the peer; a link whose peer session ended is made again once, and the call that
-// finds it broken still answers.
+// A link between servers lasts its call: after a lookup or a send nothing is held for the
+// caller, at the peer or in its server's pool, and the next call of the same connection links
+// again; a pooled session at the peer that ended is made again, and the call still answers; a
+// send that waited in vain while every link to the partner's server was at work says the
+// network is busy.
 #include "tests/support/partnercopy_fixture.h"
 
 #include <QThread>
 
 #include <chrono>
+#include <thread>
+#include <vector>
 
 using korvo::test::net;
 using korvo::test::PartnerCopyFixture;
@@ -16,12 +20,37 @@ namespace {
 class CrossLink : public PartnerCopyFixture
 {
 protected:
-    // Sessions at the server at `address` that serve the links of the client's server session.
-    QString linkSessions(const QString &address)
+    // Sessions at the server at `address` that serve the client's server session now: named for
+    // it, at work or in a transaction (`idle`: also those back in their pool, idle).
+    QString linkSessions(const QString &address, bool idle = false)
     {
         PgSession db(address);
-        return db.value(u"select count(*) from pg_stat_activity where application_name = $1"_s,
-                        {u"korvo_link:"_s + serverPid()});
+        return db.value(u"select count(*) from pg_stat_activity where application_name = $1 "
+                        "and ($2 or state <> 'idle')"_s,
+                        {u"korvo_link:"_s + serverPid(), idle ? u"t"_s : u"f"_s});
+    }
+    // The client's server session's connections to its server's pool.
+    int poolClients()
+    {
+        int n = 0;
+        for (const auto &client : korvo::test::poolShow(u"member1"_s, u"show clients"_s))
+            n += client.value(u"remote_pid"_s) == serverPid() ? 1 : 0;
+        return n;
+    }
+    // What the client's server session holds beside itself, once a closed link has left.
+    int held()
+    {
+        const auto deadline = std::chrono::steady_clock::now()
+                              + korvo::test::slowMachineDeadline(std::chrono::seconds(3));
+        int n = 0;
+        do {
+            n = poolClients() + linkSessions(net().base).toInt()
+                + linkSessions(net().member2).toInt();
+            if (n == 0)
+                break;
+            QThread::msleep(10);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return n;
     }
 
     QString serverPid() { return conn.query(u"select pg_backend_pid()::text"_s)->text(0, 0); }
@@ -31,23 +60,25 @@ protected:
 
 }   // namespace
 
-TEST_F(CrossLink, ALinkUsedAgainOpensOneSessionAtThePeer)
+TEST_F(CrossLink, ALinkEndsWithItsCall)
 {
     ASSERT_EQ(lookup(), net().member2Domain);
+    EXPECT_EQ(held(), 0);
     ASSERT_EQ(lookup(), net().member2Domain);
-    EXPECT_EQ(linkSessions(net().base), u"1"_s);
+    EXPECT_EQ(held(), 0);
 
-    // A send uses the kept central link and one link to the partner's server, twice.
+    // A send links to the central server and to the partner's server, twice.
     writeStatement(a);
     ASSERT_TRUE(sendStatement(b).done);
+    EXPECT_EQ(held(), 0);
     ASSERT_TRUE(sendStatement(b).done);
-    EXPECT_EQ(linkSessions(net().base), u"1"_s);
-    EXPECT_EQ(linkSessions(net().member2), u"1"_s);
+    EXPECT_EQ(held(), 0);
 }
 
-TEST_F(CrossLink, ALinkWhosePeerSessionEndedIsMadeAgainOnce)
+TEST_F(CrossLink, APooledSessionThatEndedIsMadeAgain)
 {
     ASSERT_EQ(lookup(), net().member2Domain);
+    // The pooled session at the central server that served the lookup (back in its pool).
     PgSession db(net().base);
     ASSERT_EQ(db.value(u"select count(pg_terminate_backend(pid)) from pg_stat_activity "
                        "where application_name = $1"_s,
@@ -56,11 +87,49 @@ TEST_F(CrossLink, ALinkWhosePeerSessionEndedIsMadeAgainOnce)
     // The ended session leaves the server a moment later.
     const auto within = korvo::test::slowMachineDeadline(std::chrono::seconds(3));
     const auto deadline = std::chrono::steady_clock::now() + within;
-    while (linkSessions(net().base) != u"0"_s && std::chrono::steady_clock::now() < deadline)
+    while (linkSessions(net().base, true) != u"0"_s && std::chrono::steady_clock::now() < deadline)
         QThread::msleep(10);
-    ASSERT_EQ(linkSessions(net().base), u"0"_s)
+    ASSERT_EQ(linkSessions(net().base, true), u"0"_s)
         << "the ended link session was still there after " << within.count() / 1000 << " s";
     EXPECT_EQ(lookup(), net().member2Domain);
     EXPECT_EQ(lookup(), net().member2Domain);
-    EXPECT_EQ(linkSessions(net().base), u"1"_s);
+    EXPECT_EQ(held(), 0);
+}
+
+TEST_F(CrossLink, ASendPastTheBusyPoolSaysTheNetworkIsBusy)
+{
+    writeStatement(a);
+    int size = 0;
+    for (const auto &row : korvo::test::poolShow(u"member1"_s, u"show config"_s))
+        if (row.value(u"key"_s) == u"default_pool_size"_s)
+            size = row.value(u"value"_s).toInt();
+    ASSERT_GT(size, 0);
+    // Every link of server 1's pool to server 2 at work for longer than the pool's wait.
+    std::vector<std::thread> holders;
+    for (int i = 0; i < size; ++i)
+        holders.emplace_back([] {
+            const auto su = PgSession::superuser(u"member1"_s);
+            su->value(u"select count(*) from dblink(korvo_link($1), 'select pg_sleep(15)') "
+                      "as t(x text)"_s,
+                      {net().member2});
+        });
+    const auto deadline = std::chrono::steady_clock::now()
+                          + korvo::test::slowMachineDeadline(std::chrono::seconds(1));
+    const QString entry = u"korvo_"_s + QString(net().member2).replace(u'.', u'_');
+    const auto active = [&] {
+        for (const auto &row : korvo::test::poolShow(u"member1"_s, u"show pools"_s))
+            if (row.value(u"database"_s) == entry)
+                return row.value(u"sv_active"_s).toInt();
+        return 0;
+    };
+    while (active() < size && std::chrono::steady_clock::now() < deadline)
+        QThread::msleep(20);
+    ASSERT_EQ(active(), size);
+    const auto r = sendStatement(b);
+    for (std::thread &t : holders)
+        t.join();
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.failure, korvo::CopyFailure::NetworkBusy) << qPrintable(r.reason);
+    // With the links free again the same send goes.
+    EXPECT_TRUE(sendStatement(b).done);
 }

@@ -296,8 +296,9 @@ TEST_F(CrossServerTrials, ConfirmationWithTheSendersServerStopped)
     EXPECT_EQ(db1.value(u"select smchk from supmast where site_member_mid = $1"_s, {a}), u"0"_s);
 }
 
-// A kept link to a server that was restarted in between is made again once; the send lands.
-TEST_F(CrossServerTrials, ALinkToARestartedServerIsMadeAgainOnce)
+// A link to a server that was restarted in between is made again; the send lands, and nothing
+// is held there for the sender afterwards.
+TEST_F(CrossServerTrials, ALinkToARestartedServerIsMadeAgain)
 {
     korvo::Connection c{korvo::test::gateSettings()};
     ASSERT_TRUE(openSender(c, {}));
@@ -311,9 +312,10 @@ TEST_F(CrossServerTrials, ALinkToARestartedServerIsMadeAgainOnce)
     const auto r = send(c);
     EXPECT_TRUE(r.done) << qPrintable(r.reason);
     PgSession db2(net().member2);
-    EXPECT_EQ(db2.value(u"select count(*) from pg_stat_activity where application_name = $1"_s,
+    EXPECT_EQ(db2.value(u"select count(*) from pg_stat_activity where application_name = $1 "
+                        "and state <> 'idle'"_s,
                         {u"korvo_link:"_s + pid}),
-              u"1"_s);
+              u"0"_s);
     EXPECT_EQ(db2.value(u"select smrefer from supmast where site_member_mid = $1"_s, {a}),
               u"again"_s);
 }

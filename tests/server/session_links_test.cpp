@@ -1,177 +1,50 @@
 // What a call leaves behind on the servers: every path that opens a session of its own (the
 // server's own session for a number, a refused notice's note, a send) or a link to a peer (a
 // lookup, a send and its settle, the gate's lookups and sign-up, a sign-in) ends it when the
-// call returns, but the one own session and the one link per peer that a session login keeps;
-// the peer login stays within its connection limit; and one member at its bounds, every
-// connection having called every linking function, leaves the central server open to another
-// member.
-#include "tests/support/gatelogin.h"
+// call returns, whoever calls it and however often: nothing is kept for a login; the peer
+// login and the server's own session stay within their connection limits; and one member at
+// its bounds, every connection having called every linking function, leaves the central server
+// open to another member.
+#include "tests/server/session_fixture.h"
 #include "tests/support/qstringprint.h"
-#include "tests/support/testnet.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <memory>
 #include <thread>
-#include <vector>
 
-#include <gtest/gtest.h>
-
-using namespace Qt::StringLiterals;
-using korvo::test::addSignInMember;
-using korvo::test::forgetSignInTries;
+using korvo::test::Call;
 using korvo::test::gateLogin;
 using korvo::test::gateSettings;
+using korvo::test::memberLookups;
+using korvo::test::Members;
 using korvo::test::net;
 using korvo::test::PgSession;
+using korvo::test::sendNotice;
+using korvo::test::Servers;
 using korvo::test::uniqueId;
 
 namespace {
 
 const QString kDrawDay = u"20261216"_s;
 
-// A member on member server 1 (password Secret1, user KIM1 / kim1) with warehouse S1, known to
-// the central database, and a partner member on member server 2.
-struct Members
-{
-    QString mid = uniqueId(u"SL"_s);
-    QString partner = uniqueId(u"SP"_s);
-    PgSession db{net().member1};
-    PgSession base{net().base};
-    PgSession far{net().member2};
-
-    Members()
-    {
-        addSignInMember(db, mid);
-        EXPECT_TRUE(base.exec(u"insert into member(mid, mchk, mserver) values ($1, '1', $2), "
-                              "($3, '1', $4)"_s,
-                              {mid, net().member1Domain, partner, net().member2Domain}))
-            << qPrintable(base.error());
-        EXPECT_TRUE(far.exec(u"insert into member(mid, mchk, mserver) values ($1, '1', $2)"_s,
-                             {partner, net().member2Domain}))
-            << qPrintable(far.error());
-    }
-    ~Members() { forgetSignInTries(db, mid); }
-};
-
-// The superusers of the three servers, who see every session.
-struct Servers
-{
-    std::unique_ptr<PgSession> all[3] = {PgSession::superuser(u"base"_s),
-                                         PgSession::superuser(u"member1"_s),
-                                         PgSession::superuser(u"member2"_s)};
-    const char *names[3] = {"base", "member1", "member2"};
-
-    // Backends on server i that the sessions `pids` opened beside themselves: `prefix` is
-    // "korvo_link:" (links to a peer) or "korvo_self:" (the server's own session).
-    int opened(int i, const QString &prefix, const QStringList &pids)
-    {
-        return all[i]
-            ->value(u"select count(*) from pg_stat_activity where application_name = any("
-                    "array(select $1 || p from unnest($2::text[]) p))"_s,
-                    {prefix, u"{"_s + pids.join(u',') + u"}"_s})
-            .toInt();
-    }
-    // Waits until server i shows at most `bound` such backends (a closed link's backend ends a
-    // moment after the close returns): the count then, or as it stands after the wait.
-    int settledAt(int i, const QString &prefix, const QStringList &pids, int bound)
-    {
-        const auto deadline = std::chrono::steady_clock::now()
-                              + korvo::test::slowMachineDeadline(std::chrono::seconds(10));
-        int n = opened(i, prefix, pids);
-        while (n > bound && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            n = opened(i, prefix, pids);
-        }
-        return n;
-    }
-    // The peer login's sessions on server i, and its connection limit there.
-    int peerSessions(int i)
-    {
-        return all[i]
-            ->value(u"select count(*) from pg_stat_activity where usename = 'korvo_peer'"_s)
-            .toInt();
-    }
-    int peerLimit(int i)
-    {
-        return all[i]
-            ->value(u"select rolconnlimit from pg_roles where rolname = 'korvo_peer'"_s)
-            .toInt();
-    }
-
-    // After calls of the sessions `pids`: at most `kept` of the server's own sessions and
-    // `kept` links on each server, and the peer login within its limit everywhere.
-    void expectLeft(const QStringList &pids, int kept)
-    {
-        for (int i = 0; i < 3; ++i) {
-            SCOPED_TRACE(names[i]);
-            EXPECT_LE(settledAt(i, u"korvo_self:"_s, pids, kept), kept) << "own sessions left";
-            EXPECT_LE(settledAt(i, u"korvo_link:"_s, pids, kept), kept) << "links left";
-            const int limit = peerLimit(i);
-            EXPECT_GT(limit, 0) << "the peer login has a connection limit";
-            EXPECT_LE(peerSessions(i), limit);
-        }
-    }
-};
-
 QString json(const QJsonObject &o)
 {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-
-// A member's notice to the partner with its copy there, in one unit, then settled; answers the
-// failure or "".
-QString sendNotice(PgSession &s, const Members &m, const QString &day)
-{
-    if (!s.exec(u"begin"_s))
-        return s.error();
-    const QString no = s.value(u"select korvo_notice_add('KIM1', $1, $2, array['*'], '알림', "
-                               "'3', 'C', null)"_s,
-                               {day, m.partner});
-    if (no.isEmpty()
-        || s.value(u"select korvo_notice_copy($1, 'KIM1', $2, $3, $4)"_s,
-                   {net().member2, day, no, m.partner})
-               .isEmpty()
-        || !s.exec(u"commit"_s)) {
-        const QString error = s.error();
-        s.exec(u"rollback"_s);
-        return error;
-    }
-    if (s.value(u"select korvo_xfer_settle()"_s).isEmpty())
-        return u"settle: "_s + s.error();
-    return {};
-}
-
-// Every linking function a member's connection calls, with its parameters (each answers a row).
-struct Call
-{
-    QString sql;
-    QList<std::optional<QString>> params;
-};
-std::vector<Call> memberLookups(const Members &m)
-{
-    return {
-        {u"select count(*) from korvo_builder_members()"_s, {}},
-        {u"select korvo_member_server($1)"_s, {m.partner}},
-        {u"select korvo_server_address($1)"_s, {net().member2Domain}},
-        {u"select count(*) from korvo_partner_users($1, $2)"_s, {net().member2, m.partner}},
-    };
 }
 
 }   // namespace
 
 // Each path, called by two connections of one session login (a member's) or by the gate, leaves
 // no session of its own behind when it returns: the server's own sessions and the links end
-// with the call, but the one of each that the member's login keeps.
+// with the call, the first connection's as the second's.
 TEST(ServerSessions, EveryPathEndsItsSessionsWithTheCall)
 {
     Members m;
     Servers servers;
-    const korvo::ServerSettings login = gateLogin(m.mid, net().member1, u"Secret1"_s);
+    const korvo::ServerSettings login = m.login();
     PgSession a(net().member1, login), b(net().member1, login);
     ASSERT_EQ(a.value(u"select state from korvo_user_signin('KIM1', 'kim1')"_s), u"ok"_s)
         << qPrintable(a.error());
@@ -223,8 +96,10 @@ TEST(ServerSessions, EveryPathEndsItsSessionsWithTheCall)
     for (const Case &c : cases) {
         SCOPED_TRACE(qPrintable(c.what));
         EXPECT_EQ(c.call(a), u""_s);
+        EXPECT_EQ(servers.heldOnceEnded(1, pids), 0) << "left by the first connection";
         EXPECT_EQ(c.call(b), u""_s);
-        servers.expectLeft(pids, 1);
+        EXPECT_EQ(servers.heldOnceEnded(1, pids), 0) << "left by the second connection";
+        servers.expectWithinLimits();
     }
 
     // The gate keeps nothing: its lookups, a sign-up with its settle, a sign-in.
@@ -261,14 +136,15 @@ TEST(ServerSessions, EveryPathEndsItsSessionsWithTheCall)
     for (const auto &c : gateCases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(gate.value(c.sql, c.params), c.answer) << qPrintable(gate.error());
-        servers.expectLeft(gatePid, 0);
+        EXPECT_EQ(servers.heldOnceEnded(1, gatePid), 0);
+        servers.expectWithinLimits();
     }
 }
 
 // One member at its bounds (every session login with all its connections, on its own server and
 // on the central one), each connection having called every linking function and drawn a number:
-// the central server holds no more than one link and one own session per login, and another
-// member signs in and works there.
+// no connection holds a link or an own session afterwards, the central server's peer and own
+// sessions stay within what the pools open, and another member signs in and works there.
 TEST(ServerSessions, OneMemberAtItsBoundsLeavesBaseOpen)
 {
     Members m, other;
@@ -280,7 +156,7 @@ TEST(ServerSessions, OneMemberAtItsBoundsLeavesBaseOpen)
     ASSERT_GT(each, 0);
     std::vector<korvo::ServerSettings> logins;
     for (int i = 0; i < cap; ++i)
-        logins.push_back(gateLogin(m.mid, net().member1, u"Secret1"_s));
+        logins.push_back(m.login());
 
     std::vector<std::unique_ptr<PgSession>> held(size_t(cap * each * 2));
     std::vector<QString> pids(held.size()), failures(held.size());
@@ -310,14 +186,15 @@ TEST(ServerSessions, OneMemberAtItsBoundsLeavesBaseOpen)
     for (size_t k = 0; k < held.size(); ++k)
         EXPECT_EQ(failures[k], u""_s) << "connection " << k;
 
-    const QStringList all(pids.begin(), pids.end());
-    EXPECT_LE(servers.settledAt(0, u"korvo_self:"_s, all, cap), cap)
-        << "one own session per login on the central server";
-    EXPECT_LE(servers.settledAt(1, u"korvo_self:"_s, all, cap), cap)
-        << "one own session per login on the member's server";
-    EXPECT_LE(servers.settledAt(0, u"korvo_link:"_s, all, cap), cap)
-        << "one link per login to the central server";
-    EXPECT_LE(servers.peerSessions(0), servers.peerLimit(0));
+    QStringList at[2];   // the connections' pids on the central server and on the member's
+    for (size_t k = 0; k < held.size(); ++k)
+        at[k % 2 ? 0 : 1] << pids[k];
+    EXPECT_EQ(servers.heldOnceEnded(0, at[0]), 0)
+        << "held for the connections to the central server";
+    EXPECT_EQ(servers.heldOnceEnded(1, at[1]), 0)
+        << "held for the connections to the member's server";
+    EXPECT_LE(servers.sessionsOf(0, u"korvo_peer"_s), servers.poolsBound());
+    servers.expectWithinLimits();
 
     // Another member signs in (its login made on the central server too) and works there.
     const korvo::ServerSettings login = gateLogin(other.mid, net().member1, u"Secret1"_s);

@@ -90,28 +90,29 @@ QString signInAndSend(const korvo::ServerSettings &login)
     return {};
 }
 
-// Links to the server behind `db` that other servers hold for their sessions `pids` (`db` the
-// superuser's, who sees every session's start).
+// Links to the server behind `db` that other servers hold for their sessions `pids`: at work or
+// in a transaction (a pooled session that served one and went back to its pool idle holds
+// nothing for it; `db` the superuser's, who sees every session).
 int linksFor(PgSession &db, const QStringList &pids)
 {
     return db
-        .value(u"select count(*) from pg_stat_activity "
-               "where application_name = any(array(select 'korvo_link:' || p "
+        .value(u"select count(*) from pg_stat_activity where state <> 'idle' "
+               "and application_name = any(array(select 'korvo_link:' || p "
                "from unnest($1::text[]) p))"_s,
                {u"{"_s + pids.join(u',') + u"}"_s})
         .toInt();
 }
 
-// The server's own sessions (korvo_xfer_self) left open for its sessions `pids`: named after
-// them, or (as a server that does not name them has them) unnamed and started since `since`
-// (`db` the superuser's).
+// The server's own sessions (korvo_xfer_self) held for its sessions `pids`, at work or in a
+// transaction: named after them, or (as a server that does not name them has them) unnamed and
+// started since `since` (`db` the superuser's).
 int ownSessionsFor(PgSession &db, const QStringList &pids, const QString &since)
 {
     return db
-        .value(u"select count(*) from pg_stat_activity "
-               "where application_name = any(array(select 'korvo_self:' || p "
+        .value(u"select count(*) from pg_stat_activity where state <> 'idle' "
+               "and (application_name = any(array(select 'korvo_self:' || p "
                "from unnest($1::text[]) p)) "
-               "or (application_name = 'korvo_self' and backend_start >= $2::timestamptz)"_s,
+               "or (application_name = 'korvo_self' and backend_start >= $2::timestamptz))"_s,
                {u"{"_s + pids.join(u',') + u"}"_s, since})
         .toInt();
 }

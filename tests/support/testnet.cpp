@@ -622,6 +622,35 @@ void DurableServer::start()
                              << qPrintable(m_name);
 }
 
+QList<QHash<QString, QString>> poolShow(const QString &server, const QString &command)
+{
+    const NetSettings &s = net();
+    const QString conninfo =
+        u"host=%1 port=6432 dbname=pgbouncer user=%2 password=%3 connect_timeout=60"_s.arg(
+            quoted(s.dir + u"/"_s + server + u"/pool"_s), quoted(s.peerUser),
+            quoted(s.peerPassword));
+    PGconn *conn = PQconnectdb(conninfo.toUtf8().constData());
+    // The console speaks the simple protocol only.
+    PGresult *res =
+        PQstatus(conn) == CONNECTION_OK ? PQexec(conn, command.toUtf8().constData()) : nullptr;
+    QList<QHash<QString, QString>> rows;
+    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+        ADD_FAILURE() << "the pool of " << server.toStdString() << " does not answer \""
+                      << command.toStdString() << "\": " << PQerrorMessage(conn);
+    } else {
+        for (int r = 0; r < PQntuples(res); ++r) {
+            QHash<QString, QString> row;
+            for (int c = 0; c < PQnfields(res); ++c)
+                row.insert(QString::fromUtf8(PQfname(res, c)),
+                           QString::fromUtf8(PQgetvalue(res, r, c)));
+            rows << row;
+        }
+    }
+    PQclear(res);
+    PQfinish(conn);
+    return rows;
+}
+
 int preparedPartsOf(PgSession &far, PgSession &origin, const QString &txid)
 {
     if (txid.isEmpty())

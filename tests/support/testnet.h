@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -190,6 +191,11 @@ void netctlDurable(const QStringList &args,
 // server/netctl check for the given members (none: the whole network): its exit status and
 // what it printed; -1 and what it waited for when it did not end in time.
 std::pair<int, QString> netctlCheck(const QStringList &members);
+
+// What the connection pool beside server `server` ("base", "member1", "member2") shows on its
+// console for `command` ("show clients", "show pools"): one row a map of column to value. Fails
+// the calling test, and answers nothing, when the pool does not answer.
+QList<QHash<QString, QString>> poolShow(const QString &server, const QString &command);
 
 // Stops one server of the network ("member1") for its lifetime, as an outage; restart() starts
 // it again before that. A test that uses it stops a server others use: it runs alone.
