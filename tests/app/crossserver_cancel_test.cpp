@@ -230,7 +230,7 @@ protected:
 
 TEST_P(CrossServerCancel, ACancelledWriteLeavesNothingAtTheOtherServer)
 {
-    // The connection's first write keeps its link to the other server.
+    // The connection's first write goes through; the second is the one cut.
     ASSERT_TRUE(sendFirst());
     const QString writerPid = writer().query(u"select pg_backend_pid()::text"_s)->text(0, 0);
 
