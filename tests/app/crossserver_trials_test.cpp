@@ -7,10 +7,8 @@
 #include "app/partners/crossserver.h"
 #include "tests/support/partnercopy_fixture.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 #include <chrono>
 #include <thread>
@@ -269,8 +267,8 @@ TEST_F(CrossServerTrials, ConfirmationKilledAfterTheLocalCommit)
     confirmTrials(Step::Settle);
 }
 
-// The sender's server stopped: the confirmation is not done and leaves nothing; once the server
-// is back it is done once.
+// The sender's server stopped: the confirmation is refused naming the partner's server and
+// leaves nothing; once the server is back it is done once.
 TEST_F(CrossServerTrials, ConfirmationWithTheSendersServerStopped)
 {
     korvo::Connection sender{korvo::test::gateSettings()};
@@ -283,10 +281,9 @@ TEST_F(CrossServerTrials, ConfirmationWithTheSendersServerStopped)
     netctl(u"stopone"_s, u"member1"_s);
     const auto r = confirm(c, a, &answer);
     netctl(u"startone"_s, u"member1"_s);
-    ASSERT_TRUE(r.ok()) << qPrintable(r.error().text());
-    EXPECT_FALSE(r.value());
-    EXPECT_TRUE(answer.startsWith(u"f/f/1/"_s)) << qPrintable(answer);
-    EXPECT_GT(answer.size(), 6) << "no reason given";
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().text().contains(u"거래처 서버에 연결할 수 없어"_s))
+        << qPrintable(r.error().text());
     PgSession db1(net().member1);
     EXPECT_EQ(m2.value(u"select smchk from supmast where site_member_mid = $1"_s, {a}), u"1"_s);
     EXPECT_EQ(db1.value(u"select smchk from supmast where site_member_mid = $1"_s, {a}), u"1"_s);
@@ -322,38 +319,35 @@ TEST_F(CrossServerTrials, ALinkToARestartedServerIsMadeAgain)
 
 namespace {
 
-// Server 2 restarted without the guard module, as when shared_preload_libraries lost it; its
-// settings and the module come back (and the server restarts) when the object goes.
+// Server 2 restarted without the guard module, as when shared_preload_libraries lost it; the
+// module comes back (and the server restarts) when the object goes. The list is changed in the
+// server's own postgresql.auto.conf, which netctl's start leaves alone (it writes korvo.conf
+// anew at every start).
 class GuardLost
 {
 public:
     GuardLost()
     {
-        QFile f(m_conf);
-        if (!f.open(QIODevice::ReadOnly))
+        const auto su = PgSession::superuser(u"member2"_s);
+        const QStringList libs = su->value(u"show shared_preload_libraries"_s).split(u',');
+        QStringList kept;
+        for (const QString &lib : libs) {
+            const QString name = lib.trimmed().remove(u'"');
+            if (!name.contains(u"korvo_guard"_s))
+                kept << u"'"_s + name + u"'"_s;
+        }
+        if (kept.size() == libs.size()
+            || !su->exec(u"alter system set shared_preload_libraries = "_s + kept.join(u", "_s)))
             return;
-        m_saved = f.readAll();
-        f.close();
-        // shared_preload_libraries = '..., "<run folder>/lib/korvo_guard", ...'
-        const QByteArray without = QString::fromUtf8(m_saved)
-                                       .remove(QRegularExpression(uR"("[^"]*korvo_guard", )"_s))
-                                       .toUtf8();
-        if (without == m_saved || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        m_ok = f.write(without) == without.size();
-        f.close();
-        korvo::test::netctl({u"stopone"_s, u"member2"_s});
-        korvo::test::netctl({u"startone"_s, u"member2"_s});
+        m_ok = true;
+        restart();
     }
     ~GuardLost()
     {
-        QFile f(m_conf);
-        if (m_saved.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!m_ok)
             return;
-        f.write(m_saved);
-        f.close();
-        korvo::test::netctl({u"stopone"_s, u"member2"_s});
-        korvo::test::netctl({u"startone"_s, u"member2"_s});
+        PgSession::superuser(u"member2"_s)->exec(u"alter system reset shared_preload_libraries"_s);
+        restart();
     }
     GuardLost(const GuardLost &) = delete;
     GuardLost &operator=(const GuardLost &) = delete;
@@ -361,8 +355,12 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    QString m_conf = net().dir + u"/member2/data/korvo.conf"_s;
-    QByteArray m_saved;
+    static void restart()
+    {
+        korvo::test::netctl({u"stopone"_s, u"member2"_s});
+        korvo::test::netctl({u"startone"_s, u"member2"_s});
+    }
+
     bool m_ok = false;
 };
 
@@ -376,7 +374,7 @@ TEST(CrossServerGuardCheck, TheCheckNamesAServerWithoutTheGuard)
     const QString line = u"guard module not loaded at member2 ("_s + net().member2 + u")"_s;
     {
         GuardLost lost;
-        ASSERT_TRUE(lost.ok()) << "korvo.conf of member2 names no guard module";
+        ASSERT_TRUE(lost.ok()) << "member2 loads no guard module";
         PgSession db(net().member2);
         EXPECT_EQ(db.value(u"select count(*) from pg_settings "
                            "where name = 'korvo_guard.prepare_role' and context = 'sighup'"_s),
