@@ -120,8 +120,10 @@ TEST(ServerSessions, TwoHundredLoginsOfEightMembersWorkAtOnce)
     EXPECT_LT(all, slowMachineDeadline(std::chrono::seconds(6)).count())
         << "every login's lookups and send, in ms";
     EXPECT_GE(signIn, 0);
-    // A sign-in under this load: about its time alone, with room for a machine this busy.
-    EXPECT_LE(signIn, 3 * usual + 2000) << "alone it took " << usual << " ms";
+    // A sign-in under this load goes through (before the pool it failed for want of a link to
+    // the central server), in about its time alone: within what a busy machine may take.
+    EXPECT_LE(signIn, slowMachineDeadline(std::chrono::milliseconds(usual + 1000)).count())
+        << "alone it took " << usual << " ms";
     EXPECT_LE(mostPeers.load(), bound) << "the central server's sessions of the peer login";
     servers.expectWithinLimits();
 }
