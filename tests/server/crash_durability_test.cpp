@@ -104,12 +104,14 @@ TEST(CrashDurability, AKilledMemberServerKeepsEveryAcknowledgedSave)
     users.clear();
 
     // The server's sessions end once they notice their postmaster gone; a new one starts only
-    // after the last of them.
+    // after the last of them, and once the killed postmaster is reaped (until then its pid
+    // still answers, and netctl would take the server for a running one).
     const auto gone =
         std::chrono::steady_clock::now() + slowMachineDeadline(std::chrono::seconds(5));
-    while (processesLeft(u"member1"_s) && std::chrono::steady_clock::now() < gone)
+    const auto left = [&] { return processesLeft(u"member1"_s) || ::kill(postmaster, 0) == 0; };
+    while (left() && std::chrono::steady_clock::now() < gone)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_FALSE(processesLeft(u"member1"_s)) << "sessions of the killed server did not end";
+    ASSERT_FALSE(left()) << "the killed server or its sessions did not end";
     durable.start();
 
     PgSession check(net().member1);
