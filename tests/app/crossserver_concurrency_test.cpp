@@ -438,10 +438,11 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
         << qPrintable(n.base.error() + n.m1.error() + n.m2.error());
     PgSession s(net().member1, memberLogin(seller, net().member1));
     PgSession a(net().member2, memberLogin(asker, net().member2));
-    ASSERT_TRUE(sendDoc(s, kTaxInvoice, seller, buyer, 1)) << qPrintable(s.error());
-    ASSERT_TRUE(sendDoc(a, kQuotation, asker, supplier, 1)) << qPrintable(a.error());
+    QString why;
+    ASSERT_TRUE(sendDoc(s, kTaxInvoice, seller, buyer, 1, &why)) << qPrintable(why);
+    ASSERT_TRUE(sendDoc(a, kQuotation, asker, supplier, 1, &why)) << qPrintable(why);
     for (int k = 1; k <= 6; ++k)
-        ASSERT_TRUE(sendDoc(s, kStatement, seller, buyer, k)) << qPrintable(s.error());
+        ASSERT_TRUE(sendDoc(s, kStatement, seller, buyer, k, &why)) << qPrintable(why);
     // Statement 7 sent without prices: the sender keeps its own, the copy carries none.
     DocKind withoutPrices = kStatement;
     withoutPrices.write =
