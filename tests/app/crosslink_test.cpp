@@ -77,13 +77,20 @@ TEST_F(CrossLink, ALinkEndsWithItsCall)
 
 TEST_F(CrossLink, APooledSessionThatEndedIsMadeAgain)
 {
-    ASSERT_EQ(lookup(), net().member2Domain);
-    // The pooled session at the central server that served the lookup (back in its pool).
+    // The pooled session at the central server that served a lookup (back in its pool) is
+    // ended; another test's link may have taken that session in between (its name is then that
+    // link's), so the lookup is made again until one is found.
     PgSession db(net().base);
-    ASSERT_EQ(db.value(u"select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                       "where application_name = $1"_s,
-                       {u"korvo_link:"_s + serverPid()}),
-              u"1"_s);
+    const auto wait = std::chrono::steady_clock::now()
+                      + korvo::test::slowMachineDeadline(std::chrono::seconds(3));
+    QString ended;
+    do {
+        ASSERT_EQ(lookup(), net().member2Domain);
+        ended = db.value(u"select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                         "where application_name = $1"_s,
+                         {u"korvo_link:"_s + serverPid()});
+    } while (ended == u"0"_s && std::chrono::steady_clock::now() < wait);
+    ASSERT_EQ(ended, u"1"_s) << "no pooled session of the lookup was found to end";
     // The ended session leaves the server a moment later.
     const auto within = korvo::test::slowMachineDeadline(std::chrono::seconds(3));
     const auto deadline = std::chrono::steady_clock::now() + within;
