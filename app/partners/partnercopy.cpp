@@ -59,6 +59,9 @@ PartnerCopyResult notDone(const QString &reason)
 // A call that failed: a server that could not be reached is told by the part it plays.
 PartnerCopyResult notDone(const DbError &error)
 {
+    if (networkBusy(error))
+        return PartnerCopyResult{false, false, u"the network is busy: "_s + error.detail,
+                                 CopyFailure::NetworkBusy};
     const std::optional<ServerRole> role = unreachableRole(error);
     if (!role)
         return notDone(error.text());

@@ -535,6 +535,10 @@ DbError Connection::errorOf(pg_result *result) const
         qCWarning(lcData, "%s: %s", qPrintable(e.message), qPrintable(e.detail));
         e.detail = e.message + u": "_s + e.detail;
         e.message = unreachableServerText(*role);
+    } else if (networkBusy(e)) {
+        qCWarning(lcData, "%s: %s", qPrintable(e.message), qPrintable(e.detail));
+        e.detail = e.message + u": "_s + e.detail;
+        e.message = networkBusyText();
     }
     if (e.sqlState.isEmpty() && PQstatus(m_conn) != CONNECTION_OK)
         e.sqlState = u"08006"_s;

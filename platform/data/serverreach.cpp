@@ -44,10 +44,24 @@ std::optional<ServerRole> unreachableRole(const DbError &error)
     return std::nullopt;
 }
 
+QString networkBusyText()
+{
+    return u"서버간 연결이 모두 사용 중이어서 작업이 처리되지 않았습니다.\r\r잠시 후 다시 시도해 주십시오."_s;
+}
+
+bool networkBusy(const DbError &error)
+{
+    const QString message = error.message.trimmed();
+    return message == networkBusyText().trimmed()
+           || (error.sqlState == u"KV009"_s && message == u"korvo_busy"_s);
+}
+
 QString userMessage(const DbError &error)
 {
     if (const auto role = unreachableRole(error))
         return unreachableServerText(*role);
+    if (networkBusy(error))
+        return networkBusyText();
     return error.message;
 }
 

@@ -22,8 +22,14 @@ QString unreachableServerText(ServerRole role);
 // role (a connection of that role that could not be opened again). Nothing for any other error.
 std::optional<ServerRole> unreachableRole(const DbError &error);
 
-// The error as the user reads it: the text naming the server for an unreachable one, otherwise
-// the error's own message.
+// The user's text for work refused because the links between servers were all at work until
+// the wait for one ended (the server's code KV009, message "korvo_busy"): the network is busy.
+QString networkBusyText();
+// Whether the error says so (the code, or the text already).
+bool networkBusy(const DbError &error);
+
+// The error as the user reads it: the text naming the server for an unreachable one, the busy
+// network's text, otherwise the error's own message.
 QString userMessage(const DbError &error);
 // The reason kept beside a result that did not land: the text naming the server for an
 // unreachable one, otherwise the error with its code (DbError::text()).

@@ -423,7 +423,7 @@ begin
             -- Prepared at the central server and decided by this transaction's commit, so a
             -- sign-up cut at any moment is registered on both servers or on neither. A part
             -- left in doubt by an earlier sign-up is settled first (it holds the sign-up lock).
-            perform korvo_xfer_settle(array[v_central], false);
+            perform korvo_xfer_settle_at(v_central);
             v_answer := korvo_xfer_call(v_central,
                 format('korvo_peer_member_register(%L, %L::jsonb, %L::jsonb)',
                        v_own, v_member, v_enter));

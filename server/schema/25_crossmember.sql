@@ -19,14 +19,34 @@ create table if not exists tm_cust (
 -- member named by an argument. They reach the central database and other servers through
 -- korvo_link as the peer login, which may only call the korvo_peer_* functions at the far end.
 
--- A link (korvo_link) to the server at p_address, which plays p_role for the call: 'central'
--- (the central database), 'partner' (the server of the member a document comes from or goes
--- to) or 'own' (the member's own server); without a role, the one its address has. A link
--- through the pool reaches its server only with its first statement, so one statement is
--- tried here. When that server cannot be reached the call ends with code KV008 and the message
--- "korvo_unreachable:<role>" (the connection's own words in the detail), which the client turns
--- into a text naming that server; nothing of the call stays. A wait in the pool's queue that
--- ended while its links were all at work (korvo_pool_busy) is raised as it came.
+-- Ends a call whose link to the server at p_address failed with p_message (a connection
+-- exception), the server playing p_role for the call: 'central' (the central database),
+-- 'partner' (the server of the member a document comes from or goes to) or 'own' (the member's
+-- own server); without a role, the one its address has. A wait in the pool's queue that ended
+-- while its links were all at work (korvo_pool_busy) raises code KV009 with the message
+-- "korvo_busy": the network is busy. Otherwise that server cannot be reached: code KV008 with
+-- the message "korvo_unreachable:<role>". The connection's own words go in the detail; the
+-- client turns either into its text.
+create or replace function korvo_link_failed(p_address text, p_role text, p_message text)
+returns void
+language plpgsql security definer set search_path = public, pg_temp as $$
+begin
+    if korvo_pool_busy(p_address, p_message) then
+        raise exception 'korvo_busy' using errcode = 'KV009', detail = p_message;
+    end if;
+    raise exception 'korvo_unreachable:%',
+        coalesce(p_role, case trim(p_address)
+                             when korvo_central_address() then 'central'
+                             when korvo_own_address() then 'own'
+                             else 'partner' end)
+        using errcode = 'KV008', detail = p_message;
+end $$;
+revoke all on function korvo_link_failed(text, text, text) from public;
+
+-- A link (korvo_link) to the server at p_address, which plays p_role for the call (see
+-- korvo_link_failed). A link through the pool reaches its server only with its first
+-- statement, so one statement is tried here: a server that cannot be reached, or a busy
+-- network, ends the call as korvo_link_failed says; nothing of the call stays.
 create or replace function korvo_reach(p_address text, p_role text default null) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
@@ -35,15 +55,7 @@ begin
     perform 1 from dblink(v_link, 'select 1') as t(one integer);
     return v_link;
 exception when connection_exception then
-    if korvo_pool_busy(p_address, sqlerrm) then
-        raise;
-    end if;
-    raise exception 'korvo_unreachable:%',
-        coalesce(p_role, case trim(p_address)
-                             when korvo_central_address() then 'central'
-                             when korvo_own_address() then 'own'
-                             else 'partner' end)
-        using errcode = 'KV008', detail = sqlerrm;
+    perform korvo_link_failed(p_address, p_role, sqlerrm);
 end $$;
 revoke all on function korvo_reach(text, text) from public;
 

@@ -142,7 +142,15 @@ begin
         -- ended before it returns, on every path (the pool then ends an open far transaction).
         v_link := 'korvo_xfer';
         perform korvo_link_drop(v_link);
-        perform dblink_connect(v_link, korvo_reach(p_address));
+        -- Its first statement reaches the server (a link through the pool reaches it only
+        -- then): a server that cannot be reached, or a busy network, ends the call here.
+        begin
+            perform dblink_connect(v_link, korvo_link(p_address));
+            perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
+        exception when connection_exception then
+            perform korvo_link_drop(v_link);
+            perform korvo_link_failed(p_address, null, sqlerrm);
+        end;
         v_address := host(p_address::inet);
         -- The server is recorded for good before anything is prepared there.
         if not exists (select 1 from korvo_xfer_peer where address = v_address) then
@@ -157,8 +165,11 @@ begin
             v_gid := v_origin || v_txid || ':'
                      || (select count(*) + 1 from korvo_xfer where txid = v_txid)
                      || ':' || substr(md5(random()::text), 1, 8) || ':' || v_tag;
-            -- A row held by a part still in doubt there is not waited for without end.
-            perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
+            -- A row held by a part still in doubt there is not waited for without end (the
+            -- first try's far transaction began with the link).
+            if v_try > 1 then
+                perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
+            end if;
             begin
                 -- Always one row: a call that answers no row answers NULL, and the count stays.
                 select t.a, t.n into v_answer, v_inflight
@@ -183,7 +194,7 @@ begin
                     using errcode = '53400';
             end if;
             -- Parts left by ended transactions are decided first; then one more try.
-            perform korvo_xfer_settle(array[v_address], false);
+            perform korvo_xfer_settle_at(v_address);
         end loop;
         perform dblink_disconnect(v_link);
         insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
@@ -260,77 +271,84 @@ create or replace function korvo_xfer_settle(p_addresses text[] default '{}',
                                              p_session boolean default true) returns integer
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_origin text := korvo_xfer_origin();
     v_address text;
+    v_done integer := 0;
+begin
+    if p_session then
+        perform korvo_xfer_hook('settle');
+    end if;
+    v_done := korvo_xfer_drop_foreign();
+    for v_address in
+        select distinct a from (
+            select host(trim(x)::inet) as a from unnest(coalesce(p_addresses, '{}')) x
+             where coalesce(trim(x), '') <> ''
+            union
+            select address from korvo_xfer
+            union
+            select address from korvo_xfer_peer) s
+         order by 1
+    loop
+        v_done := v_done + korvo_xfer_settle_at(v_address);
+    end loop;
+    return v_done;
+end $$;
+
+-- Settles the far parts of this cluster at the one server at p_address, as korvo_xfer_settle
+-- does at each: what a call about to write there settles first. Answers how many parts it
+-- committed or rolled back; a server that cannot be reached is left for the next time.
+create or replace function korvo_xfer_settle_at(p_address text) returns integer
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_origin text := korvo_xfer_origin();
+    v_address text := host(trim(p_address)::inet);
     v_link text;
     v_gid text;
     v_txid bigint;
     v_commit boolean;
     v_known text[];
     v_pending text[];
-    v_decided text[];
-    v_done integer := 0;
+    v_decided text[] := '{}';
 begin
-    begin
-        if p_session then
-            perform korvo_xfer_hook('settle');
-        end if;
-        v_done := korvo_xfer_drop_foreign();
-        for v_address in
-            select distinct a from (
-                select host(trim(x)::inet) as a from unnest(coalesce(p_addresses, '{}')) x
-                 where coalesce(trim(x), '') <> ''
-                union
-                select address from korvo_xfer
-                union
-                select address from korvo_xfer_peer) s
-             order by 1
-        loop
-            begin
-                -- The records this settle may remove: committed before the far list is read.
-                v_known := array(select gid from korvo_xfer where address = v_address);
-                v_link := korvo_link(v_address);
-                v_pending := array(select t.gid from dblink(v_link, format(
-                                       'select korvo_peer_xfer_pending(%L)', v_origin)) as t(gid text));
-                perform korvo_xfer_hook('settle_listed:' || v_address);
-                v_decided := '{}';
-                foreach v_gid in array v_pending loop
-                    v_txid := split_part(substr(v_gid, length(v_origin) + 1), ':', 1)::bigint;
-                    -- Status, visibility and record in one statement, so under one snapshot: a
-                    -- transaction that ended without its end being visible in that snapshot (an old
-                    -- snapshot of a repeatable read or serializable caller, or one taken while the
-                    -- commit was being made) is left for a later settle, never rolled back.
-                    select case when s.status = 'in progress' then null
-                                when s.status = 'aborted' then false
-                                when not txid_visible_in_snapshot(v_txid, txid_current_snapshot())
-                                    then null
-                                else exists (select 1 from korvo_xfer where gid = v_gid) end
-                      into v_commit
-                      from (select txid_status(v_txid) as status) s;
-                    continue when v_commit is null;
-                    begin
-                        perform dblink_exec(v_link, format('%s prepared %L',
-                                            case when v_commit then 'commit' else 'rollback' end, v_gid));
-                        v_decided := v_decided || v_gid;
-                    exception when others then
-                        null;   -- being settled by another session; the next settle sees it gone
-                    end;
-                end loop;
-                -- Rows locked by another settle are left to it (no waiting, no deadlock).
-                delete from korvo_xfer x
-                 where x.gid in (select k.gid from korvo_xfer k
-                                  where k.address = v_address
-                                    and (k.gid = any(v_decided)
-                                         or (k.gid = any(v_known) and not k.gid = any(v_pending)))
-                                    for update skip locked);
-                v_done := v_done + cardinality(v_decided);
-            exception when others then
-                null;   -- the server cannot be reached now
-            end;
-        end loop;
-    end;
-    return v_done;
+    -- The records this settle may remove: committed before the far list is read.
+    v_known := array(select gid from korvo_xfer where address = v_address);
+    v_link := korvo_link(v_address);
+    v_pending := array(select t.gid from dblink(v_link, format(
+                           'select korvo_peer_xfer_pending(%L)', v_origin)) as t(gid text));
+    perform korvo_xfer_hook('settle_listed:' || v_address);
+    foreach v_gid in array v_pending loop
+        v_txid := split_part(substr(v_gid, length(v_origin) + 1), ':', 1)::bigint;
+        -- Status, visibility and record in one statement, so under one snapshot: a
+        -- transaction that ended without its end being visible in that snapshot (an old
+        -- snapshot of a repeatable read or serializable caller, or one taken while the
+        -- commit was being made) is left for a later settle, never rolled back.
+        select case when s.status = 'in progress' then null
+                    when s.status = 'aborted' then false
+                    when not txid_visible_in_snapshot(v_txid, txid_current_snapshot())
+                        then null
+                    else exists (select 1 from korvo_xfer where gid = v_gid) end
+          into v_commit
+          from (select txid_status(v_txid) as status) s;
+        continue when v_commit is null;
+        begin
+            perform dblink_exec(v_link, format('%s prepared %L',
+                                case when v_commit then 'commit' else 'rollback' end, v_gid));
+            v_decided := v_decided || v_gid;
+        exception when others then
+            null;   -- being settled by another session; the next settle sees it gone
+        end;
+    end loop;
+    -- Rows locked by another settle are left to it (no waiting, no deadlock).
+    delete from korvo_xfer x
+     where x.gid in (select k.gid from korvo_xfer k
+                      where k.address = v_address
+                        and (k.gid = any(v_decided)
+                             or (k.gid = any(v_known) and not k.gid = any(v_pending)))
+                        for update skip locked);
+    return cardinality(v_decided);
+exception when others then
+    return 0;   -- the server cannot be reached now
 end $$;
+comment on function korvo_xfer_settle_at(text) is 'server only: settle at one server';
 
 -- The sign-up (before a member is known) settles the central part of its registration.
 create or replace function korvo_gate_xfer_settle() returns integer

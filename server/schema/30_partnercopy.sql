@@ -495,7 +495,6 @@ declare
     v_host text;
     v_address text;
     v_doc jsonb;
-    v_link text;
     v_partners text[];
     m record;
 begin
@@ -562,19 +561,10 @@ begin
         return;
     end if;
     v_doc := v_doc || jsonb_build_object('host', v_host);
-    begin
-        v_link := korvo_reach(v_address, 'partner');
-    exception when sqlstate 'KV008' then
-        raise;   -- the client names the partner's server
-    when others then
-        reason := case when korvo_pool_busy(v_address, sqlerrm) then 'the network is busy: '
-                       else 'the partner''s server cannot be reached: ' end || sqlerrm;
-        return;
-    end;
     -- Parts of earlier sends left in doubt at that server are settled first; then the copy is
     -- written there and prepared, to be committed with the caller's transaction (see
     -- korvo_xfer_call): a copy never lands without the sender's own change, nor the other way.
-    perform korvo_xfer_settle(array[v_address], false);
+    perform korvo_xfer_settle_at(v_address);
     begin
         perform korvo_xfer_call(v_address,
                                 format('korvo_peer_copy_receive(%L::jsonb)', v_doc::text));

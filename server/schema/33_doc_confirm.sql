@@ -145,7 +145,7 @@ revoke all on function korvo_peer_doc_confirm(text, text, text[], text, text) fr
 --   state    the row's state afterwards ('' when there is none)
 --   reason   why not done; nothing of the call is left then
 -- The central database or the sender's server that cannot be reached ends the call with code
--- KV008 (korvo_reach) instead, nothing of it left either.
+-- KV008 (korvo_reach) instead, a busy network with KV009, nothing of it left either.
 -- A sender without a server on record: decline changes the member's row only; every other
 -- action is refused. Deadlocks and serialization failures are raised, for the caller to retry.
 create or replace function korvo_doc_confirm(p_kind text, p_key jsonb, p_action text,
@@ -200,15 +200,15 @@ begin
         if coalesce(m.address, '') = '' then
             raise exception 'server "%" has no address on record', m.host;
         end if;
-        perform korvo_xfer_settle(array[m.address], false);
+        perform korvo_xfer_settle_at(m.address);
         perform korvo_xfer_call(m.address,
                                 format('korvo_peer_doc_confirm(%L, %L, %L::text[], %L, %L)',
                                        v_mid, p_kind, v_key, p_action, m.host));
         done := true;
     exception when deadlock_detected or serialization_failure then
         raise;
-    when sqlstate 'KV008' then
-        raise;   -- a server that cannot be reached: the client names it
+    when sqlstate 'KV008' or sqlstate 'KV009' then
+        raise;   -- a server that cannot be reached, or a busy network: the client says which
     when others then
         done := false;
         already := false;

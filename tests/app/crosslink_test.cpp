@@ -1,8 +1,6 @@
 // A link between servers lasts its call: after a lookup or a send nothing is held for the
 // caller, at the peer or in its server's pool, and the next call of the same connection links
-// again; a pooled session at the peer that ended is made again, and the call still answers; a
-// send that waited in vain while every link to the partner's server was at work says the
-// network is busy.
+// again; a pooled session at the peer that ended is made again, and the call still answers.
 #include "tests/support/partnercopy_fixture.h"
 
 #include <QThread>
@@ -101,42 +99,4 @@ TEST_F(CrossLink, APooledSessionThatEndedIsMadeAgain)
     EXPECT_EQ(lookup(), net().member2Domain);
     EXPECT_EQ(lookup(), net().member2Domain);
     EXPECT_EQ(held(), 0);
-}
-
-TEST_F(CrossLink, ASendPastTheBusyPoolSaysTheNetworkIsBusy)
-{
-    writeStatement(a);
-    int size = 0;
-    for (const auto &row : korvo::test::poolShow(u"member1"_s, u"show config"_s))
-        if (row.value(u"key"_s) == u"default_pool_size"_s)
-            size = row.value(u"value"_s).toInt();
-    ASSERT_GT(size, 0);
-    // Every link of server 1's pool to server 2 at work for longer than the pool's wait.
-    std::vector<std::thread> holders;
-    for (int i = 0; i < size; ++i)
-        holders.emplace_back([] {
-            const auto su = PgSession::superuser(u"member1"_s);
-            su->value(u"select count(*) from dblink(korvo_link($1), 'select pg_sleep(15)') "
-                      "as t(x text)"_s,
-                      {net().member2});
-        });
-    const auto deadline = std::chrono::steady_clock::now()
-                          + korvo::test::slowMachineDeadline(std::chrono::seconds(1));
-    const QString entry = u"korvo_"_s + QString(net().member2).replace(u'.', u'_');
-    const auto active = [&] {
-        for (const auto &row : korvo::test::poolShow(u"member1"_s, u"show pools"_s))
-            if (row.value(u"database"_s) == entry)
-                return row.value(u"sv_active"_s).toInt();
-        return 0;
-    };
-    while (active() < size && std::chrono::steady_clock::now() < deadline)
-        QThread::msleep(20);
-    ASSERT_EQ(active(), size);
-    const auto r = sendStatement(b);
-    for (std::thread &t : holders)
-        t.join();
-    EXPECT_FALSE(r.done);
-    EXPECT_EQ(r.failure, korvo::CopyFailure::NetworkBusy) << qPrintable(r.reason);
-    // With the links free again the same send goes.
-    EXPECT_TRUE(sendStatement(b).done);
 }

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -56,8 +57,11 @@ bool sendNotice(PgSession &s, const QString &address, const QString &tmid, const
         && !s.value(u"select korvo_notice_copy($1, 'u1', $2, $3, $4)"_s, {address, day, no, tmid})
                 .isEmpty()
         && s.exec(u"commit"_s);
-    if (!ok)
+    if (!ok) {
+        // The rollback clears the session's error: say why the send was refused first.
+        std::fprintf(stderr, "send of a notice refused: %s\n", qPrintable(s.error()));
         s.exec(u"rollback"_s);
+    }
     if (settle)
         s.value(u"select korvo_xfer_settle()"_s);
     return ok;
