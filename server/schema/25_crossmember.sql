@@ -93,7 +93,14 @@ begin
     if v_central = '' then
         raise exception 'the central database address is not configured';
     end if;
-    select t.v into v_value from dblink(korvo_reach(v_central, 'central'), 'select ' || p_call) as t(v text);
+    -- The lookup is the link's first statement: a failure to reach the server is told as
+    -- korvo_reach tells it, without a probe before it.
+    begin
+        select t.v into v_value
+          from dblink(korvo_link(v_central), 'select ' || p_call) as t(v text);
+    exception when connection_exception then
+        perform korvo_link_failed(v_central, 'central', sqlerrm);
+    end;
     return coalesce(v_value, '');
 end $$;
 revoke all on function korvo_central_text(text) from public;

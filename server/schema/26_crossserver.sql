@@ -311,7 +311,10 @@ declare
 begin
     -- The records this settle may remove: committed before the far list is read.
     v_known := array(select gid from korvo_xfer where address = v_address);
-    v_link := korvo_link(v_address);
+    -- One link by name for the list and the decisions, ended before this returns.
+    v_link := 'korvo_settle';
+    perform korvo_link_drop(v_link);
+    perform dblink_connect(v_link, korvo_link(v_address));
     v_pending := array(select t.gid from dblink(v_link, format(
                            'select korvo_peer_xfer_pending(%L)', v_origin)) as t(gid text));
     perform korvo_xfer_hook('settle_listed:' || v_address);
@@ -344,9 +347,14 @@ begin
                         and (k.gid = any(v_decided)
                              or (k.gid = any(v_known) and not k.gid = any(v_pending)))
                         for update skip locked);
+    perform dblink_disconnect(v_link);
     return cardinality(v_decided);
 exception when others then
+    perform korvo_link_drop('korvo_settle');
     return 0;   -- the server cannot be reached now
+when query_canceled then
+    perform korvo_link_drop('korvo_settle');
+    raise;
 end $$;
 comment on function korvo_xfer_settle_at(text) is 'server only: settle at one server';
 

@@ -510,7 +510,7 @@ begin
     begin
         for m in
             select *
-              from dblink(korvo_reach(p_central, 'central'),
+              from dblink(korvo_link(p_central),
                           format('select p, korvo_peer_member_server(%L), korvo_peer_member_server(p), '
                                  || 'korvo_peer_server_address(korvo_peer_member_server(p)) '
                                  || 'from unnest(%L::text[]) p',
@@ -529,11 +529,16 @@ begin
             v_host := m.host;
             v_address := m.address;
         end loop;
-    exception when sqlstate 'KV008' then
-        raise;   -- the client names the central server
+    exception when connection_exception then
+        -- The lookup was the link's first statement: a busy network is the reason; a central
+        -- server that cannot be reached ends the call (KV008), the client naming it.
+        if korvo_pool_busy(p_central, sqlerrm) then
+            reason := 'the network is busy: ' || sqlerrm;
+            return;
+        end if;
+        perform korvo_link_failed(p_central, 'central', sqlerrm);
     when others then
-        reason := case when korvo_pool_busy(p_central, sqlerrm) then 'the network is busy: '
-                       else 'the central database cannot be reached: ' end || sqlerrm;
+        reason := 'the central database cannot be reached: ' || sqlerrm;
         return;
     end;
     if v_host = v_own_host then
