@@ -223,11 +223,17 @@ TEST_F(GridTest, ARefusedDateStaysTypedInItsCell)
         editor->selectAll();
         QTest::keyClicks(editor, digits);
         QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(20);
+    };
+    // The cell's editor comes back (or goes) after the refusal's box, once events ran.
+    const int wait = int(korvo::test::slowMachineDeadline(std::chrono::seconds(2)).count());
+    const auto editorShown = [&] {
+        return qobject_cast<QLineEdit *>(grid->indexWidget(cell)) != nullptr;
     };
     {
         MsgBoxScript script;
         typeDate(u"20261340"_s);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !script.texts().isEmpty() && editorShown(); }, wait));
         EXPECT_EQ(script.texts(), QStringList{u"'2026.13.40' : 올바른 날짜가 아닙니다."_s});
     }
     auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
@@ -238,6 +244,7 @@ TEST_F(GridTest, ARefusedDateStaysTypedInItsCell)
 
     MsgBoxScript script;
     typeDate(u"20261215"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editorShown(); }, wait));
     EXPECT_TRUE(script.texts().isEmpty()) << qPrintable(script.texts().join(u'|'));
     EXPECT_EQ(serverValue(u"day"_s, 1), u"20261215"_s);
     EXPECT_EQ(grid->indexWidget(cell), nullptr);
