@@ -145,16 +145,12 @@ comment on function korvo_pool_entry(text) is 'server only: the pool entry of a 
 -- Whether a link to p_address failed (p_message) because the network is busy: it waited in
 -- the pool's queue until its wait ended (query_wait_timeout) while the pool's connections to
 -- that server were all at work. A pool that waited for a server it cannot reach holds none at
--- work: that server cannot be reached, which the caller says as before. A message of
--- korvo_reach's that already told busy ("korvo_busy") stands.
+-- work: that server cannot be reached, which the caller says as before.
 create or replace function korvo_pool_busy(p_address text, p_message text) returns boolean
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_active integer;
 begin
-    if p_message = 'korvo_busy' then
-        return true;
-    end if;
     if coalesce(p_message, '') not like '%query_wait_timeout%' then
         return false;
     end if;

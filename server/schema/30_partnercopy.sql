@@ -532,11 +532,12 @@ begin
     exception when connection_exception then
         -- The lookup was the link's first statement: a busy network is the reason; a central
         -- server that cannot be reached ends the call (KV008), the client naming it.
-        if korvo_pool_busy(p_central, sqlerrm) then
+        begin
+            perform korvo_link_failed(p_central, 'central', sqlerrm);
+        exception when sqlstate 'KV009' then
             reason := 'the network is busy: ' || sqlerrm;
             return;
-        end if;
-        perform korvo_link_failed(p_central, 'central', sqlerrm);
+        end;
     when others then
         reason := 'the central database cannot be reached: ' || sqlerrm;
         return;
@@ -580,7 +581,8 @@ begin
         reason := case when sqlstate = '55P03' then 'the partner''s server is busy with another send: '
                        when sqlstate = '53400'
                            then 'too many documents in flight at the partner''s server: '
-                       when korvo_pool_busy(v_address, sqlerrm) then 'the network is busy: '
+                       when sqlstate = 'KV009' or korvo_pool_busy(v_address, sqlerrm)
+                           then 'the network is busy: '
                        when sqlstate like '08%' then 'the partner''s server cannot be reached: '
                        else 'the partner''s server did not take the copy: ' end || sqlerrm;
         return;
