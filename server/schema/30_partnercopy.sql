@@ -232,6 +232,15 @@ begin
      order by a.attnum;
 end $$;
 
+-- The texts of a JSON array. Immutable, so that a statement given the array as a value of its
+-- own plans with the texts themselves (their number included) and so finds its rows through the
+-- key's index on every column of it, not on the first alone.
+create or replace function korvo_json_texts(p jsonb) returns text[]
+language plpgsql immutable parallel safe as $$
+begin
+    return array(select jsonb_array_elements_text(p));
+end $$;
+
 -- Condition over alias t: each of p_cols equals one of the values that $1 (a JSON object of
 -- column -> array of texts) gives for it, compared in the column's own type.
 create or replace function korvo_copy_condition(p_table text, p_cols text[]) returns text
@@ -240,7 +249,7 @@ declare
     v_sql text;
     v_missing text;
 begin
-    select string_agg(format('t.%1$I = any(array(select jsonb_array_elements_text($1 -> %1$L))::%2$s[])',
+    select string_agg(format('t.%1$I = any(korvo_json_texts($1 -> %1$L)::%2$s[])',
                              c.col, c.typ), ' and ' order by m.ord),
            string_agg(m.name, ', ') filter (where c.col is null)
       into v_sql, v_missing
@@ -252,21 +261,24 @@ begin
     return v_sql;
 end $$;
 
--- The JSON object of match values of one step (column -> array of texts).
+-- The JSON object of match values of one step (column -> array of texts). These helpers are
+-- PL/pgSQL, whose statements are planned once a session: a copy calls them many times.
 create or replace function korvo_copy_criteria(s korvo_copy_step, p_doc jsonb) returns jsonb
-language sql immutable as $$
-    select coalesce(jsonb_object_agg(m.col, to_jsonb(korvo_copy_source(m.src, p_doc))), '{}')
-      from unnest(s.match_cols, s.match_from) as m(col, src)
-$$;
+language plpgsql immutable as $$
+begin
+    return (select coalesce(jsonb_object_agg(m.col, to_jsonb(korvo_copy_source(m.src, p_doc))), '{}')
+              from unnest(s.match_cols, s.match_from) as m(col, src));
+end $$;
 
 -- Columns of a step's table that are not copied: withheld ones and those outside only_cols.
 create or replace function korvo_copy_dropped(s korvo_copy_step) returns text[]
-language sql stable as $$
-    select coalesce(array_agg(c.col), '{}')
-      from korvo_copy_columns(s.tbl) c
-     where exists (select 1 from korvo_copy_withheld w where w.tbl = s.tbl and w.col = c.col)
-        or (s.only_cols is not null and not c.col = any(s.only_cols))
-$$;
+language plpgsql stable as $$
+begin
+    return (select coalesce(array_agg(c.col), '{}')
+              from korvo_copy_columns(s.tbl) c
+             where exists (select 1 from korvo_copy_withheld w where w.tbl = s.tbl and w.col = c.col)
+                or (s.only_cols is not null and not c.col = any(s.only_cols)));
+end $$;
 
 -- Sender side: the rows of one step as a JSON array, without the columns that are not copied,
 -- and with the price columns blanked when p_noprice.
@@ -407,6 +419,7 @@ declare
     v_partner text;
     v_doc jsonb;
     v_rows jsonb;
+    v_criteria jsonb;
     v_outside integer;
     v_written integer := 0;
 begin
@@ -439,11 +452,19 @@ begin
         if jsonb_typeof(v_rows) <> 'array' then
             raise exception 'korvo_copy: rows of "%" are no list', s.tbl;
         end if;
-        execute format('select count(*) from jsonb_populate_recordset(null::%I, $2) t '
-                       'where not coalesce(%s, false)',
-                       s.tbl, korvo_copy_condition(s.tbl, s.match_cols))
-           into v_outside
-          using korvo_copy_criteria(s, v_doc), v_rows;
+        v_criteria := korvo_copy_criteria(s, v_doc);
+        -- A row whose match values are, as texts, among the document's lies inside it. Only
+        -- when some row's are not is each compared in its column's own type (a padded code, a
+        -- number written otherwise), which takes a statement made for the table.
+        v_outside := 0;
+        if exists (select 1 from jsonb_array_elements(v_rows) r, unnest(s.match_cols) c
+                    where not coalesce((v_criteria -> c) ? (r ->> c), false)) then
+            execute format('select count(*) from jsonb_populate_recordset(null::%I, $2) t '
+                           'where not coalesce(%s, false)',
+                           s.tbl, korvo_copy_condition(s.tbl, s.match_cols))
+               into v_outside
+              using v_criteria, v_rows;
+        end if;
         if v_outside > 0 then
             raise exception 'korvo_copy: % row(s) of "%" lie outside the document', v_outside, s.tbl;
         end if;
