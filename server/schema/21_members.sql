@@ -422,8 +422,8 @@ begin
         else
             -- Prepared at the central server and decided by this transaction's commit, so a
             -- sign-up cut at any moment is registered on both servers or on neither. A part
-            -- left in doubt by an earlier sign-up is settled first (it holds the sign-up lock).
-            perform korvo_xfer_settle_at(v_central);
+            -- left in doubt by an earlier sign-up is settled first (korvo_xfer_call does; it
+            -- holds the sign-up lock).
             v_answer := korvo_xfer_call(v_central,
                 format('korvo_peer_member_register(%L, %L::jsonb, %L::jsonb)',
                        v_own, v_member, v_enter));

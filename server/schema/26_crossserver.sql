@@ -10,8 +10,8 @@
 --   local transaction aborted (or the row was rolled back)     -> ROLLBACK PREPARED
 --   local transaction still running                            -> left alone
 -- korvo_xfer_settle does this. The client calls it after every work unit that wrote across
--- servers; every send and confirmation runs it first for the servers it knows of; netctl runs it
--- at start and on "netctl resolve". A prepared part is invisible at the far server, so after a
+-- servers; every korvo_xfer_call settles first at its server, over its own link; netctl runs
+-- it at start and on "netctl resolve". A prepared part is invisible at the far server, so after a
 -- kill at any moment either nothing shows there or the whole part shows once it is settled.
 -- The servers need max_prepared_transactions above zero (netctl sets it).
 -- Loaded into every server; idempotent.
@@ -143,9 +143,12 @@ begin
         v_link := 'korvo_xfer';
         perform korvo_link_drop(v_link);
         -- Its first statement reaches the server (a link through the pool reaches it only
-        -- then): a server that cannot be reached, or a busy network, ends the call here.
+        -- then): a server that cannot be reached, or a busy network, ends the call here. That
+        -- statement lists the parts of earlier calls left in doubt there, settled first (a
+        -- part of an ended transaction may hold rows or slots this call needs).
         begin
             perform dblink_connect(v_link, korvo_link(p_address));
+            perform korvo_xfer_settle_on(v_link, p_address);
             perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
         exception when connection_exception then
             perform korvo_link_drop(v_link);
@@ -293,15 +296,15 @@ begin
     return v_done;
 end $$;
 
--- Settles the far parts of this cluster at the one server at p_address, as korvo_xfer_settle
--- does at each: what a call about to write there settles first. Answers how many parts it
--- committed or rolled back; a server that cannot be reached is left for the next time.
-create or replace function korvo_xfer_settle_at(p_address text) returns integer
+-- Settles the far parts of this cluster at the one server at p_address over the open link
+-- p_link, outside a transaction there: commits the parts of transactions that committed their
+-- record, rolls back those of transactions that did not. Answers how many it decided. A part
+-- that another session decides meanwhile is left to it; a lost link raises.
+create or replace function korvo_xfer_settle_on(p_link text, p_address text) returns integer
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_origin text := korvo_xfer_origin();
     v_address text := host(trim(p_address)::inet);
-    v_link text;
     v_gid text;
     v_txid bigint;
     v_commit boolean;
@@ -311,11 +314,7 @@ declare
 begin
     -- The records this settle may remove: committed before the far list is read.
     v_known := array(select gid from korvo_xfer where address = v_address);
-    -- One link by name for the list and the decisions, ended before this returns.
-    v_link := 'korvo_settle';
-    perform korvo_link_drop(v_link);
-    perform dblink_connect(v_link, korvo_link(v_address));
-    v_pending := array(select t.gid from dblink(v_link, format(
+    v_pending := array(select t.gid from dblink(p_link, format(
                            'select korvo_peer_xfer_pending(%L)', v_origin)) as t(gid text));
     perform korvo_xfer_hook('settle_listed:' || v_address);
     foreach v_gid in array v_pending loop
@@ -333,7 +332,7 @@ begin
           from (select txid_status(v_txid) as status) s;
         continue when v_commit is null;
         begin
-            perform dblink_exec(v_link, format('%s prepared %L',
+            perform dblink_exec(p_link, format('%s prepared %L',
                                 case when v_commit then 'commit' else 'rollback' end, v_gid));
             v_decided := v_decided || v_gid;
         exception when others then
@@ -347,8 +346,25 @@ begin
                         and (k.gid = any(v_decided)
                              or (k.gid = any(v_known) and not k.gid = any(v_pending)))
                         for update skip locked);
-    perform dblink_disconnect(v_link);
     return cardinality(v_decided);
+end $$;
+revoke all on function korvo_xfer_settle_on(text, text) from public;
+comment on function korvo_xfer_settle_on(text, text) is 'server only: settle at one server over a link';
+
+-- Settles the far parts of this cluster at the one server at p_address, as korvo_xfer_settle
+-- does at each, over a link of its own. Answers how many parts it committed or rolled back; a
+-- server that cannot be reached is left for the next time.
+create or replace function korvo_xfer_settle_at(p_address text) returns integer
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_done integer;
+begin
+    -- One link by name for the list and the decisions, ended before this returns.
+    perform korvo_link_drop('korvo_settle');
+    perform dblink_connect('korvo_settle', korvo_link(p_address));
+    v_done := korvo_xfer_settle_on('korvo_settle', p_address);
+    perform dblink_disconnect('korvo_settle');
+    return v_done;
 exception when others then
     perform korvo_link_drop('korvo_settle');
     return 0;   -- the server cannot be reached now

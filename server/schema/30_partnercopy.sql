@@ -588,10 +588,9 @@ begin
         return;
     end if;
     v_doc := v_doc || jsonb_build_object('host', v_host);
-    -- Parts of earlier sends left in doubt at that server are settled first; then the copy is
-    -- written there and prepared, to be committed with the caller's transaction (see
-    -- korvo_xfer_call): a copy never lands without the sender's own change, nor the other way.
-    perform korvo_xfer_settle_at(v_address);
+    -- The copy is written there and prepared, to be committed with the caller's transaction
+    -- (see korvo_xfer_call, which settles parts of earlier sends left in doubt there first): a
+    -- copy never lands without the sender's own change, nor the other way.
     begin
         perform korvo_xfer_call(v_address,
                                 format('korvo_peer_copy_receive(%L::jsonb)', v_doc::text));

@@ -200,7 +200,6 @@ begin
         if coalesce(m.address, '') = '' then
             raise exception 'server "%" has no address on record', m.host;
         end if;
-        perform korvo_xfer_settle_at(m.address);
         perform korvo_xfer_call(m.address,
                                 format('korvo_peer_doc_confirm(%L, %L, %L::text[], %L, %L)',
                                        v_mid, p_kind, v_key, p_action, m.host));
