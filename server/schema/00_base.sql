@@ -71,32 +71,32 @@ revoke all on function korvo_conninfo_value(text) from public;
 comment on function korvo_conninfo_value(text) is 'server only: a quoted connection string value';
 
 -- The connection string of entry p_entry of this server's connection pool (PgBouncer beside
--- the server, on a socket only the server's own user can open), as p_user with the password
--- that korvo_secret p_secret holds; the session is named p_name + ":" + this session's pid.
-create or replace function korvo_pool_conninfo(p_entry text, p_user text, p_secret text,
-                                               p_name text) returns text
+-- the server, on a socket only the server's own operating-system user can open). The pool
+-- takes that user alone, by the socket's word (peer), so the string holds no password; the
+-- entry decides which login the session is at its server. The session is named p_name + ":"
+-- + this session's pid.
+drop function if exists korvo_pool_conninfo(text, text, text, text);
+create or replace function korvo_pool_conninfo(p_entry text, p_name text) returns text
 language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
     v_pool text;
     v_port text;
-    v_password text;
+    v_user text;
 begin
     select value into v_pool from korvo_secret where name = 'pool_socket';
     select value into v_port from korvo_secret where name = 'pool_port';
-    select value into v_password from korvo_secret where name = p_secret;
-    if coalesce(v_pool, '') = '' or v_password is null then
+    select value into v_user from korvo_secret where name = 'pool_user';
+    if coalesce(v_pool, '') = '' or coalesce(v_user, '') = '' then
         raise exception 'no connection pool is configured for this server'
             using errcode = '08001';
     end if;
-    return format('host=%s port=%s dbname=%s user=%s password=%s application_name=%s '
-                  || 'connect_timeout=10',
+    return format('host=%s port=%s dbname=%s user=%s application_name=%s connect_timeout=10',
                   korvo_conninfo_value(v_pool), korvo_conninfo_value(coalesce(v_port, '6432')),
-                  korvo_conninfo_value(p_entry), korvo_conninfo_value(p_user),
-                  korvo_conninfo_value(v_password),
+                  korvo_conninfo_value(p_entry), korvo_conninfo_value(v_user),
                   korvo_conninfo_value(p_name || ':' || pg_backend_pid()));
 end $$;
-revoke all on function korvo_pool_conninfo(text, text, text, text) from public;
-comment on function korvo_pool_conninfo(text, text, text, text) is 'server only: connection string of the pool (holds a password)';
+revoke all on function korvo_pool_conninfo(text, text) from public;
+comment on function korvo_pool_conninfo(text, text) is 'server only: connection string of the pool';
 
 -- The connection string of a link to the database at p_address, through this server's pool,
 -- whose entry for that peer reaches it as the peer login over TLS checked against the
@@ -128,8 +128,7 @@ begin
     if v_net is null or not (v_addr <<= v_net::inet) then
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
-    return korvo_pool_conninfo(korvo_pool_entry(host(v_addr)), 'korvo_peer', 'peer_password',
-                               'korvo_link');
+    return korvo_pool_conninfo(korvo_pool_entry(host(v_addr)), 'korvo_link');
 end $$;
 revoke all on function korvo_link(text) from public;
 
@@ -156,7 +155,7 @@ begin
     end if;
     -- The pool's own account of its entries (its console, as the login it lets read it).
     select p.sv_active into v_active
-      from dblink(korvo_pool_conninfo('pgbouncer', 'korvo_peer', 'peer_password', 'korvo_pool'),
+      from dblink(korvo_pool_conninfo('pgbouncer', 'korvo_pool'),
                   'show pools')
            as p(entry text, login text, cl_active integer, cl_waiting integer,
                 cl_active_cancel_req integer, cl_waiting_cancel_req integer, sv_active integer,

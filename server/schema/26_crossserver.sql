@@ -57,7 +57,7 @@ comment on function korvo_xfer_member_cap() is 'server only: parts in flight per
 -- link (korvo_link) it lasts one statement. Raises when no pool is configured.
 create or replace function korvo_xfer_self() returns text
 language sql stable security definer set search_path = public, pg_temp as $$
-    select korvo_pool_conninfo('korvo_self', 'korvo_self', 'self_password', 'korvo_self')
+    select korvo_pool_conninfo('korvo_self', 'korvo_self')
 $$;
 comment on function korvo_xfer_self() is 'server only: own session for work outside the transaction';
 

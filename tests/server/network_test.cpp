@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -61,6 +62,34 @@ TEST(Network, LinksGoOnlyToOneServerAddressOfTheNetwork)
     PgSession fixture(net().member1);
     EXPECT_FALSE(fixture.exec(u"select value from korvo_secret"_s));
     EXPECT_FALSE(fixture.exec(u"select korvo_link($1)"_s, {net().member2}));
+}
+
+// The pool beside a server takes the servers' own user alone, proved by its socket: the peer
+// login's password opens no link there, and no database keeps a password for its links. A
+// server function still reaches the other server through it, as the peer login.
+TEST(Network, ThePoolTakesTheServersUserAloneAndNoDatabaseKeepsALinkPassword)
+{
+    for (const char *server : {"base", "member1", "member2"}) {
+        const auto su = PgSession::superuser(QString::fromLatin1(server));
+        EXPECT_EQ(su->value(u"select count(*) from korvo_secret where name like '%password%'"_s),
+                  u"0"_s)
+            << server;
+    }
+    const QString entry = u"korvo_"_s + QString(net().member2).replace(u'.', u'_');
+    const QString conninfo =
+        u"host='%1/member1/pool' port=6432 dbname=%2 user=%3 password='%4' connect_timeout=60"_s
+            .arg(net().dir, entry, net().peerUser, net().peerPassword);
+    PGconn *conn = PQconnectdb(conninfo.toUtf8().constData());
+    EXPECT_NE(PQstatus(conn), CONNECTION_OK);
+    EXPECT_NE(QString::fromUtf8(PQerrorMessage(conn)).indexOf(u"rejected"_s), -1)
+        << PQerrorMessage(conn);
+    PQfinish(conn);
+    const auto su = PgSession::superuser(u"member1"_s);
+    EXPECT_EQ(
+        su->value(u"select t.u from dblink(korvo_link($1), 'select current_user') as t(u text)"_s,
+                  {net().member2}),
+        u"korvo_peer"_s)
+        << qPrintable(su->error());
 }
 
 // A connection holds its place at a server from its first packet, before anyone knows who it
