@@ -196,8 +196,9 @@ begin
                 raise exception '보내는 중인 문서가 너무 많습니다. 잠시 후 다시 보내십시오.'
                     using errcode = '53400';
             end if;
-            -- Parts left by ended transactions are decided first; then one more try.
-            perform korvo_xfer_settle_at(v_address);
+            -- Parts left by ended transactions are decided first, over this call's link (its far
+            -- transaction was rolled back); then one more try.
+            perform korvo_xfer_settle_on(v_link, v_address);
         end loop;
         perform dblink_disconnect(v_link);
         insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
