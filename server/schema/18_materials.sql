@@ -82,9 +82,10 @@ create table if not exists korvo_meitem_code (
 );
 
 -- One member's material writers one at a time, until the caller's transaction ends: taken
--- before a writer looks for a material of the same name, size and unit and adds it.
+-- before a writer looks for a material of the same name, size and unit and adds it. A member's
+-- session locks only its own member's.
 create or replace function korvo_meitem_lock(p_mid text) returns void
-language sql volatile as $$
+language sql volatile security definer set search_path = public, pg_temp as $$
     select korvo_lock_member('meitem', p_mid)
 $$;
 

@@ -71,9 +71,10 @@ comment on function korvo_xfer_self() is 'server only: own session for work outs
 -- another session holds the advisory lock korvo_xfer_hold_key('settle_listed'), then goes on
 -- (as long as the trial holds it: the client logins' lock timeout does not end that wait).
 create or replace function korvo_xfer_hold_key(p_step text) returns bigint
-language sql immutable as $$
-    select ('x' || substr(md5('korvo_hold:' || p_step), 1, 15))::bit(60)::bigint
+language sql stable as $$
+    select korvo_lock_key('hold', p_step)
 $$;
+comment on function korvo_xfer_hold_key(text) is 'server only: lock key of a trial stop';
 
 create or replace function korvo_xfer_hook(p_step text) returns void
 language plpgsql security definer set search_path = public, pg_temp set lock_timeout = 0 as $$

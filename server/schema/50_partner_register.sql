@@ -98,6 +98,12 @@ language sql stable set search_path = public, pg_temp as $$
                      where e.member_mid = p_partner order by e.ecode limit 1)
 $$;
 
+-- The lock of the session member's partner registrations, until the transaction ends.
+create or replace function korvo_partner_register_lock() returns void
+language sql volatile security definer set search_path = public, pg_temp as $$
+    select korvo_lock_member('partner_register', korvo_mid())
+$$;
+
 -- Registers partner p_partner as the session member's customer p_ccode, of kind p_cchk and
 -- dated p_cdate, from the partner's company record, and answers the code. A partner that is a
 -- customer already answers its code and writes nothing. Refused (errors the caller's work unit
@@ -115,7 +121,7 @@ begin
     if v_mid is null then
         raise exception 'korvo_partner_register: no member signed in';
     end if;
-    perform korvo_lock_member('partner_register', v_mid);
+    perform korvo_partner_register_lock();
     v_code := korvo_partner_customer(p_partner);
     if v_code is not null then
         return v_code;

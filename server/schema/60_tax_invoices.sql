@@ -124,6 +124,13 @@ returns text language sql stable as $$
        and tmkind = p_kind and tmno ~ '^[0-9]{1,4}$'
 $$;
 
+-- The lock of the session member's invoice numbers of warehouse p_scode, day p_date and side
+-- p_kind, until the transaction ends.
+create or replace function korvo_tax_lock(p_scode text, p_date text, p_kind text) returns void
+language sql volatile security definer set search_path = public, pg_temp as $$
+    select korvo_lock_member('taxmast', korvo_mid(), concat_ws('/', p_scode, p_date, p_kind))
+$$;
+
 -- Adds one invoice header of the session's member under the next number of its day,
 -- warehouse and side (korvo_tax_peek_no), drawn and inserted in one statement: the draw holds a
 -- transaction lock on that day, warehouse and side, so two sessions never draw the same number.
@@ -144,7 +151,7 @@ begin
         raise exception 'invalid tax invoice key (%, %, %)', p_scode, p_date, p_kind
             using errcode = '22023';
     end if;
-    perform korvo_lock_member('taxmast', v_mid, p_scode || '/' || p_date || '/' || p_kind);
+    perform korvo_tax_lock(p_scode, p_date, p_kind);
     v_no := korvo_tax_peek_no(p_scode, p_date, p_kind);
     v_row := jsonb_populate_record(null::taxmast, coalesce(p_row, '{}'::jsonb));
     v_row.member_mid := v_mid;
