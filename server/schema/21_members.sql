@@ -297,6 +297,20 @@ insert into taxno values ('101', '종로세무서'), ('104', '남대문세무서
 -- number is free and then signs the company up in one call on the server that takes new members.
 -- Values travel only as parameters; passwords are stored hashed by the tables' triggers.
 
+-- One member per id, whatever its case, and one per registration number (korvo_signup_number's
+-- key): sign-ups at once are kept apart by these keys alone, not by a lock of every sign-up,
+-- so that a sign-up left undecided (its part at the central server prepared, not yet settled)
+-- stops only a sign-up of the same id or number, not those of other servers.
+create unique index if not exists member_mid_upper on member (upper(mid));
+
+-- Which answer of the sign-up a unique key the insert broke means: 'number' for the
+-- registration numbers' key, 'id' for the members'.
+create or replace function korvo_signup_refusal(p_constraint text) returns text
+language sql immutable as $$
+    select case when p_constraint like 'korvo\_signup\_number%' then 'number' else 'id' end
+$$;
+comment on function korvo_signup_refusal(text) is 'server only: part of the sign-up';
+
 -- Central ends (base server): is an id free; register a new member.
 create or replace function korvo_peer_id_free(p_mid text) returns boolean
 language sql stable security definer set search_path = public, pg_temp as $$
@@ -314,8 +328,8 @@ declare
     v_mid text := p_member ->> 'mid';
     v_eno text := p_enter ->> 'eno';
     v_host text;
+    v_key text;
 begin
-    perform korvo_lock('signup', array['']);
     if not korvo_peer_id_free(v_mid) then
         return 'id';
     end if;
@@ -327,10 +341,17 @@ begin
     if v_host is null then
         raise exception 'korvo_peer_member_register: no server at %', p_address;
     end if;
-    insert into member select * from jsonb_populate_record(null::member,
-        p_member || jsonb_build_object('mserver', v_host));
-    insert into enter select * from jsonb_populate_record(null::enter, p_enter);
-    insert into korvo_signup_number (eno, member_mid) values (v_eno, v_mid);
+    -- A sign-up of the same id or number under way elsewhere is waited for (up to the far
+    -- transaction's lock timeout) by its keys, and then refuses this one.
+    begin
+        insert into member select * from jsonb_populate_record(null::member,
+            p_member || jsonb_build_object('mserver', v_host));
+        insert into enter select * from jsonb_populate_record(null::enter, p_enter);
+        insert into korvo_signup_number (eno, member_mid) values (v_eno, v_mid);
+    exception when unique_violation then
+        get stacked diagnostics v_key = constraint_name;
+        return korvo_signup_refusal(v_key);
+    end;
     return 'ok:' || v_host;
 end $$;
 
@@ -369,7 +390,7 @@ end $$;
 -- mpw, mmsid, mmspw, mgubn, mintrest, mopport, mcomm, mmail), p_enter the company record. In one
 -- transaction: the member, company, head-office warehouse and first cost item rows, the
 -- central registration (checked again
--- there, under its lock and keys). Answers '' when signed up; 'id' or 'number' when another
+-- there, under its keys). Answers '' when signed up; 'id' or 'number' when another
 -- member holds them; 'rule' when an id or password breaks the sign-up's rules. Nothing is left
 -- behind when any step fails.
 create or replace function korvo_gate_member_signup(p_base text, p_member jsonb, p_enter jsonb)
@@ -386,6 +407,7 @@ declare
     v_enter jsonb;
     v_answer text;
     v_host text;
+    v_key text;
 begin
     if not korvo_id_fits(v_mid) or not korvo_id_fits(v_master) or v_mid = v_master
        or length(btrim(coalesce(v_pw, ''))) < 4
@@ -393,7 +415,6 @@ begin
        or coalesce(btrim(p_enter ->> 'eno'), '') = '' then
         return 'rule';
     end if;
-    perform korvo_lock('signup', array['']);
     if exists (select 1 from member where upper(mid) = v_mid) then
         perform korvo_signin_lookup(false);
         return 'id';
@@ -422,8 +443,8 @@ begin
         else
             -- Prepared at the central server and decided by this transaction's commit, so a
             -- sign-up cut at any moment is registered on both servers or on neither. A part
-            -- left in doubt by an earlier sign-up is settled first (korvo_xfer_call does; it
-            -- holds the sign-up lock).
+            -- left in doubt by an earlier sign-up of this server is settled first
+            -- (korvo_xfer_call does); one of another server stops only the same id or number.
             v_answer := korvo_xfer_call(v_central,
                 format('korvo_peer_member_register(%L, %L::jsonb, %L::jsonb)',
                        v_own, v_member, v_enter));
@@ -432,10 +453,16 @@ begin
             raise exception using errcode = 'KV001', message = coalesce(v_answer, 'id');
         end if;
         update member set mserver = substr(v_answer, 4) where mid = v_mid;
-    exception when sqlstate 'KV001' then
-        -- A refusal names a taken id or number: counted like korvo_gate_id_free.
-        perform korvo_signin_lookup(false);
-        return sqlerrm;
+    exception
+        when sqlstate 'KV001' then
+            -- A refusal names a taken id or number: counted like korvo_gate_id_free.
+            perform korvo_signin_lookup(false);
+            return sqlerrm;
+        when unique_violation then
+            -- The same id or number signed up here at once by another client.
+            get stacked diagnostics v_key = constraint_name;
+            perform korvo_signin_lookup(false);
+            return korvo_signup_refusal(v_key);
     end;
     return '';
 end $body$;
