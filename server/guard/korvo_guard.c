@@ -27,8 +27,10 @@
  * connections. The gate login, shared by every client, runs each statement with its
  * idle_in_transaction_session_timeout on and at most korvo_guard.gate_idle_in_transaction_timeout:
  * a statement that turns it off or longer (SET, set_config, the connection's options) fails, and
- * its transaction with it, so no gate session holds what a sign-up takes (the sign-up lock,
- * rows) past that time.
+ * its transaction with it, so no gate session holds what a sign-up takes (rows) past that time.
+ * The session logins (the logins with the rights of korvo_guard.client_group) are bound the same
+ * way by korvo_guard.client_idle_in_transaction_timeout: none holds rows or locks that another
+ * member's work waits on while its client does nothing.
  */
 #include "postgres.h"
 
@@ -72,9 +74,19 @@ static int	gate_per_address = 10;
 static char *gate_trusted_addresses = NULL;
 static char *client_group = NULL;
 static int	gate_idle_in_transaction_timeout = 30000;
+static int	client_idle_in_transaction_timeout = 30000;
 
 /* Whether this session signed in as the gate login (set once it authenticated). */
 static bool session_is_gate = false;
+
+/* Whether this session's login has the rights of the client group: unknown until a statement. */
+typedef enum
+{
+	CLIENT_UNKNOWN,
+	CLIENT_YES,
+	CLIENT_NO
+} ClientState;
+static ClientState session_is_client = CLIENT_UNKNOWN;
 
 #define GATE_ADDRESS_LEN 64
 
@@ -127,23 +139,58 @@ current_user_is_client(void)
 }
 
 /*
- * The gate session's idle-in-transaction timeout, checked after each statement: turned off or
- * made longer than the bound, the statement fails (and with it the change of the setting and
- * whatever its transaction took). A failed transaction holds nothing, so it is not checked.
+ * Whether the login the session authenticated as has the client group's rights (a session
+ * login; the servers' own session, a member of every session login without their rights, has
+ * not). Looked up once, inside a transaction; the group of a login does not change.
+ */
+static bool
+session_login_is_client(void)
+{
+	Oid			group;
+
+	if (session_is_client == CLIENT_UNKNOWN)
+	{
+		if (!IsTransactionState())
+			return false;
+		session_is_client = CLIENT_NO;
+		if (client_group != NULL && client_group[0] != '\0'
+			&& !superuser_arg(GetAuthenticatedUserId()))
+		{
+			group = get_role_oid(client_group, true);
+			if (OidIsValid(group) && has_privs_of_role(GetAuthenticatedUserId(), group))
+				session_is_client = CLIENT_YES;
+		}
+	}
+	return session_is_client == CLIENT_YES;
+}
+
+/*
+ * The client session's idle-in-transaction timeout, checked after each statement: turned off or
+ * made longer than the bound of its login (the gate's, or the session logins'), the statement
+ * fails (and with it the change of the setting and whatever its transaction took). A failed
+ * transaction holds nothing, so it is not checked.
  */
 static void
-check_gate_timeout(void)
+check_client_timeout(void)
 {
-	if (!session_is_gate || gate_idle_in_transaction_timeout <= 0
-		|| IsAbortedTransactionBlockState())
+	int			bound;
+
+	if (IsAbortedTransactionBlockState())
 		return;
-	if (IdleInTransactionSessionTimeout <= 0
-		|| IdleInTransactionSessionTimeout > gate_idle_in_transaction_timeout)
+	if (session_is_gate)
+		bound = gate_idle_in_transaction_timeout;
+	else if (client_idle_in_transaction_timeout > 0 && session_login_is_client())
+		bound = client_idle_in_transaction_timeout;
+	else
+		return;
+	if (bound <= 0)
+		return;
+	if (IdleInTransactionSessionTimeout <= 0 || IdleInTransactionSessionTimeout > bound)
 		ereport(ERROR,
 				(errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
 				 errmsg("permission denied to change idle_in_transaction_session_timeout"),
-				 errdetail("The sign-in login's sessions end after %d ms idle in a transaction at most.",
-						   gate_idle_in_transaction_timeout)));
+				 errdetail("This login's sessions end after %d ms idle in a transaction at most.",
+						   bound)));
 }
 
 static void
@@ -153,7 +200,7 @@ guard_executor_run(QueryDesc *queryDesc, ScanDirection direction, uint64 count, 
 		previous_run_hook(queryDesc, direction, count, execute_once);
 	else
 		standard_ExecutorRun(queryDesc, direction, count, execute_once);
-	check_gate_timeout();
+	check_client_timeout();
 }
 
 static void
@@ -194,7 +241,7 @@ guard_process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnly
 								dest, qc);
 	/* Ending a transaction leaves nothing held, and must stay possible. */
 	if (!IsA(parsetree, TransactionStmt))
-		check_gate_timeout();
+		check_client_timeout();
 }
 
 /* Room for one place per backend: a backend holds at most one. */
@@ -374,6 +421,15 @@ _PG_init(void)
 							"The longest idle_in_transaction_session_timeout the gate login's statements run with.",
 							"0: not bounded.",
 							&gate_idle_in_transaction_timeout,
+							30000,
+							0, INT_MAX,
+							PGC_SIGHUP,
+							GUC_UNIT_MS,
+							NULL, NULL, NULL);
+	DefineCustomIntVariable("korvo_guard.client_idle_in_transaction_timeout",
+							"The longest idle_in_transaction_session_timeout the session logins' statements run with.",
+							"0: not bounded.",
+							&client_idle_in_transaction_timeout,
 							30000,
 							0, INT_MAX,
 							PGC_SIGHUP,

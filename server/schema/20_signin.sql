@@ -497,10 +497,12 @@ begin
         if v_row.member_id is distinct from p_mid or v_row.expires_at <= clock_timestamp() then
             raise exception 'korvo_session_make: session login % has ended', p_role;
         end if;
-        -- The limit and the lock timeout again, for a login made before they were set.
+        -- The limit and the timeouts again, for a login made before they were set.
         execute format('alter role %I connection limit %s valid until %L',
                        p_role, korvo_session_connections(), p_until);
         execute format('alter role %I set lock_timeout = %L', p_role, korvo_client_lock_timeout());
+        execute format('alter role %I set idle_in_transaction_session_timeout = %L', p_role,
+                       korvo_client_idle_timeout());
         update korvo_session_login set expires_at = p_until, renewed = true
          where rolname = p_role;
         return;
@@ -512,6 +514,8 @@ begin
                    'role korvo_self',
                    p_role, korvo_session_connections(), p_secret, p_until);
     execute format('alter role %I set lock_timeout = %L', p_role, korvo_client_lock_timeout());
+    execute format('alter role %I set idle_in_transaction_session_timeout = %L', p_role,
+                   korvo_client_idle_timeout());
     insert into korvo_session_login (rolname, member_id, expires_at)
     values (p_role, p_mid, p_until);
 end $$;
