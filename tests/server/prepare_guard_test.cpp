@@ -37,10 +37,9 @@ TEST(PrepareGuard, OnlyThePeerLoginPreparesTransactions)
         {"peer", peerSettings(), false, true},
     };
     // What the transaction did before: read, took a lock, or nothing.
-    const QStringList works = {
-        u"select count(*) from enter"_s,
-        u"select korvo_lock_member('prepare guard', coalesce(korvo_mid(), 'X'))"_s,
-        {}};
+    const QStringList works = {u"select count(*) from enter"_s,
+                               u"select korvo_meitem_lock(coalesce(korvo_mid(), 'X'))"_s,
+                               {}};
     for (const QString &address : {net().member1, net().base}) {
         PgSession watch(address);
         for (const Login &l : logins) {
