@@ -2,6 +2,7 @@
 // posting 1,000 single-row changes. Prints time and memory ratios and round trips per change.
 // Then the same open and posting on a table with row-level security, as a member's own role
 // against the maintenance login (which bypasses it): what the member roles cost.
+#include "bench/aims.h"
 #include "bench/benchnet.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
@@ -158,11 +159,18 @@ bool prepareMemberTable(korvo::Connection &conn)
              " qty numeric(15,3), upr numeric(15,2), amount numeric(15,2), day varchar(8),"
              " memo text, flag char(1), primary key (member_mid, id))"_s)
         || !run(u"alter table benchmemberrows enable row level security"_s)
-        || !run(u"drop policy if exists korvo_own_rows on benchmemberrows"_s)
-        // The product's row rule (server/schema/99_security.sql): korvo_mid() once a statement.
-        || !run(u"create policy korvo_own_rows on benchmemberrows for all to korvo_member"
-                " using (member_mid = (select korvo_mid()))"
-                " with check (member_mid = (select korvo_mid()))"_s)
+        || !run(u"drop policy if exists korvo_own_rows on benchmemberrows"_s))
+        return false;
+    // The product's row rule (server/schema/99_security.sql), as the server holds it for a
+    // member table of the same member column.
+    auto rule = conn.query(u"select qual, with_check from pg_policies where tablename = 'customer'"
+                           " and policyname = 'korvo_own_rows'"_s);
+    if (!rule.ok() || rule->rowCount() != 1) {
+        std::fprintf(stderr, "no row rule on customer\n");
+        return false;
+    }
+    if (!run(u"create policy korvo_own_rows on benchmemberrows for all to korvo_member"
+             " using (%1) with check (%2)"_s.arg(rule->text(0, 0), rule->text(0, 1)))
         || !run(u"grant select, insert, update, delete on benchmemberrows to korvo_member"_s))
         return false;
     auto count = conn.query(u"select count(*) from benchmemberrows"_s);
@@ -207,21 +215,34 @@ bool memberRoleFigures(korvo::Connection &fixture)
     long long fixtureTrips = 0, memberTrips = 0;
     int fixturePosted = 0, memberPosted = 0;
     const QString table = u"benchmemberrows"_s, filter = u"member_mid = '%1' and "_s.arg(kMember);
-    const double fixturePost =
-        postChanges(asFixture, fixture, table, &fixtureTrips, &fixturePosted, filter);
-    const double memberPost =
-        postChanges(asMember, *member, table, &memberTrips, &memberPosted, filter);
-    if (fixturePost < 0 || memberPost < 0)
-        return false;
+    // The best of seven, alternating: the machine's other work only ever adds time, and on a
+    // busy machine a few rounds rarely catch both sides at rest.
+    double fixturePost = 1e18, memberPost = 1e18;
+    for (int i = 0; i < 7; ++i) {
+        const double f =
+            postChanges(asFixture, fixture, table, &fixtureTrips, &fixturePosted, filter);
+        const double m = postChanges(asMember, *member, table, &memberTrips, &memberPosted, filter);
+        if (f < 0 || m < 0)
+            return false;
+        fixturePost = std::min(fixturePost, f);
+        memberPost = std::min(memberPost, m);
+    }
     std::printf(
         "row-level security: %d of %d rows, as the member's role against the maintenance login\n",
         kRows, 2 * kRows);
-    std::printf("  open          %8.1f ms  %8.1f ms   ratio %.2f   (target <= 1.10)\n", fixtureMs,
-                memberMs, memberMs / fixtureMs);
-    std::printf("  post %d       %8.1f ms  %8.1f ms   ratio %.2f   (target <= 1.10)\n",
-                memberPosted, fixturePost, memberPost, memberPost / fixturePost);
+    korvo::bench::Aims aims;
+    korvo::bench::Aims::show("open: maintenance login", fixtureMs, "ms");
+    korvo::bench::Aims::show("open: member", memberMs, "ms");
+    aims.below("open: member / maintenance login", memberMs / fixtureMs,
+               korvo::bench::aim::kMemberRowRuleRatio, "x");
+    korvo::bench::Aims::show(u"post %1: maintenance login"_s.arg(fixturePosted).toStdString(),
+                             fixturePost, "ms");
+    korvo::bench::Aims::show(u"post %1: member"_s.arg(memberPosted).toStdString(), memberPost,
+                             "ms");
+    aims.below("post: member / maintenance login", memberPost / fixturePost,
+               korvo::bench::aim::kMemberRowRuleRatio, "x");
     std::printf("  round trips per posted change %.2f\n", double(memberTrips) / memberPosted);
-    return true;
+    return aims.exitCode() == 0;
 }
 
 }   // namespace
