@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -142,6 +143,42 @@ double postChanges(korvo::ProviderConnection &server, korvo::Connection &conn, c
     return t.nsecsElapsed() / 1e6;
 }
 
+// A dataset on rows (from, from + kPosts] of `table` (narrowed by `filter`), opened and its
+// first change posted (the table's key is read from the catalog once, before counting).
+bool openPosting(korvo::ClientDataSet &ds, korvo::ProviderConnection &server, const QString &table,
+                 const QString &filter, int from)
+{
+    ds.setRemoteServer(&server);
+    ds.setProviderName(u"dstpFind1"_s);
+    ds.setCommandText(
+        u"select * from %1 where %2id > :f and id <= :n order by id"_s.arg(table, filter));
+    ds.params().add(u"f"_s).value = from;
+    ds.params().add(u"n"_s).value = from + kPosts;
+    if (!ds.open().ok())
+        return false;
+    ds.first();
+    return ds.edit() && ds.fieldByName(u"memo"_s).setValue(u"warm"_s) && ds.post().ok()
+           && ds.applyUpdates(-1).ok();
+}
+
+// Posts one change to the current row of `ds` and moves on; the time in ms, negative when the
+// change failed.
+double postOne(korvo::ClientDataSet &ds)
+{
+    QElapsedTimer t;
+    t.start();
+    ds.edit();
+    ds.fieldByName(u"qty"_s).setValue(
+        QVariant::fromValue(ds.fieldByName(u"qty"_s).asDecimal() + korvo::Decimal(1)));
+    if (!ds.post().ok() || !ds.applyUpdates(-1).ok()) {
+        std::fprintf(stderr, "post failed: %s\n", qPrintable(ds.lastError().text()));
+        return -1;
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    ds.next();
+    return ms;
+}
+
 // The member table of the comparison: the benchmark rows of one member among as many rows of
 // another, under the row rule every member table has (own rows only).
 const QString kMember = u"BENCHM"_s;
@@ -212,21 +249,26 @@ bool memberRoleFigures(korvo::Connection &fixture)
     if (fixtureSum != memberSum)
         std::fprintf(stderr, "warning: the two reads differ (%lld vs %lld characters)\n",
                      fixtureSum, memberSum);
-    long long fixtureTrips = 0, memberTrips = 0;
-    int fixturePosted = 0, memberPosted = 0;
+    // The two sides post in turn, change by change, each to rows of its own: the machine's other
+    // work falls on both alike, and the medians leave out the changes it held up.
     const QString table = u"benchmemberrows"_s, filter = u"member_mid = '%1' and "_s.arg(kMember);
-    // The best of seven, alternating: the machine's other work only ever adds time, and on a
-    // busy machine a few rounds rarely catch both sides at rest.
-    double fixturePost = 1e18, memberPost = 1e18;
-    for (int i = 0; i < 7; ++i) {
-        const double f =
-            postChanges(asFixture, fixture, table, &fixtureTrips, &fixturePosted, filter);
-        const double m = postChanges(asMember, *member, table, &memberTrips, &memberPosted, filter);
+    korvo::ClientDataSet fixtureRows, memberRows;
+    if (!openPosting(fixtureRows, asFixture, table, filter, 0)
+        || !openPosting(memberRows, asMember, table, filter, kPosts))
+        return false;
+    const long long memberTripsBefore = member->roundTrips();
+    std::vector<double> fixtureMsEach, memberMsEach;
+    for (fixtureRows.first(), memberRows.first(); !fixtureRows.eof() && !memberRows.eof();) {
+        const double f = postOne(fixtureRows), m = postOne(memberRows);
         if (f < 0 || m < 0)
             return false;
-        fixturePost = std::min(fixturePost, f);
-        memberPost = std::min(memberPost, m);
+        fixtureMsEach.push_back(f);
+        memberMsEach.push_back(m);
     }
+    const int memberPosted = int(memberMsEach.size());
+    const long long memberTrips = member->roundTrips() - memberTripsBefore;
+    const double fixturePost = korvo::bench::percentile(fixtureMsEach, 0.5);
+    const double memberPost = korvo::bench::percentile(memberMsEach, 0.5);
     std::printf(
         "row-level security: %d of %d rows, as the member's role against the maintenance login\n",
         kRows, 2 * kRows);
@@ -235,10 +277,11 @@ bool memberRoleFigures(korvo::Connection &fixture)
     korvo::bench::Aims::show("open: member", memberMs, "ms");
     aims.below("open: member / maintenance login", memberMs / fixtureMs,
                korvo::bench::aim::kMemberRowRuleRatio, "x");
-    korvo::bench::Aims::show(u"post %1: maintenance login"_s.arg(fixturePosted).toStdString(),
-                             fixturePost, "ms");
-    korvo::bench::Aims::show(u"post %1: member"_s.arg(memberPosted).toStdString(), memberPost,
-                             "ms");
+    korvo::bench::Aims::show(
+        u"post %1, median change: maintenance login"_s.arg(memberPosted).toStdString(), fixturePost,
+        "ms");
+    korvo::bench::Aims::show(u"post %1, median change: member"_s.arg(memberPosted).toStdString(),
+                             memberPost, "ms");
     aims.below("post: member / maintenance login", memberPost / fixturePost,
                korvo::bench::aim::kMemberRowRuleRatio, "x");
     std::printf("  round trips per posted change %.2f\n", double(memberTrips) / memberPosted);
