@@ -63,6 +63,13 @@ private:
 
 // Aims shared with the issues that set them.
 namespace aim {
+// A member's statements on a table under the row rule against the maintenance login's, which
+// bypasses it (times): opening a list of its rows, posting single-row changes.
+constexpr double kMemberRowRuleRatio = 1.1;
+// An inbox window's first painted rows at 10,000 documents (ms), and against 1,000 (times): the
+// first rows cost what they show, not the inbox.
+constexpr double kInboxFirstRowsMs = 1000;
+constexpr double kInboxGrowthRatio = 3;
 // A cross-member lookup through the pool, 99th percentile (ms).
 constexpr double kWarmLinkLookupP99Ms = 5;
 // Twenty members sending at once through the pools: the median send (ms), 1.2 times that of

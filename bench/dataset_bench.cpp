@@ -2,6 +2,7 @@
 // posting 1,000 single-row changes. Prints time and memory ratios and round trips per change.
 // Then the same open and posting on a table with row-level security, as a member's own role
 // against the maintenance login (which bypasses it): what the member roles cost.
+#include "bench/aims.h"
 #include "bench/benchnet.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/connection.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -141,6 +143,42 @@ double postChanges(korvo::ProviderConnection &server, korvo::Connection &conn, c
     return t.nsecsElapsed() / 1e6;
 }
 
+// A dataset on rows (from, from + kPosts] of `table` (narrowed by `filter`), opened and its
+// first change posted (the table's key is read from the catalog once, before counting).
+bool openPosting(korvo::ClientDataSet &ds, korvo::ProviderConnection &server, const QString &table,
+                 const QString &filter, int from)
+{
+    ds.setRemoteServer(&server);
+    ds.setProviderName(u"dstpFind1"_s);
+    ds.setCommandText(
+        u"select * from %1 where %2id > :f and id <= :n order by id"_s.arg(table, filter));
+    ds.params().add(u"f"_s).value = from;
+    ds.params().add(u"n"_s).value = from + kPosts;
+    if (!ds.open().ok())
+        return false;
+    ds.first();
+    return ds.edit() && ds.fieldByName(u"memo"_s).setValue(u"warm"_s) && ds.post().ok()
+           && ds.applyUpdates(-1).ok();
+}
+
+// Posts one change to the current row of `ds` and moves on; the time in ms, negative when the
+// change failed.
+double postOne(korvo::ClientDataSet &ds)
+{
+    QElapsedTimer t;
+    t.start();
+    ds.edit();
+    ds.fieldByName(u"qty"_s).setValue(
+        QVariant::fromValue(ds.fieldByName(u"qty"_s).asDecimal() + korvo::Decimal(1)));
+    if (!ds.post().ok() || !ds.applyUpdates(-1).ok()) {
+        std::fprintf(stderr, "post failed: %s\n", qPrintable(ds.lastError().text()));
+        return -1;
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    ds.next();
+    return ms;
+}
+
 // The member table of the comparison: the benchmark rows of one member among as many rows of
 // another, under the row rule every member table has (own rows only).
 const QString kMember = u"BENCHM"_s;
@@ -158,11 +196,18 @@ bool prepareMemberTable(korvo::Connection &conn)
              " qty numeric(15,3), upr numeric(15,2), amount numeric(15,2), day varchar(8),"
              " memo text, flag char(1), primary key (member_mid, id))"_s)
         || !run(u"alter table benchmemberrows enable row level security"_s)
-        || !run(u"drop policy if exists korvo_own_rows on benchmemberrows"_s)
-        // The product's row rule (server/schema/99_security.sql): korvo_mid() once a statement.
-        || !run(u"create policy korvo_own_rows on benchmemberrows for all to korvo_member"
-                " using (member_mid = (select korvo_mid()))"
-                " with check (member_mid = (select korvo_mid()))"_s)
+        || !run(u"drop policy if exists korvo_own_rows on benchmemberrows"_s))
+        return false;
+    // The product's row rule (server/schema/99_security.sql), as the server holds it for a
+    // member table of the same member column.
+    auto rule = conn.query(u"select qual, with_check from pg_policies where tablename = 'customer'"
+                           " and policyname = 'korvo_own_rows'"_s);
+    if (!rule.ok() || rule->rowCount() != 1) {
+        std::fprintf(stderr, "no row rule on customer\n");
+        return false;
+    }
+    if (!run(u"create policy korvo_own_rows on benchmemberrows for all to korvo_member"
+             " using (%1) with check (%2)"_s.arg(rule->text(0, 0), rule->text(0, 1)))
         || !run(u"grant select, insert, update, delete on benchmemberrows to korvo_member"_s))
         return false;
     auto count = conn.query(u"select count(*) from benchmemberrows"_s);
@@ -204,24 +249,43 @@ bool memberRoleFigures(korvo::Connection &fixture)
     if (fixtureSum != memberSum)
         std::fprintf(stderr, "warning: the two reads differ (%lld vs %lld characters)\n",
                      fixtureSum, memberSum);
-    long long fixtureTrips = 0, memberTrips = 0;
-    int fixturePosted = 0, memberPosted = 0;
+    // The two sides post in turn, change by change, each to rows of its own: the machine's other
+    // work falls on both alike, and the medians leave out the changes it held up.
     const QString table = u"benchmemberrows"_s, filter = u"member_mid = '%1' and "_s.arg(kMember);
-    const double fixturePost =
-        postChanges(asFixture, fixture, table, &fixtureTrips, &fixturePosted, filter);
-    const double memberPost =
-        postChanges(asMember, *member, table, &memberTrips, &memberPosted, filter);
-    if (fixturePost < 0 || memberPost < 0)
+    korvo::ClientDataSet fixtureRows, memberRows;
+    if (!openPosting(fixtureRows, asFixture, table, filter, 0)
+        || !openPosting(memberRows, asMember, table, filter, kPosts))
         return false;
+    const long long memberTripsBefore = member->roundTrips();
+    std::vector<double> fixtureMsEach, memberMsEach;
+    for (fixtureRows.first(), memberRows.first(); !fixtureRows.eof() && !memberRows.eof();) {
+        const double f = postOne(fixtureRows), m = postOne(memberRows);
+        if (f < 0 || m < 0)
+            return false;
+        fixtureMsEach.push_back(f);
+        memberMsEach.push_back(m);
+    }
+    const int memberPosted = int(memberMsEach.size());
+    const long long memberTrips = member->roundTrips() - memberTripsBefore;
+    const double fixturePost = korvo::bench::percentile(fixtureMsEach, 0.5);
+    const double memberPost = korvo::bench::percentile(memberMsEach, 0.5);
     std::printf(
         "row-level security: %d of %d rows, as the member's role against the maintenance login\n",
         kRows, 2 * kRows);
-    std::printf("  open          %8.1f ms  %8.1f ms   ratio %.2f   (target <= 1.10)\n", fixtureMs,
-                memberMs, memberMs / fixtureMs);
-    std::printf("  post %d       %8.1f ms  %8.1f ms   ratio %.2f   (target <= 1.10)\n",
-                memberPosted, fixturePost, memberPost, memberPost / fixturePost);
+    korvo::bench::Aims aims;
+    korvo::bench::Aims::show("open: maintenance login", fixtureMs, "ms");
+    korvo::bench::Aims::show("open: member", memberMs, "ms");
+    aims.below("open: member / maintenance login", memberMs / fixtureMs,
+               korvo::bench::aim::kMemberRowRuleRatio, "x");
+    korvo::bench::Aims::show(
+        u"post %1, median change: maintenance login"_s.arg(memberPosted).toStdString(), fixturePost,
+        "ms");
+    korvo::bench::Aims::show(u"post %1, median change: member"_s.arg(memberPosted).toStdString(),
+                             memberPost, "ms");
+    aims.below("post: member / maintenance login", memberPost / fixturePost,
+               korvo::bench::aim::kMemberRowRuleRatio, "x");
     std::printf("  round trips per posted change %.2f\n", double(memberTrips) / memberPosted);
-    return true;
+    return aims.exitCode() == 0;
 }
 
 }   // namespace

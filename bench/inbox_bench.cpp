@@ -178,8 +178,9 @@ int main(int argc, char **argv)
             return 1;
         std::printf("%s inbox (listed %d and %d):\n", inbox.name, small, large);
         korvo::bench::Aims::show("first painted rows at 1,000", atSmall, "ms");
-        aims.below("first painted rows at 10,000", atLarge, 1000, "ms");
-        aims.below("10,000 / 1,000", atLarge / atSmall, 3, "x");
+        aims.below("first painted rows at 10,000", atLarge, korvo::bench::aim::kInboxFirstRowsMs,
+                   "ms");
+        aims.below("10,000 / 1,000", atLarge / atSmall, korvo::bench::aim::kInboxGrowthRatio, "x");
     }
     return aims.exitCode();
 }

@@ -6,6 +6,7 @@
 #include "app/core/commproc.h"
 #include "app/host/formhost.h"
 #include "app/lookups/hlponedialog.h"
+#include "platform/data/dataaccess.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/gridcolumn.h"
@@ -25,11 +26,12 @@ namespace korvo {
 
 namespace {
 
-// The unconfirmed requests, of one orderer in the by-company inbox.
+// The unconfirmed requests, of one orderer in the by-company inbox. In the inbox's own order
+// (by date) the first rows come first (p_first, see docs/list-queries.md).
 QString viwOrdUnconfirmedSql(bool byCompany, bool byPartner)
 {
-    return u"select * from korvo_order_inbox("_s + (byCompany ? u":p_sender"_s : QString())
-           + u") order by "_s
+    return u"select * from korvo_order_inbox("_s + (byCompany ? u":p_sender"_s : u"null"_s)
+           + u", :p_first) order by "_s
            + (byPartner ? u"ename, sname, omdate desc, omno"_s
                         : u"omdate desc, omno, site_member_mid, site_scode"_s);
 }
@@ -150,8 +152,8 @@ void OrderInbox::loadCompanyLists()
                              : QString();
     m_loading = true;
     auto companies = openWithValues(cdstOrdMastList, m_ctx.sckiTotal, u"dstpSupFind5"_s,
-                                    u"select site_member_mid, ename from korvo_order_inbox() "
-                                    "group by site_member_mid, ename order by ename"_s,
+                                    u"select site_member_mid, ename from korvo_order_senders() "
+                                    "order by ename"_s,
                                     {});
     auto customers = openWithValues(
         cdstCustMast, m_ctx.sckiTotal, u"dstpSupFind4"_s,
@@ -176,15 +178,19 @@ void OrderInbox::loadUnconfirmed()
 {
     lblText->hide();
     StatusBar1->setPanelText(0, QString());
-    QVariantList values;
+    SqlValues values{{u"p_first"_s, {}}};
     if (m_byCompany) {
-        values << (cdstOrdMastList.isActive() && !cdstOrdMastList.isEmpty()
-                       ? cdstOrdMastList.fieldByName(u"site_member_mid"_s).asString()
-                       : QString());
+        values.append(
+            {u"p_sender"_s, cdstOrdMastList.isActive() && !cdstOrdMastList.isEmpty()
+                                ? cdstOrdMastList.fieldByName(u"site_member_mid"_s).asString()
+                                : QString()});
     }
-    const QString sql = viwOrdUnconfirmedSql(m_byCompany, rbSort2->isChecked());
+    // The order by orderer is not the inbox's own: that list is read whole at once.
+    const bool byPartner = rbSort2->isChecked();
+    cdstOrdMast.setFirstRows(u"p_first"_s, byPartner ? 0 : kListFirstRows);
+    const QString sql = viwOrdUnconfirmedSql(m_byCompany, byPartner);
     m_loading = true;
-    auto opened = openWithValues(cdstOrdMast, m_ctx.sckiTotal, u"dstpFind4"_s, sql, values);
+    auto opened = openDataSet(cdstOrdMast, m_ctx.sckiTotal, u"dstpFind4"_s, sql, values);
     m_loading = false;
     if (!opened)
         showError(opened.error().message);

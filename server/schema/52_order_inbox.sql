@@ -13,11 +13,22 @@ language sql immutable as $$
     select case when abs(x - trunc(x)) = 0.5 then 2 * round(x / 2) else round(x) end
 $$;
 
+-- The inbox's order (newest first), of the member's unconfirmed requests only: the list's
+-- first rows come from it without a sort of the rest.
+create index if not exists ordmast_inbox
+    on ordmast (ommid, omdate desc, omno, site_member_mid, site_scode)
+    where omchk in ('1', '5');
+
 -- The unconfirmed order requests ("1" sent, "5" sent without prices) addressed to the session's
 -- member, of one orderer when p_sender is given, with the orderer's company, warehouse and
 -- sub-contract names and the terms' names. omrefer reads "재발송" for a request whose remark
--- begins with it, else empty.
-create or replace function korvo_order_inbox(p_sender text default null)
+-- begins with it, else empty. Read with the owner's rights like korvo_statement_inbox: the rows
+-- come in the inbox's order (omdate desc, omno, orderer, warehouse) from ordmast_inbox, the
+-- company name once per orderer. p_first: only the first rows of that order (a window shows
+-- them while the rest comes); null: all of them.
+drop function if exists korvo_order_inbox(text);
+create or replace function korvo_order_inbox(p_sender text default null,
+                                             p_first int default null)
 returns table (site_member_mid varchar(10), site_scode varchar(10), omdate char(8),
                omno varchar(4), omsucode varchar(10), omccode varchar(4), ommid varchar(10),
                omchk char(1), omman varchar(20), omcman varchar(20), omkumk numeric,
@@ -27,21 +38,42 @@ returns table (site_member_mid varchar(10), site_scode varchar(10), omdate char(
                stdename varchar(40), stsename varchar(40), sname varchar(40), suname varchar(40),
                sbasis char(1))
 language sql stable security definer set search_path = public, pg_temp as $$
+    with m as materialized (
+        select m.* from ordmast m
+         where m.ommid = korvo_mid() and m.omchk in ('1', '5')
+           and (p_sender is null or m.site_member_mid = p_sender)
+         order by m.omdate desc, m.omno, m.site_member_mid, m.site_scode
+         limit p_first
+    ), e as materialized (
+        select s.mid, x.ename
+          from (select distinct m.site_member_mid as mid from m) s
+          join lateral (select x.ename from enter x where x.member_mid = s.mid
+                         order by x.ecode limit 1) x on true
+    )
     select m.site_member_mid, m.site_scode, m.omdate, m.omno, m.omsucode, m.omccode, m.ommid,
            m.omchk, m.omman, m.omcman, m.omkumk, m.omvat, m.omtkumk,
            case when m.omrefer like '재발송%' then '재발송' else '' end,
            m.omrefer1, m.stdelicon_stdecode, m.stsetcon_stsecode, m.omsdate, m.omscode,
            m.basecode, e.ename, d.stdename, t.stsename, si.sname, u.suname, si.sbasis
-      from ordmast m
-      join lateral (select x.ename from enter x where x.member_mid = m.site_member_mid
-                     order by x.ecode limit 1) e on true
+      from m
+      join e on e.mid = m.site_member_mid
       left join stdelicon d on d.stdecode = m.stdelicon_stdecode
       left join stsetcon t on t.stsecode = m.stsetcon_stsecode
       left join site si on si.member_mid = m.site_member_mid and si.scode = m.site_scode
       left join subconst u on u.site_member_mid = m.site_member_mid
                           and u.site_scode = m.site_scode and u.sucode = m.omsucode
-     where m.ommid = korvo_mid() and m.omchk in ('1', '5')
-       and (p_sender is null or m.site_member_mid = p_sender)
+$$;
+
+-- The orderers of the session member's inbox (those korvo_order_inbox lists), each with its
+-- company name: the by-company inbox's list of orderers, read from ordmast_inbox alone.
+create or replace function korvo_order_senders()
+returns table (site_member_mid varchar(10), ename varchar(40))
+language sql stable security definer set search_path = public, pg_temp as $$
+    select s.mid, x.ename
+      from (select distinct m.site_member_mid as mid from ordmast m
+             where m.ommid = korvo_mid() and m.omchk in ('1', '5')) s
+      join lateral (select x.ename from enter x where x.member_mid = s.mid
+                     order by x.ecode limit 1) x on true
 $$;
 
 -- Writes the session member's confirmed copy of the order request (p_sender, p_scode, p_date,

@@ -45,8 +45,9 @@ begin
          where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'p', 'v')
     loop
         execute format('revoke all on %I from korvo_member, korvo_gate, korvo_peer', t.relname);
-        -- A view reads its tables with the reader's rights, so row security holds through it.
-        if t.relkind = 'v' then
+        -- A view reads its tables with the reader's rights, so row security holds through it;
+        -- but the session's member, which members read with the owner's (below).
+        if t.relkind = 'v' and t.relname <> 'korvo_session_member' then
             execute format('alter view %I set (security_invoker = true)', t.relname);
         end if;
         if t.has_member then
@@ -67,6 +68,10 @@ revoke all on korvo_secret, korvo_signin_try, korvo_signin_known, korvo_session_
     korvo_numbering_hold, korvo_stock_pending, korvo_stock_fold_queued, korvo_notice_deleted
     from korvo_member;
 grant select, insert, update on korvo_numbering to korvo_member;
+-- The session's member: read by members (their row rules do), written by none; its rows are
+-- the session login's own.
+revoke all on korvo_session_member from korvo_member, korvo_gate, korvo_peer, ubo;
+grant select on korvo_session_member to korvo_member, ubo;
 -- The carried-forward stock is read by members and written only by the server's functions.
 revoke insert, update, delete on sudtcarry from korvo_member;
 revoke all on sudtcarry_state, sudtcarry_dirty from korvo_member;
@@ -113,7 +118,8 @@ drop policy if exists korvo_read on enter;
 drop policy if exists korvo_own on enter;
 create policy korvo_read on enter for select to korvo_member using (true);
 create policy korvo_own on enter for all to korvo_member
-    using (member_mid = (select korvo_mid())) with check (member_mid = (select korvo_mid()));
+    using (member_mid = (select member_id from korvo_session_member))
+    with check (member_mid = (select member_id from korvo_session_member));
 
 -- Declared classes: a member reads its own; it writes them only through
 -- korvo_membergroup_add and korvo_membergroup_delete.
@@ -121,12 +127,13 @@ revoke insert, update, delete on membergroup from korvo_member;
 alter table membergroup enable row level security;
 drop policy if exists korvo_read on membergroup;
 create policy korvo_read on membergroup for select to korvo_member
-    using (member_mid = (select korvo_mid()));
+    using (member_mid = (select member_id from korvo_session_member));
 
--- The row rule.
+-- The row rule: the session's member read once per statement (korvo_session_member).
 do $$
 declare
     t record;
+    me constant text := '(select member_id from korvo_session_member)';
 begin
     for t in
         select c.relname,
@@ -147,8 +154,8 @@ begin
         end if;
         execute format('drop policy if exists korvo_own_rows on %I', t.relname);
         execute format('create policy korvo_own_rows on %I for all to korvo_member '
-                       'using (%I = (select korvo_mid())) with check (%I = (select korvo_mid()))',
-                       t.relname, t.member_col, t.member_col);
+                       'using (%I = %s) with check (%I = %s)',
+                       t.relname, t.member_col, me, t.member_col, me);
     end loop;
 end $$;
 
@@ -163,25 +170,26 @@ declare
     d record;
     sent constant text := $s$ in ('1', '5', '0', '6')$s$;
     delivered constant text := $s$ in ('0', '1', '2')$s$;
+    me constant text := '(select member_id from korvo_session_member)';
 begin
     for d in select * from (values
-        ('supmast', 'smmid = (select korvo_mid()) and smchk' || sent),
-        ('supdetail', 'exists (select 1 from supmast h where h.smmid = (select korvo_mid()) and h.smchk' || sent || '
+        ('supmast', 'smmid = ' || me || ' and smchk' || sent),
+        ('supdetail', 'exists (select 1 from supmast h where h.smmid = ' || me || ' and h.smchk' || sent || '
                         and h.site_member_mid = supmast_site_member_mid and h.site_scode = supmast_site_scode
                         and h.smdate = supmast_smdate and h.smno = supmast_smno)'),
-        ('estmast', 'emfmid = (select korvo_mid()) and emchk' || sent),
-        ('estdetail', 'exists (select 1 from estmast h where h.emfmid = (select korvo_mid()) and h.emchk' || sent || '
+        ('estmast', 'emfmid = ' || me || ' and emchk' || sent),
+        ('estdetail', 'exists (select 1 from estmast h where h.emfmid = ' || me || ' and h.emchk' || sent || '
                         and h.member_mid = estmast_member_mid and h.emdate = estmast_emdate
                         and h.emno = estmast_emno)'),
-        ('ordmast', 'ommid = (select korvo_mid()) and omchk' || sent),
-        ('orddetail', 'exists (select 1 from ordmast h where h.ommid = (select korvo_mid()) and h.omchk' || sent || '
+        ('ordmast', 'ommid = ' || me || ' and omchk' || sent),
+        ('orddetail', 'exists (select 1 from ordmast h where h.ommid = ' || me || ' and h.omchk' || sent || '
                         and h.site_member_mid = ordmast_site_member_mid and h.site_scode = ordmast_site_scode
                         and h.omdate = ordmast_omdate and h.omno = ordmast_omno)'),
-        ('assest', 'aetmid = (select korvo_mid()) and aechk' || delivered),
-        ('favmast', 'exists (select 1 from assest a where a.aetmid = (select korvo_mid()) and a.aechk' || delivered || '
+        ('assest', 'aetmid = ' || me || ' and aechk' || delivered),
+        ('favmast', 'exists (select 1 from assest a where a.aetmid = ' || me || ' and a.aechk' || delivered || '
                         and a.aefmid = member_mid and a.aescode = fmscode and a.aedate = fmdate
                         and a.aeno = fmno)'),
-        ('favdetail', 'exists (select 1 from assest a where a.aetmid = (select korvo_mid()) and a.aechk' || delivered || '
+        ('favdetail', 'exists (select 1 from assest a where a.aetmid = ' || me || ' and a.aechk' || delivered || '
                         and a.aefmid = favmast_member_mid and a.aescode = favmast_fmscode
                         and a.aedate = favmast_fmdate and a.aeno = favmast_fmno)'))
         as t(tbl, rule)

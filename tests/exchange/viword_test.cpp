@@ -6,6 +6,7 @@
 #include "exchange/photoview.h"
 #include "exchange/viword.h"
 #include "exchange/viwordsup.h"
+#include "platform/data/dataaccess.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
@@ -402,6 +403,34 @@ TEST_F(ViwOrd, ASecondStatementFromACopyAsks)
             u"select string_agg(smno || smman, ',' order by smno) from supmast where site_member_mid = $1"_s),
         u"0001김담당,0002박현장"_s);
     EXPECT_EQ(w->cdstMast.fieldByName(u"smdate"_s).asString(), u"2건"_s);   // refreshed
+}
+
+// A long inbox shows its newest requests before the rest has come, then all of them; the order
+// by orderer is not the inbox's own and is read whole at once. Requests of other states are
+// not listed.
+TEST_F(ViwOrd, ALongInboxShowsItsFirstRowsThenAllOfThem)
+{
+    ASSERT_TRUE(company.db.exec(
+        u"insert into ordmast(site_member_mid, site_scode, omdate, omno, ommid, omchk, basecode) "
+        "select $1, 'S1', to_char(date '2025-01-01' + n, 'YYYYMMDD'), '0001', $2, "
+        "case when n % 2 = 0 then '1' else '5' end, "
+        "to_char(date '2025-01-01' + n, 'YYYYMMDD') || '0001' from generate_series(1, 130) n"_s,
+        {sender, company.mid}))
+        << qPrintable(company.db.error());
+    request(u"20261201"_s, u"0001"_s, u"3"_s);
+    auto *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->cdstOrdMast.hasRowsToCome());
+    EXPECT_EQ(w->cdstOrdMast.readRowCount(), korvo::kListFirstRows);
+    EXPECT_EQ(w->cdstOrdMast.fieldByName(u"omdate"_s).asString(), u"20250511"_s);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->cdstOrdMast.hasRowsToCome());
+    EXPECT_EQ(w->cdstOrdMast.recordCount(), 130);
+    EXPECT_EQ(w->cdstOrdMast.fieldByName(u"omdate"_s).asString(), u"20250511"_s);
+
+    w->rbSort2->click();
+    EXPECT_FALSE(w->cdstOrdMast.hasRowsToCome());
+    EXPECT_EQ(w->cdstOrdMast.readRowCount(), 130);
 }
 
 // The by-company inbox: ordering companies and customers at the left, found by the nearest

@@ -142,6 +142,55 @@ TEST(Security, AMemberNeitherSeesNorChangesAnotherMembersRows)
     }
 }
 
+// The row rules read the session's member from korvo_session_member, a view of the server's own
+// table of session logins: a member reads there its own login's member and nothing else, and no
+// statement of its own (writing the view, taking another member's login as its role or as its
+// session) makes it another member. An expired login is no member any more.
+TEST(Security, TheSessionsMemberIsTheServersAlone)
+{
+    const QString address = net().member1;
+    PgSession fixture(address);
+    const QString me = uniqueId(u"SM"_s), other = uniqueId(u"SO"_s);
+    const korvo::ServerSettings myLogin = memberLogin(me, address);
+    const korvo::ServerSettings otherLogin = memberLogin(other, address);
+    PgSession mine(address, myLogin);
+    PgSession theirs(address, otherLogin);
+    ASSERT_TRUE(mine.ok() && theirs.ok()) << qPrintable(mine.error() + theirs.error());
+    ASSERT_TRUE(
+        fixture.exec(u"insert into customer (member_mid, ccode, cname) values ($1, 'C1', 'x')"_s,
+                     {other}))
+        << qPrintable(fixture.error());
+    const QString seen = u"select count(*) from customer where member_mid = $1"_s;
+    ASSERT_EQ(theirs.value(seen, {other}), u"1"_s);
+
+    EXPECT_EQ(mine.query(u"select member_id from korvo_session_member"_s),
+              QList<QStringList>{{me}});
+    const QStringList refused = {
+        u"insert into korvo_session_member values ('%1')"_s.arg(other),
+        u"update korvo_session_member set member_id = '%1'"_s.arg(other),
+        u"delete from korvo_session_member"_s,
+        u"set role %1"_s.arg(otherLogin.user),
+        u"set session authorization %1"_s.arg(otherLogin.user),
+    };
+    for (const QString &sql : refused) {
+        EXPECT_FALSE(mine.exec(sql)) << sql.toStdString();
+        mine.exec(u"rollback"_s);
+    }
+    EXPECT_EQ(mine.value(u"select member_id from korvo_session_member"_s), me);
+    EXPECT_EQ(mine.value(seen, {other}), u"0"_s);
+    // The gate has no member to read.
+    PgSession gate(address, korvo::test::gateSettings());
+    EXPECT_FALSE(gate.exec(u"select * from korvo_session_member"_s));
+
+    // Expired: its rows are no longer the login's.
+    ASSERT_TRUE(fixture.exec(u"update korvo_session_login set expires_at = now() - interval '1 s' "
+                             "where rolname = $1"_s,
+                             {otherLogin.user}));
+    EXPECT_EQ(theirs.value(u"select count(*) from korvo_session_member"_s), u"0"_s);
+    EXPECT_EQ(theirs.value(seen, {other}), u"0"_s);
+    fixture.exec(u"delete from customer where member_mid = $1"_s, {other});
+}
+
 // A document addressed to a member on the same server is read by that member where it is (it is
 // not copied) once it is sent: the header and its lines, read only. A third member sees none of
 // it, and the receiver sees nothing of a draft.
