@@ -143,7 +143,6 @@ TYPED_TEST(EntryOutage, AHeaderChangeRefusedByAnOutageIsSaidOnce)
 // prints and a place typed into its box is stored.
 TYPED_TEST(EntryOutage, AClickDuringAnOutageNeverShowsOneHeaderOverAnotherDocumentsLines)
 {
-    auto &company = this->company;
     const int kind = std::is_same_v<TypeParam, TfrmInpSup> ? 12 : 8;
     this->document(kind, u"0001"_s, u"C001"_s, 4);
     this->document(kind, u"0002"_s, u"C002"_s, 1);
@@ -180,9 +179,8 @@ TYPED_TEST(EntryOutage, AClickDuringAnOutageNeverShowsOneHeaderOverAnotherDocume
         down.restart();
     }
     boxes.clear();
-    // A picked material goes into the shown document, without a question about a new one.
+    // A picked material goes into the shown document; no other document is made for it.
     this->pickLines(w, {{u"000000000002"_s, u"1"_s}}, false);
-    EXPECT_EQ(boxes.texts(), QStringList{u"선택한 자재들을 전송하시겠습니까?"_s});
     const QString lines =
         kind == 12 ? u"select string_agg(supmast_smno || ':' || stitem_stcode, ',' order by "
                      "supmast_smno, sdsno) from supdetail where supmast_site_member_mid = $1 "
@@ -191,6 +189,9 @@ TYPED_TEST(EntryOutage, AClickDuringAnOutageNeverShowsOneHeaderOverAnotherDocume
                      "estmast_emno, edsno) from estdetail where estmast_member_mid = $1 and "
                      "stitem_stcode = '000000000002'"_s;
     EXPECT_EQ(this->server(lines), u"0002:000000000002"_s);
+    EXPECT_EQ(this->server(kind == 12 ? u"select count(*) from supmast where site_member_mid = $1"_s
+                                      : u"select count(*) from estmast where member_mid = $1"_s),
+              u"2"_s);
     EXPECT_EQ(parts.cdstDetail.recordCount(), 2);
     // Its slip prints.
     boxes.clear();

@@ -1,5 +1,6 @@
 // The sales and purchase tax-invoice windows against the local network.
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "sales/viwrslip.h"
