@@ -179,6 +179,8 @@ TYPED_TEST(EntryOutage, AClickDuringAnOutageNeverShowsOneHeaderOverAnotherDocume
         down.restart();
     }
     boxes.clear();
+    test::PgSession db(this->company.address);   // read back on a session of after the restart
+    const auto stored = [&](const QString &sql) { return db.value(sql, {this->company.mid}); };
     // A picked material goes into the shown document; no other document is made for it.
     this->pickLines(w, {{u"000000000002"_s, u"1"_s}}, false);
     const QString lines =
@@ -188,9 +190,9 @@ TYPED_TEST(EntryOutage, AClickDuringAnOutageNeverShowsOneHeaderOverAnotherDocume
                    : u"select string_agg(estmast_emno || ':' || stitem_stcode, ',' order by "
                      "estmast_emno, edsno) from estdetail where estmast_member_mid = $1 and "
                      "stitem_stcode = '000000000002'"_s;
-    EXPECT_EQ(this->server(lines), u"0002:000000000002"_s);
-    EXPECT_EQ(this->server(kind == 12 ? u"select count(*) from supmast where site_member_mid = $1"_s
-                                      : u"select count(*) from estmast where member_mid = $1"_s),
+    EXPECT_EQ(stored(lines), u"0002:000000000002"_s);
+    EXPECT_EQ(stored(kind == 12 ? u"select count(*) from supmast where site_member_mid = $1"_s
+                                : u"select count(*) from estmast where member_mid = $1"_s),
               u"2"_s);
     EXPECT_EQ(parts.cdstDetail.recordCount(), 2);
     // Its slip prints.
@@ -207,7 +209,7 @@ TYPED_TEST(EntryOutage, AClickDuringAnOutageNeverShowsOneHeaderOverAnotherDocume
                                        "and smno = '0002'"_s
                                      : u"select emplace from estmast where member_mid = $1 and "
                                        "emno = '0002'"_s;
-    EXPECT_EQ(this->server(place), u"현장 Y"_s);
+    EXPECT_EQ(stored(place), u"현장 Y"_s);
 }
 
 // The box saying a line change was not stored comes up inside the grid's commit: once it is
@@ -249,6 +251,9 @@ TYPED_TEST(EntryOutage, TheKeysGoToTheGridAfterTheOutageBoxOfALineChange)
     MsgBoxScript::showRealBoxes(false);
     ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join(u'|'));
     EXPECT_TRUE(shown.at(0).contains(u"저장되지 않았습니다"_s)) << qPrintable(shown.at(0));
+    QCoreApplication::processEvents();
+    // The window is active again once the box is gone, as the window system makes it.
+    QApplication::setActiveWindow(grid->window());
     QCoreApplication::processEvents();
     QWidget *keys = QApplication::focusWidget();
     ASSERT_TRUE(keys) << "no widget takes the keys";

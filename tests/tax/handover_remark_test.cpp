@@ -178,7 +178,8 @@ TEST_F(HandOverRemark, TheRemarkGoesWithEveryHandOver)
             EntryForm *w = openAt(u"frmInpSup"_s, u"$$$$"_s, u"0007"_s);
             ASSERT_TRUE(w);
             invoice(*w);
-            handedOn = sender(u"select string_agg(coalesce(tmrefer1, '-'), ',') from taxmast "
+            // The invoice keeps it as its remark (the lists' "비 고").
+            handedOn = sender(u"select string_agg(coalesce(tmremark, '-'), ',') from taxmast "
                               "where member_mid = $1"_s);
             break;
         }
