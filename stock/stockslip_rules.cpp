@@ -41,10 +41,10 @@ QString stockInsertMessage(StockInsertRefusal refusal, bool returnSlip)
     return {};
 }
 
-QString stockInsertQuestion(const QString &scode, const QString &date8, const QString &number)
+QString stockInsertQuestion(const QString &warehouse, const QString &date8, const QString &number)
 {
-    return scode + u"창고 "_s + date8.left(4) + u"."_s + date8.mid(4, 2) + u"."_s + date8.mid(6, 2)
-           + u" 일자에 "_s + number + u"번 전표를 추가합니다"_s;
+    return u"창고 : "_s + warehouse + u"\r\r"_s + date8.left(4) + u"."_s + date8.mid(4, 2) + u"."_s
+           + date8.mid(6, 2) + u" 일자에 "_s + number + u"번 전표를 추가합니다"_s;
 }
 
 SlipLock stockSlipLock(bool viewOnly, bool dateOpen, bool slipShown)

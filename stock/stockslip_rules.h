@@ -33,8 +33,9 @@ StockInsertRefusal stockInsertCheck(const StockInsertInput &input);
 // The message of a refusal; empty for the silent ones. The return windows and the damage and
 // disposal window word the closed date apart.
 QString stockInsertMessage(StockInsertRefusal refusal, bool returnSlip);
-// The question before a slip is added: warehouse, date and the number it is expected to get.
-QString stockInsertQuestion(const QString &scode, const QString &date8, const QString &number);
+// The question before a slip is added: the warehouse by its name, the date and the number it is
+// expected to get.
+QString stockInsertQuestion(const QString &warehouse, const QString &date8, const QString &number);
 
 // The lock of a stock slip window: "전표추가" (insert) on an open date without a slip, the
 // lines (gridEditable) and their deletes on an open date with a slip, "자재추가" (actions) on

@@ -25,10 +25,11 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
+// Escape gives up a line being typed and nothing else: a second press never closes the slip.
 StockSlipForm::StockSlipForm(AppContext &ctx, FormHost &host, StockSlipDesign design,
                              QWidget *parent)
     : EntryForm(ctx, host, *slipKind(design.pages.value(0).kind),
-                FormSpec::mdi(design.formName, design.caption), parent)
+                FormSpec::mdi(design.formName, design.caption, {false, fitAndCentre}), parent)
     , m_design(std::move(design))
 {
     adoptDataSets(
@@ -391,8 +392,9 @@ InsertResult StockSlipForm::btnMastInsertClick()
             showMessage(text);
         return {};
     }
-    const QString question =
-        stockInsertQuestion(in.scode, date, expectedStoredNumber(in.scode, date));
+    const QString name = edtSname->text().trimmed();
+    const QString question = stockInsertQuestion(name.isEmpty() ? in.scode : name, date,
+                                                 expectedStoredNumber(in.scode, date));
     if (fMsgBox(question, u"새로운 전표를 추가하시겠습니까?."_s, MB_YESNO) != IDYES)
         return {};
     QString member;

@@ -136,20 +136,20 @@ void TaxInvoiceForm::connectEvents()
                 m_needInvoice << w;
     for (QWidget *w : std::as_const(m_needInvoice))
         w->installEventFilter(this);
-    // A sales line being typed is stored when the focus leaves the grid for another box of the
-    // window (after the cell editor handed its text over).
-    if (m_side == TradeSide::Sales)
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-            auto inGrid = [this](QWidget *w) {
-                return w && (w == dgrdOut || dgrdOut->isAncestorOf(w));
-            };
-            if (!inGrid(old) || inGrid(now) || !now || !isAncestorOf(now))
-                return;
-            QTimer::singleShot(0, this, [this] {
-                if (cdstDetail.isActive() && cdstDetail.state() != ClientDataSet::State::Browse)
-                    (void)cdstDetail.post();
-            });
+    // A line being typed is stored when the focus leaves the grid for another box of the window
+    // (after the cell editor handed its text over), on the purchase side as on the sales side:
+    // a line left being typed while the remark is written would stay unsaved.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto inGrid = [this](QWidget *w) {
+            return w && (w == dgrdOut || dgrdOut->isAncestorOf(w));
+        };
+        if (!inGrid(old) || inGrid(now) || !now || !isAncestorOf(now))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            if (cdstDetail.isActive() && cdstDetail.state() != ClientDataSet::State::Browse)
+                (void)cdstDetail.post();
         });
+    });
     installEnterAsTab(this);
 }
 

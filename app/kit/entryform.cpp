@@ -55,11 +55,28 @@ EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, cons
     connect(&cdstDetail, &ClientDataSet::afterPost, this, &EntryForm::detailAfterChange);
     connect(&cdstDetail, &ClientDataSet::fieldChanged, this, &EntryForm::detailFieldChange);
     connect(&cdstDetail, &ClientDataSet::afterDelete, this, &EntryForm::detailAfterChange);
-    // Another document is shown only once what is kept of this one is stored: its lines would
-    // be read anew and the kept changes lost.
-    cdstMast.beforeScroll = [this](ClientDataSet &) { return !hasUnsaved() || pDbSave(); };
+    // The caption's mark follows every change of what is pending: a line given up or deleted,
+    // another document or day shown, not only a store.
+    for (ClientDataSet *ds : {&cdstMast, &cdstDetail}) {
+        for (auto signal :
+             {&ClientDataSet::stateChanged, &ClientDataSet::afterPost, &ClientDataSet::afterCancel,
+              &ClientDataSet::afterDelete, &ClientDataSet::afterOpen, &ClientDataSet::afterClose,
+              &ClientDataSet::rowsReset})
+            connect(ds, signal, this, &EntryForm::showSavedState);
+    }
+    // Another document is shown only once what is kept of this one is stored (its lines would
+    // be read anew and the kept changes lost), and only while its lines can be read.
+    cdstMast.beforeScroll = [this](ClientDataSet &) {
+        return (!hasUnsaved() || pDbSave()) && linesReadable();
+    };
     cdstDetail.beforePost = [this](ClientDataSet &lines) {
-        return newLineHasMaterial(lines) && detailBeforePost(lines);
+        if (!newLineHasMaterial(lines))
+            return false;
+        if (detailBeforePost(lines))
+            return true;
+        // A window's question answered No gave the change up (cancel): nothing is left to
+        // post, and whatever left the line (a move, Enter) goes on from the line as stored.
+        return lines.state() == ClientDataSet::State::Browse;
     };
 }
 
@@ -280,8 +297,15 @@ void EntryForm::writeOnLeave(QLineEdit *box, const QString &field)
 void EntryForm::leaveBox(QLineEdit *box, const QString &field)
 {
     // Only what the user typed, and only into the document the box shows.
-    if (!box->isModified() || m_refreshBlocked > 0 || !documentShown()
-        || currentKey() != m_boxesKey)
+    if (!box->isModified() || m_refreshBlocked > 0)
+        return;
+    if (m_linesUnread && currentKey() == m_boxesKey && !readUnreadLines()) {
+        // The header shown has no lines to go with it: the text is not written, and said so.
+        box->setModified(false);
+        showMessage(u"입력한 내용은 저장되지 않았습니다. 전표 내역을 읽은 뒤 다시 입력하십시오."_s);
+        return;
+    }
+    if (!documentShown() || currentKey() != m_boxesKey)
         return;
     box->setModified(false);
     editToMast(field, box);
@@ -303,6 +327,7 @@ void EntryForm::openLines()
     if (key.isEmpty()) {
         // A day without documents shows no lines.
         m_linesKey.clear();
+        m_linesUnread = false;
         cdstDetail.close();
         return;
     }
@@ -314,9 +339,44 @@ void EntryForm::openLines()
                                {u"p_scode"_s, key.value(1)},
                                {u"p_syyyymmdd"_s, key.value(2)},
                                {u"p_no"_s, key.value(3)}});
-    if (!opened)
-        showError(opened.error().message);
+    if (!opened) {
+        // The server went away after the move was let through (linesReadable): the header
+        // shown has no lines, and says so; they are read again by the next flush.
+        m_linesKey.clear();
+        m_linesUnread = true;
+        showError(u"전표 내역을 읽지 못했습니다. 이 전표의 내역은 표시되지 않습니다.\r\r"_s
+                  + opened.error().message);
+        return;
+    }
+    m_linesUnread = false;
     cdstDetail.last();
+}
+
+bool EntryForm::linesReadable()
+{
+    // The window's own moves (a load, a search by number) read their lines as they go.
+    if (m_refreshBlocked > 0 || !cdstDetail.isActive())
+        return true;
+    // The shown lines are let go only when the next document's can be read: while the server
+    // cannot be reached the shown document stays whole, its row marked in the list.
+    auto answered = m_host.sckiTotal().connection().read(u"select 1"_s);
+    if (answered)
+        return true;
+    showError(u"다른 전표를 읽을 수 없어 보이던 전표가 그대로 남습니다.\r\r"_s
+              + answered.error().message);
+    return false;
+}
+
+bool EntryForm::readUnreadLines()
+{
+    if (!m_linesUnread || !dayHasSlips() || cdstDetail.isActive())
+        return true;
+    openLines();
+    if (!cdstDetail.isActive())
+        return false;
+    updateLock();
+    afterHeaderReaction();
+    return true;
 }
 
 void EntryForm::updateLock()
@@ -362,7 +422,7 @@ bool EntryForm::newLineHasMaterial(ClientDataSet &lines)
 
 bool EntryForm::leaveAllowed()
 {
-    return pDbSave() && !hasUnsaved();
+    return pDbSave() && !hasUnsaved() && readUnreadLines();
 }
 
 std::optional<QString>
@@ -436,6 +496,7 @@ bool EntryForm::dayHasSlips() const
 
 bool EntryForm::documentPrintable()
 {
+    (void)readUnreadLines();
     if (!cdstMast.isActive() || !cdstDetail.isActive() || !dayHasSlips()) {
         showMessage(u"출력할 전표가 선택되지 않았습니다"_s);
         return false;

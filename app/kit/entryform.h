@@ -435,6 +435,10 @@ private:
     void spedYYChange();
     void mastDataChange();
     void openLines();
+    bool linesReadable();
+    // Reads the lines of the shown header again after they could not be read; false (after
+    // saying why) while they still cannot.
+    bool readUnreadLines();
     void detailAfterChange();
     bool storeDocument();
     void showSavedState();
@@ -464,7 +468,8 @@ private:
     int m_storing = 0;               // storeDocument posts the header: no store of its own
     int m_storeTries = 0;            // stores tried so far (one message per flush)
     QString m_totalsRefused;
-    QStringList m_linesKey;   // the header key the lines were opened for
+    QStringList m_linesKey;       // the header key the lines were opened for
+    bool m_linesUnread = false;   // the shown header's lines could not be read
     // The boxes of writeOnLeave with their columns, and the header key they show.
     QList<std::pair<QLineEdit *, QString>> m_leaveBoxes;
     QStringList m_boxesKey;

@@ -136,7 +136,8 @@ ShownDoc EntryForm::shownDoc() const
     doc.delicon = headerText(u"stdelicon_stdecode"_s).trimmed();
     doc.setName = nameIn(m_setconList, u"stsecode"_s, doc.setcon, u"stsename"_s);
     doc.deliName = nameIn(m_deliconList, u"stdecode"_s, doc.delicon, u"stdename"_s);
-    doc.refer = headerText(m + u"refer"_s).trimmed();
+    // The remark box is bound to <m>refer1; <m>refer holds the send marks of the statement.
+    doc.refer = headerText(m + u"refer1"_s).trimmed();
     doc.kumk = amount(m + u"kumk"_s);
     doc.vat = amount(m + u"vat"_s);
     doc.tkumk = amount(m + u"tkumk"_s);

@@ -127,10 +127,14 @@ bool EntryForm::storeDocument()
     return false;
 }
 
-// The caption says whether the window holds changes that are not stored.
+// The caption says whether the window holds changes that are not stored: kept changes, or a
+// line typed into and not posted yet (a line merely opened for editing holds none).
 void EntryForm::showSavedState()
 {
-    showUnsavedInCaption(this, hasUnsaved());
+    const ClientDataSet::State line = cdstDetail.state();
+    const bool typed = (line == ClientDataSet::State::Edit || line == ClientDataSet::State::Insert)
+                       && cdstDetail.isModified();
+    showUnsavedInCaption(this, cdstMast.changeCount() > 0 || cdstDetail.changeCount() > 0 || typed);
 }
 
 // Why the header cannot hold one of the lines' totals the window shows; empty when it can.

@@ -6,7 +6,11 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -84,8 +88,23 @@ Result<void> mastEditToField(ClientDataSet &mast, const QString &fieldName, QWid
 
 void showNotSaved(const QString &what, const QString &reason)
 {
+    // The box comes up inside a grid's commit as often as not: the cell editor that had the
+    // keys is gone once the box has closed, so they go back to its grid, not nowhere.
+    const QPointer<QWidget> had = QApplication::focusWidget();
+    QPointer<QAbstractItemView> view;
+    for (QWidget *w = had; w && !view; w = w->parentWidget())
+        view = qobject_cast<QAbstractItemView *>(w);
     showError(what + u" 저장되지 않았습니다.\r\r"_s + reason
               + u"\r\r변경한 내용은 화면에 남아 있습니다. 고친 뒤 다시 저장하거나 취소하십시오."_s);
+    QTimer::singleShot(0, qApp, [had, view] {
+        if (view && view->isVisible()) {
+            // A cell still open (one that refused its text) keeps the keys.
+            QWidget *editor = view->indexWidget(view->currentIndex());
+            (editor ? editor : static_cast<QWidget *>(view))->setFocus();
+        } else if (had && had->isVisible()) {
+            had->setFocus();
+        }
+    });
 }
 
 bool applyShown(ClientDataSet &ds, const QString &what)

@@ -255,6 +255,9 @@ Result<void> ClientDataSet::post()
         return fail(DbError::client(u"the dataset is closed"_s), "post");
     if (beforePost && !beforePost(*this))
         return fail(DbError::abort(), "post");
+    // A hook that gave the change up (cancel) left nothing to post.
+    if (m_state == State::Browse)
+        return {};
     Row *row = currentRow();
     if (!row)
         return fail(DbError::client(u"no current record"_s), "post");

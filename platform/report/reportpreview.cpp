@@ -1,10 +1,12 @@
 #include "platform/report/reportpreview.h"
 
 #include "platform/report/pagepainter.h"
+#include "platform/os/workfolder.h"
 #include "platform/report/pdfexport.h"
 #include "platform/ui/msgbox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -249,8 +251,14 @@ void ReportPreview::print()
 
 void ReportPreview::exportPdf()
 {
+    // Offered in the work folder, where the client keeps what it writes, not in whatever folder
+    // the program was started from; a title's slashes make no folders.
+    const QString folder = WorkFolder::root();
+    QDir().mkpath(folder);
+    QString name = m_document.title;
+    name.replace(u'/', u'_').replace(u'\\', u'_');
     const QString file =
-        QFileDialog::getSaveFileName(this, u"PDF 저장"_s, m_document.title + u".pdf"_s,
+        QFileDialog::getSaveFileName(this, u"PDF 저장"_s, QDir(folder).filePath(name + u".pdf"_s),
                                      u"PDF (*.pdf)"_s);
     if (file.isEmpty())
         return;

@@ -20,6 +20,8 @@
 #include <QMdiSubWindow>
 #include <QtTest/QTest>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo::test::entrylines {
@@ -392,7 +394,9 @@ TEST_F(EntryLines, NoToTheCarriedLineQuestionPutsTheLineBack)
         EXPECT_EQ(shown(*w), before);
         EXPECT_EQ(entry(*w).edtTkumk->text(), totalBox);
         EXPECT_FALSE(w->hasUnsaved());
-        EXPECT_EQ(grid->currentIndex(), quantity);
+        // Enter goes on from the line as stored, in the same line.
+        EXPECT_EQ(grid->currentIndex().row(), quantity.row());
+        EXPECT_NE(grid->currentIndex(), quantity);
 
         boxes.clear();
         switch (way) {
@@ -412,8 +416,10 @@ TEST_F(EntryLines, NoToTheCarriedLineQuestionPutsTheLineBack)
         EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
         EXPECT_EQ(stored(12, no), before);
         if (way == LineWay::Escape) {
-            // The next keys go to the same cell; Yes stores them.
+            // The keys go on in the grid; Yes stores the quantity typed next.
             boxes.setResponder([](const ShownBox &) { return IDYES; });
+            press(Qt::Key_Left);
+            ASSERT_EQ(grid->currentIndex(), quantity);
             type(u"21"_s);
             press(Qt::Key_Return);
             EXPECT_TRUE(stored(12, no).startsWith(u"2100/4620000,"_s))
@@ -422,6 +428,81 @@ TEST_F(EntryLines, NoToTheCarriedLineQuestionPutsTheLineBack)
             EXPECT_FALSE(w->hasUnsaved());
         }
         if (way != LineWay::Close) {
+            EXPECT_TRUE(closeWindow(w));
+        }
+    }
+}
+
+// No to the carried-line question while leaving the line by Down or Up gives the change up and
+// lets the move go on: the cursor is on the next line, nothing is unsaved, nothing more is asked.
+TEST_F(EntryLines, NoToTheCarriedLineQuestionLetsTheMoveGoOn)
+{
+    ASSERT_TRUE(f.company.ok());
+    int n = 0;
+    for (const auto &[key, from, to] :
+         {std::tuple{Qt::Key_Down, 0, 1}, std::tuple{Qt::Key_Up, 1, 0}}) {
+        const QString no = QString::number(++n).rightJustified(4, u'0');
+        SCOPED_TRACE(testing::Message()
+                     << qPrintable(no) << (key == Qt::Key_Down ? " down" : " up"));
+        document(12, no,
+                 {{u"000000000001"_s, u"19"_s, u"2200"_s, true},
+                  {u"000000000002"_s, u"1"_s, u"100"_s, true}});
+        EntryForm *w = openAt(12, no);
+        ASSERT_TRUE(w);
+        const QString before = stored(12, no);
+        MsgBoxScript boxes;
+        boxes.setResponder(
+            [](const ShownBox &box) { return box.caption == u"단가변경"_s ? IDNO : IDOK; });
+        DataGrid *grid = keysOn(*w, from);
+        type(u"22"_s);
+        press(key);
+        settle();
+        ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+        EXPECT_EQ(grid->currentIndex().row(), to);
+        EXPECT_EQ(entry(*w).cdstDetail.recNo() - 1, to);
+        EXPECT_EQ(stored(12, no), before);
+        EXPECT_EQ(shown(*w), before);
+        EXPECT_FALSE(w->hasUnsaved());
+        EXPECT_TRUE(closeWindow(w));
+    }
+}
+
+// The caption's mark of unsaved changes follows what is pending: a new line typed into without
+// a material (refused) marks it; given up by Escape or Ctrl+Delete the mark goes, on this
+// document and on the next one shown.
+TEST_F(EntryLines, TheCaptionMarkGoesWhenNothingIsPending)
+{
+    ASSERT_TRUE(f.company.ok());
+    const QString mark = u" - 저장되지 않은 변경 있음"_s;
+    int n = 0;
+    for (int kind : {12, 8, 11, 13}) {
+        for (bool ctrlDelete : {false, true}) {
+            const QString no = QString::number(++n).rightJustified(4, u'0');
+            SCOPED_TRACE(testing::Message() << kind << " " << qPrintable(no)
+                                            << (ctrlDelete ? " ctrl+delete" : " escape"));
+            document(kind, no, {{u"000000000001"_s, u"2"_s, u"5000"_s}});
+            document(kind, QString::number(n + 500).rightJustified(4, u'0'), {});
+            EntryForm *w = openAt(kind, no);
+            ASSERT_TRUE(w);
+            ASSERT_FALSE(w->windowTitle().endsWith(mark));
+            MsgBoxScript boxes;
+            boxes.setResponder([](const ShownBox &) { return IDOK; });
+            keysOn(*w, 0);
+            press(Qt::Key_Down);
+            type(u"2.5"_s);
+            press(Qt::Key_Return);
+            // Another document asked for: refused, the line is pending and marked.
+            EXPECT_FALSE(moveToOther(*w));
+            EXPECT_TRUE(w->windowTitle().endsWith(mark));
+            keysOn(*w, 1);
+            if (ctrlDelete)
+                press(Qt::Key_Delete, Qt::ControlModifier);
+            else
+                press(Qt::Key_Escape);
+            EXPECT_FALSE(w->hasUnsaved());
+            EXPECT_FALSE(w->windowTitle().endsWith(mark)) << qPrintable(w->windowTitle());
+            EXPECT_TRUE(moveToOther(*w));
+            EXPECT_FALSE(w->windowTitle().endsWith(mark)) << qPrintable(w->windowTitle());
             EXPECT_TRUE(closeWindow(w));
         }
     }

@@ -53,8 +53,8 @@ TEST(StockSlipRules, MessagesAndQuestion)
     EXPECT_EQ(
         stockInsertMessage(R::NoCustomer, true),
         u"새로운 전표추가에는 거래처코드가 필요합니다.\r\r거래처코드를 선택하신후에 다시 작업해주십시오.!!"_s);
-    EXPECT_EQ(stockInsertQuestion(u"W2"_s, u"20261213"_s, u"0003"_s),
-              u"W2창고 2026.12.13 일자에 0003번 전표를 추가합니다"_s);
+    EXPECT_EQ(stockInsertQuestion(u"제2창고"_s, u"20261213"_s, u"0003"_s),
+              u"창고 : 제2창고\r\r2026.12.13 일자에 0003번 전표를 추가합니다"_s);
 }
 
 TEST(StockSlipRules, Lock)

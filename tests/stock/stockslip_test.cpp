@@ -16,12 +16,17 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabBar>
 
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -80,7 +85,9 @@ TEST_F(StockSlip, ReturnOutTotalsStockAndNumbers)
     EXPECT_TRUE(test::entry(*w).btnMastInsert->isEnabled());
     QStringList texts;
     EXPECT_EQ(insertSlip(w, &texts), u"0001"_s);
-    EXPECT_EQ(texts, QStringList{u"$$$$창고 2026.12.13 일자에 0001번 전표를 추가합니다"_s});
+    // The warehouse by its name.
+    EXPECT_EQ(texts,
+              QStringList{u"창고 : 본사창고\r\r2026.12.13 일자에 0001번 전표를 추가합니다"_s});
     EXPECT_FALSE(test::entry(*w).btnMastInsert->isEnabled());
     EXPECT_EQ(server(u"select gmccode || '/' || coalesce(gmmid, '') || '/' || gmchk || '/' || "
                      "gmsucode from givmast where site_member_mid = $1"_s),
@@ -119,6 +126,33 @@ TEST_F(StockSlip, ReturnOutTotalsStockAndNumbers)
     choose(in, u"$$$$"_s, u"C001"_s);
     EXPECT_EQ(insertSlip(in), u"0001"_s);
     EXPECT_EQ(server(u"select count(*) from hinmast where site_member_mid = $1"_s), u"1"_s);
+}
+
+// Escape with no line being typed leaves each slip window open, with its slip shown; on a line
+// being typed it gives the line up and the window stays too.
+TEST_F(StockSlip, EscapeNeverClosesTheWindow)
+{
+    const std::vector<std::pair<QString, std::function<StockSlipForm *()>>> windows = {
+        {u"giv"_s, [this] { return openGiv(); }},
+        {u"hin"_s, [this] { return openHin(); }},
+        {u"los"_s, [this] { return openLos(); }}};
+    for (const auto &[name, opener] : windows) {
+        SCOPED_TRACE(name.toStdString());
+        QPointer<StockSlipForm> w = opener();
+        ASSERT_TRUE(w);
+        choose(w, u"$$$$"_s, u"C001"_s);
+        ASSERT_FALSE(insertSlip(w).isEmpty());
+        addLine(w, 1, u"000000000001"_s, 3, 1000);
+        for (QWidget *target : {static_cast<QWidget *>(w.data()),
+                                static_cast<QWidget *>(test::entry(*w).dgrdExcute)}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &press);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
+        }
+    }
 }
 
 // "전표추가" on the window: what is refused, with which message, and that no slip or number is

@@ -62,8 +62,9 @@ public:
             return static_cast<QWidget *>(new Window(taken, parent));
         });
     }
-    // How many values it was handed.
+    // How many values it was handed, and the values.
     int count() const { return int(m_taken->size()); }
+    const QList<Value> &taken() const { return *m_taken; }
 
 private:
     using Values = std::shared_ptr<QList<Value>>;

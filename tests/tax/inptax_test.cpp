@@ -1,5 +1,6 @@
 // The sales and purchase tax-invoice windows against the local network.
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "sales/viwrslip.h"
@@ -230,6 +231,33 @@ TEST_F(InpTax, LinesComputeExactAmountsAndTheHeaderSumsTheirTax)
         server(
             u"select tmkumk || '/' || tmvat || '/' || tmtkumk from taxmast where member_mid = $1"_s),
         u"0/0/0"_s);
+}
+
+// A quantity typed into a line and left for the remark box is stored, on either side: the line
+// does not stay in edit while the remark is written.
+TEST_F(InpTax, ALineLeftForTheRemarkIsStored)
+{
+    for (const QString &side : {u"1"_s, u"0"_s}) {
+        SCOPED_TRACE(side.toStdString());
+        invoice(side, u"20261213"_s, u"0001"_s);
+        line(side, u"20261213"_s, u"0001"_s, 1, side == u"1"_s ? u"5"_s : u"3"_s);
+        TaxInvoiceForm *w = side == u"1"_s ? static_cast<TaxInvoiceForm *>(sales()) : purchase();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(test::entry(*w).cdstDetail.recordCount(), 1);
+        DataGrid *grid = w->dgrdOut;
+        QApplication::setActiveWindow(grid->window());
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, grid->columnIndex(u"tdqty"_s)));
+        MsgBoxScript boxes;
+        QTest::keyClick(QApplication::focusWidget(), '4');
+        ASSERT_NE(QApplication::focusWidget(), grid);   // the cell's editor has the keys
+        w->dmemRefer1->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::entry(*w).cdstDetail.state(), ClientDataSet::State::Browse);
+        EXPECT_EQ(lineValue(u"tdqty"_s, side), u"4"_s);
+        EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+        w->close();
+    }
 }
 
 // A new line begins in its 품목 column, whichever column of the line before the cursor left and

@@ -1,12 +1,18 @@
 // The preview window: caption, navigation, zoom, printing the pages it holds.
+#include "platform/os/workfolder.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -104,4 +110,29 @@ TEST(ReportPreview, FirstShownThePageFitsTheWindow)
 
     preview.zoomToPage();
     EXPECT_DOUBLE_EQ(preview.zoom(), first);
+}
+
+// "PDF 저장" offers the file in the work folder, named after the report, whatever folder the
+// program runs in.
+TEST(ReportPreview, OffersThePdfInTheWorkFolder)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    korvo::WorkFolder::setRoot(work.path());
+    ReportPreview preview(threePages());
+    preview.show();
+    QString offered;
+    // The save dialog runs modally: it is read and closed from inside its own loop.
+    QTimer::singleShot(0, &preview, [&offered] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const QStringList chosen = dialog->selectedFiles();
+        offered = chosen.value(0);
+        dialog->reject();
+    });
+    preview.findChild<QPushButton *>(u"btnPdf"_s)->click();
+    korvo::WorkFolder::setRoot(QString());
+    EXPECT_EQ(QFileInfo(offered).absolutePath(), QFileInfo(work.path()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(offered).fileName(), u"견적서.pdf"_s);
 }
