@@ -1,9 +1,8 @@
 // The report centre's slowest list, the yearly deliveries per customer (Q206000), and its
 // per-warehouse twin (Q206001) over a year of the demo generator's documents for 60 customers
 // and 2,000 materials: the query and its rows, then the layout. Each list runs with the plan
-// the planner chooses and again with hash and merge joins off (the nested loops it chose on
-// tables never analysed, which ran each statement's line shares once per customer and
-// material), so a list whose cost follows its plan shows.
+// the planner chooses and Q206000 again with hash and merge joins off (a plan of nested loops),
+// so a list whose cost follows its plan shows.
 // Aims: Q206000 under kYearlyListMs; with nested loops within kYearlyListPlanRatio of that;
 // Q206000 within kYearlyListTwinRatio of Q206001.
 #include "bench/aims.h"
