@@ -98,6 +98,14 @@ constexpr double kUnitLineCostRatio = 1.5;
 // other members' carried state and marks, against the same line alone (times): each member's
 // cost does not grow with the others' data.
 constexpr double kOthersCarriedLineRatio = 1.2;
+// The yearly deliveries per customer (Q206000) over a year of 60 customers and 2,000 materials:
+// its rows and layout (ms; 34 to 47 s on the demo when the planner ran each statement's line
+// shares once per customer and material; 156 ms here), the same with nested loops forced
+// against the planner's own plan (times: each statement's shares are computed once whatever the
+// plan), and against its per-warehouse twin Q206001 (times).
+constexpr double kYearlyListMs = 1500;
+constexpr double kYearlyListPlanRatio = 2;
+constexpr double kYearlyListTwinRatio = 1.5;
 }   // namespace aim
 
 }   // namespace korvo::bench

@@ -6,6 +6,7 @@
 // Targets: the whole run under 3 s; time per row at 20,000 rows within 1.25 x that at 5,000.
 #include "bench/benchcompany.h"
 #include "bench/benchnet.h"
+#include "bench/demoyear.h"
 #include "app/host/formregistry.h"
 #include "app/print/reportrun.h"
 #include "platform/report/datasetrows.h"
@@ -19,8 +20,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -52,28 +51,6 @@ void listBenchPeriod(korvo::ReportCentreChoices &c, const QString &from, const Q
     c.toDateNo = to + c.toNo;
     c.nameOrder = true;
     c.materialsFirst = false;
-}
-
-bool listBenchLoadGenerator(const QString &mid)
-{
-    const QString root = QString::fromUtf8(KORVO_BENCH_SOURCE_DIR) + u"/server/demo/"_s;
-    for (const QString &name : {u"00_helpers.sql"_s, u"01_documents.sql"_s}) {
-        QFile f(root + name);
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
-            return false;
-        }
-        if (!korvo::bench::runAsOwner("member1", f.readAll().toStdString()))
-            return false;
-    }
-    // The member id is the fixture's own (letters and digits), not outside input.
-    if (!QRegularExpression(u"^[A-Za-z0-9_]+$"_s).match(mid).hasMatch()) {
-        std::fprintf(stderr, "unexpected member id %s\n", qPrintable(mid));
-        return false;
-    }
-    return korvo::bench::runAsOwner("member1", ("do $$ begin perform korvo_demo.year_of_documents('"
-                                                + mid.toStdString() + "', 0.42); end $$")
-                                                   .c_str());
 }
 
 struct ListBenchTimes
@@ -152,7 +129,7 @@ int main(int argc, char **argv)
         return 1;
     QElapsedTimer made;
     made.start();
-    if (!listBenchLoadGenerator(company.mid))
+    if (!korvo::bench::loadDemoYear(QString::fromUtf8(KORVO_BENCH_SOURCE_DIR), company.mid, 0.42))
         return 1;
     // Copies of the year under numbers from 5001 until the lines pass 20,000.
     for (int copy = 1; copy <= 4; ++copy) {

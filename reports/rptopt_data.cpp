@@ -2,6 +2,7 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/queryresult.h"
+#include "reports/lineshares.h"
 
 using namespace Qt::StringLiterals;
 
@@ -218,23 +219,24 @@ Result<QueryResult> readRptDeliveryLines(Connection &conn, const QString &member
               "smdate, smno"_s
             : u"id, scode, ssname, smccode, cname, smscode, stitem_stcode, stname, stsize, stunit, "
               "smdate, smno"_s;
+    // A line's amount is its whole-won share of its statement, as the delivery lists and the
+    // statement print show it, so that the column sums to their figure.
     return conn.query(
         u"select * from ("
         " select m.site_member_mid as id, m.site_scode as scode, ts.sname as ssname,"
         "  m.smccode, tc.cname, m.smscode, d.stitem_stcode, i.stname, i.stsize, i.stunit,"
         "  coalesce(d.sdupr, 0) as upr, coalesce(d.sdqty, 0) as nqty,"
-        "  coalesce(d.sdkumk, 0) as nkumk, m.smdate, m.smno, d.sdremark, d.sdsno"
-        " from supmast m"
-        " join supdetail d on d.supmast_site_member_mid = m.site_member_mid"
-        "  and d.supmast_site_scode = m.site_scode and d.supmast_smdate = m.smdate"
-        "  and d.supmast_smno = m.smno"
-        " join vw_tm_site ts on ts.tm_mid = m.site_member_mid and ts.tm_uid = $2"
-        "  and ts.scode = m.site_scode and ts.tm_chk = '0'"
-        " join meitem i on i.member_mid = m.site_member_mid and i.stitem_stcode = d.stitem_stcode"
-        " join vw_tm_customer tc on tc.tm_mid = m.site_member_mid and tc.tm_uid = $2"
-        "  and tc.ccode = m.smccode and tc.tm_chk = '0'"
-        " where m.site_member_mid = $1 and m.smdate || m.smno between $3 and $4"
-        ") x where not $5 or nqty <> 0 or nkumk <> 0 order by "_s
+        "  d.won as nkumk, m.smdate, m.smno, d.sdremark, d.sdsno"
+        " from supmast m"_s
+            + slipLinesWithShares(*slipKind(12), u"m"_s)
+            + u"d join vw_tm_site ts on ts.tm_mid = m.site_member_mid and ts.tm_uid = $2"
+              "  and ts.scode = m.site_scode and ts.tm_chk = '0'"
+              " join meitem i on i.member_mid = m.site_member_mid"
+              "  and i.stitem_stcode = d.stitem_stcode"
+              " join vw_tm_customer tc on tc.tm_mid = m.site_member_mid and tc.tm_uid = $2"
+              "  and tc.ccode = m.smccode and tc.tm_chk = '0'"
+              " where m.site_member_mid = $1 and m.smdate || m.smno between $3 and $4"
+              ") x where not $5 or nqty <> 0 or nkumk <> 0 order by "_s
             + order + u", sdsno"_s,
         {member, user, fromKey, toKey, zeroHidden});
 }

@@ -113,8 +113,17 @@ void StockSlipForm::showShownFilters()
 
 void StockSlipForm::openLookups()
 {
-    const SignInState &s = context().signIn;
     ListOpener lists(host().sckiTotal());
+    openLookupLists(lists);
+    // A list that cannot be read leaves its codes unknown; the reason is shown once, and the
+    // lists are read again on the next document or print (reopenFailedLookups).
+    m_lookupsFailed = lists.failed();
+    lists.showFailures();
+}
+
+void StockSlipForm::openLookupLists(ListOpener &lists)
+{
+    const SignInState &s = context().signIn;
     lists.open(cdstSite, u"dstpFind3"_s,
                u"select scode, sname from site where member_mid = :p_mid order by scode"_s,
                {s.gsMemberId});
@@ -126,8 +135,21 @@ void StockSlipForm::openLookups()
                    u"select distinct ccode, sname, scode, coalesce(scuse, '') scuse "
                    "from korvo_customer_sites(:p_base, :p_mid) order by ccode, scode"_s,
                    {s.gsBaseDbAddress, s.gsMemberId});
-    // A list that cannot be read leaves its codes unknown; the reason is shown once.
-    lists.showFailures();
+}
+
+void StockSlipForm::reopenFailedLookups()
+{
+    if (!m_lookupsFailed)
+        return;
+    ListOpener lists(host().sckiTotal());
+    openLookupLists(lists);
+    // Still failing: the load or the print that follows says why.
+    m_lookupsFailed = lists.failed();
+    showWarehouseName(edtScode->text());
+    if (m_design.withCustomer) {
+        showCustomerName(edtCustCode->text());
+        showSiteName();
+    }
 }
 
 void StockSlipForm::showHeader()
@@ -138,6 +160,8 @@ void StockSlipForm::showHeader()
 
 void StockSlipForm::afterHeaderReaction()
 {
+    // Lists the window could not read when it opened name this document's codes now.
+    reopenFailedLookups();
     // Also while a caller opens the window at a slip, and when nothing is shown.
     showHeader();
     showStoredTotalsOf();

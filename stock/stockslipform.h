@@ -13,6 +13,7 @@ class QTabBar;
 namespace korvo {
 
 class DataGrid;
+class ListOpener;
 
 // One slip kind a stock slip window shows: its kind code and the words it uses.
 struct StockSlipPage
@@ -117,6 +118,10 @@ private:
     QString expectedStoredNumber(const QString &scode, const QString &date8);
     void showStoredTotalsOf();
     void showStatusLine();
+    // The lookup lists read again after they failed (the server was down when the window
+    // opened), and the shown codes named from them.
+    void reopenFailedLookups();
+    void openLookupLists(ListOpener &lists);
     // The material picker for the document; `nameSearch` lists only the materials so named.
     void openPicker(const QString &nameSearch = {});
     void searchTypedName();
@@ -127,7 +132,8 @@ private:
 
     const StockSlipDesign m_design;
     int m_page = 0;
-    bool m_searching = false;   // a typed material name is being handed to the picker
+    bool m_searching = false;       // a typed material name is being handed to the picker
+    bool m_lookupsFailed = false;   // a lookup list could not be read: read them again
     QString m_typedName;
 };
 

@@ -167,6 +167,8 @@ void StockSlipForm::showStatusLine()
 
 void StockSlipForm::btnPrtClick()
 {
+    // The print names the warehouse and customer from the lists.
+    reopenFailedLookups();
     if (!documentPrintable())
         return;
     if (fMsgBox(page().printQuestion, page().printCaption, MB_YESNO) != IDYES)

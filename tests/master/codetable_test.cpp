@@ -1,4 +1,5 @@
 #include "master/codetable.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

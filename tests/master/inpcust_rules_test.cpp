@@ -2,6 +2,7 @@
 // filter, the kind of a company added online, the in-use message, home pages and the mobile
 // number of a company record.
 #include "master/inpcust_rules.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Rules of the materials windows.
 #include "master/inpmeitem_rules.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

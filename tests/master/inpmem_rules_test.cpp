@@ -1,6 +1,7 @@
 // The sign-up's submit chain: each rule in its order, with its message, caption, kind of box and
 // the box that takes the focus.
 #include "master/inpmem_rules.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "app/core/korvoproc.h"
 #include "master/inpmoption_rules.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

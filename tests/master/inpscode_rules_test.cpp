@@ -1,6 +1,7 @@
 // The warehouse window's mobile-number rule: what the three boxes show for a stored number and
 // what leaving a box writes.
 #include "master/inpscode_rules.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

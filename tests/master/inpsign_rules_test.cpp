@@ -1,4 +1,5 @@
 #include "master/inpsign_rules.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

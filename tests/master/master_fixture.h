@@ -8,6 +8,7 @@
 #include "platform/ui/msgbox.h"
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
+#include "tests/support/qstringprint.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,6 +2,7 @@
 #include "master/meitemcode.h"
 #include "platform/data/connection.h"
 #include "tests/support/company.h"
+#include "tests/support/qstringprint.h"
 
 #include <QSet>
 #include <QStringList>

@@ -2,6 +2,7 @@
 // totals, checked against the totals recompute; a run that fails half-way changes nothing.
 #include "master/meitemmerge.h"
 #include "tests/support/company.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The rules of member ids, master ids, passwords and user rows shared by the sign-up, the member
 // details and the users window.
 #include "master/memberrules.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // figures worked out by hand.
 #include "master/pricescale.h"
 #include "tests/support/testnet.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include "app/host/formregistry.h"
 #include "platform/data/connection.h"
+#include "platform/data/decimal.h"
 #include "platform/os/workfolder.h"
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"
@@ -625,6 +626,60 @@ TEST_F(RptOpt, DeliveryLinesExportToAWorkbook)
         EXPECT_EQ(formats.value(u"K"_s + n), u"#,##0"_s);
     }
     EXPECT_FALSE(sheet.contains(u"A6"_s));
+    closeMdiChild(w);
+    WorkFolder::setRoot({});
+}
+
+// Lines of half won: the workbook's 금액 cells are the lines' whole-won shares of their statement,
+// so the column sums to the statement's whole-won figure, as the delivery lists and the print
+// show it (each line rounded alone would give 8 + 8 + 1,810,003, one won more).
+TEST_F(RptOpt, DeliveryWorkbookAmountsSumToTheStatementsFigure)
+{
+    QTemporaryDir work;
+    WorkFolder::setRoot(work.path());
+    chooseWarehouseAndCustomer();
+    ASSERT_TRUE(company.db.exec(
+        u"insert into supmast (site_member_mid, site_scode, smdate, smno, smccode, smkumk, smvat)"
+        " values ($1, '$$$$', '20261210', '0001', 'C001', 1810017.5, 181001.75)"_s,
+        {company.mid}));
+    const struct
+    {
+        const char *no, *material, *qty, *price;
+    } lines[] = {{"1", "000000000001", "3", "2.5"},
+                 {"2", "000000000002", "3", "2.5"},
+                 {"3", "000000000003", "2", "905001.25"}};
+    for (const auto &l : lines)
+        ASSERT_TRUE(company.db.exec(
+            u"insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
+            " supmast_smno, sdsno, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)"
+            " values ($1, '$$$$', '20261210', '0001', $2, $3, '000', $4::numeric, $5::numeric,"
+            " $4::numeric * $5::numeric)"_s,
+            {company.mid, QString::fromLatin1(l.no), QString::fromLatin1(l.material),
+             QString::fromLatin1(l.qty), QString::fromLatin1(l.price)}))
+            << qPrintable(company.db.error());
+    const QString figure = value(u"select w.supply from supmast h cross join lateral"
+                                 " korvo_whole_won(h.smkumk, h.smvat) w"
+                                 " where h.site_member_mid = $1"_s);
+    ASSERT_EQ(figure, u"1810018"_s);
+
+    MsgBoxScript script;
+    TfrmRptOpt *w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->chooseReport(u"204010"_s));
+    w->spnPeriod[RptPeriod::FromD]->setValue(1);
+    script.answer(IDYES);
+    const QString path = w->exportDeliveryLines();
+    ASSERT_FALSE(path.isEmpty()) << qPrintable(script.texts().join(u'|'));
+    const QMap<QString, QString> sheet = test::readSheet(path);
+    QStringList cells;
+    Decimal sum(0);
+    for (int row = 2; sheet.contains(u"K"_s + QString::number(row)); ++row) {
+        const QString cell = sheet.value(u"K"_s + QString::number(row));
+        cells << cell;
+        sum += Decimal::fromText(cell.mid(2));
+    }
+    EXPECT_EQ(cells.size(), 3) << qPrintable(cells.join(u' '));
+    EXPECT_EQ(sum.toText(), figure) << qPrintable(cells.join(u' '));
     closeMdiChild(w);
     WorkFolder::setRoot({});
 }

@@ -84,9 +84,11 @@ TEST(ServerSessions, TwoHundredLoginsOfEightMembersWorkAtOnce)
     std::mutex lock;
     QStringList failures;
     qint64 signIn = -1;
+    // Calls begun by the workers: the sign-in in the middle starts once every worker is at work.
+    std::atomic<size_t> begun = 0;
     std::thread middle([&] {
-        // Once the logins are at work.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (size_t now = begun.load(); now < size_t(kWorkers); now = begun.load())
+            begun.wait(now);
         QElapsedTimer t;
         t.start();
         const korvo::ServerSettings login = members[1]->login();
@@ -98,6 +100,8 @@ TEST(ServerSessions, TwoHundredLoginsOfEightMembersWorkAtOnce)
     });
     clock.restart();
     runOn(kWorkers, n, [&](size_t k) {
+        ++begun;
+        begun.notify_all();
         PgSession &s = *sessions[k];
         const Members &m = *members[k % kMembers];
         QString failure;
@@ -124,6 +128,7 @@ TEST(ServerSessions, TwoHundredLoginsOfEightMembersWorkAtOnce)
     // the central server), in about its time alone: within what a busy machine may take.
     EXPECT_LE(signIn, slowMachineDeadline(std::chrono::milliseconds(usual + 1000)).count())
         << "alone it took " << usual << " ms";
+    // What the pools open, not the peer login's connection limit: the server itself refuses a
+    // session past that limit, so a count taken afterwards could never exceed it.
     EXPECT_LE(mostPeers.load(), bound) << "the central server's sessions of the peer login";
-    servers.expectWithinLimits();
 }

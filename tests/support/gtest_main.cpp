@@ -4,6 +4,8 @@
 // written in those files run.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,10 +85,28 @@ void failOnMissingField(QtMsgType type, const QMessageLogContext &context, const
 }
 #endif
 
+// A test program that dies leaves a core file to read after the run: the soft limit is raised to
+// the hard one, and the core lands where the system's core pattern puts it, by default ("core")
+// in the program's working folder, which ctest makes the build folder of its tests
+// (build/tests/<folder>). Not under AddressSanitizer: it keeps cores off itself, as its shadow
+// memory would make one terabytes large.
+void keepCoreFiles()
+{
+#ifndef __SANITIZE_ADDRESS__
+    rlimit limit{};
+    if (getrlimit(RLIMIT_CORE, &limit) == 0 && limit.rlim_cur != limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_CORE, &limit) != 0)
+            std::perror("core files stay off");
+    }
+#endif
+}
+
 }   // namespace
 
 int main(int argc, char **argv)
 {
+    keepCoreFiles();
 #ifdef KORVO_TEST_GUI
     qputenv("QT_QPA_PLATFORM", "offscreen");
     previousHandler = qInstallMessageHandler(failOnMissingField);
