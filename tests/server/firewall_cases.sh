@@ -23,8 +23,8 @@ if [[ ${1:-} != --in-namespace ]]; then
     [[ $rules == *"ip saddr ct count over 64 "* ]] || fail "the default bound per address is not 64"
     [[ $rules == *"ip6 saddr & ffff:ffff:ffff:ffff:: ct count over 64 "* ]] ||
         fail "IPv6 callers are not counted per /64"
-    [[ $rules == *" ct count over 360 reject"* ]] ||
-        fail "the default total is not 360"
+    [[ $rules == *"@servers4 { ip daddr ct count over 360 }"* ]] ||
+        fail "the default total is not 360 per server address"
     for bad in "rules 127.0.0.1;" "rules 127.0.0.1 fe80::1%lo"; do
         # shellcheck disable=SC2086
         if "$top/server/firewall" $bad >/dev/null 2>&1; then fail "a malformed address was taken: $bad"; fi

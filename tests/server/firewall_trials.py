@@ -2,9 +2,10 @@
 loopback holds the addresses below.
 
 The listener part counts connections to plain listeners: one IPv4 caller holds its bound; the
-addresses of one IPv6 /64 hold one bound together; all callers together hold the total, across
-four IPv4 addresses and IPv6 alike; other ports and server addresses are not bounded; a closed
-connection gives its place back; the removed rule set bounds nothing.
+addresses of one IPv6 /64 hold one bound together; SYNs from made-up sources take no place; all
+callers together hold the total, across four IPv4 addresses and IPv6 alike; two server addresses
+keep a total each; other ports and server addresses are not bounded; a closed connection gives
+its place back; the removed rule set bounds nothing.
 
 The server part puts the rule in front of a real PostgreSQL server (at ADDRESS4 and ADDRESS6)
 with few places and a stream of sign-ins that never finish, from four IPv4 addresses and eight
@@ -15,6 +16,7 @@ still get in, every time.
 Arguments: the source folder, the server's socket folder, the server's two addresses.
 """
 import os
+import random
 import socket
 import struct
 import subprocess
@@ -46,7 +48,8 @@ def family(address):
 
 
 def serve(address, port):
-    """A listener that keeps each connection until its caller closes it."""
+    """A listener that greets each connection with one byte and keeps it until its caller
+    closes it."""
     listener = socket.socket(family(address))
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind((address, port))
@@ -54,6 +57,7 @@ def serve(address, port):
 
     def keep(conn):
         try:
+            conn.sendall(b"+")
             while conn.recv(64):
                 pass
         except OSError:
@@ -68,15 +72,20 @@ def serve(address, port):
     threading.Thread(target=accept, daemon=True).start()
 
 
-def connect(source, address, port=5432):
-    """A connection from source, or None when it was refused."""
+def connect(source, address, port=5432, greeted=True):
+    """A connection from source, or None when it was refused. The rule resets a connection as
+    its handshake completes, so the caller may see it connected first: a listener's connection
+    counts once its greeting came (greeted), a server's once the server answered (its caller
+    waits for that)."""
     s = socket.socket(family(address))
     s.bind((source, 0))
     s.settimeout(10)
     try:
         s.connect((address, port))
+        if greeted and s.recv(1) != b"+":
+            raise ConnectionResetError
         return s
-    except ConnectionRefusedError:
+    except (ConnectionRefusedError, ConnectionResetError):
         s.close()
         return None
 
@@ -126,23 +135,68 @@ def listener_part():
     check(other64 is not None, "an address of another /64 still gets in")
     close_all(caller + others + one64 + [other64])
 
-    # Afresh: four IPv4 addresses, each under its bound of 3, hold 10 together and no more.
+    # Afresh: a stream of SYNs from made-up sources that never complete a handshake takes no
+    # place; then four IPv4 addresses, each under its bound of 3, hold 10 together and no more.
     install(3, 10, "127.0.9.1", "fd00:9::1")
+    spoof_syns("127.0.9.1", 5432, 400)
     four = {a: [connect(a, "127.0.9.1") for _ in range(3)]
             for a in ("127.0.9.11", "127.0.9.12", "127.0.9.13", "127.0.9.14")}
     held = [sum(c is not None for c in conns) for conns in four.values()]
-    check(held == [3, 3, 3, 1], "four addresses hold the total of 10 and no more: %r" % held)
+    check(held == [3, 3, 3, 1],
+          "after 400 spoofed SYNs four addresses hold the total of 10 and no more: %r" % held)
     check(connect("127.0.9.15", "127.0.9.1") is None, "a new IPv4 caller waits for a place")
-    check(connect("fd00:9:0:3::a", "fd00:9::1") is None, "so does an IPv6 caller")
-    four["127.0.9.11"][0].close()
+    other = connect("fd00:9:0:3::a", "fd00:9::1")
+    check(other is not None, "the server's IPv6 address keeps a total of its own")
+    four["fd00:9::1"] = [other]
+    close_all(four["127.0.9.11"][:1])
     late = connect_within("127.0.9.15", "127.0.9.1")
     check(late is not None, "a closed connection gives a new caller its place in the total")
     close_all([c for conns in four.values() for c in conns] + [late])
+
+    # Each server address keeps its own total: callers holding all of one address's leave the
+    # other's whole.
+    install(3, 4, "127.0.9.1", "127.0.9.2")
+    held = {address: [connect(source, address) for source in sources for _ in range(2)]
+            for address, sources in (("127.0.9.1", ("127.0.9.21", "127.0.9.22", "127.0.9.23")),
+                                     ("127.0.9.2", ("127.0.9.24", "127.0.9.25", "127.0.9.26")))}
+    counts = {address: sum(c is not None for c in conns) for address, conns in held.items()}
+    check(counts == {"127.0.9.1": 4, "127.0.9.2": 4},
+          "two server addresses hold a total of 4 each: %r" % counts)
+    close_all([c for conns in held.values() for c in conns])
 
     subprocess.run([FIREWALL, "remove"], check=True, capture_output=True)
     free = [connect("127.0.9.5", "127.0.9.1") for _ in range(12)]
     check(all(c is not None for c in free), "the removed rule set bounds nothing")
     close_all(free)
+
+
+def checksum(data):
+    if len(data) % 2:
+        data += b"\0"
+    total = sum(struct.unpack("!%dH" % (len(data) // 2), data))
+    while total >> 16:
+        total = (total & 0xFFFF) + (total >> 16)
+    return ~total & 0xFFFF
+
+
+def spoof_syns(address, port, count):
+    """Sends count raw TCP SYNs to address from made-up sources (198.18.0.0/15, which no route
+    of the namespace reaches, so no answer ever comes back) that never complete a handshake."""
+    raw = socket.socket(socket.AF_INET, socket.SOCK_RAW, socket.IPPROTO_RAW)
+    dst = socket.inet_aton(address)
+    rng = random.Random(96)
+    for n in range(count):
+        src = socket.inet_aton("198.%d.%d.%d" % (18 + n // 65536 % 2, n // 256 % 256, n % 256))
+        sport = rng.randrange(1024, 65536)
+        tcp = struct.pack("!HHIIBBHHH", sport, port, rng.randrange(1 << 32), 0, 5 << 4, 0x02,
+                          64240, 0, 0)
+        pseudo = src + dst + struct.pack("!BBH", 0, socket.IPPROTO_TCP, len(tcp))
+        tcp = tcp[:16] + struct.pack("!H", checksum(pseudo + tcp)) + tcp[18:]
+        ip = struct.pack("!BBHHHBBH4s4s", 0x45, 0, 20 + len(tcp), n & 0xFFFF, 0, 64,
+                         socket.IPPROTO_TCP, 0, src, dst)
+        ip = ip[:10] + struct.pack("!H", checksum(ip)) + ip[12:]
+        raw.sendto(ip + tcp, (address, 0))
+    raw.close()
 
 
 def message(sock):
@@ -171,7 +225,7 @@ def startup(user):
 def sign_in(source, address):
     """Signs the member in with its password: None when it got in, else what happened."""
     try:
-        s = connect(source, address)
+        s = connect(source, address, greeted=False)
         if s is None:
             return "refused by the firewall"
         with s:
@@ -203,7 +257,8 @@ def superuser_in():
 
 class Flood:
     """Connections from each source that send the startup packet and never answer the password
-    request, each opened again as soon as the server ends it or the firewall refuses it."""
+    request, each opened again as soon as the server ends it or the firewall refuses it; one
+    is held from the server's first answer until it ends."""
 
     def __init__(self, callers, per_source):
         self.held = 0
@@ -223,21 +278,24 @@ class Flood:
     def run(self, source, address):
         while not self.stop:
             try:
-                s = connect(source, address)
+                s = connect(source, address, greeted=False)
             except OSError:
                 s = None
             if s is None:
                 time.sleep(0.02)
                 continue
-            self.count(1)
+            held = False
             try:
                 s.sendall(startup(b"member"))
                 while not self.stop and s.recv(256):
-                    pass
+                    if not held:
+                        held = True
+                        self.count(1)
             except OSError:
                 pass
             finally:
-                self.count(-1)
+                if held:
+                    self.count(-1)
                 s.close()
 
     def end(self):
