@@ -128,9 +128,83 @@ begin
     if v_net is null or not (v_addr <<= v_net::inet) then
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
+    perform korvo_link_take(host(v_addr));
     return korvo_pool_conninfo(korvo_pool_entry(host(v_addr)), 'korvo_link');
 end $$;
 revoke all on function korvo_link(text) from public;
+
+-- The links one member may hold at once to one server (its share of the pool's links to that
+-- server, PEER_POOL_SIZE in server/netctl): one member's many connections leave the others'
+-- links free. The gate's sign-ups share one such share.
+create or replace function korvo_link_share() returns integer
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select value::integer from korvo_secret where name = 'link_share'), 6)
+$$;
+comment on function korvo_link_share() is 'server only: links per member and server';
+
+-- The key of the share's locks: a secret of this server's own, readable by no login but the
+-- server's functions, so that nobody can work out the lock of another member's share.
+insert into korvo_secret(name, value) values ('link_share_key', encode(gen_random_bytes(32), 'hex'))
+on conflict (name) do nothing;
+
+-- Waits for the share's place (p_a, p_b) at most as long as a caller waits in the pool's queue.
+create or replace function korvo_link_wait(p_a integer, p_b integer) returns void
+language sql volatile set lock_timeout = '5s' as $$
+    select pg_advisory_xact_lock(p_a, p_b)
+$$;
+revoke all on function korvo_link_wait(integer, integer) from public;
+comment on function korvo_link_wait(integer, integer) is 'server only: a wait for a place of a share';
+
+-- Takes one of the session member's korvo_link_share() places for a link to the server at
+-- p_host (an address), before the link is opened, for the rest of the caller's transaction
+-- (with it the place is given back on every path: commit, error, cancel, the session's end).
+-- A session holding a place takes it again, not another. With every place of the member held
+-- by its other sessions the caller waits for one of them, holding no link meanwhile (so it
+-- keeps no other member waiting), at most as long as the pool's queue would keep it; then it
+-- is refused as a busy network (KV009). A place is a transaction lock of the two-number kind,
+-- keyed by a secret: none of the server's other locks (one-number keys) and no text a member
+-- chooses can meet it. Sessions that act for no member and are not the gate (the operators',
+-- the server's own) take no place.
+create or replace function korvo_link_take(p_host text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_who text := coalesce('m:' || korvo_mid(),
+                           case when session_user = 'korvo_gate' then 'gate' end);
+    v_secret text;
+    v_key bytea;
+    v_share integer;
+begin
+    if v_who is null then
+        return;
+    end if;
+    select value into v_secret from korvo_secret where name = 'link_share_key';
+    v_share := korvo_link_share();
+    for i in 1..v_share + 1 loop
+        -- The places in turn, then a wait for one of them (which one: by the session).
+        v_key := hmac(v_who || '/' || p_host || '/'
+                      || case when i <= v_share then i else 1 + pg_backend_pid() % v_share end,
+                      coalesce(v_secret, ''), 'sha256');
+        if i <= v_share then
+            if pg_try_advisory_xact_lock(
+                   ('x' || encode(substr(v_key, 1, 4), 'hex'))::bit(32)::integer,
+                   ('x' || encode(substr(v_key, 5, 4), 'hex'))::bit(32)::integer) then
+                return;
+            end if;
+        else
+            begin
+                perform korvo_link_wait(('x' || encode(substr(v_key, 1, 4), 'hex'))::bit(32)::integer,
+                                        ('x' || encode(substr(v_key, 5, 4), 'hex'))::bit(32)::integer);
+                return;
+            exception when lock_not_available then
+                null;
+            end;
+        end if;
+    end loop;
+    raise exception 'korvo_busy' using errcode = 'KV009',
+        detail = format('the %s links of this member to %s are all at work', v_share, p_host);
+end $$;
+revoke all on function korvo_link_take(text) from public;
+comment on function korvo_link_take(text) is 'server only: a place of the member''s share of links';
 
 -- The name of the pool's entry for the server at p_host (an address): "korvo_" and the address
 -- with its dots and colons as underscores (netctl writes the pool's entries by the same rule).
@@ -143,28 +217,42 @@ comment on function korvo_pool_entry(text) is 'server only: the pool entry of a 
 
 -- Whether a link to p_address failed (p_message) because the network is busy: it waited in
 -- the pool's queue until its wait ended (query_wait_timeout) while the pool's connections to
--- that server were all at work. A pool that waited for a server it cannot reach holds none at
--- work: that server cannot be reached, which the caller says as before.
+-- that server were at work. A pool that waited for a server it cannot reach holds none at
+-- work: that server cannot be reached, which the caller says as before. The pool's list of its
+-- server connections (its console's SHOW SERVERS) is read by its first columns, which every
+-- release of the pool keeps in place (type, user, database, state); releases add columns after
+-- them, so the list's width is found by trying. A pool whose list cannot be read at all is
+-- taken at the word of its message (busy).
 create or replace function korvo_pool_busy(p_address text, p_message text) returns boolean
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
+    v_entry text;
     v_active integer;
+    v_width integer;
 begin
     if coalesce(p_message, '') not like '%query_wait_timeout%' then
         return false;
     end if;
-    -- The pool's own account of its entries (its console, as the login it lets read it).
-    select p.sv_active into v_active
-      from dblink(korvo_pool_conninfo('pgbouncer', 'korvo_pool'),
-                  'show pools')
-           as p(entry text, login text, cl_active integer, cl_waiting integer,
-                cl_active_cancel_req integer, cl_waiting_cancel_req integer, sv_active integer,
-                sv_active_cancel integer, sv_being_canceled integer, sv_idle integer,
-                sv_used integer, sv_tested integer, sv_login integer, maxwait bigint,
-                maxwait_us bigint, pool_mode text)
-     where p.entry = korvo_pool_entry(host(trim(p_address)::inet));
-    return coalesce(v_active, 0) > 0;
+    v_entry := korvo_pool_entry(host(trim(p_address)::inet));
+    perform korvo_link_drop('korvo_pool');
+    perform dblink_connect('korvo_pool', korvo_pool_conninfo('pgbouncer', 'korvo_pool'));
+    foreach v_width in array array[17, 18, 19, 20, 16, 15, 14, 13, 12]
+                              || array(select generate_series(21, 48)) loop
+        begin
+            execute format('select count(*) from dblink(''korvo_pool'', ''show servers'') as s(%s) '
+                           || 'where s.c3 = $1 and s.c4 like ''active%%''',
+                           (select string_agg(format('c%s text', i), ', ')
+                              from generate_series(1, v_width) i))
+               into v_active using v_entry;
+            exit;
+        exception when datatype_mismatch then
+            null;   -- another width
+        end;
+    end loop;
+    perform korvo_link_drop('korvo_pool');
+    return coalesce(v_active, 1) > 0;
 exception when others then
+    perform korvo_link_drop('korvo_pool');
     return true;   -- the pool's account cannot be read: its own word (a wait ended) stands
 end $$;
 revoke all on function korvo_pool_busy(text, text) from public;
