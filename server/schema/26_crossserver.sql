@@ -202,6 +202,7 @@ begin
         end loop;
         perform dblink_disconnect(v_link);
         insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
+        perform korvo_xfer_unit_note(v_txid, v_address);
         perform korvo_xfer_hook('prepared');
     exception when others or query_canceled then
         perform korvo_link_drop('korvo_xfer');
@@ -249,10 +250,33 @@ begin
 end $$;
 comment on function korvo_xfer_drop_foreign() is 'server only: members'' own prepared transactions rolled back';
 
+-- The servers the session's last unit prepared parts at: the setting korvo.xfer_unit holds
+-- "<txid>/<address>,<address>..." from its first part on. It is the session's and goes with its
+-- transaction: a unit that rolls back leaves the setting of the unit before it (which its
+-- settle cleared), so a settle after a rollback cannot take it for this unit's servers.
+create or replace function korvo_xfer_unit_note(p_txid bigint, p_address text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_unit text := coalesce(current_setting('korvo.xfer_unit', true), '');
+begin
+    if split_part(v_unit, '/', 1) is distinct from p_txid::text then
+        v_unit := p_txid || '/';
+    elsif p_address = any(string_to_array(split_part(v_unit, '/', 2), ',')) then
+        return;
+    end if;
+    perform set_config('korvo.xfer_unit',
+                       v_unit || case when v_unit like '%/' then '' else ',' end || p_address, false);
+end $$;
+comment on function korvo_xfer_unit_note(bigint, text) is 'server only: the servers of the session''s unit';
+
 -- Settles the far parts of this cluster at the servers of p_addresses and at every server parts
 -- were ever prepared at (korvo_xfer_peer); first rolls back members' own prepared transactions
--- here. p_session: the call of a client (it answers the test hook "settle"). Answers how many parts it
--- committed or rolled back. A server that cannot be reached is left for the next time.
+-- here. p_session: the call of a client (it answers the test hook "settle"). A client's settle
+-- right after its unit committed visits only the servers of p_addresses and those the unit
+-- prepared parts at (korvo_xfer_unit_note), so one server that cannot be reached slows only the
+-- units that wrote there; after a rollback, or without a committed unit of the session, it visits
+-- every server as above. Answers how many parts it committed or rolled back. A server that
+-- cannot be reached is left for the next time.
 --
 -- Why no committed part is ever rolled back, however settles and sends interleave: a part is
 -- prepared before its transaction writes its korvo_xfer row and commits. A settle takes the
@@ -277,9 +301,16 @@ language plpgsql volatile security definer set search_path = public, pg_temp as 
 declare
     v_address text;
     v_done integer := 0;
+    v_unit text := coalesce(current_setting('korvo.xfer_unit', true), '');
+    v_own text[];
 begin
     if p_session then
         perform korvo_xfer_hook('settle');
+    end if;
+    -- The session's last unit, when it committed: its servers alone.
+    if p_session and split_part(v_unit, '/', 1) ~ '^[0-9]+$'
+       and txid_status(split_part(v_unit, '/', 1)::bigint) = 'committed' then
+        v_own := string_to_array(split_part(v_unit, '/', 2), ',');
     end if;
     v_done := korvo_xfer_drop_foreign();
     for v_address in
@@ -287,13 +318,18 @@ begin
             select host(trim(x)::inet) as a from unnest(coalesce(p_addresses, '{}')) x
              where coalesce(trim(x), '') <> ''
             union
-            select address from korvo_xfer
+            select unnest(v_own)
             union
-            select address from korvo_xfer_peer) s
+            select address from korvo_xfer where v_own is null
+            union
+            select address from korvo_xfer_peer where v_own is null) s
          order by 1
     loop
         v_done := v_done + korvo_xfer_settle_at(v_address);
     end loop;
+    if v_own is not null then
+        perform set_config('korvo.xfer_unit', '', false);
+    end if;
     return v_done;
 end $$;
 
