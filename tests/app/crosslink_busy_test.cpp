@@ -5,6 +5,7 @@
 // would hold up every other test's sends: they run alone.
 #include "platform/data/serverreach.h"
 #include "tests/support/partnercopy_fixture.h"
+#include "tests/support/qstringprint.h"
 
 #include <QThread>
 
