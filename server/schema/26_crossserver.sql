@@ -147,11 +147,13 @@ begin
         -- statement lists the parts of earlier calls left in doubt there, settled first (a
         -- part of an ended transaction may hold rows or slots this call needs).
         begin
-            perform dblink_connect(v_link, korvo_link(p_address));
+            -- The member's place for this server is the call's, given back when its link ends.
+            perform dblink_connect(v_link, korvo_link_call(p_address));
             perform korvo_xfer_settle_on(v_link, p_address);
             perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
         exception when connection_exception then
             perform korvo_link_drop(v_link);
+            perform korvo_link_give(p_address);
             perform korvo_link_failed(p_address, null, sqlerrm);
         end;
         v_address := host(p_address::inet);
@@ -201,11 +203,13 @@ begin
             perform korvo_xfer_settle_on(v_link, v_address);
         end loop;
         perform dblink_disconnect(v_link);
+        perform korvo_link_give(p_address);
         insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
         perform korvo_xfer_unit_note(v_txid, v_address);
         perform korvo_xfer_hook('prepared');
     exception when others or query_canceled then
         perform korvo_link_drop('korvo_xfer');
+        perform korvo_link_give(p_address);
         raise;
     end;
     return v_answer;
@@ -398,15 +402,18 @@ declare
 begin
     -- One link by name for the list and the decisions, ended before this returns.
     perform korvo_link_drop('korvo_settle');
-    perform dblink_connect('korvo_settle', korvo_link(p_address));
+    perform dblink_connect('korvo_settle', korvo_link_call(p_address));
     v_done := korvo_xfer_settle_on('korvo_settle', p_address);
     perform dblink_disconnect('korvo_settle');
+    perform korvo_link_give(p_address);
     return v_done;
 exception when others then
     perform korvo_link_drop('korvo_settle');
+    perform korvo_link_give(p_address);
     return 0;   -- the server cannot be reached now
 when query_canceled then
     perform korvo_link_drop('korvo_settle');
+    perform korvo_link_give(p_address);
     raise;
 end $$;
 comment on function korvo_xfer_settle_at(text) is 'server only: settle at one server';
