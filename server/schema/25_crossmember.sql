@@ -80,12 +80,18 @@ language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_rows json;
 begin
+    -- The member's place for that server is held for this call only (korvo_link_call).
     select t.j into v_rows
-      from dblink(korvo_link(p_address),
+      from dblink(korvo_link_call(p_address),
                   'select coalesce(json_agg(q), ''[]'') from (' || p_query || ') q') as t(j json);
+    perform korvo_link_give(p_address);
     return v_rows;
 exception when connection_exception then
+    perform korvo_link_give(p_address);
     perform korvo_link_failed(p_address, p_role, sqlerrm);
+when others or query_canceled then
+    perform korvo_link_give(p_address);
+    raise;
 end $$;
 revoke all on function korvo_link_json(text, text, text) from public;
 comment on function korvo_link_json(text, text, text) is 'server only: a lookup at another server';
@@ -129,9 +135,14 @@ begin
     -- korvo_link_failed tells it, without a probe before it.
     begin
         select t.v into v_value
-          from dblink(korvo_link(v_central), 'select ' || p_call) as t(v text);
+          from dblink(korvo_link_call(v_central), 'select ' || p_call) as t(v text);
+        perform korvo_link_give(v_central);
     exception when connection_exception then
+        perform korvo_link_give(v_central);
         perform korvo_link_failed(v_central, 'central', sqlerrm);
+    when others or query_canceled then
+        perform korvo_link_give(v_central);
+        raise;
     end;
     return coalesce(v_value, '');
 end $$;

@@ -546,7 +546,7 @@ begin
     begin
         for m in
             select *
-              from dblink(korvo_link(p_central),
+              from dblink(korvo_link_call(p_central),
                           format('select p, korvo_peer_member_server(%L), korvo_peer_member_server(p), '
                                  || 'korvo_peer_server_address(korvo_peer_member_server(p)) '
                                  || 'from unnest(%L::text[]) p',
@@ -554,10 +554,12 @@ begin
                    as r(mid text, own text, host text, address text)
         loop
             if coalesce(m.host, '') = '' then
+                perform korvo_link_give(p_central);
                 reason := format('member "%s" has no server on record', m.mid);
                 return;
             end if;
             if v_host is not null and m.host <> v_host then
+                perform korvo_link_give(p_central);
                 reason := 'the receiving members are not served by one server';
                 return;
             end if;
@@ -565,7 +567,9 @@ begin
             v_host := m.host;
             v_address := m.address;
         end loop;
+        perform korvo_link_give(p_central);
     exception when connection_exception then
+        perform korvo_link_give(p_central);
         -- The lookup was the link's first statement: a busy network is the reason; a central
         -- server that cannot be reached ends the call (KV008), the client naming it.
         begin
@@ -579,8 +583,12 @@ begin
         reason := 'the network is busy: ' || sqlerrm;
         return;
     when others then
+        perform korvo_link_give(p_central);
         reason := 'the central database cannot be reached: ' || sqlerrm;
         return;
+    when query_canceled then
+        perform korvo_link_give(p_central);
+        raise;
     end;
     if v_host = v_own_host then
         done := true;
