@@ -6,8 +6,10 @@
 // of each run, the lookup's 99th percentile meanwhile, one member's median against the mixed
 // one and, after the network's resolver ran, the acknowledged sends whose copy is missing at the
 // partner (must be 0), against the aims of bench/aims.h. Then one login sending from its first
-// and its second connection in turn (their medians compared), and 200 logins of eight members
-// looking members up at once (the connections the central server holds meanwhile).
+// and its second connection in turn (their medians compared), another member's send median and
+// lookup p99 while one member's thirty connections hold its share of the links (against the same
+// without them), and 200 logins of eight members looking members up at once (the connections
+// the central server holds meanwhile).
 // KORVO_BENCH_SECONDS shortens each senders' run.
 #include "app/core/korvoproc.h"
 #include "app/partners/partnercopy.h"
@@ -323,6 +325,82 @@ int main(int argc, char **argv)
                    korvo::bench::aim::kSecondConnectionRatio, "x");
     }
     aims.none("sends that failed", failures.load());
+
+    // Another member while one member holds its share of the links: thirty connections of
+    // sender 20 looking its partner's users up at the partner's server without pause (what it
+    // sends past its share waits for its own places or is told busy), while sender 2 sends 40
+    // statements one after another and sender 3 looks its partner's users up 200 times; the same
+    // without the crowd first.
+    {
+        std::vector<std::optional<korvo::Connection>> crowd;
+        for (int i = 0; i < 10; ++i) {
+            const auto login = korvo::bench::memberSettings(kMembers.sender(20), u"Bench1!"_s);
+            if (!login)
+                return 1;
+            for (int j = 0; j < 3; ++j) {
+                crowd.emplace_back(*login);
+                if (!crowd.back()->openAddress(korvo::bench::netAddress(*login, u"member1"_s)).ok())
+                    return 1;
+            }
+        }
+        const QString far = korvo::bench::netAddress(logins[0], u"member2"_s);
+        std::optional<korvo::Connection> sender;
+        std::optional<korvo::Connection> looker3;
+        sender.emplace(logins[1]);
+        looker3.emplace(logins[2]);
+        if (!sender->openAddress(korvo::bench::netAddress(logins[1], u"member1"_s)).ok()
+            || !looker3->openAddress(korvo::bench::netAddress(logins[2], u"member1"_s)).ok())
+            return 1;
+        const auto measure = [&](bool crowded, double &sendMedian, double &lookupP99) {
+            std::atomic<bool> working = crowded;
+            std::atomic<int> refused = 0;
+            std::vector<std::thread> threads;
+            if (crowded)
+                for (auto &c : crowd)
+                    threads.emplace_back([&] {
+                        while (working)
+                            if (!c->query(u"select count(*) from korvo_partner_users($1, $2)"_s,
+                                          {far, kPartner}))
+                                ++refused;
+                    });
+            std::vector<double> sends;
+            std::vector<double> lookups;
+            std::thread lookupThread([&] {
+                for (int i = 0; i < 200; ++i) {
+                    QElapsedTimer t;
+                    t.start();
+                    if (looker3->query(u"select count(*) from korvo_partner_users($1, $2)"_s,
+                                       {far, kPartner}))
+                        lookups.push_back(t.nsecsElapsed() / 1e6);
+                    else
+                        ++failures;
+                }
+            });
+            for (int i = 0; i < 40; ++i)
+                if (const auto ms = sendOne(*sender, kMembers.sender(2)))
+                    sends.push_back(*ms);
+            lookupThread.join();
+            working = false;
+            for (std::thread &t : threads)
+                t.join();
+            sendMedian = percentile(sends, 0.5);
+            lookupP99 = percentile(lookups, 0.99);
+            std::printf("another member's work%s\n",
+                        crowded ? ", one member's thirty connections at its share" : "");
+            korvo::bench::Aims::show("send: median", sendMedian, "ms");
+            korvo::bench::Aims::show("partner's users lookup: p99", lookupP99, "ms");
+            if (crowded)
+                korvo::bench::Aims::show("the crowd's calls told busy", refused.load(), "");
+        };
+        double quietSend = 0, quietLookup = 0, crowdedSend = 0, crowdedLookup = 0;
+        measure(false, quietSend, quietLookup);
+        measure(true, crowdedSend, crowdedLookup);
+        korvo::bench::Aims::show("send median: crowded / quiet",
+                                 crowdedSend / std::max(quietSend, 1e-3), "x");
+        korvo::bench::Aims::show("lookup p99: crowded / quiet",
+                                 crowdedLookup / std::max(quietLookup, 1e-3), "x");
+    }
+    aims.none("sends that failed, with one member at its share", failures.load());
 
     if (!centralConnections(*net))
         return 1;

@@ -76,6 +76,8 @@ comment on function korvo_conninfo_value(text) is 'server only: a quoted connect
 -- entry decides which login the session is at its server. The session is named p_name + ":"
 -- + this session's pid.
 drop function if exists korvo_pool_conninfo(text, text, text, text);
+drop function if exists korvo_link_take(text);
+drop function if exists korvo_link_wait(integer, integer);
 create or replace function korvo_pool_conninfo(p_entry text, p_name text) returns text
 language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
@@ -128,9 +130,156 @@ begin
     if v_net is null or not (v_addr <<= v_net::inet) then
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
+    -- A call that gives its place back itself took it already (korvo_link_call).
+    if current_setting('korvo.link_call', true) is distinct from host(v_addr) then
+        perform korvo_link_take(host(v_addr));
+    end if;
     return korvo_pool_conninfo(korvo_pool_entry(host(v_addr)), 'korvo_link');
 end $$;
 revoke all on function korvo_link(text) from public;
+
+-- The links one member may hold at once to one server (its share of the pool's links to that
+-- server, PEER_POOL_SIZE in server/netctl): one member's many connections leave the others'
+-- links free. The gate's sign-ups share one such share.
+create or replace function korvo_link_share() returns integer
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select value::integer from korvo_secret where name = 'link_share'), 6)
+$$;
+comment on function korvo_link_share() is 'server only: links per member and server';
+
+-- The key of the share's locks: a secret of this server's own, readable by no login but the
+-- server's functions, so that nobody can work out the lock of another member's share.
+insert into korvo_secret(name, value) values ('link_share_key', encode(gen_random_bytes(32), 'hex'))
+on conflict (name) do nothing;
+
+-- Waits for the share's place (p_a, p_b) at most as long as a caller waits in the pool's queue:
+-- for the caller's transaction, or (p_session) until korvo_link_give.
+create or replace function korvo_link_wait(p_a integer, p_b integer, p_session boolean)
+returns void
+language plpgsql volatile set lock_timeout = '5s' as $$
+begin
+    if p_session then
+        perform pg_advisory_lock(p_a, p_b);
+    else
+        perform pg_advisory_xact_lock(p_a, p_b);
+    end if;
+end $$;
+revoke all on function korvo_link_wait(integer, integer, boolean) from public;
+comment on function korvo_link_wait(integer, integer, boolean) is
+    'server only: a wait for a place of a share';
+
+-- The keys of the places of the session's member (or the gate) for the server at p_host, in
+-- turn: (a, b) of each; none for a session that acts for no member.
+create or replace function korvo_link_places(p_host text)
+returns table(n integer, a integer, b integer)
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_who text := coalesce('m:' || korvo_mid(),
+                           case when session_user = 'korvo_gate' then 'gate' end);
+    v_secret text;
+    v_key bytea;
+begin
+    if v_who is null then
+        return;
+    end if;
+    select value into v_secret from korvo_secret where name = 'link_share_key';
+    for i in 1..korvo_link_share() loop
+        v_key := hmac(v_who || '/' || p_host || '/' || i, coalesce(v_secret, ''), 'sha256');
+        n := i;
+        a := ('x' || encode(substr(v_key, 1, 4), 'hex'))::bit(32)::integer;
+        b := ('x' || encode(substr(v_key, 5, 4), 'hex'))::bit(32)::integer;
+        return next;
+    end loop;
+end $$;
+revoke all on function korvo_link_places(text) from public;
+comment on function korvo_link_places(text) is 'server only: the places of a share';
+
+-- Takes one of the session member's korvo_link_share() places for a link to the server at
+-- p_host (an address), before the link is opened: for the rest of the caller's transaction
+-- (with it the place is given back on every path: commit, error, cancel, the session's end),
+-- or (p_session) for a call that gives it back itself when its link ends (korvo_link_give, on
+-- every path of that call; the session's end gives it back too). A session holding a place
+-- takes it again, not another. With every place of the member held by its other sessions the
+-- caller waits for one of them, holding no link meanwhile (so it keeps no other member
+-- waiting), at most as long as the pool's queue would keep it; then it is refused as a busy
+-- network (KV009). A place is a lock of the two-number kind, keyed by a secret: none of the
+-- server's other locks (one-number keys) and no text a member chooses can meet it. Sessions
+-- that act for no member and are not the gate (the operators', the server's own) take none.
+create or replace function korvo_link_take(p_host text, p_session boolean default false)
+returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    p record;
+    v_share integer;
+begin
+    if korvo_mid() is null and session_user <> 'korvo_gate' then
+        return;
+    end if;
+    if p_session and exists (select 1 from korvo_link_places(p_host) k
+                              join pg_locks l on l.locktype = 'advisory' and l.objsubid = 2
+                                   and l.classid::bigint = k.a::bigint & 4294967295
+                                   and l.objid::bigint = k.b::bigint & 4294967295
+                             where l.pid = pg_backend_pid() and l.granted) then
+        return;
+    end if;
+    for p in select * from korvo_link_places(p_host) loop
+        if (case when p_session then pg_try_advisory_lock(p.a, p.b)
+                 else pg_try_advisory_xact_lock(p.a, p.b) end) then
+            return;
+        end if;
+        v_share := p.n;
+    end loop;
+    -- The places in turn were all held; a wait for one of them (which one: by the session).
+    select * into p from korvo_link_places(p_host) k
+     where k.n = 1 + pg_backend_pid() % v_share;
+    begin
+        perform korvo_link_wait(p.a, p.b, p_session);
+        return;
+    exception when lock_not_available then
+        null;
+    end;
+    raise exception 'korvo_busy' using errcode = 'KV009',
+        detail = format('the %s links of this member to %s are all at work', v_share, p_host);
+end $$;
+revoke all on function korvo_link_take(text, boolean) from public;
+comment on function korvo_link_take(text, boolean) is 'server only: a place of the member''s share of links';
+
+-- Gives back the place a call took for itself (korvo_link_take with p_session) for the server
+-- at p_address; nothing when it holds none. Never raises.
+create or replace function korvo_link_give(p_address text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp
+set client_min_messages = error as $$
+declare
+    p record;
+begin
+    for p in select k.* from korvo_link_places(host(trim(p_address)::inet)) k
+                  join pg_locks l on l.locktype = 'advisory' and l.objsubid = 2
+                       and l.classid::bigint = k.a::bigint & 4294967295
+                       and l.objid::bigint = k.b::bigint & 4294967295
+                 where l.pid = pg_backend_pid() and l.granted loop
+        perform pg_advisory_unlock(p.a, p.b);
+    end loop;
+exception when others then
+    null;
+end $$;
+revoke all on function korvo_link_give(text) from public;
+comment on function korvo_link_give(text) is 'server only: a place of a share given back';
+
+-- The connection string of a link (korvo_link) for a call that spans several statements over
+-- it and gives its place back itself when the link ends (korvo_link_give).
+create or replace function korvo_link_call(p_address text) returns text
+language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    v_link text;
+begin
+    perform korvo_link_take(host(trim(p_address)::inet), true);
+    perform set_config('korvo.link_call', host(trim(p_address)::inet), true);
+    v_link := korvo_link(p_address);
+    perform set_config('korvo.link_call', '', true);
+    return v_link;
+end $$;
+revoke all on function korvo_link_call(text) from public;
+comment on function korvo_link_call(text) is 'server only: a link whose place its call gives back';
 
 -- The name of the pool's entry for the server at p_host (an address): "korvo_" and the address
 -- with its dots and colons as underscores (netctl writes the pool's entries by the same rule).
@@ -143,28 +292,42 @@ comment on function korvo_pool_entry(text) is 'server only: the pool entry of a 
 
 -- Whether a link to p_address failed (p_message) because the network is busy: it waited in
 -- the pool's queue until its wait ended (query_wait_timeout) while the pool's connections to
--- that server were all at work. A pool that waited for a server it cannot reach holds none at
--- work: that server cannot be reached, which the caller says as before.
+-- that server were at work. A pool that waited for a server it cannot reach holds none at
+-- work: that server cannot be reached, which the caller says as before. The pool's list of its
+-- server connections (its console's SHOW SERVERS) is read by its first columns, which every
+-- release of the pool keeps in place (type, user, database, state); releases add columns after
+-- them, so the list's width is found by trying. A pool whose list cannot be read at all is
+-- taken at the word of its message (busy).
 create or replace function korvo_pool_busy(p_address text, p_message text) returns boolean
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
+    v_entry text;
     v_active integer;
+    v_width integer;
 begin
     if coalesce(p_message, '') not like '%query_wait_timeout%' then
         return false;
     end if;
-    -- The pool's own account of its entries (its console, as the login it lets read it).
-    select p.sv_active into v_active
-      from dblink(korvo_pool_conninfo('pgbouncer', 'korvo_pool'),
-                  'show pools')
-           as p(entry text, login text, cl_active integer, cl_waiting integer,
-                cl_active_cancel_req integer, cl_waiting_cancel_req integer, sv_active integer,
-                sv_active_cancel integer, sv_being_canceled integer, sv_idle integer,
-                sv_used integer, sv_tested integer, sv_login integer, maxwait bigint,
-                maxwait_us bigint, pool_mode text)
-     where p.entry = korvo_pool_entry(host(trim(p_address)::inet));
-    return coalesce(v_active, 0) > 0;
+    v_entry := korvo_pool_entry(host(trim(p_address)::inet));
+    perform korvo_link_drop('korvo_pool');
+    perform dblink_connect('korvo_pool', korvo_pool_conninfo('pgbouncer', 'korvo_pool'));
+    foreach v_width in array array[17, 18, 19, 20, 16, 15, 14, 13, 12]
+                              || array(select generate_series(21, 48)) loop
+        begin
+            execute format('select count(*) from dblink(''korvo_pool'', ''show servers'') as s(%s) '
+                           || 'where s.c3 = $1 and s.c4 like ''active%%''',
+                           (select string_agg(format('c%s text', i), ', ')
+                              from generate_series(1, v_width) i))
+               into v_active using v_entry;
+            exit;
+        exception when datatype_mismatch then
+            null;   -- another width
+        end;
+    end loop;
+    perform korvo_link_drop('korvo_pool');
+    return coalesce(v_active, 1) > 0;
 exception when others then
+    perform korvo_link_drop('korvo_pool');
     return true;   -- the pool's account cannot be read: its own word (a wait ended) stands
 end $$;
 revoke all on function korvo_pool_busy(text, text) from public;

@@ -234,10 +234,14 @@ begin
     if c.scode_col is null then
         v_scode := '';
     end if;
-    select t.n into v_no
-      from dblink(korvo_xfer_self(),
-                  format('select korvo_mast_take(%L, %L, %L, %L, %L::xid8)', v_table, v_mid,
-                         v_scode, trim(mdate), pg_current_xact_id()::text)) as t(n integer);
+    begin
+        select t.n into v_no
+          from dblink(korvo_xfer_self(),
+                      format('select korvo_mast_take(%L, %L, %L, %L, %L::xid8)', v_table, v_mid,
+                             v_scode, trim(mdate), pg_current_xact_id()::text)) as t(n integer);
+    exception when connection_exception then
+        perform korvo_self_failed(sqlerrm);   -- the own pool full or not there: this server's fault
+    end;
     return v_no;
 end $$;
 

@@ -87,9 +87,9 @@ begin
         return;
     end if;
     return query
-        select * from dblink(korvo_reach(p_base, 'central'),
-                             format('select * from korvo_peer_company_record(%L, %L)',
-                                    p_mchk, p_eno))
+        select * from json_to_recordset(korvo_link_json(
+                          p_base, 'central',
+                          format('select * from korvo_peer_company_record(%L, %L)', p_mchk, p_eno)))
             as b(egubn char(1), eowner varchar(20), eman varchar(20), ezipcode varchar(7),
                  eaddr1 varchar(60), eaddr2 varchar(40), ddd_ddno varchar(4), etel varchar(10),
                  ddd_ddno_efax varchar(4), efax varchar(10), estatus varchar(40),

@@ -275,11 +275,15 @@ begin
         state := 'ok';
         return;
     end if;
-    select t.state, t.opens, t.slow into state, opens, slow
-      from dblink(korvo_xfer_self(),
-                  format('select * from korvo_peer_signin_count(%L, %L, %L)',
-                         p_subject, p_fits, v_addr))
-           as t(state text, opens text, slow boolean);
+    begin
+        select t.state, t.opens, t.slow into state, opens, slow
+          from dblink(korvo_xfer_self(),
+                      format('select * from korvo_peer_signin_count(%L, %L, %L)',
+                             p_subject, p_fits, v_addr))
+               as t(state text, opens text, slow boolean);
+    exception when connection_exception then
+        perform korvo_self_failed(sqlerrm);   -- the own pool full or not there: this server's fault
+    end;
 end $$;
 comment on function korvo_signin_count(text, boolean, inet) is
     'server only: part of the counted check';
@@ -417,9 +421,14 @@ declare
 begin
     if cardinality(p_roles) > 0 and v_central <> ''
        and v_central is distinct from korvo_own_address() then
-        perform * from dblink(korvo_link(v_central),
-                              format('select korvo_peer_sessions_end(%L, %L::text[])', p_mid, p_roles))
-                 as t(ended integer);
+        begin
+            perform * from dblink(korvo_link(v_central),
+                                  format('select korvo_peer_sessions_end(%L, %L::text[])',
+                                         p_mid, p_roles))
+                     as t(ended integer);
+        exception when connection_exception then
+            perform korvo_link_failed(v_central, 'central', sqlerrm);
+        end;
     end if;
 end $$;
 comment on function korvo_session_end_central(text, text[]) is
@@ -661,11 +670,15 @@ begin
     perform korvo_session_make(session_user::text, v_mid, null, v_until);
     if v_central <> '' and v_central is distinct from korvo_own_address() then
         select rolpassword into v_verifier from pg_authid where rolname = session_user::text;
-        perform * from dblink(korvo_link(v_central),
-                              format('select korvo_peer_session_open(%L, %L, %L, %L, %L)',
-                                     session_user::text, v_mid, v_verifier, v_until,
-                                     host(inet_client_addr())))
-                 as t(done boolean);
+        begin
+            perform * from dblink(korvo_link(v_central),
+                                  format('select korvo_peer_session_open(%L, %L, %L, %L, %L)',
+                                         session_user::text, v_mid, v_verifier, v_until,
+                                         host(inet_client_addr())))
+                     as t(done boolean);
+        exception when connection_exception then
+            perform korvo_link_failed(v_central, 'central', sqlerrm);
+        end;
     end if;
     return v_until;
 end $$;

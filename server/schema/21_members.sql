@@ -215,9 +215,10 @@ declare
     v_taken boolean;
 begin
     select t.taken into v_taken
-      from dblink(korvo_reach(korvo_central(p_base), 'central'),
-                  format('select korvo_peer_number_taken(%L, %L)', p_eno,
-                         korvo_acting_member(p_mid)))
+      from json_to_recordset(korvo_link_json(
+               korvo_central(p_base), 'central',
+               format('select korvo_peer_number_taken(%L, %L) as taken', p_eno,
+                      korvo_acting_member(p_mid))))
            as t(taken boolean);
     return coalesce(v_taken, false);
 end $$;
@@ -367,8 +368,9 @@ begin
         v_free := false;
     else
         select t.free into v_free
-          from dblink(korvo_reach(korvo_central(p_base), 'central'),
-                      format('select korvo_peer_id_free(%L)', p_mid)) as t(free boolean);
+          from json_to_recordset(korvo_link_json(
+                   korvo_central(p_base), 'central',
+                   format('select korvo_peer_id_free(%L) as free', p_mid))) as t(free boolean);
     end if;
     return korvo_signin_lookup(coalesce(v_free, false));
 end $$;
@@ -381,8 +383,10 @@ declare
     v_taken boolean;
 begin
     select t.taken into v_taken
-      from dblink(korvo_reach(korvo_central(p_base), 'central'),
-                  format('select korvo_peer_number_taken(%L, null)', p_eno)) as t(taken boolean);
+      from json_to_recordset(korvo_link_json(
+               korvo_central(p_base), 'central',
+               format('select korvo_peer_number_taken(%L, null) as taken', p_eno)))
+           as t(taken boolean);
     return korvo_signin_lookup(not coalesce(v_taken, true));
 end $$;
 

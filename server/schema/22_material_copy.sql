@@ -95,9 +95,10 @@ begin
         raise exception 'member % has no server on record', v_partner using errcode = 'KR003';
     end if;
     return query
-    select * from dblink(korvo_reach(v_address, 'partner'),
-                         format('select * from korvo_peer_member_items(%L, %L)', v_partner,
-                                coalesce(p_search, '')))
+    select * from json_to_recordset(korvo_link_json(
+                      v_address, 'partner',
+                      format('select * from korvo_peer_member_items(%L, %L)', v_partner,
+                             coalesce(p_search, ''))))
            as t(stname varchar(40), stsize varchar(30), stunit varchar(10), macode varchar(12),
                 mesupr numeric, mepupr numeric, meupr1 numeric, meupr2 numeric, meupr3 numeric,
                 meupr4 numeric, meupr5 numeric, meupr6 numeric);

@@ -24,9 +24,11 @@ create table if not exists tm_cust (
 -- 'partner' (the server of the member a document comes from or goes to) or 'own' (the member's
 -- own server); without a role, the one its address has. A wait in the pool's queue that ended
 -- while its links were all at work (korvo_pool_busy) raises code KV009 with the message
--- "korvo_busy": the network is busy. Otherwise that server cannot be reached: code KV008 with
--- the message "korvo_unreachable:<role>". The connection's own words go in the detail; the
--- client turns either into its text.
+-- "korvo_busy": the network is busy. A link that did not get into this server's own pool (its
+-- socket cannot be opened, or the pool takes no more clients) is this server's fault: code
+-- KV008 for the role 'own', whatever server the link was for. Otherwise that server cannot be
+-- reached: code KV008 with the message "korvo_unreachable:<role>". The connection's own words
+-- go in the detail; the client turns either into its text.
 create or replace function korvo_link_failed(p_address text, p_role text, p_message text)
 returns void
 language plpgsql security definer set search_path = public, pg_temp as $$
@@ -35,29 +37,65 @@ begin
         raise exception 'korvo_busy' using errcode = 'KV009', detail = p_message;
     end if;
     raise exception 'korvo_unreachable:%',
-        coalesce(p_role, case trim(p_address)
-                             when korvo_central_address() then 'central'
-                             when korvo_own_address() then 'own'
-                             else 'partner' end)
+        case when korvo_own_pool_failed(p_message) then 'own'
+             else coalesce(p_role, case trim(p_address)
+                                       when korvo_central_address() then 'central'
+                                       when korvo_own_address() then 'own'
+                                       else 'partner' end) end
         using errcode = 'KV008', detail = p_message;
 end $$;
 revoke all on function korvo_link_failed(text, text, text) from public;
+comment on function korvo_link_failed(text, text, text) is 'server only: a failed link told by its code';
 
--- A link (korvo_link) to the server at p_address, which plays p_role for the call (see
--- korvo_link_failed). A link through the pool reaches its server only with its first
--- statement, so one statement is tried here: a server that cannot be reached, or a busy
--- network, ends the call as korvo_link_failed says; nothing of the call stays.
-create or replace function korvo_reach(p_address text, p_role text default null) returns text
+-- Whether p_message (a connection's failure) says that this server's own pool was not reached
+-- or took no more clients: the fault is this server's, not the far one's.
+create or replace function korvo_own_pool_failed(p_message text) returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce(p_message, '') like '%max_client_conn%'
+        or coalesce(p_message, '') like '%no more connections allowed%'
+        or exists (select 1 from korvo_secret s
+                    where s.name = 'pool_socket' and s.value <> ''
+                      and strpos(coalesce(p_message, ''), s.value || '/.s.PGSQL.') > 0)
+$$;
+comment on function korvo_own_pool_failed(text) is 'server only: a failure at the own pool';
+
+-- Work in the server's own session (korvo_xfer_self: a number drawn, a try counted, a note
+-- kept) that failed with p_message for want of that session: the own pool full or not there.
+-- Raised as this server's fault (KV008, role 'own'), the pool's words in the detail.
+create or replace function korvo_self_failed(p_message text) returns void
+language plpgsql security definer set search_path = public, pg_temp as $$
+begin
+    raise exception 'korvo_unreachable:own' using errcode = 'KV008', detail = p_message;
+end $$;
+comment on function korvo_self_failed(text) is 'server only: a failed own session told by its code';
+
+-- The rows of p_query (a select of korvo_peer_* calls with quoted arguments, its columns
+-- named) at the server at p_address, which plays p_role for the call (see korvo_link_failed),
+-- as one JSON array of objects by column name (json_to_recordset makes them rows again). One
+-- link: the query is its first statement, so a server that cannot be reached, or a busy
+-- network, ends the call as korvo_link_failed says, and nothing of the call stays.
+create or replace function korvo_link_json(p_address text, p_role text, p_query text)
+returns json
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
-    v_link text := korvo_link(p_address);
+    v_rows json;
 begin
-    perform 1 from dblink(v_link, 'select 1') as t(one integer);
-    return v_link;
+    -- The member's place for that server is held for this call only (korvo_link_call).
+    select t.j into v_rows
+      from dblink(korvo_link_call(p_address),
+                  'select coalesce(json_agg(q), ''[]'') from (' || p_query || ') q') as t(j json);
+    perform korvo_link_give(p_address);
+    return v_rows;
 exception when connection_exception then
+    perform korvo_link_give(p_address);
     perform korvo_link_failed(p_address, p_role, sqlerrm);
+when others or query_canceled then
+    perform korvo_link_give(p_address);
+    raise;
 end $$;
-revoke all on function korvo_reach(text, text) from public;
+revoke all on function korvo_link_json(text, text, text) from public;
+comment on function korvo_link_json(text, text, text) is 'server only: a lookup at another server';
+drop function if exists korvo_reach(text, text);
 
 -- Receiving ends on the central server.
 create or replace function korvo_peer_member_server(p_mid text) returns text
@@ -94,12 +132,17 @@ begin
         raise exception 'the central database address is not configured';
     end if;
     -- The lookup is the link's first statement: a failure to reach the server is told as
-    -- korvo_reach tells it, without a probe before it.
+    -- korvo_link_failed tells it, without a probe before it.
     begin
         select t.v into v_value
-          from dblink(korvo_link(v_central), 'select ' || p_call) as t(v text);
+          from dblink(korvo_link_call(v_central), 'select ' || p_call) as t(v text);
+        perform korvo_link_give(v_central);
     exception when connection_exception then
+        perform korvo_link_give(v_central);
         perform korvo_link_failed(v_central, 'central', sqlerrm);
+    when others or query_canceled then
+        perform korvo_link_give(v_central);
+        raise;
     end;
     return coalesce(v_value, '');
 end $$;
@@ -153,7 +196,9 @@ begin
         return;
     end if;
     return query
-    select t.mid from dblink(korvo_reach(v_central, 'central'), 'select * from korvo_peer_builder_members()')
+    select t.mid
+      from json_to_recordset(korvo_link_json(v_central, 'central',
+                                             'select m as mid from korvo_peer_builder_members() m'))
            as t(mid varchar(10));
 end $$;
 
@@ -314,9 +359,13 @@ begin
         -- The receiver holds another notice under this number: noted in the server's own
         -- session, since this unit rolls back with its draw, so the next draw goes past it.
         if p_no ~ '^[0-9]+$' then
-            perform * from dblink(korvo_xfer_self(), format(
-                'select korvo_notice_refused_note(%L, %L, %L, %s)',
-                korvo_mid(), p_sid, p_sdate, p_no::numeric)) as t(noted boolean);
+            begin
+                perform * from dblink(korvo_xfer_self(), format(
+                    'select korvo_notice_refused_note(%L, %L, %L, %s)',
+                    korvo_mid(), p_sid, p_sdate, p_no::numeric)) as t(noted boolean);
+            exception when connection_exception then
+                perform korvo_self_failed(sqlerrm);
+            end;
         end if;
         raise;
     end;
@@ -351,8 +400,9 @@ begin
     end if;
     return query
     select p.puid
-      from dblink(korvo_reach(p_address, 'partner'),
-                  format('select * from korvo_peer_partner_users(%L)', p_tmid))
+      from json_to_recordset(korvo_link_json(
+               p_address, 'partner',
+               format('select u as puid from korvo_peer_partner_users(%L) u', p_tmid)))
            as p(puid varchar(10));
 end $$;
 

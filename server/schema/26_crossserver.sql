@@ -148,11 +148,13 @@ begin
         -- statement lists the parts of earlier calls left in doubt there, settled first (a
         -- part of an ended transaction may hold rows or slots this call needs).
         begin
-            perform dblink_connect(v_link, korvo_link(p_address));
+            -- The member's place for this server is the call's, given back when its link ends.
+            perform dblink_connect(v_link, korvo_link_call(p_address));
             perform korvo_xfer_settle_on(v_link, p_address);
             perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
         exception when connection_exception then
             perform korvo_link_drop(v_link);
+            perform korvo_link_give(p_address);
             perform korvo_link_failed(p_address, null, sqlerrm);
         end;
         v_address := host(p_address::inet);
@@ -202,10 +204,13 @@ begin
             perform korvo_xfer_settle_on(v_link, v_address);
         end loop;
         perform dblink_disconnect(v_link);
+        perform korvo_link_give(p_address);
         insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
+        perform korvo_xfer_unit_note(v_txid, v_address);
         perform korvo_xfer_hook('prepared');
     exception when others or query_canceled then
         perform korvo_link_drop('korvo_xfer');
+        perform korvo_link_give(p_address);
         raise;
     end;
     return v_answer;
@@ -250,10 +255,33 @@ begin
 end $$;
 comment on function korvo_xfer_drop_foreign() is 'server only: members'' own prepared transactions rolled back';
 
+-- The servers the session's last unit prepared parts at: the setting korvo.xfer_unit holds
+-- "<txid>/<address>,<address>..." from its first part on. It is the session's and goes with its
+-- transaction: a unit that rolls back leaves the setting of the unit before it (which its
+-- settle cleared), so a settle after a rollback cannot take it for this unit's servers.
+create or replace function korvo_xfer_unit_note(p_txid bigint, p_address text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_unit text := coalesce(current_setting('korvo.xfer_unit', true), '');
+begin
+    if split_part(v_unit, '/', 1) is distinct from p_txid::text then
+        v_unit := p_txid || '/';
+    elsif p_address = any(string_to_array(split_part(v_unit, '/', 2), ',')) then
+        return;
+    end if;
+    perform set_config('korvo.xfer_unit',
+                       v_unit || case when v_unit like '%/' then '' else ',' end || p_address, false);
+end $$;
+comment on function korvo_xfer_unit_note(bigint, text) is 'server only: the servers of the session''s unit';
+
 -- Settles the far parts of this cluster at the servers of p_addresses and at every server parts
 -- were ever prepared at (korvo_xfer_peer); first rolls back members' own prepared transactions
--- here. p_session: the call of a client (it answers the test hook "settle"). Answers how many parts it
--- committed or rolled back. A server that cannot be reached is left for the next time.
+-- here. p_session: the call of a client (it answers the test hook "settle"). A client's settle
+-- right after its unit committed visits only the servers of p_addresses and those the unit
+-- prepared parts at (korvo_xfer_unit_note), so one server that cannot be reached slows only the
+-- units that wrote there; after a rollback, or without a committed unit of the session, it visits
+-- every server as above. Answers how many parts it committed or rolled back. A server that
+-- cannot be reached is left for the next time.
 --
 -- Why no committed part is ever rolled back, however settles and sends interleave: a part is
 -- prepared before its transaction writes its korvo_xfer row and commits. A settle takes the
@@ -278,9 +306,16 @@ language plpgsql volatile security definer set search_path = public, pg_temp as 
 declare
     v_address text;
     v_done integer := 0;
+    v_unit text := coalesce(current_setting('korvo.xfer_unit', true), '');
+    v_own text[];
 begin
     if p_session then
         perform korvo_xfer_hook('settle');
+    end if;
+    -- The session's last unit, when it committed: its servers alone.
+    if p_session and split_part(v_unit, '/', 1) ~ '^[0-9]+$'
+       and txid_status(split_part(v_unit, '/', 1)::bigint) = 'committed' then
+        v_own := string_to_array(split_part(v_unit, '/', 2), ',');
     end if;
     v_done := korvo_xfer_drop_foreign();
     for v_address in
@@ -288,13 +323,18 @@ begin
             select host(trim(x)::inet) as a from unnest(coalesce(p_addresses, '{}')) x
              where coalesce(trim(x), '') <> ''
             union
-            select address from korvo_xfer
+            select unnest(v_own)
             union
-            select address from korvo_xfer_peer) s
+            select address from korvo_xfer where v_own is null
+            union
+            select address from korvo_xfer_peer where v_own is null) s
          order by 1
     loop
         v_done := v_done + korvo_xfer_settle_at(v_address);
     end loop;
+    if v_own is not null then
+        perform set_config('korvo.xfer_unit', '', false);
+    end if;
     return v_done;
 end $$;
 
@@ -363,15 +403,18 @@ declare
 begin
     -- One link by name for the list and the decisions, ended before this returns.
     perform korvo_link_drop('korvo_settle');
-    perform dblink_connect('korvo_settle', korvo_link(p_address));
+    perform dblink_connect('korvo_settle', korvo_link_call(p_address));
     v_done := korvo_xfer_settle_on('korvo_settle', p_address);
     perform dblink_disconnect('korvo_settle');
+    perform korvo_link_give(p_address);
     return v_done;
 exception when others then
     perform korvo_link_drop('korvo_settle');
+    perform korvo_link_give(p_address);
     return 0;   -- the server cannot be reached now
 when query_canceled then
     perform korvo_link_drop('korvo_settle');
+    perform korvo_link_give(p_address);
     raise;
 end $$;
 comment on function korvo_xfer_settle_at(text) is 'server only: settle at one server';

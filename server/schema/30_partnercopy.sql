@@ -401,14 +401,24 @@ begin
     end if;
 end $$;
 
+-- Tries the transaction-long exclusive lock p_name of space p_space (the key as korvo_lock
+-- makes it): true when taken (or held by this transaction already), false at once when another
+-- transaction holds it, a prepared one included. For the server's functions only.
+create or replace function korvo_lock_try(p_space text, p_name text) returns boolean
+language sql volatile security definer set search_path = pg_catalog, pg_temp as $$
+    select pg_try_advisory_xact_lock(public.korvo_lock_key(p_space, p_name))
+$$;
+comment on function korvo_lock_try(text, text) is 'server only: an advisory lock, not waited for';
+
 -- Receiving side: the copy of one document (see korvo_copy_gather) written in the caller's
 -- transaction, which is the one call's own: it lands whole or raises and leaves nothing.
 -- Refused unless the document is addressed to p_doc.partner (and to each of p_doc.partners,
 -- when the copy is for several), members that this database serves (their member rows name the
 -- server the sender reached), and unless every row lies
 -- inside the document: under the sender's member id and the document's own key values.
--- Copies of one document are written one at a time; copies of different documents of one
--- sender side by side (see korvo_copy_write). Answers the number of rows written.
+-- Copies of one document are written one at a time (a second one while the first is
+-- undecided is refused at once, code 55P03); copies of different documents of one sender side
+-- by side (see korvo_copy_write). Answers the number of rows written.
 create or replace function korvo_peer_copy_receive(p_doc jsonb) returns integer
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
@@ -443,8 +453,12 @@ begin
     -- The copy keeps no stock totals here (korvo_stock_untracked); the mark ends with this call.
     perform set_config('korvo.copy_receive', 'on', true);
     -- Held until the copy is committed or rolled back with its prepared part: a second copy of
-    -- the same document replaces this one only after it is decided.
-    perform korvo_lock('copy', array[v_sender || '/' || k.kind || ':' || (p_doc -> 'key')::text]);
+    -- the same document replaces this one only after it is decided, and is refused at once
+    -- while the first is undecided (the sender is told its partner's server is busy with it).
+    if not korvo_lock_try('copy', v_sender || '/' || k.kind || ':' || (p_doc -> 'key')::text) then
+        raise exception 'korvo_copy: an earlier copy of this document is not yet decided'
+            using errcode = '55P03';
+    end if;
 
     v_doc := jsonb_set(p_doc, array['rows', k.head_table], jsonb_build_array(p_doc -> 'head'));
     for s in select * from korvo_copy_step where kind = k.kind order by seq loop
@@ -496,12 +510,13 @@ revoke all on function korvo_peer_copy_receive(jsonb) from public;
 -- one call. Partners on the sender's own server share its database: nothing to copy, done.
 -- Otherwise the document is gathered and written at the partners' server in one call, one copy
 -- for all of them. The central database or the partners' server that cannot be reached ends the
--- call with code KV008 (korvo_reach). Otherwise never raises: done is false with the reason when
+-- call with code KV008 (korvo_link_failed). Otherwise never raises: done is false with the reason when
 -- there is no receiver, a
 -- receiver has no server on record, the receivers are not on one server, the document is not
 -- the sender's or not addressed to the receivers, the link to the partners' server is lost, it is
--- busy with another send of the document (it waited in vain), holds too many of the sender's
--- documents in flight (korvo_xfer_call), or refuses the copy; the reason begins with which.
+-- busy with another send of the document (refused at once while an earlier copy is undecided),
+-- holds too many of the sender's documents in flight (korvo_xfer_call), the network or the
+-- member's share of links is busy, or it refuses the copy; the reason begins with which.
 -- copied tells whether rows were written at the partners' server: they are prepared there and
 -- show once the caller's transaction commits and korvo_xfer_settle runs.
 drop function if exists korvo_copy_send(text, text, text, text, text[], text);
@@ -531,7 +546,7 @@ begin
     begin
         for m in
             select *
-              from dblink(korvo_link(p_central),
+              from dblink(korvo_link_call(p_central),
                           format('select p, korvo_peer_member_server(%L), korvo_peer_member_server(p), '
                                  || 'korvo_peer_server_address(korvo_peer_member_server(p)) '
                                  || 'from unnest(%L::text[]) p',
@@ -539,10 +554,12 @@ begin
                    as r(mid text, own text, host text, address text)
         loop
             if coalesce(m.host, '') = '' then
+                perform korvo_link_give(p_central);
                 reason := format('member "%s" has no server on record', m.mid);
                 return;
             end if;
             if v_host is not null and m.host <> v_host then
+                perform korvo_link_give(p_central);
                 reason := 'the receiving members are not served by one server';
                 return;
             end if;
@@ -550,7 +567,9 @@ begin
             v_host := m.host;
             v_address := m.address;
         end loop;
+        perform korvo_link_give(p_central);
     exception when connection_exception then
+        perform korvo_link_give(p_central);
         -- The lookup was the link's first statement: a busy network is the reason; a central
         -- server that cannot be reached ends the call (KV008), the client naming it.
         begin
@@ -559,9 +578,17 @@ begin
             reason := 'the network is busy: ' || sqlerrm;
             return;
         end;
+    when sqlstate 'KV009' then
+        -- The member's share of links to the central server is at work (korvo_link_take).
+        reason := 'the network is busy: ' || sqlerrm;
+        return;
     when others then
+        perform korvo_link_give(p_central);
         reason := 'the central database cannot be reached: ' || sqlerrm;
         return;
+    when query_canceled then
+        perform korvo_link_give(p_central);
+        raise;
     end;
     if v_host = v_own_host then
         done := true;

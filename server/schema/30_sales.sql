@@ -109,8 +109,9 @@ begin
     return query
         select c.ccode, b.sname, b.scode, b.scuse
           from customer c
-          join dblink(korvo_reach(v_central, 'central'),
-                      format('select * from korvo_peer_company_sites(%L::text[])', v_cnos))
+          join json_to_recordset(korvo_link_json(
+                   v_central, 'central',
+                   format('select * from korvo_peer_company_sites(%L::text[])', v_cnos)))
                as b(eno varchar(15), sname varchar(40), scode varchar(10), scuse char(1))
             on b.eno = c.cno
          where c.member_mid = p_mid;

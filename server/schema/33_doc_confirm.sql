@@ -145,7 +145,7 @@ revoke all on function korvo_peer_doc_confirm(text, text, text[], text, text) fr
 --   state    the row's state afterwards ('' when there is none)
 --   reason   why not done; nothing of the call is left then
 -- The central database or the sender's server that cannot be reached ends the call with code
--- KV008 (korvo_reach) instead, a busy network with KV009, nothing of it left either.
+-- KV008 (korvo_link_failed) instead, a busy network with KV009, nothing of it left either.
 -- A sender without a server on record: decline changes the member's row only; every other
 -- action is refused. Deadlocks and serialization failures are raised, for the caller to retry.
 create or replace function korvo_doc_confirm(p_kind text, p_key jsonb, p_action text,
@@ -181,10 +181,12 @@ begin
             return;
         end if;
         select * into m
-          from dblink(korvo_reach(korvo_central_address(), 'central'),
-                      format('select korvo_peer_member_server(%L), korvo_peer_member_server(%L), '
-                             || 'korvo_peer_server_address(korvo_peer_member_server(%L))',
-                             v_key[1], v_mid, v_key[1]))
+          from json_to_recordset(korvo_link_json(
+                   korvo_central_address(), 'central',
+                   format('select korvo_peer_member_server(%L) as host, '
+                          || 'korvo_peer_member_server(%L) as own, '
+                          || 'korvo_peer_server_address(korvo_peer_member_server(%L)) as address',
+                          v_key[1], v_mid, v_key[1])))
                as r(host text, own text, address text);
         if coalesce(m.host, '') = '' then
             if p_action = 'decline' then

@@ -153,8 +153,9 @@ begin
         return 'own';
     end if;
     select t.r into v_row
-      from dblink(korvo_reach(korvo_central_address(), 'central'),
-                  format('select korvo_peer_site_row(%L, %L)', v_partner, p_scode)) as t(r jsonb);
+      from json_to_recordset(korvo_link_json(
+               korvo_central_address(), 'central',
+               format('select korvo_peer_site_row(%L, %L) as r', v_partner, p_scode))) as t(r jsonb);
     if v_row is null then
         return 'none';
     end if;

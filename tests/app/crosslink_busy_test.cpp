@@ -1,12 +1,16 @@
 // A send that waited in vain while every link to the partner's server was at work says the
 // network is busy, and goes once the links are free; any other call that needs that server says
-// the same. It holds every link of server 1's pool to
-// server 2 for a while, which would hold up every other test's sends: it runs alone.
+// the same. One member's many connections hold only its share of those links; a number draw with
+// the server's own pool full names this server. They fill pools of server 1 for a while, which
+// would hold up every other test's sends: they run alone.
 #include "platform/data/serverreach.h"
 #include "tests/support/partnercopy_fixture.h"
+#include "tests/support/qstringprint.h"
 
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -66,4 +70,153 @@ TEST_F(CrossLinkBusy, ASendPastTheBusyPoolSaysTheNetworkIsBusy)
     EXPECT_EQ(users.error().message, korvo::networkBusyText()) << qPrintable(users.error().text());
     // With the links free again the same send goes.
     EXPECT_TRUE(sendStatement(b).done);
+}
+
+// One member's many connections, each sending a document whose earlier copy the partner's server
+// holds (so each send waits there on it), hold no more than the member's share of the links to
+// that server; the rest wait for the member's own places, holding no link, and are then told
+// that the network is busy. Another member of the same server meanwhile looks up and sends
+// there as usual.
+TEST_F(CrossLinkBusy, OneMembersManyConnectionsLeaveAnotherMembersLinks)
+{
+    constexpr int kConnections = 30;
+    constexpr int kLogins = 10;   // three connections each
+    writeStatement(a);
+    // c's statements 0001..0030 to b, one line each, each sent once.
+    ASSERT_TRUE(m1.exec(uR"(
+        insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk,
+                            smman, smkumk, smvat, smtkumk)
+        select $1, 'S2', '20261210', lpad(g::text, 4, '0'), 'C1', $2, '1', '김철수', 1000, 100,
+               1100
+          from generate_series(1, $3::int) g)"_s,
+                        {c, b, QString::number(kConnections)}))
+        << qPrintable(m1.error());
+    ASSERT_TRUE(m1.exec(uR"(
+        insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate,
+                              supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr,
+                              sdkumk, sdremark)
+        select $1, 'S2', '20261210', lpad(g::text, 4, '0'), 1, 1, 'M1', 'I1', 1, 1000, 1000, '줄'
+          from generate_series(1, $2::int) g)"_s,
+                        {c, QString::number(kConnections)}))
+        << qPrintable(m1.error());
+    const auto sendSql = [](int k) {
+        return u"select done::text || ':' || reason from korvo_doc_send('statement', "
+               "'[\"S2\",\"20261210\",\"%1\"]', $1)"_s.arg(k, 4, 10, QChar(u'0'));
+    };
+    std::vector<std::unique_ptr<PgSession>> sessions;
+    for (int i = 0; i < kLogins; ++i) {
+        const korvo::ServerSettings login = korvo::test::memberLogin(c, net().member1);
+        for (int j = 0; j < kConnections / kLogins; ++j) {
+            sessions.push_back(std::make_unique<PgSession>(net().member1, login));
+            ASSERT_TRUE(sessions.back()->ok()) << qPrintable(sessions.back()->error());
+        }
+    }
+    for (int k = 1; k <= kConnections; ++k) {
+        PgSession &s = *sessions[0];
+        ASSERT_TRUE(s.exec(u"begin"_s));
+        ASSERT_EQ(s.value(sendSql(k), {b}), u"true:"_s) << qPrintable(s.error());
+        ASSERT_TRUE(s.exec(u"commit"_s));
+        s.value(u"select korvo_xfer_settle()"_s);
+    }
+    QStringList links;
+    for (auto &s : sessions)
+        links << u"korvo_link:"_s + s->value(u"select pg_backend_pid()::text"_s);
+    int size = 0;
+    for (const auto &row : korvo::test::poolShow(u"member1"_s, u"show config"_s))
+        if (row.value(u"key"_s) == u"default_pool_size"_s)
+            size = row.value(u"value"_s).toInt();
+    ASSERT_GT(size, 0);
+    // The share; a server without one lets a member take the whole pool.
+    const int named = m1.value(u"select korvo_link_share()"_s).toInt();
+    const int share = named > 0 ? std::min(size, named) : size;
+
+    // Member server 2 holds the copies' headers: each resend waits there to replace its own.
+    ASSERT_TRUE(m2.exec(u"begin"_s));
+    ASSERT_EQ(m2.value(u"select count(*) from (select 1 from supmast where site_member_mid = $1 "
+                       "for update) l"_s,
+                       {c}),
+              QString::number(kConnections))
+        << qPrintable(m2.error());
+    std::atomic<int> finished = 0;
+    std::vector<QString> answers(kConnections);
+    std::vector<std::jthread> senders;
+    for (int k = 0; k < kConnections; ++k)
+        senders.emplace_back([&, k] {
+            PgSession &s = *sessions[size_t(k)];
+            s.exec(u"begin"_s);
+            answers[size_t(k)] = s.value(sendSql(k + 1), {b});
+            if (answers[size_t(k)].isNull())
+                answers[size_t(k)] = s.error();
+            s.exec(u"rollback"_s);
+            ++finished;
+        });
+    // (The superuser sees what other logins' sessions wait for.)
+    const auto su2 = PgSession::superuser(u"member2"_s);
+    const auto waiting = [&] {
+        return su2
+            ->value(u"select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
+                    "and application_name = any($1::text[])"_s,
+                    {u"{"_s + links.join(u',') + u"}"_s})
+            .toInt();
+    };
+    const auto deadline = std::chrono::steady_clock::now()
+                          + korvo::test::slowMachineDeadline(std::chrono::seconds(2));
+    const int refused = share < size ? kConnections - share : 0;
+    while ((waiting() < share || finished < refused) && std::chrono::steady_clock::now() < deadline)
+        QThread::msleep(20);
+    ASSERT_EQ(waiting(), share);
+    ASSERT_GE(finished.load(), refused);
+
+    // The other member of server 1, meanwhile: lookups there and at the central server, a send.
+    const auto users =
+        conn.query(u"select count(*) from korvo_partner_users($1, $2)"_s, {net().member2, b});
+    EXPECT_TRUE(users) << qPrintable(users.error().text());
+    const auto server = conn.query(u"select korvo_member_server($1)"_s, {b});
+    EXPECT_TRUE(server) << qPrintable(server.error().text());
+    const auto sent = sendStatement(b);
+    EXPECT_TRUE(sent.done) << qPrintable(sent.reason);
+    // c's sends past its share were told the network is busy, holding no link meanwhile.
+    int busy = 0;
+    for (int k = 0; k < kConnections; ++k)
+        busy += answers[size_t(k)].startsWith(u"false:the network is busy"_s) ? 1 : 0;
+    EXPECT_EQ(busy, refused);
+    ASSERT_TRUE(m2.exec(u"rollback"_s));
+}
+
+// With the server's own pool full (every session of it at work), a number draw fails with this
+// server's text, in Korean, not with the pool's words.
+TEST_F(CrossLinkBusy, ANumberDrawWithTheOwnPoolFullSaysThisServerIsAtFault)
+{
+    int size = 0;
+    for (const auto &row : korvo::test::poolShow(u"member1"_s, u"show databases"_s))
+        if (row.value(u"name"_s) == u"korvo_self"_s)
+            size = row.value(u"pool_size"_s).toInt();
+    ASSERT_GT(size, 0);
+    std::vector<std::jthread> holders;
+    for (int i = 0; i < size; ++i)
+        holders.emplace_back([] {
+            const auto su = PgSession::superuser(u"member1"_s);
+            su->value(u"select count(*) from dblink(korvo_xfer_self(), 'select pg_sleep(60)') "
+                      "as t(x text)"_s);
+        });
+    const auto su1 = PgSession::superuser(u"member1"_s);
+    const auto busy = [&] {
+        return su1
+            ->value(u"select count(*) from pg_stat_activity where usename = 'korvo_self' "
+                    "and query = 'select pg_sleep(60)'"_s)
+            .toInt();
+    };
+    const auto deadline = std::chrono::steady_clock::now()
+                          + korvo::test::slowMachineDeadline(std::chrono::seconds(1));
+    while (busy() < size && std::chrono::steady_clock::now() < deadline)
+        QThread::msleep(20);
+    ASSERT_EQ(busy(), size);
+    const auto drawn = conn.query(u"select korvo_mast_seq('supmast', $1, 'S2', '20261210')"_s, {a});
+    EXPECT_EQ(su1->value(u"select count(pg_cancel_backend(pid)) from pg_stat_activity "
+                         "where query = 'select pg_sleep(60)'"_s),
+              QString::number(size));
+    holders.clear();
+    ASSERT_FALSE(drawn);
+    EXPECT_EQ(drawn.error().message, korvo::unreachableServerText(korvo::ServerRole::Own))
+        << qPrintable(drawn.error().text());
 }

@@ -1,10 +1,13 @@
 // A link between servers lasts its call: after a lookup or a send nothing is held for the
 // caller, at the peer or in its server's pool, and the next call of the same connection links
 // again; a pooled session at the peer that ended is made again, and the call still answers.
+// The link helpers are the server's own; a second copy of a document while the first is
+// undecided is refused at once; a settle after a commit visits only its unit's servers.
 #include "tests/support/partnercopy_fixture.h"
 
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -99,4 +102,119 @@ TEST_F(CrossLink, APooledSessionThatEndedIsMadeAgain)
     EXPECT_EQ(lookup(), net().member2Domain);
     EXPECT_EQ(lookup(), net().member2Domain);
     EXPECT_EQ(held(), 0);
+}
+
+// The link helpers are the server's own: a member's session login calls none of them (one of
+// them handed out the pool's connection string, another read the pool's console).
+TEST_F(CrossLink, AMemberCallsNoLinkHelper)
+{
+    for (const QString &call : {u"select korvo_reach($1)"_s, u"select korvo_reach($1, 'central')"_s,
+                                u"select korvo_link_failed($1, null, 'query_wait_timeout')"_s,
+                                u"select korvo_link_json($1, 'central', 'select 1')"_s,
+                                u"select korvo_pool_busy($1, 'query_wait_timeout')"_s,
+                                u"select korvo_link($1)"_s, u"select korvo_link_take($1)"_s}) {
+        SCOPED_TRACE(qPrintable(call));
+        const auto r = conn.query(call, {net().base});
+        ASSERT_FALSE(r);
+        // Not granted, or no such function at all.
+        EXPECT_TRUE(r.error().sqlState == u"42501"_s || r.error().sqlState == u"42883"_s)
+            << qPrintable(r.error().text());
+    }
+}
+
+// A second copy of a document while the first is undecided at the partner's server (its unit
+// prepared there, not committed) is refused at once as busy with that send: it never waits on
+// the first. Once the first is decided, the document goes again.
+TEST_F(CrossLink, ASecondCopyWhileTheFirstIsUndecidedIsRefusedAtOnce)
+{
+    writeStatement(a);
+    const korvo::ServerSettings login = korvo::test::memberLogin(a, net().member1);
+    PgSession first(net().member1, login), second(net().member1, login);
+    ASSERT_TRUE(first.ok() && second.ok());
+    const QString send = u"select done::text || ':' || reason from korvo_doc_send('statement', "
+                         "'[\"S2\",\"20261210\",\"0001\"]', $1)"_s;
+    const QString link = u"korvo_link:"_s + second.value(u"select pg_backend_pid()::text"_s);
+    ASSERT_TRUE(first.exec(u"begin"_s));
+    ASSERT_EQ(first.value(send, {b}), u"true:"_s) << qPrintable(first.error());
+
+    std::atomic<bool> returned = false;
+    QString answer;
+    std::thread other([&] {
+        second.exec(u"begin"_s);
+        answer = second.value(send, {b});
+        second.exec(u"rollback"_s);
+        returned = true;
+    });
+    // While the second call runs, its link at the partner's server never waits on a lock.
+    bool waited = false;
+    const auto su2 = PgSession::superuser(u"member2"_s);   // sees other logins' waits
+    const auto deadline = std::chrono::steady_clock::now()
+                          + korvo::test::slowMachineDeadline(std::chrono::seconds(2));
+    while (!returned && std::chrono::steady_clock::now() < deadline) {
+        waited = waited
+                 || su2->value(u"select count(*) from pg_stat_activity where application_name = $1 "
+                               "and wait_event_type = 'Lock'"_s,
+                               {link})
+                        != u"0"_s;
+        QThread::msleep(10);
+    }
+    other.join();
+    EXPECT_FALSE(waited);
+    EXPECT_TRUE(answer.startsWith(u"false:the partner's server is busy with another send"_s))
+        << qPrintable(answer);
+    ASSERT_TRUE(first.exec(u"rollback"_s));
+    ASSERT_TRUE(second.exec(u"begin"_s));
+    EXPECT_EQ(second.value(send, {b}), u"true:"_s) << qPrintable(second.error());
+    second.exec(u"rollback"_s);
+}
+
+// A client's settle right after its unit committed visits the servers that unit wrote to, not
+// every server its server ever wrote to: after a unit that wrote to the central server only it
+// never reaches member server 2 (were that one down, it would wait for it there). After a
+// rollback the settle still visits every server the unit may have written to.
+TEST_F(CrossLink, ASettleAfterACommitVisitsOnlyTheUnitsServers)
+{
+    // Member server 1 has written to member server 2 before.
+    writeStatement(a);
+    ASSERT_TRUE(sendStatement(b).done);
+    const QString key = m1.value(u"select korvo_xfer_hold_key('settle_listed')::text"_s);
+    ASSERT_FALSE(key.isEmpty()) << qPrintable(m1.error());
+    const korvo::ServerSettings login = korvo::test::memberLogin(a, net().member1);
+    struct Case
+    {
+        QString end;
+        bool visitsMember2;
+    };
+    for (const Case &c : {Case{u"commit"_s, false}, Case{u"rollback"_s, true}}) {
+        SCOPED_TRACE(qPrintable(c.end));
+        PgSession s(net().member1, login);
+        ASSERT_TRUE(s.ok());
+        const QString pid = s.value(u"select pg_backend_pid()::text"_s);
+        ASSERT_TRUE(s.exec(u"begin"_s));
+        ASSERT_TRUE(s.exec(u"select korvo_company_publish($1, $2)"_s, {net().base, a}))
+            << qPrintable(s.error());
+        ASSERT_TRUE(s.exec(c.end));
+        // A settle that reads member server 2's list stops there while the lock is held.
+        ASSERT_TRUE(s.exec(u"select set_config('korvo.test_hold', $1, false)"_s,
+                           {u"settle_listed:"_s + net().member2}));
+        ASSERT_TRUE(m1.exec(u"select pg_advisory_lock($1::bigint)"_s, {key}));
+        std::atomic<bool> returned = false;
+        std::thread settle([&] {
+            s.value(u"select korvo_xfer_settle()"_s);
+            returned = true;
+        });
+        bool stopped = false;
+        const auto deadline = std::chrono::steady_clock::now()
+                              + korvo::test::slowMachineDeadline(std::chrono::seconds(3));
+        while (!returned && !stopped && std::chrono::steady_clock::now() < deadline) {
+            stopped = m1.value(u"select count(*) from pg_stat_activity where pid = $1::int "
+                               "and application_name like 'korvo_hold:settle_listed:%'"_s,
+                               {pid})
+                      != u"0"_s;
+            QThread::msleep(10);
+        }
+        ASSERT_TRUE(m1.exec(u"select pg_advisory_unlock($1::bigint)"_s, {key}));
+        settle.join();
+        EXPECT_EQ(stopped, c.visitsMember2);
+    }
 }

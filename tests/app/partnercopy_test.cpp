@@ -237,7 +237,7 @@ TEST_F(PartnerCopy, ResultContract)
         {"receiver on the sender's server", c, true, false, ""},
         {"receiver's server without an address", unknownHost, false, false,
          "has no address on record"},
-        // Named to the user as the partner's server (korvo_reach).
+        // Named to the user as the partner's server (korvo_link_failed).
         {"receiver's server unreachable", gone, false, false, "거래처 서버에 연결할 수 없어"},
     };
     for (const Case &k : cases) {
