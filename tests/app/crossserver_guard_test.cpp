@@ -129,6 +129,10 @@ TEST(CrossServerGuard, OneMembersPartsInFlightAreCapped)
         open.push_back(std::make_unique<PgSession>(net().member1, login));
         if (!Pair::openSend(*open.back(), p.b, held, &error))
             break;
+        // The units held so far stay at work: a session login idle in its transaction for
+        // longer than its bound is ended by the server, and its part with it.
+        for (std::size_t i = 0; i + 1 < open.size(); ++i)
+            ASSERT_TRUE(open[i]->exec(u"select 1"_s)) << qPrintable(open[i]->error());
     }
     EXPECT_EQ(held, 30) << "parts one member may hold in flight at once";
     EXPECT_TRUE(error.contains(u"보내는 중인 문서가 너무 많습니다"_s)) << qPrintable(error);

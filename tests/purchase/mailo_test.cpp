@@ -329,10 +329,10 @@ TEST_F(OrdMail, LineAmountsAddUpToTheSupplyAmountInWholeWon)
 // mail; nor do another day, due date or terms in the boxes.
 TEST_F(OrdMail, TheMailCarriesTheShownOrderWhateverTheBoxesHold)
 {
-    ASSERT_TRUE(
-        company.db.exec(u"update ordmast set omcman = null, stsetcon_stsecode = '002', "
-                        "stdelicon_stdecode = '003', omrefer = '참고' where site_member_mid = $1"_s,
-                        {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"update ordmast set omcman = null, stsetcon_stsecode = '002', "
+        "stdelicon_stdecode = '003', omrefer1 = '참고' where site_member_mid = $1"_s,
+        {company.mid}));
     w->openAt(u"$$$$"_s, u"C001"_s, u"20261210"_s, u"0001"_s);
     const test::EntryParts e = test::entry(*w);
     ASSERT_TRUE(e.edtCman->text().isEmpty());
