@@ -106,6 +106,12 @@ constexpr double kOthersCarriedLineRatio = 1.2;
 constexpr double kYearlyListMs = 1500;
 constexpr double kYearlyListPlanRatio = 2;
 constexpr double kYearlyListTwinRatio = 1.5;
+// The first send right after the partner's server restarted (netctl startone returned) against
+// the median send at rest before it (times). startone opened the pools' links to it already, so
+// the send pays only a cold server's first statements (2.4 to 5.2 times, 180 to 270 ms, at load
+// 16); a send refused by the pool, or one waiting out its one-second login retry, is counted as
+// failed or lands past the failing 12 times of a median at rest under 80 ms.
+constexpr double kFirstSendAfterRestartRatio = 8;
 }   // namespace aim
 
 }   // namespace korvo::bench

@@ -9,7 +9,9 @@
 // and its second connection in turn (their medians compared), another member's send median and
 // lookup p99 while one member's thirty connections hold its share of the links (against the same
 // without them), and 200 logins of eight members looking members up at once (the connections
-// the central server holds meanwhile).
+// the central server holds meanwhile). Last, in each of three rounds, the partner's server stopped
+// and started again (netctl stopone, startone) and the first send right after it against the
+// median of sends at rest before it: it must go through.
 // KORVO_BENCH_SECONDS shortens each senders' run.
 #include "app/core/korvoproc.h"
 #include "app/partners/partnercopy.h"
@@ -19,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <algorithm>
 #include <atomic>
@@ -90,6 +93,20 @@ QString statementSql()
                                      sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)
                select $1, 'S1', $5, $3, g, g, 'M' || g, 'I1', g, 100, 100 * g
                  from generate_series(1, $4::int) g, head)"_s;
+}
+
+// Runs server/netctl of the source tree with `args` ("stopone", "member2") on the bench's
+// network: whether it ended well (what it printed goes to stderr otherwise).
+bool netctl(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KORVO_SOURCE_DIR "/server/netctl"), args);
+    if (p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return true;
+    std::fprintf(stderr, "netctl %s failed: %s\n", qPrintable(args.join(u' ')),
+                 qPrintable(
+                     QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())));
+    return false;
 }
 
 // 200 logins of eight members (25 each, senders 3 to 10), a connection of each held, looking a
@@ -419,5 +436,43 @@ int main(int argc, char **argv)
         copies ? acknowledged.load() - copies->text(0, 0).toInt() : acknowledged.load();
     std::printf("  %-44s %9d\n", "acknowledged sends", acknowledged.load());
     aims.none("acknowledged sends without a copy", lost);
+
+    // The first send after the partner's server restarts: in each round twenty sends at rest,
+    // then server 2 stopped and started again, then one send right after startone returned
+    // (startone has every pool open a link to the restarted server first, so none refuses it).
+    {
+        constexpr int kRounds = 3;
+        constexpr int kAtRest = 20;
+        std::optional<korvo::Connection> sender;
+        sender.emplace(logins[3]);
+        if (!sender->openAddress(korvo::bench::netAddress(logins[3], u"member1"_s)).ok())
+            return 1;
+        const QString s = kMembers.sender(4);
+        const int failedBefore = failures.load();
+        int firstFailed = 0;
+        double worst = 0;
+        std::printf("the first send after the partner's server restarts (%d rounds)\n", kRounds);
+        for (int round = 1; round <= kRounds; ++round) {
+            std::vector<double> rest;
+            for (int i = 0; i < kAtRest; ++i)
+                if (const auto ms = sendOne(*sender, s))
+                    rest.push_back(*ms);
+            if (!netctl({u"stopone"_s, u"member2"_s}) || !netctl({u"startone"_s, u"member2"_s}))
+                return 1;
+            const std::optional<double> first = sendOne(*sender, s);
+            const double median = percentile(rest, 0.5);
+            if (!first)
+                ++firstFailed;
+            const double ratio = first ? *first / std::max(median, 1e-3) : 0;
+            worst = std::max(worst, ratio);
+            std::printf("  round %d: at rest median %8.2f ms, first send %s, %6.2f x\n", round,
+                        median, first ? qPrintable(u"%1 ms"_s.arg(*first, 8, 'f', 2)) : "   failed",
+                        ratio);
+        }
+        aims.none("first sends after a restart that failed", firstFailed);
+        aims.none("sends at rest that failed", failures.load() - failedBefore - firstFailed);
+        aims.below("first send / median at rest, worst round", worst,
+                   korvo::bench::aim::kFirstSendAfterRestartRatio, "x");
+    }
     return aims.exitCode();
 }
