@@ -31,6 +31,14 @@
  * The session logins (the logins with the rights of korvo_guard.client_group) are bound the same
  * way by korvo_guard.client_idle_in_transaction_timeout: none holds rows or locks that another
  * member's work waits on while its client does nothing.
+ *
+ * The member of the session (korvo_session_member_id(), read by every row rule): the member the
+ * server noted for the session's login in public.korvo_session_login, while that login has not
+ * expired. The session's login (GetSessionUserId) changes by no statement of a client (SET ROLE
+ * changes the current user only), and only the server writes that table, so no client makes
+ * itself another member. Looked up once and kept in the backend; any change to the table's rows
+ * (a trigger, korvo_session_login_changed, sends an invalidation of the table at commit) or to
+ * the roles drops what was kept, before the next statement of every session.
  */
 #include "postgres.h"
 
@@ -42,7 +50,14 @@
 
 #include <string.h>
 
+#include "access/genam.h"
+#include "access/htup_details.h"
+#include "access/stratnum.h"
+#include "access/table.h"
 #include "access/xact.h"
+#include "catalog/pg_namespace_d.h"
+#include "catalog/pg_type_d.h"
+#include "commands/trigger.h"
 #include "common/ip.h"
 #include "executor/executor.h"
 #include "fmgr.h"
@@ -56,12 +71,25 @@
 #include "storage/shmem.h"
 #include "tcop/utility.h"
 #include "utils/acl.h"
+#include "utils/builtins.h"
+#include "utils/fmgroids.h"
 #include "utils/guc.h"
+#include "utils/inval.h"
+#include "utils/lsyscache.h"
+#include "utils/memutils.h"
+#include "utils/rel.h"
+#include "utils/syscache.h"
+#include "utils/timestamp.h"
 #include "utils/varlena.h"
 
 PG_MODULE_MAGIC;
 
 void _PG_init(void);
+Datum		korvo_session_member_id(PG_FUNCTION_ARGS);
+Datum		korvo_session_login_changed(PG_FUNCTION_ARGS);
+
+PG_FUNCTION_INFO_V1(korvo_session_member_id);
+PG_FUNCTION_INFO_V1(korvo_session_login_changed);
 
 static ProcessUtility_hook_type previous_hook = NULL;
 static ClientAuthentication_hook_type previous_auth_hook = NULL;
@@ -371,6 +399,169 @@ guard_client_authentication(Port *port, int status)
 	strlcpy(gate_table->places[free_place].address, address, GATE_ADDRESS_LEN);
 	LWLockRelease(gate_table->lock);
 	before_shmem_exit(gate_place_release, Int32GetDatum(free_place));
+}
+
+/*
+ * The session's member as last read: kept while no invalidation came between. A generation that
+ * every invalidation counts up tells a reading that one came while it read (so it reads again).
+ */
+static bool member_kept = false;
+static bool member_callbacks = false;
+static uint64 member_generation = 0;
+static Oid	member_login = InvalidOid;
+static Oid	member_table = InvalidOid;
+static char *member_id = NULL;
+static TimestampTz member_expires = DT_NOBEGIN;
+
+static void
+member_forget(void)
+{
+	member_generation++;
+	member_kept = false;
+}
+
+static void
+member_table_changed(Datum arg, Oid relid)
+{
+	if (relid == InvalidOid || relid == member_table)
+		member_forget();
+}
+
+static void
+member_role_changed(Datum arg, int cacheid, uint32 hashvalue)
+{
+	member_forget();
+}
+
+/* A column of the logins' table by name, which must be of the given type. */
+static AttrNumber
+member_column(Relation rel, const char *name, Oid type)
+{
+	AttrNumber	att = get_attnum(RelationGetRelid(rel), name);
+
+	if (att == InvalidAttrNumber
+		|| TupleDescAttr(RelationGetDescr(rel), att - 1)->atttypid != type)
+		ereport(ERROR,
+				(errcode(ERRCODE_UNDEFINED_COLUMN),
+				 errmsg("korvo_session_login has no column \"%s\" of type %s", name,
+						format_type_be(type))));
+	return att;
+}
+
+/*
+ * Reads the member and expiry of login `login` from public.korvo_session_login, in a fresh
+ * snapshot (so that it sees every change whose invalidation came before), through the key.
+ * No row (or no such table, or no such role): *member NULL.
+ */
+static void
+member_read(Oid login, char **member, TimestampTz *expires)
+{
+	char	   *name = GetUserNameFromId(login, true);
+	Oid			relid;
+	Relation	rel;
+	AttrNumber	rolname_att,
+				member_att,
+				expires_att;
+	Oid			key_index;
+	bool		by_key = false;
+	ScanKeyData key;
+	SysScanDesc scan;
+	HeapTuple	tuple;
+
+	*member = NULL;
+	*expires = DT_NOBEGIN;
+	relid = get_relname_relid("korvo_session_login", PG_PUBLIC_NAMESPACE);
+	if (name == NULL || !OidIsValid(relid))
+		return;
+	rel = table_open(relid, AccessShareLock);
+	member_table = relid;
+	rolname_att = member_column(rel, "rolname", TEXTOID);
+	member_att = member_column(rel, "member_id", TEXTOID);
+	expires_att = member_column(rel, "expires_at", TIMESTAMPTZOID);
+	key_index = RelationGetPrimaryKeyIndex(rel);
+	if (OidIsValid(key_index))
+	{
+		Relation	index = index_open(key_index, AccessShareLock);
+
+		by_key = index->rd_index->indnkeyatts >= 1
+			&& index->rd_index->indkey.values[0] == rolname_att;
+		index_close(index, AccessShareLock);
+	}
+	ScanKeyEntryInitialize(&key, 0, rolname_att, BTEqualStrategyNumber, InvalidOid,
+						   TupleDescAttr(RelationGetDescr(rel), rolname_att - 1)->attcollation,
+						   F_TEXTEQ, CStringGetTextDatum(name));
+	scan = systable_beginscan(rel, by_key ? key_index : InvalidOid, by_key, NULL, 1, &key);
+	tuple = systable_getnext(scan);
+	if (HeapTupleIsValid(tuple))
+	{
+		bool		member_null,
+					expires_null;
+		Datum		member_value = heap_getattr(tuple, member_att, RelationGetDescr(rel),
+												&member_null);
+		Datum		expires_value = heap_getattr(tuple, expires_att, RelationGetDescr(rel),
+												 &expires_null);
+
+		if (!member_null && !expires_null)
+		{
+			*member = TextDatumGetCString(member_value);
+			*expires = DatumGetTimestampTz(expires_value);
+		}
+	}
+	systable_endscan(scan);
+	table_close(rel, AccessShareLock);
+}
+
+/*
+ * korvo_session_member_id(): the member of the session's login while it has not expired (at
+ * the transaction's start, as now()); NULL for every other login.
+ */
+Datum
+korvo_session_member_id(PG_FUNCTION_ARGS)
+{
+	Oid			login = GetSessionUserId();
+
+	if (!member_callbacks)
+	{
+		CacheRegisterRelcacheCallback(member_table_changed, (Datum) 0);
+		CacheRegisterSyscacheCallback(AUTHOID, member_role_changed, (Datum) 0);
+		member_callbacks = true;
+	}
+	/* Changes committed since this session's last statement, or in its own transaction. */
+	AcceptInvalidationMessages();
+	while (!member_kept || member_login != login)
+	{
+		uint64		generation = member_generation;
+		char	   *member;
+		TimestampTz expires;
+
+		member_read(login, &member, &expires);
+		if (generation != member_generation)
+			continue;
+		if (member_id != NULL)
+			pfree(member_id);
+		member_id = member != NULL ? MemoryContextStrdup(TopMemoryContext, member) : NULL;
+		member_expires = expires;
+		member_login = login;
+		member_kept = true;
+	}
+	if (member_id == NULL || GetCurrentTransactionStartTimestamp() >= member_expires)
+		PG_RETURN_NULL();
+	PG_RETURN_TEXT_P(cstring_to_text(member_id));
+}
+
+/*
+ * The statement trigger of korvo_session_login: whatever changed there, every session reads its
+ * member again (an invalidation of the table, sent to all at commit).
+ */
+Datum
+korvo_session_login_changed(PG_FUNCTION_ARGS)
+{
+	if (!CALLED_AS_TRIGGER(fcinfo))
+		ereport(ERROR,
+				(errcode(ERRCODE_E_R_I_E_TRIGGER_PROTOCOL_VIOLATED),
+				 errmsg("korvo_session_login_changed: not called as a trigger")));
+	CacheInvalidateRelcacheByRelid(RelationGetRelid(((TriggerData *) fcinfo->context)->tg_relation));
+	return PointerGetDatum(NULL);
 }
 
 void

@@ -36,7 +36,7 @@ end $$;
 
 -- The session logins of this server: which member each acts for, until when, and who of the
 -- member signed in on it (puid: a user id, '*' the master; NULL before that step). Read only
--- by korvo_mid() and the sign-in functions.
+-- by korvo_session_member_id() and the sign-in functions.
 create table if not exists korvo_session_login (
     rolname     text primary key,
     member_id   text not null,
@@ -46,13 +46,29 @@ create table if not exists korvo_session_login (
 );
 revoke all on korvo_session_login from public;
 
--- The member company of the session: the member its session login was issued for; NULL for
--- every other login. Policies call it as "(select korvo_mid())", so it runs once per statement.
+-- The member company of the session: the member its session login was issued for, while the
+-- login has not expired; NULL for every other login. The servers' guard module answers it
+-- (server/guard/korvo_guard.c): it reads the row of the session's login (session_user, which
+-- no statement of a client changes: SET ROLE changes current_user only) once, and keeps it until
+-- a change to this table or to the roles commits. Only the server writes the logins' members,
+-- so no client can make itself another member. The row rules read it as
+-- "(select korvo_session_member_id())": once per statement, at the cost of a call (a function
+-- of SQL with its owner's rights, or a view, is planned or read again at every statement).
+create or replace function korvo_session_member_id() returns text
+language c stable parallel safe as 'korvo_guard', 'korvo_session_member_id';
+
+-- Whatever changes in the logins' table (an expiry renewed, a login ended or removed) reaches
+-- the member every session keeps before that session's next statement.
+create or replace function korvo_session_login_changed() returns trigger
+language c as 'korvo_guard', 'korvo_session_login_changed';
+drop trigger if exists korvo_session_login_changed on korvo_session_login;
+create trigger korvo_session_login_changed
+    after insert or update or delete or truncate on korvo_session_login
+    for each statement execute function korvo_session_login_changed();
+
+-- The same for server functions, inlined into the statement that calls it.
 create or replace function korvo_mid() returns text
-language sql stable security definer as $$
-    select s.member_id from public.korvo_session_login s
-     where s.rolname = session_user::text
-$$;
+language sql stable parallel safe as $$ select public.korvo_session_member_id() $$;
 
 -- Server-side secrets: the password of the peer login, the network that peers must lie in and
 -- the address of the central database. Only the functions below read it.

@@ -319,27 +319,6 @@ begin
 end $$;
 comment on function korvo_signin_fits(text, text) is 'server only: part of the counted check';
 
--- The member company of the session: the member its session login was issued for, while the
--- login has not expired; no row for every other login. Only the server writes the logins'
--- members, and the session's login (session_user) is changed by no statement of a client (SET
--- ROLE changes current_user only), so no client can make itself another member. The row rules
--- read it as "(select member_id from korvo_session_member)": the planner takes the view into the
--- statement's own plan, one index lookup once per statement, where a call of korvo_mid() (a
--- function with its owner's rights is never inlined) plans its own statement at every call.
--- Read with the view owner's rights (members may not read korvo_session_login), as a barrier so
--- that no condition of a reader's is tried on other logins' rows; members only read it. The
--- login's name is compared in the column's collation (a role name's own is "C"), so that the
--- lookup goes through the key, not through every login of the server.
-create or replace view korvo_session_member with (security_barrier) as
-    select s.member_id from public.korvo_session_login s
-     where s.rolname = session_user::text collate "default" and s.expires_at > now();
-
--- The same for server functions: the session's member, NULL for every other login.
-create or replace function korvo_mid() returns text
-language sql stable security definer set search_path = public, pg_temp as $$
-    select m.member_id from korvo_session_member m
-$$;
-
 -- How long a session login lives without a renewal, how many live ones a member may hold on a
 -- server (a sign-in beyond that ends the oldest idle ones, or is refused; korvo_session_trim)
 -- and how many connections each may hold on a server. The client holds one on its member's

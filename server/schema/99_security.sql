@@ -45,9 +45,8 @@ begin
          where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'p', 'v')
     loop
         execute format('revoke all on %I from korvo_member, korvo_gate, korvo_peer', t.relname);
-        -- A view reads its tables with the reader's rights, so row security holds through it;
-        -- but the session's member, which members read with the owner's (below).
-        if t.relkind = 'v' and t.relname <> 'korvo_session_member' then
+        -- A view reads its tables with the reader's rights, so row security holds through it.
+        if t.relkind = 'v' then
             execute format('alter view %I set (security_invoker = true)', t.relname);
         end if;
         if t.has_member then
@@ -68,10 +67,6 @@ revoke all on korvo_secret, korvo_signin_try, korvo_signin_known, korvo_session_
     korvo_numbering_hold, korvo_stock_pending, korvo_stock_fold_queued, korvo_notice_deleted
     from korvo_member;
 grant select, insert, update on korvo_numbering to korvo_member;
--- The session's member: read by members (their row rules do), written by none; its rows are
--- the session login's own.
-revoke all on korvo_session_member from korvo_member, korvo_gate, korvo_peer, ubo;
-grant select on korvo_session_member to korvo_member, ubo;
 -- The carried-forward stock is read by members and written only by the server's functions.
 revoke insert, update, delete on sudtcarry from korvo_member;
 revoke all on sudtcarry_state, sudtcarry_dirty from korvo_member;
@@ -118,8 +113,8 @@ drop policy if exists korvo_read on enter;
 drop policy if exists korvo_own on enter;
 create policy korvo_read on enter for select to korvo_member using (true);
 create policy korvo_own on enter for all to korvo_member
-    using (member_mid = (select member_id from korvo_session_member))
-    with check (member_mid = (select member_id from korvo_session_member));
+    using (member_mid = (select korvo_session_member_id()))
+    with check (member_mid = (select korvo_session_member_id()));
 
 -- Declared classes: a member reads its own; it writes them only through
 -- korvo_membergroup_add and korvo_membergroup_delete.
@@ -127,13 +122,13 @@ revoke insert, update, delete on membergroup from korvo_member;
 alter table membergroup enable row level security;
 drop policy if exists korvo_read on membergroup;
 create policy korvo_read on membergroup for select to korvo_member
-    using (member_mid = (select member_id from korvo_session_member));
+    using (member_mid = (select korvo_session_member_id()));
 
--- The row rule: the session's member read once per statement (korvo_session_member).
+-- The row rule: the session's member read once per statement (korvo_session_member_id()).
 do $$
 declare
     t record;
-    me constant text := '(select member_id from korvo_session_member)';
+    me constant text := '(select korvo_session_member_id())';
 begin
     for t in
         select c.relname,
@@ -170,7 +165,7 @@ declare
     d record;
     sent constant text := $s$ in ('1', '5', '0', '6')$s$;
     delivered constant text := $s$ in ('0', '1', '2')$s$;
-    me constant text := '(select member_id from korvo_session_member)';
+    me constant text := '(select korvo_session_member_id())';
 begin
     for d in select * from (values
         ('supmast', 'smmid = ' || me || ' and smchk' || sent),
@@ -199,6 +194,10 @@ begin
                        d.tbl, d.rule);
     end loop;
 end $$;
+
+-- The view the row rules read the session's member from before korvo_session_member_id(): no
+-- rule reads it any more.
+drop view if exists korvo_session_member;
 
 -- Functions: the client's korvo_* functions for members; the sign-in steps for the gate; the
 -- receiving ends for the peers. Links, secrets, role making and trigger functions for nobody.

@@ -142,10 +142,12 @@ TEST(Security, AMemberNeitherSeesNorChangesAnotherMembersRows)
     }
 }
 
-// The row rules read the session's member from korvo_session_member, a view of the server's own
-// table of session logins: a member reads there its own login's member and nothing else, and no
-// statement of its own (writing the view, taking another member's login as its role or as its
-// session) makes it another member. An expired login is no member any more.
+// The row rules read the session's member from korvo_session_member_id(), which the server's
+// guard answers from its own table of session logins and keeps between statements: a member gets
+// its own login's member and nothing else, and no statement of its own (taking another login as
+// its role or session, its group's role, any setting) makes it another member. Another login's
+// end leaves it as it is; its own expiry or sign-out ends it for the next statement of the same
+// connection, inside an open transaction too.
 TEST(Security, TheSessionsMemberIsTheServersAlone)
 {
     const QString address = net().member1;
@@ -156,39 +158,68 @@ TEST(Security, TheSessionsMemberIsTheServersAlone)
     PgSession mine(address, myLogin);
     PgSession theirs(address, otherLogin);
     ASSERT_TRUE(mine.ok() && theirs.ok()) << qPrintable(mine.error() + theirs.error());
-    ASSERT_TRUE(
-        fixture.exec(u"insert into customer (member_mid, ccode, cname) values ($1, 'C1', 'x')"_s,
-                     {other}))
-        << qPrintable(fixture.error());
+    for (const QString &mid : {me, other})
+        ASSERT_TRUE(fixture.exec(
+            u"insert into customer (member_mid, ccode, cname) values ($1, 'C1', 'x')"_s, {mid}))
+            << qPrintable(fixture.error());
+    const QString member = u"select coalesce(korvo_session_member_id(), '-')"_s;
     const QString seen = u"select count(*) from customer where member_mid = $1"_s;
     ASSERT_EQ(theirs.value(seen, {other}), u"1"_s);
+    EXPECT_EQ(mine.value(member), me);
+    EXPECT_EQ(mine.value(u"select korvo_mid()"_s), me);
 
-    EXPECT_EQ(mine.query(u"select member_id from korvo_session_member"_s),
-              QList<QStringList>{{me}});
-    const QStringList refused = {
-        u"insert into korvo_session_member values ('%1')"_s.arg(other),
-        u"update korvo_session_member set member_id = '%1'"_s.arg(other),
-        u"delete from korvo_session_member"_s,
+    // Refused, or done without changing whom the session acts for.
+    const QStringList tried = {
         u"set role %1"_s.arg(otherLogin.user),
         u"set session authorization %1"_s.arg(otherLogin.user),
+        u"set role korvo_member"_s,
+        u"set search_path = pg_temp, public"_s,
+        u"set korvo.member_id = '%1'"_s.arg(other),
+        u"select set_config('korvo_guard.member_id', '%1', false)"_s.arg(other),
+        u"set application_name = '%1'"_s.arg(other),
+        u"update korvo_session_login set member_id = '%1' where rolname = session_user"_s.arg(
+            other),
+        u"create function pg_temp.korvo_session_member_id() returns text"
+        " language sql as $$ select '%1'::text $$"_s.arg(other),
     };
-    for (const QString &sql : refused) {
-        EXPECT_FALSE(mine.exec(sql)) << sql.toStdString();
+    for (const QString &sql : tried) {
+        mine.exec(sql);
         mine.exec(u"rollback"_s);
+        EXPECT_EQ(mine.value(member), me) << sql.toStdString();
+        EXPECT_EQ(mine.value(seen, {other}), u"0"_s) << sql.toStdString();
+        EXPECT_EQ(mine.value(seen, {me}), u"1"_s) << sql.toStdString();
     }
-    EXPECT_EQ(mine.value(u"select member_id from korvo_session_member"_s), me);
-    EXPECT_EQ(mine.value(seen, {other}), u"0"_s);
+    mine.exec(u"reset all"_s);
+    mine.exec(u"reset role"_s);
     // The gate has no member to read.
     PgSession gate(address, korvo::test::gateSettings());
-    EXPECT_FALSE(gate.exec(u"select * from korvo_session_member"_s));
+    EXPECT_FALSE(gate.exec(u"select korvo_session_member_id()"_s));
 
-    // Expired: its rows are no longer the login's.
-    ASSERT_TRUE(fixture.exec(u"update korvo_session_login set expires_at = now() - interval '1 s' "
-                             "where rolname = $1"_s,
-                             {otherLogin.user}));
-    EXPECT_EQ(theirs.value(u"select count(*) from korvo_session_member"_s), u"0"_s);
+    // The other login expires while its transaction is open: its next statement is no member's.
+    ASSERT_TRUE(theirs.exec(u"begin"_s));
+    EXPECT_EQ(theirs.value(member), other);
+    ASSERT_TRUE(fixture.exec(
+        u"update korvo_session_login set expires_at = '-infinity' where rolname = $1"_s,
+        {otherLogin.user}));
+    EXPECT_EQ(theirs.value(member), u"-"_s);
     EXPECT_EQ(theirs.value(seen, {other}), u"0"_s);
-    fixture.exec(u"delete from customer where member_mid = $1"_s, {other});
+    theirs.exec(u"commit"_s);
+    EXPECT_EQ(theirs.value(seen, {other}), u"0"_s);
+    // ... which leaves this one's as it was.
+    EXPECT_EQ(mine.value(member), me);
+    EXPECT_EQ(mine.value(seen, {me}), u"1"_s);
+
+    // Signed out in the middle of a transaction: the connection stays, as no member.
+    ASSERT_TRUE(mine.exec(u"begin"_s));
+    EXPECT_EQ(mine.value(seen, {me}), u"1"_s);
+    ASSERT_TRUE(mine.exec(u"select korvo_session_close()"_s)) << qPrintable(mine.error());
+    EXPECT_EQ(mine.value(member), u"-"_s);
+    EXPECT_EQ(mine.value(seen, {me}), u"0"_s);
+    mine.exec(u"commit"_s);
+    EXPECT_EQ(mine.value(u"select coalesce(korvo_mid(), '-')"_s), u"-"_s);
+    EXPECT_EQ(mine.value(seen, {me}), u"0"_s);
+    fixture.exec(u"delete from customer where member_mid = any($1::text[])"_s,
+                 {u"{%1,%2}"_s.arg(me, other)});
 }
 
 // A document addressed to a member on the same server is read by that member where it is (it is
