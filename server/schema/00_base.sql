@@ -51,9 +51,10 @@ revoke all on korvo_session_login from public;
 -- (server/guard/korvo_guard.c): it reads the row of the session's login (session_user, which
 -- no statement of a client changes: SET ROLE changes current_user only) once, and keeps it until
 -- a change to this table or to the roles commits. Only the server writes the logins' members,
--- so no client can make itself another member. The row rules read it as
--- "(select korvo_session_member_id())": once per statement, at the cost of a call (a function
--- of SQL with its owner's rights, or a view, is planned or read again at every statement).
+-- so no client can make itself another member. The row rules compare their member column with
+-- it directly: a call costs about what a constant does, the planner uses it as an index's key
+-- (evaluated once per scan), and a rule needs no subquery of its own to plan at every statement
+-- (nor a function of SQL with its owner's rights, which is planned again at every call).
 create or replace function korvo_session_member_id() returns text
 language c stable parallel safe as 'korvo_guard', 'korvo_session_member_id';
 

@@ -474,19 +474,19 @@ drop policy if exists korvo_add on usernotice;
 drop policy if exists korvo_mark on usernotice;
 drop policy if exists korvo_drop on usernotice;
 create policy korvo_read on usernotice for select to korvo_member
-    using (mid = (select korvo_session_member_id())
-           or (tmid = (select korvo_session_member_id())
+    using (mid = korvo_session_member_id()
+           or (tmid = korvo_session_member_id()
                and thide is distinct from '1'));
 create policy korvo_add on usernotice for insert to korvo_member
-    with check (mid = (select korvo_session_member_id()));
+    with check (mid = korvo_session_member_id());
 create policy korvo_mark on usernotice for update to korvo_member
-    using (mid = (select korvo_session_member_id())
-           or tmid = (select korvo_session_member_id()))
-    with check (mid = (select korvo_session_member_id())
-                or tmid = (select korvo_session_member_id()));
+    using (mid = korvo_session_member_id()
+           or tmid = korvo_session_member_id())
+    with check (mid = korvo_session_member_id()
+                or tmid = korvo_session_member_id());
 create policy korvo_drop on usernotice for delete to korvo_member
-    using (mid = (select korvo_session_member_id())
-           or tmid = (select korvo_session_member_id()));
+    using (mid = korvo_session_member_id()
+           or tmid = korvo_session_member_id());
 
 -- The receiver's update: the read mark and its own list's mark, nothing else. The sender's:
 -- its text and state, never who sent it or who gets it (nor the number that keys it).
@@ -569,5 +569,5 @@ create trigger korvo_usernotice_deleted after delete on usernotice
 alter table usernoticelog enable row level security;
 drop policy if exists korvo_read on usernoticelog;
 create policy korvo_read on usernoticelog for select to korvo_member
-    using (mid = (select korvo_session_member_id())
-           or tmid = (select korvo_session_member_id()));
+    using (mid = korvo_session_member_id()
+           or tmid = korvo_session_member_id());

@@ -32,7 +32,7 @@ create table if not exists subconst (
 alter table subconst enable row level security;
 drop policy if exists korvo_read on subconst;
 create policy korvo_read on subconst for select to korvo_member
-    using (site_member_mid = (select korvo_session_member_id()));
+    using (site_member_mid = korvo_session_member_id());
 
 -- The contact person of a builder's site (name and mobile), written by the builders' program
 -- like subconst; order prints of a receiver name it.
@@ -46,7 +46,7 @@ create table if not exists sitenote (
 alter table sitenote enable row level security;
 drop policy if exists korvo_read on sitenote;
 create policy korvo_read on sitenote for select to korvo_member
-    using (member_mid = (select korvo_session_member_id()));
+    using (member_mid = korvo_session_member_id());
 
 -- The state of a document that p_sender addressed to the session's member, or null when there
 -- is no such document (not sent to this member, a draft, or unknown kind). Kinds: order

@@ -9,13 +9,13 @@ alter table taxdetail enable row level security;
 
 drop policy if exists korvo_addressed on taxmast;
 create policy korvo_addressed on taxmast for select to korvo_member
-    using (tmcmid = (select korvo_session_member_id()) and tmkind = '1'
+    using (tmcmid = korvo_session_member_id() and tmkind = '1'
            and tmcchk in ('1', '0'));
 
 drop policy if exists korvo_addressed on taxdetail;
 create policy korvo_addressed on taxdetail for select to korvo_member
     using (exists (select 1 from taxmast h
-                    where h.tmcmid = (select korvo_session_member_id())
+                    where h.tmcmid = korvo_session_member_id()
                       and h.tmkind = '1'
                       and h.tmcchk in ('1', '0')
                       and h.member_mid = taxmast_member_mid and h.tmscode = taxmast_tmscode

@@ -12,5 +12,5 @@ create policy korvo_addressed on site for select to korvo_member using (
     member_mid in (select e.member_mid
                      from customer c
                      join enter e on e.eno = c.cno
-                    where c.member_mid = (select korvo_session_member_id())
+                    where c.member_mid = korvo_session_member_id()
                       and coalesce(trim(c.cno), '') <> ''));

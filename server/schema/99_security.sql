@@ -113,8 +113,8 @@ drop policy if exists korvo_read on enter;
 drop policy if exists korvo_own on enter;
 create policy korvo_read on enter for select to korvo_member using (true);
 create policy korvo_own on enter for all to korvo_member
-    using (member_mid = (select korvo_session_member_id()))
-    with check (member_mid = (select korvo_session_member_id()));
+    using (member_mid = korvo_session_member_id())
+    with check (member_mid = korvo_session_member_id());
 
 -- Declared classes: a member reads its own; it writes them only through
 -- korvo_membergroup_add and korvo_membergroup_delete.
@@ -122,13 +122,13 @@ revoke insert, update, delete on membergroup from korvo_member;
 alter table membergroup enable row level security;
 drop policy if exists korvo_read on membergroup;
 create policy korvo_read on membergroup for select to korvo_member
-    using (member_mid = (select korvo_session_member_id()));
+    using (member_mid = korvo_session_member_id());
 
--- The row rule: the session's member read once per statement (korvo_session_member_id()).
+-- The row rule: the member column is the session's member (korvo_session_member_id()).
 do $$
 declare
     t record;
-    me constant text := '(select korvo_session_member_id())';
+    me constant text := 'korvo_session_member_id()';
 begin
     for t in
         select c.relname,
@@ -165,7 +165,7 @@ declare
     d record;
     sent constant text := $s$ in ('1', '5', '0', '6')$s$;
     delivered constant text := $s$ in ('0', '1', '2')$s$;
-    me constant text := '(select korvo_session_member_id())';
+    me constant text := 'korvo_session_member_id()';
 begin
     for d in select * from (values
         ('supmast', 'smmid = ' || me || ' and smchk' || sent),
