@@ -138,7 +138,10 @@ ReportDocument ReportLayout::run()
 
 void ReportLayout::startPage(PageStart how)
 {
+    // A page holds about as many items as the one before it; room for them is made at once.
+    const qsizetype expected = m_doc.pages.isEmpty() ? 0 : m_doc.pages.last().items.size();
     m_doc.pages.append(ReportPage());
+    m_doc.pages.last().items.reserve(expected);
     m_context.setPage(++m_pageNumber);
     m_y = m_body.top();
     m_footer = resolve(m_report.pageFooter);

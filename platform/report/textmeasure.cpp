@@ -26,21 +26,52 @@ QPaintDevice *unitDevice()
     return &image;
 }
 
+// A font's metrics and the widths of the texts measured in it so far: a report repeats its
+// texts row after row, and each is measured once.
+struct Measured
+{
+    explicit Measured(const FontSpec &spec)
+        : spec(spec)
+        , fm(spec.font(), unitDevice())
+    { }
+
+    qreal width(const QString &text)
+    {
+        const auto known = widths.constFind(text);
+        if (known != widths.cend())
+            return *known;
+        // Bounded: many distinct texts are not all kept.
+        if (widths.size() >= 20000)
+            widths.clear();
+        const qreal w = fm.horizontalAdvance(text);
+        widths.insert(text, w);
+        return w;
+    }
+
+    const FontSpec spec;
+    const QFontMetricsF fm;
+    QHash<QString, qreal> widths;
+};
+
 // Reports use a handful of fonts; a short list compared field by field is the fastest lookup.
+Measured &measured(const FontSpec &font)
+{
+    static std::vector<std::unique_ptr<Measured>> cache;
+    for (const std::unique_ptr<Measured> &m : cache)
+        if (m->spec == font)
+            return *m;
+    cache.push_back(std::make_unique<Measured>(font));
+    return *cache.back();
+}
+
 const QFontMetricsF &metrics(const FontSpec &font)
 {
-    static std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> cache;
-    for (const auto &[known, fm] : cache)
-        if (known == font)
-            return *fm;
-    cache.emplace_back(font, std::make_unique<QFontMetricsF>(font.font(), unitDevice()));
-    return *cache.back().second;
+    return measured(font).fm;
 }
 
 void wrapParagraph(const QString &paragraph, const FontSpec &font, qreal width, QStringList &out)
 {
-    const QFontMetricsF &fm = metrics(font);
-    if (paragraph.isEmpty() || fm.horizontalAdvance(paragraph) <= width + 0.01) {
+    if (paragraph.isEmpty() || measured(font).width(paragraph) <= width + 0.01) {
         out << paragraph;
         return;
     }
@@ -84,17 +115,23 @@ qreal TextMeasure::ascent(const FontSpec &font)
 
 qreal TextMeasure::width(const QString &text, const FontSpec &font)
 {
-    const QFontMetricsF &fm = metrics(font);
+    Measured &m = measured(font);
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return m.width(text);
     qreal widest = 0;
     const QStringList parts = normalizedBreaks(text).split(u'\n');
     for (const QString &line : parts)
-        widest = std::max(widest, fm.horizontalAdvance(line));
+        widest = std::max(widest, m.width(line));
     return widest;
 }
 
 QStringList TextMeasure::lines(const QString &text, const FontSpec &font, qreal width, bool wrap)
 {
     QStringList out;
+    if (!wrap && !text.contains(u'\n') && !text.contains(u'\r')) {
+        out << text;
+        return out;
+    }
     const QStringList paragraphs = normalizedBreaks(text).split(u'\n');
     for (const QString &paragraph : paragraphs) {
         if (wrap)
