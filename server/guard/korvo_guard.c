@@ -103,6 +103,7 @@ static char *gate_trusted_addresses = NULL;
 static char *client_group = NULL;
 static int	gate_idle_in_transaction_timeout = 30000;
 static int	client_idle_in_transaction_timeout = 30000;
+static int	password_cost = 10;
 
 /* Whether this session signed in as the gate login (set once it authenticated). */
 static bool session_is_gate = false;
@@ -625,6 +626,19 @@ _PG_init(void)
 							0, INT_MAX,
 							PGC_SIGHUP,
 							GUC_UNIT_MS,
+							NULL, NULL, NULL);
+	/*
+	 * Read by the schema's password functions only (korvo_password_salt); the server's settings
+	 * alone set it, so that no login hashes a password more cheaply than the network does.
+	 */
+	DefineCustomIntVariable("korvo_guard.password_cost",
+							"The blowfish cost of the password hashes the server makes.",
+							"Below 10 only on a test network, where speed counts.",
+							&password_cost,
+							10,
+							4, 31,
+							PGC_SIGHUP,
+							0,
 							NULL, NULL, NULL);
 	MarkGUCPrefixReserved("korvo_guard");
 

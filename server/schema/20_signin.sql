@@ -23,13 +23,21 @@ language sql immutable as $$
     select upper(btrim(coalesce(p, ''), E' \t\r\n\f\v'))
 $$;
 
+-- A salt for a new blowfish hash at the server's cost (korvo_guard.password_cost, set only in the
+-- server's settings: 10, lower on a test network alone, see server/netctl). A check for an unknown
+-- id hashes at the same cost as the stored hashes, so that its time tells nothing.
+create or replace function korvo_password_salt() returns text
+language sql volatile set search_path = public, pg_temp as $$
+    select gen_salt('bf', coalesce(current_setting('korvo_guard.password_cost', true)::integer, 10))
+$$;
+
 -- Hash of a password; NULL stays NULL, a hash stays as it is.
 create or replace function korvo_hash_password(p text) returns text
 language sql volatile security definer set search_path = public, pg_temp as $$
     select case
         when p is null then null
         when korvo_is_password_hash(p) then p
-        else crypt(p, gen_salt('bf', 10))
+        else crypt(p, korvo_password_salt())
     end
 $$;
 
@@ -38,7 +46,7 @@ language sql volatile security definer set search_path = public, pg_temp as $$
     select case
         when p is null then null
         when korvo_is_password_hash(p) then p
-        else crypt(korvo_master_text(p), gen_salt('bf', 10))
+        else crypt(korvo_master_text(p), korvo_password_salt())
     end
 $$;
 
@@ -314,7 +322,7 @@ begin
     if korvo_is_password_hash(p_stored) then
         return crypt(coalesce(p_typed, ''), p_stored) = p_stored;
     end if;
-    perform crypt(coalesce(p_typed, ''), gen_salt('bf', 10));
+    perform crypt(coalesce(p_typed, ''), korvo_password_salt());
     return false;
 end $$;
 comment on function korvo_signin_fits(text, text) is 'server only: part of the counted check';

@@ -763,3 +763,23 @@ TEST(SignInCount, SecurityDefinerFunctionsPinTheirSearchPath)
         EXPECT_EQ(names, QStringList{}) << at.toStdString();
     }
 }
+
+// Passwords are hashed at the cost the server's settings name, and no login changes it for its
+// own session: neither the member's session login nor the gate hashes more cheaply than the
+// network does.
+TEST(SignInCount, PasswordHashesTakeTheServersCost)
+{
+    Seller c;
+    const QString cost = c.db.value(u"select current_setting('korvo_guard.password_cost')"_s);
+    ASSERT_FALSE(cost.isEmpty()) << qPrintable(c.db.error());
+    const QString prefix = u"$2a$%1$"_s.arg(cost.toInt(), 2, 10, QChar(u'0'));
+    EXPECT_TRUE(c.db.value(u"select korvo_hash_password('kim1')"_s).startsWith(prefix));
+    EXPECT_TRUE(c.db.value(u"select mpw from member where mid = $1"_s, {c.mid}).startsWith(prefix));
+    PgSession member(net().member1, c.session());
+    PgSession gate(net().member1, gateSettings());
+    for (PgSession *login : {&member, &gate}) {
+        EXPECT_FALSE(login->exec(u"set korvo_guard.password_cost = 4"_s));
+        EXPECT_FALSE(login->exec(u"select set_config('korvo_guard.password_cost', '4', false)"_s));
+        EXPECT_EQ(login->value(u"select current_setting('korvo_guard.password_cost')"_s), cost);
+    }
+}
