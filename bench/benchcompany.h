@@ -67,4 +67,14 @@ private:
     }
 };
 
+// A bench's main on a CompanyBench: makes it (1 when the company could not be made) and answers
+// what `body` answers with it and its company. `argc` is main's own: the application keeps it.
+inline int runCompanyBench(int &argc, char **argv, int (*body)(CompanyBench &, test::Company &))
+{
+    CompanyBench bench(argc, argv);
+    if (!bench.ready())
+        return 1;
+    return body(bench, bench.company);
+}
+
 }   // namespace korvo::bench

@@ -6,10 +6,24 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
 namespace korvo::bench {
+
+// The customers a year of the demo's documents goes to, as set-up statements on the member $1
+// (CompanyBench::setUp): sixty of them (B001 to B060), every one handled by its user U1.
+inline QStringList demoYearCustomers()
+{
+    using namespace Qt::StringLiterals;
+    return {
+        u"insert into customer (member_mid, ccode, cname) select $1::text,"
+        " 'B' || lpad(n::text, 3, '0'), '거래처' || n from generate_series(1, 60) n"_s,
+        u"insert into tm_customer (tm_mid, tm_uid, ccode, tm_chk) select $1::text, 'U1', ccode,"
+        " '0' from customer where member_mid = $1::text"_s,
+    };
+}
 
 // Loads the generator and runs it for the member `mid` (the fixture's id) with the seed
 // `seed`; false after saying why on stderr.

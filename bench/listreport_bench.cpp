@@ -109,23 +109,11 @@ ListBenchTimes listBenchRun(korvo::AppContext &ctx, ListBenchCentre &centre)
     return t;
 }
 
-}   // namespace
-
-int main(int argc, char **argv)
+int listReportBench(korvo::bench::CompanyBench &bench, korvo::test::Company &company)
 {
-    korvo::bench::CompanyBench bench(argc, argv);
-    if (!bench.ready())
-        return 1;
-    korvo::test::Company &company = bench.company;
     korvo::FormRegistry forms;
     korvo::registerReportForms(forms);
-    const QStringList setup{
-        u"insert into customer (member_mid, ccode, cname) select $1::text, 'B' || lpad(n::text, 3, '0'),"
-        " '거래처' || n from generate_series(1, 60) n"_s,
-        u"insert into tm_customer (tm_mid, tm_uid, ccode, tm_chk) select $1::text, 'U1', ccode, '0'"
-        " from customer where member_mid = $1::text"_s,
-    };
-    if (!bench.setUp(setup, {company.mid}))
+    if (!bench.setUp(korvo::bench::demoYearCustomers(), {company.mid}))
         return 1;
     QElapsedTimer made;
     made.start();
@@ -201,4 +189,11 @@ int main(int argc, char **argv)
                 " %.2f (target <= 1.25)\n",
                 whole10000, perRow5000 > 0 ? perRow20000 / perRow5000 : 0.0);
     return 0;
+}
+
+}   // namespace
+
+int main(int argc, char **argv)
+{
+    return korvo::bench::runCompanyBench(argc, argv, listReportBench);
 }

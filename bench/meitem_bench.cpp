@@ -41,14 +41,8 @@ double msSince(const QElapsedTimer &t)
     return t.nsecsElapsed() / 1e6;
 }
 
-}   // namespace
-
-int main(int argc, char **argv)
+int meitemBench(korvo::bench::CompanyBench & /*bench*/, korvo::test::Company &company)
 {
-    korvo::bench::CompanyBench bench(argc, argv);
-    if (!bench.ready())
-        return 1;
-    korvo::test::Company &company = bench.company;
     // Names spread over the alphabet of the demo's materials, with sizes and units.
     if (!company.db.exec(
             u"insert into meitem(member_mid, stitem_stcode, meicode, stname, stsize, stunit, mesupr, "
@@ -108,4 +102,11 @@ int main(int argc, char **argv)
     std::printf("  memory held by the window   %8ld kB\n", held);
     w->close();
     return 0;
+}
+
+}   // namespace
+
+int main(int argc, char **argv)
+{
+    return korvo::bench::runCompanyBench(argc, argv, meitemBench);
 }

@@ -70,14 +70,8 @@ TaxBenchRun taxBenchRun(korvo::AppContext &ctx, int invoices)
     return out;
 }
 
-}   // namespace
-
-int main(int argc, char **argv)
+int taxInvoiceBench(korvo::bench::CompanyBench &bench, korvo::test::Company &company)
 {
-    korvo::bench::CompanyBench bench(argc, argv);
-    if (!bench.ready())
-        return 1;
-    korvo::test::Company &company = bench.company;
     korvo::FormRegistry forms;
     korvo::registerReportForms(forms);
 
@@ -129,4 +123,11 @@ int main(int argc, char **argv)
     const bool met = perPageLarge <= 1.25 * perPageSmall && growthPerPage < 20480;
     std::printf("%s\n", met ? "targets met" : "TARGETS MISSED");
     return met ? 0 : 1;
+}
+
+}   // namespace
+
+int main(int argc, char **argv)
+{
+    return korvo::bench::runCompanyBench(argc, argv, taxInvoiceBench);
 }

@@ -34,14 +34,8 @@ double viwOrdMsSince(const QElapsedTimer &t)
     return t.nsecsElapsed() / 1e6;
 }
 
-}   // namespace
-
-int main(int argc, char **argv)
+int orderInboxBench(korvo::bench::CompanyBench &bench, korvo::test::Company &company)
 {
-    korvo::bench::CompanyBench bench(argc, argv);
-    if (!bench.ready())
-        return 1;
-    korvo::test::Company &company = bench.company;
     const QString sender = korvo::test::uniqueId(u"bb"_s);
     korvo::test::PgSession base(korvo::test::net().base);
     if (!korvo::test::addCentralMembers(base, {{sender, korvo::test::net().member1Domain}})) {
@@ -132,4 +126,11 @@ int main(int argc, char **argv)
                         {sender});
     }
     return 0;
+}
+
+}   // namespace
+
+int main(int argc, char **argv)
+{
+    return korvo::bench::runCompanyBench(argc, argv, orderInboxBench);
 }

@@ -56,14 +56,8 @@ double plainRun(pg_conn *conn, const QString &mid, const QString &to8)
     return sum > 0 ? timer.nsecsElapsed() / 1e6 : -1;
 }
 
-}   // namespace
-
-int main(int argc, char **argv)
+int taxListBench(korvo::bench::CompanyBench &bench, korvo::test::Company &company)
 {
-    korvo::bench::CompanyBench bench(argc, argv);
-    if (!bench.ready())
-        return 1;
-    korvo::test::Company &company = bench.company;
     const QString partner = korvo::test::uniqueId(u"PT"_s);
     const QStringList setup = {
         u"insert into customer(member_mid, ccode, cno, cname) select $1, lpad(n::text, 4, '0'),"
@@ -114,4 +108,11 @@ int main(int argc, char **argv)
          {u"delete from site where member_mid = $1", u"delete from enter where member_mid = $1"})
         company.db.exec(QString::fromUtf16(sql), {partner});
     return 0;
+}
+
+}   // namespace
+
+int main(int argc, char **argv)
+{
+    return korvo::bench::runCompanyBench(argc, argv, taxListBench);
 }

@@ -51,27 +51,19 @@ double yearlyListMs(korvo::Connection &conn, const korvo::ListRun &run, const QS
     return korvo::bench::percentile(times, 0.5);
 }
 
-}   // namespace
-
-int main(int argc, char **argv)
+int yearlyListBench(korvo::bench::CompanyBench &bench, korvo::test::Company &company)
 {
-    korvo::bench::CompanyBench bench(argc, argv);
-    if (!bench.ready())
-        return 1;
-    korvo::test::Company &company = bench.company;
     korvo::FormRegistry forms;
     korvo::registerReportForms(forms);
-    const QStringList setup{
-        u"insert into customer (member_mid, ccode, cname) select $1::text,"
-        " 'B' || lpad(n::text, 3, '0'), '거래처' || n from generate_series(1, 60) n"_s,
-        u"insert into meitem (member_mid, stitem_stcode, meicode, stname, stsize, stunit, mesupr)"
-        " select $1::text, lpad((n + 100)::text, 12, '0'), '000', '자재 ' || n, (n % 97) || 'mm',"
-        " 'EA', n % 1000 * 10 + 5 from generate_series(1, 2000) n"_s,
-        u"insert into tm_customer (tm_mid, tm_uid, ccode, tm_chk) select $1::text, 'U1', ccode,"
-        " '0' from customer where member_mid = $1::text"_s,
-        u"insert into tm_site (tm_mid, tm_uid, scode, tm_chk) select $1::text, 'U1', scode, '0'"
-        " from site where member_mid = $1::text"_s,
-    };
+    const QStringList setup =
+        korvo::bench::demoYearCustomers()
+        + QStringList{
+            u"insert into meitem (member_mid, stitem_stcode, meicode, stname, stsize, stunit, mesupr)"
+            " select $1::text, lpad((n + 100)::text, 12, '0'), '000', '자재 ' || n, (n % 97) || 'mm',"
+            " 'EA', n % 1000 * 10 + 5 from generate_series(1, 2000) n"_s,
+            u"insert into tm_site (tm_mid, tm_uid, scode, tm_chk) select $1::text, 'U1', scode, '0'"
+            " from site where member_mid = $1::text"_s,
+        };
     if (!bench.setUp(setup, {company.mid}))
         return 1;
     if (!korvo::bench::loadDemoYear(QString::fromUtf8(KORVO_BENCH_SOURCE_DIR), company.mid, 0.37))
@@ -110,4 +102,11 @@ int main(int argc, char **argv)
                korvo::bench::aim::kYearlyListPlanRatio, "x");
     aims.below("Q206000 / Q206001", whole / twin, korvo::bench::aim::kYearlyListTwinRatio, "x");
     return aims.exitCode();
+}
+
+}   // namespace
+
+int main(int argc, char **argv)
+{
+    return korvo::bench::runCompanyBench(argc, argv, yearlyListBench);
 }

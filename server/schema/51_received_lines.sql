@@ -132,6 +132,16 @@ language sql stable security definer set search_path = public, pg_temp as $$
                                    array[p_no]) n
 $$;
 
+-- The company name of member p_mid: its first record's (the lowest ecode); no row without one.
+-- The inboxes read it once per sender in their own statement: plain sql, stable, with no
+-- settings, so that it is inlined there and reads enter by its key as part of their plan.
+create or replace function korvo_company_name(p_mid text)
+returns table (ename varchar(40))
+language sql stable as $$
+    select x.ename from public.enter x where x.member_mid = p_mid order by x.ecode limit 1
+$$;
+comment on function korvo_company_name(text) is 'server only: a member''s company name';
+
 -- The delivery statements sent to the session's member and waiting to be received (state "1"),
 -- with the supplier's company name (its first record), the terms' names and the supplier's
 -- warehouse names: the received-statements inbox in one statement. Read with the owner's
@@ -158,8 +168,7 @@ language sql stable security definer set search_path = public, pg_temp as $$
     ), e as materialized (
         select s.mid, x.ename
           from (select distinct m.site_member_mid as mid from m) s
-          join lateral (select x.ename from enter x where x.member_mid = s.mid
-                         order by x.ecode limit 1) x on true
+          join lateral korvo_company_name(s.mid) x on true
     )
     select m.site_member_mid, m.site_scode, m.smsucode, m.smdate,
            left(m.basecode, 8)::varchar(8), m.smno, m.smchk, e.ename, m.stdelicon_stdecode,
@@ -201,8 +210,7 @@ language sql stable security definer set search_path = public, pg_temp as $$
     ), t as materialized (
         select s.mid, x.ename
           from (select distinct a.aefmid as mid from a) s
-          left join lateral (select e.ename from enter e where e.member_mid = s.mid
-                              order by e.ecode limit 1) x on true
+          left join lateral korvo_company_name(s.mid) x on true
     )
     select a.aefmid, a.aescode, a.aedate, a.aeno, a.aeccode, a.aetmid, a.aetitle, a.aeedate,
            a.aechk, a.basecode, a.aenum, a.aeend, t.ename, f.fmsdate, f.fmplace,

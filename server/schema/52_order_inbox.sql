@@ -47,8 +47,7 @@ language sql stable security definer set search_path = public, pg_temp as $$
     ), e as materialized (
         select s.mid, x.ename
           from (select distinct m.site_member_mid as mid from m) s
-          join lateral (select x.ename from enter x where x.member_mid = s.mid
-                         order by x.ecode limit 1) x on true
+          join lateral korvo_company_name(s.mid) x on true
     )
     select m.site_member_mid, m.site_scode, m.omdate, m.omno, m.omsucode, m.omccode, m.ommid,
            m.omchk, m.omman, m.omcman, m.omkumk, m.omvat, m.omtkumk,
@@ -72,8 +71,7 @@ language sql stable security definer set search_path = public, pg_temp as $$
     select s.mid, x.ename
       from (select distinct m.site_member_mid as mid from ordmast m
              where m.ommid = korvo_mid() and m.omchk in ('1', '5')) s
-      join lateral (select x.ename from enter x where x.member_mid = s.mid
-                     order by x.ecode limit 1) x on true
+      join lateral korvo_company_name(s.mid) x on true
 $$;
 
 -- Writes the session member's confirmed copy of the order request (p_sender, p_scode, p_date,

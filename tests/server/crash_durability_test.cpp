@@ -3,11 +3,11 @@
 // server acknowledged (its commit answered) is there. The server runs durable for the test
 // (DurableServer), as netctl starts it for use, whatever setting the suite runs with.
 #include "tests/server/statementsave.h"
+#include "tests/support/killfixture.h"
 #include "tests/support/qstringprint.h"
 #include "tests/support/testnet.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -23,11 +23,10 @@
 
 using namespace Qt::StringLiterals;
 using korvo::test::DurableServer;
-using korvo::test::memberLogin;
 using korvo::test::net;
 using korvo::test::PgSession;
-using korvo::test::slowMachineDeadline;
 using korvo::test::uniqueId;
+using korvo::test::waitUntil;
 
 namespace {
 
@@ -40,15 +39,6 @@ QString saveCommitted(PgSession &db, const QString &mid, const QString &warehous
 {
     const QString no = korvo::test::beginStatementSave(db, mid, warehouse, kCrashDay);
     return !no.isEmpty() && db.exec(u"commit"_s) ? no : QString();
-}
-
-// The process id of the server's postmaster (the first line of its postmaster.pid).
-pid_t postmasterOf(const QString &server)
-{
-    QFile f(net().dir + u"/"_s + server + u"/data/postmaster.pid"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return pid_t(f.readLine().trimmed().toLong());
 }
 
 // Whether a process of the server is left (a session the postmaster's death has not ended
@@ -70,12 +60,9 @@ TEST(CrashDurability, AKilledMemberServerKeepsEveryAcknowledgedSave)
 {
     DurableServer durable(u"member1"_s);
     const QString mid = uniqueId(u"cd"_s);
-    std::vector<std::unique_ptr<PgSession>> users;
-    for (int u = 0; u < kCrashUsers; ++u) {
-        users.push_back(
-            std::make_unique<PgSession>(net().member1, memberLogin(mid, net().member1)));
-        ASSERT_TRUE(users.back()->ok()) << qPrintable(users.back()->error());
-    }
+    std::vector<std::unique_ptr<PgSession>> users =
+        korvo::test::memberSessions(mid, net().member1, kCrashUsers);
+    ASSERT_EQ(int(users.size()), kCrashUsers);
 
     // Each user saves until its server is gone, keeping the numbers whose commit was answered.
     std::vector<QStringList> acknowledged(kCrashUsers);
@@ -92,11 +79,9 @@ TEST(CrashDurability, AKilledMemberServerKeepsEveryAcknowledgedSave)
         });
     }
     // The kill comes while every user is saving: after some saves of each on the average.
-    const auto deadline =
-        std::chrono::steady_clock::now() + slowMachineDeadline(std::chrono::seconds(5));
-    while (saves < 10 * kCrashUsers && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const pid_t postmaster = postmasterOf(u"member1"_s);
+    waitUntil([&] { return saves >= 10 * kCrashUsers; }, std::chrono::seconds(5),
+              std::chrono::milliseconds(5));
+    const pid_t postmaster = korvo::test::runFolderPid(u"member1/data/postmaster.pid"_s);
     ASSERT_GT(postmaster, 0) << "no postmaster.pid of member1";
     ASSERT_EQ(::kill(postmaster, SIGKILL), 0);
     for (std::thread &t : saving)
@@ -106,30 +91,18 @@ TEST(CrashDurability, AKilledMemberServerKeepsEveryAcknowledgedSave)
     // The server's sessions end once they notice their postmaster gone; a new one starts only
     // after the last of them, and once the killed postmaster is reaped (until then its pid
     // still answers, and netctl would take the server for a running one).
-    const auto gone =
-        std::chrono::steady_clock::now() + slowMachineDeadline(std::chrono::seconds(5));
-    const auto left = [&] { return processesLeft(u"member1"_s) || ::kill(postmaster, 0) == 0; };
-    while (left() && std::chrono::steady_clock::now() < gone)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_FALSE(left()) << "the killed server or its sessions did not end";
+    ASSERT_TRUE(
+        waitUntil([&] { return !processesLeft(u"member1"_s) && ::kill(postmaster, 0) != 0; },
+                  std::chrono::seconds(5)))
+        << "the killed server or its sessions did not end";
     durable.start();
 
     PgSession check(net().member1);
     ASSERT_TRUE(check.ok()) << qPrintable(check.error());
     int total = 0;
     for (int u = 0; u < kCrashUsers; ++u) {
-        const QString warehouse = u"W%1"_s.arg(u + 1);
-        const QStringList stored =
-            check
-                .value(u"select string_agg(smno, ',' order by smno) from supmast"
-                       " where site_member_mid = $1 and site_scode = $2 and smdate = $3"_s,
-                       {mid, warehouse, kCrashDay})
-                .split(u',', Qt::SkipEmptyParts);
-        QStringList lost;
-        for (const QString &no : acknowledged[u]) {
-            if (!stored.contains(no))
-                lost << no;
-        }
+        const QStringList lost =
+            korvo::test::lostSaves(check, mid, u"W%1"_s.arg(u + 1), kCrashDay, acknowledged[u]);
         total += int(acknowledged[u].size());
         EXPECT_TRUE(lost.isEmpty())
             << "user " << u + 1 << " lost acknowledged saves " << qPrintable(lost.join(u','));

@@ -3,10 +3,10 @@
 // pool that is down; the first call after a partner's restart goes through; and a committed copy
 // whose settle never came is settled by the servers themselves, with nobody's later call.
 #include "tests/server/statementsave.h"
+#include "tests/support/killfixture.h"
 #include "tests/support/qstringprint.h"
 #include "tests/support/testnet.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -27,26 +26,19 @@ using namespace Qt::StringLiterals;
 using korvo::test::memberLogin;
 using korvo::test::net;
 using korvo::test::PgSession;
+using korvo::test::runFolderPid;
 using korvo::test::slowMachineDeadline;
 using korvo::test::uniqueId;
+using korvo::test::waitUntil;
 
 namespace {
 
 const QString kPoolDay = u"20261217"_s;
 constexpr int kPoolUsers = 20;
 
-// The process id a pid file of the run folder names ("member1/pool/pool.pid"), 0 without one.
-pid_t pidIn(const QString &file)
-{
-    QFile f(net().dir + u"/"_s + file);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return pid_t(f.readLine().trimmed().toLong());
-}
-
 pid_t poolOf(const QString &server)
 {
-    return pidIn(server + u"/pool/pool.pid"_s);
+    return runFolderPid(server + u"/pool/pool.pid"_s);
 }
 
 // server/netctl with `args`: its exit status and what it printed.
@@ -58,18 +50,6 @@ std::pair<int, QString> netctlOutput(const QStringList &args)
     if (!p.waitForFinished(int(slowMachineDeadline(std::chrono::seconds(30)).count())))
         return {-1, u"netctl did not end"_s};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
-}
-
-// Waits until `done` holds, up to slowMachineDeadline(usual).
-bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds usual)
-{
-    const auto deadline = std::chrono::steady_clock::now() + slowMachineDeadline(usual);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 // Members a (on member1) and b (on member2), known to the central server.
@@ -125,7 +105,7 @@ class SupervisorPaused
 {
 public:
     SupervisorPaused()
-        : m_pid(pidIn(u"supervisor.pid"_s))
+        : m_pid(runFolderPid(u"supervisor.pid"_s))
     {
         m_ok = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0;
     }
@@ -151,12 +131,9 @@ private:
 TEST(PoolSupervision, AKilledPoolIsBackByItselfUnderTwentyUsers)
 {
     Partners p;
-    std::vector<std::unique_ptr<PgSession>> users;
-    for (int u = 0; u < kPoolUsers; ++u) {
-        users.push_back(
-            std::make_unique<PgSession>(net().member1, memberLogin(p.a, net().member1)));
-        ASSERT_TRUE(users.back()->ok()) << qPrintable(users.back()->error());
-    }
+    std::vector<std::unique_ptr<PgSession>> users =
+        korvo::test::memberSessions(p.a, net().member1, kPoolUsers);
+    ASSERT_EQ(int(users.size()), kPoolUsers);
     std::vector<QStringList> acknowledged(kPoolUsers);
     std::vector<std::atomic<int>> afterKill(kPoolUsers);
     std::atomic<int> done{0};
@@ -215,15 +192,7 @@ TEST(PoolSupervision, AKilledPoolIsBackByItselfUnderTwentyUsers)
         const QString name = u"W%1"_s.arg(u + 1);
         QStringList lost;
         if (u % 2 == 0) {
-            const QStringList stored =
-                p.m1.value(u"select string_agg(smno, ',') from supmast where site_member_mid = $1"
-                           " and site_scode = $2 and smdate = $3"_s,
-                           {p.a, name, kPoolDay})
-                    .split(u',', Qt::SkipEmptyParts);
-            for (const QString &no : acknowledged[u]) {
-                if (!stored.contains(no))
-                    lost << no;
-            }
+            lost = korvo::test::lostSaves(p.m1, p.a, name, kPoolDay, acknowledged[u]);
         } else {
             for (const QString &no : acknowledged[u]) {
                 if (!waitUntil([&] { return p.arrived(name, no); }, std::chrono::seconds(3)))
