@@ -211,44 +211,43 @@ ListReportDef yearlyAmounts(const ListRun &run, bool perWarehouse)
     ListReportDef def;
     def.designTitle = u"거래처별 년간 납품현황"_s;
     const bool byName = run.choices.nameOrder;
-    QString months, zeros, sums;
+    QString months, sums;
     for (int m = 1; m <= 12; ++m) {
-        months += u", case when substr(d.supmast_smdate, 1, 6) = $3 || '%1' then d.won"
+        months += u", case when substr(d.smdate, 1, 6) = $3 || '%1' then d.won"
                   " else 0 end as dt%2"_s.arg(m, 2, 10, QChar(u'0'))
                       .arg(m);
-        zeros += u", 0::numeric as dt%1"_s.arg(m);
         sums += u", sum(s2.dt%1) as dt%1"_s.arg(m);
     }
     // Each line counts once, under the statement it belongs to (the whole key joins), at its
-    // whole-won share of the statement.
-    const QString line = u"select d.supmast_site_member_mid as mid, d.supmast_site_scode as scode,"
-                         " d.supmast_smdate as smdate, d.supmast_smno as smno,"
-                         " d.stitem_stcode as stcode"_s;
-    QString sql = u"select sm.smccode as ccode, cu.cname"_s;
+    // whole-won share of the statement. The shared lines are a materialized step: each
+    // statement's shares are then computed once, whatever plan the joins after them get (inlined,
+    // a planner that misjudged the small tables ran them once per customer and material).
+    QString sql = u"with lines as materialized (select h.site_scode as scode, h.smdate,"
+                  " h.smccode, l.stitem_stcode as stcode, l.won from supmast h"_s
+                  + slipLinesWithShares(*slipKind(12), u"h"_s)
+                  + u"l where h.site_member_mid = $1 and l.sdkumk is not null"
+                    " and substr(h.smdate, 1, 4) <= $3)"
+                    " select s2.ccode, cu.cname"_s;
     if (perWarehouse)
         sql += u", s2.scode, sv.sname"_s;
-    const QString lines = u" from supmast h"_s + slipLinesWithShares(*slipKind(12), u"h"_s)
-                          + u"d where h.site_member_mid = $1 and d.sdkumk is not null"
-                            " and substr(h.smdate, 1, 4) "_s;
     sql += u", sum(s2.sdkumk) as sdkumk"_s + sums
-           + u", sum(s2.dttot) as dttot, sum(s2.sdkumk + s2.dttot) as total from ("_s + line
-           + u", d.won as sdkumk"_s + zeros + u", 0::numeric as dttot"_s + lines
-           + u"< $3 union all "_s + line + u", 0::numeric"_s + months + u", d.won as dttot"_s
-           + lines
-           + u"= $3) s2"
-             " join supmast sm on sm.site_member_mid = s2.mid and sm.site_scode = s2.scode"
-             " and sm.smdate = s2.smdate and sm.smno = s2.smno"
-             " join vw_tm_customer cu on cu.tm_mid = $1 and cu.ccode = sm.smccode"
+           + u", sum(s2.dttot) as dttot, sum(s2.sdkumk + s2.dttot) as total from ("
+             "select d.scode, d.smccode as ccode, d.stcode,"
+             " case when substr(d.smdate, 1, 4) < $3 then d.won else 0 end as sdkumk"_s
+           + months
+           + u", case when substr(d.smdate, 1, 4) = $3 then d.won else 0 end as dttot"
+             " from lines d) s2"
+             " join vw_tm_customer cu on cu.tm_mid = $1 and cu.ccode = s2.ccode"
              " and cu.tm_uid = $2 and cu.tm_chk = '0'"
              " join meitem me on me.member_mid = $1 and me.stitem_stcode = s2.stcode"_s;
     if (perWarehouse)
         sql += u" join vw_tm_site sv on sv.tm_mid = $1 and sv.scode = s2.scode"
                " and sv.tm_uid = $2 and sv.tm_chk = '0'"_s;
     sql += u" group by "_s + (perWarehouse ? u"s2.scode, sv.sname, "_s : QString())
-           + u"sm.smccode, cu.cname order by "_s;
+           + u"s2.ccode, cu.cname order by "_s;
     if (perWarehouse)
         sql += byName ? u"sv.sname, s2.scode, "_s : u"s2.scode, sv.sname, "_s;
-    sql += byName ? u"cu.cname, sm.smccode"_s : u"sm.smccode, cu.cname"_s;
+    sql += byName ? u"cu.cname, s2.ccode"_s : u"s2.ccode, cu.cname"_s;
     def.query = {sql, {run.memberId, run.userId, run.choices.fromYYYY}};
     def.columns = {
         ListColumn::text(u"거 래 처 명"_s, u"cname"_s, 140).onLines(0, 2),

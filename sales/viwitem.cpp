@@ -209,8 +209,30 @@ QString TfrmViwItem::priceField() const
     return kMemberPrices.value(choice, kMemberPrices.first());
 }
 
+// The pick list starts empty and is never written to the server. A picker opened while the
+// server could not be reached has none yet: each later read of a list opens it first, so a
+// quantity typed after the server's return has a list to go to.
+Result<void> TfrmViwItem::openPickList()
+{
+    if (cdstStItemT.isActive())
+        return {};
+    auto pick = openWithValues(
+        cdstStItemT, m_ctx.sckiTotal, u"dstpFind1"_s,
+        u"select null::varchar(10) tm_mid, null::varchar(10) tm_uid, null::numeric(5) tmseq, "
+        "null::varchar(12) tmstcode, null::varchar(40) tmstname, null::varchar(30) tmstsize, "
+        "null::varchar(10) tmstunit, '000'::varchar(3) tmicode, null::numeric(3) tmsno, "
+        "null::numeric(22,7) tmqty, null::numeric(22) tmupr, null::numeric(22) tmkumk, "
+        "null::varchar(11) tmgcode where false"_s,
+        {});
+    if (pick)
+        cdstStItemT.setIndexFieldNames(u"tmseq;tmstcode;tmicode;tmsno"_s);
+    return pick;
+}
+
 Result<void> TfrmViwItem::openMaterials(const QString &sql, const QVariantList &values)
 {
+    if (auto pick = openPickList(); !pick)
+        return pick;
     auto r = openWithValues(cdstMeItem, m_ctx.sckiTotal, u"dstpFind10"_s, sql, values);
     if (r)
         cdstMeItem.setIndexFieldNames(kByName);
@@ -231,18 +253,6 @@ void TfrmViwItem::setTransferArgs(const ViwItemArgs &args)
 
 Result<void> TfrmViwItem::loadLists()
 {
-    // The pick list starts empty and is never written to the server.
-    auto pick = openWithValues(
-        cdstStItemT, m_ctx.sckiTotal, u"dstpFind1"_s,
-        u"select null::varchar(10) tm_mid, null::varchar(10) tm_uid, null::numeric(5) tmseq, "
-        "null::varchar(12) tmstcode, null::varchar(40) tmstname, null::varchar(30) tmstsize, "
-        "null::varchar(10) tmstunit, '000'::varchar(3) tmicode, null::numeric(3) tmsno, "
-        "null::numeric(22,7) tmqty, null::numeric(22) tmupr, null::numeric(22) tmkumk, "
-        "null::varchar(11) tmgcode where false"_s,
-        {});
-    if (!pick)
-        return pick;
-    cdstStItemT.setIndexFieldNames(u"tmseq;tmstcode;tmicode;tmsno"_s);
     if (!m_args.nameSearch.isEmpty())
         return openMaterials(u"select "_s + kMemberColumns
                                  + u" from meitem where member_mid = :p_mid "
@@ -365,6 +375,8 @@ Result<void> TfrmViwItem::loadCustomerPrices(bool warehouseOnly)
     sql += u"and customer_ccode = :p_ccode) cc where m.member_mid = :p_mid2 "
            "and cc.stitem_stcode = m.stitem_stcode order by m.stname, m.stsize, m.stunit"_s;
     values << ccode << m_ctx.signIn.gsMemberId;
+    if (auto pick = openPickList(); !pick)
+        return pick;
     auto r = openWithValues(cdstCuItem, m_ctx.sckiTotal, u"dstpFind1"_s, sql, values);
     if (r) {
         cdstCuItem.setIndexFieldNames(kByName);

@@ -67,6 +67,8 @@ public:
     // Loads the member's materials (the hand-over's name filter when one is set) and opens the
     // empty pick list. Errors are returned; the lists then stay empty.
     Result<void> loadLists();
+    // Opens the empty pick list unless it is open; every read of a material list calls it.
+    Result<void> openPickList();
     // Sets up the chosen mode: prices, columns, panels, the search button.
     void rbtnMeitemClick();
     // Sets the quantity of the current list row as the user does in "전송수량".

@@ -13,6 +13,9 @@
 #include "tests/reports/print_fixture.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <ostream>
 #include "tests/support/qstringprint.h"
@@ -282,6 +285,73 @@ TEST_F(ListReports, YearlyAmountsPerMonth)
     ASSERT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
     EXPECT_EQ(texts(*out.document, 0, u"qlblPeriod"_s), QStringList{u"작업년도 : 2026 년"_s});
     EXPECT_EQ(texts(*out.document, 0, u"qlblSumCaption"_s), QStringList{u"[ 합    계 ]"_s});
+}
+
+// Where a plan computes the lines' whole-won shares (its WindowAgg nodes): each such node with
+// the times it ran and whether it runs inside a materialized step of the query (a CTE's plan).
+struct ShareStep
+{
+    int loops = 0;
+    bool inStep = false;
+};
+
+void shareSteps(const QJsonObject &node, bool inStep, QList<ShareStep> &out)
+{
+    inStep = inStep || node.value(u"Subplan Name"_s).toString().startsWith(u"CTE "_s);
+    if (node.value(u"Node Type"_s).toString() == u"WindowAgg"_s)
+        out.append({node.value(u"Actual Loops"_s).toInt(), inStep});
+    for (const QJsonValue &child : node.value(u"Plans"_s).toArray())
+        shareSteps(child.toObject(), inStep, out);
+}
+
+// The yearly lists compute each statement's line shares once, in a step of their own, whatever
+// plan the joins after it get: a planner that misjudged small tables once ran them inside a
+// loop over customers and materials (159,200 times for the demo's 824 statements).
+TEST_F(ListReports, YearlyListsShareEachStatementOnceWhateverThePlan)
+{
+    periodFixture();
+    statement(u"$$$$"_s, u"20260115"_s, u"0002"_s, u"C002"_s,
+              {{u"000000000003"_s, u"1"_s, u"70"_s, u"70"_s},
+               {u"000000000002"_s, u"1"_s, u"2.5"_s, u"2.5"_s}});
+    const int statements =
+        company.db
+            .value(u"select count(*) from supmast where site_member_mid = $1"_s, {company.mid})
+            .toInt();
+    const QList<QStringList> plans{
+        {},
+        {u"enable_hashjoin"_s, u"enable_mergejoin"_s, u"enable_material"_s},
+        {u"enable_nestloop"_s, u"enable_hashjoin"_s},
+    };
+    for (const QString &code : {u"Q206000"_s, u"Q206001"_s}) {
+        for (const QStringList &off : plans) {
+            for (const QString &setting : off)
+                ASSERT_TRUE(company.db.exec(u"set "_s + setting + u" = off"_s));
+            const ListReportDef def = salesListDef(code, listRun());
+            QList<std::optional<QString>> params;
+            for (const QVariant &v : def.query.params)
+                params << v.toString();
+            const QString plan =
+                company.db.value(u"explain (analyze, timing off, format json) "_s + def.query.sql,
+                                 params);
+            for (const QString &setting : off)
+                ASSERT_TRUE(company.db.exec(u"reset "_s + setting));
+            ASSERT_FALSE(plan.isEmpty()) << qPrintable(company.db.error());
+            QList<ShareStep> steps;
+            shareSteps(QJsonDocument::fromJson(plan.toUtf8())
+                           .array()
+                           .first()
+                           .toObject()
+                           .value(u"Plan"_s)
+                           .toObject(),
+                       false, steps);
+            ASSERT_FALSE(steps.isEmpty()) << qPrintable(code);
+            for (const ShareStep &step : steps) {
+                EXPECT_TRUE(step.inStep) << qPrintable(code) << " " << qPrintable(off.join(u' '));
+                EXPECT_LE(step.loops, statements)
+                    << qPrintable(code) << " " << qPrintable(off.join(u' '));
+            }
+        }
+    }
 }
 
 // Approval boxes print on every page, or on the first page only when the centre asks for it.

@@ -5,6 +5,7 @@
 #include "platform/ui/msgbox.h"
 #include "sales/inpest.h"
 #include "sales/inpsup.h"
+#include "sales/viwitem.h"
 #include "tests/sales/entry_window_fixture.h"
 #include "tests/support/entryaccess.h"
 #include "tests/support/handoverrecorder.h"
@@ -264,6 +265,37 @@ TYPED_TEST(EntryOutage, TheKeysGoToTheGridAfterTheOutageBoxOfALineChange)
     // The kept change is stored once the server is back.
     MsgBoxScript boxes;
     EXPECT_TRUE(w->leaveAllowed()) << qPrintable(boxes.texts().join(u'|'));
+}
+
+// A material picker opened while the server is stopped says why its list is empty; once the
+// server is back and the list is read again, a quantity typed goes into the pick list (it once
+// found no pick list: "the dataset is closed").
+class PickerOutage : public test::SalesWindowTest<TfrmInpSup>
+{
+};
+
+TEST_F(PickerOutage, APickerOpenedInAnOutageTakesQuantitiesAfterTheReturn)
+{
+    TfrmViwItem picker(company.ctx, host);
+    MsgBoxScript boxes;
+    {
+        test::StoppedServer down(u"member1"_s);   // the company's server
+        picker.setTransferArgs({});
+        ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+        EXPECT_TRUE(boxes.texts().at(0).contains(u"서버에 연결할 수 없어"_s))
+            << qPrintable(boxes.texts().at(0));
+        EXPECT_FALSE(picker.cdstMeItem.isActive());
+        down.restart();
+    }
+    boxes.clear();
+    picker.btnSearchClick();   // "전체조회"
+    ASSERT_TRUE(picker.cdstMeItem.locate(u"stitem_stcode"_s, {u"000000000001"_s}));
+    ASSERT_TRUE(picker.setQuantity(u"2"_s));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+    ASSERT_TRUE(picker.cdstStItemT.isActive());
+    ASSERT_EQ(picker.cdstStItemT.recordCount(), 1);
+    EXPECT_EQ(picker.cdstStItemT.fieldByName(u"tmstcode"_s).asString(), u"000000000001"_s);
+    EXPECT_EQ(picker.cdstStItemT.fieldByName(u"tmqty"_s).asDecimal(), Decimal(2));
 }
 
 }   // namespace
