@@ -2,8 +2,6 @@
 
 #include "platform/report/textmeasure.h"
 
-#include <QFontMetricsF>
-#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -24,34 +22,21 @@ public:
         : spec(spec)
         , dpi(deviceDpi)
         , font(sizedFont(spec, deviceDpi))
-        , fm(font, device)
+        , widths(font, device)
         , lineHeight(TextMeasure::lineHeight(spec))
-        , baselineOffset((lineHeight - fm.height()) / 2 + fm.ascent())
+        , baselineOffset((lineHeight - widths.fm.height()) / 2 + widths.fm.ascent())
     { }
 
-    qreal width(const QString &text)
-    {
-        const auto known = widths.constFind(text);
-        if (known != widths.cend())
-            return *known;
-        // Bounded: a report of many distinct texts does not keep them all.
-        if (widths.size() >= kMaxWidths)
-            widths.clear();
-        const qreal w = fm.horizontalAdvance(text);
-        widths.insert(text, w);
-        return w;
-    }
+    qreal width(const QString &text) { return widths.width(text); }
 
     const FontSpec spec;
     const qreal dpi;
     const QFont font;
-    const QFontMetricsF fm;
+    TextWidths widths;
     const qreal lineHeight;
     const qreal baselineOffset;
 
 private:
-    static constexpr qsizetype kMaxWidths = 20000;
-
     // Fonts are sized by the device's resolution; the painter's scale already maps layout
     // units, so the point size is corrected to come out at its size in layout units.
     static QFont sizedFont(const FontSpec &spec, qreal deviceDpi)
@@ -60,8 +45,6 @@ private:
         f.setPointSizeF(spec.size * unitsPerInch / deviceDpi);
         return f;
     }
-
-    QHash<QString, qreal> widths;
 };
 
 // The fonts met so far on this thread (a report uses a handful; a short list compared field by

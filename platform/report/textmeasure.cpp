@@ -26,31 +26,15 @@ QPaintDevice *unitDevice()
     return &image;
 }
 
-// A font's metrics and the widths of the texts measured in it so far: a report repeats its
-// texts row after row, and each is measured once.
-struct Measured
+// The widths of one font's texts in layout units.
+struct Measured : TextWidths
 {
     explicit Measured(const FontSpec &spec)
-        : spec(spec)
-        , fm(spec.font(), unitDevice())
+        : TextWidths(spec.font(), unitDevice())
+        , spec(spec)
     { }
 
-    qreal width(const QString &text)
-    {
-        const auto known = widths.constFind(text);
-        if (known != widths.cend())
-            return *known;
-        // Bounded: many distinct texts are not all kept.
-        if (widths.size() >= 20000)
-            widths.clear();
-        const qreal w = fm.horizontalAdvance(text);
-        widths.insert(text, w);
-        return w;
-    }
-
     const FontSpec spec;
-    const QFontMetricsF fm;
-    QHash<QString, qreal> widths;
 };
 
 // Reports use a handful of fonts; a short list compared field by field is the fastest lookup.

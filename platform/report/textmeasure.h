@@ -6,6 +6,8 @@
 // than the line. Needs a QGuiApplication (for the font database), no display.
 #include "platform/report/fontspec.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QStringList>
 
 namespace korvo::report {
@@ -27,6 +29,35 @@ public:
     }
     // "\r\n" and lone "\r" become "\n".
     static QString normalizedBreaks(const QString &text);
+};
+
+// A font's metrics on one device and the widths of the texts measured in it so far: a report
+// repeats its texts (names, codes, figures) row after row, and each is measured once. Bounded,
+// so that a report of many distinct texts does not keep them all.
+class TextWidths
+{
+public:
+    TextWidths(const QFont &font, const QPaintDevice *device)
+        : fm(font, device)
+    { }
+
+    qreal width(const QString &text)
+    {
+        const auto known = widths_.constFind(text);
+        if (known != widths_.cend())
+            return *known;
+        if (widths_.size() >= kMaxWidths)
+            widths_.clear();
+        const qreal w = fm.horizontalAdvance(text);
+        widths_.insert(text, w);
+        return w;
+    }
+
+    const QFontMetricsF fm;
+
+private:
+    static constexpr qsizetype kMaxWidths = 20000;
+    QHash<QString, qreal> widths_;
 };
 
 }   // namespace korvo::report
