@@ -18,18 +18,18 @@ namespace {
 class DeviceFont
 {
 public:
-    DeviceFont(const FontSpec &spec, qreal deviceDpi, const QPaintDevice *device)
-        : spec(spec)
+    DeviceFont(const FontSpec &style, qreal deviceDpi, const QPaintDevice *device)
+        : style(style)
         , dpi(deviceDpi)
-        , font(sizedFont(spec, deviceDpi))
+        , font(sizedFont(style, deviceDpi))
         , widths(font, device)
-        , lineHeight(TextMeasure::lineHeight(spec))
+        , lineHeight(TextMeasure::lineHeight(style))
         , baselineOffset((lineHeight - widths.fm.height()) / 2 + widths.fm.ascent())
     { }
 
     qreal width(const QString &text) { return widths.width(text); }
 
-    const FontSpec spec;
+    const FontSpec style;
     const qreal dpi;
     const QFont font;
     TextWidths widths;
@@ -39,23 +39,23 @@ public:
 private:
     // Fonts are sized by the device's resolution; the painter's scale already maps layout
     // units, so the point size is corrected to come out at its size in layout units.
-    static QFont sizedFont(const FontSpec &spec, qreal deviceDpi)
+    static QFont sizedFont(const FontSpec &style, qreal deviceDpi)
     {
-        QFont f = spec.font();
-        f.setPointSizeF(spec.size * unitsPerInch / deviceDpi);
+        QFont f = style.font();
+        f.setPointSizeF(style.size * unitsPerInch / deviceDpi);
         return f;
     }
 };
 
 // The fonts met so far on this thread (a report uses a handful; a short list compared field by
 // field is the fastest lookup).
-DeviceFont &deviceFont(const FontSpec &spec, qreal deviceDpi, const QPaintDevice *device)
+DeviceFont &deviceFont(const FontSpec &style, qreal deviceDpi, const QPaintDevice *device)
 {
     thread_local std::vector<std::unique_ptr<DeviceFont>> fonts;
     for (const std::unique_ptr<DeviceFont> &f : fonts)
-        if (f->dpi == deviceDpi && f->spec == spec)
+        if (f->dpi == deviceDpi && f->style == style)
             return *f;
-    fonts.push_back(std::make_unique<DeviceFont>(spec, deviceDpi, device));
+    fonts.push_back(std::make_unique<DeviceFont>(style, deviceDpi, device));
     return *fonts.back();
 }
 

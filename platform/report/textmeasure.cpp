@@ -29,12 +29,12 @@ QPaintDevice *unitDevice()
 // The widths of one font's texts in layout units.
 struct Measured : TextWidths
 {
-    explicit Measured(const FontSpec &spec)
-        : TextWidths(spec.font(), unitDevice())
-        , spec(spec)
+    explicit Measured(const FontSpec &style)
+        : TextWidths(style.font(), unitDevice())
+        , style(style)
     { }
 
-    const FontSpec spec;
+    const FontSpec style;
 };
 
 // Reports use a handful of fonts; a short list compared field by field is the fastest lookup.
@@ -42,7 +42,7 @@ Measured &measured(const FontSpec &font)
 {
     static std::vector<std::unique_ptr<Measured>> cache;
     for (const std::unique_ptr<Measured> &m : cache)
-        if (m->spec == font)
+        if (m->style == font)
             return *m;
     cache.push_back(std::make_unique<Measured>(font));
     return *cache.back();
