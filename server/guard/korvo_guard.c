@@ -66,6 +66,7 @@
 #include "miscadmin.h"
 #include "nodes/parsenodes.h"
 #include "storage/ipc.h"
+#include "storage/lock.h"
 #include "storage/lwlock.h"
 #include "storage/proc.h"
 #include "storage/shmem.h"
@@ -87,9 +88,11 @@ PG_MODULE_MAGIC;
 void _PG_init(void);
 Datum		korvo_session_member_id(PG_FUNCTION_ARGS);
 Datum		korvo_session_login_changed(PG_FUNCTION_ARGS);
+Datum		korvo_link_held(PG_FUNCTION_ARGS);
 
 PG_FUNCTION_INFO_V1(korvo_session_member_id);
 PG_FUNCTION_INFO_V1(korvo_session_login_changed);
+PG_FUNCTION_INFO_V1(korvo_link_held);
 
 static ProcessUtility_hook_type previous_hook = NULL;
 static ClientAuthentication_hook_type previous_auth_hook = NULL;
@@ -563,6 +566,21 @@ korvo_session_login_changed(PG_FUNCTION_ARGS)
 				 errmsg("korvo_session_login_changed: not called as a trigger")));
 	CacheInvalidateRelcacheByRelid(RelationGetRelid(((TriggerData *) fcinfo->context)->tg_relation));
 	return PointerGetDatum(NULL);
+}
+
+/*
+ * korvo_link_held(a, b): whether this session holds the lock of the two-number kind (a, b) that
+ * pg_advisory_lock(a, b) takes, read from the session's own table of its locks (pg_locks copies
+ * every session's locks of the server at each read).
+ */
+Datum
+korvo_link_held(PG_FUNCTION_ARGS)
+{
+	LOCKTAG		tag;
+
+	SET_LOCKTAG_ADVISORY(tag, MyDatabaseId, (uint32) PG_GETARG_INT32(0),
+						 (uint32) PG_GETARG_INT32(1), 2);
+	PG_RETURN_BOOL(LockHeldByMe(&tag, ExclusiveLock));
 }
 
 void

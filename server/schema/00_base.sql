@@ -211,6 +211,12 @@ end $$;
 revoke all on function korvo_link_places(text) from public;
 comment on function korvo_link_places(text) is 'server only: the places of a share';
 
+-- Whether the session holds the place (a, b) (the guard module reads the session's own locks).
+create or replace function korvo_link_held(p_a integer, p_b integer) returns boolean
+language c volatile strict as 'korvo_guard', 'korvo_link_held';
+revoke all on function korvo_link_held(integer, integer) from public;
+comment on function korvo_link_held(integer, integer) is 'server only: a place of a share held';
+
 -- Takes one of the session member's korvo_link_share() places for a link to the server at
 -- p_host (an address), before the link is opened: for the rest of the caller's transaction
 -- (with it the place is given back on every path: commit, error, cancel, the session's end),
@@ -233,10 +239,7 @@ begin
         return;
     end if;
     if p_session and exists (select 1 from korvo_link_places(p_host) k
-                              join pg_locks l on l.locktype = 'advisory' and l.objsubid = 2
-                                   and l.classid::bigint = k.a::bigint & 4294967295
-                                   and l.objid::bigint = k.b::bigint & 4294967295
-                             where l.pid = pg_backend_pid() and l.granted) then
+                              where korvo_link_held(k.a, k.b)) then
         return;
     end if;
     for p in select * from korvo_link_places(p_host) loop
@@ -270,10 +273,7 @@ declare
     p record;
 begin
     for p in select k.* from korvo_link_places(host(trim(p_address)::inet)) k
-                  join pg_locks l on l.locktype = 'advisory' and l.objsubid = 2
-                       and l.classid::bigint = k.a::bigint & 4294967295
-                       and l.objid::bigint = k.b::bigint & 4294967295
-                 where l.pid = pg_backend_pid() and l.granted loop
+                 where korvo_link_held(k.a, k.b) loop
         perform pg_advisory_unlock(p.a, p.b);
     end loop;
 exception when others then
