@@ -135,3 +135,17 @@ function(korvo_test name)
         set_property(TEST ${name} APPEND PROPERTY LABELS network)
     endif()
 endfunction()
+
+# korvo_alone(<test>)
+# A test that stops servers of the network or holds what every other test needs (all links of a
+# pool, a server's connections) runs on a network of its own, which `./run test` starts beside
+# the suite's (KORVO_NET_ALONE_DIR; tests/support/gtest_main.cpp and the shell tests switch to
+# it): one such test at a time, while the other tests go on beside it. Without that network
+# (a test run by hand) it works on the suite's network. ctest starts them before the others
+# (their COST, which outweighs its record of earlier runs), so that they follow each other on
+# one core from the start and leave none of them to run alone at the end.
+function(korvo_alone name)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT KORVO_NET_ALONE=1)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK korvo_net_alone)
+    set_property(TEST ${name} PROPERTY COST 100000)
+endfunction()

@@ -4,6 +4,8 @@
 # starts the section stands once, as the user wrote it, beside server settings written anew.
 # Runs on the test network (KORVO_NET_DIR), alone: `netctl start` reloads the running servers.
 set -euo pipefail
+# Run alone, on the network of its own when there is one (cmake/Korvo.cmake, korvo_alone).
+if [[ ${KORVO_NET_ALONE:-} == 1 && -n ${KORVO_NET_ALONE_DIR:-} ]]; then export KORVO_NET_DIR=$KORVO_NET_ALONE_DIR; fi
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 netctl=$top/server/netctl
 ini=$("$netctl" dir)/korvo.ini

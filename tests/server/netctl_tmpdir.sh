@@ -5,6 +5,8 @@
 # end, and `netctl startone` starts a server. Runs on the test network (KORVO_NET_DIR), alone:
 # it stops and starts servers that other tests use.
 set -euo pipefail
+# Run alone, on the network of its own when there is one (cmake/Korvo.cmake, korvo_alone).
+if [[ ${KORVO_NET_ALONE:-} == 1 && -n ${KORVO_NET_ALONE_DIR:-} ]]; then export KORVO_NET_DIR=$KORVO_NET_ALONE_DIR; fi
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 netctl=$top/server/netctl
 run=$("$netctl" dir)

@@ -107,6 +107,10 @@ void keepCoreFiles()
 int main(int argc, char **argv)
 {
     keepCoreFiles();
+    // A test that runs alone works on the network of its own (cmake/Korvo.cmake, korvo_alone),
+    // and so do the programs it starts (netctl).
+    if (qgetenv("KORVO_NET_ALONE") == "1" && !qgetenv("KORVO_NET_ALONE_DIR").isEmpty())
+        qputenv("KORVO_NET_DIR", qgetenv("KORVO_NET_ALONE_DIR"));
 #ifdef KORVO_TEST_GUI
     qputenv("QT_QPA_PLATFORM", "offscreen");
     previousHandler = qInstallMessageHandler(failOnMissingField);
