@@ -103,8 +103,10 @@ TEST(CrossServerGuard, ARolledBackWriteDoesNotStayPreparedAfterItsSessionEnds)
     {
         PgSession s(net().member1, memberLogin(p.a, net().member1));
         ASSERT_TRUE(Pair::openSend(s, p.b, 1)) << qPrintable(s.error());
-        ASSERT_TRUE(s.exec(u"rollback"_s));
+        // Counted while the unit is open: once it rolls back, any settle of another test on
+        // this server may already decide its part.
         EXPECT_EQ(p.farParts(p.a), 1);
+        ASSERT_TRUE(s.exec(u"rollback"_s));
     }   // the session ends without settling
     // Any later settle on that server decides it, though that session never linked to server 2.
     PgSession other(net().member1, memberLogin(p.c, net().member1));
