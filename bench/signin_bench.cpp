@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <latch>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -143,15 +144,14 @@ int main(int argc, char **argv)
     std::mutex lock;
     std::atomic<int> failures{0};
     for (int round = 0; round < kRounds; ++round) {
-        std::atomic<int> ready{0};
-        std::atomic<bool> go{false};
-        std::atomic<int> done{0};
+        // The threads block while they wait: spinning ones would take the cores the servers
+        // hash the passwords on.
+        std::latch started(kAtOnce + 1);
+        std::latch signedIn(kAtOnce);
         std::vector<std::thread> threads;
         for (int i = 1; i <= kAtOnce; ++i)
             threads.emplace_back([&, i] {
-                ++ready;
-                while (!go)
-                    std::this_thread::yield();
+                started.arrive_and_wait();
                 SignedIn s = signIn(gateSettings, address, i);
                 {
                     std::lock_guard guard(lock);
@@ -161,14 +161,10 @@ int main(int argc, char **argv)
                         together.push_back(s.ms);
                 }
                 // The clients close once all have signed in, not while others still do.
-                ++done;
-                while (done < kAtOnce)
-                    std::this_thread::yield();
+                signedIn.arrive_and_wait();
                 signOut(s);
             });
-        while (ready < kAtOnce)
-            std::this_thread::yield();
-        go = true;
+        started.arrive_and_wait();
         for (std::thread &t : threads)
             t.join();
     }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -268,19 +269,13 @@ TEST(SignInBounds, OneAddressHoldsItsBoundOfGateConnections)
     // Three times the bound at once, as a flood that reconnects as soon as it is refused.
     const int tries = 3 * bound;
     std::vector<std::unique_ptr<PgSession>> flood(tries);
-    std::atomic<int> ready = 0;
-    std::atomic<bool> go = false;
+    std::latch start(tries);
     std::vector<std::thread> threads;
     for (int i = 0; i < tries; ++i)
         threads.emplace_back([&, i] {
-            ++ready;
-            while (!go)
-                std::this_thread::yield();
+            start.arrive_and_wait();
             flood[i] = openPatiently(net().member1, flooding);
         });
-    while (ready < tries)
-        std::this_thread::yield();
-    go = true;
     for (std::thread &t : threads)
         t.join();
     std::vector<std::unique_ptr<PgSession>> held;
@@ -337,15 +332,14 @@ TEST(SignInBounds, SixtySignInsAtOnceAreAnsweredTruthfully)
     constexpr int kAtOnce = 60;
     std::mutex guard;
     QStringList refused;
-    std::atomic<int> ok = 0, full = 0, ready = 0, done = 0;
-    std::atomic<bool> go = false;
+    std::atomic<int> ok = 0, full = 0;
+    // Waiting threads block: spinning ones would take the cores the server hashes on.
+    std::latch connected(kAtOnce), answered(kAtOnce);
     std::vector<std::thread> threads;
     for (int i = 0; i < kAtOnce; ++i)
         threads.emplace_back([&] {
             const auto gate = openPatiently(net().member1, gateSettings());
-            ++ready;
-            while (!go)
-                std::this_thread::yield();
+            connected.arrive_and_wait();
             const QStringList answer = gateCheck(*gate, m.mid, u"Secret1"_s);
             std::unique_ptr<PgSession> session;
             QString failure;
@@ -366,13 +360,8 @@ TEST(SignInBounds, SixtySignInsAtOnceAreAnsweredTruthfully)
                 refused << failure;
             }
             // The clients stay until every sign-in was answered, as clients at work do.
-            ++done;
-            while (done < kAtOnce)
-                std::this_thread::yield();
+            answered.arrive_and_wait();
         });
-    while (ready < kAtOnce)
-        std::this_thread::yield();
-    go = true;
     for (std::thread &t : threads)
         t.join();
     EXPECT_EQ(refused, QStringList{});
