@@ -20,6 +20,7 @@
 #include "platform/data/connection.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -224,10 +225,14 @@ int main(int argc, char **argv)
                                         : 60);
     std::atomic<int> failures{0};
     std::atomic<int> acknowledged{0};
+    // A warehouse numbers at most 9999 statements a day; the senders move to the next day
+    // together after every 9000 sends, so that a fast run never runs out of numbers while one
+    // member's users still share a day's counter.
+    std::atomic<int> drawn{0};
 
     // One send of a new statement of sender `s` on `conn`: its time (ms), or nothing.
     const auto sendOne = [&](korvo::Connection &conn, const QString &s) -> std::optional<double> {
-        const QString day = u"20261210"_s;
+        const QString day = QDate(2026, 12, 10).addDays(drawn++ / 9000).toString(u"yyyyMMdd"_s);
         korvo::SignInState state;
         state.gsMemberId = s;
         QStringList key{u"S1"_s, day, QString()};
