@@ -475,9 +475,12 @@ TEST(CrossMemberSql, MemberPasswordChangeReachesTheCentralCopyOnlyWithItsCommit)
     EXPECT_FALSE(s.value(settle).isEmpty()) << qPrintable(s.error());
     EXPECT_EQ(base.value(hash, {mid}), before);
 
+    // Read while the unit is open: once it commits, another test's settle may decide its part.
+    ASSERT_TRUE(s.exec(u"begin"_s));
     EXPECT_EQ(s.value(u"select korvo_member_password_change('old1', 'new2')"_s), u"t"_s)
         << qPrintable(s.error());
-    EXPECT_EQ(base.value(hash, {mid}), before) << "prepared there, not yet settled";
+    EXPECT_EQ(base.value(hash, {mid}), before) << "prepared there, not yet decided";
+    ASSERT_TRUE(s.exec(u"commit"_s)) << qPrintable(s.error());
     EXPECT_EQ(settleAndRead(s, base, hash, {mid}, m1.value(hash, {mid})), m1.value(hash, {mid}));
     EXPECT_NE(base.value(hash, {mid}), before);
     EXPECT_EQ(base.value(hash, {mid}), m1.value(hash, {mid}));
