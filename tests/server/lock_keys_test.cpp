@@ -339,7 +339,7 @@ TEST(LockKeys, ASignUpLeftUndecidedStopsNoSignUpOfAnotherServer)
     ASSERT_TRUE(stalled.exec(u"select set_config('korvo.test_hold', 'prepared', false)"_s));
     std::thread stop([&] { signUpAtGate(stalled, held, u"8"_s + held); });
     if (!korvo::test::waitAtHold(m1, u"korvo_gate"_s, u"prepared"_s)) {
-        korvo::test::endSessionAtHold(m1, u"korvo_gate"_s);
+        korvo::test::endSessionAtHold(m1, u"korvo_gate"_s, u"prepared"_s);
         stop.join();
         FAIL() << "the held sign-up never stood at the trial stop";
     }
@@ -356,7 +356,7 @@ TEST(LockKeys, ASignUpLeftUndecidedStopsNoSignUpOfAnotherServer)
     EXPECT_TRUE(gate.exec(u"select korvo_gate_xfer_settle()"_s)) << qPrintable(gate.error());
     EXPECT_EQ(base.value(u"select count(*) from member where mid = $1"_s, {next}), u"1"_s);
 
-    ASSERT_TRUE(korvo::test::endSessionAtHold(m1, u"korvo_gate"_s));
+    ASSERT_TRUE(korvo::test::endSessionAtHold(m1, u"korvo_gate"_s, u"prepared"_s));
     stop.join();
     EXPECT_TRUE(
         m1.exec(u"select korvo_xfer_settle($1::text[], false)"_s, {u"{%1}"_s.arg(net().base)}))

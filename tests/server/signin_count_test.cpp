@@ -730,7 +730,7 @@ TEST(SignInCount, SignInsOfOneMemberRunSideBySide)
     });
     EXPECT_FALSE(waited) << "a sign-in waits for the held one";
     EXPECT_EQ(done, kOthers);
-    EXPECT_TRUE(endSessionAtHold(watcher, u"korvo_gate"_s));
+    EXPECT_TRUE(endSessionAtHold(watcher, u"korvo_gate"_s, u"session_made"_s));
     for (std::thread &t : others)
         t.join();
     held.join();

@@ -489,13 +489,13 @@ bool waitAtHold(PgSession &db, const QString &role, const QString &step)
     return false;
 }
 
-bool endSessionAtHold(PgSession &db, const QString &role)
+bool endSessionAtHold(PgSession &db, const QString &role, const QString &step)
 {
     const auto deadline = std::chrono::steady_clock::now() + kSessionDeadline;
     while (std::chrono::steady_clock::now() < deadline) {
         const QString pid = db.value(u"select pid::text from pg_stat_activity where usename = $1 "
-                                     "and application_name like 'korvo\\_hold:%' limit 1"_s,
-                                     {role});
+                                     "and application_name like 'korvo\\_hold:' || $2 limit 1"_s,
+                                     {role, step});
         if (!pid.isEmpty()) {
             if (db.value(u"select pg_terminate_backend($1::int)::text"_s, {pid}) != u"true"_s)
                 return false;

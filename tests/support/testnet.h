@@ -163,9 +163,11 @@ private:
 bool waitAtHold(PgSession &db, const QString &role, const QString &step);
 
 // Ends, through `db`, the session of `role` that stands at a trial stop of the cross-server
-// steps (korvo.test_hold); waits for it to get there and for its transaction to be gone. False
-// when it never got there or would not end.
-bool endSessionAtHold(PgSession &db, const QString &role);
+// steps (korvo.test_hold; `step` a LIKE pattern as for waitAtHold); waits for it to get there
+// and for its transaction to be gone. False when it never got there or would not end. A login
+// that other tests share (the gate) names its step, so that no other test's session is ended.
+bool endSessionAtHold(PgSession &db, const QString &role,
+                      const QString &step = QStringLiteral("%"));
 
 // Ends, through `db`, the server session behind the client connection `conn`, as a killed
 // backend or a server going down does, without telling the client; waits until the session is
