@@ -397,7 +397,9 @@ TEST_F(Cash, TheGridAsksForTheReadFirstAndAnEmptyCodeCellOpensTheAccounts)
     EXPECT_EQ(lookups, 0);
     w->dgrdExcute->setCurrentIndex(cells->index(0, 2));
     w->dgrdExcute->setCurrentIndex(cells->index(0, 3));
-    EXPECT_TRUE(QTest::qWaitFor([&lookups] { return lookups > 0; }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&lookups] { return lookups > 0; },
+                        int(korvo::test::slowMachineDeadline(std::chrono::seconds(3)).count())));
     EXPECT_EQ(w->cdstCash.fieldByName(u"cicode"_s).asString(), u"03"_s);
     // A code cell that holds a code is left without a lookup.
     w->dgrdExcute->setCurrentIndex(cells->index(0, 2));

@@ -163,7 +163,7 @@ TEST_F(ViwYIO, TheChartPageIsOneLandscapePage)
     ASSERT_TRUE(report::PdfExport::write(doc, pdf, &error)) << qPrintable(error);
     QProcess info;
     info.start(u"pdfinfo"_s, {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_TRUE(korvo::test::helperFinished(info));
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QRegularExpression(u"Pages:\\s+1\\b"_s))) << qPrintable(out);
     const QRegularExpressionMatch size =

@@ -119,7 +119,7 @@ QString pdfText(const report::ReportDocument &doc)
     }
     QProcess p;
     p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    p.waitForFinished(30000);
+    korvo::test::helperFinished(p);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -321,7 +321,7 @@ TEST(Startup, SecondCopyIsRefused)
     env.insert(u"KORVO_SETTINGS"_s, runtime.path() + u"/none.ini"_s);
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(KORVO_BINARY), {});
-    ASSERT_TRUE(second.waitForFinished(20000));
+    ASSERT_TRUE(korvo::test::helperFinished(second));
     EXPECT_NE(second.exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
                     .contains(u"duz idaz Ida 가 이미 실행중입니다!!"_s));

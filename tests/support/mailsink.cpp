@@ -103,13 +103,15 @@ QList<MailSink::Mail> readAll(const QString &inbox)
 
 std::optional<MailSink::Mail> MailSink::mailTo(const QString &recipient) const
 {
-    for (int i = 0; i < 50; ++i) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + slowMachineDeadline(std::chrono::seconds(5));
+    do {
         for (const Mail &m : readAll(inbox)) {
             if (m.rcpts.contains(u"<"_s + recipient + u">"_s))
                 return m;
         }
         QThread::msleep(100);
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
 }
 
@@ -135,7 +137,7 @@ QString fromAsRead(const QByteArray &message)
     python.start(u"python3"_s, {u"-c"_s, script});
     python.write(message);
     python.closeWriteChannel();
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+    if (!helperFinished(python) || python.exitCode() != 0) {
         ADD_FAILURE() << "python3: " << python.readAllStandardError().constData();
         return {};
     }

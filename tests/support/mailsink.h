@@ -31,7 +31,7 @@ struct MailSink
         QString session;
         QByteArray message;
     };
-    // The mail whose envelope names `recipient`, waiting up to a few seconds for it.
+    // The mail whose envelope names `recipient`, waiting for it as long as a slow machine needs.
     std::optional<Mail> mailTo(const QString &recipient) const;
     // How many kept mails name `recipient` now.
     int countTo(const QString &recipient) const;

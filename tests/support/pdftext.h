@@ -1,5 +1,7 @@
 #pragma once
 // Reading a PDF back in tests: its text (pdftotext), page count (pdfinfo) and fonts (pdffonts).
+#include "tests/support/deadline.h"
+
 #include <QList>
 #include <QProcess>
 #include <QRectF>
@@ -16,7 +18,7 @@ inline QString runTool(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(30000))
+    if (!helperFinished(p))
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }

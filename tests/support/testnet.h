@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/data/serversettings.h"
+#include "tests/support/deadline.h"
 
 #include <chrono>
 #include <memory>
@@ -174,13 +175,6 @@ bool endSessionAtHold(PgSession &db, const QString &role,
 // gone and the client's socket holds the server's goodbye. Safe inside conn.beforeSend (it
 // sends nothing on conn). False when the session would not end.
 bool endSessionOf(PgSession &db, const Connection &conn);
-
-// How long a test waits for an event that comes within `usual` on an idle machine: ten times
-// that, so that the wait holds on a machine ten times slower (a busy, shared CI runner).
-constexpr std::chrono::milliseconds slowMachineDeadline(std::chrono::milliseconds usual)
-{
-    return usual * 10;
-}
 
 // Runs server/netctl of the source tree with the given arguments ("stopone", "member1") on the
 // test's network; fails the calling test when it fails or does not end in time (`usual` on a

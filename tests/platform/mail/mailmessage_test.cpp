@@ -1,5 +1,6 @@
 // Mail messages: addresses typed by users, and the message as it goes over the wire.
 #include "platform/mail/mailmessage.h"
+#include "tests/support/deadline.h"
 #include "tests/support/mailsink.h"
 #include "tests/support/qstringprint.h"
 
@@ -109,7 +110,7 @@ QStringList readByPython(const QList<QByteArray> &wires)
                            " n.addr_spec if n else ''))\n"_s;
     QProcess python;
     python.start(u"python3"_s, QStringList{u"-c"_s, script} + files);
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+    if (!korvo::test::helperFinished(python) || python.exitCode() != 0) {
         ADD_FAILURE() << "python3: " << python.readAllStandardError().constData();
         return {};
     }

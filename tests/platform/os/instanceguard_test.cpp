@@ -1,4 +1,5 @@
 #include "platform/os/instanceguard.h"
+#include "tests/support/deadline.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@ int probe(const QString &folder)
 {
     QProcess p;
     p.start(QString::fromUtf8(INSTANCE_PROBE), {folder, u"try"_s});
-    p.waitForFinished(10000);
+    korvo::test::helperFinished(p);
     return p.exitCode();
 }
 
@@ -36,12 +37,12 @@ TEST(InstanceGuard, CrashedCopyNeverBlocksTheNextStart)
     QTemporaryDir dir;
     QProcess holder;
     holder.start(QString::fromUtf8(INSTANCE_PROBE), {dir.path(), u"hold"_s});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_TRUE(korvo::test::helperAnswered(holder));
     EXPECT_EQ(holder.readAll().trimmed(), QByteArray("held"));
 
     InstanceGuard guard(InstanceGuard::defaultName(), dir.path());
     EXPECT_FALSE(guard.acquire());
     holder.kill();   // SIGKILL: no clean-up runs
-    holder.waitForFinished(10000);
+    korvo::test::helperFinished(holder);
     EXPECT_TRUE(guard.acquire()) << guard.error().toStdString();
 }

@@ -1,5 +1,7 @@
 #include "workbook_reader.h"
 
+#include "tests/support/deadline.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -14,7 +16,7 @@ QByteArray unzipEntry(const QString &path, const QString &entry)
 {
     QProcess p;
     p.start(u"unzip"_s, {u"-p"_s, path, entry});
-    p.waitForFinished(30000);
+    korvo::test::helperFinished(p);
     return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
 }
 
