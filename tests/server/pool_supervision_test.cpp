@@ -53,7 +53,7 @@ std::pair<int, QString> netctlOutput(const QStringList &args)
     p.start(root + u"/server/netctl"_s, args);
     if (!p.waitForFinished(int(slowMachineDeadline(std::chrono::seconds(30)).count())))
         return {-1, u"netctl %1 did not end: %2"_s.arg(args.join(u' '),
-                                                         QString::fromUtf8(p.readAll()))};
+                                                       QString::fromUtf8(p.readAll()))};
     return {p.exitCode(), QString::fromUtf8(p.readAll())};
 }
 
@@ -66,8 +66,7 @@ std::string networkSays()
     if (log.open(QIODevice::ReadOnly))
         lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
     const QStringList last = lines.mid(std::max(0, int(lines.size()) - 20));
-    return u"\nnetctl status (%1):\n%2\nsupervisor.log, last lines:\n%3"_s
-        .arg(status)
+    return u"\nnetctl status (%1):\n%2\nsupervisor.log, last lines:\n%3"_s.arg(status)
         .arg(said, last.join(u'\n'))
         .toStdString();
 }
