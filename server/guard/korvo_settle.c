@@ -9,7 +9,9 @@
  * korvo_guard.settle_naptime. It holds no database connection of its own, so it never keeps a
  * database from being dropped or copied; each round it starts a short worker of its own (a
  * round) connected to korvo_guard.settle_database, when that database exists, and waits for it
- * to end. A round:
+ * to end. At rest it starts none: only while the last round saw anything in doubt (of any age),
+ * after a transaction was prepared here or a record of a far part written (counted by a
+ * transaction callback and a trigger of korvo_xfer), and once a minute all the same. A round:
  *   - reads what is in doubt here for longer than korvo_guard.settle_age
  *     (korvo_xfer_settle_due): records of this cluster's committed parts, by far server, and
  *     parts other servers prepared here, by origin;
@@ -57,6 +59,8 @@
 #include "pgstat.h"
 #include "postmaster/bgworker.h"
 #include "postmaster/interrupt.h"
+#include "commands/trigger.h"
+#include "port/atomics.h"
 #include "storage/ipc.h"
 #include "storage/latch.h"
 #include "storage/lwlock.h"
@@ -79,7 +83,10 @@ PGDLLEXPORT void korvo_settle_round_main(Datum arg);
 Datum		korvo_xfer_settle_servers(PG_FUNCTION_ARGS);
 Datum		korvo_xfer_settle_rounds(PG_FUNCTION_ARGS);
 
+Datum		korvo_xfer_noted(PG_FUNCTION_ARGS);
+
 PG_FUNCTION_INFO_V1(korvo_xfer_settle_servers);
+PG_FUNCTION_INFO_V1(korvo_xfer_noted);
 PG_FUNCTION_INFO_V1(korvo_xfer_settle_rounds);
 
 static char *settle_database = NULL;
@@ -92,6 +99,8 @@ static char *settle_peers = NULL;
 #define SETTLE_ADDRESS_LEN 64
 #define SETTLE_ORIGIN_LEN 24
 #define SETTLE_LOST 16
+/* A round at rest all the same this often: whatever was missed is found then. */
+#define SETTLE_AT_REST_MS 60000
 
 /* A far server the rounds settled at or asked. */
 typedef struct SettleServer
@@ -108,6 +117,8 @@ typedef struct SettleServer
 typedef struct SettleShared
 {
 	slock_t		mutex;
+	pg_atomic_uint64 events;	/* parts prepared here and records written: counted */
+	bool		in_doubt;		/* the last round saw something in doubt, of any age */
 	int64		rounds;			/* rounds run at the database */
 	bool		working;		/* a round runs */
 	bool		round_done;		/* the last round got to its end */
@@ -138,6 +149,9 @@ korvo_settle_shmem_startup(void)
 	{
 		memset(settle, 0, sizeof(SettleShared));
 		SpinLockInit(&settle->mutex);
+		pg_atomic_init_u64(&settle->events, 0);
+		/* Parts recovered at the start, records of before: the first round looks. */
+		settle->in_doubt = true;
 	}
 	LWLockRelease(AddinShmemInitLock);
 }
@@ -558,6 +572,7 @@ settle_round(void)
 	List	   *due;
 	List	   *origins = NIL;	/* origin texts, in the order first seen */
 	List	   *gid_lists = NIL;	/* a list of gids per origin */
+	bool		in_doubt;
 	int			i;
 
 	snprintf(own, sizeof(own), UINT64_FORMAT, GetSystemIdentifier());
@@ -567,6 +582,17 @@ settle_round(void)
 					  " is not null",
 					  0, NULL, NULL, 1);
 	if (due == NIL || row_value(due, 0, 0) == NULL || strcmp(row_value(due, 0, 0), "t") != 0)
+		return;
+	/* Anything in doubt, however young: the launcher keeps the rounds going until it is gone. */
+	due = round_query("select exists (select 1 from public.korvo_xfer)"
+					  " or exists (select 1 from pg_prepared_xacts"
+					  " where database = current_database() and starts_with(gid, 'korvo:'))",
+					  0, NULL, NULL, 1);
+	in_doubt = due != NIL && row_value(due, 0, 0) != NULL && strcmp(row_value(due, 0, 0), "t") == 0;
+	SpinLockAcquire(&settle->mutex);
+	settle->in_doubt = in_doubt;
+	SpinLockRelease(&settle->mutex);
+	if (!in_doubt)
 		return;
 	values[0] = CStringGetTextDatum(psprintf("%d milliseconds", settle_age));
 	due = round_query("select address, origin, gid from public.korvo_xfer_settle_due($1::interval)"
@@ -728,6 +754,8 @@ run_round(Oid db)
 	settle->rounds++;
 	done = settle->round_done;
 	settle->round_failing = done ? 0 : Min(settle->round_failing + 1, 30);
+	if (!done)
+		settle->in_doubt = true;	/* not known: the next round looks again */
 	SpinLockRelease(&settle->mutex);
 	return true;
 }
@@ -737,6 +765,8 @@ korvo_settle_launcher_main(Datum arg)
 {
 	bool		waiting = false;
 	bool		no_slot = false;
+	uint64		last_events = 0;
+	TimestampTz last_round = 0;
 
 	pqsignal(SIGHUP, SignalHandlerForConfigReload);
 	pqsignal(SIGTERM, die);
@@ -747,6 +777,8 @@ korvo_settle_launcher_main(Datum arg)
 	for (;;)
 	{
 		int			failing;
+		bool		in_doubt;
+		uint64		events;
 		Oid			db;
 
 		SpinLockAcquire(&settle->mutex);
@@ -760,7 +792,23 @@ korvo_settle_launcher_main(Datum arg)
 		{
 			ConfigReloadPending = false;
 			ProcessConfigFile(PGC_SIGHUP);
+			/* Another database, perhaps: looked at. */
+			SpinLockAcquire(&settle->mutex);
+			settle->in_doubt = true;
+			SpinLockRelease(&settle->mutex);
 		}
+
+		/*
+		 * At rest nothing is in doubt here and nothing was prepared or recorded since the last
+		 * round: no round (and no process) is started; now and then one all the same.
+		 */
+		events = pg_atomic_read_u64(&settle->events);
+		SpinLockAcquire(&settle->mutex);
+		in_doubt = settle->in_doubt;
+		SpinLockRelease(&settle->mutex);
+		if (!in_doubt && events == last_events && !waiting
+			&& TimestampDifferenceMilliseconds(last_round, GetCurrentTimestamp()) < SETTLE_AT_REST_MS)
+			continue;
 		db = settle_database_oid();
 		if (!OidIsValid(db))
 		{
@@ -775,6 +823,9 @@ korvo_settle_launcher_main(Datum arg)
 			ereport(LOG,
 					(errmsg("korvo_guard settle: settling in database \"%s\"", settle_database)));
 		waiting = false;
+		/* Read before the round: what comes while it runs brings another. */
+		last_events = events;
+		last_round = GetCurrentTimestamp();
 		if (!run_round(db))
 		{
 			if (!no_slot)
@@ -846,6 +897,30 @@ korvo_xfer_settle_rounds(PG_FUNCTION_ARGS)
 	PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
 }
 
+/* A transaction prepared here (a part of another server's write): the next round looks. */
+static void
+settle_xact_callback(XactEvent event, void *arg)
+{
+	if (event == XACT_EVENT_PREPARE && settle != NULL)
+		pg_atomic_fetch_add_u64(&settle->events, 1);
+}
+
+/*
+ * korvo_xfer_noted(): the statement trigger of korvo_xfer; a record of a far part written here,
+ * so the next round looks.
+ */
+Datum
+korvo_xfer_noted(PG_FUNCTION_ARGS)
+{
+	if (!CALLED_AS_TRIGGER(fcinfo))
+		ereport(ERROR,
+				(errcode(ERRCODE_E_R_I_E_TRIGGER_PROTOCOL_VIOLATED),
+				 errmsg("korvo_xfer_noted: not called as a trigger")));
+	if (settle != NULL)
+		pg_atomic_fetch_add_u64(&settle->events, 1);
+	return PointerGetDatum(NULL);
+}
+
 void
 korvo_settle_init(void)
 {
@@ -897,6 +972,8 @@ korvo_settle_init(void)
 
 	if (!process_shared_preload_libraries_in_progress)
 		return;
+	/* Registered in the postmaster: every session it starts has it. */
+	RegisterXactCallback(settle_xact_callback, NULL);
 	memset(&worker, 0, sizeof(worker));
 	worker.bgw_flags = BGWORKER_SHMEM_ACCESS | BGWORKER_BACKEND_DATABASE_CONNECTION;
 	worker.bgw_start_time = BgWorkerStart_RecoveryFinished;

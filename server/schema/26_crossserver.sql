@@ -457,6 +457,14 @@ comment on function korvo_xfer_settle_at(text) is 'server only: settle at one se
 -- server's own (a superuser inside the server, as the parts' owner or a superuser alone may
 -- decide them); its links go through the pool as the peer login, as every link does.
 
+-- A record written tells the server's settle worker to look at its next round (at rest it
+-- starts no round).
+create or replace function korvo_xfer_noted() returns trigger
+language c as 'korvo_guard', 'korvo_xfer_noted';
+drop trigger if exists korvo_xfer_noted on korvo_xfer;
+create trigger korvo_xfer_noted after insert on korvo_xfer
+    for each statement execute function korvo_xfer_noted();
+
 -- One host address as text, or NULL when p_address is none.
 create or replace function korvo_xfer_host(p_address text) returns text
 language plpgsql immutable set search_path = public, pg_temp as $$
