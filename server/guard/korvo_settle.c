@@ -279,12 +279,12 @@ server_tried(int slot, const char *address, const char *failure, const char *ori
 	}
 	if (failure != NULL && failing == 1)
 		ereport(LOG,
-				(errmsg("korvo_guard settle: cannot reach server %s; trying it again after longer waits, up to %d s",
+				(errmsg("korvo_guard settle: cannot settle with server %s; trying it again after longer waits, up to %d s",
 						address, Max(settle_backoff_max, settle_naptime) / 1000),
 				 errdetail("%s", failure)));
 	else if (failure == NULL && was_failing > 0)
 		ereport(LOG,
-				(errmsg("korvo_guard settle: server %s reached again after %d failed tries",
+				(errmsg("korvo_guard settle: settling with server %s again after %d failed tries",
 						address, was_failing)));
 	if (failure == NULL && parts > 0)
 		ereport(LOG,

@@ -357,6 +357,14 @@ begin
         return null;
     end if;
     v_txid := split_part(substr(p_gid, length(v_origin) + 1), ':', 1)::bigint;
+    -- An id this cluster has not given out (again) since it restarted: its transaction ended in
+    -- a crash before anything of it was logged, so it never committed. (The server's counter,
+    -- never a snapshot's: an old snapshot does not know a transaction that began after it.)
+    begin
+        perform txid_status(v_txid);
+    exception when invalid_parameter_value then
+        return false;
+    end;
     select case when s.status = 'in progress' then null
                 when s.status = 'aborted' then false
                 when not txid_visible_in_snapshot(v_txid, txid_current_snapshot())

@@ -146,10 +146,12 @@ TEST(SettleWorker, APartWhoseOriginWasDownIsSettledOnceTheOriginIsBack)
     EXPECT_TRUE(waitUntil([&] { return partsAt(m2, prefix) == 0; }, std::chrono::seconds(40),
                           std::chrono::milliseconds(100)))
         << "the part stayed in doubt";
-    EXPECT_EQ(accountOf(m2, net().member1).failing, 0);
+    EXPECT_TRUE(waitUntil([&] { return accountOf(m2, net().member1).failing == 0; },
+                          std::chrono::seconds(1)));
     // One line when member1 could not be reached and one when it was again, whatever the rounds.
-    EXPECT_EQ(logLines(u"member2"_s, logFrom, u"cannot reach server "_s + net().member1), 1);
-    EXPECT_EQ(logLines(u"member2"_s, logFrom, u"server "_s + net().member1 + u" reached again"_s),
+    EXPECT_EQ(logLines(u"member2"_s, logFrom, u"cannot settle with server "_s + net().member1), 1);
+    EXPECT_EQ(logLines(u"member2"_s, logFrom,
+                       u"settling with server "_s + net().member1 + u" again"_s),
               1);
 
     // Back as netctl runs it (its pool's links primed).
@@ -182,14 +184,21 @@ TEST(SettleWorker, ResetMakesTheDatabaseAgainWhileTheWorkerWorks)
                   u"0"_s);
         korvo::test::netctl({u"reset"_s}, std::chrono::seconds(120));
     }
+    // In the new database the worker looks at what comes, as before.
     PgSession m2(net().member2);
     ASSERT_TRUE(m2.ok()) << qPrintable(m2.error());
     EXPECT_EQ(m2.value(u"select count(*) from pg_prepared_xacts"_s), u"0"_s);
-    const int rounds = m2.value(u"select rounds from korvo_xfer_settle_rounds()"_s).toInt();
+    const QString again = u"2%1"_s.arg(::getpid());
+    PgSession peer(net().member2, korvo::test::peerSettings());
+    ASSERT_TRUE(peer.exec(u"begin"_s)) << qPrintable(peer.error());
+    ASSERT_TRUE(peer.exec(u"prepare transaction 'korvo:%1:1:1:00000000:-'"_s.arg(again)))
+        << qPrintable(peer.error());
     EXPECT_TRUE(waitUntil(
         [&] {
-            return m2.value(u"select rounds from korvo_xfer_settle_rounds()"_s).toInt() > rounds;
+            return logLines(u"member2"_s, 0, u"answers as the origin "_s + again + u" "_s) == 1;
         },
-        std::chrono::seconds(5)))
-        << "the worker's rounds stopped after the reset";
+        std::chrono::seconds(10)))
+        << "the worker did not look after the reset";
+    EXPECT_TRUE(peer.exec(u"rollback prepared 'korvo:%1:1:1:00000000:-'"_s.arg(again)))
+        << qPrintable(peer.error());
 }
