@@ -438,6 +438,7 @@ begin
 exception when others then
     -- dblink names the socket or host of a failed link in the detail.
     get stacked diagnostics v_detail = pg_exception_detail;
+    done := 0;   -- what it wrote here was undone with the error
     failure := concat_ws(': ', sqlerrm, nullif(v_detail, ''));
     perform korvo_link_drop('korvo_settle');
     perform korvo_link_give(p_address);
