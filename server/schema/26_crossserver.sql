@@ -338,6 +338,44 @@ begin
     return v_done;
 end $$;
 
+-- The decision on the far part p_gid of this cluster: true to commit it (its transaction
+-- committed its record), false to roll it back (the transaction aborted, or committed without
+-- the record), NULL to leave it (still running, or its end not visible yet; or not a gid of
+-- this cluster). Status, visibility and record in one statement, so under one snapshot: a
+-- transaction that ended without its end being visible in that snapshot (an old snapshot of a
+-- repeatable read or serializable caller, or one taken while the commit was being made) is left
+-- for a later settle, never rolled back.
+create or replace function korvo_xfer_decision(p_gid text) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_origin text := korvo_xfer_origin();
+    v_txid bigint;
+    v_commit boolean;
+begin
+    if not starts_with(p_gid, v_origin)
+       or split_part(substr(p_gid, length(v_origin) + 1), ':', 1) !~ '^[0-9]{1,18}$' then
+        return null;
+    end if;
+    v_txid := split_part(substr(p_gid, length(v_origin) + 1), ':', 1)::bigint;
+    -- An id this cluster has not given out (again) since it restarted: its transaction ended in
+    -- a crash before anything of it was logged, so it never committed. (The server's counter,
+    -- never a snapshot's: an old snapshot does not know a transaction that began after it.)
+    begin
+        perform txid_status(v_txid);
+    exception when invalid_parameter_value then
+        return false;
+    end;
+    select case when s.status = 'in progress' then null
+                when s.status = 'aborted' then false
+                when not txid_visible_in_snapshot(v_txid, txid_current_snapshot())
+                    then null
+                else exists (select 1 from korvo_xfer where gid = p_gid) end
+      into v_commit
+      from (select txid_status(v_txid) as status) s;
+    return v_commit;
+end $$;
+comment on function korvo_xfer_decision(text) is 'server only: the decision on one far part';
+
 -- Settles the far parts of this cluster at the one server at p_address over the open link
 -- p_link, outside a transaction there: commits the parts of transactions that committed their
 -- record, rolls back those of transactions that did not. Answers how many it decided. A part
@@ -348,7 +386,6 @@ declare
     v_origin text := korvo_xfer_origin();
     v_address text := host(trim(p_address)::inet);
     v_gid text;
-    v_txid bigint;
     v_commit boolean;
     v_known text[];
     v_pending text[];
@@ -360,18 +397,7 @@ begin
                            'select korvo_peer_xfer_pending(%L)', v_origin)) as t(gid text));
     perform korvo_xfer_hook('settle_listed:' || v_address);
     foreach v_gid in array v_pending loop
-        v_txid := split_part(substr(v_gid, length(v_origin) + 1), ':', 1)::bigint;
-        -- Status, visibility and record in one statement, so under one snapshot: a
-        -- transaction that ended without its end being visible in that snapshot (an old
-        -- snapshot of a repeatable read or serializable caller, or one taken while the
-        -- commit was being made) is left for a later settle, never rolled back.
-        select case when s.status = 'in progress' then null
-                    when s.status = 'aborted' then false
-                    when not txid_visible_in_snapshot(v_txid, txid_current_snapshot())
-                        then null
-                    else exists (select 1 from korvo_xfer where gid = v_gid) end
-          into v_commit
-          from (select txid_status(v_txid) as status) s;
+        v_commit := korvo_xfer_decision(v_gid);
         continue when v_commit is null;
         begin
             perform dblink_exec(p_link, format('%s prepared %L',
@@ -394,30 +420,206 @@ revoke all on function korvo_xfer_settle_on(text, text) from public;
 comment on function korvo_xfer_settle_on(text, text) is 'server only: settle at one server over a link';
 
 -- Settles the far parts of this cluster at the one server at p_address, as korvo_xfer_settle
--- does at each, over a link of its own. Answers how many parts it committed or rolled back; a
--- server that cannot be reached is left for the next time.
-create or replace function korvo_xfer_settle_at(p_address text) returns integer
+-- does at each, over a link of its own: done, how many parts it committed or rolled back;
+-- failure, why that server could not be reached now (NULL when it was).
+create or replace function korvo_xfer_settle_reach(p_address text, out done integer,
+                                                   out failure text)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_done integer;
+    v_detail text;
 begin
+    done := 0;
     -- One link by name for the list and the decisions, ended before this returns.
     perform korvo_link_drop('korvo_settle');
     perform dblink_connect('korvo_settle', korvo_link_call(p_address));
-    v_done := korvo_xfer_settle_on('korvo_settle', p_address);
+    done := korvo_xfer_settle_on('korvo_settle', p_address);
     perform dblink_disconnect('korvo_settle');
     perform korvo_link_give(p_address);
-    return v_done;
 exception when others then
+    -- dblink names the socket or host of a failed link in the detail.
+    get stacked diagnostics v_detail = pg_exception_detail;
+    done := 0;   -- what it wrote here was undone with the error
+    failure := concat_ws(': ', sqlerrm, nullif(v_detail, ''));
     perform korvo_link_drop('korvo_settle');
     perform korvo_link_give(p_address);
-    return 0;   -- the server cannot be reached now
 when query_canceled then
     perform korvo_link_drop('korvo_settle');
     perform korvo_link_give(p_address);
     raise;
 end $$;
+comment on function korvo_xfer_settle_reach(text) is 'server only: settle at one server, or why not';
+
+-- Settles the far parts of this cluster at the one server at p_address (korvo_xfer_settle_reach).
+-- Answers how many parts it committed or rolled back; a server that cannot be reached is left
+-- for the next time.
+create or replace function korvo_xfer_settle_at(p_address text) returns integer
+language sql volatile security definer set search_path = public, pg_temp as $$
+    select done from korvo_xfer_settle_reach(p_address)
+$$;
 comment on function korvo_xfer_settle_at(text) is 'server only: settle at one server';
+
+-- The servers' own settling (the guard module's settle worker, server/guard/korvo_settle.c).
+-- Every second each server settles by itself what is in doubt for longer than a moment: its own
+-- records of committed parts (korvo_xfer_settle_reach at their servers), and the parts other
+-- servers prepared here, by asking their origin for each one's decision
+-- (korvo_peer_xfer_decide) and committing or rolling it back here. The worker's session is the
+-- server's own (a superuser inside the server, as the parts' owner or a superuser alone may
+-- decide them); its links go through the pool as the peer login, as every link does.
+
+-- A record written tells the server's settle worker to look at its next round (at rest it
+-- starts no round).
+create or replace function korvo_xfer_noted() returns trigger
+language c as 'korvo_guard', 'korvo_xfer_noted';
+drop trigger if exists korvo_xfer_noted on korvo_xfer;
+create trigger korvo_xfer_noted after insert on korvo_xfer
+    for each statement execute function korvo_xfer_noted();
+
+-- One host address as text, or NULL when p_address is none.
+create or replace function korvo_xfer_host(p_address text) returns text
+language plpgsql immutable set search_path = public, pg_temp as $$
+declare
+    v_addr inet;
+begin
+    v_addr := trim(p_address)::inet;
+    if masklen(v_addr) <> (case family(v_addr) when 4 then 32 else 128 end) then
+        return null;
+    end if;
+    return host(v_addr);
+exception when others then
+    return null;
+end $$;
+comment on function korvo_xfer_host(text) is 'server only: a host address or NULL';
+
+-- What is in doubt here for longer than p_age: one row per server this cluster holds records
+-- of committed parts at (address), and one per origin (system identifier) of parts prepared
+-- here (origin, with their gids).
+create or replace function korvo_xfer_settle_due(p_age interval)
+returns table(address text, origin text, gids text[])
+language sql stable security definer set search_path = public, pg_temp as $$
+    select k.address, null::text, null::text[] from korvo_xfer k
+     where k.made < now() - p_age
+     group by k.address
+    union all
+    select null, split_part(p.gid, ':', 2), array_agg(p.gid order by p.gid) from pg_prepared_xacts p
+     where p.database = current_database() and p.owner = 'korvo_peer'
+       and starts_with(p.gid, 'korvo:') and p.prepared < now() - p_age
+     group by split_part(p.gid, ':', 2)
+$$;
+comment on function korvo_xfer_settle_due(interval) is 'server only: what the settle worker settles';
+
+-- Far end: this cluster's system identifier (origin) and, when p_origin names this cluster, the
+-- decision on each of p_gids that can be decided now (korvo_xfer_decision; gid to true for
+-- commit, false for rollback; a part still open is left out). Another server's worker asks this
+-- for the parts of this cluster it holds prepared.
+create or replace function korvo_peer_xfer_decide(p_origin text, p_gids text[]) returns jsonb
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_own text := (select system_identifier::text from pg_control_system());
+    v_decided jsonb := '{}';
+    v_gid text;
+    v_commit boolean;
+begin
+    if p_origin = v_own then
+        -- A server holds at most max_prepared_transactions parts.
+        foreach v_gid in array coalesce(p_gids[1:1000], '{}') loop
+            v_commit := korvo_xfer_decision(v_gid);
+            if v_commit is not null then
+                v_decided := v_decided || jsonb_build_object(v_gid, v_commit);
+            end if;
+        end loop;
+    end if;
+    return jsonb_build_object('origin', v_own, 'decided', v_decided);
+end $$;
+
+-- Asks the server at p_address (over a link of one statement) for the decisions on the parts
+-- p_gids of origin p_origin prepared here: one row (origin: the far server's system
+-- identifier) without a gid, and one per decided part; or one row with failure, why the server
+-- could not be reached now.
+create or replace function korvo_xfer_decide_at(p_address text, p_origin text, p_gids text[])
+returns table(origin text, gid text, decision boolean, failure text)
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_answer jsonb;
+    v_detail text;
+begin
+    begin
+        select t.a into v_answer
+          from dblink(korvo_link(p_address),
+                      format('select korvo_peer_xfer_decide(%L, %L::text[])', p_origin, p_gids))
+               as t(a jsonb);
+    exception when others then
+        get stacked diagnostics v_detail = pg_exception_detail;
+        return query select null::text, null::text, null::boolean,
+                            concat_ws(': ', sqlerrm, nullif(v_detail, ''));
+        return;
+    end;
+    return query
+        select v_answer->>'origin', null::text, null::boolean, null::text
+        union all
+        select v_answer->>'origin', d.key, d.value::boolean, null::text
+          from jsonb_each_text(coalesce(v_answer->'decided', '{}')) d;
+end $$;
+comment on function korvo_xfer_decide_at(text, text, text[]) is
+    'server only: decisions on parts held here, asked of their origin';
+
+-- Far end, on the central server: the database addresses of the network's servers.
+create or replace function korvo_peer_xfer_servers() returns setof text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select distinct dbaddress::text from serverinfo where coalesce(dbaddress, '') <> ''
+$$;
+
+-- The servers an origin of parts held here may be, from this server's own data: those this
+-- cluster prepared parts at, the central server, the servers the central map here names, and
+-- p_extra (the worker's setting korvo_guard.settle_peers); then (p_central) the servers the
+-- central server names, or why it could not be reached (a row with failure).
+create or replace function korvo_xfer_settle_places(p_extra text[], p_central boolean)
+returns table(address text, failure text)
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_central text := korvo_xfer_host(korvo_central_address());
+    v_detail text;
+begin
+    if not p_central then
+        return query
+            select distinct a, null::text from (
+                select korvo_xfer_host(x.address) as a from korvo_xfer_peer x
+                union select korvo_xfer_host(x.address) from korvo_xfer x
+                union select v_central
+                union select korvo_xfer_host(i.dbaddress) from serverinfo i
+                union select korvo_xfer_host(e) from unnest(coalesce(p_extra, '{}')) e) s
+             where a is not null
+             order by 1;
+        return;
+    end if;
+    if v_central is null then
+        return;
+    end if;
+    begin
+        return query
+            select distinct korvo_xfer_host(t.a), null::text
+              from dblink(korvo_link(v_central), 'select korvo_peer_xfer_servers()') as t(a text)
+             where korvo_xfer_host(t.a) is not null;
+    exception when others then
+        get stacked diagnostics v_detail = pg_exception_detail;
+        return query select v_central, concat_ws(': ', sqlerrm, nullif(v_detail, ''));
+    end;
+end $$;
+comment on function korvo_xfer_settle_places(text[], boolean) is
+    'server only: where the origins of parts held here may be';
+
+-- What the settle worker did (server/guard): one row per server it reached for or asked,
+-- with its origin once it answered, its tries and failures, the parts it settled with it, and
+-- until when it is left alone after failures.
+create or replace function korvo_xfer_settle_servers()
+returns table(address text, origin text, tries bigint, failures bigint, parts bigint,
+              failing integer, next_try timestamptz)
+language c volatile as 'korvo_guard', 'korvo_xfer_settle_servers';
+comment on function korvo_xfer_settle_servers() is 'server only: the settle worker''s servers';
+
+-- The settle worker's rounds at the database since the server started, and its round now.
+create or replace function korvo_xfer_settle_rounds(out rounds bigint, out working boolean)
+language c volatile as 'korvo_guard', 'korvo_xfer_settle_rounds';
+comment on function korvo_xfer_settle_rounds() is 'server only: the settle worker''s rounds';
 
 -- The sign-up (before a member is known) settles the central part of its registration.
 create or replace function korvo_gate_xfer_settle() returns integer
