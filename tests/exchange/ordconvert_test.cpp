@@ -81,7 +81,7 @@ TEST_F(OrdConvert, CopyAndStatementByRequestState)
         {"5", false, "0001:5:0:을:A1:20261214", "0/0/0,0/0/0", "6/6", ""},
         {"1", true, "0001:3:4000:을:A1:20261214", "1000/2500/1,1500/1500/1", "0/0",
          "4000:400.0:4400.0"},
-        {"5", true, "0001:5:0:을:A1:20261214", "0/0/1,0/0/1", "6/6", "0:0:0"},
+        {"5", true, "0001:5:0:을:A1:20261214", "0/0/1,0/0/1", "6/6", "0:0.0:0.0"},
     };
     for (const Case &tc : cases) {
         SCOPED_TRACE(std::string(tc.state) + (tc.statement ? " with statement" : ""));
