@@ -197,8 +197,8 @@ begin
     values (v_mid, p_scode, p_date, v_no, '##########', c.omccode,
             case when p_from_request then c.omman else c.omcman end,
             case when p_from_request then c.omcman else c.omman end,
-            v_kumk, v_vat, v_kumk + v_vat, '', c.stsetcon_stsecode, c.stdelicon_stdecode, c.ommid, '3', c.omscode,
-            c.basecode, c.omrefer1);
+            v_kumk, v_vat, v_kumk + v_vat, '', c.stsetcon_stsecode, c.stdelicon_stdecode,
+            c.ommid, '3', c.omscode, c.basecode, c.omrefer1);
     insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,
                            supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr,
                            sdkumk, sdremark, sdbrand)
