@@ -589,6 +589,8 @@ protected:
             "smcman = case smno when '0001' then '최튼튼' else '이한빛' end, "
             "smplace = case smno when '0001' then '현장 하차' end, "
             "smscode = case smno when '0001' then 'B01' end, "
+            "smkumk = case smno when '0001' then 100 else 0 end, "
+            "smvat = case smno when '0001' then 10 else 0 end, "
             "smtkumk = case smno when '0001' then 110 else 0 end where site_member_mid = $1"_s,
             {company.mid}));
     }
@@ -753,7 +755,7 @@ TEST_F(InpSupShown, EveryRequestCarriesTheShownStatement)
     EXPECT_EQ(p.gsPrtSiteName, u"송도현장"_s);
     EXPECT_EQ(sent.siteName, u"송도현장"_s);
     EXPECT_EQ(sent.doc.siteName, u"송도현장"_s);
-    EXPECT_EQ(sent.doc.total.trimmed(), u"110"_s) << "the stored total";
+    EXPECT_EQ(sent.doc.total.trimmed(), u"110"_s) << "the total shown: supply and tax whole";
     delete view.data();
 }
 
