@@ -28,6 +28,7 @@ using korvo::test::net;
 using korvo::test::PgSession;
 using korvo::test::runFolderPid;
 using korvo::test::slowMachineDeadline;
+using korvo::test::SupervisorPaused;
 using korvo::test::uniqueId;
 using korvo::test::waitUntil;
 
@@ -98,29 +99,6 @@ struct Partners
                         {a, user, kPoolDay, no})
                != u"0"_s;
     }
-};
-
-// Keeps the network's supervisor stopped (SIGSTOP) for its lifetime.
-class SupervisorPaused
-{
-public:
-    SupervisorPaused()
-        : m_pid(runFolderPid(u"supervisor.pid"_s))
-    {
-        m_ok = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0;
-    }
-    ~SupervisorPaused()
-    {
-        if (m_ok)
-            ::kill(m_pid, SIGCONT);
-    }
-    SupervisorPaused(const SupervisorPaused &) = delete;
-    SupervisorPaused &operator=(const SupervisorPaused &) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    pid_t m_pid;
-    bool m_ok = false;
 };
 
 }   // namespace

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
 #include <sys/types.h>
 
 namespace korvo::test {
@@ -79,5 +80,29 @@ inline QStringList lostSaves(PgSession &db, const QString &mid, const QString &w
     }
     return lost;
 }
+
+// Keeps the network's supervisor stopped (SIGSTOP) for its lifetime: a pool killed meanwhile
+// stays down.
+class SupervisorPaused
+{
+public:
+    SupervisorPaused()
+        : m_pid(runFolderPid(QStringLiteral("supervisor.pid")))
+    {
+        m_ok = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0;
+    }
+    ~SupervisorPaused()
+    {
+        if (m_ok)
+            ::kill(m_pid, SIGCONT);
+    }
+    SupervisorPaused(const SupervisorPaused &) = delete;
+    SupervisorPaused &operator=(const SupervisorPaused &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    pid_t m_pid;
+    bool m_ok = false;
+};
 
 }   // namespace korvo::test
