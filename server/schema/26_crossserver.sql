@@ -127,9 +127,12 @@ create index if not exists korvo_xfer_doc on korvo_xfer(address, doc) where doc 
 
 -- How long a far part's statements wait for a lock at the far server before they fail: a row
 -- held by another sender's part still in doubt there is not waited for with a link of the pool
--- held meanwhile (the client is told the partner's server is busy, and sends again).
+-- held meanwhile (the client is told the partner's server is busy, and sends again). Three
+-- seconds, unless the operator names another bound (korvo_secret "xfer_lock_wait").
 create or replace function korvo_xfer_lock_wait() returns text
-language sql immutable as $$ select '3s'::text $$;
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select value from korvo_secret where name = 'xfer_lock_wait'), '3s')
+$$;
 comment on function korvo_xfer_lock_wait() is 'server only: lock timeout of far parts';
 
 -- Refuses a copy of the document p_doc to the server at p_address while an earlier copy of it
