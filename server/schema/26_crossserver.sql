@@ -119,15 +119,61 @@ language sql stable security definer set search_path = public, pg_temp as $$
        and starts_with(gid, p_origin) and split_part(gid, ':', 6) = p_tag
 $$;
 
+-- The document a far part writes (korvo_xfer_call's p_doc: its kind and key, e.g. a notice's
+-- sender, user, day, number and receiver), so that a second copy of it is refused here while the
+-- first is undecided.
+alter table korvo_xfer add column if not exists doc text;
+create index if not exists korvo_xfer_doc on korvo_xfer(address, doc) where doc is not null;
+
+-- How long a far part's statements wait for a lock at the far server before they fail: a row
+-- held by another sender's part still in doubt there is not waited for with a link of the pool
+-- held meanwhile (the client is told the partner's server is busy, and sends again). Three
+-- seconds, unless the operator names another bound (korvo_secret "xfer_lock_wait").
+create or replace function korvo_xfer_lock_wait() returns text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select value from korvo_secret where name = 'xfer_lock_wait'), '3s')
+$$;
+comment on function korvo_xfer_lock_wait() is 'server only: lock timeout of far parts';
+
+-- Refuses a copy of the document p_doc to the server at p_address while an earlier copy of it
+-- is undecided: another unit that copies it is still open (it holds the document's lock until
+-- it ends), or a committed unit's part there is not yet settled (its korvo_xfer record stays
+-- until it is). Code KV010, message "korvo_undecided"; nothing is linked or written. Otherwise
+-- the document's lock is the caller's until its transaction ends. Decided here, before any link
+-- is taken, so that no link of the pool waits at the partner behind the earlier part.
+create or replace function korvo_xfer_doc_claim(p_address text, p_doc text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_address text := host(trim(p_address)::inet);
+begin
+    -- The records are read after the lock is taken, in a statement of their own: a unit that
+    -- let the lock go by its commit has its record seen (at read committed).
+    if korvo_lock_try('xfer_doc', v_address || '/' || p_doc) then
+        perform 1 from korvo_xfer where address = v_address and doc = p_doc;
+        if not found then
+            return;
+        end if;
+    end if;
+    raise exception 'korvo_undecided' using errcode = 'KV010',
+        detail = format('an earlier copy of %s to %s is not yet decided', p_doc, v_address);
+end $$;
+revoke all on function korvo_xfer_doc_claim(text, text) from public;
+comment on function korvo_xfer_doc_claim(text, text) is
+    'server only: a second copy of an undecided document refused';
+
 -- Runs p_call (a korvo_peer_* call with its quoted arguments) at the database at p_address
 -- and prepares it there; records the far part in the caller's transaction. Answers the call's
 -- value as text. Raises when the far server cannot be reached or refuses, or when the member
 -- already has korvo_xfer_member_cap() parts in flight there (after settling what it can):
--- nothing is then left prepared there.
+-- nothing is then left prepared there. With p_doc (the document the call writes there), an
+-- earlier copy of that document still undecided refuses the call before anything is linked
+-- (korvo_xfer_doc_claim). The far statements wait korvo_xfer_lock_wait() at most for a lock.
 -- gid: 'korvo:<system identifier>:<txid>:<n>:<random>:<member tag>'.
-create or replace function korvo_xfer_call(p_address text, p_call text) returns text
+create or replace function korvo_xfer_call(p_address text, p_call text, p_doc text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
+    v_begin text := format('begin; set local lock_timeout = %L', korvo_xfer_lock_wait());
+    v_detail text;
     v_link text;
     v_gid text;
     v_answer text;
@@ -137,6 +183,9 @@ declare
     v_address text;
     v_txid bigint := txid_current();
 begin
+    if p_doc is not null then
+        perform korvo_xfer_doc_claim(p_address, p_doc);
+    end if;
     begin
         perform korvo_xfer_hook('before_remote');
         -- The far transaction spans several statements: one link by name for this call,
@@ -151,11 +200,12 @@ begin
             -- The member's place for this server is the call's, given back when its link ends.
             perform dblink_connect(v_link, korvo_link_call(p_address));
             perform korvo_xfer_settle_on(v_link, p_address);
-            perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
+            perform dblink_exec(v_link, v_begin);
         exception when connection_exception then
+            get stacked diagnostics v_detail = pg_exception_detail;
             perform korvo_link_drop(v_link);
             perform korvo_link_give(p_address);
-            perform korvo_link_failed(p_address, null, sqlerrm);
+            perform korvo_link_failed(p_address, null, sqlerrm, v_detail);
         end;
         v_address := host(p_address::inet);
         -- The server is recorded for good before anything is prepared there.
@@ -174,7 +224,7 @@ begin
             -- A row held by a part still in doubt there is not waited for without end (the
             -- first try's far transaction began with the link).
             if v_try > 1 then
-                perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
+                perform dblink_exec(v_link, v_begin);
             end if;
             begin
                 -- Always one row: a call that answers no row answers NULL, and the count stays.
@@ -205,7 +255,7 @@ begin
         end loop;
         perform dblink_disconnect(v_link);
         perform korvo_link_give(p_address);
-        insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
+        insert into korvo_xfer(gid, address, txid, doc) values (v_gid, v_address, v_txid, p_doc);
         perform korvo_xfer_unit_note(v_txid, v_address);
         perform korvo_xfer_hook('prepared');
     exception when others or query_canceled then
@@ -215,6 +265,14 @@ begin
     end;
     return v_answer;
 end $$;
+comment on function korvo_xfer_call(text, text, text) is
+    'server only: one write at another server, prepared there, decided by the local commit';
+
+-- The same for a write that is no copy of a document.
+create or replace function korvo_xfer_call(p_address text, p_call text) returns text
+language sql security definer set search_path = public, pg_temp as $$
+    select korvo_xfer_call(p_address, p_call, null)
+$$;
 comment on function korvo_xfer_call(text, text) is
     'server only: one write at another server, prepared there, decided by the local commit';
 

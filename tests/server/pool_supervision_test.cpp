@@ -31,6 +31,7 @@ using korvo::test::net;
 using korvo::test::PgSession;
 using korvo::test::runFolderPid;
 using korvo::test::slowMachineDeadline;
+using korvo::test::SupervisorPaused;
 using korvo::test::uniqueId;
 using korvo::test::waitUntil;
 
@@ -69,15 +70,6 @@ std::string networkSays()
     return u"\nnetctl status (%1):\n%2\nsupervisor.log, last lines:\n%3"_s.arg(status)
         .arg(said, last.join(u'\n'))
         .toStdString();
-}
-
-// The supervisor's pid (state/supervisor.pid holds it and its start time); 0 without one.
-pid_t supervisorPid()
-{
-    QFile f(net().dir + u"/state/supervisor.pid"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return pid_t(QString::fromUtf8(f.readLine()).section(u' ', 0, 0).trimmed().toLong());
 }
 
 // Members a (on member1) and b (on member2), known to the central server.
@@ -126,29 +118,6 @@ struct Partners
                         {a, user, kPoolDay, no})
                != u"0"_s;
     }
-};
-
-// Keeps the network's supervisor stopped (SIGSTOP) for its lifetime.
-class SupervisorPaused
-{
-public:
-    SupervisorPaused()
-        : m_pid(supervisorPid())
-    {
-        m_ok = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0;
-    }
-    ~SupervisorPaused()
-    {
-        if (m_ok)
-            ::kill(m_pid, SIGCONT);
-    }
-    SupervisorPaused(const SupervisorPaused &) = delete;
-    SupervisorPaused &operator=(const SupervisorPaused &) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    pid_t m_pid;
-    bool m_ok = false;
 };
 
 }   // namespace
