@@ -881,5 +881,37 @@ TEST_F(InpSup, KeysTypedAroundThePickerOfADoubleClickLandInTheirCells)
     EXPECT_EQ(storedLines(u"coalesce(sdremark, '-')"_s, u"xy,-"_s), u"xy,-"_s);
 }
 
+// The caption says " - 저장되지 않은 변경 있음" as soon as a value is typed, before it is posted
+// or its box is left: a line's cell entered, a header box typed into; it goes once the value is
+// stored or given up.
+TEST_F(InpSup, TheCaptionMarksTypedValuesBeforeTheyAreStored)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"1005"_s);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    const QString caption = w->windowTitle();
+    const QString marked = caption + u" - 저장되지 않은 변경 있음"_s;
+    ClientDataSet &lines = test::entry(*w).cdstDetail;
+
+    // A quantity entered into the line's cell, the line not left.
+    ASSERT_TRUE(lines.edit());
+    EXPECT_EQ(w->windowTitle(), caption);   // opened for editing: nothing typed yet
+    lines.fieldByName(u"sdqty"_s).setValue(4);
+    EXPECT_EQ(w->windowTitle(), marked);
+    lines.cancel();
+    EXPECT_EQ(w->windowTitle(), caption);
+
+    // A place typed into its box, the box not left; stored once it is.
+    w->edtPlace->setFocus();
+    QTest::keyClicks(w->edtPlace, u"A1"_s);
+    EXPECT_EQ(w->windowTitle(), marked);
+    MsgBoxScript boxes;
+    Q_EMIT w->edtPlace->editingFinished();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+    EXPECT_EQ(server(u"select smplace from supmast where site_member_mid = $1"_s), u"A1"_s);
+    EXPECT_EQ(w->windowTitle(), caption);
+}
+
 }   // namespace
 }   // namespace korvo
