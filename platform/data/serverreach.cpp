@@ -56,6 +56,16 @@ bool networkBusy(const DbError &error)
            || (error.sqlState == u"KV009"_s && message == u"korvo_busy"_s);
 }
 
+QString totalsRefusedText()
+{
+    return u"전표의 공급가액, 세액, 합계금액이 품목 내역의 금액과 맞지 않아 서버가 저장하지 않았습니다."_s;
+}
+
+bool totalsRefused(const DbError &error)
+{
+    return error.sqlState == u"KV010"_s;
+}
+
 QString userMessage(const DbError &error)
 {
     if (const auto role = unreachableRole(error))

@@ -28,6 +28,12 @@ QString networkBusyText();
 // Whether the error says so (the code, or the text already).
 bool networkBusy(const DbError &error);
 
+// The user's text for a unit the server refused at its commit because a document's header
+// totals (supply amount, tax, total) differ from its lines (the server's code KV010).
+QString totalsRefusedText();
+// Whether the error is that refusal (its code).
+bool totalsRefused(const DbError &error);
+
 // The error as the user reads it: the text naming the server for an unreachable one, the busy
 // network's text, otherwise the error's own message.
 QString userMessage(const DbError &error);
