@@ -16,9 +16,11 @@
 -- login is held to it (members, the servers' own and peer sessions, the loading superuser with
 -- the demo data) but the maintenance login, which the row rules do not hold either.
 --
--- Every written row notes its document once per transaction (korvo_totals_touched, on conflict
--- nothing); the first note of a document queues one check at commit (a deferred trigger on
--- that table), which removes the note. So the commit checks each document once, reading its
+-- Every statement that inserts or deletes rows notes their documents once per transaction
+-- (korvo_totals_touched, on conflict nothing; one note per statement, from its transition
+-- table), and so does every update of a key, a total or a line amount (a row trigger that
+-- fires on those alone: marks and states cost nothing); the first note of a document queues
+-- one check at commit (a deferred trigger on that table), which removes the note. So the commit checks each document once, reading its
 -- header and lines by key: time linear in what the unit wrote. A check that ran before the
 -- commit (set constraints immediate) removed its note, so a later write queues it again.
 -- Idempotent.
@@ -146,6 +148,34 @@ begin
 end $body$;
 revoke all on function korvo_totals_note_%1$s() from public;
 
+-- The same for the rows a statement inserted or deleted, all at once.
+create or replace function korvo_totals_note_rows_%1$s() returns trigger
+language plpgsql security definer set search_path = public, pg_temp as $body$
+begin
+    if session_user = 'ubo' then
+        return null;
+    end if;
+    if tg_op = 'INSERT' and tg_argv[0] = 'head' then
+        insert into korvo_totals_touched
+        select distinct pg_current_xact_id(), %2$L, array[%16$s] from new_rows r
+        on conflict do nothing;
+    elsif tg_op = 'INSERT' then
+        insert into korvo_totals_touched
+        select distinct pg_current_xact_id(), %2$L, array[%17$s] from new_rows r
+        on conflict do nothing;
+    elsif tg_argv[0] = 'head' then
+        insert into korvo_totals_touched
+        select distinct pg_current_xact_id(), %2$L, array[%16$s] from old_rows r
+        on conflict do nothing;
+    else
+        insert into korvo_totals_touched
+        select distinct pg_current_xact_id(), %2$L, array[%17$s] from old_rows r
+        on conflict do nothing;
+    end if;
+    return null;
+end $body$;
+revoke all on function korvo_totals_note_rows_%1$s() from public;
+
 create or replace function korvo_totals_check_%1$s(p_doc text[]) returns void
 language plpgsql security definer set search_path = public, pg_temp as $body$
 declare
@@ -176,21 +206,29 @@ end $body$;
 revoke all on function korvo_totals_check_%1$s(text[]) from public;
 
 drop trigger if exists korvo_totals_note on %8$I;
-create trigger korvo_totals_note after insert or delete on %8$I
-    for each row execute function korvo_totals_note_%1$s('head');
+drop trigger if exists korvo_totals_note_ins on %8$I;
+create trigger korvo_totals_note_ins after insert on %8$I referencing new table as new_rows
+    for each statement execute function korvo_totals_note_rows_%1$s('head');
+drop trigger if exists korvo_totals_note_del on %8$I;
+create trigger korvo_totals_note_del after delete on %8$I referencing old table as old_rows
+    for each statement execute function korvo_totals_note_rows_%1$s('head');
 drop trigger if exists korvo_totals_note_upd on %8$I;
 create trigger korvo_totals_note_upd after update on %8$I
     for each row when (%14$s) execute function korvo_totals_note_%1$s('head');
 drop trigger if exists korvo_totals_note on %9$I;
-create trigger korvo_totals_note after insert or delete on %9$I
-    for each row execute function korvo_totals_note_%1$s('lines');
+drop trigger if exists korvo_totals_note_ins on %9$I;
+create trigger korvo_totals_note_ins after insert on %9$I referencing new table as new_rows
+    for each statement execute function korvo_totals_note_rows_%1$s('lines');
+drop trigger if exists korvo_totals_note_del on %9$I;
+create trigger korvo_totals_note_del after delete on %9$I referencing old table as old_rows
+    for each statement execute function korvo_totals_note_rows_%1$s('lines');
 drop trigger if exists korvo_totals_note_upd on %9$I;
 create trigger korvo_totals_note_upd after update on %9$I
     for each row when (%15$s) execute function korvo_totals_note_%1$s('lines');
 $f$,
             k.kind, k.kind, format(hcols, 'old'), format(dcols, 'old'), format(hcols, 'new'),
             format(dcols, 'new'), k.letter, k.head, k.lines, sums, dwhere, hwhere, agree,
-            hchanged, dchanged);
+            hchanged, dchanged, format(hcols, 'r'), format(dcols, 'r'));
     end loop;
 end $gen$;
 
