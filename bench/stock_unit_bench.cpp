@@ -85,12 +85,11 @@ bool backDatedLines(korvo::Connection &conn, korvo::bench::Aims &aims)
 {
     const std::string others = "delete from sudtcarry_dirty where cdmid like 'BUO%'; "
                                "delete from sudtcarry_state where csmid like 'BUO%'";
-    if (!run(
-            conn,
-            u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode,"
-            " smkumk, smvat, smtkumk) values ($1, 'W1', korvo_stock_carry_limit() || '15', '0002',"
-            " '##########', '0001', 0, 0, 0)"_s,
-            {kMid})
+    if (!run(conn,
+             u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode,"
+             " smkumk, smvat, smtkumk) values ($1, 'W1', korvo_stock_carry_limit() || '15', '0002',"
+             " '##########', '0001', 0, 0, 0)"_s,
+             {kMid})
         || !run(conn, u"select korvo_admin_stock_carry_refresh($1)"_s, {kMid})
         || !korvo::bench::runAsOwner("member1", others))
         return false;

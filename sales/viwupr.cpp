@@ -49,8 +49,8 @@ QString headerTotalsSql(const SlipKind &k)
            + (taxed ? u", "_s + m + u"vat = t.vat, "_s + m + u"tkumk = t.tkumk"_s : QString())
            + u" from (select coalesce(sum("_s + a + u"), 0) as kumk, coalesce(sum("_s + a
            + u" * 0.1), 0) as vat, coalesce(sum("_s + a + u" + "_s + a + u" * 0.1), 0) as tkumk"_s
-           + u" from "_s + k.lineTable + u" d where "_s + lineWhere.join(u" and "_s) + u") t where "_s
-           + headWhere.join(u" and "_s);
+           + u" from "_s + k.lineTable + u" d where "_s + lineWhere.join(u" and "_s)
+           + u") t where "_s + headWhere.join(u" and "_s);
 }
 
 }   // namespace

@@ -37,11 +37,18 @@ const QList<Kind> &kinds()
 {
     const QStringList site{u"site_member_mid"_s, u"site_scode"_s};
     static const QList<Kind> all{
-        {u"estimate"_s, u"estmast"_s, u"estdetail"_s, u"e"_s,
-         {u"member_mid"_s, u"emdate"_s, u"emno"_s}, u"estmast_"_s, Rule::Tax10, u", emccode"_s,
+        {u"estimate"_s,
+         u"estmast"_s,
+         u"estdetail"_s,
+         u"e"_s,
+         {u"member_mid"_s, u"emdate"_s, u"emno"_s},
+         u"estmast_"_s,
+         Rule::Tax10,
+         u", emccode"_s,
          u", '0001'"_s},
-        {u"order"_s, u"ordmast"_s, u"orddetail"_s, u"o"_s, site + QStringList{u"omdate"_s, u"omno"_s},
-         u"ordmast_"_s, Rule::Tax10, u", omsucode, omccode"_s, u", '##########', '0001'"_s},
+        {u"order"_s, u"ordmast"_s, u"orddetail"_s, u"o"_s,
+         site + QStringList{u"omdate"_s, u"omno"_s}, u"ordmast_"_s, Rule::Tax10,
+         u", omsucode, omccode"_s, u", '##########', '0001'"_s},
         {u"order copy"_s, u"ord2mast"_s, u"ord2detail"_s, u"o"_s,
          site + QStringList{u"omdate"_s, u"omno"_s}, u"ordmast_"_s, Rule::Tax10,
          u", omsucode, omccode"_s, u", '##########', '0001'"_s},
@@ -63,9 +70,15 @@ const QList<Kind> &kinds()
         {u"breakage"_s, u"losmast"_s, u"losdetail"_s, u"l"_s,
          site + QStringList{u"lmdate"_s, u"lmno"_s}, u"losmast_"_s, Rule::SupplyOnly,
          u", lmsucode"_s, u", '##########'"_s},
-        {u"tax invoice"_s, u"taxmast"_s, u"taxdetail"_s, u"t"_s,
-         {u"member_mid"_s, u"tmscode"_s, u"tmdate"_s, u"tmno"_s, u"tmkind"_s}, u"taxmast_"_s,
-         Rule::LineTax, u", tmsucode, tmccode"_s, u", '##########', '0001'"_s},
+        {u"tax invoice"_s,
+         u"taxmast"_s,
+         u"taxdetail"_s,
+         u"t"_s,
+         {u"member_mid"_s, u"tmscode"_s, u"tmdate"_s, u"tmno"_s, u"tmkind"_s},
+         u"taxmast_"_s,
+         Rule::LineTax,
+         u", tmsucode, tmccode"_s,
+         u", '##########', '0001'"_s},
     };
     return all;
 }
@@ -141,20 +154,24 @@ public:
             k.lines, cols.join(u", "_s), col(u"dsno"_s), col(u"dseq"_s),
             invoice ? u"tdname"_s : u"stitem_stcode"_s, col(u"dkumk"_s),
             invoice ? u", tdvat"_s : u", "_s + col(u"dicode"_s) + u", "_s + col(u"dqty"_s),
-            params(), QString::number(sno), u"'M%1'"_s.arg(sno),
-            kumk, invoice ? u", "_s + tax : u", '000', 1"_s);
+            params(), QString::number(sno), u"'M%1'"_s.arg(sno), kumk,
+            invoice ? u", "_s + tax : u", '000', 1"_s);
     }
     QString setLine(int sno, const QString &kumk, const QString &tax) const
     {
-        return u"update %1 set %2 = %3%4 where %5 and %6 = %7"_s.arg(
-            k.lines, col(u"dkumk"_s), kumk, k.rule == Rule::LineTax ? u", tdvat = "_s + tax : QString(),
-            lineWhere(), col(u"dsno"_s), QString::number(sno));
+        return u"update %1 set %2 = %3%4 where %5 and %6 = %7"_s.arg(k.lines, col(u"dkumk"_s), kumk,
+                                                                     k.rule == Rule::LineTax
+                                                                         ? u", tdvat = "_s + tax
+                                                                         : QString(),
+                                                                     lineWhere(), col(u"dsno"_s),
+                                                                     QString::number(sno));
     }
     QString setHead(const QString &kumk, const QString &vat, const QString &tkumk) const
     {
-        return u"update %1 set %2 = %3, %4 = %5, %6 = %7 where %8"_s.arg(
-            k.head, col(u"mkumk"_s), kumk, col(u"mvat"_s), vat, col(u"mtkumk"_s), tkumk,
-            headWhere());
+        return u"update %1 set %2 = %3, %4 = %5, %6 = %7 where %8"_s.arg(k.head, col(u"mkumk"_s),
+                                                                         kumk, col(u"mvat"_s), vat,
+                                                                         col(u"mtkumk"_s), tkumk,
+                                                                         headWhere());
     }
     QString deleteLine(int sno) const
     {
@@ -209,7 +226,8 @@ const QList<Case> &cases()
          [](const Doc &d) { return QStringList{d.deleteLine(2)}; }},
         {"the header's supply changed alone", false,
          [](const Doc &d) {
-             const QStringList t = totalsOf(d.k, {u"100"_s, u"250.5"_s, u"1"_s}, {u"10"_s, u"25"_s});
+             const QStringList t =
+                 totalsOf(d.k, {u"100"_s, u"250.5"_s, u"1"_s}, {u"10"_s, u"25"_s});
              return QStringList{d.setHead(t[0], t[1], t[2])};
          }},
         {"a line and the header together", true,
@@ -223,7 +241,9 @@ const QList<Case> &cases()
              return QStringList{d.deleteLine(2), d.setHead(t[0], t[1], t[2])};
          }},
         {"the whole document deleted", true,
-         [](const Doc &d) { return QStringList{d.deleteLines(), d.deleteHead()}; }},
+         [](const Doc &d) {
+             return QStringList{d.deleteLines(), d.deleteHead()};
+         }},
         // A slip carried from an earlier one keeps its tax with the fraction dropped.
         {"the carried tax with its fraction dropped", true,
          [](const Doc &d) { return QStringList{d.setHead(u"350.5"_s, u"35"_s, u"385.5"_s)}; },
@@ -274,9 +294,9 @@ TEST_F(HeaderTotals, AUnitLeavingTheHeaderApartFromItsLinesIsRefusedAtCommit)
             const Doc d(k, mid, QString::number(++no).rightJustified(4, u'0'));
             // The document as a window stores it: header and lines agreeing, in one unit.
             const QStringList t = totalsOf(k, {u"100"_s, u"250.5"_s}, {u"10"_s, u"25"_s});
-            const auto made = unit(d, {d.insertHead(t[0], t[1], t[2]),
-                                       d.insertLine(1, u"100"_s, u"10"_s),
-                                       d.insertLine(2, u"250.5"_s, u"25"_s)});
+            const auto made =
+                unit(d, {d.insertHead(t[0], t[1], t[2]), d.insertLine(1, u"100"_s, u"10"_s),
+                         d.insertLine(2, u"250.5"_s, u"25"_s)});
             ASSERT_FALSE(made) << qPrintable(made->text());
 
             const auto refused = unit(d, c.statements(d));
@@ -304,8 +324,8 @@ TEST_F(HeaderTotals, TheCheckSeesTheUnitAsItsCommitLeavesIt)
         WorkUnit u(conn);
         for (const Doc *d : {&a, &b}) {
             const bool second = d == &b;
-            if (auto r = conn.exec(d->insertHead(second && kumkB ? *kumkB : u"300"_s, u"300 * 0.1"_s,
-                                                  u"300 * 1.1"_s),
+            if (auto r = conn.exec(d->insertHead(second && kumkB ? *kumkB : u"300"_s,
+                                                 u"300 * 0.1"_s, u"300 * 1.1"_s),
                                    d->keyValues());
                 !r)
                 return r.error();
