@@ -17,7 +17,8 @@ using korvo::WorkUnit;
 using korvo::test::net;
 using korvo::test::PgSession;
 
-namespace {
+// A namespace of its own: the program's sources are compiled together.
+namespace header_totals {
 
 enum class Rule { Tax10, SupplyOnly, LineTax };
 
@@ -354,4 +355,4 @@ TEST_F(HeaderTotals, TheCheckSeesTheUnitAsItsCommitLeavesIt)
     EXPECT_FALSE(stored) << qPrintable(stored->text());
 }
 
-}   // namespace
+}   // namespace header_totals
