@@ -13,8 +13,9 @@
 --   sum of (line supply + line tax).
 -- A unit that breaks it is refused with code KV010 (the client's text for it says that nothing
 -- was stored); a document deleted whole, or lines whose header is gone, are not checked. Every
--- login is held to it (members, the servers' own and peer sessions, the loading superuser with
--- the demo data) but the maintenance login, which the row rules do not hold either.
+-- login is held to it (members, the server's own sessions, the loading superuser with the demo
+-- data) but the maintenance login, which the row rules do not hold either, and the peer login,
+-- whose partner copies are the sender's documents as stored (checked at the sender's commit).
 --
 -- Every statement that inserts or deletes rows notes their documents once per transaction
 -- (korvo_totals_touched, on conflict nothing; one note per statement, from its transition
@@ -121,9 +122,10 @@ begin
 create or replace function korvo_totals_note_%1$s() returns trigger
 language plpgsql security definer set search_path = public, pg_temp as $body$
 begin
-    -- The maintenance login (operators' repairs, tests' fixtures written step by step) is not
-    -- checked, as it is not held to the member's rows either.
-    if session_user = 'ubo' then
+    -- Not checked: the maintenance login (operators' repairs, tests' fixtures written step by
+    -- step; the row rules do not hold it either) and the peer login, which stores a partner's
+    -- copy as its sender stored it (checked at the sender's commit).
+    if session_user in ('ubo', 'korvo_peer') then
         return null;
     end if;
     if tg_op <> 'INSERT' then
@@ -152,7 +154,7 @@ revoke all on function korvo_totals_note_%1$s() from public;
 create or replace function korvo_totals_note_rows_%1$s() returns trigger
 language plpgsql security definer set search_path = public, pg_temp as $body$
 begin
-    if session_user = 'ubo' then
+    if session_user in ('ubo', 'korvo_peer') then
         return null;
     end if;
     if tg_op = 'INSERT' and tg_argv[0] = 'head' then
