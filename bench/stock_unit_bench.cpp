@@ -2,9 +2,9 @@
 // a statement header and 1,000 to 16,000 lines (each its own material, one insert statement per
 // line, inside the server), then the commit that adds the unit's pending stock changes into the
 // totals; then the delete of the statement and its lines in one unit. Prints each unit's time
-// and its commit's, per line; the aims: the cost per line of a unit of 16,000 lines at most
-// that of 1,000 (times, bench/aims.h), for the save and for the delete, and the totals right
-// after each. Then a line dated in a built month alone and beside 20,000 other members' carried
+// and its commit's, per line (the commit also checks the header's totals against its lines);
+// the aims: the cost per line of a unit of 16,000 lines at most that of 1,000 (times,
+// bench/aims.h), for the save and for the delete, and the totals right after each. Then a line dated in a built month alone and beside 20,000 other members' carried
 // state and marks: the same cost per line (times, bench/aims.h).
 #include "bench/aims.h"
 #include "bench/benchnet.h"
@@ -70,7 +70,9 @@ double backDatedLoop(korvo::Connection &conn, int firstSno)
              " insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
              " supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)"
              " values ('%3', 'W1', d, '0002', i, i, lpad((i % 50)::text, 12, '0'), '000', 1, 10,"
-             " 10); end loop; end $$"_s.arg(firstSno)
+             " 10); end loop; update supmast set smkumk = smkumk + 10000, smvat = smvat + 1000,"
+             " smtkumk = smtkumk + 11000 where site_member_mid = '%3' and smno = '0002'; end $$"_s
+                 .arg(firstSno)
                  .arg(firstSno + 999)
                  .arg(kMid)))
         return -1;
@@ -83,11 +85,11 @@ bool backDatedLines(korvo::Connection &conn, korvo::bench::Aims &aims)
 {
     const std::string others = "delete from sudtcarry_dirty where cdmid like 'BUO%'; "
                                "delete from sudtcarry_state where csmid like 'BUO%'";
-    if (!run(
-            conn,
-            u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode)"
-            " values ($1, 'W1', korvo_stock_carry_limit() || '15', '0002', '##########', '0001')"_s,
-            {kMid})
+    if (!run(conn,
+             u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode,"
+             " smkumk, smvat, smtkumk) values ($1, 'W1', korvo_stock_carry_limit() || '15', '0002',"
+             " '##########', '0001', 0, 0, 0)"_s,
+             {kMid})
         || !run(conn, u"select korvo_admin_stock_carry_refresh($1)"_s, {kMid})
         || !korvo::bench::runAsOwner("member1", others))
         return false;
@@ -147,8 +149,10 @@ int main(int argc, char **argv)
     double saveFirst = 0, saveLast = 0, deleteFirst = 0, deleteLast = 0;
     for (const int n : kSizes) {
         const QStringList save{
-            u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode)"
-            " values ('%1', 'W1', '%2', '0001', '##########', '0001')"_s.arg(kMid, day),
+            u"insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode,"
+            " smkumk, smvat, smtkumk) values ('%1', 'W1', '%2', '0001', '##########', '0001',"
+            " 20 * %3, 2 * %3, 22 * %3)"_s.arg(kMid, day)
+                .arg(n),
             u"do $$ begin for i in 1..%1 loop"
             " insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
             " supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)"

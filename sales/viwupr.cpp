@@ -29,6 +29,30 @@ const char16_t *const kUprMemberColumns[] = {u"mesupr", u"mepupr", u"meupr1", u"
 const char16_t *const kCustomerCaptions[] = {u"견적단가", u"계약단가", u"발주단가", u"입고단가",
                                              u"협정단가", u"임시단가", u"납품단가"};
 
+// The update of a slip's header totals from its lines, as the entry window makes them: the
+// supply amount; for kinds with tax a tenth of it unrounded and both together. The slip's key
+// values are the parameters $1.. in the order of the kind's key (no warehouse for estimates).
+QString headerTotalsSql(const SlipKind &k)
+{
+    QStringList lineWhere, headWhere;
+    int n = 0;
+    for (int i = 0; i < 4; ++i)
+        if (!k.lineKey.value(i).isEmpty()) {
+            const QString p = u"$"_s + QString::number(++n);
+            lineWhere << u"d."_s + k.lineKey[i] + u" = "_s + p;
+            headWhere << u"h."_s + k.headerKey[i] + u" = "_s + p;
+        }
+    const QString m = k.letter + u"m"_s;
+    const QString a = u"d."_s + k.amount;
+    const bool taxed = k.code != 17 && k.code != 18;
+    return u"update "_s + k.headerTable + u" h set "_s + m + u"kumk = t.kumk"_s
+           + (taxed ? u", "_s + m + u"vat = t.vat, "_s + m + u"tkumk = t.tkumk"_s : QString())
+           + u" from (select coalesce(sum("_s + a + u"), 0) as kumk, coalesce(sum("_s + a
+           + u" * 0.1), 0) as vat, coalesce(sum("_s + a + u" + "_s + a + u" * 0.1), 0) as tkumk"_s
+           + u" from "_s + k.lineTable + u" d where "_s + lineWhere.join(u" and "_s)
+           + u") t where "_s + headWhere.join(u" and "_s);
+}
+
 }   // namespace
 
 TfrmViwUpr::TfrmViwUpr(AppContext &ctx, FormHost &host, QWidget *parent)
@@ -152,6 +176,7 @@ bool TfrmViwUpr::btnuprClick()
             values << keyValues[i];
             where << u"d."_s + k->lineKey[i] + u" = $"_s + QString::number(values.size());
         }
+    const QVariantList slipKey = values;
     const QString set = u"update "_s + k->lineTable + u" d set ("_s + k->price + u", "_s + k->amount
                         + u") = (coalesce(p."_s + column + u", 0), coalesce(d."_s + k->quantity
                         + u", 0) * coalesce(p."_s + column + u", 0))"_s;
@@ -177,6 +202,12 @@ bool TfrmViwUpr::btnuprClick()
     auto r = conn.exec(sql, values);
     if (!r) {
         showError(r.error().message);
+        return false;
+    }
+    // The header's totals from the new amounts, in the same unit: the server refuses lines
+    // stored apart from their header's totals.
+    if (auto totals = conn.exec(headerTotalsSql(*k), slipKey); !totals) {
+        showError(totals.error().message);
         return false;
     }
     if (auto done = unit.commit(); !done) {

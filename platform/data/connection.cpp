@@ -543,6 +543,11 @@ DbError Connection::errorOf(pg_result *result) const
         qCWarning(lcData, "%s: %s", qPrintable(e.message), qPrintable(e.detail));
         e.detail = e.message + u": "_s + e.detail;
         e.message = undecidedCopyText();
+    } else if (totalsRefused(e)) {
+        // The document the server named stays in the detail and the log.
+        qCWarning(lcData, "%s: %s", qPrintable(e.message), qPrintable(e.detail));
+        e.detail = e.message + u": "_s + e.detail;
+        e.message = totalsRefusedText();
     }
     if (e.sqlState.isEmpty() && PQstatus(m_conn) != CONNECTION_OK)
         e.sqlState = u"08006"_s;

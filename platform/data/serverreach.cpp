@@ -69,6 +69,16 @@ bool undecidedCopy(const DbError &error)
                && message == u"korvo_undecided"_s);
 }
 
+QString totalsRefusedText()
+{
+    return u"전표의 공급가액, 세액, 합계금액이 품목 내역의 금액과 맞지 않아 서버가 저장하지 않았습니다."_s;
+}
+
+bool totalsRefused(const DbError &error)
+{
+    return error.sqlState == u"KV011"_s;
+}
+
 QString userMessage(const DbError &error)
 {
     if (const auto role = unreachableRole(error))

@@ -35,6 +35,11 @@ bool networkBusy(const DbError &error);
 QString undecidedCopyText();
 // Whether the error says so (the code, or the text already).
 bool undecidedCopy(const DbError &error);
+// The user's text for a unit the server refused at its commit because a document's header
+// totals (supply amount, tax, total) differ from its lines (the server's code KV011).
+QString totalsRefusedText();
+// Whether the error is that refusal (its code).
+bool totalsRefused(const DbError &error);
 
 // The error as the user reads it: the text naming the server for an unreachable one, the busy
 // network's or the undecided copy's text, otherwise the error's own message.

@@ -316,7 +316,7 @@ begin
       from orddetail d
      where d.ordmast_site_member_mid = p_buyer and d.ordmast_site_scode = o.site_scode
        and d.ordmast_omdate = o.omdate and d.ordmast_omno = o.omno;
-    update supmast m set smkumk = t.k, smvat = round(t.k * 0.1), smtkumk = t.k + round(t.k * 0.1)
+    update supmast m set smkumk = t.k, smvat = t.k * 0.1, smtkumk = t.k * 1.1
       from (select coalesce(sum(sdkumk), 0) k from supdetail
              where supmast_site_member_mid = p_supplier and supmast_site_scode = p_scode
                and supmast_smdate = v_day and supmast_smno = v_no) t
@@ -350,7 +350,7 @@ begin
     insert into ordmast (site_member_mid, site_scode, omdate, omno, omsucode, omccode, ommid,
                          omchk, omman, omkumk, omvat, omtkumk, basecode, senddate, omsdate)
     values ('DEMO1', '$$$$', v_day, '0901', '##########', '0002', 'DEMO3', '1', '김영업',
-            v_kumk, round(v_kumk * 0.1), v_kumk + round(v_kumk * 0.1), v_day || '0901', v_day,
+            v_kumk, v_kumk * 0.1, v_kumk * 1.1, v_day || '0901', v_day,
             korvo_demo.cross_order_day(-4))
     on conflict do nothing;
     insert into orddetail (ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate,
@@ -378,7 +378,7 @@ begin
                          smcman, smplace, smkumk, smvat, smtkumk, smrefer, smmid, smchk,
                          smscode, basecode)
     values ('DEMO3', '$$$$', v_day, '0901', '##########', '0001', '김부산', '김영업',
-            '현장 하차', v_kumk, round(v_kumk * 0.1), v_kumk + round(v_kumk * 0.1), '', 'DEMO1',
+            '현장 하차', v_kumk, v_kumk * 0.1, v_kumk * 1.1, '', 'DEMO1',
             '1', '$$$$', v_order);
     insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,
                            supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr,

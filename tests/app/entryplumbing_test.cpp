@@ -1,5 +1,6 @@
 // Edit boxes and total boxes to the header (mastEditToField, saveEntry, sumToBox).
 #include "app/kit/entryplumbing.h"
+#include "platform/data/serverreach.h"
 #include "platform/ui/buttonedit.h"
 #include "tests/app/entry_fixture.h"
 #include "tests/support/entryaccess.h"
@@ -67,11 +68,18 @@ TEST(EntryPlumbing, BoxesWriteTheHeaderAndTotalsShowRightAligned)
     korvo::sumToBox(korvo::test::entry(*w).cdstMast, &korvo::test::entry(*w).cdstDetail,
                     w->box(u"edtTkumk"_s), u"smtkumk"_s, u"acaltkumk"_s, 0);
     EXPECT_EQ(w->box(u"edtTkumk"_s)->text(), u"               0"_s);
-    EXPECT_TRUE(
+    // A supply typed over no lines is not the lines' total: the server refuses it, the window
+    // says why and keeps it unsaved, and the stored header keeps its totals.
+    korvo::MsgBoxScript script;
+    EXPECT_FALSE(
         korvo::saveEntry(korvo::test::entry(*w).cdstMast, &korvo::test::entry(*w).cdstDetail));
-    EXPECT_EQ(f.value(u"select smkumk::bigint || '/' || smvat::integer from supmast"
-                      " where site_member_mid = $1"_s),
-              u"1234567/0"_s);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.shown().at(0).text.contains(korvo::totalsRefusedText()))
+        << qPrintable(script.shown().at(0).text);
+    EXPECT_EQ(f.value(u"select coalesce(smkumk, 0)::bigint || '/' || coalesce(smvat, 0)::integer"
+                      " from supmast where site_member_mid = $1"_s),
+              u"0/0"_s);
+    korvo::test::entry(*w).cdstMast.cancelUpdates();
 
     // A header being inserted takes the value but is not posted.
     ASSERT_TRUE(korvo::test::entry(*w).cdstMast.append());

@@ -46,8 +46,8 @@ protected:
             << qPrintable(m2.error());
     }
 
-    // a's statement to `to`, made from b's order (basecode) or written directly (none).
-    // Lines (sdsno, sdseq, material): 1,2,M2  2,1,M2  3,3,M1 (names differ from the order
+    // a's statement to `to`, made from b's order (basecode) or written directly (none), its
+    // header the totals of its lines. Lines (sdsno, sdseq, material): 1,2,M2  2,1,M2  3,3,M1 (names differ from the order
     // line's)  4,2,M2 (the order line of line 1 again).
     void writeSupplierStatement(const QString &to, bool fromOrder, const QString &smscode = u"BW"_s)
     {
@@ -55,8 +55,8 @@ protected:
             insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk,
                                 smman, smcman, smkumk, smvat, smtkumk, smrefer1, smscode,
                                 basecode, stsetcon_stsecode, stdelicon_stdecode)
-            values ($1, 'S2', '20261210', '0001', 'C1', $2, '1', '김공급', '이구매', 9999, 999,
-                    10998, 'O''Neil "비고"', nullif($4, ''), $3, '001', '001'))"_s,
+            values ($1, 'S2', '20261210', '0001', 'C1', $2, '1', '김공급', '이구매', 3500, 350,
+                    3850, 'O''Neil "비고"', nullif($4, ''), $3, '001', '001'))"_s,
                             {a, to, fromOrder ? u"202612010007"_s : QString(), smscode}))
             << qPrintable(m1.error());
         ASSERT_TRUE(m1.exec(uR"(
@@ -119,7 +119,7 @@ TEST_F(StatementReceipt, FromAnOrderOnTheOtherServerLinksEachOrderLineOnce)
                        "from warmast where site_member_mid = $1"_s,
                        {b}),
               u"##########|이구매|김공급|O'Neil \"비고\"|001|3|202612010007"_s);
-    EXPECT_EQ(receipts(m2, b), u"1:BW/20261214/0001 A1 9999 999 10998"_s);
+    EXPECT_EQ(receipts(m2, b), u"1:BW/20261214/0001 A1 3500 350 3850"_s);
     // Whole prices, halves to even; quantities keep their decimals; the order materials found
     // again by name (B1), a new one for M1's names.
     EXPECT_EQ(m2.value(uR"(
@@ -183,7 +183,7 @@ TEST_F(StatementReceipt, ASupplierOnTheSameServer)
     ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
     EXPECT_EQ(r.customer, u"C1"_s);
     EXPECT_EQ(m1.value(u"select smchk from supmast where site_member_mid = $1"_s, {a}), u"0"_s);
-    EXPECT_EQ(receipts(m1, c), u"1:$$$$/20261214/0001 C1 9999 999 10998"_s);
+    EXPECT_EQ(receipts(m1, c), u"1:$$$$/20261214/0001 C1 3500 350 3850"_s);
 }
 
 TEST_F(StatementReceipt, SupplierServerDownWritesNothingThenOnceOnRetry)

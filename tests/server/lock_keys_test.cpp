@@ -122,9 +122,9 @@ QList<LockCase> lockCases(const QString &owner, const QString &partner)
     const auto statement = [](const QString &on) {
         return QStringList{
             u"begin"_s,
-            u"insert into supmast(site_member_mid, site_scode, smdate, smno, smsucode, smccode)"
-            " values ('%1', 'W1', '"_s
-                + on + u"', '0001', '##########', 'C1')"_s,
+            u"insert into supmast(site_member_mid, site_scode, smdate, smno, smsucode, smccode,"
+            " smkumk, smvat, smtkumk) values ('%1', 'W1', '"_s
+                + on + u"', '0001', '##########', 'C1', 100, 10, 110)"_s,
             u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate,"
             " supmast_smno, sdsno, stitem_stcode, sdicode, sdqty, sdkumk)"
             " values ('%1', 'W1', '"_s

@@ -375,7 +375,7 @@ TEST_F(TnsTax, NumbersAreDrawnInsideTheUnitAndNothingIsOverwritten)
     EXPECT_EQ(d.edtNo->text(), u"0001"_s);
     // Meanwhile another workstation adds invoice 0001 of the day.
     auto other = insertTaxInvoice(host.SQLConnection(), u"$$$$"_s, u"20261213"_s, u"1"_s,
-                                  {{u"tmccode"_s, u"C002"_s}, {u"tmkumk"_s, u"7"_s}});
+                                  {{u"tmccode"_s, u"C002"_s}, {u"tmremark"_s, u"다른 자리"_s}});
     ASSERT_TRUE(other) << qPrintable(other.error().message);
     ASSERT_EQ(other.value(), u"0001"_s);
     const QString before = sender(u"select md5(t::text) from taxmast t where member_mid = $1"_s);
@@ -394,7 +394,7 @@ TEST_F(TnsTax, NumbersAreDrawnInsideTheUnitAndNothingIsOverwritten)
     EXPECT_GT(host.progressPeak(), 0);
     EXPECT_EQ(host.prsbWork()->value(), 0);
     (void)convert(12, u"20261211"_s, u"0001"_s, {});
-    EXPECT_EQ(invoices(), u"20261213/0001/1/7// 20261213/0002/1/100/10/110 "
+    EXPECT_EQ(invoices(), u"20261213/0001/1/// 20261213/0002/1/100/10/110 "
                           "20261213/0003/1/200/20/220"_s);
     EXPECT_EQ(sender(
                   u"select md5(t::text) from taxmast t where member_mid = $1 and tmno = '0001'"_s),

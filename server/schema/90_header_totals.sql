@@ -1,0 +1,253 @@
+-- A document's header totals equal its lines, checked at the commit of every unit that wrote
+-- either, so that no client path can store (and print) a header that disagrees with its lines.
+--
+-- The rule is the entry windows' (their line aggregates, exact decimals, no header total or line
+-- amount counted as anything but 0 when empty):
+--   estimates, orders (and the partner's copies of orders), statements, receipts, returns out
+--   and in: supply = sum of the line amounts; tax = 10 % of it; total = supply + tax. A slip
+--   carried from an earlier one (estimate to statement, request to order, order to receipt)
+--   keeps the tax with its fraction dropped until its lines next change: either tax holds, the
+--   total is supply + that tax.
+--   disposals and breakages: supply = sum of the line amounts (they carry no tax).
+--   tax invoices: supply = sum of the line supplies, tax = sum of the lines' own tax, total =
+--   sum of (line supply + line tax).
+-- A unit that breaks it is refused with code KV011 (the client's text for it says that nothing
+-- was stored); a document deleted whole, or lines whose header is gone, are not checked. Every
+-- login is held to it (members, the server's own sessions, the loading superuser with the demo
+-- data) but the maintenance login, which the row rules do not hold either, and the peer login,
+-- whose partner copies are the sender's documents as stored (checked at the sender's commit).
+--
+-- Every statement that inserts or deletes rows notes their documents once per transaction
+-- (korvo_totals_touched, on conflict nothing; one note per statement, from its transition
+-- table), and so does every update of a key, a total or a line amount (a row trigger that
+-- fires on those alone: marks and states cost nothing); the first note of a document queues
+-- one check at commit (a deferred trigger on that table), which removes the note. So the commit checks each document once, reading its
+-- header and lines by key: time linear in what the unit wrote. A check that ran before the
+-- commit (set constraints immediate) removed its note, so a later write queues it again.
+-- Idempotent.
+
+create unlogged table if not exists korvo_totals_touched (
+    xid   xid8 not null,
+    kind  text not null,
+    doc   text[] not null,
+    primary key (xid, kind, doc)
+);
+
+-- Generates, per kind, the functions that note a written row's document and check one document,
+-- and the triggers on its header and line tables.
+do $gen$
+declare
+    k record;
+    hcols text;       -- header key columns, as the note's text[]
+    dcols text;       -- line key columns, as the note's text[]
+    hwhere text;      -- header found by the note's text[]
+    dwhere text;      -- lines found by the header row h
+    hchanged text;    -- what makes a header update worth a check
+    dchanged text;    -- what makes a line update worth a check
+    sums text;        -- the lines' totals: supply, tax, total
+    agree text;       -- the header agrees with the sums
+begin
+    for k in select * from (values
+        ('est', 'estmast', 'estdetail', 'e', array['member_mid', 'emdate', 'emno'], 'vat'),
+        ('ord', 'ordmast', 'orddetail', 'o',
+         array['site_member_mid', 'site_scode', 'omdate', 'omno'], 'vat'),
+        ('ord2', 'ord2mast', 'ord2detail', 'o',
+         array['site_member_mid', 'site_scode', 'omdate', 'omno'], 'vat'),
+        ('sup', 'supmast', 'supdetail', 's',
+         array['site_member_mid', 'site_scode', 'smdate', 'smno'], 'vat'),
+        ('war', 'warmast', 'wardetail', 'w',
+         array['site_member_mid', 'site_scode', 'wmdate', 'wmno'], 'vat'),
+        ('giv', 'givmast', 'givdetail', 'g',
+         array['site_member_mid', 'site_scode', 'gmdate', 'gmno'], 'vat'),
+        ('hin', 'hinmast', 'hindetail', 'h',
+         array['site_member_mid', 'site_scode', 'hmdate', 'hmno'], 'vat'),
+        ('jun', 'junmast', 'jundetail', 'j',
+         array['site_member_mid', 'site_scode', 'jmdate', 'jmno'], 'supply'),
+        ('los', 'losmast', 'losdetail', 'l',
+         array['site_member_mid', 'site_scode', 'lmdate', 'lmno'], 'supply'),
+        ('tax', 'taxmast', 'taxdetail', 't',
+         array['member_mid', 'tmscode', 'tmdate', 'tmno', 'tmkind'], 'linetax'))
+        as v(kind, head, lines, letter, hkey, rule)
+    loop
+        -- Line key columns are the header's prefixed by its table name ("supmast_smdate"), except
+        -- the partner's order copies, whose lines name the order's table.
+        hcols := '';
+        dcols := '';
+        hwhere := '';
+        dwhere := '';
+        hchanged := '';
+        dchanged := '';
+        for i in 1 .. array_length(k.hkey, 1) loop
+            hcols := hcols || format(', %%1$s.%I::text', k.hkey[i]);
+            dcols := dcols || format(', %%1$s.%I::text',
+                                     replace(k.head, '2', '') || '_' || k.hkey[i]);
+            hwhere := hwhere || format(' and m.%I = p_doc[%s]::%s', k.hkey[i], i,
+                                       (select t.typname from pg_attribute a
+                                          join pg_type t on t.oid = a.atttypid
+                                         where a.attrelid = k.head::regclass
+                                           and a.attname = k.hkey[i]));
+            dwhere := dwhere || format(' and d.%I = m.%I',
+                                       replace(k.head, '2', '') || '_' || k.hkey[i], k.hkey[i]);
+            hchanged := hchanged || format(' or old.%1$I is distinct from new.%1$I', k.hkey[i]);
+            dchanged := dchanged || format(' or old.%1$I is distinct from new.%1$I',
+                                           replace(k.head, '2', '') || '_' || k.hkey[i]);
+        end loop;
+        hcols := substr(hcols, 3);
+        dcols := substr(dcols, 3);
+        hwhere := substr(hwhere, 6);
+        dwhere := substr(dwhere, 6);
+        hchanged := format('old.%1$smkumk is distinct from new.%1$smkumk '
+                           'or old.%1$smvat is distinct from new.%1$smvat '
+                           'or old.%1$smtkumk is distinct from new.%1$smtkumk', k.letter)
+                    || hchanged;
+        dchanged := format('old.%1$sdkumk is distinct from new.%1$sdkumk', k.letter)
+                    || case when k.rule = 'linetax' then ' or old.tdvat is distinct from new.tdvat'
+                            else '' end
+                    || dchanged;
+        if k.rule = 'linetax' then
+            sums := 'coalesce(sum(d.tdkumk), 0), coalesce(sum(d.tdvat), 0), '
+                    'coalesce(sum(d.tdkumk + d.tdvat), 0)';
+            agree := 'h_kumk = l_kumk and h_vat = l_vat and h_tkumk = l_tkumk';
+        elsif k.rule = 'vat' then
+            sums := format('coalesce(sum(d.%1$sdkumk), 0), coalesce(sum(d.%1$sdkumk * 0.1), 0), '
+                           'coalesce(sum(d.%1$sdkumk + d.%1$sdkumk * 0.1), 0)', k.letter);
+            agree := 'h_kumk = l_kumk and (h_vat = l_vat or h_vat = trunc(l_vat)) '
+                     'and h_tkumk = l_kumk + h_vat';
+        else
+            sums := format('coalesce(sum(d.%1$sdkumk), 0), 0, 0', k.letter);
+            agree := 'h_kumk = l_kumk';
+        end if;
+
+        execute format($f$
+create or replace function korvo_totals_note_%1$s() returns trigger
+language plpgsql security definer set search_path = public, pg_temp as $body$
+begin
+    -- Not checked: the maintenance login (operators' repairs, tests' fixtures written step by
+    -- step; the row rules do not hold it either) and the peer login, which stores a partner's
+    -- copy as its sender stored it (checked at the sender's commit).
+    if session_user in ('ubo', 'korvo_peer') then
+        return null;
+    end if;
+    if tg_op <> 'INSERT' then
+        if tg_argv[0] = 'head' then
+            insert into korvo_totals_touched values (pg_current_xact_id(), %2$L, array[%3$s])
+            on conflict do nothing;
+        else
+            insert into korvo_totals_touched values (pg_current_xact_id(), %2$L, array[%4$s])
+            on conflict do nothing;
+        end if;
+    end if;
+    if tg_op <> 'DELETE' then
+        if tg_argv[0] = 'head' then
+            insert into korvo_totals_touched values (pg_current_xact_id(), %2$L, array[%5$s])
+            on conflict do nothing;
+        else
+            insert into korvo_totals_touched values (pg_current_xact_id(), %2$L, array[%6$s])
+            on conflict do nothing;
+        end if;
+    end if;
+    return null;
+end $body$;
+revoke all on function korvo_totals_note_%1$s() from public;
+
+-- The same for the rows a statement inserted or deleted, all at once.
+create or replace function korvo_totals_note_rows_%1$s() returns trigger
+language plpgsql security definer set search_path = public, pg_temp as $body$
+begin
+    if session_user in ('ubo', 'korvo_peer') then
+        return null;
+    end if;
+    if tg_op = 'INSERT' and tg_argv[0] = 'head' then
+        insert into korvo_totals_touched
+        select distinct pg_current_xact_id(), %2$L, array[%16$s] from new_rows r
+        on conflict do nothing;
+    elsif tg_op = 'INSERT' then
+        insert into korvo_totals_touched
+        select distinct pg_current_xact_id(), %2$L, array[%17$s] from new_rows r
+        on conflict do nothing;
+    elsif tg_argv[0] = 'head' then
+        insert into korvo_totals_touched
+        select distinct pg_current_xact_id(), %2$L, array[%16$s] from old_rows r
+        on conflict do nothing;
+    else
+        insert into korvo_totals_touched
+        select distinct pg_current_xact_id(), %2$L, array[%17$s] from old_rows r
+        on conflict do nothing;
+    end if;
+    return null;
+end $body$;
+revoke all on function korvo_totals_note_rows_%1$s() from public;
+
+create or replace function korvo_totals_check_%1$s(p_doc text[]) returns void
+language plpgsql security definer set search_path = public, pg_temp as $body$
+declare
+    h_kumk numeric;
+    h_vat numeric;
+    h_tkumk numeric;
+    l_kumk numeric;
+    l_vat numeric;
+    l_tkumk numeric;
+begin
+    select coalesce(m.%7$smkumk, 0), coalesce(m.%7$smvat, 0), coalesce(m.%7$smtkumk, 0),
+           l.kumk, l.vat, l.tkumk
+      into h_kumk, h_vat, h_tkumk, l_kumk, l_vat, l_tkumk
+      from %8$I m
+     cross join lateral (select %10$s from %9$I d where %11$s) l(kumk, vat, tkumk)
+     where %12$s;
+    if not found then
+        return;
+    end if;
+    if not (%13$s) then
+        raise exception 'korvo_totals'
+            using errcode = 'KV011',
+                  detail = format('%%s %%s: header %%s / %%s / %%s, lines %%s / %%s / %%s', %2$L,
+                                  array_to_string(p_doc, '/'), h_kumk, h_vat, h_tkumk, l_kumk,
+                                  l_vat, l_tkumk);
+    end if;
+end $body$;
+revoke all on function korvo_totals_check_%1$s(text[]) from public;
+
+drop trigger if exists korvo_totals_note on %8$I;
+drop trigger if exists korvo_totals_note_ins on %8$I;
+create trigger korvo_totals_note_ins after insert on %8$I referencing new table as new_rows
+    for each statement execute function korvo_totals_note_rows_%1$s('head');
+drop trigger if exists korvo_totals_note_del on %8$I;
+create trigger korvo_totals_note_del after delete on %8$I referencing old table as old_rows
+    for each statement execute function korvo_totals_note_rows_%1$s('head');
+drop trigger if exists korvo_totals_note_upd on %8$I;
+create trigger korvo_totals_note_upd after update on %8$I
+    for each row when (%14$s) execute function korvo_totals_note_%1$s('head');
+drop trigger if exists korvo_totals_note on %9$I;
+drop trigger if exists korvo_totals_note_ins on %9$I;
+create trigger korvo_totals_note_ins after insert on %9$I referencing new table as new_rows
+    for each statement execute function korvo_totals_note_rows_%1$s('lines');
+drop trigger if exists korvo_totals_note_del on %9$I;
+create trigger korvo_totals_note_del after delete on %9$I referencing old table as old_rows
+    for each statement execute function korvo_totals_note_rows_%1$s('lines');
+drop trigger if exists korvo_totals_note_upd on %9$I;
+create trigger korvo_totals_note_upd after update on %9$I
+    for each row when (%15$s) execute function korvo_totals_note_%1$s('lines');
+$f$,
+            k.kind, k.kind, format(hcols, 'old'), format(dcols, 'old'), format(hcols, 'new'),
+            format(dcols, 'new'), k.letter, k.head, k.lines, sums, dwhere, hwhere, agree,
+            hchanged, dchanged, format(hcols, 'r'), format(dcols, 'r'));
+    end loop;
+end $gen$;
+
+-- The check of one noted document at commit; its note goes, so a write after a check that ran
+-- early notes it again.
+create or replace function korvo_totals_at_commit() returns trigger
+language plpgsql security definer set search_path = public, pg_temp as $$
+begin
+    delete from korvo_totals_touched
+     where xid = new.xid and kind = new.kind and doc = new.doc;
+    if new.kind in ('est', 'ord', 'ord2', 'sup', 'war', 'giv', 'hin', 'jun', 'los', 'tax') then
+        execute format('select korvo_totals_check_%s($1)', new.kind) using new.doc;
+    end if;
+    return null;
+end $$;
+revoke all on function korvo_totals_at_commit() from public;
+
+drop trigger if exists korvo_totals_at_commit on korvo_totals_touched;
+create constraint trigger korvo_totals_at_commit after insert on korvo_totals_touched
+    deferrable initially deferred for each row execute function korvo_totals_at_commit();
