@@ -88,11 +88,15 @@ PG_MODULE_MAGIC;
 void _PG_init(void);
 Datum		korvo_session_member_id(PG_FUNCTION_ARGS);
 Datum		korvo_session_login_changed(PG_FUNCTION_ARGS);
-Datum		korvo_link_held(PG_FUNCTION_ARGS);
+Datum		korvo_link_again(PG_FUNCTION_ARGS);
+Datum		korvo_link_hold(PG_FUNCTION_ARGS);
+Datum		korvo_link_release(PG_FUNCTION_ARGS);
 
 PG_FUNCTION_INFO_V1(korvo_session_member_id);
 PG_FUNCTION_INFO_V1(korvo_session_login_changed);
-PG_FUNCTION_INFO_V1(korvo_link_held);
+PG_FUNCTION_INFO_V1(korvo_link_again);
+PG_FUNCTION_INFO_V1(korvo_link_hold);
+PG_FUNCTION_INFO_V1(korvo_link_release);
 
 static ProcessUtility_hook_type previous_hook = NULL;
 static ClientAuthentication_hook_type previous_auth_hook = NULL;
@@ -569,18 +573,148 @@ korvo_session_login_changed(PG_FUNCTION_ARGS)
 }
 
 /*
- * korvo_link_held(a, b): whether this session holds the lock of the two-number kind (a, b) that
- * pg_advisory_lock(a, b) takes, read from the session's own table of its locks (pg_locks copies
- * every session's locks of the server at each read).
+ * The places of members' shares of links this session holds (korvo_link_take in the schema):
+ * per server address, the place's lock and how many calls hold it. A call nested in another to
+ * the same server keeps the outer call's place (it counts one more), and its give counts one
+ * less, so it never gives back what the outer call took. The account is the backend's own, so
+ * that nothing a client can set or pass makes a call look as if it held a place already. A place
+ * is a session lock of the two-number kind: a call gives it back when its link ends
+ * (korvo_link_release), and the end of the transaction gives back whatever a call that ended on
+ * another path kept (a cancel, an error no handler of the call caught).
+ */
+#define LINK_HOST_LEN 64
+#define LINK_HOSTS 16
+
+typedef struct LinkPlace
+{
+	char		host[LINK_HOST_LEN];
+	LOCKTAG		tag;
+	int			calls;
+} LinkPlace;
+
+static LinkPlace link_places[LINK_HOSTS];
+static int	link_place_count = 0;
+static bool link_callback = false;
+
+/* The place held for `host`, or NULL. */
+static LinkPlace *
+link_place_find(const char *host)
+{
+	int			i;
+
+	for (i = 0; i < link_place_count; i++)
+		if (strcmp(link_places[i].host, host) == 0)
+			return &link_places[i];
+	return NULL;
+}
+
+/* Gives back the place at index i of the account. */
+static void
+link_place_release(int i)
+{
+	LockRelease(&link_places[i].tag, ExclusiveLock, true);
+	link_places[i] = link_places[--link_place_count];
+}
+
+/* A transaction's end: no call outlives it, so no place either. */
+static void
+link_xact_end(XactEvent event, void *arg)
+{
+	if (event == XACT_EVENT_COMMIT || event == XACT_EVENT_ABORT || event == XACT_EVENT_PREPARE)
+		while (link_place_count > 0)
+			link_place_release(link_place_count - 1);
+}
+
+/* The host argument as text, bounded. */
+static void
+link_host_arg(FunctionCallInfo fcinfo, char *host)
+{
+	char	   *value = text_to_cstring(PG_GETARG_TEXT_PP(0));
+
+	if (strlen(value) >= LINK_HOST_LEN)
+		ereport(ERROR,
+				(errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+				 errmsg("korvo_link: \"%s\" is not a server address", value)));
+	strlcpy(host, value, LINK_HOST_LEN);
+}
+
+/*
+ * korvo_link_again(host): whether this session holds a place for host already (a call inside
+ * another); when it does, the new call counts on it too.
  */
 Datum
-korvo_link_held(PG_FUNCTION_ARGS)
+korvo_link_again(PG_FUNCTION_ARGS)
 {
+	char		host[LINK_HOST_LEN];
+	LinkPlace  *place;
+
+	link_host_arg(fcinfo, host);
+	place = link_place_find(host);
+	if (place == NULL)
+		PG_RETURN_BOOL(false);
+	place->calls++;
+	PG_RETURN_BOOL(true);
+}
+
+/*
+ * korvo_link_hold(host, key, wait): takes the place whose lock is the first eight bytes of key
+ * (two numbers, big-endian) for a call to host; with wait, waits for it (as long as lock_timeout
+ * lets it), else answers false at once when another session holds it.
+ */
+Datum
+korvo_link_hold(PG_FUNCTION_ARGS)
+{
+	char		host[LINK_HOST_LEN];
+	bytea	   *key = PG_GETARG_BYTEA_PP(1);
+	bool		wait = PG_GETARG_BOOL(2);
+	const unsigned char *k = (const unsigned char *) VARDATA_ANY(key);
+	LinkPlace  *place;
 	LOCKTAG		tag;
 
-	SET_LOCKTAG_ADVISORY(tag, MyDatabaseId, (uint32) PG_GETARG_INT32(0),
-						 (uint32) PG_GETARG_INT32(1), 2);
-	PG_RETURN_BOOL(LockHeldByMe(&tag, ExclusiveLock));
+	link_host_arg(fcinfo, host);
+	if (VARSIZE_ANY_EXHDR(key) < 8)
+		ereport(ERROR,
+				(errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+				 errmsg("korvo_link_hold: a place's key has eight bytes at least")));
+	if (link_place_find(host) != NULL || link_place_count >= LINK_HOSTS)
+		ereport(ERROR,
+				(errcode(ERRCODE_OBJECT_IN_USE),
+				 errmsg("korvo_link_hold: a second place for %s", host)));
+	if (!link_callback)
+	{
+		RegisterXactCallback(link_xact_end, NULL);
+		link_callback = true;
+	}
+	SET_LOCKTAG_ADVISORY(tag, MyDatabaseId,
+						 ((uint32) k[0] << 24) | ((uint32) k[1] << 16) | ((uint32) k[2] << 8) | k[3],
+						 ((uint32) k[4] << 24) | ((uint32) k[5] << 16) | ((uint32) k[6] << 8) | k[7],
+						 2);
+	if (LockAcquire(&tag, ExclusiveLock, true, !wait) == LOCKACQUIRE_NOT_AVAIL)
+		PG_RETURN_BOOL(false);
+	place = &link_places[link_place_count++];
+	strlcpy(place->host, host, LINK_HOST_LEN);
+	place->tag = tag;
+	place->calls = 1;
+	PG_RETURN_BOOL(true);
+}
+
+/*
+ * korvo_link_release(host): the call to host that took or counted on this session's place ended;
+ * the last one gives the place back. Answers whether the session held a place for host.
+ */
+Datum
+korvo_link_release(PG_FUNCTION_ARGS)
+{
+	char		host[LINK_HOST_LEN];
+	LinkPlace  *place;
+
+	link_host_arg(fcinfo, host);
+	place = link_place_find(host);
+	if (place == NULL)
+		PG_RETURN_BOOL(false);
+	if (--place->calls <= 0)
+		link_place_release((int) (place - link_places));
+	PG_RETURN_BOOL(true);
 }
 
 void
