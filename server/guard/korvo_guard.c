@@ -75,6 +75,7 @@
 #include "utils/builtins.h"
 #include "utils/fmgroids.h"
 #include "utils/guc.h"
+#include "utils/inet.h"
 #include "utils/inval.h"
 #include "utils/lsyscache.h"
 #include "utils/memutils.h"
@@ -90,13 +91,13 @@ Datum		korvo_session_member_id(PG_FUNCTION_ARGS);
 Datum		korvo_session_login_changed(PG_FUNCTION_ARGS);
 Datum		korvo_link_again(PG_FUNCTION_ARGS);
 Datum		korvo_link_hold(PG_FUNCTION_ARGS);
-Datum		korvo_link_release(PG_FUNCTION_ARGS);
+Datum		korvo_link_give(PG_FUNCTION_ARGS);
 
 PG_FUNCTION_INFO_V1(korvo_session_member_id);
 PG_FUNCTION_INFO_V1(korvo_session_login_changed);
 PG_FUNCTION_INFO_V1(korvo_link_again);
 PG_FUNCTION_INFO_V1(korvo_link_hold);
-PG_FUNCTION_INFO_V1(korvo_link_release);
+PG_FUNCTION_INFO_V1(korvo_link_give);
 
 static ProcessUtility_hook_type previous_hook = NULL;
 static ClientAuthentication_hook_type previous_auth_hook = NULL;
@@ -579,7 +580,7 @@ korvo_session_login_changed(PG_FUNCTION_ARGS)
  * less, so it never gives back what the outer call took. The account is the backend's own, so
  * that nothing a client can set or pass makes a call look as if it held a place already. A place
  * is a session lock of the two-number kind: a call gives it back when its link ends
- * (korvo_link_release), and the end of the transaction gives back whatever a call that ended on
+ * (korvo_link_give), and the end of the transaction gives back whatever a call that ended on
  * another path kept (a cancel, an error no handler of the call caught).
  */
 #define LINK_HOST_LEN 64
@@ -698,23 +699,55 @@ korvo_link_hold(PG_FUNCTION_ARGS)
 	PG_RETURN_BOOL(true);
 }
 
+/* The bytes of the one host's address `text` names (4 or 16); 0 when it names none. */
+static int
+link_address_bytes(const char *text, unsigned char *bytes)
+{
+	int			family = strchr(text, ':') != NULL ? PGSQL_AF_INET6 : PGSQL_AF_INET;
+	int			full = family == PGSQL_AF_INET ? 32 : 128;
+
+	return pg_inet_net_pton(family, text, bytes, -1) == full ? full / 8 : 0;
+}
+
+/* Whether the address texts a and b name the same host (a place goes by host()'s text). */
+static bool
+link_same_address(const char *a, const char *b)
+{
+	unsigned char x[16],
+				y[16];
+	int			n;
+
+	if (strcmp(a, b) == 0)
+		return true;
+	n = link_address_bytes(a, x);
+	return n > 0 && link_address_bytes(b, y) == n && memcmp(x, y, n) == 0;
+}
+
 /*
- * korvo_link_release(host): the call to host that took or counted on this session's place ended;
- * the last one gives the place back. Answers whether the session held a place for host.
+ * korvo_link_give(address): the call to the server at address that took or counted on this
+ * session's place ended; the last one gives the place back. Nothing when the session holds
+ * none for that server (or address names no server). Never raises.
  */
 Datum
-korvo_link_release(PG_FUNCTION_ARGS)
+korvo_link_give(PG_FUNCTION_ARGS)
 {
-	char		host[LINK_HOST_LEN];
-	LinkPlace  *place;
+	char	   *given = text_to_cstring(PG_GETARG_TEXT_PP(0));
+	char	   *end;
+	int			i;
 
-	link_host_arg(fcinfo, host);
-	place = link_place_find(host);
-	if (place == NULL)
-		PG_RETURN_BOOL(false);
-	if (--place->calls <= 0)
-		link_place_release((int) (place - link_places));
-	PG_RETURN_BOOL(true);
+	while (*given == ' ' || *given == '\t' || *given == '\n' || *given == '\r')
+		given++;
+	end = given + strlen(given);
+	while (end > given && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r'))
+		*--end = '\0';
+	for (i = 0; i < link_place_count; i++)
+		if (link_same_address(link_places[i].host, given))
+		{
+			if (--link_places[i].calls <= 0)
+				link_place_release(i);
+			break;
+		}
+	PG_RETURN_VOID();
 }
 
 void

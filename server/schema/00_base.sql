@@ -175,9 +175,9 @@ drop function if exists korvo_link_held(integer, integer);
 
 -- The account of the places the session holds is the guard module's, in the backend (what no
 -- client can set): korvo_link_again counts one more call on the place held for a server,
--- korvo_link_hold takes a place (its lock: the key's first eight bytes), korvo_link_release ends
--- a call's hold and gives the place back with the last one (it answers whether one was held).
--- The transaction's end gives back what is still held.
+-- korvo_link_hold takes a place (its lock: the key's first eight bytes), korvo_link_give ends a
+-- call's hold and gives the place back with the last one. The transaction's end gives back what
+-- is still held.
 create or replace function korvo_link_again(p_host text) returns boolean
 language c volatile strict as 'korvo_guard', 'korvo_link_again';
 revoke all on function korvo_link_again(text) from public;
@@ -189,26 +189,11 @@ language c volatile strict as 'korvo_guard', 'korvo_link_hold';
 revoke all on function korvo_link_hold(text, bytea, boolean) from public;
 comment on function korvo_link_hold(text, bytea, boolean) is 'server only: a place of a share taken';
 
-create or replace function korvo_link_release(p_host text) returns boolean
-language c volatile strict as 'korvo_guard', 'korvo_link_release';
-revoke all on function korvo_link_release(text) from public;
-comment on function korvo_link_release(text) is 'server only: a call''s hold of a place ended';
-
 -- Gives back the place a call took (korvo_link, korvo_link_call) for the server at p_address
 -- when its link ends; a call inside another to the same server leaves the outer call's place
 -- held. Nothing when the session holds none. Never raises.
 create or replace function korvo_link_give(p_address text) returns void
-language plpgsql volatile security definer set search_path = public, pg_temp as $$
-begin
-    if not korvo_link_release(trim(p_address)) then
-        -- Another spelling of the address (the places go by host()), or no place held.
-        begin
-            perform korvo_link_release(host(trim(p_address)::inet));
-        exception when others then
-            null;
-        end;
-    end if;
-end $$;
+language c volatile strict as 'korvo_guard', 'korvo_link_give';
 revoke all on function korvo_link_give(text) from public;
 comment on function korvo_link_give(text) is 'server only: a place of a share given back';
 
@@ -276,10 +261,9 @@ comment on function korvo_link_take(text) is 'server only: a place of the member
 -- The connection string of a link (korvo_link) for a call that spans several statements over
 -- it; the call gives its place back when the link ends (korvo_link_give).
 create or replace function korvo_link_call(p_address text) returns text
-language plpgsql security definer set search_path = public, pg_temp as $$
-begin
-    return korvo_link(p_address);
-end $$;
+language sql volatile set search_path = public, pg_temp as $$
+    select korvo_link(p_address)
+$$;
 revoke all on function korvo_link_call(text) from public;
 comment on function korvo_link_call(text) is 'server only: a link whose place its call gives back';
 
