@@ -170,9 +170,9 @@ int main(int argc, char **argv)
     const int seconds = std::max(1, qEnvironmentVariableIntValue("KORVO_BENCH_SECONDS") > 0
                                         ? qEnvironmentVariableIntValue("KORVO_BENCH_SECONDS")
                                         : 60);
-    korvo::bench::StatementSender sends(kPartner, kLines);
+    korvo::bench::StatementSender statements(kPartner, kLines);
     const auto sendOne = [&](korvo::Connection &conn, const QString &s) {
-        return sends.send(conn, s);
+        return statements.send(conn, s);
     };
 
     // Twenty senders at once: each its own member (mixed), or all users of one member, who
@@ -188,7 +188,7 @@ int main(int argc, char **argv)
                 const korvo::ServerSettings &login = (oneMember ? userLogins : logins)[size_t(i)];
                 korvo::Connection conn(login);
                 if (!conn.openAddress(korvo::bench::netAddress(login, u"member1"_s)).ok()) {
-                    sends.fail();
+                    statements.fail();
                     return;
                 }
                 const QString s = kMembers.sender(oneMember ? 1 : i + 1);
@@ -258,7 +258,7 @@ int main(int argc, char **argv)
                    percentile(ms[1], 0.5) / std::max(percentile(ms[0], 0.5), 1e-3),
                    korvo::bench::aim::kSecondConnectionRatio, "x");
     }
-    aims.none("sends that failed", sends.failures());
+    aims.none("sends that failed", statements.failures());
 
     // Another member while one member holds its share of the links: thirty connections of
     // sender 20 looking its partner's users up at the partner's server without pause (what it
@@ -307,7 +307,7 @@ int main(int argc, char **argv)
                                        {far, kPartner}))
                         lookups.push_back(t.nsecsElapsed() / 1e6);
                     else
-                        sends.fail();
+                        statements.fail();
                 }
             });
             for (int i = 0; i < 40; ++i)
@@ -334,7 +334,7 @@ int main(int argc, char **argv)
         korvo::bench::Aims::show("lookup p99: crowded / quiet",
                                  crowdedLookup / std::max(quietLookup, 1e-3), "x");
     }
-    aims.none("sends that failed, with one member at its share", sends.failures());
+    aims.none("sends that failed, with one member at its share", statements.failures());
 
     if (!centralConnections(*net))
         return 1;
@@ -350,8 +350,8 @@ int main(int argc, char **argv)
         u"select count(*) from supmast where site_member_mid = any($1::text[]) and smmid = $2"_s,
         {list, kPartner});
     const int lost =
-        copies ? sends.acknowledged() - copies->text(0, 0).toInt() : sends.acknowledged();
-    std::printf("  %-44s %9d\n", "acknowledged sends", sends.acknowledged());
+        copies ? statements.acknowledged() - copies->text(0, 0).toInt() : statements.acknowledged();
+    std::printf("  %-44s %9d\n", "acknowledged sends", statements.acknowledged());
     aims.none("acknowledged sends without a copy", lost);
 
     // The first send after the partner's server restarts: in each round twenty sends at rest,
@@ -365,7 +365,7 @@ int main(int argc, char **argv)
         if (!sender->openAddress(korvo::bench::netAddress(logins[3], u"member1"_s)).ok())
             return 1;
         const QString s = kMembers.sender(4);
-        const int failedBefore = sends.failures();
+        const int failedBefore = statements.failures();
         int firstFailed = 0;
         double worst = 0;
         std::printf("the first send after the partner's server restarts (%d rounds)\n", kRounds);
@@ -387,7 +387,7 @@ int main(int argc, char **argv)
                         ratio);
         }
         aims.none("first sends after a restart that failed", firstFailed);
-        aims.none("sends at rest that failed", sends.failures() - failedBefore - firstFailed);
+        aims.none("sends at rest that failed", statements.failures() - failedBefore - firstFailed);
         aims.below("first send / median at rest, worst round", worst,
                    korvo::bench::aim::kFirstSendAfterRestartRatio, "x");
     }

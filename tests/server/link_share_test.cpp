@@ -31,7 +31,7 @@ int placesOf(PgSession &su, const QString &pid)
 }
 
 // Waits until `ready` holds, at most as long as a busy machine needs; answers it.
-bool waitFor(const std::function<bool()> &ready)
+bool waitForShare(const std::function<bool()> &ready)
 {
     const auto deadline = std::chrono::steady_clock::now()
                           + korvo::test::slowMachineDeadline(std::chrono::seconds(5));
@@ -45,7 +45,7 @@ constexpr int kShare = 6;   // korvo_link_share() on the test network
 }   // namespace
 
 // Six renewals of the member wait at the central server (its superuser holds their logins'
-// rows there), each holding one of the member's six places. Then another login of the member
+// rows there: the moment the share is full), each holding one of the member's six places. Then another login of the member
 // renews by every route a client has to a korvo.* setting, all at once: each is told the
 // network is busy, and none holds a place. Once the six are let go the same renewals go.
 TEST(LinkShare, NoSettingAClientWritesSkipsTheShare)
@@ -55,15 +55,17 @@ TEST(LinkShare, NoSettingAClientWritesSkipsTheShare)
     const auto central = PgSession::superuser(u"base"_s);
     ASSERT_EQ(su->value(u"select korvo_link_share()"_s), QString::number(kShare));
 
-    // Two logins, three connections each (their rows at the central server made by a renewal).
+    // A login for each route below, made before the share is full (the sign-in renews it).
+    std::vector<korvo::ServerSettings> ownLogins;
+    for (int i = 0; i < 4; ++i)
+        ownLogins.push_back(m.login());
+    // Six logins, a connection each (a renewal holds its login's row here while it renews), their
+    // rows at the central server made by a first renewal.
     std::vector<std::unique_ptr<PgSession>> held;
     QStringList logins, links;
-    for (int i = 0; i < 2; ++i) {
-        const korvo::ServerSettings login = m.login();
-        for (int j = 0; j < kShare / 2; ++j) {
-            held.push_back(std::make_unique<PgSession>(net().member1, login));
-            ASSERT_TRUE(held.back()->ok()) << qPrintable(held.back()->error());
-        }
+    for (int i = 0; i < kShare; ++i) {
+        held.push_back(std::make_unique<PgSession>(net().member1, m.login()));
+        ASSERT_TRUE(held.back()->ok()) << qPrintable(held.back()->error());
         ASSERT_FALSE(held.back()->value(u"select korvo_session_renew()"_s).isNull())
             << qPrintable(held.back()->error());
         logins << held.back()->value(u"select session_user"_s);
@@ -74,7 +76,7 @@ TEST(LinkShare, NoSettingAClientWritesSkipsTheShare)
     ASSERT_EQ(central->value(u"select count(*) from (select 1 from korvo_session_login "
                              "where rolname = any($1::text[]) for update) l"_s,
                              {u"{"_s + logins.join(u',') + u"}"_s}),
-              u"2"_s)
+              QString::number(kShare))
         << qPrintable(central->error());
     std::vector<QString> renewed(held.size());
     std::vector<std::jthread> holders;
@@ -84,47 +86,58 @@ TEST(LinkShare, NoSettingAClientWritesSkipsTheShare)
             if (renewed[i].isNull())
                 renewed[i] = u"failed: "_s + held[i]->error();
         });
+    // (Seen from a session of its own: a transaction sees the activity of its first look.)
+    const auto watch = PgSession::superuser(u"base"_s);
     const auto waiting = [&] {
-        return central
+        return watch
             ->value(u"select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
                     "and application_name = any($1::text[])"_s,
                     {u"{"_s + links.join(u',') + u"}"_s})
             .toInt();
     };
-    ASSERT_TRUE(waitFor([&] { return waiting() == kShare; }))
+    ASSERT_TRUE(waitForShare([&] { return waiting() == kShare; }))
         << waiting() << " of the six renewals wait at the central server";
 
-    // Every route to a korvo.* setting, each on a connection of a third login.
-    const korvo::ServerSettings attacker = m.login();
+    // Every route to a korvo.* setting, each on a login of its own.
     const QString address = net().base;
     struct Route
     {
         QString what;
         QString setUp;   // run on the connection before the renewal ("" for none)
     };
+    const QString defaults = u"the login's defaults"_s;
+    const QString options = u"the connection's options"_s;
     const std::vector<Route> routes{
         {u"SET"_s, u"set korvo.link_call = '%1'"_s.arg(address)},
         {u"set_config, with every korvo.* setting the schema reads"_s,
          u"select set_config('korvo.link_call', '%1', false), "
          "set_config('korvo.copy_receive', 'on', false), "
          "set_config('korvo.xfer_unit', '1/%1', false)"_s.arg(address)},
-        {u"the login's defaults"_s, {}},
-        {u"the connection's options"_s, {}},
+        {defaults, {}},
+        {options, {}},
     };
-    ASSERT_TRUE(su->exec(u"alter role %1 set korvo.link_call = '%2'"_s.arg(
-        su->value(u"select quote_ident($1)"_s, {attacker.user}), address)))
-        << qPrintable(su->error());
     std::vector<std::unique_ptr<PgSession>> tries;
-    for (const Route &r : routes) {
-        const bool options = r.what == u"the connection's options"_s;
-        if (options)
+    QString defaultsLogin;
+    for (size_t i = 0; i < routes.size(); ++i) {
+        const Route &r = routes[i];
+        const korvo::ServerSettings &login = ownLogins[i];
+        if (r.what == defaults) {
+            // (The guard refuses a login its own defaults; the superuser stands in for a server
+            // without that guard.)
+            defaultsLogin = su->value(u"select quote_ident($1)"_s, {login.user});
+            ASSERT_TRUE(
+                su->exec(u"alter role %1 set korvo.link_call = '%2'"_s.arg(defaultsLogin, address)))
+                << qPrintable(su->error());
+        }
+        if (r.what == options)
             qputenv("PGOPTIONS", u"-c korvo.link_call=%1"_s.arg(address).toUtf8());
-        tries.push_back(std::make_unique<PgSession>(net().member1, attacker));
-        if (options)
+        tries.push_back(std::make_unique<PgSession>(net().member1, login));
+        if (r.what == options)
             qunsetenv("PGOPTIONS");
         ASSERT_TRUE(tries.back()->ok()) << qPrintable(tries.back()->error());
-        if (!r.setUp.isEmpty())
+        if (!r.setUp.isEmpty()) {
             ASSERT_TRUE(tries.back()->exec(r.setUp)) << qPrintable(tries.back()->error());
+        }
         EXPECT_EQ(tries.back()->value(u"select current_setting('korvo.link_call', true)"_s),
                   address)
             << qPrintable(r.what);
@@ -153,11 +166,10 @@ TEST(LinkShare, NoSettingAClientWritesSkipsTheShare)
     for (size_t i = 0; i < routes.size(); ++i)
         EXPECT_FALSE(tries[i]->value(u"select korvo_session_renew()::text"_s).isNull())
             << qPrintable(routes[i].what) << ": " << qPrintable(tries[i]->error());
-    su->exec(u"alter role %1 reset korvo.link_call"_s.arg(
-        su->value(u"select quote_ident($1)"_s, {attacker.user})));
+    su->exec(u"alter role %1 reset korvo.link_call"_s.arg(defaultsLogin));
 }
 
-// Six connections of the member each renew and look up inside a transaction they keep open:
+// Six logins of the member each renew and look up inside a transaction they keep open:
 // their links ended with their statements, and so did their places, so a seventh renews at
 // once and no place is held by any of them.
 TEST(LinkShare, APlaceIsGivenBackWhenItsLinkEndsInsideAnOpenTransaction)
@@ -165,12 +177,9 @@ TEST(LinkShare, APlaceIsGivenBackWhenItsLinkEndsInsideAnOpenTransaction)
     Members m;
     const auto su = PgSession::superuser(u"member1"_s);
     std::vector<std::unique_ptr<PgSession>> open;
-    for (int i = 0; i < 2; ++i) {
-        const korvo::ServerSettings login = m.login();
-        for (int j = 0; j < kShare / 2; ++j) {
-            open.push_back(std::make_unique<PgSession>(net().member1, login));
-            ASSERT_TRUE(open.back()->ok()) << qPrintable(open.back()->error());
-        }
+    for (int i = 0; i < kShare; ++i) {
+        open.push_back(std::make_unique<PgSession>(net().member1, m.login()));
+        ASSERT_TRUE(open.back()->ok()) << qPrintable(open.back()->error());
     }
     for (auto &s : open) {
         ASSERT_TRUE(s->exec(u"begin"_s));
