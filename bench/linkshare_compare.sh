@@ -55,7 +55,7 @@ echo "this tree: $(git -C "$ROOT" rev-parse --short HEAD), other: $COMMIT (cores
 # The figures are the lines "  <label> <value> <unit>"; the two runs print the same labels.
 awk 'FNR == NR { if (match($0, /^  (.*[^ ]) +([0-9.]+) (ms|\/s)/, m)) v[m[1]] = m[2]; next }
      match($0, /^  (.*[^ ]) +([0-9.]+) (ms|\/s)/, m) && (m[1] in v) {
-         printf "  %-36s %9.2f %9.2f  %5.2f x\n", m[1], m[2], v[m[1]], v[m[1]] > 0 ? m[2] / v[m[1]] : 0
+         printf "  %-36s %9.2f %9.2f  %5.2f x\n", m[1], m[2], v[m[1]], (v[m[1]] > 0 ? m[2] / v[m[1]] : 0)
      }' "$WORK/other.txt" "$WORK/this.txt"
 [[ $status == 0 ]] || { echo "a bench failed:" >&2; cat "$WORK/this.err" "$WORK/other.err" >&2; }
 exit $status

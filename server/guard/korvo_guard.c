@@ -92,12 +92,14 @@ Datum		korvo_session_login_changed(PG_FUNCTION_ARGS);
 Datum		korvo_link_again(PG_FUNCTION_ARGS);
 Datum		korvo_link_hold(PG_FUNCTION_ARGS);
 Datum		korvo_link_give(PG_FUNCTION_ARGS);
+Datum		korvo_link_address(PG_FUNCTION_ARGS);
 
 PG_FUNCTION_INFO_V1(korvo_session_member_id);
 PG_FUNCTION_INFO_V1(korvo_session_login_changed);
 PG_FUNCTION_INFO_V1(korvo_link_again);
 PG_FUNCTION_INFO_V1(korvo_link_hold);
 PG_FUNCTION_INFO_V1(korvo_link_give);
+PG_FUNCTION_INFO_V1(korvo_link_address);
 
 static ProcessUtility_hook_type previous_hook = NULL;
 static ClientAuthentication_hook_type previous_auth_hook = NULL;
@@ -721,6 +723,23 @@ link_same_address(const char *a, const char *b)
 		return true;
 	n = link_address_bytes(a, x);
 	return n > 0 && link_address_bytes(b, y) == n && memcmp(x, y, n) == 0;
+}
+
+/*
+ * korvo_link_address(text): text as an inet (as its cast makes it), or NULL when it is no
+ * address; without the sub-transaction a caught failed cast costs every link.
+ */
+Datum
+korvo_link_address(PG_FUNCTION_ARGS)
+{
+	char	   *given = text_to_cstring(PG_GETARG_TEXT_PP(0));
+	unsigned char bytes[16];
+	bool		six = strchr(given, ':') != NULL;
+	int			bits = pg_inet_net_pton(six ? PGSQL_AF_INET6 : PGSQL_AF_INET, given, bytes, -1);
+
+	if (bits < 0 || bits > (six ? 128 : 32))
+		PG_RETURN_NULL();
+	PG_RETURN_DATUM(DirectFunctionCall1(inet_in, CStringGetDatum(given)));
 }
 
 /*

@@ -94,6 +94,24 @@ comment on function korvo_conninfo_value(text) is 'server only: a quoted connect
 -- + this session's pid.
 drop function if exists korvo_pool_conninfo(text, text, text, text);
 drop function if exists korvo_link_wait(integer, integer);
+-- The same from the pool's settings (korvo_secret's pool_socket, pool_port, pool_user) as read.
+create or replace function korvo_pool_conninfo_of(p_pool text, p_port text, p_user text,
+                                                  p_entry text, p_name text) returns text
+language plpgsql stable set search_path = public, pg_temp as $$
+begin
+    if coalesce(p_pool, '') = '' or coalesce(p_user, '') = '' then
+        raise exception 'no connection pool is configured for this server'
+            using errcode = '08001';
+    end if;
+    return format('host=%s port=%s dbname=%s user=%s application_name=%s connect_timeout=10',
+                  korvo_conninfo_value(p_pool), korvo_conninfo_value(coalesce(p_port, '6432')),
+                  korvo_conninfo_value(p_entry), korvo_conninfo_value(p_user),
+                  korvo_conninfo_value(p_name || ':' || pg_backend_pid()));
+end $$;
+revoke all on function korvo_pool_conninfo_of(text, text, text, text, text) from public;
+comment on function korvo_pool_conninfo_of(text, text, text, text, text) is
+    'server only: connection string of the pool';
+
 create or replace function korvo_pool_conninfo(p_entry text, p_name text) returns text
 language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
@@ -104,14 +122,7 @@ begin
     select value into v_pool from korvo_secret where name = 'pool_socket';
     select value into v_port from korvo_secret where name = 'pool_port';
     select value into v_user from korvo_secret where name = 'pool_user';
-    if coalesce(v_pool, '') = '' or coalesce(v_user, '') = '' then
-        raise exception 'no connection pool is configured for this server'
-            using errcode = '08001';
-    end if;
-    return format('host=%s port=%s dbname=%s user=%s application_name=%s connect_timeout=10',
-                  korvo_conninfo_value(v_pool), korvo_conninfo_value(coalesce(v_port, '6432')),
-                  korvo_conninfo_value(p_entry), korvo_conninfo_value(v_user),
-                  korvo_conninfo_value(p_name || ':' || pg_backend_pid()));
+    return korvo_pool_conninfo_of(v_pool, v_port, v_user, p_entry, p_name);
 end $$;
 revoke all on function korvo_pool_conninfo(text, text) from public;
 comment on function korvo_pool_conninfo(text, text) is 'server only: connection string of the pool';
@@ -130,27 +141,39 @@ create or replace function korvo_link(p_address text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_addr inet;
-    v_net text;
+    v_host text;
+    s record;
 begin
     if p_address is null then
         raise exception 'korvo_link: no database address given';
     end if;
-    begin
-        v_addr := trim(p_address)::inet;
-    exception when others then
+    v_addr := korvo_link_address(trim(p_address));
+    if v_addr is null then
         raise exception 'korvo_link: "%" is not a database address', p_address;
-    end;
+    end if;
     if masklen(v_addr) <> (case family(v_addr) when 4 then 32 else 128 end) then
         raise exception 'korvo_link: "%" is not a single host address', p_address;
     end if;
-    select value into v_net from korvo_secret where name = 'peer_net';
-    if v_net is null or not (v_addr <<= v_net::inet) then
+    -- What a link needs of the server's settings, in one read.
+    select max(value) filter (where name = 'peer_net') as net,
+           max(value) filter (where name = 'link_share_key') as share_key,
+           max(value) filter (where name = 'link_share') as share,
+           max(value) filter (where name = 'pool_socket') as pool,
+           max(value) filter (where name = 'pool_port') as port,
+           max(value) filter (where name = 'pool_user') as pool_user
+      into s
+      from korvo_secret
+     where name in ('peer_net', 'link_share_key', 'link_share', 'pool_socket', 'pool_port',
+                    'pool_user');
+    if s.net is null or not (v_addr <<= s.net::inet) then
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
+    v_host := host(v_addr);
     -- The session member's place for that server, for this call (korvo_link_take): given
     -- back by the call when its link ends (korvo_link_give), or by the transaction's end.
-    perform korvo_link_take(host(v_addr));
-    return korvo_pool_conninfo(korvo_pool_entry(host(v_addr)), 'korvo_link');
+    perform korvo_link_take(v_host, s.share_key, coalesce(s.share::integer, 6));
+    return korvo_pool_conninfo_of(s.pool, s.port, s.pool_user, korvo_pool_entry(v_host),
+                                  'korvo_link');
 end $$;
 revoke all on function korvo_link(text) from public;
 
@@ -169,6 +192,7 @@ insert into korvo_secret(name, value) values ('link_share_key', encode(gen_rando
 on conflict (name) do nothing;
 
 drop function if exists korvo_link_take(text, boolean);
+drop function if exists korvo_link_take(text);
 drop function if exists korvo_link_wait(integer, integer, boolean);
 drop function if exists korvo_link_places(text);
 drop function if exists korvo_link_held(integer, integer);
@@ -182,6 +206,11 @@ create or replace function korvo_link_again(p_host text) returns boolean
 language c volatile strict as 'korvo_guard', 'korvo_link_again';
 revoke all on function korvo_link_again(text) from public;
 comment on function korvo_link_again(text) is 'server only: a call on the place held already';
+
+create or replace function korvo_link_address(p_text text) returns inet
+language c immutable strict as 'korvo_guard', 'korvo_link_address';
+revoke all on function korvo_link_address(text) from public;
+comment on function korvo_link_address(text) is 'server only: an address read without a failure';
 
 create or replace function korvo_link_hold(p_host text, p_key bytea, p_wait boolean)
 returns boolean
@@ -206,8 +235,9 @@ end $$;
 revoke all on function korvo_link_wait(text, bytea) from public;
 comment on function korvo_link_wait(text, bytea) is 'server only: a wait for a place of a share';
 
--- Takes one of the session member's korvo_link_share() places for a call's link to the server
--- at p_host (an address), before the link is opened. The call gives it back when its link ends
+-- Takes one of the session member's p_share places (korvo_link_share(); p_secret: the key of
+-- the share's locks) for a call's link to the server at p_host (an address), before the link
+-- is opened (korvo_link reads both with its other settings). The call gives it back when its link ends
 -- (korvo_link_give); the transaction's end gives it back on every other path (error, cancel,
 -- the session's end too). A call inside another that holds a place for that server keeps that
 -- place and takes none. The places are tried in turn, each key made when it is tried (the first
@@ -217,46 +247,39 @@ comment on function korvo_link_wait(text, bytea) is 'server only: a wait for a p
 -- A place is a lock of the two-number kind, keyed by a secret: none of the server's other locks
 -- (one-number keys) and no text a member chooses can meet it. Sessions that act for no member
 -- and are not the gate (the operators', the server's own) take none.
-create or replace function korvo_link_take(p_host text) returns void
-language plpgsql volatile security definer set search_path = public, pg_temp as $$
+create or replace function korvo_link_take(p_host text, p_secret text, p_share integer)
+returns void
+language plpgsql volatile set search_path = public, pg_temp as $$
 declare
     v_who text;
-    v_secret text;
-    v_share integer;
     v_keys bytea[] := '{}';
 begin
     if korvo_link_again(p_host) then
         return;
     end if;
     v_who := coalesce('m:' || korvo_mid(), case when session_user = 'korvo_gate' then 'gate' end);
-    if v_who is null then
-        return;
+    if v_who is null or p_share < 1 then
+        return;   -- no member's call, or no share set (the pool's bound alone)
     end if;
-    select max(value) filter (where name = 'link_share_key'),
-           coalesce(max(value) filter (where name = 'link_share')::integer, 6)
-      into v_secret, v_share
-      from korvo_secret where name in ('link_share_key', 'link_share');
-    for i in 1..v_share loop
-        v_keys[i] := hmac(v_who || '/' || p_host || '/' || i, coalesce(v_secret, ''), 'sha256');
+    for i in 1..p_share loop
+        v_keys[i] := hmac(v_who || '/' || p_host || '/' || i, coalesce(p_secret, ''), 'sha256');
         if korvo_link_hold(p_host, v_keys[i], false) then
             return;
         end if;
     end loop;
-    if v_share < 1 then
-        return;   -- no share set: the pool's bound alone
-    end if;
     -- The places in turn were all held; a wait for one of them (which one: by the session).
     begin
-        perform korvo_link_wait(p_host, v_keys[1 + pg_backend_pid() % v_share]);
+        perform korvo_link_wait(p_host, v_keys[1 + pg_backend_pid() % p_share]);
         return;
     exception when lock_not_available then
         null;
     end;
     raise exception 'korvo_busy' using errcode = 'KV009',
-        detail = format('the %s links of this member to %s are all at work', v_share, p_host);
+        detail = format('the %s links of this member to %s are all at work', p_share, p_host);
 end $$;
-revoke all on function korvo_link_take(text) from public;
-comment on function korvo_link_take(text) is 'server only: a place of the member''s share of links';
+revoke all on function korvo_link_take(text, text, integer) from public;
+comment on function korvo_link_take(text, text, integer) is
+    'server only: a place of the member''s share of links';
 
 -- The connection string of a link (korvo_link) for a call that spans several statements over
 -- it; the call gives its place back when the link ends (korvo_link_give).
