@@ -237,7 +237,8 @@ comment on function korvo_link_wait(text, bytea) is 'server only: a wait for a p
 
 -- Takes one of the session member's p_share places (korvo_link_share(); p_secret: the key of
 -- the share's locks) for a call's link to the server at p_host (an address), before the link
--- is opened (korvo_link reads both with its other settings). The call gives it back when its link ends
+-- is opened (korvo_link reads both with its other settings, and calls it with its own fixed
+-- search_path). The call gives it back when its link ends
 -- (korvo_link_give); the transaction's end gives it back on every other path (error, cancel,
 -- the session's end too). A call inside another that holds a place for that server keeps that
 -- place and takes none. The places are tried in turn, each key made when it is tried (the first
@@ -249,7 +250,7 @@ comment on function korvo_link_wait(text, bytea) is 'server only: a wait for a p
 -- and are not the gate (the operators', the server's own) take none.
 create or replace function korvo_link_take(p_host text, p_secret text, p_share integer)
 returns void
-language plpgsql volatile set search_path = public, pg_temp as $$
+language plpgsql volatile as $$
 declare
     v_who text;
     v_keys bytea[] := '{}';
@@ -282,10 +283,11 @@ comment on function korvo_link_take(text, text, integer) is
     'server only: a place of the member''s share of links';
 
 -- The connection string of a link (korvo_link) for a call that spans several statements over
--- it; the call gives its place back when the link ends (korvo_link_give).
+-- it; the call gives its place back when the link ends (korvo_link_give). Inlined into the
+-- calling statement.
 create or replace function korvo_link_call(p_address text) returns text
-language sql volatile set search_path = public, pg_temp as $$
-    select korvo_link(p_address)
+language sql volatile as $$
+    select public.korvo_link(p_address)
 $$;
 revoke all on function korvo_link_call(text) from public;
 comment on function korvo_link_call(text) is 'server only: a link whose place its call gives back';
