@@ -33,6 +33,8 @@ namespace {
 const QString kViwOrdAmount = u"###,###,###,###"_s;
 constexpr auto kViwOrdRight = Qt::AlignRight | Qt::AlignVCenter;
 
+// The line columns of both tabs; "금액" shows each amount as the prints show it, its whole-won
+// share of the document (odwon).
 QList<GridColumn> viwOrdLineColumns()
 {
     return {GridColumn(u"dseq"_s, u"순서"_s, 35, kViwOrdRight),
@@ -41,7 +43,7 @@ QList<GridColumn> viwOrdLineColumns()
             GridColumn(u"stunit"_s, u"단위"_s, 40),
             quantityColumn(u"odqty"_s, u"수량"_s, 70),
             GridColumn(u"odupr"_s, u"단가"_s, 80, kViwOrdRight, kViwOrdAmount),
-            GridColumn(u"odkumk"_s, u"금액"_s, 90, kViwOrdRight, kViwOrdAmount),
+            GridColumn(u"odwon"_s, u"금액"_s, 90, kViwOrdRight, kViwOrdAmount),
             GridColumn(u"odremark"_s, u"비고"_s, 120),
             GridColumn(u"odbrand"_s, u"메이커"_s, 80)};
 }

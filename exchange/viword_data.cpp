@@ -80,17 +80,28 @@ select o.site_member_mid, o.site_scode, o.omdate, o.omno, o.omsucode, o.omccode,
                         : u"o.basecode desc, c.cname, n.sname"_s);
 }
 
-const QString kViwOrdRequestLinesSql = uR"(
+// The lines of a request as the orderer's rows hold them; odwon is each amount as the
+// orderer's print shows it, its whole-won share of the request (every line of it is read).
+QString viwOrdRequestLinesSql()
+{
+    return uR"(
 select l.sno odsno, l.seq odseq, l.stitem_stcode, coalesce(l.stname, '※ 자재 없음') stname,
        l.stsize, l.stunit, l.icode odicode, l.iname, l.qty odqty, l.upr odupr, l.kumk odkumk,
+       )"_s + wholeWonShareSql(u"l.kumk"_s, {}, u"l.sno"_s)
+           + uR"( odwon,
        l.remark odremark, l.brand odbrand, case when l.stknown then '1' else '0' end known
   from korvo_received_lines('order', :p_mid, :p_scode, :p_date, :p_no) l
  order by l.sno)"_s;
+}
 
-const QString kViwOrdCopyLinesSql = uR"(
+// The lines of a confirmed copy with the amounts it stores; odwon as for a request's lines.
+QString viwOrdCopyLinesSql()
+{
+    const QString amount = u"case when o.omchk = '5' then 0 else coalesce(d.odkumk, 0) end"_s;
+    return uR"(
 select d.stitem_stcode, m.stname, m.stsize, m.stunit, d.odicode, d.odqty,
-       case when o.omchk = '5' then 0 else coalesce(d.odupr, 0) end odupr,
-       case when o.omchk = '5' then 0 else coalesce(d.odkumk, 0) end odkumk,
+       case when o.omchk = '5' then 0 else coalesce(d.odupr, 0) end odupr, )"_s
+           + amount + u" odkumk, "_s + wholeWonShareSql(amount, {}, u"d.odsno"_s) + uR"( odwon,
        d.odremark, d.odbrand, d.odchk tchk, d.odsno
   from ord2detail d
   join ord2mast o on o.site_member_mid = d.ordmast_site_member_mid
@@ -101,6 +112,7 @@ select d.stitem_stcode, m.stname, m.stsize, m.stunit, d.odicode, d.odqty,
  where d.ordmast_site_member_mid = :p_mid and d.ordmast_site_scode = :p_scode
    and d.ordmast_omdate = :p_date and d.ordmast_omno = :p_no
  order by d.odsno)"_s;
+}
 
 const QString kViwOrdStatementsSql = uR"(
 select s.site_scode, s.smdate, s.smno from supmast s
@@ -202,8 +214,9 @@ void OrderInbox::loadRequestLines()
 {
     const OrderRequestKey key = currentRequest();
     m_loading = true;
-    auto opened = openWithValues(cdstOrdDetail, m_ctx.sckiTotal, u"dstpFind3"_s,
-                                 kViwOrdRequestLinesSql, {key.sender, key.scode, key.date, key.no});
+    auto opened =
+        openWithValues(cdstOrdDetail, m_ctx.sckiTotal, u"dstpFind3"_s, viwOrdRequestLinesSql(),
+                       {key.sender, key.scode, key.date, key.no});
     m_loading = false;
     if (!opened)
         showError(opened.error().message);
@@ -239,7 +252,7 @@ void OrderInbox::loadCopyLines()
     auto text = [this](const QString &field) { return cdstMast.fieldByName(field).asString(); };
     m_loading = true;
     auto lines =
-        openWithValues(cdstDetail, m_ctx.sckiTotal, u"DataSetProvider10"_s, kViwOrdCopyLinesSql,
+        openWithValues(cdstDetail, m_ctx.sckiTotal, u"DataSetProvider10"_s, viwOrdCopyLinesSql(),
                        {m_ctx.signIn.gsMemberId, key.scode, key.date, key.no});
     auto statements =
         openWithValues(cdstSupSee, m_ctx.sckiTotal, u"dstpBranch"_s, kViwOrdStatementsSql,

@@ -1,6 +1,7 @@
 #include "exchange/viwsup1.h"
 
 #include "app/core/appcontext.h"
+#include "app/core/commproc.h"
 #include "app/host/formhost.h"
 #include "app/kit/formopen.h"
 #include "app/kit/writeright.h"
@@ -40,12 +41,19 @@ select site_member_mid, site_scode, smdate, smno, smscode, ename, smcman, orddat
  order by smdate desc, site_member_mid, site_scode, smno desc)"_s;
 
 // The lines of one statement as the supplier's rows name them; incomplete lines included.
-const QString kViwSup1Lines = uR"(
-select seq as sdseq, stname, stsize, stunit, qty as sdqty, upr as sdupr, kumk as sdkumk,
+// sdwon is each amount as the supplier's print shows it: its whole-won share of the statement
+// (every line of it is read).
+QString viwSup1LinesSql()
+{
+    return uR"(
+select seq as sdseq, stname, stsize, stunit, qty as sdqty, upr as sdupr, kumk as sdkumk, )"_s
+           + wholeWonShareSql(u"kumk"_s, {}, u"sno"_s) + uR"( as sdwon,
        remark as sdremark, sno as sdsno, icode as sdicode, iname, stitem_stcode,
        case when stknown then 'Y' else 'N' end as stknown,
        case when iknown then 'Y' else 'N' end as iknown
-  from korvo_received_lines('statement', :p_mid, :p_scode, :p_date, :p_no))"_s;
+  from korvo_received_lines('statement', :p_mid, :p_scode, :p_date, :p_no)
+ order by sno)"_s;
+}
 
 }   // namespace
 
@@ -96,7 +104,8 @@ void TfrmViwSup1::buildUi()
          GridColumn(u"stsize"_s, u"규    격"_s, 110), GridColumn(u"stunit"_s, u"단위"_s, 50),
          quantityColumn(u"sdqty"_s, u"수량"_s, 70),
          GridColumn(u"sdupr"_s, u"단가"_s, 80, right, mask),
-         GridColumn(u"sdkumk"_s, u"금액"_s, 90, right, mask),
+         // Each amount as the prints show it: its whole-won share of the statement.
+         GridColumn(u"sdwon"_s, u"금액"_s, 90, right, mask),
          GridColumn(u"sdremark"_s, u"비고"_s, 110), GridColumn(u"mark"_s, u"확인"_s, 120)},
         &cdstSupDetail);
     // A line the conversion cannot take stands out.
@@ -189,7 +198,7 @@ void TfrmViwSup1::dsrcSupMastDataChange()
     if (joined == m_linesKey && cdstSupDetail.isActive())
         return;
     m_linesKey = joined;
-    auto opened = openDataSet(cdstSupDetail, m_host.sckiTotal(), u"dstpFind2"_s, kViwSup1Lines,
+    auto opened = openDataSet(cdstSupDetail, m_host.sckiTotal(), u"dstpFind2"_s, viwSup1LinesSql(),
                               {{u"p_mid"_s, key.sender},
                                {u"p_scode"_s, key.scode},
                                {u"p_date"_s, key.date},

@@ -1,6 +1,7 @@
 // The statement window's send: the statement as the send dialogs get it, and the statement
 // shown anew after a send.
 #include "app/core/appcontext.h"
+#include "app/core/commproc.h"      // wholeWon
 #include "app/kit/entrywidgets.h"   // numberText
 #include "app/kit/formopen.h"
 #include "platform/data/clientdataset.h"
@@ -22,7 +23,10 @@ SupSendRequest TfrmInpSup::sendRequest()
     SupSendRequest r;
     r.siteCode = doc.site;
     r.siteName = doc.siteName;
-    r.doc = {doc.date,           doc.ccode, doc.cname, r.siteName, numberText(doc.tkumk),
+    // The total as the window and the print show it: the whole-won supply and tax added
+    // (1,810,017.5 + 181,001.75 states 1,991,020, not the stored 1,991,019.25 cut).
+    const WholeWon won = wholeWon(doc.kumk, doc.vat);
+    r.doc = {doc.date,           doc.ccode, doc.cname, r.siteName, numberText(won.total),
              doc.customer.mobile};
     r.key = {context().signIn.gsMemberId, doc.scode, doc.date, doc.number};
     const auto field = [this](const QString &name) {

@@ -63,6 +63,8 @@ EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, cons
               &ClientDataSet::afterDelete, &ClientDataSet::afterOpen, &ClientDataSet::afterClose,
               &ClientDataSet::rowsReset})
             connect(ds, signal, this, &EntryForm::showSavedState);
+        // A value typed into a line or a bound header box before it is posted.
+        connect(ds, &ClientDataSet::fieldChanged, this, &EntryForm::showSavedState);
     }
     // Another document is shown only once what is kept of this one is stored (its lines would
     // be read anew and the kept changes lost), and only while its lines can be read.
@@ -169,107 +171,6 @@ void EntryForm::switchKind(const SlipKind &kind)
     addKindAggregates();
 }
 
-void EntryForm::pMastOpen()
-{
-    if (!pDbSave()) {
-        if (dayHasSlips()) {
-            setDay(cdstMast.fieldByName(m_kind->dateColumn()).asString().trimmed());
-            showShownFilters();
-        }
-        return;
-    }
-    if (!mastReady()) {
-        // Incomplete filters show nothing, so no box can write into a header of other filters.
-        cdstDetail.close();
-        cdstMast.close();
-        m_linesKey.clear();
-        updateLock();
-        afterHeaderReaction();
-        return;
-    }
-    {
-        RefreshGuard guard(*this);
-        SqlValues values{{u"p_mid"_s, m_ctx.signIn.gsMemberId}, {u"p_yyyymmdd"_s, dayText()}};
-        values << mastFilters();
-        auto opened =
-            openDataSet(cdstMast, m_host.sckiTotal(), m_kind->headerProvider, mastSql(), values);
-        if (!opened)
-            showError(opened.error().message);
-        if (!openAtMode()) {
-            cdstMast.last();
-            if (cdstMast.isEmpty() && m_ctx.signIn.giSiteCount == 1 && edtScode && edtSname) {
-                edtScode->setText(m_ctx.signIn.gsDefaultScode);
-                edtSname->setText(m_ctx.signIn.gsDefaultSname);
-            }
-        }
-    }
-    m_linesKey.clear();
-    mastDataChange();
-}
-
-void EntryForm::edtNoExit()
-{
-    if (!pDbSave() || !cdstMast.isActive())
-        return;
-    {
-        RefreshGuard guard(*this);
-        const QString number = edtNo->text().trimmed();
-        const QString scode = edtScode ? edtScode->text().trimmed() : QString();
-        bool found = false;
-        if (!number.isEmpty()) {
-            if (m_kind->hasWarehouseKey() && !scode.isEmpty())
-                found = cdstMast.locate(m_kind->headerKey.at(1) + u";"_s + m_kind->numberColumn(),
-                                        {scode, number});
-            if (!found)
-                found = cdstMast.locate(m_kind->numberColumn(), {number});
-        }
-        if (!found)
-            cdstMast.last();
-    }
-    // The reaction runs once for the row found.
-    mastDataChange();
-}
-
-void EntryForm::openAt(const QString &warehouse, const QString &customer, const QString &date8,
-                       const QString &number, const QString &site, int slipKind)
-{
-    if (!pDbSave())
-        return;
-    m_openingAt = true;
-    hookDayHandlers(false);
-    if (edtScode)
-        edtScode->setText(warehouse);
-    if (edtCustCode)
-        edtCustCode->setText(customer);
-    openAtPlace(site, slipKind);
-    setDay(date8);
-    hookDayHandlers(true);
-    pMastOpen();
-    // The load showed the day's first document; the search is for the caller's warehouse and
-    // number (one number may exist in several warehouses on a day).
-    if (!warehouse.isEmpty() && edtScode)
-        edtScode->setText(warehouse);
-    edtNo->setText(number);
-    edtNoExit();
-    m_openingAt = false;
-    // The document asked for is what the user works on next: its window comes to the front,
-    // whether it was just made or was open behind others. A dialog at work over the windows
-    // (a conversion that opens its result) finishes first; then the window comes.
-    bringToFrontWhenFree(this);
-}
-
-void EntryForm::openAt(const OpenAtDoc &doc)
-{
-    const auto [siteCode, siteName] = siteBoxes();
-    for (auto [box, text] :
-         {std::pair{edtSname, doc.warehouseName}, std::pair{edtCustName, doc.customerName},
-          std::pair{siteCode, doc.site}, std::pair{siteName, doc.siteName}}) {
-        if (box && !text.isEmpty())
-            box->setText(text);
-    }
-    openAt(doc.warehouse, doc.customer, doc.date8, doc.number, doc.site, doc.slipKind);
-}
-
 void EntryForm::mastDataChange()
 {
     if (m_refreshBlocked > 0 || !cdstMast.isActive()
@@ -283,6 +184,7 @@ void EntryForm::mastDataChange()
     for (const auto &[box, field] : m_leaveBoxes)
         box->setModified(false);
     openLines();
+    showSavedState();
     updateLock();
     afterHeaderReaction();
 }
@@ -292,6 +194,7 @@ void EntryForm::writeOnLeave(QLineEdit *box, const QString &field)
     KORVO_ASSERT(box, return );
     m_leaveBoxes.append({box, field});
     connect(box, &QLineEdit::editingFinished, this, [this, box, field] { leaveBox(box, field); });
+    connect(box, &QLineEdit::textEdited, this, &EntryForm::showSavedState);
 }
 
 void EntryForm::leaveBox(QLineEdit *box, const QString &field)
@@ -305,10 +208,16 @@ void EntryForm::leaveBox(QLineEdit *box, const QString &field)
         showMessage(u"입력한 내용은 저장되지 않았습니다. 전표 내역을 읽은 뒤 다시 입력하십시오."_s);
         return;
     }
+    if (m_listUnread) {
+        box->setModified(false);
+        showMessage(u"입력한 내용은 저장되지 않았습니다. 표시된 전표가 없습니다."_s);
+        return;
+    }
     if (!documentShown() || currentKey() != m_boxesKey)
         return;
     box->setModified(false);
     editToMast(field, box);
+    showSavedState();
 }
 
 void EntryForm::writeTypedBoxes()
@@ -352,21 +261,6 @@ void EntryForm::openLines()
     cdstDetail.last();
 }
 
-bool EntryForm::linesReadable()
-{
-    // The window's own moves (a load, a search by number) read their lines as they go.
-    if (m_refreshBlocked > 0 || !cdstDetail.isActive())
-        return true;
-    // The shown lines are let go only when the next document's can be read: while the server
-    // cannot be reached the shown document stays whole, its row marked in the list.
-    auto answered = m_host.sckiTotal().connection().read(u"select 1"_s);
-    if (answered)
-        return true;
-    showError(u"다른 전표를 읽을 수 없어 보이던 전표가 그대로 남습니다.\r\r"_s
-              + answered.error().message);
-    return false;
-}
-
 bool EntryForm::readUnreadLines()
 {
     if (!m_linesUnread || !dayHasSlips() || cdstDetail.isActive())
@@ -381,6 +275,13 @@ bool EntryForm::readUnreadLines()
 
 void EntryForm::updateLock()
 {
+    // A day or lines that could not be read show no document to change: nothing is editable
+    // until a read succeeds.
+    if (m_listUnread || m_linesUnread) {
+        m_lock = SlipLock{};
+        applyLock(m_lock);
+        return;
+    }
     SlipLockInput in;
     in.viewOnly = m_viewOnly;
     const bool any = cdstMast.isActive() && !cdstMast.isEmpty();
@@ -433,8 +334,14 @@ EntryForm::appendHeader(const QString &scode, const QString &date8,
     // and a refusal there draws no number.
     if (!pDbSave())
         return std::nullopt;
+    if (!cdstMast.isActive()) {
+        // The day's list could not be read: the number it would expect is unknown.
+        showMessage(
+            u"전표 목록을 읽지 못해 전표를 추가할 수 없습니다. 다시 조회한 뒤 추가하십시오."_s);
+        return std::nullopt;
+    }
     TdmBase1 *dm = m_ctx.dmBase1();
-    KORVO_ASSERT(dm && cdstMast.isActive(), return std::nullopt);
+    KORVO_ASSERT(dm, return std::nullopt);
     // The draw holds its number for this unit's transaction: a rollback gives it back.
     WorkUnit unit(m_host.sckiTotal());
     if (!unit.ok()) {

@@ -79,7 +79,10 @@ public:
     Result<void> reset() { return FormCreate(); }
 
     // Loads the day of the spin edits and positions on the last header (or, while a caller
-    // opens the window at a document, on that document).
+    // opens the window at a document, on that document). A load that cannot read the server
+    // keeps the shown document whole (its header row, lines, list and mark; the day and filter
+    // boxes show it again) when the server does not answer before the list is let go, and
+    // otherwise shows no document with nothing editable; either way the message says which.
     void pMastOpen();
     // Positions on the number in edtNo for the day of the spin edits (the last header when the
     // box is empty or the number is not there).
@@ -433,6 +436,19 @@ protected:
 
 private:
     void spedYYChange();
+    // The load behind pMastOpen: false when the day was not shown (kept or none, said).
+    bool loadDay();
+    // Whether the server answers before the shown document is let go; otherwise says that the
+    // document stays (`kept`, with the server's reason) and answers false.
+    bool serverAnswers(const QString &kept);
+    // The day and filter boxes show the shown document's again (a load that did not happen).
+    void showShownDay();
+    // A read of the day's list failed once the shown document was let go: nothing is shown and
+    // nothing can be edited until a load succeeds; the message says so, with `reason`.
+    void showNoDocument(const QString &reason);
+    // Whether every line of cdstDetail belongs to the header shown (the key the lines were
+    // read for): lines are stored only with their own header's totals.
+    bool linesBelongToShownHeader();
     void mastDataChange();
     void openLines();
     bool linesReadable();
@@ -470,6 +486,7 @@ private:
     QString m_totalsRefused;
     QStringList m_linesKey;       // the header key the lines were opened for
     bool m_linesUnread = false;   // the shown header's lines could not be read
+    bool m_listUnread = false;    // the day's list could not be read: no document is shown
     // The boxes of writeOnLeave with their columns, and the header key they show.
     QList<std::pair<QLineEdit *, QString>> m_leaveBoxes;
     QStringList m_boxesKey;

@@ -96,10 +96,18 @@ bool EntryForm::storeDocument()
     ++m_storeTries;
     const bool linesPending = cdstDetail.changeCount() > 0;
     const QString what = linesPending ? u"전표 내역이"_s : u"전표가"_s;
+    // Lines go only with their own header's totals: lines whose header is not the one shown
+    // (a read of the day that failed) are not stored at all.
+    if (linesPending && !linesBelongToShownHeader()) {
+        showError(u"전표 내역이 저장되지 않았습니다.\r\r이 내역의 전표가 표시되어 있지 않아 "
+                  "합계를 함께 저장할 수 없습니다. 다시 조회한 뒤 입력하십시오."_s);
+        showSavedState();
+        return false;
+    }
     Result<int> stored = 0;
     {
         RefreshGuard guard(*this);
-        if (linesPending && dayHasSlips() && cdstDetail.isActive() && currentKey() == m_linesKey) {
+        if (linesPending) {
             if (const QString refused = totalsRefusal(); !refused.isEmpty()) {
                 showError(u"전표 내역이 저장되지 않았습니다.\r\r"_s + refused);
                 showSavedState();
@@ -127,14 +135,43 @@ bool EntryForm::storeDocument()
     return false;
 }
 
-// The caption says whether the window holds changes that are not stored: kept changes, or a
-// line typed into and not posted yet (a line merely opened for editing holds none).
+bool EntryForm::linesBelongToShownHeader()
+{
+    if (!dayHasSlips() || !cdstDetail.isActive() || m_linesKey.isEmpty()
+        || currentKey() != m_linesKey)
+        return false;
+    // Every line names the header it goes with: a line keyed to another document would be
+    // stored under that document without its totals.
+    for (int i = 0; i < m_kind->lineKey.size() && i < m_linesKey.size(); ++i) {
+        const int field =
+            m_kind->lineKey[i].isEmpty() ? -1 : cdstDetail.fieldIndex(m_kind->lineKey[i]);
+        if (field < 0)
+            continue;
+        for (int row = 0; row < cdstDetail.recordCount(); ++row) {
+            if (cdstDetail.textAt(row, field).trimmed() != m_linesKey[i].trimmed())
+                return false;
+        }
+    }
+    return true;
+}
+
+// The caption says whether the window holds changes that are not stored: kept changes, a line
+// or header typed into and not posted yet (a record merely opened for editing holds none), or a
+// header box of writeOnLeave typed into and not left yet.
 void EntryForm::showSavedState()
 {
-    const ClientDataSet::State line = cdstDetail.state();
-    const bool typed = (line == ClientDataSet::State::Edit || line == ClientDataSet::State::Insert)
-                       && cdstDetail.isModified();
-    showUnsavedInCaption(this, cdstMast.changeCount() > 0 || cdstDetail.changeCount() > 0 || typed);
+    auto typed = [](const ClientDataSet &ds) {
+        const ClientDataSet::State state = ds.state();
+        return (state == ClientDataSet::State::Edit || state == ClientDataSet::State::Insert)
+               && ds.isModified();
+    };
+    bool boxTyped = false;
+    if (documentShown() && currentKey() == m_boxesKey) {
+        for (const auto &[box, field] : m_leaveBoxes)
+            boxTyped = boxTyped || box->isModified();
+    }
+    showUnsavedInCaption(this, cdstMast.changeCount() > 0 || cdstDetail.changeCount() > 0
+                                   || typed(cdstDetail) || typed(cdstMast) || boxTyped);
 }
 
 // Why the header cannot hold one of the lines' totals the window shows; empty when it can.

@@ -373,6 +373,7 @@ DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
             showMessage(kSendTooMany);
             break;
         case CopyFailure::ServerDown:
+        case CopyFailure::Undecided:
             showMessage(copy.reason);
             break;
         case CopyFailure::NetworkBusy:

@@ -62,6 +62,10 @@ PartnerCopyResult notDone(const DbError &error)
     if (networkBusy(error))
         return PartnerCopyResult{false, false, u"the network is busy: "_s + error.detail,
                                  CopyFailure::NetworkBusy};
+    if (undecidedCopy(error)) {
+        qCWarning(lcPartnerCopy) << "not sent:" << error.detail;
+        return PartnerCopyResult{false, false, undecidedCopyText(), CopyFailure::Undecided};
+    }
     const std::optional<ServerRole> role = unreachableRole(error);
     if (!role)
         return notDone(error.text());

@@ -22,6 +22,8 @@ enum class CopyFailure {
     ServerDown,    // the central database or the member's own server cannot be reached: reason
                    // is the user's text naming it
     Busy,          // the partner's server waited in vain for another send of the document
+    Undecided,     // an earlier copy of the document is not yet decided: refused by the own
+                   // server before anything was sent; reason is the user's text
     TooMany,       // the sender has too many documents in flight at the partner's server
     NetworkBusy,   // the links between servers were all taken until the wait for one ended
     Other,         // refused, no receiver, or any other error

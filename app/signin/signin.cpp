@@ -134,6 +134,12 @@ void SignInFlow::serverMessage(const QString &host, const Connection &conn)
         showMessage(conn.lastError().message);
         return;
     }
+    // A call that another server failed (the member's own pool, the central server) or that the
+    // busy network refused is told by its own text: the server of `host` answered it.
+    if (conn.lastError().sqlState == u"KV008"_s || conn.lastError().sqlState == u"KV009"_s) {
+        showMessage(conn.lastError().message);
+        return;
+    }
     showMessage(unreachableText(host, conn.lastError().message, m_gate.file));
 }
 

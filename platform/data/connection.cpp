@@ -539,6 +539,10 @@ DbError Connection::errorOf(pg_result *result) const
         qCWarning(lcData, "%s: %s", qPrintable(e.message), qPrintable(e.detail));
         e.detail = e.message + u": "_s + e.detail;
         e.message = networkBusyText();
+    } else if (undecidedCopy(e)) {
+        qCWarning(lcData, "%s: %s", qPrintable(e.message), qPrintable(e.detail));
+        e.detail = e.message + u": "_s + e.detail;
+        e.message = undecidedCopyText();
     }
     if (e.sqlState.isEmpty() && PQstatus(m_conn) != CONNECTION_OK)
         e.sqlState = u"08006"_s;

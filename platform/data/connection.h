@@ -59,7 +59,8 @@ struct TableInfo
 // the connection's role) and the next one tries again. A server function that could not reach
 // another server (code KV008, see serverreach.h) fails with the text naming that server; the
 // server's words stay in the detail. One refused for a busy network (code KV009) fails with
-// networkBusyText(). A login refused for its limit of connections fails with
+// networkBusyText(), a copy refused while an earlier copy of its document is undecided (code
+// KV010) with undecidedCopyText(). A login refused for its limit of connections fails with
 // fullText() (code 53300) instead, which says so. A sign-in connection refused because its
 // client address holds all its places (the sign-in login's bound per address) waits for a place
 // instead, trying again after growing pauses within the connect time, and fails that way only

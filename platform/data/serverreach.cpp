@@ -9,7 +9,7 @@ QString unreachableServerText(ServerRole role)
     QString server;
     switch (role) {
     case ServerRole::Own:
-        server = u"이 회사의 서버"_s;
+        server = u"우리 회사 서버"_s;
         break;
     case ServerRole::Central:
         server = u"중앙 서버"_s;
@@ -56,12 +56,27 @@ bool networkBusy(const DbError &error)
            || (error.sqlState == u"KV009"_s && message == u"korvo_busy"_s);
 }
 
+QString undecidedCopyText()
+{
+    return u"같은 문서를 먼저 보낸 작업이 아직 끝나지 않아 작업이 처리되지 않았습니다.\r\r잠시 후 다시 시도해 주십시오."_s;
+}
+
+bool undecidedCopy(const DbError &error)
+{
+    const QString message = error.message.trimmed();
+    return message == undecidedCopyText().trimmed()
+           || ((error.sqlState.isEmpty() || error.sqlState == u"KV010"_s)
+               && message == u"korvo_undecided"_s);
+}
+
 QString userMessage(const DbError &error)
 {
     if (const auto role = unreachableRole(error))
         return unreachableServerText(*role);
     if (networkBusy(error))
         return networkBusyText();
+    if (undecidedCopy(error))
+        return undecidedCopyText();
     return error.message;
 }
 

@@ -28,8 +28,16 @@ QString networkBusyText();
 // Whether the error says so (the code, or the text already).
 bool networkBusy(const DbError &error);
 
+// The user's text for a copy of a document refused by the member's own server because an
+// earlier copy of it to the same server is not yet decided (the server's code KV010, message
+// "korvo_undecided", also when handed on as a reason text): nothing was sent, and it may be sent
+// again in a moment.
+QString undecidedCopyText();
+// Whether the error says so (the code, or the text already).
+bool undecidedCopy(const DbError &error);
+
 // The error as the user reads it: the text naming the server for an unreachable one, the busy
-// network's text, otherwise the error's own message.
+// network's or the undecided copy's text, otherwise the error's own message.
 QString userMessage(const DbError &error);
 // The reason kept beside a result that did not land: the text naming the server for an
 // unreachable one, otherwise the error with its code (DbError::text()).

@@ -84,6 +84,8 @@
 #include "utils/timestamp.h"
 #include "utils/varlena.h"
 
+#include "korvo_settle.h"
+
 PG_MODULE_MAGIC;
 
 void _PG_init(void);
@@ -297,6 +299,7 @@ guard_shmem_request(void)
 		previous_shmem_request_hook();
 	RequestAddinShmemSpace(gate_table_size());
 	RequestNamedLWLockTranche("korvo_guard", 1);
+	RequestAddinShmemSpace(korvo_settle_shmem_size());
 }
 
 static void
@@ -315,6 +318,7 @@ guard_shmem_startup(void)
 		gate_table->size = MaxBackends;
 	}
 	LWLockRelease(AddinShmemInitLock);
+	korvo_settle_shmem_startup();
 }
 
 /* Whether `address` is one of the comma-separated korvo_guard.gate_trusted_addresses. */
@@ -844,6 +848,8 @@ _PG_init(void)
 							PGC_SIGHUP,
 							0,
 							NULL, NULL, NULL);
+	/* Parts in doubt settled by the server itself (korvo_settle.c). */
+	korvo_settle_init();
 	MarkGUCPrefixReserved("korvo_guard");
 
 	previous_hook = ProcessUtility_hook;

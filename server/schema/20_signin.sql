@@ -405,6 +405,7 @@ create or replace function korvo_session_end_central(p_mid text, p_roles text[])
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_central text := korvo_central_address();
+    v_detail text;
 begin
     if cardinality(p_roles) > 0 and v_central <> ''
        and v_central is distinct from korvo_own_address() then
@@ -417,7 +418,8 @@ begin
             perform korvo_link_give(v_central);
         exception when connection_exception then
             perform korvo_link_give(v_central);
-            perform korvo_link_failed(v_central, 'central', sqlerrm);
+            get stacked diagnostics v_detail = pg_exception_detail;
+            perform korvo_link_failed(v_central, 'central', sqlerrm, v_detail);
         end;
     end if;
 end $$;
@@ -652,6 +654,7 @@ declare
     v_mid text := korvo_mid();
     v_until timestamptz := clock_timestamp() + korvo_session_life();
     v_central text := korvo_central_address();
+    v_detail text;
     v_verifier text;
 begin
     if v_mid is null then
@@ -670,7 +673,8 @@ begin
             perform korvo_link_give(v_central);
         exception when connection_exception then
             perform korvo_link_give(v_central);
-            perform korvo_link_failed(v_central, 'central', sqlerrm);
+            get stacked diagnostics v_detail = pg_exception_detail;
+            perform korvo_link_failed(v_central, 'central', sqlerrm, v_detail);
         end;
     end if;
     return v_until;

@@ -19,44 +19,57 @@ create table if not exists tm_cust (
 -- member named by an argument. They reach the central database and other servers through
 -- korvo_link as the peer login, which may only call the korvo_peer_* functions at the far end.
 
--- Ends a call whose link to the server at p_address failed with p_message (a connection
--- exception), the server playing p_role for the call: 'central' (the central database),
--- 'partner' (the server of the member a document comes from or goes to) or 'own' (the member's
--- own server); without a role, the one its address has. A wait in the pool's queue that ended
--- while its links were all at work (korvo_pool_busy) raises code KV009 with the message
--- "korvo_busy": the network is busy. A link that did not get into this server's own pool (its
--- socket cannot be opened, or the pool takes no more clients) is this server's fault: code
--- KV008 for the role 'own', whatever server the link was for. Otherwise that server cannot be
--- reached: code KV008 with the message "korvo_unreachable:<role>". The connection's own words
--- go in the detail; the client turns either into its text.
-create or replace function korvo_link_failed(p_address text, p_role text, p_message text)
+-- Ends a call whose link to the server at p_address failed with the error p_message and its
+-- detail p_detail (a connection exception: dblink's message is only "could not establish
+-- connection", and the socket or host it tried is in the detail, so both are judged), the server
+-- playing p_role for the call: 'central' (the central database), 'partner' (the server of the
+-- member a document comes from or goes to) or 'own' (the member's own server); without a role,
+-- the one its address has. A wait in the pool's queue that ended while its links were all at
+-- work (korvo_pool_busy) raises code KV009 with the message "korvo_busy": the network is busy.
+-- A link that did not get into this server's own pool (its socket cannot be opened, or the pool
+-- takes no more clients) is this server's fault: code KV008 for the role 'own', whatever server
+-- the link was for. Otherwise that server cannot be reached: code KV008 with the message
+-- "korvo_unreachable:<role>". The connection's own words go in the detail; the client turns
+-- either into its text.
+drop function if exists korvo_link_failed(text, text, text);
+create or replace function korvo_link_failed(p_address text, p_role text, p_message text,
+                                             p_detail text default '')
 returns void
 language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    v_error text := concat_ws(': ', nullif(p_message, ''), nullif(p_detail, ''));
 begin
-    if korvo_pool_busy(p_address, p_message) then
-        raise exception 'korvo_busy' using errcode = 'KV009', detail = p_message;
+    if korvo_pool_busy(p_address, v_error) then
+        raise exception 'korvo_busy' using errcode = 'KV009', detail = v_error;
     end if;
     raise exception 'korvo_unreachable:%',
-        case when korvo_own_pool_failed(p_message) then 'own'
+        case when korvo_own_pool_failed(v_error) then 'own'
              else coalesce(p_role, case trim(p_address)
                                        when korvo_central_address() then 'central'
                                        when korvo_own_address() then 'own'
                                        else 'partner' end) end
-        using errcode = 'KV008', detail = p_message;
+        using errcode = 'KV008', detail = v_error;
 end $$;
-revoke all on function korvo_link_failed(text, text, text) from public;
-comment on function korvo_link_failed(text, text, text) is 'server only: a failed link told by its code';
+revoke all on function korvo_link_failed(text, text, text, text) from public;
+comment on function korvo_link_failed(text, text, text, text) is
+    'server only: a failed link told by its code';
 
--- Whether p_message (a connection's failure) says that this server's own pool was not reached
--- or took no more clients: the fault is this server's, not the far one's.
-create or replace function korvo_own_pool_failed(p_message text) returns boolean
+-- Whether p_error (a connection's failure, message and detail) says that this server's own pool
+-- was not reached or took no more clients: the fault is this server's, not the far one's. Every
+-- failed connect names the socket it tried ('connection to server on socket "<path>" failed:
+-- ...'), also when the pool answered it with the far server's failure ("... failed: ERROR:
+-- pgbouncer cannot connect to server"): only a socket that did not answer is the own pool's.
+create or replace function korvo_own_pool_failed(p_error text) returns boolean
 language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce(p_message, '') like '%max_client_conn%'
-        or coalesce(p_message, '') like '%no more connections allowed%'
+    select coalesce(p_error, '') like '%max_client_conn%'
+        or coalesce(p_error, '') like '%no more connections allowed%'
         or exists (select 1 from korvo_secret s
-                    where s.name = 'pool_socket' and s.value <> ''
-                      and strpos(coalesce(p_message, ''), s.value || '/.s.PGSQL.') > 0)
+                    cross join lateral (select strpos(coalesce(p_error, ''),
+                                                      s.value || '/.s.PGSQL.') as at) f
+                    where s.name = 'pool_socket' and s.value <> '' and f.at > 0
+                      and substr(p_error, f.at) !~ '^[^"]*" failed: (FATAL|ERROR):')
 $$;
+revoke all on function korvo_own_pool_failed(text) from public;
 comment on function korvo_own_pool_failed(text) is 'server only: a failure at the own pool';
 
 -- Work in the server's own session (korvo_xfer_self: a number drawn, a try counted, a note
@@ -79,6 +92,7 @@ returns json
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_rows json;
+    v_detail text;
 begin
     -- The member's place for that server is held for this call only (korvo_link_call).
     select t.j into v_rows
@@ -87,8 +101,9 @@ begin
     perform korvo_link_give(p_address);
     return v_rows;
 exception when connection_exception then
+    get stacked diagnostics v_detail = pg_exception_detail;
     perform korvo_link_give(p_address);
-    perform korvo_link_failed(p_address, p_role, sqlerrm);
+    perform korvo_link_failed(p_address, p_role, sqlerrm, v_detail);
 when others or query_canceled then
     perform korvo_link_give(p_address);
     raise;
@@ -126,6 +141,7 @@ create or replace function korvo_central_text(p_call text) returns text
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_value text;
+    v_detail text;
     v_central text := korvo_central_address();
 begin
     if v_central = '' then
@@ -138,8 +154,9 @@ begin
           from dblink(korvo_link_call(v_central), 'select ' || p_call) as t(v text);
         perform korvo_link_give(v_central);
     exception when connection_exception then
+        get stacked diagnostics v_detail = pg_exception_detail;
         perform korvo_link_give(v_central);
-        perform korvo_link_failed(v_central, 'central', sqlerrm);
+        perform korvo_link_failed(v_central, 'central', sqlerrm, v_detail);
     when others or query_canceled then
         perform korvo_link_give(v_central);
         raise;
@@ -337,6 +354,8 @@ comment on function korvo_notice_refused_note(text, text, text, numeric) is
 -- the database at p_address. One remote call, so the copy lands whole or not at all. Returns
 -- the number of rows taken there; a copy that took fewer rows than it carried raises, so the
 -- caller's unit (the notice with its copy) fails instead of keeping a notice that never arrived.
+-- A copy of the notice while an earlier copy of it there is undecided is refused here, before
+-- anything is linked (code KV010, korvo_xfer_doc_claim).
 create or replace function korvo_notice_copy(p_address text, p_sid text, p_sdate text,
                                              p_no text, p_tmid text) returns integer
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
@@ -354,7 +373,9 @@ begin
     -- Prepared there and decided by this transaction's commit (korvo_xfer_call).
     begin
         v_count := korvo_xfer_call(p_address,
-                                   format('korvo_peer_notice_receive(%L::json)', v_rows::text))::integer;
+                                   format('korvo_peer_notice_receive(%L::json)', v_rows::text),
+                                   'notice:' || jsonb_build_array(korvo_mid(), p_sid, p_sdate,
+                                                                  p_no, p_tmid)::text)::integer;
     exception when unique_violation then
         -- The receiver holds another notice under this number: noted in the server's own
         -- session, since this unit rolls back with its draw, so the next draw goes past it.

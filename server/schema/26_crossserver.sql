@@ -119,15 +119,61 @@ language sql stable security definer set search_path = public, pg_temp as $$
        and starts_with(gid, p_origin) and split_part(gid, ':', 6) = p_tag
 $$;
 
+-- The document a far part writes (korvo_xfer_call's p_doc: its kind and key, e.g. a notice's
+-- sender, user, day, number and receiver), so that a second copy of it is refused here while the
+-- first is undecided.
+alter table korvo_xfer add column if not exists doc text;
+create index if not exists korvo_xfer_doc on korvo_xfer(address, doc) where doc is not null;
+
+-- How long a far part's statements wait for a lock at the far server before they fail: a row
+-- held by another sender's part still in doubt there is not waited for with a link of the pool
+-- held meanwhile (the client is told the partner's server is busy, and sends again). Three
+-- seconds, unless the operator names another bound (korvo_secret "xfer_lock_wait").
+create or replace function korvo_xfer_lock_wait() returns text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select value from korvo_secret where name = 'xfer_lock_wait'), '3s')
+$$;
+comment on function korvo_xfer_lock_wait() is 'server only: lock timeout of far parts';
+
+-- Refuses a copy of the document p_doc to the server at p_address while an earlier copy of it
+-- is undecided: another unit that copies it is still open (it holds the document's lock until
+-- it ends), or a committed unit's part there is not yet settled (its korvo_xfer record stays
+-- until it is). Code KV010, message "korvo_undecided"; nothing is linked or written. Otherwise
+-- the document's lock is the caller's until its transaction ends. Decided here, before any link
+-- is taken, so that no link of the pool waits at the partner behind the earlier part.
+create or replace function korvo_xfer_doc_claim(p_address text, p_doc text) returns void
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_address text := host(trim(p_address)::inet);
+begin
+    -- The records are read after the lock is taken, in a statement of their own: a unit that
+    -- let the lock go by its commit has its record seen (at read committed).
+    if korvo_lock_try('xfer_doc', v_address || '/' || p_doc) then
+        perform 1 from korvo_xfer where address = v_address and doc = p_doc;
+        if not found then
+            return;
+        end if;
+    end if;
+    raise exception 'korvo_undecided' using errcode = 'KV010',
+        detail = format('an earlier copy of %s to %s is not yet decided', p_doc, v_address);
+end $$;
+revoke all on function korvo_xfer_doc_claim(text, text) from public;
+comment on function korvo_xfer_doc_claim(text, text) is
+    'server only: a second copy of an undecided document refused';
+
 -- Runs p_call (a korvo_peer_* call with its quoted arguments) at the database at p_address
 -- and prepares it there; records the far part in the caller's transaction. Answers the call's
 -- value as text. Raises when the far server cannot be reached or refuses, or when the member
 -- already has korvo_xfer_member_cap() parts in flight there (after settling what it can):
--- nothing is then left prepared there.
+-- nothing is then left prepared there. With p_doc (the document the call writes there), an
+-- earlier copy of that document still undecided refuses the call before anything is linked
+-- (korvo_xfer_doc_claim). The far statements wait korvo_xfer_lock_wait() at most for a lock.
 -- gid: 'korvo:<system identifier>:<txid>:<n>:<random>:<member tag>'.
-create or replace function korvo_xfer_call(p_address text, p_call text) returns text
+create or replace function korvo_xfer_call(p_address text, p_call text, p_doc text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
+    v_begin text := format('begin; set local lock_timeout = %L', korvo_xfer_lock_wait());
+    v_detail text;
     v_link text;
     v_gid text;
     v_answer text;
@@ -137,6 +183,9 @@ declare
     v_address text;
     v_txid bigint := txid_current();
 begin
+    if p_doc is not null then
+        perform korvo_xfer_doc_claim(p_address, p_doc);
+    end if;
     begin
         perform korvo_xfer_hook('before_remote');
         -- The far transaction spans several statements: one link by name for this call,
@@ -151,11 +200,12 @@ begin
             -- The member's place for this server is the call's, given back when its link ends.
             perform dblink_connect(v_link, korvo_link_call(p_address));
             perform korvo_xfer_settle_on(v_link, p_address);
-            perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
+            perform dblink_exec(v_link, v_begin);
         exception when connection_exception then
+            get stacked diagnostics v_detail = pg_exception_detail;
             perform korvo_link_drop(v_link);
             perform korvo_link_give(p_address);
-            perform korvo_link_failed(p_address, null, sqlerrm);
+            perform korvo_link_failed(p_address, null, sqlerrm, v_detail);
         end;
         v_address := host(p_address::inet);
         -- The server is recorded for good before anything is prepared there.
@@ -174,7 +224,7 @@ begin
             -- A row held by a part still in doubt there is not waited for without end (the
             -- first try's far transaction began with the link).
             if v_try > 1 then
-                perform dblink_exec(v_link, 'begin; set local lock_timeout = ''10s''');
+                perform dblink_exec(v_link, v_begin);
             end if;
             begin
                 -- Always one row: a call that answers no row answers NULL, and the count stays.
@@ -205,7 +255,7 @@ begin
         end loop;
         perform dblink_disconnect(v_link);
         perform korvo_link_give(p_address);
-        insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
+        insert into korvo_xfer(gid, address, txid, doc) values (v_gid, v_address, v_txid, p_doc);
         perform korvo_xfer_unit_note(v_txid, v_address);
         perform korvo_xfer_hook('prepared');
     exception when others or query_canceled then
@@ -215,6 +265,14 @@ begin
     end;
     return v_answer;
 end $$;
+comment on function korvo_xfer_call(text, text, text) is
+    'server only: one write at another server, prepared there, decided by the local commit';
+
+-- The same for a write that is no copy of a document.
+create or replace function korvo_xfer_call(p_address text, p_call text) returns text
+language sql security definer set search_path = public, pg_temp as $$
+    select korvo_xfer_call(p_address, p_call, null)
+$$;
 comment on function korvo_xfer_call(text, text) is
     'server only: one write at another server, prepared there, decided by the local commit';
 
@@ -338,6 +396,44 @@ begin
     return v_done;
 end $$;
 
+-- The decision on the far part p_gid of this cluster: true to commit it (its transaction
+-- committed its record), false to roll it back (the transaction aborted, or committed without
+-- the record), NULL to leave it (still running, or its end not visible yet; or not a gid of
+-- this cluster). Status, visibility and record in one statement, so under one snapshot: a
+-- transaction that ended without its end being visible in that snapshot (an old snapshot of a
+-- repeatable read or serializable caller, or one taken while the commit was being made) is left
+-- for a later settle, never rolled back.
+create or replace function korvo_xfer_decision(p_gid text) returns boolean
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_origin text := korvo_xfer_origin();
+    v_txid bigint;
+    v_commit boolean;
+begin
+    if not starts_with(p_gid, v_origin)
+       or split_part(substr(p_gid, length(v_origin) + 1), ':', 1) !~ '^[0-9]{1,18}$' then
+        return null;
+    end if;
+    v_txid := split_part(substr(p_gid, length(v_origin) + 1), ':', 1)::bigint;
+    -- An id this cluster has not given out (again) since it restarted: its transaction ended in
+    -- a crash before anything of it was logged, so it never committed. (The server's counter,
+    -- never a snapshot's: an old snapshot does not know a transaction that began after it.)
+    begin
+        perform txid_status(v_txid);
+    exception when invalid_parameter_value then
+        return false;
+    end;
+    select case when s.status = 'in progress' then null
+                when s.status = 'aborted' then false
+                when not txid_visible_in_snapshot(v_txid, txid_current_snapshot())
+                    then null
+                else exists (select 1 from korvo_xfer where gid = p_gid) end
+      into v_commit
+      from (select txid_status(v_txid) as status) s;
+    return v_commit;
+end $$;
+comment on function korvo_xfer_decision(text) is 'server only: the decision on one far part';
+
 -- Settles the far parts of this cluster at the one server at p_address over the open link
 -- p_link, outside a transaction there: commits the parts of transactions that committed their
 -- record, rolls back those of transactions that did not. Answers how many it decided. A part
@@ -348,7 +444,6 @@ declare
     v_origin text := korvo_xfer_origin();
     v_address text := host(trim(p_address)::inet);
     v_gid text;
-    v_txid bigint;
     v_commit boolean;
     v_known text[];
     v_pending text[];
@@ -360,18 +455,7 @@ begin
                            'select korvo_peer_xfer_pending(%L)', v_origin)) as t(gid text));
     perform korvo_xfer_hook('settle_listed:' || v_address);
     foreach v_gid in array v_pending loop
-        v_txid := split_part(substr(v_gid, length(v_origin) + 1), ':', 1)::bigint;
-        -- Status, visibility and record in one statement, so under one snapshot: a
-        -- transaction that ended without its end being visible in that snapshot (an old
-        -- snapshot of a repeatable read or serializable caller, or one taken while the
-        -- commit was being made) is left for a later settle, never rolled back.
-        select case when s.status = 'in progress' then null
-                    when s.status = 'aborted' then false
-                    when not txid_visible_in_snapshot(v_txid, txid_current_snapshot())
-                        then null
-                    else exists (select 1 from korvo_xfer where gid = v_gid) end
-          into v_commit
-          from (select txid_status(v_txid) as status) s;
+        v_commit := korvo_xfer_decision(v_gid);
         continue when v_commit is null;
         begin
             perform dblink_exec(p_link, format('%s prepared %L',
@@ -394,30 +478,210 @@ revoke all on function korvo_xfer_settle_on(text, text) from public;
 comment on function korvo_xfer_settle_on(text, text) is 'server only: settle at one server over a link';
 
 -- Settles the far parts of this cluster at the one server at p_address, as korvo_xfer_settle
--- does at each, over a link of its own. Answers how many parts it committed or rolled back; a
--- server that cannot be reached is left for the next time.
-create or replace function korvo_xfer_settle_at(p_address text) returns integer
+-- does at each, over a link of its own: done, how many parts it committed or rolled back;
+-- failure, why that server could not be reached now (NULL when it was).
+create or replace function korvo_xfer_settle_reach(p_address text, out done integer,
+                                                   out failure text)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_done integer;
+    v_detail text;
 begin
+    done := 0;
     -- One link by name for the list and the decisions, ended before this returns.
     perform korvo_link_drop('korvo_settle');
     perform dblink_connect('korvo_settle', korvo_link_call(p_address));
-    v_done := korvo_xfer_settle_on('korvo_settle', p_address);
+    done := korvo_xfer_settle_on('korvo_settle', p_address);
     perform dblink_disconnect('korvo_settle');
     perform korvo_link_give(p_address);
-    return v_done;
 exception when others then
+    -- dblink names the socket or host of a failed link in the detail.
+    get stacked diagnostics v_detail = pg_exception_detail;
+    done := 0;   -- what it wrote here was undone with the error
+    failure := concat_ws(': ', sqlerrm, nullif(v_detail, ''));
     perform korvo_link_drop('korvo_settle');
     perform korvo_link_give(p_address);
-    return 0;   -- the server cannot be reached now
 when query_canceled then
     perform korvo_link_drop('korvo_settle');
     perform korvo_link_give(p_address);
     raise;
 end $$;
+comment on function korvo_xfer_settle_reach(text) is 'server only: settle at one server, or why not';
+
+-- Settles the far parts of this cluster at the one server at p_address (korvo_xfer_settle_reach).
+-- Answers how many parts it committed or rolled back; a server that cannot be reached is left
+-- for the next time.
+create or replace function korvo_xfer_settle_at(p_address text) returns integer
+language sql volatile security definer set search_path = public, pg_temp as $$
+    select done from korvo_xfer_settle_reach(p_address)
+$$;
 comment on function korvo_xfer_settle_at(text) is 'server only: settle at one server';
+
+-- The servers' own settling (the guard module's settle worker, server/guard/korvo_settle.c).
+-- Every second each server settles by itself what is in doubt for longer than a moment: its own
+-- records of committed parts (korvo_xfer_settle_reach at their servers), and the parts other
+-- servers prepared here, by asking their origin for each one's decision
+-- (korvo_peer_xfer_decide) and committing or rolling it back here. The worker's session is the
+-- server's own (a superuser inside the server, as the parts' owner or a superuser alone may
+-- decide them); its links go through the pool as the peer login, as every link does.
+
+-- A record written tells the server's settle worker to look at its next round (at rest it
+-- starts no round).
+create or replace function korvo_xfer_noted() returns trigger
+language c as 'korvo_guard', 'korvo_xfer_noted';
+drop trigger if exists korvo_xfer_noted on korvo_xfer;
+create trigger korvo_xfer_noted after insert on korvo_xfer
+    for each statement execute function korvo_xfer_noted();
+
+-- One host address as text, or NULL when p_address is none.
+create or replace function korvo_xfer_host(p_address text) returns text
+language plpgsql immutable set search_path = public, pg_temp as $$
+declare
+    v_addr inet;
+begin
+    v_addr := trim(p_address)::inet;
+    if masklen(v_addr) <> (case family(v_addr) when 4 then 32 else 128 end) then
+        return null;
+    end if;
+    return host(v_addr);
+exception when others then
+    return null;
+end $$;
+comment on function korvo_xfer_host(text) is 'server only: a host address or NULL';
+
+-- What is in doubt here for longer than p_age: one row per server this cluster holds records
+-- of committed parts at (address), and one per origin (system identifier) of parts prepared
+-- here (origin, with their gids).
+create or replace function korvo_xfer_settle_due(p_age interval)
+returns table(address text, origin text, gids text[])
+language sql stable security definer set search_path = public, pg_temp as $$
+    select k.address, null::text, null::text[] from korvo_xfer k
+     where k.made < now() - p_age
+     group by k.address
+    union all
+    select null, split_part(p.gid, ':', 2), array_agg(p.gid order by p.gid) from pg_prepared_xacts p
+     where p.database = current_database() and p.owner = 'korvo_peer'
+       and starts_with(p.gid, 'korvo:') and p.prepared < now() - p_age
+     group by split_part(p.gid, ':', 2)
+$$;
+comment on function korvo_xfer_settle_due(interval) is 'server only: what the settle worker settles';
+
+-- Far end: this cluster's system identifier (origin) and, when p_origin names this cluster, the
+-- decision on each of p_gids that can be decided now (korvo_xfer_decision; gid to true for
+-- commit, false for rollback; a part still open is left out). Another server's worker asks this
+-- for the parts of this cluster it holds prepared.
+create or replace function korvo_peer_xfer_decide(p_origin text, p_gids text[]) returns jsonb
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_own text := (select system_identifier::text from pg_control_system());
+    v_decided jsonb := '{}';
+    v_gid text;
+    v_commit boolean;
+begin
+    if p_origin = v_own then
+        -- A server holds at most max_prepared_transactions parts.
+        foreach v_gid in array coalesce(p_gids[1:1000], '{}') loop
+            v_commit := korvo_xfer_decision(v_gid);
+            if v_commit is not null then
+                v_decided := v_decided || jsonb_build_object(v_gid, v_commit);
+            end if;
+        end loop;
+    end if;
+    return jsonb_build_object('origin', v_own, 'decided', v_decided);
+end $$;
+
+-- Asks the server at p_address (over a link of one statement) for the decisions on the parts
+-- p_gids of origin p_origin prepared here: one row (origin: the far server's system
+-- identifier) without a gid, and one per decided part; or one row with failure, why the server
+-- could not be reached now.
+create or replace function korvo_xfer_decide_at(p_address text, p_origin text, p_gids text[])
+returns table(origin text, gid text, decision boolean, failure text)
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_answer jsonb;
+    v_detail text;
+begin
+    begin
+        select t.a into v_answer
+          from dblink(korvo_link(p_address),
+                      format('select korvo_peer_xfer_decide(%L, %L::text[])', p_origin, p_gids))
+               as t(a jsonb);
+        perform korvo_link_give(p_address);   -- the link ended with its statement
+    exception when others then
+        perform korvo_link_give(p_address);
+        get stacked diagnostics v_detail = pg_exception_detail;
+        return query select null::text, null::text, null::boolean,
+                            concat_ws(': ', sqlerrm, nullif(v_detail, ''));
+        return;
+    end;
+    return query
+        select v_answer->>'origin', null::text, null::boolean, null::text
+        union all
+        select v_answer->>'origin', d.key, d.value::boolean, null::text
+          from jsonb_each_text(coalesce(v_answer->'decided', '{}')) d;
+end $$;
+comment on function korvo_xfer_decide_at(text, text, text[]) is
+    'server only: decisions on parts held here, asked of their origin';
+
+-- Far end, on the central server: the database addresses of the network's servers.
+create or replace function korvo_peer_xfer_servers() returns setof text
+language sql stable security definer set search_path = public, pg_temp as $$
+    select distinct dbaddress::text from serverinfo where coalesce(dbaddress, '') <> ''
+$$;
+
+-- The servers an origin of parts held here may be, from this server's own data: those this
+-- cluster prepared parts at, the central server, the servers the central map here names, and
+-- p_extra (the worker's setting korvo_guard.settle_peers); then (p_central) the servers the
+-- central server names, or why it could not be reached (a row with failure).
+create or replace function korvo_xfer_settle_places(p_extra text[], p_central boolean)
+returns table(address text, failure text)
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+declare
+    v_central text := korvo_xfer_host(korvo_central_address());
+    v_detail text;
+begin
+    if not p_central then
+        return query
+            select distinct a, null::text from (
+                select korvo_xfer_host(x.address) as a from korvo_xfer_peer x
+                union select korvo_xfer_host(x.address) from korvo_xfer x
+                union select v_central
+                union select korvo_xfer_host(i.dbaddress) from serverinfo i
+                union select korvo_xfer_host(e) from unnest(coalesce(p_extra, '{}')) e) s
+             where a is not null
+             order by 1;
+        return;
+    end if;
+    if v_central is null then
+        return;
+    end if;
+    begin
+        return query
+            select distinct korvo_xfer_host(t.a), null::text
+              from dblink(korvo_link(v_central), 'select korvo_peer_xfer_servers()') as t(a text)
+             where korvo_xfer_host(t.a) is not null;
+        perform korvo_link_give(v_central);   -- the link ended with its statement
+    exception when others then
+        perform korvo_link_give(v_central);
+        get stacked diagnostics v_detail = pg_exception_detail;
+        return query select v_central, concat_ws(': ', sqlerrm, nullif(v_detail, ''));
+    end;
+end $$;
+comment on function korvo_xfer_settle_places(text[], boolean) is
+    'server only: where the origins of parts held here may be';
+
+-- What the settle worker did (server/guard): one row per server it reached for or asked,
+-- with its origin once it answered, its tries and failures, the parts it settled with it, and
+-- until when it is left alone after failures.
+create or replace function korvo_xfer_settle_servers()
+returns table(address text, origin text, tries bigint, failures bigint, parts bigint,
+              failing integer, next_try timestamptz)
+language c volatile as 'korvo_guard', 'korvo_xfer_settle_servers';
+comment on function korvo_xfer_settle_servers() is 'server only: the settle worker''s servers';
+
+-- The settle worker's rounds at the database since the server started, and its round now.
+create or replace function korvo_xfer_settle_rounds(out rounds bigint, out working boolean)
+language c volatile as 'korvo_guard', 'korvo_xfer_settle_rounds';
+comment on function korvo_xfer_settle_rounds() is 'server only: the settle worker''s rounds';
 
 -- The sign-up (before a member is known) settles the central part of its registration.
 create or replace function korvo_gate_xfer_settle() returns integer

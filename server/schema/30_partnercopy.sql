@@ -510,13 +510,15 @@ revoke all on function korvo_peer_copy_receive(jsonb) from public;
 -- one call. Partners on the sender's own server share its database: nothing to copy, done.
 -- Otherwise the document is gathered and written at the partners' server in one call, one copy
 -- for all of them. The central database or the partners' server that cannot be reached ends the
--- call with code KV008 (korvo_link_failed). Otherwise never raises: done is false with the reason when
--- there is no receiver, a
--- receiver has no server on record, the receivers are not on one server, the document is not
--- the sender's or not addressed to the receivers, the link to the partners' server is lost, it is
--- busy with another send of the document (refused at once while an earlier copy is undecided),
--- holds too many of the sender's documents in flight (korvo_xfer_call), the network or the
--- member's share of links is busy, or it refuses the copy; the reason begins with which.
+-- call with code KV008 (korvo_link_failed), naming the member's own server when its own pool
+-- was not reached; an earlier copy of the document to that server still undecided ends it with
+-- code KV010 before anything is linked there (korvo_xfer_doc_claim). Otherwise never raises: done
+-- is false with the reason when there is no receiver, a receiver has no server on record, the
+-- receivers are not on one server, the document is not the sender's or not addressed to the
+-- receivers, the link to the partners' server is lost, it is busy with another send of the
+-- document (refused at once while an earlier copy is undecided there), holds too many of the
+-- sender's documents in flight (korvo_xfer_call), the network or the member's share of links is
+-- busy, or it refuses the copy; the reason begins with which.
 -- copied tells whether rows were written at the partners' server: they are prepared there and
 -- show once the caller's transaction commits and korvo_xfer_settle runs.
 drop function if exists korvo_copy_send(text, text, text, text, text[], text);
@@ -532,6 +534,7 @@ declare
     v_address text;
     v_doc jsonb;
     v_partners text[];
+    v_detail text;
     m record;
 begin
     done := false;
@@ -569,11 +572,13 @@ begin
         end loop;
         perform korvo_link_give(p_central);
     exception when connection_exception then
+        get stacked diagnostics v_detail = pg_exception_detail;
         perform korvo_link_give(p_central);
         -- The lookup was the link's first statement: a busy network is the reason; a central
-        -- server that cannot be reached ends the call (KV008), the client naming it.
+        -- server (or the own pool) that cannot be reached ends the call (KV008), the client
+        -- naming it.
         begin
-            perform korvo_link_failed(p_central, 'central', sqlerrm);
+            perform korvo_link_failed(p_central, 'central', sqlerrm, v_detail);
         exception when sqlstate 'KV009' then
             reason := 'the network is busy: ' || sqlerrm;
             return;
@@ -620,8 +625,10 @@ begin
     -- copy never lands without the sender's own change, nor the other way.
     begin
         perform korvo_xfer_call(v_address,
-                                format('korvo_peer_copy_receive(%L::jsonb)', v_doc::text));
-    exception when deadlock_detected or serialization_failure or sqlstate 'KV008' then
+                                format('korvo_peer_copy_receive(%L::jsonb)', v_doc::text),
+                                'copy:' || jsonb_build_array(p_sender, p_kind, p_key)::text);
+    exception when deadlock_detected or serialization_failure or sqlstate 'KV008'
+                   or sqlstate 'KV010' then
         raise;
     when others then
         -- A lock waited for in vain, the cap (korvo_xfer_call), a lost link, or a refusal.

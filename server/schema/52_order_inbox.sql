@@ -78,9 +78,10 @@ $$;
 -- p_no) addressed to it, in warehouse p_copy_scode on p_copy_date with the next number, and
 -- answers that number. The copy takes the request's header with the two persons in charge
 -- exchanged, remark p_omrefer, status "5" for a request sent without prices (amounts 0), else
--- "3"; its lines the member's materials and cost items (both registered when new),
--- whole-number prices (halves to even) and the line photos under the line's number. Lines are marked carried
--- ("1") when p_carried. Refused: a request not addressed to the member (KR031), one with a line
+-- "3"; its lines the member's materials and cost items (both registered when new), the
+-- orderer's prices and amounts as stored (decimals kept, so that the lines add up to the header
+-- the copy takes) and the line photos under the line's number. Lines are marked carried ("1")
+-- when p_carried. Refused: a request not addressed to the member (KR031), one with a line
 -- whose material the orderer's rows do not name (KR032, the lines named), an orderer that is no
 -- customer of the member (KR033).
 create or replace function korvo_order_copy(p_sender text, p_scode text, p_date text,
@@ -138,7 +139,7 @@ begin
                                 ordmast_omno, odsno, odseq, stitem_stcode, odicode, odqty,
                                 odupr, odkumk, odremark, odchk, odbrand)
         values (v_mid, p_copy_scode, p_copy_date, v_no, l.sno, l.seq, v_code, l.icode, l.qty,
-                korvo_round_even(coalesce(l.upr, 0)), korvo_round_even(coalesce(l.kumk, 0)),
+                coalesce(l.upr, 0), coalesce(l.kumk, 0),
                 l.remark, case when p_carried then '1' else '0' end, l.brand);
         -- The line's cost item becomes the member's when it has none of that code, named as
         -- the orderer names it (without a name when the orderer's rows do not name it).
@@ -152,9 +153,11 @@ end $$;
 -- Writes the session member's delivery statement (status "3") in warehouse p_scode on p_date
 -- with the next number from its confirmed copy (p_copy_scode, p_copy_date, p_copy_no), marks
 -- the copy's lines carried ("1") and answers the statement's number. The lines are the copy's
--- (sequence = line number, whole-number prices; 0 for a copy of a request sent without
--- prices); the header takes the copy's amounts as the orderer sent them (0 for a copy without
--- prices), so the statement agrees with the orderer's document. The persons in
+-- (sequence = line number, prices and amounts as stored; 0 for a copy of a request sent without
+-- prices); the header carries their totals as the statement window makes them (supply the sum
+-- of the amounts, tax the sum of a tenth of each, total the two added), which are the
+-- orderer's figures for an order whose header agrees with its lines, so the statement agrees
+-- with the orderer's document and with its own lines. The persons in
 -- charge: p_from_request (the statement made with the copy in one action) keeps the copy's
 -- order, else they are exchanged. Refused: no such copy (KR034), a copy without lines (KR035).
 create or replace function korvo_order_statement(p_copy_scode text, p_copy_date text,
@@ -167,6 +170,8 @@ declare
     v_noprice boolean;
     v_no text;
     v_lines integer;
+    v_kumk numeric;
+    v_vat numeric;
 begin
     if v_mid is null then
         raise exception 'korvo_order_statement: no member signed in';
@@ -180,6 +185,11 @@ begin
             using errcode = 'KR034';
     end if;
     v_noprice := c.omchk = '5';
+    select coalesce(sum(x.kumk), 0), coalesce(sum(x.kumk * 0.1), 0) into v_kumk, v_vat
+      from (select case when v_noprice then 0 else coalesce(d.odkumk, 0) end as kumk
+              from ord2detail d
+             where d.ordmast_site_member_mid = v_mid and d.ordmast_site_scode = p_copy_scode
+               and d.ordmast_omdate = p_copy_date::bpchar and d.ordmast_omno = p_copy_no) x;
     v_no := lpad(korvo_mast_seq('supmast', v_mid, p_scode, p_date)::text, 4, '0');
     insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smman,
                          smcman, smkumk, smvat, smtkumk, smrefer, stsetcon_stsecode,
@@ -187,17 +197,14 @@ begin
     values (v_mid, p_scode, p_date, v_no, '##########', c.omccode,
             case when p_from_request then c.omman else c.omcman end,
             case when p_from_request then c.omcman else c.omman end,
-            case when v_noprice then 0 else coalesce(c.omkumk, 0) end,
-            case when v_noprice then 0 else coalesce(c.omvat, 0) end,
-            case when v_noprice then 0 else coalesce(c.omtkumk, 0) end,
-            '', c.stsetcon_stsecode, c.stdelicon_stdecode, c.ommid, '3', c.omscode,
-            c.basecode, c.omrefer1);
+            v_kumk, v_vat, v_kumk + v_vat, '', c.stsetcon_stsecode, c.stdelicon_stdecode,
+            c.ommid, '3', c.omscode, c.basecode, c.omrefer1);
     insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,
                            supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr,
                            sdkumk, sdremark, sdbrand)
     select v_mid, p_scode, p_date, v_no, d.odsno, d.odsno, d.stitem_stcode, d.odicode, d.odqty,
-           case when v_noprice then 0 else korvo_round_even(coalesce(d.odupr, 0)) end,
-           case when v_noprice then 0 else korvo_round_even(coalesce(d.odkumk, 0)) end,
+           case when v_noprice then 0 else coalesce(d.odupr, 0) end,
+           case when v_noprice then 0 else coalesce(d.odkumk, 0) end,
            d.odremark, d.odbrand
       from ord2detail d
      where d.ordmast_site_member_mid = v_mid and d.ordmast_site_scode = p_copy_scode

@@ -7,6 +7,7 @@
 #include "tests/support/partnercopy_fixture.h"
 #include "tests/support/qstringprint.h"
 
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -81,6 +82,14 @@ TEST_F(CrossLinkBusy, OneMembersManyConnectionsLeaveAnotherMembersLinks)
 {
     constexpr int kConnections = 30;
     constexpr int kLogins = 10;   // three connections each
+    // Each resend waits at server 2 for as long as the test looks: server 1's bound on a far
+    // part's lock wait (three seconds) is made longer, and put back however the test ends.
+    const auto su1 = PgSession::superuser(u"member1"_s);
+    ASSERT_TRUE(su1->exec(u"insert into korvo_secret(name, value) values ('xfer_lock_wait', '60s') "
+                          "on conflict (name) do update set value = excluded.value"_s))
+        << qPrintable(su1->error());
+    const auto lockWaitBack = qScopeGuard(
+        [&] { su1->exec(u"delete from korvo_secret where name = 'xfer_lock_wait'"_s); });
     writeStatement(a);
     // c's statements 0001..0030 to b, one line each, each sent once.
     ASSERT_TRUE(m1.exec(uR"(

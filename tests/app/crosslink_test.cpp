@@ -3,6 +3,7 @@
 // again; a pooled session at the peer that ended is made again, and the call still answers.
 // The link helpers are the server's own; a second copy of a document while the first is
 // undecided is refused at once; a settle after a commit visits only its unit's servers.
+#include "platform/data/serverreach.h"
 #include "tests/support/partnercopy_fixture.h"
 
 #include <QThread>
@@ -123,8 +124,9 @@ TEST_F(CrossLink, AMemberCallsNoLinkHelper)
 }
 
 // A second copy of a document while the first is undecided at the partner's server (its unit
-// prepared there, not committed) is refused at once as busy with that send: it never waits on
-// the first. Once the first is decided, the document goes again.
+// prepared there, not committed) is refused at once by the member's own server (code KV010),
+// before it links to the partner: it never waits on the first. Once the first is decided, the
+// document goes again.
 TEST_F(CrossLink, ASecondCopyWhileTheFirstIsUndecidedIsRefusedAtOnce)
 {
     writeStatement(a);
@@ -138,10 +140,11 @@ TEST_F(CrossLink, ASecondCopyWhileTheFirstIsUndecidedIsRefusedAtOnce)
     ASSERT_EQ(first.value(send, {b}), u"true:"_s) << qPrintable(first.error());
 
     std::atomic<bool> returned = false;
-    QString answer;
+    QString answer, error;
     std::thread other([&] {
         second.exec(u"begin"_s);
         answer = second.value(send, {b});
+        error = second.error();
         second.exec(u"rollback"_s);
         returned = true;
     });
@@ -160,8 +163,12 @@ TEST_F(CrossLink, ASecondCopyWhileTheFirstIsUndecidedIsRefusedAtOnce)
     }
     other.join();
     EXPECT_FALSE(waited);
-    EXPECT_TRUE(answer.startsWith(u"false:the partner's server is busy with another send"_s))
-        << qPrintable(answer);
+    EXPECT_TRUE(answer.isNull() && error.contains(u"korvo_undecided"_s))
+        << qPrintable(answer + error);
+    // The client tells the user so in its own text.
+    const korvo::PartnerCopyResult refused = sendStatement(b);
+    EXPECT_EQ(refused.failure, korvo::CopyFailure::Undecided) << qPrintable(refused.reason);
+    EXPECT_EQ(refused.reason, korvo::undecidedCopyText());
     ASSERT_TRUE(first.exec(u"rollback"_s));
     ASSERT_TRUE(second.exec(u"begin"_s));
     EXPECT_EQ(second.value(send, {b}), u"true:"_s) << qPrintable(second.error());

@@ -721,8 +721,9 @@ TEST(CrossServerConcurrency, ASettleInAnOlderSnapshotKeepsACommittedPart)
 
 // Twenty users of one member send twenty documents to one partner's server side by side while
 // another user's send of a further document stands between its far write and its commit (held
-// by the test hook): none waits for it. A second send of that very document does wait, and is
-// told the partner's server is busy; once the held send is gone it goes through.
+// by the test hook): none waits for it. A second send of that very document is refused at the
+// member's own server while the first is undecided (code KV010), before it links to the
+// partner's server; once the held send is gone it goes through.
 TEST(CrossServerConcurrency, SendsOfOneMemberRunSideBySide)
 {
     Members n;
@@ -769,11 +770,11 @@ TEST(CrossServerConcurrency, SendsOfOneMemberRunSideBySide)
     for (int u = 0; u < kUsers; ++u)
         EXPECT_EQ(sent[size_t(u)], 1) << "user " << u << ": " << qPrintable(reasons[size_t(u)]);
 
-    // The same document again: it waits for the held part and gives up, busy.
+    // The same document again: refused at once, the held part undecided.
     PgSession again(net().member1, login);
     QString reason;
     EXPECT_FALSE(sendDoc(again, kStatement, a, b, 2, &reason, false));
-    EXPECT_TRUE(reason.startsWith(u"the partner's server is busy"_s)) << qPrintable(reason);
+    EXPECT_TRUE(reason.contains(u"korvo_undecided"_s)) << qPrintable(reason);
 
     ASSERT_TRUE(korvo::test::endSessionAtHold(n.m1, role));
     stalled.join();

@@ -463,3 +463,42 @@ TEST(EntryForm, TheAmountColumnAddsUpToTheSupplyBox)
         EXPECT_EQ(after, figure(u"edtKumk"_s));
     }
 }
+
+// A line that names another document than the header shown cannot be stored with its own
+// header's totals: nothing is stored, the message says why, and both documents keep their
+// totals on the server.
+TEST(EntryForm, ALineOfAnotherDocumentIsNeverStoredWithoutItsHeadersTotals)
+{
+    EntryFixture f;
+    f.statement(u"$$$$"_s, u"20261210"_s, u"0001"_s, {{u"000000000001"_s, 2, 5000}});
+    f.statement(u"$$$$"_s, u"20261210"_s, u"0002"_s, {{u"000000000001"_s, 1, 5000}});
+    ASSERT_TRUE(f.company.db.exec(u"update supmast set smkumk = case smno when '0001' then 10000"
+                                  " else 5000 end where site_member_mid = $1"_s,
+                                  {f.company.mid}));
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->shownDoc().number, u"0002"_s);
+    korvo::ClientDataSet &lines = korvo::test::entry(*w).cdstDetail;
+    korvo::MsgBoxScript script;
+    ASSERT_TRUE(lines.append());
+    const QStringList key = {f.company.mid, u"$$$$"_s, u"20261210"_s, u"0001"_s};
+    for (int i = 0; i < 4; ++i)
+        lines.fieldByName(w->kind().lineKey[i]).setValue(key[i]);
+    lines.fieldByName(u"sdsno"_s).setValue(2);
+    lines.fieldByName(u"stitem_stcode"_s).setValue(u"000000000001"_s);
+    lines.fieldByName(u"sdqty"_s).setValue(3);
+    lines.fieldByName(u"sdupr"_s).setValue(5000);
+    ASSERT_TRUE(lines.post().ok());
+    ASSERT_EQ(script.texts().size(), 1) << script.texts().join(u'|').toStdString();
+    EXPECT_TRUE(script.texts().at(0).startsWith(u"전표 내역이 저장되지 않았습니다."_s));
+    EXPECT_TRUE(script.texts().at(0).contains(u"합계를 함께 저장할 수 없습니다"_s));
+    EXPECT_TRUE(w->hasUnsaved());
+    EXPECT_EQ(f.value(u"select string_agg(smno || ':' || smkumk::integer || ':' || (select"
+                      " count(*) from supdetail where supmast_site_member_mid = site_member_mid"
+                      " and supmast_smno = smno), ',' order by smno) from supmast"
+                      " where site_member_mid = $1"_s),
+              u"0001:10000:1,0002:5000:1"_s);
+    // Given up, nothing is left to store.
+    lines.cancelUpdates();
+    EXPECT_FALSE(w->hasUnsaved());
+}

@@ -2,6 +2,7 @@
 // in one unit; refusals write nothing; a repeat or a second computer makes no second copy.
 #include "exchange/ordconvert.h"
 #include "platform/data/serverreach.h"
+#include "tests/exchange/handover_cases.h"
 #include "tests/exchange/received_fixture.h"
 
 using korvo::DocPlace;
@@ -20,13 +21,15 @@ protected:
     void sendOrder(const QString &omchk)
     {
         writeOrder(b, omchk);
-        // The line whose material a has no row of is left out of these cases.
+        // The line whose material a has no row of is left out of these cases; the header
+        // carries the totals of the lines left.
         ASSERT_TRUE(
             m1.exec(u"delete from orddetail where ordmast_site_member_mid = $1 and odsno = 3"_s,
                     {a}));
         ASSERT_TRUE(
             m1.exec(u"update ordmast set basecode = '202612100001', omman = '갑', omcman = '을', "
-                    "omrefer1 = 'O''Neil \"A\" \\ 끝' where site_member_mid = $1"_s,
+                    "omrefer1 = 'O''Neil \"A\" \\ 끝', omkumk = 4000, omvat = 400, "
+                    "omtkumk = 4400 where site_member_mid = $1"_s,
                     {a}));
         const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::PurchaseOrder,
                                                {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
@@ -74,11 +77,11 @@ TEST_F(OrdConvert, CopyAndStatementByRequestState)
         const char *stmt;   // statement header totals: the request's as sent
     };
     const Case cases[] = {
-        {"1", false, "0001:3:6000:을:A1:20261214", "1000/2500/0,1500/1500/0", "0/0", ""},
+        {"1", false, "0001:3:4000:을:A1:20261214", "1000/2500/0,1500/1500/0", "0/0", ""},
         {"5", false, "0001:5:0:을:A1:20261214", "0/0/0,0/0/0", "6/6", ""},
-        {"1", true, "0001:3:6000:을:A1:20261214", "1000/2500/1,1500/1500/1", "0/0",
-         "6000:600:6600"},
-        {"5", true, "0001:5:0:을:A1:20261214", "0/0/1,0/0/1", "6/6", "0:0:0"},
+        {"1", true, "0001:3:4000:을:A1:20261214", "1000/2500/1,1500/1500/1", "0/0",
+         "4000:400.0:4400.0"},
+        {"5", true, "0001:5:0:을:A1:20261214", "0/0/1,0/0/1", "6/6", "0:0.0:0.0"},
     };
     for (const Case &tc : cases) {
         SCOPED_TRACE(std::string(tc.state) + (tc.statement ? " with statement" : ""));
@@ -339,6 +342,123 @@ TEST_F(OrdConvert, StatementFromCopyAndDelete)
     d = korvo::deleteOrderCopy(asB, copy, u"kim"_s);
     ASSERT_TRUE(d.ok());
     EXPECT_FALSE(d.value());
+}
+
+// The hand-over of an order whose amounts have halves and quarters: a sends, b confirms with a
+// statement. The copy keeps the orderer's prices and amounts as stored, and the copy and the
+// statement each hold a header that is the sum of their lines, equal to the orderer's; so the
+// whole-won shares of their lines add up to the whole-won supply each states, the shares the
+// orderer's prints show.
+TEST_F(OrdConvert, TheHandOverKeepsTheOrderersLineAmounts)
+{
+    using korvo::Decimal;
+    using korvo::test::handOverFigures;
+    // A document's stored amounts: "amount/number,..." of its lines, then "supply/tax/total".
+    const auto read = [](korvo::test::PgSession &db, const QString &lines, const QString &head,
+                         const QString &mid) {
+        QList<Decimal> amounts, numbers;
+        for (const QString &l : db.value(lines, {mid}).split(u',', Qt::SkipEmptyParts)) {
+            amounts << Decimal::fromText(l.section(u'/', 0, 0));
+            numbers << Decimal::fromText(l.section(u'/', 1, 1));
+        }
+        const QStringList h = db.value(head, {mid}).split(u'/');
+        struct Doc
+        {
+            QList<Decimal> amounts, numbers;
+            Decimal supply, tax, total;
+        };
+        return Doc{amounts, numbers, Decimal::fromText(h.value(0)), Decimal::fromText(h.value(1)),
+                   Decimal::fromText(h.value(2))};
+    };
+    const QString orderLines =
+        u"select string_agg(odkumk || '/' || odsno, ',' order by odsno) from %1 "
+        "where ordmast_site_member_mid = $1"_s;
+    const QString orderHead =
+        u"select omkumk || '/' || omvat || '/' || omtkumk from %1 where site_member_mid = $1"_s;
+    const QString statementLines =
+        u"select string_agg(sdkumk || '/' || sdsno, ',' order by sdsno) from supdetail "
+        "where supmast_site_member_mid = $1"_s;
+    const QString statementHead =
+        u"select smkumk || '/' || smvat || '/' || smtkumk from supmast where site_member_mid = $1"_s;
+    const QString prices = u"select string_agg(odupr::text, ',' order by odsno) from %1 "
+                           "where ordmast_site_member_mid = $1"_s;
+
+    bool first = true;
+    for (const korvo::test::HandOverCase &tc : korvo::test::handOverCases()) {
+        SCOPED_TRACE(tc.name);
+        if (!first) {   // fresh members for each further case
+            a = korvo::test::uniqueId(u"pa"_s);
+            b = korvo::test::uniqueId(u"pb"_s);
+            c = korvo::test::uniqueId(u"pc"_s);
+            SetUp();
+        }
+        first = false;
+        // a's order as its window stores it: amount = quantity x price, the header their sums.
+        Decimal supply(0), tax(0);
+        for (int i = 0; i < tc.lines.size(); ++i) {
+            const Decimal qty = Decimal::fromText(QString::fromLatin1(tc.lines[i].qty));
+            const Decimal upr = Decimal::fromText(QString::fromLatin1(tc.lines[i].upr));
+            const Decimal amount = qty * upr;
+            supply += amount;
+            tax += amount * Decimal::fromText(u"0.1");
+            ASSERT_TRUE(m1.exec(uR"(
+                insert into orddetail(ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate,
+                                      ordmast_omno, odsno, odseq, stitem_stcode, odicode, odqty,
+                                      odupr, odkumk)
+                values ($1, 'S2', '20261210', '0001', $2::numeric, $2::numeric, $3, 'I1',
+                        $4::numeric, $5::numeric, $6::numeric))"_s,
+                                {a, QString::number(i + 1), u"M"_s + QString::number(i % 2 + 1),
+                                 qty.toText(), upr.toText(), amount.toText()}))
+                << qPrintable(m1.error());
+        }
+        ASSERT_TRUE(m1.exec(uR"(
+            insert into ordmast(site_member_mid, site_scode, omdate, omno, omsucode, omccode,
+                                ommid, omchk, omkumk, omvat, omtkumk, basecode)
+            values ($1, 'S2', '20261210', '0001', 'SU1', 'C1', $2, '1', $3::numeric, $4::numeric,
+                    $5::numeric, '202612100001'))"_s,
+                            {a, b, supply.toText(), tax.toText(), (supply + tax).toText()}))
+            << qPrintable(m1.error());
+        const auto ordered =
+            read(m1, orderLines.arg(u"orddetail"_s), orderHead.arg(u"ordmast"_s), a);
+        ASSERT_EQ(handOverFigures(ordered.amounts, ordered.numbers, ordered.supply, ordered.tax),
+                  handOverFigures(tc));
+
+        const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::PurchaseOrder,
+                                               {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+        ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
+        ASSERT_TRUE(m2.exec(
+            u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,
+            {b, a + u"-no"_s}));
+        ASSERT_TRUE(korvo::test::openAsMember(asB, b, net().member2));
+        const auto r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s},
+                                                  QString(), DocPlace{u"$$$$"_s, u"20261215"_s});
+        ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
+
+        const auto copy =
+            read(m2, orderLines.arg(u"ord2detail"_s), orderHead.arg(u"ord2mast"_s), b);
+        const auto statement = read(m2, statementLines, statementHead, b);
+        for (const auto &[what, doc] :
+             {std::pair{"copy", copy}, std::pair{"statement", statement}}) {
+            SCOPED_TRACE(what);
+            // The lines as the orderer stored them, their shares those of the orderer's prints.
+            EXPECT_EQ(handOverFigures(doc.amounts, doc.numbers, doc.supply, doc.tax),
+                      handOverFigures(tc));
+            // The header: the orderer's figures, the sums of the lines.
+            EXPECT_EQ(doc.supply, ordered.supply);
+            EXPECT_EQ(doc.tax, ordered.tax);
+            EXPECT_EQ(doc.total, ordered.total);
+            Decimal sum(0);
+            for (const Decimal &amount : doc.amounts)
+                sum += amount;
+            EXPECT_EQ(doc.supply, sum);
+        }
+        EXPECT_EQ(m2.value(prices.arg(u"ord2detail"_s), {b}),
+                  m1.value(prices.arg(u"orddetail"_s), {a}));
+        EXPECT_EQ(m2.value(u"select string_agg(sdupr::text, ',' order by sdsno) from supdetail "
+                           "where supmast_site_member_mid = $1"_s,
+                           {b}),
+                  m1.value(prices.arg(u"orddetail"_s), {a}));
+    }
 }
 
 }   // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
+#include "tests/exchange/handover_cases.h"
 #include "tests/support/modalwindow.h"
 #include "platform/ui/ribbon.h"
 #include "tests/support/company.h"
@@ -603,6 +604,67 @@ TEST_F(ViwOrd, ADecimalQuantityShowsItsDecimals)
     const int column = w->dgrdExcute->columnIndex(u"odqty"_s);
     ASSERT_GE(column, 0);
     EXPECT_EQ(w->dgrdExcute->model()->index(0, column).data().toString(), u"2.5"_s);
+}
+
+// An order whose amounts have halves and quarters, handed over: the inbox shows each line at
+// the share the orderer's prints show (1,810,002 of 2 x 905,001.25, not 1,810,003), on the
+// request and on the confirmed copy made from it.
+TEST_F(ViwOrd, TheInboxShowsTheOrderersShares)
+{
+    korvo::OrderInbox *w = nullptr;
+    int day = 0;
+    for (const korvo::test::HandOverCase &tc : korvo::test::handOverCases()) {
+        SCOPED_TRACE(tc.name);
+        const QString date = u"2026120"_s + QString::number(++day);
+        // The request as the orderer's window stores it: amount = quantity x price, the header
+        // their sums.
+        using korvo::Decimal;
+        Decimal supply(0), tax(0);
+        for (int i = 0; i < tc.lines.size(); ++i) {
+            const Decimal qty = Decimal::fromText(QString::fromLatin1(tc.lines[i].qty));
+            const Decimal upr = Decimal::fromText(QString::fromLatin1(tc.lines[i].upr));
+            const Decimal amount = qty * upr;
+            supply += amount;
+            tax += amount * Decimal::fromText(u"0.1");
+            ASSERT_TRUE(company.db.exec(uR"(
+                insert into orddetail(ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate,
+                                      ordmast_omno, odsno, odseq, stitem_stcode, odicode, odqty,
+                                      odupr, odkumk)
+                values ($1, 'S1', $2, '0001', $3::numeric, $3::numeric, $4, 'I1', $5::numeric,
+                        $6::numeric, $7::numeric))"_s,
+                                        {sender, date, QString::number(i + 1),
+                                         u"M"_s + QString::number(i % 2 + 1), qty.toText(),
+                                         upr.toText(), amount.toText()}))
+                << qPrintable(company.db.error());
+        }
+        ASSERT_TRUE(company.db.exec(uR"(
+            insert into ordmast(site_member_mid, site_scode, omdate, omno, omsucode, ommid, omchk,
+                                omkumk, omvat, omtkumk, basecode)
+            values ($1, 'S1', $2::text, '0001', 'SU1', $3, '1', $4::numeric, $5::numeric,
+                    $6::numeric, $2::text || '0001'))"_s,
+                                    {sender, date, company.mid, supply.toText(), tax.toText(),
+                                     (supply + tax).toText()}))
+            << qPrintable(company.db.error());
+
+        if (!w) {
+            w = open();
+            ASSERT_NE(w, nullptr);
+        } else {
+            w->PgOrd->setCurrentIndex(0);
+            w->PgOrdChange();
+        }
+        ASSERT_EQ(w->cdstOrdMast.recordCount(), 1);   // the earlier ones are confirmed
+        EXPECT_EQ(korvo::test::gridAmounts(w->dgrdExcute), QString::fromLatin1(tc.shares));
+
+        const auto done = korvo::confirmOrderRequest(company.ctx.SQLConnection,
+                                                     {sender, u"S1"_s, date, u"0001"_s},
+                                                     {u"$$$$"_s, u"20261213"_s}, QString(),
+                                                     korvo::DocPlace{u"$$$$"_s, u"20261213"_s});
+        ASSERT_EQ(done.status, korvo::OrderConvertOutcome::Done) << qPrintable(done.detail);
+        w->PgOrd->setCurrentIndex(1);
+        ASSERT_TRUE(w->cdstMast.locate(u"basecode"_s, {date + u"0001"_s}));
+        EXPECT_EQ(korvo::test::gridAmounts(w->DBGrid3), QString::fromLatin1(tc.shares));
+    }
 }
 
 }   // namespace

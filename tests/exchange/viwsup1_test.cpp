@@ -13,6 +13,7 @@
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/forms.h"
+#include "tests/exchange/handover_cases.h"
 #include "tests/support/company.h"
 #include "tests/support/fakehost.h"
 
@@ -173,6 +174,31 @@ TEST_F(ViwSup1Window, ListsWaitingStatementsNewestFirstWithMarkedLines)
     EXPECT_TRUE(script.shown()[0].text.endsWith(u"순서 2: 자재"_s))
         << qPrintable(script.shown()[0].text);
     EXPECT_EQ(findOpenDialog(u"frmViwSupWar1"_s), nullptr);
+}
+
+// A received statement's lines show their amounts as the supplier's print does: each its
+// whole-won share of the statement (2.5 + 2.5 shows 3 + 2 under 5, not 3 + 3).
+TEST_F(ViwSup1Window, LinesShowTheSharesOfTheSuppliersPrint)
+{
+    ASSERT_TRUE(company.db.exec(uR"(
+        insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate,
+                              supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr,
+                              sdkumk)
+        values ($1, '$$$$', '20261212', '0002', 2, 2, 'S2', 'I1', 1, 2.5, 2.5))"_s,
+                                {s}))
+        << qPrintable(company.db.error());
+    ASSERT_TRUE(company.db.exec(
+        u"update supdetail set sdupr = 2.5, sdkumk = 2.5 where supmast_site_member_mid = $1 "
+        "and supmast_smno = '0002' and sdsno = 1"_s,
+        {s}));
+    ASSERT_TRUE(company.db.exec(u"update supmast set smkumk = 5, smvat = 0.5, smtkumk = 5.5 "
+                                "where site_member_mid = $1 and smno = '0002'"_s,
+                                {s}));
+    TfrmViwSup1 *w = openInbox();
+    ASSERT_NE(w, nullptr);
+    w->cdstSupMast.setRecNo(1);
+    ASSERT_EQ(w->currentText(u"smno"_s), u"0002"_s);
+    EXPECT_EQ(test::gridAmounts(w->dgrdExcute), u"3,2"_s);
 }
 
 TEST_F(ViwSup1Window, ViewOnlyDisablesTheConversion)

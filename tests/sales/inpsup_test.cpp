@@ -589,6 +589,8 @@ protected:
             "smcman = case smno when '0001' then '최튼튼' else '이한빛' end, "
             "smplace = case smno when '0001' then '현장 하차' end, "
             "smscode = case smno when '0001' then 'B01' end, "
+            "smkumk = case smno when '0001' then 100 else 0 end, "
+            "smvat = case smno when '0001' then 10 else 0 end, "
             "smtkumk = case smno when '0001' then 110 else 0 end where site_member_mid = $1"_s,
             {company.mid}));
     }
@@ -753,7 +755,7 @@ TEST_F(InpSupShown, EveryRequestCarriesTheShownStatement)
     EXPECT_EQ(p.gsPrtSiteName, u"송도현장"_s);
     EXPECT_EQ(sent.siteName, u"송도현장"_s);
     EXPECT_EQ(sent.doc.siteName, u"송도현장"_s);
-    EXPECT_EQ(sent.doc.total.trimmed(), u"110"_s) << "the stored total";
+    EXPECT_EQ(sent.doc.total.trimmed(), u"110"_s) << "the total shown: supply and tax whole";
     delete view.data();
 }
 
@@ -877,6 +879,38 @@ TEST_F(InpSup, KeysTypedAroundThePickerOfADoubleClickLandInTheirCells)
     QTest::keyClicks(QApplication::focusWidget(), u"xy"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(storedLines(u"coalesce(sdremark, '-')"_s, u"xy,-"_s), u"xy,-"_s);
+}
+
+// The caption says " - 저장되지 않은 변경 있음" as soon as a value is typed, before it is posted
+// or its box is left: a line's cell entered, a header box typed into; it goes once the value is
+// stored or given up.
+TEST_F(InpSup, TheCaptionMarksTypedValuesBeforeTheyAreStored)
+{
+    statement(u"20261210"_s, u"0001"_s, u"3"_s);
+    line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"1005"_s);
+    TfrmInpSup *w = open();
+    ASSERT_TRUE(w);
+    const QString caption = w->windowTitle();
+    const QString marked = caption + u" - 저장되지 않은 변경 있음"_s;
+    ClientDataSet &lines = test::entry(*w).cdstDetail;
+
+    // A quantity entered into the line's cell, the line not left.
+    ASSERT_TRUE(lines.edit());
+    EXPECT_EQ(w->windowTitle(), caption);   // opened for editing: nothing typed yet
+    lines.fieldByName(u"sdqty"_s).setValue(4);
+    EXPECT_EQ(w->windowTitle(), marked);
+    lines.cancel();
+    EXPECT_EQ(w->windowTitle(), caption);
+
+    // A place typed into its box, the box not left; stored once it is.
+    w->edtPlace->setFocus();
+    QTest::keyClicks(w->edtPlace, u"A1"_s);
+    EXPECT_EQ(w->windowTitle(), marked);
+    MsgBoxScript boxes;
+    Q_EMIT w->edtPlace->editingFinished();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+    EXPECT_EQ(server(u"select smplace from supmast where site_member_mid = $1"_s), u"A1"_s);
+    EXPECT_EQ(w->windowTitle(), caption);
 }
 
 }   // namespace

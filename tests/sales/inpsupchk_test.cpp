@@ -63,6 +63,50 @@ TEST_F(SupSend, OpensWithTheStatementAndBothNumbers)
     EXPECT_TRUE(again.edtMsg->text().contains(u"(재전송)"_s));
 }
 
+// A statement of decimal amounts: the dialog and its question state the total the window
+// shows, the whole-won supply and tax added (1,810,017.5 + 181,001.75 = 1,991,020), not the
+// stored 1,991,019.25 cut to 1,991,019; No sends nothing.
+TEST_F(SupSend, TheDialogStatesTheWindowsWholeWonTotal)
+{
+    ASSERT_TRUE(
+        company.db.exec(u"update supdetail set sdqty = case sdsno when 1 then 2 else 1 end, "
+                        "sdupr = case sdsno when 1 then 905001.25 else 15 end, "
+                        "sdkumk = case sdsno when 1 then 1810002.5 else 15 end "
+                        "where supmast_site_member_mid = $1"_s,
+                        {company.mid}));
+    ASSERT_TRUE(company.db.exec(u"update supmast set smkumk = 1810017.5, smvat = 181001.75, "
+                                "smtkumk = 1991019.25 where site_member_mid = $1"_s,
+                                {company.mid}));
+    w->openAt(u"$$$$"_s, u"C001"_s, u"20261210"_s, u"0001"_s);
+    ASSERT_EQ(test::entry(*w).edtTkumk->text().trimmed(), u"1,991,020"_s);
+    for (const bool resend : {false, true}) {
+        SCOPED_TRACE(resend ? "재전송" : "발송");
+        QStringList shown;
+        QString stated;
+        const auto ask = [&](auto &dialog) {
+            dialog.takeHandOver(w->sendRequest());
+            ASSERT_TRUE(dialog.FormCreate());
+            stated = dialog.edkumk->text().trimmed();
+            MsgBoxScript script;
+            script.setResponder([](const ShownBox &) { return int(IDNO); });
+            dialog.btnTransClick();
+            shown = script.texts();
+        };
+        if (resend) {
+            TfrmInpSupChkRe dialog(company.ctx, host, w);
+            ask(dialog);
+        } else {
+            TfrmInpSupChk dialog(company.ctx, host, w);
+            ask(dialog);
+        }
+        EXPECT_EQ(stated, u"1,991,020"_s);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown[0].contains(u"거래명세서 총금액이 1,991,020원입니다."_s))
+            << qPrintable(shown[0]);
+    }
+    EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"3"_s);
+}
+
 TEST_F(SupSend, WithAndWithoutPricesArrivesAtTheBuyer)
 {
     struct Case

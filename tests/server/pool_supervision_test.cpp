@@ -7,14 +7,17 @@
 #include "tests/support/qstringprint.h"
 #include "tests/support/testnet.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -28,6 +31,7 @@ using korvo::test::net;
 using korvo::test::PgSession;
 using korvo::test::runFolderPid;
 using korvo::test::slowMachineDeadline;
+using korvo::test::SupervisorPaused;
 using korvo::test::uniqueId;
 using korvo::test::waitUntil;
 
@@ -41,15 +45,31 @@ pid_t poolOf(const QString &server)
     return runFolderPid(server + u"/pool/pool.pid"_s);
 }
 
-// server/netctl with `args`: its exit status and what it printed.
+// server/netctl with `args`: its exit status and what it printed (standard output and error).
 std::pair<int, QString> netctlOutput(const QStringList &args)
 {
     const QString root = QProcessEnvironment::systemEnvironment().value(u"KORVO_SOURCE_DIR"_s);
     QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(root + u"/server/netctl"_s, args);
     if (!p.waitForFinished(int(slowMachineDeadline(std::chrono::seconds(30)).count())))
-        return {-1, u"netctl did not end"_s};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+        return {-1, u"netctl %1 did not end: %2"_s.arg(args.join(u' '),
+                                                       QString::fromUtf8(p.readAll()))};
+    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
+// What a failure prints of the network: netctl status and the supervisor's last lines.
+std::string networkSays()
+{
+    const auto [status, said] = netctlOutput({u"status"_s});
+    QFile log(net().dir + u"/supervisor.log"_s);
+    QStringList lines;
+    if (log.open(QIODevice::ReadOnly))
+        lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList last = lines.mid(std::max(0, int(lines.size()) - 20));
+    return u"\nnetctl status (%1):\n%2\nsupervisor.log, last lines:\n%3"_s.arg(status)
+        .arg(said, last.join(u'\n'))
+        .toStdString();
 }
 
 // Members a (on member1) and b (on member2), known to the central server.
@@ -98,29 +118,6 @@ struct Partners
                         {a, user, kPoolDay, no})
                != u"0"_s;
     }
-};
-
-// Keeps the network's supervisor stopped (SIGSTOP) for its lifetime.
-class SupervisorPaused
-{
-public:
-    SupervisorPaused()
-        : m_pid(runFolderPid(u"supervisor.pid"_s))
-    {
-        m_ok = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0;
-    }
-    ~SupervisorPaused()
-    {
-        if (m_ok)
-            ::kill(m_pid, SIGCONT);
-    }
-    SupervisorPaused(const SupervisorPaused &) = delete;
-    SupervisorPaused &operator=(const SupervisorPaused &) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    pid_t m_pid;
-    bool m_ok = false;
 };
 
 }   // namespace
@@ -185,8 +182,9 @@ TEST(PoolSupervision, AKilledPoolIsBackByItselfUnderTwentyUsers)
     for (std::thread &t : working)
         t.join();
     users.clear();
-    EXPECT_TRUE(everyone) << "some user did not save or send again after the pool was killed";
-    EXPECT_NE(poolOf(u"member1"_s), pool);
+    EXPECT_TRUE(everyone) << "some user did not save or send again after the pool was killed"
+                          << networkSays();
+    EXPECT_NE(poolOf(u"member1"_s), pool) << networkSays();
 
     for (int u = 0; u < kPoolUsers; ++u) {
         const QString name = u"W%1"_s.arg(u + 1);
@@ -222,10 +220,17 @@ TEST(PoolSupervision, StatusAndCheckNameAPoolThatIsDown)
         EXPECT_EQ(checked, 1) << qPrintable(found);
         EXPECT_TRUE(found.contains(u"the pool of member2"_s)) << qPrintable(found);
     }
-    EXPECT_TRUE(
-        waitUntil([] { return netctlOutput({u"status"_s}).first == 0; }, std::chrono::seconds(3)))
-        << qPrintable(netctlOutput({u"status"_s}).second);
-    EXPECT_EQ(korvo::test::netctlCheck({u"nobody"_s}).first, 0);
+    std::pair<int, QString> last;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            last = netctlOutput({u"status"_s});
+            return last.first == 0;
+        },
+        std::chrono::seconds(3)))
+        << "netctl status, last answer (" << last.first << "):\n"
+        << qPrintable(last.second) << networkSays();
+    const auto [checked, found] = korvo::test::netctlCheck({u"nobody"_s});
+    EXPECT_EQ(checked, 0) << qPrintable(found) << networkSays();
 }
 
 // A notice committed at member1 whose unit never settled (its client gone between the commit
@@ -237,7 +242,8 @@ TEST(PoolSupervision, ACommittedCopyNobodySettledArrivesByItself)
     ASSERT_TRUE(s.ok()) << qPrintable(s.error());
     const QString no = p.send(s, u"u1"_s, false);
     ASSERT_FALSE(no.isEmpty()) << qPrintable(s.error());
-    EXPECT_TRUE(waitUntil([&] { return p.arrived(u"u1"_s, no); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitUntil([&] { return p.arrived(u"u1"_s, no); }, std::chrono::seconds(5)))
+        << networkSays();
 }
 
 // The first send after the partner's server comes back goes through, however the sends during
@@ -255,6 +261,6 @@ TEST(PoolSupervision, TheFirstSendAfterThePartnersRestartGoesThrough)
                 EXPECT_TRUE(p.send(s, u"u1"_s).isEmpty());
         }
         const QString no = p.send(s, u"u1"_s);
-        EXPECT_FALSE(no.isEmpty()) << qPrintable(s.error());
+        EXPECT_FALSE(no.isEmpty()) << qPrintable(s.error()) << networkSays();
     }
 }

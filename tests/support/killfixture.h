@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
 #include <sys/types.h>
 
 namespace korvo::test {
@@ -46,6 +47,16 @@ inline pid_t runFolderPid(const QString &file)
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     return pid_t(f.readLine().trimmed().toLong());
+}
+
+// The supervisor's pid (state/supervisor.pid of the run folder holds it and its start time); 0
+// without one.
+inline pid_t supervisorPid()
+{
+    QFile f(net().dir + QStringLiteral("/state/supervisor.pid"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return pid_t(QString::fromUtf8(f.readLine()).section(u' ', 0, 0).trimmed().toLong());
 }
 
 // Waits until `done` holds, asking it every `every`, up to slowMachineDeadline(usual); answers
@@ -79,5 +90,29 @@ inline QStringList lostSaves(PgSession &db, const QString &mid, const QString &w
     }
     return lost;
 }
+
+// Keeps the network's supervisor stopped (SIGSTOP) for its lifetime: a pool killed meanwhile
+// stays down.
+class SupervisorPaused
+{
+public:
+    SupervisorPaused()
+        : m_pid(supervisorPid())
+    {
+        m_ok = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0;
+    }
+    ~SupervisorPaused()
+    {
+        if (m_ok)
+            ::kill(m_pid, SIGCONT);
+    }
+    SupervisorPaused(const SupervisorPaused &) = delete;
+    SupervisorPaused &operator=(const SupervisorPaused &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    pid_t m_pid;
+    bool m_ok = false;
+};
 
 }   // namespace korvo::test

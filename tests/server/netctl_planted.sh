@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# netctl run as root follows nothing the servers' user (postgres, what a database superuser
+# becomes) plants in the servers' folders: a link from member2's socket folder to a folder of
+# root's is refused, never chowned or chmodded, by startone and start; a pid of root's process
+# and "-1" in member2's pool.pid make stopone and stop end the real pool and nothing else.
+# Runs on the test network (KORVO_NET_DIR), alone: it stops and starts servers. Needs root (it
+# acts as postgres); skipped (77) otherwise.
+set -euo pipefail
+# Run alone, on the network of its own when there is one (cmake/Korvo.cmake, korvo_alone).
+if [[ ${KORVO_NET_ALONE:-} == 1 && -n ${KORVO_NET_ALONE_DIR:-} ]]; then export KORVO_NET_DIR=$KORVO_NET_ALONE_DIR; fi
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+netctl=$top/server/netctl
+run=$("$netctl" dir)
+
+if [[ $(id -u) -ne 0 ]] || ! id postgres >/dev/null 2>&1; then
+    echo "netctl_planted: skipped (needs root and the servers' user postgres)"
+    exit 77
+fi
+[[ -f $run/hosts ]] || { echo "netctl_planted: no network in $run: start it first" >&2; exit 1; }
+
+failures=()
+fail() { failures+=("$*"); echo "netctl_planted: failed: $*" >&2; }
+as_pg() { (cd / && runuser -u postgres -- "$@"); }
+
+# A folder of root's that a followed link would hand to postgres, and a process of root's that a
+# trusted pid would end.
+target=$(mktemp -d)
+chmod 751 "$target"
+sleep 600 &
+victim=$!
+sock=$run/member2/sock pool=$run/member2/pool
+restore() {
+    kill "$victim" 2>/dev/null || true
+    if [[ -L $sock ]]; then as_pg rm -f "$sock"; as_pg mv "$sock.real" "$sock"; fi
+    rm -rf "$target"
+}
+trap restore EXIT
+target_was=$(stat -c '%U:%G %a' "$target")
+
+pool_pids() { # name: the real pool's processes
+    pgrep -u postgres -f -x "/usr/sbin/pgbouncer -d -q $run/$1/pool/pool.ini" || true
+}
+untouched() { # step
+    [[ $(stat -c '%U:%G %a' "$target") == "$target_was" ]] ||
+        fail "$1: root's folder became $(stat -c '%U:%G %a' "$target")"
+    kill -0 "$victim" 2>/dev/null || fail "$1: root's process $victim was ended"
+}
+plant_pid() { # text
+    as_pg bash -c 'printf "%s\n" "$1" > "$2"' plant "$1" "$pool/pool.pid"
+}
+plant_link() {
+    as_pg mv "$sock" "$sock.real"
+    as_pg ln -s "$target" "$sock"
+}
+unplant_link() {
+    as_pg rm -f "$sock"
+    as_pg mv "$sock.real" "$sock"
+}
+run_netctl() { # expect(ok|refused) step args...
+    local expect=$1 what=$2 out rc=0
+    shift 2
+    out=$(timeout 300 "$netctl" "$@" 2>&1) || rc=$?
+    if [[ $expect == ok && $rc != 0 ]]; then fail "$what: netctl $* failed ($rc): $out"; fi
+    if [[ $expect == refused ]]; then
+        [[ $rc != 0 && $out == *"$sock is a link"* ]] ||
+            fail "$what: netctl $* did not refuse the link ($rc): $out"
+    fi
+    untouched "$what"
+}
+
+# A pid of root's, then "-1", in the pool's pid file: stopone ends the real pool only.
+for planted in "$victim" -1; do
+    "$netctl" startone member2 >/dev/null
+    [[ -n $(pool_pids member2) ]] || fail "member2's pool does not run after startone"
+    plant_pid "$planted"
+    run_netctl ok "stopone with pool.pid $planted" stopone member2
+    [[ -z $(pool_pids member2) ]] || fail "stopone with pool.pid $planted left the real pool running"
+done
+
+# The socket folder a link to root's folder: startone refuses it; with the folder back it starts.
+plant_link
+plant_pid "$victim"
+run_netctl refused "startone with a linked socket folder" startone member2
+unplant_link
+run_netctl ok "startone after the link went" startone member2
+"$netctl" status >/dev/null || fail "the network does not run after startone"
+
+# stop with root's pid and then start with the link: the same.
+plant_pid -1
+run_netctl ok "stop with pool.pid -1" stop
+for n in base member1 member2; do
+    [[ -z $(pool_pids "$n") ]] || fail "stop with pool.pid -1 left the pool of $n running"
+done
+plant_link
+run_netctl refused "start with a linked socket folder" start
+unplant_link
+run_netctl ok "start after the link went" start
+"$netctl" status >/dev/null || fail "the network does not run after start"
+
+((${#failures[@]} == 0)) || exit 1
+echo "netctl_planted: ok"

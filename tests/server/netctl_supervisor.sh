@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The network's lifecycle lock and its supervisor: another user (nobody) cannot open the lock; a
+# supervisor killed at rest or inside its round, or stopped (SIGSTOP) at rest or inside its
+# round, is named by status, leaves the lock free or is replaced, startone returns, and nothing
+# of the old supervisor's session is left within seconds; a command that cannot get the lock
+# fails after its bound naming the holder. Runs on the test network (KORVO_NET_DIR), alone: it
+# starts servers and kills the supervisor others rely on. Needs root (it acts as nobody);
+# skipped (77) otherwise.
+set -euo pipefail
+# Run alone, on the network of its own when there is one (cmake/Korvo.cmake, korvo_alone).
+if [[ ${KORVO_NET_ALONE:-} == 1 && -n ${KORVO_NET_ALONE_DIR:-} ]]; then export KORVO_NET_DIR=$KORVO_NET_ALONE_DIR; fi
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+netctl=$top/server/netctl
+run=$("$netctl" dir)
+state=$run/state
+lock=$state/lifecycle.lock
+
+if [[ $(id -u) -ne 0 ]] || ! id nobody >/dev/null 2>&1; then
+    echo "netctl_supervisor: skipped (needs root and the user nobody)"
+    exit 77
+fi
+[[ -f $state/supervisor.pid ]] || { echo "netctl_supervisor: no supervisor in $run: start the network first" >&2; exit 1; }
+
+failures=()
+fail() { failures+=("$*"); echo "netctl_supervisor: failed: $*" >&2; }
+trap 'rm -f "$state/test-hold-round"' EXIT
+
+# Polls `condition` (a command) every 0.1 s for up to `seconds`, scaled for a busy machine.
+until_true() { # seconds command...
+    local end=$((SECONDS + $1 * ${KORVO_TEST_SLOWDOWN:-3}))
+    shift
+    until "$@"; do ((SECONDS < end)) || return 1; sleep 0.1; done
+}
+supervisor() { cut -d' ' -f1 "$state/supervisor.pid" 2>/dev/null; }
+status_says() { local out; out=$("$netctl" status 2>&1) || true; [[ $out == *"$1"* ]]; }
+lock_free() { flock -n "$lock" true; }
+session_gone() { [[ -z $(ps -o pid= -s "$1" 2>/dev/null) ]]; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+held() { [[ -s $state/test-round-held ]]; }
+
+# Another user cannot open the lock at all (so it cannot hold it).
+if runuser -u nobody -- bash -c 'exec 8<"$1" && flock -n 8' nobody "$lock" 2>/dev/null; then
+    fail "nobody opened and locked $lock"
+fi
+[[ $(stat -c '%U %a' "$lock") == "root 600" ]] || fail "the lock is $(stat -c '%U %a' "$lock"), not root's 600"
+
+# Each case: how the supervisor is ended (KILL or STOP), at rest or inside its round (the test
+# hook state/test-hold-round keeps the round waiting with a helper process of its own), what
+# status says then, and whether the lock is free before the next command.
+for case in "KILL rest dead free" "KILL round dead free" "STOP rest stopped free" "STOP round stopped held"; do
+    read -r signal where word lockstate <<<"$case"
+    sup=$(supervisor)
+    [[ -n $sup ]] || { fail "$case: no supervisor"; continue; }
+    helper=
+    if [[ $where == round ]]; then
+        touch "$state/test-hold-round"
+        until_true 10 held || fail "$case: the supervisor's round did not start"
+        helper=$(cat "$state/test-round-held" 2>/dev/null || true)
+    fi
+    kill "-$signal" "$sup"
+    rm -f "$state/test-hold-round"
+    until_true 10 status_says "supervisor $word" || fail "$case: status says: $("$netctl" status 2>&1 | tail -n 1)"
+    if [[ $lockstate == free ]]; then lock_free || fail "$case: the lock is held"; fi
+    out=$(timeout 200 "$netctl" startone member2 2>&1) || fail "$case: startone failed: $out"
+    new=$(supervisor)
+    [[ -n $new && $new != "$sup" ]] || fail "$case: startone did not replace the supervisor ($sup, now $new)"
+    until_true 10 gone "$sup" || fail "$case: the old supervisor $sup is still there"
+    until_true 10 session_gone "$sup" || fail "$case: its session left $(ps -o pid=,args= -s "$sup" | tr '\n' ';')"
+    [[ -z $helper ]] || until_true 10 gone "$helper" || fail "$case: its helper $helper is still there"
+    until_true 10 status_says "supervisor running" || fail "$case: the new supervisor does not run"
+done
+
+# A command that cannot get the lock waits its bound and then names the holder.
+flock -o "$lock" sleep 600 &
+holder=$!
+until_true 10 bash -c '! flock -n "$1" true' _ "$lock" || fail "the test could not take the lock"
+out=$(KORVO_NET_LOCK_WAIT=2 timeout 100 "$netctl" startone member2 2>&1) && fail "startone ran while the lock was held: $out"
+[[ $out == *"held after 2 s, by pid $holder (flock -o $lock sleep 600"* ]] || fail "startone did not name the lock's holder: $out"
+sleeper=$(pgrep -P "$holder" || true)
+kill "$holder" $sleeper 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+
+((${#failures[@]} == 0)) || exit 1
+echo "netctl_supervisor: ok"
