@@ -13,14 +13,11 @@
 // and started again (netctl stopone, startone) and the first send right after it against the
 // median of sends at rest before it: it must go through.
 // KORVO_BENCH_SECONDS shortens each senders' run.
-#include "app/core/korvoproc.h"
-#include "app/partners/partnercopy.h"
 #include "bench/aims.h"
-#include "bench/benchnet.h"
+#include "bench/sendbench.h"
 #include "platform/data/connection.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -45,56 +42,6 @@ const korvo::bench::SendersAndPartner kMembers{u"BXS"_s, kSenders, u"BXPART"_s};
 const QString &kPartner = kMembers.partner;
 
 using korvo::bench::run;
-
-bool prepare(korvo::bench::Servers &net)
-{
-    const QString list = kMembers.array();
-    for (korvo::Connection *c : {&net.base, &net.member1, &net.member2}) {
-        if (!run(*c, u"delete from member where mid = any($1::text[])"_s, {list}))
-            return false;
-        for (const QString &t : {u"enter"_s, u"site"_s, u"customer"_s, u"item"_s, u"meitem"_s})
-            run(*c, u"delete from %1 where member_mid = any($1::text[])"_s.arg(t), {list});
-        kMembers.clearStatements(*c);
-    }
-    korvo::Connection &m1 = net.member1;
-    if (!kMembers.registerAtBase(net.base)
-        || !run(net.member2, u"insert into member(mid, mserver) values ($1, 'korvo-m2')"_s,
-                {kPartner}))
-        return false;
-    for (const QString &s : kMembers.senders()) {
-        if (!run(m1, u"insert into member(mid, mpw, mserver) values ($1, 'pw', 'korvo-m1')"_s, {s})
-            || !run(
-                m1,
-                u"insert into enter(member_mid, ecode, ename, eno) values ($1, '00', '벤치상사', $1)"_s,
-                {s})
-            || !run(m1, u"insert into site(member_mid, scode, sname) values ($1, 'S1', '현장')"_s,
-                    {s})
-            || !run(m1,
-                    u"insert into customer(member_mid, ccode, cname) values ($1, 'C1', '받는곳')"_s,
-                    {s})
-            || !run(m1, u"insert into item(member_mid, icode, iname) values ($1, 'I1', '비목')"_s,
-                    {s})
-            || !run(
-                m1,
-                u"insert into meitem(member_mid, stitem_stcode, stname, stsize, stunit, mesupr)"
-                " select $1, 'M' || g, '자재 ' || g, '규격', 'EA', g * 100 from generate_series(1, $2::int) g"_s,
-                {s, kLines}))
-            return false;
-    }
-    return true;
-}
-
-// One statement of sender $1 to $2, number $3, with $4 lines, of day $5, ready to send ("1").
-QString statementSql()
-{
-    return uR"(with head as (
-                   insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk)
-                   values ($1, 'S1', $5, $3, 'C1', $2, '1', 1000) returning 1)
-               insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno,
-                                     sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)
-               select $1, 'S1', $5, $3, g, g, 'M' || g, 'I1', g, 100, 100 * g
-                 from generate_series(1, $4::int) g, head)"_s;
-}
 
 // Runs server/netctl of the source tree with `args` ("stopone", "member2") on the bench's
 // network: whether it ended well (what it printed goes to stderr otherwise).
@@ -177,7 +124,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::optional<korvo::bench::Servers> net = korvo::bench::openServers();
-    if (!net || !prepare(*net))
+    if (!net || !korvo::bench::prepareSenders(*net, kMembers, kLines))
         return 1;
     korvo::bench::Aims aims;
     std::vector<korvo::ServerSettings> logins;
@@ -223,44 +170,9 @@ int main(int argc, char **argv)
     const int seconds = std::max(1, qEnvironmentVariableIntValue("KORVO_BENCH_SECONDS") > 0
                                         ? qEnvironmentVariableIntValue("KORVO_BENCH_SECONDS")
                                         : 60);
-    std::atomic<int> failures{0};
-    std::atomic<int> acknowledged{0};
-    // A warehouse numbers at most 9999 statements a day; the senders move to the next day
-    // together after every 9000 sends, so that a fast run never runs out of numbers while one
-    // member's users still share a day's counter.
-    std::atomic<int> drawn{0};
-
-    // One send of a new statement of sender `s` on `conn`: its time (ms), or nothing.
-    const auto sendOne = [&](korvo::Connection &conn, const QString &s) -> std::optional<double> {
-        const QString day = QDate(2026, 12, 10).addDays(drawn++ / 9000).toString(u"yyyyMMdd"_s);
-        korvo::SignInState state;
-        state.gsMemberId = s;
-        QStringList key{u"S1"_s, day, QString()};
-        QElapsedTimer t;
-        t.start();
-        // A new statement each time, its number drawn and the statement written in the send's
-        // own unit; the send reads the key after the write filled it in.
-        const auto r = korvo::copyToPartner(
-            conn, state, korvo::PartnerDocKind::Statement, key, kPartner,
-            [&]() -> korvo::Result<void> {
-                auto drawn = conn.query(
-                    u"select lpad(korvo_mast_seq('supmast', $1, 'S1', $2)::text, 4, '0')"_s,
-                    {s, day});
-                if (!drawn)
-                    return drawn.error();
-                key[2] = drawn->text(0, 0);
-                auto n = conn.exec(statementSql(), {s, kPartner, key[2], kLines, day});
-                if (!n)
-                    return n.error();
-                return {};
-            });
-        if (!r.done) {
-            ++failures;
-            std::fprintf(stderr, "send failed: %s\n", qPrintable(r.reason));
-            return std::nullopt;
-        }
-        ++acknowledged;
-        return t.nsecsElapsed() / 1e6;
+    korvo::bench::StatementSender statements(kPartner, kLines);
+    const auto sendOne = [&](korvo::Connection &conn, const QString &s) {
+        return statements.send(conn, s);
     };
 
     // Twenty senders at once: each its own member (mixed), or all users of one member, who
@@ -276,7 +188,7 @@ int main(int argc, char **argv)
                 const korvo::ServerSettings &login = (oneMember ? userLogins : logins)[size_t(i)];
                 korvo::Connection conn(login);
                 if (!conn.openAddress(korvo::bench::netAddress(login, u"member1"_s)).ok()) {
-                    ++failures;
+                    statements.fail();
                     return;
                 }
                 const QString s = kMembers.sender(oneMember ? 1 : i + 1);
@@ -346,7 +258,7 @@ int main(int argc, char **argv)
                    percentile(ms[1], 0.5) / std::max(percentile(ms[0], 0.5), 1e-3),
                    korvo::bench::aim::kSecondConnectionRatio, "x");
     }
-    aims.none("sends that failed", failures.load());
+    aims.none("sends that failed", statements.failures());
 
     // Another member while one member holds its share of the links: thirty connections of
     // sender 20 looking its partner's users up at the partner's server without pause (what it
@@ -395,7 +307,7 @@ int main(int argc, char **argv)
                                        {far, kPartner}))
                         lookups.push_back(t.nsecsElapsed() / 1e6);
                     else
-                        ++failures;
+                        statements.fail();
                 }
             });
             for (int i = 0; i < 40; ++i)
@@ -422,7 +334,7 @@ int main(int argc, char **argv)
         korvo::bench::Aims::show("lookup p99: crowded / quiet",
                                  crowdedLookup / std::max(quietLookup, 1e-3), "x");
     }
-    aims.none("sends that failed, with one member at its share", failures.load());
+    aims.none("sends that failed, with one member at its share", statements.failures());
 
     if (!centralConnections(*net))
         return 1;
@@ -438,8 +350,8 @@ int main(int argc, char **argv)
         u"select count(*) from supmast where site_member_mid = any($1::text[]) and smmid = $2"_s,
         {list, kPartner});
     const int lost =
-        copies ? acknowledged.load() - copies->text(0, 0).toInt() : acknowledged.load();
-    std::printf("  %-44s %9d\n", "acknowledged sends", acknowledged.load());
+        copies ? statements.acknowledged() - copies->text(0, 0).toInt() : statements.acknowledged();
+    std::printf("  %-44s %9d\n", "acknowledged sends", statements.acknowledged());
     aims.none("acknowledged sends without a copy", lost);
 
     // The first send after the partner's server restarts: in each round twenty sends at rest,
@@ -453,7 +365,7 @@ int main(int argc, char **argv)
         if (!sender->openAddress(korvo::bench::netAddress(logins[3], u"member1"_s)).ok())
             return 1;
         const QString s = kMembers.sender(4);
-        const int failedBefore = failures.load();
+        const int failedBefore = statements.failures();
         int firstFailed = 0;
         double worst = 0;
         std::printf("the first send after the partner's server restarts (%d rounds)\n", kRounds);
@@ -475,7 +387,7 @@ int main(int argc, char **argv)
                         ratio);
         }
         aims.none("first sends after a restart that failed", firstFailed);
-        aims.none("sends at rest that failed", failures.load() - failedBefore - firstFailed);
+        aims.none("sends at rest that failed", statements.failures() - failedBefore - firstFailed);
         aims.below("first send / median at rest, worst round", worst,
                    korvo::bench::aim::kFirstSendAfterRestartRatio, "x");
     }

@@ -75,6 +75,7 @@
 #include "utils/builtins.h"
 #include "utils/fmgroids.h"
 #include "utils/guc.h"
+#include "utils/inet.h"
 #include "utils/inval.h"
 #include "utils/lsyscache.h"
 #include "utils/memutils.h"
@@ -90,11 +91,17 @@ PG_MODULE_MAGIC;
 void _PG_init(void);
 Datum		korvo_session_member_id(PG_FUNCTION_ARGS);
 Datum		korvo_session_login_changed(PG_FUNCTION_ARGS);
-Datum		korvo_link_held(PG_FUNCTION_ARGS);
+Datum		korvo_link_again(PG_FUNCTION_ARGS);
+Datum		korvo_link_hold(PG_FUNCTION_ARGS);
+Datum		korvo_link_give(PG_FUNCTION_ARGS);
+Datum		korvo_link_address(PG_FUNCTION_ARGS);
 
 PG_FUNCTION_INFO_V1(korvo_session_member_id);
 PG_FUNCTION_INFO_V1(korvo_session_login_changed);
-PG_FUNCTION_INFO_V1(korvo_link_held);
+PG_FUNCTION_INFO_V1(korvo_link_again);
+PG_FUNCTION_INFO_V1(korvo_link_hold);
+PG_FUNCTION_INFO_V1(korvo_link_give);
+PG_FUNCTION_INFO_V1(korvo_link_address);
 
 static ProcessUtility_hook_type previous_hook = NULL;
 static ClientAuthentication_hook_type previous_auth_hook = NULL;
@@ -573,18 +580,197 @@ korvo_session_login_changed(PG_FUNCTION_ARGS)
 }
 
 /*
- * korvo_link_held(a, b): whether this session holds the lock of the two-number kind (a, b) that
- * pg_advisory_lock(a, b) takes, read from the session's own table of its locks (pg_locks copies
- * every session's locks of the server at each read).
+ * The places of members' shares of links this session holds (korvo_link_take in the schema):
+ * per server address, the place's lock and how many calls hold it. A call nested in another to
+ * the same server keeps the outer call's place (it counts one more), and its give counts one
+ * less, so it never gives back what the outer call took. The account is the backend's own, so
+ * that nothing a client can set or pass makes a call look as if it held a place already. A place
+ * is a session lock of the two-number kind: a call gives it back when its link ends
+ * (korvo_link_give), and the end of the transaction gives back whatever a call that ended on
+ * another path kept (a cancel, an error no handler of the call caught).
+ */
+#define LINK_HOST_LEN 64
+#define LINK_HOSTS 16
+
+typedef struct LinkPlace
+{
+	char		host[LINK_HOST_LEN];
+	LOCKTAG		tag;
+	int			calls;
+} LinkPlace;
+
+static LinkPlace link_places[LINK_HOSTS];
+static int	link_place_count = 0;
+static bool link_callback = false;
+
+/* The place held for `host`, or NULL. */
+static LinkPlace *
+link_place_find(const char *host)
+{
+	int			i;
+
+	for (i = 0; i < link_place_count; i++)
+		if (strcmp(link_places[i].host, host) == 0)
+			return &link_places[i];
+	return NULL;
+}
+
+/* Gives back the place at index i of the account. */
+static void
+link_place_release(int i)
+{
+	LockRelease(&link_places[i].tag, ExclusiveLock, true);
+	link_places[i] = link_places[--link_place_count];
+}
+
+/* A transaction's end: no call outlives it, so no place either. */
+static void
+link_xact_end(XactEvent event, void *arg)
+{
+	if (event == XACT_EVENT_COMMIT || event == XACT_EVENT_ABORT || event == XACT_EVENT_PREPARE)
+		while (link_place_count > 0)
+			link_place_release(link_place_count - 1);
+}
+
+/* The host argument as text, bounded. */
+static void
+link_host_arg(FunctionCallInfo fcinfo, char *host)
+{
+	char	   *value = text_to_cstring(PG_GETARG_TEXT_PP(0));
+
+	if (strlen(value) >= LINK_HOST_LEN)
+		ereport(ERROR,
+				(errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+				 errmsg("korvo_link: \"%s\" is not a server address", value)));
+	strlcpy(host, value, LINK_HOST_LEN);
+}
+
+/*
+ * korvo_link_again(host): whether this session holds a place for host already (a call inside
+ * another); when it does, the new call counts on it too.
  */
 Datum
-korvo_link_held(PG_FUNCTION_ARGS)
+korvo_link_again(PG_FUNCTION_ARGS)
 {
+	char		host[LINK_HOST_LEN];
+	LinkPlace  *place;
+
+	link_host_arg(fcinfo, host);
+	place = link_place_find(host);
+	if (place == NULL)
+		PG_RETURN_BOOL(false);
+	place->calls++;
+	PG_RETURN_BOOL(true);
+}
+
+/*
+ * korvo_link_hold(host, key, wait): takes the place whose lock is the first eight bytes of key
+ * (two numbers, big-endian) for a call to host; with wait, waits for it (as long as lock_timeout
+ * lets it), else answers false at once when another session holds it.
+ */
+Datum
+korvo_link_hold(PG_FUNCTION_ARGS)
+{
+	char		host[LINK_HOST_LEN];
+	bytea	   *key = PG_GETARG_BYTEA_PP(1);
+	bool		wait = PG_GETARG_BOOL(2);
+	const unsigned char *k = (const unsigned char *) VARDATA_ANY(key);
+	LinkPlace  *place;
 	LOCKTAG		tag;
 
-	SET_LOCKTAG_ADVISORY(tag, MyDatabaseId, (uint32) PG_GETARG_INT32(0),
-						 (uint32) PG_GETARG_INT32(1), 2);
-	PG_RETURN_BOOL(LockHeldByMe(&tag, ExclusiveLock));
+	link_host_arg(fcinfo, host);
+	if (VARSIZE_ANY_EXHDR(key) < 8)
+		ereport(ERROR,
+				(errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+				 errmsg("korvo_link_hold: a place's key has eight bytes at least")));
+	if (link_place_find(host) != NULL || link_place_count >= LINK_HOSTS)
+		ereport(ERROR,
+				(errcode(ERRCODE_OBJECT_IN_USE),
+				 errmsg("korvo_link_hold: a second place for %s", host)));
+	if (!link_callback)
+	{
+		RegisterXactCallback(link_xact_end, NULL);
+		link_callback = true;
+	}
+	SET_LOCKTAG_ADVISORY(tag, MyDatabaseId,
+						 ((uint32) k[0] << 24) | ((uint32) k[1] << 16) | ((uint32) k[2] << 8) | k[3],
+						 ((uint32) k[4] << 24) | ((uint32) k[5] << 16) | ((uint32) k[6] << 8) | k[7],
+						 2);
+	if (LockAcquire(&tag, ExclusiveLock, true, !wait) == LOCKACQUIRE_NOT_AVAIL)
+		PG_RETURN_BOOL(false);
+	place = &link_places[link_place_count++];
+	strlcpy(place->host, host, LINK_HOST_LEN);
+	place->tag = tag;
+	place->calls = 1;
+	PG_RETURN_BOOL(true);
+}
+
+/* The bytes of the one host's address `text` names (4 or 16); 0 when it names none. */
+static int
+link_address_bytes(const char *text, unsigned char *bytes)
+{
+	int			family = strchr(text, ':') != NULL ? PGSQL_AF_INET6 : PGSQL_AF_INET;
+	int			full = family == PGSQL_AF_INET ? 32 : 128;
+
+	return pg_inet_net_pton(family, text, bytes, -1) == full ? full / 8 : 0;
+}
+
+/* Whether the address texts a and b name the same host (a place goes by host()'s text). */
+static bool
+link_same_address(const char *a, const char *b)
+{
+	unsigned char x[16],
+				y[16];
+	int			n;
+
+	if (strcmp(a, b) == 0)
+		return true;
+	n = link_address_bytes(a, x);
+	return n > 0 && link_address_bytes(b, y) == n && memcmp(x, y, n) == 0;
+}
+
+/*
+ * korvo_link_address(text): text as an inet (as its cast makes it), or NULL when it is no
+ * address; without the sub-transaction a caught failed cast costs every link.
+ */
+Datum
+korvo_link_address(PG_FUNCTION_ARGS)
+{
+	char	   *given = text_to_cstring(PG_GETARG_TEXT_PP(0));
+	unsigned char bytes[16];
+	bool		six = strchr(given, ':') != NULL;
+	int			bits = pg_inet_net_pton(six ? PGSQL_AF_INET6 : PGSQL_AF_INET, given, bytes, -1);
+
+	if (bits < 0 || bits > (six ? 128 : 32))
+		PG_RETURN_NULL();
+	PG_RETURN_DATUM(DirectFunctionCall1(inet_in, CStringGetDatum(given)));
+}
+
+/*
+ * korvo_link_give(address): the call to the server at address that took or counted on this
+ * session's place ended; the last one gives the place back. Nothing when the session holds
+ * none for that server (or address names no server). Never raises.
+ */
+Datum
+korvo_link_give(PG_FUNCTION_ARGS)
+{
+	char	   *given = text_to_cstring(PG_GETARG_TEXT_PP(0));
+	char	   *end;
+	int			i;
+
+	while (*given == ' ' || *given == '\t' || *given == '\n' || *given == '\r')
+		given++;
+	end = given + strlen(given);
+	while (end > given && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r'))
+		*--end = '\0';
+	for (i = 0; i < link_place_count; i++)
+		if (link_same_address(link_places[i].host, given))
+		{
+			if (--link_places[i].calls <= 0)
+				link_place_release(i);
+			break;
+		}
+	PG_RETURN_VOID();
 }
 
 void

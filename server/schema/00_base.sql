@@ -93,8 +93,25 @@ comment on function korvo_conninfo_value(text) is 'server only: a quoted connect
 -- entry decides which login the session is at its server. The session is named p_name + ":"
 -- + this session's pid.
 drop function if exists korvo_pool_conninfo(text, text, text, text);
-drop function if exists korvo_link_take(text);
 drop function if exists korvo_link_wait(integer, integer);
+-- The same from the pool's settings (korvo_secret's pool_socket, pool_port, pool_user) as read.
+create or replace function korvo_pool_conninfo_of(p_pool text, p_port text, p_user text,
+                                                  p_entry text, p_name text) returns text
+language plpgsql stable set search_path = public, pg_temp as $$
+begin
+    if coalesce(p_pool, '') = '' or coalesce(p_user, '') = '' then
+        raise exception 'no connection pool is configured for this server'
+            using errcode = '08001';
+    end if;
+    return format('host=%s port=%s dbname=%s user=%s application_name=%s connect_timeout=10',
+                  korvo_conninfo_value(p_pool), korvo_conninfo_value(coalesce(p_port, '6432')),
+                  korvo_conninfo_value(p_entry), korvo_conninfo_value(p_user),
+                  korvo_conninfo_value(p_name || ':' || pg_backend_pid()));
+end $$;
+revoke all on function korvo_pool_conninfo_of(text, text, text, text, text) from public;
+comment on function korvo_pool_conninfo_of(text, text, text, text, text) is
+    'server only: connection string of the pool';
+
 create or replace function korvo_pool_conninfo(p_entry text, p_name text) returns text
 language plpgsql stable security definer set search_path = public, pg_temp as $$
 declare
@@ -105,14 +122,7 @@ begin
     select value into v_pool from korvo_secret where name = 'pool_socket';
     select value into v_port from korvo_secret where name = 'pool_port';
     select value into v_user from korvo_secret where name = 'pool_user';
-    if coalesce(v_pool, '') = '' or coalesce(v_user, '') = '' then
-        raise exception 'no connection pool is configured for this server'
-            using errcode = '08001';
-    end if;
-    return format('host=%s port=%s dbname=%s user=%s application_name=%s connect_timeout=10',
-                  korvo_conninfo_value(v_pool), korvo_conninfo_value(coalesce(v_port, '6432')),
-                  korvo_conninfo_value(p_entry), korvo_conninfo_value(v_user),
-                  korvo_conninfo_value(p_name || ':' || pg_backend_pid()));
+    return korvo_pool_conninfo_of(v_pool, v_port, v_user, p_entry, p_name);
 end $$;
 revoke all on function korvo_pool_conninfo(text, text) from public;
 comment on function korvo_pool_conninfo(text, text) is 'server only: connection string of the pool';
@@ -125,33 +135,45 @@ comment on function korvo_pool_conninfo(text, text) is 'server only: connection 
 -- what this server opens to each peer, and a caller past that bound waits in the pool's queue.
 -- At the peer the link's session is named "korvo_link:" + the pid of the server session that
 -- uses it. The address must be one host address (no network, no other words) inside the
--- configured peer network. Only server functions call it.
+-- configured peer network. Only server functions call it, and each gives the place the link
+-- took (korvo_link_take) back with korvo_link_give when its link ends, on every path.
 create or replace function korvo_link(p_address text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_addr inet;
-    v_net text;
+    v_host text;
+    s record;
 begin
     if p_address is null then
         raise exception 'korvo_link: no database address given';
     end if;
-    begin
-        v_addr := trim(p_address)::inet;
-    exception when others then
+    v_addr := korvo_link_address(trim(p_address));
+    if v_addr is null then
         raise exception 'korvo_link: "%" is not a database address', p_address;
-    end;
+    end if;
     if masklen(v_addr) <> (case family(v_addr) when 4 then 32 else 128 end) then
         raise exception 'korvo_link: "%" is not a single host address', p_address;
     end if;
-    select value into v_net from korvo_secret where name = 'peer_net';
-    if v_net is null or not (v_addr <<= v_net::inet) then
+    -- What a link needs of the server's settings, in one read.
+    select max(value) filter (where name = 'peer_net') as net,
+           max(value) filter (where name = 'link_share_key') as share_key,
+           max(value) filter (where name = 'link_share') as share,
+           max(value) filter (where name = 'pool_socket') as pool,
+           max(value) filter (where name = 'pool_port') as port,
+           max(value) filter (where name = 'pool_user') as pool_user
+      into s
+      from korvo_secret
+     where name in ('peer_net', 'link_share_key', 'link_share', 'pool_socket', 'pool_port',
+                    'pool_user');
+    if s.net is null or not (v_addr <<= s.net::inet) then
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
-    -- A call that gives its place back itself took it already (korvo_link_call).
-    if current_setting('korvo.link_call', true) is distinct from host(v_addr) then
-        perform korvo_link_take(host(v_addr));
-    end if;
-    return korvo_pool_conninfo(korvo_pool_entry(host(v_addr)), 'korvo_link');
+    v_host := host(v_addr);
+    -- The session member's place for that server, for this call (korvo_link_take): given
+    -- back by the call when its link ends (korvo_link_give), or by the transaction's end.
+    perform korvo_link_take(v_host, s.share_key, coalesce(s.share::integer, 6));
+    return korvo_pool_conninfo_of(s.pool, s.port, s.pool_user, korvo_pool_entry(v_host),
+                                  'korvo_link');
 end $$;
 revoke all on function korvo_link(text) from public;
 
@@ -169,132 +191,104 @@ comment on function korvo_link_share() is 'server only: links per member and ser
 insert into korvo_secret(name, value) values ('link_share_key', encode(gen_random_bytes(32), 'hex'))
 on conflict (name) do nothing;
 
--- Waits for the share's place (p_a, p_b) at most as long as a caller waits in the pool's queue:
--- for the caller's transaction, or (p_session) until korvo_link_give.
-create or replace function korvo_link_wait(p_a integer, p_b integer, p_session boolean)
-returns void
-language plpgsql volatile set lock_timeout = '5s' as $$
+drop function if exists korvo_link_take(text, boolean);
+drop function if exists korvo_link_take(text);
+drop function if exists korvo_link_wait(integer, integer, boolean);
+drop function if exists korvo_link_places(text);
+drop function if exists korvo_link_held(integer, integer);
+
+-- The account of the places the session holds is the guard module's, in the backend (what no
+-- client can set): korvo_link_again counts one more call on the place held for a server,
+-- korvo_link_hold takes a place (its lock: the key's first eight bytes), korvo_link_give ends a
+-- call's hold and gives the place back with the last one. The transaction's end gives back what
+-- is still held.
+create or replace function korvo_link_again(p_host text) returns boolean
+language c volatile strict as 'korvo_guard', 'korvo_link_again';
+revoke all on function korvo_link_again(text) from public;
+comment on function korvo_link_again(text) is 'server only: a call on the place held already';
+
+create or replace function korvo_link_address(p_text text) returns inet
+language c immutable strict as 'korvo_guard', 'korvo_link_address';
+revoke all on function korvo_link_address(text) from public;
+comment on function korvo_link_address(text) is 'server only: an address read without a failure';
+
+create or replace function korvo_link_hold(p_host text, p_key bytea, p_wait boolean)
+returns boolean
+language c volatile strict as 'korvo_guard', 'korvo_link_hold';
+revoke all on function korvo_link_hold(text, bytea, boolean) from public;
+comment on function korvo_link_hold(text, bytea, boolean) is 'server only: a place of a share taken';
+
+-- Gives back the place a call took (korvo_link, korvo_link_call) for the server at p_address
+-- when its link ends; a call inside another to the same server leaves the outer call's place
+-- held. Nothing when the session holds none. Never raises.
+create or replace function korvo_link_give(p_address text) returns void
+language c volatile strict as 'korvo_guard', 'korvo_link_give';
+revoke all on function korvo_link_give(text) from public;
+comment on function korvo_link_give(text) is 'server only: a place of a share given back';
+
+-- Waits for the share's place p_key at most as long as a caller waits in the pool's queue.
+create or replace function korvo_link_wait(p_host text, p_key bytea) returns void
+language plpgsql volatile set lock_timeout = '5s' set search_path = public, pg_temp as $$
 begin
-    if p_session then
-        perform pg_advisory_lock(p_a, p_b);
-    else
-        perform pg_advisory_xact_lock(p_a, p_b);
-    end if;
+    perform korvo_link_hold(p_host, p_key, true);
 end $$;
-revoke all on function korvo_link_wait(integer, integer, boolean) from public;
-comment on function korvo_link_wait(integer, integer, boolean) is
-    'server only: a wait for a place of a share';
+revoke all on function korvo_link_wait(text, bytea) from public;
+comment on function korvo_link_wait(text, bytea) is 'server only: a wait for a place of a share';
 
--- The keys of the places of the session's member (or the gate) for the server at p_host, in
--- turn: (a, b) of each; none for a session that acts for no member.
-create or replace function korvo_link_places(p_host text)
-returns table(n integer, a integer, b integer)
-language plpgsql stable security definer set search_path = public, pg_temp as $$
-declare
-    v_who text := coalesce('m:' || korvo_mid(),
-                           case when session_user = 'korvo_gate' then 'gate' end);
-    v_secret text;
-    v_key bytea;
-begin
-    if v_who is null then
-        return;
-    end if;
-    select value into v_secret from korvo_secret where name = 'link_share_key';
-    for i in 1..korvo_link_share() loop
-        v_key := hmac(v_who || '/' || p_host || '/' || i, coalesce(v_secret, ''), 'sha256');
-        n := i;
-        a := ('x' || encode(substr(v_key, 1, 4), 'hex'))::bit(32)::integer;
-        b := ('x' || encode(substr(v_key, 5, 4), 'hex'))::bit(32)::integer;
-        return next;
-    end loop;
-end $$;
-revoke all on function korvo_link_places(text) from public;
-comment on function korvo_link_places(text) is 'server only: the places of a share';
-
--- Whether the session holds the place (a, b) (the guard module reads the session's own locks).
-create or replace function korvo_link_held(p_a integer, p_b integer) returns boolean
-language c volatile strict as 'korvo_guard', 'korvo_link_held';
-revoke all on function korvo_link_held(integer, integer) from public;
-comment on function korvo_link_held(integer, integer) is 'server only: a place of a share held';
-
--- Takes one of the session member's korvo_link_share() places for a link to the server at
--- p_host (an address), before the link is opened: for the rest of the caller's transaction
--- (with it the place is given back on every path: commit, error, cancel, the session's end),
--- or (p_session) for a call that gives it back itself when its link ends (korvo_link_give, on
--- every path of that call; the session's end gives it back too). A session holding a place
--- takes it again, not another. With every place of the member held by its other sessions the
--- caller waits for one of them, holding no link meanwhile (so it keeps no other member
--- waiting), at most as long as the pool's queue would keep it; then it is refused as a busy
--- network (KV009). A place is a lock of the two-number kind, keyed by a secret: none of the
--- server's other locks (one-number keys) and no text a member chooses can meet it. Sessions
--- that act for no member and are not the gate (the operators', the server's own) take none.
-create or replace function korvo_link_take(p_host text, p_session boolean default false)
+-- Takes one of the session member's p_share places (korvo_link_share(); p_secret: the key of
+-- the share's locks) for a call's link to the server at p_host (an address), before the link
+-- is opened (korvo_link reads both with its other settings, and calls it with its own fixed
+-- search_path). The call gives it back when its link ends
+-- (korvo_link_give); the transaction's end gives it back on every other path (error, cancel,
+-- the session's end too). A call inside another that holds a place for that server keeps that
+-- place and takes none. The places are tried in turn, each key made when it is tried (the first
+-- is nearly always free). With every place of the member held by its other sessions the caller
+-- waits for one of them, holding no link meanwhile (so it keeps no other member waiting), at
+-- most as long as the pool's queue would keep it; then it is refused as a busy network (KV009).
+-- A place is a lock of the two-number kind, keyed by a secret: none of the server's other locks
+-- (one-number keys) and no text a member chooses can meet it. Sessions that act for no member
+-- and are not the gate (the operators', the server's own) take none.
+create or replace function korvo_link_take(p_host text, p_secret text, p_share integer)
 returns void
-language plpgsql volatile security definer set search_path = public, pg_temp as $$
+language plpgsql volatile as $$
 declare
-    p record;
-    v_share integer;
+    v_who text;
+    v_keys bytea[] := '{}';
 begin
-    if korvo_mid() is null and session_user <> 'korvo_gate' then
+    if korvo_link_again(p_host) then
         return;
     end if;
-    if p_session and exists (select 1 from korvo_link_places(p_host) k
-                              where korvo_link_held(k.a, k.b)) then
-        return;
+    v_who := coalesce('m:' || korvo_mid(), case when session_user = 'korvo_gate' then 'gate' end);
+    if v_who is null or p_share < 1 then
+        return;   -- no member's call, or no share set (the pool's bound alone)
     end if;
-    for p in select * from korvo_link_places(p_host) loop
-        if (case when p_session then pg_try_advisory_lock(p.a, p.b)
-                 else pg_try_advisory_xact_lock(p.a, p.b) end) then
+    for i in 1..p_share loop
+        v_keys[i] := hmac(v_who || '/' || p_host || '/' || i, coalesce(p_secret, ''), 'sha256');
+        if korvo_link_hold(p_host, v_keys[i], false) then
             return;
         end if;
-        v_share := p.n;
     end loop;
     -- The places in turn were all held; a wait for one of them (which one: by the session).
-    select * into p from korvo_link_places(p_host) k
-     where k.n = 1 + pg_backend_pid() % v_share;
     begin
-        perform korvo_link_wait(p.a, p.b, p_session);
+        perform korvo_link_wait(p_host, v_keys[1 + pg_backend_pid() % p_share]);
         return;
     exception when lock_not_available then
         null;
     end;
     raise exception 'korvo_busy' using errcode = 'KV009',
-        detail = format('the %s links of this member to %s are all at work', v_share, p_host);
+        detail = format('the %s links of this member to %s are all at work', p_share, p_host);
 end $$;
-revoke all on function korvo_link_take(text, boolean) from public;
-comment on function korvo_link_take(text, boolean) is 'server only: a place of the member''s share of links';
-
--- Gives back the place a call took for itself (korvo_link_take with p_session) for the server
--- at p_address; nothing when it holds none. Never raises.
-create or replace function korvo_link_give(p_address text) returns void
-language plpgsql volatile security definer set search_path = public, pg_temp
-set client_min_messages = error as $$
-declare
-    p record;
-begin
-    for p in select k.* from korvo_link_places(host(trim(p_address)::inet)) k
-                 where korvo_link_held(k.a, k.b) loop
-        perform pg_advisory_unlock(p.a, p.b);
-    end loop;
-exception when others then
-    null;
-end $$;
-revoke all on function korvo_link_give(text) from public;
-comment on function korvo_link_give(text) is 'server only: a place of a share given back';
+revoke all on function korvo_link_take(text, text, integer) from public;
+comment on function korvo_link_take(text, text, integer) is
+    'server only: a place of the member''s share of links';
 
 -- The connection string of a link (korvo_link) for a call that spans several statements over
--- it and gives its place back itself when the link ends (korvo_link_give).
+-- it; the call gives its place back when the link ends (korvo_link_give). Inlined into the
+-- calling statement.
 create or replace function korvo_link_call(p_address text) returns text
-language plpgsql security definer set search_path = public, pg_temp as $$
-declare
-    v_link text;
-begin
-    perform korvo_link_take(host(trim(p_address)::inet), true);
-    perform set_config('korvo.link_call', host(trim(p_address)::inet), true);
-    v_link := korvo_link(p_address);
-    perform set_config('korvo.link_call', '', true);
-    return v_link;
-end $$;
+language sql volatile as $$
+    select public.korvo_link(p_address)
+$$;
 revoke all on function korvo_link_call(text) from public;
 comment on function korvo_link_call(text) is 'server only: a link whose place its call gives back';
 

@@ -414,7 +414,10 @@ begin
                                   format('select korvo_peer_sessions_end(%L, %L::text[])',
                                          p_mid, p_roles))
                      as t(ended integer);
+            -- The link ended with its statement: so does the place it took.
+            perform korvo_link_give(v_central);
         exception when connection_exception then
+            perform korvo_link_give(v_central);
             get stacked diagnostics v_detail = pg_exception_detail;
             perform korvo_link_failed(v_central, 'central', sqlerrm, v_detail);
         end;
@@ -666,7 +669,10 @@ begin
                                          session_user::text, v_mid, v_verifier, v_until,
                                          host(inet_client_addr())))
                      as t(done boolean);
+            -- The link ended with its statement: so does the place it took.
+            perform korvo_link_give(v_central);
         exception when connection_exception then
+            perform korvo_link_give(v_central);
             get stacked diagnostics v_detail = pg_exception_detail;
             perform korvo_link_failed(v_central, 'central', sqlerrm, v_detail);
         end;

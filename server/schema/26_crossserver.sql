@@ -605,7 +605,9 @@ begin
           from dblink(korvo_link(p_address),
                       format('select korvo_peer_xfer_decide(%L, %L::text[])', p_origin, p_gids))
                as t(a jsonb);
+        perform korvo_link_give(p_address);   -- the link ended with its statement
     exception when others then
+        perform korvo_link_give(p_address);
         get stacked diagnostics v_detail = pg_exception_detail;
         return query select null::text, null::text, null::boolean,
                             concat_ws(': ', sqlerrm, nullif(v_detail, ''));
@@ -657,7 +659,9 @@ begin
             select distinct korvo_xfer_host(t.a), null::text
               from dblink(korvo_link(v_central), 'select korvo_peer_xfer_servers()') as t(a text)
              where korvo_xfer_host(t.a) is not null;
+        perform korvo_link_give(v_central);   -- the link ended with its statement
     exception when others then
+        perform korvo_link_give(v_central);
         get stacked diagnostics v_detail = pg_exception_detail;
         return query select v_central, concat_ws(': ', sqlerrm, nullif(v_detail, ''));
     end;
