@@ -182,6 +182,7 @@ declare
     v_tag text := korvo_xfer_tag();
     v_address text;
     v_txid bigint := txid_current();
+    v_given boolean := false;
 begin
     if p_doc is not null then
         perform korvo_xfer_doc_claim(p_address, p_doc);
@@ -204,7 +205,7 @@ begin
         exception when connection_exception then
             get stacked diagnostics v_detail = pg_exception_detail;
             perform korvo_link_drop(v_link);
-            perform korvo_link_give(p_address);
+            -- The place goes back once, in the handler below.
             perform korvo_link_failed(p_address, null, sqlerrm, v_detail);
         end;
         v_address := host(p_address::inet);
@@ -255,12 +256,16 @@ begin
         end loop;
         perform dblink_disconnect(v_link);
         perform korvo_link_give(p_address);
+        v_given := true;
         insert into korvo_xfer(gid, address, txid, doc) values (v_gid, v_address, v_txid, p_doc);
         perform korvo_xfer_unit_note(v_txid, v_address);
         perform korvo_xfer_hook('prepared');
     exception when others or query_canceled then
         perform korvo_link_drop('korvo_xfer');
-        perform korvo_link_give(p_address);
+        -- Given back once: a second give would free the place of a call this one runs inside.
+        if not v_given then
+            perform korvo_link_give(p_address);
+        end if;
         raise;
     end;
     return v_answer;
