@@ -182,7 +182,8 @@ declare
     v_tag text := korvo_xfer_tag();
     v_address text;
     v_txid bigint := txid_current();
-    v_given boolean := false;
+    v_conn text;
+    v_held boolean := false;
 begin
     if p_doc is not null then
         perform korvo_xfer_doc_claim(p_address, p_doc);
@@ -199,7 +200,9 @@ begin
         -- part of an ended transaction may hold rows or slots this call needs).
         begin
             -- The member's place for this server is the call's, given back when its link ends.
-            perform dblink_connect(v_link, korvo_link_call(p_address));
+            v_conn := korvo_link_call(p_address);
+            v_held := true;
+            perform dblink_connect(v_link, v_conn);
             perform korvo_xfer_settle_on(v_link, p_address);
             perform dblink_exec(v_link, v_begin);
         exception when connection_exception then
@@ -255,15 +258,16 @@ begin
             perform korvo_xfer_settle_on(v_link, v_address);
         end loop;
         perform dblink_disconnect(v_link);
+        v_held := false;
         perform korvo_link_give(p_address);
-        v_given := true;
         insert into korvo_xfer(gid, address, txid, doc) values (v_gid, v_address, v_txid, p_doc);
         perform korvo_xfer_unit_note(v_txid, v_address);
         perform korvo_xfer_hook('prepared');
     exception when others or query_canceled then
         perform korvo_link_drop('korvo_xfer');
-        -- Given back once: a second give would free the place of a call this one runs inside.
-        if not v_given then
+        -- Given back once, and only when taken: another give would free the place of a call
+        -- this one runs inside.
+        if v_held then
             perform korvo_link_give(p_address);
         end if;
         raise;
