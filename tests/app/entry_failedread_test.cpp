@@ -93,7 +93,7 @@ int kindOf(Read read)
     return 0;
 }
 
-struct Case
+struct ReadCase
 {
     Read read;
     Act act;
@@ -278,7 +278,7 @@ private:
 TEST_F(EntryFailedRead, AFailedReadKeepsTheShownDocumentWholeAndEveryActionStoresItsTotals)
 {
     HandOverRecorder<PrintRequest> slipPrint(host.forms(), u"frmQ307003"_s);
-    std::vector<Case> cases;
+    std::vector<ReadCase> cases;
     int n = 0;
     for (Read read : {Read::Refresh, Read::StatementDay, Read::EstimateDay, Read::ReceiptDay,
                       Read::StockWarehouse}) {
@@ -290,12 +290,12 @@ TEST_F(EntryFailedRead, AFailedReadKeepsTheShownDocumentWholeAndEveryActionStore
                                     ? u"202611%1"_s.arg(n, 2, 10, QChar(u'0'))
                                     : u"20261210"_s;
             cases.push_back(
-                Case{read, act, day, QString::number(n).rightJustified(4, u'0'), nullptr, {}, {}});
+                ReadCase{read, act, day, QString::number(n).rightJustified(4, u'0'), nullptr, {}, {}});
         }
     }
-    for (const Case &c : cases)
+    for (const ReadCase &c : cases)
         document(kindOf(c.read), c.day, c.number);
-    for (Case &c : cases) {
+    for (ReadCase &c : cases) {
         c.window = openAt(kindOf(c.read), c.day, c.number);
         ASSERT_TRUE(c.window);
         ASSERT_EQ(entry(*c.window).edtNo->text(), c.number) << readName(c.read);
@@ -305,7 +305,7 @@ TEST_F(EntryFailedRead, AFailedReadKeepsTheShownDocumentWholeAndEveryActionStore
     boxes.setResponder([](const ShownBox &) { return IDYES; });
     {
         StoppedServer down(u"member1"_s);   // the company's server
-        for (Case &c : cases) {
+        for (ReadCase &c : cases) {
             SCOPED_TRACE(testing::Message() << readName(c.read) << " / " << actName(c.act));
             EntryForm &w = *c.window;
             EntryParts parts = entry(w);
@@ -337,7 +337,7 @@ TEST_F(EntryFailedRead, AFailedReadKeepsTheShownDocumentWholeAndEveryActionStore
         down.restart();
     }
     PgSession db(company.address);   // a session of after the restart
-    for (Case &c : cases) {
+    for (ReadCase &c : cases) {
         SCOPED_TRACE(testing::Message() << readName(c.read) << " / " << actName(c.act));
         EntryForm &w = *c.window;
         EntryParts parts = entry(w);
