@@ -119,12 +119,6 @@ language sql stable security definer set search_path = public, pg_temp as $$
        and starts_with(gid, p_origin) and split_part(gid, ':', 6) = p_tag
 $$;
 
--- The document a far part writes (korvo_xfer_call's p_doc: its kind and key, e.g. a notice's
--- sender, user, day, number and receiver), so that a second copy of it is refused here while the
--- first is undecided.
-alter table korvo_xfer add column if not exists doc text;
-create index if not exists korvo_xfer_doc on korvo_xfer(address, doc) where doc is not null;
-
 -- How long a far part's statements wait for a lock at the far server before they fail: a row
 -- held by another sender's part still in doubt there is not waited for with a link of the pool
 -- held meanwhile (the client is told the partner's server is busy, and sends again). Three
@@ -146,13 +140,11 @@ language plpgsql volatile security definer set search_path = public, pg_temp as 
 declare
     v_address text := host(trim(p_address)::inet);
 begin
-    -- The records are read after the lock is taken, in a statement of their own: a unit that
-    -- let the lock go by its commit has its record seen (at read committed).
+    -- Undecided is a copy whose unit is still open: it holds the document's lock until it ends.
+    -- A copy whose unit committed is decided (its record says so); this call settles it over
+    -- its own link before it writes (korvo_xfer_settle_on), so a repeat after a cut lands.
     if korvo_lock_try('xfer_doc', v_address || '/' || p_doc) then
-        perform 1 from korvo_xfer where address = v_address and doc = p_doc;
-        if not found then
-            return;
-        end if;
+        return;
     end if;
     raise exception 'korvo_undecided' using errcode = 'KV010',
         detail = format('an earlier copy of %s to %s is not yet decided', p_doc, v_address);
@@ -260,7 +252,7 @@ begin
         perform dblink_disconnect(v_link);
         v_held := false;
         perform korvo_link_give(p_address);
-        insert into korvo_xfer(gid, address, txid, doc) values (v_gid, v_address, v_txid, p_doc);
+        insert into korvo_xfer(gid, address, txid) values (v_gid, v_address, v_txid);
         perform korvo_xfer_unit_note(v_txid, v_address);
         perform korvo_xfer_hook('prepared');
     exception when others or query_canceled then
