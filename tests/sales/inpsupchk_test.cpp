@@ -1,5 +1,6 @@
 // Sending a statement to the buyer on another server: the send and resend dialogs against the
 // local network, from the statement window of a company fixture.
+#include "platform/data/serverreach.h"
 #include "platform/ui/msgbox.h"
 #include "sales/forms.h"
 #include "sales/inpsup.h"
@@ -175,7 +176,7 @@ TEST_F(SupSend, FailedCopyLeavesTheStatementAsItWas)
 // While another send of the same statement stands with its part prepared at the buyer's server
 // (held by the test hook), the dialog's send waits for it in vain and says the buyer's server
 // is busy, not that it cannot be reached; the statement stays as it was.
-TEST_F(SupSend, ASendOfTheSameStatementInFlightIsToldBusy)
+TEST_F(SupSend, ASendOfTheSameStatementInFlightIsRefusedAtOnce)
 {
     ASSERT_TRUE(company.db.exec(u"update supmast set smmid = $2 where site_member_mid = $1"_s,
                                 {company.mid, buyer}));
@@ -195,9 +196,9 @@ TEST_F(SupSend, ASendOfTheSameStatementInFlightIsToldBusy)
     stalled.join();
     ASSERT_TRUE(arrived) << "the held send never stood at the hook";
     company.db.exec(u"select korvo_xfer_settle()"_s);   // its part goes with its session
-    EXPECT_EQ(
-        shown.value(1),
-        u"거래처서버가 다른 발송을 처리하는 중이어서 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s)
+    // The member's own server refuses it before any link: the text says an earlier send of the
+    // same document is not yet done, not that the partner's server is busy.
+    EXPECT_EQ(shown.value(1), korvo::undecidedCopyText().remove(u'\r'))
         << qPrintable(shown.join(u" | "_s));
     EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"3"_s);
     EXPECT_EQ(receiver(u"select count(*) from supmast where site_member_mid = $1"_s), u"0"_s);
