@@ -30,10 +30,8 @@ void StockSlipForm::connectEvents()
     connectStandardHeader();
     if (m_design.withCustomer) {
         connect(edtCcode, &QLineEdit::textChanged, this, &StockSlipForm::edtCcodeChange);
-        connect(edtCcode, &QLineEdit::editingFinished, this, [this] {
-            if (edtCcode->text().trimmed().isEmpty())
-                siteLookup();
-        });
+        connect(edtCcode, &QLineEdit::editingFinished, this,
+                [this] { codeBoxLeft(edtCcode, &StockSlipForm::siteLookup); });
         connect(btnCcodeHelp, &QPushButton::clicked, this, &StockSlipForm::siteLookup);
     }
     if (tsLos)
@@ -72,6 +70,8 @@ bool StockSlipForm::eventFilter(QObject *watched, QEvent *event)
 
 void StockSlipForm::btnTnsItemClick()
 {
+    if (!readChosenSlip())
+        return;
     if (m_design.withCustomer && edtCustCode->text().trimmed().isEmpty()) {
         showMessage(u"거래처부터 선택해 주십시오."_s);
         return;
@@ -169,7 +169,7 @@ void StockSlipForm::btnPrtClick()
 {
     // The print names the warehouse and customer from the lists.
     reopenFailedLookups();
-    if (!documentPrintable())
+    if (!readChosenSlip() || !documentPrintable())
         return;
     if (fMsgBox(page().printQuestion, page().printCaption, MB_YESNO) != IDYES)
         return;
