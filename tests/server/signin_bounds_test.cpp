@@ -4,6 +4,7 @@
 // answered truthfully; an office behind one address signs in together. Meanwhile another member
 // signs in and sends.
 #include "platform/data/connection.h"
+#include "tests/server/loadrefusal.h"
 #include "tests/server/sourcerelay.h"
 #include "tests/support/gatelogin.h"
 #include "tests/support/qstringprint.h"
@@ -131,21 +132,13 @@ int onceEnded(const std::function<int()> &count)
     return n;
 }
 
-// Whether a refused connection is the loaded machine's and not the server's answer: libpq's
-// own connection time-out, or the server's authentication time-out, which it says in its own
-// words (a connection refused at start-up hands the client no SQLSTATE, only the text).
-bool timedOutUnderLoad(const QString &error)
-{
-    return error.contains(u"timeout expired"_s)
-           || error.contains(u"canceling authentication due to timeout"_s);
-}
-
-// A session on the server at `address` under `login`, opened again while the loaded server lets
-// the attempt time out (many connections at once on a slow machine); any other refusal stands.
+// A session on the server at `address` under `login`, opened again while the loaded machine lets
+// the attempt time out (many connections at once on a slow machine), libpq or the server itself;
+// any other refusal stands.
 std::unique_ptr<PgSession> openPatiently(const QString &address, const korvo::ServerSettings &login)
 {
     auto s = std::make_unique<PgSession>(address, login);
-    for (int i = 0; i < 20 && timedOutUnderLoad(s->error()); ++i)
+    for (int i = 0; i < 20 && korvo::test::refusedUnderLoad(s->error()); ++i)
         s = std::make_unique<PgSession>(address, login);
     return s;
 }
