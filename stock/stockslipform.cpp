@@ -16,6 +16,7 @@
 #include "platform/ui/msgbox.h"
 #include "stock/stockslip_rules.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QPushButton>
@@ -276,7 +277,8 @@ void StockSlipForm::tsLosChange(int index)
 
 void StockSlipForm::codeChanged(const QLineEdit *box)
 {
-    if (!box->isModified())
+    // Typed: a change of the user's (not set by the program) in the box that has the keys.
+    if (!box->isModified() || !box->hasFocus())
         (void)readChosenSlip();
 }
 
@@ -288,7 +290,18 @@ void StockSlipForm::codeBoxLeft(QLineEdit *box, void (StockSlipForm::*emptyLooku
         return;
     if (box->text().trimmed().isEmpty())
         (this->*emptyLookup)();
-    (void)readChosenSlip();
+    // Enter in the box reads as leaving it does (a box left has read on its focus-out,
+    // codeBoxFocusOut).
+    if (box->hasFocus())
+        (void)readChosenSlip();
+}
+
+void StockSlipForm::codeBoxFocusOut(const QFocusEvent &event)
+{
+    // Every leave, a changed text or not (the box is left again once the server is back);
+    // the keys lost to a message or a popup over the window are no leave.
+    if (event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason)
+        (void)readChosenSlip();
 }
 
 bool StockSlipForm::slipToRead()

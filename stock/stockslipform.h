@@ -3,6 +3,7 @@
 #include "app/kit/entryform.h"
 #include "app/kit/transfer.h"
 
+class QFocusEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -113,10 +114,11 @@ private:
     void edtCcodeChange(const QString &text);
     // The code boxes choose the slip. A code the window or a lookup puts into a box reads the
     // slip at once; a typed one only shows its name, and the slip is read once, when its box is
-    // left (codeBoxLeft): so a slip that cannot be read is said once, after the box, and no key
-    // typed into the box goes to that message.
+    // left (codeBoxFocusOut, or Enter: codeBoxLeft): so a slip that cannot be read is said once,
+    // after the box, and no key typed into the box goes to that message.
     void codeChanged(const QLineEdit *box);
     void codeBoxLeft(QLineEdit *box, void (StockSlipForm::*emptyLookup)());
+    void codeBoxFocusOut(const QFocusEvent &event);
     // Reads the slip of the boxes' codes unless it is the one shown; false when it could not be
     // read (the load said why).
     bool readChosenSlip();

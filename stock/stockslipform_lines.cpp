@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -40,8 +41,12 @@ void StockSlipForm::connectEvents()
     connect(btnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this,
             &StockSlipForm::dgrdExcuteDblClick);
-    connect(&cdstDetail, &ClientDataSet::afterScroll, this, &StockSlipForm::showStatusLine);
-    connect(&cdstDetail, &ClientDataSet::rowsReset, this, &StockSlipForm::showStatusLine);
+    // The status line names the current one of the lines shown, whatever changed them: a move,
+    // another list, a delete kept or taken back, a line given up.
+    for (auto changed :
+         {&ClientDataSet::afterScroll, &ClientDataSet::rowsReset, &ClientDataSet::afterDelete,
+          &ClientDataSet::afterCancel, &ClientDataSet::changeTakenBack, &ClientDataSet::afterClose})
+        connect(&cdstDetail, changed, this, &StockSlipForm::showStatusLine);
     connect(&cdstDetail, &ClientDataSet::fieldChanged, this, [this](const QString &field) {
         // A material name typed into a line searches the materials in the picker.
         if (field.compare(u"stname"_s, Qt::CaseInsensitive) != 0 || m_searching
@@ -53,11 +58,18 @@ void StockSlipForm::connectEvents()
     });
     if (m_design.postOnGridLeave)
         dgrdExcute->installEventFilter(this);
+    for (QLineEdit *box : {edtScode, edtCustCode, edtCcode})
+        if (box)
+            box->installEventFilter(this);
     installEnterAsTab(this);
 }
 
 bool StockSlipForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving a code box reads the slip its codes choose.
+    if (event->type() == QEvent::FocusOut
+        && (watched == edtScode || watched == edtCustCode || watched == edtCcode))
+        codeBoxFocusOut(*static_cast<QFocusEvent *>(event));
     // Leaving the line grid saves the line being edited.
     if (watched == dgrdExcute && event->type() == QEvent::FocusOut
         && !dgrdExcute->isAncestorOf(QApplication::focusWidget())
