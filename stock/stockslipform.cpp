@@ -299,8 +299,10 @@ void StockSlipForm::codeBoxLeft(QLineEdit *box, void (StockSlipForm::*emptyLooku
 void StockSlipForm::codeBoxFocusOut(const QFocusEvent &event)
 {
     // Every leave, a changed text or not (the box is left again once the server is back);
-    // the keys lost to a message or a popup over the window are no leave.
-    if (event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason)
+    // the keys lost to a message or a popup over the window, or with the window as it closes,
+    // are no leave.
+    if (isVisible() && event.reason() != Qt::ActiveWindowFocusReason
+        && event.reason() != Qt::PopupFocusReason)
         (void)readChosenSlip();
 }
 
