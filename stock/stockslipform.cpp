@@ -16,10 +16,14 @@
 #include "platform/ui/msgbox.h"
 #include "stock/stockslip_rules.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -90,19 +94,34 @@ bool StockSlipForm::mastReady() const
     return !edtScode->text().trimmed().isEmpty();
 }
 
-void StockSlipForm::showShownFilters()
+QStringList StockSlipForm::boxCodes() const
+{
+    QStringList codes{edtScode->text().trimmed()};
+    if (m_design.withCustomer)
+        codes << edtCustCode->text().trimmed() << edtCcode->text().trimmed();
+    return codes;
+}
+
+QStringList StockSlipForm::shownSlipCodes()
 {
     const QString m = kind().letter + u"m"_s;
-    QList<std::pair<QLineEdit *, QString>> boxes{
-        {edtScode, cdstMast.fieldByName(kind().headerKey[1]).asString().trimmed()}};
-    if (m_design.withCustomer) {
-        boxes.append({edtCustCode, cdstMast.fieldByName(m + u"ccode"_s).asString().trimmed()});
-        boxes.append({edtCcode, cdstMast.fieldByName(m + u"scode"_s).asString().trimmed()});
-    }
+    QStringList codes{cdstMast.fieldByName(kind().headerKey[1]).asString().trimmed()};
+    if (m_design.withCustomer)
+        codes << cdstMast.fieldByName(m + u"ccode"_s).asString().trimmed()
+              << cdstMast.fieldByName(m + u"scode"_s).asString().trimmed();
+    return codes;
+}
+
+void StockSlipForm::showShownFilters()
+{
+    const QStringList codes = shownSlipCodes();
+    QList<QLineEdit *> boxes{edtScode};
+    if (m_design.withCustomer)
+        boxes << edtCustCode << edtCcode;
     // Without their handlers: each would load again.
-    for (const auto &[box, value] : boxes) {
-        const QSignalBlocker blocker(box);
-        box->setText(value);
+    for (int i = 0; i < boxes.size(); ++i) {
+        const QSignalBlocker blocker(boxes[i]);
+        boxes[i]->setText(codes.value(i));
     }
     showWarehouseName(edtScode->text());
     if (m_design.withCustomer) {
@@ -160,6 +179,8 @@ void StockSlipForm::showHeader()
 
 void StockSlipForm::afterHeaderReaction()
 {
+    // What the boxes chose is shown now: the shown slip's codes, or the codes of no slip.
+    m_readCodes = dayHasSlips() ? shownSlipCodes() : boxCodes();
     // Lists the window could not read when it opened name this document's codes now.
     reopenFailedLookups();
     // Also while a caller opens the window at a slip, and when nothing is shown.
@@ -254,29 +275,87 @@ void StockSlipForm::tsLosChange(int index)
 
 // --- the header boxes
 
-void StockSlipForm::reloadUnlessOpening()
+void StockSlipForm::codeChanged(const QLineEdit *box)
 {
-    // A caller opening the window at a slip fills every box, then loads once.
-    if (!openAtMode())
-        pMastOpen();
+    // Typed: a change of the user's (not set by the program) in the box that has the keys.
+    if (!box->isModified() || !box->hasFocus())
+        (void)readChosenSlip();
 }
 
+void StockSlipForm::codeBoxLeft(QLineEdit *box, void (StockSlipForm::*emptyLookup)())
+{
+    // A message or dialog over the window takes the focus too: the box keeps it then, as its
+    // window's focus, and is not left.
+    if (!box->hasFocus() && box->window()->focusWidget() == box)
+        return;
+    if (box->text().trimmed().isEmpty())
+        (this->*emptyLookup)();
+    // Enter in the box reads as leaving it does (a box left has read on its focus-out,
+    // codeBoxFocusOut).
+    if (box->hasFocus())
+        (void)readChosenSlip();
+}
+
+void StockSlipForm::codeBoxFocusOut(const QFocusEvent &event)
+{
+    // Every leave, a changed text or not (the box is left again once the server is back);
+    // the keys lost to a message or a popup over the window, or with the window as it closes,
+    // are no leave.
+    if (isVisible() && event.reason() != Qt::ActiveWindowFocusReason
+        && event.reason() != Qt::PopupFocusReason)
+        (void)readChosenSlip();
+}
+
+bool StockSlipForm::slipToRead()
+{
+    if (!mastReady())
+        return cdstMast.isActive();
+    return !cdstMast.isActive() || boxCodes() != m_readCodes;
+}
+
+bool StockSlipForm::readChosenSlip()
+{
+    // A caller opening the window at a slip fills every box, then loads once.
+    if (openAtMode())
+        return true;
+    // A code the load itself puts into a box (the one warehouse) is read once it is done.
+    if (m_reading) {
+        m_readAgain = true;
+        return true;
+    }
+    const QScopedValueRollback reading(m_reading, true);
+    const auto read = [this] {
+        pMastOpen();
+        // A load that failed read nothing for the boxes' codes, whatever it left on screen: the
+        // next leave of a box reads again.
+        if (!cdstMast.lastError().text().isEmpty())
+            m_readCodes.clear();
+    };
+    m_readAgain = false;
+    if (slipToRead())
+        read();
+    if (std::exchange(m_readAgain, false) && slipToRead())
+        read();
+    return !slipToRead();
+}
+
+// The names follow the box's text as it stands: the upper-casing of a typed letter changes it
+// while the change is being told.
 void StockSlipForm::edtScodeChange(const QString &text)
 {
-    showWarehouseName(text);
-    reloadUnlessOpening();
+    Q_UNUSED(text)
+    showWarehouseName(edtScode->text());
+    codeChanged(edtScode);
 }
 
 void StockSlipForm::edtScodeExit()
 {
-    if (edtScode->text().trimmed().isEmpty())
-        scodeLookup();
+    codeBoxLeft(edtScode, &StockSlipForm::scodeLookup);
 }
 
 void StockSlipForm::edtCustCodeExit()
 {
-    if (edtCustCode->text().trimmed().isEmpty())
-        custLookup();
+    codeBoxLeft(edtCustCode, &StockSlipForm::custLookup);
 }
 
 bool StockSlipForm::customerKnown() const
@@ -290,17 +369,18 @@ bool StockSlipForm::customerKnown() const
 
 void StockSlipForm::edtCustCodeChange(const QString &text)
 {
+    Q_UNUSED(text)
     // An unknown code shows no name (a name of another customer would mislead).
-    showCustomerName(text);
+    showCustomerName(edtCustCode->text());
     showSiteName();
-    reloadUnlessOpening();
+    codeChanged(edtCustCode);
 }
 
 void StockSlipForm::edtCcodeChange(const QString &text)
 {
     Q_UNUSED(text)
     showSiteName();
-    reloadUnlessOpening();
+    codeChanged(edtCcode);
 }
 
 // The name of the typed site among the customer's sites (those in use; on return-out any).
@@ -330,7 +410,10 @@ void StockSlipForm::scodeLookup()
 {
     HlpOneArgs args = lookupArgs(Lookup::Warehouse, context().signIn);
     args.searchText = edtSname->text();
-    if (!pickWarehouse(args))
+    const bool picked = bool(pickWarehouse(args));
+    // The code picked may be the one typed: no change, and still the slip to read.
+    (void)readChosenSlip();
+    if (!picked)
         return;
     if (m_design.withCustomer && !edtScode->text().trimmed().isEmpty())
         edtCustCode->setFocus();
@@ -348,7 +431,9 @@ void StockSlipForm::custLookup()
     args.widths = u"110;60;60"_s;
     args.searchText = edtCustName->text();
     offerCustomerWindow(args, &host());
-    if (!pickCustomer(args))
+    const bool picked = bool(pickCustomer(args));
+    (void)readChosenSlip();
+    if (!picked)
         return;
     if (!edtCustCode->text().trimmed().isEmpty())
         siteLookup();
@@ -375,6 +460,7 @@ void StockSlipForm::siteLookup()
         // The list may know a site the window's list of sites does not yet.
         edtCname->setText(row->value(u"sname"_s));
     }
+    (void)readChosenSlip();
 }
 
 // --- new slip
@@ -396,7 +482,8 @@ QString StockSlipForm::expectedStoredNumber(const QString &scode, const QString 
 InsertResult StockSlipForm::btnMastInsertClick()
 {
     AppContext &ctx = context();
-    if (!leaveAllowed())
+    // A code typed into a box that was not left yet chooses the slip first.
+    if (!readChosenSlip() || !leaveAllowed())
         return {};
     const SlipKind &k = kind();
     const QString m = k.letter + u"m"_s;

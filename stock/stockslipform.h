@@ -3,6 +3,7 @@
 #include "app/kit/entryform.h"
 #include "app/kit/transfer.h"
 
+class QFocusEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -111,7 +112,22 @@ private:
     void connectEvents();
 
     void edtCcodeChange(const QString &text);
-    void reloadUnlessOpening();
+    // The code boxes choose the slip. A code the window or a lookup puts into a box reads the
+    // slip at once; a typed one only shows its name, and the slip is read once, when its box is
+    // left (codeBoxFocusOut, or Enter: codeBoxLeft): so a slip that cannot be read is said once,
+    // after the box, and no key typed into the box goes to that message.
+    void codeChanged(const QLineEdit *box);
+    void codeBoxLeft(QLineEdit *box, void (StockSlipForm::*emptyLookup)());
+    void codeBoxFocusOut(const QFocusEvent &event);
+    // Reads the slip of the boxes' codes unless it is the one shown; false when it could not be
+    // read (the load said why).
+    bool readChosenSlip();
+    // Whether what the window shows is not what the boxes choose (a slip, or nothing when no
+    // warehouse is chosen).
+    bool slipToRead();
+    // The codes that choose the slip: as in the boxes, and as the shown slip holds them.
+    QStringList boxCodes() const;
+    QStringList shownSlipCodes();
     void showSiteName();
     void siteLookup();
     bool customerKnown() const;
@@ -134,6 +150,9 @@ private:
     int m_page = 0;
     bool m_searching = false;       // a typed material name is being handed to the picker
     bool m_lookupsFailed = false;   // a lookup list could not be read: read them again
+    bool m_reading = false;         // readChosenSlip is at work
+    bool m_readAgain = false;       // a box changed while it was
+    QStringList m_readCodes;        // the codes of what the last load showed
     QString m_typedName;
 };
 

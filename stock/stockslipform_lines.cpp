@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -30,10 +31,8 @@ void StockSlipForm::connectEvents()
     connectStandardHeader();
     if (m_design.withCustomer) {
         connect(edtCcode, &QLineEdit::textChanged, this, &StockSlipForm::edtCcodeChange);
-        connect(edtCcode, &QLineEdit::editingFinished, this, [this] {
-            if (edtCcode->text().trimmed().isEmpty())
-                siteLookup();
-        });
+        connect(edtCcode, &QLineEdit::editingFinished, this,
+                [this] { codeBoxLeft(edtCcode, &StockSlipForm::siteLookup); });
         connect(btnCcodeHelp, &QPushButton::clicked, this, &StockSlipForm::siteLookup);
     }
     if (tsLos)
@@ -42,8 +41,12 @@ void StockSlipForm::connectEvents()
     connect(btnClose, &QPushButton::clicked, this, [this] { closeMdiChild(this); });
     connect(dgrdExcute, &QAbstractItemView::doubleClicked, this,
             &StockSlipForm::dgrdExcuteDblClick);
-    connect(&cdstDetail, &ClientDataSet::afterScroll, this, &StockSlipForm::showStatusLine);
-    connect(&cdstDetail, &ClientDataSet::rowsReset, this, &StockSlipForm::showStatusLine);
+    // The status line names the current one of the lines shown, whatever changed them: a move,
+    // another list, a delete kept or taken back, a line given up.
+    for (auto changed :
+         {&ClientDataSet::afterScroll, &ClientDataSet::rowsReset, &ClientDataSet::afterDelete,
+          &ClientDataSet::afterCancel, &ClientDataSet::changeTakenBack, &ClientDataSet::afterClose})
+        connect(&cdstDetail, changed, this, &StockSlipForm::showStatusLine);
     connect(&cdstDetail, &ClientDataSet::fieldChanged, this, [this](const QString &field) {
         // A material name typed into a line searches the materials in the picker.
         if (field.compare(u"stname"_s, Qt::CaseInsensitive) != 0 || m_searching
@@ -55,11 +58,18 @@ void StockSlipForm::connectEvents()
     });
     if (m_design.postOnGridLeave)
         dgrdExcute->installEventFilter(this);
+    for (QLineEdit *box : {edtScode, edtCustCode, edtCcode})
+        if (box)
+            box->installEventFilter(this);
     installEnterAsTab(this);
 }
 
 bool StockSlipForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving a code box reads the slip its codes choose.
+    if (event->type() == QEvent::FocusOut
+        && (watched == edtScode || watched == edtCustCode || watched == edtCcode))
+        codeBoxFocusOut(*static_cast<QFocusEvent *>(event));
     // Leaving the line grid saves the line being edited.
     if (watched == dgrdExcute && event->type() == QEvent::FocusOut
         && !dgrdExcute->isAncestorOf(QApplication::focusWidget())
@@ -72,6 +82,8 @@ bool StockSlipForm::eventFilter(QObject *watched, QEvent *event)
 
 void StockSlipForm::btnTnsItemClick()
 {
+    if (!readChosenSlip())
+        return;
     if (m_design.withCustomer && edtCustCode->text().trimmed().isEmpty()) {
         showMessage(u"거래처부터 선택해 주십시오."_s);
         return;
@@ -169,7 +181,7 @@ void StockSlipForm::btnPrtClick()
 {
     // The print names the warehouse and customer from the lists.
     reopenFailedLookups();
-    if (!documentPrintable())
+    if (!readChosenSlip() || !documentPrintable())
         return;
     if (fMsgBox(page().printQuestion, page().printCaption, MB_YESNO) != IDYES)
         return;

@@ -25,7 +25,10 @@ void setUpperCaseInput(QLineEdit *edit)
         const QString upper = text.toUpper();
         if (upper != text) {
             const int cursor = edit->cursorPosition();
-            edit->setText(upper);
+            // Replaced as typing replaces a selection, not set: the box stays typed into
+            // (isModified), which is what tells a typed code from one the program put there.
+            edit->selectAll();
+            edit->insert(upper);
             edit->setCursorPosition(cursor);
         }
     });

@@ -220,8 +220,10 @@ TEST_F(CrossLink, ASettleAfterACommitVisitsOnlyTheUnitsServers)
                       != u"0"_s;
             QThread::msleep(10);
         }
-        ASSERT_TRUE(m1.exec(u"select pg_advisory_unlock($1::bigint)"_s, {key}));
+        // Joined before any check can end the test (the unlock lets it go).
+        const bool unlocked = m1.exec(u"select pg_advisory_unlock($1::bigint)"_s, {key});
         settle.join();
+        ASSERT_TRUE(unlocked) << qPrintable(m1.error());
         EXPECT_EQ(stopped, c.visitsMember2);
     }
 }

@@ -50,7 +50,8 @@ TEST(ReconnectWindow, AnEntryWindowGoesOnAfterItsSessionEnded)
     ASSERT_TRUE(
         locker.exec(u"select 1 from supdetail where supmast_site_member_mid = $1 for update"_s,
                     {f.company.mid}));
-    std::thread killer(
+    // Joined on every way out (an ASSERT's return among them); it ends on its own.
+    std::jthread killer(
         [address = f.company.address, pid = QString::number(PQbackendPID(conn.handle()))] {
             korvo::test::PgSession db(address);
             for (int i = 0; i < 1000; ++i) {

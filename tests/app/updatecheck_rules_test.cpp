@@ -1,4 +1,5 @@
 #include "app/signin/updatecheck_rules.h"
+#include "tests/support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

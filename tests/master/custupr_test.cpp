@@ -120,7 +120,7 @@ TEST(InpCustupr, APriceRowIsDeletedOnlyAfterTheQuestion)
     script.answer(IDNO);
     EXPECT_FALSE(w->cdstCustupr.deleteRecord().ok());
     EXPECT_EQ(f.column(count), QStringList{u"1"_s});
-    EXPECT_EQ(script.shown().size(), 1);
+    ASSERT_EQ(script.shown().size(), 1) << qPrintable(script.texts().join(u'|'));
     EXPECT_EQ(script.shown().at(0).caption, u"단가삭제"_s);
     script.answer(IDYES);
     EXPECT_TRUE(w->cdstCustupr.deleteRecord().ok());

@@ -117,8 +117,9 @@ TEST(InpSign, ALineAndItsBoxes)
     EXPECT_TRUE(script.shown().isEmpty()) << qPrintable(boxes(script).join(u'\n'));
     w->pnlRightDragDrop(u"소장"_s);
     EXPECT_EQ(boxes(script), QStringList{u"|결재란은 8개 이상을 만들 수 없습니다."_s});
-    EXPECT_EQ(storedBoxes(f, u"A1"_s).size(), 8);
-    EXPECT_EQ(storedBoxes(f, u"A1"_s).last(), u"9:차장"_s);
+    const QStringList stored = storedBoxes(f, u"A1"_s);
+    ASSERT_EQ(stored.size(), 8) << qPrintable(stored.join(u' '));
+    EXPECT_EQ(stored.last(), u"9:차장"_s);
 
     // Out of use and back.
     w->mnlUseNClick();

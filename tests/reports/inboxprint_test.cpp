@@ -8,6 +8,7 @@
 #include "platform/ui/msgbox.h"
 #include "reports/forms.h"
 #include "tests/exchange/received_fixture.h"
+#include "tests/reports/print_fixture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -123,12 +124,12 @@ protected:
                     out << item.lines.join(u'\n');
         return out;
     }
+    // The first item of that name on any page, in the document itself (test::pageItem).
     static const report::PageItem *item(const report::ReportDocument &doc, const QString &name)
     {
         for (int p = 0; p < doc.pageCount(); ++p)
-            for (const report::PageItem &i : doc.pages.value(p).items)
-                if (i.name.compare(name, Qt::CaseInsensitive) == 0)
-                    return &i;
+            if (const report::PageItem *found = test::pageItem(doc, p, name))
+                return found;
         return nullptr;
     }
     static qreal bandHeight(const report::ReportDocument &doc, const QString &name)

@@ -11,6 +11,19 @@
 
 namespace korvo::test {
 
+// The item of that name on page `page` of `doc`: a pointer into the document itself, never into
+// a copy of the page, which would be gone when the function returns.
+inline const report::PageItem *pageItem(const report::ReportDocument &doc, int page,
+                                        const QString &name)
+{
+    if (page < 0 || page >= doc.pages.size())
+        return nullptr;
+    for (const report::PageItem &i : std::as_const(doc.pages.at(page).items))
+        if (i.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &i;
+    return nullptr;
+}
+
 class PrintTest : public ::testing::Test
 {
 protected:
@@ -104,17 +117,10 @@ protected:
                 out << item.lines.join(u'\n');
         return out;
     }
-    // Pointers into the document itself: never into a copy of the page, which would be gone
-    // when the function returns.
     static const report::PageItem *item(const report::ReportDocument &doc, int page,
                                         const QString &name)
     {
-        if (page < 0 || page >= doc.pages.size())
-            return nullptr;
-        for (const report::PageItem &i : std::as_const(doc.pages.at(page).items))
-            if (i.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &i;
-        return nullptr;
+        return pageItem(doc, page, name);
     }
     static const report::PageBand *band(const report::ReportDocument &doc, int page,
                                         const QString &name)

@@ -192,8 +192,10 @@ TEST_F(SupSend, ASendOfTheSameStatementInFlightIsRefusedAtOnce)
     });
     const bool arrived = test::waitAtHold(company.db, role, u"prepared"_s);
     const QStringList shown = arrived ? send<TfrmInpSupChk>() : QStringList();
-    ASSERT_TRUE(test::endSessionAtHold(company.db, role));
+    // Joined before any check can end the test.
+    const bool ended = test::endSessionAtHold(company.db, role);
     stalled.join();
+    ASSERT_TRUE(ended) << "the held send did not end";
     ASSERT_TRUE(arrived) << "the held send never stood at the hook";
     company.db.exec(u"select korvo_xfer_settle()"_s);   // its part goes with its session
     // The member's own server refuses it before any link: the text says an earlier send of the

@@ -8,6 +8,7 @@
 #include "tests/support/testnet.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -67,11 +68,17 @@ TEST(CrashDurability, AKilledMemberServerKeepsEveryAcknowledgedSave)
     // Each user saves until its server is gone, keeping the numbers whose commit was answered.
     std::vector<QStringList> acknowledged(kCrashUsers);
     std::atomic<int> saves{0};
-    std::vector<std::thread> saving;
+    // A check that ends the test before the kill stops the users, and they are joined.
+    std::atomic<bool> giveUp{false};
+    std::vector<std::jthread> saving;
+    const auto stopSaving = qScopeGuard([&] {
+        giveUp = true;
+        saving.clear();
+    });
     for (int u = 0; u < kCrashUsers; ++u) {
         saving.emplace_back([&, u] {
             const QString warehouse = u"W%1"_s.arg(u + 1);
-            for (QString no = saveCommitted(*users[u], mid, warehouse); !no.isEmpty();
+            for (QString no = saveCommitted(*users[u], mid, warehouse); !no.isEmpty() && !giveUp;
                  no = saveCommitted(*users[u], mid, warehouse)) {
                 acknowledged[u] << no;
                 ++saves;
@@ -84,8 +91,7 @@ TEST(CrashDurability, AKilledMemberServerKeepsEveryAcknowledgedSave)
     const pid_t postmaster = korvo::test::runFolderPid(u"member1/data/postmaster.pid"_s);
     ASSERT_GT(postmaster, 0) << "no postmaster.pid of member1";
     ASSERT_EQ(::kill(postmaster, SIGKILL), 0);
-    for (std::thread &t : saving)
-        t.join();
+    saving.clear();   // joined
     users.clear();
 
     // The server's sessions end once they notice their postmaster gone; a new one starts only

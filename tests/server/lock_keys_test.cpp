@@ -9,6 +9,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -338,11 +339,17 @@ TEST(LockKeys, ASignUpLeftUndecidedStopsNoSignUpOfAnotherServer)
     ASSERT_TRUE(stalled.ok()) << qPrintable(stalled.error());
     ASSERT_TRUE(stalled.exec(u"select set_config('korvo.test_hold', 'prepared', false)"_s));
     std::thread stop([&] { signUpAtGate(stalled, held, u"8"_s + held); });
-    if (!korvo::test::waitAtHold(m1, u"korvo_gate"_s, u"prepared"_s)) {
+    // On every way out, an ASSERT's return among them: the held sign-up is ended and its thread
+    // joined (a joinable thread at its end stops the program), and its prepared part settled.
+    const auto release = qScopeGuard([&] {
+        if (!stop.joinable())
+            return;
         korvo::test::endSessionAtHold(m1, u"korvo_gate"_s, u"prepared"_s);
         stop.join();
-        FAIL() << "the held sign-up never stood at the trial stop";
-    }
+        m1.exec(u"select korvo_xfer_settle($1::text[], false)"_s, {u"{%1}"_s.arg(net().base)});
+    });
+    ASSERT_TRUE(korvo::test::waitAtHold(m1, u"korvo_gate"_s, u"prepared"_s))
+        << "the held sign-up never stood at the trial stop";
     // Its part stands prepared at the central server.
     EXPECT_NE(base.value(u"select count(*) from pg_prepared_xacts where starts_with(gid, $1)"_s,
                          {m1.value(u"select korvo_xfer_origin()"_s)}),

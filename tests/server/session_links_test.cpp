@@ -5,6 +5,7 @@
 // login and the server's own session stay within their connection limits; and one member at
 // its bounds, every connection having called every linking function, leaves the central server
 // open to another member.
+#include "tests/server/loadrefusal.h"
 #include "tests/server/session_fixture.h"
 #include "tests/support/qstringprint.h"
 
@@ -169,7 +170,7 @@ TEST(ServerSessions, OneMemberAtItsBoundsLeavesBaseOpen)
                 const korvo::ServerSettings &login = logins[k / size_t(2 * each)];
                 held[k] = std::make_unique<PgSession>(address, login);
                 // Many connections at once outlast a connection's time-out on a busy machine.
-                for (int i = 0; i < 20 && held[k]->error().contains(u"timeout expired"_s); ++i)
+                for (int i = 0; i < 20 && korvo::test::refusedUnderLoad(held[k]->error()); ++i)
                     held[k] = std::make_unique<PgSession>(address, login);
                 PgSession &s = *held[k];
                 pids[k] = s.value(u"select pg_backend_pid()"_s);

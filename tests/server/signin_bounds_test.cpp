@@ -4,6 +4,7 @@
 // answered truthfully; an office behind one address signs in together. Meanwhile another member
 // signs in and sends.
 #include "platform/data/connection.h"
+#include "tests/server/loadrefusal.h"
 #include "tests/server/sourcerelay.h"
 #include "tests/support/gatelogin.h"
 #include "tests/support/qstringprint.h"
@@ -131,12 +132,13 @@ int onceEnded(const std::function<int()> &count)
     return n;
 }
 
-// A session on the server at `address` under `login`, opened again while the loaded server lets
-// the attempt time out (many connections at once on a slow machine); any other refusal stands.
+// A session on the server at `address` under `login`, opened again while the loaded machine lets
+// the attempt time out (many connections at once on a slow machine), libpq or the server itself;
+// any other refusal stands.
 std::unique_ptr<PgSession> openPatiently(const QString &address, const korvo::ServerSettings &login)
 {
     auto s = std::make_unique<PgSession>(address, login);
-    for (int i = 0; i < 20 && s->error().contains(u"timeout expired"_s); ++i)
+    for (int i = 0; i < 20 && korvo::test::refusedUnderLoad(s->error()); ++i)
         s = std::make_unique<PgSession>(address, login);
     return s;
 }
@@ -226,7 +228,9 @@ TEST(SignInBounds, AGateFloodLeavesRoomForOthers)
     constexpr int kFlood = 40;
     std::vector<std::unique_ptr<PgSession>> flood(kFlood);
     std::atomic<int> answered = 0;
-    std::vector<std::thread> threads;
+    // What each connection that got no answer was told instead.
+    std::vector<QString> unanswered(kFlood);
+    std::vector<std::jthread> threads;
     for (int i = 0; i < kFlood; ++i)
         threads.emplace_back([&, i] {
             // Forty handshakes at once outlast the connection's time-out on a busy machine.
@@ -235,12 +239,17 @@ TEST(SignInBounds, AGateFloodLeavesRoomForOthers)
             const QString state = gateCheck(*flood[i], uniqueId(u"NO"_s), u"wrong"_s).value(0);
             if (state == u"wrong"_s || state == u"addr_locked"_s)
                 ++answered;
+            else
+                unanswered[i] = state + u" "_s + flood[i]->error();
         });
-    for (std::thread &t : threads)
-        t.join();
+    threads.clear();   // joined
     PgSession own(net().member1);
     korvo::test::forgetOwnAddressFailures(own, kFlood);
-    EXPECT_EQ(answered, kFlood);
+    QStringList told;
+    for (const QString &text : unanswered)
+        if (!text.isEmpty())
+            told << text.trimmed();
+    EXPECT_EQ(answered, kFlood) << qPrintable(told.join(u'\n'));
     QStringList pids;
     for (const auto &s : flood)
         pids << s->value(u"select pg_backend_pid()"_s);

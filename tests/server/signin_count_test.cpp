@@ -4,6 +4,7 @@
 // member's cap.
 #include "tests/support/testnet.h"
 #include "tests/support/gatelogin.h"
+#include "tests/support/qstringprint.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,6 +3,7 @@
 // notices and large objects are guarded on the server.
 #include "tests/support/testnet.h"
 #include "tests/support/gatelogin.h"
+#include "tests/support/qstringprint.h"
 
 #include <QRandomGenerator>
 

@@ -2,6 +2,7 @@
 // lines' materials in the reverse of their key order), the other deletes another statement of
 // that day whose lines carry the same materials. Neither ever meets an error (no deadlock), and
 // the totals equal the recompute afterwards.
+#include "tests/support/qstringprint.h"
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>

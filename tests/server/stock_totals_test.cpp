@@ -1,5 +1,6 @@
 // The stock totals kept by the server's triggers: they follow every change of slip lines and
 // headers, agree with the recompute from the slips, and lose nothing when sessions post at once.
+#include "tests/support/qstringprint.h"
 #include "tests/support/testnet.h"
 
 #include <gtest/gtest.h>
@@ -374,8 +375,10 @@ TEST(StockTotals, ConcurrentPostsOnOneKeyAllCount)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(bDone.load()) << "the second post was not done within two minutes while the "
                                  "first session held its transaction open";
-    ASSERT_TRUE(a.exec(u"commit"_s));
+    // Joined before any check can end the test (the commit lets it go).
+    const bool committed = a.exec(u"commit"_s);
     other.join();
+    ASSERT_TRUE(committed) << qPrintable(a.error());
     EXPECT_EQ(
         a.value(u"select sudt12qty::text from sudtotal where sudtmid = $1 and sudtstcode = 'X'"_s,
                 {mid}),

@@ -74,12 +74,20 @@ protected:
                                         marks.join(u", "_s)),
                                     head))
             << qPrintable(company.db.error());
+        storedLine(kind, scode, date, no, 1, stcode, qty, upr);
+    }
+    // Line `sno` of a stored slip, as another session stores it.
+    void storedLine(int kind, const QString &scode, const QString &date, const QString &no, int sno,
+                    const QString &stcode, int qty, int upr)
+    {
+        const SlipKind &k = *slipKind(kind);
         ASSERT_TRUE(company.db.exec(
-            u"insert into %1 (%2, %3, %4, %5, %6, %7, %8, %9) values ($1, $2, $3, $4, 1, 1, $5, "
-            "'000', $6::numeric, $7::numeric, $6::numeric * $7::numeric)"_s.arg(
+            u"insert into %1 (%2, %3, %4, %5, %6, %7, %8, %9) values ($1, $2, $3, $4, $8::integer, "
+            "$8::integer, $5, '000', $6::numeric, $7::numeric, $6::numeric * $7::numeric)"_s.arg(
                 k.lineTable, k.lineKey.join(u", "_s), k.lineNo, k.displayOrder, k.material,
                 k.costItem, k.quantity, k.price, k.amount),
-            {company.mid, scode, date, no, stcode, QString::number(qty), QString::number(upr)}))
+            {company.mid, scode, date, no, stcode, QString::number(qty), QString::number(upr),
+             QString::number(sno)}))
             << qPrintable(company.db.error());
     }
 

@@ -130,8 +130,11 @@ TEST_F(TaxNumbering, TwoConnectionsAtOnce)
         EXPECT_TRUE(held || secondDone)
             << "the second add was neither seen waiting on a lock nor done within "
             << test::slowMachineDeadline(std::chrono::seconds(5)).count() / 1000 << " s";
-        ASSERT_TRUE(unit.commit().ok());
+        // Joined before any check can end the test (the commit lets it go).
+        const Result<void> committed = unit.commit();
         t.join();
+        ASSERT_TRUE(committed.ok())
+            << qPrintable(committed ? QString() : committed.error().message);
     }
     EXPECT_EQ(first, u"0001"_s);
     EXPECT_EQ(other, u"0002"_s);
