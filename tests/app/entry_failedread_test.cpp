@@ -289,8 +289,8 @@ TEST_F(EntryFailedRead, AFailedReadKeepsTheShownDocumentWholeAndEveryActionStore
             const QString day = read == Read::StockWarehouse
                                     ? u"202611%1"_s.arg(n, 2, 10, QChar(u'0'))
                                     : u"20261210"_s;
-            cases.push_back(
-                ReadCase{read, act, day, QString::number(n).rightJustified(4, u'0'), nullptr, {}, {}});
+            cases.push_back(ReadCase{
+                read, act, day, QString::number(n).rightJustified(4, u'0'), nullptr, {}, {}});
         }
     }
     for (const ReadCase &c : cases)
