@@ -7,6 +7,7 @@
 // editable, and says so.
 #include "app/print/handover.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/msgbox.h"
 #include "purchase/forms.h"
 #include "purchase/inpwar.h"
