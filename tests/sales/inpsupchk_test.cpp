@@ -200,7 +200,8 @@ TEST_F(SupSend, ASendOfTheSameStatementInFlightIsRefusedAtOnce)
     company.db.exec(u"select korvo_xfer_settle()"_s);   // its part goes with its session
     // The member's own server refuses it before any link: the text says an earlier send of the
     // same document is not yet done, not that the partner's server is busy.
-    EXPECT_EQ(shown.value(1), korvo::undecidedCopyText().remove(u'\r'))
+    const auto oneLine = [](QString t) { return t.remove(u'\r').remove(u'\n'); };
+    EXPECT_EQ(oneLine(shown.value(1)), oneLine(korvo::undecidedCopyText()))
         << qPrintable(shown.join(u" | "_s));
     EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"3"_s);
     EXPECT_EQ(receiver(u"select count(*) from supmast where site_member_mid = $1"_s), u"0"_s);

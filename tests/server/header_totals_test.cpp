@@ -23,7 +23,7 @@ namespace header_totals {
 enum class Rule { Tax10, SupplyOnly, LineTax };
 
 // One kind: its tables, the letter of its columns, its key and the header columns it needs.
-struct Kind
+struct TotalsKind
 {
     QString name;
     QString head, lines, letter;
@@ -34,10 +34,10 @@ struct Kind
     QString extraCols, extraVals;   // further header columns and their values
 };
 
-const QList<Kind> &kinds()
+const QList<TotalsKind> &kinds()
 {
     const QStringList site{u"site_member_mid"_s, u"site_scode"_s};
-    static const QList<Kind> all{
+    static const QList<TotalsKind> all{
         {u"estimate"_s,
          u"estmast"_s,
          u"estdetail"_s,
@@ -88,7 +88,7 @@ const QList<Kind> &kinds()
 class Doc
 {
 public:
-    Doc(const Kind &k, const QString &mid, const QString &no)
+    Doc(const TotalsKind &k, const QString &mid, const QString &no)
         : k(k)
     {
         key = {mid};
@@ -186,13 +186,13 @@ public:
         return u"select %1::text from %2 where %3"_s.arg(col(u"mkumk"_s), k.head, headWhere());
     }
 
-    const Kind &k;
+    const TotalsKind &k;
     QStringList key;
 };
 
 // The header totals of lines with these amounts (and, on tax invoices, these taxes), as the
 // window makes them: supply, tax and total text.
-QStringList totalsOf(const Kind &k, const QStringList &amounts, const QStringList &taxes)
+QStringList totalsOf(const TotalsKind &k, const QStringList &amounts, const QStringList &taxes)
 {
     auto sum = [](const QStringList &v) { return u"("_s + v.join(u" + "_s) + u")"_s; };
     const QString s = amounts.isEmpty() ? u"0"_s : sum(amounts);
@@ -287,7 +287,7 @@ protected:
 TEST_F(HeaderTotals, AUnitLeavingTheHeaderApartFromItsLinesIsRefusedAtCommit)
 {
     int no = 0;
-    for (const Kind &k : kinds()) {
+    for (const TotalsKind &k : kinds()) {
         for (const Case &c : cases()) {
             if (c.taxed10Only && k.rule != Rule::Tax10)
                 continue;
@@ -318,7 +318,7 @@ TEST_F(HeaderTotals, AUnitLeavingTheHeaderApartFromItsLinesIsRefusedAtCommit)
 // documents in one statement: the check sees the unit as its commit leaves it.
 TEST_F(HeaderTotals, TheCheckSeesTheUnitAsItsCommitLeavesIt)
 {
-    const Kind &k = kinds().at(3);   // statements
+    const TotalsKind &k = kinds().at(3);   // statements
     const Doc a(k, mid, u"0901"_s);
     const Doc b(k, mid, u"0902"_s);
     const auto both = [&](const std::optional<QString> &kumkB) -> std::optional<korvo::DbError> {
