@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(m1.exec(uR"(
             insert into ordmast(site_member_mid, site_scode, omdate, omno, omsucode, omccode,
                                 ommid, omchk, omkumk, omvat, omtkumk)
-            values ($1, 'S2', '20261210', '0001', 'SU1', 'C1', $2, $3, 4000, 400, 4400))"_s,
+            values ($1, 'S2', '20261210', '0001', 'SU1', 'C1', $2, $3, 6000, 600, 6600))"_s,
                             {a, to, state}))
             << qPrintable(m1.error());
         ASSERT_TRUE(m1.exec(uR"(
