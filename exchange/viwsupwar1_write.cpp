@@ -4,7 +4,6 @@
 #include "exchange/viwsup1_rules.h"
 #include "platform/data/connection.h"
 #include "platform/data/decimal.h"
-#include "platform/data/decimalround.h"
 
 #include <QSet>
 
@@ -111,18 +110,35 @@ Result<std::optional<ViwSupWar1Order>> viwSupWar1Order(Connection &conn, const Q
     return std::optional<ViwSupWar1Order>(std::move(order));
 }
 
+// The receipt's header totals ($1..$4 its key) from its written lines, as the receipt window
+// makes them: supply the sum of the amounts, tax a tenth of it, total the two added. The
+// statement's tax ($5, as sent) is kept where it is that tenth with its fraction dropped (a
+// statement carried from an earlier slip), so the receipt states the tax the supplier billed.
+const QString kViwSupWar1Totals = uR"(
+update warmast m
+   set wmkumk = l.supply,
+       wmvat = case when nullif($5, '')::numeric = trunc(l.tenth) then trunc(l.tenth)
+                    else l.tenth end,
+       wmtkumk = l.supply + case when nullif($5, '')::numeric = trunc(l.tenth)
+                                 then trunc(l.tenth) else l.tenth end
+  from (select coalesce(sum(d.wdkumk), 0) as supply, coalesce(sum(d.wdkumk * 0.1), 0) as tenth
+          from wardetail d
+         where d.warmast_site_member_mid = $1 and d.warmast_site_scode = $2
+           and d.warmast_wmdate = $3 and d.warmast_wmno = $4) l
+ where m.site_member_mid = $1 and m.site_scode = $2 and m.wmdate = $3 and m.wmno = $4)"_s;
+
 // The statement's header as the supplier sent it.
 struct ViwSupWar1Header
 {
     QString smscode, smman, smcman, smrefer1, basecode, setcon, delicon;
-    QString smkumk, smvat, smtkumk;   // the amounts as sent (numeric text, empty for none)
+    QString smvat;   // the tax as sent (numeric text, empty for none)
 };
 
 Result<ViwSupWar1Header> viwSupWar1Header(Connection &conn, const QString &memberId,
                                           const SupplierStatementKey &key)
 {
     auto rows = conn.query(u"select smscode, smman, smcman, smrefer1, basecode, "
-                           "stsetcon_stsecode, stdelicon_stdecode, smkumk, smvat, smtkumk "
+                           "stsetcon_stsecode, stdelicon_stdecode, smvat "
                            "from supmast "
                            "where site_member_mid = $1 and site_scode = $2 and smdate = $3 "
                            "and smno = $4 and smmid = $5"_s,
@@ -131,10 +147,10 @@ Result<ViwSupWar1Header> viwSupWar1Header(Connection &conn, const QString &membe
         return rows.error();
     if (rows->rowCount() != 1)
         return DbError::client(u"납품내역을 찾을 수 없습니다."_s);
-    return ViwSupWar1Header{rows->text(0, 0), rows->text(0, 1),           rows->text(0, 2),
-                            rows->text(0, 3), rows->text(0, 4).trimmed(), rows->text(0, 5),
-                            rows->text(0, 6), rows->text(0, 7),           rows->text(0, 8),
-                            rows->text(0, 9)};
+    return ViwSupWar1Header{rows->text(0, 0),           rows->text(0, 1),
+                            rows->text(0, 2),           rows->text(0, 3),
+                            rows->text(0, 4).trimmed(), rows->text(0, 5),
+                            rows->text(0, 6),           rows->text(0, 7)};
 }
 
 bool viwSupWar1SameNames(const ViwSupWar1Line &line, const ViwSupWar1OrderLine &order)
@@ -166,8 +182,7 @@ Result<void> viwSupWar1WriteLines(Connection &conn, const StatementReceiptReques
             "values ($1, $2, $3, $4, $5::numeric, $5::numeric, $6, nullif($7, ''), $8::numeric, "
             "$9::numeric, $10::numeric, nullif($11, ''))"_s,
             {member, req.warehouse, req.date, number, line.sno, stcode, line.icode,
-             line.qty.toText(), roundHalfEven(line.upr).toText(), roundHalfEven(line.kumk).toText(),
-             line.remark});
+             line.qty.toText(), line.upr.toText(), line.kumk.toText(), line.remark});
         if (!written)
             return written.error();
         if (order) {
@@ -232,13 +247,10 @@ StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementRe
             u"insert into warmast(site_member_mid, site_scode, wmdate, wmno, wmsucode, wmccode, "
             "wmman, wmcman, wmkumk, wmvat, wmtkumk, wmrefer1, stsetcon_stsecode, "
             "stdelicon_stdecode, wmchk, basecode) "
-            "values ($1, $2, $3, $4, '##########', $5, nullif($6, ''), nullif($7, ''), "
-            "coalesce(nullif($12, '')::numeric, 0), coalesce(nullif($13, '')::numeric, 0), "
-            "coalesce(nullif($14, '')::numeric, 0), "
+            "values ($1, $2, $3, $4, '##########', $5, nullif($6, ''), nullif($7, ''), 0, 0, 0, "
             "nullif($8, ''), nullif($9, ''), nullif($10, ''), '3', nullif($11, ''))"_s,
             {req.memberId, req.warehouse, req.date, no, code.value(), header->smcman, header->smman,
-             header->smrefer1, header->setcon, header->delicon, header->basecode, header->smkumk,
-             header->smvat, header->smtkumk});
+             header->smrefer1, header->setcon, header->delicon, header->basecode});
         if (!head)
             return head.error();
         auto order = viwSupWar1Order(conn, req.memberId, req.statement.sender, header->smscode,
@@ -248,6 +260,10 @@ StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementRe
         if (auto r = viwSupWar1WriteLines(conn, req, no, lines.value(), order.value(), progress);
             !r)
             return r.error();
+        auto totals = conn.exec(kViwSupWar1Totals,
+                                {req.memberId, req.warehouse, req.date, no, header->smvat});
+        if (!totals)
+            return totals.error();
         number = no;
         customer = code.value();
         return {};

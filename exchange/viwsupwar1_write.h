@@ -57,13 +57,15 @@ struct StatementReceiptResult
 // Turns the received statement into a goods receipt of the member, in one work unit on the
 // member's connection: the supplier as customer (kind "1", dated the receipt date) when new,
 // the receipt header (state "3"), one line per statement line under the member's material of
-// the same name, size and unit (made when missing), unit prices and amounts whole (halves to
-// the even number), quantities as they are; order links from each line to the member's order
-// line it was made from; the header's totals from the written lines; and the statement
-// received on both sides. All of it lands or nothing does; a statement received meanwhile
-// (another computer, a retry) answers `already` and writes nothing. A statement line whose
-// material or cost item the supplier's rows do not name refuses the whole conversion, naming
-// the line. `progress` is told the number of lines written.
+// the same name, size and unit (made when missing), quantities, unit prices and amounts as the
+// supplier stored them (their fractions kept, so the lines add up to the statement); order
+// links from each line to the member's order line it was made from; the header's totals from
+// the written lines as the receipt window makes them (the statement's tax kept where it is
+// their tenth with its fraction dropped); and the statement received on both sides. All of it
+// lands or nothing does; a statement received meanwhile (another computer, a retry) answers
+// `already` and writes nothing. A statement line whose material or cost item the supplier's
+// rows do not name refuses the whole conversion, naming the line. `progress` is told the
+// number of lines written.
 StatementReceiptResult
 writeStatementReceipt(Connection &conn, const StatementReceiptRequest &request,
                       const std::function<void(int done, int total)> &progress = {});

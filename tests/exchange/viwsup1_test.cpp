@@ -329,7 +329,7 @@ TEST_F(ViwSup1Window, TheReceiptLandsShowsAndTheInboxCloses)
                   u"select string_agg(wdsno || ',' || wdupr || ',' || wdkumk || ',' || wdqty, ' ' "
                   "order by wdsno) from wardetail where warmast_site_member_mid = $1"_s,
                   {company.mid}),
-              u"1,5000,10001,2 2,3000,4500,1.5"_s);
+              u"1,5000.5,10001,2 2,3000,4500,1.5"_s);
     EXPECT_TRUE(host.opened.contains(u"frmInpWar"_s));
     QWidget *receipt = host.findForm(u"frmInpWar"_s);
     ASSERT_NE(receipt, nullptr);

@@ -1,7 +1,9 @@
 // A goods receipt from a received delivery statement: one work unit that writes the receipt,
 // its lines, the links to the member's order lines and the supplier as customer, and receives
-// the statement on both servers; whole prices with halves to even; refusals and retries.
+// the statement on both servers; the supplier's prices and amounts kept, the header the sums of
+// the lines; refusals and retries.
 #include "exchange/viwsupwar1_write.h"
+#include "tests/exchange/handover_cases.h"
 #include "tests/exchange/received_fixture.h"
 #include "tests/support/qstringprint.h"
 
@@ -92,12 +94,14 @@ protected:
         return m1.value(sql, {a}) + u"/"_s + m2.value(sql, {a});
     }
 
+    // The member's receipts: key, customer and amounts (without the zeros of their scale).
     QString receipts(korvo::test::PgSession &db, const QString &member)
     {
         return db.value(
             u"select count(*) || ':' || coalesce(string_agg(site_scode || '/' || "
-            "wmdate || '/' || wmno || ' ' || wmccode || ' ' || wmkumk || ' ' || "
-            "wmvat || ' ' || wmtkumk, ','), '') from warmast where site_member_mid = $1"_s,
+            "wmdate || '/' || wmno || ' ' || wmccode || ' ' || trim_scale(wmkumk) || ' ' || "
+            "trim_scale(wmvat) || ' ' || trim_scale(wmtkumk), ','), '') from warmast "
+            "where site_member_mid = $1"_s,
             {member});
     }
 
@@ -112,15 +116,15 @@ TEST_F(StatementReceipt, FromAnOrderOnTheOtherServerLinksEachOrderLineOnce)
     EXPECT_EQ(r.number, u"0001"_s);
     EXPECT_EQ(r.customer, u"A1"_s);
     EXPECT_EQ(states(), u"0/0"_s);
-    // Persons swapped, terms and remark carried, state "3"; the header's amounts are the
-    // statement's as the supplier sent them, not a tenth of the lines recomputed.
+    // Persons swapped, terms and remark carried, state "3"; the header's amounts are the sums
+    // of the lines, which are the statement's.
     EXPECT_EQ(m2.value(u"select wmsucode || '|' || wmman || '|' || wmcman || '|' || wmrefer1 "
                        "|| '|' || stsetcon_stsecode || '|' || wmchk || '|' || basecode "
                        "from warmast where site_member_mid = $1"_s,
                        {b}),
               u"##########|이구매|김공급|O'Neil \"비고\"|001|3|202612010007"_s);
     EXPECT_EQ(receipts(m2, b), u"1:BW/20261214/0001 A1 3500 350 3850"_s);
-    // Whole prices, halves to even; quantities keep their decimals; the order materials found
+    // Quantities, prices and amounts as the supplier stored them; the order materials found
     // again by name (B1), a new one for M1's names.
     EXPECT_EQ(m2.value(uR"(
         select string_agg(d.wdsno || ',' || d.wdseq || ',' || m.stname || ',' || d.wdqty || ',' ||
@@ -130,8 +134,8 @@ TEST_F(StatementReceipt, FromAnOrderOnTheOtherServerLinksEachOrderLineOnce)
                                         and m.stitem_stcode = d.stitem_stcode
          where d.warmast_site_member_mid = $1)"_s,
                        {b}),
-              u"1,1,철근 2,2.5,1234,2470,O'Neil 2,2,철근 2,1,1000,1000,- 3,3,철근 1,1,10,10,- "
-              "4,4,철근 2,1,20,20,-"_s);
+              u"1,1,철근 2,2.5,1234.5,2469.5,O'Neil 2,2,철근 2,1,1000.5,1000.5,- "
+              "3,3,철근 1,1,10,10,- 4,4,철근 2,1,20,20,-"_s);
     // Lines 1 and 2 take order lines 2 and 1; line 3's names differ, line 4's order line is
     // taken.
     EXPECT_EQ(m2.value(uR"(
@@ -222,6 +226,100 @@ TEST_F(StatementReceipt, AnIncompleteLineRefusesNamingIt)
     EXPECT_TRUE(r.confirm.reason.contains(u"순서 3: 자재"_s)) << qPrintable(r.confirm.reason);
     EXPECT_EQ(states(), u"1/1"_s);
     EXPECT_EQ(receipts(m2, b), u"0:"_s);
+}
+
+// A statement whose line amounts have halves and quarters: the receipt keeps the supplier's
+// quantities, prices and amounts as stored, so its lines add up to the statement, and its header
+// is their sums as the receipt window makes them, which the member's server accepts at commit.
+// The statement's tax is kept where it is the lines' tenth with its fraction dropped (a
+// statement carried from an earlier slip); a tax that is neither form (stored before the server
+// checked headers) gives way to the lines' tenth.
+TEST_F(StatementReceipt, TheReceiptKeepsTheStatementsLineAmounts)
+{
+    using korvo::Decimal;
+    enum class SentTax { Tenth, Truncated, Other };
+    const QString lines = u"select string_agg(%1sqty || '/' || %1supr || '/' || %1skumk, ',' "
+                          "order by %1ssno) from %2 where %3_site_member_mid = $1"_s;
+    const QString supplierLines = lines.arg(u"sd"_s, u"supdetail"_s, u"supmast"_s);
+    const QString receiptLines = lines.arg(u"wd"_s, u"wardetail"_s, u"warmast"_s);
+    bool first = true;
+    for (const korvo::test::HandOverCase &tc : korvo::test::handOverCases()) {
+        for (const SentTax sentTax : {SentTax::Tenth, SentTax::Truncated, SentTax::Other}) {
+            SCOPED_TRACE(std::string(tc.name) + " tax " + std::to_string(int(sentTax)));
+            if (!first) {   // fresh members for each further case
+                a = korvo::test::uniqueId(u"pa"_s);
+                b = korvo::test::uniqueId(u"pb"_s);
+                c = korvo::test::uniqueId(u"pc"_s);
+                SetUp();
+                ASSERT_FALSE(HasFatalFailure());
+            }
+            first = false;
+            // a's statement as its window stores it: amount = quantity x price.
+            Decimal supply(0);
+            for (int i = 0; i < tc.lines.size(); ++i) {
+                const Decimal qty = Decimal::fromText(QString::fromLatin1(tc.lines[i].qty));
+                const Decimal upr = Decimal::fromText(QString::fromLatin1(tc.lines[i].upr));
+                supply += qty * upr;
+                ASSERT_TRUE(m1.exec(uR"(
+                    insert into supdetail(supmast_site_member_mid, supmast_site_scode,
+                                          supmast_smdate, supmast_smno, sdsno, sdseq,
+                                          stitem_stcode, sdicode, sdqty, sdupr, sdkumk)
+                    values ($1, 'S2', '20261210', '0001', $2::numeric, $2::numeric, $3, 'I1',
+                            $4::numeric, $5::numeric, $6::numeric))"_s,
+                                    {a, QString::number(i + 1), u"M"_s + QString::number(i % 2 + 1),
+                                     qty.toText(), upr.toText(), (qty * upr).toText()}))
+                    << qPrintable(m1.error());
+            }
+            const Decimal tenth = supply * Decimal::fromText(u"0.1"_s);
+            const Decimal sent = sentTax == SentTax::Tenth       ? tenth
+                                 : sentTax == SentTax::Truncated ? tenth.truncate(0)
+                                                                 : Decimal(7);
+            ASSERT_TRUE(m1.exec(uR"(
+                insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid,
+                                    smchk, smkumk, smvat, smtkumk, smscode)
+                values ($1, 'S2', '20261210', '0001', 'C1', $2, '1', $3::numeric, $4::numeric,
+                        $5::numeric, 'BW'))"_s,
+                                {a, b, supply.toText(), sent.toText(), (supply + sent).toText()}))
+                << qPrintable(m1.error());
+            const auto copied = sendStatement(b);
+            ASSERT_TRUE(copied.done) << qPrintable(copied.reason);
+
+            const auto r = receive(asB, b);
+            ASSERT_TRUE(r.confirm.done) << qPrintable(r.confirm.reason);
+            EXPECT_EQ(states(), u"0/0"_s);
+            // The lines as the supplier stored them.
+            EXPECT_EQ(m2.value(receiptLines, {b}), m1.value(supplierLines, {a}));
+            // The header: the lines' sums, the tax as sent where it is the truncated tenth.
+            const QString tax =
+                (sentTax == SentTax::Truncated ? tenth.truncate(0) : tenth).toText();
+            EXPECT_EQ(m2.value(u"select (wmkumk = $2::numeric) || '/' || (wmvat = $3::numeric) "
+                               "|| '/' || (wmtkumk = $2::numeric + $3::numeric) from warmast "
+                               "where site_member_mid = $1"_s,
+                               {b, supply.toText(), tax}),
+                      u"true/true/true"_s);
+            if (sentTax == SentTax::Truncated)
+                continue;
+            // Its figures as the receipt window and prints show them: the supplier's, whose
+            // shares add up to the header.
+            QList<Decimal> amounts, numbers;
+            for (const QString &l :
+                 m2.value(u"select string_agg(wdkumk || '/' || wdsno, ',' order by wdsno) "
+                          "from wardetail where warmast_site_member_mid = $1"_s,
+                          {b})
+                     .split(u',', Qt::SkipEmptyParts)) {
+                amounts << Decimal::fromText(l.section(u'/', 0, 0));
+                numbers << Decimal::fromText(l.section(u'/', 1, 1));
+            }
+            const QStringList head = m2.value(u"select wmkumk || '/' || wmvat from warmast "
+                                              "where site_member_mid = $1"_s,
+                                              {b})
+                                         .split(u'/');
+            EXPECT_EQ(korvo::test::handOverFigures(amounts, numbers,
+                                                   Decimal::fromText(head.value(0)),
+                                                   Decimal::fromText(head.value(1))),
+                      korvo::test::handOverFigures(tc));
+        }
+    }
 }
 
 }   // namespace
