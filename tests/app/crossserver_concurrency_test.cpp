@@ -115,8 +115,12 @@ struct DocKind
 
 const DocKind kStatement{
     u"statement"_s,
-    u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk) "
-    "values ($1, 'S1', '20261210', $3, 'C1', $2, '1', 1000)"_s,
+    u"with h as (insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, "
+    "smchk, smkumk, smvat, smtkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '1', 1000, 100, "
+    "1100) returning 1) "
+    "insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
+    "supmast_smno, sdsno, sdseq, stitem_stcode, sdqty, sdupr, sdkumk) "
+    "select $1, 'S1', '20261210', $3, 1, 1, 'M1', 2, 500, 1000 from h"_s,
     {u"S1"_s, u"20261210"_s, u"%1"_s},
     u"receive"_s,
     u"select site_member_mid, site_scode, smdate, smno from supmast "
@@ -139,8 +143,11 @@ const DocKind kQuotation{
 
 const DocKind kTaxInvoice{
     u"taxinvoice"_s,
-    u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk, tmkumk) "
-    "values ($1, '$$$$', '20261212', $3, '1', 'C1', $2, '1', 700)"_s,
+    u"with h as (insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, "
+    "tmcchk, tmkumk, tmvat, tmtkumk) values ($1, '$$$$', '20261212', $3, '1', 'C1', $2, '1', 700, "
+    "70, 770) returning 1) insert into taxdetail(taxmast_member_mid, taxmast_tmscode, "
+    "taxmast_tmdate, taxmast_tmno, taxmast_tmkind, tdsno, stitem_stcode, tdqty, tdupr, tdkumk, "
+    "tdvat) select $1, '$$$$', '20261212', $3, '1', 1, 'M1', 1, 700, 700, 70 from h"_s,
     {u"$$$$"_s, u"20261212"_s, u"%1"_s, u"1"_s},
     u"receive"_s,
     u"select member_mid, tmscode, tmdate, tmno from taxmast "
@@ -450,8 +457,12 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
     // Statement 7 sent without prices: the sender keeps its own, the copy carries none.
     DocKind withoutPrices = kStatement;
     withoutPrices.write =
-        u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, "
-        "smkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '5', 1000)"_s;
+        u"with h as (insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, "
+        "smmid, smchk, smkumk, smvat, smtkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '5', "
+        "1000, 100, 1100) returning 1) "
+        "insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
+        "supmast_smno, sdsno, sdseq, stitem_stcode, sdqty, sdupr, sdkumk) "
+        "select $1, 'S1', '20261210', $3, 1, 1, 'M1', 2, 500, 1000 from h"_s;
     ASSERT_TRUE(sendDoc(s, withoutPrices, seller, buyer, 7)) << qPrintable(s.error());
     // Statement 8 sent without prices and confirmed into "0" with a zero total at the sender, as
     // an order confirmed without lines goes: its copy's blank total is no difference.
@@ -461,21 +472,8 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
         "where site_member_mid = $1 and smno = '0008'"_s;
     ASSERT_TRUE(n.m1.exec(emptyConfirmed, {seller}) && n.m2.exec(emptyConfirmed, {seller}))
         << qPrintable(n.m1.error() + n.m2.error());
-    // The same line on both sides of statements 1 and 3, as a copy carries it.
-    const QString line =
-        u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
-        "supmast_smno, sdsno, sdseq, stitem_stcode, sdqty, sdupr, sdkumk) "
-        "values ($1, 'S1', '20261210', $2, 1, 1, 'M1', 2, 500, 1000)"_s;
-    for (const QString &no : {u"0001"_s, u"0003"_s})
-        ASSERT_TRUE(n.m1.exec(line, {seller, no}) && n.m2.exec(line, {seller, no}))
-            << qPrintable(n.m1.error() + n.m2.error());
-    const QString lineWithoutPrices =
-        u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
-        "supmast_smno, sdsno, sdseq, stitem_stcode, sdqty) "
-        "values ($1, 'S1', '20261210', $2, 1, 1, 'M1', 2)"_s;
-    ASSERT_TRUE(n.m1.exec(line, {seller, u"0007"_s})
-                && n.m2.exec(lineWithoutPrices, {seller, u"0007"_s}))
-        << qPrintable(n.m1.error() + n.m2.error());
+    // Every statement carries its line (2 x 500) to the copy; statement 7's copy has it without
+    // prices.
     for (int k = 0; k < 4; ++k)
         ASSERT_TRUE(sendNotice(s, net().member2, buyer, u"20261210"_s)) << qPrintable(s.error());
     ASSERT_TRUE(n.m2.exec(
