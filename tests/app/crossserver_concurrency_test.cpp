@@ -466,7 +466,11 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
     ASSERT_TRUE(sendDoc(s, withoutPrices, seller, buyer, 7)) << qPrintable(s.error());
     // Statement 8 sent without prices and confirmed into "0" with a zero total at the sender, as
     // an order confirmed without lines goes: its copy's blank total is no difference.
-    ASSERT_TRUE(sendDoc(s, withoutPrices, seller, buyer, 8)) << qPrintable(s.error());
+    DocKind withoutLines = kStatement;
+    withoutLines.write =
+        u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, "
+        "smkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '5', 0)"_s;
+    ASSERT_TRUE(sendDoc(s, withoutLines, seller, buyer, 8)) << qPrintable(s.error());
     const QString emptyConfirmed =
         u"update supmast set smchk = '0', smkumk = case when smkumk is null then null else 0 end "
         "where site_member_mid = $1 and smno = '0008'"_s;
