@@ -15,13 +15,17 @@
 
 namespace korvo::bench {
 
-// One statement of sender $1 to $2, number $3, with $4 lines, of day $5, ready to send ("1").
+// One statement of sender $1 to $2, number $3, with $4 lines, of day $5, ready to send ("1"),
+// its header carrying its lines' totals.
 inline QString statementSql()
 {
     using namespace Qt::StringLiterals;
-    return uR"(with head as (
-                   insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk)
-                   values ($1, 'S1', $5, $3, 'C1', $2, '1', 1000) returning 1)
+    return uR"(with sums as (select 50 * $4::int * ($4::int + 1) as kumk),
+               head as (
+                   insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk,
+                                       smkumk, smvat, smtkumk)
+                   select $1, 'S1', $5, $3, 'C1', $2, '1', kumk, kumk * 0.1, kumk * 1.1 from sums
+                   returning 1)
                insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno,
                                      sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)
                select $1, 'S1', $5, $3, g, g, 'M' || g, 'I1', g, 100, 100 * g
