@@ -57,7 +57,16 @@ for case in "KILL rest dead free" "KILL round dead free" "STOP rest stopped free
         until_true 10 held || fail "$case: the supervisor's round did not start"
         helper=$(cat "$state/test-round-held" 2>/dev/null || true)
     fi
-    kill "-$signal" "$sup"
+    if [[ $where == rest ]]; then
+        # At rest means between rounds: while the test holds the lock, the supervisor's round
+        # cannot hold it, so the signal cannot catch it inside one.
+        exec 7>>"$lock"
+        flock -w 60 7 || fail "$case: the test could not take the lock"
+        kill "-$signal" "$sup"
+        exec 7>&-
+    else
+        kill "-$signal" "$sup"
+    fi
     rm -f "$state/test-hold-round"
     until_true 10 status_says "supervisor $word" || fail "$case: status says: $("$netctl" status 2>&1 | tail -n 1)"
     if [[ $lockstate == free ]]; then lock_free || fail "$case: the lock is held"; fi
