@@ -58,6 +58,8 @@
 #include "catalog/pg_namespace_d.h"
 #include "catalog/pg_type_d.h"
 #include "commands/trigger.h"
+#include "common/hmac.h"
+#include "common/sha2.h"
 #include "common/ip.h"
 #include "executor/executor.h"
 #include "fmgr.h"
@@ -91,14 +93,14 @@ PG_MODULE_MAGIC;
 void _PG_init(void);
 Datum		korvo_session_member_id(PG_FUNCTION_ARGS);
 Datum		korvo_session_login_changed(PG_FUNCTION_ARGS);
-Datum		korvo_link_again(PG_FUNCTION_ARGS);
+Datum		korvo_link_try(PG_FUNCTION_ARGS);
 Datum		korvo_link_hold(PG_FUNCTION_ARGS);
 Datum		korvo_link_give(PG_FUNCTION_ARGS);
 Datum		korvo_link_address(PG_FUNCTION_ARGS);
 
 PG_FUNCTION_INFO_V1(korvo_session_member_id);
 PG_FUNCTION_INFO_V1(korvo_session_login_changed);
-PG_FUNCTION_INFO_V1(korvo_link_again);
+PG_FUNCTION_INFO_V1(korvo_link_try);
 PG_FUNCTION_INFO_V1(korvo_link_hold);
 PG_FUNCTION_INFO_V1(korvo_link_give);
 PG_FUNCTION_INFO_V1(korvo_link_address);
@@ -527,11 +529,11 @@ member_read(Oid login, char **member, TimestampTz *expires)
 }
 
 /*
- * korvo_session_member_id(): the member of the session's login while it has not expired (at
- * the transaction's start, as now()); NULL for every other login.
+ * The member of the session's login while it has not expired (at the transaction's start, as
+ * now()); NULL for every other login.
  */
-Datum
-korvo_session_member_id(PG_FUNCTION_ARGS)
+static const char *
+session_member(void)
 {
 	Oid			login = GetSessionUserId();
 
@@ -560,8 +562,19 @@ korvo_session_member_id(PG_FUNCTION_ARGS)
 		member_kept = true;
 	}
 	if (member_id == NULL || GetCurrentTransactionStartTimestamp() >= member_expires)
+		return NULL;
+	return member_id;
+}
+
+/* korvo_session_member_id(): session_member() for the row rules. */
+Datum
+korvo_session_member_id(PG_FUNCTION_ARGS)
+{
+	const char *member = session_member();
+
+	if (member == NULL)
 		PG_RETURN_NULL();
-	PG_RETURN_TEXT_P(cstring_to_text(member_id));
+	PG_RETURN_TEXT_P(cstring_to_text(member));
 }
 
 /*
@@ -580,8 +593,8 @@ korvo_session_login_changed(PG_FUNCTION_ARGS)
 }
 
 /*
- * The places of members' shares of links this session holds (korvo_link_take in the schema):
- * per server address, the place's lock and how many calls hold it. A call nested in another to
+ * The places of members' shares of links this session holds (korvo_link_try): per server
+ * address, the place's lock and how many calls hold it. A call nested in another to
  * the same server keeps the outer call's place (it counts one more), and its give counts one
  * less, so it never gives back what the outer call took. The account is the backend's own, so
  * that nothing a client can set or pass makes a call look as if it held a place already. A place
@@ -646,43 +659,16 @@ link_host_arg(FunctionCallInfo fcinfo, char *host)
 }
 
 /*
- * korvo_link_again(host): whether this session holds a place for host already (a call inside
- * another); when it does, the new call counts on it too.
+ * Takes the place whose lock is the first eight bytes of key (two numbers, big-endian) for a
+ * call to host; with wait, waits for it (as long as lock_timeout lets it), else answers false
+ * at once when another session holds it.
  */
-Datum
-korvo_link_again(PG_FUNCTION_ARGS)
+static bool
+link_place_take(const char *host, const unsigned char *k, bool wait)
 {
-	char		host[LINK_HOST_LEN];
-	LinkPlace  *place;
-
-	link_host_arg(fcinfo, host);
-	place = link_place_find(host);
-	if (place == NULL)
-		PG_RETURN_BOOL(false);
-	place->calls++;
-	PG_RETURN_BOOL(true);
-}
-
-/*
- * korvo_link_hold(host, key, wait): takes the place whose lock is the first eight bytes of key
- * (two numbers, big-endian) for a call to host; with wait, waits for it (as long as lock_timeout
- * lets it), else answers false at once when another session holds it.
- */
-Datum
-korvo_link_hold(PG_FUNCTION_ARGS)
-{
-	char		host[LINK_HOST_LEN];
-	bytea	   *key = PG_GETARG_BYTEA_PP(1);
-	bool		wait = PG_GETARG_BOOL(2);
-	const unsigned char *k = (const unsigned char *) VARDATA_ANY(key);
 	LinkPlace  *place;
 	LOCKTAG		tag;
 
-	link_host_arg(fcinfo, host);
-	if (VARSIZE_ANY_EXHDR(key) < 8)
-		ereport(ERROR,
-				(errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-				 errmsg("korvo_link_hold: a place's key has eight bytes at least")));
 	if (link_place_find(host) != NULL || link_place_count >= LINK_HOSTS)
 		ereport(ERROR,
 				(errcode(ERRCODE_OBJECT_IN_USE),
@@ -697,12 +683,105 @@ korvo_link_hold(PG_FUNCTION_ARGS)
 						 ((uint32) k[4] << 24) | ((uint32) k[5] << 16) | ((uint32) k[6] << 8) | k[7],
 						 2);
 	if (LockAcquire(&tag, ExclusiveLock, true, !wait) == LOCKACQUIRE_NOT_AVAIL)
-		PG_RETURN_BOOL(false);
+		return false;
 	place = &link_places[link_place_count++];
 	strlcpy(place->host, host, LINK_HOST_LEN);
 	place->tag = tag;
 	place->calls = 1;
-	PG_RETURN_BOOL(true);
+	return true;
+}
+
+/* The key of place i of `who`'s share for host: HMAC-SHA-256 of "who/host/i" under secret. */
+static void
+link_share_key(const char *who, const char *host, int i, const text *secret,
+			   unsigned char *key)
+{
+	char	   *data = psprintf("%s/%s/%d", who, host, i);
+	pg_hmac_ctx *ctx = pg_hmac_create(PG_SHA256);
+
+	if (ctx == NULL || pg_hmac_init(ctx, (const uint8 *) VARDATA_ANY(secret),
+									VARSIZE_ANY_EXHDR(secret)) < 0
+		|| pg_hmac_update(ctx, (const uint8 *) data, strlen(data)) < 0
+		|| pg_hmac_final(ctx, key, PG_SHA256_DIGEST_LENGTH) < 0)
+		ereport(ERROR,
+				(errcode(ERRCODE_INTERNAL_ERROR),
+				 errmsg("korvo_link_try: the key of a place could not be made: %s",
+						ctx != NULL ? pg_hmac_error(ctx) : "out of memory")));
+	pg_hmac_free(ctx);
+	pfree(data);
+}
+
+/*
+ * korvo_link_try(host, secret, share): the session member's place for a call's link to host
+ * (korvo_link). A call inside another that holds a place for that server counts on it; else
+ * the member's `share` places are tried in turn (the first is nearly always free), each key
+ * made when it is tried: HMAC-SHA-256 of "m:<member>/<host>/<i>" (the gate's sign-ups:
+ * "gate/<host>/<i>") under secret, a key of the server's own, so that no text a member chooses
+ * meets another member's place. NULL when the call holds a place now or needs none (a session
+ * that acts for no member and is not the gate, or no share set); else the key of the place to
+ * wait for (one by the session's pid), which korvo_link_take waits for.
+ */
+Datum
+korvo_link_try(PG_FUNCTION_ARGS)
+{
+	char		host[LINK_HOST_LEN];
+	text	   *secret = PG_ARGISNULL(1) ? cstring_to_text("") : PG_GETARG_TEXT_PP(1);
+	int			share = PG_ARGISNULL(2) ? 6 : PG_GETARG_INT32(2);
+	LinkPlace  *place;
+	const char *member;
+	char	   *who;
+	bytea	   *wait;
+	int			i;
+
+	if (PG_ARGISNULL(0))
+		ereport(ERROR,
+				(errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
+				 errmsg("korvo_link_try: no server address given")));
+	link_host_arg(fcinfo, host);
+	place = link_place_find(host);
+	if (place != NULL)
+	{
+		place->calls++;
+		PG_RETURN_NULL();
+	}
+	member = session_member();
+	if (member != NULL)
+		who = psprintf("m:%s", member);
+	else if (strcmp(GetUserNameFromId(GetSessionUserId(), false), "korvo_gate") == 0)
+		who = pstrdup("gate");
+	else
+		PG_RETURN_NULL();		/* no member's call: the pool's bound alone */
+	if (share < 1)
+		PG_RETURN_NULL();
+	wait = palloc(VARHDRSZ + PG_SHA256_DIGEST_LENGTH);
+	SET_VARSIZE(wait, VARHDRSZ + PG_SHA256_DIGEST_LENGTH);
+	for (i = 1; i <= share; i++)
+	{
+		link_share_key(who, host, i, secret, (unsigned char *) VARDATA(wait));
+		if (link_place_take(host, (const unsigned char *) VARDATA(wait), false))
+			PG_RETURN_NULL();
+	}
+	link_share_key(who, host, 1 + MyProcPid % share, secret, (unsigned char *) VARDATA(wait));
+	PG_RETURN_BYTEA_P(wait);
+}
+
+/*
+ * korvo_link_hold(host, key, wait): link_place_take for a key of eight bytes at least (the wait
+ * of korvo_link_take, under its lock_timeout).
+ */
+Datum
+korvo_link_hold(PG_FUNCTION_ARGS)
+{
+	char		host[LINK_HOST_LEN];
+	bytea	   *key = PG_GETARG_BYTEA_PP(1);
+
+	link_host_arg(fcinfo, host);
+	if (VARSIZE_ANY_EXHDR(key) < 8)
+		ereport(ERROR,
+				(errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+				 errmsg("korvo_link_hold: a place's key has eight bytes at least")));
+	PG_RETURN_BOOL(link_place_take(host, (const unsigned char *) VARDATA_ANY(key),
+								   PG_GETARG_BOOL(2)));
 }
 
 /* The bytes of the one host's address `text` names (4 or 16); 0 when it names none. */

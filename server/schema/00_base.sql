@@ -142,6 +142,7 @@ language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_addr inet;
     v_host text;
+    v_wait bytea;
     s record;
 begin
     if p_address is null then
@@ -169,9 +170,13 @@ begin
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
     v_host := host(v_addr);
-    -- The session member's place for that server, for this call (korvo_link_take): given
-    -- back by the call when its link ends (korvo_link_give), or by the transaction's end.
-    perform korvo_link_take(v_host, s.share_key, coalesce(s.share::integer, 6));
+    -- The session member's place for that server, for this call (korvo_link_try, and when
+    -- all its places are at work korvo_link_take): given back by the call when its link ends
+    -- (korvo_link_give), or by the transaction's end.
+    v_wait := korvo_link_try(v_host, s.share_key, coalesce(s.share::integer, 6));
+    if v_wait is not null then
+        perform korvo_link_take(v_host, v_wait, coalesce(s.share::integer, 6));
+    end if;
     return korvo_pool_conninfo_of(s.pool, s.port, s.pool_user, korvo_pool_entry(v_host),
                                   'korvo_link');
 end $$;
@@ -193,19 +198,33 @@ on conflict (name) do nothing;
 
 drop function if exists korvo_link_take(text, boolean);
 drop function if exists korvo_link_take(text);
+drop function if exists korvo_link_take(text, text, integer);
+drop function if exists korvo_link_again(text);
 drop function if exists korvo_link_wait(integer, integer, boolean);
 drop function if exists korvo_link_places(text);
 drop function if exists korvo_link_held(integer, integer);
 
 -- The account of the places the session holds is the guard module's, in the backend (what no
--- client can set): korvo_link_again counts one more call on the place held for a server,
--- korvo_link_hold takes a place (its lock: the key's first eight bytes), korvo_link_give ends a
--- call's hold and gives the place back with the last one. The transaction's end gives back what
--- is still held.
-create or replace function korvo_link_again(p_host text) returns boolean
-language c volatile strict as 'korvo_guard', 'korvo_link_again';
-revoke all on function korvo_link_again(text) from public;
-comment on function korvo_link_again(text) is 'server only: a call on the place held already';
+-- client can set). korvo_link_try takes the session member's place for a call's link to a
+-- server (or counts the call on the place an outer call holds); korvo_link_hold takes a given
+-- place (its lock: the key's first eight bytes); korvo_link_give ends a call's hold and gives the
+-- place back with the last one. The transaction's end gives back what is still held.
+--
+-- korvo_link_try(host, secret, share): one of the session member's `share` places
+-- (korvo_link_share(); secret: the key of the share's locks) for a call's link to the server at
+-- host (an address), before the link is opened; korvo_link reads both with its other settings.
+-- A call inside another that holds a place for that server keeps that place and takes none. The
+-- places are tried in turn, each key made when it is tried (the first is nearly always free).
+-- A place is a lock of the two-number kind, keyed by the secret: none of the server's other
+-- locks (one-number keys) and no text a member chooses can meet it. Sessions that act for no
+-- member and are not the gate (the operators', the server's own) take none. NULL when the call
+-- holds a place or needs none; else the key of the place to wait for (korvo_link_take).
+create or replace function korvo_link_try(p_host text, p_secret text, p_share integer)
+returns bytea
+language c volatile as 'korvo_guard', 'korvo_link_try';
+revoke all on function korvo_link_try(text, text, integer) from public;
+comment on function korvo_link_try(text, text, integer) is
+    'server only: a place of the member''s share of links, when one is free';
 
 create or replace function korvo_link_address(p_text text) returns inet
 language c immutable strict as 'korvo_guard', 'korvo_link_address';
@@ -235,42 +254,17 @@ end $$;
 revoke all on function korvo_link_wait(text, bytea) from public;
 comment on function korvo_link_wait(text, bytea) is 'server only: a wait for a place of a share';
 
--- Takes one of the session member's p_share places (korvo_link_share(); p_secret: the key of
--- the share's locks) for a call's link to the server at p_host (an address), before the link
--- is opened (korvo_link reads both with its other settings, and calls it with its own fixed
--- search_path). The call gives it back when its link ends
--- (korvo_link_give); the transaction's end gives it back on every other path (error, cancel,
--- the session's end too). A call inside another that holds a place for that server keeps that
--- place and takes none. The places are tried in turn, each key made when it is tried (the first
--- is nearly always free). With every place of the member held by its other sessions the caller
--- waits for one of them, holding no link meanwhile (so it keeps no other member waiting), at
--- most as long as the pool's queue would keep it; then it is refused as a busy network (KV009).
--- A place is a lock of the two-number kind, keyed by a secret: none of the server's other locks
--- (one-number keys) and no text a member chooses can meet it. Sessions that act for no member
--- and are not the gate (the operators', the server's own) take none.
-create or replace function korvo_link_take(p_host text, p_secret text, p_share integer)
+-- With every place of the member held by its other sessions (korvo_link_try found none free),
+-- the caller waits for the place p_key, holding no link meanwhile (so it keeps no other member
+-- waiting), at most as long as the pool's queue would keep it; then it is refused as a busy
+-- network (KV009). The call gives the place back when its link ends (korvo_link_give); the
+-- transaction's end gives it back on every other path (error, cancel, the session's end too).
+create or replace function korvo_link_take(p_host text, p_key bytea, p_share integer)
 returns void
 language plpgsql volatile as $$
-declare
-    v_who text;
-    v_keys bytea[] := '{}';
 begin
-    if korvo_link_again(p_host) then
-        return;
-    end if;
-    v_who := coalesce('m:' || korvo_mid(), case when session_user = 'korvo_gate' then 'gate' end);
-    if v_who is null or p_share < 1 then
-        return;   -- no member's call, or no share set (the pool's bound alone)
-    end if;
-    for i in 1..p_share loop
-        v_keys[i] := hmac(v_who || '/' || p_host || '/' || i, coalesce(p_secret, ''), 'sha256');
-        if korvo_link_hold(p_host, v_keys[i], false) then
-            return;
-        end if;
-    end loop;
-    -- The places in turn were all held; a wait for one of them (which one: by the session).
     begin
-        perform korvo_link_wait(p_host, v_keys[1 + pg_backend_pid() % p_share]);
+        perform korvo_link_wait(p_host, p_key);
         return;
     exception when lock_not_available then
         null;
@@ -278,9 +272,9 @@ begin
     raise exception 'korvo_busy' using errcode = 'KV009',
         detail = format('the %s links of this member to %s are all at work', p_share, p_host);
 end $$;
-revoke all on function korvo_link_take(text, text, integer) from public;
-comment on function korvo_link_take(text, text, integer) is
-    'server only: a place of the member''s share of links';
+revoke all on function korvo_link_take(text, bytea, integer) from public;
+comment on function korvo_link_take(text, bytea, integer) is
+    'server only: a wait for a place of the member''s share of links';
 
 -- The connection string of a link (korvo_link) for a call that spans several statements over
 -- it; the call gives its place back when the link ends (korvo_link_give). Inlined into the
