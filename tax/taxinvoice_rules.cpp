@@ -103,18 +103,4 @@ QString taxPrintDateNo(const QString &date8, const QString &number, TradeSide si
     return date8 + number + sideCode(side) + QString::number(claimIndex == 1 ? 1 : 0);
 }
 
-QString plainDecimalText(const Decimal &value)
-{
-    if (value.isNull())
-        return {};
-    QString text = value.toText();
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
-}
-
 }   // namespace korvo

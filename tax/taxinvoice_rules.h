@@ -82,7 +82,4 @@ std::optional<LineDeleteRefusal> lineDeleteRefusal(TradeSide side, bool insertEn
 // The invoice print's key: date (8) + number (4) + side + the 청구/영수 index ("0" or "1").
 QString taxPrintDateNo(const QString &date8, const QString &number, TradeSide side, int claimIndex);
 
-// A stored decimal without trailing zeros in its fraction ("301.50" -> "301.5", "3.0" -> "3").
-QString plainDecimalText(const Decimal &value);
-
 }   // namespace korvo

@@ -23,7 +23,7 @@ namespace {
 void taxLinesSetAmount(ClientDataSet &ds, const QString &field, const Decimal &value)
 {
     Field f = ds.fieldByName(field);
-    const QString text = plainDecimalText(value);
+    const QString text = value.toPlainText();
     if (!f.isNull() && f.asString() == text)
         return;
     f.setValue(QVariant::fromValue(Decimal::fromText(text)));

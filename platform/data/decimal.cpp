@@ -167,6 +167,18 @@ QString Decimal::toText() const
     return QString::fromLatin1(buf + pos, int(sizeof buf) - pos);
 }
 
+QString Decimal::toPlainText() const
+{
+    QString text = toText();
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
 long long Decimal::toInt64() const
 {
     if (m_null)

@@ -48,6 +48,8 @@ public:
 
     // Numeric text ("-1234.50"); null gives an empty string.
     QString toText() const;
+    // The same without the fraction's trailing zeros ("301.5", "3015"), as a plain figure.
+    QString toPlainText() const;
     // The integer part, cut toward zero (null gives 0; beyond 64 bits it saturates).
     long long toInt64() const;
     Decimal round(int scale) const;      // half away from zero

@@ -45,32 +45,20 @@ inline const QList<HandOverCase> &handOverCases()
 
 // A document as stored, in the terms of the case: "amounts | shares | supply/tax/total", the
 // shares and the whole figures made from the stored amounts and header by the one shares
-// function, as the window and the prints make them.
-// The number without the zeros its scale adds ("2.50" -> "2.5", "5.0" -> "5").
-inline QString handOverNumber(const Decimal &d)
-{
-    QString text = d.toText();
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
-}
-
+// function, as the window and the prints make them (figures without the zeros their scale
+// adds: "2.50" -> "2.5").
 inline QString handOverFigures(const QList<Decimal> &amounts, const QList<Decimal> &numbers,
                                const Decimal &supply, const Decimal &tax)
 {
     const WholeWon won = wholeWon(supply, tax);
     QStringList stored, shares;
     for (const Decimal &a : amounts)
-        stored << handOverNumber(a);
+        stored << a.toPlainText();
     for (const Decimal &s : wholeWonShares(amounts, won.supply, numbers))
-        shares << handOverNumber(s);
+        shares << s.toPlainText();
     return stored.join(u',') + QStringLiteral(" | ") + shares.join(u',') + QStringLiteral(" | ")
-           + handOverNumber(won.supply) + u'/' + handOverNumber(won.tax) + u'/'
-           + handOverNumber(won.total);
+           + won.supply.toPlainText() + u'/' + won.tax.toPlainText() + u'/'
+           + won.total.toPlainText();
 }
 
 inline QString handOverFigures(const HandOverCase &c)

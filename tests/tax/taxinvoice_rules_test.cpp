@@ -15,7 +15,7 @@ Decimal dec(const char *text)
 
 QString txt(const Decimal &d)
 {
-    return plainDecimalText(d);
+    return d.toPlainText();
 }
 
 TEST(TaxInvoiceRules, LineAmounts)
@@ -140,10 +140,6 @@ TEST(TaxInvoiceRules, PrintKeyAndStoredText)
     EXPECT_EQ(taxPrintDateNo(u"20261213"_s, u"0004"_s, TradeSide::Sales, 1), u"20261213000411"_s);
     EXPECT_EQ(taxPrintDateNo(u"20261213"_s, u"0004"_s, TradeSide::Purchase, -1),
               u"20261213000400"_s);
-    EXPECT_EQ(plainDecimalText(dec("301.50")), u"301.5"_s);
-    EXPECT_EQ(plainDecimalText(dec("3015.00")), u"3015"_s);
-    EXPECT_EQ(plainDecimalText(dec("1200")), u"1200"_s);
-    EXPECT_EQ(plainDecimalText(Decimal()), QString());
 }
 
 }   // namespace

@@ -41,6 +41,20 @@ TEST(Decimal, NumericTextRoundTripsExactly)
         EXPECT_EQ(d(c.in).toText(), QString::fromLatin1(c.out)) << c.in;
 }
 
+TEST(Decimal, PlainTextDropsTheFractionsTrailingZeros)
+{
+    const struct
+    {
+        const char *in, *out;
+    } cases[] = {
+        {"301.50", "301.5"}, {"3015.00", "3015"}, {"1200", "1200"},
+        {"-0.050", "-0.05"}, {"0.00", "0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(d(c.in).toPlainText(), QString::fromLatin1(c.out)) << c.in;
+    EXPECT_EQ(Decimal().toPlainText(), QString());
+}
+
 TEST(Decimal, InvalidAndEmptyText)
 {
     for (const char *bad :
