@@ -282,8 +282,8 @@ TaxInvoicePageData taxInvoicePageData(const report::RowSource &rows, int row,
                                           text(u"p_caddr"_s), text(u"cstatus"_s), text(u"citem"_s)};
     d.left = input.sales ? member : customer;
     d.right = input.sales ? customer : member;
-    d.book = taxShortestText(number(u"tmkun"_s));
-    d.volume = taxShortestText(number(u"tmho"_s));
+    d.book = number(u"tmkun"_s).toPlainText();
+    d.volume = number(u"tmho"_s).toPlainText();
     d.serial = taxDigitBoxes(number(u"tmino"_s), 4).boxes;
     if (d.serial.isEmpty())
         d.serial = QStringList(4);

@@ -7,24 +7,10 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-QString taxShortestText(const Decimal &value)
-{
-    if (value.isNull())
-        return {};
-    QString text = value.toText();
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
-}
-
 TaxDigitBoxes taxDigitBoxes(const Decimal &value, int boxes)
 {
     TaxDigitBoxes out;
-    const QString text = taxShortestText(value);
+    const QString text = value.toPlainText();
     if (text.size() > boxes) {
         out.fits = false;
         return out;
@@ -43,7 +29,7 @@ QString taxQuantityText(const Decimal &qty)
 {
     if (qty.isNull() || qty == Decimal(0))
         return {};
-    return taxShortestText(qty);
+    return qty.toPlainText();
 }
 
 // An amount of an item row in whole won, as the invoice window's grid shows it.

@@ -14,9 +14,6 @@
 
 namespace korvo {
 
-// The shortest text of a value ("12.50" -> "12.5", "3.0" -> "3"); empty for null.
-QString taxShortestText(const Decimal &value);
-
 // A number in `boxes` one-character boxes, right-aligned: the shortest text of the value with
 // blanks in front. `blankCount` is the number of boxes left blank. A value whose text is longer
 // than the boxes does not fit (fits false, no boxes).

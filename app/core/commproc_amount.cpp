@@ -196,13 +196,7 @@ QString fFloatToStrDef(const Decimal &amount)
 {
     if (amount.isNull())
         return u"0"_s;
-    QString text = amount.toText();
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
+    const QString text = amount.toPlainText();
     return text == u"-0"_s ? u"0"_s : text;
 }
 

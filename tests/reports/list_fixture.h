@@ -110,16 +110,8 @@ protected:
         using namespace Qt::StringLiterals;
         if (!v.isValid() || v.isNull())
             return u"null"_s;
-        if (v.userType() == qMetaTypeId<Decimal>()) {
-            QString t = v.value<Decimal>().toText();
-            if (t.contains(u'.')) {
-                while (t.endsWith(u'0'))
-                    t.chop(1);
-                if (t.endsWith(u'.'))
-                    t.chop(1);
-            }
-            return t;
-        }
+        if (v.userType() == qMetaTypeId<Decimal>())
+            return v.value<Decimal>().toPlainText();
         return v.toString();
     }
 
