@@ -715,7 +715,7 @@ link_share_key(const char *who, const char *host, int i, const text *secret,
  * korvo_link_try(host, secret, share): the session member's place for a call's link to host
  * (korvo_link). A call inside another that holds a place for that server counts on it; else
  * the member's `share` places are tried in turn (the first is nearly always free), each key
- * made when it is tried: HMAC-SHA-256 of "m:<member>/<host>/<i>" (the gate's sign-ups:
+ * made once, when it is tried: HMAC-SHA-256 of "m:<member>/<host>/<i>" (the gate's sign-ups:
  * "gate/<host>/<i>") under secret, a key of the server's own, so that no text a member chooses
  * meets another member's place. NULL when the call holds a place now or needs none (a session
  * that acts for no member and is not the gate, or no share set); else the key of the place to
@@ -731,6 +731,8 @@ korvo_link_try(PG_FUNCTION_ARGS)
 	const char *member;
 	char	   *who;
 	bytea	   *wait;
+	unsigned char key[PG_SHA256_DIGEST_LENGTH];
+	int			waited;
 	int			i;
 
 	if (PG_ARGISNULL(0))
@@ -753,15 +755,18 @@ korvo_link_try(PG_FUNCTION_ARGS)
 		PG_RETURN_NULL();		/* no member's call: the pool's bound alone */
 	if (share < 1)
 		PG_RETURN_NULL();
+	/* The place to wait for when all are at work: its key is kept when it is tried. */
+	waited = 1 + MyProcPid % share;
 	wait = palloc(VARHDRSZ + PG_SHA256_DIGEST_LENGTH);
 	SET_VARSIZE(wait, VARHDRSZ + PG_SHA256_DIGEST_LENGTH);
 	for (i = 1; i <= share; i++)
 	{
-		link_share_key(who, host, i, secret, (unsigned char *) VARDATA(wait));
-		if (link_place_take(host, (const unsigned char *) VARDATA(wait), false))
+		link_share_key(who, host, i, secret, key);
+		if (link_place_take(host, key, false))
 			PG_RETURN_NULL();
+		if (i == waited)
+			memcpy(VARDATA(wait), key, PG_SHA256_DIGEST_LENGTH);
 	}
-	link_share_key(who, host, 1 + MyProcPid % share, secret, (unsigned char *) VARDATA(wait));
 	PG_RETURN_BYTEA_P(wait);
 }
 
