@@ -127,13 +127,11 @@ int main(int argc, char **argv)
     if (!net || !korvo::bench::prepareSenders(*net, kMembers, kLines))
         return 1;
     korvo::bench::Aims aims;
-    std::vector<korvo::ServerSettings> logins;
-    for (int i = 1; i <= kSenders; ++i) {
-        auto s = korvo::bench::memberSettings(kMembers.sender(i), u"Bench1!"_s);
-        if (!s)
-            return 1;
-        logins.push_back(*s);
-    }
+    const std::optional<std::vector<korvo::ServerSettings>> signedIn =
+        korvo::bench::senderLogins(kMembers, kSenders);
+    if (!signedIn)
+        return 1;
+    const std::vector<korvo::ServerSettings> &logins = *signedIn;
     // The users of one member each sign in with a login of their own, as their clients do (a
     // login holds only a few connections).
     std::vector<korvo::ServerSettings> userLogins{logins[0]};

@@ -55,13 +55,11 @@ int main(int argc, char **argv)
         return 1;
     korvo::bench::Aims aims;
     korvo::bench::StatementSender sender(kMembers.partner, kLines);
-    std::vector<korvo::ServerSettings> logins;
-    for (int i = 1; i <= kSenders; ++i) {
-        auto s = korvo::bench::memberSettings(kMembers.sender(i), u"Bench1!"_s);
-        if (!s)
-            return 1;
-        logins.push_back(*s);
-    }
+    const std::optional<std::vector<korvo::ServerSettings>> signedIn =
+        korvo::bench::senderLogins(kMembers, kSenders);
+    if (!signedIn)
+        return 1;
+    const std::vector<korvo::ServerSettings> &logins = *signedIn;
     const int seconds = std::max(1, qEnvironmentVariableIntValue("KORVO_BENCH_SECONDS") > 0
                                         ? qEnvironmentVariableIntValue("KORVO_BENCH_SECONDS")
                                         : 20);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace korvo::bench {
 
@@ -71,6 +72,22 @@ inline bool prepareSenders(Servers &net, const SendersAndPartner &members, int l
             return false;
     }
     return true;
+}
+
+// The session logins of senders 1 to `count` (password "Bench1!"), signed in through the gate
+// as their clients do; nothing when one fails.
+inline std::optional<std::vector<ServerSettings>> senderLogins(const SendersAndPartner &members,
+                                                               int count)
+{
+    using namespace Qt::StringLiterals;
+    std::vector<ServerSettings> logins;
+    for (int i = 1; i <= count; ++i) {
+        std::optional<ServerSettings> s = memberSettings(members.sender(i), u"Bench1!"_s);
+        if (!s)
+            return std::nullopt;
+        logins.push_back(*s);
+    }
+    return logins;
 }
 
 // Sends of new statements to one partner. A warehouse numbers at most 9999 statements a day;
