@@ -25,24 +25,26 @@ stranger's own address. A right password clears the count of its account and add
 attempt counts as a failure from the moment it is let through until its password proved
 right, so parallel requests get no more tries than requests one after another.
 
-The database is reached with the mariadb command-line client through the server's socket, signed
-in as the account itself, so the database's own views keep every other seller's rows out of
-reach. The password goes to the client on its standard input, never on a command line or into
-the log. Values are checked against strict patterns; only digits reach the statement.
+The database is reached through the server's socket (in a folder only the page's user and the
+server's reach), signed in as the account itself, so the database's own views keep every other
+seller's rows out of reach. The sign-in sends the native proof only (einvoicedb): the password
+goes to no other program, and a server asking for it in clear, or for any other way of signing
+in, is refused. It is never on a command line or in the log. Values are checked against strict
+patterns; only digits reach the statement. The page runs as a user of its own, never root.
 
 Every request is logged to LOG as one line "<METHOD> <path>?id=..&tNum=..&tSeq=..&send=.. <answer>"
 (answers: login, SND, refused, denied, locked; " slowed" follows an answer that waited).
 GET /tavnet/ is the service's home page.
-Standard library only (and localpage beside it).
+Standard library only (and localpage and einvoicedb beside it).
 """
 import html
 import re
-import subprocess
 import sys
 import threading
 import time
 import urllib.parse
 
+import einvoicedb
 from localpage import PageHandler, https_arguments, serve_https
 
 ARGS = None
@@ -91,37 +93,14 @@ HOME = """<!DOCTYPE html>
 """
 
 
-class SignInFailed(Exception):
-    """The account id or its password was not taken by the database."""
-
-
-def run_as(account, password, statement):
-    """Runs one statement batch signed in as `account`; answers the output rows or raises."""
-    # Quoted, so that "#", ";" or blanks in the password stay part of it.
-    quoted = '"%s"' % password.replace("\\", "\\\\").replace('"', '\\"')
-    config = "[client]\nuser=%s\npassword=%s\nsocket=%s\ndatabase=%s\n" % (
-        account, quoted, ARGS.socket, ARGS.database)
-    done = subprocess.run(
-        ["mariadb", "--defaults-file=/dev/stdin", "--batch", "--skip-column-names", "-e",
-         statement],
-        input=config, capture_output=True, text=True, timeout=20)
-    if done.returncode != 0:
-        # Access denied: a wrong password, an unknown account (some unknown names meet the
-        # server's socket-only accounts, 1698), or no right to the database.
-        if any(code in done.stderr for code in ("ERROR 1045", "ERROR 1044", "ERROR 1698")):
-            raise SignInFailed()
-        raise RuntimeError(done.stderr.strip())
-    return [line.split("\t") for line in done.stdout.splitlines()]
-
-
 def issue(account, password, doc_num, doc_seq):
-    """As the account, moves its live SAV row to SND; answers (answer, message)."""
-    rows = run_as(
-        account, password,
-        "update TAX_BILL set status = 'SND' where doc_num = '%s' and doc_seq = %d "
-        "and status = 'SAV' and del_status <> 'D'; select row_count();"
-        % (doc_num, int(doc_seq)))
-    if rows and rows[-1] and rows[-1][0] == "1":
+    """As the account, moves its live SAV row to SND; answers (answer, message). Raises
+    einvoicedb.SignInRefused when the account is not signed in."""
+    with einvoicedb.Session(ARGS.socket, account, password, ARGS.database, 20) as db:
+        changed = db.execute(
+            "update TAX_BILL set status = 'SND' where doc_num = '%s' and doc_seq = %d "
+            "and status = 'SAV' and del_status <> 'D'" % (doc_num, int(doc_seq)))
+    if changed == 1:
         return "SND", "전자세금계산서를 발행하였습니다."
     return "refused", "발행할 수 있는 저장된 세금계산서가 없습니다."
 
@@ -260,7 +239,10 @@ class Handler(PageHandler):
             return
         try:
             answer, message = issue(account, password, doc_num, doc_seq)
-        except SignInFailed:
+        except einvoicedb.SignInRefused as refused:
+            if refused.asked:
+                # A real account signs in by the native proof: another way asked is named.
+                sys.stderr.write("sign-in refused: the server asked for %s\n" % refused.asked)
             log(shown + " denied" + slowed)
             self.login_form(fields, "아이디 또는 비밀번호가 올바르지 않습니다.")
             return

@@ -19,7 +19,7 @@ if [[ $(id -u) -eq 0 ]]; then chmod 755 "$closed"; else chmod 555 "$closed"; fi
 fail() { echo "netctl_tmpdir: $*" >&2; exit 1; }
 
 "$netctl" stopone member2 >/dev/null
-pidfile=$run/einvoice/db/mysqld.pid
+pidfile=$run/einvdb/data/mysqld.pid
 if [[ -f $pidfile ]]; then
     pid=$(cat "$pidfile")
     kill "$pid" 2>/dev/null || true
