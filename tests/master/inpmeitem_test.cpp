@@ -396,6 +396,7 @@ TEST(InpMeitem, MergePanelDocksAndMergesTheDoubleClickedMaterials)
         Q_EMIT w->dgrdMeitem->doubleClicked(cell);
     }
     EXPECT_EQ(panel->codes(), (QStringList{u"000000000002"_s, u"000000000003"_s}));
+    ASSERT_EQ(panel->lstUnion->count(), 2);
     EXPECT_EQ(panel->lstUnion->item(1)->text(), u"[철근] [D10] [톤]"_s);
 
     panel->edtStname->setText(u"시멘트"_s);
@@ -405,6 +406,7 @@ TEST(InpMeitem, MergePanelDocksAndMergesTheDoubleClickedMaterials)
     MsgBoxScript script;
     script.answer(IDYES);
     panel->btnWorkClick();
+    ASSERT_FALSE(script.shown().isEmpty());
     EXPECT_EQ(script.shown().last().text, u"작업을 완료하였습니다."_s);
     panel->btnCloseClick();
     MasterFixture::settle();

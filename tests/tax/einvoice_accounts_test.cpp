@@ -46,7 +46,13 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString &id : {a->id(), b->id()}) {
+        // SetUp may have stopped before the accounts were made (a server down).
+        if (!admin.connected())
+            return;
+        for (const test::EinvoiceAccount *account : {a.get(), b.get()}) {
+            if (account == nullptr)
+                continue;
+            const QString id = account->id();
             for (const char *sql :
                  {"delete i from TAX_BILL_ITEM i join TAX_BILL t using (doc_num, doc_seq) "
                   "where t.user_id = ?",
