@@ -16,7 +16,6 @@
 
 using korvo::ServerRole;
 using korvo::test::net;
-using korvo::test::runFolderPid;
 using korvo::test::waitUntil;
 
 namespace {
@@ -63,7 +62,7 @@ class KilledOwnPool
 {
 public:
     KilledOwnPool()
-        : m_pool(runFolderPid(u"member1/pool/pool.pid"_s))
+        : m_pool(korvo::test::poolPid(u"member1"_s))
     {
         m_ok = m_paused.ok() && m_pool > 0 && ::kill(m_pool, SIGKILL) == 0
                && waitUntil([&] { return ended(m_pool); }, std::chrono::seconds(3));

@@ -2,7 +2,8 @@
 # netctl run as root follows nothing the servers' user (postgres, what a database superuser
 # becomes) plants in the servers' folders: a link from member2's socket folder to a folder of
 # root's is refused, never chowned or chmodded, by startone and start; a pid of root's process
-# and "-1" in member2's pool.pid make stopone and stop end the real pool and nothing else.
+# and "-1" planted as member2's pool.pid (a file the servers' user may write in the pool's
+# folder) make stopone and stop end the real pool and nothing else.
 # Runs on the test network (KORVO_NET_DIR), alone: it stops and starts servers. Needs root (it
 # acts as postgres); skipped (77) otherwise.
 set -euo pipefail
@@ -38,7 +39,7 @@ trap restore EXIT
 target_was=$(stat -c '%U:%G %a' "$target")
 
 pool_pids() { # name: the real pool's processes
-    pgrep -u postgres -f -x "/usr/sbin/pgbouncer -d -q $run/$1/pool/pool.ini" || true
+    pgrep -u postgres -f -x "/usr/sbin/pgbouncer -q $run/$1/pool/pool.ini" || true
 }
 untouched() { # step
     [[ $(stat -c '%U:%G %a' "$target") == "$target_was" ]] ||

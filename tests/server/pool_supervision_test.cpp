@@ -29,7 +29,6 @@ using namespace Qt::StringLiterals;
 using korvo::test::memberLogin;
 using korvo::test::net;
 using korvo::test::PgSession;
-using korvo::test::runFolderPid;
 using korvo::test::slowMachineDeadline;
 using korvo::test::SupervisorPaused;
 using korvo::test::uniqueId;
@@ -42,7 +41,7 @@ constexpr int kPoolUsers = 20;
 
 pid_t poolOf(const QString &server)
 {
-    return runFolderPid(server + u"/pool/pool.pid"_s);
+    return korvo::test::poolPid(server);
 }
 
 // server/netctl with `args`: its exit status and what it printed (standard output and error).
@@ -163,7 +162,7 @@ TEST(PoolSupervision, AKilledPoolIsBackByItselfUnderTwentyUsers)
         });
     }
     const pid_t pool = poolOf(u"member1"_s);
-    EXPECT_GT(pool, 0) << "no pool.pid of member1";
+    EXPECT_GT(pool, 0) << "no pool of member1 noted by its supervisor";
     waitUntil([&] { return done >= 5 * kPoolUsers; }, std::chrono::seconds(5));
     if (pool > 0) {
         killed = true;
@@ -207,7 +206,7 @@ TEST(PoolSupervision, AKilledPoolIsBackByItselfUnderTwentyUsers)
 TEST(PoolSupervision, StatusAndCheckNameAPoolThatIsDown)
 {
     const pid_t pool = poolOf(u"member2"_s);
-    ASSERT_GT(pool, 0) << "no pool.pid of member2";
+    ASSERT_GT(pool, 0) << "no pool of member2 noted by its supervisor";
     {
         SupervisorPaused paused;
         ASSERT_TRUE(paused.ok()) << "no supervisor of the network to hold still";

@@ -40,13 +40,23 @@ inline std::vector<std::unique_ptr<PgSession>> memberSessions(const QString &mid
 }
 
 // The process id on the first line of the pid file `file` of the run folder
-// ("member1/pool/pool.pid", "member1/data/postmaster.pid"); 0 without one.
+// ("member1/data/postmaster.pid", "state/pool.member1"); 0 without one.
 inline pid_t runFolderPid(const QString &file)
 {
     QFile f(net().dir + QStringLiteral("/") + file);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     return pid_t(f.readLine().trimmed().toLong());
+}
+
+// The pid of the pool of `server` ("member1"), as its supervisor noted it (state/pool.NAME holds
+// it and its start time); 0 without one.
+inline pid_t poolPid(const QString &server)
+{
+    QFile f(net().dir + QStringLiteral("/state/pool.") + server);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return pid_t(QString::fromUtf8(f.readLine()).section(u' ', 0, 0).trimmed().toLong());
 }
 
 // The supervisor's pid (state/supervisor.pid of the run folder holds it and its start time); 0
