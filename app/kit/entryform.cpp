@@ -44,10 +44,20 @@ EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, cons
     cdstMast.setProviderName(kind.headerProvider);
     cdstDetail.setProviderName(kind.lineProvider);
     cdsSql.setProviderName(u"dstpFind5"_s);
+    // A typed quantity or price takes the decimals every total of it is exact with, and no more
+    // (refused in the cell, with the reason).
+    for (const QString &figure : {kind.quantity, kind.price}) {
+        if (!figure.isEmpty())
+            cdstDetail.setFieldLimit(figure, FieldLimit::typedFigure());
+    }
 
     spedYY = makeNamed<SpinEdit>(this, u"spedYY"_s, 1900, 9999);
     spedMM = makeNamed<SpinEdit>(this, u"spedMM"_s, 1, 12);
     spedDD = makeNamed<SpinEdit>(this, u"spedDD"_s, 1, 31);
+    // A day, month or year typed in is read once, when it is complete (Enter or leaving the
+    // box), not after every key: "14" reads the 14th, not the 1st first.
+    for (SpinEdit *box : {spedYY, spedMM, spedDD})
+        box->setKeyboardTracking(false);
 
     connect(&cdstMast, &ClientDataSet::dataChanged, this, &EntryForm::mastDataChange);
     connect(&cdstMast, &ClientDataSet::afterPost, this, &EntryForm::mastAfterChange);

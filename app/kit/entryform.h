@@ -351,8 +351,8 @@ protected:
     // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
     // becomes the full-width one).
     void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
-    // The lines' totals the kit shows (acalkumk, acalvat, acaltkumk: supply amount, tax and
-    // total from the kind's amount column, unrounded; none for a kind without amounts) and
+    // The lines' supply the kit shows (acalkumk, from the kind's amount column, unrounded; the
+    // tax and total follow it by headerTotals; none for a kind without amounts) and
     // "dseq", a line's position in the current order. Windows call it once in their
     // constructor.
     void addLineTotals();
