@@ -189,23 +189,6 @@ QString EntryForm::totalsRefusal()
     return m_totalsRefused;
 }
 
-// The lines' totals into the total boxes and the header, which is posted (reaction guarded).
-void EntryForm::postTotals()
-{
-    if (!cdstMast.isActive() || cdstMast.isEmpty())
-        return;
-    if (const QString refused = totalsRefusal(); !refused.isEmpty()) {
-        showError(u"전표 합계가 저장되지 않았습니다.\r\r"_s + refused);
-        return;
-    }
-    RefreshGuard guard(*this);
-    showTotals();
-    if (cdstMast.state() == ClientDataSet::State::Edit) {
-        if (auto posted = cdstMast.post(); !posted)
-            showError(u"전표가 저장되지 않았습니다.\r\r"_s + posted.error().message);
-    }
-}
-
 void EntryForm::detailFieldChange(const QString &field)
 {
     if (cdstDetail.state() == ClientDataSet::State::Browse)
@@ -240,19 +223,6 @@ void EntryForm::addLineTotals()
     cdstDetail.onCalcFields = [](ClientDataSet &ds) {
         ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
     };
-}
-
-void EntryForm::reloadLines()
-{
-    if (!cdstDetail.isActive() || cdstDetail.changeCount() > 0)
-        return;
-    const int at = cdstDetail.recNo();
-    if (auto r = cdstDetail.open(); !r) {
-        showError(r.error().message);
-        return;
-    }
-    cdstDetail.setRecNo(at);
-    postTotals();
 }
 
 void EntryForm::pSumToEdit(QWidget *box, const QString &fieldName, const QString &source, int mode)
